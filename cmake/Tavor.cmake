@@ -1,0 +1,40 @@
+# tavor_library(<name> DEPS <targets...>)
+# One library per source folder: every .cpp below src/<name> belongs to tavor_<name>.
+function(tavor_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT _srcs)
+    # Header-only so far.
+    add_library(tavor_${name} INTERFACE ${_hdrs})
+    target_include_directories(tavor_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(tavor_${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(tavor_${name} STATIC ${_srcs} ${_hdrs})
+  target_include_directories(tavor_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(tavor_${name} PRIVATE ${TAVOR_WARNINGS})
+  target_link_libraries(tavor_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(TAVOR_DEBUG_BUILD)
+    target_compile_definitions(tavor_${name} PUBLIC TAVOR_DEBUG_BUILD=1)
+  endif()
+endfunction()
+
+# tavor_test(<name> DEPS <targets...>)
+# One test program per subsystem: every .cpp below tests/<name>.
+function(tavor_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(tavor_${name}_tests ${_srcs})
+  target_compile_options(tavor_${name}_tests PRIVATE ${TAVOR_WARNINGS})
+  target_link_libraries(tavor_${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(tavor_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  include(GoogleTest)
+  gtest_discover_tests(tavor_${name}_tests
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "TAVOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
