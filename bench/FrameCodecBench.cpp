@@ -1,0 +1,132 @@
+// Throughput of the realtime frame codec, against the floor of copying the
+// same bytes (memcpy) and of LZ4-decompressing them.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base.pb.h"
+#include "realtime/FrameWriter.h"
+#include "realtime/InternalPacketParser.h"
+#include "realtime/Lz4Block.h"
+
+namespace {
+
+namespace proto = com::velgrin::skarn::common::protocol;
+using Skarn::Lz4Block;
+using Skarn::Network::FrameWriter;
+using Skarn::Network::InternalPacket;
+using Skarn::Network::InternalPacketParser;
+
+constexpr std::size_t kStreamBytes = 1 << 20;
+
+// Compressible, game-like body: repeated protobuf-ish records.
+std::string Body(std::size_t size) {
+    std::string out;
+    out.reserve(size);
+    for (std::size_t i = 0; out.size() < size; ++i) {
+        out += "\x0a\x08player";
+        out += static_cast<char>('0' + i % 10);
+        out += "\x10";
+        out += static_cast<char>(i & 0x7F);
+    }
+    out.resize(size);
+    return out;
+}
+
+proto::Header Head(std::int32_t seq, std::int32_t uncompressed = 0) {
+    proto::Header h;
+    h.set_desc_id(3);
+    h.set_msg_index(17);
+    h.set_service_id(2);
+    h.set_seq(seq);
+    h.set_uncompress_size(uncompressed);
+    return h;
+}
+
+// About 1 MiB of frames with bodies of `bodySize` bytes.
+std::string Stream(std::size_t bodySize, bool compressed) {
+    const std::string body = Body(bodySize);
+    const std::string packed = Lz4Block::Compress(body);
+    std::string out;
+    for (std::int32_t seq = 1; out.size() < kStreamBytes; ++seq) {
+        if (compressed) {
+            FrameWriter::AppendFrame(out, Head(seq, static_cast<std::int32_t>(body.size())), packed);
+        } else {
+            FrameWriter::AppendFrame(out, Head(seq), body);
+        }
+    }
+    return out;
+}
+
+void BM_FrameWrite(benchmark::State& state) {
+    const std::string body = Body(static_cast<std::size_t>(state.range(0)));
+    std::int32_t seq = 0;
+    for (auto _ : state) {
+        auto frame = FrameWriter::Encode(body, 3, 17, 2, "", 20, 2, 0, ++seq);
+        benchmark::DoNotOptimize(frame.bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(body.size() + 3 + 12));
+}
+
+void Split(benchmark::State& state, bool compressed) {
+    const std::string stream = Stream(static_cast<std::size_t>(state.range(0)), compressed);
+    const std::size_t chunk = static_cast<std::size_t>(state.range(1));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.data());
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        InternalPacketParser parser;
+        for (std::size_t pos = 0; pos < stream.size(); pos += chunk) {
+            parser.Receive(bytes, pos, std::min(chunk, stream.size() - pos));
+        }
+        InternalPacket m;
+        while (parser.GetMessage(m)) {
+            benchmark::DoNotOptimize(m.getBytes().data());
+            ++frames;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
+void BM_FrameSplit(benchmark::State& state) { Split(state, false); }
+void BM_FrameSplitLz4(benchmark::State& state) { Split(state, true); }
+
+void BM_Memcpy(benchmark::State& state) {
+    const std::string stream = Stream(static_cast<std::size_t>(state.range(0)), false);
+    std::vector<char> dst(stream.size());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), stream.data(), stream.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
+}
+
+// Raw LZ4 decompression of the same bodies the compressed split handles,
+// counted in compressed input bytes like the split.
+void BM_Lz4Decompress(benchmark::State& state) {
+    const std::string body = Body(static_cast<std::size_t>(state.range(0)));
+    const std::string packed = Lz4Block::Compress(body);
+    const std::size_t perStream = kStreamBytes / (packed.size() + 3 + 12) + 1;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < perStream; ++i) {
+            auto plain = Lz4Block::Decompress(packed, static_cast<std::int32_t>(body.size()));
+            benchmark::DoNotOptimize(plain->data());
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(perStream * (packed.size() + 3 + 12)));
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameWrite)->Arg(64)->Arg(1024)->Arg(16384);
+BENCHMARK(BM_FrameSplit)->Args({64, 4096})->Args({1024, 4096})->Args({16384, 4096})->Args({1024, 1})->Args({1024, 65536});
+BENCHMARK(BM_FrameSplitLz4)->Args({1024, 4096})->Args({16384, 4096});
+BENCHMARK(BM_Memcpy)->Arg(1024);
+BENCHMARK(BM_Lz4Decompress)->Arg(1024)->Arg(16384);
+BENCHMARK_MAIN();

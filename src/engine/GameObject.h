@@ -1,0 +1,145 @@
+#pragma once
+// A named object of the scene tree: an active flag, a Transform and
+// components.
+//
+// Threading: main thread only.
+//
+// Objects are created by the engine (`GameObject::Create`,
+// `Engine::CreateObject`, `Instantiate`) and owned by it; hold them through
+// `Ref<GameObject>` wherever they may be destroyed behind your back.
+// An object lives either in a scene or in the template store
+// (`Resources::CreatePrototype`); store objects are never active in the
+// hierarchy, so their components get no lifecycle calls.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+
+namespace tavor::engine {
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+
+    // A new active object at the end of `parent`'s children, or a root of
+    // the active scene when `parent` is nullptr.
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+
+    const std::string& name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
+    bool activeSelf() const { return _activeSelf; }
+    // Active itself, every ancestor active, and in a scene.
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    Transform& transform() const;
+    // nullptr for objects of the template store.
+    Scene* scene() const { return _scene; }
+
+    // Adds a component of class T (constructed from `args`), runs its
+    // OnAttached and, when the object is active in the hierarchy, its Awake
+    // and OnEnable before returning. Transforms cannot be added.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+        static_assert(!std::is_base_of_v<Transform, T>, "every object already has its Transform");
+        std::unique_ptr<Component> c(new T(std::forward<Args>(args)...));
+        c->_cloner = &CopyAs<T>;
+        return static_cast<T*>(Attach(std::move(c)));
+    }
+
+    // First component of class T or a class derived from it; nullptr if none.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (!c->IsAlive()) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : _components) {
+            if (!c->IsAlive()) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    // This object, then its descendants depth first; only objects active in
+    // the hierarchy unless `includeInactive`.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        for (GameObject* o : Subtree(includeInactive)) {
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* o : Subtree(includeInactive)) {
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    // This object, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->ParentObject()) {
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+
+    // Every live component, the Transform first.
+    std::vector<Component*> components() const;
+
+private:
+    friend class Engine;
+    friend class Transform;
+    GameObject(std::string name, Scene* scene);
+
+    template <class T>
+    static std::unique_ptr<Component> CopyAs(const Component& original) {
+        if constexpr (std::is_copy_constructible_v<T>) {
+            return std::unique_ptr<Component>(new T(static_cast<const T&>(original)));
+        } else {
+            return nullptr;
+        }
+    }
+
+    Component* Attach(std::unique_ptr<Component> component);
+    std::vector<GameObject*> Subtree(bool includeInactive) const;
+    const GameObject* ParentObject() const;
+
+    std::string _name;
+    bool _activeSelf = true;
+    Scene* _scene = nullptr;
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;  // [0] is the Transform
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return _gameObject->GetComponentInParent<T>();
+}
+
+}  // namespace tavor::engine

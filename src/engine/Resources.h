@@ -1,0 +1,67 @@
+#pragma once
+// Object templates and text resources by name.
+//
+// Threading: main thread only. Factories run inside `Instantiate`.
+//
+// Templates come two ways; both are copied by `Instantiate(name, parent)`:
+// - a factory (`RegisterTemplate`) that builds the object under the parent;
+// - a prototype object (`CreatePrototype`) kept in the template store,
+//   outside every scene, and copied like any object (see Engine.h). Build
+//   its children with `GameObject::Create(name, &proto.transform())`.
+// A factory takes precedence over a prototype of the same name.
+//
+// Text resources: `LoadTextFolder` registers each regular file of a folder
+// (and its subfolders) under its path relative to the folder, with '/' and
+// without the extension: "TavorSettings.json" -> "TavorSettings",
+// "texts/en.txt" -> "texts/en". Names starting with '.' are skipped.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/GameObject.h"
+
+namespace tavor::engine {
+
+class Engine;
+
+class Resources {
+public:
+    using TemplateFactory = std::function<GameObject*(Transform* parent)>;
+    // Files larger than this are skipped (logged) by LoadTextFolder.
+    static constexpr std::uintmax_t kMaxTextFileBytes = 64u * 1024u * 1024u;
+
+    explicit Resources(Engine& engine) : _engine(engine) {}
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
+    void RegisterTemplate(std::string name, TemplateFactory factory);
+    // A new, active prototype named `name` in the template store, registered
+    // under `name` (an earlier prototype of that name is destroyed).
+    GameObject& CreatePrototype(const std::string& name);
+    // The prototype of that name, or nullptr.
+    GameObject* Load(std::string_view name) const;
+    bool HasTemplate(std::string_view name) const;
+    // A new object from the template of that name, under `parent` (or a root
+    // of the active scene). nullptr, with an error logged, when there is no
+    // such template or it fails.
+    GameObject* Instantiate(std::string_view name, Transform* parent = nullptr);
+
+    void AddText(std::string name, std::string text);
+    std::optional<std::string> LoadText(std::string_view name) const;
+    // Number of files registered; nullopt (logged) when the folder cannot be
+    // read. Unreadable files are logged and skipped.
+    std::optional<std::size_t> LoadTextFolder(const std::filesystem::path& folder);
+
+private:
+    Engine& _engine;
+    std::map<std::string, TemplateFactory, std::less<>> _factories;
+    std::map<std::string, Ref<GameObject>, std::less<>> _prototypes;
+    std::map<std::string, std::string, std::less<>> _texts;
+};
+
+}  // namespace tavor::engine

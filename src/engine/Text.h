@@ -1,0 +1,19 @@
+#pragma once
+// A label of the interface.
+//
+// Threading: main thread only.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace tavor::engine {
+
+class Text : public Component {
+public:
+    std::string text;
+    Color color = Color::black();
+    int fontSize = 14;
+};
+
+}  // namespace tavor::engine

@@ -1,0 +1,58 @@
+#pragma once
+// The place of an object in the scene tree: parent and ordered children.
+// Every GameObject has exactly one, created with it and destroyed with it.
+//
+// Threading: main thread only.
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace tavor::engine {
+
+class Transform : public Component {
+public:
+    Transform() = default;
+
+    Transform* parent() const { return _parent; }
+    // The topmost ancestor (this one when it has no parent).
+    Transform* root();
+    int childCount() const { return static_cast<int>(_children.size()); }
+    // nullptr when out of range.
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return _children; }
+
+    // Moves this object (and its subtree) to the end of `parent`'s children,
+    // or to the end of its scene's roots for nullptr. The subtree joins the
+    // parent's scene. Refused with an error (false) for a parent inside this
+    // subtree, a destroyed parent, or a move between a scene and the
+    // template store.
+    bool SetParent(Transform* parent);
+    bool IsChildOf(const Transform& ancestor) const;
+
+    // Position among its siblings (children of the parent, or scene roots).
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+    // Descendant by path of names ("a/b/c"); the first match in child order
+    // at each step. nullptr when no such path.
+    Transform* Find(std::string_view path) const;
+
+    // Plain state; nothing is computed from it.
+    Vector3 localPosition;
+    Vector3 localScale{1, 1, 1};
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    // Copy is done by the engine's hierarchy copy, not by this constructor.
+    Transform(const Transform& other) : Component(other), localPosition(other.localPosition), localScale(other.localScale) {}
+
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+}  // namespace tavor::engine

@@ -1,0 +1,110 @@
+#include "realtime/InternalPacketParser.h"
+
+#include "realtime/Lz4Block.h"
+
+namespace Skarn::Network {
+
+namespace {
+
+inline std::size_t FrameSize(const std::uint8_t* p) {
+    const std::size_t h = p[0];
+    const std::size_t b = (static_cast<std::size_t>(p[1]) << 8) | p[2];
+    return InternalPacketParser::kPrefixSize + h + b;
+}
+
+}  // namespace
+
+bool InternalPacketParser::Receive(const std::uint8_t* bytes, std::size_t offset, std::size_t count) {
+    bool clean = true;
+    if (bytes == nullptr || count == 0) return clean;
+    const std::uint8_t* chunk = bytes + offset;
+
+    if (memStream_.empty()) {
+        // Fast path: frame straight from the chunk, keep only the tail.
+        const std::size_t used = Split(chunk, count, clean);
+        memStream_.assign(reinterpret_cast<const char*>(chunk + used), count - used);
+        return clean;
+    }
+
+    // Complete the buffered frame with as few bytes of the chunk as it needs,
+    // then frame the rest of the chunk directly.
+    std::size_t taken = 0;
+    if (memStream_.size() < kPrefixSize) {
+        const std::size_t need = kPrefixSize - memStream_.size();
+        const std::size_t n = need < count ? need : count;
+        memStream_.append(reinterpret_cast<const char*>(chunk), n);
+        taken = n;
+        if (memStream_.size() < kPrefixSize) return clean;
+    }
+    const std::size_t frameSize = FrameSize(reinterpret_cast<const std::uint8_t*>(memStream_.data()));
+    const std::size_t need = frameSize - memStream_.size();
+    const std::size_t avail = count - taken;
+    if (avail < need) {
+        memStream_.append(reinterpret_cast<const char*>(chunk + taken), avail);
+        return clean;
+    }
+    memStream_.append(reinterpret_cast<const char*>(chunk + taken), need);
+    taken += need;
+    const auto* frame = reinterpret_cast<const std::uint8_t*>(memStream_.data());
+    EmitFrame(frame, frame[0], frameSize - kPrefixSize - frame[0], clean);
+    memStream_.clear();
+
+    const std::size_t used = Split(chunk + taken, count - taken, clean);
+    memStream_.assign(reinterpret_cast<const char*>(chunk + taken + used), count - taken - used);
+    return clean;
+}
+
+std::size_t InternalPacketParser::Split(const std::uint8_t* data, std::size_t size, bool& clean) {
+    std::size_t pos = 0;
+    while (size - pos >= kPrefixSize) {
+        const std::uint8_t* p = data + pos;
+        const std::size_t frameSize = FrameSize(p);
+        if (size - pos < frameSize) break;
+        EmitFrame(p, p[0], frameSize - kPrefixSize - p[0], clean);
+        pos += frameSize;
+    }
+    return pos;
+}
+
+void InternalPacketParser::EmitFrame(const std::uint8_t* frame, std::size_t headerSize, std::size_t bodySize,
+                                     bool& clean) {
+    Header::WireHeader header;
+    if (!header.ParseFromArray(frame + kPrefixSize, static_cast<int>(headerSize))) {
+        Fail({ProtocolErrorKind::HeaderUndecodable, "frame header does not decode", -1, -1, -1}, clean);
+        return;
+    }
+    const char* body = reinterpret_cast<const char*>(frame + kPrefixSize + headerSize);
+    std::string bytes;
+    const std::int32_t announced = header.uncompress_size();
+    if (announced > 0) {
+        if (announced > Lz4Block::kMaxUncompressedSize) {
+            Fail({ProtocolErrorKind::UncompressedSizeOverLimit,
+                  "announced uncompressed size " + std::to_string(announced) + " over limit", header.desc_id(),
+                  header.msg_index(), header.seq()},
+                 clean);
+            return;
+        }
+        auto plain = Lz4Block::Decompress(std::string_view(body, bodySize), announced);
+        if (!plain) {
+            Fail({ProtocolErrorKind::BodyUndecodable,
+                  "compressed body does not decode to " + std::to_string(announced) + " bytes", header.desc_id(),
+                  header.msg_index(), header.seq()},
+                 clean);
+            return;
+        }
+        bytes = std::move(*plain);
+    } else {
+        bytes.assign(body, bodySize);
+    }
+    Packet packet(header.msg_index(), std::move(bytes));
+    packet.SetDescId(header.desc_id());
+    msgQueue_.Push(InternalPacket(Header(std::move(header)), std::move(packet)));
+}
+
+void InternalPacketParser::Fail(ProtocolError error, bool& clean) {
+    clean = false;
+    failed_.store(true, std::memory_order_release);
+    errorQueue_.Push(std::move(error));
+}
+
+}  // namespace Skarn::Network

@@ -1,0 +1,72 @@
+#pragma once
+// The receive-side frame splitter.
+//
+// A frame is: header length H (1 byte), body length B (2 bytes, big-endian),
+// H bytes of wire `Header`, B bytes of body (an LZ4 block when the header's
+// `uncompress_size` > 0). Frames follow each other with no separator.
+//
+// Threading:
+// - `Receive` runs on the socket's I/O thread only; the byte buffer is touched
+//   by that thread alone.
+// - Finished frames go to `msgQueue_`, a mutex-guarded FIFO (ConcurrentQueue)
+//   that `GetMessage` drains on the main (pump) thread. Protocol errors go to a
+//   second mutex-guarded FIFO drained by `GetProtocolError`.
+// - Nothing calls back: `Receive` returns before any consumer sees the frame.
+//
+// Received bytes never throw and never stall the stream: a frame whose header
+// does not decode, whose announced uncompressed size exceeds the cap, or whose
+// LZ4 body does not decode to exactly that size is dropped (its length prefix
+// still says where the next frame begins) and reported as a `ProtocolError`,
+// on which the connection closes. Compressed bodies are decompressed here, so
+// a corrupt one is caught at receipt; queued packets carry plain bodies.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "realtime/ConcurrentQueue.h"
+#include "realtime/InternalPacket.h"
+#include "realtime/ProtocolError.h"
+
+namespace Skarn::Network {
+
+class InternalPacketParser {
+public:
+    static constexpr std::size_t kPrefixSize = 3;
+
+    InternalPacketParser() = default;
+    InternalPacketParser(const InternalPacketParser&) = delete;
+    InternalPacketParser& operator=(const InternalPacketParser&) = delete;
+
+    // I/O thread. Appends bytes[offset, offset + count) and splits every frame
+    // completed by them. False when this chunk completed a frame that is a
+    // protocol error (the frames before and after it are still queued).
+    bool Receive(const std::uint8_t* bytes, std::size_t offset, std::size_t count);
+    bool Receive(std::span<const std::uint8_t> bytes) { return Receive(bytes.data(), 0, bytes.size()); }
+
+    // Main thread. Takes the oldest finished frame; false when there is none.
+    bool GetMessage(InternalPacket& out) { return msgQueue_.TryPop(out); }
+    // Main thread. Takes the oldest protocol error; false when there is none.
+    bool GetProtocolError(ProtocolError& out) { return errorQueue_.TryPop(out); }
+    // Any thread. True once any protocol error has been seen.
+    bool HasProtocolError() const { return failed_.load(std::memory_order_acquire); }
+
+    // Any thread: queued frames not yet taken.
+    std::size_t PendingMessages() const { return msgQueue_.Size(); }
+    // I/O thread (or after it stopped): bytes held of an incomplete frame.
+    std::size_t BufferedBytes() const { return memStream_.size(); }
+
+private:
+    // Splits frames from data[0, size); returns the number of bytes consumed.
+    std::size_t Split(const std::uint8_t* data, std::size_t size, bool& clean);
+    void EmitFrame(const std::uint8_t* frame, std::size_t headerSize, std::size_t bodySize, bool& clean);
+    void Fail(ProtocolError error, bool& clean);
+
+    std::string memStream_;
+    ConcurrentQueue<InternalPacket> msgQueue_;
+    ConcurrentQueue<ProtocolError> errorQueue_;
+    std::atomic<bool> failed_{false};
+};
+
+}  // namespace Skarn::Network

@@ -1,0 +1,75 @@
+#include "proto/GameProtocolFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Common.pb.h"
+#include "GameBase.pb.h"
+
+namespace pb = com::ostrum::brisa::kvend::common::model::protocol;
+
+namespace tavor {
+namespace {
+
+TEST(GameProtocolFilesTest, FileIdTable) {
+  struct Row {
+    const char* file;
+    int id;
+  };
+  const Row rows[] = {
+      {"Common.proto", 0},  {"Event.proto", 1},     {"GameBase.proto", 2}, {"Shop.proto", 5},
+      {"Friends.proto", 6}, {"Mailbox.proto", 7},   {"Single.proto", 9},   {"Multi.proto", 10},
+      {"Mission.proto", 11}, {"Rank.proto", 12},    {"User.proto", 13},    {"MultiLeague.proto", 14},
+      {"Result.proto", -1}, {"Cheat.proto", -1},    {"base.proto", -1},    {"common.proto", -1},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(GameProtocolFileId(row.file), row.id) << row.file;
+  }
+  std::set<int> ids;
+  for (const GameProtocolFile& file : kGameProtocolFiles) ids.insert(file.id);
+  EXPECT_EQ(ids.size(), kGameProtocolFiles.size());
+}
+
+TEST(GameProtocolFilesTest, RegistersTheFilesThatAreBuilt) {
+  ProtocolManager manager;
+  const int registered = RegisterGameProtocols(manager);
+
+  EXPECT_EQ(manager.GetFileDescriptor(0), pb::Position::descriptor()->file());
+  EXPECT_EQ(manager.GetFileDescriptor(2), pb::MasterDataRes::descriptor()->file());
+  EXPECT_EQ(manager.GetProtocolId(pb::ServerClockReq::descriptor()), 2);
+  EXPECT_EQ(manager.GetProtocolId("Cheat.proto"), -1);
+  EXPECT_EQ(manager.GetProtocolId("Result.proto"), -1);
+
+  // Every table file present in the program is registered under its own id.
+  int present = 0;
+  for (const GameProtocolFile& file : kGameProtocolFiles) {
+    const auto* descriptor =
+        google::protobuf::DescriptorPool::generated_pool()->FindFileByName(std::string(file.fileName));
+    if (descriptor != nullptr) {
+      ++present;
+      EXPECT_EQ(manager.GetProtocolId(file.fileName), file.id) << file.fileName;
+    } else {
+      EXPECT_EQ(manager.GetFileDescriptor(file.id), nullptr) << file.fileName;
+    }
+  }
+  EXPECT_GE(present, 2);
+  EXPECT_EQ(registered, present);
+
+  // Registering again changes nothing.
+  EXPECT_EQ(RegisterGameProtocols(manager), present);
+  EXPECT_EQ(manager.GetFileDescriptor(0), pb::Position::descriptor()->file());
+}
+
+TEST(GameProtocolFilesTest, TakenIdIsNotCountedAsRegistered) {
+  ProtocolManager manager;
+  manager.RegisterProtocol(0, pb::MasterDataRes::descriptor()->file());  // wrong file under Common's id
+  const int registered = RegisterGameProtocols(manager);
+  EXPECT_EQ(manager.GetFileDescriptor(0), pb::MasterDataRes::descriptor()->file());
+  EXPECT_EQ(manager.GetFileDescriptor(2), pb::MasterDataRes::descriptor()->file());
+  EXPECT_EQ(manager.GetProtocolId("Common.proto"), -1);
+  EXPECT_GE(registered, 1);
+}
+
+}  // namespace
+}  // namespace tavor

@@ -1,0 +1,62 @@
+#include "realtime/PacketHelper.h"
+
+#include <gtest/gtest.h>
+
+#include "base.pb.h"
+#include "internal.pb.h"
+#include "realtime/Lz4Block.h"
+
+namespace Skarn {
+namespace {
+
+namespace proto = com::velgrin::skarn::common::protocol;
+namespace internal = com::velgrin::skarn::internal::protocol;
+
+TEST(PacketHelperTest, ToBasePayloadsResolvesIdsFromFileNames) {
+    std::vector<Packet> packets;
+    packets.emplace_back(internal::InternalSocketClose());  // internal.proto
+    packets.emplace_back(proto::Ping());                    // base.proto
+    packets.emplace_back(7, "raw");                         // no file name
+    packets.emplace_back(12, 3, "given");                   // explicit id, no file name
+    packets[1].setPriority(9);
+
+    auto wires = PacketHelper::ToBasePayloads(packets);
+    ASSERT_EQ(wires.size(), 4u);
+    EXPECT_EQ(wires[0].desc_id(), -3);
+    EXPECT_EQ(wires[0].msg_index(), 1);
+    EXPECT_EQ(wires[1].desc_id(), -2);
+    EXPECT_EQ(wires[1].msg_index(), 3);
+    EXPECT_EQ(wires[1].priority(), 9);
+    EXPECT_EQ(wires[2].desc_id(), -1);
+    EXPECT_EQ(wires[2].data(), "raw");
+    EXPECT_EQ(wires[3].desc_id(), 12);
+    EXPECT_EQ(packets[0].GetDescId(), -3);
+}
+
+TEST(PacketHelperTest, GetMessageDecompressesOnceAndRejectsBadBodies) {
+    proto::Notice notice;
+    notice.set_message(std::string(400, 'n'));
+    const std::string plain = notice.SerializeAsString();
+
+    Packet packed(-2, 52, Lz4Block::Compress(plain));
+    packed.setUncompressSize(static_cast<std::int32_t>(plain.size()));
+    auto first = PacketHelper::GetMessage<proto::Notice>(packed);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->message(), notice.message());
+    EXPECT_FALSE(packed.isCompress());
+    EXPECT_EQ(packed.GetBytes(), plain);
+    auto second = PacketHelper::GetMessage<proto::Notice>(packed);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->message(), notice.message());
+
+    Packet wrongSize(-2, 52, Lz4Block::Compress(plain));
+    wrongSize.setUncompressSize(static_cast<std::int32_t>(plain.size() + 1));
+    EXPECT_FALSE(PacketHelper::GetMessage<proto::Notice>(wrongSize).has_value());
+    EXPECT_TRUE(wrongSize.isCompress());  // left as it was
+
+    Packet truncated(-2, 52, plain.substr(0, 10));
+    EXPECT_FALSE(PacketHelper::GetMessage<proto::Notice>(truncated).has_value());
+}
+
+}  // namespace
+}  // namespace Skarn

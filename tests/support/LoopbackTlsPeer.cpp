@@ -1,0 +1,454 @@
+// Loopback TLS peer: certificates made with OpenSSL's C API, a server on
+// standalone asio. Connection sockets are touched on the peer thread only; the
+// recorded state that tests read is under `mutex` with `changed` signalled on
+// every update.
+#ifndef ASIO_STANDALONE
+#define ASIO_STANDALONE
+#endif
+#include "support/LoopbackTlsPeer.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include <asio.hpp>
+#include <asio/ssl.hpp>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+namespace tavor::test {
+namespace {
+
+using asio::ip::tcp;
+
+// ---- Certificates ------------------------------------------------------
+
+struct KeyDeleter {
+    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+struct CertDeleter {
+    void operator()(X509* cert) const { X509_free(cert); }
+};
+struct BioDeleter {
+    void operator()(BIO* bio) const { BIO_free(bio); }
+};
+using KeyPtr = std::unique_ptr<EVP_PKEY, KeyDeleter>;
+using CertPtr = std::unique_ptr<X509, CertDeleter>;
+
+void Check(bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(std::string("test certificate: ") + what);
+}
+
+KeyPtr MakeKey() {
+    KeyPtr key(EVP_EC_gen("P-256"));
+    Check(key != nullptr, "key generation");
+    return key;
+}
+
+void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+    Check(ext != nullptr, "extension");
+    X509_add_ext(cert, ext, -1);
+    X509_EXTENSION_free(ext);
+}
+
+struct CertSpec {
+    std::string commonName;
+    std::string subjectAltNames;  // empty for the CA
+    bool isCa = false;
+    long notBeforeSeconds = -3600;  // relative to now
+    long notAfterSeconds = 24 * 3600;
+};
+
+// Signs with `issuerKey` as `issuer`; a null issuer makes it self-signed.
+CertPtr MakeCert(const CertSpec& spec, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey) {
+    static std::atomic<long> serial{1};
+    CertPtr cert(X509_new());
+    Check(cert != nullptr, "X509_new");
+    X509_set_version(cert.get(), 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial++);
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), spec.notBeforeSeconds);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), spec.notAfterSeconds);
+    X509_set_pubkey(cert.get(), key);
+    X509_NAME* name = X509_get_subject_name(cert.get());
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(spec.commonName.c_str()),
+                               -1, -1, 0);
+    X509* signer = issuer ? issuer : cert.get();
+    X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
+    AddExtension(cert.get(), signer, NID_basic_constraints, spec.isCa ? "critical,CA:TRUE" : "critical,CA:FALSE");
+    AddExtension(cert.get(), signer, NID_key_usage,
+                 spec.isCa ? "critical,keyCertSign,cRLSign" : "critical,digitalSignature,keyEncipherment");
+    AddExtension(cert.get(), signer, NID_subject_key_identifier, "hash");
+    if (!spec.isCa) AddExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
+    if (!spec.subjectAltNames.empty()) AddExtension(cert.get(), signer, NID_subject_alt_name, spec.subjectAltNames.c_str());
+    Check(X509_sign(cert.get(), issuerKey ? issuerKey : key, EVP_sha256()) > 0, "sign");
+    return cert;
+}
+
+std::string ToPem(X509* cert) {
+    std::unique_ptr<BIO, BioDeleter> bio(BIO_new(BIO_s_mem()));
+    Check(PEM_write_bio_X509(bio.get(), cert) == 1, "PEM cert");
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio.get(), &data);
+    return std::string(data, static_cast<std::size_t>(size));
+}
+
+std::string ToPem(EVP_PKEY* key) {
+    std::unique_ptr<BIO, BioDeleter> bio(BIO_new(BIO_s_mem()));
+    Check(PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1, "PEM key");
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio.get(), &data);
+    return std::string(data, static_cast<std::size_t>(size));
+}
+
+struct ServerIdentity {
+    std::string caPem;
+    std::string certPem;
+    std::string keyPem;
+};
+
+ServerIdentity MakeIdentity(PeerCertificate kind) {
+    constexpr const char* kLocalNames = "DNS:localhost,IP:127.0.0.1";
+    const KeyPtr caKey = MakeKey();
+    const CertPtr ca = MakeCert(CertSpec{"Loopback Test CA", "", true}, caKey.get(), nullptr, nullptr);
+    const KeyPtr key = MakeKey();
+    CertPtr leaf;
+    switch (kind) {
+        case PeerCertificate::Valid:
+            leaf = MakeCert(CertSpec{"localhost", kLocalNames}, key.get(), ca.get(), caKey.get());
+            break;
+        case PeerCertificate::Expired:
+            leaf = MakeCert(CertSpec{"localhost", kLocalNames, false, -2 * 24 * 3600, -24 * 3600}, key.get(), ca.get(),
+                            caKey.get());
+            break;
+        case PeerCertificate::WrongHost:
+            leaf = MakeCert(CertSpec{"elsewhere.example", "DNS:elsewhere.example,IP:192.0.2.7"}, key.get(), ca.get(),
+                            caKey.get());
+            break;
+        case PeerCertificate::Untrusted:
+            leaf = MakeCert(CertSpec{"localhost", kLocalNames}, key.get(), nullptr, nullptr);
+            break;
+    }
+    return ServerIdentity{ToPem(ca.get()), ToPem(leaf.get()), ToPem(key.get())};
+}
+
+// ---- Connections -------------------------------------------------------
+
+struct Connection {
+    Connection(LoopbackTlsPeer::ConnectionId id, tcp::socket socket) : id(id), socket(std::move(socket)) {}
+
+    LoopbackTlsPeer::ConnectionId id;
+    tcp::socket socket;
+    std::optional<asio::ssl::stream<tcp::socket&>> tls;
+    std::array<std::uint8_t, 16 * 1024> buffer{};
+    std::deque<LoopbackTlsPeer::Bytes> writes;
+    bool ready = false;
+    bool ended = false;
+};
+
+struct Record {
+    LoopbackTlsPeer::Bytes received;
+    std::string serverName;
+    bool ready = false;
+    bool closed = false;
+};
+
+}  // namespace
+
+struct LoopbackTlsPeer::Impl {
+    explicit Impl(LoopbackPeerOptions options)
+        : options(options),
+          identity(MakeIdentity(options.certificate)),
+          tlsContext(asio::ssl::context::tls_server),
+          work(asio::make_work_guard(io)),
+          acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
+        tlsContext.use_certificate_chain(asio::buffer(identity.certPem));
+        tlsContext.use_private_key(asio::buffer(identity.keyPem), asio::ssl::context::pem);
+        SSL_CTX_set_min_proto_version(tlsContext.native_handle(), TLS1_2_VERSION);
+        port = acceptor.local_endpoint().port();
+        Accept();
+        thread = std::thread([this] { io.run(); });
+    }
+
+    ~Impl() {
+        // Bounded: stop() ends run() after the handler in progress. Once the
+        // thread is gone its state may be touched here.
+        io.stop();
+        thread.join();
+        std::error_code ignored;
+        acceptor.close(ignored);
+        for (auto& [id, connection] : connections) End(*connection);
+        connections.clear();
+    }
+
+    void Accept() {
+        acceptor.async_accept([this](const std::error_code& ec, tcp::socket socket) {
+            if (ec) return;  // closed
+            const ConnectionId id = nextId++;
+            auto connection = std::make_shared<Connection>(id, std::move(socket));
+            connections[id] = connection;
+            {
+                std::lock_guard lock(mutex);
+                records[id];
+                ++tcpAccepts;
+            }
+            changed.notify_all();
+            if (options.answerHandshake) {
+                if (options.tls) {
+                    connection->tls.emplace(connection->socket, tlsContext);
+                    connection->tls->async_handshake(asio::ssl::stream_base::server,
+                                                     [this, connection](const std::error_code& handshakeEc) {
+                                                         OnHandshake(connection, handshakeEc);
+                                                     });
+                } else {
+                    OnReady(connection);
+                }
+            }
+            Accept();
+        });
+    }
+
+    void OnHandshake(const std::shared_ptr<Connection>& connection, const std::error_code& ec) {
+        if (connection->ended) return;
+        if (ec) {
+            {
+                std::lock_guard lock(mutex);
+                ++handshakeFailures;
+            }
+            End(*connection);
+            return;
+        }
+        const char* sni = SSL_get_servername(connection->tls->native_handle(), TLSEXT_NAMETYPE_host_name);
+        {
+            std::lock_guard lock(mutex);
+            records[connection->id].serverName = sni ? sni : "";
+        }
+        OnReady(connection);
+    }
+
+    void OnReady(const std::shared_ptr<Connection>& connection) {
+        connection->ready = true;
+        {
+            std::lock_guard lock(mutex);
+            records[connection->id].ready = true;
+            ++readyCount;
+        }
+        changed.notify_all();
+        if (acceptHandler) acceptHandler(connection->id);
+        Read(connection);
+    }
+
+    void Read(const std::shared_ptr<Connection>& connection) {
+        if (connection->ended) return;
+        auto onRead = [this, connection](const std::error_code& ec, std::size_t n) {
+            if (connection->ended) return;
+            if (ec) {
+                End(*connection);
+                return;
+            }
+            Bytes chunk(connection->buffer.begin(), connection->buffer.begin() + static_cast<std::ptrdiff_t>(n));
+            {
+                std::lock_guard lock(mutex);
+                auto& received = records[connection->id].received;
+                received.insert(received.end(), chunk.begin(), chunk.end());
+            }
+            changed.notify_all();
+            if (bytesHandler) bytesHandler(connection->id, chunk);
+            Read(connection);
+        };
+        if (connection->tls) {
+            connection->tls->async_read_some(asio::buffer(connection->buffer), std::move(onRead));
+        } else {
+            connection->socket.async_read_some(asio::buffer(connection->buffer), std::move(onRead));
+        }
+    }
+
+    void Write(const std::shared_ptr<Connection>& connection) {
+        auto onWritten = [this, connection](const std::error_code& ec, std::size_t) {
+            if (connection->ended) return;
+            if (ec) {
+                End(*connection);
+                return;
+            }
+            connection->writes.pop_front();
+            if (!connection->writes.empty()) Write(connection);
+        };
+        const Bytes& front = connection->writes.front();
+        if (connection->tls) {
+            asio::async_write(*connection->tls, asio::buffer(front), std::move(onWritten));
+        } else {
+            asio::async_write(connection->socket, asio::buffer(front), std::move(onWritten));
+        }
+    }
+
+    void Enqueue(ConnectionId id, Bytes bytes) {
+        auto it = connections.find(id);
+        if (it == connections.end() || it->second->ended || !it->second->ready) return;
+        auto connection = it->second;
+        connection->writes.push_back(std::move(bytes));
+        if (connection->writes.size() == 1) Write(connection);
+    }
+
+    void End(Connection& connection) {
+        if (connection.ended) return;
+        connection.ended = true;
+        std::error_code ignored;
+        connection.socket.shutdown(tcp::socket::shutdown_both, ignored);
+        connection.socket.close(ignored);
+        connection.writes.clear();
+        {
+            std::lock_guard lock(mutex);
+            records[connection.id].closed = true;
+        }
+        changed.notify_all();
+    }
+
+    template <typename Predicate>
+    bool WaitUntil(std::chrono::milliseconds timeout, Predicate predicate) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, timeout, predicate);
+    }
+
+    const LoopbackPeerOptions options;
+    const ServerIdentity identity;
+    asio::io_context io;
+    asio::ssl::context tlsContext;
+    asio::executor_work_guard<asio::io_context::executor_type> work;
+    tcp::acceptor acceptor;
+    std::uint16_t port = 0;
+    std::thread thread;
+
+    // Peer thread only (handlers are set before clients connect).
+    std::map<ConnectionId, std::shared_ptr<Connection>> connections;
+    ConnectionId nextId = 1;
+    AcceptHandler acceptHandler;
+    BytesHandler bytesHandler;
+
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    std::map<ConnectionId, Record> records;  // under mutex
+    std::size_t tcpAccepts = 0;              // under mutex
+    std::size_t readyCount = 0;              // under mutex
+    std::size_t handshakeFailures = 0;       // under mutex
+};
+
+LoopbackTlsPeer::LoopbackTlsPeer(LoopbackPeerOptions options) : impl_(std::make_unique<Impl>(options)) {}
+
+LoopbackTlsPeer::~LoopbackTlsPeer() = default;
+
+std::uint16_t LoopbackTlsPeer::Port() const { return impl_->port; }
+
+const std::string& LoopbackTlsPeer::CaCertificatePem() const { return impl_->identity.caPem; }
+
+void LoopbackTlsPeer::OnAccept(AcceptHandler handler) {
+    asio::post(impl_->io, [impl = impl_.get(), handler = std::move(handler)]() mutable {
+        impl->acceptHandler = std::move(handler);
+    });
+}
+
+void LoopbackTlsPeer::OnBytes(BytesHandler handler) {
+    asio::post(impl_->io, [impl = impl_.get(), handler = std::move(handler)]() mutable {
+        impl->bytesHandler = std::move(handler);
+    });
+}
+
+void LoopbackTlsPeer::Send(ConnectionId connection, Bytes bytes) {
+    asio::post(impl_->io, [impl = impl_.get(), connection, bytes = std::move(bytes)]() mutable {
+        impl->Enqueue(connection, std::move(bytes));
+    });
+}
+
+void LoopbackTlsPeer::Send(ConnectionId connection, const std::string& bytes) {
+    Send(connection, Bytes(bytes.begin(), bytes.end()));
+}
+
+void LoopbackTlsPeer::SendAfter(ConnectionId connection, Bytes bytes, std::chrono::milliseconds delay) {
+    auto timer = std::make_shared<asio::steady_timer>(impl_->io, delay);
+    timer->async_wait([impl = impl_.get(), timer, connection, bytes = std::move(bytes)](const std::error_code& ec) mutable {
+        if (!ec) impl->Enqueue(connection, std::move(bytes));
+    });
+}
+
+void LoopbackTlsPeer::Cut(ConnectionId connection) {
+    asio::post(impl_->io, [impl = impl_.get(), connection] {
+        auto it = impl->connections.find(connection);
+        if (it != impl->connections.end()) impl->End(*it->second);
+    });
+}
+
+bool LoopbackTlsPeer::WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) {
+    return impl_->WaitUntil(timeout, [&] { return impl_->readyCount >= count; });
+}
+
+bool LoopbackTlsPeer::WaitForTcpAccepts(std::size_t count, std::chrono::milliseconds timeout) {
+    return impl_->WaitUntil(timeout, [&] { return impl_->tcpAccepts >= count; });
+}
+
+bool LoopbackTlsPeer::WaitForReceived(ConnectionId connection, std::size_t byteCount, std::chrono::milliseconds timeout) {
+    return impl_->WaitUntil(timeout, [&] {
+        auto it = impl_->records.find(connection);
+        return it != impl_->records.end() && it->second.received.size() >= byteCount;
+    });
+}
+
+bool LoopbackTlsPeer::WaitForClosed(ConnectionId connection, std::chrono::milliseconds timeout) {
+    return impl_->WaitUntil(timeout, [&] {
+        auto it = impl_->records.find(connection);
+        return it != impl_->records.end() && it->second.closed;
+    });
+}
+
+bool LoopbackTlsPeer::WaitForHandshakeFailures(std::size_t count, std::chrono::milliseconds timeout) {
+    return impl_->WaitUntil(timeout, [&] { return impl_->handshakeFailures >= count; });
+}
+
+std::size_t LoopbackTlsPeer::ConnectionCount() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->readyCount;
+}
+
+std::size_t LoopbackTlsPeer::HandshakeFailures() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->handshakeFailures;
+}
+
+LoopbackTlsPeer::Bytes LoopbackTlsPeer::Received(ConnectionId connection) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->records.find(connection);
+    return it == impl_->records.end() ? Bytes{} : it->second.received;
+}
+
+std::string LoopbackTlsPeer::ServerName(ConnectionId connection) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->records.find(connection);
+    return it == impl_->records.end() ? std::string{} : it->second.serverName;
+}
+
+bool LoopbackTlsPeer::IsClosed(ConnectionId connection) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->records.find(connection);
+    return it != impl_->records.end() && it->second.closed;
+}
+
+std::uint16_t ClosedLoopbackPort() {
+    asio::io_context io;
+    tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    const std::uint16_t port = acceptor.local_endpoint().port();
+    acceptor.close();
+    return port;
+}
+
+}  // namespace tavor::test
