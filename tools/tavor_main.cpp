@@ -1,7 +1,44 @@
-// The client host: runs the client headless.
+// The client host: runs the client headless on the engine stand-in.
+#include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("tavor: client host");
-    return 0;
+#include "ClientHost.h"
+
+namespace {
+tavor::ClientHost* g_host = nullptr;
+extern "C" void OnSignal(int) {
+    if (g_host) g_host->Stop();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
+        std::fputs(tavor::ClientHostUsage().c_str(), stdout);
+        return 0;
+    }
+    std::string error;
+    auto options = tavor::ParseClientHostOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "tavor: %s\n%s", error.c_str(), tavor::ClientHostUsage().c_str());
+        return 2;
+    }
+    if (options->resourceFolder.empty()) options->resourceFolder = TAVOR_RESOURCE_DIR;
+
+    tavor::ClientHost host(*options);
+    g_host = &host;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (!host.Start()) {
+        std::fprintf(stderr, "tavor: %s\n", host.error().c_str());
+        return 1;
+    }
+    auto frames = host.Run();
+    bool saved = host.Shutdown();
+    g_host = nullptr;
+    std::printf("tavor: ran %lld frames; data in %s\n", static_cast<long long>(frames),
+                options->dataFolder.string().c_str());
+    return saved ? 0 : 1;
 }

@@ -108,7 +108,8 @@ private:
     bool _awoken = false;
     bool _live = false;  // OnEnable delivered without a matching OnDisable
     bool _started = false;
-    bool _destroying = false;
+    bool _destroying = false;    // no more Awake/OnEnable
+    bool _onDestroyDone = false;
     Cloner _cloner = nullptr;
     Lifetime _lifetime;
 };

@@ -30,7 +30,7 @@
 // component leaves its object. A Transform cannot be destroyed on its own.
 //
 // Copies: `Instantiate(original, parent)` copies the object and its subtree:
-// names (the root's gets " (Clone)" appended: "Coin" -> "Coin(Clone)"),
+// names (the root's with "(Clone)" appended: "Coin" -> "Coin(Clone)"),
 // active flags, transform state and each component by its copy constructor
 // (Component.h). The copy goes under `parent` (or becomes a root of the
 // active scene); then OnCopied and OnAttached run on every copied component,
@@ -136,8 +136,10 @@ private:
 
     enum class Pass { FixedUpdate, Update, LateUpdate };
 
-    // Object creation in a given scene (nullptr: template store).
-    GameObject* NewObject(std::string name, Scene* scene, Transform* parent);
+    // Object creation in a given scene (nullptr: template store); linked
+    // under `parent` (or as a root) only when `link`.
+    GameObject* NewObject(std::string name, Scene* scene, Transform* parent, bool link = true);
+    Component* AttachComponent(GameObject& object, std::unique_ptr<Component> component);
     GameObject* CopyTree(const GameObject& original, Scene* scene, CopyMap& map,
                          std::vector<Component*>& copied);
     // Brings the lifecycle state of a subtree / component in line with the

@@ -106,6 +106,7 @@ public:
 
 private:
     friend class Engine;
+    friend class SceneManager;
     friend class Transform;
     GameObject(std::string name, Scene* scene);
 
@@ -124,6 +125,7 @@ private:
 
     std::string _name;
     bool _activeSelf = true;
+    bool _destroying = false;  // its destruction is being carried out
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;  // [0] is the Transform

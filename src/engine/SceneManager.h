@@ -88,7 +88,7 @@ public:
     T* FindObjectOfType() const {
         for (GameObject* o : ActiveObjects()) {
             for (T* t : o->GetComponents<T>()) {
-                if (!t->IsPendingDestroy()) return t;
+                if (!Doomed(*t)) return t;
             }
         }
         return nullptr;
@@ -98,7 +98,7 @@ public:
         std::vector<T*> out;
         for (GameObject* o : ActiveObjects()) {
             for (T* t : o->GetComponents<T>()) {
-                if (!t->IsPendingDestroy()) out.push_back(t);
+                if (!Doomed(*t)) out.push_back(t);
             }
         }
         return out;
@@ -119,6 +119,8 @@ private:
         std::shared_ptr<AsyncOperation> operation;
     };
 
+    // Marked for destruction, itself or through an ancestor.
+    static bool Doomed(const Component& component);
     // Objects active in the hierarchy of every scene, in scene order.
     std::vector<GameObject*> ActiveObjects() const;
     // Scenes in scene order, the persistent one last.

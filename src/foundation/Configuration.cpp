@@ -83,6 +83,7 @@ TavorSettingsParseResult ParseTavorSettings(std::string_view json) {
                                     result.problems);
     s.zinnetAppId = TextField(doc, "zinnetAppId", result.problems);
     s.zinnetChannelId = TextField(doc, "zinnetChannelId", result.problems);
+    s.sessionPassword = TextField(doc, "sessionPassword", result.problems);
     if (auto it = doc.find("attributionAppSecret"); it != doc.end() && !it->is_null()) {
         bool ok = it->is_array() && (it->empty() || it->size() == 5);
         std::array<std::int64_t, 5> secret{};
@@ -246,6 +247,11 @@ std::string Configuration::ZinnetAppId() {
 std::string Configuration::ZinnetChannelId() {
     const auto& s = Settings();
     return s ? s->zinnetChannelId : std::string();
+}
+
+std::string Configuration::SessionPassword() {
+    const auto& s = Settings();
+    return s ? s->sessionPassword : std::string();
 }
 
 void Configuration::Reset() { S() = State{}; }

@@ -29,6 +29,9 @@ struct TavorSettings {
     std::string crashReportApiKey;  // "crashReportApiKey": 32 of [0-9a-f]
     std::string zinnetAppId;        // "zinnetAppId"
     std::string zinnetChannelId;    // "zinnetChannelId"
+    // "sessionPassword": the word sent in the password field of the realtime
+    // session's authentication (the credential itself is the account token).
+    std::string sessionPassword;
 };
 
 struct TavorSettingsParseResult {
@@ -125,6 +128,8 @@ public:
     static std::string CrashReportApiKey();
     static std::string ZinnetAppId();
     static std::string ZinnetChannelId();
+    // The realtime session authentication's password word; never logged.
+    static std::string SessionPassword();
 
     // Back to the state of a fresh process (settings unloaded, source kept).
     static void Reset();

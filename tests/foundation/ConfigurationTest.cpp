@@ -128,8 +128,9 @@ TEST_F(ConfigurationTest, SecretsAreReadFromSettingsAndNeverLogged) {
         "attributionAppToken": "abc123def456",
         "attributionAppSecret": [1, 2, 3, 4, -9223372036854775808],
         "crashReportApiKey": "0123456789abcdef0123456789abcdef",
-        "zinnetAppId": "app", "zinnetChannelId": "chan"})");
+        "zinnetAppId": "app", "zinnetChannelId": "chan", "sessionPassword": "pw-word"})");
     EXPECT_TRUE(r.problems.empty());
+    EXPECT_EQ(Configuration::SessionPassword(), "pw-word");
     EXPECT_EQ(Configuration::AttributionAppToken(), "abc123def456");
     EXPECT_EQ(Configuration::CrashReportApiKey(), "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(Configuration::ZinnetAppId(), "app");

@@ -145,6 +145,12 @@ struct RefusalCase {
     const char* reason;  // OpenSSL's verify text
 };
 
+std::string RefusalName(const ::testing::TestParamInfo<RefusalCase>& info) {
+    static const char* const kNames[] = {"Valid", "Expired", "WrongHost", "Untrusted"};
+    return std::string(kNames[static_cast<int>(info.param.certificate)]) + (info.param.trustTestCa ? "" : "WithoutTestCa") +
+           (std::string(info.param.host) == "localhost" ? "ByName" : "ByAddress");
+}
+
 class SecureSocketRefusalTest : public SecureSocketTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(SecureSocketRefusalTest, RefusesCertificateThatDoesNotVerify) {
@@ -168,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{PeerCertificate::WrongHost, true, "127.0.0.1", "IP address mismatch"},
                       RefusalCase{PeerCertificate::Untrusted, true, "localhost", "self-signed certificate"},
                       // The system roots alone do not know the test CA.
-                      RefusalCase{PeerCertificate::Valid, false, "127.0.0.1", "unable to get local issuer certificate"}));
+                      RefusalCase{PeerCertificate::Valid, false, "127.0.0.1", "unable to get local issuer certificate"}),
+    RefusalName);
 
 TEST_F(SecureSocketTest, SameSecureSocketReconnectsWithNewSession) {
     LoopbackTlsPeer peer;

@@ -65,7 +65,7 @@ void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509_EXTENSION_free(ext);
 }
 
-struct CertSpec {
+struct CertShape {
     std::string commonName;
     std::string subjectAltNames;  // empty for the CA
     bool isCa = false;
@@ -74,26 +74,26 @@ struct CertSpec {
 };
 
 // Signs with `issuerKey` as `issuer`; a null issuer makes it self-signed.
-CertPtr MakeCert(const CertSpec& spec, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey) {
+CertPtr MakeCert(const CertShape& shape, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey) {
     static std::atomic<long> serial{1};
     CertPtr cert(X509_new());
     Check(cert != nullptr, "X509_new");
     X509_set_version(cert.get(), 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial++);
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), spec.notBeforeSeconds);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), spec.notAfterSeconds);
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), shape.notBeforeSeconds);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), shape.notAfterSeconds);
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(spec.commonName.c_str()),
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(shape.commonName.c_str()),
                                -1, -1, 0);
     X509* signer = issuer ? issuer : cert.get();
     X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
-    AddExtension(cert.get(), signer, NID_basic_constraints, spec.isCa ? "critical,CA:TRUE" : "critical,CA:FALSE");
+    AddExtension(cert.get(), signer, NID_basic_constraints, shape.isCa ? "critical,CA:TRUE" : "critical,CA:FALSE");
     AddExtension(cert.get(), signer, NID_key_usage,
-                 spec.isCa ? "critical,keyCertSign,cRLSign" : "critical,digitalSignature,keyEncipherment");
+                 shape.isCa ? "critical,keyCertSign,cRLSign" : "critical,digitalSignature,keyEncipherment");
     AddExtension(cert.get(), signer, NID_subject_key_identifier, "hash");
-    if (!spec.isCa) AddExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
-    if (!spec.subjectAltNames.empty()) AddExtension(cert.get(), signer, NID_subject_alt_name, spec.subjectAltNames.c_str());
+    if (!shape.isCa) AddExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
+    if (!shape.subjectAltNames.empty()) AddExtension(cert.get(), signer, NID_subject_alt_name, shape.subjectAltNames.c_str());
     Check(X509_sign(cert.get(), issuerKey ? issuerKey : key, EVP_sha256()) > 0, "sign");
     return cert;
 }
@@ -123,23 +123,23 @@ struct ServerIdentity {
 ServerIdentity MakeIdentity(PeerCertificate kind) {
     constexpr const char* kLocalNames = "DNS:localhost,IP:127.0.0.1";
     const KeyPtr caKey = MakeKey();
-    const CertPtr ca = MakeCert(CertSpec{"Loopback Test CA", "", true}, caKey.get(), nullptr, nullptr);
+    const CertPtr ca = MakeCert(CertShape{"Loopback Test CA", "", true}, caKey.get(), nullptr, nullptr);
     const KeyPtr key = MakeKey();
     CertPtr leaf;
     switch (kind) {
         case PeerCertificate::Valid:
-            leaf = MakeCert(CertSpec{"localhost", kLocalNames}, key.get(), ca.get(), caKey.get());
+            leaf = MakeCert(CertShape{"localhost", kLocalNames}, key.get(), ca.get(), caKey.get());
             break;
         case PeerCertificate::Expired:
-            leaf = MakeCert(CertSpec{"localhost", kLocalNames, false, -2 * 24 * 3600, -24 * 3600}, key.get(), ca.get(),
+            leaf = MakeCert(CertShape{"localhost", kLocalNames, false, -2 * 24 * 3600, -24 * 3600}, key.get(), ca.get(),
                             caKey.get());
             break;
         case PeerCertificate::WrongHost:
-            leaf = MakeCert(CertSpec{"elsewhere.example", "DNS:elsewhere.example,IP:192.0.2.7"}, key.get(), ca.get(),
+            leaf = MakeCert(CertShape{"elsewhere.example", "DNS:elsewhere.example,IP:192.0.2.7"}, key.get(), ca.get(),
                             caKey.get());
             break;
         case PeerCertificate::Untrusted:
-            leaf = MakeCert(CertSpec{"localhost", kLocalNames}, key.get(), nullptr, nullptr);
+            leaf = MakeCert(CertShape{"localhost", kLocalNames}, key.get(), nullptr, nullptr);
             break;
     }
     return ServerIdentity{ToPem(ca.get()), ToPem(leaf.get()), ToPem(key.get())};

@@ -1,0 +1,154 @@
+#pragma once
+// The master-data store: every part of the master-data exchange merged into
+// one `MasterDataRes`, its map tables kept in row-arrival order, and the
+// stage definitions read from its stage maps.
+//
+// Merge rules (`SaveMaster`): each map table a part carries with at least one
+// row is merged row by row (a held key is replaced in place, a new key goes to
+// the end, nothing is removed); each single table (`drQuilloBaseData`,
+// `systemBaseData`, `heartBaseData`) the part carries replaces the held one
+// whole; the part's `dataCode` is not kept.
+//
+// Stage definitions: the stage-map reader is a seam set by whoever owns the
+// stage-map format. After every merge that brought map rows (and at awake,
+// and when a reader is set) every held map is read again; a map that cannot
+// be read is reported (`INVALID_BASE_DATA`) and has no definition, while the
+// other maps and the held map table stay. Without a reader there are no
+// definitions.
+//
+// Cache file: read at awake from "<data folder>/Master/MasterFile.mst", a
+// 32-bit little-endian length and that many bytes of AES ciphertext of a
+// `MasterDataRes` encoding, keyed by a device-bound key text. Any failure
+// gives an empty store. The cache is never written.
+//
+// Main thread only. No call calls back except the reader and the report sink,
+// which run inside `SaveMaster`, `OnAwake`, `SetStageMapReader` and
+// `SaveMapInfoFromMasterData`; they must not call back into the store.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "GameBase.pb.h"
+#include "Result.pb.h"
+#include "app/GlobalBase.h"
+#include "app/OrderedMasterTables.h"
+
+namespace tavor {
+
+// One stage definition read from a stage map; defined by the rules engine.
+// The store only holds and hands out these, never looks inside.
+class MapInfo;
+
+class GlobalMaster final : public GlobalBase {
+public:
+    static constexpr std::string_view Folder = "Master";
+    static constexpr std::string_view FileName = "MasterFile";
+    static constexpr std::string_view FileExt = "mst";
+
+    // The cache file's key text (the text form of the first network
+    // interface's hardware address), or nothing when the device lists none.
+    using KeyTextSource = std::function<std::optional<std::string>()>;
+    // Reads one stage map; null when the bytes cannot be read.
+    using StageMapReader = std::function<std::shared_ptr<const MapInfo>(std::span<const std::uint8_t> mapData)>;
+    // Receives faults worth reporting: code and text.
+    using ReportSink = std::function<void(gameproto::ErrorCode code, const std::string& message)>;
+
+    // A part decoded together with the wire order of its map rows.
+    struct DecodedPart {
+        gameproto::MasterDataRes message;
+        MasterKeyOrder order;
+    };
+
+    GlobalMaster(std::filesystem::path persistentDataFolder, KeyTextSource keyText);
+    ~GlobalMaster() override;
+
+    // Remembers the root, clears the stage definitions, makes sure the master
+    // folder exists, loads the cache file and reads the stage definitions.
+    void OnAwake(Global* global) override;
+
+    // Whether the merged data goes to the cache writer after the last part.
+    bool SaveFile = true;
+
+    // The merged master data; every master lookup reads it.
+    const gameproto::MasterDataRes& MasterData() const { return _tables.Data(); }
+    // The same data with row order: lookups that take "the first row that
+    // matches" walk these.
+    const OrderedMasterTables& Tables() const { return _tables; }
+
+    // Merges a received part from its encoding, rows in wire order. False,
+    // with nothing merged, when the bytes do not decode.
+    bool SaveMaster(std::span<const std::uint8_t> encoding);
+    // Merges a part built in code. Its rows arrive in the order of its
+    // encoding (`EncodeMessage` writes map entries by ascending key).
+    void SaveMaster(const gameproto::MasterDataRes& serverData);
+    // Merges a decoded part (its rows are moved in).
+    void SaveMaster(DecodedPart&& part);
+
+    // Decodes a part and the wire order of its map rows.
+    static std::optional<DecodedPart> DecodePart(std::span<const std::uint8_t> encoding);
+
+    // Setting a reader reads every held map with it at once; null clears the
+    // definitions.
+    void SetStageMapReader(StageMapReader reader);
+    void SetReportSink(ReportSink sink) { _report = std::move(sink); }
+
+    // Stage definitions by map id, in the order their ids were first added.
+    const std::vector<std::pair<std::string, std::shared_ptr<const MapInfo>>>& MapInfoFromMasterData() const {
+        return _mapInfos;
+    }
+    // The definition held under a map id, or null.
+    std::shared_ptr<const MapInfo> GetMapInfo(const std::string& mapId) const;
+    // Reads every held stage map again into the definitions.
+    void SaveMapInfoFromMasterData();
+
+    // Per part code 0..17, the newest change time of the held rows (0 when
+    // none; hearts and scout tables always 0). Recomputed on each call.
+    const std::map<std::int32_t, std::int32_t>& GetGameMasterUnixTime();
+    const std::map<std::int32_t, std::int32_t>& DicMasterTime() const { return _dicMasterTime; }
+
+    // Set once any part has brought a table; never cleared.
+    bool isAdd() const { return _isAdd; }
+
+    // ---- Cache file ----
+    std::filesystem::path GetMasterFolder() const;
+    std::filesystem::path GetMasterPath(std::string_view name) const;
+    // Creates the folder when missing; failures are ignored.
+    static void CreatePath(const std::filesystem::path& folder);
+    // Replaces the held data with the cache file's, or with empty data.
+    void LoadMater();
+    // The cache file's content, or nothing for a missing, short, damaged or
+    // foreign file or a device without a network interface.
+    std::optional<DecodedPart> LoadDataFromFile(const std::filesystem::path& path) const;
+    // The cache writer: writes nothing.
+    void SaveDataToFile(const gameproto::MasterDataRes& data, const std::filesystem::path& path) const;
+    // Deletes the master folder; failures are ignored; held data stays.
+    void ClearMaster() const;
+
+private:
+    void PutMapInfo(const std::string& mapId, std::shared_ptr<const MapInfo> info);
+    void RemoveMapInfo(const std::string& mapId);
+    void ClearMapInfos();
+    void Report(gameproto::ErrorCode code, const std::string& message) const;
+
+    std::filesystem::path _dataFolder;
+    KeyTextSource _keyText;
+    StageMapReader _reader;
+    ReportSink _report;
+    bool _installedErrorSource = false;
+    OrderedMasterTables _tables;
+    std::vector<std::pair<std::string, std::shared_ptr<const MapInfo>>> _mapInfos;
+    std::unordered_map<std::string, std::size_t> _mapInfoIndex;
+    std::map<std::int32_t, std::int32_t> _dicMasterTime;
+    bool _isAdd = false;
+};
+
+}  // namespace tavor

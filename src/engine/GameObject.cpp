@@ -1,0 +1,65 @@
+#include "engine/GameObject.h"
+
+#include "engine/Engine.h"
+
+namespace tavor::engine {
+
+GameObject::GameObject(std::string name, Scene* scene) : _name(std::move(name)), _scene(scene) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Engine::Instance().CreateObject(std::move(name), parent);
+}
+
+bool GameObject::activeInHierarchy() const {
+    const GameObject* o = this;
+    for (; o; o = o->ParentObject()) {
+        if (!o->_activeSelf) return false;
+    }
+    return _scene != nullptr;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == _activeSelf) return;
+    _activeSelf = active;
+    if (_scene) Engine::Instance().Refresh(*this);
+}
+
+Transform& GameObject::transform() const { return *_transform; }
+
+const GameObject* GameObject::ParentObject() const {
+    Transform* p = _transform->parent();
+    return p ? &p->gameObject() : nullptr;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    return Engine::Instance().AttachComponent(*this, std::move(component));
+}
+
+std::vector<GameObject*> GameObject::Subtree(bool includeInactive) const {
+    std::vector<GameObject*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    std::vector<GameObject*> stack{const_cast<GameObject*>(this)};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        const auto& kids = o->_transform->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            GameObject& k = (*it)->gameObject();
+            if (includeInactive || k._activeSelf) stack.push_back(&k);
+        }
+    }
+    return out;
+}
+
+std::vector<Component*> GameObject::components() const {
+    std::vector<Component*> out;
+    for (const auto& c : _components) {
+        if (c->IsAlive()) out.push_back(c.get());
+    }
+    return out;
+}
+
+}  // namespace tavor::engine

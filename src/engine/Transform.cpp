@@ -1,0 +1,104 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+
+namespace tavor::engine {
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return _children[static_cast<size_t>(index)];
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+bool Transform::SetParent(Transform* parent) {
+    GameObject& self = gameObject();
+    if (parent == _parent) return true;
+    if (parent) {
+        if (!parent->IsAlive()) {
+            Debug::LogError("SetParent: the new parent of '" + self.name() + "' is destroyed");
+            return false;
+        }
+        if (parent->IsChildOf(*this)) {
+            Debug::LogError("SetParent: '" + self.name() + "' cannot go under itself or its own child");
+            return false;
+        }
+        if ((parent->gameObject().scene() == nullptr) != (self.scene() == nullptr)) {
+            Debug::LogError("SetParent: '" + self.name() + "' cannot move between a scene and the template store");
+            return false;
+        }
+    }
+    Scene* scene = parent ? parent->gameObject().scene() : self.scene();
+    Engine::Unlink(self);
+    Engine::Link(self, parent, scene);
+    if (self.scene()) Engine::Instance().Refresh(self);
+    return true;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (_parent) {
+        auto& v = _parent->_children;
+        return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+    }
+    Scene* scene = gameObject().scene();
+    if (!scene) return 0;
+    auto& v = scene->_roots;
+    return static_cast<int>(std::find(v.begin(), v.end(), &gameObject()) - v.begin());
+}
+
+namespace {
+template <class T>
+void MoveTo(std::vector<T>& v, T item, int index) {
+    auto it = std::find(v.begin(), v.end(), item);
+    if (it == v.end()) return;
+    v.erase(it);
+    const size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), v.size());
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), item);
+}
+}  // namespace
+
+void Transform::SetSiblingIndex(int index) {
+    if (_parent) {
+        MoveTo(_parent->_children, this, index);
+    } else if (Scene* scene = gameObject().scene()) {
+        MoveTo(scene->_roots, &gameObject(), index);
+    }
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform* Transform::Find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const Transform* at = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (Transform* c : at->_children) {
+            if (c->gameObject().name() == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return const_cast<Transform*>(at);
+}
+
+}  // namespace tavor::engine

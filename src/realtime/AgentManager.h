@@ -1,0 +1,90 @@
+#pragma once
+// Keeps the session agent, the user agents (in creation order) and the
+// service map (name -> id, insertion order; "" -> -1 always present).
+//
+// Threading: the user-agent list is guarded by a lock, because a socket
+// close walks it on the socket's thread; agents are never removed, so the
+// pointers handed out stay valid for the connector's life. The service map
+// is used on the pump thread only.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "realtime/Agent.h"
+#include "realtime/InternalPacket.h"
+
+namespace Skarn::Session {
+class SessionAgent;
+}
+
+namespace Skarn::Internal {
+
+class Core;
+
+class AgentManager {
+public:
+    explicit AgentManager(Core& core);
+    ~AgentManager();
+
+    Session::SessionAgent& GetSessionAgent() { return *sessionAgent; }
+
+    // The user agent of that service name and sub id, made (as a `T` built
+    // from the core) when there is none. Throws `std::logic_error` when the
+    // existing one is not a `T`.
+    template <typename T>
+    T& CreateUserAgent(const std::string& serviceName, const std::string& subId) {
+        if (Agent* existing = GetUserAgent(serviceName, subId)) {
+            if (auto* typed = dynamic_cast<T*>(existing)) return *typed;
+            throw std::logic_error("user agent " + serviceName + ":" + subId + " has another type");
+        }
+        auto agent = std::make_unique<T>(core);
+        agent->SetServiceName(serviceName);
+        agent->SetSubId(subId);
+        T& ref = *agent;
+        std::lock_guard lock(usersMutex_);
+        userInstances.push_back(std::move(agent));
+        return ref;
+    }
+
+    Agent* GetUserAgent(const std::string& serviceName, const std::string& subId) const;
+    // Matches the agents whose service name maps to `serviceId`.
+    Agent* GetUserAgent(std::int32_t serviceId, const std::string& subId) const;
+    std::vector<Agent*> GetUserAgents() const;
+
+    void ClearServiceIds();
+    void AddServiceId(const std::string& name, std::int32_t id);
+    // Throws `InvalidServiceName` for a name the map lacks.
+    std::int32_t GetServiceId(const std::string& name) const;
+    // The first name mapped to the id; throws `InvalidServeiceId`.
+    std::string GetServiceName(std::int32_t id) const;
+    std::optional<std::int32_t> FindServiceId(const std::string& name) const;
+    std::size_t ServiceIdCount() const { return serviceIds.size(); }
+
+    // Every user agent takes the session agent's account id.
+    void UpdateUserAccountID();
+    // The owner of a received message: the user agent of its service id and
+    // sub id; for a move-service message the one of its previous service id;
+    // otherwise the session agent.
+    Agent* FindAgent(Network::InternalPacket& internalPacket);
+
+    bool IsAuthenticate() const;
+    bool IsLoggedIn(const std::string& serviceName, const std::string& subId) const;
+    // Any thread.
+    bool AnyUserLoggedIn() const;
+    // Any thread: every user agent forgets its login and room state.
+    void ResetUserStatesOnSocketClose();
+
+private:
+    Core& core;
+    std::unique_ptr<Session::SessionAgent> sessionAgent;
+    mutable std::mutex usersMutex_;
+    std::vector<std::unique_ptr<Agent>> userInstances;  // under usersMutex_
+    std::vector<std::pair<std::string, std::int32_t>> serviceIds;
+};
+
+}  // namespace Skarn::Internal

@@ -1,0 +1,12 @@
+#include "realtime/CommandHandler.h"
+
+#include "realtime/Agent.h"
+
+namespace Skarn {
+
+std::int32_t CommandHandler::Request(const Packet& packet, Network::PacketManager::ResponseCallback callback) {
+    Packet copy = packet;
+    return agent.InternalRequest(copy, std::move(callback));
+}
+
+}  // namespace Skarn

@@ -1,0 +1,219 @@
+#include "realtime/Communicator.h"
+
+#include <system_error>
+#include <utility>
+
+#include "realtime/AgentManager.h"
+#include "realtime/Connector.h"
+#include "realtime/Core.h"
+#include "realtime/PacketManager.h"
+#include "realtime/SessionAgent.h"
+
+namespace Skarn::Internal {
+
+Communicator::Communicator(Core& core)
+    : core(core),
+      internalPacketParser(std::make_unique<Network::InternalPacketParser>()),
+      skarnSocket(Socket::SkarnSocket::Create(*this)) {}
+
+Communicator::~Communicator() { Shutdown(); }
+
+void Communicator::Initialize() {
+    normalCommunicationUpdater = std::make_unique<Network::NormalCommunicationUpdater>(core);
+    communicationUpdater.store(normalCommunicationUpdater.get(), std::memory_order_release);
+    eventTrigger.ReceivePacket += [this](Network::InternalPacket& packet) { GetCommunicationUpdater().ReceivePacket(packet); };
+    ReplaceSocket();
+    SetNormalCommunicationUpdater();
+    FlushNetworkQueue();
+}
+
+void Communicator::Shutdown() {
+    ignoreSocketCallback.store(true, std::memory_order_release);
+    CloseSocket();
+}
+
+std::shared_ptr<Socket::SkarnSocket> Communicator::GetSkarnSocket() const {
+    std::lock_guard lock(socketMutex_);
+    return skarnSocket;
+}
+
+Socket::CurrentSocketEvents Communicator::CurrentSocketEvents() {
+    return [this]() -> std::shared_ptr<Socket::ISkarnSocketEvents> { return GetSkarnSocket(); };
+}
+
+std::int32_t Communicator::ConnectSeq() const { return GetSkarnSocket()->ConnectSeq(); }
+
+void Communicator::ReplaceSocket() {
+    auto fresh = Socket::SkarnSocket::Create(*this);
+    std::shared_ptr<Socket::SkarnSocket> old;
+    {
+        std::lock_guard lock(socketMutex_);
+        old = std::exchange(skarnSocket, std::move(fresh));
+    }
+    // `old` (and an implementation only it holds) goes here, outside the lock.
+}
+
+void Communicator::ReplaceParser() {
+    auto fresh = std::make_unique<Network::InternalPacketParser>();
+    std::lock_guard lock(parserMutex_);
+    internalPacketParser = std::move(fresh);
+}
+
+void Communicator::CloseSocket() {
+    if (auto socket = GetSkarnSocket()) socket->Close();
+}
+
+void Communicator::Connect(std::int32_t connectSeq, const std::string& ip, int port) {
+    Connect(connectSeq, ip, port, nullptr);
+}
+
+void Communicator::Connect(std::int32_t connectSeq, const std::string& ip, int port,
+                           std::shared_ptr<Socket::ISkarnSocket> socket) {
+    ignoreSocketCallback.store(true, std::memory_order_release);
+    CloseSocket();
+    ignoreSocketCallback.store(false, std::memory_order_release);
+    // Bytes of an earlier connection must never be framed with this one's.
+    ReplaceParser();
+    isConnecting.store(true, std::memory_order_release);
+    auto wrapper = GetSkarnSocket();
+    if (socket) {
+        wrapper->Connect(connectSeq, ip, port, std::move(socket));
+    } else {
+        wrapper->Connect(connectSeq, ip, port);
+    }
+}
+
+void Communicator::Close() { CloseSocket(); }
+
+void Communicator::CloseWithoutCallback() {
+    ignoreSocketCallback.store(true, std::memory_order_release);
+    CloseSocket();
+    ignoreSocketCallback.store(false, std::memory_order_release);
+}
+
+void Communicator::CloseWithoutReconnect() {
+    core.agentManager().GetSessionAgent().SetAuthenticated(false);
+    if (reconnectCommunicationUpdater) reconnectCommunicationUpdater->CancelReconnect();
+    CloseSocket();
+}
+
+void Communicator::Clear() {
+    core.LvNetLogger(NetLogLevel::LV1, "Clear");
+    CloseSocket();
+    ReplaceSocket();
+    SetNormalCommunicationUpdater();
+    FlushNetworkQueue();
+}
+
+void Communicator::FlushNetworkQueue() {
+    core.LvNetLogger(NetLogLevel::LV1, "FlushNetworkQueue");
+    for (auto* manager : std::vector<Network::PacketManager*>(packetManagers)) manager->FlushQueue();
+    ReplaceParser();
+}
+
+void Communicator::SetNormalCommunicationUpdater() {
+    normalCommunicationUpdater->Reset();
+    if (reconnectCommunicationUpdater) reconnectCommunicationUpdater->Reset();
+    communicationUpdater.store(normalCommunicationUpdater.get(), std::memory_order_release);
+}
+
+void Communicator::SetReconnectCommunicationUpdater(std::unique_ptr<Network::ICommunicationUpdater> updater) {
+    if (communicationUpdater.load(std::memory_order_acquire) == reconnectCommunicationUpdater.get()) {
+        communicationUpdater.store(normalCommunicationUpdater.get(), std::memory_order_release);
+    }
+    reconnectCommunicationUpdater = std::move(updater);
+}
+
+void Communicator::UseReconnectCommunicationUpdater() {
+    if (reconnectCommunicationUpdater) {
+        communicationUpdater.store(reconnectCommunicationUpdater.get(), std::memory_order_release);
+    }
+}
+
+bool Communicator::IsConnected() const {
+    auto socket = GetSkarnSocket();
+    return socket && socket->IsConnected();
+}
+
+bool Communicator::IsReconnecting() const {
+    auto* current = communicationUpdater.load(std::memory_order_acquire);
+    return current != nullptr && current == reconnectCommunicationUpdater.get();
+}
+
+bool Communicator::Send(std::string_view bytes) {
+    auto socket = GetSkarnSocket();
+    return socket && socket->Send(bytes);
+}
+
+void Communicator::TimeoutAction() {
+    for (auto* manager : std::vector<Network::PacketManager*>(packetManagers)) manager->Timeout();
+}
+
+void Communicator::Update() {
+    for (auto* manager : std::vector<Network::PacketManager*>(packetManagers)) manager->Sender();
+    Receiver();
+    for (auto* manager : std::vector<Network::PacketManager*>(packetManagers)) manager->Dispatch();
+    DispatchExceptions();
+    GetCommunicationUpdater().TimeoutCheck();
+    GetCommunicationUpdater().SendPing();
+}
+
+void Communicator::Receiver() {
+    if (!IsConnected()) return;
+    for (;;) {
+        Network::InternalPacket packet;
+        {
+            std::lock_guard lock(parserMutex_);
+            // After a protocol error the stream is not trusted any more; the
+            // exception it queued closes the connection in this pump.
+            if (internalPacketParser->HasProtocolError()) return;
+            if (!internalPacketParser->GetMessage(packet)) return;
+        }
+        eventTrigger.ReceivePacket.Invoke(packet);
+    }
+}
+
+void Communicator::DispatchExceptions() {
+    Socket::SocketException exception;
+    while (exceptionQueue.TryPop(exception)) {
+        core.Logger(LogLevel::Error, "Socket Exception" + exception.what());
+        GetCommunicationUpdater().DispatchException(exception);
+    }
+}
+
+void Communicator::onConnect(std::int32_t connectSeq) {
+    isConnecting.store(false, std::memory_order_release);
+    if (ignoreSocketCallback.load(std::memory_order_acquire)) return;
+    GetCommunicationUpdater().OnConnect(connectSeq);
+}
+
+void Communicator::onDisconnect(const std::string& reason) {
+    if (ignoreSocketCallback.load(std::memory_order_acquire)) return;
+    auto& agents = core.agentManager();
+    const bool reconnect = reconnectCommunicationUpdater && agents.IsAuthenticate() &&
+                           core.config().autoReconnectCount > 0 && agents.AnyUserLoggedIn();
+    auto* updater = reconnect ? reconnectCommunicationUpdater.get() : normalCommunicationUpdater.get();
+    communicationUpdater.store(updater, std::memory_order_release);
+    updater->OnDisconnect(reason);
+}
+
+void Communicator::Receive(const std::uint8_t* bytes, std::size_t offset, std::size_t count) {
+    if (ignoreSocketCallback.load(std::memory_order_acquire)) return;
+    normalCommunicationUpdater->Reset();
+    std::lock_guard lock(parserMutex_);
+    // One protocol error ends the stream: later bytes are not framed, so the
+    // connection is reported once.
+    if (internalPacketParser->HasProtocolError()) return;
+    if (internalPacketParser->Receive(bytes, offset, count)) return;
+    ProtocolError error;
+    if (!internalPacketParser->GetProtocolError(error)) return;
+    exceptionQueue.Push(
+        Socket::SocketException{std::make_error_code(std::errc::protocol_error), "ProtocolError: " + error.message});
+}
+
+void Communicator::onError(const Socket::SocketException& exception) {
+    if (ignoreSocketCallback.load(std::memory_order_acquire)) return;
+    exceptionQueue.Push(exception);
+}
+
+}  // namespace Skarn::Internal

@@ -1,0 +1,45 @@
+#include "realtime/Connector.h"
+
+#include "engine/Engine.h"
+#include "realtime/Communicator.h"
+#include "realtime/SessionAgent.h"
+
+namespace Skarn {
+
+namespace {
+Connector::Clock EngineClock() {
+    return [] { return tavor::engine::Engine::Instance().time().realtimeSinceStartup(); };
+}
+}  // namespace
+
+Connector::Connector() : Connector(Config{}) {}
+
+Connector::Connector(Config config, Clock clock) : config_(config) {
+    core_ = std::make_unique<Internal::Core>(*this, config_, clock ? std::move(clock) : EngineClock());
+}
+
+Connector::~Connector() = default;
+
+std::shared_ptr<Socket::SkarnSocket> Connector::SkarnSocket() const { return core_->communicator().GetSkarnSocket(); }
+
+Socket::CurrentSocketEvents Connector::CurrentSocketEvents() { return core_->communicator().CurrentSocketEvents(); }
+
+Agent* Connector::GetUserAgent(const std::string& serviceName, const std::string& subId) const {
+    return core_->agentManager().GetUserAgent(serviceName, subId);
+}
+
+Session::SessionAgent& Connector::GetSessionAgent() { return core_->agentManager().GetSessionAgent(); }
+
+void Connector::CloseSocket() { core_->communicator().CloseWithoutReconnect(); }
+
+void Connector::Update() { core_->communicator().Update(); }
+
+bool Connector::IsConnected() const { return core_->communicator().IsConnected(); }
+
+bool Connector::IsAuthenticate() const { return core_->agentManager().IsAuthenticate(); }
+
+bool Connector::IsLoggedIn(const std::string& serviceName, const std::string& subId) const {
+    return core_->agentManager().IsLoggedIn(serviceName, subId);
+}
+
+}  // namespace Skarn

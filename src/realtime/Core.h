@@ -1,0 +1,58 @@
+#pragma once
+// Ties the realtime library together: the connector's configuration, clock
+// and log callbacks, the communicator and the agent manager.
+//
+// Threading: built and destroyed on the pump thread. `Now` and the log entry
+// points may be called from any thread once the connector's log handlers are
+// installed (handlers are added before the first connection).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "realtime/ConnectorConfig.h"
+#include "realtime/LogLevel.h"
+
+namespace Skarn {
+class Connector;
+}
+
+namespace Skarn::Internal {
+
+class AgentManager;
+class Communicator;
+
+class Core {
+public:
+    // Seconds on a monotonic clock (the engine's unscaled clock in the game).
+    using Clock = std::function<double()>;
+
+    Core(Connector& connector, ConnectorConfig& config, Clock clock);
+    ~Core();
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+
+    Connector& connector() { return connector_; }
+    Communicator& communicator() { return *communicator_; }
+    AgentManager& agentManager() { return *agentManager_; }
+    ConnectorConfig& config() { return config_; }
+
+    double Now() const { return clock_(); }
+
+    void LvNetLogger(NetLogLevel level, const std::string& text) const;
+    void Logger(LogLevel level, const std::string& text) const;
+    // Some network log handler is installed (to skip building costly texts).
+    bool HasNetLogger() const;
+
+    // The registered message's name, "" when unknown (for logs).
+    static std::string MessageName(std::int32_t descId, std::int32_t msgIndex);
+
+private:
+    Connector& connector_;
+    ConnectorConfig& config_;
+    Clock clock_;
+    std::unique_ptr<Communicator> communicator_;
+    std::unique_ptr<AgentManager> agentManager_;
+};
+
+}  // namespace Skarn::Internal

@@ -1,0 +1,50 @@
+#pragma once
+// An agent's listener table: callbacks per (desc id, msg index), called in
+// the order registered for every dispatched message of that type.
+//
+// Threading: pump thread only. Listeners added or removed while a message is
+// being dispatched take effect from the next message.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "realtime/InternalPacket.h"
+
+namespace Skarn::Internal {
+class Core;
+}
+
+namespace Skarn::Network {
+
+class PacketDispatcher {
+public:
+    using Listener = std::function<void(InternalPacket&)>;
+    // Names one registration; 0 is never handed out.
+    using ListenerId = std::uint64_t;
+
+    explicit PacketDispatcher(Internal::Core& core) : core(core) {}
+
+    // A null listener is ignored (returns 0). The same callable may be added
+    // twice; it is then called twice.
+    ListenerId AddListener(std::int32_t descId, std::int32_t msgIndex, Listener listener);
+    // Removes that registration; an entry left empty is removed. False when
+    // nothing matched.
+    bool RemoveListener(std::int32_t descId, std::int32_t msgIndex, ListenerId id);
+    // A listener is registered for the pair (entries are never left empty).
+    bool ContainsListener(std::int32_t descId, std::int32_t msgIndex) const;
+    // Calls the listeners of the header's (desc id, msg index) in order.
+    void Dispatch(InternalPacket& internalPacket);
+
+private:
+    struct Entry {
+        ListenerId id;
+        Listener listener;
+    };
+
+    Internal::Core& core;
+    std::map<std::int32_t, std::map<std::int32_t, std::vector<Entry>>> listeners;
+    ListenerId nextId_ = 1;
+};
+
+}  // namespace Skarn::Network

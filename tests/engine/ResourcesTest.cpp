@@ -1,0 +1,71 @@
+#include "engine/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/EngineFixture.h"
+#include "engine/Image.h"
+
+namespace tavor::engine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(EngineTest, TextResourcesByName) {
+    Resources& r = engine().resources();
+    EXPECT_FALSE(r.LoadText("TavorSettings").has_value());
+    r.AddText("TavorSettings", R"({"managementServer":"x"})");
+    EXPECT_EQ(r.LoadText("TavorSettings"), R"({"managementServer":"x"})");
+}
+
+TEST_F(EngineTest, LoadTextFolderRegistersFilesWithoutExtension) {
+    const fs::path dir = fs::temp_directory_path() / ("engineb_res_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "texts");
+    std::ofstream(dir / "TavorSettings.json") << "{\"a\":1}";
+    std::ofstream(dir / "texts" / "en.txt") << "hello";
+    std::ofstream(dir / ".hidden") << "no";
+
+    Resources& r = engine().resources();
+    EXPECT_EQ(r.LoadTextFolder(dir), std::optional<std::size_t>(2));
+    EXPECT_EQ(r.LoadText("TavorSettings"), "{\"a\":1}");
+    EXPECT_EQ(r.LoadText("texts/en"), "hello");
+    EXPECT_FALSE(r.LoadText(".hidden").has_value());
+    fs::remove_all(dir);
+
+    EXPECT_FALSE(r.LoadTextFolder(dir).has_value());
+    EXPECT_TRUE(LoggedError("not a readable folder"));
+}
+
+TEST_F(EngineTest, TemplatesByFactoryOrPrototypeAreInstantiatedUnderTheParent) {
+    Resources& r = engine().resources();
+    GameObject& proto = r.CreatePrototype("Star");
+    proto.AddComponent<Image>()->sprite = "star";
+    GameObject::Create("Glow", &proto.transform());
+    EXPECT_EQ(proto.scene(), nullptr);
+    EXPECT_FALSE(proto.activeInHierarchy());
+    EXPECT_EQ(engine().FindObjectOfType<Image>(), nullptr);  // the store is no scene
+
+    r.RegisterTemplate("Box", [](Transform* parent) { return GameObject::Create("Box", parent); });
+    GameObject* holder = GameObject::Create("Holder");
+
+    GameObject* star = r.Instantiate("Star", &holder->transform());
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->transform().parent(), &holder->transform());
+    EXPECT_TRUE(star->activeInHierarchy());
+    EXPECT_EQ(star->GetComponent<Image>()->sprite, "star");
+    EXPECT_NE(star->transform().Find("Glow"), nullptr);
+    EXPECT_EQ(engine().FindObjectOfType<Image>(), star->GetComponent<Image>());
+
+    GameObject* box = r.Instantiate("Box", &holder->transform());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->transform().parent(), &holder->transform());
+
+    EXPECT_EQ(r.Instantiate("Missing"), nullptr);
+    EXPECT_TRUE(LoggedError("no template named 'Missing'"));
+}
+
+}  // namespace
+}  // namespace tavor::engine::testing

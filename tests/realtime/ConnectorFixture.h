@@ -1,0 +1,147 @@
+#pragma once
+// A connector on a hand-advanced engine clock over the recording socket, with
+// a logged-in-able user agent of service "game" (id 3), and helpers that read
+// the frames the client wrote and feed it frames as the server would.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameBase.pb.h"
+#include "base.pb.h"
+#include "engine/Time.h"
+#include "internal.pb.h"
+#include "proto/GameProtocolFiles.h"
+#include "realtime/Agent.h"
+#include "realtime/AgentHelper.h"
+#include "realtime/Communicator.h"
+#include "realtime/Connector.h"
+#include "realtime/FrameWriter.h"
+#include "realtime/InternalPacketParser.h"
+#include "realtime/SessionAgent.h"
+#include "realtime/SkarnRecordingSocket.h"
+
+namespace tavor::test {
+
+namespace proto = com::velgrin::skarn::common::protocol;
+namespace iproto = com::velgrin::skarn::internal::protocol;
+namespace game = com::ostrum::brisa::kvend::common::model::protocol;
+
+// The base a user agent builds on, with the state hooks the pump reads.
+class TestUserAgent : public Skarn::Agent {
+public:
+    explicit TestUserAgent(Skarn::Internal::Core& core) : Agent(core) {}
+    void CallCustomTimeoutListener(const std::string& msgName) override { customTimeouts.push_back(msgName); }
+    bool IsLoggedIn() const override { return loggedIn.load(); }
+    void OnSocketClosed() override { loggedIn.store(false); }
+
+    std::atomic<bool> loggedIn{false};
+    std::vector<std::string> customTimeouts;
+};
+
+struct LogLine {
+    bool net;
+    int level;
+    std::string text;
+};
+
+class ConnectorFixture : public ::testing::Test {
+protected:
+    static Skarn::ConnectorConfig GameConfig() {
+        Skarn::ConnectorConfig config;
+        config.pingInterval = 3;
+        config.pingDisconnectCount = 5;
+        config.defaultReqestTimeout = 20;
+        config.defaultRetryCount = 2;
+        return config;
+    }
+
+    explicit ConnectorFixture(Skarn::ConnectorConfig config = GameConfig())
+        : connector(config, [this] { return time.realtimeSinceStartup(); }) {
+        tavor::RegisterGameProtocols();
+        connector.LvNetLogger += [this](Skarn::NetLogLevel level, const std::string& text) {
+            logs.push_back({true, static_cast<int>(level), text});
+        };
+        connector.Logger += [this](Skarn::LogLevel level, const std::string& text) {
+            logs.push_back({false, static_cast<int>(level), text});
+        };
+        user = &connector.CreateUserAgent<TestUserAgent>("game", "");
+    }
+
+    Skarn::Internal::Communicator& communicator() { return connector.core().communicator(); }
+    Skarn::Session::SessionAgent& session() { return connector.GetSessionAgent(); }
+
+    // Connected, authenticated, "game" -> 3 and the user agent logged in.
+    void ConnectAndLogIn(bool authenticate = true, bool logIn = true) {
+        communicator().Connect(-2, "127.0.0.1", 4000, socket);
+        socket->RaiseConnected();
+        Pump();  // delivers InternalConnect
+        connector.core().agentManager().AddServiceId("game", 3);
+        session().SetAuthenticated(authenticate);
+        user->loggedIn = logIn;
+    }
+
+    // One frame `seconds` after the last one.
+    void Advance(double seconds) {
+        time.BeginFrame(seconds);
+        connector.Update();
+    }
+    void Pump() { Advance(0.0); }
+
+    // Every frame the client wrote so far, decoded.
+    std::vector<Skarn::Network::InternalPacket> Sent() const {
+        Skarn::Network::InternalPacketParser parser;
+        for (const auto& chunk : socket->Sent()) parser.Receive(chunk.data(), 0, chunk.size());
+        std::vector<Skarn::Network::InternalPacket> frames;
+        Skarn::Network::InternalPacket packet;
+        while (parser.GetMessage(packet)) frames.push_back(packet);
+        return frames;
+    }
+    std::vector<std::vector<std::uint8_t>> SentRaw() const { return socket->Sent(); }
+
+    static proto::Header HeaderOf(const google::protobuf::Message& message, std::int32_t seq, std::int32_t serviceId,
+                                  std::int32_t errorCode = 0) {
+        proto::Header header;
+        header.set_desc_id(Skarn::RealtimeProtocols::ProtocolIdOf(message.GetDescriptor()));
+        header.set_msg_index(Skarn::RealtimeProtocols::MessageIndexOf(message.GetDescriptor()));
+        header.set_seq(seq);
+        header.set_service_id(serviceId);
+        header.set_error_code(static_cast<proto::ErrorCode>(errorCode));
+        return header;
+    }
+    // The server writes one frame.
+    void ServerSends(const proto::Header& header, const std::string& body) {
+        std::string frame;
+        Skarn::Network::FrameWriter::AppendFrame(frame, header, body);
+        socket->RaiseReceived(std::vector<std::uint8_t>(frame.begin(), frame.end()));
+    }
+    void ServerSends(const google::protobuf::Message& message, std::int32_t seq, std::int32_t serviceId = 3,
+                     std::int32_t errorCode = 0) {
+        ServerSends(HeaderOf(message, seq, serviceId, errorCode), message.SerializeAsString());
+    }
+
+    bool Logged(const std::string& fragment) const {
+        for (const auto& line : logs) {
+            if (line.text.find(fragment) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    static game::SessionAuthenticateReq GameRequest(const std::string& token = "t") {
+        game::SessionAuthenticateReq request;
+        request.set_idtoken(token);
+        return request;
+    }
+
+    engine::Time time;
+    std::vector<LogLine> logs;
+    Skarn::Connector connector;
+    std::shared_ptr<Skarn::Socket::SkarnRecordingSocket> socket =
+        std::make_shared<Skarn::Socket::SkarnRecordingSocket>(connector.CurrentSocketEvents());
+    TestUserAgent* user = nullptr;
+};
+
+}  // namespace tavor::test
