@@ -8,13 +8,15 @@
 #include "realtime/Core.h"
 #include "realtime/PacketManager.h"
 #include "realtime/SessionAgent.h"
+#include "realtime/SkarnTcpSocket.h"
 
 namespace Skarn::Internal {
 
 Communicator::Communicator(Core& core)
     : core(core),
-      internalPacketParser(std::make_unique<Network::InternalPacketParser>()),
-      skarnSocket(Socket::SkarnSocket::Create(*this)) {}
+      internalPacketParser(std::make_unique<Network::InternalPacketParser>()) {
+    ReplaceSocket();
+}
 
 Communicator::~Communicator() { Shutdown(); }
 
@@ -30,25 +32,42 @@ void Communicator::Initialize() {
 void Communicator::Shutdown() {
     ignoreSocketCallback.store(true, std::memory_order_release);
     CloseSocket();
+    std::vector<std::shared_ptr<SocketEventGate>> alive;
+    {
+        std::lock_guard lock(socketMutex_);
+        for (auto& weak : gates_) {
+            if (auto gate = weak.lock()) alive.push_back(std::move(gate));
+        }
+    }
+    for (auto& gate : alive) gate->Detach();
 }
 
 std::shared_ptr<Socket::SkarnSocket> Communicator::GetSkarnSocket() const {
     std::lock_guard lock(socketMutex_);
-    return skarnSocket;
+    return socketGate ? socketGate->Wrapper() : nullptr;
 }
 
 Socket::CurrentSocketEvents Communicator::CurrentSocketEvents() {
-    return [this]() -> std::shared_ptr<Socket::ISkarnSocketEvents> { return GetSkarnSocket(); };
+    return [this]() -> std::shared_ptr<Socket::ISkarnSocketEvents> {
+        std::shared_ptr<SocketEventGate> gate;
+        {
+            std::lock_guard lock(socketMutex_);
+            gate = socketGate;
+        }
+        return gate ? gate->Events(gate) : nullptr;
+    };
 }
 
 std::int32_t Communicator::ConnectSeq() const { return GetSkarnSocket()->ConnectSeq(); }
 
 void Communicator::ReplaceSocket() {
-    auto fresh = Socket::SkarnSocket::Create(*this);
-    std::shared_ptr<Socket::SkarnSocket> old;
+    auto fresh = SocketEventGate::Create(*this);
+    std::shared_ptr<SocketEventGate> old;
     {
         std::lock_guard lock(socketMutex_);
-        old = std::exchange(skarnSocket, std::move(fresh));
+        std::erase_if(gates_, [](const std::weak_ptr<SocketEventGate>& g) { return g.expired(); });
+        gates_.push_back(fresh);
+        old = std::exchange(socketGate, std::move(fresh));
     }
     // `old` (and an implementation only it holds) goes here, outside the lock.
 }
@@ -75,12 +94,10 @@ void Communicator::Connect(std::int32_t connectSeq, const std::string& ip, int p
     // Bytes of an earlier connection must never be framed with this one's.
     ReplaceParser();
     isConnecting.store(true, std::memory_order_release);
-    auto wrapper = GetSkarnSocket();
-    if (socket) {
-        wrapper->Connect(connectSeq, ip, port, std::move(socket));
-    } else {
-        wrapper->Connect(connectSeq, ip, port);
-    }
+    // The implementation subscribes through the gate (CurrentSocketEvents),
+    // also the default plain one.
+    if (!socket) socket = std::make_shared<Socket::SkarnTcpSocket>(CurrentSocketEvents());
+    GetSkarnSocket()->Connect(connectSeq, ip, port, std::move(socket));
 }
 
 void Communicator::Close() { CloseSocket(); }

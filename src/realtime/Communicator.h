@@ -12,6 +12,8 @@
 //   read under `socketMutex_`, so the I/O thread can ask for the connect
 //   sequence number while the pump replaces the wrapper; no lock is held
 //   while the wrapper is called (its close event re-enters here).
+// - Every wrapper reaches this object through a `SocketEventGate`; `Shutdown`
+//   detaches them all, so no socket callback runs here once it returns.
 // - A frame the codec rejects (a protocol error) becomes a socket exception,
 //   so the next pump closes the connection; frames behind it are not handed
 //   to the agents.
@@ -31,6 +33,7 @@
 #include "realtime/InternalPacketParser.h"
 #include "realtime/NormalCommunicationUpdater.h"
 #include "realtime/SkarnSocket.h"
+#include "realtime/SocketEventGate.h"
 
 namespace Skarn::Network {
 class PacketManager;
@@ -49,7 +52,9 @@ public:
 
     // Second construction step, once the agents exist.
     void Initialize();
-    // Ignores socket events from now on and closes the socket (destruction).
+    // Ignores socket events from now on, closes the socket and waits for
+    // socket callbacks in progress (destruction; pump thread, never from a
+    // callback).
     void Shutdown();
 
     // Closes any socket silently, starts a fresh frame stream and connects.
@@ -123,7 +128,8 @@ private:
     mutable std::mutex parserMutex_;
     std::unique_ptr<Network::InternalPacketParser> internalPacketParser;  // under parserMutex_
     mutable std::mutex socketMutex_;
-    std::shared_ptr<Socket::SkarnSocket> skarnSocket;  // under socketMutex_
+    std::shared_ptr<SocketEventGate> socketGate;          // under socketMutex_; owns the wrapper
+    std::vector<std::weak_ptr<SocketEventGate>> gates_;  // every gate made, under socketMutex_
     ConcurrentQueue<Socket::SocketException> exceptionQueue;
     std::unique_ptr<Network::NormalCommunicationUpdater> normalCommunicationUpdater;
     std::unique_ptr<Network::ICommunicationUpdater> reconnectCommunicationUpdater;

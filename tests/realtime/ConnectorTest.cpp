@@ -265,5 +265,24 @@ TEST_F(ConnectorTlsTest, ServerCutIsReportedAsASessionDisconnect) {
     EXPECT_TRUE(replies.empty());
 }
 
+// The server hanging up while the connector is destroyed: the socket's I/O
+// thread may be inside a callback at that moment and must not reach freed
+// state (caught by the sanitizer builds, and as a crash otherwise).
+TEST(ConnectorLifetimeTest, DestroyingTheConnectorWhileTheServerHangsUpIsSafe) {
+    for (int round = 0; round < 10; ++round) {
+        LoopbackFramePeer peer;
+        double now = 0;
+        auto connector = std::make_unique<Skarn::Connector>(Skarn::ConnectorConfig{}, [&now] { return now; });
+        Skarn::Socket::SkarnSocketSettings settings;
+        settings.extraCaPem = peer.CaCertificatePem();
+        connector->core().communicator().Connect(
+            -2, "127.0.0.1", peer.Port(),
+            std::make_shared<Skarn::Socket::SkarnTcpSecureSocket>(connector->CurrentSocketEvents(), settings));
+        ASSERT_TRUE(peer.Transport().WaitForConnections(1));
+        peer.Cut(1);
+        connector.reset();
+    }
+}
+
 }  // namespace
 }  // namespace tavor::test
