@@ -14,6 +14,7 @@
 // constructor; implement `CallCustomTimeoutListener`.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "realtime/CommandManager.h"
@@ -23,6 +24,7 @@
 #include "realtime/Packet.h"
 #include "realtime/PacketDispatcher.h"
 #include "realtime/PacketManager.h"
+#include "realtime/Payload.h"
 
 namespace Skarn::Internal {
 class Core;
@@ -84,6 +86,20 @@ public:
     virtual bool IsLoggedIn() const { return false; }
     // User agents: the socket closed; forget login and room state. Any thread.
     virtual void OnSocketClosed() {}
+
+    // What an automatic reconnect request names for a logged-in user.
+    struct ReconnectUser {
+        std::string userType;
+        std::string channelId;
+    };
+    // User agents: the user to restore when logged in, else nothing. Any thread.
+    virtual std::optional<ReconnectUser> GetReconnectUser() const { return std::nullopt; }
+    // User agents: the server restored the user after an automatic reconnect:
+    // raise the reconnect events, then take `rejoined` / `roomId` as the room
+    // state. Pump thread.
+    virtual void OnReconnected(const std::string& /*serviceName*/, const std::string& /*channelId*/,
+                               const Payload& /*payload*/, bool /*rejoined*/, const std::string& /*roomId*/,
+                               const Payload& /*roomPayload*/) {}
 
     void LvNetLogger(NetLogLevel level, const std::string& text);
 

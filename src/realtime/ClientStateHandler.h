@@ -1,0 +1,23 @@
+#pragma once
+// `CLIENT_STATE`: answers each client-state check with one one-way `ClientStateOK`; no event.
+#include "base.pb.h"
+#include "realtime/PayloadHelper.h"
+#include "realtime/UserAgent.h"
+#include "realtime/UserCommandHandler.h"
+
+namespace Skarn::User::Command {
+
+class ClientStateHandler final : public UserPushHandler<com::velgrin::skarn::common::protocol::ClientStateCheck, Defines::Commands::CLIENT_STATE> {
+public:
+    using UserPushHandler::UserPushHandler;
+
+protected:
+    void OnPush(const com::velgrin::skarn::common::protocol::ClientStateCheck& push) override {
+        (void)push;
+        Trace("[User][ClientStateCheck]");
+        Packet answer{com::velgrin::skarn::common::protocol::ClientStateOK()};
+        userAgent.Send(answer);
+    }
+};
+
+}  // namespace Skarn::User::Command

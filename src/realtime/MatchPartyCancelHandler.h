@@ -1,0 +1,21 @@
+#pragma once
+// `MATCH_PARTY_CANCEL`: party matchmaking cancelled (push only).
+#include "base.pb.h"
+#include "realtime/PayloadHelper.h"
+#include "realtime/UserAgent.h"
+#include "realtime/UserCommandHandler.h"
+
+namespace Skarn::User::Command {
+
+class MatchPartyCancelHandler final : public UserPushHandler<com::velgrin::skarn::common::protocol::MatchPartyCancelResOrNoti, Defines::Commands::MATCH_PARTY_CANCEL> {
+public:
+    using UserPushHandler::UserPushHandler;
+
+protected:
+    void OnPush(const com::velgrin::skarn::common::protocol::MatchPartyCancelResOrNoti& push) override {
+        Trace("[User][MatchPartyCancel][result:" + std::to_string(push.result_code()) + "]");
+        userAgent.onMatchPartyCancelListeners.Invoke(userAgent, static_cast<Skarn::Defines::ResultCodeMatchPartyCancel>(push.result_code()));
+    }
+};
+
+}  // namespace Skarn::User::Command

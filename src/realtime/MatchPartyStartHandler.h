@@ -1,0 +1,22 @@
+#pragma once
+// `MATCH_PARTY_START`: party matchmaking started (push only; the client sends no party requests).
+#include "base.pb.h"
+#include "realtime/PayloadHelper.h"
+#include "realtime/UserAgent.h"
+#include "realtime/UserCommandHandler.h"
+
+namespace Skarn::User::Command {
+
+class MatchPartyStartHandler final : public UserPushHandler<com::velgrin::skarn::common::protocol::MatchPartyStartResOrNoti, Defines::Commands::MATCH_PARTY_START> {
+public:
+    using UserPushHandler::UserPushHandler;
+
+protected:
+    void OnPush(const com::velgrin::skarn::common::protocol::MatchPartyStartResOrNoti& push) override {
+        Trace("[User][MatchPartyStart][result:" + std::to_string(push.result_code()) + "]");
+        userAgent.onMatchPartyStartListeners.Invoke(userAgent, static_cast<Skarn::Defines::ResultCodeMatchPartyStart>(push.result_code()),
+                                                    PayloadHelper::ToSkarnPayload(push.payload()));
+    }
+};
+
+}  // namespace Skarn::User::Command

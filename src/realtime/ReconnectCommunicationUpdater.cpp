@@ -1,0 +1,151 @@
+#include "realtime/ReconnectCommunicationUpdater.h"
+
+#include <memory>
+
+#include "base.pb.h"
+#include "internal.pb.h"
+#include "realtime/AgentManager.h"
+#include "realtime/Communicator.h"
+#include "realtime/Core.h"
+#include "realtime/NormalCommunicationUpdater.h"
+#include "realtime/RealtimeProtocols.h"
+#include "realtime/SessionAgent.h"
+
+namespace Skarn::Network {
+
+namespace proto = com::velgrin::skarn::common::protocol;
+namespace iproto = com::velgrin::skarn::internal::protocol;
+
+namespace {
+template <typename T>
+bool Is(const InternalPacket& packet, std::int32_t descId) {
+    return packet.getHeader().DescId() == descId &&
+           packet.getHeader().MsgIndex() == RealtimeProtocols::MessageIndexOf(T::descriptor());
+}
+}  // namespace
+
+ReconnectCommunicationUpdater::ReconnectCommunicationUpdater(Internal::Core& core)
+    : core(core),
+      reconnectPacketManager(core, [this](InternalPacket& packet) { Dispatch(packet); }),
+      reconnectHandler(core, reconnectPacketManager) {}
+
+ReconnectCommunicationUpdater& ReconnectCommunicationUpdater::Install(Internal::Core& core) {
+    auto updater = std::make_unique<ReconnectCommunicationUpdater>(core);
+    auto& ref = *updater;
+    core.communicator().SetReconnectCommunicationUpdater(std::move(updater));
+    return ref;
+}
+
+bool ReconnectCommunicationUpdater::NeedReconnect() const {
+    std::lock_guard lock(mutex_);
+    return needReconnect;
+}
+
+void ReconnectCommunicationUpdater::Touch() {
+    std::lock_guard lock(mutex_);
+    lastReconnect = core.Now();
+}
+
+void ReconnectCommunicationUpdater::OnDisconnect(const std::string& reason) {
+    auto& communicator = core.communicator();
+    if (communicator.ExchangeForceDisconnect(false)) return;
+    communicator.SetConnecting(false);
+    if (reconnectHandler.GetRemainReconnectTryCount() < 0) reconnectHandler.Reset();
+    const std::int32_t remain = reconnectHandler.GetRemainReconnectTryCount();
+    if (remain < 1) {
+        // Attempts used up: the disconnect the application sees at last.
+        auto& session = core.agentManager().GetSessionAgent();
+        session.SetAuthenticated(false);
+        session.InternalSocketClose(communicator.ConnectSeq(), reason);
+        communicator.SetNormalCommunicationUpdater();
+        return;
+    }
+    const auto& config = core.config();
+    const double now = core.Now();
+    {
+        std::lock_guard lock(mutex_);
+        needReconnect = true;
+        // The first attempt of a disconnect is due at once.
+        lastReconnect = remain == config.autoReconnectCount ? now - config.autoReconnectDelay : now;
+        ReconnectMsg = "AutoReconnect - OnDisconnect : " + reason;
+    }
+    reconnectHandler.SetRemainReconnectTryCount(remain - 1);
+}
+
+void ReconnectCommunicationUpdater::OnConnect(std::int32_t connectSeq) {
+    auto packet = NormalCommunicationUpdater::MakeInternalConnect(core.communicator().IsConnected(), connectSeq);
+    Touch();
+    reconnectPacketManager.Receive(std::move(packet));
+}
+
+void ReconnectCommunicationUpdater::ReceivePacket(InternalPacket& internalPacket) {
+    Touch();
+    reconnectPacketManager.Receive(std::move(internalPacket));
+}
+
+void ReconnectCommunicationUpdater::Dispatch(InternalPacket& internalPacket) {
+    if (Is<iproto::InternalConnect>(internalPacket, RealtimeProtocols::kInternalProtoId)) {
+        reconnectHandler.Reconnect();
+    } else if (Is<proto::ReconnectRes>(internalPacket, RealtimeProtocols::kBaseProtoId)) {
+        reconnectHandler.Receive(internalPacket);
+    } else {
+        core.LvNetLogger(NetLogLevel::LV4, "AutoReconnect - ignore : " +
+                                               core.MessageName(internalPacket.getHeader().DescId(),
+                                                                internalPacket.getHeader().MsgIndex()));
+    }
+}
+
+void ReconnectCommunicationUpdater::TimeoutCheck() {
+    const double now = core.Now();
+    {
+        std::lock_guard lock(mutex_);
+        if (!lastReconnect || now - *lastReconnect <= core.config().autoReconnectTimeout) return;
+        // Once per silence: the close this starts is reported asynchronously,
+        // and must not be counted a second time by the next check.
+        lastReconnect = now;
+    }
+    core.LvNetLogger(NetLogLevel::LV4, "AutoReconnect - Timeout.");
+    auto& communicator = core.communicator();
+    if (communicator.IsConnected()) {
+        communicator.Close();
+    } else {
+        OnDisconnect(ReasonTimeoutDisconnect);
+    }
+}
+
+void ReconnectCommunicationUpdater::SendPing() {
+    std::string message;
+    {
+        std::lock_guard lock(mutex_);
+        if (!needReconnect) return;
+        message = std::exchange(ReconnectMsg, std::string());
+    }
+    if (!message.empty()) core.LvNetLogger(NetLogLevel::LV4, message);
+    const auto& config = core.config();
+    const double now = core.Now();
+    {
+        std::lock_guard lock(mutex_);
+        if (lastReconnect && now - *lastReconnect < config.autoReconnectDelay) return;
+    }
+    auto& communicator = core.communicator();
+    if (config.flushOnAutoReconnect) communicator.FlushNetworkQueue();
+    const std::int32_t attempt = reconnectHandler.AttemptNumber();
+    core.LvNetLogger(NetLogLevel::LV4, "AutoReconnect - " + std::to_string(attempt));
+    auto& session = core.agentManager().GetSessionAgent();
+    session.OnReconnectStart(attempt);
+    session.Reconnect();
+    std::lock_guard lock(mutex_);
+    needReconnect = false;
+    lastReconnect = core.Now();
+}
+
+void ReconnectCommunicationUpdater::DispatchException(const Socket::SocketException& exception) {
+    auto& communicator = core.communicator();
+    if (communicator.IsConnected()) {
+        communicator.Close();
+    } else {
+        OnDisconnect(exception.what());
+    }
+}
+
+}  // namespace Skarn::Network

@@ -1,0 +1,72 @@
+#pragma once
+// Automatic reconnection. Made current by the communicator on a disconnect
+// while the session is authenticated, `autoReconnectCount` > 0 and a user
+// agent is logged in. It reopens the socket to the last address up to
+// `autoReconnectCount` times, `autoReconnectDelay` seconds apart (the first at
+// once), each attempt failing after `autoReconnectTimeout` seconds without
+// activity; on the new socket it sends `ReconnectReq` and, on success,
+// restores the users and resumes normal operation. When the attempts are used
+// up the session agent gets the socket-close notice of a normal disconnect.
+//
+// While current: no pings, no request time-outs, and every received message
+// goes to this updater's own request queue; anything but the connect result
+// and the `ReconnectRes` is logged and dropped.
+//
+// Install once, before the first connection:
+//   ReconnectCommunicationUpdater::Install(connector.core());
+//
+// Threading: `OnConnect` and `OnDisconnect` may run on the socket's threads;
+// the updater's own fields are guarded by one lock that is never held while
+// calling out. Everything else runs on the pump thread.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "realtime/ICommunicationUpdater.h"
+#include "realtime/PacketManager.h"
+#include "realtime/ReconnectHandler.h"
+
+namespace Skarn::Internal {
+class Core;
+}
+
+namespace Skarn::Network {
+
+class ReconnectCommunicationUpdater final : public ICommunicationUpdater {
+public:
+    static constexpr const char* ReasonAutoReconnectFormat = "AutoReconnect - OnDisconnect : {0}";
+    static constexpr const char* ReasonTimeoutDisconnect = "Time Out";
+
+    explicit ReconnectCommunicationUpdater(Internal::Core& core);
+
+    // Makes one and hands it to the core's communicator.
+    static ReconnectCommunicationUpdater& Install(Internal::Core& core);
+
+    void Reset() override { reconnectHandler.Reset(); }
+    void CancelReconnect() override { reconnectHandler.CancelReconnect(); }
+    void OnConnect(std::int32_t connectSeq) override;
+    void OnDisconnect(const std::string& reason) override;
+    void ReceivePacket(InternalPacket& internalPacket) override;
+    void TimeoutCheck() override;
+    void SendPing() override;
+    void DispatchException(const Socket::SocketException& exception) override;
+
+    ReconnectHandler& GetReconnectHandler() { return reconnectHandler; }
+    PacketManager& GetPacketManager() { return reconnectPacketManager; }
+    bool NeedReconnect() const;
+
+private:
+    void Dispatch(InternalPacket& internalPacket);
+    void Touch();
+
+    Internal::Core& core;
+    mutable std::mutex mutex_;
+    bool needReconnect = false;              // under mutex_
+    std::string ReconnectMsg;                // under mutex_
+    std::optional<double> lastReconnect;     // under mutex_; none until the first disconnect here
+    PacketManager reconnectPacketManager;
+    ReconnectHandler reconnectHandler;
+};
+
+}  // namespace Skarn::Network

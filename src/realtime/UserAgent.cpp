@@ -1,0 +1,237 @@
+#include "realtime/UserAgent.h"
+
+#include "base.pb.h"
+#include "internal.pb.h"
+#include "realtime/AgentManager.h"
+#include "realtime/ClientStateHandler.h"
+#include "realtime/Communicator.h"
+#include "realtime/Core.h"
+#include "realtime/CreateRoomHandler.h"
+#include "realtime/ForceLeaveRoomHandler.h"
+#include "realtime/ForceLogoutHandler.h"
+#include "realtime/JoinRoomHandler.h"
+#include "realtime/LeaveRoomHandler.h"
+#include "realtime/LoginHandler.h"
+#include "realtime/LogoutHandler.h"
+#include "realtime/MatchPartyCancelHandler.h"
+#include "realtime/MatchPartyStartHandler.h"
+#include "realtime/MatchRoomHandler.h"
+#include "realtime/MatchUserCancelHandler.h"
+#include "realtime/MatchUserDoneHandler.h"
+#include "realtime/MatchUserStartHandler.h"
+#include "realtime/MatchUserTimeoutHandler.h"
+#include "realtime/MoveChannelHandler.h"
+#include "realtime/MoveChannelNoticeHandler.h"
+#include "realtime/MoveServiceHandler.h"
+#include "realtime/MoveServiceNoticeHandler.h"
+#include "realtime/NamedRoomHandler.h"
+#include "realtime/NoticeHandler.h"
+#include "realtime/SessionAgent.h"
+#include "realtime/SnapShotHandler.h"
+
+namespace Skarn::User {
+
+namespace proto = com::velgrin::skarn::common::protocol;
+namespace iproto = com::velgrin::skarn::internal::protocol;
+using namespace Command;
+
+namespace {
+template <typename T>
+void ListenOnSession(Session::SessionAgent& session, Network::PacketDispatcher::Listener listener) {
+    session.GetPacketDispatcher().AddListener(RealtimeProtocols::ProtocolIdOf(T::descriptor()),
+                                              RealtimeProtocols::MessageIndexOf(T::descriptor()), std::move(listener));
+}
+}  // namespace
+
+UserAgent::UserAgent(Internal::Core& core) : Agent(core) {
+    AddCommandHandler(std::make_unique<LoginHandler>(core, *this));
+    AddCommandHandler(std::make_unique<CreateRoomHandler>(core, *this));
+    AddCommandHandler(std::make_unique<JoinRoomHandler>(core, *this));
+    AddCommandHandler(std::make_unique<MatchRoomHandler>(core, *this));
+    AddCommandHandler(std::make_unique<NamedRoomHandler>(core, *this));
+    AddCommandHandler(std::make_unique<MatchPartyStartHandler>(core, *this));
+    AddCommandHandler(std::make_unique<MatchPartyCancelHandler>(core, *this));
+    AddCommandHandler(std::make_unique<MatchUserStartHandler>(core, *this));
+    AddCommandHandler(std::make_unique<MatchUserDoneHandler>(core, *this));
+    AddCommandHandler(std::make_unique<MatchUserTimeoutHandler>(core, *this));
+    AddCommandHandler(std::make_unique<MatchUserCancelHandler>(core, *this));
+    AddCommandHandler(std::make_unique<LeaveRoomHandler>(core, *this));
+    AddCommandHandler(std::make_unique<MoveChannelHandler>(core, *this));
+    AddCommandHandler(std::make_unique<MoveServiceHandler>(core, *this));
+    AddCommandHandler(std::make_unique<SnapShotHandler>(core, *this));
+    AddCommandHandler(std::make_unique<LogoutHandler>(core, *this));
+    AddCommandHandler(std::make_unique<ForceLogoutHandler>(core, *this));
+    AddCommandHandler(std::make_unique<ForceLeaveRoomHandler>(core, *this));
+    AddCommandHandler(std::make_unique<MoveChannelNoticeHandler>(core, *this));
+    AddCommandHandler(std::make_unique<MoveServiceNoticeHandler>(core, *this));
+    AddCommandHandler(std::make_unique<ClientStateHandler>(core, *this));
+    AddCommandHandler(std::make_unique<NoticeHandler>(core, *this));
+
+    core.communicator().EventTrigger().SetPacketManagerSendEnable += [this](bool enable) {
+        packetManager.SetSendEnable(enable);
+    };
+
+    // A closed connection logs every user out, so the request gate admits no
+    // game request of this agent until the next login reply. The session
+    // resets the user agents from the socket's thread when the socket closes
+    // (and on a forced close); this second reset, on the pump thread when the
+    // close is dispatched, also clears a login reply that was being applied
+    // at the moment of the close.
+    auto& session = core.agentManager().GetSessionAgent();
+    ListenOnSession<iproto::InternalSocketClose>(session, [this](Network::InternalPacket&) { ResetLoginState(); });
+
+    SetAccountId(session.GetAccountId());
+}
+
+void UserAgent::AddUserListener(Interface::IUserListener& listener) {
+    using namespace Interface;
+    auto* l = &listener;
+    onLoginListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeLogin r, const std::string& s, const std::string& c,
+                            const std::string& m, const Payload& p, bool re, const std::string& room, const Payload& rp) {
+        l->OnLogin(a, r, s, c, m, p, re, room, rp);
+    };
+    onReconnectListeners += [l](UserAgent& a, const std::string& s, const std::string& c, const Payload& p, bool re,
+                                const std::string& room, const Payload& rp) { l->OnReconnect(a, s, c, p, re, room, rp); };
+    onMatchRoomListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMatchRoom r, const std::string& room,
+                                const Payload& p) { l->OnMatchRoom(a, r, room, p); };
+    onCreateRoomListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeCreateRoom r, const std::string& room,
+                                 const Payload& p) { l->OnCreateRoom(a, r, room, p); };
+    onJoinRoomListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeJoinRoom r, const std::string& room,
+                               const Payload& p) { l->OnJoinRoom(a, r, room, p); };
+    onNamedRoomListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeNamedRoom r, const std::string& room,
+                                const Payload& p) { l->OnNamedRoom(a, r, room, p); };
+    onMatchPartyStartListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMatchPartyStart r, const Payload& p) {
+        l->OnMatchPartyStart(a, r, p);
+    };
+    onMatchPartyCancelListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMatchPartyCancel r) {
+        l->OnMatchPartyCancel(a, r);
+    };
+    onMatchUserStartListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMatchUserStart r, const Payload& p) {
+        l->OnMatchUserStart(a, r, p);
+    };
+    onMatchUserDoneListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMatchUserDone r, bool created,
+                                    const std::string& room, const Payload& p) { l->OnMatchUserDone(a, r, created, room, p); };
+    onMatchUserTimeoutListeners += [l](UserAgent& a) { l->OnMatchUserTimeout(a); };
+    onMatchUserCancelListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMatchUserCancel r) {
+        l->OnMatchUserCancel(a, r);
+    };
+    onLeaveRoomListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeLeaveRoom r, bool force, const std::string& room,
+                                const Payload& p) { l->OnLeaveRoom(a, r, force, room, p); };
+    onMoveChannelListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMoveChannel r, bool force, const std::string& c,
+                                  const Payload& p) { l->OnMoveChannel(a, r, force, c, p); };
+    onMoveServiceListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMoveService r, bool force, const std::string& s,
+                                  const std::string& c, const std::string& t, const Payload& ps, const Payload& pc) {
+        l->OnMoveService(a, r, force, s, c, t, ps, pc);
+    };
+    onSnapshotListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeSnapshot r, const Payload& p) {
+        l->OnSnapshot(a, r, p);
+    };
+    onErrorCommandListeners += [l](UserAgent& a, Skarn::Defines::ErrorCode e, Defines::Commands c) {
+        static_cast<IUserOnErrorCommand*>(l)->OnError(a, e, c);
+    };
+    onErrorCustomCommandListeners += [l](UserAgent& a, Skarn::Defines::ErrorCode e, const std::string& c) {
+        static_cast<IUserOnErrorCustomCommand*>(l)->OnError(a, e, c);
+    };
+    onLogoutListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeLogout r, bool force, const Payload& p) {
+        l->OnLogout(a, r, force, p);
+    };
+    onNoticeListeners += [l](UserAgent& a, const std::string& m) { l->OnNotice(a, m); };
+    LvNetLogger(NetLogLevel::LV4, "[User][AddUserListener]");
+}
+
+bool UserAgent::Login(const std::string& userType, const std::string& channelId, Payload payload,
+                      Interface::DelUserOnLogin onLogin) {
+    return GetCommandHandler<LoginHandler>()->Login(userType, channelId, std::move(payload), std::move(onLogin));
+}
+
+bool UserAgent::Logout(Interface::DelUserOnLogout onLogout) {
+    return GetCommandHandler<LogoutHandler>()->Logout(std::move(onLogout));
+}
+
+bool UserAgent::CreateRoom(const std::string& roomType, Payload payload, Interface::DelUserOnCreateRoom onCreateRoom) {
+    return GetCommandHandler<CreateRoomHandler>()->CreateRoom(roomType, std::move(payload), std::move(onCreateRoom));
+}
+
+bool UserAgent::NamedRoom(const std::string& roomType, const std::string& roomName, bool isParty, Payload payload,
+                          Interface::DelUserOnNamedRoom onNamedRoom) {
+    return GetCommandHandler<NamedRoomHandler>()->NamedRoom(roomType, roomName, isParty, std::move(payload),
+                                                           std::move(onNamedRoom));
+}
+
+bool UserAgent::LeaveRoom(Interface::DelUserOnLeaveRoom onLeaveRoom) { return LeaveRoom(Payload(), std::move(onLeaveRoom)); }
+
+bool UserAgent::LeaveRoom(Payload payload, Interface::DelUserOnLeaveRoom onLeaveRoom) {
+    return GetCommandHandler<LeaveRoomHandler>()->LeaveRoom(std::move(payload), std::move(onLeaveRoom));
+}
+
+bool UserAgent::MatchUserStart(const std::string& roomType, Payload payload,
+                               Interface::DelUserOnMatchUserStart onMatchUserStart) {
+    return GetCommandHandler<MatchUserStartHandler>()->MatchUserStart(roomType, std::move(payload),
+                                                                     std::move(onMatchUserStart));
+}
+
+bool UserAgent::MatchUserCancel(const std::string& roomType, Interface::DelUserOnMatchUserCancel onMatchUserCancel) {
+    return GetCommandHandler<MatchUserCancelHandler>()->MatchUserCancel(roomType, std::move(onMatchUserCancel));
+}
+
+bool UserAgent::IsLoggedIn() const {
+    std::lock_guard lock(stateMutex_);
+    return isLoggedIn;
+}
+
+bool UserAgent::IsJoinedRoom() const {
+    std::lock_guard lock(stateMutex_);
+    return isJoinedRoom;
+}
+
+std::optional<std::string> UserAgent::GetRoomId() const {
+    std::lock_guard lock(stateMutex_);
+    return roomId;
+}
+
+std::string UserAgent::GetChannelId() const {
+    std::lock_guard lock(stateMutex_);
+    return channelId;
+}
+
+std::string UserAgent::GetUserType() const {
+    std::lock_guard lock(stateMutex_);
+    return userType;
+}
+
+void UserAgent::SetLogin(bool loggedIn) {
+    std::lock_guard lock(stateMutex_);
+    isLoggedIn = loggedIn;
+}
+
+void UserAgent::SetChannelId(const std::string& id) {
+    std::lock_guard lock(stateMutex_);
+    channelId = id;
+}
+
+void UserAgent::SetUserType(const std::string& type) {
+    std::lock_guard lock(stateMutex_);
+    userType = type;
+}
+
+void UserAgent::SetJoinRoom(bool joined, std::optional<std::string> room) {
+    std::lock_guard lock(stateMutex_);
+    isJoinedRoom = joined;
+    roomId = std::move(room);
+}
+
+void UserAgent::ResetLoginState() {
+    std::lock_guard lock(stateMutex_);
+    isLoggedIn = false;
+    isJoinedRoom = false;
+    roomId.reset();
+    channelId.clear();
+}
+
+void UserAgent::OnSocketClosed() { ResetLoginState(); }
+
+void UserAgent::CallCustomTimeoutListener(const std::string& msgName) {
+    onErrorCustomCommandListeners.Invoke(*this, Skarn::Defines::ErrorCode::TIMEOUT, msgName);
+}
+
+}  // namespace Skarn::User

@@ -1,0 +1,256 @@
+// Automatic reconnection: attempts on the engine clock against a server that
+// stays down (recording socket), a refused reconnect, and a whole reconnect
+// after the loopback TLS peer cuts the connection.
+#include "realtime/ReconnectCommunicationUpdater.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "realtime/ConnectorFixture.h"
+#include "realtime/PayloadHelper.h"
+#include "realtime/SkarnTcpSecureSocket.h"
+#include "support/LoopbackFramePeer.h"
+
+namespace tavor::test {
+namespace {
+
+using Skarn::AgentHelper;
+using Skarn::Packet;
+using Skarn::Payload;
+using Skarn::Session::SessionAgent;
+
+constexpr const char* kPassword = "word-from-settings";
+constexpr const char* kIdToken = "id-token-secret-123";
+
+// A user agent that takes part in reconnection.
+class RestorableUser : public TestUserAgent {
+public:
+    using TestUserAgent::TestUserAgent;
+    std::optional<ReconnectUser> GetReconnectUser() const override {
+        if (!IsLoggedIn()) return std::nullopt;
+        return ReconnectUser{"player", "ch1"};
+    }
+    void OnReconnected(const std::string& serviceName, const std::string& channelId, const Skarn::Payload& payload,
+                       bool rejoined, const std::string& roomId, const Skarn::Payload&) override {
+        restored.push_back(serviceName + "/" + channelId + "/" + std::to_string(payload.values().size()) + "/" +
+                           (rejoined ? "rejoined:" : "none:") + roomId);
+    }
+    std::vector<std::string> restored;
+};
+
+class ReconnectTest : public ConnectorFixture {
+protected:
+    ReconnectTest() {
+        connector.config().autoReconnectCount = 3;
+        connector.config().autoReconnectDelay = 3;
+        connector.config().autoReconnectTimeout = 15;
+        connector.config().pingInterval = 0;
+        updater = &Skarn::Network::ReconnectCommunicationUpdater::Install(connector.core());
+        session().onReconnectStartListeners += [this](SessionAgent&, std::int32_t n) { starts.push_back(n); };
+        session().onReconnectFinishListeners += [this](SessionAgent&, std::int32_t n, const Payload&) { finishes.push_back(n); };
+        session().onDisconnectListeners += [this](SessionAgent&, const std::string& r, bool, const Payload&) {
+            disconnects.push_back(r);
+        };
+    }
+
+    // Connected through the session agent, authenticated, "game" logged in.
+    void Established() {
+        ASSERT_TRUE(session().Connect("127.0.0.1", 4000, socket));
+        socket->RaiseConnected();
+        Pump();
+        connector.core().agentManager().AddServiceId("game", 3);
+        session().SetAuthenticated(true);
+        user->loggedIn = true;
+    }
+
+    Skarn::Network::ReconnectCommunicationUpdater* updater = nullptr;
+    std::vector<std::int32_t> starts;
+    std::vector<std::int32_t> finishes;
+    std::vector<std::string> disconnects;
+};
+
+TEST_F(ReconnectTest, ServerThatStaysDownGetsThreeAttemptsThenTheDisconnect) {
+    Established();
+    socket->RaiseClosed();
+    EXPECT_TRUE(communicator().IsReconnecting());
+    EXPECT_TRUE(user->IsLoggedIn()) << "the users keep their state while reconnecting";
+    Pump();  // the first attempt is due at once
+    EXPECT_EQ(socket->Connects().size(), 2u);
+    EXPECT_EQ(starts, (std::vector<std::int32_t>{1}));
+
+    for (std::int32_t attempt = 2; attempt <= 3; ++attempt) {
+        socket->RaiseClosed();  // the attempt fails
+        Advance(2.9);
+        EXPECT_EQ(socket->Connects().size(), static_cast<std::size_t>(attempt)) << "not before the delay";
+        Advance(0.1);
+        EXPECT_EQ(socket->Connects().size(), static_cast<std::size_t>(attempt + 1));
+        EXPECT_EQ(starts.back(), attempt);
+    }
+    EXPECT_TRUE(disconnects.empty());
+    socket->RaiseClosed();  // the third attempt fails too
+    Pump();
+    EXPECT_EQ(disconnects, (std::vector<std::string>{"Disconnected"}));
+    EXPECT_FALSE(connector.IsAuthenticate());
+    EXPECT_FALSE(communicator().IsReconnecting());
+    EXPECT_FALSE(user->IsLoggedIn());
+    for (int i = 0; i < 10; ++i) Advance(3.0);
+    EXPECT_EQ(socket->Connects().size(), 4u);
+    EXPECT_TRUE(finishes.empty());
+}
+
+TEST_F(ReconnectTest, SilentAttemptTimesOutAndCountsAsFailed) {
+    Established();
+    socket->RaiseClosed();
+    Pump();  // attempt 1: the socket never answers
+    ASSERT_EQ(socket->Connects().size(), 2u);
+    Advance(15.0);
+    EXPECT_EQ(socket->Connects().size(), 2u) << "15 s of silence are allowed";
+    Advance(0.5);  // the time-out schedules attempt 2, due 3 s later
+    Advance(3.0);
+    EXPECT_EQ(socket->Connects().size(), 3u);
+    EXPECT_EQ(starts, (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST_F(ReconnectTest, SwitchedOffOrNobodyLoggedInTakesTheNormalPath) {
+    struct Case {
+        const char* name;
+        int count;
+        bool loggedIn;
+    };
+    for (const Case& c : {Case{"count 0", 0, true}, Case{"no user logged in", 3, false}}) {
+        SCOPED_TRACE(c.name);
+        connector.config().autoReconnectCount = c.count;
+        disconnects.clear();
+        socket = std::make_shared<Skarn::Socket::SkarnRecordingSocket>(connector.CurrentSocketEvents());
+        Established();
+        user->loggedIn = c.loggedIn;
+        socket->RaiseClosed();
+        EXPECT_FALSE(communicator().IsReconnecting());
+        Pump();
+        EXPECT_EQ(disconnects, (std::vector<std::string>{"Disconnected"}));
+        EXPECT_EQ(socket->Connects().size(), 1u);
+        EXPECT_TRUE(starts.empty());
+    }
+}
+
+TEST_F(ReconnectTest, RefusedReconnectClosesWithoutFurtherAttempts) {
+    Established();
+    session().Authenticate("device-1", "account-1", kPassword);
+    socket->RaiseClosed();
+    Pump();                  // attempt 1
+    socket->RaiseConnected();
+    Pump();                  // the connect result queues the ReconnectReq
+    Pump();                  // and it goes out
+    proto::ReconnectRes refused;
+    refused.set_result_code(proto::RECONNECT_FAIL_CONTENT);
+    ServerSends(refused, 1, -1);
+    Pump();
+    Pump();
+    EXPECT_EQ(disconnects, (std::vector<std::string>{"Disconnected"}));
+    EXPECT_FALSE(connector.IsAuthenticate());
+    EXPECT_FALSE(communicator().IsReconnecting());
+    for (int i = 0; i < 10; ++i) Advance(3.0);
+    EXPECT_EQ(socket->Connects().size(), 2u);
+    EXPECT_TRUE(finishes.empty());
+}
+
+// --- Over the loopback TLS peer -------------------------------------------------
+
+class ReconnectTlsTest : public ReconnectTest {
+protected:
+    template <typename F>
+    bool PumpUntil(F done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Pump();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    LoopbackFramePeer peer;
+};
+
+TEST_F(ReconnectTlsTest, PeerCutIsHealedByAReauthenticatedReconnect) {
+    peer.OnFrame([](LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Skarn::Network::InternalPacket& frame) {
+        if (frame.getHeader().DescId() != -2) return;
+        if (frame.getHeader().MsgIndex() == AgentHelper::MsgIndexOf<proto::AuthenticationReq>()) {
+            proto::AuthenticationRes res;
+            (*res.mutable_service_ids())["game"] = 3;
+            p.Reply(id, frame, res);
+        } else if (frame.getHeader().MsgIndex() == AgentHelper::MsgIndexOf<proto::ReconnectReq>()) {
+            p.Push(id, proto::Notice(), 3);  // a game push while reconnecting: dropped
+            proto::ReconnectRes res;
+            auto* result = res.add_result_list();
+            result->mutable_user_info()->set_service_id(3);
+            result->mutable_user_info()->set_sub_id("s1");
+            result->mutable_user_info()->set_channel_id("ch2");
+            result->set_room_id("room-7");
+            *result->add_payload() = LoopbackFramePeer::PayloadFor(proto::Notice());
+            p.Reply(id, frame, res);
+        }
+    });
+    Skarn::Socket::SkarnSocketSettings settings;
+    settings.extraCaPem = peer.CaCertificatePem();
+    auto tls = std::make_shared<Skarn::Socket::SkarnTcpSecureSocket>(connector.CurrentSocketEvents(), settings);
+    bool connected = false;
+    ASSERT_TRUE(session().Connect("localhost", peer.Port(), tls, [&](SessionAgent&, Skarn::Defines::ResultCodeConnect r) {
+        connected = r == Skarn::Defines::ResultCodeConnect::CONNECT_SUCCESS;
+    }));
+    ASSERT_TRUE(PumpUntil([&] { return connected; }));
+    bool authenticated = false;
+    session().Authenticate("device-1", "account-1", kPassword, Payload().add(Packet(GameRequest(kIdToken))),
+                           [&](SessionAgent&, Skarn::Defines::ResultCodeAuth, const auto&, const std::string&,
+                               const Payload&) { authenticated = true; });
+    ASSERT_TRUE(PumpUntil([&] { return authenticated; }));
+    ASSERT_TRUE(connector.IsAuthenticate());
+    auto& restorable = connector.CreateUserAgent<RestorableUser>("game", "s1");
+    restorable.loggedIn = true;
+
+    peer.Cut(1);
+    const bool finished = PumpUntil([&] { return !finishes.empty(); });
+    if (!finished) for (const auto& l : logs) std::printf("LOG %d %s\n", l.level, l.text.c_str());
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(starts, (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(finishes, (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(restorable.restored, (std::vector<std::string>{"game/ch2/1/rejoined:room-7"}));
+    EXPECT_TRUE(disconnects.empty());
+    EXPECT_TRUE(connector.IsAuthenticate());
+    EXPECT_TRUE(connector.IsConnected());
+    EXPECT_FALSE(communicator().IsReconnecting());
+    EXPECT_TRUE(restorable.IsLoggedIn());
+    EXPECT_TRUE(Logged("AutoReconnect - ignore : "));
+
+    // The new connection carried the stored credentials and the logged-in user.
+    ASSERT_TRUE(peer.Transport().WaitForConnections(2));
+    std::optional<proto::ReconnectReq> request;
+    for (const auto& frame : peer.Frames()) {
+        if (frame.connection == 2 && frame.packet.getHeader().MsgIndex() == AgentHelper::MsgIndexOf<proto::ReconnectReq>()) {
+            request = Skarn::PacketHelper::GetMessage<proto::ReconnectReq>(const_cast<Packet&>(frame.packet.getPacket()));
+        }
+    }
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->account_id(), "account-1");
+    EXPECT_EQ(request->password(), kPassword);
+    EXPECT_EQ(request->device_id(), "device-1");
+    ASSERT_EQ(request->payload_size(), 1);
+    game::SessionAuthenticateReq embedded;
+    ASSERT_TRUE(embedded.ParseFromString(request->payload(0).data()));
+    EXPECT_EQ(embedded.idtoken(), kIdToken);
+    ASSERT_EQ(request->user_list_size(), 1) << "only users that take part are named";
+    EXPECT_EQ(request->user_list(0).service_id(), 3);
+    EXPECT_EQ(request->user_list(0).sub_id(), "s1");
+    EXPECT_EQ(request->user_list(0).user_type(), "player");
+    EXPECT_EQ(request->user_list(0).channel_id(), "ch1");
+    for (const auto& line : logs) {
+        EXPECT_EQ(line.text.find(kPassword), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(kIdToken), std::string::npos) << line.text;
+    }
+}
+
+}  // namespace
+}  // namespace tavor::test
