@@ -230,6 +230,21 @@ void UserAgent::ResetLoginState() {
 
 void UserAgent::OnSocketClosed() { ResetLoginState(); }
 
+std::optional<Agent::ReconnectUser> UserAgent::GetReconnectUser() const {
+    std::lock_guard lock(stateMutex_);
+    if (!isLoggedIn) return std::nullopt;
+    return ReconnectUser{userType, channelId};
+}
+
+void UserAgent::OnReconnected(const std::string& serviceName, const std::string& reportedChannelId,
+                              const Payload& payload, bool rejoined, const std::string& rejoinedRoomId,
+                              const Payload& roomPayload) {
+    LvNetLogger(NetLogLevel::LV4, "[User][Reconnect] " + serviceName + " channel " + reportedChannelId +
+                                      (rejoined ? " room " + rejoinedRoomId : std::string(" no room")));
+    onReconnectListeners.Invoke(*this, serviceName, reportedChannelId, payload, rejoined, rejoinedRoomId, roomPayload);
+    SetJoinRoom(rejoined, rejoinedRoomId);
+}
+
 void UserAgent::CallCustomTimeoutListener(const std::string& msgName) {
     onErrorCustomCommandListeners.Invoke(*this, Skarn::Defines::ErrorCode::TIMEOUT, msgName);
 }

@@ -75,6 +75,15 @@ public:
     void ResetLoginState();
     // The session agent's hook for a closed or force-closed connection (any thread).
     void OnSocketClosed() override;
+    // Automatic reconnection: the user type and channel to name in the
+    // reconnect request while logged in (any thread).
+    std::optional<ReconnectUser> GetReconnectUser() const override;
+    // The server restored this user: raises the reconnect event, then takes
+    // the rejoined room as the room state. Login and channel stay as they
+    // are: the user never left them while the connection was being restored,
+    // and a `Disconnect` made meanwhile must not be undone (pump thread).
+    void OnReconnected(const std::string& serviceName, const std::string& channelId, const Payload& payload,
+                       bool rejoined, const std::string& roomId, const Payload& roomPayload) override;
 
     void CallCustomTimeoutListener(const std::string& msgName) override;
 

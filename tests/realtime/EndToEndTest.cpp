@@ -1,12 +1,18 @@
 // The realtime library end to end over a loopback TLS server speaking the
 // real frame format: connect, authenticate, log in, a game request and its
-// reply, a push, matchmaking to completion, and logout.
+// reply, a push, matchmaking to completion, and logout; then, with automatic
+// reconnection on, a cut connection that the client heals with the user
+// logged in and in its room, and a forced close that logs the user out.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "realtime/PayloadHelper.h"
+#include "realtime/ReconnectCommunicationUpdater.h"
 #include "realtime/SkarnTcpSecureSocket.h"
 #include "realtime/UserAgentFixture.h"
 #include "support/LoopbackFramePeer.h"
@@ -148,6 +154,232 @@ TEST_F(EndToEndTest, ConnectAuthenticateLogInRequestPushMatchAndLogOut) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"AuthenticationReq@-1#1", "LoginReq@3#1", "SessionAuthenticateReq@3#2",
                                                "MatchUserStartReq@3#3", "LogoutReq@3#4"}));
+}
+
+// --- Automatic reconnection ----------------------------------------------------
+
+class ReconnectEndToEndTest : public EndToEndTest {
+protected:
+    ReconnectEndToEndTest() {
+        connector.config().autoReconnectCount = 2;
+        connector.config().autoReconnectDelay = 3;
+        connector.config().autoReconnectTimeout = 15;
+        updater = &Skarn::Network::ReconnectCommunicationUpdater::Install(connector.core());
+        session().onReconnectStartListeners += [this](Skarn::Session::SessionAgent&, std::int32_t n) { starts.push_back(n); };
+        session().onDisconnectListeners += [this](Skarn::Session::SessionAgent&, const std::string& reason, bool force,
+                                                  const Payload&) {
+            disconnects.push_back(reason + (force ? "|forced" : ""));
+        };
+        peer.OnFrame([this](LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+            Script(p, id, frame);
+        });
+    }
+
+    // The server of `Serve` with rooms and reconnection, on the peer's thread.
+    // A reconnect is answered for exactly the users the request names, in the
+    // room the server holds for them at that moment.
+    void Script(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+        if (Is<proto::CreateRoomReq>(frame)) {
+            proto::CreateRoomRes res;
+            res.set_room_id("r-9");
+            p.Reply(id, frame, res);
+        } else if (Is<proto::ReconnectReq>(frame)) {
+            if (dropNextReconnect.exchange(false)) {
+                p.Cut(id);
+                return;
+            }
+            proto::ReconnectReq req;
+            req.ParseFromString(frame.getBytes());
+            proto::ReconnectRes res;
+            const std::string room = ServerRoom();
+            for (const auto& user : req.user_list()) {
+                auto* result = res.add_result_list();
+                *result->mutable_user_info() = user;
+                result->mutable_user_info()->set_channel_id("ch-1");
+                result->set_room_id(room);
+                *result->add_payload() = LoopbackFramePeer::PayloadFor(proto::Notice());
+            }
+            p.Reply(id, frame, res);
+        } else {
+            Serve(p, id, frame);
+        }
+    }
+
+    void SetServerRoom(const std::string& room) {
+        std::lock_guard lock(roomMutex);
+        serverRoom = room;
+    }
+    std::string ServerRoom() {
+        std::lock_guard lock(roomMutex);
+        return serverRoom;
+    }
+
+    void ConnectAndAuthenticate() {
+        Skarn::Socket::SkarnSocketSettings settings;
+        settings.extraCaPem = peer.CaCertificatePem();
+        auto tls = std::make_shared<Skarn::Socket::SkarnTcpSecureSocket>(connector.CurrentSocketEvents(), settings);
+        bool connected = false;
+        ASSERT_TRUE(session().Connect("localhost", peer.Port(), tls,
+                                      [&](Skarn::Session::SessionAgent&, Skarn::Defines::ResultCodeConnect r) {
+                                          connected = r == Skarn::Defines::ResultCodeConnect::CONNECT_SUCCESS;
+                                      }));
+        ASSERT_TRUE(PumpUntil([&] { return connected; })) << "no connect result";
+        bool authenticated = false;
+        session().Authenticate("device-1", "acc-1", "token", {},
+                               [&](Skarn::Session::SessionAgent&, Skarn::Defines::ResultCodeAuth r,
+                                   const std::vector<Skarn::Session::LoginedUserInfo>&, const std::string&,
+                                   const Payload&) { authenticated = r == Skarn::Defines::ResultCodeAuth::AUTH_SUCCESS; });
+        ASSERT_TRUE(PumpUntil([&] { return authenticated; })) << "no authentication result";
+    }
+    void LogInAndCreateRoom() {
+        ASSERT_TRUE(agent->Login("BrisaUserType", "", OneMessage()));
+        ASSERT_TRUE(PumpUntil([&] { return agent->IsLoggedIn(); })) << "no login reply";
+        ASSERT_TRUE(agent->CreateRoom("single"));
+        ASSERT_TRUE(PumpUntil([&] { return agent->IsJoinedRoom(); })) << "no room reply";
+    }
+    // A game request and its reply, end to end.
+    bool GameRequestIsAnswered() {
+        bool answered = false;
+        if (!AgentHelper::Request<game::SessionAuthenticateRes>(
+                *agent, Skarn::Packet(GameRequest()),
+                [&](Skarn::Agent&, const game::SessionAuthenticateRes* reply, ErrorCode e) {
+                    answered = reply != nullptr && e == ErrorCode::SUCCESS;
+                })) {
+            return false;
+        }
+        return PumpUntil([&] { return answered; });
+    }
+    // The messages the server received on one connection, pings left out.
+    std::vector<std::string> NamesOn(LoopbackFramePeer::ConnectionId connection) const {
+        std::vector<std::string> names;
+        for (const auto& f : peer.Frames()) {
+            if (f.connection == connection && !Is<proto::Ping>(f.packet)) {
+                names.push_back(Skarn::Internal::Core::MessageName(f.packet.getHeader().DescId(),
+                                                                   f.packet.getHeader().MsgIndex()));
+            }
+        }
+        return names;
+    }
+    std::optional<proto::ReconnectReq> ReconnectRequestOn(LoopbackFramePeer::ConnectionId connection) const {
+        for (const auto& f : peer.Frames()) {
+            if (f.connection == connection && Is<proto::ReconnectReq>(f.packet)) {
+                proto::ReconnectReq req;
+                if (req.ParseFromString(f.packet.getBytes())) return req;
+            }
+        }
+        return std::nullopt;
+    }
+    std::vector<std::string> ReconnectEvents() const {
+        std::vector<std::string> out;
+        for (const auto& e : listener.events) {
+            if (e.rfind("reconnect|", 0) == 0) out.push_back(e);
+        }
+        return out;
+    }
+
+    Skarn::Network::ReconnectCommunicationUpdater* updater = nullptr;
+    std::atomic<bool> dropNextReconnect{false};
+    std::mutex roomMutex;
+    std::string serverRoom = "r-9";  // under roomMutex
+    std::vector<std::int32_t> starts;
+    std::vector<std::string> disconnects;
+};
+
+TEST_F(ReconnectEndToEndTest, CutConnectionIsHealedWithTheUserLoggedInAndItsRoomRestored) {
+    ASSERT_NO_FATAL_FAILURE(ConnectAndAuthenticate());
+    ASSERT_NO_FATAL_FAILURE(LogInAndCreateRoom());
+
+    // First cut: the first attempt is cut as well, the second one, due
+    // `autoReconnectDelay` seconds on the engine clock later, succeeds and the
+    // server still holds the room. Second cut: the server closed the room
+    // meanwhile, so the user comes back out of it.
+    struct Cut {
+        const char* name;
+        LoopbackFramePeer::ConnectionId cut;
+        bool failFirstAttempt;
+        std::string serverRoom;
+        std::vector<LoopbackFramePeer::ConnectionId> attempts;
+        std::string event;
+        bool joined;
+    };
+    const Cut cuts[] = {
+        {"room kept, second attempt", 1, true, "r-9", {2, 3}, "reconnect|game|ch-1|1|true|r-9|0|agent:true,r-9", true},
+        {"room gone", 3, false, "", {4}, "reconnect|game|ch-1|1|false||0|agent:true,r-9", false},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.name);
+        SetServerRoom(c.serverRoom);
+        dropNextReconnect = c.failFirstAttempt;
+        listener.events.clear();
+        starts.clear();
+        peer.Cut(c.cut);
+        if (c.failFirstAttempt) {
+            ASSERT_TRUE(PumpUntil([&] { return starts.size() == 1 && updater->NeedReconnect(); }))
+                << "the failed first attempt did not schedule a second one";
+            EXPECT_TRUE(agent->IsLoggedIn()) << "the user keeps its state while reconnecting";
+            Advance(2.9);
+            EXPECT_EQ(starts.size(), 1u) << "not before the delay";
+            Advance(0.1);
+            EXPECT_EQ(starts.size(), 2u);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return !ReconnectEvents().empty(); })) << "no reconnect event";
+        std::vector<std::int32_t> expectedStarts;
+        for (std::size_t n = 1; n <= c.attempts.size(); ++n) expectedStarts.push_back(static_cast<std::int32_t>(n));
+        EXPECT_EQ(starts, expectedStarts);
+        EXPECT_EQ(ReconnectEvents(), (std::vector<std::string>{c.event}));
+        EXPECT_TRUE(disconnects.empty());
+        EXPECT_FALSE(communicator().IsReconnecting());
+        EXPECT_TRUE(connector.IsAuthenticate());
+        EXPECT_TRUE(agent->IsLoggedIn());
+        EXPECT_EQ(agent->IsJoinedRoom(), c.joined);
+        EXPECT_EQ(agent->GetRoomId(), std::optional<std::string>(c.serverRoom));
+        EXPECT_EQ(agent->GetChannelId(), "") << "the requested channel stays; the server's is only reported";
+        EXPECT_EQ(agent->GetUserType(), "BrisaUserType");
+        EXPECT_TRUE(GameRequestIsAnswered()) << "the gate admits the user's requests again";
+
+        // Every attempt named the logged-in user, with its requested type and channel.
+        for (const auto connection : c.attempts) {
+            SCOPED_TRACE("connection " + std::to_string(connection));
+            const auto request = ReconnectRequestOn(connection);
+            ASSERT_TRUE(request);
+            EXPECT_EQ(request->account_id(), "acc-1");
+            ASSERT_EQ(request->user_list_size(), 1);
+            EXPECT_EQ(request->user_list(0).service_id(), 3);
+            EXPECT_EQ(request->user_list(0).sub_id(), "");
+            EXPECT_EQ(request->user_list(0).user_type(), "BrisaUserType");
+            EXPECT_EQ(request->user_list(0).channel_id(), "");
+        }
+        EXPECT_EQ(NamesOn(c.attempts.back()), (std::vector<std::string>{"ReconnectReq", "SessionAuthenticateReq"}));
+    }
+}
+
+TEST_F(ReconnectEndToEndTest, ForcedCloseLogsTheUserOutAndIsNotReconnected) {
+    ASSERT_NO_FATAL_FAILURE(ConnectAndAuthenticate());
+    ASSERT_NO_FATAL_FAILURE(LogInAndCreateRoom());
+
+    peer.Push(1, proto::ForceCloseNoti(), -1);
+    ASSERT_TRUE(PumpUntil([&] { return !disconnects.empty(); })) << "no disconnect event";
+    EXPECT_EQ(disconnects, (std::vector<std::string>{"ForceDisconnect|forced"}));
+    EXPECT_FALSE(agent->IsLoggedIn());
+    EXPECT_FALSE(agent->IsJoinedRoom());
+    EXPECT_EQ(agent->GetRoomId(), std::nullopt);
+    EXPECT_FALSE(connector.IsAuthenticate());
+    EXPECT_TRUE(peer.Transport().WaitForClosed(1)) << "the client closes the socket";
+    for (int i = 0; i < 10; ++i) Advance(3.0);  // far past every reconnect delay
+    EXPECT_TRUE(starts.empty());
+    EXPECT_FALSE(communicator().IsReconnecting());
+    EXPECT_EQ(peer.Transport().ConnectionCount(), 1u);
+    EXPECT_EQ(disconnects.size(), 1u);
+    EXPECT_TRUE(ReconnectEvents().empty());
+
+    // A new session: the user's requests are refused until the next login.
+    ASSERT_NO_FATAL_FAILURE(ConnectAndAuthenticate());
+    EXPECT_FALSE(AgentHelper::Request(*agent, Skarn::Packet(GameRequest()), nullptr));
+    EXPECT_FALSE(agent->CreateRoom("single"));
+    ASSERT_TRUE(agent->Login("BrisaUserType", "", OneMessage()));
+    ASSERT_TRUE(PumpUntil([&] { return agent->IsLoggedIn(); })) << "no login reply";
+    EXPECT_TRUE(GameRequestIsAnswered());
+    EXPECT_EQ(NamesOn(2), (std::vector<std::string>{"AuthenticationReq", "LoginReq", "SessionAuthenticateReq"}));
 }
 
 }  // namespace

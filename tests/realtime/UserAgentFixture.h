@@ -47,9 +47,11 @@ public:
                  const std::string& m, const Payload& p, bool re, const std::string& room, const Payload& rp) override {
         events.push_back("login|" + I(r) + "|" + s + "|" + c + "|" + m + "|" + N(p) + "|" + B(re) + "|" + room + "|" + N(rp));
     }
-    void OnReconnect(UserAgent&, const std::string&, const std::string&, const Payload&, bool, const std::string&,
-                     const Payload&) override {
-        events.push_back("reconnect");
+    void OnReconnect(UserAgent& a, const std::string& s, const std::string& c, const Payload& p, bool re,
+                     const std::string& room, const Payload& rp) override {
+        // The room state as the listener sees it: the event comes first.
+        events.push_back("reconnect|" + s + "|" + c + "|" + N(p) + "|" + B(re) + "|" + room + "|" + N(rp) +
+                         "|agent:" + B(a.IsJoinedRoom()) + "," + a.GetRoomId().value_or("-"));
     }
     void OnMatchRoom(UserAgent&, Skarn::Defines::ResultCodeMatchRoom, const std::string&, const Payload&) override {
         events.push_back("matchRoom");

@@ -1,0 +1,132 @@
+// Cost of the rules engine's fixed step: steps per second on a busy board
+// (many registered pills that every step re-examines, viruses, and pills
+// travelling), and one whole scripted stage from loading to the last pill.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "rules/PuxGameLogic.h"
+
+namespace {
+
+using tavor::BlockPtr;
+using tavor::MapInfo;
+using tavor::Point;
+using tavor::PuxGameBlock;
+using tavor::PuxGameLogic;
+using MOVE = tavor::PuxGameBlockState::MOVE_TYPE;
+namespace proto = tavor::proto;
+
+constexpr std::int32_t kWidth = 8;
+constexpr std::int32_t kHeight = 14;
+
+// A stage whose last five rows hold viruses of four colours in a pattern
+// that never lines three up, so nothing breaks on its own.
+std::shared_ptr<MapInfo> BusyStage() {
+    auto map = std::make_shared<MapInfo>();
+    map->width = kWidth;
+    map->height = kHeight;
+    map->rule.pillMoveLineTime = 0.5f;
+    map->startMap.assign(kWidth, std::vector<MapInfo::Block>(kHeight));
+    const proto::ColorType colours[4] = {proto::COLOR_TYPE_RED, proto::COLOR_TYPE_BLUE, proto::COLOR_TYPE_YELLOW,
+                                         proto::COLOR_TYPE_GREEN};
+    for (std::int32_t x = 0; x < kWidth; ++x) {
+        for (std::int32_t y = 0; y < kHeight; ++y) {
+            auto& cell = map->startMap[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            cell.point = Point(x, y);
+            if (y >= kHeight - 5) {
+                cell.blockType = proto::BLOCK_TYPE_VIRUS;
+                cell.colorType1 = colours[static_cast<std::size_t>((x / 2 + y) % 4)];
+            }
+        }
+    }
+    return map;
+}
+
+BlockPtr LaunchPill(PuxGameLogic& logic, std::int32_t column) {
+    BlockPtr pill = logic.GetNextSpawnPill(false);
+    pill->blockState.MoveType(MOVE::SPAWN);
+    logic.AddGameBlock(pill, pill->GetMainPos(Point(column, 0)), false);
+    logic.EventLaunch();
+    return pill;
+}
+
+// Steps per second with a full listUseBlock: pills resting in the cells
+// left below the viruses are still stepped every step, and four pills keep
+// travelling (each is sent back to row 0 when it has registered).
+void BM_FixedStepBusyBoard(benchmark::State& state) {
+    PuxGameLogic logic;
+    logic.Init(BusyStage(), 99);
+    // Resting pills fill rows 4 to 8 (one-cell pills registered in place, in a
+    // checkerboard of two colours no virus has, so they never match).
+    for (std::int32_t y = 4; y <= 8; ++y) {
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            if (!logic.IsEnableDropCell(x, y)) continue;
+            auto pill = std::make_shared<PuxGameBlock>();
+            pill->Init(logic);
+            pill->blockData.blockType = proto::BLOCK_TYPE_PILL_ONE;
+            pill->blockData.colorType1 = (x + y) % 2 ? proto::COLOR_TYPE_PINK : proto::COLOR_TYPE_PURPLE;
+            pill->SetCell(Point(x, y));
+            logic.AddCellData(pill, PuxGameLogic::ADDCELL_TYPE::BLOCK_SPAWNED);
+        }
+    }
+    // Rows 0 to 2 stay free for the travellers; a wall row at 3 stops them.
+    for (std::int32_t x = 0; x < kWidth; ++x) {
+        auto wall = std::make_shared<PuxGameBlock>();
+        wall->Init(logic);
+        wall->blockData.blockType = proto::BLOCK_TYPE_GIMMICK_WALL;
+        wall->SetCell(Point(x, 3));
+        logic.AddCellData(wall, PuxGameLogic::ADDCELL_TYPE::BLOCK_SPAWNED);
+    }
+    std::vector<BlockPtr> travellers;
+    for (std::int32_t i = 0; i < 4; ++i) travellers.push_back(LaunchPill(logic, i * 2));
+    logic.UpdateResult().Clear();
+
+    for (auto _ : state) {
+        logic.OnFixedUpdate(0.02f);
+        for (auto& t : travellers) {
+            if (t->blockState.MoveType() != MOVE::STOP) continue;
+            logic.EmptyCellData(t->Type(), t->GetCurMainCell());
+            logic.EmptyCellData(t->Type(), t->GetCurSubCell());
+            t->position.y = 0;
+            t->blockState.MoveType(MOVE::MOVE);
+        }
+        logic.UpdateResult().Clear();
+        benchmark::DoNotOptimize(logic.ListUseBlock().data());
+    }
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["movingBlocks"] = static_cast<double>(logic.ListUseBlock().size());
+}
+BENCHMARK(BM_FixedStepBusyBoard);
+
+// One stage: load, then 40 drawn pills launched across the columns, each
+// stepped until it has come to rest (or the play has ended).
+void BM_ScriptedStage(benchmark::State& state) {
+    const auto stage = BusyStage();
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        auto map = std::make_shared<MapInfo>(stage->Clone());
+        PuxGameLogic logic;
+        logic.Init(map, 2024);
+        logic.UpdateResult().Clear();
+        for (std::int32_t n = 0; n < 40 && logic.UpdateResult().gameEndType == proto::GAME_END_TYPE_NONE; ++n) {
+            BlockPtr pill = LaunchPill(logic, (n * 3) % (kWidth - 1));
+            for (int i = 0; i < 2000 && pill->blockState.MoveType() != MOVE::STOP && pill->Type() != proto::BLOCK_TYPE_NONE;
+                 ++i) {
+                logic.OnFixedUpdate(0.02f);
+                ++steps;
+                if (logic.UpdateResult().gameEndType != proto::GAME_END_TYPE_NONE) break;
+                logic.UpdateResult().Clear();
+            }
+        }
+        benchmark::DoNotOptimize(logic.GetNumOfVirusesInMap());
+    }
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ScriptedStage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,429 @@
+#pragma once
+// The rules engine of one board: a plain model with no drawing, no input and
+// no clock of its own. It holds three cell grids (main blocks; big coins
+// behind them; asteroids), two edge grids, the blocks indexed by role, the
+// switches that tutorials turn, the board's seeded generator, its id counter
+// and the change records of the current step.
+//
+// Coordinates: x is the column, y the row; blocks travel toward larger y
+// ("up"); row 0 is where pills enter. Grids are indexed [x, y]. Positions are
+// in 1/1000 cell (PuxCalc).
+//
+// Everything that numbers things is per board: the generator, the id counter
+// (PuxGameID) and the record order (PuxGameUpdateResult), so two boards in
+// one process (versus) never share or reset each other's state.
+//
+// Threading: main thread only; nothing is locked. Calls into RulesServices
+// and PuxGameRuleHooks happen synchronously inside the calls below.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/Point.h"
+#include "rules/CellData.h"
+#include "rules/MapInfo.h"
+#include "rules/PuxGameBlock.h"
+#include "rules/PuxGameChain.h"
+#include "rules/PuxGameEdge.h"
+#include "rules/PuxGameID.h"
+#include "rules/PuxGameUpdateResult.h"
+#include "rules/PuxRand.h"
+#include "rules/PuxUpdateAddCell.h"
+#include "rules/PuxUpdateAddEdge.h"
+#include "rules/PuxMatchRect.h"
+#include "rules/PuxUpdateBreak.h"
+#include "rules/RulesProto.h"
+#include "rules/RulesServices.h"
+// ---- motion ----
+#include "rules/PuxPlaySession.h"
+#include "rules/PuxSound.h"
+// ---- end motion ----
+
+namespace tavor {
+
+class PuxGameLogic;
+
+// Rules of later stages that registration triggers: the match check on a
+// landing, the mask gimmicks' switch, the mission key and door, and the light
+// bulbs' groups. Each board's rule set installs its implementation; the base
+// runs the board's own match check (PuxGameLogic::CheckBreak) and changes
+// nothing else.
+class PuxGameRuleHooks {
+public:
+    virtual ~PuxGameRuleHooks() = default;
+    // True when the block's landing broke something (no landing effects then).
+    virtual bool CheckBreak(PuxGameLogic& logic, PuxGameBlock& block);
+    virtual void SwitchMaskGimmickBlock(PuxGameLogic& /*logic*/) {}
+    virtual void UpdateMissionKey(PuxGameLogic& /*logic*/, PuxGameBlock& /*block*/) {}
+    virtual void AddLockCoinBlock(PuxGameLogic& /*logic*/, PuxGameBlock& /*block*/) {}
+};
+
+// A light-bulb group: per position the id of the block found there at load
+// (−1 where none), and the positions as the stage gives them.
+struct LockCoinData {
+    std::vector<std::int32_t> idList;
+    std::vector<Point> positionList;
+};
+
+using BlockPtr = std::shared_ptr<PuxGameBlock>;
+using EdgePtr = std::shared_ptr<PuxGameEdge>;
+using BlockList = std::vector<BlockPtr>;
+// Rows first ≤ row < second.
+using RowRange = std::pair<std::int32_t, std::int32_t>;
+
+class PuxGameLogic {
+public:
+    enum class ADDCELL_TYPE : std::int32_t {
+        BLOCK_DROP = 0,
+        BLOCK_OVERLAP = 1,
+        BLOCK_REGEN = 2,
+        BLOCK_SPAWNED = 3,
+        BLOCK_IN_STARTMAP = 4,
+    };
+
+    // services and hooks are not owned and must outlive the logic; none
+    // means the logic's own neutral instances.
+    explicit PuxGameLogic(RulesServices* services = nullptr, PuxGameRuleHooks* hooks = nullptr);
+    PuxGameLogic(const PuxGameLogic&) = delete;
+    PuxGameLogic& operator=(const PuxGameLogic&) = delete;
+
+    RulesServices& Services() { return *_services; }
+    PuxGameRuleHooks& Hooks() { return *_hooks; }
+    void SetServices(RulesServices* services) { _services = services ? services : &_ownServices; }
+    void SetHooks(PuxGameRuleHooks* hooks) { _hooks = hooks ? hooks : &_ownHooks; }
+
+    // ---- Loading a stage --------------------------------------------------------
+    // Starts a play: switches on (launch request off), generator seeded, records,
+    // ids and lists reset, then the stage loaded.
+    void Init(std::shared_ptr<MapInfo> map, std::int32_t seed);
+    // Lays the stage out again without reseeding or resetting ids and records.
+    void RegenerateMap(std::shared_ptr<MapInfo> map);
+    void ClearLists();
+    // Builds the board from the stage (kept by reference and written to: the
+    // regen outsize positions are shifted and mapVirusCount set). Every list
+    // of the previous layout, asteroids included, is emptied first.
+    void GameMapLoader(std::shared_ptr<MapInfo> map);
+    void ReadMapDataBlock(PuxUpdateAddCell& record);
+    void ReadMapDataLightBulb(PuxUpdateAddCell& record);
+    void ReadMapDataBigCoin(PuxUpdateAddCell& record);
+    void ReadMapDataAsteroid(PuxUpdateAddCell& record);
+    void ReadMapDataEdge(PuxUpdateAddEdge& record);
+
+    // Row ranges of a probability table in weighted random order, each once;
+    // entries of weight 0 never appear.
+    static std::vector<RowRange> GetWeightedList(PuxRand& rand, const std::vector<MapInfo::ProbabilityTable>& table);
+
+    // ---- Kinds of block ---------------------------------------------------------
+    static bool IsPillBlock(proto::BlockType type);
+    static bool IsVirusBlock(proto::BlockType type);
+    static bool IsCoinBrick(proto::BlockType type);
+    static bool IsGimmick(proto::BlockType type);
+    static bool IsBlockWithColor(proto::BlockType type);
+    // In a bubble, or a mission key that nothing holds (no status, dust or cloud).
+    static bool IsMovableBlock(const MapInfo::Block& blockData);
+
+    // ---- Construction of blocks and edges ------------------------------------
+    // A new block at `point` (not registered): stage data from the arguments,
+    // colours drawn where the kind carries one and none or Random was given,
+    // cloud timings from the platform's random source.
+    BlockPtr NewPuxGameBlock(Point point, proto::BlockType type, proto::ColorType color1, proto::ColorType color2,
+                             std::shared_ptr<MapInfo::StatusList> statusInfoList, proto::RotationType rotType, std::int32_t hp,
+                             std::int32_t attribute, Point size, std::int32_t uid);
+    EdgePtr NewPuxGameEdge(proto::EdgeDirType dir, Point slot, proto::EdgeType edgeType);
+
+    // ---- Colour draws ----------------------------------------------------------
+    // One of the play colours, or Red..Pink when the stage has none.
+    proto::ColorType GetRandomColor();
+    // From the stage's finite stock of random virus colours while it lasts.
+    proto::ColorType GetRandomVirusColor();
+    // Ignores None, Rainbow and Random; keeps the order of first sight.
+    void SetAvailableColor(proto::ColorType color);
+
+    // ---- Grid writes ----------------------------------------------------------
+    // Registers a block in its cells (appending entries to `record`); false
+    // when nothing was registered.
+    bool AddCellData(const BlockPtr& block, ADDCELL_TYPE addCellType, PuxUpdateAddCell& record);
+    // The same with a fresh record, appended to the step's result on success.
+    bool AddCellData(const BlockPtr& block, ADDCELL_TYPE addCellType);
+    void EmptyCellData(proto::BlockType blockType, Point point);
+    bool AddEdgeData(const EdgePtr& edge, Point slot, ADDCELL_TYPE addCellType, PuxUpdateAddEdge& record);
+    void EmptyEdgeData(proto::EdgeDirType dir, Point slot);
+
+    // ---- List upkeep ----------------------------------------------------------
+    void AddBlockDataList(const BlockPtr& block);
+    void RemoveBlockDataList(const BlockPtr& block);
+    void AddGimmickLockBlock(const BlockPtr& block);
+    void RemoveGimmickLockBlock(const BlockPtr& block);
+    void ForceToReturnUseBlock(const BlockPtr& block);
+
+    // ---- Queries --------------------------------------------------------------
+    CellGrid& GetCellData(proto::BlockType blockType);
+    const CellGrid& GetCellData(proto::BlockType blockType) const;
+    EdgeGrid& GetEdgeData(proto::EdgeDirType dir);
+    static bool IsEmptyPos(const CellGrid* grid, Point point);
+    static bool IsEmptyPos(const CellGrid* grid, Point point, Point size);
+    bool IsCellData(std::int32_t x, std::int32_t y) const;
+    bool IsEnableDropCell(std::int32_t x, std::int32_t y) const;
+    std::vector<Point> GetEmptyPointList(const CellGrid& grid, RowRange rangeY, Point size,
+                                         const std::vector<Point>* excluded) const;
+    std::optional<Point> GetRandomEmptyPoint(const CellGrid& grid, RowRange rangeY, Point size,
+                                             const std::vector<Point>* excluded);
+    // The block of the main cell, or none; a point off the board is reported
+    // (code 9999) with the reporting object's block and the board's layout.
+    BlockPtr GetBlockInMainCellData(Point point, const PuxGameBlock* objForReport);
+    // Cells (x outer, y inner) whose block has one of the types and whose top
+    // status is one of the statuses.
+    std::vector<Point> FindBlock(const std::vector<proto::BlockType>* types,
+                                 const std::vector<proto::BlockStatus>& statuses) const;
+    std::int32_t GetBlockCount(proto::BlockType type) const;
+    std::int32_t GetNumOfVirusesInMap() const;
+    std::string MainCellDataToString() const;
+
+    // ---- Properties -----------------------------------------------------------
+    PuxRand& puxRand() { return rand; }
+    PuxGameID& GameID() { return gameID; }
+    PuxGameUpdateResult& UpdateResult() { return updateResult; }
+    const std::shared_ptr<MapInfo>& MapData() const { return mapData; }
+    void MapData(std::shared_ptr<MapInfo> value) { mapData = std::move(value); }
+    std::int32_t Width() const { return MainCellData.Width(); }
+    std::int32_t Height() const { return MainCellData.Height(); }
+
+    const std::vector<proto::ColorType>& PlayColor() const { return playColor; }
+    BlockList& ListUseBlock() { return listUseBlock; }
+    std::vector<proto::ColorType>& ListAvailableColor() { return listAvailableColor; }
+    BlockList& ListMovingShell() { return listMovingShell; }
+    BlockList& ListMaskVirus() { return listMaskVirus; }
+    BlockList& ListAllGimmickLock() { return listAllGimmickLock; }
+    BlockList& ListBlock() { return listBlock; }
+    BlockList& ListMovableBlock() { return listMovableBlock; }
+    BlockList& ListDust() { return listDust; }
+    std::vector<MapInfo::OutsizeData>& ListBigCoin() { return listBigCoin; }
+    std::vector<MapInfo::OutsizeData>& ListRegenBigCoin() { return listRegenBigCoin; }
+    BlockList& ListAsteroid() { return listAsteroid; }
+    std::vector<MapInfo::OutsizeData>& ListRegenAsteroid() { return listRegenAsteroid; }
+    std::vector<LockCoinData>& ListLockCoinData() { return listLockCoinData; }
+    BlockList& ListMaskBlock() { return listMaskBlock; }
+
+    // ---- State (public like the model's other readers expect) ----------------
+    PuxRand rand;
+    std::shared_ptr<MapInfo> mapData;
+    std::vector<proto::ColorType> colorHistory;
+    std::vector<std::int32_t> playColorCount;  // 12 entries, indexed by ColorType, once loaded
+    std::vector<proto::ColorType> playColor;
+    EdgeGrid edgeHData;
+    EdgeGrid edgeVData;
+    CellGrid MainCellData;
+    CellGrid BehindCellData;
+    CellGrid AsteroidCellData;
+    BlockList listUseBlock;
+    BlockPtr dragBlock;
+    PuxGameUpdateResult updateResult;
+    std::vector<proto::ColorType> listAvailableColor;
+    BlockList listMovingShell;
+    BlockList listMaskVirus;
+    BlockList listAllGimmickLock;
+    BlockList listBlock;
+    bool switchMask = false;
+    BlockList listMovableBlock;
+    BlockList listDust;
+    std::vector<MapInfo::OutsizeData> listBigCoin;
+    std::vector<MapInfo::OutsizeData> listRegenBigCoin;
+    BlockList listAsteroid;
+    std::vector<MapInfo::OutsizeData> listRegenAsteroid;
+    std::vector<LockCoinData> listLockCoinData;
+    BlockList listMaskBlock;
+
+    // Switches: Init turns them all on except OnLaunchPill (a request the
+    // launcher consumes).
+    bool EnableOnSpwanPill = true;
+    bool EnableOnDrag = true;
+    bool EnableOnClick = true;
+    bool EnableOnLogicFixedUpdate = true;
+    bool EnableBlockDrop = true;
+    bool EnableAddCellData = true;
+    bool EnableDraghThreshold = true;
+    bool EnableClearMission = true;
+    bool OnLaunchPill = false;
+
+    std::optional<std::vector<MapInfo::ColorCount>> possibleRandomVirusList;
+    std::set<std::int32_t> _flaskBlockIdSet;
+    float checkHiddenCoinTimer = 0.0f;
+    PuxGameID gameID;
+
+    // ---- match ----
+    // Match detection, breaking and its causes, block statuses, virus chains.
+    // Break records: every hit appends one PuxUpdateBreak::Data to the
+    // record of its cause; a block is hit at most once per record (a pill
+    // once per half). Records the breaking makes itself (block changes,
+    // status and cell-data changes) are constructed after the cause's record
+    // and so are drained after it.
+
+    // Thorn directions (flags); TOP is larger y, RIGHT larger x.
+    enum class DIRECTION_TYPE : std::int32_t { NONE = 0, LEFT = 1, RIGHT = 2, TOP = 4, BOTTOM = 8 };
+
+    // Match check of a block that came to rest: breaks the runs it completes
+    // (one Match record, chain counted) or the pill half a charged thorn
+    // points at. True when anything was hit.
+    bool CheckBreak(PuxGameBlock& gameBlock);
+    // The runs of `checkColor` through `cell` for a block of kind
+    // `checkType`; a direction is kept only when its run holds a pill.
+    PuxMatchRect FindSameColor(Point cell, proto::BlockType checkType, proto::ColorType checkColor) const;
+    // Breaks the row and/or column of `rect` through `point` that span three
+    // cells or more; `chainID` (the landing block's) receives a new chain id
+    // when it is 0. True when a cell was hit.
+    bool CheckRectBreak(const PuxMatchRect& rect, Point point, std::int32_t& chainID, PuxUpdateBreak& updateBreak);
+    // Hits the cell when a charged thorn next to it points at it.
+    bool CheckPositionBreak(Point point, PuxUpdateBreak& updateBreak);
+    bool IsActiveGimmickThorn(Point point, DIRECTION_TYPE dir) const;
+    static bool IsEnableMatchBlock(const PuxGameBlock* block);
+    // No asteroid over the cell (false off the board).
+    bool IsEnableMatchPos(Point point) const;
+    // No chain edge between two cells of one row or column.
+    bool IsEnableConnectPos(Point standPoint, Point checkPoint) const;
+    // The colour a run sees in the cell; None for an empty or hidden cell.
+    proto::ColorType GetCellColor(std::int32_t x, std::int32_t y) const;
+    static bool IsEnableBreakColor(proto::ColorType color1, proto::ColorType color2);
+
+    // One hit on the block of a main-grid cell: statuses first, then the
+    // block's kind; `checkGimmick` (a match run) spreads the break to the
+    // gimmicks and chain edges around. True when the cell held a block not
+    // yet hit by this record (also when a status took the hit).
+    bool OnBreak(std::int32_t x, std::int32_t y, bool checkGimmick, std::int32_t chainID, PuxUpdateBreak& updateBreak,
+                 bool checkShell);
+    // A gimmick (or random help block) hit by a break next to it.
+    void OnBreak_GimmicBlock(std::int32_t x, std::int32_t y, PuxUpdateBreak& updateBreak,
+                             proto::ColorType adjacentColor);
+    // A silver chain edge in an edge slot breaks; gold never does.
+    void OnBreak_GimmicEdge(proto::EdgeDirType dirType, std::int32_t x, std::int32_t y, PuxUpdateBreak& updateBreak);
+    // Two more cells of `colorType` near `standPoint` (the colour-brick test).
+    bool IsMatchedColor(proto::ColorType colorType, Point standPoint, const PuxUpdateBreak& updateBreak) const;
+    void OnBreak_FromSkill(std::int32_t x, std::int32_t y, std::int32_t chainID, PuxUpdateBreak& updateBreak);
+    // `totalBreak` counts the records of one item use that found entries;
+    // the first of them earns the use's combo step.
+    void OnBreak_FromItem(std::int32_t x, std::int32_t y, std::int32_t chainID, PuxUpdateBreak& updateBreak,
+                          std::int32_t& totalBreak);
+    void OnBreak_FromFlower(std::int32_t x, std::int32_t y, PuxUpdateBreak& updateBreak);
+    void OnBreak_FromShell(std::int32_t x, std::int32_t y, std::int32_t chainID, PuxUpdateBreak& updateBreak);
+    void UseItemToBreak_AllPills(bool onBreakDraggingPill, std::int32_t breakTypeIdx);
+    // Removes every block without breaking it (Destroy records).
+    void BreakAllBlock();
+    // The stage-clear sweep of pills and viruses (one ClearBreak record each).
+    void OnBreak_StageClear();
+    // Blocks of the listed kinds, column by column; stops once `num` are
+    // collected (a multi-cell block once per cell).
+    BlockList GetBreachableBlock(std::int32_t num, const std::vector<proto::BlockType>& types) const;
+    BlockList GetBreachableBlock_ExcludeStatus(std::int32_t num, const std::vector<proto::BlockType>& types,
+                                               proto::BlockStatus excludeStatus) const;
+    // Walks the cells until one can be broken by `colorType` (true) or one
+    // stops the walk; `count` ends at the index reached.
+    bool IsBreakable(const std::vector<CellData>& cellData, proto::ColorType colorType, std::int32_t& count) const;
+
+    // Block statuses. True when a hit goes through to the block, false when
+    // its top status takes it.
+    bool OnBreakStatus(const BlockPtr& block, PuxUpdateBreak& updateBreak);
+    // Puts a status on top of the block during play (records it); none
+    // without a block.
+    BlockPtr SetBlockStatus(const BlockPtr& block, proto::BlockStatus newBlockStatus);
+    // HelmetOff, Dust and Cloud: statuses that let a hit through and go with
+    // their block.
+    static bool BreakBlockWithStatus(proto::BlockStatus status);
+    // Every number below Max, 0 to 19.
+    static std::vector<proto::BlockStatus> GetAllStatus();
+    static std::vector<proto::BlockStatus> GetBreakableStatus();
+    // 1 or 2 for Ice and Box, 0 otherwise.
+    static std::int32_t GetRandomStatusValue(proto::BlockStatus blockStatus, PuxRand& rand);
+
+    // Virus chains: the blocks that will move into cells a break emptied
+    // take its chain id (passes over listUseBlock until nothing changes).
+    void SetMoveBlockChainID(std::int32_t chainID);
+    PuxGameChain& GameChain() { return gameChain; }
+    PuxGameChain gameChain{[this](std::int32_t sound) { Services().PlaySoundGamePux(sound); }};
+
+    // Entry points of the gimmick reactions that breaking calls. Until the
+    // gimmick rules fill them they do nothing: no dust blows off, no
+    // asteroid or light bulb reacts, a hit random help block keeps its kind
+    // (and so wears out like any other), a broken shell does not start
+    // travelling and no big coin is collected.
+    void UpdateDust(Point point);
+    void UpdateSpecialUfo(const std::vector<Point>& breakList, bool isSkill, PuxUpdateBreak& updateBreak);
+    void UpdateLockCoinBlock();
+    void SetRandomHelpBlock(const BlockPtr& block);
+    void AddShell(const BlockPtr& gameBlock);
+    void UpdateBigCoin(PuxUpdateBreak& updateBreak);
+    // ---- end match ----
+    // ---- motion ----
+    // Block motion and landing, the fixed step, pill spawn and colour draw,
+    // drag and placement checks.
+
+    // Play-session values and sound requests. Not owned; must outlive the
+    // logic. Without a session the logic's own stage gives the travel time
+    // and RulesServices the speed-up and fixed pills; without a sound door
+    // nothing plays.
+    void SetPlaySession(PuxPlaySession* session) { _playSession = session; }
+    PuxPlaySession* PlaySession() const { return _playSession; }
+    void SetSound(PuxSound* sound) { _sound = sound ? sound : &_ownSound; }
+    PuxSound& Sound() { return *_sound; }
+
+    // One fixed step of the whole board (called by the board controller only).
+    void OnFixedUpdate(float dt);
+    // A new pill, on no list and in no grid: a one-half rainbow pill on a
+    // combo event, else the next fixed pill or two colour draws.
+    BlockPtr GetNextSpawnPill(bool comboEvent);
+    // One pill colour, balanced over the last eight draws.
+    proto::ColorType GetRandomPillColor();
+    void EventLaunch();
+    void OnPlayTimeDown();
+
+    // The largest y not above maxY that the block can reach now.
+    std::int32_t GetEnableDropY(const PuxGameBlock& block, std::int32_t maxY) const;
+    // The limit that `checkBlock` puts on the block's travel.
+    static std::int32_t GetColliderDropY(const PuxGameBlock& block, const PuxGameBlock& checkBlock, std::int32_t maxY);
+
+    // Drag and placement.
+    void DragStart(const BlockPtr& block);
+    // Pushes moving blocks that `block` at enablePos would cover; returns
+    // enablePos.
+    Point DragBlock(const PuxGameBlock& block, Point enablePos);
+    bool ValidateBlockPosition(const BlockPtr& target, std::int32_t amountY);
+    // Blocks of another grid first, then by y, then by ID.
+    std::int32_t BlockHightSort(const PuxGameBlock& block1, const PuxGameBlock& block2);
+    // Puts a dragged or launched block onto the board; false (and the block
+    // moved to the refused row) when its column has no room.
+    bool AddGameBlock(const BlockPtr& block, Point position, bool fixPos);
+    static std::int32_t CalculateValidPositionY(const PuxGameBlock& target, std::int32_t pivotY);
+
+    // Entry points of the gimmick reactions the step calls. Until the
+    // gimmick rules fill them they do nothing: a shell that stops stays
+    // listed, no mask gimmick switches, no bonus box counts down.
+    void DestroyShell(const BlockPtr& shell);
+    void SwitchMaskGimmickStatus();
+    void EventHelpBonusCount();
+
+    // The play session's values, with the fallbacks described above.
+    const MapInfo* PlayMapData() const;
+    float CapsuleSpeedUpValue() const;
+    std::optional<MapInfo::FixedPill> TakeFixedPill();
+    // ---- end motion ----
+
+private:
+    void WriteCell(CellGrid& grid, Point cell, const BlockPtr& block, std::int32_t myData, Point linkData,
+                   proto::ColorType color);
+    void SetFailIfNone();
+    void ApplyLandingEffects(const BlockPtr& block);
+
+    RulesServices _ownServices;
+    PuxGameRuleHooks _ownHooks;
+    RulesServices* _services;
+    PuxGameRuleHooks* _hooks;
+    // ---- motion ----
+    PuxPlaySession* _playSession = nullptr;
+    PuxSound _ownSound;
+    PuxSound* _sound = &_ownSound;
+    // ---- end motion ----
+};
+
+}  // namespace tavor

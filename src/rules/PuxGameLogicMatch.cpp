@@ -1,0 +1,323 @@
+// Match detection: the cell predicates of the run search, the run search
+// itself, the match check of a block that came to rest and the thorn check.
+#include <algorithm>
+
+#include "rules/PuxGameLogic.h"
+
+namespace tavor {
+
+namespace {
+
+using MOVE = PuxGameBlockState::MOVE_TYPE;
+
+bool IsChainEdge(const EdgeData& slot) {
+    return slot.edge && (slot.edge->edgeData.edgeType == proto::EDGE_TYPE_CHAIN_GOLD ||
+                         slot.edge->edgeData.edgeType == proto::EDGE_TYPE_CHAIN_SILVER);
+}
+
+bool HidesColour(proto::BlockStatus s) {
+    return s == proto::BLOCK_STATUS_VIRUS_BRICK || s == proto::BLOCK_STATUS_HELMET || s == proto::BLOCK_STATUS_BOX;
+}
+
+bool IsVirusKind(proto::BlockType t) { return t == proto::BLOCK_TYPE_VIRUS || t == proto::BLOCK_TYPE_MOVE_VIRUS; }
+
+// The colours of the main and of the other cell of a two-cell pill.
+std::pair<proto::ColorType, proto::ColorType> PillHalfColours(const PuxGameBlock& b) {
+    const auto& d = b.blockData;
+    const bool firstInMain = d.rotType == proto::ROTATION_TYPE_0 || d.rotType == proto::ROTATION_TYPE_90;
+    return firstInMain ? std::pair{d.colorType1, d.colorType2} : std::pair{d.colorType2, d.colorType1};
+}
+
+}  // namespace
+
+bool PuxGameRuleHooks::CheckBreak(PuxGameLogic& logic, PuxGameBlock& block) { return logic.CheckBreak(block); }
+
+// ---- Cell predicates ----------------------------------------------------------------
+
+bool PuxGameLogic::IsEnableMatchBlock(const PuxGameBlock* block) {
+    if (!block) return false;
+    const auto& d = block->blockData;
+    if (d.TopStatus().status == proto::BLOCK_STATUS_LOCKED) return false;
+    if (block->IsRegenVirus) return false;
+    if (d.blockType == proto::BLOCK_TYPE_MOVE_VIRUS && block->blockState.MoveType() == MOVE::MOVE) return false;
+    const int t = static_cast<int>(d.blockType);
+    return (t >= 1 && t <= 9) || (t >= 1001 && t <= 1004) || t == proto::BLOCK_TYPE_GIMMICK_LOCK;
+}
+
+bool PuxGameLogic::IsEnableMatchPos(Point point) const {
+    // Off the board nothing can match.
+    return AsteroidCellData.Contains(point) && !AsteroidCellData.At(point).block;
+}
+
+bool PuxGameLogic::IsEnableConnectPos(Point standPoint, Point checkPoint) const {
+    auto blocked = [](const EdgeGrid& grid, std::int32_t x, std::int32_t y) {
+        return grid.Contains(x, y) && IsChainEdge(grid.At(x, y));
+    };
+    if (standPoint.y == checkPoint.y) {
+        const std::int32_t lo = std::min(standPoint.x, checkPoint.x) + 1;
+        const std::int32_t hi = std::max(standPoint.x, checkPoint.x);
+        for (std::int32_t j = lo; j <= hi; ++j) {
+            if (blocked(edgeVData, j, standPoint.y)) return false;
+        }
+        return true;
+    }
+    if (standPoint.x == checkPoint.x) {
+        const std::int32_t lo = std::min(standPoint.y, checkPoint.y) + 1;
+        const std::int32_t hi = std::max(standPoint.y, checkPoint.y);
+        for (std::int32_t j = lo; j <= hi; ++j) {
+            if (blocked(edgeHData, standPoint.x, j)) return false;
+        }
+    }
+    return true;
+}
+
+proto::ColorType PuxGameLogic::GetCellColor(std::int32_t x, std::int32_t y) const {
+    if (!MainCellData.Contains(x, y)) return proto::COLOR_TYPE_NONE;
+    const CellData& cell = MainCellData.At(x, y);
+    const PuxGameBlock* b = cell.block.get();
+    if (!b) return proto::COLOR_TYPE_NONE;
+    if (HidesColour(b->blockData.TopStatus().status)) return proto::COLOR_TYPE_NONE;
+    if (!IsEnableMatchBlock(b) || !IsEnableMatchPos(Point(x, y))) return proto::COLOR_TYPE_NONE;
+    return cell.myData == 1 ? b->blockData.colorType1 : b->blockData.colorType2;
+}
+
+bool PuxGameLogic::IsEnableBreakColor(proto::ColorType color1, proto::ColorType color2) {
+    return color1 == color2 || color1 == proto::COLOR_TYPE_RAINBOW || color2 == proto::COLOR_TYPE_RAINBOW;
+}
+
+bool PuxGameLogic::IsActiveGimmickThorn(Point point, DIRECTION_TYPE dir) const {
+    if (!MainCellData.Contains(point)) return false;
+    const PuxGameBlock* b = MainCellData.At(point).block.get();
+    if (!b || b->Type() != proto::BLOCK_TYPE_GIMMICK_THORN) return false;
+    const auto top = b->blockData.TopStatus().status;
+    if (top != proto::BLOCK_STATUS_NONE && top != proto::BLOCK_STATUS_HELMET_OFF && top != proto::BLOCK_STATUS_DUST &&
+        top != proto::BLOCK_STATUS_CLOUD) {
+        return false;
+    }
+    if (b->blockValue < b->blockData.hp) return false;
+    return (b->blockData.attribute & static_cast<std::int32_t>(dir)) != 0;
+}
+
+// ---- Run search ------------------------------------------------------------------------
+
+PuxMatchRect PuxGameLogic::FindSameColor(Point cell, proto::BlockType checkType, proto::ColorType checkColor) const {
+    PuxMatchRect rect = PuxMatchRect::OfCell(static_cast<float>(cell.x), static_cast<float>(cell.y));
+    const std::int32_t width = MainCellData.Width();
+    const std::int32_t height = MainCellData.Height();
+    // A column outside the board has no runs.
+    if (cell.x < 0 || cell.x >= width || cell.y < -1 || cell.y >= height) return rect;
+
+    bool rowPill = IsPillBlock(checkType);
+    bool columnPill = rowPill;
+
+    // A cell joins the run when its block can match, nothing covers it, no
+    // chain edge lies on the way from the start and its colour agrees. A
+    // hidden colour (None) never agrees, not even with a Rainbow search.
+    auto accepted = [&](std::int32_t x, std::int32_t y) {
+        const PuxGameBlock* b = MainCellData.At(x, y).block.get();
+        if (!b || !IsEnableMatchBlock(b) || !IsEnableMatchPos(Point(x, y))) return false;
+        if (!IsEnableConnectPos(cell, Point(x, y))) return false;
+        const proto::ColorType c = GetCellColor(x, y);
+        if (c == proto::COLOR_TYPE_NONE) return false;
+        return c == checkColor || checkColor == proto::COLOR_TYPE_RAINBOW || c == proto::COLOR_TYPE_RAINBOW;
+    };
+    auto isPillAt = [&](std::int32_t x, std::int32_t y) {
+        const PuxGameBlock* b = MainCellData.At(x, y).block.get();
+        return b && b->IsPill();
+    };
+
+    if (cell.y == -1) {
+        // The second half of an upright pill still outside the board: only
+        // its column, from row 0 on.
+        for (std::int32_t y = 0; y < height && accepted(cell.x, y); ++y) rect.yMax = static_cast<float>(y);
+        return rect;
+    }
+
+    for (std::int32_t x = cell.x - 1; x >= 0 && accepted(x, cell.y); --x) {
+        rect.xMin = static_cast<float>(x);
+        rowPill = rowPill || isPillAt(x, cell.y);
+    }
+    for (std::int32_t x = cell.x + 1; x < width && accepted(x, cell.y); ++x) {
+        rect.xMax = static_cast<float>(x);
+        rowPill = rowPill || isPillAt(x, cell.y);
+    }
+    for (std::int32_t y = cell.y - 1; y >= 0 && accepted(cell.x, y); --y) {
+        rect.yMin = static_cast<float>(y);
+        columnPill = columnPill || isPillAt(cell.x, y);
+    }
+    for (std::int32_t y = cell.y + 1; y < height && accepted(cell.x, y); ++y) {
+        rect.yMax = static_cast<float>(y);
+        columnPill = columnPill || isPillAt(cell.x, y);
+    }
+
+    const float cx = static_cast<float>(cell.x);
+    const float cy = static_cast<float>(cell.y);
+    if (!rowPill) rect.xMin = rect.xMax = cx;
+    if (!columnPill) rect.yMin = rect.yMax = cy;
+    return rect;
+}
+
+// ---- Match check -------------------------------------------------------------------------
+
+bool PuxGameLogic::CheckBreak(PuxGameBlock& gameBlock) {
+    using BREAK = PuxUpdateBreak::BREAK_TYPE;
+    auto record = updateResult.Make<PuxUpdateBreak>(BREAK::Match);
+    PuxUpdateBreak& rec = *record;
+    const auto type = gameBlock.Type();
+    const bool onTutorial = _services->OnTutorial();
+    bool broke = false;
+    bool pillPath = false;
+
+    // Breaks each rectangle in turn (all searched before the first breaks).
+    auto breakAll = [&](const std::vector<PuxMatchRect>& rects, Point at) {
+        for (const auto& r : rects) broke = CheckRectBreak(r, at, gameBlock.chainID, rec) || broke;
+    };
+    auto perPlayColour = [&](Point at, proto::BlockType kind, auto&& adjust) {
+        std::vector<PuxMatchRect> rects;
+        for (const auto p : playColor) {
+            PuxMatchRect r = FindSameColor(at, kind, p);
+            adjust(r, p);
+            rects.push_back(r);
+        }
+        return rects;
+    };
+    auto keep = [](PuxMatchRect&, proto::ColorType) {};
+
+    if (type == proto::BLOCK_TYPE_PILL_ONE) {
+        pillPath = true;
+        const Point c = gameBlock.GetCurMainCell();
+        if (!listDust.empty() && !gameBlock.IsAutoBreak) UpdateDust(c);
+        const auto colour = gameBlock.blockData.colorType1;
+        if (colour != proto::COLOR_TYPE_RAINBOW) {
+            breakAll({FindSameColor(c, type, colour)}, c);
+        } else {
+            breakAll(perPlayColour(c, type, keep), c);
+        }
+        if (!broke) broke = CheckPositionBreak(c, rec);
+        if (!broke) return false;
+    } else if (type == proto::BLOCK_TYPE_PILL_TWO) {
+        pillPath = true;
+        const bool upright = gameBlock.IsUprightPill();
+        const Point m = gameBlock.GetCurMainCell();
+        const Point o = gameBlock.GetCurSubCell();
+        // Plain locals, not a structured binding: the lambdas below capture them.
+        const auto halves = PillHalfColours(gameBlock);
+        const proto::ColorType a = halves.first;
+        const proto::ColorType b = halves.second;
+        if (!listDust.empty() && !gameBlock.IsAutoBreak) {
+            UpdateDust(m);
+            UpdateDust(o);
+        }
+        PuxMatchRect rectA = FindSameColor(m, type, a);
+        PuxMatchRect rectB = FindSameColor(o, type, b);
+        const bool outside = o.y == -1;
+        const bool rainbowA = a == proto::COLOR_TYPE_RAINBOW;
+        const bool rainbowB = b == proto::COLOR_TYPE_RAINBOW;
+
+        // Main half; a run up the column takes in the half outside the board.
+        if (!rainbowA) {
+            if (upright && a == b && outside) rectA.yMin -= 1.0f;
+            breakAll({rectA}, m);
+        } else {
+            breakAll(perPlayColour(m, type,
+                                   [&](PuxMatchRect& r, proto::ColorType) {
+                                       if (rainbowB && outside) r.yMin -= 1.0f;
+                                   }),
+                     m);
+        }
+
+        // Second half: where the main half's search of the same colour has
+        // covered the pill's own axis, only the line across the pill is left.
+        auto narrow = [&](PuxMatchRect& r) {
+            if (upright) {
+                r.yMin = r.yMax = static_cast<float>(o.y);
+            } else {
+                r.xMin = r.xMax = static_cast<float>(o.x);
+            }
+        };
+        if (!rainbowB) {
+            if (a == b) narrow(rectB);
+            breakAll({rectB}, o);
+        } else {
+            breakAll(perPlayColour(o, type,
+                                   [&](PuxMatchRect& r, proto::ColorType p) {
+                                       if (rainbowA || a == p) narrow(r);
+                                   }),
+                     o);
+        }
+
+        if (!broke) broke = CheckPositionBreak(m, rec);
+        if (!broke) broke = CheckPositionBreak(o, rec);
+
+        if (!onTutorial && gameBlock.Type() == proto::BLOCK_TYPE_PILL_ONE) {
+            const Point main = gameBlock.GetCurMainCell();
+            _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SPAWN_ONE_PILL, true, main);
+            _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_DO_NOT_DRAG_ONE_PILL, true,
+                                            main);
+            const Point at = gameBlock.blockData.point;
+            std::int32_t empty = 0;
+            for (std::int32_t y = at.y + 1; y < MainCellData.Height() - 1; ++y) {
+                if (!MainCellData.Contains(at.x, y) || MainCellData.At(at.x, y).block) break;
+                ++empty;
+            }
+            _services->SetNeedConditionData(
+                proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SPAWN_PILL_COUNT_OF_UPPER_EMPTY_CELL, true, empty);
+        }
+        if (!broke) return false;
+    } else if (type == proto::BLOCK_TYPE_VIRUS || type == proto::BLOCK_TYPE_BUBBLE ||
+               type == proto::BLOCK_TYPE_MOVE_VIRUS || type == proto::BLOCK_TYPE_GIMMICK_LOCK ||
+               gameBlock.IsHelpBlock()) {
+        const auto top = gameBlock.blockData.TopStatus().status;
+        if (HidesColour(top) || top == proto::BLOCK_STATUS_LOCKED) return false;
+        const Point c = gameBlock.GetCurMainCell();
+        const auto colour = gameBlock.blockData.colorType1;
+        // A Rainbow block agrees with every colour but the run must still be
+        // of one colour: search it per play colour as a Rainbow pill does.
+        if (colour != proto::COLOR_TYPE_RAINBOW) {
+            breakAll({FindSameColor(c, type, colour)}, c);
+        } else {
+            breakAll(perPlayColour(c, type, keep), c);
+        }
+        if (!broke) return false;
+    } else {
+        return false;
+    }
+
+    if (!rec.data.empty()) {
+        const bool virus =
+            std::any_of(rec.data.begin(), rec.data.end(), [](const auto& d) { return IsVirusKind(d.blockType); });
+        if (virus) {
+            gameChain.AddChain(gameBlock.chainID);
+            rec.chainCount = gameChain.GetChainCount(gameBlock.chainID);
+        }
+        rec.standPoint = gameBlock.GetCurMainCell();
+        updateResult.Add(record);
+        ++updateResult.comboCount;
+    }
+
+    if (pillPath && !onTutorial) {
+        const bool other = std::any_of(rec.data.begin(), rec.data.end(),
+                                       [](const auto& d) { return !IsPillBlock(d.blockType); });
+        if (other) {
+            _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_BREAK_ONLY_PILL, false, 0);
+        } else {
+            _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_BREAK_ONLY_PILL, true);
+        }
+    }
+    return true;
+}
+
+bool PuxGameLogic::CheckPositionBreak(Point point, PuxUpdateBreak& updateBreak) {
+    const std::int32_t x = point.x;
+    const std::int32_t y = point.y;
+    const std::int32_t width = MainCellData.Width();
+    const std::int32_t height = MainCellData.Height();
+    const bool hit = (x >= 1 && y >= 0 && y < height && IsActiveGimmickThorn(Point(x - 1, y), DIRECTION_TYPE::RIGHT)) ||
+                     (x < width - 1 && IsActiveGimmickThorn(Point(x + 1, y), DIRECTION_TYPE::LEFT)) ||
+                     (y >= 1 && IsActiveGimmickThorn(Point(x, y - 1), DIRECTION_TYPE::TOP)) ||
+                     (y < height - 1 && IsActiveGimmickThorn(Point(x, y + 1), DIRECTION_TYPE::BOTTOM));
+    if (!hit) return false;
+    return OnBreak(x, y, false, 0, updateBreak, true);
+}
+
+}  // namespace tavor

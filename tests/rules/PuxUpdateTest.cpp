@@ -1,0 +1,138 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "rules/PuxGameLogic.h"
+#include "rules/PuxUpdateBreak.h"
+#include "rules/PuxUpdateCellData.h"
+#include "rules/PuxUpdateChangeBlock.h"
+#include "rules/PuxUpdateDestroy.h"
+#include "rules/PuxUpdateDropCell.h"
+#include "rules/PuxUpdateMoveBlock.h"
+#include "rules/PuxUpdateMoveEdge.h"
+
+namespace tavor {
+namespace {
+
+using CT = PuxUpdateBase::CHANGE_TYPE;
+
+std::shared_ptr<PuxGameBlock> Pill(PuxGameLogic& logic, Point main, proto::RotationType rot) {
+    auto b = std::make_shared<PuxGameBlock>();
+    b->Init(logic);
+    b->blockData.blockType = proto::BLOCK_TYPE_PILL_TWO;
+    b->blockData.rotType = rot;
+    b->blockData.colorType1 = proto::COLOR_TYPE_RED;
+    b->blockData.colorType2 = proto::COLOR_TYPE_BLUE;
+    b->SetCell(main);
+    return b;
+}
+
+TEST(PuxUpdateTest, RecordsComeOutInConstructionOrder) {
+    PuxGameUpdateResult result;
+    result.Init(7, 12);
+    // A producer constructs its break record first, then the breaking appends
+    // a block change before the producer appends its break record.
+    auto brk = result.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
+    auto change = result.Make<PuxUpdateChangeBlock>();
+    auto cell = result.Make<PuxUpdateCellData>();
+    result.Add(change);
+    result.Add(cell);
+    result.Add(std::make_shared<PuxUpdateDestroy>(5));
+    result.Add(brk);
+    result.Add(std::make_shared<PuxUpdateDestroy>(6));
+
+    const auto sorted = result.SortedList();
+    ASSERT_EQ(sorted.size(), 5u);
+    // Unnumbered destroys first (priority 0 ties with the first numbered record,
+    // which keeps its append position among them).
+    EXPECT_EQ(brk->priority, 0);
+    EXPECT_EQ(sorted[0]->changeType, CT::Destroy);
+    EXPECT_EQ(sorted[1].get(), brk.get());
+    EXPECT_EQ(sorted[2]->changeType, CT::Destroy);
+    EXPECT_EQ(sorted[3].get(), change.get());
+    EXPECT_EQ(sorted[4].get(), cell.get());
+    EXPECT_LT(brk->CompareTo(*change), 0);
+    EXPECT_GT(cell->CompareTo(*brk), 0);
+}
+
+TEST(PuxUpdateTest, OrderNumbersAreCountedPerBoardAndResetByInit) {
+    PuxGameUpdateResult a;
+    PuxGameUpdateResult b;
+    a.Init(1, 1);
+    b.Init(1, 1);
+    a.Make<PuxUpdateCellData>();
+    a.Make<PuxUpdateCellData>();
+    EXPECT_EQ(b.Make<PuxUpdateCellData>()->priority, 0);  // b is not moved by a
+    EXPECT_EQ(a.Make<PuxUpdateCellData>()->priority, 2);
+
+    a.Clear();  // a step ends: numbers keep rising
+    EXPECT_EQ(a.Make<PuxUpdateCellData>()->priority, 3);
+    b.Init(1, 1);  // a new play on b leaves a alone
+    EXPECT_EQ(a.Make<PuxUpdateCellData>()->priority, 4);
+    a.Init(1, 1);
+    EXPECT_EQ(a.Make<PuxUpdateCellData>()->priority, 0);
+    // Unnumbered records never take a number.
+    EXPECT_EQ(a.Make<PuxUpdateDestroy>(1)->priority, 0);
+    EXPECT_EQ(a.Make<PuxUpdateMoveEdge>()->priority, 0);
+    EXPECT_EQ(a.Make<PuxUpdateCellData>()->priority, 1);
+}
+
+TEST(PuxUpdateTest, ClearDropsTheStepOutcome) {
+    PuxGameUpdateResult r;
+    r.Add(r.Make<PuxUpdateCellData>());
+    r.comboCount = 3;
+    r.comboReset = true;
+    r.gameEndType = proto::GAME_END_TYPE_FAIL;
+    r.Clear();
+    EXPECT_TRUE(r.resultList.empty());
+    EXPECT_EQ(r.comboCount, 0);
+    EXPECT_FALSE(r.comboReset);
+    EXPECT_EQ(r.gameEndType, proto::GAME_END_TYPE_NONE);
+}
+
+TEST(PuxUpdateTest, BreakDataOfEachHalfOfAnUprightPill) {
+    PuxGameLogic logic;
+    auto pill = Pill(logic, Point(2, 5), proto::ROTATION_TYPE_90);
+    pill->blockData.hp = 2;
+    pill->blockData.AddStatus(proto::BLOCK_STATUS_ICE, 1);
+    PuxUpdateBreak::Data first(*pill, true);
+    PuxUpdateBreak::Data second(*pill, false);
+    pill->blockData.hp = 0;  // the hit happens after the copy
+    EXPECT_EQ(first.color, proto::COLOR_TYPE_RED);
+    EXPECT_EQ(first.point, Point(2, 5));
+    EXPECT_EQ(second.color, proto::COLOR_TYPE_BLUE);
+    EXPECT_EQ(second.point, Point(2, 4));
+    EXPECT_EQ(first.hp, 2);
+    EXPECT_EQ(first.blockStatusInfo.status, proto::BLOCK_STATUS_ICE);
+    EXPECT_EQ(first.id, pill->ID);
+
+    PuxUpdateBreak rec(logic.UpdateResult().Priority(), PuxUpdateBreak::BREAK_TYPE::Shell);
+    EXPECT_TRUE(rec.isPlayEffect);
+    EXPECT_FALSE(rec.isPlayEffectOfSkill);
+    EXPECT_EQ(rec.changeType, CT::Break);
+}
+
+TEST(PuxUpdateTest, MoveAndDropRecordsDescribeBothPlaces) {
+    PuxGameLogic logic;
+    auto pill = Pill(logic, Point(1, 3), proto::ROTATION_TYPE_0);
+    auto move = logic.UpdateResult().Make<PuxUpdateMoveBlock>();
+    EXPECT_EQ(move->changeType, CT::None);  // never filled: the drain ignores it
+    move->Add(*pill, Point(1, 3), Point(1, 2), proto::COLOR_TYPE_RED, CT::RegenCell);
+    EXPECT_EQ(move->changeType, CT::RegenCell);
+    ASSERT_EQ(move->data.size(), 2u);
+    EXPECT_EQ(move->data[0].blocktype(), proto::BLOCK_TYPE_NONE);
+    EXPECT_EQ(move->data[0].colortype1(), proto::COLOR_TYPE_NONE);
+    EXPECT_EQ(move->data[0].posy(), 3);
+    EXPECT_EQ(move->data[1].blocktype(), proto::BLOCK_TYPE_PILL_TWO);
+    EXPECT_EQ(move->data[1].colortype1(), proto::COLOR_TYPE_RED);
+    EXPECT_EQ(move->data[1].posy(), 2);
+    EXPECT_EQ(move->data[1].uid(), pill->ID);
+
+    PuxUpdateDropCell drop(logic.UpdateResult().Priority(), *pill, Point(2, 3));
+    EXPECT_EQ(drop.blockInfo.posx(), 2);
+    EXPECT_EQ(drop.blockInfo.colortype2(), proto::COLOR_TYPE_BLUE);
+    EXPECT_EQ(drop.changeType, CT::DropCell);
+}
+
+}  // namespace
+}  // namespace tavor
