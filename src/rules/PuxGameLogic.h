@@ -341,7 +341,9 @@ public:
     // take its chain id (passes over listUseBlock until nothing changes).
     void SetMoveBlockChainID(std::int32_t chainID);
     PuxGameChain& GameChain() { return gameChain; }
-    PuxGameChain gameChain{[this](std::int32_t sound) { Services().PlaySoundGamePux(sound); }};
+    PuxGameChain gameChain{[this](std::int32_t sound) {
+        Sound().PlaySound(static_cast<SOUND_GAME_PUX>(sound), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    }};
 
     // Entry points of the gimmick reactions that breaking calls. Until the
     // gimmick rules fill them they do nothing: no dust blows off, no

@@ -55,13 +55,7 @@ public:
     // (leftColor, rightColor).
     virtual std::optional<std::pair<proto::ColorType, proto::ColorType>> TakeFixedPill() { return std::nullopt; }
 
-    // ---- Sound --------------------------------------------------------------
-    // Plays a board sound (a SOUND_GAME_PUX key) once as an effect.
-    virtual void PlaySoundGamePux(std::int32_t /*sound*/) {}
-
     // ---- Board constants and platform ---------------------------------------
-    // The least landing delay of a pill, seconds.
-    virtual float GamePillBlockLandingDelayTime() const { return 0.2f; }
     // The length of the platform's fixed step, seconds.
     virtual float FixedDeltaTime() const { return 0.02f; }
 

@@ -20,9 +20,11 @@ using MOVE = PuxGameBlockState::MOVE_TYPE;
 using BREAK = PuxUpdateBreak::BREAK_TYPE;
 using RecordList = std::vector<std::shared_ptr<PuxUpdateBase>>;
 
-class GameServices : public RulesServices {
+class GameServices : public RulesServices, public PuxSound {
 public:
-    void PlaySoundGamePux(std::int32_t sound) override { sounds.push_back(sound); }
+    void PlaySound(SOUND_GAME_PUX key, SOUND_DATA_TYPE, SOUND_PLAY_TYPE) override {
+        sounds.push_back(static_cast<std::int32_t>(key));
+    }
     std::vector<std::int32_t> sounds;
 };
 
@@ -32,6 +34,7 @@ protected:
         auto map = std::make_shared<MapInfo>(builder.Build());
         map->rule.pillMoveLineTime = 0.5f;
         logic.SetPlaySession(&session);
+        logic.SetSound(&services);
         logic.Init(map, 12345);
         start = Drain();
     }

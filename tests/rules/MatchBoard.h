@@ -15,9 +15,11 @@
 
 namespace tavor::test {
 
-class MatchServices : public RulesServices {
+class MatchServices : public RulesServices, public PuxSound {
 public:
-    void PlaySoundGamePux(std::int32_t sound) override { sounds.push_back(sound); }
+    void PlaySound(SOUND_GAME_PUX key, SOUND_DATA_TYPE, SOUND_PLAY_TYPE) override {
+        sounds.push_back(static_cast<std::int32_t>(key));
+    }
     void SendReportWithMessage(std::int32_t code, std::string_view, bool) override { reports.push_back(code); }
     std::vector<std::int32_t> sounds;
     std::vector<std::int32_t> reports;
@@ -32,6 +34,7 @@ struct MatchBoard {
         StageMapBuilder builder(w, h);
         builder.Rows(rowsTopDown);
         if (edit) edit(builder);
+        logic.SetSound(&services);
         logic.Init(std::make_shared<MapInfo>(builder.Build()), 7);
         logic.updateResult.Clear();
     }
