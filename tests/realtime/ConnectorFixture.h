@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +92,19 @@ protected:
         connector.Update();
     }
     void Pump() { Advance(0.0); }
+
+    // Pumps on the real clock until `done` holds (the loopback peer answers from
+    // its own thread); false once `limit` has passed.
+    template <typename Done>
+    bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Pump();
+            std::this_thread::yield();
+        }
+        return true;
+    }
 
     // Every frame the client wrote so far, decoded.
     std::vector<Skarn::Network::InternalPacket> Sent() const {

@@ -165,16 +165,6 @@ TEST_F(ConnectorTest, ProtocolErrorClosesTheConnectionAndNothingBehindItIsDelive
 class ConnectorTlsTest : public ConnectorFixture {
 protected:
     // Pumps until `done` or a deadline; false on the deadline.
-    template <typename F>
-    bool PumpUntil(F done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Pump();
-            std::this_thread::yield();
-        }
-        return true;
-    }
 
     void ConnectTls() {
         Skarn::Socket::SkarnSocketSettings settings;

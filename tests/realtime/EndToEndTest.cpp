@@ -32,17 +32,6 @@ bool Is(const Frame& frame) {
 
 class EndToEndTest : public UserAgentFixture {
 protected:
-    // Pumps on the real clock until `done` holds; false after the deadline.
-    template <typename Done>
-    bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Pump();
-            std::this_thread::yield();
-        }
-        return true;
-    }
 
     LoopbackFramePeer peer;
 };

@@ -162,16 +162,6 @@ TEST_F(ReconnectTest, RefusedReconnectClosesWithoutFurtherAttempts) {
 
 class ReconnectTlsTest : public ReconnectTest {
 protected:
-    template <typename F>
-    bool PumpUntil(F done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Pump();
-            std::this_thread::yield();
-        }
-        return true;
-    }
     LoopbackFramePeer peer;
 };
 

@@ -343,16 +343,6 @@ TEST_F(SessionAgentTest, ExpiredGameRequestThroughTheSessionRaisesTheCustomError
 
 class SessionAgentTlsTest : public SessionAgentTest {
 protected:
-    template <typename F>
-    bool PumpUntil(F done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Pump();
-            std::this_thread::yield();
-        }
-        return true;
-    }
     std::shared_ptr<Skarn::Socket::SkarnTcpSecureSocket> Tls() {
         Skarn::Socket::SkarnSocketSettings settings;
         settings.extraCaPem = peer.CaCertificatePem();
