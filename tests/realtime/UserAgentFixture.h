@@ -3,7 +3,7 @@
 // user agent of service "game" (id 3, empty sub id), a listener that records
 // every user event as text, and helpers that read what the client wrote and
 // answer as the server would.
-#include <gtest/gtest.h>
+#include "RealtimeClientFixture.h"
 
 #include <chrono>
 #include <memory>
@@ -26,10 +26,6 @@
 #include "realtime/UserAgent.h"
 
 namespace tavor::test {
-
-namespace proto = com::velgrin::skarn::common::protocol;
-namespace iproto = com::velgrin::skarn::internal::protocol;
-namespace game = com::ostrum::brisa::kvend::common::model::protocol;
 
 using Skarn::Payload;
 using Skarn::User::UserAgent;
@@ -111,7 +107,7 @@ public:
     void OnNotice(UserAgent&, const std::string& m) override { events.push_back("notice|" + m); }
 };
 
-class UserAgentFixture : public ::testing::Test {
+class UserAgentFixture : public RealtimeClientFixture {
 protected:
     static Skarn::ConnectorConfig GameConfig() {
         Skarn::ConnectorConfig config;
@@ -121,15 +117,10 @@ protected:
         return config;
     }
 
-    UserAgentFixture() : connector(GameConfig(), [this] { return time.realtimeSinceStartup(); }) {
-        tavor::RegisterGameProtocols();
-        connector.Logger += [this](Skarn::LogLevel, const std::string& text) { warnings.push_back(text); };
+    UserAgentFixture() : RealtimeClientFixture(GameConfig()) {
         agent = &connector.CreateUserAgent<UserAgent>("game", "");
         agent->AddUserListener(listener);
     }
-
-    Skarn::Internal::Communicator& communicator() { return connector.core().communicator(); }
-    Skarn::Session::SessionAgent& session() { return connector.GetSessionAgent(); }
 
     // Connected and authenticated with "game" -> 3 and "battle" -> 5.
     void Connect() {
@@ -154,33 +145,6 @@ protected:
         sentBefore = Sent().size();
     }
 
-    void Advance(double seconds) {
-        time.BeginFrame(seconds);
-        connector.Update();
-    }
-    void Pump() { Advance(0.0); }
-
-    // Pumps on the real clock until `done` holds (the loopback peer answers from
-    // its own thread); false once `limit` has passed.
-    template <typename Done>
-    bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Pump();
-            std::this_thread::yield();
-        }
-        return true;
-    }
-
-    std::vector<Skarn::Network::InternalPacket> Sent() const {
-        Skarn::Network::InternalPacketParser parser;
-        for (const auto& chunk : socket->Sent()) parser.Receive(chunk.data(), 0, chunk.size());
-        std::vector<Skarn::Network::InternalPacket> frames;
-        Skarn::Network::InternalPacket packet;
-        while (parser.GetMessage(packet)) frames.push_back(packet);
-        return frames;
-    }
     // Frames written since the login of `ConnectAndLogIn`.
     std::vector<Skarn::Network::InternalPacket> SentSinceLogin() const {
         auto all = Sent();
@@ -200,23 +164,6 @@ protected:
         return out;
     }
 
-    static proto::Header HeaderOf(const google::protobuf::Message& message, std::int32_t seq, std::int32_t serviceId,
-                                  std::int32_t errorCode) {
-        proto::Header header;
-        header.set_desc_id(Skarn::RealtimeProtocols::ProtocolIdOf(message.GetDescriptor()));
-        header.set_msg_index(Skarn::RealtimeProtocols::MessageIndexOf(message.GetDescriptor()));
-        header.set_seq(seq);
-        header.set_service_id(serviceId);
-        header.set_error_code(static_cast<proto::ErrorCode>(errorCode));
-        return header;
-    }
-    void ServerSends(const google::protobuf::Message& message, std::int32_t seq, std::int32_t serviceId,
-                     std::int32_t errorCode = 0) {
-        std::string frame;
-        Skarn::Network::FrameWriter::AppendFrame(frame, HeaderOf(message, seq, serviceId, errorCode),
-                                                 message.SerializeAsString());
-        socket->RaiseReceived(std::vector<std::uint8_t>(frame.begin(), frame.end()));
-    }
     // Answers the agent's request in flight.
     void Reply(const google::protobuf::Message& message, std::int32_t errorCode = 0) {
         const std::int32_t seq = agent->GetPacketManager().RequestInFlightSeq();
@@ -239,18 +186,8 @@ protected:
         payload.set_data(message.SerializeAsString());
         return payload;
     }
-    static game::SessionAuthenticateReq GameRequest(const std::string& token = "t") {
-        game::SessionAuthenticateReq request;
-        request.set_idtoken(token);
-        return request;
-    }
     static Payload OneMessage() { return Payload().add(Skarn::Packet(GameRequest())); }
 
-    engine::Time time;
-    std::vector<std::string> warnings;
-    Skarn::Connector connector;
-    std::shared_ptr<Skarn::Socket::SkarnRecordingSocket> socket =
-        std::make_shared<Skarn::Socket::SkarnRecordingSocket>(connector.CurrentSocketEvents());
     UserAgent* agent = nullptr;
     RecordingUserListener listener;
     std::size_t sentBefore = 0;
