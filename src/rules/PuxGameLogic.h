@@ -42,6 +42,13 @@
 #include "rules/PuxPlaySession.h"
 #include "rules/PuxSound.h"
 // ---- end motion ----
+// ---- targeting ----
+#include "rules/PuxUpdateChangeBlock.h"
+// ---- end targeting ----
+// ---- newlines ----
+#include "rules/PuxUpdateMoveBlock.h"
+#include "rules/PuxUpdateMoveEdge.h"
+// ---- end newlines ----
 
 namespace tavor {
 
@@ -50,16 +57,16 @@ class PuxGameLogic;
 // Rules of later stages that registration triggers: the match check on a
 // landing, the mask gimmicks' switch, the mission key and door, and the light
 // bulbs' groups. Each board's rule set installs its implementation; the base
-// runs the board's own match check (PuxGameLogic::CheckBreak) and changes
-// nothing else.
+// runs the board's own rules (PuxGameLogic::CheckBreak,
+// SwitchMaskGimmickBlock, UpdateMissionKey, AddLockCoinBlock).
 class PuxGameRuleHooks {
 public:
     virtual ~PuxGameRuleHooks() = default;
     // True when the block's landing broke something (no landing effects then).
     virtual bool CheckBreak(PuxGameLogic& logic, PuxGameBlock& block);
-    virtual void SwitchMaskGimmickBlock(PuxGameLogic& /*logic*/) {}
-    virtual void UpdateMissionKey(PuxGameLogic& /*logic*/, PuxGameBlock& /*block*/) {}
-    virtual void AddLockCoinBlock(PuxGameLogic& /*logic*/, PuxGameBlock& /*block*/) {}
+    virtual void SwitchMaskGimmickBlock(PuxGameLogic& logic);
+    virtual void UpdateMissionKey(PuxGameLogic& logic, PuxGameBlock& block);
+    virtual void AddLockCoinBlock(PuxGameLogic& logic, PuxGameBlock& block);
 };
 
 // A light-bulb group: per position the id of the block found there at load
@@ -345,11 +352,8 @@ public:
         Sound().PlaySound(static_cast<SOUND_GAME_PUX>(sound), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     }};
 
-    // Entry points of the gimmick reactions that breaking calls. Until the
-    // gimmick rules fill them they do nothing: no dust blows off, no
-    // asteroid or light bulb reacts, a hit random help block keeps its kind
-    // (and so wears out like any other), a broken shell does not start
-    // travelling and no big coin is collected.
+    // Entry points of the gimmick reactions that breaking calls (see the
+    // gimmick section below).
     void UpdateDust(Point point);
     void UpdateSpecialUfo(const std::vector<Point>& breakList, bool isSkill, PuxUpdateBreak& updateBreak);
     void UpdateLockCoinBlock();
@@ -398,9 +402,8 @@ public:
     bool AddGameBlock(const BlockPtr& block, Point position, bool fixPos);
     static std::int32_t CalculateValidPositionY(const PuxGameBlock& target, std::int32_t pivotY);
 
-    // Entry points of the gimmick reactions the step calls. Until the
-    // gimmick rules fill them they do nothing: a shell that stops stays
-    // listed, no mask gimmick switches, no bonus box counts down.
+    // Entry points of the gimmick reactions the step calls (see the gimmick
+    // section below).
     void DestroyShell(const BlockPtr& shell);
     void SwitchMaskGimmickStatus();
     void EventHelpBonusCount();
@@ -410,6 +413,113 @@ public:
     float CapsuleSpeedUpValue() const;
     std::optional<MapInfo::FixedPill> TakeFixedPill();
     // ---- end motion ----
+    // ---- gimmick ----
+    // Gimmick reactions. UpdateDust: blows the dust off the four neighbours
+    // of a broken or landed cell. UpdateSpecialUfo: one hit point per event
+    // off every asteroid at (skill) or beside (match) the broken cells.
+    // UpdateLockCoinBlock: once the lit light-bulb group is used up, lights
+    // the next. SetRandomHelpBlock: a hit random help block becomes a shell,
+    // mushroom or flower with hp 1. AddShell / DestroyShell: a broken shell
+    // leaves its cell to travel; one that ends is destroyed.
+    // SwitchMaskGimmickStatus: the helmet viruses switch face.
+    // EventHelpBonusCount: bonus count boxes count down or break.
+    // UpdateBigCoin: collects every big coin nothing covers into the record.
+
+    // Ox gimmicks flip their face (hp 1 <-> 2) after a landing without a match.
+    void SwitchMaskGimmickBlock();
+    // A key directly below a door opens both (one Mission break record).
+    void UpdateMissionKey(PuxGameBlock& block);
+    // Ties a light bulb placed into the grid to its group entry (by id, or
+    // by cell while the entry has none) and tells its object whether it is lit.
+    void AddLockCoinBlock(PuxGameBlock& lockCoinBlock);
+    // One draw: mushroom, flower or (unless noShell) shell.
+    proto::BlockType GetRandomBlockType(bool noShell);
+    // ---- end gimmick ----
+    // ---- newlines ----
+    // New lines. OnGameNewLineSig inserts (blockList size) div width lines
+    // at the top row: every block moves down as many rows (a block pushed
+    // below row 0 ends the play with Fail, once; the insertion still
+    // completes), walls stay unless the first incoming line brings a wall
+    // in their column, and no block is ever written into an occupied cell
+    // (one held above a staying wall stops on it). blockList holds width
+    // entries per line, line 0 first, null for an empty cell; entries past
+    // the last whole line are ignored. The incoming edges are not placed.
+    void OnGameNewLineSig(const BlockList& blockList, const std::vector<EdgePtr>& listHEdge,
+                          const std::vector<EdgePtr>& listVEdge);
+    // Moves a placed single-cell or multi-cell block so that its main cell
+    // becomes movePoint (cells off the board are left out); one entry in
+    // the record.
+    void MoveCellData(Point movePoint, const BlockPtr& block, PuxUpdateMoveBlock& updateMoveBlock,
+                      PuxUpdateBase::CHANGE_TYPE changeType, bool updateBigCoin);
+    // Shifts one edge grid down by `line` rows; edges pushed below row 0 are
+    // cleared and their ids appended to destroyEdge.
+    void RegenEdgeData(EdgeGrid& edgeData, std::int32_t line, std::vector<std::int32_t>& destroyEdge,
+                       PuxUpdateMoveEdge& updateMoveEdge);
+    // ---- end newlines ----
+    // ---- targeting ----
+    // Random choices of cells for gimmicks, skills and items. Every draw goes
+    // through `rand` in the order the operations list them, except the
+    // type, status and colour choices of AddRandomBlock (platform draws).
+    // Queries never change the board.
+
+    // Up to `num` main-grid cells whose block has one of the types, top
+    // statuses and top-status values (no status reads as None, 0). Entry i
+    // of the table is the band of rows [y of entry i-1 (0 for the first), y
+    // of entry i); bands are drawn by weight, each once, until `num` points
+    // are found; a surplus is thinned at random.
+    std::vector<Point> GetPointInTargetingTable(std::int32_t num,
+                                                const std::vector<MapInfo::ProbabilityTable>& targetingTable,
+                                                const std::vector<proto::BlockType>& blockType,
+                                                const std::vector<proto::BlockStatus>& blockStatus,
+                                                const std::vector<std::int32_t>& blockStatusValue,
+                                                const std::vector<Point>* exclusionPosList,
+                                                const BlockList* exclusionBlockList);
+    // Empty places of `size` (row by row, columns ascending) where a block of
+    // `colorType` could still complete a line of three.
+    std::vector<Point> GetBreakableEmptyPointListWithColor(const CellGrid& cellData, RowRange rangeY, Point size,
+                                                           const std::vector<Point>* excludedPointList,
+                                                           proto::ColorType colorType) const;
+    bool CanBreakCellPoint(const CellGrid& cellData, proto::ColorType colorType, Point point) const;
+    // One of those places, weighted 1 + the blocks of `colorType` in the
+    // 3 x 3 square around it.
+    std::optional<Point> GetRandomBreakableEmptyPointWithColorWeight(const CellGrid& cellData, RowRange rangeY,
+                                                                     Point size,
+                                                                     const std::vector<Point>* excludedPointList,
+                                                                     proto::ColorType colorType);
+    // The ranges in order, then rows 2.., then rows 0 and 1, then any empty
+    // place at all.
+    std::optional<Point> GetEmptyPointWithFallback(const CellGrid& cellData, const std::vector<RowRange>& rangeYList,
+                                                   Point size, const std::vector<Point>* excludedPointList,
+                                                   proto::ColorType colorType);
+    // Cells around every block of listUseBlock that is not at rest (cells off
+    // the board included), each once.
+    std::vector<Point> GetFloatingBlocksPos() const;
+    // Move the block to a random place of its creation table (one MoveCell
+    // record); the block's main cell afterwards. Without a table nothing
+    // changes and no record is appended.
+    Point MoveVirusToRandom(const BlockPtr& block);
+    Point MoveRandomAsteroidPos(const BlockPtr& block);
+    // Places a new 1 x 1 block of one of the kinds at a random place (add
+    // record appended); none when the type is None or nothing fits.
+    BlockPtr AddRandomBlock(const std::vector<proto::BlockType>& blockType,
+                            const std::vector<proto::BlockStatus>& blockStatus,
+                            const std::vector<proto::ColorType>& colorType,
+                            const std::vector<MapInfo::ProbabilityTable>& creationTable, float autoBreakCheckTime);
+    static std::int32_t GetRandomHp(proto::BlockType blockType, PuxRand& rand);
+    static std::int32_t GetRandomAttribute(proto::BlockType blockType, PuxRand& rand);
+    // Replaces the block at `point` (keeping its colours, hp, attribute, ID
+    // and uid); nothing without a block there. The caller appends
+    // updateChange; an empty-or-not Match record with the big coins freed is
+    // appended here.
+    void ChangeBlock(Point point, proto::BlockType blockType, std::shared_ptr<MapInfo::StatusList> statusInfoList,
+                     PuxUpdateChangeBlock& updateChange);
+    void ChangeBlock(Point point, const BlockPtr& block, PuxUpdateChangeBlock& updateChange);
+    // A block made by a skill, not placed; its ID and uid are `id`.
+    BlockPtr NewPuxGameBlock_FromSkill(Point point, proto::BlockType type, proto::ColorType color1,
+                                       proto::ColorType color2, std::shared_ptr<MapInfo::StatusList> statusInfoList,
+                                       proto::RotationType rotType, std::int32_t hp, std::int32_t attribute,
+                                       Point size, std::int32_t id, bool isNewBlock, bool isSpawnedBySkill);
+    // ---- end targeting ----
 
 private:
     void WriteCell(CellGrid& grid, Point cell, const BlockPtr& block, std::int32_t myData, Point linkData,

@@ -28,24 +28,6 @@ std::int32_t RowCount(const PuxRandomMapGenerator::Layout& layout) {
     return layout.empty() ? 0 : static_cast<std::int32_t>(layout[0].size());
 }
 
-// Hit points of a new block, as the board gives them to blocks it creates.
-std::int32_t RandomHp(proto::BlockType type, PuxRand& rand) {
-    switch (type) {
-        case proto::BLOCK_TYPE_MOVE_VIRUS:
-        case proto::BLOCK_TYPE_GIMMICK_COIN_BRICK:
-        case proto::BLOCK_TYPE_GIMMICK_MISSION_COIN_BRICK:
-            return 3;
-        case proto::BLOCK_TYPE_GIMMICK_WOOD_BOX:
-            return rand.Range(1, 5);
-        case proto::BLOCK_TYPE_GIMMICK_OX:
-            return rand.Range(1, 3);
-        case proto::BLOCK_TYPE_HELP_BONUS_COUNT_BOX:
-            return rand.Range(5, 11);
-        default:
-            return 1;
-    }
-}
-
 void RemoveFirst(std::vector<Point>& points, Point p) {
     const auto it = std::find(points.begin(), points.end(), p);
     if (it != points.end()) points.erase(it);
@@ -134,7 +116,7 @@ bool PuxRandomMapGenerator::TrySetBlockTypeWithStatus(Block& block) {
     if (!chosen) return false;
 
     block.blockType = chosen->blockType;
-    block.hp = RandomHp(chosen->blockType, _rand);
+    block.hp = PuxGameLogic::GetRandomHp(chosen->blockType, _rand);
     block.ClearStatus();
     const auto status = chosen->blockStatus;
     const std::int32_t value =
