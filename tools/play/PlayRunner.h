@@ -1,0 +1,82 @@
+#pragma once
+// A whole stage played on the rules engine alone: the stage map read from
+// its bytes, the board seeded, pills placed one by one (from a list of moves
+// or by a simple automatic placer) and the engine stepped at the fixed step
+// until the board is at rest again, the board printed as text after every
+// landing, then the outcome.
+//
+// Deterministic: the same map bytes, seed and moves give the same text,
+// byte for byte (no clock, no address, no float formatting in the output).
+// Bad input (an unreadable map, an empty board, a malformed move) is an
+// error value, never a crash.
+//
+// Threading: none; a run belongs to its caller.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/PuxGameLogic.h"
+
+namespace tavor::play {
+
+// Where the player lets go of one pill: the pill's main cell (the left half
+// of a flat pill, the upper half of a standing one) and its rotation.
+struct PlayMove {
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    proto::RotationType rotation = proto::ROTATION_TYPE_0;
+
+    friend bool operator==(const PlayMove&, const PlayMove&) = default;
+};
+
+// Lines of "column row rotation" (rotation 0, 90, 180 or 270); blank lines
+// and text after '#' are ignored.
+struct MovesParse {
+    std::vector<PlayMove> moves;
+    std::string error;  // empty when the text parsed
+};
+MovesParse ParseMoves(std::string_view text);
+
+struct PlayOptions {
+    std::int32_t seed = 1;
+    // None: the automatic placer.
+    std::optional<std::vector<PlayMove>> moves;
+    // Pills at most when the stage sets no pill limit.
+    std::int32_t maxPills = 300;
+    // Steps a placed pill may take to come to rest with the rest of the board.
+    std::int32_t maxStepsPerPill = 5000;
+    bool printBoards = true;
+};
+
+enum class PlayResultType { Cleared, Failed, Unfinished };
+
+struct PlayOutcome {
+    PlayResultType result = PlayResultType::Unfinished;
+    std::string reason;
+    std::int32_t pills = 0;
+    std::int64_t steps = 0;
+    std::int32_t virusesLeft = 0;
+
+    // At the fixed step of 0.02 s.
+    double SimulatedSeconds() const { return static_cast<double>(steps) * 0.02; }
+};
+
+struct PlayRun {
+    std::string error;   // empty when the stage was played
+    std::string output;  // the boards and the outcome as printed
+    PlayOutcome outcome;
+};
+
+// The main grid as text, the row farthest from the entry first: '.' empty,
+// a virus by its colour letter in upper case, a pill half in lower case
+// (R B Y G S=sky P=pink U=purple W=white K=black *=rainbow), '#' wall,
+// '%' rock, '+' any other block.
+std::string BoardToText(const PuxGameLogic& logic);
+
+// Plays the stage in `mapBytes` (a binary stage map).
+PlayRun RunStage(std::span<const std::uint8_t> mapBytes, const PlayOptions& options);
+
+}  // namespace tavor::play
