@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RulesTestUtil.h"
+
 #include "rules/PuxGameLogic.h"
 #include "rules/PuxUpdateAddCell.h"
 #include "rules/PuxUpdateDropCell.h"
@@ -62,13 +64,7 @@ protected:
         return -1;
     }
     template <class T>
-    std::vector<std::shared_ptr<T>> Records() {
-        std::vector<std::shared_ptr<T>> out;
-        for (const auto& r : logic.UpdateResult().resultList) {
-            if (auto t = std::dynamic_pointer_cast<T>(r)) out.push_back(t);
-        }
-        return out;
-    }
+    std::vector<std::shared_ptr<T>> Records() { return test::RecordsOf<T>(logic); }
 
     MotionServices services;
     PuxGameLogic logic{&services};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RulesTestUtil.h"
+
 #include <algorithm>
 
 #include "MatchBoard.h"
@@ -15,15 +17,6 @@ constexpr auto R = proto::COLOR_TYPE_RED;
 constexpr auto B = proto::COLOR_TYPE_BLUE;
 using BREAK = PuxUpdateBreak::BREAK_TYPE;
 using UPDATE = PuxUpdateCellData::UPDATE_TYPE;
-
-template <class T>
-std::vector<std::shared_ptr<T>> RecordsOf(const PuxGameLogic& logic) {
-    std::vector<std::shared_ptr<T>> out;
-    for (const auto& r : logic.updateResult.resultList) {
-        if (auto t = std::dynamic_pointer_cast<T>(r)) out.push_back(t);
-    }
-    return out;
-}
 
 std::vector<PuxUpdateCellData::Data> CellEntries(const PuxGameLogic& logic) {
     std::vector<PuxUpdateCellData::Data> out;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RulesTestUtil.h"
+
 #include "rules/PuxGameLogic.h"
 #include "rules/PuxUpdateBreak.h"
 
@@ -52,14 +54,7 @@ protected:
         logic.colorHistory.clear();
     }
     BlockPtr Block(proto::BlockType type, Point main, proto::RotationType rot = proto::ROTATION_TYPE_0) {
-        auto b = std::make_shared<PuxGameBlock>();
-        b->Init(logic);
-        b->blockData.blockType = type;
-        b->blockData.rotType = rot;
-        b->blockData.colorType1 = R;
-        b->blockData.colorType2 = B;
-        b->SetCell(main);
-        return b;
+        return test::MakeBlock(logic, type, main, rot, R, B);
     }
     BlockPtr Wall(Point cell) {
         auto b = Block(proto::BLOCK_TYPE_GIMMICK_WALL, cell);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RulesTestUtil.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -16,15 +18,6 @@ constexpr auto R = proto::COLOR_TYPE_RED;
 constexpr auto B = proto::COLOR_TYPE_BLUE;
 using Table = std::vector<MapInfo::ProbabilityTable>;
 using MOVE = PuxGameBlockState::MOVE_TYPE;
-
-template <class T>
-std::vector<std::shared_ptr<T>> RecordsOf(const PuxGameLogic& logic) {
-    std::vector<std::shared_ptr<T>> out;
-    for (const auto& r : logic.updateResult.resultList) {
-        if (auto t = std::dynamic_pointer_cast<T>(r)) out.push_back(t);
-    }
-    return out;
-}
 
 const std::vector<proto::BlockType> kVirus = {proto::BLOCK_TYPE_VIRUS};
 const std::vector<proto::BlockStatus> kFree = {proto::BLOCK_STATUS_NONE};

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RulesTestUtil.h"
+
 #include "rules/PuxGameLogic.h"
 #include "rules/PuxUpdateDestroy.h"
 
@@ -75,14 +77,7 @@ protected:
     void SetUp() override { Load(EmptyMap(0)); }
 
     BlockPtr Make(proto::BlockType type, Point main, proto::RotationType rot = proto::ROTATION_TYPE_0) {
-        auto b = std::make_shared<PuxGameBlock>();
-        b->Init(logic);
-        b->blockData.blockType = type;
-        b->blockData.rotType = rot;
-        b->blockData.colorType1 = R;
-        b->blockData.colorType2 = B;
-        b->SetCell(main);
-        return b;
+        return test::MakeBlock(logic, type, main, rot, R, B);
     }
     BlockPtr Place(proto::BlockType type, Point main, proto::RotationType rot = proto::ROTATION_TYPE_0) {
         auto b = Make(type, main, rot);
@@ -98,13 +93,7 @@ protected:
     }
     PuxGameBlock* At(Point p) { return logic.MainCellData.At(p).block.get(); }
     template <class T>
-    std::vector<std::shared_ptr<T>> Records() {
-        std::vector<std::shared_ptr<T>> out;
-        for (const auto& r : logic.UpdateResult().resultList) {
-            if (auto t = std::dynamic_pointer_cast<T>(r)) out.push_back(t);
-        }
-        return out;
-    }
+    std::vector<std::shared_ptr<T>> Records() { return test::RecordsOf<T>(logic); }
 
     std::shared_ptr<MapInfo> map;
     QuarterStepServices services;

@@ -1,0 +1,34 @@
+#pragma once
+// Small helpers shared by the rules tests.
+#include <memory>
+#include <vector>
+
+#include "rules/PuxGameLogic.h"
+
+namespace tavor::test {
+
+// The records of one type that the board holds now, in the order they were added.
+template <class T>
+std::vector<std::shared_ptr<T>> RecordsOf(const PuxGameLogic& logic) {
+    std::vector<std::shared_ptr<T>> out;
+    for (const auto& r : logic.updateResult.resultList) {
+        if (auto t = std::dynamic_pointer_cast<T>(r)) out.push_back(t);
+    }
+    return out;
+}
+
+// A block of `logic` at `main` that is in no grid yet.
+inline BlockPtr MakeBlock(PuxGameLogic& logic, proto::BlockType type, Point main,
+                          proto::RotationType rot = proto::ROTATION_TYPE_0,
+                          proto::ColorType c1 = proto::COLOR_TYPE_RED, proto::ColorType c2 = proto::COLOR_TYPE_BLUE) {
+    auto b = std::make_shared<PuxGameBlock>();
+    b->Init(logic);
+    b->blockData.blockType = type;
+    b->blockData.rotType = rot;
+    b->blockData.colorType1 = c1;
+    b->blockData.colorType2 = c2;
+    b->SetCell(main);
+    return b;
+}
+
+}  // namespace tavor::test
