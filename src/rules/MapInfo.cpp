@@ -303,6 +303,43 @@ std::optional<MapInfo::Block> MapInfo::GetStartMap(std::int32_t x, std::int32_t 
 
 std::optional<MapInfo::Block> MapInfo::GetRegenMap(std::int32_t x, std::int32_t y) const { return GridAt(regenMap, x, y); }
 
+namespace {
+
+template <class T>
+MapGrid<T> SizedGrid(std::int32_t columns, std::int32_t rows) {
+    if (columns <= 0 || rows <= 0) return {};
+    return MapGrid<T>(static_cast<std::size_t>(columns), std::vector<T>(static_cast<std::size_t>(rows)));
+}
+
+MapGrid<MapInfo::Block> EmptyCells(std::int32_t columns, std::int32_t rows) {
+    auto grid = SizedGrid<MapInfo::Block>(columns, rows);
+    for (std::size_t x = 0; x < grid.size(); ++x) {
+        for (std::size_t y = 0; y < grid[x].size(); ++y)
+            grid[x][y].point = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+    }
+    return grid;
+}
+
+MapGrid<MapInfo::Edge> EmptyEdges(std::int32_t columns, std::int32_t rows, proto::EdgeDirType dir) {
+    auto grid = SizedGrid<MapInfo::Edge>(columns, rows);
+    for (auto& column : grid) {
+        for (auto& e : column) e.edgeDirType = dir;
+    }
+    return grid;
+}
+
+}  // namespace
+
+void MapInfo::MakeEmptyLayouts() {
+    if (width == 0) return;
+    startMap = EmptyCells(width, height);
+    regenMap = EmptyCells(width, regenLine);
+    startMapHEdge = EmptyEdges(width, height + 1, proto::EDGE_DIR_TYPE_HORIZONTAL);
+    startMapVEdge = EmptyEdges(width + 1, height, proto::EDGE_DIR_TYPE_VERTICAL);
+    regenMapHEdge = EmptyEdges(width, regenLine, proto::EDGE_DIR_TYPE_HORIZONTAL);
+    regenMapVEdge = EmptyEdges(width + 1, regenLine, proto::EDGE_DIR_TYPE_VERTICAL);
+}
+
 MapInfo MapInfo::Clone() const {
     MapInfo copy = *this;
     for (auto* grid : {&copy.startMap, &copy.regenMap}) {

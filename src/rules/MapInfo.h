@@ -325,6 +325,10 @@ public:
 
     // A deep copy: every list, including every block's status list, is new.
     MapInfo Clone() const;
+    // Sizes every layout from width, height and regenLine: empty cells that
+    // carry their own points, edges that carry their direction. A width of 0
+    // leaves the layouts empty.
+    void MakeEmptyLayouts();
 
     static std::vector<BlockStatusInfo> GetBlockStatusInfoByProto(
         const google::protobuf::RepeatedPtrField<proto::BlockStatusInfo>& list);

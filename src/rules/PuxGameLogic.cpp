@@ -85,17 +85,7 @@ BlockPtr PuxGameLogic::NewPuxGameBlock(Point point, proto::BlockType type, proto
     block->blockData.colorType2 = color2;
     block->blockData.statusInfoList = std::move(statusInfoList);
 
-    // Cloud timings come from the platform's source so that they do not
-    // shift the board's seeded sequence.
-    float show = 0.0f;
-    float hide = 0.0f;
-    if (mapData) {
-        const auto& rule = mapData->rule;
-        show = _services->UniformFloat(rule.statusCloudShowMin, rule.statusCloudShowMax);
-        hide = _services->UniformFloat(rule.statusCloudHideMin, rule.statusCloudHideMax);
-    }
-    block->blockData.cloudShowTime = show == 0.0f ? 1.0f : show;
-    block->blockData.cloudHideTime = hide == 0.0f ? 3.0f : hide;
+    DrawCloudTimes(block->blockData);
 
     block->blockData.hp = hp;
     block->blockData.attribute = attribute;
@@ -842,6 +832,20 @@ std::vector<RowRange> PuxGameLogic::GetWeightedList(PuxRand& rand,
         copy.erase(copy.begin() + static_cast<std::ptrdiff_t>(pick));
     }
     return result;
+}
+
+// Cloud timings come from the platform's source so that they do not shift the
+// board's seeded sequence; 0 (no stage, or a range of 0) means the defaults 1 s and 3 s.
+void PuxGameLogic::DrawCloudTimes(MapInfo::Block& data) {
+    float show = 0.0f;
+    float hide = 0.0f;
+    if (mapData) {
+        const auto& rule = mapData->rule;
+        show = _services->UniformFloat(rule.statusCloudShowMin, rule.statusCloudShowMax);
+        hide = _services->UniformFloat(rule.statusCloudHideMin, rule.statusCloudHideMax);
+    }
+    data.cloudShowTime = show == 0.0f ? 1.0f : show;
+    data.cloudHideTime = hide == 0.0f ? 3.0f : hide;
 }
 
 }  // namespace tavor

@@ -522,6 +522,8 @@ public:
     // ---- end targeting ----
 
 private:
+    // Draws a block's cloud show and hide times.
+    void DrawCloudTimes(MapInfo::Block& data);
     void WriteCell(CellGrid& grid, Point cell, const BlockPtr& block, std::int32_t myData, Point linkData,
                    proto::ColorType color);
     void SetFailIfNone();

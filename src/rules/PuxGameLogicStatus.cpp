@@ -67,15 +67,7 @@ BlockPtr PuxGameLogic::SetBlockStatus(const BlockPtr& block, proto::BlockStatus 
     if (newBlockStatus == proto::BLOCK_STATUS_ICE) {
         value = d.TopStatus().status == proto::BLOCK_STATUS_ICE ? 2 : 1;
     } else if (newBlockStatus == proto::BLOCK_STATUS_CLOUD) {
-        float show = 0.0f;
-        float hide = 0.0f;
-        if (mapData) {
-            const auto& rule = mapData->rule;
-            show = _services->UniformFloat(rule.statusCloudShowMin, rule.statusCloudShowMax);
-            hide = _services->UniformFloat(rule.statusCloudHideMin, rule.statusCloudHideMax);
-        }
-        d.cloudShowTime = show == 0.0f ? 1.0f : show;
-        d.cloudHideTime = hide == 0.0f ? 3.0f : hide;
+        DrawCloudTimes(d);
     }
     // Out of the lists and back in, so the block joins those its new top
     // status calls for.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RulesTestUtil.h"
+
 #include "rules/PuxUpdateAddCell.h"
 
 namespace tavor {
@@ -37,14 +39,7 @@ protected:
 
     BlockPtr Make(proto::BlockType type, Point main, proto::RotationType rot = proto::ROTATION_TYPE_0,
                   proto::ColorType c1 = proto::COLOR_TYPE_RED, proto::ColorType c2 = proto::COLOR_TYPE_BLUE) {
-        auto b = std::make_shared<PuxGameBlock>();
-        b->Init(logic);
-        b->blockData.blockType = type;
-        b->blockData.rotType = rot;
-        b->blockData.colorType1 = c1;
-        b->blockData.colorType2 = c2;
-        b->SetCell(main);
-        return b;
+        return test::MakeBlock(logic, type, main, rot, c1, c2);
     }
 
     RecordingServices services;

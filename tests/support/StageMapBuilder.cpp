@@ -8,28 +8,6 @@ namespace tavor::test {
 namespace {
 
 template <class T>
-MapGrid<T> MakeGrid(std::int32_t columns, std::int32_t rows) {
-    if (columns <= 0 || rows <= 0) return {};
-    return MapGrid<T>(static_cast<std::size_t>(columns), std::vector<T>(static_cast<std::size_t>(rows)));
-}
-
-MapGrid<MapInfo::Block> MakeCells(std::int32_t columns, std::int32_t rows) {
-    auto grid = MakeGrid<MapInfo::Block>(columns, rows);
-    for (std::int32_t x = 0; x < columns && !grid.empty(); ++x) {
-        for (std::int32_t y = 0; y < rows; ++y) grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].point = {x, y};
-    }
-    return grid;
-}
-
-MapGrid<MapInfo::Edge> MakeEdges(std::int32_t columns, std::int32_t rows, proto::EdgeDirType dir) {
-    auto grid = MakeGrid<MapInfo::Edge>(columns, rows);
-    for (auto& column : grid) {
-        for (auto& e : column) e.edgeDirType = dir;
-    }
-    return grid;
-}
-
-template <class T>
 T& GridAt(MapGrid<T>& grid, std::int32_t x, std::int32_t y) {
     if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= grid.size() ||
         static_cast<std::size_t>(y) >= grid[static_cast<std::size_t>(x)].size())
@@ -58,13 +36,7 @@ StageMapBuilder::StageMapBuilder(std::int32_t width, std::int32_t height, std::i
     _map.width = width;
     _map.height = height;
     _map.regenLine = regenLine;
-    if (width == 0) return;
-    _map.startMap = MakeCells(width, height);
-    _map.regenMap = MakeCells(width, regenLine);
-    _map.startMapHEdge = MakeEdges(width, height + 1, proto::EDGE_DIR_TYPE_HORIZONTAL);
-    _map.startMapVEdge = MakeEdges(width + 1, height, proto::EDGE_DIR_TYPE_VERTICAL);
-    _map.regenMapHEdge = MakeEdges(width, regenLine, proto::EDGE_DIR_TYPE_HORIZONTAL);
-    _map.regenMapVEdge = MakeEdges(width + 1, regenLine, proto::EDGE_DIR_TYPE_VERTICAL);
+    _map.MakeEmptyLayouts();
 }
 
 StageMapBuilder& StageMapBuilder::Id(std::string id) {

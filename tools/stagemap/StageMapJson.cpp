@@ -114,33 +114,10 @@ json PointJson(Point p) { return json::array({p.x, p.y}); }
 
 // ---- Layouts ----------------------------------------------------------------------
 
-template <class T>
-MapGrid<T> MakeGrid(std::int32_t columns, std::int32_t rows) {
-    if (columns <= 0 || rows <= 0) return {};
-    return MapGrid<T>(static_cast<std::size_t>(columns), std::vector<T>(static_cast<std::size_t>(rows)));
-}
-
 MapInfo::Block EmptyCell(std::int32_t x, std::int32_t y) {
     MapInfo::Block b;
     b.point = {x, y};
     return b;
-}
-
-MapGrid<MapInfo::Block> MakeCells(std::int32_t columns, std::int32_t rows) {
-    auto grid = MakeGrid<MapInfo::Block>(columns, rows);
-    for (std::size_t x = 0; x < grid.size(); ++x) {
-        for (std::size_t y = 0; y < grid[x].size(); ++y)
-            grid[x][y] = EmptyCell(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-    }
-    return grid;
-}
-
-MapGrid<MapInfo::Edge> MakeEdges(std::int32_t columns, std::int32_t rows, proto::EdgeDirType dir) {
-    auto grid = MakeGrid<MapInfo::Edge>(columns, rows);
-    for (auto& column : grid) {
-        for (auto& e : column) e.edgeDirType = dir;
-    }
-    return grid;
 }
 
 template <class T>
@@ -525,12 +502,7 @@ MapInfo FromJson(const json& o) {
     ReadInt(o, "regenVirusCount", m.regenVirusCount);
 
     if (m.width != 0) {
-        m.startMap = MakeCells(m.width, m.height);
-        m.regenMap = MakeCells(m.width, m.regenLine);
-        m.startMapHEdge = MakeEdges(m.width, m.height + 1, proto::EDGE_DIR_TYPE_HORIZONTAL);
-        m.startMapVEdge = MakeEdges(m.width + 1, m.height, proto::EDGE_DIR_TYPE_VERTICAL);
-        m.regenMapHEdge = MakeEdges(m.width, m.regenLine, proto::EDGE_DIR_TYPE_HORIZONTAL);
-        m.regenMapVEdge = MakeEdges(m.width + 1, m.regenLine, proto::EDGE_DIR_TYPE_VERTICAL);
+        m.MakeEmptyLayouts();
         if (!m.startMap.empty()) ReadRows(o, "startRows", m.startMap, m.width, m.height);
         if (!m.regenMap.empty()) ReadRows(o, "regenRows", m.regenMap, m.width, m.regenLine);
         ReadCells(o, "startMap", m.startMap);
