@@ -62,8 +62,10 @@ bool HasPromotionReward(const proto::RewardBaseData* firstRow) {
 
 std::vector<KeyBoxReward> KeyBoxRewardList(const std::vector<const proto::RewardBaseData*>& group) {
     std::vector<KeyBoxReward> list;
+    std::int32_t total = 0;
     for (const auto* row : group) {
         if (row == nullptr) continue;
+        ++total;
         const auto key = std::make_tuple(row->rewardid(), row->itemtype(), row->amountmin());
         auto it = std::find_if(list.begin(), list.end(), [&](const KeyBoxReward& r) {
             return std::make_tuple(r.row->rewardid(), r.row->itemtype(), r.row->amountmin()) == key;
@@ -76,7 +78,7 @@ std::vector<KeyBoxReward> KeyBoxRewardList(const std::vector<const proto::Reward
     }
     for (auto& reward : list) {
         reward.amountText = FormatText("X {0}", std::int64_t{reward.row->amountmin()});
-        reward.chanceText = FormatText("{0}%", std::int64_t{reward.rows});
+        reward.chanceText = FormatText("{0:0.##}%", 100.0 * reward.rows / total);
     }
     return list;
 }

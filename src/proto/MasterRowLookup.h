@@ -234,12 +234,14 @@ std::int32_t LeagueBoxPicks(const proto::LeageBoxData* box);
 bool HasPromotionReward(const proto::RewardBaseData* firstRow);
 
 // The key-box reward list: distinct (rewardId, itemType, amountMin) in first
-// appearance, with the number of rows giving each.
+// appearance, with the number of rows giving each. The box draws one row, so
+// a reward's chance is its share of the group's rows (3 rows of 4: "75%"),
+// shown with at most two decimals.
 struct KeyBoxReward {
     const proto::RewardBaseData* row = nullptr;  // the first row of this reward
     std::int32_t rows = 0;
     std::string amountText;  // "X {0}" of amountMin
-    std::string chanceText;  // "{0}%" of rows
+    std::string chanceText;  // rows / all rows as a percentage, "{0:0.##}%"
 };
 std::vector<KeyBoxReward> KeyBoxRewardList(const std::vector<const proto::RewardBaseData*>& group);
 

@@ -134,11 +134,21 @@ TEST(MasterRowLookupTest, KeyBoxListAndLeagues) {
     }
     rows[3].set_itemtype(1);
     rows[3].set_amountmin(500);
+    // The shown chance is the reward's share of the group's rows.
     const auto list = KeyBoxRewardList({&rows[0], &rows[1], &rows[3], &rows[2]});
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].chanceText, "3%");
+    EXPECT_EQ(list[0].rows, 3);
+    EXPECT_EQ(list[0].chanceText, "75%");
     EXPECT_EQ(list[0].amountText, "X 2");
-    EXPECT_EQ(list[1].chanceText, "1%");
+    EXPECT_EQ(list[1].chanceText, "25%");
+    const auto thirds = KeyBoxRewardList({&rows[0], &rows[3], &rows[1]});
+    ASSERT_EQ(thirds.size(), 2u);
+    EXPECT_EQ(thirds[0].chanceText, "66.67%");
+    EXPECT_EQ(thirds[1].chanceText, "33.33%");
+    std::vector<const proto::RewardBaseData*> eighths(7, &rows[0]);
+    eighths.push_back(&rows[3]);
+    EXPECT_EQ(KeyBoxRewardList(eighths)[1].chanceText, "12.5%");
+    EXPECT_TRUE(KeyBoxRewardList({nullptr}).empty());
 
     EXPECT_EQ(LeagueBoxPicks(nullptr), 3);
     proto::LeageBoxData box;
