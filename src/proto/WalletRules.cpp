@@ -17,6 +17,12 @@ std::int64_t TruncatedSeconds(double seconds) {
     return static_cast<std::int64_t>(std::clamp(std::trunc(seconds), -9.2e18, 9.2e18));
 }
 
+// For the screens that show what changed.
+void KeepPreviousDiamonds(WalletState& state) {
+    state.previousFreeDiamonds = state.freeDiamonds;
+    state.previousPaidDiamonds = state.paidDiamonds;
+}
+
 }  // namespace
 
 std::int32_t PaidDiamonds(const proto::UserPropertyData& wallet) {
@@ -28,10 +34,7 @@ bool ApplyWallet(WalletState& state, const proto::UserPropertyData* wallet, Wall
         return false;
     }
     if (mode != WalletApply::Relogin) {
-        if (mode == WalletApply::Update) {
-            state.previousFreeDiamonds = state.freeDiamonds;
-            state.previousPaidDiamonds = state.paidDiamonds;
-        }
+        if (mode == WalletApply::Update) KeepPreviousDiamonds(state);
         state.coins = wallet->coins();
         state.doctorMedal = wallet->doctormedal();
         state.diamonds = wallet->diamonds();
@@ -80,8 +83,9 @@ bool ApplyGrant(Holdings& holdings, proto::ItemType type, std::int32_t itemId, s
             wallet.coins = SaturatingAdd(wallet.coins, quantity);
             return true;
         case proto::ITEM_TYPE_DIAMOND:
-            // Granted diamonds are free diamonds.
+            // Granted diamonds are free diamonds; the paid part stays.
             if (walletIncluded) return false;
+            KeepPreviousDiamonds(wallet);
             wallet.diamonds = SaturatingAdd(wallet.diamonds, quantity);
             wallet.freeDiamonds = SaturatingAdd(wallet.freeDiamonds, quantity);
             return true;
@@ -120,7 +124,9 @@ bool GrantFits(proto::ItemType type, std::int32_t itemId, std::int32_t quantity,
         case proto::ITEM_TYPE_DOCTOR_MEDAL:
             return true;
         case proto::ITEM_TYPE_HEART:
-            return itemId == proto::HEART_TYPE_TIME || std::int64_t{hearts} + quantity <= kInventoryLimit;
+            // Only a count heart adds to the hearts; time hearts and undefined
+            // heart codes are never added, so they always fit.
+            return itemId != proto::HEART_TYPE_COUNT || std::int64_t{hearts} + quantity <= kInventoryLimit;
         default:
             return std::int64_t{heldCountOfCode} + quantity <= kInventoryLimit;
     }

@@ -79,8 +79,10 @@ struct Holdings {
 // Applies one grant (ItemData or RewardData fields). With walletIncluded the
 // response carries a wallet too, so coins, diamonds, hearts and medals are left
 // to it and only game items and characters are added. Count hearts are added
-// only while no unlimited hearts run; time hearts never (they come through
-// the wallet). Returns whether anything changed.
+// only while no unlimited hearts run; time hearts and heart codes other than
+// HEART_TYPE_COUNT never (time hearts come through the wallet). A diamond
+// grant first copies the paid and free counts to the previous counts.
+// Returns whether anything changed.
 bool ApplyGrant(Holdings& holdings, proto::ItemType type, std::int32_t itemId, std::int32_t quantity,
                 bool walletIncluded, std::int64_t nowSeconds, const RankRowLookup& rankRow);
 
@@ -88,7 +90,7 @@ bool ApplyGrant(Holdings& holdings, proto::ItemType type, std::int32_t itemId, s
 inline constexpr std::int32_t kInventoryLimit = 99;
 
 // Whether a grant fits: count hearts while hearts + quantity ≤ 99; coins,
-// diamonds, medals and time hearts always; any other kind while the held count
+// diamonds, medals and other heart codes (time hearts) always; any other kind while the held count
 // of its code + quantity ≤ 99.
 bool GrantFits(proto::ItemType type, std::int32_t itemId, std::int32_t quantity, std::int32_t hearts,
                std::int32_t heldCountOfCode);

@@ -75,6 +75,15 @@ TEST(WalletRulesTest, GrantsByKind) {
     EXPECT_EQ(h.wallet.diamonds, 110);
     EXPECT_EQ(h.wallet.freeDiamonds, 30);
     EXPECT_EQ(h.wallet.paidDiamonds, 80);
+    // The counts before the grant become the previous counts.
+    EXPECT_EQ(h.wallet.previousFreeDiamonds, 20);
+    EXPECT_EQ(h.wallet.previousPaidDiamonds, 80);
+    EXPECT_TRUE(ApplyGrant(h, proto::ITEM_TYPE_DIAMOND, 0, 5, false, 0, Gauge3));
+    EXPECT_EQ(h.wallet.previousFreeDiamonds, 30);
+    // Left to the wallet of the same response: nothing moves, not even the previous counts.
+    EXPECT_FALSE(ApplyGrant(h, proto::ITEM_TYPE_DIAMOND, 0, 5, true, 0, Gauge3));
+    EXPECT_EQ(h.wallet.previousFreeDiamonds, 30);
+    EXPECT_EQ(h.wallet.freeDiamonds, 35);
 
     h.wallet.unlimitedHeartsEndAt = 50;
     EXPECT_FALSE(ApplyGrant(h, proto::ITEM_TYPE_HEART, proto::HEART_TYPE_COUNT, 2, false, 49, Gauge3));
@@ -82,6 +91,8 @@ TEST(WalletRulesTest, GrantsByKind) {
     EXPECT_TRUE(ApplyGrant(h, proto::ITEM_TYPE_HEART, proto::HEART_TYPE_COUNT, 2, false, 50, Gauge3));
     EXPECT_EQ(h.wallet.hearts, 2);
     EXPECT_FALSE(ApplyGrant(h, proto::ITEM_TYPE_HEART, proto::HEART_TYPE_TIME, 5400, false, 60, Gauge3));
+    EXPECT_EQ(h.wallet.hearts, 2);
+    EXPECT_FALSE(ApplyGrant(h, proto::ITEM_TYPE_HEART, 2, 3, false, 60, Gauge3));  // no heart type
     EXPECT_EQ(h.wallet.hearts, 2);
 
     // With a wallet in the same response only items and characters are added.
@@ -130,6 +141,9 @@ TEST(WalletRulesTest, GrantFitsInventoryLimit) {
         {proto::ITEM_TYPE_HEART, proto::HEART_TYPE_COUNT, 9, 90, 0, true},
         {proto::ITEM_TYPE_HEART, proto::HEART_TYPE_COUNT, 10, 90, 0, false},
         {proto::ITEM_TYPE_HEART, proto::HEART_TYPE_TIME, 5400, 99, 0, true},
+        // Only HEART_TYPE_COUNT is a count of hearts; an undefined heart code is never added.
+        {proto::ITEM_TYPE_HEART, 2, 50, 90, 0, true},
+        {proto::ITEM_TYPE_HEART, -1, 50, 90, 0, true},
         {proto::ITEM_TYPE_COIN, 0, 100000, 0, 0, true},
         {proto::ITEM_TYPE_DOCTOR_MEDAL, 0, 1000, 0, 0, true},
         {proto::ITEM_TYPE_GAME_ITEM, 11001, 1, 0, 98, true},
