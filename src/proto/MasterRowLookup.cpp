@@ -87,6 +87,12 @@ bool SkillChancePasses(const proto::SkillBaseData& row, std::int32_t drawnPercen
     return row.conditionvaluetype() != 3 || drawnPercent < row.conditionvalue();
 }
 
+std::int32_t SkillChanceSeed(double gameTimeSeconds, std::int32_t engineDraw) {
+    const float sum = static_cast<float>(gameTimeSeconds) + static_cast<float>(engineDraw);
+    if (std::isnan(sum)) return 0;
+    return static_cast<std::int32_t>(std::clamp(std::trunc(static_cast<double>(sum)), -2147483648.0, 2147483647.0));
+}
+
 float RewardValueChange(std::int32_t rewardValueType, float base, float rewardValue) {
     switch (rewardValueType) {
         case proto::TYPE_INT: return rewardValue;

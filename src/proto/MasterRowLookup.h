@@ -264,6 +264,32 @@ std::vector<const proto::RewardBaseData*> LeagueBestRewards(const proto::LeagueB
 // for 3 the draw r (0..99) must be below conditionValue.
 bool SkillChancePasses(const proto::SkillBaseData& row, std::int32_t drawnPercent);
 
+// The engine's draw for a chance seed lies in [0, kSkillChanceDrawBound).
+inline constexpr std::int32_t kSkillChanceDrawBound = 2147483647;
+
+// The seed of a chance roll: the integer part of the single-precision sum of
+// the game time in seconds and the engine's draw. The float sum can reach
+// 2^31 (a draw near the bound rounds up), which no int32 holds: the seed
+// saturates at the int32 limits, and a sum that is not a number gives 0.
+std::int32_t SkillChanceSeed(double gameTimeSeconds, std::int32_t engineDraw);
+
+// The whole chance roll of a row. No row fails; a conditionValueType other
+// than 3 passes without drawing. For 3 the stage generator is reseeded from
+// the game time and one engine draw, then one draw of Range(0, 100) (0..99)
+// must be below conditionValue. Every roll reseeds, so rolls do not follow
+// the stage's own seed.
+//   engineDraw(min, maxExclusive) -> int32: the engine's uniform draw.
+//   stageRandom: Seed(int32) restarts its sequence; Range(min, max) -> int32
+//   (the skills' PuxRand has this shape).
+template <class EngineDraw, class StageRandom>
+bool SkillChanceRoll(const proto::SkillBaseData* row, double gameTimeSeconds, EngineDraw&& engineDraw,
+                     StageRandom& stageRandom) {
+    if (row == nullptr) return false;
+    if (row->conditionvaluetype() != 3) return true;
+    stageRandom.Seed(SkillChanceSeed(gameTimeSeconds, engineDraw(0, kSkillChanceDrawBound)));
+    return SkillChancePasses(*row, stageRandom.Range(0, 100));
+}
+
 // The change a stage-rule attack (3005, 3009) applies to base: TYPE_INT the
 // value, TYPE_PROBABILITY base × value − base, otherwise nothing.
 float RewardValueChange(std::int32_t rewardValueType, float base, float rewardValue);

@@ -166,6 +166,51 @@ TEST(MasterRowLookupTest, KeyBoxListAndLeagues) {
     EXPECT_EQ(best[1]->itemtype(), 1);
 }
 
+// Records the reseeds and answers Range with scripted draws.
+struct RecordingStageRandom {
+    std::vector<std::int32_t> seeds;
+    std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
+    std::int32_t next = 0;
+    void Seed(std::int32_t seed) { seeds.push_back(seed); }
+    std::int32_t Range(std::int32_t min, std::int32_t max) {
+        ranges.emplace_back(min, max);
+        return next;
+    }
+};
+
+TEST(MasterRowLookupTest, ChanceRollSeedsFromGameTimeAndOneEngineDraw) {
+    proto::SkillBaseData row;
+    row.set_conditionvaluetype(3);
+    row.set_conditionvalue(30);
+    std::vector<std::pair<std::int32_t, std::int32_t>> engineCalls;
+    std::int32_t engineValue = 1000;
+    const auto engine = [&](std::int32_t min, std::int32_t max) {
+        engineCalls.emplace_back(min, max);
+        return engineValue;
+    };
+    RecordingStageRandom stage;
+    stage.next = 29;
+    EXPECT_TRUE(SkillChanceRoll(&row, 12.75, engine, stage));
+    stage.next = 30;
+    engineValue = 16777217;  // not a float: the sum is taken in single precision
+    EXPECT_FALSE(SkillChanceRoll(&row, 0.5, engine, stage));
+    EXPECT_EQ(engineCalls, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 2147483647}, {0, 2147483647}}));
+    EXPECT_EQ(stage.seeds, (std::vector<std::int32_t>{1012, 16777216}));
+    EXPECT_EQ(stage.ranges, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 100}, {0, 100}}));
+
+    // No chance value type: passes without touching either generator; no row fails.
+    row.set_conditionvaluetype(1);
+    EXPECT_TRUE(SkillChanceRoll(&row, 1.0, engine, stage));
+    EXPECT_FALSE(SkillChanceRoll(nullptr, 1.0, engine, stage));
+    EXPECT_EQ(engineCalls.size(), 2u);
+    EXPECT_EQ(stage.seeds.size(), 2u);
+
+    // The largest draw rounds up to 2^31 as a float; the seed saturates.
+    EXPECT_EQ(SkillChanceSeed(3.0, 2147483646), 2147483647);
+    EXPECT_EQ(SkillChanceSeed(0.0, 0), 0);
+    EXPECT_EQ(SkillChanceSeed(99.99, 5), 104);
+}
+
 TEST(MasterRowLookupTest, SkillRowReadings) {
     proto::SkillBaseData chance;
     chance.set_conditionvaluetype(3);
