@@ -22,6 +22,54 @@ bool NotificationCounters::Apply(const proto::NotificationBadgeRes* response, bo
     return true;
 }
 
+const std::vector<proto::NotificationType>& AllNotificationTypes() {
+    static const std::vector<proto::NotificationType> all = {
+        proto::NOTIFICATION_TYPE_SHOP, proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_FRIENDS,
+        proto::NOTIFICATION_TYPE_SCOUT, proto::NOTIFICATION_TYPE_NAVIGATION};
+    return all;
+}
+
+NotificationRequestPlan NotificationRequestFor(NotificationOccasion occasion) {
+    using O = NotificationOccasion;
+    constexpr auto shop = proto::NOTIFICATION_TYPE_SHOP;
+    constexpr auto mission = proto::NOTIFICATION_TYPE_MISSION;
+    constexpr auto mailbox = proto::NOTIFICATION_TYPE_MAILBOX;
+    constexpr auto friends = proto::NOTIFICATION_TYPE_FRIENDS;
+    constexpr auto scout = proto::NOTIFICATION_TYPE_SCOUT;
+    switch (occasion) {
+        case O::LobbyStarted:
+        case O::VersusLobbyStarted:
+        case O::MailboxClosed:
+            return {AllNotificationTypes(), true};
+        case O::SettingsClosed:
+        case O::LobbyInquiryRefresh:
+            return {{}, true};
+        case O::StatusBarMailboxClosed:
+        case O::ContentRewardReceived:
+        case O::DailyLoginBonusReceived:
+            return {{mailbox}, false};
+        case O::HiddenStageRewardReceived:
+            return {{proto::NOTIFICATION_TYPE_NAVIGATION}, false};
+        case O::ShopClosed:
+        case O::SpecialOfferPurchased:
+        case O::SpecialOfferPopupsClosed:
+        case O::LobbyBonusStagePopupClosed:
+            return {{mission, mailbox, shop}, false};
+        case O::FriendsPopupClosed:
+        case O::FriendRequestHandled:
+        case O::MissionShortcutTaken:
+            return {{friends, mission, mailbox}, false};
+        case O::ScoutClosed:
+            return {{mission, mailbox, scout}, false};
+        case O::MissionsPopupClosed:
+        case O::LobbyLoginBonusPopupClosed:
+            return {{mission, mailbox}, false};
+        case O::HeartShopHeartsReceived:
+            return {{friends, mailbox}, false};
+    }
+    return {};
+}
+
 proto::UserLocationCode RecomputeLocation(LocationScene scene, const OpenPopups& open) {
     switch (scene) {
         case LocationScene::Lobby:

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "Common.pb.h"
 #include "GameBase.pb.h"
@@ -33,6 +34,51 @@ public:
 private:
     std::array<std::int32_t, 11> _counts{};
 };
+
+// The occasions on which the notification-badge store asks for counters.
+enum class NotificationOccasion {
+    // The whole list, then the inquiry check.
+    LobbyStarted,
+    VersusLobbyStarted,
+    MailboxClosed,
+    // The inquiry check alone.
+    SettingsClosed,
+    LobbyInquiryRefresh,
+    // NOTIFICATION_TYPE_MAILBOX.
+    StatusBarMailboxClosed,
+    ContentRewardReceived,
+    DailyLoginBonusReceived,
+    // NOTIFICATION_TYPE_NAVIGATION.
+    HiddenStageRewardReceived,
+    // MISSION, MAILBOX, SHOP.
+    ShopClosed,
+    SpecialOfferPurchased,
+    SpecialOfferPopupsClosed,
+    LobbyBonusStagePopupClosed,
+    // FRIENDS, MISSION, MAILBOX.
+    FriendsPopupClosed,
+    FriendRequestHandled,
+    MissionShortcutTaken,
+    // MISSION, MAILBOX, SCOUT.
+    ScoutClosed,
+    // MISSION, MAILBOX.
+    MissionsPopupClosed,
+    LobbyLoginBonusPopupClosed,
+    // FRIENDS, MAILBOX.
+    HeartShopHeartsReceived,
+};
+
+// What one occasion asks: the types of one NotificationBadgeReq, in request
+// order (empty: no request), and whether the inquiry check follows it (which,
+// when it succeeds, asks for NOTIFICATION_TYPE_MAILBOX).
+struct NotificationRequestPlan {
+    std::vector<proto::NotificationType> types;
+    bool inquiryCheck = false;
+};
+NotificationRequestPlan NotificationRequestFor(NotificationOccasion occasion);
+
+// The whole list: SHOP, MISSION, FRIENDS, SCOUT, NAVIGATION.
+const std::vector<proto::NotificationType>& AllNotificationTypes();
 
 // ---- Player location --------------------------------------------------------
 
