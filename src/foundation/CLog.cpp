@@ -115,7 +115,14 @@ void FileSinkLocked(const std::string& text) {
         f.close();
         ok = !f.fail();
     }
-    if (ok) return;
+    if (ok) {
+        s.logFileFailing = false;
+        return;
+    }
+    // A sink that keeps failing would otherwise add a report to every entry;
+    // one report per run of failures, and the next entry still tries again.
+    if (s.logFileFailing) return;
+    s.logFileFailing = true;
     std::string failure = "cannot write the log file \"" + s.m_strLogFile + "\"";
     if (errno != 0) failure += ": " + std::generic_category().message(errno);
     EngineExceptionStepLocked(failure);
@@ -422,6 +429,7 @@ void CLog::EngineLogBufferClear() {
 void CLog::SetFile(std::string path) {
     std::lock_guard<std::mutex> g(Lock());
     S().m_strLogFile = std::move(path);
+    S().logFileFailing = false;
 }
 
 void CLog::SetAutoScroll(bool enable) {

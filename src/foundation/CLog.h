@@ -2,7 +2,9 @@
 // The process-wide logger: levelled entry points that prefix each entry with a
 // tag, the local time ("[mm.ss.hh]") and the indentation, and write it to up to
 // three sinks: the engine's log output, an in-memory on-screen console and an
-// append-only text file. Every sink starts switched off.
+// append-only text file. Every sink starts switched off. A log file that cannot
+// be written is reported (engine exception log and console) when the first
+// write fails, not again until a write has succeeded; every entry still tries.
 //
 // Threading: the entry points (Log, DSC, WRN, ERR, ERR_NoEngine, EXP, ZRK, NET)
 // and the indentation operations may be called from any thread. Each takes the
@@ -229,6 +231,9 @@ public:
         float touchDeltaY = 0.0f;
         std::optional<std::pair<float, float>> pendingClick;
         LogConsoleView lastView;
+        // The last write to the log file failed and was reported; cleared by
+        // a write that succeeds and by `SetFile`.
+        bool logFileFailing = false;
     };
 
     // ---- Entry points -------------------------------------------------

@@ -402,24 +402,43 @@ TEST_F(CLogTest, FileOptionWithoutPathWritesNothing) {
     EXPECT_EQ(ConsoleLines().size(), 1u);
 }
 
-TEST_F(CLogTest, UnwritableFileIsReportedAndRetried) {
+TEST_F(CLogTest, UnwritableFileIsReportedOncePerFailureAndRetried) {
     const fs::path dir = fs::path(testing::TempDir()) / "clog_dir_as_file";
+    fs::remove_all(dir);
     fs::create_directories(dir);
     AllSinksOn();
     CLog::m_optionLogFile = true;
     CLog::m_optionPrefixTime = false;
     CLog::SetFile(dir.string());
     CLog::DSC("x");
+    CLog::DSC("x2");
+    CLog::WRN("x3");
 
-    const auto lines = ConsoleLines();
-    ASSERT_EQ(lines.size(), 2u);
+    auto lines = ConsoleLines();
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "[DSC]x\r\n");
     EXPECT_TRUE(lines[1].starts_with("[EXP]cannot write the log file \"" + dir.string() + "\"")) << lines[1];
     EXPECT_TRUE(lines[1].ends_with("\r\n"));
-    const auto e = Debug::Entries();
-    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(lines[2], "[DSC]x2\r\n");
+    EXPECT_EQ(lines[3], "[WRN]x3\r\n");
+    auto e = Debug::Entries();
+    ASSERT_EQ(e.size(), 4u);
     EXPECT_EQ(e[1].kind, LogKind::Exception);
     EXPECT_TRUE(CLog::m_optionLogFile.load());
+
+    // The sink kept trying: once the path can be written, entries arrive; a
+    // new failure after that is reported again.
+    fs::remove_all(dir);
+    CLog::DSC("back");
+    EXPECT_EQ(ReadFile(dir), "[DSC]back\r\n");
+    fs::remove(dir);
+    fs::create_directories(dir);
+    Debug::Clear();
+    CLog::DSC("again");
+    e = Debug::Entries();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[1].kind, LogKind::Exception);
+    fs::remove_all(dir);
 
     const fs::path file = fs::path(testing::TempDir()) / "clog_retry.txt";
     fs::remove(file);
