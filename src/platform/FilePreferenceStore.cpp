@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/Debug.h"
+#include "platform/WallClock.h"
 
 namespace tavor::platform {
 
@@ -19,25 +22,36 @@ std::string ErrnoText(int err) { return std::error_code(err, std::generic_catego
 
 // Far above any real preference file; a bigger one is not read into memory.
 constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
+// Damaged files kept from the same second get a counter; past this many the
+// folder is clearly not being looked after and the rename gives up.
+constexpr int kMaxKeptPerSecond = 100;
 
-// Reads a whole regular file; false with a reason otherwise. POSIX calls, so
-// that nothing here throws (a stream on a folder throws on read).
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+enum class ReadResult { Read, NotAFile, Failed };
+
+// Reads a whole regular file; otherwise says why. POSIX calls, so that nothing
+// here throws (a stream on a folder throws on read), and a non-blocking open,
+// so that a pipe at the path cannot hang the reader.
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& text, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         why = "cannot open " + path.string() + ": " + ErrnoText(errno);
-        return false;
+        return ReadResult::Failed;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = path.string() + " is not a regular file";
+    if (::fstat(fd, &st) != 0) {
+        why = "cannot inspect " + path.string() + ": " + ErrnoText(errno);
         ::close(fd);
-        return false;
+        return ReadResult::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = path.string() + (S_ISDIR(st.st_mode) ? " is a folder, not a file" : " is not a regular file");
+        ::close(fd);
+        return ReadResult::NotAFile;
     }
     if (st.st_size > kMaxFileBytes) {
-        why = path.string() + " is larger than a preference file can be";
+        why = path.string() + " is larger than a preference file can be (" + std::to_string(st.st_size) + " bytes)";
         ::close(fd);
-        return false;
+        return ReadResult::Failed;
     }
     text.clear();
     char buf[8192];
@@ -47,18 +61,48 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& text, std::st
             if (errno == EINTR) continue;
             why = "cannot read " + path.string() + ": " + ErrnoText(errno);
             ::close(fd);
-            return false;
+            return ReadResult::Failed;
         }
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
         if (text.size() > static_cast<std::size_t>(kMaxFileBytes)) {
             why = path.string() + " is larger than a preference file can be";
             ::close(fd);
-            return false;
+            return ReadResult::Failed;
         }
     }
     ::close(fd);
-    return true;
+    return ReadResult::Read;
+}
+
+// "YYYYMMDD-HHMMSS" of the wall clock's local time.
+std::string LocalStamp() {
+    using namespace std::chrono;
+    const IWallClock& clock = WallClock();
+    const auto local = floor<seconds>(clock.Now()) + seconds(clock.LocalOffsetSeconds());
+    const auto day = floor<days>(local);
+    const year_month_day ymd{day};
+    const hh_mm_ss<seconds> tod{local - day};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02u%02u-%02d%02d%02d", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<int>(tod.hours().count()), static_cast<int>(tod.minutes().count()),
+                  static_cast<int>(tod.seconds().count()));
+    return buf;
+}
+
+// Renames without replacing anything already at `to`; errno on failure.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace flag: check, then rename (the data
+    // folder belongs to this process, so nothing races the check).
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace
@@ -71,48 +115,32 @@ FilePreferenceStore::FilePreferenceStore(std::filesystem::path dataFolder, std::
 
 void FilePreferenceStore::ReadFile() {
     std::error_code ec;
-    bool exists = std::filesystem::exists(_path, ec);
+    const auto type = std::filesystem::status(_path, ec).type();
+    if (type == std::filesystem::file_type::not_found) {
+        _load = {LoadStatus::NoFile, 0, {}, {}};
+        return;
+    }
     std::string text;
     std::string why;
     if (ec) {
-        _load = {LoadStatus::Unreadable, 0, "cannot inspect " + _path.string() + ": " + ec.message()};
-    } else if (!exists) {
-        _load = {LoadStatus::NoFile, 0, {}};
-        return;
-    } else {
-        if (!ReadWholeFile(_path, text, why)) {
-            _load = {LoadStatus::Unreadable, 0, why};
+        _load = {LoadStatus::Unreadable, 0, {}, "cannot inspect " + _path.string() + ": " + ec.message()};
+        _notAFile = true;  // nothing known about it: never written over
+    } else if (ReadResult r = ReadWholeFile(_path, text, why); r != ReadResult::Read) {
+        _load = {LoadStatus::Unreadable, 0, {}, why};
+        if (r == ReadResult::NotAFile) {
+            _notAFile = true;
         } else {
-            // Parsing without exceptions: a damaged file is a value, not a throw.
-            nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-            if (doc.is_discarded() || !doc.is_object()) {
-                _load = {LoadStatus::Corrupt, 0,
-                         _path.string() + " does not hold a JSON object (" + std::to_string(text.size()) + " bytes)"};
-            } else {
-                _load = {LoadStatus::Loaded, 0, {}};
-                for (auto it = doc.begin(); it != doc.end(); ++it) {
-                    const nlohmann::json& v = it.value();
-                    if (v.is_string()) {
-                        _values.insert_or_assign(it.key(), v.get<std::string>());
-                    } else if (v.is_number_integer() && !v.is_number_unsigned()) {
-                        auto n = v.get<std::int64_t>();
-                        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
-                            _values.insert_or_assign(it.key(), static_cast<int>(n));
-                        } else {
-                            ++_load.skippedEntries;
-                        }
-                    } else if (v.is_number_unsigned() &&
-                               v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-                        _values.insert_or_assign(it.key(), static_cast<int>(v.get<std::uint64_t>()));
-                    } else {
-                        ++_load.skippedEntries;
-                    }
-                }
-                if (_load.skippedEntries > 0) {
-                    _load.message = std::to_string(_load.skippedEntries) + " entries of " + _path.string() +
-                                    " were neither an integer nor a text and were skipped";
-                }
-            }
+            _damagedFileInPlace = true;
+        }
+    } else {
+        ReadMembers(text);
+    }
+    if (_damagedFileInPlace) {
+        std::string keepWhy;
+        if (KeepDamagedFileAside(keepWhy)) {
+            _load.message += "; kept as " + _load.keptAs.string();
+        } else {
+            _load.message += "; " + keepWhy + ", so it will not be replaced";
         }
     }
     if (!_load.message.empty()) {
@@ -121,9 +149,112 @@ void FilePreferenceStore::ReadFile() {
     }
 }
 
+void FilePreferenceStore::ReadMembers(const std::string& text) {
+    // Parsing without exceptions: a damaged file is a value, not a throw.
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        _load = {LoadStatus::Corrupt, 0, {},
+                 _path.string() + (text.empty() ? std::string(" is empty")
+                                                : " does not hold a JSON object (" + std::to_string(text.size()) +
+                                                      " bytes)")};
+        _damagedFileInPlace = true;
+        return;
+    }
+    _load = {LoadStatus::Loaded, 0, {}, {}};
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const nlohmann::json& v = it.value();
+        if (v.is_string()) {
+            _values.insert_or_assign(it.key(), v.get<std::string>());
+            continue;
+        }
+        if (v.is_number_integer() && !v.is_number_unsigned()) {
+            auto n = v.get<std::int64_t>();
+            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
+                _values.insert_or_assign(it.key(), static_cast<int>(n));
+                continue;
+            }
+        } else if (v.is_number_unsigned() &&
+                   v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            _values.insert_or_assign(it.key(), static_cast<int>(v.get<std::uint64_t>()));
+            continue;
+        }
+        _unread.insert_or_assign(it.key(), v.dump());
+        ++_load.unreadEntries;
+    }
+    if (_load.unreadEntries > 0) {
+        _load.message = std::to_string(_load.unreadEntries) + " entries of " + _path.string() +
+                        " are neither an integer nor a text; they are kept in the file but not read";
+    }
+}
+
+bool FilePreferenceStore::KeepDamagedFileAside(std::string& why) {
+    const std::string base = _path.string() + ".corrupt-" + LocalStamp();
+    for (int n = 1; n <= kMaxKeptPerSecond; ++n) {
+        std::filesystem::path target = n == 1 ? base : base + "-" + std::to_string(n);
+        if (RenameNoReplace(_path, target)) {
+            _load.keptAs = std::move(target);
+            _damagedFileInPlace = false;
+            return true;
+        }
+        if (errno != EEXIST) {
+            why = "it could not be renamed to " + target.string() + ": " + ErrnoText(errno);
+            return false;
+        }
+    }
+    why = "it could not be renamed: " + std::to_string(kMaxKeptPerSecond) + " damaged copies from this second exist";
+    return false;
+}
+
+void FilePreferenceStore::SetInt(std::string_view key, int value) {
+    if (auto it = _unread.find(key); it != _unread.end()) _unread.erase(it);
+    MemoryPreferenceStore::SetInt(key, value);
+}
+
+void FilePreferenceStore::SetString(std::string_view key, std::string_view value) {
+    if (auto it = _unread.find(key); it != _unread.end()) _unread.erase(it);
+    MemoryPreferenceStore::SetString(key, value);
+}
+
+void FilePreferenceStore::DeleteKey(std::string_view key) {
+    if (auto it = _unread.find(key); it != _unread.end()) {
+        _unread.erase(it);
+        _dirty = true;
+    }
+    MemoryPreferenceStore::DeleteKey(key);
+}
+
+std::string FilePreferenceStore::SaveBlocker() const {
+    if (_damagedFileInPlace) return "the damaged file " + _path.string() + " could not be moved aside";
+    if (_notAFile) {
+        std::error_code ec;
+        const auto type = std::filesystem::status(_path, ec).type();
+        // Gone since: the store may write a fresh file.
+        if (type != std::filesystem::file_type::not_found) return _path.string() + " is in the way and is not a file";
+    }
+    return {};
+}
+
+bool FilePreferenceStore::FailSave(std::string why) {
+    _saveError = std::move(why);
+    _dirty = true;
+    engine::Debug::LogError("Preferences: " + _saveError);
+    return false;
+}
+
 bool FilePreferenceStore::Save() {
     MemoryPreferenceStore::Save();  // counts the commit
+    if (_damagedFileInPlace) {
+        std::string why;
+        if (!KeepDamagedFileAside(why)) return FailSave("the damaged " + _path.string() + " stays: " + why + "; nothing written");
+    }
+    if (std::string blocker = SaveBlocker(); !blocker.empty()) return FailSave(blocker + "; nothing written");
+    _notAFile = false;
+
     nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, text] : _unread) {
+        nlohmann::json v = nlohmann::json::parse(text, nullptr, false);
+        if (!v.is_discarded()) doc[key] = std::move(v);
+    }
     for (const auto& [key, value] : _values) {
         if (const int* n = std::get_if<int>(&value)) {
             doc[key] = *n;
@@ -136,17 +267,10 @@ bool FilePreferenceStore::Save() {
         content = doc.dump(1, '\t');
     } catch (const nlohmann::json::type_error&) {
         // Only texts that are not valid UTF-8 get here; JSON cannot carry them.
-        _saveError = "a key or text is not valid UTF-8; nothing written";
-        _dirty = true;
-        engine::Debug::LogError("Preferences: " + _saveError);
-        return false;
+        return FailSave("a key or text is not valid UTF-8; nothing written");
     }
     content.push_back('\n');
-    if (!WriteFile(content)) {
-        _dirty = true;
-        engine::Debug::LogError("Preferences: " + _saveError);
-        return false;
-    }
+    if (!WriteFile(content)) return FailSave(_saveError);
     _saveError.clear();
     return true;
 }

@@ -2,20 +2,28 @@
 // A preference store kept in one JSON file inside a data folder: an object whose
 // members are the keys, each an integer (JSON number) or a text (JSON string).
 //
-// The file is read once, at construction. A file that cannot be read or does not
-// hold such an object leaves the store empty; the problem is reported through
-// `Load()` and the engine log (path and position only, never stored values), and
-// the next `Save()` replaces the file. Members of any other kind are skipped and
-// counted.
+// The file is read once, at construction; problems are reported through
+// `Load()` and the engine log (paths and positions only, never stored values).
+// - A file that cannot be read or does not hold such an object is damaged: it
+//   is renamed beside itself ("preferences.json.corrupt-YYYYMMDD-HHMMSS", local
+//   time of the wall clock) and the store starts empty. When the rename fails,
+//   `Save()` tries again and writes nothing while the damaged file is in place.
+// - Something that is not a file at the path (a folder, say) is left alone;
+//   the store starts empty and `Save()` fails while it is there.
+// - Members of any other kind (fractions, booleans, null, arrays, objects,
+//   integers beyond `int`) are not readable through the store but are kept:
+//   `Save()` writes them back unchanged until the key is set or deleted.
 //
 // `Save()` writes the whole store to a temporary file beside the target and
 // renames it over the target, so the file on disk is always either the old or
-// the new content. Nothing is written before `Save()`. JSON carries only UTF-8,
-// so a store holding a key or text that is not valid UTF-8 fails to save (and
-// says so) rather than writing altered bytes.
+// the new content. Nothing is written before `Save()` (moving a damaged file
+// aside is the one change at construction). JSON carries only UTF-8, so a store
+// holding a key or text that is not valid UTF-8 fails to save (and says so)
+// rather than writing altered bytes.
 //
 // Threading: main thread only.
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "platform/MemoryPreferenceStore.h"
@@ -27,34 +35,50 @@ public:
     enum class LoadStatus {
         Loaded,      // the file was read
         NoFile,      // no file yet: a new, empty store
-        Unreadable,  // the file exists but could not be read
+        Unreadable,  // something is at the path but could not be read
         Corrupt,     // the file is not a JSON object
     };
     struct LoadReport {
         LoadStatus status = LoadStatus::NoFile;
-        int skippedEntries = 0;  // members that were neither an int nor a text
-        std::string message;     // empty when all went well
+        int unreadEntries = 0;  // members that were neither an int nor a text (kept in the file)
+        // Where a damaged file was moved; empty when nothing was moved.
+        std::filesystem::path keptAs;
+        std::string message;  // empty when all went well
     };
 
     static constexpr const char* DefaultFileName = "preferences.json";
 
     explicit FilePreferenceStore(std::filesystem::path dataFolder, std::string fileName = DefaultFileName);
 
+    void SetInt(std::string_view key, int value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void DeleteKey(std::string_view key) override;
     bool Save() override;
 
     const std::filesystem::path& FilePath() const { return _path; }
     const LoadReport& Load() const { return _load; }
     // Why the last `Save()` failed; empty after a successful one.
     const std::string& LastSaveError() const { return _saveError; }
+    // Why `Save()` cannot write now (something in the way of the file); empty
+    // when it can try.
+    std::string SaveBlocker() const;
 
 private:
     void ReadFile();
+    void ReadMembers(const std::string& text);
+    // Renames the damaged file aside; false (with `why`) when it stays in place.
+    bool KeepDamagedFileAside(std::string& why);
     bool WriteFile(const std::string& content);
+    bool FailSave(std::string why);
 
     std::filesystem::path _folder;
     std::filesystem::path _path;
     LoadReport _load;
     std::string _saveError;
+    // Members the store cannot hold, as their JSON text, written back on save.
+    std::map<std::string, std::string, std::less<>> _unread;
+    bool _damagedFileInPlace = false;  // a damaged file is still at the path
+    bool _notAFile = false;            // the path held something other than a file
 };
 
 }  // namespace tavor::platform

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "engine/Debug.h"
+#include "platform/WallClock.h"
 
 namespace tavor::platform {
 
@@ -20,17 +26,29 @@ protected:
         _dir = fs::temp_directory_path() / ("tavor-prefs-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(_dir);
         engine::Debug::Clear();
+        // Local time 2024-03-07 10:12:05 (UTC 09:42:05 with a half-hour offset).
+        using namespace std::chrono;
+        SetWallClock(std::make_shared<ManualWallClock>(
+            sys_days{year{2024} / 3 / 7} + hours{9} + minutes{42} + seconds{5} + milliseconds{378}, 1800));
     }
-    void TearDown() override { fs::remove_all(_dir); }
+    void TearDown() override {
+        SetWallClock(nullptr);
+        fs::remove_all(_dir);
+    }
 
     fs::path File() const { return _dir / FilePreferenceStore::DefaultFileName; }
     void WriteRaw(const std::string& bytes) const {
         std::ofstream out(File(), std::ios::binary);
         out << bytes;
     }
-    std::string ReadRaw() const {
-        std::ifstream in(File(), std::ios::binary);
+    static std::string ReadRaw(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::string ReadRaw() const { return ReadRaw(File()); }
+    fs::path KeptName(int n = 1) const {
+        std::string name = File().string() + ".corrupt-20240307-101205";
+        return n == 1 ? fs::path(name) : fs::path(name + "-" + std::to_string(n));
     }
 
     fs::path _dir;
@@ -76,7 +94,7 @@ TEST_F(FilePreferenceStoreTest, DeletedKeysAreGoneAfterSave) {
     EXPECT_EQ(r.Keys(), std::vector<std::string>{"b"});
 }
 
-TEST_F(FilePreferenceStoreTest, DamagedFilesStartEmptyReportAndAreReplacedOnSave) {
+TEST_F(FilePreferenceStoreTest, DamagedFilesAreKeptAsideReportedAndTheStoreStartsEmpty) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -88,44 +106,128 @@ TEST_F(FilePreferenceStoreTest, DamagedFilesStartEmptyReportAndAreReplacedOnSave
         {"binary", std::string("\x00\xff\xfe\x01", 4)},
         {"invalid UTF-8 in a text", "{\"k\": \"\xC3\x28\"}"},
     };
+    // All in the same second of the wall clock: later copies are numbered.
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ++n;
         WriteRaw(c.bytes);
         engine::Debug::Clear();
         FilePreferenceStore s(_dir);
         EXPECT_EQ(s.Load().status, FilePreferenceStore::LoadStatus::Corrupt);
-        EXPECT_FALSE(s.Load().message.empty());
+        EXPECT_EQ(s.Load().keptAs, KeptName(n));
+        EXPECT_EQ(ReadRaw(KeptName(n)), c.bytes);
+        EXPECT_FALSE(fs::exists(File()));
+        EXPECT_NE(s.Load().message.find(KeptName(n).string()), std::string::npos) << s.Load().message;
         EXPECT_TRUE(s.Keys().empty());
+        EXPECT_TRUE(s.SaveBlocker().empty());
         ASSERT_EQ(engine::Debug::Entries().size(), 1u);
         EXPECT_EQ(engine::Debug::Entries()[0].kind, engine::LogKind::Warning);
 
         s.SetInt("fresh", 1);
-        ASSERT_TRUE(s.Save());
+        ASSERT_TRUE(s.Save()) << s.LastSaveError();
+        EXPECT_EQ(ReadRaw(KeptName(n)), c.bytes);
         FilePreferenceStore r(_dir);
         EXPECT_EQ(r.Load().status, FilePreferenceStore::LoadStatus::Loaded);
         EXPECT_EQ(r.GetInt("fresh"), 1);
+        fs::remove(File());
     }
 }
 
-TEST_F(FilePreferenceStoreTest, EntriesOfOtherKindsAreSkippedAndCounted) {
-    WriteRaw(R"({"i": 3, "s": "x", "f": 1.5, "b": true, "n": null, "o": {}, "big": 4294967296, "neg": -4294967296})");
-    FilePreferenceStore s(_dir);
-    EXPECT_EQ(s.Load().status, FilePreferenceStore::LoadStatus::Loaded);
-    EXPECT_EQ(s.Load().skippedEntries, 6);
-    EXPECT_EQ(s.Keys(), (std::vector<std::string>{"i", "s"}));
-    EXPECT_EQ(engine::Debug::Entries().size(), 1u);
-}
-
-TEST_F(FilePreferenceStoreTest, AFileThatIsAFolderIsReportedNotFatal) {
-    fs::create_directories(File());
+TEST_F(FilePreferenceStoreTest, AFileTooLargeToReadIsKeptAsideToo) {
+    WriteRaw("{}");
+    fs::resize_file(File(), 17 * 1024 * 1024);  // sparse: cheap to make
     FilePreferenceStore s(_dir);
     EXPECT_EQ(s.Load().status, FilePreferenceStore::LoadStatus::Unreadable);
-    EXPECT_TRUE(s.Keys().empty());
+    EXPECT_EQ(s.Load().keptAs, KeptName());
+    EXPECT_EQ(fs::file_size(KeptName()), 17u * 1024 * 1024);
     s.SetInt("a", 1);
-    EXPECT_FALSE(s.Save());  // cannot rename over a folder
-    EXPECT_FALSE(s.LastSaveError().empty());
+    EXPECT_TRUE(s.Save()) << s.LastSaveError();
+}
+
+TEST_F(FilePreferenceStoreTest, ADamagedFileThatCannotBeMovedIsNeverWrittenOver) {
+    // Every name the damaged file could take in this second is taken.
+    fs::create_directories(KeptName());
+    for (int n = 2; n <= 100; ++n) std::ofstream(KeptName(n)) << "";
+    WriteRaw("{oops");
+    FilePreferenceStore s(_dir);
+    EXPECT_EQ(s.Load().status, FilePreferenceStore::LoadStatus::Corrupt);
+    EXPECT_TRUE(s.Load().keptAs.empty());
+    EXPECT_NE(s.Load().message.find("will not be replaced"), std::string::npos) << s.Load().message;
+    EXPECT_FALSE(s.SaveBlocker().empty());
+    s.SetInt("a", 1);
+    EXPECT_FALSE(s.Save());
+    EXPECT_NE(s.LastSaveError().find("nothing written"), std::string::npos) << s.LastSaveError();
+    EXPECT_EQ(ReadRaw(), "{oops");
     EXPECT_TRUE(s.HasUnsavedChanges());
-    EXPECT_FALSE(fs::exists(fs::path(File()) += ".tmp"));
+
+    // A save tries again, and once a name is free the file goes there first.
+    fs::remove(KeptName(7));
+    ASSERT_TRUE(s.Save()) << s.LastSaveError();
+    EXPECT_EQ(ReadRaw(KeptName(7)), "{oops");
+    EXPECT_EQ(FilePreferenceStore(_dir).GetInt("a"), 1);
+}
+
+TEST_F(FilePreferenceStoreTest, EntriesOfOtherKindsAreKeptOnSaveUntilSetOrDeleted) {
+    const char* raw =
+        R"({"i": 3, "s": "x", "f": 1.5, "b": true, "n": null, "o": {"deep": [1, "two"]}, "big": 4294967296,)"
+        R"( "neg": -4294967296, "gone": 2.5, "replaced": false})";
+    WriteRaw(raw);
+    FilePreferenceStore s(_dir);
+    EXPECT_EQ(s.Load().status, FilePreferenceStore::LoadStatus::Loaded);
+    EXPECT_EQ(s.Load().unreadEntries, 8);
+    EXPECT_TRUE(s.Load().keptAs.empty());
+    EXPECT_EQ(s.Keys(), (std::vector<std::string>{"i", "s"}));
+    EXPECT_FALSE(s.HasKey("f"));
+    EXPECT_EQ(engine::Debug::Entries().size(), 1u);
+
+    s.DeleteKey("gone");
+    EXPECT_TRUE(s.HasUnsavedChanges());
+    s.SetInt("replaced", 1);
+    s.SetInt("i", 4);
+    ASSERT_TRUE(s.Save()) << s.LastSaveError();
+
+    nlohmann::json expected = nlohmann::json::parse(raw);
+    expected.erase("gone");
+    expected["replaced"] = 1;
+    expected["i"] = 4;
+    EXPECT_EQ(nlohmann::json::parse(ReadRaw()), expected);
+    EXPECT_EQ(FilePreferenceStore(_dir).Load().unreadEntries, 6);
+}
+
+TEST_F(FilePreferenceStoreTest, SomethingOtherThanAFileAtThePathIsLeftAloneAndBlocksSaving) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        // A pipe must not hang the reader.
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(File());
+        const auto type = fs::status(File()).type();
+        FilePreferenceStore s(_dir);
+        EXPECT_EQ(s.Load().status, FilePreferenceStore::LoadStatus::Unreadable);
+        EXPECT_TRUE(s.Load().keptAs.empty());
+        EXPECT_TRUE(s.Keys().empty());
+        EXPECT_FALSE(s.SaveBlocker().empty());
+        s.SetInt("a", 1);
+        EXPECT_FALSE(s.Save());
+        EXPECT_FALSE(s.LastSaveError().empty());
+        EXPECT_TRUE(s.HasUnsavedChanges());
+        EXPECT_EQ(fs::status(File()).type(), type);
+        EXPECT_FALSE(fs::exists(fs::path(File()) += ".tmp"));
+
+        // Once it is gone the store writes its file.
+        fs::remove_all(File());
+        EXPECT_TRUE(s.SaveBlocker().empty());
+        ASSERT_TRUE(s.Save()) << s.LastSaveError();
+        EXPECT_EQ(FilePreferenceStore(_dir).GetInt("a"), 1);
+        fs::remove(File());
+    }
 }
 
 TEST_F(FilePreferenceStoreTest, DataFolderIsCreatedOnSave) {
