@@ -1,7 +1,15 @@
 #include "ClientHost.h"
 
-#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -14,40 +22,118 @@
 
 namespace tavor {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-bool ParseNumber(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end;
+// ---- Command line -----------------------------------------------------------
+
+// The value as the user gave it, cut short when it is long.
+std::string Shown(const std::string& text) {
+    constexpr std::size_t kMax = 40;
+    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
 }
 
-bool ParseCount(const std::string& text, std::int64_t& out) {
+// A whole number in [min, max]; otherwise says what is wrong with it.
+bool ParseWhole(const std::string& option, const std::string& text, std::int64_t min, std::int64_t max,
+                std::int64_t& out, std::string& error) {
+    const std::string given = option + " " + Shown(text);
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end && out >= 0;
+    if (p != end || (ec != std::errc() && ec != std::errc::result_out_of_range) || text.empty()) {
+        error = given + " is not a whole number";
+        return false;
+    }
+    const bool negative = text.front() == '-';
+    if (ec == std::errc::result_out_of_range ? negative : out < min) {
+        error = given + " is below the minimum of " + std::to_string(min);
+        return false;
+    }
+    if (ec == std::errc::result_out_of_range || out > max) {
+        error = given + " is above the limit of " + std::to_string(max);
+        return false;
+    }
+    return true;
+}
+
+// A number of seconds above 0 and at most the limit.
+bool ParseSeconds(const std::string& text, double& out, std::string& error) {
+    const std::string given = "--seconds " + Shown(text);
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    if (p != end || (ec != std::errc() && ec != std::errc::result_out_of_range) || std::isnan(out)) {
+        error = given + " is not a number";
+        return false;
+    }
+    const bool negative = text.front() == '-';
+    if (ec == std::errc::result_out_of_range) {
+        // The value was left untouched: too large, or too close to 0.
+        const bool tiny = text.find("e-") != std::string::npos || text.find("E-") != std::string::npos;
+        out = negative ? -1.0 : tiny ? std::numeric_limits<double>::denorm_min() : HUGE_VAL;
+    }
+    if (!(out > 0)) {
+        error = given + " is not above 0 (--frames 0 runs until interrupted)";
+        return false;
+    }
+    if (out > ClientHostOptions::MaxSeconds) {
+        error = given + " is above the limit of " +
+                std::to_string(static_cast<std::int64_t>(ClientHostOptions::MaxSeconds));
+        return false;
+    }
+    return true;
+}
+
+// ---- Engine log -------------------------------------------------------------
+
+// Entries the logger wrote: already in the log file, and tagged.
+bool IsLoggerEntry(std::string_view text) {
+    return CLog::IsCLog(text) || text.starts_with(CLog::strLOG) || text.starts_with(CLog::strZRK) ||
+           text.starts_with(CLog::strNET);
+}
+
+// Everything in the engine log, which is left empty. Only the main thread
+// writes to it in this host, so nothing slips in between the two calls.
+std::vector<engine::LogEntry> TakeEngineLog() {
+    std::vector<engine::LogEntry> entries = engine::Debug::Entries();
+    if (!entries.empty()) engine::Debug::Clear();
+    return entries;
+}
+
+std::string FixedPoint(double value, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    return buf;
 }
 
 }  // namespace
 
 std::string ClientHostUsage() {
-    return "usage: tavor [--data DIR] [--resources DIR] [--frames N] [--seconds S] [--fps N] [--realtime] [--quiet]\n"
+    return "usage: tavor [--data DIR] [--resources DIR] [--frames N | --seconds S] [--fps N] [--realtime] [--quiet]\n"
            "  --data DIR       folder of the preference store and the log file (default tavor-data)\n"
            "  --resources DIR  folder of the built-in text resources\n"
            "  --frames N       frames to run; 0 runs until interrupted (default 300)\n"
-           "  --seconds S      run S seconds of game time (sets --frames)\n"
-           "  --fps N          frames per second of game time (default 60)\n"
+           "  --seconds S      run S seconds of game time, at least one frame (instead of --frames)\n"
+           "  --fps N          frames per second of game time, 1 to 1000 (default 60)\n"
            "  --realtime       pace frames on the wall clock\n"
-           "  --quiet          no log output on stderr\n";
+           "  --quiet          no log output on stderr\n"
+           "  --help           show this help\n";
 }
 
 std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::string>& args, std::string& error) {
     ClientHostOptions o;
+    if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; })) {
+        o.help = true;
+        return o;
+    }
     std::optional<double> seconds;
+    bool framesGiven = false;
+    std::int64_t fps = 60;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An option right after one that takes a value is a forgotten value,
+        // not a folder named "--quiet".
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
                 error = a + " needs a value";
                 return false;
             }
@@ -62,37 +148,33 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             if (!value(v)) return std::nullopt;
             o.resourceFolder = v;
         } else if (a == "--frames") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseCount(v, o.frames)) {
-                error = "--frames takes a whole number of 0 or more";
-                return std::nullopt;
-            }
+            if (!value(v) || !ParseWhole(a, v, 0, ClientHostOptions::MaxFrames, o.frames, error)) return std::nullopt;
+            framesGiven = true;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, s) || !(s > 0) || s > 1e7) {
-                error = "--seconds takes a positive number";
-                return std::nullopt;
-            }
+            if (!value(v) || !ParseSeconds(v, s, error)) return std::nullopt;
             seconds = s;
         } else if (a == "--fps") {
-            std::int64_t fps = 0;
-            if (!value(v)) return std::nullopt;
-            if (!ParseCount(v, fps) || fps < 1 || fps > 1000) {
-                error = "--fps takes a whole number from 1 to 1000";
-                return std::nullopt;
-            }
-            o.frameSeconds = 1.0 / static_cast<double>(fps);
+            if (!value(v) || !ParseWhole(a, v, 1, ClientHostOptions::MaxFps, fps, error)) return std::nullopt;
         } else if (a == "--realtime") {
             o.realtime = true;
         } else if (a == "--quiet") {
             o.logToStderr = false;
+        } else if (a.starts_with("-")) {
+            error = "unknown option: " + Shown(a);
+            return std::nullopt;
         } else {
-            error = "unknown argument: " + a;
+            error = "unexpected argument: " + Shown(a) + " (options start with --)";
             return std::nullopt;
         }
     }
-    if (seconds) o.frames = static_cast<std::int64_t>(*seconds / o.frameSeconds + 0.5);
+    if (seconds && framesGiven) {
+        error = "--frames and --seconds cannot be used together";
+        return std::nullopt;
+    }
+    o.frameSeconds = 1.0 / static_cast<double>(fps);
+    // Never 0 frames, which would mean "until interrupted".
+    if (seconds) o.frames = std::max<std::int64_t>(1, std::llround(*seconds * static_cast<double>(fps)));
     return o;
 }
 
@@ -102,46 +184,153 @@ ClientHost::~ClientHost() {
     if (_started) Shutdown();
 }
 
-std::filesystem::path ClientHost::LogFilePath() const { return _options.dataFolder / "tavor.log"; }
+fs::path ClientHost::LogFilePath() const { return _options.dataFolder / "tavor.log"; }
 
-bool ClientHost::Start() {
-    std::error_code ec;
-    std::filesystem::create_directories(_options.dataFolder, ec);
-    if (ec) {
-        _error = "cannot create the data folder " + _options.dataFolder.string() + ": " + ec.message();
-        return false;
+void ClientHost::PrintLine(const std::string& line) const {
+    if (_options.errorOutput) {
+        _options.errorOutput(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
     }
+}
 
-    engine::Debug::SetEcho(_options.logToStderr);
-    CLog::m_optionLogEngine = true;
-    CLog::m_optionLogFile = true;
-    CLog::SetFile(LogFilePath().string());
-
-    auto& engine = engine::Engine::Instance();
-    if (!_options.resourceFolder.empty()) {
-        auto count = engine.resources().LoadTextFolder(_options.resourceFolder);
-        if (!count) {
-            _error = "cannot read the resource folder " + _options.resourceFolder.string();
-            return false;
+void ClientHost::PumpEngineLog(bool print) {
+    for (const engine::LogEntry& e : TakeEngineLog()) {
+        // Written through the logger by someone else: in the file already.
+        if (IsLoggerEntry(e.text)) {
+            if (print) PrintLine(e.text);
+            continue;
         }
-        CLog::DSC("resources loaded: ", static_cast<long long>(*count));
+        switch (e.kind) {
+            case engine::LogKind::Log: CLog::DSC(e.text); break;
+            case engine::LogKind::Warning: CLog::WRN(e.text); break;
+            case engine::LogKind::Error:
+            case engine::LogKind::Exception: CLog::ERR(e.text); break;
+        }
+        // The logger's tagged copy, and its report should the file fail.
+        for (const engine::LogEntry& out : TakeEngineLog()) {
+            if (print) PrintLine(IsLoggerEntry(out.text) ? out.text : std::string(CLog::strEXP) + out.text);
+        }
     }
-    Configuration::SetSettingsSource([] {
-        return engine::Engine::Instance().resources().LoadText(Configuration::TavorSettingsFileName);
-    });
-    if (Configuration::ManagementServerAddress().empty()) CLog::WRN("no management server is set in the settings");
+}
 
+bool ClientHost::Fail(std::string error) {
+    _error = std::move(error);
+    if (CLog::m_optionLogFile.load()) {
+        engine::Debug::LogError(_error);
+        // The caller reports the error itself; the log gets it with the rest.
+        PumpEngineLog(false);
+        CLog::m_optionLogFile = false;
+        CLog::m_optionLogEngine = false;
+    }
+    return false;
+}
+
+bool ClientHost::PrepareDataFolder() {
+    const fs::path& dir = _options.dataFolder;
+    if (dir.empty()) return Fail("no data folder is given");
+    std::error_code ec;
+    const fs::file_status st = fs::status(dir, ec);
+    if (st.type() != fs::file_type::not_found && fs::exists(st) && !fs::is_directory(st)) {
+        return Fail("the data folder " + dir.string() + " is not a folder");
+    }
+    fs::create_directories(dir, ec);
+    if (ec) return Fail("cannot create the data folder " + dir.string() + ": " + ec.message());
+    // Both the log and the preferences live here: find out now, not at the
+    // end of the run, when the folder cannot be written.
+    const fs::path probe = dir / (".tavor-write-check-" + std::to_string(::getpid()));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return Fail("cannot write in the data folder " + dir.string() + ": " +
+                    std::error_code(errno, std::generic_category()).message());
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+bool ClientHost::LoadResources() {
+    const fs::path& folder = _options.resourceFolder;
+    if (folder.empty()) return true;
+    std::error_code ec;
+    const fs::file_type type = fs::status(folder, ec).type();
+    if (type == fs::file_type::not_found) return Fail("the resource folder " + folder.string() + " does not exist");
+    if (type != fs::file_type::directory) return Fail("the resource folder " + folder.string() + " is not a folder");
+    auto count = engine::Engine::Instance().resources().LoadTextFolder(folder);
+    if (!count) return Fail("cannot read the resource folder " + folder.string());
+    engine::Debug::Log("resources loaded: " + std::to_string(*count));
+    return true;
+}
+
+void ClientHost::LoadSettings() {
+    // Read once here, where the file can be named; no source, so a missing or
+    // damaged file is not read (and reported) again on every later lookup.
+    Configuration::SetSettingsSource(nullptr);
+    Configuration::SetSettings(std::nullopt);
+    if (_options.resourceFolder.empty()) {
+        engine::Debug::LogWarning("no resource folder is given, so there are no settings; no management server is set");
+        return;
+    }
+    const fs::path file = _options.resourceFolder / (std::string(Configuration::TavorSettingsFileName) + ".json");
+    const std::string name = file.string();
+    std::optional<std::string> text =
+        engine::Engine::Instance().resources().LoadText(Configuration::TavorSettingsFileName);
+    if (!text) {
+        std::error_code ec;
+        const bool missing = fs::status(file, ec).type() == fs::file_type::not_found;
+        engine::Debug::LogWarning("the settings file " + name + (missing ? " is missing" : " is not a file") +
+                                  "; no management server is set");
+        return;
+    }
+    TavorSettingsParseResult parsed = ParseTavorSettings(*text);
+    if (!parsed.settings) {
+        const bool blank = text->find_first_not_of(" \t\r\n") == std::string::npos;
+        engine::Debug::LogWarning("the settings file " + name +
+                                  (blank ? " is empty" : " is damaged: it does not hold a JSON object") +
+                                  "; no management server is set");
+        return;
+    }
+    for (const std::string& problem : parsed.problems) {
+        engine::Debug::LogWarning("the settings file " + name + ": " + problem);
+    }
+    if (parsed.settings->managementServer.empty()) engine::Debug::LogWarning("no management server is set in " + name);
+    Configuration::SetSettings(std::move(parsed.settings));
+}
+
+bool ClientHost::OpenPreferences() {
     _prefs = std::make_shared<platform::FilePreferenceStore>(_options.dataFolder);
     const auto& load = _prefs->Load();
-    if (!load.message.empty()) CLog::WRN("preferences: ", load.message);
+    // Rather than run and lose the preferences at the end.
+    if (!_prefs->SaveBlocker().empty()) return Fail("cannot use the preference file: " + load.message);
+    // The store's own warning reaches stderr with the log unless quiet; this
+    // one is shown in any case.
+    if (!load.keptAs.empty() && !_options.logToStderr) {
+        PrintLine("tavor: preferences: " + load.message + "; starting empty");
+    }
     platform::SetPreferences(_prefs);
+    return true;
+}
 
+bool ClientHost::Start() {
+    if (_started) return true;
+    _error.clear();
+    // The host prints the engine log itself, one tag per line.
+    engine::Debug::SetEcho(false);
+    if (!PrepareDataFolder()) return false;
+    CLog::SetFile(LogFilePath().string());
+    CLog::m_optionLogEngine = true;
+    CLog::m_optionLogFile = true;
+    if (!LoadResources()) return false;
+    LoadSettings();
+    if (!OpenPreferences()) return false;
     _started = true;
-    CLog::DSC("client host started, data in ", _options.dataFolder.string());
+    engine::Debug::Log("client host started, data in " + _options.dataFolder.string());
+    PumpEngineLog(_options.logToStderr);
     return true;
 }
 
 std::int64_t ClientHost::Run() {
+    if (!_started) return 0;
     auto& engine = engine::Engine::Instance();
     auto frameLength = std::chrono::duration<double>(_options.frameSeconds);
     auto next = std::chrono::steady_clock::now();
@@ -149,25 +338,29 @@ std::int64_t ClientHost::Run() {
     while (!_stop && (_options.frames == 0 || ran < _options.frames)) {
         engine.Frame(_options.frameSeconds);
         ++ran;
+        PumpEngineLog(_options.logToStderr);
         if (_options.realtime) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
             std::this_thread::sleep_until(next);
         }
     }
-    CLog::DSC("frames run: ", static_cast<long long>(ran), ", game time ", engine.time().time(), " s");
+    engine::Debug::Log("frames run: " + std::to_string(ran) + ", game time " + FixedPoint(engine.time().time(), 3) +
+                       " s");
+    PumpEngineLog(_options.logToStderr);
     return ran;
 }
 
 bool ClientHost::Shutdown() {
     if (!_started) return true;
     _started = false;
-    bool saved = _prefs->Save();
-    if (!saved) CLog::ERR("preferences not saved: ", _prefs->LastSaveError());
-    CLog::DSC("client host stopped");
+    const bool saved = _prefs->Save();
+    platform::SetPreferences(nullptr);
+    if (!saved) return Fail("preferences not saved: " + _prefs->LastSaveError());
+    engine::Debug::Log("client host stopped");
+    PumpEngineLog(_options.logToStderr);
     CLog::m_optionLogFile = false;
     CLog::m_optionLogEngine = false;
-    platform::SetPreferences(nullptr);
-    return saved;
+    return true;
 }
 
 }  // namespace tavor

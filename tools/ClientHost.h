@@ -4,9 +4,18 @@
 //
 // Main thread only. `Run` returns when the frame budget is spent or `Stop()`
 // is called (from a signal handler or another thread: the flag is atomic).
+//
+// Output: the host's own messages go to the engine log like those of the
+// engine and the libraries. Once per frame and after each start and stop step
+// the host moves the engine log, in order, to the log file through the logger
+// and, unless quiet, to stderr as the logger wrote it: one line each, one tag
+// ("[WRN]"...). The engine log is left empty, so an open-ended run keeps no
+// growing backlog. A damaged preference file is reported on stderr even when
+// quiet. Errors that stop the host are returned, not printed.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +28,10 @@ class FilePreferenceStore;
 namespace tavor {
 
 struct ClientHostOptions {
+    static constexpr std::int64_t MaxFrames = 10'000'000'000;
+    static constexpr double MaxSeconds = 10'000'000;
+    static constexpr int MaxFps = 1000;
+
     std::filesystem::path dataFolder = "tavor-data";
     std::filesystem::path resourceFolder;  // text resources ("TavorSettings" among them)
     // Frames to run; 0 runs until Stop().
@@ -27,9 +40,15 @@ struct ClientHostOptions {
     // Pace frames on the wall clock (an interactive run); off, frames run back to back.
     bool realtime = false;
     bool logToStderr = true;
+    // --help: show the usage and run nothing.
+    bool help = false;
+    // Receives each line meant for stderr, without its line end; unset, the
+    // lines are printed to stderr.
+    std::function<void(const std::string&)> errorOutput;
 };
 
-// Parses the command line; on a bad argument returns none and fills `error`.
+// Parses the command line; on a bad argument returns none and fills `error`
+// with what is wrong (the option, the value given and the allowed range).
 std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::string>& args, std::string& error);
 std::string ClientHostUsage();
 
@@ -38,12 +57,15 @@ public:
     explicit ClientHost(ClientHostOptions options);
     ~ClientHost();
 
-    // Loads resources and settings, opens the preference store, sets up logging.
-    // False (with `error()`) when the host cannot start.
+    // Checks the data folder, sets up logging, loads resources and settings,
+    // opens the preference store. False (with `error()`) when the host cannot
+    // start: a data folder that is not a folder or cannot be written, a missing
+    // resource folder, or a preference file that could not be kept safe.
     bool Start();
     // Runs the frame loop; returns the number of frames run.
     std::int64_t Run();
-    // Commits the preferences and detaches the host's sinks.
+    // Commits the preferences and detaches the host's sinks; false (with
+    // `error()`) when the preferences could not be saved.
     bool Shutdown();
     void Stop() { _stop = true; }
 
@@ -52,6 +74,15 @@ public:
     std::filesystem::path LogFilePath() const;
 
 private:
+    bool PrepareDataFolder();
+    bool LoadResources();
+    void LoadSettings();
+    bool OpenPreferences();
+    bool Fail(std::string error);
+    // Moves the engine log's entries to the log file and, when `print`, to stderr.
+    void PumpEngineLog(bool print);
+    void PrintLine(const std::string& line) const;
+
     ClientHostOptions _options;
     std::shared_ptr<platform::FilePreferenceStore> _prefs;
     std::atomic<bool> _stop{false};

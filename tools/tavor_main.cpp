@@ -15,15 +15,15 @@ extern "C" void OnSignal(int) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
-        std::fputs(tavor::ClientHostUsage().c_str(), stdout);
-        return 0;
-    }
     std::string error;
     auto options = tavor::ParseClientHostOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "tavor: %s\n%s", error.c_str(), tavor::ClientHostUsage().c_str());
+        std::fprintf(stderr, "tavor: %s\n(tavor --help lists the options)\n", error.c_str());
         return 2;
+    }
+    if (options->help) {
+        std::fputs(tavor::ClientHostUsage().c_str(), stdout);
+        return 0;
     }
     if (options->resourceFolder.empty()) options->resourceFolder = TAVOR_RESOURCE_DIR;
 
@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     auto frames = host.Run();
     bool saved = host.Shutdown();
     g_host = nullptr;
+    if (!saved) std::fprintf(stderr, "tavor: %s\n", host.error().c_str());
     std::printf("tavor: ran %lld frames; data in %s\n", static_cast<long long>(frames),
                 options->dataFolder.string().c_str());
     return saved ? 0 : 1;

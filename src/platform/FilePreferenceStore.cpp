@@ -245,7 +245,9 @@ bool FilePreferenceStore::Save() {
     MemoryPreferenceStore::Save();  // counts the commit
     if (_damagedFileInPlace) {
         std::string why;
-        if (!KeepDamagedFileAside(why)) return FailSave("the damaged " + _path.string() + " stays: " + why + "; nothing written");
+        if (!KeepDamagedFileAside(why)) {
+            return FailSave("the damaged " + _path.string() + " stays: " + why + "; nothing written");
+        }
     }
     if (std::string blocker = SaveBlocker(); !blocker.empty()) return FailSave(blocker + "; nothing written");
     _notAFile = false;

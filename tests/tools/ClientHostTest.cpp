@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
 #include "foundation/CLog.h"
@@ -25,34 +27,55 @@ std::string ReadFile(const fs::path& p) {
     return s.str();
 }
 
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 class ClientHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::ResetForTests();
-        CLog::ResetForTests();
-        Configuration::Reset();
+        Reset();
         root = fs::temp_directory_path() / ("tavor-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "res");
-        std::ofstream(root / "res" / "TavorSettings.json") << R"({"managementServer":"https://mgmt.test/api"})";
+        WriteSettings(R"({"managementServer":"https://mgmt.test/api"})");
     }
     void TearDown() override {
+        Reset();
+        fs::remove_all(root);
+    }
+    static void Reset() {
         platform::SetPreferences(nullptr);
         CLog::ResetForTests();
         Configuration::Reset();
         engine::Engine::ResetForTests();
-        fs::remove_all(root);
+        engine::Debug::Clear();
     }
-    ClientHostOptions Options(std::int64_t frames) {
+    void WriteSettings(const std::string& text) const {
+        std::ofstream(root / "res" / "TavorSettings.json", std::ios::binary) << text;
+    }
+    // Options of a run whose stderr lines are collected in `stderrLines`.
+    ClientHostOptions Options(std::int64_t frames, bool quiet = false) {
         ClientHostOptions o;
         o.dataFolder = root / "data";
         o.resourceFolder = root / "res";
         o.frames = frames;
-        o.logToStderr = false;
+        o.logToStderr = !quiet;
+        o.errorOutput = [this](const std::string& line) { stderrLines.push_back(line); };
         return o;
     }
+    std::string Stderr() const {
+        std::string all;
+        for (const auto& l : stderrLines) all += l + "\n";
+        return all;
+    }
+    std::string Log() const { return ReadFile(root / "data" / "tavor.log"); }
+
     fs::path root;
+    std::vector<std::string> stderrLines;
 };
 
 TEST_F(ClientHostTest, StartsRunsTheFrameBudgetAndKeepsPreferencesAcrossRuns) {
@@ -69,15 +92,60 @@ TEST_F(ClientHostTest, StartsRunsTheFrameBudgetAndKeepsPreferencesAcrossRuns) {
     platform::FilePreferenceStore reopened(root / "data");
     EXPECT_EQ(reopened.GetInt("tavor.bgm.on"), 0);
 
-    std::string log = ReadFile(root / "data" / "tavor.log");
+    std::string log = Log();
     EXPECT_NE(log.find("[DSC]"), std::string::npos);
     EXPECT_NE(log.find("client host started"), std::string::npos);
-    EXPECT_NE(log.find("frames run: 30"), std::string::npos);
+    EXPECT_NE(log.find("frames run: 30, game time 0.500 s"), std::string::npos);
     EXPECT_NE(log.find("\r\n"), std::string::npos);
+    EXPECT_EQ(Count(Stderr(), "client host stopped"), 1u);
+    EXPECT_TRUE(engine::Debug::Entries().empty());
+}
+
+TEST_F(ClientHostTest, EveryLineReachesFileAndStderrInOrderWithOneTag) {
+    WriteSettings(R"({"managementServer":"", "crashReportApiKey":"short"})");
+    ClientHost host(Options(5));
+    ASSERT_TRUE(host.Start()) << host.error();
+    // A library warning and an engine exception in the middle of the run.
+    int frame = 0;
+    auto sub = engine::Engine::Instance().AddFixedStepCallback([&] {
+        if (++frame == 2) {
+            engine::Debug::LogWarning("a library warns");
+            engine::Debug::LogException("a task failed");
+        }
+    });
+    host.Run();
+    ASSERT_TRUE(host.Shutdown());
+
+    const std::vector<std::string> expectedOrder = {
+        "resources loaded",  "crashReportApiKey is not", "no management server is set in", "client host started",
+        "a library warns",   "a task failed",            "frames run: 5",                  "client host stopped"};
+    const std::string log = Log();
+    std::size_t logAt = 0, errAt = 0;
+    const std::string err = Stderr();
+    for (const std::string& text : expectedOrder) {
+        SCOPED_TRACE(text);
+        const std::size_t inLog = log.find(text, logAt);
+        const std::size_t inErr = err.find(text, errAt);
+        ASSERT_NE(inLog, std::string::npos) << log;
+        ASSERT_NE(inErr, std::string::npos) << err;
+        logAt = inLog;
+        errAt = inErr;
+    }
+    ASSERT_EQ(stderrLines.size(), expectedOrder.size()) << err;
+    for (const std::string& line : stderrLines) {
+        SCOPED_TRACE(line);
+        const bool tagged = line.starts_with("[DSC]") || line.starts_with("[WRN]") || line.starts_with("[ERR]");
+        EXPECT_TRUE(tagged);
+        std::size_t tags = Count(line, "[DSC]") + Count(line, "[WRN]") + Count(line, "[ERR]") + Count(line, "[EXP]") +
+                           Count(line, "warning:") + Count(line, "error:");
+        EXPECT_EQ(tags, 1u);
+    }
+    EXPECT_NE(log.find("[WRN]"), std::string::npos);
+    EXPECT_NE(err.find("a library warns"), std::string::npos);
 }
 
 TEST_F(ClientHostTest, StopEndsAnOpenEndedRun) {
-    ClientHost host(Options(0));
+    ClientHost host(Options(0, true));
     ASSERT_TRUE(host.Start());
     // The tenth fixed step (0.2 s of game time, frame 12 at 60 fps) stops the
     // host; the open-ended loop must end with that frame.
@@ -88,38 +156,232 @@ TEST_F(ClientHostTest, StopEndsAnOpenEndedRun) {
     EXPECT_EQ(host.Run(), 12);
     EXPECT_EQ(steps, 10);
     EXPECT_TRUE(host.Shutdown());
+    EXPECT_TRUE(stderrLines.empty()) << Stderr();
 }
 
-TEST_F(ClientHostTest, MissingResourceFolderIsAClearError) {
-    auto o = Options(1);
-    o.resourceFolder = root / "nowhere";
-    ClientHost host(o);
-    EXPECT_FALSE(host.Start());
-    EXPECT_NE(host.error().find("resource folder"), std::string::npos);
+TEST_F(ClientHostTest, ADamagedPreferenceFileIsKeptAndReportedEvenWhenQuiet) {
+    fs::create_directories(root / "data");
+    const fs::path prefs = root / "data" / "preferences.json";
+    std::ofstream(prefs, std::ios::binary) << R"({"tavor.un": "12)";
+    ClientHost host(Options(1, true));
+    ASSERT_TRUE(host.Start()) << host.error();
+
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(root / "data")) {
+        if (entry.path().filename().string().starts_with("preferences.json.corrupt-")) kept.push_back(entry.path());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), R"({"tavor.un": "12)");
+    ASSERT_EQ(stderrLines.size(), 1u);
+    EXPECT_TRUE(stderrLines[0].starts_with("tavor: preferences: ")) << stderrLines[0];
+    EXPECT_NE(stderrLines[0].find(kept[0].string()), std::string::npos) << stderrLines[0];
+    EXPECT_NE(Log().find("[WRN]"), std::string::npos);
+    EXPECT_NE(Log().find(kept[0].string()), std::string::npos);
+
+    AdvancedPlayerPrefs::SetString("tavor.un", "7");
+    host.Run();
+    ASSERT_TRUE(host.Shutdown());
+    EXPECT_EQ(platform::FilePreferenceStore(root / "data").GetString("tavor.un"), "7");
+    EXPECT_EQ(ReadFile(kept[0]), R"({"tavor.un": "12)");
+    EXPECT_EQ(stderrLines.size(), 1u);
 }
 
-TEST(ClientHostOptionsTest, ParsesArgumentsAndRejectsBadOnes) {
-    std::string err;
-    auto o = ParseClientHostOptions({"--data", "d", "--frames", "12", "--quiet"}, err);
-    ASSERT_TRUE(o);
-    EXPECT_EQ(o->dataFolder, fs::path("d"));
-    EXPECT_EQ(o->frames, 12);
-    EXPECT_FALSE(o->logToStderr);
-
-    o = ParseClientHostOptions({"--fps", "30", "--seconds", "2"}, err);
-    ASSERT_TRUE(o);
-    EXPECT_EQ(o->frames, 60);
-
-    struct Bad {
-        std::vector<std::string> args;
+TEST_F(ClientHostTest, AMissingOrDamagedSettingsFileIsNamedAndLogged) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
         const char* says;
     };
-    for (const Bad& b : {Bad{{"--frames"}, "needs a value"}, Bad{{"--frames", "-1"}, "whole number"},
-                         Bad{{"--frames", "3x"}, "whole number"}, Bad{{"--seconds", "0"}, "positive"},
-                         Bad{{"--fps", "0"}, "1 to 1000"}, Bad{{"--what"}, "unknown argument"}}) {
-        err.clear();
-        EXPECT_FALSE(ParseClientHostOptions(b.args, err)) << b.args[0];
-        EXPECT_NE(err.find(b.says), std::string::npos) << err;
+    const Case cases[] = {
+        {"missing", [](const fs::path& f) { fs::remove(f); }, " is missing"},
+        {"empty", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }, " is empty"},
+        {"blank", [](const fs::path& f) { std::ofstream(f) << " \n\t"; }, " is empty"},
+        {"damaged", [](const fs::path& f) { std::ofstream(f) << R"({"managementServer": )"; },
+         " is damaged: it does not hold a JSON object"},
+        {"not an object", [](const fs::path& f) { std::ofstream(f) << "[1]"; },
+         " is damaged: it does not hold a JSON object"},
+        {"a folder", [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directories(f);
+         },
+         " is not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        fs::remove_all(root / "data");
+        fs::remove_all(root / "res");
+        fs::create_directories(root / "res");
+        WriteSettings(R"({"managementServer":"https://mgmt.test/api"})");
+        const fs::path file = root / "res" / "TavorSettings.json";
+        c.make(file);
+        ClientHost host(Options(1, true));
+        ASSERT_TRUE(host.Start()) << host.error();
+        EXPECT_EQ(Configuration::ManagementServerAddress(), "");
+        ASSERT_TRUE(host.Shutdown());
+        const std::string expected = "the settings file " + file.string() + c.says + "; no management server is set";
+        EXPECT_EQ(Count(Log(), "[WRN]"), 1u) << Log();
+        EXPECT_NE(Log().find(expected), std::string::npos) << Log();
+        // Read once at start, not again at each lookup.
+        EXPECT_EQ(Configuration::ManagementServerAddress(), "");
+        EXPECT_TRUE(engine::Debug::Entries().empty());
+    }
+}
+
+TEST_F(ClientHostTest, FoldersThatCannotServeStopTheStartWithAClearError) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& root, ClientHostOptions& o);
+        const char* error;
+    };
+    const Case cases[] = {
+        {"data folder is a file",
+         [](const fs::path& r, ClientHostOptions& o) {
+             std::ofstream(r / "plain");
+             o.dataFolder = r / "plain";
+         },
+         "the data folder {root}/plain is not a folder"},
+        {"data folder below a file",
+         [](const fs::path& r, ClientHostOptions& o) {
+             std::ofstream(r / "plain");
+             o.dataFolder = r / "plain" / "data";
+         },
+         "cannot create the data folder {root}/plain/data: Not a directory"},
+        // A folder that exists but takes no new files, for any user.
+        {"data folder cannot be written", [](const fs::path&, ClientHostOptions& o) { o.dataFolder = "/proc/self"; },
+         "cannot write in the data folder /proc/self: "},
+        {"preference file is a folder",
+         [](const fs::path& r, ClientHostOptions&) { fs::create_directories(r / "data" / "preferences.json"); },
+         "cannot use the preference file: {root}/data/preferences.json is a folder, not a file"},
+        {"no resource folder", [](const fs::path& r, ClientHostOptions& o) { o.resourceFolder = r / "nowhere"; },
+         "the resource folder {root}/nowhere does not exist"},
+        {"resource folder is a file",
+         [](const fs::path& r, ClientHostOptions& o) {
+             std::ofstream(r / "plain");
+             o.resourceFolder = r / "plain";
+         },
+         "the resource folder {root}/plain is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        fs::remove_all(root / "data");
+        fs::remove_all(root / "plain");
+        ClientHostOptions o = Options(1);
+        c.make(root, o);
+        std::string expected = c.error;
+        if (auto at = expected.find("{root}"); at != std::string::npos) expected.replace(at, 6, root.string());
+        ClientHost host(o);
+        EXPECT_FALSE(host.Start());
+        EXPECT_TRUE(host.error().starts_with(expected)) << host.error();
+        EXPECT_EQ(host.Run(), 0);
+        // The error is the caller's to show.
+        EXPECT_TRUE(stderrLines.empty()) << Stderr();
+    }
+}
+
+TEST_F(ClientHostTest, AFailedSaveAtShutdownIsAnError) {
+    ClientHost host(Options(1, true));
+    ASSERT_TRUE(host.Start()) << host.error();
+    host.Run();
+    fs::create_directories(root / "data" / "preferences.json.tmp");
+    EXPECT_FALSE(host.Shutdown());
+    EXPECT_TRUE(host.error().starts_with("preferences not saved: cannot open ")) << host.error();
+    EXPECT_NE(Log().find("[ERR]"), std::string::npos);
+    EXPECT_TRUE(stderrLines.empty()) << Stderr();
+}
+
+TEST_F(ClientHostTest, ALogFileThatCannotBeWrittenIsReportedOnce) {
+    fs::create_directories(root / "data" / "tavor.log");
+    ClientHost host(Options(10));
+    ASSERT_TRUE(host.Start()) << host.error();
+    auto sub = engine::Engine::Instance().AddFixedStepCallback([] { engine::Debug::LogWarning("tick"); });
+    host.Run();
+    EXPECT_TRUE(host.Shutdown());
+    const std::string err = Stderr();
+    EXPECT_EQ(Count(err, "cannot write the log file"), 1u) << err;
+    EXPECT_EQ(Count(err, "[EXP]cannot write the log file \"" + (root / "data" / "tavor.log").string() + "\""), 1u)
+        << err;
+    EXPECT_GE(Count(err, "[WRN]"), 8u) << err;
+    EXPECT_TRUE(engine::Debug::Entries().empty());
+}
+
+TEST(ClientHostOptionsTest, ParsesArgumentsAndReadsSecondsAsAtLeastOneFrame) {
+    struct Good {
+        std::vector<std::string> args;
+        std::int64_t frames;
+        double frameSeconds;
+    };
+    const Good cases[] = {
+        {{}, 300, 1.0 / 60},
+        {{"--frames", "12"}, 12, 1.0 / 60},
+        {{"--frames", "0"}, 0, 1.0 / 60},
+        {{"--fps", "30", "--seconds", "2"}, 60, 1.0 / 30},
+        {{"--seconds", "2", "--fps", "30"}, 60, 1.0 / 30},
+        {{"--seconds", "0.001"}, 1, 1.0 / 60},
+        {{"--seconds", "1e-400"}, 1, 1.0 / 60},
+        {{"--seconds", "10000000", "--fps", "1000"}, 10'000'000'000, 1.0 / 1000},
+    };
+    for (const Good& g : cases) {
+        std::string err;
+        auto o = ParseClientHostOptions(g.args, err);
+        ASSERT_TRUE(o) << err;
+        EXPECT_EQ(o->frames, g.frames) << ::testing::PrintToString(g.args);
+        EXPECT_DOUBLE_EQ(o->frameSeconds, g.frameSeconds);
+        EXPECT_FALSE(o->help);
+    }
+
+    std::string err;
+    auto o = ParseClientHostOptions({"--data", "d", "--resources", "r", "--realtime", "--quiet"}, err);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->dataFolder, fs::path("d"));
+    EXPECT_EQ(o->resourceFolder, fs::path("r"));
+    EXPECT_TRUE(o->realtime);
+    EXPECT_FALSE(o->logToStderr);
+    // Help wins wherever it stands, even beside a bad argument.
+    for (const char* help : {"--help", "-h"}) {
+        o = ParseClientHostOptions({"--frames", "x", help}, err);
+        ASSERT_TRUE(o);
+        EXPECT_TRUE(o->help);
+    }
+}
+
+TEST(ClientHostOptionsTest, BadArgumentsSayWhatIsWrong) {
+    struct Bad {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Bad cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--data", "--quiet"}, "--data needs a value"},
+        {{"--data", ""}, "--data needs a value"},
+        {{"--frames", "-1"}, "--frames -1 is below the minimum of 0"},
+        {{"--frames", "3x"}, "--frames 3x is not a whole number"},
+        {{"--frames", "1e3"}, "--frames 1e3 is not a whole number"},
+        {{"--frames", "99999999999999999999"}, "--frames 99999999999999999999 is above the limit of 10000000000"},
+        {{"--frames", "-99999999999999999999"}, "--frames -99999999999999999999 is below the minimum of 0"},
+        {{"--frames", "10000000001"}, "--frames 10000000001 is above the limit of 10000000000"},
+        {{"--seconds", "1e9"}, "--seconds 1e9 is above the limit of 10000000"},
+        {{"--seconds", "inf"}, "--seconds inf is above the limit of 10000000"},
+        {{"--seconds", "1e400"}, "--seconds 1e400 is above the limit of 10000000"},
+        {{"--seconds", "0"}, "--seconds 0 is not above 0 (--frames 0 runs until interrupted)"},
+        {{"--seconds", "-1"}, "--seconds -1 is not above 0 (--frames 0 runs until interrupted)"},
+        {{"--seconds", "-1e400"}, "--seconds -1e400 is not above 0 (--frames 0 runs until interrupted)"},
+        {{"--seconds", "nan"}, "--seconds nan is not a number"},
+        {{"--seconds", "two"}, "--seconds two is not a number"},
+        {{"--fps", "0"}, "--fps 0 is below the minimum of 1"},
+        {{"--fps", "5000"}, "--fps 5000 is above the limit of 1000"},
+        {{"--fps", "60.5"}, "--fps 60.5 is not a whole number"},
+        {{"--frames", "3", "--seconds", "1"}, "--frames and --seconds cannot be used together"},
+        {{"--what"}, "unknown option: --what"},
+        {{"frames"}, "unexpected argument: frames (options start with --)"},
+        {{"--frames", std::string(100, '7')}, "--frames 7777777777777777777777777777777777777777... is above the limit "
+                                              "of 10000000000"},
+    };
+    for (const Bad& b : cases) {
+        std::string err;
+        EXPECT_FALSE(ParseClientHostOptions(b.args, err)) << ::testing::PrintToString(b.args);
+        EXPECT_EQ(err, b.error);
     }
 }
 
