@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietProtobufLog.h"
 #include "realtime/InternalPacketParser.h"
 #include "realtime/LogRedactor.h"
 
@@ -47,6 +48,11 @@ Outcome Drain(InternalPacketParser& parser) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tavor::fuzz::SilenceProtobufLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
