@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/Debug.h"
 #include "platform/WallClock.h"
@@ -26,7 +29,28 @@ constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
 // folder is clearly not being looked after and the rename gives up.
 constexpr int kMaxKeptPerSecond = 100;
 
+// Preference values are flat; members nested deeper are kept as they are, but
+// a file nested past this is treated as damaged, since writing it back would
+// recurse that deep.
+constexpr std::size_t kMaxNesting = 64;
+
 enum class ReadResult { Read, NotAFile, Failed };
+
+// Levels of arrays and objects in `root`, counted without recursion and only
+// until the count passes `limit`.
+std::size_t NestingDepth(const nlohmann::json& root, std::size_t limit) {
+    std::size_t deepest = 0;
+    std::vector<std::pair<const nlohmann::json*, std::size_t>> stack{{&root, 0}};
+    while (!stack.empty()) {
+        const auto [v, depth] = stack.back();
+        stack.pop_back();
+        if (!v->is_structured()) continue;
+        deepest = std::max(deepest, depth + 1);
+        if (deepest > limit) break;
+        for (const nlohmann::json& child : *v) stack.emplace_back(&child, depth + 1);
+    }
+    return deepest;
+}
 
 // Reads a whole regular file; otherwise says why. POSIX calls, so that nothing
 // here throws (a stream on a folder throws on read), and a non-blocking open,
@@ -157,6 +181,12 @@ void FilePreferenceStore::ReadMembers(const std::string& text) {
                  _path.string() + (text.empty() ? std::string(" is empty")
                                                 : " does not hold a JSON object (" + std::to_string(text.size()) +
                                                       " bytes)")};
+        _damagedFileInPlace = true;
+        return;
+    }
+    if (NestingDepth(doc, kMaxNesting) > kMaxNesting) {
+        _load = {LoadStatus::Corrupt, 0, {},
+                 _path.string() + " nests arrays or objects deeper than " + std::to_string(kMaxNesting) + " levels"};
         _damagedFileInPlace = true;
         return;
     }

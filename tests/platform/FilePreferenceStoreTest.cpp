@@ -101,6 +101,8 @@ TEST_F(FilePreferenceStoreTest, DamagedFilesAreKeptAsideReportedAndTheStoreStart
     };
     const Case cases[] = {
         {"truncated", R"({"tavor.un": "12)"},
+        // Parses, but writing the member back would recurse a million levels.
+        {"nested too deep", "{\"a\": " + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}"},
         {"not an object", R"(["tavor.un", 1])"},
         {"empty file", ""},
         {"binary", std::string("\x00\xff\xfe\x01", 4)},
