@@ -54,6 +54,12 @@ protected:
         engine::Engine::ResetForTests();
         engine::Debug::Clear();
     }
+    // Back to a fresh process and no data folder, for the next case of a table.
+    void NewCase() {
+        Reset();
+        fs::remove_all(root / "data");
+        stderrLines.clear();
+    }
     void WriteSettings(const std::string& text) const {
         std::ofstream(root / "res" / "TavorSettings.json", std::ios::binary) << text;
     }
@@ -208,8 +214,7 @@ TEST_F(ClientHostTest, AMissingOrDamagedSettingsFileIsNamedAndLogged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset();
-        fs::remove_all(root / "data");
+        NewCase();
         fs::remove_all(root / "res");
         fs::create_directories(root / "res");
         WriteSettings(R"({"managementServer":"https://mgmt.test/api"})");
@@ -264,8 +269,7 @@ TEST_F(ClientHostTest, FoldersThatCannotServeStopTheStartWithAClearError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset();
-        fs::remove_all(root / "data");
+        NewCase();
         fs::remove_all(root / "plain");
         ClientHostOptions o = Options(1);
         c.make(root, o);
