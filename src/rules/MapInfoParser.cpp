@@ -1,7 +1,9 @@
 #include "rules/MapInfoParser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace tavor {
 
@@ -78,13 +80,64 @@ bool Fits(std::int64_t count, std::size_t bytes, std::size_t remaining) {
 
 }  // namespace
 
+// ---- MapInfoReader: failing and element names ------------------------------------
+
+// Names the list or grid element being read while it is in scope.
+class MapInfoReader::Element {
+public:
+    Element(MapInfoReader& reader, const char* name, std::int32_t i = -1, std::int32_t j = -1) : _reader(reader) {
+        _reader._path.push_back({name, i, j});
+    }
+    ~Element() { _reader._path.pop_back(); }
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+private:
+    MapInfoReader& _reader;
+};
+
+std::string MapInfoReader::FieldName(const char* field) const {
+    std::string name;
+    for (const PathEntry& p : _path) {
+        if (!name.empty()) name += '.';
+        name += p.name;
+        if (p.i >= 0) name += "[" + std::to_string(p.i) + "]";
+        if (p.j >= 0) name += "[" + std::to_string(p.j) + "]";
+    }
+    if (field) {
+        if (!name.empty()) name += '.';
+        name += field;
+    }
+    return name;
+}
+
+void MapInfoReader::Fail(ResultCode code, const char* field, std::string text, std::size_t at) {
+    if (_error) return;
+    _error = MakeError(code, std::move(text), FieldName(field), at);
+}
+
+void MapInfoReader::CheckRange(const char* field, std::int64_t value, std::int64_t min, std::int64_t max,
+                               std::size_t at, const char* what) {
+    if (Failed()) return;
+    if (value < min) {
+        Fail(ResultCode::OutOfRange, field, what + std::to_string(value) + " below " + std::to_string(min), at);
+    } else if (value > max) {
+        Fail(ResultCode::OutOfRange, field, what + std::to_string(value) + " above " + std::to_string(max), at);
+    }
+}
+
 // ---- MapInfoReader: primitives --------------------------------------------------
 
-bool MapInfoReader::Take(std::size_t n, const std::uint8_t*& out) {
-    if (_failed) return false;
+bool MapInfoReader::Take(std::size_t n, const std::uint8_t*& out, const char* field) {
+    if (Failed()) return false;
     if (Remaining() < n) {
+        const std::size_t at = _pos;
+        const std::size_t left = Remaining();
         _pos = _data.size();
-        _failed = true;
+        Fail(ResultCode::Truncated, field,
+             "needs " + std::to_string(n) + (n == 1 ? " byte" : " bytes") +
+                 (left == 0 ? ", the data ends" : ", only " + std::to_string(left) + " left"),
+             at);
         return false;
     }
     out = _data.data() + _pos;
@@ -92,95 +145,118 @@ bool MapInfoReader::Take(std::size_t n, const std::uint8_t*& out) {
     return true;
 }
 
-std::int32_t MapInfoReader::ReadInt32() {
+std::int32_t MapInfoReader::ReadInt32(const char* field) {
     const std::uint8_t* p = nullptr;
-    if (!Take(4, p)) return 0;
+    if (!Take(4, p, field)) return 0;
     const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
                             (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
     return static_cast<std::int32_t>(v);
 }
 
-float MapInfoReader::ReadSingle() {
-    const auto bits = static_cast<std::uint32_t>(ReadInt32());
+float MapInfoReader::ReadSingle(const char* field) {
+    const auto bits = static_cast<std::uint32_t>(ReadInt32(field));
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
 }
 
-std::int32_t MapInfoReader::ReadByte() {
+std::int32_t MapInfoReader::ReadByte(const char* field) {
     const std::uint8_t* p = nullptr;
-    if (!Take(1, p)) return 0;
+    if (!Take(1, p, field)) return 0;
     return *p;
 }
 
-bool MapInfoReader::ReadBoolean() { return ReadByte() != 0; }
+bool MapInfoReader::ReadBoolean(const char* field) { return ReadByte(field) != 0; }
 
-std::int32_t MapInfoReader::ReadListCount(std::size_t minRecordBytes) {
-    const std::int32_t count = ReadInt32();
-    if (_failed || count <= 0) return 0;
+std::int32_t MapInfoReader::ReadListCount(std::size_t minRecordBytes, const char* field) {
+    const std::size_t at = _pos;
+    const std::int32_t count = ReadInt32(field);
+    if (Failed() || count <= 0) return 0;
     if (!Fits(count, minRecordBytes, Remaining())) {
-        Fail();
+        Fail(ResultCode::OutOfRange, field,
+             "count " + std::to_string(count) + " needs at least " +
+                 std::to_string(static_cast<std::uint64_t>(count) * minRecordBytes) + " bytes, only " +
+                 std::to_string(Remaining()) + " left",
+             at);
         return 0;
     }
     return count;
 }
 
-proto::BlockType MapInfoReader::ReadBlockType() {
-    const auto v = ReadInt32();
-    if (!IsMapBlockType(v)) Fail();
-    return _failed ? proto::BLOCK_TYPE_NONE : static_cast<proto::BlockType>(v);
+std::int32_t MapInfoReader::ReadMember(const char* field, bool (*isMember)(std::int32_t), const char* kind) {
+    const std::size_t at = _pos;
+    const auto v = ReadInt32(field);
+    if (Failed()) return 0;
+    if (!isMember(v)) {
+        Fail(ResultCode::OutOfRange, field, std::to_string(v) + " is not " + kind, at);
+        return 0;
+    }
+    return v;
 }
 
-proto::ColorType MapInfoReader::ReadColorType() {
-    const auto v = ReadInt32();
-    if (!IsMapColorType(v)) Fail();
-    return _failed ? proto::COLOR_TYPE_NONE : static_cast<proto::ColorType>(v);
+proto::BlockType MapInfoReader::ReadBlockType(const char* field) {
+    return static_cast<proto::BlockType>(ReadMember(field, IsMapBlockType, "a block kind"));
 }
 
-proto::BlockStatus MapInfoReader::ReadBlockStatus() {
-    const auto v = ReadInt32();
-    if (!IsMapBlockStatus(v)) Fail();
-    return _failed ? proto::BLOCK_STATUS_NONE : static_cast<proto::BlockStatus>(v);
+proto::ColorType MapInfoReader::ReadColorType(const char* field) {
+    return static_cast<proto::ColorType>(ReadMember(field, IsMapColorType, "a colour"));
+}
+
+proto::BlockStatus MapInfoReader::ReadBlockStatus(const char* field) {
+    return static_cast<proto::BlockStatus>(ReadMember(field, IsMapBlockStatus, "a status"));
 }
 
 Point MapInfoReader::ReadFootprint() {
     Point size;
-    size.x = ReadInt32();
-    size.y = ReadInt32();
-    if (size.x < 0 || size.y < 0 || size.x > MapInfo::MaxBoardSide || size.y > MapInfo::MaxBoardSide) Fail();
+    std::size_t at = _pos;
+    size.x = ReadInt32("size.x");
+    CheckRange("size.x", size.x, 0, MapInfo::MaxBoardSide, at);
+    at = _pos;
+    size.y = ReadInt32("size.y");
+    CheckRange("size.y", size.y, 0, MapInfo::MaxBoardSide, at);
     return size;
 }
 
 // ---- MapInfoReader: composites ------------------------------------------------------
 
-std::string MapInfoReader::ReadMapString() {
-    const std::int32_t n = ReadInt32();
-    if (_failed) return {};
-    if (n < 0 || static_cast<std::size_t>(n) > Remaining()) {
-        Fail();
+std::string MapInfoReader::ReadMapString(const char* field) {
+    const std::size_t at = _pos;
+    const std::int32_t n = ReadInt32(field);
+    if (Failed()) return {};
+    if (n < 0) {
+        Fail(ResultCode::OutOfRange, field, "length " + std::to_string(n) + " below 0", at);
+        return {};
+    }
+    if (static_cast<std::size_t>(n) > Remaining()) {
+        Fail(ResultCode::OutOfRange, field,
+             "length " + std::to_string(n) + " above the " + std::to_string(Remaining()) + " bytes left", at);
         return {};
     }
     const std::uint8_t* p = nullptr;
-    Take(static_cast<std::size_t>(n), p);
+    Take(static_cast<std::size_t>(n), p, field);
     return SanitizeUtf8(p, static_cast<std::size_t>(n));
 }
 
 std::vector<std::string> MapInfoReader::ReadNextMapID() {
-    const auto count = ReadListCount(kInt32Bytes);
+    const auto count = ReadListCount(kInt32Bytes, "nextId");
     std::vector<std::string> ids;
     ids.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !_failed; ++i) ids.push_back(ReadMapString());
+    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
+        const Element element(*this, "nextId", i);
+        ids.push_back(ReadMapString());
+    }
     return ids;
 }
 
 std::shared_ptr<MapInfo::StatusList> MapInfoReader::ReadStatusInfoList() {
-    const auto count = ReadListCount(kStatusBytes);
+    const auto count = ReadListCount(kStatusBytes, "statusInfoList");
     auto list = std::make_shared<MapInfo::StatusList>();
     list->reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !_failed; ++i) {
+    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
+        const Element element(*this, "statusInfoList", i);
         MapInfo::BlockStatusInfo s;
-        s.status = ReadBlockStatus();
-        s.value = ReadInt32();
+        s.status = ReadBlockStatus("status");
+        s.value = ReadInt32("value");
         list->push_back(s);
     }
     return list;
@@ -188,165 +264,183 @@ std::shared_ptr<MapInfo::StatusList> MapInfoReader::ReadStatusInfoList() {
 
 MapInfo::Block MapInfoReader::ReadCell() {
     MapInfo::Block b;
-    b.uid = ReadInt32();
-    b.point.x = ReadInt32();
-    b.point.y = ReadInt32();
-    b.blockType = ReadBlockType();
-    b.colorType1 = ReadColorType();
-    b.colorType2 = ReadColorType();
-    const auto rot = ReadInt32();
-    if (!IsMapRotationType(rot)) Fail();
-    b.rotType = _failed ? proto::ROTATION_TYPE_0 : static_cast<proto::RotationType>(rot);
+    b.uid = ReadInt32("uid");
+    b.point.x = ReadInt32("point.x");
+    b.point.y = ReadInt32("point.y");
+    b.blockType = ReadBlockType("blockType");
+    b.colorType1 = ReadColorType("colorType1");
+    b.colorType2 = ReadColorType("colorType2");
+    b.rotType = static_cast<proto::RotationType>(ReadMember("rotType", IsMapRotationType, "a rotation"));
     b.statusInfoList = ReadStatusInfoList();
-    b.hp = ReadInt32();
-    b.attribute = ReadInt32();
-    b.cloudShowTime = ReadSingle();
-    b.cloudHideTime = ReadSingle();
+    b.hp = ReadInt32("hp");
+    b.attribute = ReadInt32("attribute");
+    b.cloudShowTime = ReadSingle("cloudShowTime");
+    b.cloudHideTime = ReadSingle("cloudHideTime");
     b.size = ReadFootprint();
     return b;
 }
 
 MapInfo::Edge MapInfoReader::ReadEdge() {
     MapInfo::Edge e;
-    e.uid = ReadInt32();
-    const auto type = ReadInt32();
-    const auto dir = ReadInt32();
-    if (!IsMapEdgeType(type) || !IsMapEdgeDirType(dir)) Fail();
-    if (!_failed) {
-        e.edgeType = static_cast<proto::EdgeType>(type);
-        e.edgeDirType = static_cast<proto::EdgeDirType>(dir);
-    }
+    e.uid = ReadInt32("uid");
+    e.edgeType = static_cast<proto::EdgeType>(ReadMember("edgeType", IsMapEdgeType, "an edge kind"));
+    e.edgeDirType =
+        static_cast<proto::EdgeDirType>(ReadMember("edgeDirType", IsMapEdgeDirType, "an edge direction"));
     return e;
 }
 
-namespace {
-
 template <class T, class ReadOne>
-MapGrid<T> ReadGrid(MapInfoReader& reader, std::int32_t columns, std::int32_t rows, std::size_t recordBytes,
-                    ReadOne readOne) {
-    if (reader.Failed()) return {};
+MapGrid<T> MapInfoReader::ReadGrid(std::int32_t columns, std::int32_t rows, std::size_t recordBytes,
+                                   const char* field, ReadOne readOne) {
+    if (Failed()) return {};
     if (columns < 0 || rows < 0) {
-        reader.Fail();
+        Fail(ResultCode::OutOfRange, field,
+             "size " + std::to_string(columns) + " x " + std::to_string(rows) + " below 0", _pos);
         return {};
     }
     if (columns == 0 || rows == 0) return {};
-    if (!Fits(static_cast<std::int64_t>(columns) * rows, recordBytes, reader.Remaining())) {
-        reader.Fail();
+    const std::int64_t cells = static_cast<std::int64_t>(columns) * rows;
+    if (!Fits(cells, recordBytes, Remaining())) {
+        Fail(ResultCode::OutOfRange, field,
+             std::to_string(columns) + " x " + std::to_string(rows) + " records need at least " +
+                 std::to_string(static_cast<std::uint64_t>(cells) * recordBytes) + " bytes, only " +
+                 std::to_string(Remaining()) + " left",
+             _pos);
         return {};
     }
     MapGrid<T> grid(static_cast<std::size_t>(columns), std::vector<T>(static_cast<std::size_t>(rows)));
-    for (std::int32_t y = 0; y < rows && !reader.Failed(); ++y) {
-        for (std::int32_t x = 0; x < columns && !reader.Failed(); ++x) {
+    for (std::int32_t y = 0; y < rows && !Failed(); ++y) {
+        for (std::int32_t x = 0; x < columns && !Failed(); ++x) {
+            const Element element(*this, field, x, y);
             grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = readOne();
         }
     }
     return grid;
 }
 
-}  // namespace
-
-MapGrid<MapInfo::Block> MapInfoReader::ReadCellArray(std::int32_t columns, std::int32_t rows) {
-    return ReadGrid<MapInfo::Block>(*this, columns, rows, kCellBytes, [this] { return ReadCell(); });
+MapGrid<MapInfo::Block> MapInfoReader::ReadCellArray(std::int32_t columns, std::int32_t rows, const char* field) {
+    return ReadGrid<MapInfo::Block>(columns, rows, kCellBytes, field, [this] { return ReadCell(); });
 }
 
-MapGrid<MapInfo::Edge> MapInfoReader::ReadEdgeArray(std::int32_t columns, std::int32_t rows) {
-    return ReadGrid<MapInfo::Edge>(*this, columns, rows, kEdgeBytes, [this] { return ReadEdge(); });
+MapGrid<MapInfo::Edge> MapInfoReader::ReadEdgeArray(std::int32_t columns, std::int32_t rows, const char* field) {
+    return ReadGrid<MapInfo::Edge>(columns, rows, kEdgeBytes, field, [this] { return ReadEdge(); });
 }
 
 MapInfo::OutsizeData MapInfoReader::ReadOutsize(bool withFlag) {
     MapInfo::OutsizeData o;
-    o.isStartMap = withFlag ? ReadBoolean() : false;
-    o.position.x = ReadInt32();
-    o.position.y = ReadInt32();
+    o.isStartMap = withFlag ? ReadBoolean("isStartMap") : false;
+    std::size_t at = _pos;
+    o.position.x = ReadInt32("position.x");
+    CheckRange("position.x", o.position.x, 0, MapInfo::MaxRegenLine - 1, at);
+    at = _pos;
+    o.position.y = ReadInt32("position.y");
+    CheckRange("position.y", o.position.y, 0, MapInfo::MaxRegenLine - 1, at);
     o.size = ReadFootprint();
-    if (o.position.x < 0 || o.position.y < 0 || o.position.x >= MapInfo::MaxRegenLine ||
-        o.position.y >= MapInfo::MaxRegenLine)
-        Fail();
     return o;
 }
 
-std::vector<MapInfo::OutsizeData> MapInfoReader::ReadOutsizeDataList() {
-    const auto count = ReadListCount(kOutsizeBytes);
+std::vector<MapInfo::OutsizeData> MapInfoReader::ReadOutsizeDataList(const char* field) {
+    const auto count = ReadListCount(kOutsizeBytes, field);
     std::vector<MapInfo::OutsizeData> list;
     list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !_failed; ++i) list.push_back(ReadOutsize(true));
+    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
+        const Element element(*this, field ? field : "outsize", i);
+        list.push_back(ReadOutsize(true));
+    }
     return list;
 }
 
 std::vector<MapInfo::OutsizeData> MapInfoReader::ReadHiddenList() {
-    const auto count = ReadListCount(kHiddenBytes);
+    const auto count = ReadListCount(kHiddenBytes, "hidden");
     std::vector<MapInfo::OutsizeData> list;
     list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !_failed; ++i) list.push_back(ReadOutsize(false));
+    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
+        const Element element(*this, "hidden", i);
+        list.push_back(ReadOutsize(false));
+    }
     return list;
 }
 
 std::vector<MapInfo::LightBulbData> MapInfoReader::ReadLightBulbList() {
-    const auto count = ReadListCount(kInt32Bytes);
+    const auto count = ReadListCount(kInt32Bytes, "lightBulb");
     std::vector<MapInfo::LightBulbData> groups;
     groups.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !_failed; ++i) {
-        MapInfo::LightBulbData group;
-        const auto points = ReadListCount(kPairBytes);
-        group.positionList.reserve(static_cast<std::size_t>(points));
-        for (std::int32_t k = 0; k < points && !_failed; ++k) {
-            const auto x = ReadInt32();
-            const auto y = ReadInt32();
-            group.positionList.emplace_back(x, y);
+    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
+        const Element group(*this, "lightBulb", i);
+        MapInfo::LightBulbData data;
+        const auto points = ReadListCount(kPairBytes, "positionList");
+        data.positionList.reserve(static_cast<std::size_t>(points));
+        for (std::int32_t k = 0; k < points && !Failed(); ++k) {
+            const Element point(*this, "positionList", k);
+            const auto x = ReadInt32("x");
+            const auto y = ReadInt32("y");
+            data.positionList.emplace_back(x, y);
         }
-        groups.push_back(std::move(group));
+        groups.push_back(std::move(data));
     }
     return groups;
 }
 
-std::vector<std::int32_t> MapInfoReader::ReadArrayInt32() {
-    const std::int32_t count = ReadInt32();
-    if (_failed) return {};
+std::vector<std::int32_t> MapInfoReader::ReadArrayInt32(const char* field) {
+    const std::size_t at = _pos;
+    const std::int32_t count = ReadInt32(field);
+    if (Failed()) return {};
+    if (count < 0) {
+        Fail(ResultCode::OutOfRange, field, "count " + std::to_string(count) + " below 0", at);
+        return {};
+    }
     if (!Fits(count, kInt32Bytes, Remaining())) {
-        Fail();
+        Fail(ResultCode::OutOfRange, field,
+             "count " + std::to_string(count) + " needs " +
+                 std::to_string(static_cast<std::uint64_t>(count) * kInt32Bytes) + " bytes, only " +
+                 std::to_string(Remaining()) + " left",
+             at);
         return {};
     }
     std::vector<std::int32_t> values;
     values.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !_failed; ++i) values.push_back(ReadInt32());
+    for (std::int32_t i = 0; i < count && !Failed(); ++i) values.push_back(ReadInt32(field));
     return values;
 }
 
 std::vector<MapInfo::ColorCount> MapInfoReader::ReadColorCountList() {
-    const auto count = ReadListCount(kPairBytes);
+    const auto count = ReadListCount(kPairBytes, "possibleRandomVirus");
     std::vector<MapInfo::ColorCount> list;
     list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !_failed; ++i) {
+    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
+        const Element element(*this, "possibleRandomVirus", i);
         MapInfo::ColorCount c;
-        c.colorType = ReadColorType();
-        c.count = ReadInt32();
+        c.colorType = ReadColorType("colorType");
+        c.count = ReadInt32("count");
         list.push_back(c);
     }
     return list;
 }
 
 std::vector<MapInfo::FixedPill> MapInfoReader::ReadFixedPillList() {
-    const auto count = ReadListCount(kPairBytes);
+    const auto count = ReadListCount(kPairBytes, "fixedPills");
     std::vector<MapInfo::FixedPill> list;
     list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !_failed; ++i) {
+    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
+        const Element element(*this, "fixedPills", i);
         MapInfo::FixedPill p;
-        p.leftColor = ReadColorType();
-        p.rightColor = ReadColorType();
+        p.leftColor = ReadColorType("leftColor");
+        p.rightColor = ReadColorType("rightColor");
         list.push_back(p);
     }
     return list;
 }
 
-std::vector<MapInfo::ProbabilityTable> MapInfoReader::ReadCreationTable() {
-    const auto count = ReadListCount(kTableRowBytes);
+std::vector<MapInfo::ProbabilityTable> MapInfoReader::ReadCreationTable(const char* field) {
+    const auto count = ReadListCount(kTableRowBytes, field);
     std::vector<MapInfo::ProbabilityTable> rows;
     rows.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !_failed; ++i) {
+    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
+        const Element element(*this, field ? field : "table", i);
         MapInfo::ProbabilityTable row;
-        row.lowY = ReadInt32();
-        row.y = ReadInt32();
-        row.probability = ReadInt32();
+        row.lowY = ReadInt32("lowY");
+        row.y = ReadInt32("y");
+        row.probability = ReadInt32("probability");
         rows.push_back(row);
     }
     return rows;
@@ -354,73 +448,87 @@ std::vector<MapInfo::ProbabilityTable> MapInfoReader::ReadCreationTable() {
 
 MapInfo::FlaskBlockData MapInfoReader::ReadFlaskBlockData() {
     MapInfo::FlaskBlockData flask;
-    const auto types = ReadListCount(kInt32Bytes);
+    const Element element(*this, "flaskBlock");
+    const auto types = ReadListCount(kInt32Bytes, "creationBlockTypeList");
     flask.creationBlockTypeList.reserve(static_cast<std::size_t>(types));
-    for (std::int32_t i = 0; i < types && !_failed; ++i) flask.creationBlockTypeList.push_back(ReadBlockType());
-    const auto statuses = ReadListCount(kInt32Bytes);
+    for (std::int32_t i = 0; i < types && !Failed(); ++i) {
+        const Element entry(*this, "creationBlockTypeList", i);
+        flask.creationBlockTypeList.push_back(ReadBlockType(nullptr));
+    }
+    const auto statuses = ReadListCount(kInt32Bytes, "creationBlockStatusList");
     flask.creationBlockStatusList.reserve(static_cast<std::size_t>(statuses));
-    for (std::int32_t i = 0; i < statuses && !_failed; ++i) flask.creationBlockStatusList.push_back(ReadBlockStatus());
-    flask.virusCreationProb = ReadInt32();
-    flask.moveVirusCreationProb = ReadInt32();
-    flask.gimmickCreationProb = ReadInt32();
-    flask.helpCreationProb = ReadInt32();
-    flask.statusCreationProb = ReadInt32();
+    for (std::int32_t i = 0; i < statuses && !Failed(); ++i) {
+        const Element entry(*this, "creationBlockStatusList", i);
+        flask.creationBlockStatusList.push_back(ReadBlockStatus(nullptr));
+    }
+    flask.virusCreationProb = ReadInt32("virusCreationProb");
+    flask.moveVirusCreationProb = ReadInt32("moveVirusCreationProb");
+    flask.gimmickCreationProb = ReadInt32("gimmickCreationProb");
+    flask.helpCreationProb = ReadInt32("helpCreationProb");
+    flask.statusCreationProb = ReadInt32("statusCreationProb");
     return flask;
 }
 
 MapInfo::Rule::MapGeneration MapInfoReader::ReadRuleMapGeneration() {
     MapInfo::Rule::MapGeneration generation;
     auto& r = generation.randomInfo;
-    r.blockColorWeight = ReadArrayInt32();
+    std::size_t at = _pos;
+    r.blockColorWeight = ReadArrayInt32("blockColorWeight");
     // The weights are indexed by colour number.
-    if (r.blockColorWeight.size() > static_cast<std::size_t>(proto::COLOR_TYPE_MAX)) Fail();
-    r.blockLineMax = ReadInt32();
-    r.blockLineMin = ReadInt32();
-    r.blockNumMax = ReadInt32();
-    r.blockNumMin = ReadInt32();
+    CheckRange("blockColorWeight", static_cast<std::int64_t>(r.blockColorWeight.size()), 0, proto::COLOR_TYPE_MAX,
+               at, "count ");
     // The bottom line is a row; the block number is a count of placement
-    // attempts: both stay within the largest board.
-    if (r.blockLineMax > MapInfo::MaxBoardSide || r.blockLineMin > MapInfo::MaxBoardSide ||
-        r.blockNumMax > MapInfo::MaxBoardCells || r.blockNumMin > MapInfo::MaxBoardCells)
-        Fail();
-    r.genNearSameColorPob = ReadInt32();
-    const auto count = ReadListCount(kWeightBytes);
+    // attempts: both stay within the largest board. Only the upper bound
+    // matters: a value of 0 or less asks for nothing.
+    const auto atMost = [this](const char* field, std::int32_t max) {
+        const std::size_t at = _pos;
+        const std::int32_t v = ReadInt32(field);
+        CheckRange(field, v, std::numeric_limits<std::int32_t>::min(), max, at);
+        return v;
+    };
+    r.blockLineMax = atMost("blockLineMax", MapInfo::MaxBoardSide);
+    r.blockLineMin = atMost("blockLineMin", MapInfo::MaxBoardSide);
+    r.blockNumMax = atMost("blockNumMax", MapInfo::MaxBoardCells);
+    r.blockNumMin = atMost("blockNumMin", MapInfo::MaxBoardCells);
+    r.genNearSameColorPob = ReadInt32("genNearSameColorPob");
+    const auto count = ReadListCount(kWeightBytes, "blockWeightList");
     r.blockWeightList.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !_failed; ++i) {
+    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
+        const Element element(*this, "blockWeightList", i);
         MapInfo::Rule::MapGeneration::Random::BlockWeight w;
-        w.blockStatus = ReadBlockStatus();
-        w.blockType = ReadBlockType();
-        w.wMin = ReadInt32();
-        w.wMax = ReadInt32();
+        w.blockStatus = ReadBlockStatus("blockStatus");
+        w.blockType = ReadBlockType("blockType");
+        w.wMin = ReadInt32("wMin");
+        w.wMax = ReadInt32("wMax");
         r.blockWeightList.push_back(w);
     }
     return generation;
 }
 
 std::vector<MapInfo::MissionBlock> MapInfoReader::ReadMissionBlockList() {
-    const auto count = ReadListCount(kMissionBlockBytes);
+    const auto count = ReadListCount(kMissionBlockBytes, "blockList");
     std::vector<MapInfo::MissionBlock> list;
     list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !_failed; ++i) {
+    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
+        const Element element(*this, "blockList", i);
         MapInfo::MissionBlock m;
-        m.blockType = ReadBlockType();
-        m.colorType = ReadColorType();
-        m.statusType = ReadBlockStatus();
-        m.count = ReadInt32();
+        m.blockType = ReadBlockType("blockType");
+        m.colorType = ReadColorType("colorType");
+        m.statusType = ReadBlockStatus("statusType");
+        m.count = ReadInt32("count");
         list.push_back(m);
     }
     return list;
 }
 
 std::vector<MapInfo::Mission> MapInfoReader::ReadMissionList() {
-    const auto count = ReadListCount(kMissionBytes);
+    const auto count = ReadListCount(kMissionBytes, "mission");
     std::vector<MapInfo::Mission> list;
     list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !_failed; ++i) {
+    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
+        const Element element(*this, "mission", i);
         MapInfo::Mission m;
-        const auto type = ReadInt32();
-        if (!IsMapMissionType(type)) Fail();
-        m.missionType = _failed ? proto::MISSION_TYPE_ALL_VIRUS : static_cast<proto::MissionType>(type);
+        m.missionType = static_cast<proto::MissionType>(ReadMember("missionType", IsMapMissionType, "a mission kind"));
         m.blockList = ReadMissionBlockList();
         list.push_back(std::move(m));
     }
@@ -431,54 +539,115 @@ std::vector<MapInfo::Mission> MapInfoReader::ReadMissionList() {
 
 namespace {
 
-void ReadAsteroidCounts(MapInfoReader& reader, std::vector<std::int32_t>& out) {
-    out = reader.ReadArrayInt32();
+void ReadAsteroidCounts(MapInfoReader& reader, const char* field, std::vector<std::int32_t>& out) {
+    const std::size_t at = reader.Position();
+    out = reader.ReadArrayInt32(field);
     // Index i places asteroids of side i + 1; each count places that many.
-    if (out.size() > static_cast<std::size_t>(MapInfo::MaxBoardSide)) reader.Fail();
-    for (const auto n : out) {
-        if (n > MapInfo::MaxBoardCells) reader.Fail();
+    reader.CheckRange(field, static_cast<std::int64_t>(out.size()), 0, MapInfo::MaxBoardSide, at, "count ");
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::string name = std::string(field) + "[" + std::to_string(i) + "]";
+        reader.CheckRange(name.c_str(), out[i], std::numeric_limits<std::int32_t>::min(), MapInfo::MaxBoardCells,
+                          at + 4 + 4 * i);
     }
 }
 
 void ReadRule(MapInfoReader& reader, MapInfo::Rule& rule) {
-    rule.pillMoveLineTime = reader.ReadSingle();
-    rule.pillBreakAfterSpeed = reader.ReadSingle();
-    rule.pillCreateCoolTime = reader.ReadSingle();
-    rule.regenTime = reader.ReadInt32();
-    rule.regenDownLineCount = reader.ReadInt32();
-    rule.regenMinVirusCount = reader.ReadInt32();
-    rule.regenUsePillCount = reader.ReadInt32();
-    rule.playableCharacter = reader.ReadInt32();
-    rule.playDifficulty = reader.ReadInt32();
-    rule.playType = reader.ReadInt32();
-    rule.goalScore = reader.ReadArrayInt32();
-    rule.pillMoveLimitCount = reader.ReadInt32();
-    rule.gameTimeLimit = reader.ReadInt32();
-    rule.grayScale = reader.ReadBoolean();
+    rule.pillMoveLineTime = reader.ReadSingle("pillMoveLineTime");
+    rule.pillBreakAfterSpeed = reader.ReadSingle("pillBreakAfterSpeed");
+    rule.pillCreateCoolTime = reader.ReadSingle("pillCreateCoolTime");
+    rule.regenTime = reader.ReadInt32("regenTime");
+    rule.regenDownLineCount = reader.ReadInt32("regenDownLineCount");
+    rule.regenMinVirusCount = reader.ReadInt32("regenMinVirusCount");
+    rule.regenUsePillCount = reader.ReadInt32("regenUsePillCount");
+    rule.playableCharacter = reader.ReadInt32("playableCharacter");
+    rule.playDifficulty = reader.ReadInt32("playDifficulty");
+    rule.playType = reader.ReadInt32("playType");
+    rule.goalScore = reader.ReadArrayInt32("goalScore");
+    rule.pillMoveLimitCount = reader.ReadInt32("pillMoveLimitCount");
+    rule.gameTimeLimit = reader.ReadInt32("gameTimeLimit");
+    rule.grayScale = reader.ReadBoolean("grayScale");
     rule.possibleRandomVirus = reader.ReadColorCountList();
-    rule.statusCloudShowMin = reader.ReadSingle();
-    rule.statusCloudShowMax = reader.ReadSingle();
-    rule.statusCloudHideMin = reader.ReadSingle();
-    rule.statusCloudHideMax = reader.ReadSingle();
-    rule.bonusBlockCoinMin = reader.ReadInt32();
-    rule.bonusBlockCoinMax = reader.ReadInt32();
-    rule.bonusBlockRandomCount = reader.ReadInt32();
-    rule.missionCoinMin = reader.ReadInt32();
-    rule.missionCoinMax = reader.ReadInt32();
-    rule.missionCoinRandomCount = reader.ReadInt32();
+    rule.statusCloudShowMin = reader.ReadSingle("statusCloudShowMin");
+    rule.statusCloudShowMax = reader.ReadSingle("statusCloudShowMax");
+    rule.statusCloudHideMin = reader.ReadSingle("statusCloudHideMin");
+    rule.statusCloudHideMax = reader.ReadSingle("statusCloudHideMax");
+    rule.bonusBlockCoinMin = reader.ReadInt32("bonusBlockCoinMin");
+    rule.bonusBlockCoinMax = reader.ReadInt32("bonusBlockCoinMax");
+    rule.bonusBlockRandomCount = reader.ReadInt32("bonusBlockRandomCount");
+    rule.missionCoinMin = reader.ReadInt32("missionCoinMin");
+    rule.missionCoinMax = reader.ReadInt32("missionCoinMax");
+    rule.missionCoinRandomCount = reader.ReadInt32("missionCoinRandomCount");
     rule.fixedPills = reader.ReadFixedPillList();
-    rule.moveVirusCreationTable = reader.ReadCreationTable();
-    rule.gimmickFlaskCreatoinTable = reader.ReadCreationTable();
-    rule.iceCubeTargetingTable = reader.ReadCreationTable();
-    rule.soapTargetingTable = reader.ReadCreationTable();
-    rule.asteroidCreationTable = reader.ReadCreationTable();
+    rule.moveVirusCreationTable = reader.ReadCreationTable("moveVirusCreationTable");
+    rule.gimmickFlaskCreatoinTable = reader.ReadCreationTable("gimmickFlaskCreatoinTable");
+    rule.iceCubeTargetingTable = reader.ReadCreationTable("iceCubeTargetingTable");
+    rule.soapTargetingTable = reader.ReadCreationTable("soapTargetingTable");
+    rule.asteroidCreationTable = reader.ReadCreationTable("asteroidCreationTable");
     rule.flaskBlock = reader.ReadFlaskBlockData();
     rule.mapGeneration = reader.ReadRuleMapGeneration();
 }
 
-bool InRange(std::int32_t v, std::int32_t max) { return v >= 0 && v <= max; }
+// Width, height and reserve rows. A map without columns has no grids and no
+// board, so its other sides are taken as read.
+void ReadBoardSize(MapInfoReader& reader, MapInfo& m) {
+    const std::size_t atWidth = reader.Position();
+    m.width = reader.ReadInt32("width");
+    const std::size_t atHeight = reader.Position();
+    m.height = reader.ReadInt32("height");
+    const std::size_t atRegen = reader.Position();
+    m.regenLine = reader.ReadInt32("regenLine");
+    if (m.width == 0) return;
+    // The board allocates and walks grids of these sizes.
+    reader.CheckRange("width", m.width, 0, MapInfo::MaxBoardSide, atWidth);
+    reader.CheckRange("height", m.height, 0, MapInfo::MaxBoardSide, atHeight);
+    reader.CheckRange("regenLine", m.regenLine, 0, MapInfo::MaxRegenLine, atRegen);
+}
 
 }  // namespace
+
+Result<MapInfo> MapInfoParser::ReadMap(std::span<const std::uint8_t> bytes) {
+    MapInfoReader reader(bytes);
+    return ReadMap(reader);
+}
+
+Result<MapInfo> MapInfoParser::ReadMap(MapInfoReader& reader) {
+    reader.ClearError();
+    MapInfo m;
+    m.id = reader.ReadMapString("id");
+    m.mapType = static_cast<proto::GameMapType>(reader.ReadInt32("mapType"));
+    m.mainIndex = reader.ReadInt32("mainIndex");
+    m.subIndex = reader.ReadInt32("subIndex");
+    m.worldIndex = reader.ReadInt32("worldIndex");
+    m.chapterIndex = reader.ReadInt32("chapterIndex");
+    m.chapterNumber = reader.ReadInt32("chapterNumber");
+    m.worldRelationType = static_cast<proto::WorldRelationType>(reader.ReadByte("worldRelationType"));
+    m.nextId = reader.ReadNextMapID();
+    m.title = reader.ReadMapString("title");
+    ReadBoardSize(reader, m);
+    m.isIncreaseCleanLevel = reader.ReadBoolean("isIncreaseCleanLevel");
+    m.mapVirusCount = reader.ReadInt32("mapVirusCount");
+    m.regenVirusCount = reader.ReadInt32("regenVirusCount");
+    if (reader.Failed()) return *reader.Error();
+
+    if (m.width != 0) {
+        m.startMap = reader.ReadCellArray(m.width, m.height, "startMap");
+        m.regenMap = reader.ReadCellArray(m.width, m.regenLine, "regenMap");
+        m.startMapHEdge = reader.ReadEdgeArray(m.width, m.height + 1, "startMapHEdge");
+        m.startMapVEdge = reader.ReadEdgeArray(m.width + 1, m.height, "startMapVEdge");
+        m.regenMapHEdge = reader.ReadEdgeArray(m.width, m.regenLine, "regenMapHEdge");
+        m.regenMapVEdge = reader.ReadEdgeArray(m.width + 1, m.regenLine, "regenMapVEdge");
+    }
+
+    m.bigCoin = reader.ReadOutsizeDataList("bigCoin");
+    m.specialAsteroid = reader.ReadOutsizeDataList("specialAsteroid");
+    ReadAsteroidCounts(reader, "specialAsteroidRandomCount", m.specialAsteroidRandomCount);
+    ReadAsteroidCounts(reader, "specialAsteroidRandomRegenCount", m.specialAsteroidRandomRegenCount);
+    m.lightBulb = reader.ReadLightBulbList();
+    ReadRule(reader, m.rule);
+    m.mission = reader.ReadMissionList();
+    if (reader.Failed()) return *reader.Error();
+    return m;
+}
 
 std::shared_ptr<MapInfo> MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t> bytes) {
     MapInfoReader reader(bytes);
@@ -486,58 +655,19 @@ std::shared_ptr<MapInfo> MapInfoParser::ReadMapFromBytes(std::span<const std::ui
 }
 
 std::shared_ptr<MapInfo> MapInfoParser::ReadMapInfo(MapInfoReader& reader) {
-    reader.ClearError();
-    auto map = std::make_shared<MapInfo>();
-    auto& m = *map;
-    m.id = reader.ReadMapString();
-    m.mapType = static_cast<proto::GameMapType>(reader.ReadInt32());
-    m.mainIndex = reader.ReadInt32();
-    m.subIndex = reader.ReadInt32();
-    m.worldIndex = reader.ReadInt32();
-    m.chapterIndex = reader.ReadInt32();
-    m.chapterNumber = reader.ReadInt32();
-    m.worldRelationType = static_cast<proto::WorldRelationType>(reader.ReadByte());
-    m.nextId = reader.ReadNextMapID();
-    m.title = reader.ReadMapString();
-    m.width = reader.ReadInt32();
-    m.height = reader.ReadInt32();
-    m.regenLine = reader.ReadInt32();
-    // The board allocates and walks grids of these sizes whether or not the
-    // map carries layouts for them.
-    if (!InRange(m.width, MapInfo::MaxBoardSide) || !InRange(m.height, MapInfo::MaxBoardSide) ||
-        !InRange(m.regenLine, MapInfo::MaxRegenLine))
-        reader.Fail();
-    m.isIncreaseCleanLevel = reader.ReadBoolean();
-    m.mapVirusCount = reader.ReadInt32();
-    m.regenVirusCount = reader.ReadInt32();
-    if (reader.Failed()) return nullptr;
-
-    if (m.width != 0) {
-        m.startMap = reader.ReadCellArray(m.width, m.height);
-        m.regenMap = reader.ReadCellArray(m.width, m.regenLine);
-        m.startMapHEdge = reader.ReadEdgeArray(m.width, m.height + 1);
-        m.startMapVEdge = reader.ReadEdgeArray(m.width + 1, m.height);
-        m.regenMapHEdge = reader.ReadEdgeArray(m.width, m.regenLine);
-        m.regenMapVEdge = reader.ReadEdgeArray(m.width + 1, m.regenLine);
-    }
-
-    m.bigCoin = reader.ReadOutsizeDataList();
-    m.specialAsteroid = reader.ReadOutsizeDataList();
-    ReadAsteroidCounts(reader, m.specialAsteroidRandomCount);
-    ReadAsteroidCounts(reader, m.specialAsteroidRandomRegenCount);
-    m.lightBulb = reader.ReadLightBulbList();
-    ReadRule(reader, m.rule);
-    m.mission = reader.ReadMissionList();
-    if (reader.Failed()) return nullptr;
-    return map;
+    auto map = ReadMap(reader);
+    if (!map) return nullptr;
+    return std::make_shared<MapInfo>(std::move(map).Value());
 }
 
 std::vector<std::shared_ptr<MapInfo>> MapInfoParser::ReadAllMap(MapInfoReader& reader) {
     std::vector<std::shared_ptr<MapInfo>> maps;
-    const std::int32_t count = reader.ReadInt32();
-    if (reader.Failed() || count <= 0 || !Fits(count, MinMapBytes, reader.Remaining())) return maps;
-    maps.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) maps.push_back(ReadMapInfo(reader));
+    const std::int32_t count = reader.ReadInt32("map count");
+    if (reader.Failed() || count <= 0) return maps;
+    // A count above what the data holds is not trusted for the allocation;
+    // the list grows with the records actually read.
+    maps.reserve(std::min(static_cast<std::size_t>(count), reader.Remaining() / MinMapBytes));
+    for (std::int32_t i = 0; i < count && reader.Remaining() > 0; ++i) maps.push_back(ReadMapInfo(reader));
     return maps;
 }
 

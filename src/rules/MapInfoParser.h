@@ -3,15 +3,19 @@
 // header, no padding. MapInfoReader reads its elements, MapInfoParser reads
 // whole maps, MapInfoWriter is the reader's inverse.
 //
-// Reading never throws and never crashes. Any of these gives no map:
+// Reading never throws and never crashes. A map that cannot be read gives a
+// ResultError naming the field, what is wrong with it and the offset where
+// its value starts ("blockColorWeight count 13 above 12 at offset 1234").
+// These fail:
 // - data that ends before the last field (a short read moves to the end);
 // - a string, int32 array or grid size that is negative;
 // - a count or size asking for more records than the bytes left can hold
 //   (checked before anything is allocated);
-// - a board side (width, height) above MapInfo::MaxBoardSide or a reserve
-//   row count above MapInfo::MaxRegenLine, or any of them negative, even when
-//   width is 0 and no grid is read (the board allocates and walks grids of
-//   those sizes);
+// - when width is not 0: a board side (width, height) above
+//   MapInfo::MaxBoardSide or a reserve row count above MapInfo::MaxRegenLine,
+//   or any of them negative (the board allocates and walks grids of those
+//   sizes). A map of width 0 has no grids and no board: its height and
+//   regenLine are taken as read, whatever they say;
 // - a cell or outsize footprint (`size`) outside [0, MaxBoardSide], an
 //   outsize anchor outside [0, MaxRegenLine);
 // - more asteroid sizes than MaxBoardSide, an asteroid count above the cells
@@ -29,10 +33,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "foundation/Result.h"
 #include "rules/MapInfo.h"
 
 namespace tavor {
@@ -41,36 +47,43 @@ class MapInfoReader {
 public:
     explicit MapInfoReader(std::span<const std::uint8_t> data) : _data(data) {}
 
-    // A failed read sets the sticky error; later reads give zeros and empty
-    // values until ClearError.
-    bool Failed() const { return _failed; }
-    void ClearError() { _failed = false; }
+    // The first failed read is kept (sticky); later reads give zeros and
+    // empty values until ClearError.
+    bool Failed() const { return _error.has_value(); }
+    const std::optional<ResultError>& Error() const { return _error; }
+    void ClearError() {
+        _error.reset();
+        _path.clear();
+    }
     std::size_t Position() const { return _pos; }
     std::size_t Remaining() const { return _data.size() - _pos; }
 
+    // Every read takes the name of the field it reads, for the error; list
+    // and grid elements add their indexes ("fixedPills[2].rightColor").
+
     // ---- Primitives --------------------------------------------------------
-    std::int32_t ReadInt32();
-    float ReadSingle();
+    std::int32_t ReadInt32(const char* field = nullptr);
+    float ReadSingle(const char* field = nullptr);
     // One unsigned byte, widened.
-    std::int32_t ReadByte();
+    std::int32_t ReadByte(const char* field = nullptr);
     // One byte: 0 is false.
-    bool ReadBoolean();
+    bool ReadBoolean(const char* field = nullptr);
 
     // ---- Composite elements ------------------------------------------------
     // int32 byte count, then UTF-8; invalid sequences become U+FFFD.
-    std::string ReadMapString();
+    std::string ReadMapString(const char* field = nullptr);
     std::vector<std::string> ReadNextMapID();
     // Row by row into [x][y]; absent when either count is 0.
-    MapGrid<MapInfo::Block> ReadCellArray(std::int32_t columns, std::int32_t rows);
-    MapGrid<MapInfo::Edge> ReadEdgeArray(std::int32_t columns, std::int32_t rows);
+    MapGrid<MapInfo::Block> ReadCellArray(std::int32_t columns, std::int32_t rows, const char* field = "cells");
+    MapGrid<MapInfo::Edge> ReadEdgeArray(std::int32_t columns, std::int32_t rows, const char* field = "edges");
     std::shared_ptr<MapInfo::StatusList> ReadStatusInfoList();
-    std::vector<MapInfo::OutsizeData> ReadOutsizeDataList();
+    std::vector<MapInfo::OutsizeData> ReadOutsizeDataList(const char* field = nullptr);
     std::vector<MapInfo::LightBulbData> ReadLightBulbList();
     // A negative count fails.
-    std::vector<std::int32_t> ReadArrayInt32();
+    std::vector<std::int32_t> ReadArrayInt32(const char* field = nullptr);
     std::vector<MapInfo::ColorCount> ReadColorCountList();
     std::vector<MapInfo::FixedPill> ReadFixedPillList();
-    std::vector<MapInfo::ProbabilityTable> ReadCreationTable();
+    std::vector<MapInfo::ProbabilityTable> ReadCreationTable(const char* field = nullptr);
     MapInfo::FlaskBlockData ReadFlaskBlockData();
     MapInfo::Rule::MapGeneration ReadRuleMapGeneration();
     std::vector<MapInfo::Mission> ReadMissionList();
@@ -78,25 +91,47 @@ public:
     // Not part of a stage map: count, then (x, y, size x, size y), isStartMap false.
     std::vector<MapInfo::OutsizeData> ReadHiddenList();
 
-    // Marks the read as failed (a value out of its allowed range).
-    void Fail() { _failed = true; }
+    // ---- Failing ------------------------------------------------------------
+    // Marks the read as failed; only the first failure is kept. `field` is
+    // placed under the element being read; `at` is where its value starts.
+    void Fail(ResultCode code, const char* field, std::string text, std::size_t at);
+    // Fails with "V below MIN" / "V above MAX" (prefixed by `what`, e.g.
+    // "count ") when `value` lies outside [min, max].
+    void CheckRange(const char* field, std::int64_t value, std::int64_t min, std::int64_t max, std::size_t at,
+                    const char* what = "");
 
 private:
-    bool Take(std::size_t n, const std::uint8_t*& out);
+    // One level of the element being read: a list or grid and its indexes
+    // (-1 when it has none). Formatted only when a read fails.
+    struct PathEntry {
+        const char* name;
+        std::int32_t i;
+        std::int32_t j;
+    };
+    class Element;
+
+    std::string FieldName(const char* field) const;
+    bool Take(std::size_t n, const std::uint8_t*& out, const char* field);
     // The list count, or 0 (empty, or failed) when it asks for more records
     // of at least minRecordBytes each than remain.
-    std::int32_t ReadListCount(std::size_t minRecordBytes);
+    std::int32_t ReadListCount(std::size_t minRecordBytes, const char* field);
+    // An int32 that must satisfy isMember; `kind` names the set in the error.
+    std::int32_t ReadMember(const char* field, bool (*isMember)(std::int32_t), const char* kind);
     MapInfo::Block ReadCell();
     MapInfo::Edge ReadEdge();
     MapInfo::OutsizeData ReadOutsize(bool withFlag);
     Point ReadFootprint();
-    proto::BlockType ReadBlockType();
-    proto::ColorType ReadColorType();
-    proto::BlockStatus ReadBlockStatus();
+    proto::BlockType ReadBlockType(const char* field);
+    proto::ColorType ReadColorType(const char* field);
+    proto::BlockStatus ReadBlockStatus(const char* field);
+    template <class T, class ReadOne>
+    MapGrid<T> ReadGrid(std::int32_t columns, std::int32_t rows, std::size_t recordBytes, const char* field,
+                        ReadOne readOne);
 
     std::span<const std::uint8_t> _data;
     std::size_t _pos = 0;
-    bool _failed = false;
+    std::optional<ResultError> _error;
+    std::vector<PathEntry> _path;
 };
 
 class MapInfoWriter {
@@ -147,15 +182,22 @@ public:
     // Bytes of the smallest stage map.
     static constexpr std::size_t MinMapBytes = 259;
 
-    // One map from offset 0; null when unreadable. Trailing bytes are ignored.
+    // One map from offset 0, or what made it unreadable. Trailing bytes are
+    // ignored.
+    static Result<MapInfo> ReadMap(std::span<const std::uint8_t> bytes);
+    // One map from the reader's position (its error is cleared first); on
+    // failure the reader is left where the failure stopped it.
+    static Result<MapInfo> ReadMap(MapInfoReader& reader);
+
+    // The same, null when unreadable.
     static std::shared_ptr<MapInfo> ReadMapFromBytes(std::span<const std::uint8_t> bytes);
-    // One map from the reader's position (its error is cleared first); null
-    // when unreadable, the reader left where the failure stopped it.
     static std::shared_ptr<MapInfo> ReadMapInfo(MapInfoReader& reader);
+
     // An int32 count, then that many maps back to back; an unreadable map is
-    // a null entry and the next starts where it stopped. A count of 0 or less,
-    // or one asking for more maps than the bytes left can hold, gives an
-    // empty list.
+    // a null entry and the next starts where it stopped. A count of 0 or less
+    // gives an empty list. Reading stops when the data ends, so a count above
+    // what the data holds keeps every map that is there; entries are only
+    // made for records actually read.
     static std::vector<std::shared_ptr<MapInfo>> ReadAllMap(MapInfoReader& reader);
 
     // The whole map in the reader's layout (cells at CurrentCellVersion).

@@ -603,8 +603,11 @@ void PuxGameLogic::GameMapLoader(std::shared_ptr<MapInfo> map) {
     colorHistory.clear();
     playColorCount.clear();
 
+    // A stage without columns has no board; its height is taken as read and
+    // may be anything, so it must not size the grids (the vertical edges
+    // have width + 1 columns).
     const std::int32_t w = std::max(m.width, 0);
-    const std::int32_t h = std::max(m.height, 0);
+    const std::int32_t h = w == 0 ? 0 : std::max(m.height, 0);
     MainCellData = CellGrid(w, h);
     BehindCellData = CellGrid(w, h);
     AsteroidCellData = CellGrid(w, h);

@@ -330,14 +330,20 @@ TEST(MapInfoParserTest, GridSizesFollowTheFormat) {
         EXPECT_EQ(map->regenMapHEdge.size(), 7u);
         EXPECT_EQ(map->regenMapHEdge[0].size(), 4u);
     }
-    // Width 0: no grid whatever height and regenLine say.
-    {
+    // Width 0: no grid whatever height and regenLine say, even sizes that
+    // could not be read with a width.
+    for (const auto& [height, regenLine] : {std::pair{12, 0}, std::pair{-1, -7},
+                                           std::pair{std::numeric_limits<std::int32_t>::max(), MapInfo::MaxRegenLine + 1}}) {
         auto bytes = Smallest();
-        Patch(bytes, kHeight, 12);
+        Patch(bytes, kHeight, height);
+        Patch(bytes, kHeight + 4, regenLine);
         const auto map = MapInfoParser::ReadMapFromBytes(bytes);
-        ASSERT_NE(map, nullptr);
-        EXPECT_EQ(map->height, 12);
-        EXPECT_FALSE(map->GetStartMap(0, 0).has_value());
+        ASSERT_NE(map, nullptr) << height;
+        EXPECT_EQ(map->height, height);
+        EXPECT_EQ(map->regenLine, regenLine);
+        EXPECT_TRUE(map->startMap.empty() && map->regenMap.empty() && map->startMapHEdge.empty() &&
+                    map->startMapVEdge.empty() && map->regenMapHEdge.empty() && map->regenMapVEdge.empty());
+        EXPECT_EQ(MapInfoParser::WriteMapToBytes(*map), bytes);
     }
 }
 
@@ -353,37 +359,93 @@ TEST(MapInfoParserTest, ListCountsOfZeroOrLessAreEmpty) {
     EXPECT_TRUE(map->rule.fixedPills.empty());
 }
 
-TEST(MapInfoParserTest, BadCountsAndSizesGiveNoMap) {
+TEST(MapInfoParserTest, BadCountsAndSizesSayWhichFieldFailedAndWhere) {
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
     struct Case {
-        const char* name;
-        std::size_t at;
-        std::int32_t value;
+        std::vector<std::pair<std::size_t, std::int32_t>> patches;
+        ResultCode code;
+        const char* error;
     };
     const Case cases[] = {
-        {"negative string length", 0, -1},
-        {"string longer than the data", 0, 1000},
-        {"huge string length", 0, std::numeric_limits<std::int32_t>::max()},
-        {"negative int32 array", kAsteroidRandomCount, -1},
-        {"negative goal scores", kGoalScoreCount, -2},
-        {"int32 array past the data", kGoalScoreCount, 1 << 28},
-        {"list past the data", kBigCoinCount, std::numeric_limits<std::int32_t>::max()},
-        {"next ids past the data", kNextIdCount, 100},
-        {"negative width", kWidth, -1},
-        {"width beyond the board", kWidth, MapInfo::MaxBoardSide + 1},
-        {"huge width", kWidth, std::numeric_limits<std::int32_t>::max()},
-        {"height beyond the board", kHeight, MapInfo::MaxBoardSide + 1},
-        {"negative height", kHeight, -1},
+        {{{0, -1}}, ResultCode::OutOfRange, "id length -1 below 0 at offset 0"},
+        {{{0, 1000}}, ResultCode::OutOfRange, "id length 1000 above the 255 bytes left at offset 0"},
+        {{{0, kMax}}, ResultCode::OutOfRange, "id length 2147483647 above the 255 bytes left at offset 0"},
+        {{{kAsteroidRandomCount, -1}}, ResultCode::OutOfRange, "specialAsteroidRandomCount count -1 below 0 at offset 66"},
+        {{{kGoalScoreCount, -2}}, ResultCode::OutOfRange, "goalScore count -2 below 0 at offset 118"},
+        {{{kGoalScoreCount, 1 << 28}}, ResultCode::OutOfRange,
+         "goalScore count 268435456 needs 1073741824 bytes, only 137 left at offset 118"},
+        {{{kBigCoinCount, kMax}}, ResultCode::OutOfRange,
+         "bigCoin count 2147483647 needs at least 36507221999 bytes, only 197 left at offset 58"},
+        {{{kNextIdCount, 100}}, ResultCode::OutOfRange, "nextId count 100 needs at least 400 bytes, only 226 left at offset 29"},
+        {{{kWidth, -1}}, ResultCode::OutOfRange, "width -1 below 0 at offset 37"},
+        {{{kWidth, MapInfo::MaxBoardSide + 1}}, ResultCode::OutOfRange, "width 65 above 64 at offset 37"},
+        {{{kWidth, kMax}}, ResultCode::OutOfRange, "width 2147483647 above 64 at offset 37"},
+        {{{kWidth, 2}, {kHeight, MapInfo::MaxBoardSide + 1}}, ResultCode::OutOfRange, "height 65 above 64 at offset 41"},
+        {{{kWidth, 2}, {kHeight, -1}}, ResultCode::OutOfRange, "height -1 below 0 at offset 41"},
+        {{{kWidth, 2}, {kHeight + 4, MapInfo::MaxRegenLine + 1}}, ResultCode::OutOfRange,
+         "regenLine 257 above 256 at offset 45"},
+        // Width set with a grid that would need more bytes than remain.
+        {{{kWidth, MapInfo::MaxBoardSide}, {kHeight, MapInfo::MaxBoardSide}}, ResultCode::OutOfRange,
+         "startMap 64 x 64 records need at least 229376 bytes, only 201 left at offset 58"},
     };
     for (const auto& c : cases) {
         auto bytes = Smallest();
-        Patch(bytes, c.at, c.value);
-        EXPECT_EQ(MapInfoParser::ReadMapFromBytes(bytes), nullptr) << c.name;
+        for (const auto& [at, value] : c.patches) Patch(bytes, at, value);
+        EXPECT_EQ(MapInfoParser::ReadMapFromBytes(bytes), nullptr) << c.error;
+        const auto read = MapInfoParser::ReadMap(bytes);
+        ASSERT_FALSE(read) << c.error;
+        EXPECT_EQ(read.Error().code, c.code) << c.error;
+        EXPECT_EQ(read.Error().Describe(), c.error);
     }
-    // Width set with a grid that would need more bytes than remain.
-    auto bytes = Smallest();
-    Patch(bytes, kWidth, MapInfo::MaxBoardSide);
-    Patch(bytes, kHeight, MapInfo::MaxBoardSide);
-    EXPECT_EQ(MapInfoParser::ReadMapFromBytes(bytes), nullptr);
+}
+
+TEST(MapInfoParserTest, ErrorsNameTheElementInsideListsAndGrids) {
+    auto insert = [](std::vector<std::uint8_t>& bytes, std::size_t at, const Bytes& extra) {
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), extra.b.begin(), extra.b.end());
+    };
+    auto describe = [](const std::vector<std::uint8_t>& bytes) {
+        const auto read = MapInfoParser::ReadMap(bytes);
+        return read ? std::string("(read)") : read.Error().Describe();
+    };
+    // Cut one byte short: the missions' count is the last field.
+    {
+        auto bytes = Smallest();
+        bytes.pop_back();
+        EXPECT_EQ(describe(bytes), "mission needs 4 bytes, only 3 left at offset 255");
+        EXPECT_EQ(MapInfoParser::ReadMap(bytes).Error().code, ResultCode::Truncated);
+        bytes.resize(kWidth);
+        EXPECT_EQ(describe(bytes), "width needs 4 bytes, the data ends at offset 37");
+    }
+    // Thirteen colour weights, one more than there are colours.
+    {
+        auto bytes = Smallest();
+        constexpr std::size_t kColorWeightCount = 227;
+        Patch(bytes, kColorWeightCount, 13);
+        insert(bytes, kColorWeightCount + 4, Bytes().zeros(13));
+        EXPECT_EQ(describe(bytes), "blockColorWeight count 13 above 12 at offset 227");
+    }
+    // The second fixed pill's right colour.
+    {
+        auto bytes = Smallest();
+        Patch(bytes, kFixedPillCount, 2);
+        insert(bytes, kFixedPillCount + 4, Bytes().i32(1).i32(2).i32(3).i32(13));
+        EXPECT_EQ(describe(bytes), "fixedPills[1].rightColor 13 is not a colour at offset 191");
+    }
+    // An asteroid count beyond the cells of the largest board.
+    {
+        auto bytes = Smallest();
+        Patch(bytes, kAsteroidRandomCount, 1);
+        insert(bytes, kAsteroidRandomCount + 4, Bytes().i32(MapInfo::MaxBoardCells + 1));
+        EXPECT_EQ(describe(bytes), "specialAsteroidRandomCount[0] 4097 above 4096 at offset 70");
+    }
+    // A cell of the start layout: (1, 0) is the second record from offset 58,
+    // its second colour 20 bytes into the record.
+    {
+        auto map = StageMapBuilder(2, 2, 1).Build();
+        map.startMap[1][0].colorType2 = static_cast<proto::ColorType>(99);
+        EXPECT_EQ(describe(MapInfoParser::WriteMapToBytes(map)),
+                  "startMap[1][0].colorType2 99 is not a colour at offset 134");
+    }
 }
 
 TEST(MapInfoParserTest, OutOfRangeValuesAreRejected) {
@@ -473,12 +535,27 @@ TEST(MapInfoParserTest, ReadAllMapKeepsAbsentEntriesForUnreadableMaps) {
     ASSERT_NE(maps[2], nullptr);
     EXPECT_EQ(*maps[2], RichMap());
 
-    // A count that the data cannot hold gives an empty list at once.
+    // A count above what the data holds: every map that is there is kept, a
+    // cut-off last record is an absent entry, and no entry is made ahead.
     Bytes huge;
     huge.i32(std::numeric_limits<std::int32_t>::max());
     huge.b.insert(huge.b.end(), good.begin(), good.end());
-    MapInfoReader hugeReader(huge.b);
-    EXPECT_TRUE(MapInfoParser::ReadAllMap(hugeReader).empty());
+    huge.b.insert(huge.b.end(), good.begin(), good.end());
+    {
+        MapInfoReader hugeReader(huge.b);
+        const auto kept = MapInfoParser::ReadAllMap(hugeReader);
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_TRUE(kept[0] && kept[1]);
+        EXPECT_LE(kept.capacity(), huge.b.size() / MapInfoParser::MinMapBytes);
+    }
+    huge.b.insert(huge.b.end(), good.begin(), good.begin() + 30);
+    MapInfoReader cutReader(huge.b);
+    const auto cut = MapInfoParser::ReadAllMap(cutReader);
+    ASSERT_EQ(cut.size(), 3u);
+    EXPECT_TRUE(cut[0] && cut[1]);
+    EXPECT_EQ(cut[2], nullptr);
+    ASSERT_TRUE(cutReader.Error().has_value());
+    EXPECT_EQ(cutReader.Error()->code, ResultCode::Truncated);
 }
 
 TEST(MapInfoParserTest, HiddenListHasNoFlagByte) {

@@ -1,6 +1,7 @@
 #include "rules/PuxGameLogic.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -395,6 +396,24 @@ TEST(PuxGameLogicLoadTest, ReloadEmptiesTheAsteroidListsAndKeepsIds) {
     logic.GameMapLoader(SampleStage());  // the versus continue's direct call
     EXPECT_EQ(logic.ListAsteroid().size(), 1u);
     EXPECT_EQ(logic.ListRegenBigCoin().size(), 1u);
+}
+
+TEST(PuxGameLogicLoadTest, StageWithoutColumnsLoadsAsAnEmptyBoardWhateverItsHeight) {
+    // The stage-map reader takes height and regenLine as read when width is
+    // 0; the board must not size grids by them.
+    for (const std::int32_t height : {std::numeric_limits<std::int32_t>::max(), -5, 12}) {
+        auto stage = std::make_shared<MapInfo>();
+        stage->height = height;
+        stage->regenLine = std::numeric_limits<std::int32_t>::max();
+        PuxGameLogic logic;
+        logic.Init(stage, 3);
+        EXPECT_EQ(logic.Width(), 0);
+        EXPECT_EQ(logic.Height(), 0);
+        EXPECT_TRUE(logic.edgeHData.Empty() && logic.edgeVData.Empty()) << height;
+        logic.OnFixedUpdate(0.02f);
+        logic.OnGameNewLineSig({}, {}, {});
+        EXPECT_EQ(logic.GetNumOfVirusesInMap(), 0);
+    }
 }
 
 TEST(PuxGameLogicLoadTest, SameSeedGivesTheSameRandomBoard) {
