@@ -414,7 +414,9 @@ void PuxGameLogic::RemoveGimmickLockBlock(const BlockPtr& block) {
 
 void PuxGameLogic::ForceToReturnUseBlock(const BlockPtr& block) {
     if (!block) return;
-    EmptyCellData(block->Type(), block->GetCurMainCell());
+    // Both halves, as for a drag: a half left behind would match, block and
+    // be found already registered when the pill is put back.
+    EmptyBlockCells(block);
     RemoveBlock(listUseBlock, block.get());
 }
 
@@ -579,10 +581,6 @@ void PuxGameLogic::ClearLists() {
     listLockCoinData.clear();
     listMaskBlock.clear();
     listMovingShell.clear();
-    // The asteroid rules expect these to hold the asteroids of this layout
-    // only; a reload must not keep those of the previous one.
-    listAsteroid.clear();
-    listRegenAsteroid.clear();
 }
 
 void PuxGameLogic::GameMapLoader(std::shared_ptr<MapInfo> map) {
@@ -595,9 +593,11 @@ void PuxGameLogic::GameMapLoader(std::shared_ptr<MapInfo> map) {
         PuxRandomMapGenerator generator(m.rule.mapGeneration.randomInfo, rand, m.width, m.height);
         m.startMap = generator.GenerateRandomMap(m.startMap);
     }
-    // A direct call (versus continue) must not keep the previous layout's
-    // lists either.
-    ClearLists();
+    // The asteroid rules expect these to hold this layout's asteroids only,
+    // also after a direct call (the versus continue), which keeps the other
+    // lists that ClearLists empties.
+    listAsteroid.clear();
+    listRegenAsteroid.clear();
 
     playColor.clear();
     colorHistory.clear();

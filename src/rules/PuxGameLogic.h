@@ -111,8 +111,11 @@ public:
     void RegenerateMap(std::shared_ptr<MapInfo> map);
     void ClearLists();
     // Builds the board from the stage (kept by reference and written to: the
-    // regen outsize positions are shifted and mapVirusCount set). Every list
-    // of the previous layout, asteroids included, is emptied first.
+    // regen outsize positions are shifted and mapVirusCount set). Of the
+    // previous layout's lists it empties the use, movable, dust and random
+    // virus lists and both asteroid lists (the asteroid rules expect those
+    // to hold this layout's asteroids only); the others are ClearLists' job,
+    // so a direct call (the versus continue) keeps them.
     void GameMapLoader(std::shared_ptr<MapInfo> map);
     void ReadMapDataBlock(PuxUpdateAddCell& record);
     void ReadMapDataLightBulb(PuxUpdateAddCell& record);
@@ -165,6 +168,8 @@ public:
     void RemoveBlockDataList(const BlockPtr& block);
     void AddGimmickLockBlock(const BlockPtr& block);
     void RemoveGimmickLockBlock(const BlockPtr& block);
+    // Takes the block out of its cells (both halves of a two-cell pill) and
+    // out of listUseBlock.
     void ForceToReturnUseBlock(const BlockPtr& block);
 
     // ---- Queries --------------------------------------------------------------
@@ -522,6 +527,9 @@ public:
     // ---- end targeting ----
 
 private:
+    // Empties the cells of its grid that hold the block: the cell of its
+    // position and, for a pill, both halves.
+    void EmptyBlockCells(const BlockPtr& block);
     // Draws a block's cloud show and hide times.
     void DrawCloudTimes(MapInfo::Block& data);
     void WriteCell(CellGrid& grid, Point cell, const BlockPtr& block, std::int32_t myData, Point linkData,

@@ -227,16 +227,20 @@ std::int32_t PuxGameLogic::GetColliderDropY(const PuxGameBlock& block, const Pux
 
 // ---- Drag and placement -------------------------------------------------------------
 
-void PuxGameLogic::DragStart(const BlockPtr& block) {
-    if (!block) return;
+void PuxGameLogic::EmptyBlockCells(const BlockPtr& block) {
     CellGrid& grid = GetCellData(block->Type());
-    // Both halves of a two-cell pill leave the grid, not only the cell of
-    // its position: a half left behind would match, block and be found
-    // "already registered" when the pill is put back.
     const Point cells[3] = {block->GetCell(), block->GetCurMainCell(), block->GetCurSubCell()};
     for (const Point c : cells) {
         if (grid.Contains(c) && grid.At(c).block == block) EmptyCellData(block->Type(), c);
     }
+}
+
+void PuxGameLogic::DragStart(const BlockPtr& block) {
+    if (!block) return;
+    // Both halves of a two-cell pill leave the grid, not only the cell of
+    // its position: a half left behind would match, block and be found
+    // "already registered" when the pill is put back.
+    EmptyBlockCells(block);
     listUseBlock.erase(std::remove(listUseBlock.begin(), listUseBlock.end(), block), listUseBlock.end());
     dragBlock = block;
     if (!_services->OnTutorial() && block->Type() == proto::BLOCK_TYPE_PILL_ONE) {

@@ -205,6 +205,30 @@ TEST_F(PuxGameLogicMotionTest, DragStartTakesBothHalvesOutOfTheGrid) {
     }
 }
 
+TEST_F(PuxGameLogicMotionTest, ForceToReturnUseBlockEmptiesBothCellsOfATwoCellPill) {
+    auto neighbour = Block(proto::BLOCK_TYPE_PILL_ONE, Point(3, 6));
+    ASSERT_TRUE(logic.AddCellData(neighbour, ADD::BLOCK_SPAWNED));
+    for (const auto rot : {proto::ROTATION_TYPE_0, proto::ROTATION_TYPE_90, proto::ROTATION_TYPE_180,
+                           proto::ROTATION_TYPE_270}) {
+        auto two = Block(proto::BLOCK_TYPE_PILL_TWO, Point(4, 6), rot);
+        ASSERT_TRUE(logic.AddCellData(two, ADD::BLOCK_SPAWNED));
+        logic.ListUseBlock().push_back(two);
+        ASSERT_NE(two->GetCurMainCell(), two->GetCurSubCell());
+        ASSERT_EQ(logic.MainCellData.At(two->GetCurSubCell()).block, two);
+        logic.ForceToReturnUseBlock(two);
+        for (std::int32_t x = 0; x < 7; ++x) {
+            for (std::int32_t y = 0; y < 12; ++y) EXPECT_NE(logic.MainCellData.At(x, y).block, two) << x << "," << y;
+        }
+        EXPECT_EQ(std::count(logic.ListUseBlock().begin(), logic.ListUseBlock().end(), two), 0);
+        // The same cells take a pill again.
+        auto again = Block(proto::BLOCK_TYPE_PILL_TWO, Point(4, 6), rot);
+        EXPECT_TRUE(logic.AddCellData(again, ADD::BLOCK_SPAWNED));
+        logic.EmptyCellData(proto::BLOCK_TYPE_PILL_TWO, again->GetCurMainCell());
+        logic.EmptyCellData(proto::BLOCK_TYPE_PILL_TWO, again->GetCurSubCell());
+    }
+    EXPECT_EQ(logic.MainCellData.At(3, 6).block, neighbour);
+}
+
 TEST_F(PuxGameLogicMotionTest, AddGameBlockAcceptsWhereTheColumnHasRoom) {
     // One-cell block dropped on an occupied cell with free cells below.
     Wall(Point(3, 5));

@@ -385,17 +385,30 @@ TEST(PuxGameLogicLoadTest, LoadingBuildsGridsPlayColoursAndStartRecords) {
     EXPECT_EQ(edges->data[0].pos, Point(0, 1));
 }
 
-TEST(PuxGameLogicLoadTest, ReloadEmptiesTheAsteroidListsAndKeepsIds) {
+TEST(PuxGameLogicLoadTest, ReloadEmptiesTheListsAndADirectLoadKeepsAllButItsOwn) {
     PuxGameLogic logic;
     logic.Init(SampleStage(), 5);
     const auto firstIds = logic.GameID().nextID;
+    const auto colours = logic.PlayColor();
     logic.RegenerateMap(SampleStage());
     EXPECT_EQ(logic.ListAsteroid().size(), 1u);
     EXPECT_EQ(logic.ListBlock().size(), 4u);
-    EXPECT_GT(logic.GameID().nextID, firstIds);  // ids are not reset by a reload
-    logic.GameMapLoader(SampleStage());  // the versus continue's direct call
-    EXPECT_EQ(logic.ListAsteroid().size(), 1u);
     EXPECT_EQ(logic.ListRegenBigCoin().size(), 1u);
+    EXPECT_GT(logic.GameID().nextID, firstIds);  // ids are not reset by a reload
+
+    // The versus continue's direct call empties the use, movable and dust
+    // lists and both asteroid lists; the lists ClearLists empties stay.
+    auto stage = SampleStage();
+    stage->specialAsteroid.push_back({false, Point(0, 1), Point(1, 1)});
+    logic.GameMapLoader(stage);
+    EXPECT_EQ(logic.ListAsteroid().size(), 1u);
+    ASSERT_EQ(logic.ListRegenAsteroid().size(), 1u);
+    EXPECT_EQ(logic.ListRegenAsteroid()[0].position, Point(0, 5));
+    EXPECT_EQ(logic.ListUseBlock().size(), 1u);     // the new layout's pill only
+    EXPECT_EQ(logic.ListBlock().size(), 8u);        // kept, then the new layout's
+    EXPECT_EQ(logic.ListRegenBigCoin().size(), 2u);
+    EXPECT_EQ(logic.PlayColor(), colours);          // the kept colours, in first-sight order
+    EXPECT_EQ(logic.GetNumOfVirusesInMap(), 2);     // counted on the new grids
 }
 
 TEST(PuxGameLogicLoadTest, StageWithoutColumnsLoadsAsAnEmptyBoardWhateverItsHeight) {
