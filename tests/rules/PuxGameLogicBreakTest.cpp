@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MatchBoard.h"
+#include "RulesTestUtil.h"
 #include "rules/PuxUpdateChangeBlock.h"
 #include "rules/PuxUpdateDestroy.h"
 
@@ -71,6 +72,8 @@ struct NeighbourCase {
     proto::BlockStatus topAfter;
 };
 
+void PrintTo(const NeighbourCase& c, std::ostream* os) { *os << c.name; }
+
 class GimmickNextToAMatch : public ::testing::TestWithParam<NeighbourCase> {};
 
 TEST_P(GimmickNextToAMatch, Reacts) {
@@ -103,13 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true, proto::BLOCK_STATUS_NONE},
         NeighbourCase{"locked brick", proto::BLOCK_TYPE_GIMMICK_BRICK, proto::COLOR_TYPE_NONE,
                       proto::BLOCK_STATUS_LOCKED, false, true, proto::BLOCK_STATUS_LOCKED}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (auto& ch : n) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return n;
-    });
+    CaseName());
 
 TEST(BreakCauses, SilverChainEdgeBreaksGoldStays) {
     MatchBoard board({"...", "RR."}, [](StageMapBuilder& s) {

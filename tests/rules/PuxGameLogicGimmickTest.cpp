@@ -38,6 +38,8 @@ struct OxCase {
     bool flips;
 };
 
+void PrintTo(const OxCase& c, std::ostream* os) { *os << c.name; }
+
 class OxAfterALandingWithoutMatch : public ::testing::TestWithParam<OxCase> {};
 
 TEST_P(OxAfterALandingWithoutMatch, FlipsUnlessHeld) {
@@ -69,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, OxAfterALandingWithoutMatch,
                          ::testing::Values(OxCase{"Free", proto::BLOCK_STATUS_NONE, true},
                                            OxCase{"Cloud", proto::BLOCK_STATUS_CLOUD, true},
                                            OxCase{"Ice", proto::BLOCK_STATUS_ICE, false}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseName());
 
 TEST(HelmetVirus, SwitchesAfterOneLandingAndNotAfterTwo) {
     MatchBoard board({"B...", "...."}, [](StageMapBuilder& s) { s.Status(0, 1, proto::BLOCK_STATUS_HELMET, 3); });
@@ -141,6 +143,8 @@ struct UfoCase {
     bool hit;
 };
 
+void PrintTo(const UfoCase& c, std::ostream* os) { *os << c.name; }
+
 class AsteroidHit : public ::testing::TestWithParam<UfoCase> {};
 
 TEST_P(AsteroidHit, OnOrBesideIt) {
@@ -170,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UfoCase{"MatchAbove", {{2, 3}}, false, true}, UfoCase{"MatchTwoAway", {{3, 3}}, false, false},
                       UfoCase{"SkillBeside", {{0, 1}}, true, false}, UfoCase{"SkillOn", {{2, 2}}, true, true},
                       UfoCase{"FourNeighboursOneHit", {{0, 1}, {0, 2}, {3, 1}, {1, 0}}, false, true}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST(AsteroidHit, AlreadyInTheRecordIsNotHitAgain) {
     MatchBoard board({"...", "...", "..."},
@@ -257,6 +261,8 @@ struct HelpCase {
     std::vector<proto::BlockType> allowed;
 };
 
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
+
 class RandomHelpBlock : public ::testing::TestWithParam<HelpCase> {};
 
 TEST_P(RandomHelpBlock, BecomesAHelpBlock) {
@@ -308,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {proto::BLOCK_TYPE_HELP_MUSHROOM, proto::BLOCK_TYPE_HELP_FLOWER}},
                       HelpCase{"SkillNoMushroom", proto::BLOCK_TYPE_HELP_RANDOM, true, false,
                                {proto::BLOCK_TYPE_HELP_FLOWER, proto::BLOCK_TYPE_HELP_SHELL}}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST(RandomHelpBlock, SkillBlockKeepsItsColour) {
     MatchBoard board({"..", ".."}, [](StageMapBuilder& s) { s.Cell(0, 1, proto::BLOCK_TYPE_HELP_RANDOM_FLOWER, B); });
@@ -441,6 +447,8 @@ struct BoxStatusCase {
     bool counts;
 };
 
+void PrintTo(const BoxStatusCase& c, std::ostream* os) { *os << c.name; }
+
 class BonusCountBoxStatus : public ::testing::TestWithParam<BoxStatusCase> {};
 
 TEST_P(BonusCountBoxStatus, CountsOnlyUnderLightStatuses) {
@@ -460,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, BonusCountBoxStatus,
                                            BoxStatusCase{"BoxOne", proto::BLOCK_STATUS_BOX, 1, true},
                                            BoxStatusCase{"BoxTwo", proto::BLOCK_STATUS_BOX, 2, false},
                                            BoxStatusCase{"Dust", proto::BLOCK_STATUS_DUST, 0, false}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseName());
 
 // ---- Big coins ---------------------------------------------------------------------------------------------------
 
@@ -496,6 +504,8 @@ struct CoverCase {
     bool covers;
 };
 
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
+
 class BigCoinCover : public ::testing::TestWithParam<CoverCase> {};
 
 TEST_P(BigCoinCover, OnlyBreakableBlocksCover) {
@@ -511,7 +521,7 @@ TEST_P(BigCoinCover, OnlyBreakableBlocksCover) {
 INSTANTIATE_TEST_SUITE_P(Blocks, BigCoinCover,
                          ::testing::Values(CoverCase{"Virus", 'R', true}, CoverCase{"Wall", '#', false},
                                            CoverCase{"Pill", 'r', false}, CoverCase{"Nothing", '.', false}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseName());
 
 TEST(BigCoin, OffTheBoardIsSkipped) {
     MatchBoard board({"..", ".."});

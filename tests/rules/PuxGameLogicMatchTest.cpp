@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MatchBoard.h"
+#include "RulesTestUtil.h"
 
 namespace tavor::test {
 namespace {
@@ -19,6 +20,8 @@ struct RunCase {
     proto::ColorType colour;
     std::vector<Point> hits;  // empty: nothing breaks
 };
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class RunRules : public ::testing::TestWithParam<RunCase> {};
 
@@ -78,13 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](StageMapBuilder& s) { s.Status(1, 0, proto::BLOCK_STATUS_CLOUD); }, PILL, {2, 0}, R,
                 {{0, 0}, {1, 0}, {2, 0}}},
         RunCase{"a wall is no part of a run", {"R#."}, {}, PILL, {2, 0}, R, {}}),
-    [](const ::testing::TestParamInfo<RunCase>& info) {
-        std::string n = info.param.name;
-        for (auto& ch : n) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return n;
-    });
+    CaseName());
 
 TEST(MatchDetection, AsteroidOverACellStopsTheRun) {
     MatchBoard board({"RR."});
@@ -174,6 +171,8 @@ struct ThornCase {
     bool hits;
 };
 
+void PrintTo(const ThornCase& c, std::ostream* os) { *os << c.name; }
+
 class ThornCheck : public ::testing::TestWithParam<ThornCase> {};
 
 TEST_P(ThornCheck, ChargedThornPointingAtTheHalfBreaksIt) {
@@ -196,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThornCheck,
                                            ThornCase{"uncharged", 1, proto::BLOCK_STATUS_NONE, 2, false},
                                            ThornCase{"pointing away", 2, proto::BLOCK_STATUS_NONE, 1, false},
                                            ThornCase{"under a bubble", 2, proto::BLOCK_STATUS_BUBBLE, 2, false},
-                                           ThornCase{"under a cloud", 2, proto::BLOCK_STATUS_CLOUD, 2, true}));
+                                           ThornCase{"under a cloud", 2, proto::BLOCK_STATUS_CLOUD, 2, true}),
+                         CaseName());
 
 TEST(MatchDetection, FindSameColorKeepsOnlyDirectionsWithAPill) {
     MatchBoard board({"R..", "R..", "rRR"});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MatchBoard.h"
+#include "RulesTestUtil.h"
 #include "rules/PuxUpdateCellData.h"
 
 namespace tavor::test {
@@ -11,6 +12,7 @@ namespace {
 using S = proto::BlockStatus;
 
 struct HitCase {
+    const char* name;
     S status;
     std::int32_t value;
     bool through;        // the hit reaches the block
@@ -18,6 +20,8 @@ struct HitCase {
     S topAfter;
     std::int32_t valueAfter;
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class StatusHitTable : public ::testing::TestWithParam<HitCase> {};
 
@@ -43,18 +47,19 @@ TEST_P(StatusHitTable, RowByRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, StatusHitTable,
-    ::testing::Values(HitCase{S::BLOCK_STATUS_BUBBLE, 0, false, true, S::BLOCK_STATUS_CLOUD, 0},
-                      HitCase{S::BLOCK_STATUS_VIRUS_BRICK, 0, false, true, S::BLOCK_STATUS_CLOUD, 0},
-                      HitCase{S::BLOCK_STATUS_HELMET, 0, false, false, S::BLOCK_STATUS_HELMET, 0},
-                      HitCase{S::BLOCK_STATUS_HELMET_OFF, 0, true, false, S::BLOCK_STATUS_HELMET_OFF, 0},
-                      HitCase{S::BLOCK_STATUS_ICE, 2, false, true, S::BLOCK_STATUS_ICE, 1},
-                      HitCase{S::BLOCK_STATUS_ICE, 1, false, true, S::BLOCK_STATUS_CLOUD, 0},
-                      HitCase{S::BLOCK_STATUS_ICE, 3, false, true, S::BLOCK_STATUS_CLOUD, 0},
-                      HitCase{S::BLOCK_STATUS_DUST, 0, true, false, S::BLOCK_STATUS_DUST, 0},
-                      HitCase{S::BLOCK_STATUS_CLOUD, 0, true, false, S::BLOCK_STATUS_CLOUD, 0},
-                      HitCase{S::BLOCK_STATUS_LOCKED, 0, false, false, S::BLOCK_STATUS_LOCKED, 0},
-                      HitCase{S::BLOCK_STATUS_BOX, 2, false, true, S::BLOCK_STATUS_BOX, 1},
-                      HitCase{S::BLOCK_STATUS_BOX, 1, false, true, S::BLOCK_STATUS_CLOUD, 0}));
+    ::testing::Values(HitCase{"Bubble", S::BLOCK_STATUS_BUBBLE, 0, false, true, S::BLOCK_STATUS_CLOUD, 0},
+                      HitCase{"VirusBrick", S::BLOCK_STATUS_VIRUS_BRICK, 0, false, true, S::BLOCK_STATUS_CLOUD, 0},
+                      HitCase{"Helmet", S::BLOCK_STATUS_HELMET, 0, false, false, S::BLOCK_STATUS_HELMET, 0},
+                      HitCase{"HelmetOff", S::BLOCK_STATUS_HELMET_OFF, 0, true, false, S::BLOCK_STATUS_HELMET_OFF, 0},
+                      HitCase{"Ice2", S::BLOCK_STATUS_ICE, 2, false, true, S::BLOCK_STATUS_ICE, 1},
+                      HitCase{"Ice1", S::BLOCK_STATUS_ICE, 1, false, true, S::BLOCK_STATUS_CLOUD, 0},
+                      HitCase{"Ice3", S::BLOCK_STATUS_ICE, 3, false, true, S::BLOCK_STATUS_CLOUD, 0},
+                      HitCase{"Dust", S::BLOCK_STATUS_DUST, 0, true, false, S::BLOCK_STATUS_DUST, 0},
+                      HitCase{"Cloud", S::BLOCK_STATUS_CLOUD, 0, true, false, S::BLOCK_STATUS_CLOUD, 0},
+                      HitCase{"Locked", S::BLOCK_STATUS_LOCKED, 0, false, false, S::BLOCK_STATUS_LOCKED, 0},
+                      HitCase{"Box2", S::BLOCK_STATUS_BOX, 2, false, true, S::BLOCK_STATUS_BOX, 1},
+                      HitCase{"Box1", S::BLOCK_STATUS_BOX, 1, false, true, S::BLOCK_STATUS_CLOUD, 0}),
+    CaseName());
 
 TEST(BlockStatuses, SideEffectsOfTheHitRule) {
     MatchBoard board({"RBY"}, [](StageMapBuilder& s) {

@@ -155,6 +155,8 @@ struct BreakCase {
     bool expected;
 };
 
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+
 class CanBreakCellPoint : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(CanBreakCellPoint, FollowsTheFourWalks) {
@@ -185,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"TwoEmptyBelow", {"#_#", "#.#", "#.#"}, R, true},
                       BreakCase{"OneBelowOneAbove", {"#.#", "#_#", "#.#"}, R, true},
                       BreakCase{"WallAroundOneCell", {"###", "#_#", "###"}, R, false}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST(GetEmptyPointWithFallback, FallsBackToTheBottomRowsThenToAnyPlace) {
     // Rows 1..3 full; row 0 has one empty cell between two red pills.

@@ -1,7 +1,12 @@
 #pragma once
 // Small helpers shared by the rules tests.
+#include <cctype>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "rules/PuxGameLogic.h"
 
@@ -30,5 +35,21 @@ inline BlockPtr MakeBlock(PuxGameLogic& logic, proto::BlockType type, Point main
     b->SetCell(main);
     return b;
 }
+
+// Name generator for parameterised suites whose cases carry a `name`: the
+// test name is the case name with every character but letters and digits
+// turned into '_' ("row of three" -> row_of_three), so names stay short and
+// do not change between runs. Each case type also gets a PrintTo that prints
+// its name, so the listed parameter is not the case's raw bytes.
+struct CaseName {
+    template <class P>
+    std::string operator()(const ::testing::TestParamInfo<P>& info) const {
+        std::string n = info.param.name;
+        for (auto& ch : n) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return n;
+    }
+};
 
 }  // namespace tavor::test
