@@ -2,9 +2,13 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
-#include <stdexcept>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <google/protobuf/generated_enum_reflection.h>
 
@@ -16,22 +20,538 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-[[noreturn]] void Bad(const std::string& what) { throw std::runtime_error(what); }
-
-// ---- Scalars --------------------------------------------------------------------
-
-std::int32_t Int(const json& v, const std::string& name) {
-    if (!v.is_number_integer()) Bad(name + ": expected an integer");
-    const auto n = v.get<std::int64_t>();
-    if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
-        Bad(name + ": outside the 32-bit range");
-    return static_cast<std::int32_t>(n);
+MapInfo::Block EmptyCell(std::int32_t x, std::int32_t y) {
+    MapInfo::Block b;
+    b.point = {x, y};
+    return b;
 }
 
-float Float(const json& v, const std::string& name) {
-    if (!v.is_number()) Bad(name + ": expected a number");
-    return static_cast<float>(v.get<double>());
+// ---- Reading: the element being read and the first failure -----------------------
+
+// Keeps where in the source the reading is ("rule.fixedPills[2]") and the
+// first failure; later reads go on with defaults and are not reported.
+class Source {
+public:
+    bool Failed() const { return _error.has_value(); }
+    const std::optional<ResultError>& Error() const { return _error; }
+
+    // `key` is placed under the element being read.
+    void Fail(ResultCode code, std::string text, const std::string& key = {}) {
+        if (!_error) _error = MakeError(code, std::move(text), Path(key));
+    }
+
+    class Element {
+    public:
+        Element(Source& source, std::string segment) : _source(source) { _source._path.push_back(std::move(segment)); }
+        Element(Source& source, std::size_t index) : Element(source, "[" + std::to_string(index) + "]") {}
+        ~Element() { _source._path.pop_back(); }
+        Element(const Element&) = delete;
+        Element& operator=(const Element&) = delete;
+
+    private:
+        Source& _source;
+    };
+
+private:
+    std::string Path(const std::string& key) const {
+        std::string path;
+        auto add = [&path](const std::string& segment) {
+            if (!path.empty() && segment[0] != '[') path += '.';
+            path += segment;
+        };
+        for (const auto& segment : _path) add(segment);
+        if (!key.empty()) add(key);
+        return path;
+    }
+
+    std::vector<std::string> _path;
+    std::optional<ResultError> _error;
+};
+
+using Keys = std::initializer_list<const char*>;
+
+// Refuses keys the object may not have (a misspelt key would otherwise be
+// ignored without a word); false when `v` is not an object.
+bool Object(Source& in, const json& v, Keys allowed, const std::string& key = {}) {
+    if (!v.is_object()) {
+        in.Fail(ResultCode::WrongType, "is not an object", key);
+        return false;
+    }
+    for (const auto& item : v.items()) {
+        bool known = false;
+        for (const char* k : allowed) known = known || item.key() == k;
+        if (!known) in.Fail(ResultCode::Malformed, "is an unknown key", key.empty() ? item.key() : key + "." + item.key());
+    }
+    return true;
 }
+
+const json* Field(const json& object, const char* key) {
+    if (!object.is_object()) return nullptr;
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+// ---- Reading: scalars -------------------------------------------------------------
+
+std::int32_t Int(Source& in, const json& v, const std::string& key) {
+    // Whole numbers beyond 64 bits arrive as doubles.
+    if (v.is_number_float() && std::isfinite(v.get<double>()) && std::floor(v.get<double>()) == v.get<double>()) {
+        in.Fail(ResultCode::OutOfRange, v.dump() + " is outside the 32-bit range", key);
+        return 0;
+    }
+    if (!v.is_number_integer()) {
+        in.Fail(ResultCode::WrongType, "is not a whole number", key);
+        return 0;
+    }
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax)
+                               : v.get<std::int64_t>() < kMin || v.get<std::int64_t>() > kMax) {
+        in.Fail(ResultCode::OutOfRange, v.dump() + " is outside the 32-bit range", key);
+        return 0;
+    }
+    return static_cast<std::int32_t>(v.get<std::int64_t>());
+}
+
+float Float(Source& in, const json& v, const std::string& key) {
+    if (!v.is_number()) {
+        in.Fail(ResultCode::WrongType, "is not a number", key);
+        return 0.0f;
+    }
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        in.Fail(ResultCode::OutOfRange, v.dump() + " is outside the float range", key);
+        return 0.0f;
+    }
+    return static_cast<float>(d);
+}
+
+template <class E>
+E Enum(Source& in, const json& v, const std::string& key) {
+    if (v.is_number_integer()) return static_cast<E>(Int(in, v, key));
+    const auto* descriptor = google::protobuf::GetEnumDescriptor<E>();
+    if (!v.is_string()) {
+        in.Fail(ResultCode::WrongType, "is not a " + descriptor->name() + " member name or number", key);
+        return static_cast<E>(0);
+    }
+    const auto text = v.get<std::string>();
+    for (int i = 0; i < descriptor->value_count(); ++i) {
+        const auto number = descriptor->value(i)->number();
+        if (EnumMemberName(*descriptor, number) == text) return static_cast<E>(number);
+    }
+    in.Fail(ResultCode::OutOfRange, "\"" + text + "\" is not a " + descriptor->name() + " member", key);
+    return static_cast<E>(0);
+}
+
+void ReadInt(Source& in, const json& o, const char* key, std::int32_t& out) {
+    if (const auto* v = Field(o, key)) out = Int(in, *v, key);
+}
+
+void ReadFloat(Source& in, const json& o, const char* key, float& out) {
+    if (const auto* v = Field(o, key)) out = Float(in, *v, key);
+}
+
+void ReadBool(Source& in, const json& o, const char* key, bool& out) {
+    if (const auto* v = Field(o, key)) {
+        if (!v->is_boolean()) {
+            in.Fail(ResultCode::WrongType, "is not true or false", key);
+            return;
+        }
+        out = v->get<bool>();
+    }
+}
+
+void ReadString(Source& in, const json& o, const char* key, std::string& out) {
+    if (const auto* v = Field(o, key)) {
+        if (!v->is_string()) {
+            in.Fail(ResultCode::WrongType, "is not a text", key);
+            return;
+        }
+        out = v->get<std::string>();
+    }
+}
+
+template <class E>
+void ReadEnum(Source& in, const json& o, const char* key, E& out) {
+    if (const auto* v = Field(o, key)) out = Enum<E>(in, *v, key);
+}
+
+// The list under `key`, or none (absent, or not a list: failed).
+const json* List(Source& in, const json& o, const char* key) {
+    const auto* v = Field(o, key);
+    if (!v) return nullptr;
+    if (!v->is_array()) {
+        in.Fail(ResultCode::WrongType, "is not a list", key);
+        return nullptr;
+    }
+    return v;
+}
+
+// Calls read(entry) for each entry of the list under `key`, each named by
+// its index.
+template <class ReadOne>
+void EachOf(Source& in, const json& o, const char* key, ReadOne read) {
+    const auto* list = List(in, o, key);
+    if (!list) return;
+    const Source::Element element(in, key);
+    for (std::size_t i = 0; i < list->size() && !in.Failed(); ++i) {
+        const Source::Element entry(in, i);
+        read((*list)[i]);
+    }
+}
+
+void ReadInts(Source& in, const json& o, const char* key, std::vector<std::int32_t>& out) {
+    if (!List(in, o, key)) return;
+    out.clear();
+    EachOf(in, o, key, [&](const json& e) { out.push_back(Int(in, e, {})); });
+}
+
+template <class E>
+void ReadEnums(Source& in, const json& o, const char* key, std::vector<E>& out) {
+    if (!List(in, o, key)) return;
+    out.clear();
+    EachOf(in, o, key, [&](const json& e) { out.push_back(Enum<E>(in, e, {})); });
+}
+
+Point PointOf(Source& in, const json& v, const std::string& key) {
+    if (!v.is_array() || v.size() != 2) {
+        in.Fail(ResultCode::WrongType, "is not [x, y]", key);
+        return {};
+    }
+    const Source::Element element(in, key);
+    return {Int(in, v[0], "[0]"), Int(in, v[1], "[1]")};
+}
+
+void ReadPoint(Source& in, const json& o, const char* key, Point& out) {
+    if (const auto* v = Field(o, key)) out = PointOf(in, *v, key);
+}
+
+// ---- Reading: layouts ---------------------------------------------------------------
+
+// The slot an entry's "x" and "y" name; none (failed) when they lie outside.
+template <class T>
+T* Slot(Source& in, MapGrid<T>& grid, const json& entry) {
+    const auto* jx = Field(entry, "x");
+    const auto* jy = Field(entry, "y");
+    if (!jx || !jy) {
+        in.Fail(ResultCode::Malformed, "has no x and y");
+        return nullptr;
+    }
+    const auto x = Int(in, *jx, "x");
+    const auto y = Int(in, *jy, "y");
+    if (in.Failed()) return nullptr;
+    const std::size_t columns = grid.size();
+    const std::size_t rows = columns == 0 ? 0 : grid[0].size();
+    if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= columns || static_cast<std::size_t>(y) >= rows) {
+        in.Fail(ResultCode::OutOfRange,
+                "(" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the " + std::to_string(columns) +
+                    " x " + std::to_string(rows) + " layout");
+        return nullptr;
+    }
+    return &grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+}
+
+void ReadCell(Source& in, const json& e, MapInfo::Block& b) {
+    ReadEnum(in, e, "blockType", b.blockType);
+    ReadEnum(in, e, "colorType1", b.colorType1);
+    ReadEnum(in, e, "colorType2", b.colorType2);
+    ReadInt(in, e, "uid", b.uid);
+    ReadPoint(in, e, "point", b.point);
+    ReadEnum(in, e, "rotType", b.rotType);
+    if (List(in, e, "statusInfoList")) {
+        b.statusInfoList = std::make_shared<MapInfo::StatusList>();
+        EachOf(in, e, "statusInfoList", [&](const json& v) {
+            if (!Object(in, v, {"status", "value"})) return;
+            MapInfo::BlockStatusInfo status;
+            ReadEnum(in, v, "status", status.status);
+            ReadInt(in, v, "value", status.value);
+            b.statusInfoList->push_back(status);
+        });
+    }
+    ReadInt(in, e, "hp", b.hp);
+    ReadInt(in, e, "attribute", b.attribute);
+    ReadFloat(in, e, "cloudShowTime", b.cloudShowTime);
+    ReadFloat(in, e, "cloudHideTime", b.cloudHideTime);
+    ReadPoint(in, e, "size", b.size);
+}
+
+std::optional<MapInfo::Block> LetterCell(char letter, std::int32_t x, std::int32_t y) {
+    auto b = EmptyCell(x, y);
+    switch (letter) {
+        case '.': return b;
+        case '#': b.blockType = proto::BLOCK_TYPE_GIMMICK_WALL; return b;
+        case '%': b.blockType = proto::BLOCK_TYPE_GIMMICK_ROCK; return b;
+        case '*': b.blockType = proto::BLOCK_TYPE_VIRUS; b.colorType1 = proto::COLOR_TYPE_RAINBOW; return b;
+        case '?': b.blockType = proto::BLOCK_TYPE_VIRUS; b.colorType1 = proto::COLOR_TYPE_RANDOM; return b;
+        default: break;
+    }
+    static constexpr std::pair<char, proto::ColorType> colours[] = {
+        {'R', proto::COLOR_TYPE_RED},    {'B', proto::COLOR_TYPE_BLUE},   {'Y', proto::COLOR_TYPE_YELLOW},
+        {'G', proto::COLOR_TYPE_GREEN},  {'S', proto::COLOR_TYPE_SKY},    {'P', proto::COLOR_TYPE_PINK},
+        {'U', proto::COLOR_TYPE_PURPLE}, {'W', proto::COLOR_TYPE_WHITE},  {'K', proto::COLOR_TYPE_BLACK},
+    };
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    for (const auto& [c, colour] : colours) {
+        if (c != upper) continue;
+        b.blockType = upper == letter ? proto::BLOCK_TYPE_VIRUS : proto::BLOCK_TYPE_PILL_ONE;
+        b.colorType1 = colour;
+        return b;
+    }
+    return std::nullopt;
+}
+
+// Text rows, top row first, into a layout of `rows` rows.
+void ReadRows(Source& in, const json& o, const char* key, MapGrid<MapInfo::Block>& grid, std::int32_t width,
+              std::int32_t rows) {
+    const auto* list = List(in, o, key);
+    if (!list) return;
+    if (grid.empty()) rows = 0;
+    if (list->size() != static_cast<std::size_t>(rows)) {
+        in.Fail(ResultCode::Malformed,
+                "has " + std::to_string(list->size()) + (list->size() == 1 ? " row" : " rows") + ", the layout " +
+                    (rows == 0 ? std::string("has none") : "has " + std::to_string(rows)),
+                key);
+        return;
+    }
+    const Source::Element element(in, key);
+    for (std::size_t i = 0; i < list->size() && !in.Failed(); ++i) {
+        const Source::Element entry(in, i);
+        const auto& row = (*list)[i];
+        if (!row.is_string()) {
+            in.Fail(ResultCode::WrongType, "is not a text row");
+            return;
+        }
+        const auto text = row.get<std::string>();
+        if (text.size() != static_cast<std::size_t>(width)) {
+            in.Fail(ResultCode::Malformed,
+                    "has " + std::to_string(text.size()) + " letters, the layout is " + std::to_string(width) + " wide");
+            return;
+        }
+        const auto y = rows - 1 - static_cast<std::int32_t>(i);
+        for (std::int32_t x = 0; x < width; ++x) {
+            const char letter = text[static_cast<std::size_t>(x)];
+            const auto cell = LetterCell(letter, x, y);
+            if (!cell) {
+                in.Fail(ResultCode::Malformed, "'" + std::string(1, letter) + "' (column " + std::to_string(x) +
+                                                   ") is not a layout letter");
+                return;
+            }
+            grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = *cell;
+        }
+    }
+}
+
+constexpr Keys kCellKeys = {"x",          "y",   "blockType", "colorType1",    "colorType2",    "uid", "point",
+                            "rotType",    "statusInfoList", "hp", "attribute", "cloudShowTime", "cloudHideTime",
+                            "size"};
+
+void ReadCells(Source& in, const json& o, const char* key, MapGrid<MapInfo::Block>& grid) {
+    EachOf(in, o, key, [&](const json& e) {
+        if (!Object(in, e, kCellKeys)) return;
+        if (auto* cell = Slot(in, grid, e)) ReadCell(in, e, *cell);
+    });
+}
+
+void ReadEdges(Source& in, const json& o, const char* key, MapGrid<MapInfo::Edge>& grid) {
+    EachOf(in, o, key, [&](const json& e) {
+        if (!Object(in, e, {"x", "y", "uid", "edgeType", "edgeDirType"})) return;
+        auto* edge = Slot(in, grid, e);
+        if (!edge) return;
+        ReadInt(in, e, "uid", edge->uid);
+        ReadEnum(in, e, "edgeType", edge->edgeType);
+        ReadEnum(in, e, "edgeDirType", edge->edgeDirType);
+    });
+}
+
+// ---- Reading: other lists -------------------------------------------------------------
+
+std::vector<MapInfo::OutsizeData> OutsizeOf(Source& in, const json& o, const char* key) {
+    std::vector<MapInfo::OutsizeData> out;
+    EachOf(in, o, key, [&](const json& e) {
+        if (!Object(in, e, {"isStartMap", "position", "size"})) return;
+        MapInfo::OutsizeData d;
+        ReadBool(in, e, "isStartMap", d.isStartMap);
+        ReadPoint(in, e, "position", d.position);
+        ReadPoint(in, e, "size", d.size);
+        out.push_back(d);
+    });
+    return out;
+}
+
+std::vector<MapInfo::ProbabilityTable> TableOf(Source& in, const json& o, const char* key) {
+    std::vector<MapInfo::ProbabilityTable> out;
+    EachOf(in, o, key, [&](const json& e) {
+        if (!Object(in, e, {"lowY", "y", "probability"})) return;
+        MapInfo::ProbabilityTable t;
+        ReadInt(in, e, "lowY", t.lowY);
+        ReadInt(in, e, "y", t.y);
+        ReadInt(in, e, "probability", t.probability);
+        out.push_back(t);
+    });
+    return out;
+}
+
+// ---- Reading: rule ----------------------------------------------------------------------
+
+constexpr Keys kRuleKeys = {
+    "pillMoveLineTime",   "pillBreakAfterSpeed",    "pillCreateCoolTime",      "regenTime",
+    "regenDownLineCount", "regenMinVirusCount",     "regenUsePillCount",       "playableCharacter",
+    "playDifficulty",     "playType",               "goalScore",               "pillMoveLimitCount",
+    "gameTimeLimit",      "grayScale",              "possibleRandomVirus",     "statusCloudShowMin",
+    "statusCloudShowMax", "statusCloudHideMin",     "statusCloudHideMax",      "bonusBlockCoinMin",
+    "bonusBlockCoinMax",  "bonusBlockRandomCount",  "missionCoinMin",          "missionCoinMax",
+    "missionCoinRandomCount", "fixedPills",         "moveVirusCreationTable",  "gimmickFlaskCreatoinTable",
+    "iceCubeTargetingTable",  "soapTargetingTable", "asteroidCreationTable",   "flaskBlock",
+    "mapGeneration"};
+
+void ReadFlask(Source& in, const json& f, MapInfo::FlaskBlockData& fb) {
+    if (!Object(in, f, {"creationBlockTypeList", "creationBlockStatusList", "virusCreationProb",
+                        "moveVirusCreationProb", "gimmickCreationProb", "helpCreationProb", "statusCreationProb"},
+                "flaskBlock"))
+        return;
+    const Source::Element element(in, "flaskBlock");
+    ReadEnums(in, f, "creationBlockTypeList", fb.creationBlockTypeList);
+    ReadEnums(in, f, "creationBlockStatusList", fb.creationBlockStatusList);
+    ReadInt(in, f, "virusCreationProb", fb.virusCreationProb);
+    ReadInt(in, f, "moveVirusCreationProb", fb.moveVirusCreationProb);
+    ReadInt(in, f, "gimmickCreationProb", fb.gimmickCreationProb);
+    ReadInt(in, f, "helpCreationProb", fb.helpCreationProb);
+    ReadInt(in, f, "statusCreationProb", fb.statusCreationProb);
+}
+
+void ReadGeneration(Source& in, const json& g, MapInfo::Rule::MapGeneration::Random& ri) {
+    if (!Object(in, g, {"blockLineMin", "blockLineMax", "blockNumMin", "blockNumMax", "blockWeightList",
+                        "genNearSameColorPob", "blockColorWeight"},
+                "mapGeneration"))
+        return;
+    const Source::Element element(in, "mapGeneration");
+    ReadInt(in, g, "blockLineMin", ri.blockLineMin);
+    ReadInt(in, g, "blockLineMax", ri.blockLineMax);
+    ReadInt(in, g, "blockNumMin", ri.blockNumMin);
+    ReadInt(in, g, "blockNumMax", ri.blockNumMax);
+    EachOf(in, g, "blockWeightList", [&](const json& e) {
+        if (!Object(in, e, {"blockType", "blockStatus", "wMin", "wMax"})) return;
+        MapInfo::Rule::MapGeneration::Random::BlockWeight bw;
+        ReadEnum(in, e, "blockType", bw.blockType);
+        ReadEnum(in, e, "blockStatus", bw.blockStatus);
+        ReadInt(in, e, "wMin", bw.wMin);
+        ReadInt(in, e, "wMax", bw.wMax);
+        ri.blockWeightList.push_back(bw);
+    });
+    ReadInt(in, g, "genNearSameColorPob", ri.genNearSameColorPob);
+    ReadInts(in, g, "blockColorWeight", ri.blockColorWeight);
+}
+
+void ReadRule(Source& in, const json& o, MapInfo::Rule& r) {
+    if (!Object(in, o, kRuleKeys, "rule")) return;
+    const Source::Element element(in, "rule");
+    ReadFloat(in, o, "pillMoveLineTime", r.pillMoveLineTime);
+    ReadFloat(in, o, "pillBreakAfterSpeed", r.pillBreakAfterSpeed);
+    ReadFloat(in, o, "pillCreateCoolTime", r.pillCreateCoolTime);
+    ReadInt(in, o, "regenTime", r.regenTime);
+    ReadInt(in, o, "regenDownLineCount", r.regenDownLineCount);
+    ReadInt(in, o, "regenMinVirusCount", r.regenMinVirusCount);
+    ReadInt(in, o, "regenUsePillCount", r.regenUsePillCount);
+    ReadInt(in, o, "playableCharacter", r.playableCharacter);
+    ReadInt(in, o, "playDifficulty", r.playDifficulty);
+    ReadInt(in, o, "playType", r.playType);
+    ReadInts(in, o, "goalScore", r.goalScore);
+    ReadInt(in, o, "pillMoveLimitCount", r.pillMoveLimitCount);
+    ReadInt(in, o, "gameTimeLimit", r.gameTimeLimit);
+    ReadBool(in, o, "grayScale", r.grayScale);
+    EachOf(in, o, "possibleRandomVirus", [&](const json& e) {
+        if (!Object(in, e, {"colorType", "count"})) return;
+        MapInfo::ColorCount c;
+        ReadEnum(in, e, "colorType", c.colorType);
+        ReadInt(in, e, "count", c.count);
+        r.possibleRandomVirus.push_back(c);
+    });
+    ReadFloat(in, o, "statusCloudShowMin", r.statusCloudShowMin);
+    ReadFloat(in, o, "statusCloudShowMax", r.statusCloudShowMax);
+    ReadFloat(in, o, "statusCloudHideMin", r.statusCloudHideMin);
+    ReadFloat(in, o, "statusCloudHideMax", r.statusCloudHideMax);
+    ReadInt(in, o, "bonusBlockCoinMin", r.bonusBlockCoinMin);
+    ReadInt(in, o, "bonusBlockCoinMax", r.bonusBlockCoinMax);
+    ReadInt(in, o, "bonusBlockRandomCount", r.bonusBlockRandomCount);
+    ReadInt(in, o, "missionCoinMin", r.missionCoinMin);
+    ReadInt(in, o, "missionCoinMax", r.missionCoinMax);
+    ReadInt(in, o, "missionCoinRandomCount", r.missionCoinRandomCount);
+    EachOf(in, o, "fixedPills", [&](const json& e) {
+        if (!e.is_array() || e.size() != 2) {
+            in.Fail(ResultCode::WrongType, "is not [left, right]");
+            return;
+        }
+        const auto left = Enum<proto::ColorType>(in, e[0], "[0]");
+        const auto right = Enum<proto::ColorType>(in, e[1], "[1]");
+        r.fixedPills.push_back({left, right});
+    });
+    r.moveVirusCreationTable = TableOf(in, o, "moveVirusCreationTable");
+    r.gimmickFlaskCreatoinTable = TableOf(in, o, "gimmickFlaskCreatoinTable");
+    r.iceCubeTargetingTable = TableOf(in, o, "iceCubeTargetingTable");
+    r.soapTargetingTable = TableOf(in, o, "soapTargetingTable");
+    r.asteroidCreationTable = TableOf(in, o, "asteroidCreationTable");
+    if (const auto* f = Field(o, "flaskBlock")) ReadFlask(in, *f, r.flaskBlock);
+    if (const auto* g = Field(o, "mapGeneration")) ReadGeneration(in, *g, r.mapGeneration.randomInfo);
+}
+
+// ---- Reading: whole map -------------------------------------------------------------------
+
+constexpr Keys kMapKeys = {
+    "id",           "mapType",        "mainIndex",     "subIndex",      "worldIndex",
+    "chapterIndex", "chapterNumber",  "worldRelationType", "nextId",    "title",
+    "isIncreaseCleanLevel", "width",  "height",        "regenLine",     "mapVirusCount",
+    "regenVirusCount", "startRows",   "regenRows",     "startMap",      "regenMap",
+    "startMapHEdge", "startMapVEdge", "regenMapHEdge", "regenMapVEdge", "bigCoin",
+    "specialAsteroid", "specialAsteroidRandomCount", "specialAsteroidRandomRegenCount", "lightBulb",
+    "rule",         "mission"};
+
+// Width, height and reserve rows: with columns, within the largest board
+// (the reader refuses more); without, taken as given, as the reader does.
+void ReadBoardSize(Source& in, const json& o, MapInfo& m) {
+    ReadInt(in, o, "width", m.width);
+    ReadInt(in, o, "height", m.height);
+    ReadInt(in, o, "regenLine", m.regenLine);
+    if (m.width == 0 || in.Failed()) return;
+    auto check = [&](const char* key, std::int32_t value, std::int32_t max) {
+        if (value < 0 || value > max)
+            in.Fail(ResultCode::OutOfRange, std::to_string(value) + " is outside 0 to " + std::to_string(max), key);
+    };
+    check("width", m.width, MapInfo::MaxBoardSide);
+    check("height", m.height, MapInfo::MaxBoardSide);
+    check("regenLine", m.regenLine, MapInfo::MaxRegenLine);
+}
+
+void ReadLayouts(Source& in, const json& o, MapInfo& m) {
+    if (m.width != 0) m.MakeEmptyLayouts();
+    ReadRows(in, o, "startRows", m.startMap, m.width, m.height);
+    ReadRows(in, o, "regenRows", m.regenMap, m.width, m.regenLine);
+    ReadCells(in, o, "startMap", m.startMap);
+    ReadCells(in, o, "regenMap", m.regenMap);
+    ReadEdges(in, o, "startMapHEdge", m.startMapHEdge);
+    ReadEdges(in, o, "startMapVEdge", m.startMapVEdge);
+    ReadEdges(in, o, "regenMapHEdge", m.regenMapHEdge);
+    ReadEdges(in, o, "regenMapVEdge", m.regenMapVEdge);
+}
+
+void ReadMissions(Source& in, const json& o, MapInfo& m) {
+    EachOf(in, o, "mission", [&](const json& e) {
+        if (!Object(in, e, {"missionType", "blockList"})) return;
+        MapInfo::Mission mission;
+        ReadEnum(in, e, "missionType", mission.missionType);
+        EachOf(in, e, "blockList", [&](const json& b) {
+            if (!Object(in, b, {"blockType", "colorType", "statusType", "count"})) return;
+            MapInfo::MissionBlock mb;
+            ReadEnum(in, b, "blockType", mb.blockType);
+            ReadEnum(in, b, "colorType", mb.colorType);
+            ReadEnum(in, b, "statusType", mb.statusType);
+            ReadInt(in, b, "count", mb.count);
+            mission.blockList.push_back(mb);
+        });
+        m.mission.push_back(std::move(mission));
+    });
+}
+
+// ---- Writing ------------------------------------------------------------------------------
 
 // The shortest decimal that reads back as the same float.
 json FloatJson(float f) {
@@ -41,18 +561,6 @@ json FloatJson(float f) {
     return static_cast<float>(d) == f ? json(d) : json(static_cast<double>(f));
 }
 
-template <class E>
-E Enum(const json& v, const std::string& name) {
-    if (v.is_number_integer()) return static_cast<E>(Int(v, name));
-    if (!v.is_string()) Bad(name + ": expected a member name or a number");
-    const auto text = v.get<std::string>();
-    const auto* descriptor = google::protobuf::GetEnumDescriptor<E>();
-    for (int i = 0; i < descriptor->value_count(); ++i) {
-        const auto number = descriptor->value(i)->number();
-        if (EnumMemberName(*descriptor, number) == text) return static_cast<E>(number);
-    }
-    Bad(name + ": unknown member \"" + text + "\"");
-}
 
 template <class E>
 json EnumJson(E value) {
@@ -61,104 +569,10 @@ json EnumJson(E value) {
     return EnumName(value);
 }
 
-const json* Field(const json& object, const char* key) {
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
-void ReadInt(const json& o, const char* key, std::int32_t& out) {
-    if (const auto* v = Field(o, key)) out = Int(*v, key);
-}
-
-void ReadFloat(const json& o, const char* key, float& out) {
-    if (const auto* v = Field(o, key)) out = Float(*v, key);
-}
-
-void ReadBool(const json& o, const char* key, bool& out) {
-    if (const auto* v = Field(o, key)) {
-        if (!v->is_boolean()) Bad(std::string(key) + ": expected true or false");
-        out = v->get<bool>();
-    }
-}
-
-void ReadString(const json& o, const char* key, std::string& out) {
-    if (const auto* v = Field(o, key)) {
-        if (!v->is_string()) Bad(std::string(key) + ": expected a text");
-        out = v->get<std::string>();
-    }
-}
-
-template <class E>
-void ReadEnum(const json& o, const char* key, E& out) {
-    if (const auto* v = Field(o, key)) out = Enum<E>(*v, key);
-}
-
-const json& Array(const json& v, const std::string& name) {
-    if (!v.is_array()) Bad(name + ": expected a list");
-    return v;
-}
-
-void ReadInts(const json& o, const char* key, std::vector<std::int32_t>& out) {
-    if (const auto* v = Field(o, key)) {
-        out.clear();
-        for (const auto& e : Array(*v, key)) out.push_back(Int(e, key));
-    }
-}
-
-Point PointOf(const json& v, const std::string& name) {
-    if (!v.is_array() || v.size() != 2) Bad(name + ": expected [x, y]");
-    return {Int(v[0], name), Int(v[1], name)};
-}
 
 json PointJson(Point p) { return json::array({p.x, p.y}); }
 
-// ---- Layouts ----------------------------------------------------------------------
 
-MapInfo::Block EmptyCell(std::int32_t x, std::int32_t y) {
-    MapInfo::Block b;
-    b.point = {x, y};
-    return b;
-}
-
-template <class T>
-T& Slot(MapGrid<T>& grid, const json& entry, const std::string& name) {
-    if (!entry.is_object()) Bad(name + ": expected an object per entry");
-    const auto* jx = Field(entry, "x");
-    const auto* jy = Field(entry, "y");
-    if (!jx || !jy) Bad(name + ": entry without x and y");
-    const auto x = Int(*jx, name + ".x");
-    const auto y = Int(*jy, name + ".y");
-    if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= grid.size() ||
-        static_cast<std::size_t>(y) >= grid[static_cast<std::size_t>(x)].size())
-        Bad(name + ": (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the layout");
-    return grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-}
-
-MapInfo::BlockStatusInfo StatusOf(const json& v) {
-    MapInfo::BlockStatusInfo s;
-    if (!v.is_object()) Bad("statusInfoList: expected {\"status\", \"value\"}");
-    ReadEnum(v, "status", s.status);
-    ReadInt(v, "value", s.value);
-    return s;
-}
-
-void ReadCell(const json& e, MapInfo::Block& b) {
-    ReadEnum(e, "blockType", b.blockType);
-    ReadEnum(e, "colorType1", b.colorType1);
-    ReadEnum(e, "colorType2", b.colorType2);
-    ReadInt(e, "uid", b.uid);
-    if (const auto* v = Field(e, "point")) b.point = PointOf(*v, "point");
-    ReadEnum(e, "rotType", b.rotType);
-    if (const auto* v = Field(e, "statusInfoList")) {
-        b.statusInfoList = std::make_shared<MapInfo::StatusList>();
-        for (const auto& s : Array(*v, "statusInfoList")) b.statusInfoList->push_back(StatusOf(s));
-    }
-    ReadInt(e, "hp", b.hp);
-    ReadInt(e, "attribute", b.attribute);
-    ReadFloat(e, "cloudShowTime", b.cloudShowTime);
-    ReadFloat(e, "cloudHideTime", b.cloudHideTime);
-    if (const auto* v = Field(e, "size")) b.size = PointOf(*v, "size");
-}
 
 json CellJson(const MapInfo::Block& b, std::int32_t x, std::int32_t y) {
     json e{{"x", x}, {"y", y}};
@@ -182,55 +596,6 @@ json CellJson(const MapInfo::Block& b, std::int32_t x, std::int32_t y) {
     return e;
 }
 
-MapInfo::Block LetterCell(char letter, std::int32_t x, std::int32_t y, const std::string& name) {
-    auto b = EmptyCell(x, y);
-    switch (letter) {
-        case '.': return b;
-        case '#': b.blockType = proto::BLOCK_TYPE_GIMMICK_WALL; return b;
-        case '%': b.blockType = proto::BLOCK_TYPE_GIMMICK_ROCK; return b;
-        case '*': b.blockType = proto::BLOCK_TYPE_VIRUS; b.colorType1 = proto::COLOR_TYPE_RAINBOW; return b;
-        case '?': b.blockType = proto::BLOCK_TYPE_VIRUS; b.colorType1 = proto::COLOR_TYPE_RANDOM; return b;
-        default: break;
-    }
-    static constexpr std::pair<char, proto::ColorType> colours[] = {
-        {'R', proto::COLOR_TYPE_RED},    {'B', proto::COLOR_TYPE_BLUE},   {'Y', proto::COLOR_TYPE_YELLOW},
-        {'G', proto::COLOR_TYPE_GREEN},  {'S', proto::COLOR_TYPE_SKY},    {'P', proto::COLOR_TYPE_PINK},
-        {'U', proto::COLOR_TYPE_PURPLE}, {'W', proto::COLOR_TYPE_WHITE},  {'K', proto::COLOR_TYPE_BLACK},
-    };
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    for (const auto& [c, colour] : colours) {
-        if (c != upper) continue;
-        b.blockType = upper == letter ? proto::BLOCK_TYPE_VIRUS : proto::BLOCK_TYPE_PILL_ONE;
-        b.colorType1 = colour;
-        return b;
-    }
-    Bad(name + ": unknown letter '" + std::string(1, letter) + "'");
-}
-
-void ReadRows(const json& o, const char* key, MapGrid<MapInfo::Block>& grid, std::int32_t width, std::int32_t rows) {
-    const auto* v = Field(o, key);
-    if (!v) return;
-    const auto& list = Array(*v, key);
-    if (static_cast<std::int32_t>(list.size()) != rows) Bad(std::string(key) + ": expected " + std::to_string(rows) + " rows");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!list[i].is_string()) Bad(std::string(key) + ": rows are texts");
-        const auto row = list[i].get<std::string>();
-        if (static_cast<std::int32_t>(row.size()) != width)
-            Bad(std::string(key) + ": row " + std::to_string(i) + " is not " + std::to_string(width) + " letters");
-        const auto y = rows - 1 - static_cast<std::int32_t>(i);
-        for (std::int32_t x = 0; x < width; ++x)
-            grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = LetterCell(row[static_cast<std::size_t>(x)], x, y, key);
-    }
-}
-
-void ReadCells(const json& o, const char* key, MapGrid<MapInfo::Block>& grid) {
-    const auto* v = Field(o, key);
-    if (!v) return;
-    for (const auto& e : Array(*v, key)) {
-        auto& cell = Slot(grid, e, key);
-        ReadCell(e, cell);
-    }
-}
 
 json CellsJson(const MapGrid<MapInfo::Block>& grid) {
     json list = json::array();
@@ -245,16 +610,6 @@ json CellsJson(const MapGrid<MapInfo::Block>& grid) {
     return list;
 }
 
-void ReadEdges(const json& o, const char* key, MapGrid<MapInfo::Edge>& grid) {
-    const auto* v = Field(o, key);
-    if (!v) return;
-    for (const auto& e : Array(*v, key)) {
-        auto& edge = Slot(grid, e, key);
-        ReadInt(e, "uid", edge.uid);
-        ReadEnum(e, "edgeType", edge.edgeType);
-        ReadEnum(e, "edgeDirType", edge.edgeDirType);
-    }
-}
 
 json EdgesJson(const MapGrid<MapInfo::Edge>& grid, proto::EdgeDirType dir) {
     json list = json::array();
@@ -274,22 +629,6 @@ json EdgesJson(const MapGrid<MapInfo::Edge>& grid, proto::EdgeDirType dir) {
     return list;
 }
 
-// ---- Other lists ----------------------------------------------------------------------
-
-std::vector<MapInfo::OutsizeData> OutsizeOf(const json& o, const char* key) {
-    std::vector<MapInfo::OutsizeData> out;
-    if (const auto* v = Field(o, key)) {
-        for (const auto& e : Array(*v, key)) {
-            if (!e.is_object()) Bad(std::string(key) + ": expected objects");
-            MapInfo::OutsizeData d;
-            ReadBool(e, "isStartMap", d.isStartMap);
-            if (const auto* p = Field(e, "position")) d.position = PointOf(*p, key);
-            if (const auto* s = Field(e, "size")) d.size = PointOf(*s, key);
-            out.push_back(d);
-        }
-    }
-    return out;
-}
 
 json OutsizeJson(const std::vector<MapInfo::OutsizeData>& list) {
     json out = json::array();
@@ -298,25 +637,13 @@ json OutsizeJson(const std::vector<MapInfo::OutsizeData>& list) {
     return out;
 }
 
-std::vector<MapInfo::ProbabilityTable> TableOf(const json& o, const char* key) {
-    std::vector<MapInfo::ProbabilityTable> out;
-    if (const auto* v = Field(o, key)) {
-        for (const auto& e : Array(*v, key)) {
-            MapInfo::ProbabilityTable t;
-            ReadInt(e, "lowY", t.lowY);
-            ReadInt(e, "y", t.y);
-            ReadInt(e, "probability", t.probability);
-            out.push_back(t);
-        }
-    }
-    return out;
-}
 
 json TableJson(const std::vector<MapInfo::ProbabilityTable>& list) {
     json out = json::array();
     for (const auto& t : list) out.push_back({{"lowY", t.lowY}, {"y", t.y}, {"probability", t.probability}});
     return out;
 }
+
 
 template <class E>
 json EnumsJson(const std::vector<E>& list) {
@@ -325,90 +652,6 @@ json EnumsJson(const std::vector<E>& list) {
     return out;
 }
 
-template <class E>
-void ReadEnums(const json& o, const char* key, std::vector<E>& out) {
-    if (const auto* v = Field(o, key)) {
-        out.clear();
-        for (const auto& e : Array(*v, key)) out.push_back(Enum<E>(e, key));
-    }
-}
-
-// ---- Rule -------------------------------------------------------------------------------
-
-void ReadRule(const json& o, MapInfo::Rule& r) {
-    ReadFloat(o, "pillMoveLineTime", r.pillMoveLineTime);
-    ReadFloat(o, "pillBreakAfterSpeed", r.pillBreakAfterSpeed);
-    ReadFloat(o, "pillCreateCoolTime", r.pillCreateCoolTime);
-    ReadInt(o, "regenTime", r.regenTime);
-    ReadInt(o, "regenDownLineCount", r.regenDownLineCount);
-    ReadInt(o, "regenMinVirusCount", r.regenMinVirusCount);
-    ReadInt(o, "regenUsePillCount", r.regenUsePillCount);
-    ReadInt(o, "playableCharacter", r.playableCharacter);
-    ReadInt(o, "playDifficulty", r.playDifficulty);
-    ReadInt(o, "playType", r.playType);
-    ReadInts(o, "goalScore", r.goalScore);
-    ReadInt(o, "pillMoveLimitCount", r.pillMoveLimitCount);
-    ReadInt(o, "gameTimeLimit", r.gameTimeLimit);
-    ReadBool(o, "grayScale", r.grayScale);
-    if (const auto* v = Field(o, "possibleRandomVirus")) {
-        for (const auto& e : Array(*v, "possibleRandomVirus")) {
-            MapInfo::ColorCount c;
-            ReadEnum(e, "colorType", c.colorType);
-            ReadInt(e, "count", c.count);
-            r.possibleRandomVirus.push_back(c);
-        }
-    }
-    ReadFloat(o, "statusCloudShowMin", r.statusCloudShowMin);
-    ReadFloat(o, "statusCloudShowMax", r.statusCloudShowMax);
-    ReadFloat(o, "statusCloudHideMin", r.statusCloudHideMin);
-    ReadFloat(o, "statusCloudHideMax", r.statusCloudHideMax);
-    ReadInt(o, "bonusBlockCoinMin", r.bonusBlockCoinMin);
-    ReadInt(o, "bonusBlockCoinMax", r.bonusBlockCoinMax);
-    ReadInt(o, "bonusBlockRandomCount", r.bonusBlockRandomCount);
-    ReadInt(o, "missionCoinMin", r.missionCoinMin);
-    ReadInt(o, "missionCoinMax", r.missionCoinMax);
-    ReadInt(o, "missionCoinRandomCount", r.missionCoinRandomCount);
-    if (const auto* v = Field(o, "fixedPills")) {
-        for (const auto& e : Array(*v, "fixedPills")) {
-            if (!e.is_array() || e.size() != 2) Bad("fixedPills: expected [left, right]");
-            r.fixedPills.push_back({Enum<proto::ColorType>(e[0], "fixedPills"), Enum<proto::ColorType>(e[1], "fixedPills")});
-        }
-    }
-    r.moveVirusCreationTable = TableOf(o, "moveVirusCreationTable");
-    r.gimmickFlaskCreatoinTable = TableOf(o, "gimmickFlaskCreatoinTable");
-    r.iceCubeTargetingTable = TableOf(o, "iceCubeTargetingTable");
-    r.soapTargetingTable = TableOf(o, "soapTargetingTable");
-    r.asteroidCreationTable = TableOf(o, "asteroidCreationTable");
-    if (const auto* f = Field(o, "flaskBlock")) {
-        auto& fb = r.flaskBlock;
-        ReadEnums(*f, "creationBlockTypeList", fb.creationBlockTypeList);
-        ReadEnums(*f, "creationBlockStatusList", fb.creationBlockStatusList);
-        ReadInt(*f, "virusCreationProb", fb.virusCreationProb);
-        ReadInt(*f, "moveVirusCreationProb", fb.moveVirusCreationProb);
-        ReadInt(*f, "gimmickCreationProb", fb.gimmickCreationProb);
-        ReadInt(*f, "helpCreationProb", fb.helpCreationProb);
-        ReadInt(*f, "statusCreationProb", fb.statusCreationProb);
-    }
-    if (const auto* g = Field(o, "mapGeneration")) {
-        auto& ri = r.mapGeneration.randomInfo;
-        ReadInt(*g, "blockLineMin", ri.blockLineMin);
-        ReadInt(*g, "blockLineMax", ri.blockLineMax);
-        ReadInt(*g, "blockNumMin", ri.blockNumMin);
-        ReadInt(*g, "blockNumMax", ri.blockNumMax);
-        if (const auto* w = Field(*g, "blockWeightList")) {
-            for (const auto& e : Array(*w, "blockWeightList")) {
-                MapInfo::Rule::MapGeneration::Random::BlockWeight bw;
-                ReadEnum(e, "blockType", bw.blockType);
-                ReadEnum(e, "blockStatus", bw.blockStatus);
-                ReadInt(e, "wMin", bw.wMin);
-                ReadInt(e, "wMax", bw.wMax);
-                ri.blockWeightList.push_back(bw);
-            }
-        }
-        ReadInt(*g, "genNearSameColorPob", ri.genNearSameColorPob);
-        ReadInts(*g, "blockColorWeight", ri.blockColorWeight);
-    }
-}
 
 json RuleJson(const MapInfo::Rule& r) {
     json o;
@@ -467,81 +710,78 @@ json RuleJson(const MapInfo::Rule& r) {
     return o;
 }
 
+
 }  // namespace
 
 // ---- Whole map ----------------------------------------------------------------------------
 
-MapInfo FromJson(const json& o) {
-    if (!o.is_object()) Bad("the stage map source must be a JSON object");
+Result<MapInfo> FromJson(const json& o) {
+    Source in;
+    if (!Object(in, o, kMapKeys)) return MakeError(ResultCode::WrongType, "the stage map source is not a JSON object");
     MapInfo m;
-    ReadString(o, "id", m.id);
-    ReadEnum(o, "mapType", m.mapType);
-    ReadInt(o, "mainIndex", m.mainIndex);
-    ReadInt(o, "subIndex", m.subIndex);
-    ReadInt(o, "worldIndex", m.worldIndex);
-    ReadInt(o, "chapterIndex", m.chapterIndex);
-    ReadInt(o, "chapterNumber", m.chapterNumber);
-    ReadEnum(o, "worldRelationType", m.worldRelationType);
-    if (m.worldRelationType < 0 || m.worldRelationType > 255) Bad("worldRelationType: must fit one byte");
-    if (const auto* v = Field(o, "nextId")) {
-        for (const auto& e : Array(*v, "nextId")) {
-            if (!e.is_string()) Bad("nextId: expected texts");
-            m.nextId.push_back(e.get<std::string>());
+    ReadString(in, o, "id", m.id);
+    ReadEnum(in, o, "mapType", m.mapType);
+    ReadInt(in, o, "mainIndex", m.mainIndex);
+    ReadInt(in, o, "subIndex", m.subIndex);
+    ReadInt(in, o, "worldIndex", m.worldIndex);
+    ReadInt(in, o, "chapterIndex", m.chapterIndex);
+    ReadInt(in, o, "chapterNumber", m.chapterNumber);
+    ReadEnum(in, o, "worldRelationType", m.worldRelationType);
+    if (m.worldRelationType < 0 || m.worldRelationType > 255)
+        in.Fail(ResultCode::OutOfRange, std::to_string(m.worldRelationType) + " does not fit one byte", "worldRelationType");
+    EachOf(in, o, "nextId", [&](const json& e) {
+        if (!e.is_string()) {
+            in.Fail(ResultCode::WrongType, "is not a text");
+            return;
         }
-    }
-    ReadString(o, "title", m.title);
-    ReadBool(o, "isIncreaseCleanLevel", m.isIncreaseCleanLevel);
-    ReadInt(o, "width", m.width);
-    ReadInt(o, "height", m.height);
-    ReadInt(o, "regenLine", m.regenLine);
-    for (const auto side : {m.width, m.height}) {
-        if (side < 0 || side > MapInfo::MaxBoardSide) Bad("width and height: 0 to " + std::to_string(MapInfo::MaxBoardSide));
-    }
-    if (m.regenLine < 0 || m.regenLine > MapInfo::MaxRegenLine) Bad("regenLine: 0 to " + std::to_string(MapInfo::MaxRegenLine));
-    ReadInt(o, "mapVirusCount", m.mapVirusCount);
-    ReadInt(o, "regenVirusCount", m.regenVirusCount);
-
-    if (m.width != 0) {
-        m.MakeEmptyLayouts();
-        if (!m.startMap.empty()) ReadRows(o, "startRows", m.startMap, m.width, m.height);
-        if (!m.regenMap.empty()) ReadRows(o, "regenRows", m.regenMap, m.width, m.regenLine);
-        ReadCells(o, "startMap", m.startMap);
-        ReadCells(o, "regenMap", m.regenMap);
-        ReadEdges(o, "startMapHEdge", m.startMapHEdge);
-        ReadEdges(o, "startMapVEdge", m.startMapVEdge);
-        ReadEdges(o, "regenMapHEdge", m.regenMapHEdge);
-        ReadEdges(o, "regenMapVEdge", m.regenMapVEdge);
-    }
-    m.bigCoin = OutsizeOf(o, "bigCoin");
-    m.specialAsteroid = OutsizeOf(o, "specialAsteroid");
-    ReadInts(o, "specialAsteroidRandomCount", m.specialAsteroidRandomCount);
-    ReadInts(o, "specialAsteroidRandomRegenCount", m.specialAsteroidRandomRegenCount);
-    if (const auto* v = Field(o, "lightBulb")) {
-        for (const auto& group : Array(*v, "lightBulb")) {
-            MapInfo::LightBulbData data;
-            for (const auto& p : Array(group, "lightBulb")) data.positionList.push_back(PointOf(p, "lightBulb"));
-            m.lightBulb.push_back(std::move(data));
+        m.nextId.push_back(e.get<std::string>());
+    });
+    ReadString(in, o, "title", m.title);
+    ReadBool(in, o, "isIncreaseCleanLevel", m.isIncreaseCleanLevel);
+    ReadBoardSize(in, o, m);
+    ReadInt(in, o, "mapVirusCount", m.mapVirusCount);
+    ReadInt(in, o, "regenVirusCount", m.regenVirusCount);
+    if (!in.Failed()) ReadLayouts(in, o, m);
+    m.bigCoin = OutsizeOf(in, o, "bigCoin");
+    m.specialAsteroid = OutsizeOf(in, o, "specialAsteroid");
+    ReadInts(in, o, "specialAsteroidRandomCount", m.specialAsteroidRandomCount);
+    ReadInts(in, o, "specialAsteroidRandomRegenCount", m.specialAsteroidRandomRegenCount);
+    EachOf(in, o, "lightBulb", [&](const json& group) {
+        if (!group.is_array()) {
+            in.Fail(ResultCode::WrongType, "is not a list of [x, y]");
+            return;
         }
-    }
-    if (const auto* v = Field(o, "rule")) ReadRule(*v, m.rule);
-    if (const auto* v = Field(o, "mission")) {
-        for (const auto& e : Array(*v, "mission")) {
-            MapInfo::Mission mission;
-            ReadEnum(e, "missionType", mission.missionType);
-            if (const auto* blocks = Field(e, "blockList")) {
-                for (const auto& b : Array(*blocks, "blockList")) {
-                    MapInfo::MissionBlock mb;
-                    ReadEnum(b, "blockType", mb.blockType);
-                    ReadEnum(b, "colorType", mb.colorType);
-                    ReadEnum(b, "statusType", mb.statusType);
-                    ReadInt(b, "count", mb.count);
-                    mission.blockList.push_back(mb);
-                }
-            }
-            m.mission.push_back(std::move(mission));
+        MapInfo::LightBulbData data;
+        for (std::size_t i = 0; i < group.size() && !in.Failed(); ++i) {
+            data.positionList.push_back(PointOf(in, group[i], "[" + std::to_string(i) + "]"));
         }
-    }
+        m.lightBulb.push_back(std::move(data));
+    });
+    if (const auto* v = Field(o, "rule")) ReadRule(in, *v, m.rule);
+    ReadMissions(in, o, m);
+    if (in.Failed()) return *in.Error();
     return m;
+}
+
+Result<MapInfo> FromJsonText(std::string_view text) {
+    json source;
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        return MakeError(ResultCode::Malformed, "empty file, not a stage map source");
+    }
+    try {
+        source = json::parse(text);
+    } catch (const json::exception& e) {
+        // The library reports bad text (syntax, a number beyond a double)
+        // only by exception; it ends here. Its text reads "[json.exception.
+        // parse_error.101] parse error at line 2, column 1: syntax error ...".
+        std::string what = e.what();
+        if (const auto end = what.find("] "); what.starts_with("[json.") && end != std::string::npos) {
+            what = what.substr(end + 2);
+        }
+        if (what.starts_with("parse error ")) what = what.substr(12);
+        return MakeError(ResultCode::Malformed, (what.starts_with("at ") ? "not valid JSON " : "not valid JSON: ") + what);
+    }
+    return FromJson(source);
 }
 
 json ToJson(const MapInfo& m) {

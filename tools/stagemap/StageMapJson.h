@@ -12,15 +12,22 @@
 // rainbow virus, '?' random virus, '#' wall, '%' rock); listed cells are
 // applied after the rows.
 //
-// Conversion failures throw std::runtime_error with a message naming the
-// field (this is a command-line tool's input, reported to its user).
+// A source that does not convert gives a ResultError naming the element
+// ("rule.fixedPills[2][1]") and what is wrong with it ("\"Redd\" is not a
+// ColorType member"); keys that the readable form does not have are refused
+// ("rule.pillMoveLineTim is an unknown key"). Nothing throws.
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
+#include "foundation/Result.h"
 #include "rules/MapInfo.h"
 
 namespace tavor::stagemap {
 
-MapInfo FromJson(const nlohmann::ordered_json& source);
+Result<MapInfo> FromJson(const nlohmann::ordered_json& source);
+// The same from JSON text; a syntax error says at which line and column.
+Result<MapInfo> FromJsonText(std::string_view text);
 nlohmann::ordered_json ToJson(const MapInfo& map);
 
 }  // namespace tavor::stagemap

@@ -1,0 +1,26 @@
+#pragma once
+// Files for the command-line tools: whole input files read with a size
+// bound, output files written whole. Every failure is a ResultError whose
+// field is the path, so Describe() reads "PATH is a directory", "PATH does
+// not exist", "PATH cannot be read: REASON", "PATH is larger than 64 MiB".
+//
+// Threading: none; plain blocking calls.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "foundation/Result.h"
+
+namespace tavor::tools {
+
+// Far above any stage map or moves file (a map of the largest board is a few
+// MiB); keeps a device or a stray huge file from filling memory.
+inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
+
+Result<std::vector<std::uint8_t>> ReadInputFile(const std::string& path, std::size_t maxBytes = kMaxInputBytes);
+// Creates or replaces the file.
+Result<void> WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace tavor::tools
