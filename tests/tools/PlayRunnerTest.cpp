@@ -1,5 +1,9 @@
 #include "PlayRunner.h"
 
+#include "PlayCommand.h"
+#include "ToolTestFiles.h"
+#include "support/StageMapBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -7,11 +11,26 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace tavor::play {
 namespace {
+
+// The placements a run printed, as a moves file.
+std::string MovesOf(const std::string& output) {
+    std::string moves;
+    for (std::size_t at = output.find("pill "); at != std::string::npos; at = output.find("\npill ", at + 1)) {
+        const auto from = output.find(" at ", at) + 4;
+        const auto end = output.find('\n', from);
+        std::string line = output.substr(from, end - from);  // "c,r rotation d"
+        line.replace(line.find(','), 1, " ");
+        line.replace(line.find(" rotation "), 10, " ");
+        moves += line + "\n";
+    }
+    return moves;
+}
 
 std::vector<std::uint8_t> Stage(const char* name) {
     const char* root = std::getenv("TAVOR_SOURCE_DIR");
@@ -82,15 +101,22 @@ TEST_F(PlayRunnerTest, PrintsTheStartBoardFarEndFirstThenEachLanding) {
     EXPECT_NE(run.output.find("outcome: unfinished (moves ran out)\npills: 2\n"), std::string::npos);
 }
 
-TEST_F(PlayRunnerTest, CorruptOrEmptyMapsAreClearErrors) {
+TEST_F(PlayRunnerTest, CorruptOrEmptyMapsSayWhatIsWrongAndWhere) {
     std::vector<std::uint8_t> truncated(classic.begin(), classic.begin() + static_cast<std::ptrdiff_t>(classic.size() / 2));
     std::vector<std::uint8_t> garbage(64, 0xFF);
-    for (const auto* bytes : {&truncated, &garbage}) {
-        const PlayRun run = RunStage(*bytes, PlayOptions{});
-        EXPECT_EQ(run.error, "not a readable stage map (truncated or corrupt data)");
+    struct Case {
+        const std::vector<std::uint8_t>* bytes;
+        const char* error;
+    };
+    const std::vector<std::uint8_t> none;
+    for (const Case& c :
+         {Case{&truncated, "not a readable stage map: startMap 7 x 10 records need at least 3920 bytes, only 2971 left at offset 83"},
+          Case{&garbage, "not a readable stage map: id length -1 below 0 at offset 0"},
+          Case{&none, "empty file, not a stage map"}}) {
+        const PlayRun run = RunStage(*c.bytes, PlayOptions{});
+        EXPECT_EQ(run.error, c.error);
         EXPECT_TRUE(run.output.empty());
     }
-    EXPECT_FALSE(RunStage({}, PlayOptions{}).error.empty());
     const auto smallest = Stage("smallest.map");
     EXPECT_EQ(RunStage(smallest, PlayOptions{}).error, "the stage has no playable board (0 x 0)");
 }
@@ -109,17 +135,118 @@ TEST_F(PlayRunnerTest, MovesOffTheBoardAreRefusedBeforePlay) {
     EXPECT_EQ(run.outcome.reason, "no room for pill 1 at column 6");
 }
 
-TEST_F(PlayRunnerTest, AutomaticPlayEndsByTheStageLimit) {
-    // The stage allows 30 pills.
-    const PlayRun run = RunStage(classic, PlayOptions{});
-    ASSERT_TRUE(run.error.empty());
-    EXPECT_LE(run.outcome.pills, 30);
-    if (run.outcome.result != PlayResultType::Cleared) {
-        EXPECT_EQ(run.outcome.result, PlayResultType::Failed);
-    } else {
-        EXPECT_EQ(run.outcome.virusesLeft, 0);
+TEST_F(PlayRunnerTest, AutomaticPlacerClearsTheClassicStageWithTheRunCommandsSeed) {
+    // As the run command plays it: seed 1, boards left out.
+    PlayOptions options;
+    options.printBoards = false;
+    const PlayRun run = RunStage(classic, options);
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    EXPECT_EQ(run.outcome.result, PlayResultType::Cleared) << run.output;
+    EXPECT_EQ(run.outcome.virusesLeft, 0);
+    EXPECT_LE(run.outcome.pills, 30);  // the stage's limit
+    EXPECT_NE(run.output.find("outcome: cleared (no viruses left)\npills: "), std::string::npos);
+    // The placer never asks for a move the stage refuses: replaying its
+    // placements as a moves file plays the same game.
+    PlayOptions replay;
+    replay.printBoards = false;
+    replay.moves = ParseMoves(MovesOf(run.output)).moves;
+    ASSERT_EQ(replay.moves->size(), static_cast<std::size_t>(run.outcome.pills));
+    EXPECT_EQ(RunStage(classic, replay).output, run.output);
+}
+
+TEST_F(PlayRunnerTest, AutomaticPlacerStopsAtItsPillCapWhateverTheStageAllows) {
+    PlayOptions options;
+    options.maxPills = 4;
+    const PlayRun run = RunStage(classic, options);
+    EXPECT_EQ(run.outcome.pills, 4);
+    EXPECT_EQ(run.outcome.result, PlayResultType::Unfinished);
+    EXPECT_EQ(run.outcome.reason, "pill cap reached");
+}
+
+// A stage of one reserve row, brought in by every launch at once, and one
+// fixed pill: played as the game plays it, the fixed pill comes first and
+// the row enters during the first pill's travel.
+TEST(PlayRunnerSession, FixedPillsComeFirstAndReserveLinesEnterOnTheirTimers) {
+    test::StageMapBuilder b(3, 5, 1);
+    b.Id("session").Rows({"R..", "...", "...", "...", "..."});
+    b.RegenCell(2, 0, proto::BLOCK_TYPE_VIRUS, proto::COLOR_TYPE_BLUE);
+    b.FixedPill(proto::COLOR_TYPE_YELLOW, proto::COLOR_TYPE_GREEN);
+    b.Rule().playType = 2;
+    b.Rule().pillMoveLimitCount = 2;
+    b.Rule().regenUsePillCount = 1;
+    b.Rule().regenDownLineCount = 1;
+    b.Rule().regenTime = 0;
+    b.Rule().pillMoveLineTime = 0.3f;
+    PlayOptions options;
+    options.moves = std::vector<PlayMove>{{1, 1, proto::ROTATION_TYPE_90}, {0, 0, proto::ROTATION_TYPE_0}};
+    const PlayRun run = RunStage(b.Bytes(), options);
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    EXPECT_NE(run.output.find("pill 1: yellow/green at 1,1 rotation 90\n"), std::string::npos) << run.output;
+    // After pill 1: the red virus pushed one row toward the entry, the
+    // reserve's blue virus in the top row; the pill rests at the far end of
+    // its column.
+    const std::string afterFirst = "pill 1: yellow/green at 1,1 rotation 90\n.yB\nRg.\n...\n...\n...\n";
+    EXPECT_NE(run.output.find(afterFirst), std::string::npos) << run.output;
+    EXPECT_EQ(run.outcome.newLines, 1);  // the reserve holds one row only
+    EXPECT_NE(run.output.find("viruses left: 2\nnew lines: 1\n"), std::string::npos) << run.output;
+}
+
+// ---- The command line --------------------------------------------------------------
+
+struct CommandRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandRun Play(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunPlayCommand(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST_F(PlayRunnerTest, CommandLineRefusesBadInputWithAReasonAndItsExitStatus) {
+    const test::ScratchDir dir;
+    const std::string map = std::string(std::getenv("TAVOR_SOURCE_DIR")) + "/resources/stages/classic-virus.map";
+    const std::string empty = dir.Write("empty.map", "");
+    const std::string moves = dir.Write("bad.moves", "1 2\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // the first line of the messages
+    };
+    const Case cases[] = {
+        {{dir.Root()}, 1, "tavor-play: " + dir.Root() + " is a directory"},
+        {{map, "--moves", dir.Root()}, 1, "tavor-play: " + dir.Root() + " is a directory"},
+        {{dir.Path("absent.map")}, 1, "tavor-play: " + dir.Path("absent.map") + " does not exist"},
+        {{empty}, 1, "tavor-play: " + empty + ": empty file, not a stage map"},
+        {{map, "--moves", moves}, 1, "tavor-play: " + moves + ": moves line 1: expected \"column row rotation\""},
+        {{map, "--seed", "2147483648"}, 2, "tavor-play: --seed needs a whole number from -2147483648 to 2147483647"},
+        {{map, "--seed", "12x"}, 2, "tavor-play: --seed needs a whole number from -2147483648 to 2147483647"},
+        {{map, "--seed"}, 2, "tavor-play: --seed needs a whole number from -2147483648 to 2147483647"},
+        {{map, "--max-pills", "100001"}, 2, "tavor-play: --max-pills needs a count from 0 to 100000"},
+        {{map, "--frames"}, 2, "tavor-play: unknown option --frames"},
+        {{map, map}, 2, "tavor-play: one stage map only"},
+        {{}, 2, "tavor-play: no stage map given"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = Play(c.args);
+        EXPECT_EQ(run.status, c.status) << c.err;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err);
+        EXPECT_TRUE(run.out.empty()) << c.err;
     }
-    EXPECT_LT(run.outcome.virusesLeft, 9);  // the placer does clear some
+}
+
+TEST_F(PlayRunnerTest, CommandLineTakesEverySignedSeedAndPrintsHelp) {
+    const std::string map = std::string(std::getenv("TAVOR_SOURCE_DIR")) + "/resources/stages/classic-virus.map";
+    for (const char* seed : {"-2147483648", "2147483647", "0"}) {
+        const CommandRun run = Play({map, "--seed", seed, "--quiet", "--max-pills", "1"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), std::string("stage 1-1-0 7x10 seed ") + seed);
+    }
+    const CommandRun help = Play({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, kPlayHelp);
 }
 
 TEST(ParseMoves, ReadsTriplesAndSkipsCommentsAndBlankLines) {

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "rules/MapInfoParser.h"
+#include "rules/PuxCalc.h"
+#include "rules/PuxGameRegen.h"
+#include "rules/PuxPlaySession.h"
 
 namespace tavor::play {
 namespace {
@@ -78,11 +81,112 @@ bool IsStanding(proto::RotationType rot) {
     return rot == proto::ROTATION_TYPE_90 || rot == proto::ROTATION_TYPE_270;
 }
 
-// The simple automatic placer: every column and rotation, scored by the
-// cells of the same colour next to where each half would come to rest and by
-// how deep it rests; resting in the two entry rows is avoided while anything
-// else fits. Ties go to the lowest column and rotation.
-std::optional<PlayMove> ChooseMove(const PuxGameLogic& logic, const PuxGameBlock& pill) {
+// ---- Automatic placer ------------------------------------------------------------
+//
+// Greedy: every placement of the next pill (each column and rotation) is
+// scored where its halves would come to rest, without simulating the step:
+// runs of three or more that the pill completes score by the viruses in them
+// first, then by their length; a placement that completes none scores by the
+// same-colour blocks beside its halves (viruses most), loses for resting in
+// front of a virus of another colour, and gains for resting far from the
+// entry. Resting in the entry rows is avoided while anything else fits. Ties
+// go to the lowest column, then to the rotations in the order 0, 90, 180,
+// 270.
+
+struct Placement {
+    PlayMove move;
+    Point cells[2];
+    proto::ColorType colors[2] = {proto::COLOR_TYPE_NONE, proto::COLOR_TYPE_NONE};
+    std::int32_t halves = 1;
+};
+
+class PlacementScore {
+public:
+    PlacementScore(const PuxGameLogic& logic, const Placement& p) : _logic(logic), _p(p) {}
+
+    std::int64_t Score() const {
+        std::vector<Point> matched;
+        for (std::int32_t h = 0; h < _p.halves; ++h) {
+            AddRun(_p.cells[h], _p.colors[h], Point(1, 0), matched);
+            AddRun(_p.cells[h], _p.colors[h], Point(0, 1), matched);
+        }
+        std::int64_t score = 0;
+        if (!matched.empty()) {
+            std::int64_t viruses = 0;
+            for (const Point q : matched) viruses += IsVirusAt(q) ? 1 : 0;
+            score = 100000 + viruses * 10000 + static_cast<std::int64_t>(matched.size()) * 100;
+        } else {
+            for (std::int32_t h = 0; h < _p.halves; ++h) score += Neighbours(h);
+        }
+        // A half that stays (is not broken at once) near the entry narrows
+        // the way in for every later pill of its column.
+        std::int32_t lowest = _p.cells[0].y;
+        for (std::int32_t h = 0; h < _p.halves; ++h) {
+            const Point c = _p.cells[h];
+            lowest = std::min(lowest, c.y);
+            if (std::find(matched.begin(), matched.end(), c) != matched.end()) continue;
+            if (c.y == 0) score -= 1000000;
+            if (c.y == 1) score -= 200000;
+        }
+        score += 3 * lowest;
+        return score;
+    }
+
+private:
+    static bool Same(proto::ColorType a, proto::ColorType b) {
+        if (a == proto::COLOR_TYPE_NONE || b == proto::COLOR_TYPE_NONE) return false;
+        return a == b || a == proto::COLOR_TYPE_RAINBOW || b == proto::COLOR_TYPE_RAINBOW;
+    }
+
+    // The colour a cell would show with the pill at rest.
+    proto::ColorType ColorAt(Point q) const {
+        for (std::int32_t h = 0; h < _p.halves; ++h) {
+            if (q == _p.cells[h]) return _p.colors[h];
+        }
+        const CellGrid& grid = _logic.MainCellData;
+        if (!grid.Contains(q) || !grid.At(q).block) return proto::COLOR_TYPE_NONE;
+        return grid.At(q).color;
+    }
+
+    bool IsVirusAt(Point q) const {
+        const CellGrid& grid = _logic.MainCellData;
+        return grid.Contains(q) && grid.At(q).block && PuxGameLogic::IsVirusBlock(grid.At(q).block->Type());
+    }
+
+    // The run through `from` along `step`, added when it is three or longer.
+    void AddRun(Point from, proto::ColorType color, Point step, std::vector<Point>& matched) const {
+        std::vector<Point> run{from};
+        for (const std::int32_t sign : {-1, 1}) {
+            const Point d(step.x * sign, step.y * sign);
+            for (Point q = from + d; Same(ColorAt(q), color); q = q + d) run.push_back(q);
+        }
+        if (run.size() < 3) return;
+        for (const Point q : run) {
+            if (std::find(matched.begin(), matched.end(), q) == matched.end()) matched.push_back(q);
+        }
+    }
+
+    std::int64_t Neighbours(std::int32_t h) const {
+        std::int64_t score = 0;
+        const Point at = _p.cells[h];
+        for (const Point d : {Point(1, 0), Point(-1, 0), Point(0, 1), Point(0, -1)}) {
+            const Point q = at + d;
+            if (_p.halves == 2 && q == _p.cells[1 - h]) continue;
+            const proto::ColorType c = ColorAt(q);
+            if (IsVirusAt(q)) {
+                score += Same(c, _p.colors[h]) ? 60 : -15;
+            } else if (Same(c, _p.colors[h])) {
+                score += 20;
+            }
+        }
+        return score;
+    }
+
+    const PuxGameLogic& _logic;
+    const Placement& _p;
+};
+
+std::vector<Placement> Placements(const PuxGameLogic& logic, const PuxGameBlock& pill) {
     const std::int32_t w = logic.Width();
     const std::int32_t h = logic.Height();
     // First row from the entry that a block cannot pass (h when none).
@@ -91,65 +195,56 @@ std::optional<PlayMove> ChooseMove(const PuxGameLogic& logic, const PuxGameBlock
         while (y < h && logic.IsEnableDropCell(x, y)) ++y;
         return y;
     };
-    auto sameAround = [&](Point p, proto::ColorType color, Point skip) {
-        std::int32_t n = 0;
-        for (const Point d : {Point(1, 0), Point(-1, 0), Point(0, 1), Point(0, -1)}) {
-            const Point q = p + d;
-            if (q == skip || !logic.MainCellData.Contains(q)) continue;
-            if (logic.MainCellData.At(q).block && logic.MainCellData.At(q).color == color) ++n;
-        }
-        return n;
-    };
-
     const bool two = pill.Type() == proto::BLOCK_TYPE_PILL_TWO;
     const auto c1 = pill.blockData.colorType1;
     const auto c2 = pill.blockData.colorType2;
-    auto rate = [](std::int32_t matches, std::int32_t top) {
-        return static_cast<std::int64_t>(matches) * 3 + top - (top <= 2 ? 1000 : 0);
-    };
-    std::optional<PlayMove> best;
-    std::int64_t bestScore = std::numeric_limits<std::int64_t>::min();
+    std::vector<Placement> out;
     const proto::RotationType rotations[4] = {proto::ROTATION_TYPE_0, proto::ROTATION_TYPE_90,
                                               proto::ROTATION_TYPE_180, proto::ROTATION_TYPE_270};
     for (std::int32_t x = 0; x < w; ++x) {
         for (const proto::RotationType rot : rotations) {
             if (!two && rot != proto::ROTATION_TYPE_0) continue;
+            Placement p;
+            p.move = PlayMove{x, 0, rot};
             const bool first = rot == proto::ROTATION_TYPE_0 || rot == proto::ROTATION_TYPE_90;
-            const auto mainColor = first ? c1 : c2;
-            const auto otherColor = first ? c2 : c1;
-            std::int64_t score = 0;
-            PlayMove move{x, 0, rot};
+            p.colors[0] = first ? c1 : c2;
+            p.colors[1] = first ? c2 : c1;
             if (!two) {
                 const std::int32_t top = stackTop(x);
                 if (top < 1) continue;
-                score = rate(sameAround(Point(x, top - 1), c1, Point(-1, -1)), top);
+                p.cells[0] = Point(x, top - 1);
             } else if (!IsStanding(rot)) {
                 if (x + 1 >= w) continue;
                 const std::int32_t top = std::min(stackTop(x), stackTop(x + 1));
                 if (top < 1) continue;
-                const Point m(x, top - 1), o(x + 1, top - 1);
-                score = rate(sameAround(m, mainColor, o) + sameAround(o, otherColor, m), top);
+                p.halves = 2;
+                p.cells[0] = Point(x, top - 1);
+                p.cells[1] = Point(x + 1, top - 1);
             } else {
                 const std::int32_t top = stackTop(x);
                 if (top < 2) continue;
-                const Point m(x, top - 1), o(x, top - 2);
-                score = rate(sameAround(m, mainColor, o) + sameAround(o, otherColor, m), top);
-                move.row = 1;
+                p.halves = 2;
+                p.cells[0] = Point(x, top - 1);
+                p.cells[1] = Point(x, top - 2);
+                p.move.row = 1;
             }
-            if (score > bestScore) {
-                bestScore = score;
-                best = move;
-            }
+            out.push_back(p);
+        }
+    }
+    return out;
+}
+
+std::optional<PlayMove> ChooseMove(const PuxGameLogic& logic, const PuxGameBlock& pill) {
+    std::optional<PlayMove> best;
+    std::int64_t bestScore = std::numeric_limits<std::int64_t>::min();
+    for (const Placement& p : Placements(logic, pill)) {
+        const std::int64_t score = PlacementScore(logic, p).Score();
+        if (score > bestScore) {
+            bestScore = score;
+            best = p.move;
         }
     }
     return best;
-}
-
-bool Settled(PuxGameLogic& logic) {
-    for (const BlockPtr& b : logic.ListUseBlock()) {
-        if (b && b->blockState.MoveType() != MOVE::STOP) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -234,13 +329,243 @@ std::string BoardToText(const PuxGameLogic& logic) {
     return text;
 }
 
+namespace {
+
+// ---- One play ----------------------------------------------------------------------
+//
+// The parts of the board that a play without a screen needs: the play
+// session the rules read (the stage, its queue of fixed pills), the
+// regeneration driver with the board's new-line hook, and the fixed step.
+
+class HeadlessBoard : public PuxGameRegenBoard {
+public:
+    explicit HeadlessBoard(PuxGameLogic& logic) : _logic(logic) {}
+
+    // Pieces in flight move down with the board, as the cell area moves
+    // them, before the rules insert the rows.
+    void OnGameNewLine(const BlockList& listBlock, const std::vector<EdgePtr>& listHEdge,
+                       const std::vector<EdgePtr>& listVEdge) override {
+        const std::int32_t width = _logic.Width();
+        if (width > 0) ShiftPiecesInFlight(static_cast<std::int32_t>(listBlock.size()) / width);
+        _logic.OnGameNewLineSig(listBlock, listHEdge, listVEdge);
+        if (_logic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL) pushedOff = true;
+        ++lines;
+    }
+    bool IsPlaying() const override { return true; }
+    std::int32_t DisplayVirusCount() const override { return _logic.GetNumOfVirusesInMap(); }
+
+    std::int32_t lines = 0;
+    // A new line pushed a block off the board.
+    bool pushedOff = false;
+
+private:
+    // Only travelling pills (pills not held by their own cell) count as in
+    // flight; the walk ends at a piece already below the board.
+    void ShiftPiecesInFlight(std::int32_t count) {
+        BlockList& list = _logic.ListUseBlock();
+        for (std::size_t i = list.size(); i-- > 0;) {
+            const BlockPtr& b = list[i];
+            if (!b || b->blockState.MoveType() == MOVE::STOP || !PuxGameLogic::IsPillBlock(b->Type())) continue;
+            const Point cell = b->GetCell();
+            if (cell.y < 0) continue;
+            const CellGrid& grid = _logic.MainCellData;
+            if (grid.Contains(cell) && grid.At(cell).block == b) continue;
+            if (b->position.y < 0) break;
+            b->position.y = std::max(0, b->position.y - count * PuxCalc::CELL_SIZE);
+        }
+    }
+
+    PuxGameLogic& _logic;
+};
+
+class StagePlay {
+public:
+    StagePlay(std::shared_ptr<MapInfo> map, const PlayOptions& options, PlayRun& run)
+        : _map(std::move(map)), _options(options), _out(run.output), _outcome(run.outcome), _board(_logic) {
+        const auto& rule = _map->rule;
+        _pillLimit = rule.playType == 2 && rule.pillMoveLimitCount > 0 ? rule.pillMoveLimitCount : 0;
+        _timeLimit = rule.playType == 1 && rule.gameTimeLimit > 0 ? rule.gameTimeLimit : 0;
+    }
+
+    void Play() {
+        Start();
+        bool done = false;
+        if (_logic.GetNumOfVirusesInMap() == 0) {
+            Finish(PlayResultType::Cleared, "no viruses left");
+            done = true;
+        }
+        while (!done) done = PlayPill();
+        Summary();
+    }
+
+private:
+    // As the board starts a play: the stage loaded, then the rule's fixed
+    // pills queued in the session, then the regeneration started.
+    void Start() {
+        _session.mapData = _map;
+        _logic.SetPlaySession(&_session);
+        _logic.Init(_map, _options.seed);
+        _logic.UpdateResult().Clear();
+        _session.fixedPills.assign(_map->rule.fixedPills.begin(), _map->rule.fixedPills.end());
+        _regen.OnStart(&_logic, &_board);
+        _regen.Init();
+        _out += "stage " + (_map->id.empty() ? std::string("(no id)") : _map->id) + " " + std::to_string(_map->width) +
+                "x" + std::to_string(_map->height) + " seed " + std::to_string(_options.seed) + "\n";
+        if (_options.printBoards) _out += BoardToText(_logic);
+    }
+
+    // The automatic placer plays at most maxPills pills, whatever the stage
+    // allows.
+    bool OutOfPills() {
+        if (_pillLimit > 0 && _outcome.pills >= _pillLimit &&
+            (_options.moves || _pillLimit <= _options.maxPills)) {
+            Finish(PlayResultType::Failed, "out of pills");
+            return true;
+        }
+        if (_options.moves && static_cast<std::size_t>(_outcome.pills) >= _options.moves->size()) {
+            Finish(PlayResultType::Unfinished, "moves ran out");
+            return true;
+        }
+        if (!_options.moves && _outcome.pills >= _options.maxPills) {
+            Finish(PlayResultType::Unfinished, "pill cap reached");
+            return true;
+        }
+        return false;
+    }
+
+    // One pill spawned, placed and played until the board rests; true when
+    // the play is over.
+    bool PlayPill() {
+        if (OutOfPills()) return true;
+        BlockPtr pill = _logic.GetNextSpawnPill(false);
+        if (!pill) {
+            Finish(PlayResultType::Failed, "no pill to spawn");
+            return true;
+        }
+        const std::optional<PlayMove> move =
+            _options.moves ? (*_options.moves)[static_cast<std::size_t>(_outcome.pills)] : ChooseMove(_logic, *pill);
+        ++_outcome.pills;
+        if (!move) {
+            Finish(PlayResultType::Failed, "no room for pill " + std::to_string(_outcome.pills));
+            return true;
+        }
+        pill->blockData.rotType = pill->Type() == proto::BLOCK_TYPE_PILL_TWO ? move->rotation : proto::ROTATION_TYPE_0;
+        pill->blockState.MoveType(MOVE::SPAWN);
+        _out += "pill " + std::to_string(_outcome.pills) + ": " + ColorName(pill->blockData.colorType1);
+        if (pill->Type() == proto::BLOCK_TYPE_PILL_TWO) _out += std::string("/") + ColorName(pill->blockData.colorType2);
+        _out += " at " + std::to_string(move->column) + "," + std::to_string(move->row) + " rotation " +
+                std::to_string(RotationDegrees(pill->blockData.rotType)) + "\n";
+        if (!_logic.AddGameBlock(pill, pill->GetMainPos(Point(move->column, move->row)), false)) {
+            Finish(PlayResultType::Failed,
+                   "no room for pill " + std::to_string(_outcome.pills) + " at column " + std::to_string(move->column));
+            return true;
+        }
+        _logic.EventLaunch();
+        _regen.OnEventLaunch();
+        return Settle();
+    }
+
+    // Steps until the board rests; true when the play is over.
+    bool Settle() {
+        bool settled = false;
+        bool done = false;
+        for (std::int32_t i = 0; i < _options.maxStepsPerPill; ++i) {
+            if (Step()) {
+                Finish(PlayResultType::Failed,
+                       _board.pushedOff ? "pushed off the board by a new line" : "blocked at the entry row");
+                done = true;
+                break;
+            }
+            if (TimeOver()) {
+                Finish(PlayResultType::Failed, "time over");
+                done = true;
+                break;
+            }
+            if (Settled()) {
+                settled = true;
+                break;
+            }
+        }
+        if (_options.printBoards) _out += BoardToText(_logic);
+        if (done) return true;
+        if (!settled) {
+            Finish(PlayResultType::Unfinished,
+                   "board did not come to rest within " + std::to_string(_options.maxStepsPerPill) + " steps");
+            return true;
+        }
+        if (_logic.GetNumOfVirusesInMap() == 0) {
+            Finish(PlayResultType::Cleared, "no viruses left");
+            return true;
+        }
+        return false;
+    }
+
+    // One fixed step of the rules, then of the regeneration (which may
+    // insert a line); true when the play failed in it.
+    bool Step() {
+        _logic.OnFixedUpdate(kFixedStep);
+        _regen.OnFixedUpdate();
+        ++_outcome.steps;
+        const bool failed = _logic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL;
+        _logic.UpdateResult().Clear();
+        return failed;
+    }
+
+    bool TimeOver() const {
+        return _timeLimit > 0 && _outcome.steps * 2 >= static_cast<std::int64_t>(_timeLimit) * 100;
+    }
+
+    bool Settled() {
+        for (const BlockPtr& b : _logic.ListUseBlock()) {
+            if (b && b->blockState.MoveType() != MOVE::STOP) return false;
+        }
+        return true;
+    }
+
+    void Finish(PlayResultType result, std::string reason) {
+        _outcome.result = result;
+        _outcome.reason = std::move(reason);
+    }
+
+    void Summary() {
+        _outcome.virusesLeft = _logic.GetNumOfVirusesInMap();
+        _outcome.newLines = _board.lines;
+        const char* result = _outcome.result == PlayResultType::Cleared  ? "cleared"
+                             : _outcome.result == PlayResultType::Failed ? "failed"
+                                                                         : "unfinished";
+        _out += std::string("outcome: ") + result + " (" + _outcome.reason + ")\n";
+        _out += "pills: " + std::to_string(_outcome.pills) + "\n";
+        _out += "time: " + Seconds(_outcome.steps) + " s\n";
+        _out += "viruses left: " + std::to_string(_outcome.virusesLeft) + "\n";
+        if (_board.lines > 0) _out += "new lines: " + std::to_string(_board.lines) + "\n";
+    }
+
+    std::shared_ptr<MapInfo> _map;
+    const PlayOptions& _options;
+    std::string& _out;
+    PlayOutcome& _outcome;
+    PuxGameLogic _logic;
+    RecordingPlaySession _session;
+    HeadlessBoard _board;
+    PuxGameRegen _regen;
+    std::int32_t _pillLimit = 0;
+    std::int32_t _timeLimit = 0;
+};
+
+}  // namespace
+
 PlayRun RunStage(std::span<const std::uint8_t> mapBytes, const PlayOptions& options) {
     PlayRun run;
-    std::shared_ptr<MapInfo> map = MapInfoParser::ReadMapFromBytes(mapBytes);
-    if (!map) {
-        run.error = "not a readable stage map (truncated or corrupt data)";
+    if (mapBytes.empty()) {
+        run.error = "empty file, not a stage map";
         return run;
     }
+    auto read = MapInfoParser::ReadMap(mapBytes);
+    if (!read) {
+        run.error = "not a readable stage map: " + read.Error().Describe();
+        return run;
+    }
+    auto map = std::make_shared<MapInfo>(std::move(read).Value());
     if (map->width < 1 || map->height < 2) {
         run.error = "the stage has no playable board (" + std::to_string(map->width) + " x " +
                     std::to_string(map->height) + ")";
@@ -257,121 +582,7 @@ PlayRun RunStage(std::span<const std::uint8_t> mapBytes, const PlayOptions& opti
             }
         }
     }
-
-    const auto& rule = map->rule;
-    const std::int32_t pillLimit = rule.playType == 2 && rule.pillMoveLimitCount > 0 ? rule.pillMoveLimitCount : 0;
-    const std::int32_t timeLimit = rule.playType == 1 && rule.gameTimeLimit > 0 ? rule.gameTimeLimit : 0;
-
-    PuxGameLogic logic;
-    logic.Init(map, options.seed);
-    logic.UpdateResult().Clear();
-
-    std::string& out = run.output;
-    PlayOutcome& outcome = run.outcome;
-    out += "stage " + (map->id.empty() ? std::string("(no id)") : map->id) + " " + std::to_string(map->width) + "x" +
-           std::to_string(map->height) + " seed " + std::to_string(options.seed) + "\n";
-    if (options.printBoards) out += BoardToText(logic);
-
-    auto finish = [&](PlayResultType result, std::string reason) {
-        outcome.result = result;
-        outcome.reason = std::move(reason);
-    };
-    // One fixed step; true when the play failed in it.
-    auto step = [&] {
-        logic.OnFixedUpdate(kFixedStep);
-        ++outcome.steps;
-        const bool failed = logic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL;
-        logic.UpdateResult().Clear();
-        return failed;
-    };
-    auto timeOver = [&] { return timeLimit > 0 && outcome.steps * 2 >= static_cast<std::int64_t>(timeLimit) * 100; };
-
-    bool done = false;
-    if (logic.GetNumOfVirusesInMap() == 0) {
-        finish(PlayResultType::Cleared, "no viruses left");
-        done = true;
-    }
-    while (!done) {
-        if (pillLimit > 0 && outcome.pills >= pillLimit) {
-            finish(PlayResultType::Failed, "out of pills");
-            break;
-        }
-        if (options.moves && static_cast<std::size_t>(outcome.pills) >= options.moves->size()) {
-            finish(PlayResultType::Unfinished, "moves ran out");
-            break;
-        }
-        if (!options.moves && pillLimit == 0 && outcome.pills >= options.maxPills) {
-            finish(PlayResultType::Unfinished, "pill cap reached");
-            break;
-        }
-
-        BlockPtr pill = logic.GetNextSpawnPill(false);
-        if (!pill) {
-            finish(PlayResultType::Failed, "no pill to spawn");
-            break;
-        }
-        std::optional<PlayMove> move;
-        if (options.moves) {
-            move = (*options.moves)[static_cast<std::size_t>(outcome.pills)];
-        } else {
-            move = ChooseMove(logic, *pill);
-        }
-        ++outcome.pills;
-        if (!move) {
-            finish(PlayResultType::Failed, "no room for pill " + std::to_string(outcome.pills));
-            break;
-        }
-        pill->blockData.rotType = pill->Type() == proto::BLOCK_TYPE_PILL_TWO ? move->rotation : proto::ROTATION_TYPE_0;
-        pill->blockState.MoveType(MOVE::SPAWN);
-        out += "pill " + std::to_string(outcome.pills) + ": " + ColorName(pill->blockData.colorType1);
-        if (pill->Type() == proto::BLOCK_TYPE_PILL_TWO) out += std::string("/") + ColorName(pill->blockData.colorType2);
-        out += " at " + std::to_string(move->column) + "," + std::to_string(move->row) + " rotation " +
-               std::to_string(RotationDegrees(pill->blockData.rotType)) + "\n";
-        if (!logic.AddGameBlock(pill, pill->GetMainPos(Point(move->column, move->row)), false)) {
-            finish(PlayResultType::Failed, "no room for pill " + std::to_string(outcome.pills) + " at column " +
-                                               std::to_string(move->column));
-            break;
-        }
-        logic.EventLaunch();
-
-        bool settled = false;
-        for (std::int32_t i = 0; i < options.maxStepsPerPill; ++i) {
-            if (step()) {
-                finish(PlayResultType::Failed, "blocked at the entry row");
-                done = true;
-                break;
-            }
-            if (timeOver()) {
-                finish(PlayResultType::Failed, "time over");
-                done = true;
-                break;
-            }
-            if (Settled(logic)) {
-                settled = true;
-                break;
-            }
-        }
-        if (options.printBoards) out += BoardToText(logic);
-        if (done) break;
-        if (!settled) {
-            finish(PlayResultType::Unfinished,
-                   "board did not come to rest within " + std::to_string(options.maxStepsPerPill) + " steps");
-            break;
-        }
-        if (logic.GetNumOfVirusesInMap() == 0) {
-            finish(PlayResultType::Cleared, "no viruses left");
-            break;
-        }
-    }
-
-    outcome.virusesLeft = logic.GetNumOfVirusesInMap();
-    const char* result = outcome.result == PlayResultType::Cleared  ? "cleared"
-                         : outcome.result == PlayResultType::Failed ? "failed"
-                                                                    : "unfinished";
-    out += std::string("outcome: ") + result + " (" + outcome.reason + ")\n";
-    out += "pills: " + std::to_string(outcome.pills) + "\n";
-    out += "time: " + Seconds(outcome.steps) + " s\n";
-    out += "viruses left: " + std::to_string(outcome.virusesLeft) + "\n";
+    StagePlay(std::move(map), options, run).Play();
     return run;
 }
 

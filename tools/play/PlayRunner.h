@@ -1,9 +1,16 @@
 #pragma once
 // A whole stage played on the rules engine alone: the stage map read from
 // its bytes, the board seeded, pills placed one by one (from a list of moves
-// or by a simple automatic placer) and the engine stepped at the fixed step
+// or by a greedy automatic placer) and the engine stepped at the fixed step
 // until the board is at rest again, the board printed as text after every
 // landing, then the outcome.
+//
+// The play runs as the single-player board runs it: the rules read the
+// stage's play session (the stage, its queue of fixed pills, which come
+// first), and the regeneration driver brings in the stage's reserve lines on
+// its timers, stepped after every fixed step of the rules and told of every
+// launch. Time passes only while pills travel and the board settles (no
+// spawn delay, no time for the player's drag).
 //
 // Deterministic: the same map bytes, seed and moves give the same text,
 // byte for byte (no clock, no address, no float formatting in the output).
@@ -44,7 +51,8 @@ struct PlayOptions {
     std::int32_t seed = 1;
     // None: the automatic placer.
     std::optional<std::vector<PlayMove>> moves;
-    // Pills at most when the stage sets no pill limit.
+    // Pills at most for the automatic placer, also when the stage allows
+    // more (a stage's limit comes from outside data and can be huge).
     std::int32_t maxPills = 300;
     // Steps a placed pill may take to come to rest with the rest of the board.
     std::int32_t maxStepsPerPill = 5000;
@@ -59,6 +67,8 @@ struct PlayOutcome {
     std::int32_t pills = 0;
     std::int64_t steps = 0;
     std::int32_t virusesLeft = 0;
+    // Rows of the stage's reserve layout that entered the board.
+    std::int32_t newLines = 0;
 
     // At the fixed step of 0.02 s.
     double SimulatedSeconds() const { return static_cast<double>(steps) * 0.02; }
