@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -189,21 +188,26 @@ TEST(PlayRunnerSession, FixedPillsComeFirstAndReserveLinesEnterOnTheirTimers) {
     EXPECT_NE(run.output.find(afterFirst), std::string::npos) << run.output;
     EXPECT_EQ(run.outcome.newLines, 1);  // the reserve holds one row only
     EXPECT_NE(run.output.find("viruses left: 2\nnew lines: 1\n"), std::string::npos) << run.output;
+
+    // A line that pushes a block below the entry row ends the play, and the
+    // outcome says so.
+    test::StageMapBuilder low(3, 3, 1);
+    low.Rows({"...", "...", "..R"});
+    low.Rule().regenUsePillCount = 1;
+    low.Rule().regenDownLineCount = 1;
+    low.Rule().pillMoveLineTime = 0.3f;
+    options.moves = std::vector<PlayMove>{{0, 0, proto::ROTATION_TYPE_0}};
+    const PlayRun pushed = RunStage(low.Bytes(), options);
+    ASSERT_TRUE(pushed.error.empty()) << pushed.error;
+    EXPECT_EQ(pushed.outcome.result, PlayResultType::Failed);
+    EXPECT_EQ(pushed.outcome.reason, "pushed off the board by a new line");
 }
 
 // ---- The command line --------------------------------------------------------------
 
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::CommandRun;
 
-CommandRun Play(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunPlayCommand(args, out, err);
-    return {status, out.str(), err.str()};
-}
+CommandRun Play(const std::vector<std::string>& args) { return test::RunCommand(RunPlayCommand, args); }
 
 TEST_F(PlayRunnerTest, CommandLineRefusesBadInputWithAReasonAndItsExitStatus) {
     const test::ScratchDir dir;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,17 +15,9 @@
 namespace tavor::stagemap {
 namespace {
 
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::CommandRun;
 
-CommandRun StageMap(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunStageMapCommand(args, out, err);
-    return {status, out.str(), err.str()};
-}
+CommandRun StageMap(const std::vector<std::string>& args) { return test::RunCommand(RunStageMapCommand, args); }
 
 std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

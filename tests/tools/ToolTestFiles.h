@@ -1,15 +1,17 @@
 #pragma once
-// A scratch folder for tests that drive the command-line tools on real files:
-// one per test (named by process and test, so parallel test processes do not
-// meet), emptied when it goes.
+// For tests that drive the command-line tools on real files: a scratch
+// folder per test (named by process and test, so parallel test processes do
+// not meet, emptied when it goes), and one command run with what it printed.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavor::test {
 
@@ -40,5 +42,19 @@ public:
 private:
     std::filesystem::path _root;
 };
+
+struct CommandRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// `command` is a tool's command-line entry (arguments, out, err) -> status.
+template <class Command>
+CommandRun RunCommand(Command command, const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = command(args, out, err);
+    return {status, out.str(), err.str()};
+}
 
 }  // namespace tavor::test

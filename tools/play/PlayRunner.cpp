@@ -347,8 +347,9 @@ public:
                        const std::vector<EdgePtr>& listVEdge) override {
         const std::int32_t width = _logic.Width();
         if (width > 0) ShiftPiecesInFlight(static_cast<std::int32_t>(listBlock.size()) / width);
+        const bool failedBefore = _logic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL;
         _logic.OnGameNewLineSig(listBlock, listHEdge, listVEdge);
-        if (_logic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL) pushedOff = true;
+        if (!failedBefore && _logic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL) pushedOff = true;
         ++lines;
     }
     bool IsPlaying() const override { return true; }
