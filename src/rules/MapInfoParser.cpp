@@ -544,7 +544,8 @@ void ReadAsteroidCounts(MapInfoReader& reader, const char* field, std::vector<st
     out = reader.ReadArrayInt32(field);
     // Index i places asteroids of side i + 1; each count places that many.
     reader.CheckRange(field, static_cast<std::int64_t>(out.size()), 0, MapInfo::MaxBoardSide, at, "count ");
-    for (std::size_t i = 0; i < out.size(); ++i) {
+    for (std::size_t i = 0; i < out.size() && !reader.Failed(); ++i) {
+        if (out[i] <= MapInfo::MaxBoardCells) continue;
         const std::string name = std::string(field) + "[" + std::to_string(i) + "]";
         reader.CheckRange(name.c_str(), out[i], std::numeric_limits<std::int32_t>::min(), MapInfo::MaxBoardCells,
                           at + 4 + 4 * i);
