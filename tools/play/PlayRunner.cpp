@@ -87,11 +87,13 @@ bool IsStanding(proto::RotationType rot) {
 // scored where its halves would come to rest, without simulating the step:
 // runs of three or more that the pill completes score by the viruses in them
 // first, then by their length; a placement that completes none scores by the
-// same-colour blocks beside its halves (viruses most), loses for resting in
-// front of a virus of another colour, and gains for resting far from the
-// entry. Resting in the entry rows is avoided while anything else fits. Ties
-// go to the lowest column, then to the rotations in the order 0, 90, 180,
-// 270.
+// same-colour blocks beside its halves (viruses most), loses for resting
+// beside a virus of another colour, and gains for resting far from the
+// entry. A half left standing in the two entry rows is avoided while
+// anything else fits (one that breaks at once does no harm). Ties go to the
+// lowest column, then to the rotations in the order 0, 90, 180, 270. Runs are
+// judged by colour alone (a rainbow joins any colour); statuses and chain
+// edges that stop a real run are not looked at.
 
 struct Placement {
     PlayMove move;
