@@ -1,19 +1,48 @@
-# tavor_library(<name> DEPS <targets...>)
-# One library per source folder: every .cpp below src/<name> belongs to tavor_<name>.
+# Helpers shared by every target of ours.
+#
+# Include roots: each library exposes one folder, build/include/<name>, that
+# holds a single link "<name>" to src/<name>. "rules/MapInfo.h" therefore
+# resolves only in targets that link tavor_rules, so an include that runs up
+# the layers fails to compile instead of building by accident.
+
+# Warning flags on one target of ours (TAVOR_WERROR turns them into errors).
+function(tavor_warnings target)
+  target_compile_options(${target} PRIVATE ${TAVOR_WARNINGS})
+  if(TAVOR_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# The include root of library <name>: build/include/<name>/<name> -> <dir>.
+function(tavor_include_root name dir out)
+  set(_root ${PROJECT_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${_root})
+  if(NOT IS_SYMLINK ${_root}/${name})
+    file(CREATE_LINK ${dir} ${_root}/${name} SYMBOLIC)
+  endif()
+  set(${out} ${_root} PARENT_SCOPE)
+endfunction()
+
+# tavor_library(<name> DEPS <targets...> [PRIVATE_DEPS <targets...>]
+#               [INCLUDES <dirs...>] [SOURCES <files...>])
+# One library per source folder: every .cpp below src/<name> belongs to
+# tavor_<name>. INCLUDES adds public include folders of the library's own
+# (generated headers); SOURCES adds files made at build time.
 function(tavor_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;INCLUDES;SOURCES" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  if(NOT _srcs)
+  tavor_include_root(${name} ${CMAKE_CURRENT_SOURCE_DIR} _root)
+  if(NOT _srcs AND NOT ARG_SOURCES)
     # Header-only so far.
     add_library(tavor_${name} INTERFACE ${_hdrs})
-    target_include_directories(tavor_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(tavor_${name} INTERFACE ${_root} ${ARG_INCLUDES})
     target_link_libraries(tavor_${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
-  add_library(tavor_${name} STATIC ${_srcs} ${_hdrs})
-  target_include_directories(tavor_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(tavor_${name} PRIVATE ${TAVOR_WARNINGS})
+  add_library(tavor_${name} STATIC ${_srcs} ${_hdrs} ${ARG_SOURCES})
+  target_include_directories(tavor_${name} PUBLIC ${_root} ${ARG_INCLUDES})
+  tavor_warnings(tavor_${name})
   target_link_libraries(tavor_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   if(TAVOR_DEBUG_BUILD)
     target_compile_definitions(tavor_${name} PUBLIC TAVOR_DEBUG_BUILD=1)
@@ -21,7 +50,8 @@ function(tavor_library name)
 endfunction()
 
 # tavor_test(<name> DEPS <targets...>)
-# One test program per subsystem: every .cpp below tests/<name>.
+# One test program per subsystem: every .cpp below tests/<name>. Its tests
+# carry the label <name> (ctest -L <name>).
 function(tavor_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -29,12 +59,12 @@ function(tavor_test name)
     return()
   endif()
   add_executable(tavor_${name}_tests ${_srcs})
-  target_compile_options(tavor_${name}_tests PRIVATE ${TAVOR_WARNINGS})
+  tavor_warnings(tavor_${name}_tests)
   target_link_libraries(tavor_${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(tavor_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   include(GoogleTest)
   gtest_discover_tests(tavor_${name}_tests
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "TAVOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES TIMEOUT 120 LABELS ${name} ENVIRONMENT "TAVOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
