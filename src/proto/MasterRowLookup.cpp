@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "foundation/TextFormat.h"
+#include "foundation/Truncate.h"
 
 namespace tavor {
 
@@ -101,10 +102,7 @@ float RewardValueChange(std::int32_t rewardValueType, float base, float rewardVa
     }
 }
 
-std::int32_t TruncatedRewardAmount(float value) {
-    if (!std::isfinite(value)) return 0;
-    return static_cast<std::int32_t>(std::clamp(std::trunc(static_cast<double>(value)), -2147483648.0, 2147483647.0));
-}
+std::int32_t TruncatedRewardAmount(float value) { return TruncateToInt32(value); }
 
 std::int64_t RewardTimeMilliseconds(float rewardTime) { return std::int64_t{TruncatedRewardAmount(rewardTime)} * 1000; }
 

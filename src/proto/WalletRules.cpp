@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Truncate.h"
+
 namespace tavor {
 namespace {
 
 std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT32_MIN, INT32_MAX));
-}
-
-std::int64_t TruncatedSeconds(double seconds) {
-    if (!std::isfinite(seconds)) {
-        return 0;
-    }
-    return static_cast<std::int64_t>(std::clamp(std::trunc(seconds), -9.2e18, 9.2e18));
 }
 
 // For the screens that show what changed.
@@ -45,7 +40,7 @@ bool ApplyWallet(WalletState& state, const proto::UserPropertyData* wallet, Wall
     // the heart state as it was.
     if (wallet->has_heartsdata()) {
         const auto& hearts = wallet->heartsdata();
-        const std::int64_t now = TruncatedSeconds(unscaledSeconds);
+        const std::int64_t now = TruncateToInt64(unscaledSeconds);
         state.hearts = hearts.hearts();
         state.nextHeartAt = now + hearts.remainingtime();
         state.unlimitedHeartsEndAt = now + hearts.unlimitedtime();
