@@ -11,6 +11,10 @@ std::string MapId(std::int32_t mapType, std::int32_t mainIndex, std::int32_t sub
 
 std::string MapId(const StageId& id) { return MapId(id.mapType, id.mainIndex, id.subIndex); }
 
+std::string EventStageId(std::int32_t mapGroupId, std::int32_t stageNumber) {
+    return MapId(proto::GAME_MAP_TYPE_EVENT_STAGE, mapGroupId, stageNumber);
+}
+
 std::optional<StageId> SplitMapId(std::string_view mapId) {
     std::int32_t values[3] = {0, 0, 0};
     std::size_t start = 0;

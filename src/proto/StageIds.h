@@ -23,6 +23,14 @@ struct StageId {
 std::string MapId(std::int32_t mapType, std::int32_t mainIndex, std::int32_t subIndex);
 std::string MapId(const StageId& id);
 
+// Stages in one event-stage round.
+inline constexpr std::int32_t kEventStagesPerRound = 5;
+
+// The id under which the event-stage progress map holds a stage of a round:
+// "5-{mapGroupId}-{stageNumber}" (map type GAME_MAP_TYPE_EVENT_STAGE, the
+// round's map group, the stage's number 1 to 5).
+std::string EventStageId(std::int32_t mapGroupId, std::int32_t stageNumber);
+
 // Splits at every "-": at least three parts, the first three decimal 32-bit
 // integers (further parts ignored); none otherwise.
 std::optional<StageId> SplitMapId(std::string_view mapId);

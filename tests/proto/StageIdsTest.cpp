@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Event.pb.h"
+#include "proto/MessageConventions.h"
+
 namespace tavor {
 namespace {
 
@@ -22,6 +25,27 @@ TEST(StageIdsTest, SplitsMapIds) {
     };
     for (const auto& c : cases) EXPECT_EQ(SplitMapId(c.text), c.expected) << c.text;
     EXPECT_EQ(MapId(1, 25, 0), "1-25-0");
+}
+
+// The progress push keys the player's event-stage records by stage id; a
+// round's stage is looked up under "5-{mapGroupId}-{stage}".
+TEST(StageIdsTest, EventStageIdsFindTheProgressRecords) {
+    // stageMap {"5-12-3": Stage{star 2}}, written by hand.
+    const std::vector<std::uint8_t> bytes{0x08, 0x07, 0x12, 0x0C, 0x0A, 0x06, '5', '-', '1', '2',
+                                          '-', '3', 0x12, 0x02, 0x40, 0x02};
+    const auto info = ParseMessage<proto::EventStageProgressStateInfo>(bytes);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->eventid(), 7);
+    const auto& map = info->stagemap();
+    ASSERT_TRUE(map.contains(EventStageId(12, 3)));
+    EXPECT_EQ(map.at(EventStageId(12, 3)).star(), 2);
+    for (int stage = 1; stage <= kEventStagesPerRound; ++stage) {
+        if (stage != 3) {
+            EXPECT_FALSE(map.contains(EventStageId(12, stage))) << stage;
+        }
+    }
+    EXPECT_FALSE(map.contains(EventStageId(3, 12)));
+    EXPECT_EQ(EventStageId(1, 5), "5-1-5");
 }
 
 TEST(StageIdsTest, RecordKeysByMapType) {
