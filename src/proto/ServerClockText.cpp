@@ -1,6 +1,8 @@
 #include "proto/ServerClockText.h"
 
+#include <algorithm>
 #include <cctype>
+#include <limits>
 #include <string>
 
 namespace tavor {
@@ -157,6 +159,12 @@ std::optional<ServerTime> ParseClockText(std::string_view text, std::chrono::sec
     const ServerTime wall = std::chrono::time_point_cast<Ticks>(days) + std::chrono::hours(hour) +
                             std::chrono::minutes(minute) + std::chrono::seconds(second) + Ticks(fractionTicks);
     return wall - (zone ? *zone : localUtcOffset);
+}
+
+ServerTime ServerTimeFromEpochMilliseconds(std::int64_t milliseconds) {
+    constexpr std::int64_t kTicksPerMillisecond = 10'000;
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / kTicksPerMillisecond;
+    return ServerTime(Ticks(std::clamp(milliseconds, -kLimit, kLimit) * kTicksPerMillisecond));
 }
 
 void ServerClock::Store(ServerTime utc, Ticks storedAt) {

@@ -28,6 +28,10 @@ using ServerTime = std::chrono::time_point<std::chrono::system_clock, Ticks>;
 // other text or an impossible date or time.
 std::optional<ServerTime> ParseClockText(std::string_view text, std::chrono::seconds localUtcOffset);
 
+// A protocol time (milliseconds since 1970-01-01 00:00 UTC) as a server time.
+// Values beyond what the tick count can hold saturate at its ends.
+ServerTime ServerTimeFromEpochMilliseconds(std::int64_t milliseconds);
+
 class ServerClock {
 public:
     // Stores the server's UTC time as of the local time storedAt.

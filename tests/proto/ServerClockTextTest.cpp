@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tavor {
 namespace {
 
@@ -64,6 +66,16 @@ TEST(ServerClockTextTest, FailuresLeaveTheClock) {
     res.set_clock("not a time");
     EXPECT_EQ(ApplyServerClockRes(clock, &res, Ticks(0), Ticks(1), hours(0)), proto::INVALID_RESPONSE);
     EXPECT_EQ(clock.Now(Ticks(0)), Utc(2020, 1, 1, 0, 0, 0));
+}
+
+TEST(ServerClockTextTest, ProtocolTimesAreEpochMillisecondsAndSaturate) {
+    EXPECT_EQ(ServerTimeFromEpochMilliseconds(0), ServerTime(Ticks(0)));
+    EXPECT_EQ(ServerTimeFromEpochMilliseconds(1'500), ServerTime(Ticks(15'000'000)));
+    EXPECT_EQ(ServerTimeFromEpochMilliseconds(-1), ServerTime(Ticks(-10'000)));
+    EXPECT_EQ(ServerTimeFromEpochMilliseconds(1'577'836'800'000), Utc(2020, 1, 1, 0, 0, 0));
+    const auto max = std::numeric_limits<std::int64_t>::max();
+    EXPECT_GT(ServerTimeFromEpochMilliseconds(max), ServerTimeFromEpochMilliseconds(max / 10'000 - 1));
+    EXPECT_LT(ServerTimeFromEpochMilliseconds(-max - 1), ServerTimeFromEpochMilliseconds(-(max / 10'000) + 1));
 }
 
 }  // namespace
