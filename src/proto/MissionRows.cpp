@@ -11,11 +11,11 @@ bool IsMissionListed(const proto::MissionData& mission) { return mission.categor
 
 bool IsMissionRewardClaimable(const proto::MissionData& mission) { return mission.progress() >= mission.condition(); }
 
-Decoded<MissionOpening> MissionRowOpening(std::string_view enabledAt, std::optional<ServerTime> serverNow,
+Result<MissionOpening> MissionRowOpening(std::string_view enabledAt, std::optional<ServerTime> serverNow,
                                           std::chrono::seconds localUtcOffset) {
     if (enabledAt.empty()) return MissionOpening{};
     const std::optional<ServerTime> opensAt = ParseClockText(enabledAt, localUtcOffset);
-    if (!opensAt) return DecodeError{"not a date and time: \"" + std::string(enabledAt) + "\"", "enabledAt"};
+    if (!opensAt) return MakeError(ResultCode::Malformed, "not a date and time: \"" + std::string(enabledAt) + "\"", "enabledAt");
     if (!serverNow) return MissionOpening{false, std::nullopt};
     const Ticks left = *opensAt - *serverNow;
     if (left < Ticks::zero()) return MissionOpening{};

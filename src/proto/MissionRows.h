@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "Mission.pb.h"
-#include "proto/DecodeError.h"
+#include "foundation/Result.h"
 #include "proto/ServerClockText.h"
 #include "proto/WalletRules.h"
 
@@ -37,7 +37,7 @@ struct MissionOpening {
 // time, turned to UTC with localUtcOffset), and closed while the server clock
 // has no value. A text that is no date and time is an error naming
 // "enabledAt".
-Decoded<MissionOpening> MissionRowOpening(std::string_view enabledAt, std::optional<ServerTime> serverNow,
+Result<MissionOpening> MissionRowOpening(std::string_view enabledAt, std::optional<ServerTime> serverNow,
                                           std::chrono::seconds localUtcOffset);
 
 // The closed row's countdown, "{0:D2}:{1:D2}:{2:D2}": whole hours of the time

@@ -84,11 +84,11 @@ struct ErrorPosition {
 // conversion reports and leaves the target as it was.
 class EventDetailsMember {
 public:
-    EventDetailsMember(const Json& value, std::string path, std::vector<DecodeError>& issues)
+    EventDetailsMember(const Json& value, std::string path, std::vector<ResultError>& issues)
         : _value(value), _path(std::move(path)), _issues(issues) {}
 
     const Json& Value() const { return _value; }
-    void Report(std::string text) { _issues.push_back(DecodeError{std::move(text), _path}); }
+    void Report(std::string text) { _issues.push_back(MakeError(ResultCode::Malformed, std::move(text), _path)); }
     EventDetailsMember Child(const Json& value, const std::string& suffix) {
         return EventDetailsMember(value, _path + suffix, _issues);
     }
@@ -286,7 +286,7 @@ private:
 
     const Json& _value;
     std::string _path;
-    std::vector<DecodeError>& _issues;
+    std::vector<ResultError>& _issues;
 };
 
 namespace {
@@ -401,18 +401,18 @@ void PuxEvent::ChangeTimeStamps(const PuxEvent& other) {
     _closeTime = other._closeTime;
 }
 
-std::vector<DecodeError> PuxEvent::Details(std::string_view text) {
-    std::vector<DecodeError> issues;
+std::vector<ResultError> PuxEvent::Details(std::string_view text) {
+    std::vector<ResultError> issues;
     if (text.empty()) return issues;
     const Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded()) {
         ErrorPosition error;
         Json::sax_parse(text.begin(), text.end(), &error);
-        issues.push_back(DecodeError{"not valid JSON (at byte " + std::to_string(error.position) + ")", "details"});
+        issues.push_back(MakeError(ResultCode::Malformed, "not valid JSON", "details", error.position));
         return issues;
     }
     if (!parsed.is_object()) {
-        issues.push_back(DecodeError{std::string("unsupported json type: ") + KindName(parsed), "details"});
+        issues.push_back(MakeError(ResultCode::WrongType, std::string("unsupported json type: ") + KindName(parsed), "details"));
         return issues;
     }
     for (const auto& [name, value] : parsed.items()) {
@@ -447,9 +447,9 @@ std::vector<std::string_view> PuxEvent::KnownEventTypes() {
     return names;
 }
 
-Decoded<ParsedEvent> PuxEvent::Parse(const proto::EventInfo& info) {
+Result<ParsedEvent> PuxEvent::Parse(const proto::EventInfo& info) {
     const EventTypeEntry* type = FindEventType(info.eventtype());
-    if (type == nullptr) return DecodeError{"unknown event type \"" + info.eventtype() + "\"", "eventType"};
+    if (type == nullptr) return MakeError(ResultCode::NotFound, "unknown event type \"" + info.eventtype() + "\"", "eventType");
     ParsedEvent parsed{type->make(), {}};
     PuxEvent& event = *parsed.event;
     event.EventId = info.eventid();
@@ -465,15 +465,15 @@ PuxEvent::ParsedList PuxEvent::ParseAll(const proto::OnGoingEventSig& push) {
     ParsedList list;
     for (int i = 0; i < push.eventinfos_size(); ++i) {
         const std::string prefix = "eventInfos[" + std::to_string(i) + "].";
-        Decoded<ParsedEvent> parsed = Parse(push.eventinfos(i));
+        Result<ParsedEvent> parsed = Parse(push.eventinfos(i));
         if (!parsed) {
-            DecodeError error = parsed.Error();
+            ResultError error = parsed.Error();
             error.field = prefix + error.field;
             list.issues.push_back(std::move(error));
             continue;
         }
         ParsedEvent value = std::move(parsed).Value();
-        for (DecodeError& issue : value.issues) {
+        for (ResultError& issue : value.issues) {
             issue.field = prefix + issue.field;
             list.issues.push_back(std::move(issue));
         }

@@ -24,7 +24,7 @@
 
 #include "Common.pb.h"
 #include "Event.pb.h"
-#include "proto/DecodeError.h"
+#include "foundation/Result.h"
 #include "proto/DiscountTable.h"
 #include "proto/ServerClockText.h"
 
@@ -48,7 +48,7 @@ class PuxEvent;
 // taken (the event is usable all the same).
 struct ParsedEvent {
     std::unique_ptr<PuxEvent> event;
-    std::vector<DecodeError> issues;
+    std::vector<ResultError> issues;
 };
 
 class PuxEvent {
@@ -78,7 +78,7 @@ public:
 
     // Decodes a details text onto this event; returns what was not taken.
     // An empty text changes nothing.
-    std::vector<DecodeError> Details(std::string_view json);
+    std::vector<ResultError> Details(std::string_view json);
 
     // Whether the type name is one of the known types.
     static bool GetEventType(std::string_view typeName);
@@ -87,14 +87,14 @@ public:
 
     // A new event of the message's type with its id, type, times and details;
     // an error naming "eventType" for an unknown type name.
-    static Decoded<ParsedEvent> Parse(const proto::EventInfo& info);
+    static Result<ParsedEvent> Parse(const proto::EventInfo& info);
 
     // Every event of a list push that has a known type, in list order; the
     // entries left out and the members not taken are reported in `issues`
     // (fields "eventInfos[i]...").
     struct ParsedList {
         std::vector<std::unique_ptr<PuxEvent>> events;
-        std::vector<DecodeError> issues;
+        std::vector<ResultError> issues;
     };
     static ParsedList ParseAll(const proto::OnGoingEventSig& push);
 

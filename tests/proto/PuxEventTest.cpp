@@ -27,14 +27,14 @@ const T& As(const ParsedEvent& parsed) {
 }
 
 ParsedEvent MustParse(const proto::EventInfo& info) {
-    Decoded<ParsedEvent> parsed = PuxEvent::Parse(info);
+    Result<ParsedEvent> parsed = PuxEvent::Parse(info);
     if (!parsed) throw std::logic_error(parsed.Error().Describe());
     return std::move(parsed).Value();
 }
 
-std::vector<std::string> Fields(const std::vector<DecodeError>& issues) {
+std::vector<std::string> Fields(const std::vector<ResultError>& issues) {
     std::vector<std::string> fields;
-    for (const DecodeError& issue : issues) fields.push_back(issue.field);
+    for (const ResultError& issue : issues) fields.push_back(issue.field);
     return fields;
 }
 
@@ -77,7 +77,7 @@ TEST(PuxEventTest, EveryKnownTypeNameMakesItsOwnClassAndNoOtherNameDoes) {
     EXPECT_EQ(dynamic_cast<const PuxEventCounting*>(MustParse(Info("LoginBonus")).event.get()), nullptr);
 
     for (const char* unknown : {"collectstars", "PuxEventCollectStars", "Counting ", "", "Context", "Foo"}) {
-        const Decoded<ParsedEvent> parsed = PuxEvent::Parse(Info(unknown));
+        const Result<ParsedEvent> parsed = PuxEvent::Parse(Info(unknown));
         ASSERT_FALSE(parsed.HasValue()) << unknown;
         EXPECT_EQ(parsed.Error().field, "eventType");
         EXPECT_FALSE(PuxEvent::GetEventType(unknown));
