@@ -269,6 +269,7 @@ GameObject* Engine::CopyTree(const GameObject& original, Scene* scene, CopyMap& 
     copy->_activeSelf = original._activeSelf;
     copy->_transform->localPosition = original._transform->localPosition;
     copy->_transform->localScale = original._transform->localScale;
+    copy->_transform->localEulerAngles = original._transform->localEulerAngles;
     map[&original] = copy;
     map[original._transform] = copy->_transform;
     for (size_t i = 1; i < original._components.size(); ++i) {

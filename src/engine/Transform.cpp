@@ -1,11 +1,72 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 
 namespace tavor::engine {
+
+namespace {
+
+// Turns (a, b) by `degrees` in their plane.
+void Turn(float& a, float& b, float degrees) {
+    if (degrees == 0.0f) return;  // keeps unrotated chains exact
+    const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(r), s = std::sin(r);
+    const float a2 = a * c - b * s;
+    b = a * s + b * c;
+    a = a2;
+}
+
+Vector3 Rotate(Vector3 v, Vector3 euler) {
+    Turn(v.x, v.y, euler.z);
+    Turn(v.y, v.z, euler.x);
+    Turn(v.z, v.x, euler.y);
+    return v;
+}
+
+Vector3 Unrotate(Vector3 v, Vector3 euler) {
+    Turn(v.z, v.x, -euler.y);
+    Turn(v.y, v.z, -euler.x);
+    Turn(v.x, v.y, -euler.z);
+    return v;
+}
+
+}  // namespace
+
+Vector3 Transform::position() const {
+    Vector3 v = localPosition;
+    for (const Transform* p = _parent; p; p = p->_parent) {
+        const Vector3 scaled{v.x * p->localScale.x, v.y * p->localScale.y, v.z * p->localScale.z};
+        v = p->localPosition + Rotate(scaled, p->localEulerAngles);
+    }
+    return v;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    std::vector<const Transform*> chain;  // root first
+    for (const Transform* p = _parent; p; p = p->_parent) chain.insert(chain.begin(), p);
+    Vector3 v = world;
+    bool keep[3] = {false, false, false};
+    for (const Transform* a : chain) {
+        v = Unrotate(v - a->localPosition, a->localEulerAngles);
+        float* axis[3] = {&v.x, &v.y, &v.z};
+        const float scale[3] = {a->localScale.x, a->localScale.y, a->localScale.z};
+        for (int i = 0; i < 3; ++i) {
+            if (scale[i] == 0.0f) {
+                keep[i] = true;
+            } else {
+                *axis[i] /= scale[i];
+            }
+        }
+    }
+    if (!keep[0]) localPosition.x = v.x;
+    if (!keep[1]) localPosition.y = v.y;
+    if (!keep[2]) localPosition.z = v.z;
+}
 
 Transform* Transform::root() {
     Transform* t = this;

@@ -41,15 +41,28 @@ public:
     // at each step. nullptr when no such path.
     Transform* Find(std::string_view path) const;
 
-    // Plain state; nothing is computed from it.
+    // Plain state relative to the parent.
     Vector3 localPosition;
     Vector3 localScale{1, 1, 1};
+    // Degrees about x, y and z; a rotation turns z first, then x, then y.
+    Vector3 localEulerAngles;
+
+    // The local position carried through each ancestor's scale, rotation
+    // and position (the root's local position is its world position).
+    Vector3 position() const;
+    // Sets the local position whose world position is `world`. An axis on
+    // which an ancestor's scale is 0 keeps its local coordinate.
+    void SetPosition(Vector3 world);
 
 private:
     friend class Engine;
     friend class GameObject;
     // Copy is done by the engine's hierarchy copy, not by this constructor.
-    Transform(const Transform& other) : Component(other), localPosition(other.localPosition), localScale(other.localScale) {}
+    Transform(const Transform& other)
+        : Component(other),
+          localPosition(other.localPosition),
+          localScale(other.localScale),
+          localEulerAngles(other.localEulerAngles) {}
 
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;

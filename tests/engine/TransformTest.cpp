@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/EngineFixture.h"
 
 namespace tavor::engine::testing {
@@ -21,6 +23,42 @@ TEST_F(EngineTest, FindFollowsPathsAndSiblingIndexOrdersChildren) {
     EXPECT_EQ(root->transform().GetChild(0), &c->transform());
     EXPECT_EQ(a->transform().GetSiblingIndex(), 1);
     EXPECT_EQ(root->transform().GetChild(5), nullptr);
+}
+
+TEST_F(EngineTest, WorldPositionGoesThroughEachAncestorsScaleRotationAndPosition) {
+    GameObject* board = GameObject::Create("board");
+    board->transform().localPosition = {100, 50, 0};
+    board->transform().localScale = {2, 2, 1};
+    GameObject* holder = GameObject::Create("holder", &board->transform());
+    holder->transform().localPosition = {10, 0, 0};
+    holder->transform().localEulerAngles = {0, 0, 90};
+    GameObject* art = GameObject::Create("art", &holder->transform());
+    art->transform().localPosition = {5, 0, 0};
+
+    // holder: 100 + 2*10 = 120; art: turned 90 degrees about z, so +5 on y, then doubled.
+    const Vector3 world = art->transform().position();
+    EXPECT_NEAR(world.x, 120.0f, 1e-4);
+    EXPECT_NEAR(world.y, 60.0f, 1e-4);
+    EXPECT_EQ(board->transform().position(), (Vector3{100, 50, 0}));
+
+    art->transform().SetPosition({120, 40, 0});
+    EXPECT_NEAR(art->transform().localPosition.x, -5.0f, 1e-4);
+    EXPECT_NEAR(art->transform().localPosition.y, 0.0f, 1e-4);
+    const Vector3 back = art->transform().position();
+    EXPECT_NEAR(back.x, 120.0f, 1e-4);
+    EXPECT_NEAR(back.y, 40.0f, 1e-4);
+
+    // A flat ancestor cannot be inverted on its flat axis: that axis stays.
+    board->transform().localScale = {2, 0, 1};
+    art->transform().localPosition = {5, 7, 3};
+    art->transform().SetPosition({0, 0, 9});
+    EXPECT_FLOAT_EQ(art->transform().localPosition.z, 9.0f);
+    EXPECT_TRUE(std::isfinite(art->transform().localPosition.x));
+    EXPECT_TRUE(std::isfinite(art->transform().localPosition.y));
+
+    // Copies keep the rotation.
+    GameObject* copy = Instantiate(*holder);
+    EXPECT_EQ(copy->transform().localEulerAngles, (Vector3{0, 0, 90}));
 }
 
 TEST_F(EngineTest, SetParentRefusesCyclesAndMovesActivity) {
