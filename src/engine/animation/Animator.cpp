@@ -103,25 +103,16 @@ void Animator::SetParameter(int hash, AnimatorControllerParameterType type, std:
     if (at >= 0 && static_cast<size_t>(at) < _values.size()) _values[static_cast<size_t>(at)] = value;
 }
 
-void Animator::SetTrigger(std::string_view name) {
-    Record(AnimatorCall::Kind::SetTrigger, std::string(name));
-    SetParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, name, {0, 0, true});
+void Animator::Trigger(int hash, std::string name, bool set) {
+    const auto kind = set ? AnimatorCall::Kind::SetTrigger : AnimatorCall::Kind::ResetTrigger;
+    Record(kind, name);
+    SetParameter(hash, AnimatorControllerParameterType::Trigger, name, {0, 0, set});
 }
 
-void Animator::SetTrigger(int id) {
-    Record(AnimatorCall::Kind::SetTrigger, NameOf(id));
-    SetParameter(id, AnimatorControllerParameterType::Trigger, {}, {0, 0, true});
-}
-
-void Animator::ResetTrigger(std::string_view name) {
-    Record(AnimatorCall::Kind::ResetTrigger, std::string(name));
-    SetParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, name, {0, 0, false});
-}
-
-void Animator::ResetTrigger(int id) {
-    Record(AnimatorCall::Kind::ResetTrigger, NameOf(id));
-    SetParameter(id, AnimatorControllerParameterType::Trigger, {}, {0, 0, false});
-}
+void Animator::SetTrigger(std::string_view name) { Trigger(StringToHash(name), std::string(name), true); }
+void Animator::SetTrigger(int id) { Trigger(id, NameOf(id), true); }
+void Animator::ResetTrigger(std::string_view name) { Trigger(StringToHash(name), std::string(name), false); }
+void Animator::ResetTrigger(int id) { Trigger(id, NameOf(id), false); }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
     if (!_controller) return false;

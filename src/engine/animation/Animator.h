@@ -178,6 +178,7 @@ private:
     std::string NameOf(int hash) const;
     void Record(AnimatorCall::Kind kind, std::string name, int layer = -1, float time = 0.0f);
     void SetParameter(int hash, AnimatorControllerParameterType type, std::string_view name, Value value);
+    void Trigger(int hash, std::string name, bool set);
     void DoPlay(int hash, std::string name, int layer, float normalizedTime);
     void Advance(LayerState& layer, int index, double delta);
     bool Holds(const AnimatorStateTransition& t, const LayerState& layer) const;

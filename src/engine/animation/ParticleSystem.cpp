@@ -23,45 +23,33 @@ std::vector<ParticleSystem*> ParticleSystem::Children() const {
     return out;
 }
 
-void ParticleSystem::Play(bool withChildren) {
-    Record(ParticleSystemCall::Kind::Play, withChildren, false);
-    DoPlay();
+template <class Step>
+void ParticleSystem::Apply(ParticleSystemCall::Kind kind, bool withChildren, bool activeOnly, Step step) {
+    Record(kind, withChildren, false);
+    step(*this);
     if (!withChildren) return;
     for (ParticleSystem* c : Children()) {
-        if (!c->isActiveAndEnabled()) continue;  // an inactive system cannot play
-        c->Record(ParticleSystemCall::Kind::Play, true, true);
-        c->DoPlay();
+        if (activeOnly && !c->isActiveAndEnabled()) continue;
+        c->Record(kind, true, true);
+        step(*c);
     }
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    // An inactive system cannot play.
+    Apply(ParticleSystemCall::Kind::Play, withChildren, true, [](ParticleSystem& p) { p.DoPlay(); });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
-    Record(ParticleSystemCall::Kind::Stop, withChildren, false);
-    DoStop(behavior);
-    if (!withChildren) return;
-    for (ParticleSystem* c : Children()) {
-        c->Record(ParticleSystemCall::Kind::Stop, true, true);
-        c->DoStop(behavior);
-    }
+    Apply(ParticleSystemCall::Kind::Stop, withChildren, false, [behavior](ParticleSystem& p) { p.DoStop(behavior); });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-    Record(ParticleSystemCall::Kind::Pause, withChildren, false);
-    DoPause();
-    if (!withChildren) return;
-    for (ParticleSystem* c : Children()) {
-        c->Record(ParticleSystemCall::Kind::Pause, true, true);
-        c->DoPause();
-    }
+    Apply(ParticleSystemCall::Kind::Pause, withChildren, false, [](ParticleSystem& p) { p.DoPause(); });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    Record(ParticleSystemCall::Kind::Clear, withChildren, false);
-    DoClear();
-    if (!withChildren) return;
-    for (ParticleSystem* c : Children()) {
-        c->Record(ParticleSystemCall::Kind::Clear, true, true);
-        c->DoClear();
-    }
+    Apply(ParticleSystemCall::Kind::Clear, withChildren, false, [](ParticleSystem& p) { p.DoClear(); });
 }
 
 void ParticleSystem::DoPlay() {

@@ -92,6 +92,10 @@ private:
     enum class State { Stopped, Playing, Paused };
 
     void Record(ParticleSystemCall::Kind kind, bool withChildren, bool fromParent);
+    // Records and runs `step` here and, with children, on the systems below
+    // (`activeOnly`: those active in the hierarchy).
+    template <class Step>
+    void Apply(ParticleSystemCall::Kind kind, bool withChildren, bool activeOnly, Step step);
     void DoPlay();
     void DoStop(ParticleSystemStopBehavior behavior);
     void DoPause();

@@ -139,26 +139,18 @@ void Tween::Play() {
 
 void Tween::Pause() { _playing = false; }
 
-void Tween::PlayForward() {
+void Tween::PlayTowards(bool backwards) {
     if (!CheckOwner()) return;
-    _backwards = false;
+    _backwards = backwards;
     _complete = false;
     _playing = true;
 }
 
-void Tween::PlayBackwards() {
-    if (!CheckOwner()) return;
-    _backwards = true;
-    _complete = false;
-    _playing = true;
-}
+void Tween::PlayForward() { PlayTowards(false); }
 
-void Tween::Flip() {
-    if (!CheckOwner()) return;
-    _backwards = !_backwards;
-    _complete = false;
-    _playing = true;
-}
+void Tween::PlayBackwards() { PlayTowards(true); }
+
+void Tween::Flip() { PlayTowards(!_backwards); }
 
 void Tween::Rewind() {
     if (!CheckOwner()) return;

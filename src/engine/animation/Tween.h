@@ -168,6 +168,7 @@ private:
     friend class Tweens;
 
     void EnsureStarted();
+    void PlayTowards(bool backwards);
     // Stops at the end reached, marks it complete, fires onFinished and
     // applies auto-kill. `this` may be gone when it returns false.
     bool Finish();

@@ -53,10 +53,24 @@ Schedule& ScheduleOfThisEngine() {
     return *s;
 }
 
-template <class T>
-Tweens::Handle<T> Linked(Tweens::Handle<T> tween, const Object& owner) {
+// A tween of the member that `member` picks out of `target`, linked to the
+// component `owner` that carries it.
+template <class T, class Target, class Member>
+Tweens::Handle<T> MemberTween(const Object& owner, Target* target, Member member, T to, double duration) {
+    auto tween = Tweens::To<T>([target, member] { return member(*target); },
+                               [target, member](const T& v) { member(*target) = v; }, to, duration);
     tween->SetLink(owner);
     return tween;
+}
+
+template <class Target>
+Tweens::Handle<float> AlphaTween(Target& target, float to, double duration) {
+    return MemberTween<float>(target, &target, [](Target& t) -> float& { return t.color.a; }, to, duration);
+}
+
+template <class Target>
+Tweens::Handle<Color> ColorTween(Target& target, Color to, double duration) {
+    return MemberTween<Color>(target, &target, [](Target& t) -> Color& { return t.color; }, to, duration);
 }
 
 }  // namespace
@@ -83,23 +97,18 @@ Tweens::Handle<float> Tweens::Value(float from, float to, double duration, std::
 
 Tweens::Handle<Vector3> Tweens::Move(Transform& target, Vector3 to, double duration) {
     Transform* t = &target;
-    return Linked(To<Vector3>([t] { return t->position(); }, [t](const Vector3& v) { t->SetPosition(v); }, to,
-                              duration),
-                  target);
+    auto tween = To<Vector3>([t] { return t->position(); }, [t](const Vector3& v) { t->SetPosition(v); }, to, duration);
+    tween->SetLink(target);
+    return tween;
 }
 
 Tweens::Handle<Vector3> Tweens::LocalMove(Transform& target, Vector3 to, double duration) {
-    Transform* t = &target;
-    return Linked(To<Vector3>([t] { return t->localPosition; }, [t](const Vector3& v) { t->localPosition = v; }, to,
-                              duration),
-                  target);
+    return MemberTween<Vector3>(target, &target, [](Transform& t) -> Vector3& { return t.localPosition; }, to,
+                                duration);
 }
 
 Tweens::Handle<Vector3> Tweens::Scale(Transform& target, Vector3 to, double duration) {
-    Transform* t = &target;
-    return Linked(
-        To<Vector3>([t] { return t->localScale; }, [t](const Vector3& v) { t->localScale = v; }, to, duration),
-        target);
+    return MemberTween<Vector3>(target, &target, [](Transform& t) -> Vector3& { return t.localScale; }, to, duration);
 }
 
 Tweens::Handle<Vector3> Tweens::Scale(Transform& target, float to, double duration) {
@@ -107,44 +116,29 @@ Tweens::Handle<Vector3> Tweens::Scale(Transform& target, float to, double durati
 }
 
 Tweens::Handle<Vector3> Tweens::LocalRotate(Transform& target, Vector3 eulerTo, double duration) {
-    Transform* t = &target;
-    return Linked(To<Vector3>([t] { return t->localEulerAngles; }, [t](const Vector3& v) { t->localEulerAngles = v; },
-                              eulerTo, duration),
-                  target);
+    return MemberTween<Vector3>(target, &target, [](Transform& t) -> Vector3& { return t.localEulerAngles; },
+                                eulerTo, duration);
 }
 
 Tweens::Handle<Vector2> Tweens::AnchorPos(RectTransform& target, Vector2 to, double duration) {
-    RectTransform* r = &target;
-    return Linked(To<Vector2>([r] { return r->anchoredPosition; },
-                              [r](const Vector2& v) { r->anchoredPosition = v; }, to, duration),
-                  target);
+    return MemberTween<Vector2>(target, &target, [](RectTransform& r) -> Vector2& { return r.anchoredPosition; }, to,
+                                duration);
 }
 
 Tweens::Handle<float> Tweens::Fade(CanvasGroup& target, float to, double duration) {
-    CanvasGroup* g = &target;
-    return Linked(To<float>([g] { return g->alpha; }, [g](const float& a) { g->alpha = a; }, to, duration), target);
+    return MemberTween<float>(target, &target, [](CanvasGroup& g) -> float& { return g.alpha; }, to, duration);
 }
 
-Tweens::Handle<float> Tweens::Fade(Image& target, float to, double duration) {
-    Image* i = &target;
-    return Linked(To<float>([i] { return i->color.a; }, [i](const float& a) { i->color.a = a; }, to, duration),
-                  target);
-}
+Tweens::Handle<float> Tweens::Fade(Image& target, float to, double duration) { return AlphaTween(target, to, duration); }
 
-Tweens::Handle<float> Tweens::Fade(Text& target, float to, double duration) {
-    Text* x = &target;
-    return Linked(To<float>([x] { return x->color.a; }, [x](const float& a) { x->color.a = a; }, to, duration),
-                  target);
-}
+Tweens::Handle<float> Tweens::Fade(Text& target, float to, double duration) { return AlphaTween(target, to, duration); }
 
 Tweens::Handle<Color> Tweens::ToColor(Image& target, Color to, double duration) {
-    Image* i = &target;
-    return Linked(To<Color>([i] { return i->color; }, [i](const Color& c) { i->color = c; }, to, duration), target);
+    return ColorTween(target, to, duration);
 }
 
 Tweens::Handle<Color> Tweens::ToColor(Text& target, Color to, double duration) {
-    Text* x = &target;
-    return Linked(To<Color>([x] { return x->color; }, [x](const Color& c) { x->color = c; }, to, duration), target);
+    return ColorTween(target, to, duration);
 }
 
 std::shared_ptr<Sequence> Tweens::NewSequence() {
