@@ -10,7 +10,7 @@
 // `main.useUnscaledTime`) × `main.simulationSpeed`, taken in LateUpdate.
 //
 // Play: a stopped system starts from time 0, a paused one resumes, a
-// playing one goes on. Stop: no more emission; StopEmitting lets the live
+// playing one goes on; one not active in the hierarchy does not play. Stop: no more emission; StopEmitting lets the live
 // particles run out, StopEmittingAndClear removes them. Clear removes the
 // live particles (an emitting system makes new ones as it goes on). Each
 // call with `withChildren` also reaches every particle system below this

@@ -102,6 +102,8 @@ public:
     bool IsPlaying() const { return IsActive() && _playing; }
     bool IsComplete() const { return _complete; }
     bool IsBackwards() const { return _backwards; }
+    // Added to a sequence, which drives it from then on.
+    bool inSequence() const { return _inSequence; }
 
     // ---- control ----
     // Resumes in the current direction.

@@ -31,7 +31,7 @@ void Advance(Schedule& schedule, const Time& time) {
     // Tweens made or killed by callbacks join or leave the list meanwhile.
     const auto snapshot = schedule.tweens;
     for (const auto& tween : snapshot) {
-        if (!tween->IsActive()) continue;
+        if (!tween->IsActive() || tween->inSequence()) continue;
         tween->Advance(tween->ignoreTimeScale() ? time.unscaledDeltaTime() : time.deltaTime());
     }
     std::erase_if(schedule.tweens, [](const std::shared_ptr<Tween>& t) { return !t->IsActive(); });
@@ -77,7 +77,7 @@ Tweens::Handle<Color> ColorTween(Target& target, Color to, double duration) {
 
 void Tweens::Schedule(const std::shared_ptr<Tween>& tween) {
     if (!tween) return;
-    if (tween->_inSequence) {
+    if (tween->inSequence()) {
         Debug::LogError("Tweens::Schedule: the tween belongs to a sequence");
         return;
     }
@@ -163,7 +163,7 @@ int Tweens::KillAll(bool complete) {
     int n = 0;
     const auto snapshot = ScheduleOfThisEngine().tweens;
     for (const auto& t : snapshot) {
-        if (t->IsActive()) {
+        if (t->IsActive() && !t->inSequence()) {  // children go with their sequence
             t->Kill(complete);
             ++n;
         }
@@ -181,7 +181,7 @@ bool Tweens::IsTweening(const Object& owner) {
 size_t Tweens::Count() {
     size_t n = 0;
     for (const auto& t : ScheduleOfThisEngine().tweens) {
-        if (t->IsActive()) ++n;
+        if (t->IsActive() && !t->inSequence()) ++n;
     }
     return n;
 }

@@ -68,13 +68,15 @@ public:
     // Puts a tween made by hand on the schedule (auto-kill on). Children of
     // a sequence are refused.
     static void Schedule(const std::shared_ptr<Tween>& tween);
-    // Kills the scheduled tweens linked to `owner` / all of them; returns
-    // how many. `complete`: each jumps to its end first.
+    // Kills the scheduled tweens linked to `owner` (children of sequences
+    // included) / all of them; returns how many. `complete`: each jumps to
+    // its end first.
     static int Kill(const Object& owner, bool complete = false);
     static int KillAll(bool complete = false);
-    // A scheduled, active tween linked to `owner` exists (playing or not).
+    // A scheduled, active tween linked to `owner` exists (playing or not,
+    // on its own or in a sequence).
     static bool IsTweening(const Object& owner);
-    // Scheduled tweens still active.
+    // Scheduled tweens still active, sequence children not counted.
     static size_t Count();
 };
 

@@ -265,6 +265,9 @@ TEST_F(TweenTest, SequencePlaysItsItemsInOrder) {
         .AppendCallback([&] { events.push_back("callback"); });
     seq->OnComplete([&] { events.push_back("sequence"); });
     EXPECT_DOUBLE_EQ(seq->Duration(), 1.25);
+    EXPECT_EQ(Tweens::Count(), 1u);  // the children are the sequence's
+    EXPECT_TRUE(Tweens::IsTweening(*group));
+    first->PlayForward();            // driven by the sequence only
 
     Run(1);
     ExpectNear(t().localPosition, {2, 0, 0});
