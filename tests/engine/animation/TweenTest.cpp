@@ -130,6 +130,29 @@ TEST_F(TweenTest, CompleteJumpsToTheEndAndFiresFinishedOnce) {
     EXPECT_FALSE(tween->IsActive());
 }
 
+TEST_F(TweenTest, DegenerateSettingsAreTamed) {
+    int finished = 0;
+    auto instant = Tweens::Scale(t(), 3.0f, 0.0);  // no length: ends at the first advance
+    instant->OnComplete([&] { ++finished; });
+    auto odd = Tweens::LocalMove(t(), Vector3{2, 0, 0}, std::nan(""));
+    odd->SetDelay(-5).SetLoops(0);
+    EXPECT_DOUBLE_EQ(odd->duration(), 0.0);
+    EXPECT_DOUBLE_EQ(odd->delay(), 0.0);
+    EXPECT_EQ(odd->loops(), 1);
+    Run(1);
+    EXPECT_EQ(t().localScale, (Vector3{3, 3, 3}));
+    EXPECT_FLOAT_EQ(t().localPosition.x, 2.0f);
+    EXPECT_EQ(finished, 1);
+    auto endless = Tweens::Value(0, 1, 0.5, [](float) {});
+    endless->SetLoops(-1);
+    EXPECT_TRUE(std::isinf(endless->Duration()));
+    endless->Goto(1e300);  // beyond any end: clamped, no overflow
+    EXPECT_TRUE(std::isfinite(endless->Elapsed()));
+    endless->Complete();  // ends the loop it is in
+    EXPECT_TRUE(endless->IsComplete());
+    EXPECT_FALSE(endless->IsActive());
+}
+
 TEST_F(TweenTest, KillStopsWhereItIsAndNeverFinishes) {
     int finished = 0;
     auto tween = Tweens::LocalMove(t(), Vector3{8, 0, 0}, 1.0);
