@@ -47,15 +47,15 @@ void Animation::Record(AnimationCall::Kind kind, std::string_view name) {
 
 bool Animation::Play() {
     Record(AnimationCall::Kind::Play, {});
-    return Start(_defaultClip);
+    return StartState(_defaultClip);
 }
 
 bool Animation::Play(std::string_view name) {
     Record(AnimationCall::Kind::Play, name);
-    return Start(name);
+    return StartState(name);
 }
 
-bool Animation::Start(std::string_view name) {
+bool Animation::StartState(std::string_view name) {
     AnimationState* target = name.empty() ? nullptr : GetState(name);
     if (!target) return false;
     for (AnimationState& s : _states) {

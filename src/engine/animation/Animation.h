@@ -97,7 +97,7 @@ protected:
 
 private:
     void Record(AnimationCall::Kind kind, std::string_view name);
-    bool Start(std::string_view name);
+    bool StartState(std::string_view name);
     void StopAll();
 
     std::vector<AnimationState> _states;

@@ -117,9 +117,12 @@ Tween::Spot Tween::Locate(double position) const {
         loop -= 1;
         local = _duration;
     }
-    spot.loop = static_cast<int>(std::max(loop, 0.0));
+    loop = std::max(loop, 0.0);
+    const bool odd = std::fmod(loop, 2.0) >= 1.0;
+    // Endless tweens may run past any int of loops; the count saturates.
+    spot.loop = static_cast<int>(std::min(loop, static_cast<double>(std::numeric_limits<int>::max())));
     spot.progress = static_cast<float>(std::clamp(local / _duration, 0.0, 1.0));
-    if (_loopType == LoopType::Yoyo && spot.loop % 2 == 1) spot.progress = 1.0f - spot.progress;
+    if (_loopType == LoopType::Yoyo && odd) spot.progress = 1.0f - spot.progress;
     return spot;
 }
 
