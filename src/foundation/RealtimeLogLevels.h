@@ -1,16 +1,20 @@
 #pragma once
-// Log levels of the realtime client library's two log callbacks. They live at
-// the foundation level so both the realtime library and the logger can use
-// them without an upward include.
+// Log levels of the realtime client library's two log callbacks. The one
+// definition lives here, below both the realtime library (which names them
+// `Skarn::LogLevel` and `Skarn::NetLogLevel` through aliases) and the logger
+// (which writes their names), so no code converts between two enums.
+#include <cstdint>
 #include <string>
 
 namespace tavor {
 
-// Level passed with a text to the realtime library's general log callback.
-enum class LogLevel : int { Trace = 0, Debug = 1, Info = 2, Warn = 3, Error = 4 };
+// Level passed with a text to the realtime library's general log callback
+// (warnings and errors).
+enum class LogLevel : std::int32_t { Trace = 0, Debug = 1, Info = 2, Warn = 3, Error = 4 };
 
-// Level passed with a text to the realtime library's network log callback.
-enum class NetLogLevel : int { NONE = 0, LV1 = 1, LV2 = 2, LV3 = 3, LV4 = 4 };
+// Level passed with a text to the realtime library's network log callback
+// (trace lines, LV1 the most important).
+enum class NetLogLevel : std::int32_t { NONE = 0, LV1 = 1, LV2 = 2, LV3 = 3, LV4 = 4 };
 
 // The member name; a value outside the enumeration gives its number.
 inline std::string ToString(LogLevel level) {
