@@ -5,7 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <type_traits>
+
+#include "platform/JsonSyntax.h"
 
 namespace tavor {
 
@@ -47,13 +50,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
            });
 }
 
-[[noreturn]] void FormatError(std::string_view text, std::string_view tag) {
-    throw std::invalid_argument("The stored text '" + std::string(text) + "' is not a valid " + std::string(tag) +
-                                ".");
-}
-
+// The value text of a tag, read as its type; the error text quotes nothing.
 template <class T>
-T ParseInteger(std::string_view stored) {
+Result<T> ParseInteger(std::string_view stored) {
     std::string_view text = Trim(stored);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     // Parse wide, then narrow, so that 8- and 16-bit overflow is reported as such.
@@ -67,18 +66,15 @@ T ParseInteger(std::string_view stored) {
         }
         outside = outside || wide > static_cast<Wide>(std::numeric_limits<T>::max());
     }
-    if (outside) {
-        throw std::out_of_range("The stored text '" + std::string(stored) + "' is out of range for " +
-                                std::string(TagFor<T>()) + ".");
-    }
+    if (outside) return MakeError(ResultCode::OutOfRange, "is out of range for " + std::string(TagFor<T>()));
     if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) {
-        FormatError(stored, TagFor<T>());
+        return MakeError(ResultCode::Malformed, "is not a valid " + std::string(TagFor<T>()));
     }
     return static_cast<T>(wide);
 }
 
 template <class T>
-T ParseFloat(std::string_view stored) {
+Result<T> ParseFloat(std::string_view stored) {
     std::string_view text = Trim(stored);
     if (EqualsIgnoreCase(text, "Infinity")) return std::numeric_limits<T>::infinity();
     if (EqualsIgnoreCase(text, "-Infinity")) return -std::numeric_limits<T>::infinity();
@@ -87,20 +83,61 @@ T ParseFloat(std::string_view stored) {
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        throw std::out_of_range("The stored text '" + std::string(stored) + "' is out of range for " +
-                                std::string(TagFor<T>()) + ".");
+        return MakeError(ResultCode::OutOfRange, "is out of range for " + std::string(TagFor<T>()));
     }
     if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) {
-        FormatError(stored, TagFor<T>());
+        return MakeError(ResultCode::Malformed, "is not a valid " + std::string(TagFor<T>()));
     }
     return value;
 }
 
-bool ParseBool(std::string_view stored) {
+Result<bool> ParseBool(std::string_view stored) {
     std::string_view text = Trim(stored);
     if (EqualsIgnoreCase(text, "True")) return true;
     if (EqualsIgnoreCase(text, "False")) return false;
-    FormatError(stored, "Boolean");
+    return MakeError(ResultCode::Malformed, "is not a valid Boolean");
+}
+
+template <class T>
+Result<T> ParseAs(std::string_view stored) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return ParseBool(stored);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return std::string(stored);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return ParseFloat<T>(stored);
+    } else {
+        return ParseInteger<T>(stored);
+    }
+}
+
+// A typed read of a value text; only a record built by hand can hold one its
+// type rejects (`FromJson` refuses those), which is a programming error.
+template <class T>
+T ReadAs(std::string_view stored) {
+    Result<T> value = ParseAs<T>(stored);
+    if (value) return std::move(value).Value();
+    const std::string message = "The stored text '" + std::string(stored) + "' " + value.Error().text + ".";
+    if (value.Error().code == ResultCode::OutOfRange) throw std::out_of_range(message);
+    throw std::invalid_argument(message);
+}
+
+// Whether `stored` reads as the type of tag number `index`.
+template <std::size_t I = 0>
+std::optional<ResultError> CheckValueText(std::size_t index, std::string_view stored) {
+    if constexpr (I < std::variant_size_v<Storage::Value>) {
+        if (index != I) return CheckValueText<I + 1>(index, stored);
+        auto value = ParseAs<std::variant_alternative_t<I, Storage::Value>>(stored);
+        if (!value) return value.Error();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> TagIndex(std::string_view tag) {
+    for (std::size_t i = 0; i < std::size(kTags); ++i) {
+        if (kTags[i] == tag) return i;
+    }
+    return std::nullopt;
 }
 
 template <class T>
@@ -159,27 +196,33 @@ std::string Storage::Entries::ToJson() const {
     return root.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::optional<Storage::Entries> Storage::Entries::FromJson(std::string_view text, std::string* error) {
-    auto fail = [error](std::string reason) -> std::optional<Entries> {
-        if (error) *error = std::move(reason);
-        return std::nullopt;
-    };
+Result<Storage::Entries> Storage::Entries::FromJson(std::string_view text) {
     nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) return fail("not a JSON text");
-    if (!root.is_object()) return fail("not a JSON object");
+    if (root.is_discarded()) return platform::JsonSyntaxError(text);
+    if (!root.is_object()) return MakeError(ResultCode::WrongType, "is not a JSON object");
     Entries entries;
     auto list = root.find("DataList");
     if (list == root.end() || list->is_null()) return entries;
-    if (!list->is_array()) return fail("DataList is not an array");
-    for (const auto& item : *list) {
-        if (!item.is_object()) return fail("a DataList element is not an object");
+    if (!list->is_array()) return MakeError(ResultCode::WrongType, "is not an array", "DataList");
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& item = (*list)[i];
+        const std::string where = "DataList[" + std::to_string(i) + "]";
+        if (!item.is_object()) return MakeError(ResultCode::WrongType, "is not an object", where);
         auto entry = std::make_shared<Entry>();
         for (auto [name, field] : {std::pair{"Key", &entry->Key}, std::pair{"Value", &entry->Value},
                                    std::pair{"Type", &entry->Type}}) {
             auto member = item.find(name);
             if (member == item.end() || member->is_null()) continue;
-            if (!member->is_string()) return fail(std::string("member ") + name + " is not a string");
+            if (!member->is_string()) return MakeError(ResultCode::WrongType, "is not a string", where + "." + name);
             *field = member->get<std::string>();
+        }
+        // Refused here rather than failing later, when the entry is read or
+        // written with its type.
+        const std::optional<std::size_t> tag = TagIndex(entry->Type);
+        if (!tag) return MakeError(ResultCode::Unsupported, "is not one of the twelve type names", where + ".Type");
+        if (auto bad = CheckValueText(*tag, entry->Value)) {
+            bad->field = where + ".Value";
+            return *std::move(bad);
         }
         entries.DataList.push_back(std::move(entry));
     }
@@ -331,33 +374,33 @@ void Storage::SetIfNotExist(std::string_view key, const char* value) {
     SetIfNotExist(key, std::string_view(value ? value : ""));
 }
 
-bool Storage::GetBool(std::string_view key) { return ParseBool(GetEntry(key, TagFor<bool>()).Value); }
+bool Storage::GetBool(std::string_view key) { return ReadAs<bool>(GetEntry(key, TagFor<bool>()).Value); }
 std::int8_t Storage::GetSByte(std::string_view key) {
-    return ParseInteger<std::int8_t>(GetEntry(key, TagFor<std::int8_t>()).Value);
+    return ReadAs<std::int8_t>(GetEntry(key, TagFor<std::int8_t>()).Value);
 }
 std::uint8_t Storage::GetByte(std::string_view key) {
-    return ParseInteger<std::uint8_t>(GetEntry(key, TagFor<std::uint8_t>()).Value);
+    return ReadAs<std::uint8_t>(GetEntry(key, TagFor<std::uint8_t>()).Value);
 }
 std::uint16_t Storage::GetUShort(std::string_view key) {
-    return ParseInteger<std::uint16_t>(GetEntry(key, TagFor<std::uint16_t>()).Value);
+    return ReadAs<std::uint16_t>(GetEntry(key, TagFor<std::uint16_t>()).Value);
 }
 std::int16_t Storage::GetShort(std::string_view key) {
-    return ParseInteger<std::int16_t>(GetEntry(key, TagFor<std::int16_t>()).Value);
+    return ReadAs<std::int16_t>(GetEntry(key, TagFor<std::int16_t>()).Value);
 }
 std::uint32_t Storage::GetUInt(std::string_view key) {
-    return ParseInteger<std::uint32_t>(GetEntry(key, TagFor<std::uint32_t>()).Value);
+    return ReadAs<std::uint32_t>(GetEntry(key, TagFor<std::uint32_t>()).Value);
 }
 std::int32_t Storage::GetInt(std::string_view key) {
-    return ParseInteger<std::int32_t>(GetEntry(key, TagFor<std::int32_t>()).Value);
+    return ReadAs<std::int32_t>(GetEntry(key, TagFor<std::int32_t>()).Value);
 }
 std::uint64_t Storage::GetULong(std::string_view key) {
-    return ParseInteger<std::uint64_t>(GetEntry(key, TagFor<std::uint64_t>()).Value);
+    return ReadAs<std::uint64_t>(GetEntry(key, TagFor<std::uint64_t>()).Value);
 }
 std::int64_t Storage::GetLong(std::string_view key) {
-    return ParseInteger<std::int64_t>(GetEntry(key, TagFor<std::int64_t>()).Value);
+    return ReadAs<std::int64_t>(GetEntry(key, TagFor<std::int64_t>()).Value);
 }
-float Storage::GetFloat(std::string_view key) { return ParseFloat<float>(GetEntry(key, TagFor<float>()).Value); }
-double Storage::GetDouble(std::string_view key) { return ParseFloat<double>(GetEntry(key, TagFor<double>()).Value); }
+float Storage::GetFloat(std::string_view key) { return ReadAs<float>(GetEntry(key, TagFor<float>()).Value); }
+double Storage::GetDouble(std::string_view key) { return ReadAs<double>(GetEntry(key, TagFor<double>()).Value); }
 std::string Storage::GetString(std::string_view key) { return GetEntry(key, TagFor<std::string>()).Value; }
 
 }  // namespace tavor

@@ -3,13 +3,18 @@
 // is held as text with the tag of its type, so the whole store can be written
 // out as one plain JSON record and read back.
 //
-// Errors are exceptions, as for a programming error at the call site: a write
-// of a key stored with another type throws `std::runtime_error`
+// Outside text (the saved JSON) goes through `Entries::FromJson`, which never
+// throws: it returns a ResultError naming the member that failed, and refuses
+// an entry whose type tag is not one of the twelve or whose value text its
+// type cannot read, so every entry it accepts can be read back with its own
+// type.
+//
+// The remaining errors are exceptions, as for a programming error at the call
+// site: a write of a key stored with another type throws `std::runtime_error`
 // ("Different Type of Entry is Exist."); a read of an absent key or of another
-// type throws `StorageException`; a stored text the type's parser rejects (a
-// hand-edited store) throws `std::invalid_argument` or `std::out_of_range`.
-// Outside text (the saved JSON) goes through `Entries::FromJson`, which
-// returns none on bad input and never throws.
+// type throws `StorageException`; a record built by hand (not by `FromJson`)
+// whose value text the type's parser rejects throws `std::invalid_argument`
+// or `std::out_of_range` when read.
 //
 // Threading: `Instance()` is created under a lock; every other operation,
 // and the change callback, is main thread only and takes no lock. `onChange`
@@ -27,6 +32,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "foundation/Result.h"
 
 namespace tavor {
 
@@ -67,9 +74,12 @@ public:
         // {"DataList":[{"Key":..,"Value":..,"Type":..},...]}; members in that order.
         std::string ToJson() const;
         // Parses the written-out form; `DataMap` is left empty (see
-        // `Storage::SetEntries`). None, with a reason in `error` when given,
-        // for text that is not that form. Missing members read as empty.
-        static std::optional<Entries> FromJson(std::string_view text, std::string* error = nullptr);
+        // `Storage::SetEntries`). Missing members read as empty. An error for
+        // text that is not that form, for an unknown type tag and for a value
+        // text its type cannot read (an empty one included, but for "String");
+        // its field names the member ("DataList[2].Value") and the text never
+        // quotes a stored value.
+        static Result<Entries> FromJson(std::string_view text);
     };
 
     // The change callback: called after every successful write with the key

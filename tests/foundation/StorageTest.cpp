@@ -170,7 +170,7 @@ TEST_F(StorageTest, WrittenOutFormHasTheExpectedShape) {
 TEST_F(StorageTest, SetEntriesFromSavedTextMakesEntriesReadable) {
     auto parsed = Storage::Entries::FromJson(
         R"({"DataList":[{"Key":"lv","Value":"12","Type":"Int32"},{"Type":"String","Key":"name","Value":"Mo"}]})");
-    ASSERT_TRUE(parsed.has_value());
+    ASSERT_TRUE(parsed) << parsed.Error().Describe();
     EXPECT_TRUE(parsed->DataMap.empty());
     auto entries = std::make_shared<Storage::Entries>(std::move(*parsed));
     Storage::SetEntries(entries);
@@ -195,18 +195,85 @@ TEST_F(StorageTest, DuplicateKeyInSavedListKeepsTheLaterEntry) {
 }
 
 TEST_F(StorageTest, BadSavedTextIsRefusedWithoutThrowing) {
-    const char* bad[] = {"", "not json", "[]", R"({"DataList":5})", R"({"DataList":[1]})",
-                         R"({"DataList":[{"Key":3}]})", R"({"DataList":[{"Key":"a")"};
-    for (const char* text : bad) {
-        std::string error;
-        EXPECT_FALSE(Storage::Entries::FromJson(text, &error).has_value()) << text;
-        EXPECT_FALSE(error.empty()) << text;
+    struct Case {
+        const char* text;
+        ResultCode code;
+        const char* field;
+    };
+    const Case bad[] = {
+        {"", ResultCode::Truncated, ""},
+        {"not json", ResultCode::Malformed, ""},
+        {"[]", ResultCode::WrongType, ""},
+        {R"({"DataList":5})", ResultCode::WrongType, "DataList"},
+        {R"({"DataList":[1]})", ResultCode::WrongType, "DataList[0]"},
+        {R"({"DataList":[{"Key":3}]})", ResultCode::WrongType, "DataList[0].Key"},
+        {R"({"DataList":[{"Key":"a")", ResultCode::Truncated, "DataList"},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.text);
+        auto parsed = Storage::Entries::FromJson(c.text);
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.Error().code, c.code);
+        EXPECT_EQ(parsed.Error().field, c.field);
+        EXPECT_FALSE(parsed.Error().Describe().empty());
     }
     std::string deep = R"({"DataList":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
-    EXPECT_FALSE(Storage::Entries::FromJson(deep).has_value());
+    EXPECT_FALSE(Storage::Entries::FromJson(deep));
     auto empty = Storage::Entries::FromJson("{}");
-    ASSERT_TRUE(empty.has_value());
+    ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->DataList.empty());
+}
+
+// Saved text used to be accepted whatever its entries held, and the store then
+// threw when such an entry was read (or written) with its own type.
+TEST_F(StorageTest, SavedEntriesThatTheirTypeCannotReadAreRefusedWithTheirMember) {
+    struct Case {
+        const char* name;
+        const char* entry;
+        ResultCode code;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"not a number", R"({"Key":"lv","Value":"12abc","Type":"Int32"})", ResultCode::Malformed, "DataList[1].Value"},
+        {"too big", R"({"Key":"b","Value":"300","Type":"Byte"})", ResultCode::OutOfRange, "DataList[1].Value"},
+        {"float overflow", R"({"Key":"f","Value":"1e39","Type":"Single"})", ResultCode::OutOfRange,
+         "DataList[1].Value"},
+        {"not a bool", R"({"Key":"on","Value":"yes","Type":"Boolean"})", ResultCode::Malformed, "DataList[1].Value"},
+        {"missing value", R"({"Key":"n","Type":"Double"})", ResultCode::Malformed, "DataList[1].Value"},
+        {"unknown type", R"({"Key":"k","Value":"1","Type":"Int128"})", ResultCode::Unsupported, "DataList[1].Type"},
+        {"missing type", R"({"Key":"k","Value":"1"})", ResultCode::Unsupported, "DataList[1].Type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text =
+            std::string(R"({"DataList":[{"Key":"ok","Value":"1","Type":"Int32"},)") + c.entry + "]}";
+        auto parsed = Storage::Entries::FromJson(text);
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.Error().code, c.code);
+        EXPECT_EQ(parsed.Error().field, c.field);
+        // Stored values stay out of error texts.
+        EXPECT_EQ(parsed.Error().Describe().find("12abc"), std::string::npos);
+    }
+}
+
+TEST_F(StorageTest, EveryEntryFromSavedTextReadsAndWritesWithItsOwnType) {
+    auto parsed = Storage::Entries::FromJson(
+        R"({"DataList":[{"Key":"s","Value":" 42 ","Type":"Int16"},{"Key":"t","Value":"true","Type":"Boolean"},)"
+        R"({"Key":"p","Value":"+7","Type":"UInt64"},{"Key":"x","Value":"nan","Type":"Double"},)"
+        R"({"Key":"e","Type":"String"},{"Key":"m","Value":"-128","Type":"SByte"}]})");
+    ASSERT_TRUE(parsed) << parsed.Error().Describe();
+    Storage::SetEntries(std::make_shared<Storage::Entries>(std::move(*parsed)));
+    EXPECT_NO_THROW({
+        EXPECT_EQ(Storage::GetShort("s"), 42);
+        EXPECT_TRUE(Storage::GetBool("t"));
+        EXPECT_EQ(Storage::GetULong("p"), 7u);
+        EXPECT_TRUE(std::isnan(Storage::GetDouble("x")));
+        EXPECT_EQ(Storage::GetString("e"), "");
+        EXPECT_EQ(Storage::GetSByte("m"), -128);
+        Storage::Set("s", std::int16_t{5});
+        Storage::Set("e", "now set");
+    });
+    EXPECT_EQ(Storage::GetShort("s"), 5);
 }
 
 TEST_F(StorageTest, HandEditedValueTextGivesTheParserError) {
