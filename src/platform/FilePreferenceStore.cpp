@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Debug.h"
+#include "platform/JsonSyntax.h"
 #include "platform/WallClock.h"
 
 namespace tavor::platform {
@@ -55,27 +56,29 @@ std::size_t NestingDepth(const nlohmann::json& root, std::size_t limit) {
 // Reads a whole regular file; otherwise says why. POSIX calls, so that nothing
 // here throws (a stream on a folder throws on read), and a non-blocking open,
 // so that a pipe at the path cannot hang the reader.
-ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& text, std::string& why) {
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& text, ResultError& why) {
+    auto fail = [&why](ResultCode code, std::string reason, ReadResult result) {
+        why = MakeError(code, std::move(reason));
+        return result;
+    };
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        why = "cannot open " + path.string() + ": " + ErrnoText(errno);
-        return ReadResult::Failed;
-    }
+    if (fd < 0) return fail(ResultCode::IoFailed, "cannot be opened: " + ErrnoText(errno), ReadResult::Failed);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        why = "cannot inspect " + path.string() + ": " + ErrnoText(errno);
-        ::close(fd);
-        return ReadResult::Failed;
+        return fail(ResultCode::IoFailed, "cannot be inspected: " + ErrnoText(errno), ReadResult::Failed);
     }
     if (!S_ISREG(st.st_mode)) {
-        why = path.string() + (S_ISDIR(st.st_mode) ? " is a folder, not a file" : " is not a regular file");
-        ::close(fd);
-        return ReadResult::NotAFile;
+        return fail(ResultCode::IoFailed, S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file",
+                    ReadResult::NotAFile);
     }
     if (st.st_size > kMaxFileBytes) {
-        why = path.string() + " is larger than a preference file can be (" + std::to_string(st.st_size) + " bytes)";
-        ::close(fd);
-        return ReadResult::Failed;
+        return fail(ResultCode::OutOfRange,
+                    "is larger than a preference file can be (" + std::to_string(st.st_size) + " bytes)",
+                    ReadResult::Failed);
     }
     text.clear();
     char buf[8192];
@@ -83,20 +86,34 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& text, s
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            why = "cannot read " + path.string() + ": " + ErrnoText(errno);
-            ::close(fd);
-            return ReadResult::Failed;
+            return fail(ResultCode::IoFailed, "cannot be read: " + ErrnoText(errno), ReadResult::Failed);
         }
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
         if (text.size() > static_cast<std::size_t>(kMaxFileBytes)) {
-            why = path.string() + " is larger than a preference file can be";
-            ::close(fd);
-            return ReadResult::Failed;
+            return fail(ResultCode::OutOfRange, "is larger than a preference file can be", ReadResult::Failed);
         }
     }
-    ::close(fd);
     return ReadResult::Read;
+}
+
+// "PATH REASON in the member "KEY" at offset N", leaving out what is absent.
+std::string Explain(const std::filesystem::path& path, const ResultError& error) {
+    std::string out = path.string() + " " + error.text;
+    if (!error.field.empty()) out += " in the member \"" + error.field + "\"";
+    if (error.offset) out += " at offset " + std::to_string(*error.offset);
+    return out;
+}
+
+// What a member holds that the store cannot: the key as the field.
+ResultError UnreadMember(const std::string& key, const nlohmann::json& v) {
+    if (v.is_number_integer()) return MakeError(ResultCode::OutOfRange, "is an integer beyond the int range", key);
+    const char* what = v.is_number()    ? "is a fraction"
+                       : v.is_boolean() ? "is true or false"
+                       : v.is_null()    ? "is null"
+                       : v.is_array()   ? "is an array"
+                                        : "is an object";
+    return MakeError(ResultCode::WrongType, std::string(what) + ", not an integer or a text", key);
 }
 
 // "YYYYMMDD-HHMMSS" of the wall clock's local time.
@@ -141,16 +158,17 @@ void FilePreferenceStore::ReadFile() {
     std::error_code ec;
     const auto type = std::filesystem::status(_path, ec).type();
     if (type == std::filesystem::file_type::not_found) {
-        _load = {LoadStatus::NoFile, 0, {}, {}};
+        _load = {};
         return;
     }
     std::string text;
-    std::string why;
+    ResultError why;
     if (ec) {
-        _load = {LoadStatus::Unreadable, 0, {}, "cannot inspect " + _path.string() + ": " + ec.message()};
+        _load = {LoadStatus::Unreadable, MakeError(ResultCode::IoFailed, "cannot be inspected: " + ec.message()), {},
+                 {}, {}};
         _notAFile = true;  // nothing known about it: never written over
     } else if (ReadResult r = ReadWholeFile(_path, text, why); r != ReadResult::Read) {
-        _load = {LoadStatus::Unreadable, 0, {}, why};
+        _load = {LoadStatus::Unreadable, std::move(why), {}, {}, {}};
         if (r == ReadResult::NotAFile) {
             _notAFile = true;
         } else {
@@ -159,6 +177,7 @@ void FilePreferenceStore::ReadFile() {
     } else {
         ReadMembers(text);
     }
+    if (_load.error) _load.message = Explain(_path, *_load.error);
     if (_damagedFileInPlace) {
         std::string keepWhy;
         if (KeepDamagedFileAside(keepWhy)) {
@@ -173,24 +192,29 @@ void FilePreferenceStore::ReadFile() {
     }
 }
 
+void FilePreferenceStore::Damaged(LoadStatus status, ResultError error) {
+    _load = {status, std::move(error), {}, {}, {}};
+    _damagedFileInPlace = true;
+}
+
 void FilePreferenceStore::ReadMembers(const std::string& text) {
+    if (text.empty()) return Damaged(LoadStatus::Corrupt, MakeError(ResultCode::Truncated, "is empty"));
     // Parsing without exceptions: a damaged file is a value, not a throw.
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        _load = {LoadStatus::Corrupt, 0, {},
-                 _path.string() + (text.empty() ? std::string(" is empty")
-                                                : " does not hold a JSON object (" + std::to_string(text.size()) +
-                                                      " bytes)")};
-        _damagedFileInPlace = true;
-        return;
+    if (doc.is_discarded()) return Damaged(LoadStatus::Corrupt, JsonSyntaxError(text));
+    if (!doc.is_object()) {
+        return Damaged(LoadStatus::Corrupt, MakeError(ResultCode::WrongType, "does not hold a JSON object"));
     }
-    if (NestingDepth(doc, kMaxNesting) > kMaxNesting) {
-        _load = {LoadStatus::Corrupt, 0, {},
-                 _path.string() + " nests arrays or objects deeper than " + std::to_string(kMaxNesting) + " levels"};
-        _damagedFileInPlace = true;
-        return;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        // The file's object is the first level.
+        if (NestingDepth(it.value(), kMaxNesting - 1) > kMaxNesting - 1) {
+            return Damaged(LoadStatus::Corrupt,
+                           MakeError(ResultCode::OutOfRange,
+                                     "nests arrays or objects deeper than " + std::to_string(kMaxNesting) + " levels",
+                                     it.key()));
+        }
     }
-    _load = {LoadStatus::Loaded, 0, {}, {}};
+    _load = {LoadStatus::Loaded, std::nullopt, {}, {}, {}};
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const nlohmann::json& v = it.value();
         if (v.is_string()) {
@@ -209,10 +233,10 @@ void FilePreferenceStore::ReadMembers(const std::string& text) {
             continue;
         }
         _unread.insert_or_assign(it.key(), v.dump());
-        ++_load.unreadEntries;
+        _load.unread.push_back(UnreadMember(it.key(), v));
     }
-    if (_load.unreadEntries > 0) {
-        _load.message = std::to_string(_load.unreadEntries) + " entries of " + _path.string() +
+    if (!_load.unread.empty()) {
+        _load.message = std::to_string(_load.unread.size()) + " entries of " + _path.string() +
                         " are neither an integer nor a text; they are kept in the file but not read";
     }
 }

@@ -3,7 +3,9 @@
 // members are the keys, each an integer (JSON number) or a text (JSON string).
 //
 // The file is read once, at construction; problems are reported through
-// `Load()` and the engine log (paths and positions only, never stored values).
+// `Load()` as ResultErrors (what failed, the member, the byte offset) and in
+// words in the engine log (paths, member names and offsets only, never stored
+// values).
 // - A file that cannot be read or does not hold such an object is damaged: it
 //   is renamed beside itself ("preferences.json.corrupt-YYYYMMDD-HHMMSS", local
 //   time of the wall clock) and the store starts empty. When the rename fails,
@@ -24,9 +26,12 @@
 // Threading: main thread only.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/MemoryPreferenceStore.h"
+#include "platform/Result.h"
 
 namespace tavor::platform {
 
@@ -40,10 +45,16 @@ public:
     };
     struct LoadReport {
         LoadStatus status = LoadStatus::NoFile;
-        int unreadEntries = 0;  // members that were neither an int nor a text (kept in the file)
+        // Why the file was not read (`Unreadable`, `Corrupt`): the reason, the
+        // member of the file's object when the failure lies in one, and the
+        // byte offset where a JSON text stops parsing. None otherwise.
+        std::optional<ResultError> error;
+        // Members that were neither an int nor a text (kept in the file), one
+        // each: the key as the field and what the member holds instead.
+        std::vector<ResultError> unread;
         // Where a damaged file was moved; empty when nothing was moved.
         std::filesystem::path keptAs;
-        std::string message;  // empty when all went well
+        std::string message;  // all of the above in words; empty when all went well
     };
 
     static constexpr const char* DefaultFileName = "preferences.json";
@@ -66,6 +77,8 @@ public:
 private:
     void ReadFile();
     void ReadMembers(const std::string& text);
+    // The file is damaged: it cannot be read as a store and is moved aside.
+    void Damaged(LoadStatus status, ResultError error);
     // Renames the damaged file aside; false (with `why`) when it stays in place.
     bool KeepDamagedFileAside(std::string& why);
     bool WriteFile(const std::string& content);

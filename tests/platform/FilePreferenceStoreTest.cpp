@@ -9,6 +9,8 @@
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -98,15 +100,20 @@ TEST_F(FilePreferenceStoreTest, DamagedFilesAreKeptAsideReportedAndTheStoreStart
     struct Case {
         const char* name;
         std::string bytes;
+        // The error the load reports: what failed, in which member, where.
+        ResultCode code;
+        const char* member;
+        std::optional<std::size_t> offset;
     };
     const Case cases[] = {
-        {"truncated", R"({"tavor.un": "12)"},
+        {"truncated", R"({"tavor.un": "12)", ResultCode::Truncated, "tavor.un", 16},
         // Parses, but writing the member back would recurse a million levels.
-        {"nested too deep", "{\"a\": " + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}"},
-        {"not an object", R"(["tavor.un", 1])"},
-        {"empty file", ""},
-        {"binary", std::string("\x00\xff\xfe\x01", 4)},
-        {"invalid UTF-8 in a text", "{\"k\": \"\xC3\x28\"}"},
+        {"nested too deep", "{\"a\": " + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}",
+         ResultCode::OutOfRange, "a", std::nullopt},
+        {"not an object", R"(["tavor.un", 1])", ResultCode::WrongType, "", std::nullopt},
+        {"empty file", "", ResultCode::Truncated, "", std::nullopt},
+        {"binary", std::string("\x00\xff\xfe\x01", 4), ResultCode::Malformed, "", 0},
+        {"invalid UTF-8 in a text", "{\"k\": \"\xC3\x28\"}", ResultCode::Malformed, "k", 8},
     };
     // All in the same second of the wall clock: later copies are numbered.
     int n = 0;
@@ -117,6 +124,14 @@ TEST_F(FilePreferenceStoreTest, DamagedFilesAreKeptAsideReportedAndTheStoreStart
         engine::Debug::Clear();
         FilePreferenceStore s(_dir);
         EXPECT_EQ(s.Load().status, FilePreferenceStore::LoadStatus::Corrupt);
+        ASSERT_TRUE(s.Load().error.has_value());
+        EXPECT_EQ(s.Load().error->code, c.code);
+        EXPECT_EQ(s.Load().error->field, c.member);
+        EXPECT_EQ(s.Load().error->offset, c.offset);
+        if (*c.member != '\0') {
+            EXPECT_NE(s.Load().message.find(std::string("in the member \"") + c.member + "\""), std::string::npos)
+                << s.Load().message;
+        }
         EXPECT_EQ(s.Load().keptAs, KeptName(n));
         EXPECT_EQ(ReadRaw(KeptName(n)), c.bytes);
         EXPECT_FALSE(fs::exists(File()));
@@ -141,6 +156,8 @@ TEST_F(FilePreferenceStoreTest, AFileTooLargeToReadIsKeptAsideToo) {
     fs::resize_file(File(), 17 * 1024 * 1024);  // sparse: cheap to make
     FilePreferenceStore s(_dir);
     EXPECT_EQ(s.Load().status, FilePreferenceStore::LoadStatus::Unreadable);
+    ASSERT_TRUE(s.Load().error.has_value());
+    EXPECT_EQ(s.Load().error->code, ResultCode::OutOfRange);
     EXPECT_EQ(s.Load().keptAs, KeptName());
     EXPECT_EQ(fs::file_size(KeptName()), 17u * 1024 * 1024);
     s.SetInt("a", 1);
@@ -177,7 +194,18 @@ TEST_F(FilePreferenceStoreTest, EntriesOfOtherKindsAreKeptOnSaveUntilSetOrDelete
     WriteRaw(raw);
     FilePreferenceStore s(_dir);
     EXPECT_EQ(s.Load().status, FilePreferenceStore::LoadStatus::Loaded);
-    EXPECT_EQ(s.Load().unreadEntries, 8);
+    EXPECT_EQ(s.Load().unread.size(), 8u);
+    EXPECT_FALSE(s.Load().error.has_value());
+    std::map<std::string, ResultCode> unread;
+    for (const ResultError& e : s.Load().unread) unread[e.field] = e.code;
+    EXPECT_EQ(unread, (std::map<std::string, ResultCode>{{"b", ResultCode::WrongType},
+                                                         {"big", ResultCode::OutOfRange},
+                                                         {"f", ResultCode::WrongType},
+                                                         {"gone", ResultCode::WrongType},
+                                                         {"n", ResultCode::WrongType},
+                                                         {"neg", ResultCode::OutOfRange},
+                                                         {"o", ResultCode::WrongType},
+                                                         {"replaced", ResultCode::WrongType}}));
     EXPECT_TRUE(s.Load().keptAs.empty());
     EXPECT_EQ(s.Keys(), (std::vector<std::string>{"i", "s"}));
     EXPECT_FALSE(s.HasKey("f"));
@@ -194,7 +222,7 @@ TEST_F(FilePreferenceStoreTest, EntriesOfOtherKindsAreKeptOnSaveUntilSetOrDelete
     expected["replaced"] = 1;
     expected["i"] = 4;
     EXPECT_EQ(nlohmann::json::parse(ReadRaw()), expected);
-    EXPECT_EQ(FilePreferenceStore(_dir).Load().unreadEntries, 6);
+    EXPECT_EQ(FilePreferenceStore(_dir).Load().unread.size(), 6u);
 }
 
 TEST_F(FilePreferenceStoreTest, SomethingOtherThanAFileAtThePathIsLeftAloneAndBlocksSaving) {
@@ -213,6 +241,8 @@ TEST_F(FilePreferenceStoreTest, SomethingOtherThanAFileAtThePathIsLeftAloneAndBl
         const auto type = fs::status(File()).type();
         FilePreferenceStore s(_dir);
         EXPECT_EQ(s.Load().status, FilePreferenceStore::LoadStatus::Unreadable);
+        ASSERT_TRUE(s.Load().error.has_value());
+        EXPECT_EQ(s.Load().error->code, ResultCode::IoFailed);
         EXPECT_TRUE(s.Load().keptAs.empty());
         EXPECT_TRUE(s.Keys().empty());
         EXPECT_FALSE(s.SaveBlocker().empty());
