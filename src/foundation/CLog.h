@@ -1,20 +1,18 @@
 #pragma once
 // The process-wide logger: levelled entry points that prefix each entry with a
 // tag, the local time ("[mm.ss.hh]") and the indentation, and write it to up to
-// three sinks: the engine's log output, an in-memory on-screen console and an
-// append-only text file. Every sink starts switched off. A log file that cannot
-// be written is reported (engine exception log and console) when the first
-// write fails, not again until a write has succeeded; every entry still tries.
+// three sinks: the engine's log output, an in-memory list of entries that an
+// on-screen console shows (ui/LogConsole.h) and an append-only text file.
+// Every sink starts switched off. A log file that cannot be written is
+// reported (engine exception log and console sink) when the first write fails,
+// not again until a write has succeeded; every entry still tries.
 //
-// Threading: the entry points (Log, DSC, WRN, ERR, ERR_NoEngine, EXP, ZRK, NET)
-// and the indentation operations may be called from any thread. Each takes the
-// one process-wide logger lock after its level gate and holds it for the whole
-// entry, file write included. Values are rendered to text before the lock is
-// taken, so a value whose text conversion logs does not deadlock.
-// The console (settings, navigation, per-frame and drawing steps, host input)
-// belongs to the main thread; those calls also take the lock briefly because
-// other threads may append entries at the same time. The keyboard handler is
-// always called without the lock held, so it may log.
+// Threading: the entry points (Log, DSC, WRN, ERR, ERR_NoEngine, EXP, ZRK, NET),
+// the indentation operations and the console sink's reader may be called from
+// any thread. Each takes the one process-wide logger lock (the entry points
+// after their level gate) and holds it for the whole entry, file write
+// included. Values are rendered to text before the lock is taken, so a value
+// whose text conversion logs does not deadlock. Nothing here calls back.
 //
 // All state is static and lives for the process; `ResetForTests` restores the
 // defaults.
@@ -25,7 +23,6 @@
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -35,7 +32,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "foundation/LogConsoleView.h"
 #include "foundation/RealtimeLogLevels.h"
 
 namespace tavor {
@@ -144,9 +140,6 @@ private:
 class CLog {
 public:
     enum class EngineLogType : int { LOG = 0, WRN = 1, ERR = 2 };
-    enum class eTouchState : int { Ready = 0, Track = 1, Skip = 2 };
-    // Console keys; letters are their lower-case character codes.
-    enum class KeyCode : int { None = 0, Slash = '/', A = 'a', Q = 'q', S = 's', W = 'w' };
 
     static constexpr std::string_view strLOG = "[LOG]";
     static constexpr std::string_view strDSC = "[DSC]";
@@ -156,8 +149,8 @@ public:
     static constexpr std::string_view strZRK = "[ZRK]";
     static constexpr std::string_view strNET = "[NET]";
 
-    // Public settings; a host may change them at any time. The flags read by
-    // the entry points are atomics because entries come from any thread.
+    // Public settings; a host may change them at any time. They are atomics
+    // because entries come from any thread.
     // Level gate (an `EngineLogType` value): `Log` passes below 1, `WRN`
     // below 2, `ERR` below 3; the other entry points ignore it.
     static inline std::atomic<int> DebugLogLevel{0};
@@ -165,72 +158,29 @@ public:
     // Indentation in single-text entries; argument-list entries always carry it.
     static inline std::atomic<bool> m_optionPrefixIndent{true};
     static inline std::atomic<bool> m_optionPrefixTime{true};
+    // The console sink: entries kept in memory for a console to show.
     static inline std::atomic<bool> m_optionLogConsole{false};
     static inline std::atomic<bool> m_optionLogFile{false};
     static inline std::atomic<bool> m_optionLogEngine{false};
-    static inline std::atomic<bool> m_optionConsoleShow{false};
-    static inline std::atomic<bool> m_optionConsoleTrigger{false};
     static inline std::atomic<bool> m_optionLogEngineBuffering{true};
-    // Button labels, also the command texts they send. Main thread only.
-    static inline std::string m_buttonAname = "A";
-    static inline std::string m_buttonBname = "B";
-
-    // The platform's on-screen keyboard while it is open.
-    struct OnScreenKeyboard {
-        std::string text;
-        bool done = false;
-    };
 
     // The logger's internal state; `State()` returns a copy.
     struct StateData {
-        std::string m_buttonKeyboardname = "Keyboard";
         std::string m_strLogFile;
         std::string m_strIndent;
         int m_indentLength = 0;
         int m_indentUnit = 4;
         std::string m_newLine = "\r\n";
-        bool m_autoScroll = true;
+        // The console sink's entries, oldest first; the oldest is entry
+        // number `m_listLogFirst` (see `ReadConsoleEntries`).
         std::deque<std::string> m_listLog;
-        int m_lineStart = 0;
+        std::uint64_t m_listLogFirst = 0;
         int m_lineMaxSave = 2048;
-        int m_linePerPage = 24;
-        int m_gapLeft = 20;
-        int m_gapRight = 20;
-        int m_gapTop = 20;
-        int m_gapBottom = 20;
         bool m_engineLogBufferOn = false;
         std::string m_engineLogBuffer;
         EngineLogType m_engineLogBufferType = EngineLogType::LOG;
         bool m_logHide = false;
         int m_logHideIndent = -1;
-        KeyCode m_ToggleKey = KeyCode::Slash;
-        KeyCode m_LineUp = KeyCode::Q;
-        KeyCode m_LineDown = KeyCode::A;
-        KeyCode m_PageUp = KeyCode::W;
-        KeyCode m_PageDown = KeyCode::S;
-        std::function<void(const std::string&)> m_keyboardAction;
-        std::optional<OnScreenKeyboard> m_keyboard;
-        bool m_commandShow = false;
-        std::string m_commandString;
-        int m_nFontSize = 12;
-        int m_nDrawCount = 2;
-        float m_moveMul = 2.0f;
-        float m_moveAcc = 0.0f;
-        eTouchState m_track = eTouchState::Ready;
-        int m_lastTouchCount = 0;
-
-        // Host-fed screen and input (what the engine would report).
-        int screenWidth = 1280;
-        int screenHeight = 720;
-        float screenDpi = 160.0f;
-        // The device is a phone: the keyboard button opens the platform keyboard.
-        bool onScreenKeyboardPlatform = false;
-        std::vector<KeyCode> keysHeld;
-        std::vector<KeyCode> keysDownThisFrame;
-        int touchCount = 0;
-        float touchDeltaY = 0.0f;
-        std::optional<std::pair<float, float>> pendingClick;
-        LogConsoleView lastView;
         // The last write to the log file failed and was reported; cleared by
         // a write that succeeds and by `SetFile`.
         bool logFileFailing = false;
@@ -297,67 +247,32 @@ public:
     static void EngineLogBufferOn(bool enable);
     static void EngineLogBufferClear();
 
-    // ---- Console settings ---------------------------------------------
+    // ---- File sink ----------------------------------------------------
     static void SetFile(std::string path);
-    static void SetAutoScroll(bool enable);
-    static void SetMarginPixel(int left, int right, int top, int bottom);
-    // Margins in inches of the screen density.
-    static void SetMarginDPI(float left, float right, float top, float bottom);
-    static void SetFontSize(int size);
-    // Font size = density / ratio; a ratio that is not positive is ignored.
-    static void SetFontSizeDPI(float ratio);
-    static void SetTouchScroll(float mul);
-    static void SetKeyboardHandler(std::function<void(const std::string&)> handler);
 
-    // ---- Console navigation -------------------------------------------
-    static bool PageLast();
-    static bool PageUp();
-    static bool PageDown();
-    static bool LineUp();
-    static bool LineDown();
-    static void Clear();
-    static void DarkBack();
-    static void LightBack();
-    static void CallKeyboardHandler(const std::string& input);
-
-    // ---- Console rectangles -------------------------------------------
-    static LogConsoleRect SetConsoleSizeA(int screenW, int screenH, int gapW, int gapH);
-    static LogConsoleRect SetConsoleSizeB(int x, int y, int w, int h);
-    static LogConsoleRect SetConsoleSizeC(int left, int right, int top, int bottom);
-
-    // ---- Touch --------------------------------------------------------
-    // One-finger drag scrolls by whole lines; true when a line step was taken.
-    static bool TouchScrollCheck();
-    // Three-finger tap: true once per gesture, when the fingers lift.
-    static bool CheckTouchTrigger();
-
-    // ---- Host hooks ---------------------------------------------------
-    // Per-frame step: toggle key, scroll keys, touch scroll, finished keyboard.
-    // Consumes this frame's key presses and touch movement.
-    static void Update();
-    // Drawing step: lays out the console and runs at most one clicked button.
-    // Returns what is on screen (also kept as `LastView()`).
-    static LogConsoleView OnGUI();
-    static LogConsoleView LastView();
-
-    // ---- Host input (what the engine's input and screen would report) --
-    static void SetScreen(int width, int height, float dpi);
-    static void SetOnScreenKeyboardPlatform(bool phone);
-    static void OnKeyDown(KeyCode key);
-    static void OnKeyUp(KeyCode key);
-    // Current touch count and the vertical movement of the touch since the
-    // last frame, in pixels, positive upwards.
-    static void SetTouches(int count, float deltaY = 0.0f);
-    // A click in screen pixels (origin top left); the next drawing pass consumes it.
-    static void OnClick(float x, float y);
-    // Typing into the command field while it is shown (replaces its content).
-    static void SetCommandText(std::string text);
-    // What the open on-screen keyboard reports; ignored when none is open.
-    static void KeyboardInput(std::string text, bool done);
+    // ---- Console sink, as a console reads it ----------------------------
+    // The sink numbers its entries in arrival order over the whole run, from
+    // 0; a number is never reused, not even after `Clear` or `ResetForTests`,
+    // so a reader can tell from two snapshots how many entries arrived and how
+    // many of the oldest were dropped (past `m_lineMaxSave`) in between.
+    struct ConsoleEntries {
+        std::uint64_t first = 0;  // number of the oldest entry kept
+        std::uint64_t end = 0;    // one past the number of the newest entry
+        // The entries asked for that are still kept, oldest first; each ends
+        // with `m_newLine`.
+        std::vector<std::string> lines;
+    };
+    // Thread-safe: under the logger lock, a snapshot of the numbering and up to
+    // `maxCount` entries from number `from` on (from the oldest kept one when
+    // `from` names a dropped entry).
+    static ConsoleEntries ReadConsoleEntries(std::uint64_t from = 0, std::size_t maxCount = 0);
+    // Drops every entry the console sink holds (locked).
+    static void ClearConsoleEntries();
 
     // ---- Inspection ---------------------------------------------------
     static StateData State();
-    // Restores every setting and all state to the defaults.
+    // Restores every setting and all state to the defaults; the console sink's
+    // numbering carries on.
     static void ResetForTests();
 
 private:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CLogFixture.h"
+#include "support/CLogFixture.h"
 
 namespace tavor {
 namespace {

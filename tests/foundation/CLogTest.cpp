@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "CLogFixture.h"
+#include "support/CLogFixture.h"
 
 namespace tavor {
 namespace {
@@ -196,39 +196,35 @@ TEST_F(CLogTest, IsCLogRecognisesFourTags) {
     for (const char* no : {"[LOG]x", "[ZRK]z", "[NET]n", "", "x[ERR]", "[err]"}) EXPECT_FALSE(CLog::IsCLog(no)) << no;
 }
 
-TEST_F(CLogTest, ConsoleKeepsAtMost2048Entries) {
-    CLog::SetAutoScroll(false);
-    FillConsole(2048);
-    EXPECT_EQ(CLog::State().m_lineStart, 0);
-    CLog::DSC("e", 2048);  // at start 0 the start stays 0
+TEST_F(CLogTest, ConsoleSinkKeepsAtMost2048EntriesAndNumbersThemForAReader) {
+    const std::uint64_t base = CLog::ReadConsoleEntries().end;  // numbering carries on across resets
+    FillConsole(2050);
     auto s = CLog::State();
     ASSERT_EQ(s.m_listLog.size(), 2048u);
-    EXPECT_EQ(s.m_listLog.front(), "e1\r\n");
-    EXPECT_EQ(s.m_listLog.back(), "e2048\r\n");
-    EXPECT_EQ(s.m_lineStart, 0);
+    EXPECT_EQ(s.m_listLog.front(), "e2\r\n");
+    EXPECT_EQ(s.m_listLog.back(), "e2049\r\n");
 
-    ASSERT_TRUE(CLog::PageDown());
-    EXPECT_EQ(CLog::State().m_lineStart, 24);
-    CLog::DSC("e", 2049);  // the entries in view stay in view
-    s = CLog::State();
-    EXPECT_EQ(s.m_lineStart, 23);
-    EXPECT_EQ(s.m_listLog[23], "e25\r\n");
-    CLog::DSC("e", 2050);
-    EXPECT_EQ(CLog::State().m_lineStart, 22);
-}
+    auto all = CLog::ReadConsoleEntries();
+    EXPECT_EQ(all.first, base + 2);
+    EXPECT_EQ(all.end, base + 2050);
+    EXPECT_TRUE(all.lines.empty());
+    auto window = CLog::ReadConsoleEntries(base + 2047, 3);
+    EXPECT_EQ(window.lines, (std::vector<std::string>{"e2047\r\n", "e2048\r\n", "e2049\r\n"}));
+    // A dropped number reads from the oldest kept entry; past the end, nothing.
+    EXPECT_EQ(CLog::ReadConsoleEntries(base, 1).lines, std::vector<std::string>{"e2\r\n"});
+    EXPECT_TRUE(CLog::ReadConsoleEntries(base + 2050, 5).lines.empty());
+    EXPECT_EQ(CLog::ReadConsoleEntries(base + 2049, 5).lines.size(), 1u);
 
-TEST_F(CLogTest, AutoScrollKeepsTheNewestPageInView) {
-    FillConsole(24);
-    EXPECT_EQ(CLog::State().m_lineStart, 0);
-    CLog::DSC("more");
-    EXPECT_EQ(CLog::State().m_lineStart, 1);
-    FillConsole(2100);
-    const auto s = CLog::State();
-    EXPECT_EQ(s.m_listLog.size(), 2048u);
-    EXPECT_EQ(s.m_lineStart, 2048 - 24);
-    CLog::SetAutoScroll(false);
-    CLog::DSC("no scroll");  // a drop moves the view back; the view stays on the old page
-    EXPECT_EQ(CLog::State().m_lineStart, 2048 - 25);
+    CLog::ClearConsoleEntries();
+    all = CLog::ReadConsoleEntries(0, 10);
+    EXPECT_EQ(all.first, base + 2050);
+    EXPECT_EQ(all.end, base + 2050);
+    EXPECT_TRUE(all.lines.empty());
+    CLog::DSC("next");
+    EXPECT_EQ(CLog::ReadConsoleEntries(0, 10).lines, std::vector<std::string>{"next\r\n"});
+    CLog::ResetForTests();
+    EXPECT_TRUE(CLog::State().m_listLog.empty());
+    EXPECT_EQ(CLog::ReadConsoleEntries().first, base + 2051);
 }
 
 TEST_F(CLogTest, IndentationNeverBelowZero) {
@@ -465,7 +461,13 @@ TEST_F(CLogTest, EntriesFromManyThreadsArriveWhole) {
             }
         });
     }
-    for (int i = 0; i < 100; ++i) CLog::LineUp();
+    // The console sink's reader runs meanwhile, as a console on the main thread does.
+    for (int i = 0; i < 100; ++i) {
+        const auto snapshot = CLog::ReadConsoleEntries(0, 8);
+        ASSERT_LE(snapshot.first, snapshot.end);
+        ASSERT_LE(snapshot.lines.size(), snapshot.end - snapshot.first);
+        for (const auto& l : snapshot.lines) ASSERT_TRUE(l.starts_with("[DSC]t") && l.ends_with("\r\n")) << l;
+    }
     for (auto& th : threads) th.join();
     const auto lines = ConsoleLines();
     ASSERT_EQ(lines.size(), static_cast<size_t>(kThreads * kPerThread));
@@ -478,375 +480,6 @@ TEST_F(CLogTest, EntriesFromManyThreadsArriveWhole) {
         ASSERT_LT(t, kThreads);
         EXPECT_EQ(i, next[static_cast<size_t>(t)]++);  // each thread's entries in order
     }
-}
-
-// ---- Console navigation ----------------------------------------------------
-
-TEST_F(CLogTest, PageDownStopsAtTheLastPage) {
-    CLog::SetAutoScroll(false);
-    FillConsole(30);
-    EXPECT_TRUE(CLog::PageDown());
-    EXPECT_EQ(CLog::State().m_lineStart, 6);
-    EXPECT_FALSE(CLog::PageDown());
-    EXPECT_EQ(CLog::State().m_lineStart, 6);
-
-    FillConsole(30);  // 60 entries, start 6: a full page further
-    EXPECT_TRUE(CLog::PageDown());
-    EXPECT_EQ(CLog::State().m_lineStart, 30);
-}
-
-TEST_F(CLogTest, NavigationTable) {
-    struct Case {
-        const char* name;
-        int entries;
-        int start;
-        bool (*op)();
-        bool result;
-        int newStart;
-    };
-    const Case cases[] = {
-        {"PageLast few", 10, 0, &CLog::PageLast, false, 0},
-        {"PageLast moves", 30, 0, &CLog::PageLast, true, 6},
-        {"PageLast already", 30, 6, &CLog::PageLast, false, 6},
-        {"PageUp to top", 30, 6, &CLog::PageUp, false, 0},
-        {"PageUp full", 60, 30, &CLog::PageUp, true, 6},
-        {"PageDown few", 24, 0, &CLog::PageDown, false, 0},
-        {"LineUp at top", 30, 0, &CLog::LineUp, false, 0},
-        {"LineUp", 30, 3, &CLog::LineUp, true, 2},
-        {"LineDown", 30, 5, &CLog::LineDown, true, 6},
-        {"LineDown at end", 30, 6, &CLog::LineDown, false, 6},
-        {"LineDown few", 24, 0, &CLog::LineDown, false, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        CLog::ResetForTests();
-        CLog::SetAutoScroll(false);
-        FillConsole(c.entries);
-        for (int i = 0; i < c.start; ++i) ASSERT_TRUE(CLog::LineDown());
-        ASSERT_EQ(CLog::State().m_lineStart, c.start);
-        EXPECT_EQ(c.op(), c.result);
-        EXPECT_EQ(CLog::State().m_lineStart, c.newStart);
-    }
-}
-
-TEST_F(CLogTest, ClearAndBackgroundDarkness) {
-    FillConsole(30);
-    CLog::Clear();
-    EXPECT_TRUE(ConsoleLines().empty());
-    EXPECT_EQ(CLog::State().m_lineStart, 0);
-
-    CLog::DarkBack();
-    CLog::DarkBack();
-    EXPECT_EQ(CLog::State().m_nDrawCount, 3);
-    for (int i = 0; i < 5; ++i) CLog::LightBack();
-    EXPECT_EQ(CLog::State().m_nDrawCount, 0);
-}
-
-TEST_F(CLogTest, CallKeyboardHandlerShowsTheLastPageFirst) {
-    CLog::SetAutoScroll(false);
-    FillConsole(30);
-    std::vector<std::pair<std::string, int>> calls;
-    CLog::SetKeyboardHandler([&](const std::string& in) {
-        calls.emplace_back(in, CLog::State().m_lineStart);
-        CLog::DSC("handler may log");  // no deadlock
-    });
-    CLog::CallKeyboardHandler("cmd");
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], std::make_pair(std::string("cmd"), 6));
-    CLog::SetKeyboardHandler(nullptr);
-    EXPECT_NO_THROW(CLog::CallKeyboardHandler("none"));
-}
-
-TEST_F(CLogTest, ConsoleRectangles) {
-    EXPECT_EQ(CLog::SetConsoleSizeA(800, 600, 10, 30), (LogConsoleRect{10, 30, 780, 540}));
-    EXPECT_EQ(CLog::SetConsoleSizeB(1, 2, 3, 4), (LogConsoleRect{1, 2, 3, 4}));
-    CLog::SetScreen(800, 600, 96);
-    EXPECT_EQ(CLog::SetConsoleSizeC(5, 15, 25, 35), (LogConsoleRect{5, 25, 780, 540}));
-}
-
-TEST_F(CLogTest, DensitySettings) {
-    CLog::SetScreen(800, 600, 320);
-    CLog::SetMarginDPI(0.1f, 0.25f, 0.0f, 1.0f);
-    auto s = CLog::State();
-    EXPECT_EQ(s.m_gapLeft, 32);
-    EXPECT_EQ(s.m_gapRight, 80);
-    EXPECT_EQ(s.m_gapTop, 0);
-    EXPECT_EQ(s.m_gapBottom, 320);
-    CLog::SetFontSizeDPI(30.0f);
-    EXPECT_EQ(CLog::State().m_nFontSize, 10);
-    CLog::SetFontSizeDPI(0.0f);
-    CLog::SetFontSizeDPI(-1.0f);
-    EXPECT_EQ(CLog::State().m_nFontSize, 10);
-}
-
-// ---- Touch ------------------------------------------------------------------
-
-TEST_F(CLogTest, OneFingerDragScrollsByFontSizeSteps) {
-    CLog::SetAutoScroll(false);
-    FillConsole(100);
-    CLog::SetTouches(1, 7.0f);  // 7 × 2 = 14 > 12: one line down, 2 left
-    EXPECT_TRUE(CLog::TouchScrollCheck());
-    auto s = CLog::State();
-    EXPECT_EQ(s.m_lineStart, 1);
-    EXPECT_FLOAT_EQ(s.m_moveAcc, 2.0f);
-    CLog::SetTouches(1, 5.0f);  // 12: not above one step
-    EXPECT_FALSE(CLog::TouchScrollCheck());
-    CLog::SetTouches(1, 50.0f);  // 112: nine lines, 4 left
-    EXPECT_TRUE(CLog::TouchScrollCheck());
-    s = CLog::State();
-    EXPECT_EQ(s.m_lineStart, 10);
-    EXPECT_FLOAT_EQ(s.m_moveAcc, 4.0f);
-    CLog::SetTouches(1, -20.0f);  // -36: two lines up, -12 left
-    EXPECT_TRUE(CLog::TouchScrollCheck());
-    EXPECT_EQ(CLog::State().m_lineStart, 8);
-    EXPECT_FLOAT_EQ(CLog::State().m_moveAcc, -12.0f);
-    CLog::SetTouches(2, 50.0f);
-    EXPECT_FALSE(CLog::TouchScrollCheck());
-    s = CLog::State();
-    EXPECT_EQ(s.m_lineStart, 8);
-    EXPECT_EQ(s.m_moveAcc, 0.0f);
-}
-
-TEST_F(CLogTest, TouchScrollEndsForAnyFontSizeAndMovement) {
-    CLog::SetAutoScroll(false);
-    FillConsole(40);
-    CLog::SetFontSize(0);
-    CLog::SetTouches(1, 3.0f);
-    EXPECT_TRUE(CLog::TouchScrollCheck());
-    CLog::SetFontSize(12);
-    CLog::SetTouches(1, 1e30f);
-    CLog::TouchScrollCheck();
-    auto s = CLog::State();
-    EXPECT_EQ(s.m_lineStart, 16);  // the last page
-    EXPECT_GT(s.m_moveAcc, 0.0f);
-    EXPECT_LE(s.m_moveAcc, 12.0f);
-    CLog::SetTouches(1, std::numeric_limits<float>::infinity());
-    EXPECT_FALSE(CLog::TouchScrollCheck());
-    EXPECT_EQ(CLog::State().m_moveAcc, 0.0f);
-}
-
-TEST_F(CLogTest, ThreeFingerTriggerFiresOncePerGesture) {
-    auto run = [](std::initializer_list<int> counts) {
-        std::vector<bool> out;
-        for (int c : counts) {
-            CLog::SetTouches(c);
-            out.push_back(CLog::CheckTouchTrigger());
-        }
-        return out;
-    };
-    EXPECT_EQ(run({0, 1, 3, 2, 0, 0}), (std::vector<bool>{false, false, false, false, true, false}));
-    EXPECT_EQ(run({3, 4, 0, 0}), (std::vector<bool>{false, false, false, false}));  // a fourth finger cancels
-    EXPECT_EQ(run({4, 3, 0}), (std::vector<bool>{false, false, false}));           // coming down from four
-    EXPECT_EQ(run({3, 3, 0}), (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(CLog::State().m_track, CLog::eTouchState::Ready);
-}
-
-// ---- Host hooks ------------------------------------------------------------
-
-TEST_F(CLogTest, PerFrameStepKeysAndToggle) {
-    using K = CLog::KeyCode;
-    CLog::SetAutoScroll(false);
-    FillConsole(100);
-    CLog::OnKeyDown(K::Slash);
-    CLog::Update();
-    EXPECT_FALSE(CLog::m_optionConsoleShow.load()) << "the toggle key needs the trigger option";
-
-    CLog::m_optionConsoleTrigger = true;
-    CLog::OnKeyDown(K::Slash);
-    CLog::Update();
-    EXPECT_TRUE(CLog::m_optionConsoleShow.load());
-    CLog::Update();  // held, not pressed again
-    EXPECT_TRUE(CLog::m_optionConsoleShow.load());
-    CLog::OnKeyUp(K::Slash);
-
-    CLog::OnKeyDown(K::A);  // line down every frame while held
-    CLog::Update();
-    CLog::Update();
-    CLog::Update();
-    CLog::OnKeyUp(K::A);
-    CLog::Update();
-    EXPECT_EQ(CLog::State().m_lineStart, 3);
-    CLog::OnKeyDown(K::S);  // page down once per press
-    CLog::Update();
-    CLog::Update();
-    EXPECT_EQ(CLog::State().m_lineStart, 27);
-    CLog::OnKeyUp(K::S);
-    CLog::OnKeyDown(K::W);
-    CLog::OnKeyDown(K::Q);
-    CLog::Update();  // line up, then page up
-    EXPECT_EQ(CLog::State().m_lineStart, 2);
-    CLog::OnKeyUp(K::W);
-    CLog::OnKeyUp(K::Q);
-    CLog::SetTouches(1, 7.0f);
-    CLog::Update();
-    EXPECT_EQ(CLog::State().m_lineStart, 3);
-
-    CLog::OnKeyDown(K::Slash);
-    CLog::Update();
-    EXPECT_FALSE(CLog::m_optionConsoleShow.load());
-    CLog::OnKeyDown(K::A);
-    CLog::Update();
-    EXPECT_EQ(CLog::State().m_lineStart, 3) << "a hidden console takes no keys";
-}
-
-class CLogConsoleViewTest : public CLogTest {
-protected:
-    void SetUp() override {
-        CLogTest::SetUp();
-        CLog::SetScreen(800, 600, 96);
-        CLog::m_optionConsoleShow = true;
-        CLog::SetKeyboardHandler([this](const std::string& in) { commands.push_back(in); });
-    }
-    static void Click(const LogConsoleView& v, const std::string& label) {
-        for (const auto& b : v.buttons) {
-            if (b.label == label) {
-                CLog::OnClick(static_cast<float>(b.rect.x) + 1, static_cast<float>(b.rect.y) + 1);
-                return;
-            }
-        }
-        FAIL() << "no button " << label;
-    }
-    std::vector<std::string> commands;
-};
-
-TEST_F(CLogConsoleViewTest, LayoutOfAreaTextAndButtons) {
-    FillConsole(50);
-    const auto v = CLog::OnGUI();
-    ASSERT_TRUE(v.shown);
-    EXPECT_EQ(v.area, (LogConsoleRect{20, 20, 760, 560}));
-    EXPECT_EQ(v.fontSize, 12);
-    EXPECT_EQ(v.backgroundBoxes, 2);
-    // 560 / 14.4 = 38 lines, one kept free: 37 per page, ending on the newest entry.
-    const auto s = CLog::State();
-    EXPECT_EQ(s.m_linePerPage, 37);
-    EXPECT_EQ(s.m_lineStart, 13);
-    std::string expected;
-    for (int i = 13; i < 50; ++i) expected += "e" + std::to_string(i) + "\r\n";
-    EXPECT_EQ(v.text, expected);
-
-    const std::vector<std::pair<int, std::string>> rows = {{0, "Keyboard"}, {1, "Page Up"},    {2, "Page Down"},
-                                                           {3, "Dark Back"}, {4, "Light Back"}, {5, "A"},
-                                                           {6, "B"},        {8, "Reporter"},   {9, "Quit"}};
-    ASSERT_EQ(v.buttons.size(), rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(v.buttons[i].row, rows[i].first);
-        EXPECT_EQ(v.buttons[i].label, rows[i].second);
-        // 96 dpi: 48 × 16 buttons, margin 8, pitch 24, right-aligned in the area.
-        EXPECT_EQ(v.buttons[i].rect, (LogConsoleRect{724, 28 + 24 * rows[i].first, 48, 16}));
-    }
-    EXPECT_FALSE(v.commandFieldShown);
-    EXPECT_EQ(CLog::LastView().text, v.text);
-
-    CLog::m_optionConsoleShow = false;
-    EXPECT_FALSE(CLog::OnGUI().shown);
-}
-
-TEST_F(CLogConsoleViewTest, DrawKeepsTheLastShownEntryWhenThePageShrinks) {
-    CLog::SetAutoScroll(false);
-    FillConsole(100);
-    CLog::SetScreen(800, 224, 96);  // area 184 high: 12 lines, page 11
-    for (int i = 0; i < 30; ++i) CLog::LineDown();
-    ASSERT_EQ(CLog::State().m_lineStart, 30);  // showing 30..53 at page 24
-    const auto v = CLog::OnGUI();
-    EXPECT_EQ(CLog::State().m_linePerPage, 11);
-    EXPECT_EQ(CLog::State().m_lineStart, 43);
-    EXPECT_TRUE(v.text.starts_with("e43\r\n"));
-    EXPECT_TRUE(v.text.ends_with("e53\r\n"));
-
-    CLog::SetScreen(800, 30, 96);  // no room at all: still one entry per page
-    CLog::OnGUI();
-    EXPECT_EQ(CLog::State().m_linePerPage, 1);
-    EXPECT_EQ(CLog::State().m_lineStart, 53);
-}
-
-TEST_F(CLogConsoleViewTest, ButtonsActOncePerClick) {
-    CLog::SetAutoScroll(false);
-    FillConsole(100);
-    auto v = CLog::OnGUI();  // page 37
-    Click(v, "Page Down");
-    CLog::OnGUI();
-    EXPECT_EQ(CLog::State().m_lineStart, 37);
-    CLog::OnGUI();  // the click was used up
-    EXPECT_EQ(CLog::State().m_lineStart, 37);
-    Click(v, "Page Up");
-    CLog::OnGUI();
-    EXPECT_EQ(CLog::State().m_lineStart, 0);
-    Click(v, "Dark Back");
-    v = CLog::OnGUI();
-    EXPECT_EQ(CLog::State().m_nDrawCount, 3);
-    EXPECT_EQ(v.backgroundBoxes, 2) << "the pass drew before the button acted";
-    Click(v, "Light Back");
-    CLog::OnGUI();
-    EXPECT_EQ(CLog::State().m_nDrawCount, 2);
-
-    CLog::m_buttonAname = "stats";
-    v = CLog::OnGUI();
-    Click(v, "stats");
-    CLog::OnGUI();
-    Click(v, "B");
-    CLog::OnGUI();
-    EXPECT_EQ(commands, (std::vector<std::string>{"stats", "B"}));
-
-    CLog::OnClick(5, 5);  // outside every button
-    CLog::OnGUI();
-    EXPECT_EQ(commands.size(), 2u);
-
-    Click(v, "Reporter");
-    CLog::OnGUI();
-    EXPECT_FALSE(CLog::m_optionConsoleShow.load());
-    CLog::m_optionConsoleShow = true;
-    Click(v, "Quit");
-    CLog::OnGUI();
-    EXPECT_FALSE(CLog::m_optionConsoleShow.load());
-}
-
-TEST_F(CLogConsoleViewTest, KeyboardButtonTogglesTheCommandField) {
-    auto v = CLog::OnGUI();
-    Click(v, "Keyboard");
-    v = CLog::OnGUI();
-    ASSERT_TRUE(v.commandFieldShown);
-    EXPECT_EQ(v.commandFieldName, "Command");
-    EXPECT_EQ(v.commandFieldRect, (LogConsoleRect{36, 36, 240, 24}));
-    EXPECT_TRUE(v.commandFieldFocused);
-    EXPECT_EQ(v.commandText, "");
-
-    CLog::SetCommandText("log 1");
-    Click(v, "Keyboard");
-    v = CLog::OnGUI();
-    EXPECT_FALSE(v.commandFieldShown);
-    EXPECT_EQ(commands, std::vector<std::string>{"log 1"});
-
-    Click(v, "Keyboard");  // shown again, emptied
-    v = CLog::OnGUI();
-    EXPECT_EQ(v.commandText, "");
-    Click(v, "Keyboard");  // an empty field sends nothing
-    v = CLog::OnGUI();
-    EXPECT_FALSE(v.commandFieldShown);
-    EXPECT_EQ(commands.size(), 1u);
-    CLog::SetCommandText("ignored while hidden");
-    EXPECT_EQ(CLog::State().m_commandString, "");
-}
-
-TEST_F(CLogConsoleViewTest, PhoneKeyboardPassesItsTextWhenDone) {
-    CLog::SetOnScreenKeyboardPlatform(true);
-    CLog::KeyboardInput("no keyboard yet", true);
-    CLog::Update();
-    EXPECT_TRUE(commands.empty());
-
-    auto v = CLog::OnGUI();
-    Click(v, "Keyboard");
-    v = CLog::OnGUI();
-    EXPECT_TRUE(v.keyboardOpen);
-    EXPECT_FALSE(v.commandFieldShown);
-    CLog::KeyboardInput("logfile", false);
-    CLog::Update();
-    EXPECT_TRUE(commands.empty());
-    CLog::KeyboardInput("logfile 1", true);
-    CLog::Update();
-    EXPECT_EQ(commands, std::vector<std::string>{"logfile 1"});
-    EXPECT_FALSE(CLog::State().m_keyboard.has_value());
-    CLog::Update();
-    EXPECT_EQ(commands.size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// What the logger's on-screen console shows after one drawing pass: the
+// What the log console (LogConsole.h) shows after one drawing pass: the
 // console is drawn headless, so these values are what a player would see
 // (boxes, the visible text, the button column, the command field).
 #include <string>

@@ -1,4 +1,4 @@
-#include "foundation/CLogWrapper.h"
+#include "ui/CLogWrapper.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "foundation/CLog.h"
+#include "ui/LogConsole.h"
 
 namespace tavor {
 
@@ -56,8 +57,13 @@ std::vector<std::string_view> CLogWrapper::SplitWords(std::string_view input) {
     return words;
 }
 
-void CLogWrapper::OnKeyboard(const std::string& input) {
-    if (EqualsIgnoreCase(input, CLog::m_buttonAname) || EqualsIgnoreCase(input, CLog::m_buttonBname)) return;
+void CLogWrapper::Attach(LogConsole& console) {
+    // The handler lives in the console, so the console outlives every call.
+    console.SetKeyboardHandler([&console](const std::string& input) { OnKeyboard(console, input); });
+}
+
+void CLogWrapper::OnKeyboard(const LogConsole& console, const std::string& input) {
+    if (EqualsIgnoreCase(input, console.m_buttonAname) || EqualsIgnoreCase(input, console.m_buttonBname)) return;
     const auto words = SplitWords(input);
     if (words.empty()) return;
     const std::string_view command = words[0];

@@ -1,8 +1,10 @@
-#include "foundation/CLogWrapper.h"
+#include "ui/CLogWrapper.h"
 
 #include <gtest/gtest.h>
 
-#include "CLogFixture.h"
+#include "engine/Input.h"
+#include "support/CLogFixture.h"
+#include "ui/LogConsole.h"
 
 namespace tavor {
 namespace {
@@ -16,6 +18,8 @@ protected:
     static Sinks Current() {
         return {CLog::m_optionLogConsole.load(), CLog::m_optionLogFile.load(), CLog::m_optionLogEngine.load()};
     }
+    engine::Input input;
+    LogConsole console{input};
 };
 
 TEST_F(CLogWrapperTest, Commands) {
@@ -51,25 +55,25 @@ TEST_F(CLogWrapperTest, Commands) {
         CLog::m_optionLogConsole = c.before.console;
         CLog::m_optionLogFile = c.before.file;
         CLog::m_optionLogEngine = c.before.engine;
-        CLogWrapper::OnKeyboard(c.input);
+        CLogWrapper::OnKeyboard(console, c.input);
         EXPECT_EQ(Current(), c.after);
     }
 }
 
 TEST_F(CLogWrapperTest, ButtonLabelsAreIgnoredIgnoringCase) {
-    CLog::m_buttonAname = "log 1";
-    CLogWrapper::OnKeyboard("LOG 1");
+    console.m_buttonAname = "log 1";
+    CLogWrapper::OnKeyboard(console, "LOG 1");
     EXPECT_FALSE(CLog::m_optionLogConsole.load());
-    CLogWrapper::OnKeyboard("a");
-    CLogWrapper::OnKeyboard("B");
+    CLogWrapper::OnKeyboard(console, "a");
+    CLogWrapper::OnKeyboard(console, "B");
     EXPECT_FALSE(CLog::m_optionLogConsole.load());
-    CLogWrapper::OnKeyboard(" log 1");  // not the label itself
+    CLogWrapper::OnKeyboard(console, " log 1");  // not the label itself
     EXPECT_TRUE(CLog::m_optionLogConsole.load());
 }
 
 TEST_F(CLogWrapperTest, WorksAsTheConsoleHandler) {
-    CLog::SetKeyboardHandler(&CLogWrapper::OnKeyboard);
-    CLog::CallKeyboardHandler("log 1");
+    CLogWrapper::Attach(console);
+    console.CallKeyboardHandler("log 1");
     EXPECT_EQ(Current(), (Sinks{true, true, true}));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Shared fixture for the logger tests: defaults restored, a fixed local time
-// of 10:12:05.378 (UTC 09:42:05.378 with a half-hour offset), an empty engine log.
+// Shared fixture for the logger and log console tests: logger defaults
+// restored, a fixed local time of 10:12:05.378 (UTC 09:42:05.378 with a
+// half-hour offset), an empty engine log.
 #include <gtest/gtest.h>
 
 #include <chrono>
