@@ -54,7 +54,7 @@ Socket::CurrentSocketEvents Communicator::CurrentSocketEvents() {
             std::lock_guard lock(socketMutex_);
             gate = socketGate;
         }
-        return gate ? gate->Events(gate) : nullptr;
+        return gate ? gate->Wrapper()->EventsTarget() : nullptr;
     };
 }
 

@@ -7,12 +7,26 @@
 namespace Skarn::Socket {
 
 std::shared_ptr<SkarnSocket> SkarnSocket::Create(ISocketCommunicator& communicator) {
-    return std::shared_ptr<SkarnSocket>(new SkarnSocket(communicator));
+    return std::shared_ptr<SkarnSocket>(new SkarnSocket(communicator, {}, false));
+}
+
+std::shared_ptr<SkarnSocket> SkarnSocket::Create(ISocketCommunicator& communicator, std::weak_ptr<void> owner) {
+    return std::shared_ptr<SkarnSocket>(new SkarnSocket(communicator, std::move(owner), true));
+}
+
+std::shared_ptr<ISkarnSocketEvents> SkarnSocket::EventsTarget() {
+    if (!owned_) return shared_from_this();
+    std::shared_ptr<void> owner = owner_.lock();
+    if (!owner) return nullptr;
+    return std::shared_ptr<ISkarnSocketEvents>(std::move(owner), this);
 }
 
 CurrentSocketEvents SkarnSocket::EventsOfThis() {
     std::weak_ptr<SkarnSocket> self = weak_from_this();
-    return [self]() -> std::shared_ptr<ISkarnSocketEvents> { return self.lock(); };
+    return [self]() -> std::shared_ptr<ISkarnSocketEvents> {
+        auto wrapper = self.lock();
+        return wrapper ? wrapper->EventsTarget() : nullptr;
+    };
 }
 
 void SkarnSocket::Connect(std::int32_t seq, const std::string& ip, int port) {

@@ -15,7 +15,10 @@
 // - A wrapper must be owned by a `std::shared_ptr` (use `Create`): the
 //   implementations it creates subscribe it weakly.
 // - The communicator outlives the wrapper and every session it started; close
-//   the socket before destroying the communicator.
+//   the socket before destroying the communicator. A wrapper made with an
+//   owner (the gate that is also its communicator) hands out subscriptions
+//   that keep that owner alive, so an I/O thread inside a callback never
+//   reaches a destroyed one; once the owner is gone they yield nothing.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +48,8 @@ public:
     static constexpr std::string_view ReasonDisconnected = "Disconnected";
 
     static std::shared_ptr<SkarnSocket> Create(ISocketCommunicator& communicator);
+    // `owner` owns the wrapper and is (or owns) `communicator`.
+    static std::shared_ptr<SkarnSocket> Create(ISocketCommunicator& communicator, std::weak_ptr<void> owner);
 
     // Connects a new plain TCP implementation subscribed to this wrapper.
     void Connect(std::int32_t connectSeq, const std::string& ip, int port);
@@ -70,13 +75,19 @@ public:
 
     // The subscription an implementation created for this wrapper uses.
     CurrentSocketEvents EventsOfThis();
+    // This wrapper as an events target, sharing the owner's ownership when
+    // there is one; null once the wrapper or its owner is gone.
+    std::shared_ptr<ISkarnSocketEvents> EventsTarget();
 
 private:
-    explicit SkarnSocket(ISocketCommunicator& communicator) : communicator(communicator) {}
+    SkarnSocket(ISocketCommunicator& communicator, std::weak_ptr<void> owner, bool owned)
+        : communicator(communicator), owner_(std::move(owner)), owned_(owned) {}
 
     mutable std::recursive_mutex _lock;
     std::shared_ptr<ISkarnSocket> skarnSocket;  // under _lock
     ISocketCommunicator& communicator;
+    const std::weak_ptr<void> owner_;
+    const bool owned_;
     std::atomic<std::int32_t> connectSeq{0};
 };
 

@@ -4,7 +4,8 @@ namespace Skarn::Internal {
 
 std::shared_ptr<SocketEventGate> SocketEventGate::Create(Socket::ISocketCommunicator& target) {
     std::shared_ptr<SocketEventGate> gate(new SocketEventGate(target));
-    gate->wrapper_ = Socket::SkarnSocket::Create(*gate);
+    // Subscriptions to the wrapper keep the gate alive (see SkarnSocket.h).
+    gate->wrapper_ = Socket::SkarnSocket::Create(*gate, std::weak_ptr<void>(gate));
     return gate;
 }
 

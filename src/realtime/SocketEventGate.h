@@ -27,10 +27,6 @@ public:
     static std::shared_ptr<SocketEventGate> Create(Socket::ISocketCommunicator& target);
 
     const std::shared_ptr<Socket::SkarnSocket>& Wrapper() const { return wrapper_; }
-    // The wrapper as an events target that keeps this gate alive.
-    std::shared_ptr<Socket::ISkarnSocketEvents> Events(const std::shared_ptr<SocketEventGate>& self) const {
-        return std::shared_ptr<Socket::ISkarnSocketEvents>(self, wrapper_.get());
-    }
 
     void Detach();
 

@@ -21,7 +21,7 @@ using Skarn::Socket::SocketException;
 class SkarnSocketTest : public ::testing::Test {
 protected:
     SocketEventRecorder events;
-    std::shared_ptr<SkarnSocket> wrapper = SkarnSocket::Create(events);
+    std::shared_ptr<SkarnSocket> wrapper = events.NewWrapper();
     std::shared_ptr<SkarnRecordingSocket> fake = std::make_shared<SkarnRecordingSocket>(wrapper->EventsOfThis());
 };
 
@@ -76,6 +76,27 @@ TEST_F(SkarnSocketTest, ReconnectingReplacesTheImplementation) {
     EXPECT_EQ(wrapper->Implementation(), second);
     second->RaiseConnected();
     EXPECT_EQ(events.Events().back().connectSeq, -2);
+}
+
+// A wrapper that belongs to an owner (the gate that is its communicator): an
+// I/O thread inside a callback holds the owner too, so the communicator cannot
+// go away under it; once the owner is gone the subscription yields nothing.
+TEST(SkarnSocketOwnerTest, SubscriptionSharesTheOwnerAndEndsWithIt) {
+    SocketEventRecorder events;
+    auto owner = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = owner;
+    auto wrapper = SkarnSocket::Create(events, owner);
+    const auto subscribe = wrapper->EventsOfThis();
+
+    auto target = subscribe();
+    ASSERT_EQ(target.get(), wrapper.get());
+    owner.reset();
+    EXPECT_FALSE(watch.expired()) << "a callback in progress keeps the owner";
+    target->OnConnect();
+    EXPECT_EQ(events.Count(Kind::Connect), 1u);
+    target.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(subscribe(), nullptr) << "no events once the owner is gone, though the wrapper lives";
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ protected:
     }
 
     SocketEventRecorder events;
-    std::shared_ptr<SkarnSocket> wrapper = SkarnSocket::Create(events);
+    std::shared_ptr<SkarnSocket> wrapper = events.NewWrapper();
 };
 
 class SecureSocketHostTest : public SecureSocketTest, public ::testing::WithParamInterface<const char*> {};
@@ -222,7 +222,7 @@ TEST_F(SecureSocketTest, DestroyingAConnectedSocketStopsItsSession) {
     {
         auto secure = MakeSecure(peer);
         ConnectTo(peer, secure, "127.0.0.1");
-        wrapper = SkarnSocket::Create(events);  // drops the only other owner
+        wrapper = events.NewWrapper();  // drops the only other owner
     }
     EXPECT_TRUE(peer.WaitForClosed(1));
     EXPECT_EQ(events.Count(Kind::Disconnect), 0u) << "no event reaches a destroyed wrapper";

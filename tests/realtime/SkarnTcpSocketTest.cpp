@@ -20,7 +20,7 @@ using Skarn::Socket::SkarnTcpSocket;
 TEST(SkarnTcpSocketTest, WrapperDefaultConnectsPlainTcpByAddressAndByName) {
     LoopbackTlsPeer peer(LoopbackPeerOptions{PeerCertificate::Valid, /*tls=*/false});
     SocketEventRecorder events;
-    auto wrapper = SkarnSocket::Create(events);
+    auto wrapper = events.NewWrapper();
 
     int expected = 0;
     for (const char* host : {"127.0.0.1", "localhost"}) {
@@ -48,7 +48,7 @@ TEST(SkarnTcpSocketTest, WrapperDefaultConnectsPlainTcpByAddressAndByName) {
 
 TEST(SkarnTcpSocketTest, ClosedPortReportsFailedConnect) {
     SocketEventRecorder events;
-    auto wrapper = SkarnSocket::Create(events);
+    auto wrapper = events.NewWrapper();
     wrapper->Connect(-1, "127.0.0.1", ClosedLoopbackPort());
     ASSERT_TRUE(events.WaitForCount(Kind::Disconnect, 1));
     EXPECT_EQ(events.Kinds(), (std::vector<Kind>{Kind::Error, Kind::Disconnect}));

@@ -1,15 +1,20 @@
 #pragma once
 // A communicator stand-in that records the socket wrapper's events in order
-// and lets a test wait for them with a bound.
+// and lets a test wait for them with a bound. Wrappers are made through a gate,
+// as the communicator makes them: the recorder detaches every gate it made
+// when it goes, waiting for a callback in progress, so an I/O thread that is
+// still finishing a session never reaches a destroyed recorder.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "realtime/SkarnSocket.h"
+#include "realtime/SocketEventGate.h"
 
 namespace tavor::test {
 
@@ -24,6 +29,22 @@ public:
     };
 
     static constexpr std::chrono::milliseconds kWait{5000};
+
+    SocketEventRecorder() = default;
+    SocketEventRecorder(const SocketEventRecorder&) = delete;
+    SocketEventRecorder& operator=(const SocketEventRecorder&) = delete;
+    ~SocketEventRecorder() override {
+        for (auto& weak : gates_) {
+            if (auto gate = weak.lock()) gate->Detach();
+        }
+    }
+
+    // A fresh wrapper whose events reach this recorder (test thread only).
+    std::shared_ptr<Skarn::Socket::SkarnSocket> NewWrapper() {
+        auto gate = Skarn::Internal::SocketEventGate::Create(*this);
+        gates_.push_back(gate);
+        return std::shared_ptr<Skarn::Socket::SkarnSocket>(gate, gate->Wrapper().get());
+    }
 
     void onConnect(std::int32_t connectSeq) override { Add(Event{Kind::Connect, connectSeq, {}, std::this_thread::get_id()}); }
     void onDisconnect(const std::string& reason) override { Add(Event{Kind::Disconnect, 0, reason, std::this_thread::get_id()}); }
@@ -84,6 +105,7 @@ private:
     std::condition_variable changed_;
     std::vector<Event> events_;
     std::string received_;
+    std::vector<std::weak_ptr<Skarn::Internal::SocketEventGate>> gates_;  // test thread
 };
 
 }  // namespace tavor::test
