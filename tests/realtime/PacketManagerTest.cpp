@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "realtime/FrameSizeException.h"
 #include "realtime/ConnectorFixture.h"
 
@@ -267,6 +269,9 @@ struct GateCase {
     bool accepted;
     const char* warning;
 };
+
+// Test listings and failures name the case, not its bytes.
+void PrintTo(const GateCase& c, std::ostream* out) { *out << c.name; }
 
 class PacketManagerGateTest : public PacketManagerTest, public ::testing::WithParamInterface<GateCase> {};
 

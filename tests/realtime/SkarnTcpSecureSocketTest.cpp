@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -77,7 +78,10 @@ TEST_P(SecureSocketHostTest, ConnectsAndCarriesBytesBothWays) {
     EXPECT_EQ(events.Count(Kind::Error), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(AddressAndName, SecureSocketHostTest, ::testing::Values("127.0.0.1", "localhost"));
+INSTANTIATE_TEST_SUITE_P(AddressAndName, SecureSocketHostTest, ::testing::Values("127.0.0.1", "localhost"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "localhost" ? "ByName" : "ByAddress";
+                         });
 
 TEST_F(SecureSocketTest, ClientCloseRaisesDisconnectedBeforeReturning) {
     LoopbackTlsPeer peer;
@@ -145,11 +149,14 @@ struct RefusalCase {
     const char* reason;  // OpenSSL's verify text
 };
 
-std::string RefusalName(const ::testing::TestParamInfo<RefusalCase>& info) {
+std::string NameOf(const RefusalCase& c) {
     static const char* const kNames[] = {"Valid", "Expired", "WrongHost", "Untrusted"};
-    return std::string(kNames[static_cast<int>(info.param.certificate)]) + (info.param.trustTestCa ? "" : "WithoutTestCa") +
-           (std::string(info.param.host) == "localhost" ? "ByName" : "ByAddress");
+    return std::string(kNames[static_cast<int>(c.certificate)]) + (c.trustTestCa ? "" : "WithoutTestCa") +
+           (std::string(c.host) == "localhost" ? "ByName" : "ByAddress");
 }
+// Test listings and failures name the case, not its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << NameOf(c); }
+std::string RefusalName(const ::testing::TestParamInfo<RefusalCase>& info) { return NameOf(info.param); }
 
 class SecureSocketRefusalTest : public SecureSocketTest, public ::testing::WithParamInterface<RefusalCase> {};
 
