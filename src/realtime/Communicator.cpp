@@ -7,6 +7,7 @@
 #include "realtime/Connector.h"
 #include "realtime/Core.h"
 #include "realtime/PacketManager.h"
+#include "realtime/ReconnectCommunicationUpdater.h"
 #include "realtime/SessionAgent.h"
 #include "realtime/SkarnTcpSocket.h"
 
@@ -22,6 +23,7 @@ Communicator::~Communicator() { Shutdown(); }
 
 void Communicator::Initialize() {
     normalCommunicationUpdater = std::make_unique<Network::NormalCommunicationUpdater>(core);
+    reconnectCommunicationUpdater = std::make_unique<Network::ReconnectCommunicationUpdater>(core);
     communicationUpdater.store(normalCommunicationUpdater.get(), std::memory_order_release);
     eventTrigger.ReceivePacket += [this](Network::InternalPacket& packet) { GetCommunicationUpdater().ReceivePacket(packet); };
     ReplaceSocket();
@@ -110,7 +112,7 @@ void Communicator::CloseWithoutCallback() {
 
 void Communicator::CloseWithoutReconnect() {
     core.agentManager().GetSessionAgent().SetAuthenticated(false);
-    if (reconnectCommunicationUpdater) reconnectCommunicationUpdater->CancelReconnect();
+    reconnectCommunicationUpdater->CancelReconnect();
     CloseSocket();
 }
 
@@ -130,21 +132,8 @@ void Communicator::FlushNetworkQueue() {
 
 void Communicator::SetNormalCommunicationUpdater() {
     normalCommunicationUpdater->Reset();
-    if (reconnectCommunicationUpdater) reconnectCommunicationUpdater->Reset();
+    reconnectCommunicationUpdater->Reset();
     communicationUpdater.store(normalCommunicationUpdater.get(), std::memory_order_release);
-}
-
-void Communicator::SetReconnectCommunicationUpdater(std::unique_ptr<Network::ICommunicationUpdater> updater) {
-    if (communicationUpdater.load(std::memory_order_acquire) == reconnectCommunicationUpdater.get()) {
-        communicationUpdater.store(normalCommunicationUpdater.get(), std::memory_order_release);
-    }
-    reconnectCommunicationUpdater = std::move(updater);
-}
-
-void Communicator::UseReconnectCommunicationUpdater() {
-    if (reconnectCommunicationUpdater) {
-        communicationUpdater.store(reconnectCommunicationUpdater.get(), std::memory_order_release);
-    }
 }
 
 bool Communicator::IsConnected() const {
@@ -153,8 +142,7 @@ bool Communicator::IsConnected() const {
 }
 
 bool Communicator::IsReconnecting() const {
-    auto* current = communicationUpdater.load(std::memory_order_acquire);
-    return current != nullptr && current == reconnectCommunicationUpdater.get();
+    return communicationUpdater.load(std::memory_order_acquire) == reconnectCommunicationUpdater.get();
 }
 
 bool Communicator::Send(std::string_view bytes) {
@@ -207,9 +195,9 @@ void Communicator::onConnect(std::int32_t connectSeq) {
 void Communicator::onDisconnect(const std::string& reason) {
     if (ignoreSocketCallback.load(std::memory_order_acquire)) return;
     auto& agents = core.agentManager();
-    const bool reconnect = reconnectCommunicationUpdater && agents.IsAuthenticate() &&
-                           core.config().autoReconnectCount > 0 && agents.AnyUserLoggedIn();
-    auto* updater = reconnect ? reconnectCommunicationUpdater.get() : normalCommunicationUpdater.get();
+    const bool reconnect = agents.IsAuthenticate() && core.config().autoReconnectCount > 0 && agents.AnyUserLoggedIn();
+    Network::ICommunicationUpdater* updater = normalCommunicationUpdater.get();
+    if (reconnect) updater = reconnectCommunicationUpdater.get();
     communicationUpdater.store(updater, std::memory_order_release);
     updater->OnDisconnect(reason);
 }

@@ -37,6 +37,7 @@
 
 namespace Skarn::Network {
 class PacketManager;
+class ReconnectCommunicationUpdater;
 }
 
 namespace Skarn::Internal {
@@ -50,7 +51,9 @@ public:
     Communicator(const Communicator&) = delete;
     Communicator& operator=(const Communicator&) = delete;
 
-    // Second construction step, once the agents exist.
+    // Second construction step, once the session agent exists: both updaters
+    // (the reconnect updater's packet manager registers second, after the
+    // session agent's), the receive handler, then a reset.
     void Initialize();
     // Ignores socket events from now on, closes the socket and waits for
     // socket callbacks in progress (destruction; pump thread, never from a
@@ -74,12 +77,8 @@ public:
     // frame parser is replaced.
     void FlushNetworkQueue();
 
+    // Resets both updaters and makes the normal one current.
     void SetNormalCommunicationUpdater();
-    // Installs the automatic-reconnection updater (none by default: every
-    // drop then takes the normal path).
-    void SetReconnectCommunicationUpdater(std::unique_ptr<Network::ICommunicationUpdater> updater);
-    // Makes the reconnect updater current (no-op without one).
-    void UseReconnectCommunicationUpdater();
 
     bool IsConnected() const;
     bool IsReconnecting() const;
@@ -105,6 +104,9 @@ public:
     // current at that moment.
     Socket::CurrentSocketEvents CurrentSocketEvents();
     Network::NormalCommunicationUpdater& GetNormalCommunicationUpdater() { return *normalCommunicationUpdater; }
+    // Takes over a drop while the session is authenticated,
+    // `autoReconnectCount` > 0 and a user agent is logged in.
+    Network::ReconnectCommunicationUpdater& GetReconnectCommunicationUpdater() { return *reconnectCommunicationUpdater; }
     Network::ICommunicationUpdater& GetCommunicationUpdater() { return *communicationUpdater.load(std::memory_order_acquire); }
 
     // One pump: sender, receiver, dispatcher (and socket exceptions), time-out
@@ -132,7 +134,7 @@ private:
     std::vector<std::weak_ptr<SocketEventGate>> gates_;  // every gate made, under socketMutex_
     ConcurrentQueue<Socket::SocketException> exceptionQueue;
     std::unique_ptr<Network::NormalCommunicationUpdater> normalCommunicationUpdater;
-    std::unique_ptr<Network::ICommunicationUpdater> reconnectCommunicationUpdater;
+    std::unique_ptr<Network::ReconnectCommunicationUpdater> reconnectCommunicationUpdater;
     std::atomic<Network::ICommunicationUpdater*> communicationUpdater{nullptr};
     std::atomic<bool> isConnecting{false};
     std::atomic<bool> isForceDisconnect{false};

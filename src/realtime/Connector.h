@@ -6,8 +6,7 @@
 // Threading: create it, call every member and `Update` on one thread (the
 // game's main thread); every listener and callback of the library runs there,
 // during `Update`. The socket's own threads only fill thread-safe queues.
-// Install log handlers (and any reconnect updater) before the first
-// connection. Destroying the connector closes the socket silently and waits
+// Install log handlers before the first connection. Destroying the connector closes the socket silently and waits
 // for socket callbacks already running; no callback runs after that.
 //
 // Time: request time-outs, resends and pings run on the injected monotonic

@@ -29,13 +29,6 @@ ReconnectCommunicationUpdater::ReconnectCommunicationUpdater(Internal::Core& cor
       reconnectPacketManager(core, [this](InternalPacket& packet) { Dispatch(packet); }),
       reconnectHandler(core, reconnectPacketManager) {}
 
-ReconnectCommunicationUpdater& ReconnectCommunicationUpdater::Install(Internal::Core& core) {
-    auto updater = std::make_unique<ReconnectCommunicationUpdater>(core);
-    auto& ref = *updater;
-    core.communicator().SetReconnectCommunicationUpdater(std::move(updater));
-    return ref;
-}
-
 bool ReconnectCommunicationUpdater::NeedReconnect() const {
     std::lock_guard lock(mutex_);
     return needReconnect;

@@ -12,8 +12,8 @@
 // goes to this updater's own request queue; anything but the connect result
 // and the `ReconnectRes` is logged and dropped.
 //
-// Install once, before the first connection:
-//   ReconnectCommunicationUpdater::Install(connector.core());
+// The communicator makes it at start-up, with the normal updater; its request
+// queue is the second in the communicator's list, after the session agent's.
 //
 // Threading: `OnConnect` and `OnDisconnect` may run on the socket's threads;
 // the updater's own fields are guarded by one lock that is never held while
@@ -39,9 +39,6 @@ public:
     static constexpr const char* ReasonTimeoutDisconnect = "Time Out";
 
     explicit ReconnectCommunicationUpdater(Internal::Core& core);
-
-    // Makes one and hands it to the core's communicator.
-    static ReconnectCommunicationUpdater& Install(Internal::Core& core);
 
     void Reset() override { reconnectHandler.Reset(); }
     void CancelReconnect() override { reconnectHandler.CancelReconnect(); }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "realtime/ConnectorFixture.h"
+#include "realtime/ReconnectCommunicationUpdater.h"
 #include "realtime/SkarnTcpSecureSocket.h"
 #include "support/LoopbackFramePeer.h"
 
@@ -29,6 +30,20 @@ protected:
         return n;
     }
 };
+
+TEST_F(ConnectorTest, ReconnectUpdaterExistsFromStartUpWithTheSecondRequestQueue) {
+    const auto& managers = communicator().PacketManagers();
+    ASSERT_EQ(managers.size(), 3u);
+    EXPECT_EQ(managers[0], &session().GetPacketManager());
+    EXPECT_EQ(managers[1], &communicator().GetReconnectCommunicationUpdater().GetPacketManager());
+    EXPECT_EQ(managers[2], &user->GetPacketManager());
+
+    // The configuration alone switches it on.
+    connector.config().autoReconnectCount = 1;
+    ConnectAndLogIn();
+    socket->RaiseClosed();
+    EXPECT_TRUE(communicator().IsReconnecting());
+}
 
 TEST_F(ConnectorTest, NoPingBeforeAuthenticationOrWithIntervalZero) {
     Pump();  // before any connection: nothing to do, nothing thrown

@@ -153,7 +153,7 @@ protected:
         connector.config().autoReconnectCount = 2;
         connector.config().autoReconnectDelay = 3;
         connector.config().autoReconnectTimeout = 15;
-        updater = &Skarn::Network::ReconnectCommunicationUpdater::Install(connector.core());
+        updater = &communicator().GetReconnectCommunicationUpdater();
         session().onReconnectStartListeners += [this](Skarn::Session::SessionAgent&, std::int32_t n) { starts.push_back(n); };
         session().onDisconnectListeners += [this](Skarn::Session::SessionAgent&, const std::string& reason, bool force,
                                                   const Payload&) {

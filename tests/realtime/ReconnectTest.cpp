@@ -49,7 +49,7 @@ protected:
         connector.config().autoReconnectDelay = 3;
         connector.config().autoReconnectTimeout = 15;
         connector.config().pingInterval = 0;
-        updater = &Skarn::Network::ReconnectCommunicationUpdater::Install(connector.core());
+        updater = &communicator().GetReconnectCommunicationUpdater();
         session().onReconnectStartListeners += [this](SessionAgent&, std::int32_t n) { starts.push_back(n); };
         session().onReconnectFinishListeners += [this](SessionAgent&, std::int32_t n, const Payload&) { finishes.push_back(n); };
         session().onDisconnectListeners += [this](SessionAgent&, const std::string& r, bool, const Payload&) {

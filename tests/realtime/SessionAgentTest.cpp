@@ -287,7 +287,7 @@ TEST_F(SessionAgentTest, ForcedCloseIsReportedOnceAndLogsTheUsersOut) {
     session().SetAuthenticated(true);
     user->loggedIn = true;
     connector.config().autoReconnectCount = 3;
-    auto& reconnect = Skarn::Network::ReconnectCommunicationUpdater::Install(connector.core());
+    auto& reconnect = communicator().GetReconnectCommunicationUpdater();
     int reconnectStarts = 0;
     session().onReconnectStartListeners += [&](SessionAgent&, std::int32_t) { ++reconnectStarts; };
 
