@@ -70,6 +70,7 @@ public:
     T* GetCommandHandler() const {
         return commandManager.GetCommandHandler<T>();
     }
+    const CommandManager& GetCommandManager() const { return commandManager; }
 
     // An expired request of a library message: the handler of that request
     // gets TIMEOUT. False when no handler matches.

@@ -1,5 +1,6 @@
 #pragma once
-// `CLIENT_STATE`: answers each client-state check with one one-way `ClientStateOK`; no event.
+// `CLIENT_STATE`: answers each client-state check with one one-way
+// `ClientStateOK` (its request message); no event.
 #include "base.pb.h"
 #include "realtime/PayloadHelper.h"
 #include "realtime/UserAgent.h"
@@ -7,7 +8,9 @@
 
 namespace Skarn::User::Command {
 
-class ClientStateHandler final : public UserPushHandler<com::velgrin::skarn::common::protocol::ClientStateCheck, Defines::Commands::CLIENT_STATE> {
+class ClientStateHandler final
+    : public UserPushHandler<com::velgrin::skarn::common::protocol::ClientStateCheck, Defines::Commands::CLIENT_STATE,
+                             com::velgrin::skarn::common::protocol::ClientStateOK> {
 public:
     using UserPushHandler::UserPushHandler;
 

@@ -36,6 +36,8 @@ public:
     }
 
     std::size_t Count() const { return CommandHandlers.size(); }
+    // In the order added.
+    const std::vector<std::unique_ptr<CommandHandler>>& GetCommandHandlers() const { return CommandHandlers; }
 
 private:
     std::vector<std::unique_ptr<CommandHandler>> CommandHandlers;

@@ -1,5 +1,6 @@
 #pragma once
-// `MATCH_PARTY_CANCEL`: party matchmaking cancelled (push only).
+// `MATCH_PARTY_CANCEL`: party matchmaking cancelled, a push. The client sends
+// no party request; the command names it only for error routing.
 #include "base.pb.h"
 #include "realtime/PayloadHelper.h"
 #include "realtime/UserAgent.h"
@@ -7,7 +8,9 @@
 
 namespace Skarn::User::Command {
 
-class MatchPartyCancelHandler final : public UserPushHandler<com::velgrin::skarn::common::protocol::MatchPartyCancelResOrNoti, Defines::Commands::MATCH_PARTY_CANCEL> {
+class MatchPartyCancelHandler final
+    : public UserPushHandler<com::velgrin::skarn::common::protocol::MatchPartyCancelResOrNoti, Defines::Commands::MATCH_PARTY_CANCEL,
+                             com::velgrin::skarn::common::protocol::MatchPartyCancelReq> {
 public:
     using UserPushHandler::UserPushHandler;
 

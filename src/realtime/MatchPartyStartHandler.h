@@ -1,5 +1,6 @@
 #pragma once
-// `MATCH_PARTY_START`: party matchmaking started (push only; the client sends no party requests).
+// `MATCH_PARTY_START`: party matchmaking started, a push. The client sends no
+// party request; the command names it only for error routing.
 #include "base.pb.h"
 #include "realtime/PayloadHelper.h"
 #include "realtime/UserAgent.h"
@@ -7,7 +8,9 @@
 
 namespace Skarn::User::Command {
 
-class MatchPartyStartHandler final : public UserPushHandler<com::velgrin::skarn::common::protocol::MatchPartyStartResOrNoti, Defines::Commands::MATCH_PARTY_START> {
+class MatchPartyStartHandler final
+    : public UserPushHandler<com::velgrin::skarn::common::protocol::MatchPartyStartResOrNoti, Defines::Commands::MATCH_PARTY_START,
+                             com::velgrin::skarn::common::protocol::MatchPartyStartReq> {
 public:
     using UserPushHandler::UserPushHandler;
 

@@ -53,8 +53,10 @@ public:
 // A command that is a server push: registers itself, when made, as the agent's
 // listener for the push and hands each one that parses to `OnPush`. A push
 // whose header carries an error goes to `OnError` instead (error routing).
-template <typename Push, Defines::Commands Command>
-class UserPushHandler : public UserCommandHandlerOf<Push, Push, Command> {
+// Its request is the push itself unless the command answers with another
+// message (`Request`).
+template <typename Push, Defines::Commands Command, typename Request = Push>
+class UserPushHandler : public UserCommandHandlerOf<Request, Push, Command> {
 public:
     UserPushHandler(Internal::Core& core, UserAgent& userAgent);
 
@@ -66,9 +68,9 @@ protected:
 
 namespace Skarn::User {
 
-template <typename Push, Defines::Commands Command>
-UserPushHandler<Push, Command>::UserPushHandler(Internal::Core& core, UserAgent& userAgent)
-    : UserCommandHandlerOf<Push, Push, Command>(core, userAgent) {
+template <typename Push, Defines::Commands Command, typename Request>
+UserPushHandler<Push, Command, Request>::UserPushHandler(Internal::Core& core, UserAgent& userAgent)
+    : UserCommandHandlerOf<Request, Push, Command>(core, userAgent) {
     Agent& agent = this->agent;
     agent.GetPacketDispatcher().AddListener(RealtimeProtocols::ProtocolIdOf(Push::descriptor()),
                                             RealtimeProtocols::MessageIndexOf(Push::descriptor()),

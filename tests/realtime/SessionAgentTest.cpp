@@ -281,6 +281,39 @@ TEST_F(SessionAgentTest, DisconnectReasons) {
     EXPECT_FALSE(disconnects[2].force);
 }
 
+// The whole command table in creation order, with the (file id, msg index)
+// pairs that the error routing matches, written from the protocol's message
+// lists; each handler reports its own command.
+TEST_F(SessionAgentTest, CommandTableInCreationOrder) {
+    struct Row {
+        Commands command;
+        int requestDesc, requestIndex, responseDesc, responseIndex;
+    };
+    const Row rows[] = {
+        {Commands::CONNECT, -3, 0, -3, 0},
+        {Commands::AUTHENTICATE, -2, 7, -2, 8},
+        {Commands::CHANNEL_LIST, -2, 43, -2, 44},
+        {Commands::CHANNEL_INFO, -2, 45, -2, 46},
+        {Commands::PING, -2, 3, -2, 4},
+        {Commands::SOCKET_CLOSED, -3, 1, -3, 1},
+        {Commands::FORCE_DISCONNECT, -2, 48, -2, 48},
+    };
+    const auto& handlers = session().GetCommandManager().GetCommandHandlers();
+    ASSERT_EQ(handlers.size(), std::size(rows));
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        SCOPED_TRACE("handler " + std::to_string(i));
+        auto& handler = *handlers[i];
+        EXPECT_EQ(handler.GetRequestDescId(), rows[i].requestDesc);
+        EXPECT_EQ(handler.GetRequestPacketIndex(), rows[i].requestIndex);
+        EXPECT_EQ(handler.GetResponseDescId(), rows[i].responseDesc);
+        EXPECT_EQ(handler.GetResponsePacketIndex(), rows[i].responseIndex);
+        errors.clear();
+        handler.OnError(ErrorCode::TIMEOUT);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], std::make_pair(ErrorCode::TIMEOUT, rows[i].command));
+    }
+}
+
 TEST_F(SessionAgentTest, ForcedCloseIsReportedOnceAndLogsTheUsersOut) {
     ConnectSession();
     connector.core().agentManager().AddServiceId("game", 3);

@@ -166,6 +166,53 @@ TEST_F(UserAgentTest, ForcedLogoutClearsLoginRoomAndChannelAndKeepsTheSession) {
     EXPECT_TRUE(connector.IsAuthenticate());
 }
 
+// The whole command table in creation order, with the base.proto indices that
+// the error routing matches (request, response or push), written from the
+// protocol's message list; each handler reports its own command.
+TEST_F(UserAgentTest, CommandTableInCreationOrder) {
+    struct Row {
+        Commands command;
+        int requestIndex, responseIndex;
+    };
+    const Row rows[] = {
+        {Commands::LOGIN, 9, 10},
+        {Commands::CREATE_ROOM, 19, 20},
+        {Commands::JOIN_ROOM, 21, 22},
+        {Commands::MATCH_ROOM, 25, 26},
+        {Commands::NAMED_ROOM, 27, 28},
+        {Commands::MATCH_PARTY_START, 31, 32},
+        {Commands::MATCH_PARTY_CANCEL, 33, 34},
+        {Commands::MATCH_USER_START, 29, 30},
+        {Commands::MATCH_USER_DONE, 35, 35},
+        {Commands::MATCH_USER_TIMEOUT, 36, 36},
+        {Commands::MATCH_USER_CANCEL, 37, 38},
+        {Commands::LEAVE_ROOM, 23, 24},
+        {Commands::MOVE_CHANNEL, 39, 40},
+        {Commands::MOVE_SERVICE, 41, 42},
+        {Commands::SNAPSHOT, 17, 18},
+        {Commands::LOGOUT, 15, 16},
+        {Commands::FORCE_LOGOUT_NOTI, 47, 47},
+        {Commands::FORCE_LEAVE_ROOM, 49, 49},
+        {Commands::MOVE_CHANNEL_NOTI, 50, 50},
+        {Commands::MOVE_SERVICE_NOTI, 51, 51},
+        {Commands::CLIENT_STATE, 6, 5},
+        {Commands::NOTICE, 52, 52},
+    };
+    const auto& handlers = agent->GetCommandManager().GetCommandHandlers();
+    ASSERT_EQ(handlers.size(), std::size(rows));
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        SCOPED_TRACE("handler " + std::to_string(i));
+        auto& handler = *handlers[i];
+        EXPECT_EQ(handler.GetRequestDescId(), -2);
+        EXPECT_EQ(handler.GetRequestPacketIndex(), rows[i].requestIndex);
+        EXPECT_EQ(handler.GetResponseDescId(), -2);
+        EXPECT_EQ(handler.GetResponsePacketIndex(), rows[i].responseIndex);
+        listener.events.clear();
+        handler.OnError(ErrorCode::TIMEOUT);
+        EXPECT_EQ(listener.events, (std::vector<std::string>{"error|-1|" + std::to_string(static_cast<int>(rows[i].command))}));
+    }
+}
+
 TEST_F(UserAgentTest, ClientStateCheckIsAnsweredByExactlyOneOneWayOk) {
     ConnectAndLogIn();
     Push(proto::ClientStateCheck());
