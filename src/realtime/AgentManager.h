@@ -64,6 +64,8 @@ public:
     std::string GetServiceName(std::int32_t id) const;
     std::optional<std::int32_t> FindServiceId(const std::string& name) const;
     std::size_t ServiceIdCount() const { return serviceIds.size(); }
+    // Name -> id in insertion order.
+    const std::vector<std::pair<std::string, std::int32_t>>& GetServiceIds() const { return serviceIds; }
 
     // Every user agent takes the session agent's account id.
     void UpdateUserAccountID();

@@ -10,6 +10,7 @@
 #include "realtime/Communicator.h"
 #include "realtime/Core.h"
 #include "realtime/InvalidServeiceId.h"
+#include "realtime/MapFieldReader.h"
 #include "realtime/PacketHelper.h"
 #include "realtime/PayloadHelper.h"
 
@@ -153,14 +154,18 @@ public:
 private:
     void OnReply(Network::InternalPacket& reply, const Interface::DelSessionOnAuthentication& callback) {
         auto response = PacketHelper::GetMessage<proto::AuthenticationRes>(reply.getPacket());
-        if (!response) {
+        // The parsed map keeps no order; the table takes the entries as sent.
+        const auto services = response ? MapFieldReader::StringToInt32(reply.getPacket().GetBytes(),
+                                                                       proto::AuthenticationRes::kServiceIdsFieldNumber)
+                                       : std::nullopt;
+        if (!services) {
             core.Logger(LogLevel::Error, "[Session][Authentication] reply does not parse as AuthenticationRes");
             OnError(ErrorCode::SYSTEM_ERROR);
             return;
         }
         auto& agents = core.agentManager();
         agents.ClearServiceIds();
-        for (const auto& [name, id] : response->service_ids()) agents.AddServiceId(name, id);
+        for (const auto& [name, id] : *services) agents.AddServiceId(name, id);
         const auto result = static_cast<ResultCodeAuth>(response->result_code());
         if (result == ResultCodeAuth::AUTH_SUCCESS && sessionAgent.authData) {
             sessionAgent.SetAccountId(sessionAgent.authData->accountId);

@@ -284,6 +284,32 @@ TEST_F(SessionAgentTest, DisconnectReasons) {
 // The whole command table in creation order, with the (file id, msg index)
 // pairs that the error routing matches, written from the protocol's message
 // lists; each handler reports its own command.
+// `service_ids` is a map, which keeps no order once parsed; the table takes
+// the entries as the server wrote them, so an id's name is the first name
+// sent for it. The reply is written by hand: field 5 records of key (1) and
+// value (2), one with its value first, and a repeated key whose later value
+// wins in place.
+TEST_F(SessionAgentTest, ServiceTableIsFilledInWireOrder) {
+    ConnectSession();
+    const auto entry = [](const std::string& body) { return "\x2A" + std::string(1, static_cast<char>(body.size())) + body; };
+    const auto keyValue = [&](const std::string& name, char id) {
+        return entry("\x0A" + std::string(1, static_cast<char>(name.size())) + name + "\x10" + std::string(1, id));
+    };
+    const std::string body = keyValue("zeta", 7) + keyValue("game", 3) + entry(std::string("\x10\x07\x0A\x05" "alpha", 9)) +
+                             keyValue("mid", 4) + keyValue("beta", 7) + keyValue("game", 5);
+    session().Authenticate("device-1", "account-1", kPassword);
+    Pump();
+    ServerSends(HeaderOf(proto::AuthenticationRes(), 1, -1), body);
+    Pump();
+
+    auto& agents = connector.core().agentManager();
+    using Table = std::vector<std::pair<std::string, std::int32_t>>;
+    EXPECT_EQ(agents.GetServiceIds(),
+              (Table{{"", -1}, {"zeta", 7}, {"game", 5}, {"alpha", 7}, {"mid", 4}, {"beta", 7}}));
+    EXPECT_EQ(agents.GetServiceName(7), "zeta");
+    EXPECT_TRUE(connector.IsAuthenticate());
+}
+
 TEST_F(SessionAgentTest, CommandTableInCreationOrder) {
     struct Row {
         Commands command;
