@@ -1,6 +1,7 @@
 #include "realtime/InternalPacketParser.h"
 
 #include "realtime/Lz4Block.h"
+#include "realtime/PacketHelper.h"
 
 namespace Skarn::Network {
 
@@ -69,7 +70,7 @@ std::size_t InternalPacketParser::Split(const std::uint8_t* data, std::size_t si
 void InternalPacketParser::EmitFrame(const std::uint8_t* frame, std::size_t headerSize, std::size_t bodySize,
                                      bool& clean) {
     Header::WireHeader header;
-    if (!header.ParseFromArray(frame + kPrefixSize, static_cast<int>(headerSize))) {
+    if (!PacketHelper::Parse(std::string_view(reinterpret_cast<const char*>(frame + kPrefixSize), headerSize), header)) {
         Fail({ProtocolErrorKind::HeaderUndecodable, "frame header does not decode", -1, -1, -1}, clean);
         return;
     }

@@ -12,6 +12,7 @@
 #include "base.pb.h"
 #include "realtime/Lz4Block.h"
 #include "realtime/Packet.h"
+#include "realtime/PacketHelper.h"
 #include "realtime/RealtimeProtocols.h"
 
 namespace Skarn {
@@ -90,7 +91,7 @@ std::string LogRedactor::ToLogText(const Packet& packet) {
         body = &plain;
     }
     std::unique_ptr<pb::Message> message(prototype->New());
-    if (!message->ParseFromArray(body->data(), static_cast<int>(body->size()))) {
+    if (!PacketHelper::Parse(*body, *message)) {
         return descriptor->name() + " " + SizeText(body->size()) + " undecodable";
     }
     return ToLogText(*message);

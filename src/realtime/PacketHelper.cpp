@@ -1,5 +1,8 @@
 #include "realtime/PacketHelper.h"
 
+#include <cstddef>
+#include <limits>
+
 #include "realtime/RealtimeProtocols.h"
 
 namespace Skarn {
@@ -11,6 +14,13 @@ PacketHelper::WirePayload PacketHelper::ToBasePayload(const Packet& packet) {
     wire.set_data(packet.GetBytes());
     wire.set_priority(packet.getPriority());
     return wire;
+}
+
+bool PacketHelper::Parse(std::string_view bytes, google::protobuf::Message& message) {
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+    if (!message.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) return false;
+    message.DiscardUnknownFields();
+    return true;
 }
 
 std::vector<PacketHelper::WirePayload> PacketHelper::ToBasePayloads(std::vector<Packet>& packets) {

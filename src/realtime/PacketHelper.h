@@ -4,6 +4,7 @@
 //
 // Threading: stateless; safe from any thread for packets that thread owns.
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base.pb.h"
@@ -27,10 +28,14 @@ public:
     static std::optional<T> GetMessage(Packet& packet) {
         if (!packet.decompress()) return std::nullopt;
         T message;
-        const auto& body = packet.GetBytes();
-        if (!message.ParseFromArray(body.data(), static_cast<int>(body.size()))) return std::nullopt;
+        if (!Parse(packet.GetBytes(), message)) return std::nullopt;
         return message;
     }
+
+    // Every decode of the library: parses `bytes` into `message` and drops
+    // the fields the schema does not know, at every depth, so nothing unknown
+    // is ever written back (or logged). False when the bytes do not parse.
+    static bool Parse(std::string_view bytes, google::protobuf::Message& message);
 };
 
 }  // namespace Skarn

@@ -114,8 +114,7 @@ public:
 private:
     void OnConnectResult(Network::InternalPacket& packet) {
         iproto::InternalConnect message;
-        const auto& body = packet.getBytes();
-        const bool ok = message.ParseFromArray(body.data(), static_cast<int>(body.size())) && message.result();
+        const bool ok = PacketHelper::Parse(packet.getBytes(), message) && message.result();
         const std::int32_t seq = packet.Seq();
         ResultCodeConnect code = ResultCodeConnect::CONNECT_SUCCESS;
         if (!ok) {
@@ -214,8 +213,7 @@ private:
     void Handle(Network::InternalPacket& packet) {
         const std::int32_t seq = packet.Seq();
         iproto::InternalSocketClose message;
-        const auto& body = packet.getBytes();
-        message.ParseFromArray(body.data(), static_cast<int>(body.size()));
+        PacketHelper::Parse(packet.getBytes(), message);
         const bool requested = sessionAgent.requestedCloseSeq == seq;
         if (requested) sessionAgent.requestedCloseSeq.reset();
         // The end of this attempt was reported already (its connect failed, or

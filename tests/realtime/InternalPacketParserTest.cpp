@@ -66,6 +66,15 @@ TEST_F(InternalPacketParserTest, ParsesHandWrittenFrame) {
     EXPECT_EQ(parser.BufferedBytes(), 0u);
 }
 
+TEST_F(InternalPacketParserTest, HeaderFieldsTheSchemaDoesNotKnowAreDropped) {
+    // Header {desc_id: 5, field 15: 7}, empty body.
+    EXPECT_TRUE(Feed(Bytes({0x04, 0x00, 0x00, 0x08, 0x05, 0x78, 0x07})));
+    auto got = Drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].getHeader().DescId(), 5);
+    EXPECT_EQ(got[0].getHeader().BaseHeader().SerializeAsString(), Bytes({0x08, 0x05}));
+}
+
 TEST_F(InternalPacketParserTest, OneBytePerChunkYieldsTheFrameOnItsLastByte) {
     const std::string body(300, 'q');  // two-byte body length
     const std::string frame = Frame(MakeHeader(-2, 10, 42), body);

@@ -51,6 +51,13 @@ TEST(LogRedactorTest, PacketsAreDecodedThroughTheRegistryAndMasked) {
     EXPECT_NE(packedText.find("acct-1234"), std::string::npos) << packedText;
     EXPECT_EQ(packedText.find("hunter2"), std::string::npos) << packedText;
 
+    // A field the schema does not know is dropped by the decoder, so its
+    // bytes (a newer server's token, say) never reach the text.
+    Packet unknown(-2, 7, plain + std::string("\xA2\x06\x0Bsecret-blob", 14));
+    const std::string unknownText = LogRedactor::ToLogText(unknown);
+    EXPECT_NE(unknownText.find("acct-1234"), std::string::npos) << unknownText;
+    EXPECT_EQ(unknownText.find("secret-blob"), std::string::npos) << unknownText;
+
     // Unknown ids or undecodable bodies show only their size, never their bytes.
     EXPECT_EQ(LogRedactor::ToLogText(Packet(99, 0, plain)), "(99, 0) <" + std::to_string(plain.size()) + " bytes>");
     const std::string broken = LogRedactor::ToLogText(Packet(-2, 7, plain.substr(0, plain.size() - 3)));

@@ -12,6 +12,25 @@ namespace {
 namespace proto = com::velgrin::skarn::common::protocol;
 namespace internal = com::velgrin::skarn::internal::protocol;
 
+std::string Bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) out.push_back(static_cast<char>(v));
+    return out;
+}
+
+// Fields the schema does not know are read past and not kept, also inside
+// embedded messages, so writing the message again leaves them out.
+TEST(PacketHelperTest, GetMessageDropsUnknownFieldsAtEveryDepth) {
+    // LoginRes {result_code: 1, field 2: 5 (unused), payload [{msg_index: 4, field 9: 7}]}.
+    Packet packet(-2, 10, Bytes({0x08, 0x01, 0x10, 0x05, 0x1A, 0x04, 0x10, 0x04, 0x48, 0x07}));
+    auto login = PacketHelper::GetMessage<proto::LoginRes>(packet);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->result_code(), 1);
+    ASSERT_EQ(login->payload_size(), 1);
+    EXPECT_EQ(login->payload(0).msg_index(), 4);
+    EXPECT_EQ(login->SerializeAsString(), Bytes({0x08, 0x01, 0x1A, 0x02, 0x10, 0x04}));
+}
+
 TEST(PacketHelperTest, ToBasePayloadsResolvesIdsFromFileNames) {
     std::vector<Packet> packets;
     packets.emplace_back(internal::InternalSocketClose());  // internal.proto
