@@ -64,6 +64,7 @@ std::int32_t Communicator::ConnectSeq() const { return GetSkarnSocket()->Connect
 
 void Communicator::ReplaceSocket() {
     auto fresh = SocketEventGate::Create(*this);
+    attempt_.fetch_add(1, std::memory_order_acq_rel);
     std::shared_ptr<SocketEventGate> old;
     {
         std::lock_guard lock(socketMutex_);
@@ -95,6 +96,7 @@ void Communicator::Connect(std::int32_t connectSeq, const std::string& ip, int p
     ignoreSocketCallback.store(false, std::memory_order_release);
     // Bytes of an earlier connection must never be framed with this one's.
     ReplaceParser();
+    attempt_.fetch_add(1, std::memory_order_acq_rel);
     isConnecting.store(true, std::memory_order_release);
     // The implementation subscribes through the gate (CurrentSocketEvents),
     // also the default plain one.
@@ -179,11 +181,21 @@ void Communicator::Receiver() {
 }
 
 void Communicator::DispatchExceptions() {
-    Socket::SocketException exception;
-    while (exceptionQueue.TryPop(exception)) {
-        core.Logger(LogLevel::Error, "Socket Exception" + exception.what());
-        GetCommunicationUpdater().DispatchException(exception);
+    QueuedException queued;
+    while (exceptionQueue.TryPop(queued)) {
+        const std::uint64_t attempt = attempt_.load(std::memory_order_acquire);
+        if (queued.attempt != attempt || endedAttempt_.load(std::memory_order_acquire) == attempt) {
+            // Its attempt is over and was reported; it must not end a later one.
+            core.LvNetLogger(NetLogLevel::LV1, "Socket Exception of an ended attempt dropped: " + queued.exception.what());
+            continue;
+        }
+        core.Logger(LogLevel::Error, "Socket Exception" + queued.exception.what());
+        GetCommunicationUpdater().DispatchException(queued.exception);
     }
+}
+
+void Communicator::PushException(Socket::SocketException exception) {
+    exceptionQueue.Push(QueuedException{attempt_.load(std::memory_order_acquire), std::move(exception)});
 }
 
 void Communicator::onConnect(std::int32_t connectSeq) {
@@ -194,6 +206,9 @@ void Communicator::onConnect(std::int32_t connectSeq) {
 
 void Communicator::onDisconnect(const std::string& reason) {
     if (ignoreSocketCallback.load(std::memory_order_acquire)) return;
+    // One end per attempt: the second of its close and its error adds nothing.
+    const std::uint64_t attempt = attempt_.load(std::memory_order_acquire);
+    if (endedAttempt_.exchange(attempt, std::memory_order_acq_rel) == attempt) return;
     auto& agents = core.agentManager();
     const bool reconnect = agents.IsAuthenticate() && core.config().autoReconnectCount > 0 && agents.AnyUserLoggedIn();
     Network::ICommunicationUpdater* updater = normalCommunicationUpdater.get();
@@ -212,13 +227,12 @@ void Communicator::Receive(const std::uint8_t* bytes, std::size_t offset, std::s
     if (internalPacketParser->Receive(bytes, offset, count)) return;
     ProtocolError error;
     if (!internalPacketParser->GetProtocolError(error)) return;
-    exceptionQueue.Push(
-        Socket::SocketException{std::make_error_code(std::errc::protocol_error), "ProtocolError: " + error.message});
+    PushException(Socket::SocketException{std::make_error_code(std::errc::protocol_error), "ProtocolError: " + error.message});
 }
 
 void Communicator::onError(const Socket::SocketException& exception) {
     if (ignoreSocketCallback.load(std::memory_order_acquire)) return;
-    exceptionQueue.Push(exception);
+    PushException(exception);
 }
 
 }  // namespace Skarn::Internal

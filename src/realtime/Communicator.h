@@ -17,6 +17,12 @@
 // - A frame the codec rejects (a protocol error) becomes a socket exception,
 //   so the next pump closes the connection; frames behind it are not handed
 //   to the agents.
+// - Every connection attempt (each `Connect`, and each fresh wrapper) has a
+//   number of its own. An attempt ends once: its close, or its socket error
+//   when that is handled first, is the one disconnect the updater sees; the
+//   other is dropped. Socket errors still queued when their attempt is over
+//   (ended, or replaced by a new attempt) are dropped at dispatch, so a retry
+//   made in the failure callback is not failed by its predecessor's error.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -113,7 +119,10 @@ public:
     // check, ping.
     void Update();
 
-    // Socket entry points.
+    // Socket entry points. `onDisconnect` also runs on the pump thread, for an
+    // end that the pump finds (a send refused before authentication, a socket
+    // error while not connected, the reconnect time-out): it ends the attempt
+    // under way, unless that attempt has ended already.
     void onConnect(std::int32_t connectSeq) override;
     void onDisconnect(const std::string& reason) override;
     void Receive(const std::uint8_t* bytes, std::size_t offset, std::size_t count) override;
@@ -132,7 +141,15 @@ private:
     mutable std::mutex socketMutex_;
     std::shared_ptr<SocketEventGate> socketGate;          // under socketMutex_; owns the wrapper
     std::vector<std::weak_ptr<SocketEventGate>> gates_;  // every gate made, under socketMutex_
-    ConcurrentQueue<Socket::SocketException> exceptionQueue;
+    struct QueuedException {
+        std::uint64_t attempt = 0;
+        Socket::SocketException exception;
+    };
+    void PushException(Socket::SocketException exception);
+
+    ConcurrentQueue<QueuedException> exceptionQueue;
+    std::atomic<std::uint64_t> attempt_{0};       // the attempt socket events belong to
+    std::atomic<std::uint64_t> endedAttempt_{0};  // the attempt whose end was reported last
     std::unique_ptr<Network::NormalCommunicationUpdater> normalCommunicationUpdater;
     std::unique_ptr<Network::ReconnectCommunicationUpdater> reconnectCommunicationUpdater;
     std::atomic<Network::ICommunicationUpdater*> communicationUpdater{nullptr};

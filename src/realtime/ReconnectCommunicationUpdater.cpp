@@ -102,7 +102,9 @@ void ReconnectCommunicationUpdater::TimeoutCheck() {
     if (communicator.IsConnected()) {
         communicator.Close();
     } else {
-        OnDisconnect(ReasonTimeoutDisconnect);
+        // Through the communicator: the silent attempt ends here, once; a
+        // close it raises later is not counted again.
+        communicator.onDisconnect(ReasonTimeoutDisconnect);
     }
 }
 
@@ -137,7 +139,7 @@ void ReconnectCommunicationUpdater::DispatchException(const Socket::SocketExcept
     if (communicator.IsConnected()) {
         communicator.Close();
     } else {
-        OnDisconnect(exception.what());
+        communicator.onDisconnect(exception.what());  // ends the attempt once (see TimeoutCheck)
     }
 }
 

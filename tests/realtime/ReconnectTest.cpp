@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <ostream>
+#include <system_error>
 #include <thread>
 
 #include "realtime/ConnectorFixture.h"
@@ -73,9 +75,40 @@ protected:
     std::vector<std::string> disconnects;
 };
 
-TEST_F(ReconnectTest, ServerThatStaysDownGetsThreeAttemptsThenTheDisconnect) {
+// How a connection or an attempt ends: a close alone, or a socket error and a
+// close (the error dispatched in the same pump as the close, or before the
+// close arrives). Either way one end is one failure.
+struct EndCase {
+    const char* name;
+    bool error;
+    bool errorPumpedFirst;
+};
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
+class ReconnectEndTest : public ReconnectTest, public ::testing::WithParamInterface<EndCase> {
+protected:
+    static constexpr const char* kRefused = "connect: Connection refused";
+    // The established connection drops (an error while connected closes it).
+    void Drop() {
+        if (GetParam().error) socket->RaiseError(Error());
+        socket->RaiseClosed();
+    }
+    // The attempt under way fails without ever connecting.
+    void FailAttempt() {
+        if (GetParam().error) {
+            socket->RaiseError(Error());
+            if (GetParam().errorPumpedFirst) Pump();
+        }
+        socket->RaiseClosed();
+    }
+    static Skarn::Socket::SocketException Error() {
+        return {std::make_error_code(std::errc::connection_refused), kRefused};
+    }
+};
+
+TEST_P(ReconnectEndTest, ServerThatStaysDownGetsThreeAttemptsThenTheDisconnect) {
     Established();
-    socket->RaiseClosed();
+    Drop();
     EXPECT_TRUE(communicator().IsReconnecting());
     EXPECT_TRUE(user->IsLoggedIn()) << "the users keep their state while reconnecting";
     Pump();  // the first attempt is due at once
@@ -83,7 +116,7 @@ TEST_F(ReconnectTest, ServerThatStaysDownGetsThreeAttemptsThenTheDisconnect) {
     EXPECT_EQ(starts, (std::vector<std::int32_t>{1}));
 
     for (std::int32_t attempt = 2; attempt <= 3; ++attempt) {
-        socket->RaiseClosed();  // the attempt fails
+        FailAttempt();
         Advance(2.9);
         EXPECT_EQ(socket->Connects().size(), static_cast<std::size_t>(attempt)) << "not before the delay";
         Advance(0.1);
@@ -91,16 +124,25 @@ TEST_F(ReconnectTest, ServerThatStaysDownGetsThreeAttemptsThenTheDisconnect) {
         EXPECT_EQ(starts.back(), attempt);
     }
     EXPECT_TRUE(disconnects.empty());
-    socket->RaiseClosed();  // the third attempt fails too
+    FailAttempt();  // the third attempt fails too
     Pump();
-    EXPECT_EQ(disconnects, (std::vector<std::string>{"Disconnected"}));
+    Pump();
+    // The end that counted first gives the reason.
+    const std::string reason = GetParam().errorPumpedFirst ? kRefused : "Disconnected";
+    EXPECT_EQ(disconnects, (std::vector<std::string>{reason}));
     EXPECT_FALSE(connector.IsAuthenticate());
     EXPECT_FALSE(communicator().IsReconnecting());
     EXPECT_FALSE(user->IsLoggedIn());
     for (int i = 0; i < 10; ++i) Advance(3.0);
     EXPECT_EQ(socket->Connects().size(), 4u);
     EXPECT_TRUE(finishes.empty());
+    EXPECT_EQ(starts, (std::vector<std::int32_t>{1, 2, 3}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, ReconnectEndTest,
+                         ::testing::Values(EndCase{"CloseOnly", false, false}, EndCase{"ErrorAndClose", true, false},
+                                           EndCase{"ErrorPumpedBeforeTheClose", true, true}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReconnectTest, SilentAttemptTimesOutAndCountsAsFailed) {
     Established();

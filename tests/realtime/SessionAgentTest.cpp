@@ -151,6 +151,32 @@ TEST_F(SessionAgentTest, AConnectFailedBySocketErrorIsNotAlsoADisconnect) {
     EXPECT_EQ(disconnects[0].reason, "Disconnected");
 }
 
+// A caller that retries inside the failure callback starts the next attempt
+// before the failed one's socket error is dispatched; that error belongs to
+// the ended attempt and must not fail the new one.
+TEST_F(SessionAgentTest, RetryInsideTheFailureCallbackOutlivesTheEndedAttemptsError) {
+    std::vector<ResultCodeConnect> retry;
+    ASSERT_TRUE(session().Connect("127.0.0.1", 4000, socket, [&](SessionAgent& agent, ResultCodeConnect r) {
+        if (r != ResultCodeConnect::CONNECT_FAIL) return;
+        EXPECT_TRUE(agent.Connect("127.0.0.1", 4000, socket, [&](SessionAgent&, ResultCodeConnect again) {
+            retry.push_back(again);
+        }));
+    }));
+    socket->RaiseError(Skarn::Socket::SocketException{std::make_error_code(std::errc::connection_refused), "refused"});
+    socket->RaiseClosed();
+    Pump();
+    ASSERT_EQ(connects, (std::vector<ResultCodeConnect>{ResultCodeConnect::CONNECT_FAIL}));
+    ASSERT_EQ(socket->Connects().size(), 2u) << "retried inside the callback";
+    Pump();
+    EXPECT_TRUE(retry.empty()) << "the retry is still under way";
+    EXPECT_TRUE(communicator().IsConnecting());
+
+    socket->RaiseConnected();
+    Pump();
+    EXPECT_EQ(retry, (std::vector<ResultCodeConnect>{ResultCodeConnect::CONNECT_SUCCESS}));
+    EXPECT_TRUE(connector.IsConnected());
+}
+
 // --- Authentication -----------------------------------------------------------
 
 TEST_F(SessionAgentTest, SuccessfulReplyRebuildsTheServiceTableAndAuthenticates) {
