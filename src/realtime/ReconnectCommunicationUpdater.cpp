@@ -72,7 +72,13 @@ void ReconnectCommunicationUpdater::OnConnect(std::int32_t connectSeq) {
 }
 
 void ReconnectCommunicationUpdater::ReceivePacket(InternalPacket& internalPacket) {
-    Touch();
+    {
+        std::lock_guard lock(mutex_);
+        // Only an attempt's traffic is activity. While an attempt is merely
+        // scheduled, what arrives is left over from the lost connection and
+        // must not move the attempt's due time.
+        if (!needReconnect) lastReconnect = core.Now();
+    }
     reconnectPacketManager.Receive(std::move(internalPacket));
 }
 

@@ -10,7 +10,10 @@
 //
 // While current: no pings, no request time-outs, and every received message
 // goes to this updater's own request queue; anything but the connect result
-// and the `ReconnectRes` is logged and dropped.
+// and the `ReconnectRes` is logged and dropped. A message counts as activity
+// (it holds off `autoReconnectTimeout`) only while an attempt is under way; one
+// that arrives while the next attempt is merely scheduled is left over from
+// the lost connection and does not postpone that attempt.
 //
 // The communicator makes it at start-up, with the normal updater; its request
 // queue is the second in the communicator's list, after the session agent's.

@@ -162,6 +162,7 @@ protected:
         peer.OnFrame([this](LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
             Script(p, id, frame);
         });
+        agent->onNoticeListeners += [this](UserAgent&, const std::string&) { ++notices; };
     }
 
     // The server of `Serve` with rooms and reconnection, on the peer's thread.
@@ -226,9 +227,12 @@ protected:
         ASSERT_TRUE(agent->CreateRoom("single"));
         ASSERT_TRUE(PumpUntil([&] { return agent->IsJoinedRoom(); })) << "no room reply";
     }
-    // A game request and its reply, end to end.
+    // A game request and its reply, end to end. The server pushes a notice
+    // behind the reply; waiting for it too leaves nothing of this exchange on
+    // the wire when the test cuts the connection next.
     bool GameRequestIsAnswered() {
         bool answered = false;
+        const int noticesBefore = notices;
         if (!AgentHelper::Request<game::SessionAuthenticateRes>(
                 *agent, Skarn::Packet(GameRequest()),
                 [&](Skarn::Agent&, const game::SessionAuthenticateRes* reply, ErrorCode e) {
@@ -236,7 +240,7 @@ protected:
                 })) {
             return false;
         }
-        return PumpUntil([&] { return answered; });
+        return PumpUntil([&] { return answered && notices > noticesBefore; });
     }
     // The messages the server received on one connection, pings left out.
     std::vector<std::string> NamesOn(LoopbackFramePeer::ConnectionId connection) const {
@@ -272,6 +276,7 @@ protected:
     std::string serverRoom = "r-9";  // under roomMutex
     std::vector<std::int32_t> starts;
     std::vector<std::string> disconnects;
+    int notices = 0;
 };
 
 TEST_F(ReconnectEndToEndTest, CutConnectionIsHealedWithTheUserLoggedInAndItsRoomRestored) {
@@ -353,7 +358,7 @@ TEST_F(ReconnectEndToEndTest, ForcedCloseLogsTheUserOutAndIsNotReconnected) {
     EXPECT_FALSE(agent->IsJoinedRoom());
     EXPECT_EQ(agent->GetRoomId(), std::nullopt);
     EXPECT_FALSE(connector.IsAuthenticate());
-    EXPECT_TRUE(peer.Transport().WaitForClosed(1)) << "the client closes the socket";
+    EXPECT_TRUE(PumpUntil([&] { return peer.Transport().IsClosed(1); })) << "the client closes the socket";
     for (int i = 0; i < 10; ++i) Advance(3.0);  // far past every reconnect delay
     EXPECT_TRUE(starts.empty());
     EXPECT_FALSE(communicator().IsReconnecting());

@@ -144,6 +144,20 @@ INSTANTIATE_TEST_SUITE_P(Ends, ReconnectEndTest,
                                            EndCase{"ErrorPumpedBeforeTheClose", true, true}),
                          [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
+// A frame of the lost connection that the receiver took before it saw the
+// drop reaches the reconnect updater afterwards. It is no activity of an
+// attempt and must not push the scheduled first attempt back by the delay.
+TEST_F(ReconnectTest, FrameOfTheLostConnectionDoesNotPostponeTheFirstAttempt) {
+    Established();
+    socket->RaiseClosed();
+    ASSERT_TRUE(communicator().IsReconnecting());
+    Skarn::Network::InternalPacket late(Packet(proto::Notice()).SetServiceId(3));
+    updater->ReceivePacket(late);
+    Pump();
+    EXPECT_EQ(starts, (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(socket->Connects().size(), 2u);
+}
+
 TEST_F(ReconnectTest, SilentAttemptTimesOutAndCountsAsFailed) {
     Established();
     socket->RaiseClosed();
@@ -258,7 +272,7 @@ TEST_F(ReconnectTlsTest, PeerCutIsHealedByAReauthenticatedReconnect) {
     EXPECT_TRUE(Logged("AutoReconnect - ignore : "));
 
     // The new connection carried the stored credentials and the logged-in user.
-    ASSERT_TRUE(peer.Transport().WaitForConnections(2));
+    ASSERT_EQ(peer.Transport().ConnectionCount(), 2u);
     std::optional<proto::ReconnectReq> request;
     for (const auto& frame : peer.Frames()) {
         if (frame.connection == 2 && frame.packet.getHeader().MsgIndex() == AgentHelper::MsgIndexOf<proto::ReconnectReq>()) {
