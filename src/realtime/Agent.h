@@ -81,8 +81,13 @@ public:
     // the code. False when no handler matches.
     bool OnErrorCommand(std::int32_t descId, std::int32_t msgIndex, Defines::ErrorCode errorCode);
 
-    // Raises the agent's custom-command error listeners with TIMEOUT.
-    virtual void CallCustomTimeoutListener(const std::string& msgName) = 0;
+    // Raises the agent's custom-command error listeners: a request of another
+    // file expired (TIMEOUT), or a message of another file that no request
+    // waits for carries an error in its header (SYSTEM_ERROR).
+    virtual void CallCustomErrorListener(Defines::ErrorCode errorCode, const std::string& msgName) = 0;
+    void CallCustomTimeoutListener(const std::string& msgName) {
+        CallCustomErrorListener(Defines::ErrorCode::TIMEOUT, msgName);
+    }
     // User agents: logged in on the current connection. Any thread.
     virtual bool IsLoggedIn() const { return false; }
     // User agents: the socket closed; forget login and room state. Any thread.

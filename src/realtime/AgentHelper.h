@@ -41,14 +41,17 @@ public:
     // Queues `packet` as a request of `agent`. False when the gate refused it:
     // `action` is then never called, so a caller that blocks input must
     // unblock here. An expired request does not call `action` either; its
-    // expiry reaches the agent's custom-command error listeners.
+    // expiry reaches the agent's custom-command error listeners. Without an
+    // action nothing waits for the reply: an error reply then reaches those
+    // listeners too.
     static bool Request(Agent& agent, Packet packet, ResponseAction action) {
-        Agent* target = &agent;
-        const std::int32_t seq = agent.InternalRequest(
-            packet, [target, action = std::move(action)](Network::InternalPacket& reply) {
-                if (action) action(*target, reply.getPacket(), reply.GetHeaderErrorCode());
-            });
-        return seq > 0;
+        Network::PacketManager::ResponseCallback callback;
+        if (action) {
+            callback = [target = &agent, action = std::move(action)](Network::InternalPacket& reply) {
+                action(*target, reply.getPacket(), reply.GetHeaderErrorCode());
+            };
+        }
+        return agent.InternalRequest(packet, std::move(callback)) > 0;
     }
 
     // The reply parsed as `TRes`: `reply` is null when the reply's header
@@ -57,8 +60,8 @@ public:
     template <typename TRes>
     static bool Request(Agent& agent, Packet packet,
                         std::function<void(Agent&, const TRes* reply, Defines::ErrorCode)> action) {
+        if (!action) return Request(agent, std::move(packet), ResponseAction());
         return Request(agent, std::move(packet), [action = std::move(action)](Agent& a, Packet& p, Defines::ErrorCode e) {
-            if (!action) return;
             if (e != Defines::ErrorCode::SUCCESS) {
                 action(a, nullptr, e);
                 return;

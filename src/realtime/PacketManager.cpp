@@ -178,7 +178,11 @@ void PacketManager::Dispatch() {
                 continue;
             }
             Agent* owner = core.agentManager().FindAgent(packet);
-            if (!owner->OnErrorCommand(descId, msgIndex, Defines::ErrorCode::SYSTEM_ERROR)) {
+            if (!IsLibraryFile(descId)) {
+                // A game message that nothing waits for (a push): no command
+                // handles it, so its agent's custom-command error event does.
+                owner->CallCustomErrorListener(Defines::ErrorCode::SYSTEM_ERROR, core.MessageName(descId, msgIndex));
+            } else if (!owner->OnErrorCommand(descId, msgIndex, Defines::ErrorCode::SYSTEM_ERROR)) {
                 core.Logger(LogLevel::Warn, "[PacketManager][Dispatch] error header with no handler : msgName=" +
                                                 core.MessageName(descId, msgIndex));
             }

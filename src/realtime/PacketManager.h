@@ -14,10 +14,13 @@
 // - `Dispatch` calls listeners and callbacks on the pump thread. An exception
 //   thrown by one leaves `Dispatch`; what was not yet dispatched stays queued.
 //
-// Errors in reply headers: a reply to a game request (any file but the
+// Errors in message headers: a reply to a game request (any file but the
 // library's own) goes to that request's callback, which reads the error from
-// the header; a reply or push of a library message goes to the owning agent's
-// command handler for that (file id, msg index). Listeners never see either.
+// the header; a game message that nothing waits for (a push, or a reply to a
+// request without a callback) raises the owning agent's custom-command error
+// event with its name; a reply or push of a library message goes to the owning
+// agent's command handler for that (file id, msg index). Listeners never see
+// any of them.
 #include <atomic>
 #include <cstdint>
 #include <functional>

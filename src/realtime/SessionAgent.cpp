@@ -384,8 +384,8 @@ void SessionAgent::OnReconnectFinish(std::int32_t reconnectNo, const Payload& pa
     onReconnectFinishListeners.Invoke(*this, reconnectNo, payload);
 }
 
-void SessionAgent::CallCustomTimeoutListener(const std::string& msgName) {
-    onErrorCustomCommandListeners.Invoke(*this, ErrorCode::TIMEOUT, msgName);
+void SessionAgent::CallCustomErrorListener(Skarn::Defines::ErrorCode errorCode, const std::string& msgName) {
+    onErrorCustomCommandListeners.Invoke(*this, errorCode, msgName);
 }
 
 }  // namespace Skarn::Session

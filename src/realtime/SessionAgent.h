@@ -84,7 +84,7 @@ public:
     void AddDisconnectCallback(std::int32_t connectSeq, DisconnectHandler handler);
     void OnReconnectStart(std::int32_t reconnectNo);
     void OnReconnectFinish(std::int32_t reconnectNo, const Payload& payload);
-    void CallCustomTimeoutListener(const std::string& msgName) override;
+    void CallCustomErrorListener(Skarn::Defines::ErrorCode errorCode, const std::string& msgName) override;
 
     bool IsAuthenticated() const { return Authenticated.load(std::memory_order_acquire); }
     void SetAuthenticated(bool value) { Authenticated.store(value, std::memory_order_release); }

@@ -245,8 +245,8 @@ void UserAgent::OnReconnected(const std::string& serviceName, const std::string&
     SetJoinRoom(rejoined, rejoinedRoomId);
 }
 
-void UserAgent::CallCustomTimeoutListener(const std::string& msgName) {
-    onErrorCustomCommandListeners.Invoke(*this, Skarn::Defines::ErrorCode::TIMEOUT, msgName);
+void UserAgent::CallCustomErrorListener(Skarn::Defines::ErrorCode errorCode, const std::string& msgName) {
+    onErrorCustomCommandListeners.Invoke(*this, errorCode, msgName);
 }
 
 }  // namespace Skarn::User

@@ -85,7 +85,7 @@ public:
     void OnReconnected(const std::string& serviceName, const std::string& channelId, const Payload& payload,
                        bool rejoined, const std::string& roomId, const Payload& roomPayload) override;
 
-    void CallCustomTimeoutListener(const std::string& msgName) override;
+    void CallCustomErrorListener(Skarn::Defines::ErrorCode errorCode, const std::string& msgName) override;
 
     // The typed push listeners registered by callback (see AgentHelper.h).
     ListenerRegistry& GetListenerRegistry() { return listenerRegistry; }

@@ -32,12 +32,15 @@ namespace tavor::test {
 class TestUserAgent : public Skarn::Agent {
 public:
     explicit TestUserAgent(Skarn::Internal::Core& core) : Agent(core) {}
-    void CallCustomTimeoutListener(const std::string& msgName) override { customTimeouts.push_back(msgName); }
+    void CallCustomErrorListener(Skarn::Defines::ErrorCode errorCode, const std::string& msgName) override {
+        (errorCode == Skarn::Defines::ErrorCode::TIMEOUT ? customTimeouts : customErrors).push_back(msgName);
+    }
     bool IsLoggedIn() const override { return loggedIn.load(); }
     void OnSocketClosed() override { loggedIn.store(false); }
 
     std::atomic<bool> loggedIn{false};
     std::vector<std::string> customTimeouts;
+    std::vector<std::string> customErrors;  // SYSTEM_ERROR
 };
 
 class ConnectorFixture : public RealtimeClientFixture {

@@ -255,6 +255,37 @@ TEST_F(UserAgentTest, AnExpiredGameRequestRaisesTheCustomCommandError) {
     EXPECT_EQ(listener.events[0], "customError|-1|" + game::SessionAuthenticateReq::descriptor()->name());
 }
 
+// A game message whose header carries an error and that no request waits for
+// (a push, or a reply to a request sent without a callback) has no command
+// handler; it reaches the owning agent's custom-command error event with the
+// message's name. Its listeners do not see it.
+TEST_F(UserAgentTest, GameMessageWithAnErrorHeaderReachesTheCustomErrorEvent) {
+    ConnectAndLogIn();
+    int pushes = 0;
+    AgentHelper::AddListener<game::SessionAuthenticateRes>(*agent, [&](Skarn::Agent&, const game::SessionAuthenticateRes&) {
+        ++pushes;
+    });
+    std::vector<std::string> sessionErrors;
+    session().onErrorCustomCommandListeners += [&](Skarn::Session::SessionAgent&, ErrorCode e, const std::string& name) {
+        sessionErrors.push_back(std::to_string(static_cast<int>(e)) + "|" + name);
+    };
+
+    Push(game::SessionAuthenticateRes(), /*errorCode=*/1);
+    Pump();
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"customError|1|SessionAuthenticateRes"}));
+    Push(game::SessionAuthenticateRes(), /*errorCode=*/1, /*serviceId=*/-1);
+    Pump();
+    EXPECT_EQ(sessionErrors, (std::vector<std::string>{"1|SessionAuthenticateRes"}));
+
+    listener.events.clear();
+    ASSERT_TRUE(AgentHelper::Request(*agent, Skarn::Packet(GameRequest()), nullptr));
+    Pump();
+    Reply(game::SessionAuthenticateRes(), /*errorCode=*/1);
+    Pump();
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"customError|1|SessionAuthenticateRes"}));
+    EXPECT_EQ(pushes, 0);
+}
+
 // A closed or force-closed connection logs the user out, so that after the
 // next connect and authentication the gate holds game requests back until a
 // new login reply has arrived.
