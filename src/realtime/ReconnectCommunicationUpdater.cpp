@@ -55,14 +55,14 @@ void ReconnectCommunicationUpdater::OnDisconnect(const std::string& reason) {
     }
     const auto& config = core.config();
     const double now = core.Now();
-    {
-        std::lock_guard lock(mutex_);
-        needReconnect = true;
-        // The first attempt of a disconnect is due at once.
-        lastReconnect = remain == config.autoReconnectCount ? now - config.autoReconnectDelay : now;
-        ReconnectMsg = "AutoReconnect - OnDisconnect : " + reason;
-    }
+    // Counted before the attempt is published: the pump may start it as soon
+    // as it sees `needReconnect`, and numbers it from the count.
     reconnectHandler.SetRemainReconnectTryCount(remain - 1);
+    std::lock_guard lock(mutex_);
+    needReconnect = true;
+    // The first attempt of a disconnect is due at once.
+    lastReconnect = remain == config.autoReconnectCount ? now - config.autoReconnectDelay : now;
+    ReconnectMsg = "AutoReconnect - OnDisconnect : " + reason;
 }
 
 void ReconnectCommunicationUpdater::OnConnect(std::int32_t connectSeq) {
@@ -98,7 +98,9 @@ void ReconnectCommunicationUpdater::TimeoutCheck() {
     const double now = core.Now();
     {
         std::lock_guard lock(mutex_);
-        if (!lastReconnect || now - *lastReconnect <= core.config().autoReconnectTimeout) return;
+        // Only an attempt under way can time out; a scheduled one is waiting
+        // for its delay.
+        if (needReconnect || !lastReconnect || now - *lastReconnect <= core.config().autoReconnectTimeout) return;
         // Once per silence: the close this starts is reported asynchronously,
         // and must not be counted a second time by the next check.
         lastReconnect = now;
@@ -126,7 +128,12 @@ void ReconnectCommunicationUpdater::SendPing() {
     const double now = core.Now();
     {
         std::lock_guard lock(mutex_);
-        if (lastReconnect && now - *lastReconnect < config.autoReconnectDelay) return;
+        if (!needReconnect || (lastReconnect && now - *lastReconnect < config.autoReconnectDelay)) return;
+        // Taken before the attempt starts: an attempt that fails at once
+        // schedules the next one while `Reconnect` is still running, and that
+        // must stand.
+        needReconnect = false;
+        lastReconnect = now;
     }
     auto& communicator = core.communicator();
     if (config.flushOnAutoReconnect) communicator.FlushNetworkQueue();
@@ -135,9 +142,6 @@ void ReconnectCommunicationUpdater::SendPing() {
     auto& session = core.agentManager().GetSessionAgent();
     session.OnReconnectStart(attempt);
     session.Reconnect();
-    std::lock_guard lock(mutex_);
-    needReconnect = false;
-    lastReconnect = core.Now();
 }
 
 void ReconnectCommunicationUpdater::DispatchException(const Socket::SocketException& exception) {

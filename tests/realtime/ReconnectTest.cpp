@@ -60,8 +60,9 @@ protected:
     }
 
     // Connected through the session agent, authenticated, "game" logged in.
-    void Established() {
-        ASSERT_TRUE(session().Connect("127.0.0.1", 4000, socket));
+    // Attempts go through `through` (the recording socket by default).
+    void Established(std::shared_ptr<Skarn::Socket::ISkarnSocket> through = nullptr) {
+        ASSERT_TRUE(session().Connect("127.0.0.1", 4000, through ? through : socket));
         socket->RaiseConnected();
         Pump();
         connector.core().agentManager().AddServiceId("game", 3);
@@ -156,6 +157,42 @@ TEST_F(ReconnectTest, FrameOfTheLostConnectionDoesNotPostponeTheFirstAttempt) {
     Pump();
     EXPECT_EQ(starts, (std::vector<std::int32_t>{1}));
     EXPECT_EQ(socket->Connects().size(), 2u);
+}
+
+// The recording socket, refusing attempts at once when told: the refusal is
+// reported before `Connect` returns, as an I/O thread may report it before the
+// pump has finished starting the attempt.
+class RefusingSocket final : public Skarn::Socket::ISkarnSocket {
+public:
+    explicit RefusingSocket(std::shared_ptr<Skarn::Socket::SkarnRecordingSocket> inner) : inner(std::move(inner)) {}
+    void Connect(const std::string& ip, int port) override {
+        inner->Connect(ip, port);
+        if (refuse) inner->RaiseClosed();
+    }
+    bool IsConnected() const override { return inner->IsConnected(); }
+    bool Send(const std::uint8_t* data, std::size_t offset, std::size_t length) override {
+        return inner->Send(data, offset, length);
+    }
+    void Close() override { inner->Close(); }
+
+    std::shared_ptr<Skarn::Socket::SkarnRecordingSocket> inner;
+    bool refuse = false;
+};
+
+TEST_F(ReconnectTest, AttemptRefusedWhileItStartsStillSchedulesTheNext) {
+    auto refusing = std::make_shared<RefusingSocket>(socket);
+    Established(refusing);
+    refusing->refuse = true;
+    socket->RaiseClosed();
+    Pump();
+    EXPECT_EQ(starts, (std::vector<std::int32_t>{1}));
+    Advance(3.0);
+    EXPECT_EQ(starts, (std::vector<std::int32_t>{1, 2}));
+    Advance(3.0);
+    EXPECT_EQ(starts, (std::vector<std::int32_t>{1, 2, 3}));
+    Pump();
+    EXPECT_EQ(disconnects, (std::vector<std::string>{"Disconnected"})) << "the third refusal gives up";
+    EXPECT_FALSE(communicator().IsReconnecting());
 }
 
 TEST_F(ReconnectTest, SilentAttemptTimesOutAndCountsAsFailed) {
