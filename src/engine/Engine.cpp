@@ -267,6 +267,7 @@ GameObject* Engine::CopyTree(const GameObject& original, Scene* scene, CopyMap& 
                              std::vector<Component*>& copied) {
     GameObject* copy = NewObject(original._name, scene, nullptr, false);
     copy->_activeSelf = original._activeSelf;
+    copy->_layer = original._layer;
     copy->_transform->localPosition = original._transform->localPosition;
     copy->_transform->localScale = original._transform->localScale;
     copy->_transform->localEulerAngles = original._transform->localEulerAngles;

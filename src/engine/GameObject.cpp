@@ -1,5 +1,8 @@
 #include "engine/GameObject.h"
 
+#include <string>
+
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 
 namespace tavor::engine {
@@ -24,6 +27,14 @@ void GameObject::SetActive(bool active) {
     if (active == _activeSelf) return;
     _activeSelf = active;
     if (_scene) Engine::Instance().Refresh(*this);
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Debug::LogError("SetLayer: layer " + std::to_string(layer) + " on '" + _name + "' is outside 0..31");
+        return;
+    }
+    _layer = layer;
 }
 
 Transform& GameObject::transform() const { return *_transform; }

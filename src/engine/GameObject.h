@@ -41,6 +41,11 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool active);
 
+    // Object layer (engine/render/Layers.h), 0..31; 0 when created and kept
+    // by copies. Other values are refused with an error.
+    int layer() const { return _layer; }
+    void SetLayer(int layer);
+
     Transform& transform() const;
     // nullptr for objects of the template store.
     Scene* scene() const { return _scene; }
@@ -125,6 +130,7 @@ private:
 
     std::string _name;
     bool _activeSelf = true;
+    int _layer = 0;
     bool _destroying = false;  // its destruction is being carried out
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;

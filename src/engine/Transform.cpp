@@ -79,6 +79,14 @@ Transform* Transform::GetChild(int index) const {
     return _children[static_cast<size_t>(index)];
 }
 
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale;
+    for (const Transform* p = _parent; p; p = p->_parent) {
+        s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+    }
+    return s;
+}
+
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->_parent) {
         if (t == &ancestor) return true;

@@ -54,6 +54,10 @@ public:
     // which an ancestor's scale is 0 keeps its local coordinate.
     void SetPosition(Vector3 world);
 
+    // The product of the local scales up the chain, axis by axis (exact
+    // while no ancestor is rotated).
+    Vector3 lossyScale() const;
+
 private:
     friend class Engine;
     friend class GameObject;

@@ -81,5 +81,14 @@ TEST_F(EngineTest, SetParentRefusesCyclesAndMovesActivity) {
     EXPECT_EQ(engine().scenes().GetActiveScene().GetRootGameObjects().back(), b);
 }
 
+TEST_F(EngineTest, LossyScaleMultipliesTheScalesUpTheChain) {
+    GameObject* board = GameObject::Create("board");
+    board->transform().localScale = {2, 0, 1};
+    GameObject* piece = GameObject::Create("piece", &board->transform());
+    piece->transform().localScale = {0.5f, 3, -1};
+    EXPECT_EQ(piece->transform().lossyScale(), Vector3(1, 0, -1));
+    EXPECT_EQ(board->transform().lossyScale(), Vector3(2, 0, 1));
+}
+
 }  // namespace
 }  // namespace tavor::engine::testing
