@@ -3,17 +3,19 @@
 //
 // Threading: main thread only.
 #include <algorithm>
-#include <string>
-
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 
 namespace tavor::engine {
 
 class Image : public Component {
 public:
-    // Name of the picture shown; empty for none.
-    std::string sprite;
+    // The picture shown; none for none.
+    Sprite sprite;
+    // None: the interface's default drawing.
+    Material material;
     Color color = Color::white();
     bool raycastTarget = true;
 

@@ -14,6 +14,10 @@
 // (and its subfolders) under its path relative to the folder, with '/' and
 // without the extension: "TavorSettings.json" -> "TavorSettings",
 // "texts/en.txt" -> "texts/en". Names starting with '.' are skipped.
+//
+// Assets: pictures, textures, materials and fonts that ship with the
+// application, registered by the host or a test under a resource name
+// ("Fonts/Halvern/AsiaKGD17-R") and loaded by that name and kind.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -22,8 +26,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 #include "engine/GameObject.h"
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 namespace tavor::engine {
 
@@ -57,11 +67,32 @@ public:
     // read. Unreadable files are logged and skipped.
     std::optional<std::size_t> LoadTextFolder(const std::filesystem::path& folder);
 
+    using Asset = std::variant<Sprite, Texture, Material, Font>;
+    // A later asset of the same name replaces the earlier one.
+    void AddAsset(std::string name, Asset asset) { _assets[std::move(name)] = std::move(asset); }
+    // None (an empty handle) when there is no asset of that name or it is of
+    // another kind.
+    template <class T>
+    T LoadAsset(std::string_view name) const {
+        auto it = _assets.find(name);
+        if (it == _assets.end()) return T();
+        const T* asset = std::get_if<T>(&it->second);
+        return asset ? *asset : T();
+    }
+    // Forgets the name; handles given out stay usable.
+    bool UnloadAsset(std::string_view name) {
+        auto it = _assets.find(name);
+        if (it == _assets.end()) return false;
+        _assets.erase(it);
+        return true;
+    }
+
 private:
     Engine& _engine;
     std::map<std::string, TemplateFactory, std::less<>> _factories;
     std::map<std::string, Ref<GameObject>, std::less<>> _prototypes;
     std::map<std::string, std::string, std::less<>> _texts;
+    std::map<std::string, Asset, std::less<>> _assets;
 };
 
 }  // namespace tavor::engine

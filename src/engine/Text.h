@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/Font.h"
 
 namespace tavor::engine {
 
@@ -14,6 +15,8 @@ public:
     std::string text;
     Color color = Color::black();
     int fontSize = 14;
+    // None: the interface's default font.
+    Font font;
 };
 
 }  // namespace tavor::engine

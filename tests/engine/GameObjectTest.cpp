@@ -91,11 +91,11 @@ TEST_F(EngineTest, InstantiateCopiesTheHierarchyUnderTheParent) {
 TEST_F(EngineTest, InstantiateLeavesOutComponentsThatCannotBeCopied) {
     GameObject* tmpl = GameObject::Create("T");
     tmpl->AddComponent<NotCopyable>();
-    tmpl->AddComponent<Image>()->sprite = "icon";
+    tmpl->AddComponent<Image>()->sprite = Sprite::Create("icon");
     GameObject* copy = Instantiate(*tmpl);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetComponent<NotCopyable>(), nullptr);
-    EXPECT_EQ(copy->GetComponent<Image>()->sprite, "icon");
+    EXPECT_EQ(copy->GetComponent<Image>()->sprite.name(), "icon");
     EXPECT_TRUE(LoggedError("cannot be copied"));
 }
 

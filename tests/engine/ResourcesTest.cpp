@@ -42,7 +42,7 @@ TEST_F(EngineTest, LoadTextFolderRegistersFilesWithoutExtension) {
 TEST_F(EngineTest, TemplatesByFactoryOrPrototypeAreInstantiatedUnderTheParent) {
     Resources& r = engine().resources();
     GameObject& proto = r.CreatePrototype("Star");
-    proto.AddComponent<Image>()->sprite = "star";
+    proto.AddComponent<Image>()->sprite = Sprite::Create("star");
     GameObject::Create("Glow", &proto.transform());
     EXPECT_EQ(proto.scene(), nullptr);
     EXPECT_FALSE(proto.activeInHierarchy());
@@ -55,7 +55,7 @@ TEST_F(EngineTest, TemplatesByFactoryOrPrototypeAreInstantiatedUnderTheParent) {
     ASSERT_NE(star, nullptr);
     EXPECT_EQ(star->transform().parent(), &holder->transform());
     EXPECT_TRUE(star->activeInHierarchy());
-    EXPECT_EQ(star->GetComponent<Image>()->sprite, "star");
+    EXPECT_EQ(star->GetComponent<Image>()->sprite.name(), "star");
     EXPECT_NE(star->transform().Find("Glow"), nullptr);
     EXPECT_EQ(engine().FindObjectOfType<Image>(), star->GetComponent<Image>());
 
