@@ -116,6 +116,7 @@ void Engine::Frame(double unscaledDelta) {
     } inFrame(_inFrame);
 
     _time.BeginFrame(unscaledDelta);
+    _application.DeliverPending();
     _input.BeginFrame();
     for (const InputEvent& event : _input.TakeFrameEvents()) {
         if (_inputRouter) Guarded([&] { _inputRouter(event); });

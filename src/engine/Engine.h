@@ -5,7 +5,8 @@
 // Threading: main thread only, every entry point. Nothing here locks.
 //
 // One frame, `Frame(unscaledDelta)`:
-//  1. time.BeginFrame(unscaledDelta)
+//  1. time.BeginFrame(unscaledDelta); the application events queued since
+//     the last frame are delivered (app/Application.h)
 //  2. input.BeginFrame(); the frame's injected events go to the input router
 //     (if set) and the input listeners, in injection order
 //  3. Start of components not yet started
@@ -51,6 +52,8 @@
 #include "engine/SceneManager.h"
 #include "engine/TaskRunner.h"
 #include "engine/Time.h"
+#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
 
 namespace tavor::engine {
 
@@ -73,6 +76,8 @@ public:
     Input& input() { return _input; }
     SceneManager& scenes() { return _scenes; }
     Resources& resources() { return _resources; }
+    Screen& screen() { return _screen; }
+    Application& application() { return _application; }
 
     // Runs one frame (see the file comment). Refused (logged) when called
     // from inside a frame.
@@ -170,6 +175,8 @@ private:
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
     SceneManager _scenes{*this};
     Resources _resources{*this};
+    Screen _screen;
+    Application _application{*this};
     std::vector<Ref<Object>> _pendingDestroy;
     std::function<void(const InputEvent&)> _inputRouter;
     struct FixedCallback {
