@@ -8,6 +8,7 @@
 
 #include "engine/Debug.h"
 #include "engine/TypeName.h"
+#include "engine/render/Camera.h"
 
 namespace tavor::engine {
 
@@ -144,6 +145,12 @@ void Engine::Frame(double unscaledDelta) {
     RunPass(Pass::Update);
     _tasks.Tick();
     RunPass(Pass::LateUpdate);
+    for (Camera* camera : Camera::allCameras()) {
+        Ref<Camera> ref(camera);
+        Guarded([&] {
+            if (ref) ref->Render();
+        });
+    }
 
     ProcessPendingDestroy();
     _scenes.Advance();

@@ -15,7 +15,8 @@
 //  5. Start of components not yet started (those made by fixed steps)
 //  6. Update, in scene order
 //  7. tasks.Tick()
-//  8. LateUpdate, in scene order
+//  8. LateUpdate, in scene order; then every active and enabled camera
+//     renders its image (render/Camera.h), in ascending depth
 //  9. end of frame: pending destructions, then the scene loading step
 //     (SceneManager.h), then the destructions that step asked for
 // Start runs before a component's first FixedUpdate and Update; a component
