@@ -4,10 +4,11 @@
 // Threading: main thread only; onClick subscribers run inside `Click`.
 #include "engine/Observable.h"
 #include "engine/Selectable.h"
+#include "engine/events/PointerHandlers.h"
 
 namespace tavor::engine {
 
-class Button : public Selectable {
+class Button : public Selectable, public IPointerClickHandler {
 public:
     Button() = default;
     // A copy starts with no subscribers.
@@ -18,6 +19,8 @@ public:
     // A player's press: delivers onClick when `IsInteractable()`; returns
     // whether it did.
     bool Click();
+    // A tap through the event system is a press.
+    void OnPointerClick(const PointerEventData&) override { Click(); }
 };
 
 }  // namespace tavor::engine

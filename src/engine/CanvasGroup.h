@@ -17,6 +17,8 @@ public:
     // False when an enabled group on `object` or above (up to a group that
     // ignores its parents) is not interactable.
     static bool GroupsAllowInteraction(const GameObject& object);
+    // The same for `blocksRaycasts`: false when pointers pass through.
+    static bool GroupsAllowRaycasts(const GameObject& object);
 };
 
 }  // namespace tavor::engine

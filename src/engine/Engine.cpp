@@ -120,6 +120,7 @@ void Engine::Frame(double unscaledDelta) {
     _application.DeliverPending();
     _input.BeginFrame();
     for (const InputEvent& event : _input.TakeFrameEvents()) {
+        if (event.kind == InputEventKind::Pointer) Guarded([&] { _eventSystem.Process(event.pointer); });
         if (_inputRouter) Guarded([&] { _inputRouter(event); });
         Guarded([&] { _input.Deliver(event); });
     }

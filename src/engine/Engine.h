@@ -7,8 +7,9 @@
 // One frame, `Frame(unscaledDelta)`:
 //  1. time.BeginFrame(unscaledDelta); the application events queued since
 //     the last frame are delivered (app/Application.h)
-//  2. input.BeginFrame(); the frame's injected events go to the input router
-//     (if set) and the input listeners, in injection order
+//  2. input.BeginFrame(); the frame's injected events go, in injection order,
+//     each to the event system (pointer events, events/EventSystem.h), the
+//     input router (if set) and the input listeners
 //  3. Start of components not yet started
 //  4. each fixed step due: BeginFixedStep; FixedUpdate of every active
 //     enabled component in scene order; fixed-step callbacks; EndFixedStep
@@ -55,6 +56,7 @@
 #include "engine/Time.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
+#include "engine/events/EventSystem.h"
 
 namespace tavor::engine {
 
@@ -79,6 +81,7 @@ public:
     Resources& resources() { return _resources; }
     Screen& screen() { return _screen; }
     Application& application() { return _application; }
+    EventSystem& eventSystem() { return _eventSystem; }
 
     // Runs one frame (see the file comment). Refused (logged) when called
     // from inside a frame.
@@ -178,6 +181,7 @@ private:
     Resources _resources{*this};
     Screen _screen;
     Application _application{*this};
+    EventSystem _eventSystem;
     std::vector<Ref<Object>> _pendingDestroy;
     std::function<void(const InputEvent&)> _inputRouter;
     struct FixedCallback {

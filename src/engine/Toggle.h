@@ -5,10 +5,11 @@
 // that changed the value.
 #include "engine/Observable.h"
 #include "engine/Selectable.h"
+#include "engine/events/PointerHandlers.h"
 
 namespace tavor::engine {
 
-class Toggle : public Selectable {
+class Toggle : public Selectable, public IPointerClickHandler {
 public:
     Toggle() = default;
     // A copy starts with no subscribers.
@@ -23,6 +24,8 @@ public:
     // A player's press: flips the value when `IsInteractable()`; returns
     // whether it did.
     bool Click();
+    // A tap through the event system is a press.
+    void OnPointerClick(const PointerEventData&) override { Click(); }
 
 private:
     bool _isOn = false;
