@@ -317,6 +317,7 @@ bool ClientHost::Start() {
     // The host prints the engine log itself, one tag per line.
     engine::Debug::SetEcho(false);
     if (!PrepareDataFolder()) return false;
+    engine::Engine::Instance().application().SetPersistentDataPath(_options.dataFolder);
     CLog::SetFile(LogFilePath().string());
     CLog::m_optionLogEngine = true;
     CLog::m_optionLogFile = true;
@@ -335,7 +336,8 @@ std::int64_t ClientHost::Run() {
     auto frameLength = std::chrono::duration<double>(_options.frameSeconds);
     auto next = std::chrono::steady_clock::now();
     std::int64_t ran = 0;
-    while (!_stop && (_options.frames == 0 || ran < _options.frames)) {
+    // A quit request ends the run once its event has been delivered.
+    while (!_stop && !engine.application().HasQuit() && (_options.frames == 0 || ran < _options.frames)) {
         engine.Frame(_options.frameSeconds);
         ++ran;
         PumpEngineLog(_options.logToStderr);

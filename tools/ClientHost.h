@@ -2,8 +2,10 @@
 // The client host: sets the client up on the engine stand-in and runs its
 // frame loop headless.
 //
-// Main thread only. `Run` returns when the frame budget is spent or `Stop()`
-// is called (from a signal handler or another thread: the flag is atomic).
+// Main thread only. `Run` returns when the frame budget is spent, `Stop()`
+// is called (from a signal handler or another thread: the flag is atomic) or
+// the application's quit event has been delivered. `Start` makes the data
+// folder the application's persistent data folder.
 //
 // Output: the host's own messages go to the engine log like those of the
 // engine and the libraries. Once per frame and after each start and stop step

@@ -165,6 +165,22 @@ TEST_F(ClientHostTest, StopEndsAnOpenEndedRun) {
     EXPECT_TRUE(stderrLines.empty()) << Stderr();
 }
 
+TEST_F(ClientHostTest, AQuitRequestEndsTheRunAfterTheQuitEvent) {
+    ClientHost host(Options(0, true));
+    ASSERT_TRUE(host.Start());
+    auto& app = engine::Engine::Instance().application();
+    EXPECT_EQ(app.persistentDataPath(), root / "data");
+    int steps = 0, quits = 0;
+    auto sub = engine::Engine::Instance().AddFixedStepCallback([&] {
+        if (++steps == 10) app.Quit();  // in frame 12
+    });
+    auto quit = app.Quitting().Subscribe([&] { ++quits; });
+    // Delivered at the start of frame 13, the last one run.
+    EXPECT_EQ(host.Run(), 13);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(host.Shutdown());
+}
+
 TEST_F(ClientHostTest, ADamagedPreferenceFileIsKeptAndReportedEvenWhenQuiet) {
     fs::create_directories(root / "data");
     const fs::path prefs = root / "data" / "preferences.json";
