@@ -1,0 +1,122 @@
+#include "proto/SchemaShape.h"
+
+#include <google/protobuf/descriptor.pb.h>
+#include <google/protobuf/text_format.h>
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "proto/MessageConventions.h"
+
+namespace tavor::schema_shape {
+namespace {
+
+using google::protobuf::Descriptor;
+using google::protobuf::DescriptorPool;
+using google::protobuf::FieldDescriptor;
+using google::protobuf::FileDescriptor;
+
+constexpr std::string_view kPackage = "com.ostrum.brisa.kvend.common.model.protocol";
+
+std::string Local(const std::string& fullName) {
+  const std::string prefix = std::string(kPackage) + ".";
+  return fullName.rfind(prefix, 0) == 0 ? fullName.substr(prefix.size()) : fullName;
+}
+
+std::string TypeName(const FieldDescriptor& field) {
+  if (field.message_type() != nullptr) return Local(field.message_type()->full_name());
+  if (field.enum_type() != nullptr) return Local(field.enum_type()->full_name());
+  return field.type_name();
+}
+
+}  // namespace
+
+const FileDescriptor* FindFile(const char* name) { return DescriptorPool::generated_pool()->FindFileByName(name); }
+
+std::string DescribeField(const FieldDescriptor& field) {
+  std::string text = std::to_string(field.number()) + " " + field.name() + " ";
+  if (field.is_map()) {
+    const Descriptor* entry = field.message_type();
+    return text + "map<" + TypeName(*entry->map_key()) + ", " + TypeName(*entry->map_value()) + ">";
+  }
+  if (field.is_repeated()) text += "repeated ";
+  text += TypeName(field);
+  if (field.is_packed()) text += " packed";
+  return text;
+}
+
+std::vector<std::string> EnumValues(const google::protobuf::EnumDescriptor& type) {
+  std::vector<std::string> values;
+  for (int i = 0; i < type.value_count(); ++i) {
+    values.push_back(type.value(i)->name() + "=" + std::to_string(type.value(i)->number()));
+  }
+  return values;
+}
+
+void ExpectHeader(const FileHeader& header) {
+  SCOPED_TRACE(header.file);
+  const FileDescriptor* file = FindFile(header.file);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->package(), kPackage);
+  EXPECT_EQ(file->syntax(), FileDescriptor::SYNTAX_PROTO3);
+  std::vector<std::string> imports;
+  for (int i = 0; i < file->dependency_count(); ++i) imports.push_back(file->dependency(i)->name());
+  EXPECT_EQ(imports, header.imports);
+  std::vector<std::string> enums;
+  for (int i = 0; i < file->enum_type_count(); ++i) enums.push_back(file->enum_type(i)->name());
+  EXPECT_EQ(enums, header.enums);
+  EXPECT_EQ(file->service_count(), 0);
+  EXPECT_EQ(file->extension_count(), 0);
+  EXPECT_EQ(file->options().ByteSizeLong(), 0u);
+}
+
+void ExpectMessages(const char* fileName, const std::vector<MessageShape>& expected) {
+  SCOPED_TRACE(fileName);
+  const FileDescriptor* file = FindFile(fileName);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->message_type_count(), static_cast<int>(expected.size()));
+  for (int i = 0; i < file->message_type_count() && i < static_cast<int>(expected.size()); ++i) {
+    const Descriptor& message = *file->message_type(i);
+    SCOPED_TRACE("index " + std::to_string(i) + " " + expected[i].name);
+    EXPECT_EQ(message.name(), expected[i].name);
+    std::vector<std::string> fields;
+    int maps = 0;
+    for (int f = 0; f < message.field_count(); ++f) {
+      fields.push_back(DescribeField(*message.field(f)));
+      if (message.field(f)->is_map()) ++maps;
+    }
+    EXPECT_EQ(fields, expected[i].fields);
+    EXPECT_EQ(message.oneof_decl_count(), 0);
+    EXPECT_EQ(message.enum_type_count(), 0);
+    EXPECT_EQ(message.nested_type_count(), maps);
+  }
+}
+
+std::unique_ptr<google::protobuf::Message> NewMessage(const std::string& name) {
+  const Descriptor* descriptor =
+      DescriptorPool::generated_pool()->FindMessageTypeByName(std::string(kPackage) + "." + name);
+  if (descriptor == nullptr) return nullptr;
+  const google::protobuf::Message* prototype =
+      google::protobuf::MessageFactory::generated_factory()->GetPrototype(descriptor);
+  return prototype == nullptr ? nullptr : std::unique_ptr<google::protobuf::Message>(prototype->New());
+}
+
+std::unique_ptr<google::protobuf::Message> FromText(const std::string& name, const std::string& text) {
+  std::unique_ptr<google::protobuf::Message> message = NewMessage(name);
+  EXPECT_NE(message, nullptr) << name;
+  if (message == nullptr) return nullptr;
+  EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(text, message.get())) << name << ": " << text;
+  return message;
+}
+
+void ExpectGolden(const Golden& golden) {
+  SCOPED_TRACE(std::string(golden.message) + " {" + golden.text + "}");
+  const std::unique_ptr<google::protobuf::Message> expected = FromText(golden.message, golden.text);
+  ASSERT_NE(expected, nullptr);
+  EXPECT_EQ(EncodeMessage(*expected), golden.bytes);
+  const std::unique_ptr<google::protobuf::Message> decoded = NewMessage(golden.message);
+  ASSERT_TRUE(ParseInto(*decoded, golden.bytes));
+  EXPECT_TRUE(MessageEquals(*decoded, *expected)) << decoded->ShortDebugString();
+}
+
+}  // namespace tavor::schema_shape

@@ -1,0 +1,70 @@
+#pragma once
+
+// Table-driven checks of a schema file against the generated descriptors. A
+// file is described by its header and, per top-level message in index order,
+// its fields as short texts ("3 characterData repeated CharacterData"), so a
+// wrong number, type, label or position shows in the failure as a text diff.
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavor::schema_shape {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct FileHeader {
+  const char* file;
+  std::vector<std::string> imports;
+  std::vector<std::string> enums;  // top-level, in file order
+};
+
+struct MessageShape {
+  std::string name;
+  // "<number> <name> [repeated ]<type>[ packed]", or
+  // "<number> <name> map<<key>, <value>>"; message and enum types are named
+  // without the protocol package.
+  std::vector<std::string> fields;
+};
+
+// The generated file of that name, or null when it is not built.
+const google::protobuf::FileDescriptor* FindFile(const char* name);
+
+std::string DescribeField(const google::protobuf::FieldDescriptor& field);
+
+// "NAME=number" per value, in declaration order.
+std::vector<std::string> EnumValues(const google::protobuf::EnumDescriptor& type);
+
+// Package, proto3, imports in order, enums, no services, no file options.
+void ExpectHeader(const FileHeader& header);
+
+// Every top-level message at its index with exactly these fields in
+// declaration order. Messages hold no oneofs and no nested enums, and their
+// only nested messages are the entries of their map fields.
+void ExpectMessages(const char* file, const std::vector<MessageShape>& expected);
+
+// A golden case: the message written as text format and the bytes written by
+// hand from the wire format.
+struct Golden {
+  const char* message;  // name without the protocol package
+  const char* text;
+  Bytes bytes;
+};
+
+// The text encodes to exactly the bytes, and the bytes decode to a message
+// equal to the text.
+void ExpectGolden(const Golden& golden);
+
+// A new, empty generated message of that name (without the package); null
+// when the type is not built.
+std::unique_ptr<google::protobuf::Message> NewMessage(const std::string& name);
+
+// The message of that name parsed from text format; fails the test on bad
+// text.
+std::unique_ptr<google::protobuf::Message> FromText(const std::string& name, const std::string& text);
+
+}  // namespace tavor::schema_shape
