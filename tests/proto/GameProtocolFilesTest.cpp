@@ -6,6 +6,7 @@
 
 #include "Common.pb.h"
 #include "GameBase.pb.h"
+#include "proto/SchemaShape.h"
 
 namespace pb = com::ostrum::brisa::kvend::common::model::protocol;
 
@@ -73,30 +74,17 @@ TEST(GameProtocolFilesTest, TakenIdIsNotCountedAsRegistered) {
 
 // A message is named on the wire by its file's id and its index in the file.
 TEST(GameProtocolFilesTest, SocialAndLeagueFilesResolveByIdAndIndex) {
-  struct Row {
-    int id;
-    int index;
-    const char* message;
-  };
-  const Row rows[] = {
-      {6, 0, "SnsFriendData"},       {6, 9, "HalvernFriendCandidateListReq"}, {6, 27, "FriendInviteUrlReq"},
-      {6, 32, "FriendInfoByInviteTokenRes"}, {12, 0, "SingleFriendRankData"}, {12, 10, "MultiUserRankData"},
-      {12, 11, "ChangeLeagueRankDisplayModeSig"}, {14, 0, "MultiLeagueAdjustmentSigC"},
+  schema_shape::ExpectWireNames({
+      {6, 0, "SnsFriendData"},
+      {6, 9, "HalvernFriendCandidateListReq"},
+      {6, 27, "FriendInviteUrlReq"},
+      {6, 32, "FriendInfoByInviteTokenRes"},
+      {12, 0, "SingleFriendRankData"},
+      {12, 10, "MultiUserRankData"},
+      {12, 11, "ChangeLeagueRankDisplayModeSig"},
+      {14, 0, "MultiLeagueAdjustmentSigC"},
       {14, 1, "MultiLeagueAdjustmentSigS"},
-  };
-  ProtocolManager manager;
-  RegisterGameProtocols(manager);
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.message);
-    const auto* descriptor = manager.GetMessageDescriptor(row.id, row.index);
-    ASSERT_NE(descriptor, nullptr);
-    EXPECT_EQ(descriptor->name(), row.message);
-    EXPECT_EQ(manager.GetProtocolId(descriptor), row.id);
-    EXPECT_EQ(ProtocolManager::MessageIndex(descriptor), row.index);
-  }
-  EXPECT_EQ(manager.GetMessageDescriptor(6, 33), nullptr);
-  EXPECT_EQ(manager.GetMessageDescriptor(12, 12), nullptr);
-  EXPECT_EQ(manager.GetMessageDescriptor(14, 2), nullptr);
+  });
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // identity (msg_index), so each message is checked at its index.
 #include <gtest/gtest.h>
 
-#include <google/protobuf/descriptor.pb.h>
-
 #include "proto/SchemaShape.h"
 
 namespace tavor::schema_shape {
@@ -48,29 +46,10 @@ TEST(RankSchemaTest, MessagesInProtocolOrder) {
 }
 
 TEST(RankSchemaTest, MapEntryMessages) {
-  struct Row {
-    const char* message;
-    const char* field;
-    const char* entry;
-  };
-  const Row rows[] = {
-      {"SingleFriendsLeaderboardRes", "friendsLeaderboard", "FriendsLeaderboardEntry"},
-      {"MultiFriendsLeaderboardRes", "friendsLeaderboard", "FriendsLeaderboardEntry"},
-      {"MultiGlobalLeaderboardRes", "leaderboard", "LeaderboardEntry"},
-      {"MultiRegionLeaderboardRes", "leaderboard", "LeaderboardEntry"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.message);
-    const auto message = NewMessage(row.message);
-    ASSERT_NE(message, nullptr);
-    const auto* field = message->GetDescriptor()->FindFieldByName(row.field);
-    ASSERT_NE(field, nullptr);
-    const auto* entry = field->message_type();
-    EXPECT_EQ(entry->name(), row.entry);
-    EXPECT_TRUE(entry->options().map_entry());
-    EXPECT_EQ(entry->map_key()->number(), 1);
-    EXPECT_EQ(entry->map_value()->number(), 2);
-  }
+  ExpectMapEntry("SingleFriendsLeaderboardRes", "friendsLeaderboard", "FriendsLeaderboardEntry");
+  ExpectMapEntry("MultiFriendsLeaderboardRes", "friendsLeaderboard", "FriendsLeaderboardEntry");
+  ExpectMapEntry("MultiGlobalLeaderboardRes", "leaderboard", "LeaderboardEntry");
+  ExpectMapEntry("MultiRegionLeaderboardRes", "leaderboard", "LeaderboardEntry");
 }
 
 TEST(RankSchemaTest, GoldenEncodings) {

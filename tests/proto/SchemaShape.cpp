@@ -6,7 +6,9 @@
 
 #include <string_view>
 
+#include "proto/GameProtocolFiles.h"
 #include "proto/MessageConventions.h"
+#include "proto/ProtocolManager.h"
 
 namespace tavor::schema_shape {
 namespace {
@@ -89,6 +91,35 @@ void ExpectMessages(const char* fileName, const std::vector<MessageShape>& expec
     EXPECT_EQ(message.oneof_decl_count(), 0);
     EXPECT_EQ(message.enum_type_count(), 0);
     EXPECT_EQ(message.nested_type_count(), maps);
+  }
+}
+
+void ExpectMapEntry(const char* message, const char* field, const char* entry) {
+  SCOPED_TRACE(std::string(message) + "." + field);
+  const Descriptor* descriptor =
+      DescriptorPool::generated_pool()->FindMessageTypeByName(std::string(kPackage) + "." + message);
+  ASSERT_NE(descriptor, nullptr);
+  const FieldDescriptor* map = descriptor->FindFieldByName(field);
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(map->is_map());
+  const Descriptor* type = map->message_type();
+  EXPECT_EQ(type->name(), entry);
+  EXPECT_TRUE(type->options().map_entry());
+  EXPECT_EQ(type->map_key()->number(), 1);
+  EXPECT_EQ(type->map_value()->number(), 2);
+}
+
+void ExpectWireNames(const std::vector<WireName>& names) {
+  ProtocolManager manager;
+  RegisterGameProtocols(manager);
+  for (const WireName& name : names) {
+    SCOPED_TRACE(std::to_string(name.fileId) + "/" + std::to_string(name.index) + " " + name.message);
+    const Descriptor* descriptor = manager.GetMessageDescriptor(name.fileId, name.index);
+    ASSERT_NE(descriptor, nullptr);
+    EXPECT_EQ(descriptor->name(), name.message);
+    EXPECT_EQ(manager.GetProtocolId(descriptor), name.fileId);
+    EXPECT_EQ(ProtocolManager::MessageIndex(descriptor), name.index);
+    EXPECT_EQ(manager.GetMessageDescriptor(name.fileId, descriptor->file()->message_type_count()), nullptr);
   }
 }
 

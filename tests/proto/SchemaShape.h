@@ -47,6 +47,22 @@ void ExpectHeader(const FileHeader& header);
 // only nested messages are the entries of their map fields.
 void ExpectMessages(const char* file, const std::vector<MessageShape>& expected);
 
+// The map field's entry message has that name, is marked as a map entry and
+// numbers key 1 and value 2.
+void ExpectMapEntry(const char* message, const char* field, const char* entry);
+
+// Where a message sits on the wire: file id and index in its file.
+struct WireName {
+  int fileId;
+  int index;
+  const char* message;  // name without the protocol package
+};
+
+// After RegisterGameProtocols on a fresh registry, each (file id, index)
+// resolves to that message and the message back to its id and index; the
+// index one past the file's last message resolves to nothing.
+void ExpectWireNames(const std::vector<WireName>& names);
+
 // A golden case: the message written as text format and the bytes written by
 // hand from the wire format.
 struct Golden {
