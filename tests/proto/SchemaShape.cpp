@@ -72,25 +72,46 @@ void ExpectHeader(const FileHeader& header) {
   EXPECT_EQ(file->options().ByteSizeLong(), 0u);
 }
 
+namespace {
+
+void ExpectMessage(const Descriptor& message, const MessageShape& expected) {
+  EXPECT_EQ(message.name(), expected.name);
+  std::vector<std::string> fields;
+  int maps = 0;
+  for (int f = 0; f < message.field_count(); ++f) {
+    fields.push_back(DescribeField(*message.field(f)));
+    if (message.field(f)->is_map()) ++maps;
+  }
+  EXPECT_EQ(fields, expected.fields);
+  EXPECT_EQ(message.oneof_decl_count(), 0);
+  EXPECT_EQ(message.enum_type_count(), 0);
+  std::vector<const Descriptor*> declared;
+  int entries = 0;
+  for (int n = 0; n < message.nested_type_count(); ++n) {
+    if (message.nested_type(n)->options().map_entry()) {
+      ++entries;
+    } else {
+      declared.push_back(message.nested_type(n));
+    }
+  }
+  EXPECT_EQ(entries, maps);
+  EXPECT_EQ(declared.size(), expected.nested.size());
+  for (std::size_t n = 0; n < declared.size() && n < expected.nested.size(); ++n) {
+    SCOPED_TRACE("nested " + expected.nested[n].name);
+    ExpectMessage(*declared[n], expected.nested[n]);
+  }
+}
+
+}  // namespace
+
 void ExpectMessages(const char* fileName, const std::vector<MessageShape>& expected) {
   SCOPED_TRACE(fileName);
   const FileDescriptor* file = FindFile(fileName);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->message_type_count(), static_cast<int>(expected.size()));
   for (int i = 0; i < file->message_type_count() && i < static_cast<int>(expected.size()); ++i) {
-    const Descriptor& message = *file->message_type(i);
     SCOPED_TRACE("index " + std::to_string(i) + " " + expected[i].name);
-    EXPECT_EQ(message.name(), expected[i].name);
-    std::vector<std::string> fields;
-    int maps = 0;
-    for (int f = 0; f < message.field_count(); ++f) {
-      fields.push_back(DescribeField(*message.field(f)));
-      if (message.field(f)->is_map()) ++maps;
-    }
-    EXPECT_EQ(fields, expected[i].fields);
-    EXPECT_EQ(message.oneof_decl_count(), 0);
-    EXPECT_EQ(message.enum_type_count(), 0);
-    EXPECT_EQ(message.nested_type_count(), maps);
+    ExpectMessage(*file->message_type(i), expected[i]);
   }
 }
 

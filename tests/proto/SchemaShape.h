@@ -27,8 +27,11 @@ struct MessageShape {
   std::string name;
   // "<number> <name> [repeated ]<type>[ packed]", or
   // "<number> <name> map<<key>, <value>>"; message and enum types are named
-  // without the protocol package.
+  // without the protocol package ("Outer.Inner" when nested).
   std::vector<std::string> fields;
+  // Nested messages declared in the message, in order; the entries of its map
+  // fields are not listed.
+  std::vector<MessageShape> nested = {};
 };
 
 // The generated file of that name, or null when it is not built.
@@ -43,11 +46,13 @@ std::vector<std::string> EnumValues(const google::protobuf::EnumDescriptor& type
 void ExpectHeader(const FileHeader& header);
 
 // Every top-level message at its index with exactly these fields in
-// declaration order. Messages hold no oneofs and no nested enums, and their
-// only nested messages are the entries of their map fields.
+// declaration order, and its nested messages likewise. Messages hold no oneofs
+// and no nested enums; besides the nested messages listed, their only nested
+// types are the entries of their map fields.
 void ExpectMessages(const char* file, const std::vector<MessageShape>& expected);
 
-// The map field's entry message has that name, is marked as a map entry and
+// The map field's entry message has that name (message "Outer.Inner" for a
+// nested one), is marked as a map entry and
 // numbers key 1 and value 2.
 void ExpectMapEntry(const char* message, const char* field, const char* entry);
 
