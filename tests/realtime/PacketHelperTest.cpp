@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "User.pb.h"
 #include "base.pb.h"
 #include "internal.pb.h"
+#include "proto/GameProtocolFiles.h"
 #include "realtime/Lz4Block.h"
 
 namespace Skarn {
@@ -11,6 +13,7 @@ namespace {
 
 namespace proto = com::velgrin::skarn::common::protocol;
 namespace internal = com::velgrin::skarn::internal::protocol;
+namespace game = com::ostrum::brisa::kvend::common::model::protocol;
 
 std::string Bytes(std::initializer_list<int> values) {
     std::string out;
@@ -50,6 +53,26 @@ TEST(PacketHelperTest, ToBasePayloadsResolvesIdsFromFileNames) {
     EXPECT_EQ(wires[2].data(), "raw");
     EXPECT_EQ(wires[3].desc_id(), 12);
     EXPECT_EQ(packets[0].GetDescId(), -3);
+}
+
+// A game message is named by its file's registered id and its index there; a
+// message without fields travels as the pair alone.
+TEST(PacketHelperTest, GameMessagesTakeTheIdOfTheirFile) {
+    tavor::RegisterGameProtocols();
+    std::vector<Packet> packets;
+    packets.emplace_back(game::ScoutReqResult());
+    game::NetworkSigS closed;
+    closed.set_error(game::UNDER_MAINTENANCE);
+    packets.emplace_back(closed);
+
+    auto wires = PacketHelper::ToBasePayloads(packets);
+    ASSERT_EQ(wires.size(), 2u);
+    EXPECT_EQ(wires[0].desc_id(), 13);
+    EXPECT_EQ(wires[0].msg_index(), 69);
+    EXPECT_EQ(wires[0].data(), "");
+    EXPECT_EQ(wires[1].desc_id(), 13);
+    EXPECT_EQ(wires[1].msg_index(), 61);
+    EXPECT_EQ(wires[1].data(), std::string("\x08\xD0\x0F"));
 }
 
 TEST(PacketHelperTest, GetMessageDecompressesOnceAndRejectsBadBodies) {
