@@ -32,7 +32,7 @@ TEST(GameProtocolFilesTest, FileIdTable) {
   EXPECT_EQ(ids.size(), kGameProtocolFiles.size());
 }
 
-TEST(GameProtocolFilesTest, RegistersTheFilesThatAreBuilt) {
+TEST(GameProtocolFilesTest, RegistersEveryFileOfTheTable) {
   ProtocolManager manager;
   const int registered = RegisterGameProtocols(manager);
 
@@ -42,24 +42,20 @@ TEST(GameProtocolFilesTest, RegistersTheFilesThatAreBuilt) {
   EXPECT_EQ(manager.GetProtocolId("Cheat.proto"), -1);
   EXPECT_EQ(manager.GetProtocolId("Result.proto"), -1);
 
-  // Every table file present in the program is registered under its own id.
-  int present = 0;
+  // Every schema file of the table is part of the program, under its own id.
   for (const GameProtocolFile& file : kGameProtocolFiles) {
     const auto* descriptor =
         google::protobuf::DescriptorPool::generated_pool()->FindFileByName(std::string(file.fileName));
-    if (descriptor != nullptr) {
-      ++present;
-      EXPECT_EQ(manager.GetProtocolId(file.fileName), file.id) << file.fileName;
-    } else {
-      EXPECT_EQ(manager.GetFileDescriptor(file.id), nullptr) << file.fileName;
-    }
+    ASSERT_NE(descriptor, nullptr) << file.fileName;
+    EXPECT_EQ(manager.GetFileDescriptor(file.id), descriptor) << file.fileName;
+    EXPECT_EQ(manager.GetProtocolId(file.fileName), file.id) << file.fileName;
   }
-  EXPECT_GE(present, 2);
-  EXPECT_EQ(registered, present);
+  EXPECT_EQ(registered, static_cast<int>(kGameProtocolFiles.size()));
 
-  // Registering again changes nothing.
-  EXPECT_EQ(RegisterGameProtocols(manager), present);
+  // Registering again changes nothing: the first registration stays.
+  EXPECT_EQ(RegisterGameProtocols(manager), static_cast<int>(kGameProtocolFiles.size()));
   EXPECT_EQ(manager.GetFileDescriptor(0), pb::Position::descriptor()->file());
+  EXPECT_EQ(manager.GetFileDescriptor(13), schema_shape::FindFile("User.proto"));
 }
 
 TEST(GameProtocolFilesTest, TakenIdIsNotCountedAsRegistered) {
@@ -69,7 +65,7 @@ TEST(GameProtocolFilesTest, TakenIdIsNotCountedAsRegistered) {
   EXPECT_EQ(manager.GetFileDescriptor(0), pb::MasterDataRes::descriptor()->file());
   EXPECT_EQ(manager.GetFileDescriptor(2), pb::MasterDataRes::descriptor()->file());
   EXPECT_EQ(manager.GetProtocolId("Common.proto"), -1);
-  EXPECT_GE(registered, 1);
+  EXPECT_EQ(registered, static_cast<int>(kGameProtocolFiles.size()) - 1);
 }
 
 // A message is named on the wire by its file's id and its index in the file.

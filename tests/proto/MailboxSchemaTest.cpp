@@ -8,14 +8,6 @@
 namespace tavor::schema_shape {
 namespace {
 
-// The file builds only once every file it imports exists.
-class MailboxSchemaTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (FindFile("Mailbox.proto") == nullptr) GTEST_SKIP() << "Mailbox.proto is not built: an import is missing";
-  }
-};
-
 std::vector<std::string> MailFields(const char* mailType, const char* item) {
   return {"1 mailId int64",  "2 mailType " + std::string(mailType), "3 title string", "4 message string",
           "5 item " + std::string(item), "6 expiredAt string"};
@@ -43,7 +35,7 @@ std::vector<std::string> FriendMailboxFields(const char* element) {
 const std::vector<std::string> kError = {"1 error ErrorCode"};
 const std::vector<std::string> kMailId = {"1 mailId int64"};
 
-TEST_F(MailboxSchemaTest, Header) {
+TEST(MailboxSchemaTest, Header) {
   ExpectHeader({"Mailbox.proto", {"Result.proto", "Common.proto", "User.proto"}, {"MailType"}});
   EXPECT_EQ(EnumValues(*FindFile("Mailbox.proto")->enum_type(0)),
             (std::vector<std::string>{"MAIL_TYPE_NONE=0", "MAIL_TYPE_ADMIN_NOTICE=1", "MAIL_TYPE_ADMIN_REWARD=2",
@@ -52,7 +44,7 @@ TEST_F(MailboxSchemaTest, Header) {
                                       "MAIL_TYPE_TUTORIAL_REWARD=9", "MAIL_TYPE_CS_INQUIRY=99"}));
 }
 
-TEST_F(MailboxSchemaTest, MessagesInProtocolOrder) {
+TEST(MailboxSchemaTest, MessagesInProtocolOrder) {
   const std::vector<MessageShape> expected = {
       {"MailData", MailFields("int32", "ItemData")},
       {"FriendMailData", FriendMailFields("int32")},
@@ -83,7 +75,7 @@ TEST_F(MailboxSchemaTest, MessagesInProtocolOrder) {
   ExpectMessages("Mailbox.proto", expected);
 }
 
-TEST_F(MailboxSchemaTest, WireNames) {
+TEST(MailboxSchemaTest, WireNames) {
   ExpectWireNames({
       {7, 0, "MailData"},
       {7, 4, "ReceiveItemReq"},
@@ -93,7 +85,7 @@ TEST_F(MailboxSchemaTest, WireNames) {
   });
 }
 
-TEST_F(MailboxSchemaTest, GoldenEncodings) {
+TEST(MailboxSchemaTest, GoldenEncodings) {
   const Golden cases[] = {
       // Mail id lists are packed int64.
       {"ReceiveAllItemsReq", "mailIdList: 5 mailIdList: 5000000000",
@@ -117,7 +109,7 @@ TEST_F(MailboxSchemaTest, GoldenEncodings) {
   for (const Golden& golden : cases) ExpectGolden(golden);
 }
 
-TEST_F(MailboxSchemaTest, MailIdListsReadPackedOrUnpacked) {
+TEST(MailboxSchemaTest, MailIdListsReadPackedOrUnpacked) {
   struct Case {
     const char* message;
     Bytes packed;
@@ -153,7 +145,7 @@ Bytes Concat(Bytes head, const Bytes& tail) {
 
 // The earlier and later revisions of a mail record or list read the same bytes
 // alike; the earlier MailData holds an ItemData, which has no idx, and drops it.
-TEST_F(MailboxSchemaTest, RevisionsShareTheWire) {
+TEST(MailboxSchemaTest, RevisionsShareTheWire) {
   const Bytes head{0x08, 0x03, 0x10, 0x05, 0x1A, 0x01, 't', 0x22, 0x01, 'm'};
   const Bytes expiry{0x32, 0x01, 'x'};
   const Bytes item{0x08, 0x8D, 0x56, 0x10, 0x04, 0x18, 0x02};

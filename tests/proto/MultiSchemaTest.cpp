@@ -7,14 +7,6 @@
 namespace tavor::schema_shape {
 namespace {
 
-// The file builds only once every file it imports exists.
-class MultiSchemaTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (FindFile("Multi.proto") == nullptr) GTEST_SKIP() << "Multi.proto is not built: an import is missing";
-  }
-};
-
 const std::vector<std::string> kBlockList1 = {"1 blockList repeated BlockInfo"};
 const std::vector<std::string> kUserBlockList = {"1 userNo int64", "2 blockList repeated BlockInfo"};
 const std::vector<std::string> kGameMode = {"1 gameMode GameMode"};
@@ -25,14 +17,14 @@ const std::vector<std::string> kSkillReport = {"1 beforeBlockList repeated Block
                                                "5 isAdd bool",
                                                "6 characterCode int32"};
 
-TEST_F(MultiSchemaTest, Header) {
+TEST(MultiSchemaTest, Header) {
   ExpectHeader({"Multi.proto", {"Common.proto", "User.proto", "GameBase.proto", "Result.proto"}, {"ResultType"}});
   EXPECT_EQ(EnumValues(*FindFile("Multi.proto")->enum_type(0)),
             (std::vector<std::string>{"MULTI_RESULT_NONE=0", "MULTI_RESULT_KO_WIN=1", "MULTI_RESULT_WIN=2",
                                       "MULTI_RESULT_LOSE=3", "MULTI_RESULT_DRAWN=4"}));
 }
 
-TEST_F(MultiSchemaTest, MessagesInProtocolOrder) {
+TEST(MultiSchemaTest, MessagesInProtocolOrder) {
   const std::vector<MessageShape> expected = {
       {"MultiSkillInfo",
        {"1 characterSlot int32", "2 characterCode int32", "3 skillBaseData SkillBaseData",
@@ -123,7 +115,7 @@ TEST_F(MultiSchemaTest, MessagesInProtocolOrder) {
   ExpectMapEntry("MultiGameContinueRes1_2", "matchingUserMap", "MatchingUserMapEntry");
 }
 
-TEST_F(MultiSchemaTest, WireNames) {
+TEST(MultiSchemaTest, WireNames) {
   ExpectWireNames({
       {10, 0, "MultiSkillInfo"},
       {10, 4, "UserMatchingRes"},
@@ -133,7 +125,7 @@ TEST_F(MultiSchemaTest, WireNames) {
   });
 }
 
-TEST_F(MultiSchemaTest, GoldenEncodings) {
+TEST(MultiSchemaTest, GoldenEncodings) {
   const Golden cases[] = {
       // The tutorial opponent: the largest int64 as map key and user number (nine-byte varints).
       {"UserMatchingRes",
