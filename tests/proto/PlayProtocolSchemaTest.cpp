@@ -15,6 +15,7 @@
 #include "Shop.pb.h"
 #include "Single.pb.h"
 #include "proto/GameProtocolFiles.h"
+#include "proto/SchemaShape.h"
 
 using google::protobuf::Descriptor;
 using google::protobuf::DescriptorPool;
@@ -24,38 +25,12 @@ using google::protobuf::FileDescriptor;
 namespace tavor {
 namespace {
 
-constexpr const char* kPackage = "com.ostrum.brisa.kvend.common.model.protocol";
-
-// A type as the tables write it: the scalar keyword, or the message or enum
-// name without the package ("GameSkillSig.DrQuilloSkillState" when nested).
-std::string TypeName(const FieldDescriptor& field) {
-  std::string full;
-  if (field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
-    full = field.message_type()->full_name();
-  } else if (field.cpp_type() == FieldDescriptor::CPPTYPE_ENUM) {
-    full = field.enum_type()->full_name();
-  } else {
-    return field.type_name();
-  }
-  const std::string prefix = std::string(kPackage) + ".";
-  return full.rfind(prefix, 0) == 0 ? full.substr(prefix.size()) : full;
-}
-
-// "1 error ErrorCode; 2 items repeated ItemData; 3 owned map<int32,ItemData>".
+// "1 error ErrorCode; 2 items repeated ItemData; 3 owned map<int32, ItemData>".
 std::string DescribeFields(const Descriptor& message) {
   std::string out;
   for (int i = 0; i < message.field_count(); ++i) {
-    const FieldDescriptor& field = *message.field(i);
     if (!out.empty()) out += "; ";
-    out += std::to_string(field.number()) + " " + field.name() + " ";
-    if (field.is_map()) {
-      const Descriptor& entry = *field.message_type();
-      out += "map<" + TypeName(*entry.map_key()) + "," + TypeName(*entry.map_value()) + ">";
-    } else if (field.is_repeated()) {
-      out += "repeated " + TypeName(field);
-    } else {
-      out += TypeName(field);
-    }
+    out += schema_shape::DescribeField(*message.field(i));
   }
   return out;
 }
@@ -83,7 +58,7 @@ const FileTable kSingle{
         {"StageReadyRes",
          "1 error ErrorCode; 2 mapData bytes; 3 propertyData UserPropertyData; 4 itemUseList repeated UseItemData; "
          "5 itemBlockPositionList repeated Position; 6 randomBoxItem StageItemData; 7 failBonusItem StageItemData; "
-         "8 ownedItemMap map<int32,ItemData>; 9 numPlayed int32; 10 transactionIds repeated string"},
+         "8 ownedItemMap map<int32, ItemData>; 9 numPlayed int32; 10 transactionIds repeated string"},
         {"GameReadyMsg", ""},
         {"GameStartMsg", ""},
         {"GamePillSig", "1 gameEndType GameEndType; 2 pillCount int32; 3 blockInfo BlockInfo"},
@@ -110,7 +85,7 @@ const FileTable kSingle{
         {"GameResultLog",
          "1 logDb string; 2 userId string; 3 stageId int32; 4 star int32; 5 remainingSeconds int32; "
          "6 remainingCapsuleCount int32; 7 score int32; 8 maxCombo int32; 9 maxChain int32; "
-         "10 itemCodeList repeated ItemCode; 11 relayCount int32"},
+         "10 itemCodeList repeated ItemCode packed; 11 relayCount int32"},
         {"GameTimeSig", "1 remainingTime int32"},
         {"GameNewLineSig",
          "1 newLines repeated BlockInfo; 2 endLine bool; 3 newEdgeH repeated EdgeInfo; 4 newEdgeV repeated EdgeInfo"},
@@ -147,21 +122,21 @@ const FileTable kEvent{
         {"OnGoingEventSig", "1 eventInfos repeated EventInfo; 2 minOpenStageMainIndex int32"},
         {"OnGoingEventListReq", ""},
         {"EventProgressReq", "1 eventId int32"},
-        {"EventProgressRes", "1 eventId int32; 2 progress int32; 3 rewardReceivedMap map<int32,bool>"},
+        {"EventProgressRes", "1 eventId int32; 2 progress int32; 3 rewardReceivedMap map<int32, bool>"},
         {"EventProgressInfo",
-         "1 eventId int32; 2 progress int32; 3 rewardReceivedMap map<int32,bool>; 4 remainTimeToNextInSec int32"},
+         "1 eventId int32; 2 progress int32; 3 rewardReceivedMap map<int32, bool>; 4 remainTimeToNextInSec int32"},
         {"EventProgressSig", "1 eventInfos repeated EventProgressInfo"},
         {"ReceiveEventRewardReq", "1 eventId int32; 2 rewardCondition int32"},
         {"ReceiveEventRewardRes",
          "1 eventId int32; 2 rewardCondition int32; 3 error ErrorCode; 4 propertyData UserPropertyData"},
         {"EventScoutDataReq", ""},
         {"EventScoutDataRes",
-         "1 scoutBaseData map<int32,ScoutGroup>; 2 scoutProductBaseData map<int32,ScoutProduct>; "
+         "1 scoutBaseData map<int32, ScoutGroup>; 2 scoutProductBaseData map<int32, ScoutProduct>; "
          "3 dataCode DataCode"},
         {"EventStageInfo",
          "1 round int32; 2 mapGroupId int32; 3 missionCode int32; 4 badgeReward BadgeData; "
          "5 clearReward repeated ItemData; 6 rewardDataList repeated RewardData"},
-        {"EventStageProgressStateInfo", "1 eventId int32; 2 stageMap map<string,Stage>"},
+        {"EventStageProgressStateInfo", "1 eventId int32; 2 stageMap map<string, Stage>"},
         {"GetEventStageInfoReq", ""},
         {"GetEventStageInfoRes", "1 eventId int32; 2 eventStageInfo repeated EventStageInfo"},
         {"GetEventStageProgressSig", "1 eventStageProgressStateInfo EventStageProgressStateInfo"},
@@ -186,7 +161,7 @@ const FileTable kEvent{
         {"RichEventStageProgressRes",
          "1 error ErrorCode; 2 stageProgressInfo repeated RichEventStageProgressStateInfo"},
         {"RichEventStageProgressStateInfo",
-         "1 eventId int32; 2 stageMap map<string,Stage>; 3 lastClearedMapId string"},
+         "1 eventId int32; 2 stageMap map<string, Stage>; 3 lastClearedMapId string"},
         {"BuyRichEventAdmissionReq", "1 eventId int32"},
         {"BuyRichEventAdmissionRes", "1 error ErrorCode; 2 eventId int32; 3 propertyData UserPropertyData"},
         {"ReceiveDailyLoginBonusEventReq", ""},
@@ -267,15 +242,9 @@ class PlayProtocolSchemaTest : public ::testing::TestWithParam<const FileTable*>
 
 TEST_P(PlayProtocolSchemaTest, FileIdentityAndRegistration) {
   const FileTable& table = *GetParam();
-  const FileDescriptor* file = DescriptorPool::generated_pool()->FindFileByName(table.file);
+  schema_shape::ExpectHeader({table.file, table.imports, {}});
+  const FileDescriptor* file = schema_shape::FindFile(table.file);
   ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->package(), kPackage);
-  EXPECT_EQ(file->syntax(), FileDescriptor::SYNTAX_PROTO3);
-  std::vector<std::string> imports;
-  for (int i = 0; i < file->dependency_count(); ++i) imports.push_back(file->dependency(i)->name());
-  EXPECT_EQ(imports, table.imports);
-  EXPECT_EQ(file->enum_type_count(), 0);
-  EXPECT_EQ(file->service_count(), 0);
 
   EXPECT_EQ(GameProtocolFileId(table.file), table.id);
   ProtocolManager manager;
