@@ -110,25 +110,12 @@ TEST(MailboxSchemaTest, GoldenEncodings) {
 }
 
 TEST(MailboxSchemaTest, MailIdListsReadPackedOrUnpacked) {
-  struct Case {
-    const char* message;
-    Bytes packed;
-    Bytes unpacked;
+  const PackedGolden cases[] = {
+      {"ReceiveAllItemsReq", "mailIdList: [5, 7]", {0x0A, 0x02, 0x05, 0x07}, {0x08, 0x05, 0x08, 0x07}},
+      {"ReceiveAllItemsRes", "processedMailIdList: [5, 7]", {0x22, 0x02, 0x05, 0x07}, {0x20, 0x05, 0x20, 0x07}},
+      {"ReceiveAllItemsRes1_2", "processedMailIdList: [5, 7]", {0x2A, 0x02, 0x05, 0x07}, {0x28, 0x05, 0x28, 0x07}},
   };
-  const Case cases[] = {
-      {"ReceiveAllItemsReq", {0x0A, 0x02, 0x05, 0x07}, {0x08, 0x05, 0x08, 0x07}},
-      {"ReceiveAllItemsRes", {0x22, 0x02, 0x05, 0x07}, {0x20, 0x05, 0x20, 0x07}},
-      {"ReceiveAllItemsRes1_2", {0x2A, 0x02, 0x05, 0x07}, {0x28, 0x05, 0x28, 0x07}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    const auto fromPacked = NewMessage(c.message);
-    const auto fromUnpacked = NewMessage(c.message);
-    ASSERT_TRUE(ParseInto(*fromPacked, c.packed));
-    ASSERT_TRUE(ParseInto(*fromUnpacked, c.unpacked));
-    EXPECT_TRUE(MessageEquals(*fromPacked, *fromUnpacked));
-    EXPECT_EQ(EncodeMessage(*fromUnpacked), c.packed);
-  }
+  for (const PackedGolden& golden : cases) ExpectPackedGolden(golden);
 }
 
 // A length-delimited field: tag, one-byte length, body.

@@ -171,4 +171,15 @@ void ExpectGolden(const Golden& golden) {
   EXPECT_TRUE(MessageEquals(*decoded, *expected)) << decoded->ShortDebugString();
 }
 
+void ExpectPackedGolden(const PackedGolden& golden) {
+  ExpectGolden({golden.message, golden.text, golden.packed});
+  SCOPED_TRACE(std::string(golden.message) + " unpacked {" + golden.text + "}");
+  const std::unique_ptr<google::protobuf::Message> expected = FromText(golden.message, golden.text);
+  ASSERT_NE(expected, nullptr);
+  const std::unique_ptr<google::protobuf::Message> decoded = NewMessage(golden.message);
+  ASSERT_TRUE(ParseInto(*decoded, golden.unpacked));
+  EXPECT_TRUE(MessageEquals(*decoded, *expected)) << decoded->ShortDebugString();
+  EXPECT_EQ(EncodeMessage(*decoded), golden.packed);
+}
+
 }  // namespace tavor::schema_shape

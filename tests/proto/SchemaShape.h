@@ -80,6 +80,18 @@ struct Golden {
 // equal to the text.
 void ExpectGolden(const Golden& golden);
 
+// A golden case of a repeated number or enum field: the text's encoding is
+// exactly the packed bytes, and the unpacked bytes (one tag per value) decode
+// to the same message, which is written back packed.
+struct PackedGolden {
+  const char* message;  // name without the protocol package
+  const char* text;
+  Bytes packed;
+  Bytes unpacked;
+};
+
+void ExpectPackedGolden(const PackedGolden& golden);
+
 // A new, empty generated message of that name (without the package); null
 // when the type is not built.
 std::unique_ptr<google::protobuf::Message> NewMessage(const std::string& name);

@@ -345,12 +345,7 @@ TEST(UserSchemaTest, GoldenEncodings) {
 
 // Repeated numbers and enums are written packed and read both ways.
 TEST(UserSchemaTest, RepeatedNumbersArePackedAndReadUnpackedToo) {
-  const struct {
-    const char* message;
-    const char* text;
-    Bytes packed;
-    Bytes unpacked;
-  } cases[] = {
+  const PackedGolden cases[] = {
       // Tutorial ids 10061 and 10062: one field 1 of wire type 2 (tag 0x0A), or
       // two of wire type 0 (tag 0x08).
       {"CompleteTutorialReq", "tutorialEventIdList: [10061, 10062]", {0x0A, 0x04, 0xCD, 0x4E, 0xCE, 0x4E},
@@ -361,16 +356,7 @@ TEST(UserSchemaTest, RepeatedNumbersArePackedAndReadUnpackedToo) {
       {"NoticeSigRelay", "notiMsg: NOTI_USER_KICK", {0x12, 0x01, 0x0A}, {0x10, 0x0A}},
       {"OwnedCharactersData.costumList", "costumList: [0, 1]", {0x0A, 0x02, 0x00, 0x01}, {0x08, 0x00, 0x08, 0x01}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    ExpectGolden({c.message, c.text, c.packed});
-    const std::unique_ptr<google::protobuf::Message> expected = FromText(c.message, c.text);
-    ASSERT_NE(expected, nullptr);
-    const std::unique_ptr<google::protobuf::Message> decoded = NewMessage(c.message);
-    ASSERT_TRUE(ParseInto(*decoded, c.unpacked));
-    EXPECT_TRUE(MessageEquals(*decoded, *expected)) << decoded->ShortDebugString();
-    EXPECT_EQ(EncodeMessage(*decoded), c.packed);
-  }
+  for (const PackedGolden& golden : cases) ExpectPackedGolden(golden);
 
   // Both forms may come in one body; the values keep their order.
   const auto mixed = ParseMessage<pb::CompleteTutorialReq>(Bytes{0x0A, 0x01, 0x01, 0x08, 0x02, 0x0A, 0x01, 0x03});
