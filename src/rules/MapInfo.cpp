@@ -95,8 +95,8 @@ bool MapInfo::Block::IsHelpBlock() const { return blockType >= 120 && blockType 
 
 bool MapInfo::Block::IsHelpRandomBlock() const { return blockType >= 1006 && blockType <= 1104; }
 
-bool MapInfo::Block::IsBreakableBlockType() const {
-    switch (blockType) {
+bool MapInfo::Block::IsUnbreakableGimmickType(proto::BlockType type) {
+    switch (type) {
         case proto::BLOCK_TYPE_GIMMICK_WALL:
         case proto::BLOCK_TYPE_GIMMICK_ROCK:
         case proto::BLOCK_TYPE_GIMMICK_VIRUS_FLASK:
@@ -106,11 +106,14 @@ bool MapInfo::Block::IsBreakableBlockType() const {
         case proto::BLOCK_TYPE_GIMMICK_MISSION_DOOR:
         case proto::BLOCK_TYPE_GIMMICK_SOAP:
         case proto::BLOCK_TYPE_GIMMICK_THORN:
-        case proto::BLOCK_TYPE_SPECIAL_BIG_COIN:
-            return false;
-        default:
             return true;
+        default:
+            return false;
     }
+}
+
+bool MapInfo::Block::IsBreakableBlockType() const {
+    return !IsUnbreakableGimmickType(blockType) && blockType != proto::BLOCK_TYPE_SPECIAL_BIG_COIN;
 }
 
 bool MapInfo::Block::IsUnbreakableKindWithoutStatus() const {

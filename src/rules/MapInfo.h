@@ -95,6 +95,10 @@ public:
         bool IsVirus() const;
         bool IsHelpBlock() const;
         bool IsHelpRandomBlock() const;
+        // The gimmicks a hit never wears down (walls, rocks, flasks, ice
+        // cubes, mission keys and doors, soap, thorns): a hit only records them.
+        static bool IsUnbreakableGimmickType(proto::BlockType type);
+        // Any kind but those gimmicks and the big coin.
         bool IsBreakableBlockType() const;
         BREAKABLE_TYPE GetBreakableBlockStatus() const;
         bool IsBreakableBlock() const;

@@ -57,12 +57,7 @@ bool PuxGameBlock::IsWallBlock() const {
 
 bool PuxGameBlock::IsBreakableBlockType() const { return blockData.IsBreakableBlockType(); }
 
-BREAKABLE_TYPE PuxGameBlock::GetBreakableBlockStatus() const {
-    const auto status = blockData.TopStatus().status;
-    if (status == proto::BLOCK_STATUS_NONE) return BREAKABLE_TYPE::None;
-    if (status == proto::BLOCK_STATUS_LOCKED) return BREAKABLE_TYPE::NonBreakable;
-    return BREAKABLE_TYPE::Breakable;
-}
+BREAKABLE_TYPE PuxGameBlock::GetBreakableBlockStatus() const { return blockData.GetBreakableBlockStatus(); }
 
 bool PuxGameBlock::IsBreakableBlock() const { return blockData.IsBreakableBlock(); }
 bool PuxGameBlock::IsBreakableGimmickBlock() const { return blockData.IsBreakableGimmickBlock(); }
