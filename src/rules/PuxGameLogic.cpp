@@ -93,11 +93,10 @@ BlockPtr PuxGameLogic::NewPuxGameBlock(Point point, proto::BlockType type, proto
     block->SetUid(type, uid);
 
     if (IsBlockWithColor(type)) {
-        const bool virus = type == proto::BLOCK_TYPE_VIRUS || type == proto::BLOCK_TYPE_MOVE_VIRUS;
-        auto draw = [&] { return virus ? GetRandomVirusColor() : GetRandomColor(); };
-        if (block->blockData.colorType1 == proto::COLOR_TYPE_NONE) block->blockData.colorType1 = draw();
-        if (block->blockData.colorType1 == proto::COLOR_TYPE_RANDOM) block->blockData.colorType1 = draw();
-        if (block->blockData.colorType2 == proto::COLOR_TYPE_RANDOM) block->blockData.colorType2 = draw();
+        auto& d = block->blockData;
+        if (d.colorType1 == proto::COLOR_TYPE_NONE) d.colorType1 = DrawColorFor(type);
+        if (d.colorType1 == proto::COLOR_TYPE_RANDOM) d.colorType1 = DrawColorFor(type);
+        if (d.colorType2 == proto::COLOR_TYPE_RANDOM) d.colorType2 = DrawColorFor(type);
     }
 
     if (type == proto::BLOCK_TYPE_MOVE_VIRUS || type == proto::BLOCK_TYPE_GIMMICK_COIN_BRICK ||
@@ -143,6 +142,10 @@ proto::ColorType PuxGameLogic::GetRandomVirusColor() {
     return GetRandomColor();
 }
 
+proto::ColorType PuxGameLogic::DrawColorFor(proto::BlockType type) {
+    return IsVirusBlock(type) ? GetRandomVirusColor() : GetRandomColor();
+}
+
 void PuxGameLogic::SetAvailableColor(proto::ColorType color) {
     if (color == proto::COLOR_TYPE_NONE || color == proto::COLOR_TYPE_RAINBOW || color == proto::COLOR_TYPE_RANDOM) {
         return;
@@ -162,6 +165,15 @@ void PuxGameLogic::WriteCell(CellGrid& grid, Point cell, const BlockPtr& block, 
     c.myData = myData;
     c.linkData = linkData;
     c.color = color;
+}
+
+void PuxGameLogic::FillCells(CellGrid& grid, Point anchor, Point size, const BlockPtr& block, Point link,
+                             proto::ColorType color) {
+    for (std::int32_t x = anchor.x; x < anchor.x + std::max(size.x, 1); ++x) {
+        for (std::int32_t y = anchor.y; y < anchor.y + std::max(size.y, 1); ++y) {
+            WriteCell(grid, Point(x, y), block, 1, link, color);
+        }
+    }
 }
 
 void PuxGameLogic::SetFailIfNone() {
@@ -233,12 +245,7 @@ bool PuxGameLogic::AddCellData(const BlockPtr& block, ADDCELL_TYPE addCellType, 
             SetFailIfNone();
         }
     } else if (IsEmptyPos(&grid, m)) {
-        const Point size = data.size;
-        for (std::int32_t x = m.x; x < m.x + std::max(size.x, 1); ++x) {
-            for (std::int32_t y = m.y; y < m.y + std::max(size.y, 1); ++y) {
-                WriteCell(grid, Point(x, y), block, 1, m, data.colorType1);
-            }
-        }
+        FillCells(grid, m, data.size, block, m, data.colorType1);
         record.Add(*block, m, data.colorType1, inStartMap);
         if (data.blockType == proto::BLOCK_TYPE_GIMMICK_MISSION_LIGHT_BULB) _hooks->AddLockCoinBlock(*this, *block);
     } else {
@@ -307,18 +314,7 @@ void PuxGameLogic::EmptyCellData(proto::BlockType blockType, Point point) {
     if (!grid.Contains(point)) return;
     const BlockPtr b = grid.At(point).block;
 
-    auto clear = [&](Point anchor, Point size) {
-        for (std::int32_t x = anchor.x; x < anchor.x + std::max(size.x, 1); ++x) {
-            for (std::int32_t y = anchor.y; y < anchor.y + std::max(size.y, 1); ++y) {
-                if (!grid.Contains(x, y)) continue;
-                CellData& c = grid.At(x, y);
-                c.block.reset();
-                c.myData = 1;
-                c.linkData = point;
-                c.color = proto::COLOR_TYPE_NONE;
-            }
-        }
-    };
+    auto clear = [&](Point anchor, Point size) { FillCells(grid, anchor, size, nullptr, point, proto::COLOR_TYPE_NONE); };
 
     if (!b) {
         clear(point, Point(1, 1));

@@ -343,6 +343,9 @@ public:
     // HelmetOff, Dust and Cloud: statuses that let a hit through and go with
     // their block.
     static bool BreakBlockWithStatus(proto::BlockStatus status);
+    // No status, or one of those: the block acts as a bare one would (a
+    // thorn stays charged, a key or door still opens).
+    static bool IsUnhinderedStatus(proto::BlockStatus status);
     // Every number below Max, 0 to 19.
     static std::vector<proto::BlockStatus> GetAllStatus();
     static std::vector<proto::BlockStatus> GetBreakableStatus();
@@ -365,6 +368,9 @@ public:
     void SetRandomHelpBlock(const BlockPtr& block);
     void AddShell(const BlockPtr& gameBlock);
     void UpdateBigCoin(PuxUpdateBreak& updateBreak);
+    // Appends a Match record of its own with the big coins UpdateBigCoin
+    // frees; an empty one only when keepEmpty.
+    void AddFreedBigCoinRecord(bool keepEmpty);
     // ---- end match ----
     // ---- motion ----
     // Block motion and landing, the fixed step, pill spawn and colour draw,
@@ -534,8 +540,15 @@ private:
     void DrawCloudTimes(MapInfo::Block& data);
     void WriteCell(CellGrid& grid, Point cell, const BlockPtr& block, std::int32_t myData, Point linkData,
                    proto::ColorType color);
+    // Writes every cell of the footprint anchored at `anchor` (a side of 0
+    // counts as 1) as a one-cell entry of `block` linked to `link`.
+    void FillCells(CellGrid& grid, Point anchor, Point size, const BlockPtr& block, Point link,
+                   proto::ColorType color);
     void SetFailIfNone();
     void ApplyLandingEffects(const BlockPtr& block);
+    // A colour draw for a block of the kind: from the virus stock for
+    // viruses, else a play colour.
+    proto::ColorType DrawColorFor(proto::BlockType type);
 
     RulesServices _ownServices;
     PuxGameRuleHooks _ownHooks;

@@ -18,8 +18,6 @@ namespace {
 using BREAK = PuxUpdateBreak::BREAK_TYPE;
 using MOVE = PuxGameBlockState::MOVE_TYPE;
 
-bool IsVirusKind(proto::BlockType t) { return t == proto::BLOCK_TYPE_VIRUS || t == proto::BLOCK_TYPE_MOVE_VIRUS; }
-
 // A block is hit once per record: an entry with its id and current kind
 // stands for it (a pill's remaining half has another kind); on a skill
 // record the entry must also carry its current top status, so a skill may
@@ -37,16 +35,6 @@ const PuxUpdateBreak::Data* FirstEntryAt(const PuxUpdateBreak& record, Point cel
         if (d.point == cell) return &d;
     }
     return nullptr;
-}
-
-// Empties exactly one main-grid cell.
-void ClearOneCell(CellGrid& grid, Point cell) {
-    if (!grid.Contains(cell)) return;
-    CellData& c = grid.At(cell);
-    c.block.reset();
-    c.myData = 1;
-    c.linkData = cell;
-    c.color = proto::COLOR_TYPE_NONE;
 }
 
 }  // namespace
@@ -93,13 +81,7 @@ bool PuxGameLogic::OnBreak(std::int32_t x, std::int32_t y, bool checkGimmick, st
                 }
                 d.point = rest;
                 b->position = rest * PuxCalc::CELL_SIZE;
-                if (MainCellData.Contains(rest)) {
-                    CellData& c = MainCellData.At(rest);
-                    c.block = b;
-                    c.linkData = rest;
-                    c.myData = 1;
-                    c.color = d.colorType1;
-                }
+                WriteCell(MainCellData, rest, b, 1, rest, d.colorType1);
                 break;
             }
             case proto::BLOCK_TYPE_HELP_SHELL:
@@ -188,16 +170,9 @@ void PuxGameLogic::OnBreak_GimmicBlock(std::int32_t x, std::int32_t y, PuxUpdate
             if (d.hp <= 0) EmptyCellData(d.blockType, here);
         };
         const int t = static_cast<int>(d.blockType);
-        switch (d.blockType) {
-            case proto::BLOCK_TYPE_GIMMICK_WALL:
-            case proto::BLOCK_TYPE_GIMMICK_ROCK:
-            case proto::BLOCK_TYPE_GIMMICK_VIRUS_FLASK:
-            case proto::BLOCK_TYPE_GIMMICK_GIMMICK_FLASK:
-            case proto::BLOCK_TYPE_GIMMICK_ICE_CUBE:
-            case proto::BLOCK_TYPE_GIMMICK_MISSION_KEY:
-            case proto::BLOCK_TYPE_GIMMICK_MISSION_DOOR:
-            case proto::BLOCK_TYPE_GIMMICK_SOAP:
-            case proto::BLOCK_TYPE_GIMMICK_THORN:
+        switch (MapInfo::Block::IsUnbreakableGimmickType(d.blockType) ? proto::BLOCK_TYPE_NONE : d.blockType) {
+            case proto::BLOCK_TYPE_NONE:
+                // A hit only records the gimmicks it never wears down.
                 record();
                 break;
             case proto::BLOCK_TYPE_GIMMICK_BRICK:
@@ -363,7 +338,7 @@ bool PuxGameLogic::CheckRectBreak(const PuxMatchRect& rect, Point point, std::in
         const auto kind = before ? before->Type() : proto::BLOCK_TYPE_NONE;
         if (!OnBreak(x, y, true, chainID, updateBreak, true)) return;
         broken.emplace_back(x, y);
-        if (IsVirusKind(kind)) gameChain.AddVirus(chainID);
+        if (IsVirusBlock(kind)) gameChain.AddVirus(chainID);
         SetMoveBlockChainID(chainID);
     };
 
@@ -514,7 +489,7 @@ void PuxGameLogic::BreakAllBlock() {
             destroy(*b);
             // Exactly this cell: a block already of kind None would make the
             // footprint rules clear some other cell (a pill's other half).
-            ClearOneCell(MainCellData, Point(x, y));
+            WriteCell(MainCellData, Point(x, y), nullptr, 1, Point(x, y), proto::COLOR_TYPE_NONE);
         }
     }
     if (dragBlock) {
@@ -533,7 +508,7 @@ void PuxGameLogic::OnBreak_StageClear() {
     for (const auto& b : used) {
         if (!b) continue;
         const auto t = b->Type();
-        if (!IsVirusKind(t) && !IsPillBlock(t)) continue;
+        if (!IsVirusBlock(t) && !IsPillBlock(t)) continue;
         if (t == proto::BLOCK_TYPE_PILL_TWO) b->blockData.blockType = proto::BLOCK_TYPE_PILL_ONE;
         b->blockData.ClearStatus();
         b->blockData.hp = 0;
@@ -543,7 +518,7 @@ void PuxGameLogic::OnBreak_StageClear() {
     for (std::int32_t x = 0; x < MainCellData.Width(); ++x) {
         for (std::int32_t y = 0; y < MainCellData.Height(); ++y) {
             const BlockPtr& b = MainCellData.At(x, y).block;
-            if (!b || !IsVirusKind(b->Type())) continue;
+            if (!b || !IsVirusBlock(b->Type())) continue;
             b->blockData.ClearStatus();
             b->blockData.hp = 0;
             single(*b);
@@ -551,13 +526,13 @@ void PuxGameLogic::OnBreak_StageClear() {
     }
     if (dragBlock) {
         const auto t = dragBlock->Type();
-        if (IsVirusKind(t)) {
+        if (IsVirusBlock(t)) {
             dragBlock->blockData.ClearStatus();
             dragBlock->blockData.hp = 0;
         } else if (t == proto::BLOCK_TYPE_PILL_TWO) {
             dragBlock->blockData.blockType = proto::BLOCK_TYPE_PILL_ONE;
         }
-        if (IsVirusKind(t) || IsPillBlock(t)) single(*dragBlock);
+        if (IsVirusBlock(t) || IsPillBlock(t)) single(*dragBlock);
         dragBlock.reset();
     }
 }

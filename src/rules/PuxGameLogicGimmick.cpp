@@ -23,12 +23,6 @@ using BREAK = PuxUpdateBreak::BREAK_TYPE;
 
 constexpr float kGimmickBreakCheckSeconds = 0.5f;
 
-// Statuses that do not hold a key or a door back.
-bool IsLenientStatus(proto::BlockStatus s) {
-    return s == proto::BLOCK_STATUS_NONE || s == proto::BLOCK_STATUS_HELMET_OFF || s == proto::BLOCK_STATUS_DUST ||
-           s == proto::BLOCK_STATUS_CLOUD;
-}
-
 bool HasEntryWithId(const PuxUpdateBreak& record, std::int32_t id) {
     return std::any_of(record.data.begin(), record.data.end(),
                        [&](const PuxUpdateBreak::Data& d) { return d.id == id; });
@@ -243,7 +237,7 @@ void PuxGameLogic::DestroyShell(const BlockPtr& shell) {
 void PuxGameLogic::UpdateMissionKey(PuxGameBlock& block) {
     const auto type = block.Type();
     if (type != proto::BLOCK_TYPE_GIMMICK_MISSION_KEY && type != proto::BLOCK_TYPE_GIMMICK_MISSION_DOOR) return;
-    if (!IsLenientStatus(block.blockData.TopStatus().status)) return;
+    if (!IsUnhinderedStatus(block.blockData.TopStatus().status)) return;
     const bool isKey = type == proto::BLOCK_TYPE_GIMMICK_MISSION_KEY;
     const Point main = block.blockData.point;
     // A key opens only the door directly above it.
@@ -253,11 +247,11 @@ void PuxGameLogic::UpdateMissionKey(PuxGameBlock& block) {
     const BlockPtr key = MainCellData.At(keyCell).block;
     const BlockPtr door = MainCellData.At(doorCell).block;
     if (!key || key->Type() != proto::BLOCK_TYPE_GIMMICK_MISSION_KEY ||
-        !IsLenientStatus(key->blockData.TopStatus().status)) {
+        !IsUnhinderedStatus(key->blockData.TopStatus().status)) {
         return;
     }
     if (!door || door->Type() != proto::BLOCK_TYPE_GIMMICK_MISSION_DOOR ||
-        !IsLenientStatus(door->blockData.TopStatus().status)) {
+        !IsUnhinderedStatus(door->blockData.TopStatus().status)) {
         return;
     }
 
@@ -342,6 +336,12 @@ void PuxGameLogic::UpdateBigCoin(PuxUpdateBreak& updateBreak) {
         EmptyCellData(proto::BLOCK_TYPE_SPECIAL_BIG_COIN, at);
         listBigCoin.erase(listBigCoin.begin() + static_cast<std::ptrdiff_t>(i));
     }
+}
+
+void PuxGameLogic::AddFreedBigCoinRecord(bool keepEmpty) {
+    auto record = updateResult.Make<PuxUpdateBreak>(BREAK::Match);
+    UpdateBigCoin(*record);
+    if (keepEmpty || !record->data.empty() || !record->edgeData.empty()) updateResult.Add(record);
 }
 
 }  // namespace tavor

@@ -19,8 +19,6 @@ bool HidesColour(proto::BlockStatus s) {
     return s == proto::BLOCK_STATUS_VIRUS_BRICK || s == proto::BLOCK_STATUS_HELMET || s == proto::BLOCK_STATUS_BOX;
 }
 
-bool IsVirusKind(proto::BlockType t) { return t == proto::BLOCK_TYPE_VIRUS || t == proto::BLOCK_TYPE_MOVE_VIRUS; }
-
 // The colours of the main and of the other cell of a two-cell pill.
 std::pair<proto::ColorType, proto::ColorType> PillHalfColours(const PuxGameBlock& b) {
     const auto& d = b.blockData;
@@ -89,11 +87,7 @@ bool PuxGameLogic::IsActiveGimmickThorn(Point point, DIRECTION_TYPE dir) const {
     if (!MainCellData.Contains(point)) return false;
     const PuxGameBlock* b = MainCellData.At(point).block.get();
     if (!b || b->Type() != proto::BLOCK_TYPE_GIMMICK_THORN) return false;
-    const auto top = b->blockData.TopStatus().status;
-    if (top != proto::BLOCK_STATUS_NONE && top != proto::BLOCK_STATUS_HELMET_OFF && top != proto::BLOCK_STATUS_DUST &&
-        top != proto::BLOCK_STATUS_CLOUD) {
-        return false;
-    }
+    if (!IsUnhinderedStatus(b->blockData.TopStatus().status)) return false;
     if (b->blockValue < b->blockData.hp) return false;
     return (b->blockData.attribute & static_cast<std::int32_t>(dir)) != 0;
 }
@@ -285,7 +279,7 @@ bool PuxGameLogic::CheckBreak(PuxGameBlock& gameBlock) {
 
     if (!rec.data.empty()) {
         const bool virus =
-            std::any_of(rec.data.begin(), rec.data.end(), [](const auto& d) { return IsVirusKind(d.blockType); });
+            std::any_of(rec.data.begin(), rec.data.end(), [](const auto& d) { return IsVirusBlock(d.blockType); });
         if (virus) {
             gameChain.AddChain(gameBlock.chainID);
             rec.chainCount = gameChain.GetChainCount(gameBlock.chainID);

@@ -6,7 +6,6 @@
 
 #include "rules/PuxCalc.h"
 #include "rules/PuxGameLogic.h"
-#include "rules/PuxUpdateBreak.h"
 
 namespace tavor {
 
@@ -71,9 +70,7 @@ void PuxGameLogic::OnFixedUpdate(float dt) {
                     const CellGrid& grid = GetCellData(listUseBlock[i]->Type());
                     if (grid.Contains(m) && !grid.At(m).block) {
                         // The block left a cell: a big coin may now show.
-                        auto record = updateResult.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
-                        UpdateBigCoin(*record);
-                        updateResult.Add(record);
+                        AddFreedBigCoinRecord(true);
                     }
                 }
             }
@@ -100,9 +97,7 @@ void PuxGameLogic::OnFixedUpdate(float dt) {
 
     checkHiddenCoinTimer += dt;
     if (checkHiddenCoinTimer >= kHiddenCoinCheckSeconds) {
-        auto record = updateResult.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
-        UpdateBigCoin(*record);
-        if (!record->data.empty() || !record->edgeData.empty()) updateResult.Add(record);
+        AddFreedBigCoinRecord(false);
         checkHiddenCoinTimer = 0.0f;
     }
 }

@@ -36,17 +36,8 @@ void PuxGameLogic::MoveCellData(Point movePoint, const BlockPtr& block, PuxUpdat
     EmptyCellData(block->Type(), from);
     block->blockData.point = movePoint;
     block->SetCell(movePoint);
-    const Point size(std::max(block->blockData.size.x, 1), std::max(block->blockData.size.y, 1));
-    for (std::int32_t x = movePoint.x; x < movePoint.x + size.x; ++x) {
-        for (std::int32_t y = movePoint.y; y < movePoint.y + size.y; ++y) {
-            WriteCell(grid, Point(x, y), block, 1, movePoint, block->blockData.colorType1);
-        }
-    }
-    if (updateBigCoin) {
-        auto record = updateResult.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
-        UpdateBigCoin(*record);
-        if (!record->data.empty() || !record->edgeData.empty()) updateResult.Add(record);
-    }
+    FillCells(grid, movePoint, block->blockData.size, block, movePoint, block->blockData.colorType1);
+    if (updateBigCoin) AddFreedBigCoinRecord(false);
 }
 
 void PuxGameLogic::RegenEdgeData(EdgeGrid& edgeData, std::int32_t line, std::vector<std::int32_t>& destroyEdge,
@@ -84,9 +75,6 @@ void PuxGameLogic::OnGameNewLineSig(const BlockList& blockList, const std::vecto
 
     auto moveRecord = updateResult.Make<PuxUpdateMoveBlock>();
     auto addRecord = updateResult.Make<PuxUpdateAddCell>();
-    auto fail = [this] {
-        if (updateResult.gameEndType == proto::GAME_END_TYPE_NONE) updateResult.gameEndType = proto::GAME_END_TYPE_FAIL;
-    };
 
     for (auto& coin : listBigCoin) coin.position.y -= lines;
     for (auto& group : listLockCoinData) {
@@ -118,7 +106,7 @@ void PuxGameLogic::OnGameNewLineSig(const BlockList& blockList, const std::vecto
 
                 if (!flat && !standing) {
                     if (want < 0) {
-                        fail();
+                        SetFailIfNone();
                         MoveCellData(Point(x, -1), b, *moveRecord, CT::RegenCell, false);
                         continue;
                     }
@@ -146,7 +134,7 @@ void PuxGameLogic::OnGameNewLineSig(const BlockList& blockList, const std::vecto
                     b->position.y = placePos(want);
                     EmptyCellData(b->Type(), Point(x, y));
                     EmptyCellData(b->Type(), second);
-                    fail();
+                    SetFailIfNone();
                     continue;
                 }
                 auto free = [&](std::int32_t r) {
@@ -205,9 +193,8 @@ void PuxGameLogic::OnGameNewLineSig(const BlockList& blockList, const std::vecto
         block->SetCell(Point(x, row));
         block->blockData.point = Point(x, row);
         auto& data = block->blockData;
-        const bool virus = data.blockType == proto::BLOCK_TYPE_VIRUS || data.blockType == proto::BLOCK_TYPE_MOVE_VIRUS;
-        if (data.colorType1 == proto::COLOR_TYPE_RANDOM) data.colorType1 = virus ? GetRandomVirusColor() : GetRandomColor();
-        if (data.colorType2 == proto::COLOR_TYPE_RANDOM) data.colorType2 = virus ? GetRandomVirusColor() : GetRandomColor();
+        if (data.colorType1 == proto::COLOR_TYPE_RANDOM) data.colorType1 = DrawColorFor(data.blockType);
+        if (data.colorType2 == proto::COLOR_TYPE_RANDOM) data.colorType2 = DrawColorFor(data.blockType);
         const auto& top = data.TopStatus();
         if (top.status == proto::BLOCK_STATUS_LOCKED) {
             const bool listed = std::any_of(listAllGimmickLock.begin(), listAllGimmickLock.end(), [&](const BlockPtr& l) {
@@ -249,11 +236,7 @@ void PuxGameLogic::OnGameNewLineSig(const BlockList& blockList, const std::vecto
         listBigCoin.push_back(entry);
         listRegenBigCoin.erase(listRegenBigCoin.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    {
-        auto record = updateResult.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
-        UpdateBigCoin(*record);
-        if (!record->data.empty() || !record->edgeData.empty()) updateResult.Add(record);
-    }
+    AddFreedBigCoinRecord(false);
     for (std::size_t i = 0; i < listRegenAsteroid.size();) {
         auto& entry = listRegenAsteroid[i];
         const std::int32_t oldY = entry.position.y;

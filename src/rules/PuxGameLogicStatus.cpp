@@ -84,6 +84,10 @@ bool PuxGameLogic::BreakBlockWithStatus(proto::BlockStatus status) {
            status == proto::BLOCK_STATUS_CLOUD;
 }
 
+bool PuxGameLogic::IsUnhinderedStatus(proto::BlockStatus status) {
+    return status == proto::BLOCK_STATUS_NONE || BreakBlockWithStatus(status);
+}
+
 std::vector<proto::BlockStatus> PuxGameLogic::GetAllStatus() {
     std::vector<proto::BlockStatus> all;
     for (std::int32_t s = 0; s < proto::BLOCK_STATUS_MAX; ++s) all.push_back(static_cast<proto::BlockStatus>(s));

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "rules/PuxGameLogic.h"
-#include "rules/PuxUpdateBreak.h"
 #include "rules/PuxUpdateChangeBlock.h"
 #include "rules/PuxUpdateMoveBlock.h"
 
@@ -323,18 +322,11 @@ void PuxGameLogic::ChangeBlock(Point point, const BlockPtr& block, PuxUpdateChan
     if (!old) return;
 
     EmptyCellData(old->Type(), point);
-    CellData& cell = grid.At(point);
-    cell.block = block;
-    cell.color = block->blockData.colorType1;
-    cell.linkData = point;
-    cell.myData = 1;
+    WriteCell(grid, point, block, 1, point, block->blockData.colorType1);
     RemoveBlockDataList(old);
     AddBlockDataList(block);
     updateChange.Add(*block);
-
-    auto updateBreak = updateResult.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
-    UpdateBigCoin(*updateBreak);
-    updateResult.Add(updateBreak);
+    AddFreedBigCoinRecord(true);
 }
 
 BlockPtr PuxGameLogic::NewPuxGameBlock_FromSkill(Point point, proto::BlockType type, proto::ColorType color1,
