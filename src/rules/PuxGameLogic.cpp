@@ -191,28 +191,51 @@ bool PuxGameLogic::AddCellData(const BlockPtr& block, ADDCELL_TYPE addCellType, 
         block->blockState.MoveType(PuxGameBlockState::MOVE_TYPE::STOP);
         return false;
     }
-
     // A landing into cells another block holds registers nothing: the block
     // is neither listed nor stopped while it sits in no cell, and the play
     // ends (Fail).
-    {
-        const bool free = block->IsHorizontalPill() ? IsEmptyPos(&grid, m) && IsEmptyPos(&grid, m + Point(1, 0))
-                          : block->IsUprightPill()
-                              ? IsEmptyPos(&grid, m) && (m.y == 0 || IsEmptyPos(&grid, m + Point(0, -1)))
-                              : IsEmptyPos(&grid, m);
-        if (!free) {
-            SetFailIfNone();
-            return false;
-        }
+    if (!HasRoomAt(grid, *block, m)) {
+        SetFailIfNone();
+        return false;
     }
 
     block->blockData.point = m;
     AddBlockDataList(block);
+    WriteBlockCells(grid, block, m, addCellType == ADDCELL_TYPE::BLOCK_IN_STARTMAP, record);
 
-    const bool inStartMap = addCellType == ADDCELL_TYPE::BLOCK_IN_STARTMAP;
+    if (addCellType == ADDCELL_TYPE::BLOCK_DROP || addCellType == ADDCELL_TYPE::BLOCK_OVERLAP) {
+        if (!_hooks->CheckBreak(*this, *block)) ApplyLandingEffects(block);
+    }
+
+    block->blockState.MoveType(PuxGameBlockState::MOVE_TYPE::STOP);
+    block->newBlock = false;
+    const auto type = block->blockData.blockType;
+    if (type == proto::BLOCK_TYPE_GIMMICK_MISSION_KEY || type == proto::BLOCK_TYPE_GIMMICK_MISSION_DOOR) {
+        _hooks->UpdateMissionKey(*this, *block);
+    }
+    if (!_services->OnTutorial() && block->blockData.blockType == proto::BLOCK_TYPE_HELP_MUSHROOM) {
+        _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SPAWN_MUSHROOM, true, m);
+    }
+    return true;
+}
+
+bool PuxGameLogic::HasRoomAt(const CellGrid& grid, const PuxGameBlock& block, Point m) {
+    // An upright pill in row 0 has its second half still outside the board.
+    if (block.IsHorizontalPill()) return IsEmptyPos(&grid, m) && IsEmptyPos(&grid, m + Point(1, 0));
+    if (block.IsUprightPill()) return IsEmptyPos(&grid, m) && (m.y == 0 || IsEmptyPos(&grid, m + Point(0, -1)));
+    return IsEmptyPos(&grid, m);
+}
+
+void PuxGameLogic::WriteBlockCells(CellGrid& grid, const BlockPtr& block, Point m, bool inStartMap,
+                                   PuxUpdateAddCell& record) {
     const auto& data = block->blockData;
-    const bool firstInMain =
-        data.rotType == proto::ROTATION_TYPE_0 || data.rotType == proto::ROTATION_TYPE_90;
+    if (!block->IsHorizontalPill() && !block->IsUprightPill()) {
+        FillCells(grid, m, data.size, block, m, data.colorType1);
+        record.Add(*block, m, data.colorType1, inStartMap);
+        if (data.blockType == proto::BLOCK_TYPE_GIMMICK_MISSION_LIGHT_BULB) _hooks->AddLockCoinBlock(*this, *block);
+        return;
+    }
+    const bool firstInMain = data.rotType == proto::ROTATION_TYPE_0 || data.rotType == proto::ROTATION_TYPE_90;
     const proto::ColorType mainColor = firstInMain ? data.colorType1 : data.colorType2;
     const proto::ColorType otherColor = firstInMain ? data.colorType2 : data.colorType1;
     const std::int32_t mainMy = firstInMain ? 1 : 2;
@@ -221,51 +244,9 @@ bool PuxGameLogic::AddCellData(const BlockPtr& block, ADDCELL_TYPE addCellType, 
         WriteCell(grid, cell, block, my, link, color);
         record.Add(*block, cell, color, inStartMap);
     };
-
-    if (block->IsHorizontalPill()) {
-        const Point r = m + Point(1, 0);
-        if (IsEmptyPos(&grid, m) && IsEmptyPos(&grid, r)) {
-            write(m, mainMy, r, mainColor);
-            write(r, otherMy, m, otherColor);
-        } else {
-            SetFailIfNone();
-        }
-    } else if (block->IsUprightPill()) {
-        const Point low = m + Point(0, -1);
-        if (m.y == 0) {
-            if (IsEmptyPos(&grid, m)) {
-                write(m, mainMy, low, mainColor);
-            } else {
-                SetFailIfNone();
-            }
-        } else if (IsEmptyPos(&grid, m) && IsEmptyPos(&grid, low)) {
-            write(m, mainMy, low, mainColor);
-            write(low, otherMy, m, otherColor);
-        } else {
-            SetFailIfNone();
-        }
-    } else if (IsEmptyPos(&grid, m)) {
-        FillCells(grid, m, data.size, block, m, data.colorType1);
-        record.Add(*block, m, data.colorType1, inStartMap);
-        if (data.blockType == proto::BLOCK_TYPE_GIMMICK_MISSION_LIGHT_BULB) _hooks->AddLockCoinBlock(*this, *block);
-    } else {
-        SetFailIfNone();
-    }
-
-    if (addCellType == ADDCELL_TYPE::BLOCK_DROP || addCellType == ADDCELL_TYPE::BLOCK_OVERLAP) {
-        if (!_hooks->CheckBreak(*this, *block)) ApplyLandingEffects(block);
-    }
-
-    block->blockState.MoveType(PuxGameBlockState::MOVE_TYPE::STOP);
-    block->newBlock = false;
-    if (data.blockType == proto::BLOCK_TYPE_GIMMICK_MISSION_KEY ||
-        data.blockType == proto::BLOCK_TYPE_GIMMICK_MISSION_DOOR) {
-        _hooks->UpdateMissionKey(*this, *block);
-    }
-    if (!_services->OnTutorial() && data.blockType == proto::BLOCK_TYPE_HELP_MUSHROOM) {
-        _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SPAWN_MUSHROOM, true, m);
-    }
-    return true;
+    const Point other = block->IsHorizontalPill() ? m + Point(1, 0) : m + Point(0, -1);
+    write(m, mainMy, other, mainColor);
+    if (block->IsHorizontalPill() || m.y != 0) write(other, otherMy, m, otherColor);
 }
 
 void PuxGameLogic::ApplyLandingEffects(const BlockPtr& block) {

@@ -545,10 +545,91 @@ private:
     void FillCells(CellGrid& grid, Point anchor, Point size, const BlockPtr& block, Point link,
                    proto::ColorType color);
     void SetFailIfNone();
+    // Steps of a registration (AddCellData): whether every cell the block
+    // takes at main cell m is empty, and the writes with their entries.
+    static bool HasRoomAt(const CellGrid& grid, const PuxGameBlock& block, Point m);
+    void WriteBlockCells(CellGrid& grid, const BlockPtr& block, Point m, bool inStartMap, PuxUpdateAddCell& record);
     void ApplyLandingEffects(const BlockPtr& block);
     // A colour draw for a block of the kind: from the virus stock for
     // viruses, else a play colour.
     proto::ColorType DrawColorFor(proto::BlockType type);
+
+    // Steps of a new line (OnGameNewLineSig). The big coins, light-bulb
+    // groups and travelling shells move down with the board.
+    void ShiftRememberedPositions(std::int32_t lines);
+    void ShiftCellsForNewLines(CellGrid& grid, const BlockList& blockList, std::int32_t lines,
+                               PuxUpdateMoveBlock& moveRecord);
+    // A block that is not a two-cell pill, at its main cell `at`, towards
+    // row `want` (below 0: pushed off, the play fails).
+    void ShiftBlockDown(CellGrid& grid, const BlockPtr& b, Point at, std::int32_t want,
+                        PuxUpdateMoveBlock& moveRecord);
+    // A two-cell pill moves both its cells itself.
+    void ShiftTwoCellPillDown(CellGrid& grid, const BlockPtr& b, Point at, std::int32_t want,
+                              PuxUpdateMoveBlock& moveRecord);
+    // Both edge grids, with a Destroy record for each edge pushed off.
+    void ShiftEdgesForNewLines(std::int32_t lines);
+    void PlaceIncomingBlocks(const BlockList& blockList, std::int32_t lines, PuxUpdateAddCell& record);
+    // The row a block of incoming line `line` enters in column x: counted
+    // from the highest row that holds no wall; a wall enters the top row.
+    std::int32_t IncomingRow(std::int32_t x, std::int32_t line, bool wall) const;
+    // An incoming Locked status comes off when no lock gimmick of its colour
+    // is listed.
+    void DropLockWithoutGimmick(MapInfo::Block& data);
+    // A reserve big coin or asteroid registered at its entry; none when the
+    // registration was refused.
+    BlockPtr PlaceReserveObject(const MapInfo::OutsizeData& entry, proto::BlockType type);
+    void BringInReserveObjects(std::int32_t lines);
+
+    // Steps of the match check (CheckBreak), each true when it hit anything.
+    bool CheckBreakOnePill(PuxGameBlock& gameBlock, PuxUpdateBreak& updateBreak);
+    // Also sets the tutorial conditions of the one-cell pill a break left.
+    bool CheckBreakTwoPill(PuxGameBlock& gameBlock, PuxUpdateBreak& updateBreak, bool onTutorial);
+    // Viruses, bubbles, locks and help blocks: no run through a hidden
+    // colour or a locked block.
+    bool CheckBreakColorBlock(PuxGameBlock& gameBlock, PuxUpdateBreak& updateBreak);
+    // Breaks every rectangle (all searched before the first breaks), the
+    // landing block's chain id taking the new chain.
+    bool BreakRuns(const std::vector<PuxMatchRect>& rects, Point at, PuxGameBlock& gameBlock,
+                   PuxUpdateBreak& updateBreak);
+    // One search per play colour, each rectangle passed to adjust(rect, colour).
+    template <class Adjust>
+    std::vector<PuxMatchRect> FindSameColorPerPlayColor(Point at, proto::BlockType kind, Adjust adjust) const;
+    // The runs of one colour; of every play colour for Rainbow.
+    std::vector<PuxMatchRect> FindRunsOfColor(Point at, proto::BlockType kind, proto::ColorType colour) const;
+    void SetOnePillConditions(const PuxGameBlock& pill);
+    // Appends the landing's match record: chain counted when a virus broke,
+    // one combo step.
+    void AddMatchRecord(const PuxGameBlock& gameBlock, const std::shared_ptr<PuxUpdateBreak>& record);
+    void SetBreakOnlyPillCondition(const PuxUpdateBreak& updateBreak);
+
+    // Steps of one hit (OnBreak). The kind's answer to a hit the statuses let
+    // through; adjacentColor becomes the colour of a pill's second half when
+    // that half is hit. `cell` is the hit cell as it was before the hit.
+    void HitBlockByKind(const CellData& cell, Point here, std::int32_t chainID, bool checkShell,
+                        PuxUpdateBreak& updateBreak, proto::ColorType& adjacentColor);
+    // One half of a two-cell pill goes; the other stays as a one-cell pill.
+    void SplitHitPill(const CellData& cell, Point here, std::int32_t chainID, PuxUpdateBreak& updateBreak,
+                      proto::ColorType& adjacentColor);
+    // A block the hit finished: big coins checked, out of the lists, kind None.
+    void RetireHitBlock(const BlockPtr& b, PuxUpdateBreak& updateBreak);
+    // A match hit reaches the adjacency gimmicks of its cell and of the four
+    // cells beside it, and the chain edges on the cell's four sides.
+    void SpreadBreakAround(const PuxGameBlock& b, Point here, proto::ColorType adjacentColor,
+                           PuxUpdateBreak& updateBreak);
+
+    // Steps of a gimmick hit (OnBreak_GimmicBlock). The kind's answer; false
+    // when the hit passes the gimmick by altogether (ColorBrickLinesUp).
+    bool HitGimmickByKind(const BlockPtr& b, Point here, proto::ColorType adjacentColor,
+                          PuxUpdateBreak& updateBreak);
+    // A worn-out coin brick becomes a rock (hp 1), shown by a change record.
+    void TurnCoinBrickIntoRock(const BlockPtr& b);
+    // Only a bulb of the lit group can break: takes it out of the group,
+    // false when it is not in it.
+    bool TakeFromLitLightBulbGroup(const PuxGameBlock& bulb);
+    // A Rainbow match hits a colour brick only when the brick's colour lines
+    // up (IsMatchedColor) with the pill that broke beside it.
+    bool ColorBrickLinesUp(Point here, proto::ColorType brickColor, proto::ColorType adjacentColor,
+                           const PuxUpdateBreak& updateBreak) const;
 
     RulesServices _ownServices;
     PuxGameRuleHooks _ownHooks;

@@ -46,103 +46,122 @@ bool PuxGameLogic::OnBreak(std::int32_t x, std::int32_t y, bool checkGimmick, st
     if (!MainCellData.Contains(x, y)) return false;
     const Point here(x, y);
     // Held by value: the hit may empty the cell.
-    const BlockPtr b = MainCellData.At(here).block;
+    const CellData cell = MainCellData.At(here);
+    const BlockPtr& b = cell.block;
     if (!b || b->Type() == proto::BLOCK_TYPE_NONE) return false;
-    const Point link = MainCellData.At(here).linkData;
-    const std::int32_t myData = MainCellData.At(here).myData;
     proto::ColorType adjacentColor = b->blockData.colorType1;
     if (HasEntryFor(updateBreak, *b)) return false;
 
     UpdateDust(here);
     if (OnBreakStatus(b, updateBreak)) {
+        HitBlockByKind(cell, here, chainID, checkShell, updateBreak, adjacentColor);
         auto& d = b->blockData;
-        const auto record = [&](bool firstData = true) { updateBreak.data.emplace_back(*b, firstData); };
-        switch (d.blockType) {
-            case proto::BLOCK_TYPE_PILL_TWO: {
-                if (myData == 1) {
-                    record(true);
-                    d.colorType1 = d.colorType2;
-                } else {
-                    adjacentColor = d.colorType2;
-                    record(false);
-                }
-                EmptyCellData(d.blockType, here);
-                // The other half stays as a one-cell pill where it lies; a
-                // half still outside the board takes the emptied row 0 and
-                // checks for matches shortly after.
-                Point rest = link;
-                d.blockType = proto::BLOCK_TYPE_PILL_ONE;
-                d.hp = 1;
-                b->chainID = chainID;
-                b->blockState.MoveType(MOVE::STOP);
-                if (rest.y < 0) {
-                    rest = Point(rest.x, 0);
-                    b->SetAutoBreakCheckTimer(0.5f);
-                }
-                d.point = rest;
-                b->position = rest * PuxCalc::CELL_SIZE;
-                WriteCell(MainCellData, rest, b, 1, rest, d.colorType1);
-                break;
-            }
-            case proto::BLOCK_TYPE_HELP_SHELL:
-                if (checkShell) {
-                    record();
-                    --d.hp;
-                    if (d.hp < 1) AddShell(b);
-                }
-                break;
-            case proto::BLOCK_TYPE_GIMMICK_LOCK:
-                record();
-                RemoveGimmickLockBlock(b);
-                EmptyCellData(d.blockType, here);
-                --d.hp;
-                break;
-            case proto::BLOCK_TYPE_MOVE_VIRUS:
-                // Its object empties the cell when it plays its break.
-                record();
-                --d.hp;
-                break;
-            case proto::BLOCK_TYPE_HELP_BONUS_COUNT_BOX:
-                record();
-                EmptyCellData(d.blockType, here);
-                break;
-            default:
-                // Adjacency gimmicks break only through OnBreak_GimmicBlock.
-                if (!b->IsBreakableByBreakingOfAdjacentBlocks() && b->IsBreakableBlock()) {
-                    record();
-                    --d.hp;
-                    if (d.hp < 1) EmptyCellData(d.blockType, here);
-                }
-                break;
-        }
-
-        if (d.hp < 1 || d.blockType == proto::BLOCK_TYPE_HELP_BONUS_COUNT_BOX) {
-            UpdateBigCoin(updateBreak);
-            if (!_services->OnTutorial() && d.blockType == proto::BLOCK_TYPE_PILL_ONE) {
-                _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_BREAK_ONE_PILL, true,
-                                                b->GetCurMainCell());
-            }
-            RemoveBlockDataList(b);
-            d.blockType = proto::BLOCK_TYPE_NONE;
-        }
+        if (d.hp < 1 || d.blockType == proto::BLOCK_TYPE_HELP_BONUS_COUNT_BOX) RetireHitBlock(b, updateBreak);
         d.ClearStatus();
     }
 
-    if (checkGimmick) {
-        const std::int32_t width = MainCellData.Width();
-        const std::int32_t height = MainCellData.Height();
-        if (b->IsBreakableByBreakingOfAdjacentBlocks()) OnBreak_GimmicBlock(x, y, updateBreak, adjacentColor);
-        if (x - 1 >= 0) OnBreak_GimmicBlock(x - 1, y, updateBreak, adjacentColor);
-        if (x + 1 < width) OnBreak_GimmicBlock(x + 1, y, updateBreak, adjacentColor);
-        if (y - 1 >= 0) OnBreak_GimmicBlock(x, y - 1, updateBreak, adjacentColor);
-        if (y + 1 < height) OnBreak_GimmicBlock(x, y + 1, updateBreak, adjacentColor);
-        OnBreak_GimmicEdge(proto::EDGE_DIR_TYPE_VERTICAL, x, y, updateBreak);
-        OnBreak_GimmicEdge(proto::EDGE_DIR_TYPE_VERTICAL, x + 1, y, updateBreak);
-        OnBreak_GimmicEdge(proto::EDGE_DIR_TYPE_HORIZONTAL, x, y, updateBreak);
-        OnBreak_GimmicEdge(proto::EDGE_DIR_TYPE_HORIZONTAL, x, y + 1, updateBreak);
-    }
+    if (checkGimmick) SpreadBreakAround(*b, here, adjacentColor, updateBreak);
     AddBlockDataList(b);
     return true;
+}
+
+void PuxGameLogic::HitBlockByKind(const CellData& cell, Point here, std::int32_t chainID, bool checkShell,
+                                  PuxUpdateBreak& updateBreak, proto::ColorType& adjacentColor) {
+    const BlockPtr& b = cell.block;
+    auto& d = b->blockData;
+    const auto record = [&] { updateBreak.data.emplace_back(*b, true); };
+    switch (d.blockType) {
+        case proto::BLOCK_TYPE_PILL_TWO:
+            SplitHitPill(cell, here, chainID, updateBreak, adjacentColor);
+            break;
+        case proto::BLOCK_TYPE_HELP_SHELL:
+            if (checkShell) {
+                record();
+                --d.hp;
+                if (d.hp < 1) AddShell(b);
+            }
+            break;
+        case proto::BLOCK_TYPE_GIMMICK_LOCK:
+            record();
+            RemoveGimmickLockBlock(b);
+            EmptyCellData(d.blockType, here);
+            --d.hp;
+            break;
+        case proto::BLOCK_TYPE_MOVE_VIRUS:
+            // Its object empties the cell when it plays its break.
+            record();
+            --d.hp;
+            break;
+        case proto::BLOCK_TYPE_HELP_BONUS_COUNT_BOX:
+            record();
+            EmptyCellData(d.blockType, here);
+            break;
+        default:
+            // Adjacency gimmicks break only through OnBreak_GimmicBlock.
+            if (!b->IsBreakableByBreakingOfAdjacentBlocks() && b->IsBreakableBlock()) {
+                record();
+                --d.hp;
+                if (d.hp < 1) EmptyCellData(d.blockType, here);
+            }
+            break;
+    }
+}
+
+void PuxGameLogic::SplitHitPill(const CellData& cell, Point here, std::int32_t chainID, PuxUpdateBreak& updateBreak,
+                                proto::ColorType& adjacentColor) {
+    const BlockPtr& b = cell.block;
+    auto& d = b->blockData;
+    if (cell.myData == 1) {
+        updateBreak.data.emplace_back(*b, true);
+        d.colorType1 = d.colorType2;
+    } else {
+        adjacentColor = d.colorType2;
+        updateBreak.data.emplace_back(*b, false);
+    }
+    EmptyCellData(d.blockType, here);
+    // The other half stays as a one-cell pill where it lies; a half still
+    // outside the board takes the emptied row 0 and checks for matches
+    // shortly after.
+    Point rest = cell.linkData;
+    d.blockType = proto::BLOCK_TYPE_PILL_ONE;
+    d.hp = 1;
+    b->chainID = chainID;
+    b->blockState.MoveType(MOVE::STOP);
+    if (rest.y < 0) {
+        rest = Point(rest.x, 0);
+        b->SetAutoBreakCheckTimer(0.5f);
+    }
+    d.point = rest;
+    b->position = rest * PuxCalc::CELL_SIZE;
+    WriteCell(MainCellData, rest, b, 1, rest, d.colorType1);
+}
+
+void PuxGameLogic::RetireHitBlock(const BlockPtr& b, PuxUpdateBreak& updateBreak) {
+    auto& d = b->blockData;
+    UpdateBigCoin(updateBreak);
+    if (!_services->OnTutorial() && d.blockType == proto::BLOCK_TYPE_PILL_ONE) {
+        _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_BREAK_ONE_PILL, true,
+                                        b->GetCurMainCell());
+    }
+    RemoveBlockDataList(b);
+    d.blockType = proto::BLOCK_TYPE_NONE;
+}
+
+void PuxGameLogic::SpreadBreakAround(const PuxGameBlock& b, Point here, proto::ColorType adjacentColor,
+                                     PuxUpdateBreak& updateBreak) {
+    const std::int32_t x = here.x;
+    const std::int32_t y = here.y;
+    const std::int32_t width = MainCellData.Width();
+    const std::int32_t height = MainCellData.Height();
+    if (b.IsBreakableByBreakingOfAdjacentBlocks()) OnBreak_GimmicBlock(x, y, updateBreak, adjacentColor);
+    if (x - 1 >= 0) OnBreak_GimmicBlock(x - 1, y, updateBreak, adjacentColor);
+    if (x + 1 < width) OnBreak_GimmicBlock(x + 1, y, updateBreak, adjacentColor);
+    if (y - 1 >= 0) OnBreak_GimmicBlock(x, y - 1, updateBreak, adjacentColor);
+    if (y + 1 < height) OnBreak_GimmicBlock(x, y + 1, updateBreak, adjacentColor);
+    OnBreak_GimmicEdge(proto::EDGE_DIR_TYPE_VERTICAL, x, y, updateBreak);
+    OnBreak_GimmicEdge(proto::EDGE_DIR_TYPE_VERTICAL, x + 1, y, updateBreak);
+    OnBreak_GimmicEdge(proto::EDGE_DIR_TYPE_HORIZONTAL, x, y, updateBreak);
+    OnBreak_GimmicEdge(proto::EDGE_DIR_TYPE_HORIZONTAL, x, y + 1, updateBreak);
 }
 
 // ---- Gimmicks and edges around a break ------------------------------------------------
@@ -157,102 +176,8 @@ void PuxGameLogic::OnBreak_GimmicBlock(std::int32_t x, std::int32_t y, PuxUpdate
 
     if (OnBreakStatus(b, updateBreak)) {
         UpdateDust(here);
+        if (!HitGimmickByKind(b, here, adjacentColor, updateBreak)) return;
         auto& d = b->blockData;
-        const auto record = [&] { updateBreak.data.emplace_back(*b, true); };
-        const auto breakIt = [&] {
-            record();
-            EmptyCellData(d.blockType, here);
-            --d.hp;
-        };
-        const auto wear = [&] {
-            record();
-            --d.hp;
-            if (d.hp <= 0) EmptyCellData(d.blockType, here);
-        };
-        const int t = static_cast<int>(d.blockType);
-        switch (MapInfo::Block::IsUnbreakableGimmickType(d.blockType) ? proto::BLOCK_TYPE_NONE : d.blockType) {
-            case proto::BLOCK_TYPE_NONE:
-                // A hit only records the gimmicks it never wears down.
-                record();
-                break;
-            case proto::BLOCK_TYPE_GIMMICK_BRICK:
-                breakIt();
-                break;
-            case proto::BLOCK_TYPE_GIMMICK_COIN_BRICK:
-            case proto::BLOCK_TYPE_GIMMICK_MISSION_COIN_BRICK:
-                record();
-                --d.hp;
-                if (d.hp <= 0) {
-                    d.blockType = proto::BLOCK_TYPE_GIMMICK_ROCK;
-                    d.hp = 1;
-                    auto change = updateResult.Make<PuxUpdateChangeBlock>();
-                    change->Add(*b);
-                    updateResult.Add(change);
-                }
-                break;
-            case proto::BLOCK_TYPE_GIMMICK_WOOD_BOX:
-            case proto::BLOCK_TYPE_GIMMICK_STAR_PIECE:
-                wear();
-                break;
-            case proto::BLOCK_TYPE_GIMMICK_MISSION_LIGHT_BULB:
-                // Only a bulb of the lit group can be broken.
-                if (!listLockCoinData.empty()) {
-                    auto& group = listLockCoinData.front();
-                    const auto it = std::find(group.idList.begin(), group.idList.end(), b->ID);
-                    if (it != group.idList.end()) {
-                        const auto index = it - group.idList.begin();
-                        group.idList.erase(it);
-                        if (index < static_cast<std::ptrdiff_t>(group.positionList.size())) {
-                            group.positionList.erase(group.positionList.begin() + index);
-                        }
-                        wear();
-                    }
-                }
-                break;
-            case proto::BLOCK_TYPE_GIMMICK_COLOR_BRICK: {
-                if (adjacentColor != proto::COLOR_TYPE_RAINBOW && adjacentColor != d.colorType1) break;
-                bool pillFound = false;
-                Point pillCell;
-                if (updateBreak.breakType == BREAK::Match && adjacentColor == proto::COLOR_TYPE_RAINBOW) {
-                    const std::int32_t width = MainCellData.Width();
-                    const std::int32_t height = MainCellData.Height();
-                    for (std::int32_t cx = std::max(x - 1, 0); cx <= std::min(x + 1, width - 1) && !pillFound; ++cx) {
-                        for (std::int32_t cy = std::max(y - 1, 0); cy <= std::min(y + 1, height - 1); ++cy) {
-                            if ((cx == x) == (cy == y)) continue;  // own cell and diagonals
-                            const auto* entry = FirstEntryAt(updateBreak, Point(cx, cy));
-                            if (entry && IsPillBlock(entry->blockType)) {
-                                pillFound = true;
-                                pillCell = Point(cx, cy);
-                                break;
-                            }
-                        }
-                    }
-                }
-                // A Rainbow match hits the brick only when its colour lines up
-                // with the pill that broke next to it; otherwise nothing at all.
-                if (pillFound && !IsMatchedColor(d.colorType1, pillCell, updateBreak)) return;
-                breakIt();
-                break;
-            }
-            case proto::BLOCK_TYPE_GIMMICK_OX:
-                if (d.hp == 1) wear();
-                break;
-            case proto::BLOCK_TYPE_HELP_RANDOM:
-            case proto::BLOCK_TYPE_HELP_RANDOM_SHELL:
-            case proto::BLOCK_TYPE_HELP_RANDOM_MUSHROOM:
-            case proto::BLOCK_TYPE_HELP_RANDOM_FLOWER:
-                record();
-                --d.hp;
-                SetRandomHelpBlock(b);
-                break;
-            default:
-                if (t >= 1006 && t <= 1104) {
-                    record();
-                    --d.hp;
-                }
-                break;
-        }
-
         if (d.hp < 1) {
             UpdateBigCoin(updateBreak);
             RemoveBlockDataList(b);
@@ -266,6 +191,104 @@ void PuxGameLogic::OnBreak_GimmicBlock(std::int32_t x, std::int32_t y, PuxUpdate
         _hooks->UpdateMissionKey(*this, *b);
     }
     AddBlockDataList(b);
+}
+
+bool PuxGameLogic::HitGimmickByKind(const BlockPtr& b, Point here, proto::ColorType adjacentColor,
+                                    PuxUpdateBreak& updateBreak) {
+    auto& d = b->blockData;
+    const auto record = [&] { updateBreak.data.emplace_back(*b, true); };
+    const auto breakIt = [&] {
+        record();
+        EmptyCellData(d.blockType, here);
+        --d.hp;
+    };
+    const auto wear = [&] {
+        record();
+        --d.hp;
+        if (d.hp <= 0) EmptyCellData(d.blockType, here);
+    };
+    if (MapInfo::Block::IsUnbreakableGimmickType(d.blockType)) {
+        record();
+        return true;
+    }
+    const int t = static_cast<int>(d.blockType);
+    switch (d.blockType) {
+        case proto::BLOCK_TYPE_GIMMICK_BRICK:
+            breakIt();
+            break;
+        case proto::BLOCK_TYPE_GIMMICK_COIN_BRICK:
+        case proto::BLOCK_TYPE_GIMMICK_MISSION_COIN_BRICK:
+            record();
+            --d.hp;
+            if (d.hp <= 0) TurnCoinBrickIntoRock(b);
+            break;
+        case proto::BLOCK_TYPE_GIMMICK_WOOD_BOX:
+        case proto::BLOCK_TYPE_GIMMICK_STAR_PIECE:
+            wear();
+            break;
+        case proto::BLOCK_TYPE_GIMMICK_MISSION_LIGHT_BULB:
+            if (TakeFromLitLightBulbGroup(*b)) wear();
+            break;
+        case proto::BLOCK_TYPE_GIMMICK_COLOR_BRICK:
+            if (adjacentColor != proto::COLOR_TYPE_RAINBOW && adjacentColor != d.colorType1) break;
+            if (!ColorBrickLinesUp(here, d.colorType1, adjacentColor, updateBreak)) return false;
+            breakIt();
+            break;
+        case proto::BLOCK_TYPE_GIMMICK_OX:
+            if (d.hp == 1) wear();
+            break;
+        case proto::BLOCK_TYPE_HELP_RANDOM:
+        case proto::BLOCK_TYPE_HELP_RANDOM_SHELL:
+        case proto::BLOCK_TYPE_HELP_RANDOM_MUSHROOM:
+        case proto::BLOCK_TYPE_HELP_RANDOM_FLOWER:
+            record();
+            --d.hp;
+            SetRandomHelpBlock(b);
+            break;
+        default:
+            if (t >= 1006 && t <= 1104) {
+                record();
+                --d.hp;
+            }
+            break;
+    }
+    return true;
+}
+
+void PuxGameLogic::TurnCoinBrickIntoRock(const BlockPtr& b) {
+    b->blockData.blockType = proto::BLOCK_TYPE_GIMMICK_ROCK;
+    b->blockData.hp = 1;
+    auto change = updateResult.Make<PuxUpdateChangeBlock>();
+    change->Add(*b);
+    updateResult.Add(change);
+}
+
+bool PuxGameLogic::TakeFromLitLightBulbGroup(const PuxGameBlock& bulb) {
+    if (listLockCoinData.empty()) return false;
+    auto& group = listLockCoinData.front();
+    const auto it = std::find(group.idList.begin(), group.idList.end(), bulb.ID);
+    if (it == group.idList.end()) return false;
+    const auto index = it - group.idList.begin();
+    group.idList.erase(it);
+    if (index < static_cast<std::ptrdiff_t>(group.positionList.size())) {
+        group.positionList.erase(group.positionList.begin() + index);
+    }
+    return true;
+}
+
+bool PuxGameLogic::ColorBrickLinesUp(Point here, proto::ColorType brickColor, proto::ColorType adjacentColor,
+                                     const PuxUpdateBreak& updateBreak) const {
+    if (updateBreak.breakType != BREAK::Match || adjacentColor != proto::COLOR_TYPE_RAINBOW) return true;
+    const std::int32_t width = MainCellData.Width();
+    const std::int32_t height = MainCellData.Height();
+    for (std::int32_t cx = std::max(here.x - 1, 0); cx <= std::min(here.x + 1, width - 1); ++cx) {
+        for (std::int32_t cy = std::max(here.y - 1, 0); cy <= std::min(here.y + 1, height - 1); ++cy) {
+            if ((cx == here.x) == (cy == here.y)) continue;  // own cell and diagonals
+            const auto* entry = FirstEntryAt(updateBreak, Point(cx, cy));
+            if (entry && IsPillBlock(entry->blockType)) return IsMatchedColor(brickColor, Point(cx, cy), updateBreak);
+        }
+    }
+    return true;
 }
 
 bool PuxGameLogic::IsMatchedColor(proto::ColorType colorType, Point standPoint,

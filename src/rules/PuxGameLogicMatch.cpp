@@ -154,151 +154,164 @@ PuxMatchRect PuxGameLogic::FindSameColor(Point cell, proto::BlockType checkType,
 // ---- Match check -------------------------------------------------------------------------
 
 bool PuxGameLogic::CheckBreak(PuxGameBlock& gameBlock) {
-    using BREAK = PuxUpdateBreak::BREAK_TYPE;
-    auto record = updateResult.Make<PuxUpdateBreak>(BREAK::Match);
-    PuxUpdateBreak& rec = *record;
+    auto record = updateResult.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
     const auto type = gameBlock.Type();
+    // Read once, before anything breaks.
     const bool onTutorial = _services->OnTutorial();
+    const bool pillPath = IsPillBlock(type);
+
     bool broke = false;
-    bool pillPath = false;
-
-    // Breaks each rectangle in turn (all searched before the first breaks).
-    auto breakAll = [&](const std::vector<PuxMatchRect>& rects, Point at) {
-        for (const auto& r : rects) broke = CheckRectBreak(r, at, gameBlock.chainID, rec) || broke;
-    };
-    auto perPlayColour = [&](Point at, proto::BlockType kind, auto&& adjust) {
-        std::vector<PuxMatchRect> rects;
-        for (const auto p : playColor) {
-            PuxMatchRect r = FindSameColor(at, kind, p);
-            adjust(r, p);
-            rects.push_back(r);
-        }
-        return rects;
-    };
-    auto keep = [](PuxMatchRect&, proto::ColorType) {};
-
     if (type == proto::BLOCK_TYPE_PILL_ONE) {
-        pillPath = true;
-        const Point c = gameBlock.GetCurMainCell();
-        if (!listDust.empty() && !gameBlock.IsAutoBreak) UpdateDust(c);
-        const auto colour = gameBlock.blockData.colorType1;
-        if (colour != proto::COLOR_TYPE_RAINBOW) {
-            breakAll({FindSameColor(c, type, colour)}, c);
-        } else {
-            breakAll(perPlayColour(c, type, keep), c);
-        }
-        if (!broke) broke = CheckPositionBreak(c, rec);
-        if (!broke) return false;
+        broke = CheckBreakOnePill(gameBlock, *record);
     } else if (type == proto::BLOCK_TYPE_PILL_TWO) {
-        pillPath = true;
-        const bool upright = gameBlock.IsUprightPill();
-        const Point m = gameBlock.GetCurMainCell();
-        const Point o = gameBlock.GetCurSubCell();
-        // Plain locals, not a structured binding: the lambdas below capture them.
-        const auto halves = PillHalfColours(gameBlock);
-        const proto::ColorType a = halves.first;
-        const proto::ColorType b = halves.second;
-        if (!listDust.empty() && !gameBlock.IsAutoBreak) {
-            UpdateDust(m);
-            UpdateDust(o);
-        }
-        PuxMatchRect rectA = FindSameColor(m, type, a);
-        PuxMatchRect rectB = FindSameColor(o, type, b);
-        const bool outside = o.y == -1;
-        const bool rainbowA = a == proto::COLOR_TYPE_RAINBOW;
-        const bool rainbowB = b == proto::COLOR_TYPE_RAINBOW;
-
-        // Main half; a run up the column takes in the half outside the board.
-        if (!rainbowA) {
-            if (upright && a == b && outside) rectA.yMin -= 1.0f;
-            breakAll({rectA}, m);
-        } else {
-            breakAll(perPlayColour(m, type,
-                                   [&](PuxMatchRect& r, proto::ColorType) {
-                                       if (rainbowB && outside) r.yMin -= 1.0f;
-                                   }),
-                     m);
-        }
-
-        // Second half: where the main half's search of the same colour has
-        // covered the pill's own axis, only the line across the pill is left.
-        auto narrow = [&](PuxMatchRect& r) {
-            if (upright) {
-                r.yMin = r.yMax = static_cast<float>(o.y);
-            } else {
-                r.xMin = r.xMax = static_cast<float>(o.x);
-            }
-        };
-        if (!rainbowB) {
-            if (a == b) narrow(rectB);
-            breakAll({rectB}, o);
-        } else {
-            breakAll(perPlayColour(o, type,
-                                   [&](PuxMatchRect& r, proto::ColorType p) {
-                                       if (rainbowA || a == p) narrow(r);
-                                   }),
-                     o);
-        }
-
-        if (!broke) broke = CheckPositionBreak(m, rec);
-        if (!broke) broke = CheckPositionBreak(o, rec);
-
-        if (!onTutorial && gameBlock.Type() == proto::BLOCK_TYPE_PILL_ONE) {
-            const Point main = gameBlock.GetCurMainCell();
-            _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SPAWN_ONE_PILL, true, main);
-            _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_DO_NOT_DRAG_ONE_PILL, true,
-                                            main);
-            const Point at = gameBlock.blockData.point;
-            std::int32_t empty = 0;
-            for (std::int32_t y = at.y + 1; y < MainCellData.Height() - 1; ++y) {
-                if (!MainCellData.Contains(at.x, y) || MainCellData.At(at.x, y).block) break;
-                ++empty;
-            }
-            _services->SetNeedConditionData(
-                proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SPAWN_PILL_COUNT_OF_UPPER_EMPTY_CELL, true, empty);
-        }
-        if (!broke) return false;
+        broke = CheckBreakTwoPill(gameBlock, *record, onTutorial);
     } else if (type == proto::BLOCK_TYPE_VIRUS || type == proto::BLOCK_TYPE_BUBBLE ||
                type == proto::BLOCK_TYPE_MOVE_VIRUS || type == proto::BLOCK_TYPE_GIMMICK_LOCK ||
                gameBlock.IsHelpBlock()) {
-        const auto top = gameBlock.blockData.TopStatus().status;
-        if (HidesColour(top) || top == proto::BLOCK_STATUS_LOCKED) return false;
-        const Point c = gameBlock.GetCurMainCell();
-        const auto colour = gameBlock.blockData.colorType1;
-        // A Rainbow block agrees with every colour but the run must still be
-        // of one colour: search it per play colour as a Rainbow pill does.
-        if (colour != proto::COLOR_TYPE_RAINBOW) {
-            breakAll({FindSameColor(c, type, colour)}, c);
-        } else {
-            breakAll(perPlayColour(c, type, keep), c);
-        }
-        if (!broke) return false;
-    } else {
-        return false;
+        broke = CheckBreakColorBlock(gameBlock, *record);
     }
+    if (!broke) return false;
 
-    if (!rec.data.empty()) {
-        const bool virus =
-            std::any_of(rec.data.begin(), rec.data.end(), [](const auto& d) { return IsVirusBlock(d.blockType); });
-        if (virus) {
-            gameChain.AddChain(gameBlock.chainID);
-            rec.chainCount = gameChain.GetChainCount(gameBlock.chainID);
-        }
-        rec.standPoint = gameBlock.GetCurMainCell();
-        updateResult.Add(record);
-        ++updateResult.comboCount;
-    }
-
-    if (pillPath && !onTutorial) {
-        const bool other = std::any_of(rec.data.begin(), rec.data.end(),
-                                       [](const auto& d) { return !IsPillBlock(d.blockType); });
-        if (other) {
-            _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_BREAK_ONLY_PILL, false, 0);
-        } else {
-            _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_BREAK_ONLY_PILL, true);
-        }
-    }
+    if (!record->data.empty()) AddMatchRecord(gameBlock, record);
+    if (pillPath && !onTutorial) SetBreakOnlyPillCondition(*record);
     return true;
+}
+
+bool PuxGameLogic::BreakRuns(const std::vector<PuxMatchRect>& rects, Point at, PuxGameBlock& gameBlock,
+                             PuxUpdateBreak& updateBreak) {
+    // All searched before the first breaks; each rectangle in turn.
+    bool broke = false;
+    for (const auto& r : rects) broke = CheckRectBreak(r, at, gameBlock.chainID, updateBreak) || broke;
+    return broke;
+}
+
+template <class Adjust>
+std::vector<PuxMatchRect> PuxGameLogic::FindSameColorPerPlayColor(Point at, proto::BlockType kind,
+                                                                  Adjust adjust) const {
+    std::vector<PuxMatchRect> rects;
+    for (const auto p : playColor) {
+        PuxMatchRect r = FindSameColor(at, kind, p);
+        adjust(r, p);
+        rects.push_back(r);
+    }
+    return rects;
+}
+
+std::vector<PuxMatchRect> PuxGameLogic::FindRunsOfColor(Point at, proto::BlockType kind,
+                                                        proto::ColorType colour) const {
+    // A Rainbow block agrees with every colour but a run must still be of
+    // one colour: it is searched once per play colour.
+    if (colour != proto::COLOR_TYPE_RAINBOW) return {FindSameColor(at, kind, colour)};
+    return FindSameColorPerPlayColor(at, kind, [](PuxMatchRect&, proto::ColorType) {});
+}
+
+bool PuxGameLogic::CheckBreakOnePill(PuxGameBlock& gameBlock, PuxUpdateBreak& updateBreak) {
+    const Point c = gameBlock.GetCurMainCell();
+    if (!listDust.empty() && !gameBlock.IsAutoBreak) UpdateDust(c);
+    bool broke = BreakRuns(FindRunsOfColor(c, gameBlock.Type(), gameBlock.blockData.colorType1), c, gameBlock,
+                           updateBreak);
+    if (!broke) broke = CheckPositionBreak(c, updateBreak);
+    return broke;
+}
+
+bool PuxGameLogic::CheckBreakTwoPill(PuxGameBlock& gameBlock, PuxUpdateBreak& updateBreak, bool onTutorial) {
+    const auto type = gameBlock.Type();
+    const bool upright = gameBlock.IsUprightPill();
+    const Point m = gameBlock.GetCurMainCell();
+    const Point o = gameBlock.GetCurSubCell();
+    // Plain locals, not a structured binding: the lambdas below capture them.
+    const auto halves = PillHalfColours(gameBlock);
+    const proto::ColorType a = halves.first;
+    const proto::ColorType b = halves.second;
+    if (!listDust.empty() && !gameBlock.IsAutoBreak) {
+        UpdateDust(m);
+        UpdateDust(o);
+    }
+    PuxMatchRect rectA = FindSameColor(m, type, a);
+    PuxMatchRect rectB = FindSameColor(o, type, b);
+    const bool outside = o.y == -1;
+    const bool rainbowA = a == proto::COLOR_TYPE_RAINBOW;
+    const bool rainbowB = b == proto::COLOR_TYPE_RAINBOW;
+    bool broke = false;
+
+    // Main half; a run up the column takes in the half outside the board.
+    if (!rainbowA) {
+        if (upright && a == b && outside) rectA.yMin -= 1.0f;
+        broke = BreakRuns({rectA}, m, gameBlock, updateBreak) || broke;
+    } else {
+        const auto rects = FindSameColorPerPlayColor(m, type, [&](PuxMatchRect& r, proto::ColorType) {
+            if (rainbowB && outside) r.yMin -= 1.0f;
+        });
+        broke = BreakRuns(rects, m, gameBlock, updateBreak) || broke;
+    }
+
+    // Second half: where the main half's search of the same colour has
+    // covered the pill's own axis, only the line across the pill is left.
+    auto narrow = [&](PuxMatchRect& r) {
+        if (upright) {
+            r.yMin = r.yMax = static_cast<float>(o.y);
+        } else {
+            r.xMin = r.xMax = static_cast<float>(o.x);
+        }
+    };
+    if (!rainbowB) {
+        if (a == b) narrow(rectB);
+        broke = BreakRuns({rectB}, o, gameBlock, updateBreak) || broke;
+    } else {
+        const auto rects = FindSameColorPerPlayColor(o, type, [&](PuxMatchRect& r, proto::ColorType p) {
+            if (rainbowA || a == p) narrow(r);
+        });
+        broke = BreakRuns(rects, o, gameBlock, updateBreak) || broke;
+    }
+
+    if (!broke) broke = CheckPositionBreak(m, updateBreak);
+    if (!broke) broke = CheckPositionBreak(o, updateBreak);
+    if (!onTutorial && gameBlock.Type() == proto::BLOCK_TYPE_PILL_ONE) SetOnePillConditions(gameBlock);
+    return broke;
+}
+
+void PuxGameLogic::SetOnePillConditions(const PuxGameBlock& pill) {
+    const Point main = pill.GetCurMainCell();
+    _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SPAWN_ONE_PILL, true, main);
+    _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_DO_NOT_DRAG_ONE_PILL, true, main);
+    const Point at = pill.blockData.point;
+    std::int32_t empty = 0;
+    for (std::int32_t y = at.y + 1; y < MainCellData.Height() - 1; ++y) {
+        if (!MainCellData.Contains(at.x, y) || MainCellData.At(at.x, y).block) break;
+        ++empty;
+    }
+    _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SPAWN_PILL_COUNT_OF_UPPER_EMPTY_CELL,
+                                    true, empty);
+}
+
+bool PuxGameLogic::CheckBreakColorBlock(PuxGameBlock& gameBlock, PuxUpdateBreak& updateBreak) {
+    const auto top = gameBlock.blockData.TopStatus().status;
+    if (HidesColour(top) || top == proto::BLOCK_STATUS_LOCKED) return false;
+    const Point c = gameBlock.GetCurMainCell();
+    return BreakRuns(FindRunsOfColor(c, gameBlock.Type(), gameBlock.blockData.colorType1), c, gameBlock,
+                     updateBreak);
+}
+
+void PuxGameLogic::AddMatchRecord(const PuxGameBlock& gameBlock, const std::shared_ptr<PuxUpdateBreak>& record) {
+    const bool virus = std::any_of(record->data.begin(), record->data.end(),
+                                   [](const auto& d) { return IsVirusBlock(d.blockType); });
+    if (virus) {
+        gameChain.AddChain(gameBlock.chainID);
+        record->chainCount = gameChain.GetChainCount(gameBlock.chainID);
+    }
+    record->standPoint = gameBlock.GetCurMainCell();
+    updateResult.Add(record);
+    ++updateResult.comboCount;
+}
+
+void PuxGameLogic::SetBreakOnlyPillCondition(const PuxUpdateBreak& updateBreak) {
+    const bool other = std::any_of(updateBreak.data.begin(), updateBreak.data.end(),
+                                   [](const auto& d) { return !IsPillBlock(d.blockType); });
+    if (other) {
+        _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_BREAK_ONLY_PILL, false, 0);
+    } else {
+        _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_BREAK_ONLY_PILL, true);
+    }
 }
 
 bool PuxGameLogic::CheckPositionBreak(Point point, PuxUpdateBreak& updateBreak) {
