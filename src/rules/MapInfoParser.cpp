@@ -168,19 +168,39 @@ std::int32_t MapInfoReader::ReadByte(const char* field) {
 
 bool MapInfoReader::ReadBoolean(const char* field) { return ReadByte(field) != 0; }
 
-std::int32_t MapInfoReader::ReadListCount(std::size_t minRecordBytes, const char* field) {
+std::int32_t MapInfoReader::ReadListCount(std::size_t recordBytes, const char* field, ListCount rule) {
     const std::size_t at = _pos;
     const std::int32_t count = ReadInt32(field);
-    if (Failed() || count <= 0) return 0;
-    if (!Fits(count, minRecordBytes, Remaining())) {
+    if (Failed()) return 0;
+    const bool strict = rule == ListCount::Strict;
+    if (strict && count < 0) {
+        Fail(ResultCode::OutOfRange, field, "count " + std::to_string(count) + " below 0", at);
+        return 0;
+    }
+    if (count <= 0) return 0;
+    if (!Fits(count, recordBytes, Remaining())) {
         Fail(ResultCode::OutOfRange, field,
-             "count " + std::to_string(count) + " needs at least " +
-                 std::to_string(static_cast<std::uint64_t>(count) * minRecordBytes) + " bytes, only " +
+             "count " + std::to_string(count) + (strict ? " needs " : " needs at least ") +
+                 std::to_string(static_cast<std::uint64_t>(count) * recordBytes) + " bytes, only " +
                  std::to_string(Remaining()) + " left",
              at);
         return 0;
     }
     return count;
+}
+
+template <class T, class ReadOne>
+std::vector<T> MapInfoReader::ReadList(const char* field, std::size_t recordBytes, const char* element,
+                                       ReadOne readOne, ListCount rule) {
+    const auto count = ReadListCount(recordBytes, field, rule);
+    std::vector<T> list;
+    list.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
+        std::optional<Element> scope;
+        if (element) scope.emplace(*this, element, i);
+        list.push_back(readOne());
+    }
+    return list;
 }
 
 std::int32_t MapInfoReader::ReadMember(const char* field, bool (*isMember)(std::int32_t), const char* kind) {
@@ -238,28 +258,17 @@ std::string MapInfoReader::ReadMapString(const char* field) {
 }
 
 std::vector<std::string> MapInfoReader::ReadNextMapID() {
-    const auto count = ReadListCount(kInt32Bytes, "nextId");
-    std::vector<std::string> ids;
-    ids.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
-        const Element element(*this, "nextId", i);
-        ids.push_back(ReadMapString());
-    }
-    return ids;
+    return ReadList<std::string>("nextId", kInt32Bytes, "nextId", [this] { return ReadMapString(); });
 }
 
 std::shared_ptr<MapInfo::StatusList> MapInfoReader::ReadStatusInfoList() {
-    const auto count = ReadListCount(kStatusBytes, "statusInfoList");
-    auto list = std::make_shared<MapInfo::StatusList>();
-    list->reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
-        const Element element(*this, "statusInfoList", i);
-        MapInfo::BlockStatusInfo s;
-        s.status = ReadBlockStatus("status");
-        s.value = ReadInt32("value");
-        list->push_back(s);
-    }
-    return list;
+    return std::make_shared<MapInfo::StatusList>(
+        ReadList<MapInfo::BlockStatusInfo>("statusInfoList", kStatusBytes, "statusInfoList", [this] {
+            MapInfo::BlockStatusInfo s;
+            s.status = ReadBlockStatus("status");
+            s.value = ReadInt32("value");
+            return s;
+        }));
 }
 
 MapInfo::Block MapInfoReader::ReadCell() {
@@ -340,127 +349,67 @@ MapInfo::OutsizeData MapInfoReader::ReadOutsize(bool withFlag) {
 }
 
 std::vector<MapInfo::OutsizeData> MapInfoReader::ReadOutsizeDataList(const char* field) {
-    const auto count = ReadListCount(kOutsizeBytes, field);
-    std::vector<MapInfo::OutsizeData> list;
-    list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
-        const Element element(*this, field ? field : "outsize", i);
-        list.push_back(ReadOutsize(true));
-    }
-    return list;
+    return ReadList<MapInfo::OutsizeData>(field, kOutsizeBytes, field ? field : "outsize",
+                                          [this] { return ReadOutsize(true); });
 }
 
 std::vector<MapInfo::OutsizeData> MapInfoReader::ReadHiddenList() {
-    const auto count = ReadListCount(kHiddenBytes, "hidden");
-    std::vector<MapInfo::OutsizeData> list;
-    list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
-        const Element element(*this, "hidden", i);
-        list.push_back(ReadOutsize(false));
-    }
-    return list;
+    return ReadList<MapInfo::OutsizeData>("hidden", kHiddenBytes, "hidden", [this] { return ReadOutsize(false); });
 }
 
 std::vector<MapInfo::LightBulbData> MapInfoReader::ReadLightBulbList() {
-    const auto count = ReadListCount(kInt32Bytes, "lightBulb");
-    std::vector<MapInfo::LightBulbData> groups;
-    groups.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
-        const Element group(*this, "lightBulb", i);
+    return ReadList<MapInfo::LightBulbData>("lightBulb", kInt32Bytes, "lightBulb", [this] {
         MapInfo::LightBulbData data;
-        const auto points = ReadListCount(kPairBytes, "positionList");
-        data.positionList.reserve(static_cast<std::size_t>(points));
-        for (std::int32_t k = 0; k < points && !Failed(); ++k) {
-            const Element point(*this, "positionList", k);
+        data.positionList = ReadList<Point>("positionList", kPairBytes, "positionList", [this] {
             const auto x = ReadInt32("x");
             const auto y = ReadInt32("y");
-            data.positionList.emplace_back(x, y);
-        }
-        groups.push_back(std::move(data));
-    }
-    return groups;
+            return Point(x, y);
+        });
+        return data;
+    });
 }
 
 std::vector<std::int32_t> MapInfoReader::ReadArrayInt32(const char* field) {
-    const std::size_t at = _pos;
-    const std::int32_t count = ReadInt32(field);
-    if (Failed()) return {};
-    if (count < 0) {
-        Fail(ResultCode::OutOfRange, field, "count " + std::to_string(count) + " below 0", at);
-        return {};
-    }
-    if (!Fits(count, kInt32Bytes, Remaining())) {
-        Fail(ResultCode::OutOfRange, field,
-             "count " + std::to_string(count) + " needs " +
-                 std::to_string(static_cast<std::uint64_t>(count) * kInt32Bytes) + " bytes, only " +
-                 std::to_string(Remaining()) + " left",
-             at);
-        return {};
-    }
-    std::vector<std::int32_t> values;
-    values.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !Failed(); ++i) values.push_back(ReadInt32(field));
-    return values;
+    return ReadList<std::int32_t>(
+        field, kInt32Bytes, nullptr, [this, field] { return ReadInt32(field); }, ListCount::Strict);
 }
 
 std::vector<MapInfo::ColorCount> MapInfoReader::ReadColorCountList() {
-    const auto count = ReadListCount(kPairBytes, "possibleRandomVirus");
-    std::vector<MapInfo::ColorCount> list;
-    list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
-        const Element element(*this, "possibleRandomVirus", i);
+    return ReadList<MapInfo::ColorCount>("possibleRandomVirus", kPairBytes, "possibleRandomVirus", [this] {
         MapInfo::ColorCount c;
         c.colorType = ReadColorType("colorType");
         c.count = ReadInt32("count");
-        list.push_back(c);
-    }
-    return list;
+        return c;
+    });
 }
 
 std::vector<MapInfo::FixedPill> MapInfoReader::ReadFixedPillList() {
-    const auto count = ReadListCount(kPairBytes, "fixedPills");
-    std::vector<MapInfo::FixedPill> list;
-    list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
-        const Element element(*this, "fixedPills", i);
+    return ReadList<MapInfo::FixedPill>("fixedPills", kPairBytes, "fixedPills", [this] {
         MapInfo::FixedPill p;
         p.leftColor = ReadColorType("leftColor");
         p.rightColor = ReadColorType("rightColor");
-        list.push_back(p);
-    }
-    return list;
+        return p;
+    });
 }
 
 std::vector<MapInfo::ProbabilityTable> MapInfoReader::ReadCreationTable(const char* field) {
-    const auto count = ReadListCount(kTableRowBytes, field);
-    std::vector<MapInfo::ProbabilityTable> rows;
-    rows.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
-        const Element element(*this, field ? field : "table", i);
+    return ReadList<MapInfo::ProbabilityTable>(field, kTableRowBytes, field ? field : "table", [this] {
         MapInfo::ProbabilityTable row;
         row.lowY = ReadInt32("lowY");
         row.y = ReadInt32("y");
         row.probability = ReadInt32("probability");
-        rows.push_back(row);
-    }
-    return rows;
+        return row;
+    });
 }
 
 MapInfo::FlaskBlockData MapInfoReader::ReadFlaskBlockData() {
     MapInfo::FlaskBlockData flask;
     const Element element(*this, "flaskBlock");
-    const auto types = ReadListCount(kInt32Bytes, "creationBlockTypeList");
-    flask.creationBlockTypeList.reserve(static_cast<std::size_t>(types));
-    for (std::int32_t i = 0; i < types && !Failed(); ++i) {
-        const Element entry(*this, "creationBlockTypeList", i);
-        flask.creationBlockTypeList.push_back(ReadBlockType(nullptr));
-    }
-    const auto statuses = ReadListCount(kInt32Bytes, "creationBlockStatusList");
-    flask.creationBlockStatusList.reserve(static_cast<std::size_t>(statuses));
-    for (std::int32_t i = 0; i < statuses && !Failed(); ++i) {
-        const Element entry(*this, "creationBlockStatusList", i);
-        flask.creationBlockStatusList.push_back(ReadBlockStatus(nullptr));
-    }
+    flask.creationBlockTypeList = ReadList<proto::BlockType>(
+        "creationBlockTypeList", kInt32Bytes, "creationBlockTypeList", [this] { return ReadBlockType(nullptr); });
+    flask.creationBlockStatusList =
+        ReadList<proto::BlockStatus>("creationBlockStatusList", kInt32Bytes, "creationBlockStatusList",
+                                     [this] { return ReadBlockStatus(nullptr); });
     flask.virusCreationProb = ReadInt32("virusCreationProb");
     flask.moveVirusCreationProb = ReadInt32("moveVirusCreationProb");
     flask.gimmickCreationProb = ReadInt32("gimmickCreationProb");
@@ -491,48 +440,36 @@ MapInfo::Rule::MapGeneration MapInfoReader::ReadRuleMapGeneration() {
     r.blockNumMax = atMost("blockNumMax", MapInfo::MaxBoardCells);
     r.blockNumMin = atMost("blockNumMin", MapInfo::MaxBoardCells);
     r.genNearSameColorPob = ReadInt32("genNearSameColorPob");
-    const auto count = ReadListCount(kWeightBytes, "blockWeightList");
-    r.blockWeightList.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
-        const Element element(*this, "blockWeightList", i);
-        MapInfo::Rule::MapGeneration::Random::BlockWeight w;
+    using BlockWeight = MapInfo::Rule::MapGeneration::Random::BlockWeight;
+    r.blockWeightList = ReadList<BlockWeight>("blockWeightList", kWeightBytes, "blockWeightList", [this] {
+        BlockWeight w;
         w.blockStatus = ReadBlockStatus("blockStatus");
         w.blockType = ReadBlockType("blockType");
         w.wMin = ReadInt32("wMin");
         w.wMax = ReadInt32("wMax");
-        r.blockWeightList.push_back(w);
-    }
+        return w;
+    });
     return generation;
 }
 
 std::vector<MapInfo::MissionBlock> MapInfoReader::ReadMissionBlockList() {
-    const auto count = ReadListCount(kMissionBlockBytes, "blockList");
-    std::vector<MapInfo::MissionBlock> list;
-    list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
-        const Element element(*this, "blockList", i);
+    return ReadList<MapInfo::MissionBlock>("blockList", kMissionBlockBytes, "blockList", [this] {
         MapInfo::MissionBlock m;
         m.blockType = ReadBlockType("blockType");
         m.colorType = ReadColorType("colorType");
         m.statusType = ReadBlockStatus("statusType");
         m.count = ReadInt32("count");
-        list.push_back(m);
-    }
-    return list;
+        return m;
+    });
 }
 
 std::vector<MapInfo::Mission> MapInfoReader::ReadMissionList() {
-    const auto count = ReadListCount(kMissionBytes, "mission");
-    std::vector<MapInfo::Mission> list;
-    list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count && !Failed(); ++i) {
-        const Element element(*this, "mission", i);
+    return ReadList<MapInfo::Mission>("mission", kMissionBytes, "mission", [this] {
         MapInfo::Mission m;
         m.missionType = static_cast<proto::MissionType>(ReadMember("missionType", IsMapMissionType, "a mission kind"));
         m.blockList = ReadMissionBlockList();
-        list.push_back(std::move(m));
-    }
-    return list;
+        return m;
+    });
 }
 
 // ---- MapInfoParser ---------------------------------------------------------------

@@ -110,11 +110,22 @@ private:
     };
     class Element;
 
+    // How a list count is checked. Lenient: a count of 0 or less is an empty
+    // list, the records are of at least recordBytes each. Strict (int32
+    // arrays): a negative count fails, the records are of recordBytes each.
+    enum class ListCount { Lenient, Strict };
+
     std::string FieldName(const char* field) const;
     bool Take(std::size_t n, const std::uint8_t*& out, const char* field);
-    // The list count, or 0 (empty, or failed) when it asks for more records
-    // of at least minRecordBytes each than remain.
-    std::int32_t ReadListCount(std::size_t minRecordBytes, const char* field);
+    // The list count, or 0 (empty, or failed) when it fails its rule or asks
+    // for more records than the bytes left can hold.
+    std::int32_t ReadListCount(std::size_t recordBytes, const char* field, ListCount rule);
+    // Every list field: the count under `field`, then that many readOne()
+    // records, each read as element `element`[i] (no element name when
+    // null); nothing is read past a failure.
+    template <class T, class ReadOne>
+    std::vector<T> ReadList(const char* field, std::size_t recordBytes, const char* element, ReadOne readOne,
+                            ListCount rule = ListCount::Lenient);
     // An int32 that must satisfy isMember; `kind` names the set in the error.
     std::int32_t ReadMember(const char* field, bool (*isMember)(std::int32_t), const char* kind);
     MapInfo::Block ReadCell();
