@@ -1,8 +1,13 @@
+// The stage-map format. Sections, in this order: MapInfoReader: failing and
+// element names; MapInfoReader: primitives and lists (the list count and
+// the one list reader); MapInfoReader: composites; MapInfoParser: reading
+// whole maps; MapInfoWriter; MapInfoParser: writing whole maps.
 #include "rules/MapInfoParser.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace tavor {
@@ -126,7 +131,7 @@ void MapInfoReader::CheckRange(const char* field, std::int64_t value, std::int64
     }
 }
 
-// ---- MapInfoReader: primitives --------------------------------------------------
+// ---- MapInfoReader: primitives and lists ---------------------------------------
 
 bool MapInfoReader::Take(std::size_t n, const std::uint8_t*& out, const char* field) {
     if (Failed()) return false;
@@ -472,7 +477,7 @@ std::vector<MapInfo::Mission> MapInfoReader::ReadMissionList() {
     });
 }
 
-// ---- MapInfoParser ---------------------------------------------------------------
+// ---- MapInfoParser: reading whole maps -------------------------------------------
 
 namespace {
 
@@ -807,7 +812,7 @@ void MapInfoWriter::Write(const std::vector<MapInfo::Mission>& list) {
     }
 }
 
-// ---- Whole map -------------------------------------------------------------------------
+// ---- MapInfoParser: writing whole maps -------------------------------------------
 
 void MapInfoParser::WriteMapInfo(MapInfoWriter& w, const MapInfo& m) {
     w.Write(m.id);

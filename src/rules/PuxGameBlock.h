@@ -101,7 +101,7 @@ public:
     // The earlier deadline wins: a running timer is not lengthened.
     void SetAutoBreakCheckTimer(float timer);
 
-    // ---- motion ----
+    // ---- Motion (PuxGameBlockMotion.cpp) -----------------------------------
     // One fixed step of a block the logic moves (a member of listUseBlock):
     // overlap recovery, then travel toward larger y at the stage's speed,
     // then the landing delay counts down.
@@ -130,14 +130,7 @@ public:
     // of an undefined conversion.
     static std::int32_t MoveStepUnits(float dt, float lineTime, float speedDown, float speedUp, float capsuleUp);
 
-private:
-    void Arrival();
-    void Settle(std::int32_t y);
-    bool RegisterDrop();
-
-public:
-    // ---- end motion ----
-
+    // ---- State --------------------------------------------------------------
     void HideBlockObj() { onHide = true; }
     void ShowBlockObj() { onHide = false; }
 
@@ -161,6 +154,12 @@ public:
     bool isDustOff = false;
     bool onHide = false;
     std::int32_t blockValue = 0;
+
+private:
+    // Steps of the motion.
+    void Arrival();
+    void Settle(std::int32_t y);
+    bool RegisterDrop();
 };
 
 }  // namespace tavor

@@ -1,5 +1,8 @@
-// Sections: construction; colour draws; grid writes and registration; list
-// upkeep; queries.
+// The board model of PuxGameLogic. Sections, in this order: loading a stage;
+// kinds; construction; colour draws; grid writes and registration; list
+// upkeep; queries. The rules (matches and breaking, statuses, motion,
+// gimmicks, new lines, targeting) are in the PuxGameLogic*.cpp files beside
+// this one.
 #include "rules/PuxGameLogic.h"
 
 #include <algorithm>
@@ -33,6 +36,293 @@ bool IsMaskStatus(proto::BlockStatus s) {
 }
 
 }  // namespace
+
+// ---- Loading a stage -------------------------------------------------------------
+
+void PuxGameLogic::Init(std::shared_ptr<MapInfo> map, std::int32_t seed) {
+    OnLaunchPill = false;
+    EnableOnSpwanPill = EnableOnDrag = EnableOnClick = EnableOnLogicFixedUpdate = true;
+    EnableBlockDrop = EnableAddCellData = EnableDraghThreshold = EnableClearMission = true;
+    possibleRandomVirusList = std::vector<MapInfo::ColorCount>{};
+    rand.Seed(seed);
+    updateResult.Init(map ? map->width : 0, map ? map->height : 0);
+    gameID.Init();
+    gameChain.Init();
+    ClearLists();
+    GameMapLoader(std::move(map));
+}
+
+void PuxGameLogic::RegenerateMap(std::shared_ptr<MapInfo> map) {
+    ClearLists();
+    GameMapLoader(std::move(map));
+}
+
+void PuxGameLogic::ClearLists() {
+    listBlock.clear();
+    listAvailableColor.clear();
+    listMaskVirus.clear();
+    listAllGimmickLock.clear();
+    listDust.clear();
+    listBigCoin.clear();
+    listRegenBigCoin.clear();
+    listLockCoinData.clear();
+    listMaskBlock.clear();
+    listMovingShell.clear();
+}
+
+void PuxGameLogic::GameMapLoader(std::shared_ptr<MapInfo> map) {
+    mapData = std::move(map);
+    if (!mapData) return;
+    MapInfo& m = *mapData;
+    // A stage that asks for a random start layout gets it before any other
+    // draw of the load; the stage keeps the generated layout.
+    if (m.rule.mapGeneration.randomInfo.blockNumMin > 0) {
+        PuxRandomMapGenerator generator(m.rule.mapGeneration.randomInfo, rand, m.width, m.height);
+        m.startMap = generator.GenerateRandomMap(m.startMap);
+    }
+    // The asteroid rules expect these to hold this layout's asteroids only,
+    // also after a direct call (the versus continue), which keeps the other
+    // lists that ClearLists empties.
+    listAsteroid.clear();
+    listRegenAsteroid.clear();
+
+    playColor.clear();
+    colorHistory.clear();
+    playColorCount.clear();
+
+    // A stage without columns has no board; its height is taken as read and
+    // may be anything, so it must not size the grids (the vertical edges
+    // have width + 1 columns).
+    const std::int32_t w = std::max(m.width, 0);
+    const std::int32_t h = w == 0 ? 0 : std::max(m.height, 0);
+    MainCellData = CellGrid(w, h);
+    BehindCellData = CellGrid(w, h);
+    AsteroidCellData = CellGrid(w, h);
+    edgeHData = EdgeGrid(w, h + 1);
+    edgeVData = EdgeGrid(w + 1, h);
+
+    possibleRandomVirusList = std::vector<MapInfo::ColorCount>{};
+    listUseBlock.clear();
+    listMovableBlock.clear();
+    listDust.clear();
+    dragBlock.reset();
+
+    if (!m.rule.possibleRandomVirus.empty()) {
+        *possibleRandomVirusList = m.rule.possibleRandomVirus;
+        for (const auto& c : m.rule.possibleRandomVirus) SetAvailableColor(c.colorType);
+    }
+    for (std::int32_t y = 0; y < h; ++y) {
+        for (std::int32_t x = 0; x < w; ++x) {
+            const auto b = m.GetStartMap(x, y);
+            if (b && b->blockType == proto::BLOCK_TYPE_SPECIAL_BIG_COIN) continue;
+            if (b && b->blockType != proto::BLOCK_TYPE_NONE) {
+                SetAvailableColor(b->colorType1);
+                SetAvailableColor(b->colorType2);
+            }
+            const auto r = m.GetRegenMap(x, y);
+            if (r && r->blockType != proto::BLOCK_TYPE_NONE) {
+                SetAvailableColor(r->colorType1);
+                SetAvailableColor(r->colorType2);
+            }
+        }
+    }
+    playColor = listAvailableColor;
+    playColorCount.assign(static_cast<std::size_t>(proto::COLOR_TYPE_MAX), 0);
+    colorHistory.clear();
+
+    auto addCell = updateResult.Make<PuxUpdateAddCell>();
+    ReadMapDataBlock(*addCell);
+    ReadMapDataLightBulb(*addCell);
+    ReadMapDataBigCoin(*addCell);
+    ReadMapDataAsteroid(*addCell);
+    auto addEdge = updateResult.Make<PuxUpdateAddEdge>();
+    ReadMapDataEdge(*addEdge);
+    updateResult.Add(addCell);
+    updateResult.Add(addEdge);
+
+    m.mapVirusCount = GetNumOfVirusesInMap();
+}
+
+void PuxGameLogic::ReadMapDataBlock(PuxUpdateAddCell& record) {
+    MapInfo& m = *mapData;
+    for (std::int32_t y = 0; y < MainCellData.Height(); ++y) {
+        for (std::int32_t x = 0; x < MainCellData.Width(); ++x) {
+            const auto b = m.GetStartMap(x, y);
+            if (!b) continue;
+            const auto type = b->blockType;
+            if (type == proto::BLOCK_TYPE_SPECIAL_BIG_COIN || type == proto::BLOCK_TYPE_SPECIAL_ASTEROID) {
+                EmptyCellData(type, Point(x, y));
+                continue;
+            }
+            if (type == proto::BLOCK_TYPE_NONE) {
+                EmptyCellData(proto::BLOCK_TYPE_NONE, Point(x, y));
+            } else {
+                std::optional<MapInfo::Block> src;
+                Point main(x, y);
+                proto::ColorType c1 = b->colorType1;
+                proto::ColorType c2 = b->colorType2;
+                if (type == proto::BLOCK_TYPE_PILL_TWO) {
+                    if (!MainCellData.At(x, y).block) {
+                        if (b->rotType == proto::ROTATION_TYPE_90 || b->rotType == proto::ROTATION_TYPE_270) {
+                            main = Point(x, y + 1);
+                            src = m.GetStartMap(x, y + 1);
+                            const auto& colours = b->rotType == proto::ROTATION_TYPE_270 ? b : src;
+                            if (colours) {
+                                c1 = colours->colorType1;
+                                c2 = colours->colorType2;
+                            }
+                        } else if (b->rotType == proto::ROTATION_TYPE_180) {
+                            src = m.GetStartMap(x + 1, y);
+                            if (src) {
+                                c1 = src->colorType1;
+                                c2 = src->colorType2;
+                            }
+                        } else {
+                            src = b;
+                        }
+                    }
+                } else {
+                    src = b;
+                }
+                // A pill whose other half lies off the stage is not made.
+                if (src) {
+                    auto block = NewPuxGameBlock(main, src->blockType, c1, c2, src->statusInfoList, src->rotType,
+                                                 src->hp, src->attribute, src->size, src->uid);
+                    AddOnce(listBlock, block);
+                    AddCellData(block, ADDCELL_TYPE::BLOCK_IN_STARTMAP, record);
+                    SetAvailableColor(block->blockData.colorType1);
+                    SetAvailableColor(block->blockData.colorType2);
+                }
+            }
+            const auto r = m.GetRegenMap(x, y);
+            if (r && r->blockType == proto::BLOCK_TYPE_GIMMICK_LOCK) {
+                // Announces a lock colour that new lines will bring.
+                auto bare = std::make_shared<PuxGameBlock>();
+                bare->blockData.blockType = proto::BLOCK_TYPE_GIMMICK_LOCK;
+                bare->blockData.colorType1 = r->colorType1;
+                AddGimmickLockBlock(bare);
+            }
+        }
+    }
+}
+
+void PuxGameLogic::ReadMapDataLightBulb(PuxUpdateAddCell& /*record*/) {
+    for (const auto& group : mapData->lightBulb) {
+        LockCoinData data;
+        for (const Point p : group.positionList) {
+            const BlockPtr b = MainCellData.Contains(p) ? MainCellData.At(p).block : nullptr;
+            data.idList.push_back(b ? b->ID : -1);
+        }
+        data.positionList = group.positionList;
+        listLockCoinData.push_back(std::move(data));
+    }
+}
+
+void PuxGameLogic::ReadMapDataBigCoin(PuxUpdateAddCell& record) {
+    for (auto& entry : mapData->bigCoin) {
+        if (entry.isStartMap) {
+            auto block = std::make_shared<PuxGameBlock>();
+            block->Init(*this);
+            block->blockData.blockType = proto::BLOCK_TYPE_SPECIAL_BIG_COIN;
+            block->blockData.point = entry.position;
+            block->blockData.size = entry.size;
+            block->SetCell(entry.position);
+            AddCellData(block, ADDCELL_TYPE::BLOCK_IN_STARTMAP, record);
+            listBigCoin.push_back(entry);
+        } else {
+            entry.position.y += MainCellData.Height();
+            listRegenBigCoin.push_back(entry);
+        }
+    }
+}
+
+void PuxGameLogic::ReadMapDataAsteroid(PuxUpdateAddCell& record) {
+    auto place = [&](Point position, Point size) {
+        auto block = std::make_shared<PuxGameBlock>();
+        block->Init(*this);
+        block->blockData.blockType = proto::BLOCK_TYPE_SPECIAL_ASTEROID;
+        block->blockData.point = position;
+        block->blockData.hp = 3;
+        block->blockData.size = size;
+        block->SetCell(position);
+        AddCellData(block, ADDCELL_TYPE::BLOCK_IN_STARTMAP, record);
+        listAsteroid.push_back(block);
+    };
+    for (auto& entry : mapData->specialAsteroid) {
+        if (entry.isStartMap) {
+            place(entry.position, entry.size);
+        } else {
+            entry.position.y += MainCellData.Height();
+            listRegenAsteroid.push_back(entry);
+        }
+    }
+    const auto& table = mapData->rule.asteroidCreationTable;
+    if (table.empty()) return;
+    const auto& counts = mapData->specialAsteroidRandomCount;
+    for (std::size_t i = counts.size(); i-- > 0;) {
+        const Point size(static_cast<std::int32_t>(i) + 1, static_cast<std::int32_t>(i) + 1);
+        // Counts come from outside; more placements than cells can never succeed.
+        const std::int32_t times = std::min(counts[i], MainCellData.Width() * MainCellData.Height());
+        for (std::int32_t n = 0; n < times; ++n) {
+            std::optional<Point> at;
+            for (const RowRange& range : GetWeightedList(rand, table)) {
+                at = GetRandomEmptyPoint(AsteroidCellData, range, size, nullptr);
+                if (at) break;
+            }
+            if (at && IsEmptyPos(&AsteroidCellData, *at)) place(*at, size);
+        }
+    }
+}
+
+void PuxGameLogic::ReadMapDataEdge(PuxUpdateAddEdge& record) {
+    const MapInfo& m = *mapData;
+    auto edgeAt = [](const MapGrid<MapInfo::Edge>& grid, std::int32_t x, std::int32_t y) -> const MapInfo::Edge* {
+        if (x < 0 || static_cast<std::size_t>(x) >= grid.size()) return nullptr;
+        const auto& column = grid[static_cast<std::size_t>(x)];
+        if (y < 0 || static_cast<std::size_t>(y) >= column.size()) return nullptr;
+        return &column[static_cast<std::size_t>(y)];
+    };
+    auto read = [&](const MapGrid<MapInfo::Edge>& source, EdgeGrid& target, proto::EdgeDirType dir) {
+        for (std::int32_t y = 0; y < target.Height(); ++y) {
+            for (std::int32_t x = 0; x < target.Width(); ++x) {
+                const MapInfo::Edge* e = edgeAt(source, x, y);
+                if (e && e->edgeType != proto::EDGE_TYPE_NONE) {
+                    AddEdgeData(NewPuxGameEdge(dir, Point(x, y), e->edgeType), Point(x, y),
+                                ADDCELL_TYPE::BLOCK_IN_STARTMAP, record);
+                } else {
+                    EmptyEdgeData(dir, Point(x, y));
+                }
+            }
+        }
+    };
+    read(m.startMapHEdge, edgeHData, proto::EDGE_DIR_TYPE_HORIZONTAL);
+    read(m.startMapVEdge, edgeVData, proto::EDGE_DIR_TYPE_VERTICAL);
+}
+
+std::vector<RowRange> PuxGameLogic::GetWeightedList(PuxRand& rand,
+                                                    const std::vector<MapInfo::ProbabilityTable>& table) {
+    std::vector<RowRange> result;
+    auto copy = table;
+    while (!copy.empty()) {
+        std::int64_t sum = 0;
+        for (const auto& e : copy) sum += e.probability;
+        if (sum <= 0 || sum > std::numeric_limits<std::int32_t>::max()) break;
+        const std::int32_t c = rand.Range(0, static_cast<std::int32_t>(sum));
+        std::int64_t running = 0;
+        std::size_t pick = copy.size();
+        for (std::size_t i = 0; i < copy.size(); ++i) {
+            running += copy[i].probability;
+            if (running > c) {
+                pick = i;
+                break;
+            }
+        }
+        if (pick == copy.size()) break;
+        result.emplace_back(copy[pick].lowY, copy[pick].y);
+        copy.erase(copy.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+    return result;
+}
 
 // ---- Kinds -----------------------------------------------------------------------
 
@@ -116,6 +406,20 @@ EdgePtr PuxGameLogic::NewPuxGameEdge(proto::EdgeDirType dir, Point slot, proto::
     edge->edgeData.edgeType = edgeType;
     edge->edgeData.edgeDirType = dir;
     return edge;
+}
+
+// Cloud timings come from the platform's source so that they do not shift the
+// board's seeded sequence; 0 (no stage, or a range of 0) means the defaults 1 s and 3 s.
+void PuxGameLogic::DrawCloudTimes(MapInfo::Block& data) {
+    float show = 0.0f;
+    float hide = 0.0f;
+    if (mapData) {
+        const auto& rule = mapData->rule;
+        show = _services->UniformFloat(rule.statusCloudShowMin, rule.statusCloudShowMax);
+        hide = _services->UniformFloat(rule.statusCloudHideMin, rule.statusCloudHideMax);
+    }
+    data.cloudShowTime = show == 0.0f ? 1.0f : show;
+    data.cloudHideTime = hide == 0.0f ? 3.0f : hide;
 }
 
 // ---- Colour draws ------------------------------------------------------------------
@@ -521,311 +825,6 @@ std::string PuxGameLogic::MainCellDataToString() const {
     }
     out += dashes + "\n";
     return out;
-}
-
-}  // namespace tavor
-
-// ---- Loading a stage -------------------------------------------------------------------
-
-namespace tavor {
-
-void PuxGameLogic::Init(std::shared_ptr<MapInfo> map, std::int32_t seed) {
-    OnLaunchPill = false;
-    EnableOnSpwanPill = EnableOnDrag = EnableOnClick = EnableOnLogicFixedUpdate = true;
-    EnableBlockDrop = EnableAddCellData = EnableDraghThreshold = EnableClearMission = true;
-    possibleRandomVirusList = std::vector<MapInfo::ColorCount>{};
-    rand.Seed(seed);
-    updateResult.Init(map ? map->width : 0, map ? map->height : 0);
-    gameID.Init();
-    gameChain.Init();
-    ClearLists();
-    GameMapLoader(std::move(map));
-}
-
-void PuxGameLogic::RegenerateMap(std::shared_ptr<MapInfo> map) {
-    ClearLists();
-    GameMapLoader(std::move(map));
-}
-
-void PuxGameLogic::ClearLists() {
-    listBlock.clear();
-    listAvailableColor.clear();
-    listMaskVirus.clear();
-    listAllGimmickLock.clear();
-    listDust.clear();
-    listBigCoin.clear();
-    listRegenBigCoin.clear();
-    listLockCoinData.clear();
-    listMaskBlock.clear();
-    listMovingShell.clear();
-}
-
-void PuxGameLogic::GameMapLoader(std::shared_ptr<MapInfo> map) {
-    mapData = std::move(map);
-    if (!mapData) return;
-    MapInfo& m = *mapData;
-    // A stage that asks for a random start layout gets it before any other
-    // draw of the load; the stage keeps the generated layout.
-    if (m.rule.mapGeneration.randomInfo.blockNumMin > 0) {
-        PuxRandomMapGenerator generator(m.rule.mapGeneration.randomInfo, rand, m.width, m.height);
-        m.startMap = generator.GenerateRandomMap(m.startMap);
-    }
-    // The asteroid rules expect these to hold this layout's asteroids only,
-    // also after a direct call (the versus continue), which keeps the other
-    // lists that ClearLists empties.
-    listAsteroid.clear();
-    listRegenAsteroid.clear();
-
-    playColor.clear();
-    colorHistory.clear();
-    playColorCount.clear();
-
-    // A stage without columns has no board; its height is taken as read and
-    // may be anything, so it must not size the grids (the vertical edges
-    // have width + 1 columns).
-    const std::int32_t w = std::max(m.width, 0);
-    const std::int32_t h = w == 0 ? 0 : std::max(m.height, 0);
-    MainCellData = CellGrid(w, h);
-    BehindCellData = CellGrid(w, h);
-    AsteroidCellData = CellGrid(w, h);
-    edgeHData = EdgeGrid(w, h + 1);
-    edgeVData = EdgeGrid(w + 1, h);
-
-    possibleRandomVirusList = std::vector<MapInfo::ColorCount>{};
-    listUseBlock.clear();
-    listMovableBlock.clear();
-    listDust.clear();
-    dragBlock.reset();
-
-    if (!m.rule.possibleRandomVirus.empty()) {
-        *possibleRandomVirusList = m.rule.possibleRandomVirus;
-        for (const auto& c : m.rule.possibleRandomVirus) SetAvailableColor(c.colorType);
-    }
-    for (std::int32_t y = 0; y < h; ++y) {
-        for (std::int32_t x = 0; x < w; ++x) {
-            const auto b = m.GetStartMap(x, y);
-            if (b && b->blockType == proto::BLOCK_TYPE_SPECIAL_BIG_COIN) continue;
-            if (b && b->blockType != proto::BLOCK_TYPE_NONE) {
-                SetAvailableColor(b->colorType1);
-                SetAvailableColor(b->colorType2);
-            }
-            const auto r = m.GetRegenMap(x, y);
-            if (r && r->blockType != proto::BLOCK_TYPE_NONE) {
-                SetAvailableColor(r->colorType1);
-                SetAvailableColor(r->colorType2);
-            }
-        }
-    }
-    playColor = listAvailableColor;
-    playColorCount.assign(static_cast<std::size_t>(proto::COLOR_TYPE_MAX), 0);
-    colorHistory.clear();
-
-    auto addCell = updateResult.Make<PuxUpdateAddCell>();
-    ReadMapDataBlock(*addCell);
-    ReadMapDataLightBulb(*addCell);
-    ReadMapDataBigCoin(*addCell);
-    ReadMapDataAsteroid(*addCell);
-    auto addEdge = updateResult.Make<PuxUpdateAddEdge>();
-    ReadMapDataEdge(*addEdge);
-    updateResult.Add(addCell);
-    updateResult.Add(addEdge);
-
-    m.mapVirusCount = GetBlockCount(proto::BLOCK_TYPE_VIRUS) + GetBlockCount(proto::BLOCK_TYPE_MOVE_VIRUS);
-}
-
-void PuxGameLogic::ReadMapDataBlock(PuxUpdateAddCell& record) {
-    MapInfo& m = *mapData;
-    for (std::int32_t y = 0; y < MainCellData.Height(); ++y) {
-        for (std::int32_t x = 0; x < MainCellData.Width(); ++x) {
-            const auto b = m.GetStartMap(x, y);
-            if (!b) continue;
-            const auto type = b->blockType;
-            if (type == proto::BLOCK_TYPE_SPECIAL_BIG_COIN || type == proto::BLOCK_TYPE_SPECIAL_ASTEROID) {
-                EmptyCellData(type, Point(x, y));
-                continue;
-            }
-            if (type == proto::BLOCK_TYPE_NONE) {
-                EmptyCellData(proto::BLOCK_TYPE_NONE, Point(x, y));
-            } else {
-                std::optional<MapInfo::Block> src;
-                Point main(x, y);
-                proto::ColorType c1 = b->colorType1;
-                proto::ColorType c2 = b->colorType2;
-                if (type == proto::BLOCK_TYPE_PILL_TWO) {
-                    if (!MainCellData.At(x, y).block) {
-                        if (b->rotType == proto::ROTATION_TYPE_90 || b->rotType == proto::ROTATION_TYPE_270) {
-                            main = Point(x, y + 1);
-                            src = m.GetStartMap(x, y + 1);
-                            const auto& colours = b->rotType == proto::ROTATION_TYPE_270 ? b : src;
-                            if (colours) {
-                                c1 = colours->colorType1;
-                                c2 = colours->colorType2;
-                            }
-                        } else if (b->rotType == proto::ROTATION_TYPE_180) {
-                            src = m.GetStartMap(x + 1, y);
-                            if (src) {
-                                c1 = src->colorType1;
-                                c2 = src->colorType2;
-                            }
-                        } else {
-                            src = b;
-                        }
-                    }
-                } else {
-                    src = b;
-                }
-                // A pill whose other half lies off the stage is not made.
-                if (src) {
-                    auto block = NewPuxGameBlock(main, src->blockType, c1, c2, src->statusInfoList, src->rotType,
-                                                 src->hp, src->attribute, src->size, src->uid);
-                    AddOnce(listBlock, block);
-                    AddCellData(block, ADDCELL_TYPE::BLOCK_IN_STARTMAP, record);
-                    SetAvailableColor(block->blockData.colorType1);
-                    SetAvailableColor(block->blockData.colorType2);
-                }
-            }
-            const auto r = m.GetRegenMap(x, y);
-            if (r && r->blockType == proto::BLOCK_TYPE_GIMMICK_LOCK) {
-                // Announces a lock colour that new lines will bring.
-                auto bare = std::make_shared<PuxGameBlock>();
-                bare->blockData.blockType = proto::BLOCK_TYPE_GIMMICK_LOCK;
-                bare->blockData.colorType1 = r->colorType1;
-                AddGimmickLockBlock(bare);
-            }
-        }
-    }
-}
-
-void PuxGameLogic::ReadMapDataLightBulb(PuxUpdateAddCell& /*record*/) {
-    for (const auto& group : mapData->lightBulb) {
-        LockCoinData data;
-        for (const Point p : group.positionList) {
-            const BlockPtr b = MainCellData.Contains(p) ? MainCellData.At(p).block : nullptr;
-            data.idList.push_back(b ? b->ID : -1);
-        }
-        data.positionList = group.positionList;
-        listLockCoinData.push_back(std::move(data));
-    }
-}
-
-void PuxGameLogic::ReadMapDataBigCoin(PuxUpdateAddCell& record) {
-    for (auto& entry : mapData->bigCoin) {
-        if (entry.isStartMap) {
-            auto block = std::make_shared<PuxGameBlock>();
-            block->Init(*this);
-            block->blockData.blockType = proto::BLOCK_TYPE_SPECIAL_BIG_COIN;
-            block->blockData.point = entry.position;
-            block->blockData.size = entry.size;
-            block->SetCell(entry.position);
-            AddCellData(block, ADDCELL_TYPE::BLOCK_IN_STARTMAP, record);
-            listBigCoin.push_back(entry);
-        } else {
-            entry.position.y += MainCellData.Height();
-            listRegenBigCoin.push_back(entry);
-        }
-    }
-}
-
-void PuxGameLogic::ReadMapDataAsteroid(PuxUpdateAddCell& record) {
-    auto place = [&](Point position, Point size) {
-        auto block = std::make_shared<PuxGameBlock>();
-        block->Init(*this);
-        block->blockData.blockType = proto::BLOCK_TYPE_SPECIAL_ASTEROID;
-        block->blockData.point = position;
-        block->blockData.hp = 3;
-        block->blockData.size = size;
-        block->SetCell(position);
-        AddCellData(block, ADDCELL_TYPE::BLOCK_IN_STARTMAP, record);
-        listAsteroid.push_back(block);
-    };
-    for (auto& entry : mapData->specialAsteroid) {
-        if (entry.isStartMap) {
-            place(entry.position, entry.size);
-        } else {
-            entry.position.y += MainCellData.Height();
-            listRegenAsteroid.push_back(entry);
-        }
-    }
-    const auto& table = mapData->rule.asteroidCreationTable;
-    if (table.empty()) return;
-    const auto& counts = mapData->specialAsteroidRandomCount;
-    for (std::size_t i = counts.size(); i-- > 0;) {
-        const Point size(static_cast<std::int32_t>(i) + 1, static_cast<std::int32_t>(i) + 1);
-        // Counts come from outside; more placements than cells can never succeed.
-        const std::int32_t times = std::min(counts[i], MainCellData.Width() * MainCellData.Height());
-        for (std::int32_t n = 0; n < times; ++n) {
-            std::optional<Point> at;
-            for (const RowRange& range : GetWeightedList(rand, table)) {
-                at = GetRandomEmptyPoint(AsteroidCellData, range, size, nullptr);
-                if (at) break;
-            }
-            if (at && IsEmptyPos(&AsteroidCellData, *at)) place(*at, size);
-        }
-    }
-}
-
-void PuxGameLogic::ReadMapDataEdge(PuxUpdateAddEdge& record) {
-    const MapInfo& m = *mapData;
-    auto edgeAt = [](const MapGrid<MapInfo::Edge>& grid, std::int32_t x, std::int32_t y) -> const MapInfo::Edge* {
-        if (x < 0 || static_cast<std::size_t>(x) >= grid.size()) return nullptr;
-        const auto& column = grid[static_cast<std::size_t>(x)];
-        if (y < 0 || static_cast<std::size_t>(y) >= column.size()) return nullptr;
-        return &column[static_cast<std::size_t>(y)];
-    };
-    auto read = [&](const MapGrid<MapInfo::Edge>& source, EdgeGrid& target, proto::EdgeDirType dir) {
-        for (std::int32_t y = 0; y < target.Height(); ++y) {
-            for (std::int32_t x = 0; x < target.Width(); ++x) {
-                const MapInfo::Edge* e = edgeAt(source, x, y);
-                if (e && e->edgeType != proto::EDGE_TYPE_NONE) {
-                    AddEdgeData(NewPuxGameEdge(dir, Point(x, y), e->edgeType), Point(x, y),
-                                ADDCELL_TYPE::BLOCK_IN_STARTMAP, record);
-                } else {
-                    EmptyEdgeData(dir, Point(x, y));
-                }
-            }
-        }
-    };
-    read(m.startMapHEdge, edgeHData, proto::EDGE_DIR_TYPE_HORIZONTAL);
-    read(m.startMapVEdge, edgeVData, proto::EDGE_DIR_TYPE_VERTICAL);
-}
-
-std::vector<RowRange> PuxGameLogic::GetWeightedList(PuxRand& rand,
-                                                    const std::vector<MapInfo::ProbabilityTable>& table) {
-    std::vector<RowRange> result;
-    auto copy = table;
-    while (!copy.empty()) {
-        std::int64_t sum = 0;
-        for (const auto& e : copy) sum += e.probability;
-        if (sum <= 0 || sum > std::numeric_limits<std::int32_t>::max()) break;
-        const std::int32_t c = rand.Range(0, static_cast<std::int32_t>(sum));
-        std::int64_t running = 0;
-        std::size_t pick = copy.size();
-        for (std::size_t i = 0; i < copy.size(); ++i) {
-            running += copy[i].probability;
-            if (running > c) {
-                pick = i;
-                break;
-            }
-        }
-        if (pick == copy.size()) break;
-        result.emplace_back(copy[pick].lowY, copy[pick].y);
-        copy.erase(copy.begin() + static_cast<std::ptrdiff_t>(pick));
-    }
-    return result;
-}
-
-// Cloud timings come from the platform's source so that they do not shift the
-// board's seeded sequence; 0 (no stage, or a range of 0) means the defaults 1 s and 3 s.
-void PuxGameLogic::DrawCloudTimes(MapInfo::Block& data) {
-    float show = 0.0f;
-    float hide = 0.0f;
-    if (mapData) {
-        const auto& rule = mapData->rule;
-        show = _services->UniformFloat(rule.statusCloudShowMin, rule.statusCloudShowMax);
-        hide = _services->UniformFloat(rule.statusCloudHideMin, rule.statusCloudHideMax);
-    }
-    data.cloudShowTime = show == 0.0f ? 1.0f : show;
-    data.cloudHideTime = hide == 0.0f ? 3.0f : hide;
 }
 
 }  // namespace tavor

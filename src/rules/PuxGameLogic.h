@@ -31,24 +31,18 @@
 #include "rules/PuxGameEdge.h"
 #include "rules/PuxGameID.h"
 #include "rules/PuxGameUpdateResult.h"
+#include "rules/PuxMatchRect.h"
+#include "rules/PuxPlaySession.h"
 #include "rules/PuxRand.h"
+#include "rules/PuxSound.h"
 #include "rules/PuxUpdateAddCell.h"
 #include "rules/PuxUpdateAddEdge.h"
-#include "rules/PuxMatchRect.h"
 #include "rules/PuxUpdateBreak.h"
-#include "rules/RulesProto.h"
-#include "rules/RulesServices.h"
-// ---- motion ----
-#include "rules/PuxPlaySession.h"
-#include "rules/PuxSound.h"
-// ---- end motion ----
-// ---- targeting ----
 #include "rules/PuxUpdateChangeBlock.h"
-// ---- end targeting ----
-// ---- newlines ----
 #include "rules/PuxUpdateMoveBlock.h"
 #include "rules/PuxUpdateMoveEdge.h"
-// ---- end newlines ----
+#include "rules/RulesProto.h"
+#include "rules/RulesServices.h"
 
 namespace tavor {
 
@@ -266,8 +260,7 @@ public:
     float checkHiddenCoinTimer = 0.0f;
     PuxGameID gameID;
 
-    // ---- match ----
-    // Match detection, breaking and its causes, block statuses, virus chains.
+    // ---- Matches, breaking and its causes, statuses, virus chains ---------------
     // Break records: every hit appends one PuxUpdateBreak::Data to the
     // record of its cause; a block is hit at most once per record (a pill
     // once per half). Records the breaking makes itself (block changes,
@@ -371,10 +364,8 @@ public:
     // Appends a Match record of its own with the big coins UpdateBigCoin
     // frees; an empty one only when keepEmpty.
     void AddFreedBigCoinRecord(bool keepEmpty);
-    // ---- end match ----
-    // ---- motion ----
-    // Block motion and landing, the fixed step, pill spawn and colour draw,
-    // drag and placement checks.
+
+    // ---- Motion, the fixed step, pill spawn, drag and placement -----------------
 
     // Play-session values and sound requests. Not owned; must outlive the
     // logic. Without a session the logic's own stage gives the travel time
@@ -423,11 +414,11 @@ public:
     const MapInfo* PlayMapData() const;
     float CapsuleSpeedUpValue() const;
     std::optional<MapInfo::FixedPill> TakeFixedPill();
-    // ---- end motion ----
-    // ---- gimmick ----
-    // Gimmick reactions. UpdateDust: blows the dust off the four neighbours
-    // of a broken or landed cell. UpdateSpecialUfo: one hit point per event
-    // off every asteroid at (skill) or beside (match) the broken cells.
+
+    // ---- Gimmick reactions ------------------------------------------------------
+    // UpdateDust: blows the dust off the four neighbours of a broken or
+    // landed cell. UpdateSpecialUfo: one hit point per event off every
+    // asteroid at (skill) or beside (match) the broken cells.
     // UpdateLockCoinBlock: once the lit light-bulb group is used up, lights
     // the next. SetRandomHelpBlock: a hit random help block becomes a shell,
     // mushroom or flower with hp 1. AddShell / DestroyShell: a broken shell
@@ -445,9 +436,9 @@ public:
     void AddLockCoinBlock(PuxGameBlock& lockCoinBlock);
     // One draw: mushroom, flower or (unless noShell) shell.
     proto::BlockType GetRandomBlockType(bool noShell);
-    // ---- end gimmick ----
-    // ---- newlines ----
-    // New lines. OnGameNewLineSig inserts (blockList size) div width lines
+
+    // ---- New lines --------------------------------------------------------------
+    // OnGameNewLineSig inserts (blockList size) div width lines
     // at the top row: every block moves down as many rows (a block pushed
     // below row 0 ends the play with Fail, once; the insertion still
     // completes), walls stay unless the first incoming line brings a wall
@@ -466,8 +457,8 @@ public:
     // cleared and their ids appended to destroyEdge.
     void RegenEdgeData(EdgeGrid& edgeData, std::int32_t line, std::vector<std::int32_t>& destroyEdge,
                        PuxUpdateMoveEdge& updateMoveEdge);
-    // ---- end newlines ----
-    // ---- targeting ----
+
+    // ---- Targeting and random placement -----------------------------------------
     // Random choices of cells for gimmicks, skills and items. Every draw goes
     // through `rand` in the order the operations list them, except the
     // type, status and colour choices of AddRandomBlock (platform draws).
@@ -530,7 +521,6 @@ public:
                                        proto::ColorType color2, std::shared_ptr<MapInfo::StatusList> statusInfoList,
                                        proto::RotationType rotType, std::int32_t hp, std::int32_t attribute,
                                        Point size, std::int32_t id, bool isNewBlock, bool isSpawnedBySkill);
-    // ---- end targeting ----
 
 private:
     // Empties the cells of its grid that hold the block: the cell of its
@@ -635,11 +625,9 @@ private:
     PuxGameRuleHooks _ownHooks;
     RulesServices* _services;
     PuxGameRuleHooks* _hooks;
-    // ---- motion ----
     PuxPlaySession* _playSession = nullptr;
     PuxSound _ownSound;
     PuxSound* _sound = &_ownSound;
-    // ---- end motion ----
 };
 
 }  // namespace tavor
