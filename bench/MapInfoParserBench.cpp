@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/MapInfoParser.h"
+#include "rules/map/MapInfoParser.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "rules/PuxGameLogic.h"
+#include "rules/logic/PuxGameLogic.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "rules/MapInfoParser.h"
+#include "rules/map/MapInfoParser.h"
 
 namespace {
 

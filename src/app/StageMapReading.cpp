@@ -1,6 +1,6 @@
 #include "app/StageMapReading.h"
 
-#include "rules/MapInfoParser.h"
+#include "rules/map/MapInfoParser.h"
 
 namespace tavor {
 

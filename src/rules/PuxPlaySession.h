@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "rules/MapInfo.h"
+#include "rules/map/MapInfo.h"
 
 namespace tavor {
 

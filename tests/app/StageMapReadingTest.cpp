@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "app/MasterWire.h"
-#include "rules/MapInfo.h"
-#include "rules/MapInfoParser.h"
+#include "rules/map/MapInfo.h"
+#include "rules/map/MapInfoParser.h"
 #include "support/StageMapBuilder.h"
 
 namespace tavor::test {

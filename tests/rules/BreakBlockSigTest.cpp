@@ -1,4 +1,4 @@
-#include "rules/BreakBlockSig.h"
+#include "rules/records/BreakBlockSig.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/PuxGameLogic.h"
-#include "rules/PuxUpdateAddCell.h"
-#include "rules/PuxUpdateBreak.h"
-#include "rules/PuxUpdateDropCell.h"
+#include "rules/logic/PuxGameLogic.h"
+#include "rules/records/PuxUpdateAddCell.h"
+#include "rules/records/PuxUpdateBreak.h"
+#include "rules/records/PuxUpdateDropCell.h"
 #include "support/StageMapBuilder.h"
 
 namespace tavor {

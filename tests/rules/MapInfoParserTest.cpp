@@ -1,4 +1,4 @@
-#include "rules/MapInfoParser.h"
+#include "rules/map/MapInfoParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rules/MapInfo.h"
+#include "rules/map/MapInfo.h"
 
 #include <gtest/gtest.h>
 

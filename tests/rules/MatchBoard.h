@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "rules/PuxGameLogic.h"
-#include "rules/PuxUpdateBreak.h"
+#include "rules/logic/PuxGameLogic.h"
+#include "rules/records/PuxUpdateBreak.h"
 #include "support/StageMapBuilder.h"
 
 namespace tavor::test {

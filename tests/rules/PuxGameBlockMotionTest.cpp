@@ -6,9 +6,9 @@
 
 #include "RulesTestUtil.h"
 
-#include "rules/PuxGameLogic.h"
-#include "rules/PuxUpdateAddCell.h"
-#include "rules/PuxUpdateDropCell.h"
+#include "rules/logic/PuxGameLogic.h"
+#include "rules/records/PuxUpdateAddCell.h"
+#include "rules/records/PuxUpdateDropCell.h"
 
 namespace tavor {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "MatchBoard.h"
 #include "RulesTestUtil.h"
-#include "rules/PuxUpdateChangeBlock.h"
-#include "rules/PuxUpdateDestroy.h"
+#include "rules/records/PuxUpdateChangeBlock.h"
+#include "rules/records/PuxUpdateDestroy.h"
 
 namespace tavor::test {
 namespace {

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "MatchBoard.h"
-#include "rules/PuxUpdateCellData.h"
-#include "rules/PuxUpdateChangeBlock.h"
-#include "rules/PuxUpdateDestroy.h"
-#include "rules/PuxUpdateSwitchStatus.h"
+#include "rules/records/PuxUpdateCellData.h"
+#include "rules/records/PuxUpdateChangeBlock.h"
+#include "rules/records/PuxUpdateDestroy.h"
+#include "rules/records/PuxUpdateSwitchStatus.h"
 
 namespace tavor::test {
 namespace {

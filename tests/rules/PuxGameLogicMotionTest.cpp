@@ -8,8 +8,8 @@
 
 #include "RulesTestUtil.h"
 
-#include "rules/PuxGameLogic.h"
-#include "rules/PuxUpdateBreak.h"
+#include "rules/logic/PuxGameLogic.h"
+#include "rules/records/PuxUpdateBreak.h"
 
 namespace tavor {
 namespace {

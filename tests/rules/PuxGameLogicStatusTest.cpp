@@ -4,7 +4,7 @@
 
 #include "MatchBoard.h"
 #include "RulesTestUtil.h"
-#include "rules/PuxUpdateCellData.h"
+#include "rules/records/PuxUpdateCellData.h"
 
 namespace tavor::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "MatchBoard.h"
-#include "rules/PuxUpdateAddCell.h"
-#include "rules/PuxUpdateChangeBlock.h"
-#include "rules/PuxUpdateMoveBlock.h"
+#include "rules/records/PuxUpdateAddCell.h"
+#include "rules/records/PuxUpdateChangeBlock.h"
+#include "rules/records/PuxUpdateMoveBlock.h"
 
 namespace tavor::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "rules/PuxGameLogic.h"
+#include "rules/logic/PuxGameLogic.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,7 +10,7 @@
 
 #include "RulesTestUtil.h"
 
-#include "rules/PuxUpdateAddCell.h"
+#include "rules/records/PuxUpdateAddCell.h"
 
 namespace tavor {
 namespace {

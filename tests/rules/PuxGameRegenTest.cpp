@@ -1,4 +1,4 @@
-#include "rules/PuxGameRegen.h"
+#include "rules/logic/PuxGameRegen.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,8 +8,8 @@
 
 #include "RulesTestUtil.h"
 
-#include "rules/PuxGameLogic.h"
-#include "rules/PuxUpdateDestroy.h"
+#include "rules/logic/PuxGameLogic.h"
+#include "rules/records/PuxUpdateDestroy.h"
 
 namespace tavor {
 namespace {

@@ -1,4 +1,4 @@
-#include "rules/PuxRandomMapGenerator.h"
+#include "rules/map/PuxRandomMapGenerator.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/MapInfoParser.h"
-#include "rules/PuxGameLogic.h"
-#include "rules/PuxUpdateAddCell.h"
-#include "rules/PuxUpdateAddEdge.h"
+#include "rules/logic/PuxGameLogic.h"
+#include "rules/map/MapInfoParser.h"
+#include "rules/records/PuxUpdateAddCell.h"
+#include "rules/records/PuxUpdateAddEdge.h"
 #include "support/StageMapBuilder.h"
 
 namespace tavor {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/PuxGameLogic.h"
-#include "rules/PuxUpdateBreak.h"
-#include "rules/PuxUpdateCellData.h"
-#include "rules/PuxUpdateChangeBlock.h"
-#include "rules/PuxUpdateDestroy.h"
-#include "rules/PuxUpdateDropCell.h"
-#include "rules/PuxUpdateMoveBlock.h"
-#include "rules/PuxUpdateMoveEdge.h"
+#include "rules/logic/PuxGameLogic.h"
+#include "rules/records/PuxUpdateBreak.h"
+#include "rules/records/PuxUpdateCellData.h"
+#include "rules/records/PuxUpdateChangeBlock.h"
+#include "rules/records/PuxUpdateDestroy.h"
+#include "rules/records/PuxUpdateDropCell.h"
+#include "rules/records/PuxUpdateMoveBlock.h"
+#include "rules/records/PuxUpdateMoveEdge.h"
 
 namespace tavor {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/PuxGameLogic.h"
+#include "rules/logic/PuxGameLogic.h"
 
 namespace tavor::test {
 

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/MapInfo.h"
-#include "rules/MapInfoParser.h"
+#include "rules/map/MapInfo.h"
+#include "rules/map/MapInfoParser.h"
 
 namespace tavor::test {
 

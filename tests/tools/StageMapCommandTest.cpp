@@ -10,7 +10,7 @@
 
 #include "StageMapJson.h"
 #include "ToolTestFiles.h"
-#include "rules/MapInfoParser.h"
+#include "rules/map/MapInfoParser.h"
 
 namespace tavor::stagemap {
 namespace {

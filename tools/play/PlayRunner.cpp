@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "rules/MapInfoParser.h"
 #include "rules/PuxCalc.h"
-#include "rules/PuxGameRegen.h"
 #include "rules/PuxPlaySession.h"
+#include "rules/logic/PuxGameRegen.h"
+#include "rules/map/MapInfoParser.h"
 
 namespace tavor::play {
 namespace {

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/PuxGameLogic.h"
+#include "rules/logic/PuxGameLogic.h"
 
 namespace tavor::play {
 

@@ -6,7 +6,7 @@
 
 #include "StageMapJson.h"
 #include "ToolFiles.h"
-#include "rules/MapInfoParser.h"
+#include "rules/map/MapInfoParser.h"
 
 namespace tavor::stagemap {
 

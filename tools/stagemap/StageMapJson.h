@@ -21,7 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/Result.h"
-#include "rules/MapInfo.h"
+#include "rules/map/MapInfo.h"
 
 namespace tavor::stagemap {
 

@@ -1,0 +1,357 @@
+// The board's fixed step, pill spawn and colour draw, the collision limit of
+// moving blocks, and the drag and placement checks.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "rules/PuxCalc.h"
+#include "rules/logic/PuxGameLogic.h"
+
+namespace tavor {
+
+namespace {
+
+using MOVE_TYPE = PuxGameBlockState::MOVE_TYPE;
+constexpr std::int32_t kCell = PuxCalc::CELL_SIZE;
+constexpr std::int32_t kHalf = PuxCalc::CELL_SIZE_HALF;
+constexpr std::size_t kColorHistoryLength = 8;
+constexpr std::int32_t kMaxCountOfCandidate = 4;
+constexpr float kHiddenCoinCheckSeconds = 3.0f;
+
+// The extent a block takes in collisions: its own shape (a block anchored
+// over several cells collides with its anchor cell; the cells it covers stop
+// a block through the grids).
+struct Extent {
+    std::int32_t left, right, down, up;
+};
+
+Extent ExtentOf(const PuxGameBlock& b) { return {b.Left(), b.Right(), b.Down(), b.Up()}; }
+
+}  // namespace
+
+// ---- Play session ---------------------------------------------------------------
+
+const MapInfo* PuxGameLogic::PlayMapData() const {
+    if (_playSession) {
+        if (const MapInfo* map = _playSession->PuxMapData()) return map;
+    }
+    return mapData.get();
+}
+
+float PuxGameLogic::CapsuleSpeedUpValue() const {
+    return _playSession ? _playSession->gameCapsuleSpeedUpValue() : _services->GameCapsuleSpeedUpValue();
+}
+
+std::optional<MapInfo::FixedPill> PuxGameLogic::TakeFixedPill() {
+    if (_playSession) return _playSession->TakeFixedPill();
+    if (auto pair = _services->TakeFixedPill()) return MapInfo::FixedPill{pair->first, pair->second};
+    return std::nullopt;
+}
+
+// ---- Fixed step -------------------------------------------------------------------
+
+void PuxGameLogic::OnFixedUpdate(float dt) {
+    switchMask = false;
+
+    for (std::size_t i = listMovableBlock.size(); i-- > 0;) {
+        if (!listMovableBlock[i]) listMovableBlock.erase(listMovableBlock.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    // Moving blocks, last to first; the list can shrink while a block steps.
+    for (std::size_t i = listUseBlock.size(); i-- > 0;) {
+        if (i >= listUseBlock.size()) break;
+        const BlockPtr entry = listUseBlock[i];
+        if (EnableOnLogicFixedUpdate && entry && entry->Type() != proto::BLOCK_TYPE_NONE) {
+            const Point m = entry->GetCurMainCell();
+            if (IsCellData(m.x, m.y)) {
+                const bool held = GetCellData(entry->Type()).At(m).block != nullptr;
+                entry->OnFixedUpdate(dt);
+                if (held && i < listUseBlock.size() && listUseBlock[i]) {
+                    const CellGrid& grid = GetCellData(listUseBlock[i]->Type());
+                    if (grid.Contains(m) && !grid.At(m).block) {
+                        // The block left a cell: a big coin may now show.
+                        AddFreedBigCoinRecord(true);
+                    }
+                }
+            }
+        }
+        if (i < listUseBlock.size() && (!listUseBlock[i] || listUseBlock[i]->Type() == proto::BLOCK_TYPE_NONE)) {
+            listUseBlock.erase(listUseBlock.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
+    for (std::size_t i = listMovingShell.size(); i-- > 0;) {
+        if (i >= listMovingShell.size()) continue;
+        const BlockPtr shell = listMovingShell[i];
+        if (shell && EnableOnLogicFixedUpdate) shell->OnMoveShell(dt);
+    }
+
+    if (switchMask) SwitchMaskGimmickStatus();
+
+    for (std::int32_t y = 0; y < MainCellData.Height(); ++y) {
+        for (std::int32_t x = 0; x < MainCellData.Width(); ++x) {
+            const BlockPtr b = MainCellData.At(x, y).block;
+            if (b && EnableOnLogicFixedUpdate) b->OnFixedUpdateAutoBreakCheck();
+        }
+    }
+
+    checkHiddenCoinTimer += dt;
+    if (checkHiddenCoinTimer >= kHiddenCoinCheckSeconds) {
+        AddFreedBigCoinRecord(false);
+        checkHiddenCoinTimer = 0.0f;
+    }
+}
+
+// ---- Pill spawn and colour draw ----------------------------------------------------
+
+BlockPtr PuxGameLogic::GetNextSpawnPill(bool comboEvent) {
+    auto block = std::make_shared<PuxGameBlock>();
+    block->Init(*this);
+    block->blockData.rotType = proto::ROTATION_TYPE_0;
+    if (comboEvent) {
+        block->blockData.blockType = proto::BLOCK_TYPE_PILL_ONE;
+        block->blockData.colorType1 = proto::COLOR_TYPE_RAINBOW;
+        block->blockData.colorType2 = proto::COLOR_TYPE_NONE;
+        return block;
+    }
+    block->blockData.blockType = proto::BLOCK_TYPE_PILL_TWO;
+    if (auto fixed = TakeFixedPill()) {
+        block->blockData.colorType1 = fixed->leftColor;
+        block->blockData.colorType2 = fixed->rightColor;
+    } else {
+        block->blockData.colorType1 = GetRandomPillColor();
+        block->blockData.colorType2 = GetRandomPillColor();
+    }
+    if (block->blockData.colorType2 == proto::COLOR_TYPE_NONE) block->blockData.blockType = proto::BLOCK_TYPE_PILL_ONE;
+    return block;
+}
+
+proto::ColorType PuxGameLogic::GetRandomPillColor() {
+    if (playColorCount.empty() || playColor.empty()) return static_cast<proto::ColorType>(rand.Range(1, 7));
+
+    // Play colours come from the stage; a value beyond the count table counts as 0.
+    auto countOf = [&](proto::ColorType c) -> std::int32_t {
+        const auto i = static_cast<std::size_t>(c);
+        return i < playColorCount.size() ? playColorCount[i] : 0;
+    };
+    std::vector<proto::ColorType> candidates;
+    if (colorHistory.size() >= kColorHistoryLength) {
+        for (const auto c : playColor) {
+            if (countOf(c) == 0) candidates.push_back(c);
+        }
+    }
+    if (candidates.empty()) {
+        for (const auto c : playColor) {
+            if (countOf(c) <= kMaxCountOfCandidate) candidates.push_back(c);
+        }
+    }
+    const std::vector<proto::ColorType>& from = candidates.empty() ? playColor : candidates;
+    const proto::ColorType color =
+        from[static_cast<std::size_t>(rand.Range(0, static_cast<std::int32_t>(from.size())))];
+
+    auto bump = [&](proto::ColorType c, std::int32_t by) {
+        const auto i = static_cast<std::size_t>(c);
+        if (i < playColorCount.size()) playColorCount[i] += by;
+    };
+    bump(color, 1);
+    colorHistory.push_back(color);
+    while (colorHistory.size() > kColorHistoryLength) {
+        bump(colorHistory.front(), -1);
+        colorHistory.erase(colorHistory.begin());
+    }
+    return color;
+}
+
+void PuxGameLogic::EventLaunch() {
+    const MapInfo* map = PlayMapData();
+    if (map && map->rule.playType == 2) EventHelpBonusCount();
+}
+
+void PuxGameLogic::OnPlayTimeDown() { EventHelpBonusCount(); }
+
+// ---- Collision limit ---------------------------------------------------------------
+
+std::int32_t PuxGameLogic::GetEnableDropY(const PuxGameBlock& block, std::int32_t maxY) const {
+    const CellGrid& grid = GetCellData(block.Type());
+    const Point half = block.GetObjHalfSize();
+    const std::int32_t loX = block.position.x - half.x;
+    const std::int32_t hiX = block.position.x + half.x;
+    for (const BlockPtr& u : listUseBlock) {
+        if (!u || u.get() == &block) continue;
+        // A block wholly to one side sets no limit (GetColliderDropY keeps
+        // maxY); testing that first skips the cell arithmetic for most of
+        // the list.
+        const Extent e = ExtentOf(*u);
+        if ((e.left < loX && e.right < loX) || (e.left > hiX && e.right > hiX)) continue;
+        const Point mu = u->GetCurMainCell();
+        if (mu.y < 0) continue;
+        if (grid.Contains(mu) && grid.At(mu).block.get() == &block) continue;
+        maxY = GetColliderDropY(block, *u, maxY);
+    }
+
+    const Point m = block.GetCurMainCell();
+    for (std::int32_t x = m.x; x <= m.x + 1; ++x) {
+        for (std::int32_t row = m.y; row <= PuxCalc::GetCellY(maxY); ++row) {
+            if (!grid.Contains(x, row)) continue;
+            const BlockPtr& b = grid.At(x, row).block;
+            if (b && b.get() != &block) {
+                maxY = GetColliderDropY(block, *b, maxY);
+            } else if (AsteroidCellData.Contains(x, row) && AsteroidCellData.At(x, row).block) {
+                maxY = GetColliderDropY(block, *AsteroidCellData.At(x, row).block, maxY);
+            }
+        }
+    }
+
+    if (dragBlock) maxY = GetColliderDropY(block, *dragBlock, maxY);
+    return maxY;
+}
+
+std::int32_t PuxGameLogic::GetColliderDropY(const PuxGameBlock& block, const PuxGameBlock& checkBlock,
+                                            std::int32_t maxY) {
+    const Point half = block.GetObjHalfSize();
+    const Point lo = block.position - half;
+    const Point hi = block.position + half;
+    const Extent other = ExtentOf(checkBlock);
+    if ((other.left < lo.x && other.right < lo.x) || (other.left > hi.x && other.right > hi.x)) return maxY;
+    if (other.down <= block.Up() && block.Up() < other.up) return block.position.y;
+    if (other.down < hi.y || static_cast<std::int64_t>(other.down) > static_cast<std::int64_t>(maxY) + half.y) {
+        return maxY;
+    }
+    return other.down - block.Height() / 2;
+}
+
+// ---- Drag and placement -------------------------------------------------------------
+
+void PuxGameLogic::EmptyBlockCells(const BlockPtr& block) {
+    CellGrid& grid = GetCellData(block->Type());
+    const Point cells[3] = {block->GetCell(), block->GetCurMainCell(), block->GetCurSubCell()};
+    for (const Point c : cells) {
+        if (grid.Contains(c) && grid.At(c).block == block) EmptyCellData(block->Type(), c);
+    }
+}
+
+void PuxGameLogic::DragStart(const BlockPtr& block) {
+    if (!block) return;
+    // Both halves of a two-cell pill leave the grid, not only the cell of
+    // its position: a half left behind would match, block and be found
+    // "already registered" when the pill is put back.
+    EmptyBlockCells(block);
+    listUseBlock.erase(std::remove(listUseBlock.begin(), listUseBlock.end(), block), listUseBlock.end());
+    dragBlock = block;
+    if (!_services->OnTutorial() && block->Type() == proto::BLOCK_TYPE_PILL_ONE) {
+        _services->SetNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_DO_NOT_DRAG_ONE_PILL, false, 0);
+    }
+}
+
+std::int32_t PuxGameLogic::BlockHightSort(const PuxGameBlock& block1, const PuxGameBlock& block2) {
+    const bool otherGrid1 = &GetCellData(block1.Type()) != &MainCellData;
+    const bool otherGrid2 = &GetCellData(block2.Type()) != &MainCellData;
+    // Two blocks of other grids fall through to the y/ID order so that the
+    // order stays consistent (a sort given a contradictory order may fail).
+    if (otherGrid1 != otherGrid2) return otherGrid1 ? -1 : 1;
+    if (block1.position.y != block2.position.y) return block1.position.y < block2.position.y ? -1 : 1;
+    if (block1.ID != block2.ID) return block1.ID < block2.ID ? -1 : 1;
+    return 0;
+}
+
+Point PuxGameLogic::DragBlock(const PuxGameBlock& block, Point enablePos) {
+    if (listUseBlock.empty()) return enablePos;
+    const Point half = block.GetObjHalfSize();
+    const Point lo = enablePos - half;
+    const Point hi = enablePos + half;
+    const std::int32_t low = block.position.y - half.y;
+
+    std::stable_sort(listUseBlock.begin(), listUseBlock.end(), [this](const BlockPtr& a, const BlockPtr& b) {
+        if (!a || !b) return a != nullptr && b == nullptr;
+        return BlockHightSort(*a, *b) < 0;
+    });
+    // Pushing steps other blocks, which may register or break and so change
+    // the list; walk a snapshot.
+    const BlockList sorted = listUseBlock;
+    for (const BlockPtr& t : sorted) {
+        if (!t || t.get() == &block) continue;
+        if (&GetCellData(t->Type()) == &BehindCellData) continue;
+        const Point c = t->GetCell();
+        if (MainCellData.Empty()) {
+            _services->SendReportWithMessage(9999, "### MainCellData is Null", true);
+            continue;
+        }
+        if (!MainCellData.Contains(c)) {
+            const bool badY = c.y < 0 || c.y >= MainCellData.Height();
+            _services->SendReportWithMessage(9999,
+                                             std::string(badY ? "### Cell Y : " : "### Cell X : ") +
+                                                 std::to_string(badY ? c.y : c.x) + ", Index Out of Range",
+                                             true);
+            continue;
+        }
+        if (MainCellData.At(c).block == t) continue;
+        if ((t->Left() < lo.x && t->Right() < lo.x) || (t->Left() > hi.x && t->Right() > hi.x)) continue;
+        if (t->Down() < hi.y && low < t->Up() && block.position.y < t->position.y) {
+            ValidateBlockPosition(t, hi.y - t->Down());
+        }
+        // A landed pill in the way is registered at once. It is stopped only
+        // when it holds its cells: a refused registration leaves it landing
+        // (and the play failed) rather than stopped in no cell for good.
+        if (t->IsPill() && t->blockState.MoveType() == MOVE_TYPE::LANDING) {
+            AddCellData(t, ADDCELL_TYPE::BLOCK_DROP);
+            const Point tm = t->GetCurMainCell();
+            if (MainCellData.Contains(tm) && MainCellData.At(tm).block == t) {
+                t->blockState.MoveType(MOVE_TYPE::STOP);
+            }
+        }
+    }
+    return enablePos;
+}
+
+bool PuxGameLogic::ValidateBlockPosition(const BlockPtr& target, std::int32_t amountY) {
+    if (!target) return false;
+    const Point next(target->position.x, target->position.y + amountY);
+    DragBlock(*target, next);
+    target->SetBlockDrop(next.y);
+    return target->position.y == next.y;
+}
+
+bool PuxGameLogic::AddGameBlock(const BlockPtr& block, Point position, bool fixPos) {
+    if (!block) return false;
+    const Point m = block->GetMainCell(position);
+    const bool horizontal = block->IsHorizontalPill();
+    const bool upright = block->IsUprightPill();
+    const std::int32_t cx = kCell * m.x + (horizontal ? kHalf : 0);
+    const CellGrid& grid = GetCellData(block->Type());
+    auto free = [&](std::int32_t x, std::int32_t y) { return IsEmptyPos(&grid, Point(x, y)); };
+
+    bool accepted = false;
+    std::int32_t refusedRow = -1;
+    if (horizontal) {
+        for (std::int32_t r = m.y; r >= 0 && !accepted; --r) accepted = free(m.x, r) && free(m.x + 1, r);
+    } else if (upright) {
+        if (m.y <= 0) {
+            accepted = m.y == 0 && free(m.x, 0);
+        } else {
+            for (std::int32_t r = m.y; r >= 1 && !accepted; --r) accepted = free(m.x, r) && free(m.x, r - 1);
+            refusedRow = 0;
+        }
+    } else if (free(m.x, m.y)) {
+        accepted = true;
+    } else if (fixPos) {
+        refusedRow = m.y;
+    } else {
+        for (std::int32_t r = m.y - 1; r >= 0 && !accepted; --r) accepted = free(m.x, r);
+    }
+
+    if (!accepted) {
+        block->position = block->GetMainPos(Point(m.x, refusedRow));
+        return false;
+    }
+    if (dragBlock == block) dragBlock.reset();
+    block->position = Point(cx, position.y);
+    DragBlock(*block, block->position);
+    if (std::find(listUseBlock.begin(), listUseBlock.end(), block) == listUseBlock.end()) listUseBlock.push_back(block);
+    return true;
+}
+
+std::int32_t PuxGameLogic::CalculateValidPositionY(const PuxGameBlock& target, std::int32_t pivotY) {
+    return target.IsUprightPill() ? pivotY - 1500 : pivotY - kCell;
+}
+
+}  // namespace tavor

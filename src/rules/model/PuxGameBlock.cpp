@@ -1,0 +1,144 @@
+#include "rules/model/PuxGameBlock.h"
+
+#include "rules/PuxCalc.h"
+#include "rules/logic/PuxGameLogic.h"
+
+namespace tavor {
+
+namespace {
+constexpr std::int32_t kCell = PuxCalc::CELL_SIZE;
+constexpr std::int32_t kHalf = PuxCalc::CELL_SIZE_HALF;
+}  // namespace
+
+void PuxGameBlock::Init(PuxGameLogic& logic) {
+    gameLogic = &logic;
+    ID = logic.GameID().GetID();
+    blockData.uid = ID;
+    shellMovingInverse = false;
+    IsRegenVirus = false;
+    isShellMoving = false;
+    _spawnedBySkill = false;
+    _isSameColorPillBySkill = false;
+    AutoBreakCheckTimer = 0.0f;
+    onHide = false;
+    blockValue = 0;
+    isContinueGamePillBlock = false;
+    newBlock = true;
+    blockData.size = Point(1, 1);
+    blockData.statusInfoList = std::make_shared<MapInfo::StatusList>();
+    if (blockData.hp < 1) blockData.hp = 1;
+    blockState.Init();
+}
+
+void PuxGameBlock::SetUid(proto::BlockType blockType, std::int32_t uid) {
+    if (blockType != proto::BLOCK_TYPE_NONE && uid != 0) {
+        blockData.uid = uid;
+        ID = uid;
+    }
+}
+
+bool PuxGameBlock::IsPill() const { return blockData.IsPill(); }
+
+bool PuxGameBlock::IsHorizontalPill() const {
+    return blockData.blockType == proto::BLOCK_TYPE_PILL_TWO &&
+           (blockData.rotType == proto::ROTATION_TYPE_0 || blockData.rotType == proto::ROTATION_TYPE_180);
+}
+
+bool PuxGameBlock::IsUprightPill() const {
+    return blockData.blockType == proto::BLOCK_TYPE_PILL_TWO &&
+           (blockData.rotType == proto::ROTATION_TYPE_90 || blockData.rotType == proto::ROTATION_TYPE_270);
+}
+
+bool PuxGameBlock::IsWallBlock() const {
+    const auto t = blockData.blockType;
+    return t == proto::BLOCK_TYPE_GIMMICK_WALL || t == proto::BLOCK_TYPE_GIMMICK_ROCK ||
+           t == proto::BLOCK_TYPE_GIMMICK_THORN;
+}
+
+bool PuxGameBlock::IsBreakableBlockType() const { return blockData.IsBreakableBlockType(); }
+
+BREAKABLE_TYPE PuxGameBlock::GetBreakableBlockStatus() const { return blockData.GetBreakableBlockStatus(); }
+
+bool PuxGameBlock::IsBreakableBlock() const { return blockData.IsBreakableBlock(); }
+bool PuxGameBlock::IsBreakableGimmickBlock() const { return blockData.IsBreakableGimmickBlock(); }
+bool PuxGameBlock::IsBreakableByShellBlock() const { return blockData.IsBreakableByShellBlock(); }
+bool PuxGameBlock::IsBreakableByBreakingOfAdjacentBlocks() const {
+    return blockData.IsBreakableByBreakingOfAdjacentBlocks();
+}
+bool PuxGameBlock::IsHelpBlock() const { return blockData.IsHelpBlock(); }
+bool PuxGameBlock::IsHelpRandomBlock() const { return blockData.IsHelpRandomBlock(); }
+
+std::int32_t PuxGameBlock::Width() const { return IsHorizontalPill() ? 2 * kCell : kCell; }
+std::int32_t PuxGameBlock::Height() const { return IsUprightPill() ? 2 * kCell : kCell; }
+std::int32_t PuxGameBlock::Left() const { return position.x - Width() / 2; }
+std::int32_t PuxGameBlock::Right() const { return position.x + Width() / 2; }
+std::int32_t PuxGameBlock::Down() const { return position.y - Height() / 2; }
+std::int32_t PuxGameBlock::Up() const { return position.y + Height() / 2; }
+
+Point PuxGameBlock::GetObjHalfSize() const { return {Width() / 2 - 1, Height() / 2 - 1}; }
+
+Point PuxGameBlock::GetMainCell(Point p) const {
+    if (IsHorizontalPill()) return PuxCalc::GetCell(p - Point(kHalf, 0));
+    if (IsUprightPill()) return PuxCalc::GetCell(p + Point(0, kHalf));
+    return PuxCalc::GetCell(p);
+}
+
+Point PuxGameBlock::GetSubCell(Point p) const {
+    if (IsHorizontalPill()) return GetMainCell(p) + Point(1, 0);
+    if (IsUprightPill()) return GetMainCell(p) + Point(0, -1);
+    return PuxCalc::GetCell(p);
+}
+
+Point PuxGameBlock::GetMainPos(Point cell) const {
+    const Point centre = cell * kCell;
+    if (IsHorizontalPill()) return centre + Point(kHalf, 0);
+    if (IsUprightPill()) return centre - Point(0, kHalf);
+    return centre;
+}
+
+Point PuxGameBlock::GetCell() const { return PuxCalc::GetCell(position); }
+
+Point PuxGameBlock::GetCurMyCell(bool firstData) const {
+    const Point main = GetCurMainCell();
+    if (blockData.blockType != proto::BLOCK_TYPE_PILL_TWO) return main;
+    // _0/_90 hold colour 1 in the main cell, _180/_270 colour 2.
+    const bool mainHoldsFirst =
+        blockData.rotType == proto::ROTATION_TYPE_0 || blockData.rotType == proto::ROTATION_TYPE_90;
+    if (firstData == mainHoldsFirst) return main;
+    return GetCurSubCell();
+}
+
+bool PuxGameBlock::IsContain(Point p) const {
+    return position.x - Width() / 2 <= p.x && p.x <= position.x + Width() / 2 && position.y - Height() / 2 <= p.y &&
+           p.y <= position.y + Height() / 2;
+}
+
+proto::BlockInfo PuxGameBlock::ToProto() const {
+    proto::BlockInfo info;
+    info.set_uid(blockData.uid);
+    info.set_blocktype(blockData.blockType);
+    info.set_colortype1(blockData.colorType1);
+    info.set_colortype2(blockData.colorType2);
+    info.set_hp(blockData.hp);
+    const Point main = GetCurMainCell();
+    info.set_posx(main.x);
+    info.set_posy(main.y);
+    info.set_attribute(blockData.attribute);
+    info.set_rotationtype(blockData.rotType);
+    if (blockData.statusInfoList) {
+        for (const auto& s : *blockData.statusInfoList) {
+            auto* entry = info.add_statusinfolist();
+            entry->set_status(s.status);
+            entry->set_value(s.value);
+        }
+    }
+    return info;
+}
+
+void PuxGameBlock::SetAutoBreakCheckTimer(float timer) {
+    if (AutoBreakCheckTimer > 0.0f && timer > AutoBreakCheckTimer) return;
+    AutoBreakCheckTimer = timer;
+    IsAutoBreak = true;
+}
+
+}  // namespace tavor

@@ -1,0 +1,165 @@
+#pragma once
+// One live block of a board: its stage data record (MapInfo::Block), its
+// position in board units, its motion state and the flags that the rules
+// and the piece objects keep on it. Blocks are shared between the board's
+// grids and lists and the board's piece objects.
+//
+// Geometry: a horizontal pill (PillTwo at _0/_180) is 2 × 1 cells with its
+// position between its two cells; an upright pill (PillTwo at _90/_270) is
+// 1 × 2 with its position between its main (upper) cell and the one below;
+// every other block is one cell here. Multi-cell blocks (big coins,
+// asteroids, size above 1 × 1) are anchored at their main cell and cover
+// [main, main + size).
+//
+// Threading: main thread only.
+#include <cstdint>
+#include <memory>
+
+#include "foundation/Point.h"
+#include "rules/RulesProto.h"
+#include "rules/map/MapInfo.h"
+#include "rules/model/PuxGameBlockState.h"
+
+namespace tavor {
+
+class PuxGameLogic;
+
+// Shared ownership lets a block hand itself to the grid writes of its logic
+// (weak_from_this; a bare block on the stack simply cannot register).
+class PuxGameBlock : public std::enable_shared_from_this<PuxGameBlock> {
+public:
+    // A bare block: state NONE, everything else zero, no id.
+    PuxGameBlock() = default;
+
+    // Binds the block to its board and gives it the board's next id (also
+    // its uid); resets the flags, one-cell size, a fresh empty status stack,
+    // hp at least 1, state NONE.
+    void Init(PuxGameLogic& logic);
+    // Replaces id and uid by the stage's uid when both arguments are non-zero.
+    void SetUid(proto::BlockType blockType, std::int32_t uid);
+
+    // ---- Kind ---------------------------------------------------------------
+    proto::BlockType Type() const { return blockData.blockType; }
+    bool IsPill() const;
+    bool IsHorizontalPill() const;
+    bool IsUprightPill() const;
+    bool IsWallBlock() const;
+    bool IsBreakableBlockType() const;
+    BREAKABLE_TYPE GetBreakableBlockStatus() const;
+    bool IsBreakableBlock() const;
+    bool IsBreakableGimmickBlock() const;
+    bool IsBreakableByShellBlock() const;
+    bool IsBreakableByBreakingOfAdjacentBlocks() const;
+    bool IsHelpBlock() const;
+    bool IsHelpRandomBlock() const;
+
+    // ---- Geometry (units of 1/1000 cell) -------------------------------------
+    std::int32_t Width() const;
+    std::int32_t Height() const;
+    std::int32_t Left() const;
+    std::int32_t Right() const;
+    std::int32_t Down() const;
+    std::int32_t Up() const;
+    // One unit short of half the extent.
+    Point GetObjHalfSize() const;
+    // The main cell of a block whose position would be p.
+    Point GetMainCell(Point p) const;
+    // The other cell of a two-cell pill (the main cell's neighbour); the
+    // position's cell for any other block.
+    Point GetSubCell(Point p) const;
+    // The position at which the block's main cell is `cell`.
+    Point GetMainPos(Point cell) const;
+    void SetCell(Point cell) { position = GetMainPos(cell); }
+    Point GetCurMainCell() const { return GetMainCell(position); }
+    Point GetCurSubCell() const { return GetSubCell(position); }
+    // The cell of the position itself, no pill offset.
+    Point GetCell() const;
+    // The cell holding colour 1 (firstData) or colour 2 by the rotation
+    // table; the main cell for any other block.
+    Point GetCurMyCell(bool firstData) const;
+    bool IsContain(Point p) const;
+
+    // ---- Protocol -----------------------------------------------------------
+    proto::BlockInfo ToProto() const;
+
+    // ---- Flags --------------------------------------------------------------
+    bool IsShellMoving() const { return isShellMoving; }
+    void IsShellMoving(bool value) {
+        isShellMoving = value;
+        shellMovingInverse = false;
+    }
+    bool ShellMovingInverse() const { return shellMovingInverse; }
+    void ShellMovingInverse(bool value) { shellMovingInverse = value; }
+    Point Position() const { return position; }
+    void Position(Point value) { position = value; }
+    void LineMoveTime(float value) { lineMoveTime = value; }
+    bool SpawnedBySkill() const { return _spawnedBySkill; }
+    void SpawnedBySkill(bool value) { _spawnedBySkill = value; }
+    bool IsSameColorPillBySkill() const { return _isSameColorPillBySkill; }
+    void IsSameColorPillBySkill(bool value) { _isSameColorPillBySkill = value; }
+
+    // The earlier deadline wins: a running timer is not lengthened.
+    void SetAutoBreakCheckTimer(float timer);
+
+    // ---- Motion (PuxGameBlockMotion.cpp) -----------------------------------
+    // One fixed step of a block the logic moves (a member of listUseBlock):
+    // overlap recovery, then travel toward larger y at the stage's speed,
+    // then the landing delay counts down.
+    void OnFixedUpdate(float dt);
+    // Travels toward goalPositionY as far as obstacles allow, releasing the
+    // cells it leaves (drop-cell records); lands when it cannot go further.
+    void SetBlockDrop(std::int32_t goalPositionY);
+    // The cells of the leading row are empty or hold this block.
+    bool IsOverlapCellPos() const;
+    // Puts the block back at the nearest free row toward row 0 and
+    // registers it there (BLOCK_OVERLAP); false when no row fits.
+    bool OverlapCellData();
+    // Delayed match check, once per occupied cell per step.
+    void OnFixedUpdateAutoBreakCheck();
+    // A match check on `block` when it is a pill.
+    bool CheckBreakOnlyPill(PuxGameBlock& block);
+    // One step of a travelling shell: ten cells per second along x.
+    void OnMoveShell(float dt);
+    // Whether the block may move on in chain `chainID` (the row ahead).
+    bool IsNextCellEnableChain(std::int32_t chainID) const;
+    // Empties neighbouring main-grid cells that hold destroyed (None) blocks.
+    bool CheckNoneBlock(Point curCell);
+    // The units one step of `dt` advances a block; round half to even, in
+    // single precision. Non-finite or negative speeds (a zero or negative
+    // row time, a slow-down of -100 % or beyond) give 0 or the cap instead
+    // of an undefined conversion.
+    static std::int32_t MoveStepUnits(float dt, float lineTime, float speedDown, float speedUp, float capsuleUp);
+
+    // ---- State --------------------------------------------------------------
+    void HideBlockObj() { onHide = true; }
+    void ShowBlockObj() { onHide = false; }
+
+    PuxGameLogic* gameLogic = nullptr;
+    std::int32_t ID = 0;
+    std::int32_t chainID = 0;
+    MapInfo::Block blockData;
+    bool newBlock = false;
+    bool isContinueGamePillBlock = false;
+    PuxGameBlockState blockState;
+    float AutoBreakCheckTimer = 0.0f;
+    bool IsAutoBreak = false;
+    bool IsRegenVirus = false;
+    bool isShellMoving = false;
+    bool shellMovingInverse = false;
+    bool ShellDramaWating = false;
+    Point position;
+    float lineMoveTime = 0.0f;
+    bool _spawnedBySkill = false;
+    bool _isSameColorPillBySkill = false;
+    bool isDustOff = false;
+    bool onHide = false;
+    std::int32_t blockValue = 0;
+
+private:
+    // Steps of the motion.
+    void Arrival();
+    void Settle(std::int32_t y);
+    bool RegisterDrop();
+};
+
+}  // namespace tavor

@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "foundation/Point.h"
+#include "rules/RulesProto.h"
+#include "rules/records/PuxUpdateBase.h"
+
+namespace tavor {
+
+class PuxGameBlock;
+
+// Blocks written into cells; a two-cell pill is added once per half.
+class PuxUpdateAddCell : public PuxUpdateBase {
+public:
+    struct AddData {
+        proto::BlockInfo blockInfo;
+        bool inStartMap = false;
+    };
+
+    explicit PuxUpdateAddCell(PuxUpdatePriority& order) : PuxUpdateBase(CHANGE_TYPE::AddCell, order) {}
+
+    // The block's ToProto with colour 1, the cell and the rotation of the
+    // half that lies at `point`.
+    void Add(const PuxGameBlock& block, Point point, proto::ColorType color, bool inStartMap);
+
+    std::vector<AddData> data;
+};
+
+}  // namespace tavor

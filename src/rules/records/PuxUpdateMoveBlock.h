@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "foundation/Point.h"
+#include "rules/RulesProto.h"
+#include "rules/records/PuxUpdateBase.h"
+
+namespace tavor {
+
+class PuxGameBlock;
+
+// Blocks moved between cells, as pairs of entries (old place, new place).
+// The change type stays None until the first Add; the drain ignores such a
+// record.
+class PuxUpdateMoveBlock : public PuxUpdateBase {
+public:
+    explicit PuxUpdateMoveBlock(PuxUpdatePriority& order) : PuxUpdateBase(CHANGE_TYPE::None, order) {}
+
+    // type: MoveCell for ordinary moves, RegenCell for moves by a new line.
+    void Add(const PuxGameBlock& block, Point prePoint, Point curPoint, proto::ColorType color, CHANGE_TYPE type);
+
+    std::vector<proto::BlockInfo> data;
+};
+
+}  // namespace tavor
