@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -17,15 +18,14 @@
 #include "engine/Debug.h"
 #include "platform/JsonSyntax.h"
 #include "platform/WallClock.h"
+#include "platform/files/FileIo.h"
 
 namespace tavor::platform {
 
 namespace {
 
-std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
-
 // Far above any real preference file; a bigger one is not read into memory.
-constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
+constexpr std::uint64_t kMaxFileBytes = 16 * 1024 * 1024;
 // Damaged files kept from the same second get a counter; past this many the
 // folder is clearly not being looked after and the rename gives up.
 constexpr int kMaxKeptPerSecond = 100;
@@ -34,8 +34,6 @@ constexpr int kMaxKeptPerSecond = 100;
 // a file nested past this is treated as damaged, since writing it back would
 // recurse that deep.
 constexpr std::size_t kMaxNesting = 64;
-
-enum class ReadResult { Read, NotAFile, Failed };
 
 // Levels of arrays and objects in `root`, counted without recursion and only
 // until the count passes `limit`.
@@ -51,50 +49,6 @@ std::size_t NestingDepth(const nlohmann::json& root, std::size_t limit) {
         for (const nlohmann::json& child : *v) stack.emplace_back(&child, depth + 1);
     }
     return deepest;
-}
-
-// Reads a whole regular file; otherwise says why. POSIX calls, so that nothing
-// here throws (a stream on a folder throws on read), and a non-blocking open,
-// so that a pipe at the path cannot hang the reader.
-ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& text, ResultError& why) {
-    auto fail = [&why](ResultCode code, std::string reason, ReadResult result) {
-        why = MakeError(code, std::move(reason));
-        return result;
-    };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return fail(ResultCode::IoFailed, "cannot be opened: " + ErrnoText(errno), ReadResult::Failed);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        return fail(ResultCode::IoFailed, "cannot be inspected: " + ErrnoText(errno), ReadResult::Failed);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        return fail(ResultCode::IoFailed, S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file",
-                    ReadResult::NotAFile);
-    }
-    if (st.st_size > kMaxFileBytes) {
-        return fail(ResultCode::OutOfRange,
-                    "is larger than a preference file can be (" + std::to_string(st.st_size) + " bytes)",
-                    ReadResult::Failed);
-    }
-    text.clear();
-    char buf[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(ResultCode::IoFailed, "cannot be read: " + ErrnoText(errno), ReadResult::Failed);
-        }
-        if (n == 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-        if (text.size() > static_cast<std::size_t>(kMaxFileBytes)) {
-            return fail(ResultCode::OutOfRange, "is larger than a preference file can be", ReadResult::Failed);
-        }
-    }
-    return ReadResult::Read;
 }
 
 // "PATH REASON in the member "KEY" at offset N", leaving out what is absent.
@@ -161,21 +115,24 @@ void FilePreferenceStore::ReadFile() {
         _load = {};
         return;
     }
-    std::string text;
-    ResultError why;
     if (ec) {
         _load = {LoadStatus::Unreadable, MakeError(ResultCode::IoFailed, "cannot be inspected: " + ec.message()), {},
                  {}, {}};
         _notAFile = true;  // nothing known about it: never written over
-    } else if (ReadResult r = ReadWholeFile(_path, text, why); r != ReadResult::Read) {
-        _load = {LoadStatus::Unreadable, std::move(why), {}, {}, {}};
-        if (r == ReadResult::NotAFile) {
+    } else if (auto read = ReadWholeFile(_path, kMaxFileBytes); !read) {
+        // The message names the path; the load's error keeps the reason. The
+        // store reports anything at its path that it cannot read, a folder
+        // included, as an I/O failure.
+        const ResultError& why = read.Error();
+        const bool notAFile = why.code == ResultCode::WrongType;
+        _load = {LoadStatus::Unreadable, MakeError(notAFile ? ResultCode::IoFailed : why.code, why.text), {}, {}, {}};
+        if (notAFile) {
             _notAFile = true;
         } else {
             _damagedFileInPlace = true;
         }
     } else {
-        ReadMembers(text);
+        ReadMembers(*read);
     }
     if (_load.error) _load.message = Explain(_path, *_load.error);
     if (_damagedFileInPlace) {
@@ -338,39 +295,8 @@ bool FilePreferenceStore::WriteFile(const std::string& content) {
         _saveError = "cannot create " + _folder.string() + ": " + ec.message();
         return false;
     }
-    std::filesystem::path tmp = _path;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        _saveError = "cannot open " + tmp.string() + ": " + ErrnoText(errno);
-        return false;
-    }
-    const char* p = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            _saveError = "cannot write " + tmp.string() + ": " + ErrnoText(errno);
-            ::close(fd);
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    // The data must be on disk before the rename makes it the file of record.
-    int syncErr = ::fsync(fd) != 0 ? errno : 0;
-    int closeErr = ::close(fd) != 0 ? errno : 0;
-    if (syncErr != 0 || closeErr != 0) {
-        _saveError = "cannot flush " + tmp.string() + ": " + ErrnoText(syncErr != 0 ? syncErr : closeErr);
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    std::filesystem::rename(tmp, _path, ec);
-    if (ec) {
-        _saveError = "cannot replace " + _path.string() + ": " + ec.message();
-        std::filesystem::remove(tmp, ec);
+    if (auto replaced = ReplaceFileAtomically(_path, content); !replaced) {
+        _saveError = replaced.Error().Describe();
         return false;
     }
     return true;

@@ -13,6 +13,8 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/Debug.h"
 #include "platform/WallClock.h"
@@ -48,6 +50,12 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     std::string ReadRaw() const { return ReadRaw(File()); }
+    // Names in the data folder: a leftover temporary file would show here.
+    std::vector<std::string> FolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(_dir)) names.push_back(entry.path().filename().string());
+        return names;
+    }
     fs::path KeptName(int n = 1) const {
         std::string name = File().string() + ".corrupt-20240307-101205";
         return n == 1 ? fs::path(name) : fs::path(name + "-" + std::to_string(n));
@@ -70,7 +78,7 @@ TEST_F(FilePreferenceStoreTest, ValuesSurviveAReopenExactly) {
         s.SetInt("tavor.bgm.on", 0);
         EXPECT_FALSE(fs::exists(File()));  // nothing written before Save
         ASSERT_TRUE(s.Save()) << s.LastSaveError();
-        EXPECT_FALSE(fs::exists(fs::path(File()) += ".tmp"));
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{FilePreferenceStore::DefaultFileName});
     }
     FilePreferenceStore r(_dir);
     EXPECT_EQ(r.Load().status, FilePreferenceStore::LoadStatus::Loaded);
@@ -251,7 +259,7 @@ TEST_F(FilePreferenceStoreTest, SomethingOtherThanAFileAtThePathIsLeftAloneAndBl
         EXPECT_FALSE(s.LastSaveError().empty());
         EXPECT_TRUE(s.HasUnsavedChanges());
         EXPECT_EQ(fs::status(File()).type(), type);
-        EXPECT_FALSE(fs::exists(fs::path(File()) += ".tmp"));
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{FilePreferenceStore::DefaultFileName});
 
         // Once it is gone the store writes its file.
         fs::remove_all(File());

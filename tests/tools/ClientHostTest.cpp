@@ -304,9 +304,13 @@ TEST_F(ClientHostTest, AFailedSaveAtShutdownIsAnError) {
     ClientHost host(Options(1, true));
     ASSERT_TRUE(host.Start()) << host.error();
     host.Run();
-    fs::create_directories(root / "data" / "preferences.json.tmp");
+    // A folder where the file goes: the new file cannot replace it.
+    fs::remove_all(root / "data" / "preferences.json");
+    fs::create_directories(root / "data" / "preferences.json" / "inside");
     EXPECT_FALSE(host.Shutdown());
-    EXPECT_TRUE(host.error().starts_with("preferences not saved: cannot open ")) << host.error();
+    EXPECT_TRUE(host.error().starts_with("preferences not saved: " + (root / "data" / "preferences.json").string() +
+                                         " cannot be replaced: "))
+        << host.error();
     EXPECT_NE(Log().find("[ERR]"), std::string::npos);
     EXPECT_TRUE(stderrLines.empty()) << Stderr();
 }
