@@ -3,10 +3,10 @@
 // socket and everything above it.
 //
 // - Listens on an ephemeral port; every connection gets an id (1, 2, ...).
-// - Its certificate is made at construction with OpenSSL: a throwaway CA and
-//   a server certificate for "localhost" and 127.0.0.1, or one of the refused
-//   variants (expired, wrong host, self-signed). Clients trust
-//   `CaCertificatePem()` as their test CA.
+// - Its certificate is made at construction (TestCertificates.h): a
+//   throwaway CA and a server certificate for "localhost" and 127.0.0.1, or
+//   one of the refused variants. Clients trust `CaCertificatePem()` as their
+//   test CA.
 // - Runs on its own asio thread. Script callbacks (`OnAccept`, `OnBytes`) run
 //   on that thread; `Send`, `SendAfter` and `Cut` may be called from any
 //   thread, also from inside a callback.
@@ -23,14 +23,9 @@
 #include <string>
 #include <vector>
 
-namespace tavor::test {
+#include "support/TestCertificates.h"
 
-enum class PeerCertificate {
-    Valid,      // issued by the test CA for localhost / 127.0.0.1
-    Expired,    // issued by the test CA, validity ended yesterday
-    WrongHost,  // issued by the test CA for another name and address
-    Untrusted,  // self-signed for localhost / 127.0.0.1, no CA vouches for it
-};
+namespace tavor::test {
 
 struct LoopbackPeerOptions {
     PeerCertificate certificate = PeerCertificate::Valid;
