@@ -1,12 +1,8 @@
 #include "platform/codec/Checksums.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include <openssl/evp.h>
 #include <zlib.h>
@@ -35,32 +31,16 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
 }
 
 Result<std::uint32_t> Crc32OfFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        return MakeError(err == ENOENT ? ResultCode::NotFound : ResultCode::IoFailed,
-                         "cannot be opened: " + ErrnoText(err), path.string());
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return MakeError(ResultCode::WrongType, "is not a regular file", path.string());
-    }
+    auto file = ReadableFile::Open(path);
+    if (!file) return file.Error();
     std::uint32_t crc = 0;
-    std::uint8_t buf[65536];
+    std::vector<std::uint8_t> buf(65536);
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return MakeError(ResultCode::IoFailed, "cannot be read: " + ErrnoText(err), path.string());
-        }
-        if (n == 0) break;
-        crc = Crc32(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)), crc);
+        auto got = file->Read(buf);
+        if (!got) return got.Error();
+        if (*got == 0) return crc;
+        crc = Crc32(std::span<const std::uint8_t>(buf.data(), *got), crc);
     }
-    ::close(fd);
-    return crc;
 }
 
 Sha1Digest Sha1(std::span<const std::uint8_t> bytes) {

@@ -1,11 +1,6 @@
 #include "platform/codec/Gzip.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <new>
 #include <optional>
@@ -128,31 +123,10 @@ GzipReader::GzipReader(GzipReader&&) noexcept = default;
 GzipReader& GzipReader::operator=(GzipReader&&) noexcept = default;
 
 Result<GzipReader> GzipReader::OpenFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        return MakeError(err == ENOENT ? ResultCode::NotFound : ResultCode::IoFailed,
-                         "cannot be opened: " + ErrnoText(err), path.string());
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return MakeError(ResultCode::WrongType, "is not a regular file", path.string());
-    }
-    auto file = std::shared_ptr<int>(new int(fd), [](int* p) {
-        ::close(*p);
-        delete p;
-    });
-    Source source = [file, path](std::span<std::uint8_t> into) -> Result<std::size_t> {
-        for (;;) {
-            const ssize_t n = ::read(*file, into.data(), into.size());
-            if (n >= 0) return static_cast<std::size_t>(n);
-            if (errno != EINTR) {
-                return MakeError(ResultCode::IoFailed, "cannot be read: " + ErrnoText(errno), path.string());
-            }
-        }
-    };
-    return GzipReader(std::move(source));
+    auto opened = ReadableFile::Open(path);
+    if (!opened) return opened.Error();
+    auto file = std::make_shared<ReadableFile>(std::move(*opened));
+    return GzipReader([file](std::span<std::uint8_t> into) { return file->Read(into); });
 }
 
 Result<std::size_t> GzipReader::Read(std::span<std::uint8_t> into) {

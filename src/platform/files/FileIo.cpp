@@ -62,7 +62,9 @@ void SyncFolder(const fs::path& folder) {
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
-Result<std::string> ReadWholeFile(const fs::path& path, std::uint64_t maxBytes) {
+// ---- Reading -------------------------------------------------------------
+
+Result<ReadableFile> ReadableFile::Open(fs::path path) {
     // POSIX calls, so that nothing here throws (a stream on a folder throws on
     // read), and a non-blocking open, so that a pipe at the path cannot hang.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -78,32 +80,58 @@ Result<std::string> ReadWholeFile(const fs::path& path, std::uint64_t maxBytes) 
         return IoError(ResultCode::WrongType, path,
                        S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file");
     }
-    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
+    return ReadableFile(fd, static_cast<std::uint64_t>(st.st_size), std::move(path));
+}
+
+ReadableFile::ReadableFile(int fd, std::uint64_t size, fs::path path) : _fd(fd), _size(size), _path(std::move(path)) {}
+
+ReadableFile::ReadableFile(ReadableFile&& other) noexcept
+    : _fd(std::exchange(other._fd, -1)), _size(other._size), _path(std::move(other._path)) {}
+
+ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
+    if (this != &other) {
+        if (_fd >= 0) ::close(_fd);
+        _fd = std::exchange(other._fd, -1);
+        _size = other._size;
+        _path = std::move(other._path);
+    }
+    return *this;
+}
+
+ReadableFile::~ReadableFile() {
+    if (_fd >= 0) ::close(_fd);
+}
+
+Result<std::size_t> ReadableFile::Read(std::span<std::uint8_t> into) {
+    if (_fd < 0) return IoError(ResultCode::IoFailed, _path, "is not open");
+    for (;;) {
+        const ssize_t n = ::read(_fd, into.data(), into.size());
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) return ErrnoError("cannot be read", _path, errno);
+    }
+}
+
+Result<std::string> ReadWholeFile(const fs::path& path, std::uint64_t maxBytes) {
+    auto file = ReadableFile::Open(path);
+    if (!file) return file.Error();
+    if (file->Size() > maxBytes) {
         return IoError(ResultCode::OutOfRange, path,
-                       "holds " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                       "holds " + std::to_string(file->Size()) + " bytes, more than the " + std::to_string(maxBytes) +
                            " allowed");
     }
     std::string text;
-    text.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[16384];
+    text.reserve(static_cast<std::size_t>(file->Size()));
+    std::uint8_t buf[16384];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return ErrnoError("cannot be read", path, err);
-        }
-        if (n == 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-        if (text.size() > maxBytes) {  // the file grew while being read
-            ::close(fd);
+        auto got = file->Read(buf);
+        if (!got) return got.Error();
+        if (*got == 0) break;
+        text.append(reinterpret_cast<const char*>(buf), *got);
+        if (text.size() > maxBytes) {  // it grew meanwhile
             return IoError(ResultCode::OutOfRange, path,
                            "holds more than the " + std::to_string(maxBytes) + " bytes allowed");
         }
     }
-    ::close(fd);
     return text;
 }
 

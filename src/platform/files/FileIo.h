@@ -29,9 +29,35 @@ namespace tavor::platform {
 // Far above any file the client reads whole; bigger files are refused.
 inline constexpr std::uint64_t kDefaultMaxReadBytes = 256ull * 1024 * 1024;
 
-// The bytes of a regular file. Folders, pipes, devices (WrongType) and files
-// above `maxBytes` (OutOfRange) are refused without blocking; a missing file
-// is NotFound.
+// A regular file open for reading, closed with the object. Move-only.
+// Folders, pipes and devices are refused (WrongType) without blocking; a
+// missing file is NotFound.
+class ReadableFile {
+public:
+    static Result<ReadableFile> Open(std::filesystem::path path);
+
+    ReadableFile(ReadableFile&& other) noexcept;
+    ReadableFile& operator=(ReadableFile&& other) noexcept;
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+    ~ReadableFile();
+
+    // Up to `into.size()` bytes; 0 at the end of the file.
+    Result<std::size_t> Read(std::span<std::uint8_t> into);
+    // The size when opened.
+    std::uint64_t Size() const { return _size; }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    ReadableFile(int fd, std::uint64_t size, std::filesystem::path path);
+
+    int _fd = -1;
+    std::uint64_t _size = 0;
+    std::filesystem::path _path;
+};
+
+// The bytes of a regular file (refusals as ReadableFile); files above
+// `maxBytes` are OutOfRange.
 Result<std::string> ReadWholeFile(const std::filesystem::path& path,
                                           std::uint64_t maxBytes = kDefaultMaxReadBytes);
 
