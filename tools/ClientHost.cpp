@@ -19,6 +19,7 @@
 #include "foundation/Configuration.h"
 #include "platform/FilePreferenceStore.h"
 #include "platform/PreferenceStore.h"
+#include "platform/http/HttpClient.h"
 
 namespace tavor {
 
@@ -339,6 +340,8 @@ std::int64_t ClientHost::Run() {
     // A quit request ends the run once its event has been delivered.
     while (!_stop && !engine.application().HasQuit() && (_options.frames == 0 || ran < _options.frames)) {
         engine.Frame(_options.frameSeconds);
+        // HTTP callbacks see the frame's clock and log into this frame's pump.
+        platform::PollHttp();
         ++ran;
         PumpEngineLog(_options.logToStderr);
         if (_options.realtime) {

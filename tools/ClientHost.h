@@ -6,6 +6,8 @@
 // is called (from a signal handler or another thread: the flag is atomic) or
 // the application's quit event has been delivered. `Start` makes the data
 // folder the application's persistent data folder.
+// After each engine frame the host polls the process-wide HTTP client, whose
+// callbacks run there; a run that sends nothing makes no client.
 //
 // Output: the host's own messages go to the engine log like those of the
 // engine and the libraries. Once per frame and after each start and stop step

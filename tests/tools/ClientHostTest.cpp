@@ -14,6 +14,7 @@
 #include "foundation/Configuration.h"
 #include "platform/FilePreferenceStore.h"
 #include "platform/PreferenceStore.h"
+#include "platform/http/RecordingHttpClient.h"
 
 namespace tavor {
 namespace {
@@ -49,6 +50,7 @@ protected:
     }
     static void Reset() {
         platform::SetPreferences(nullptr);
+        platform::SetHttpClient(nullptr);
         CLog::ResetForTests();
         Configuration::Reset();
         engine::Engine::ResetForTests();
@@ -178,6 +180,42 @@ TEST_F(ClientHostTest, AQuitRequestEndsTheRunAfterTheQuitEvent) {
     // Delivered at the start of frame 13, the last one run.
     EXPECT_EQ(host.Run(), 13);
     EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(host.Shutdown());
+}
+
+TEST_F(ClientHostTest, EachFramePollsTheHttpClientAfterTheEngineFrame) {
+    // The recording client counts time on the engine's unscaled clock.
+    auto http = std::make_shared<platform::RecordingHttpClient>();
+    platform::SetHttpClient(http);
+    ClientHost host(Options(12, true));
+    ASSERT_TRUE(host.Start()) << host.error();
+    struct Done {
+        platform::HttpOutcome outcome;
+        std::int64_t frame;
+    };
+    std::vector<Done> done;
+    auto send = [&](const std::string& url, double timeoutSeconds) {
+        platform::HttpRequest request = platform::HttpRequest::Get(url, timeoutSeconds);
+        request.onComplete = [&](const platform::HttpResponse& r) {
+            done.push_back({r.outcome, engine::Engine::Instance().time().frame()});
+            if (r.outcome == platform::HttpOutcome::TimedOut) engine::Debug::LogWarning("asset list: " + r.error);
+        };
+        return platform::Http().Send(std::move(request));
+    };
+    platform::HttpCall answered = send("https://cdn.test/answered", 0);
+    ASSERT_TRUE(http->AnswerNext(platform::HttpReply::Ok("{}")));
+    // 0.1 s is reached in the sixth frame of 1/60 s.
+    platform::HttpCall silent = send("https://cdn.test/silent", 0.1);
+
+    EXPECT_EQ(host.Run(), 12);
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_EQ(done[0].outcome, platform::HttpOutcome::Completed);
+    EXPECT_EQ(done[0].frame, 1);
+    EXPECT_EQ(done[1].outcome, platform::HttpOutcome::TimedOut);
+    EXPECT_EQ(done[1].frame, 6);
+    EXPECT_EQ(http->ActiveCount(), 0u);
+    // A callback's log line goes out with its frame's pump.
+    EXPECT_LT(Log().find("asset list: timed out"), Log().find("frames run: 12"));
     EXPECT_TRUE(host.Shutdown());
 }
 
