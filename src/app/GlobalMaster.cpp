@@ -1,12 +1,14 @@
 #include "app/GlobalMaster.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 
 #include "foundation/Aes.h"
 #include "app/Error.h"
 #include "foundation/CLog.h"
 #include "foundation/ErrorReport.h"
+#include "platform/NetworkInterfaces.h"
 #include "proto/MessageConventions.h"
 
 namespace tavor {
@@ -182,35 +184,101 @@ void GlobalMaster::CreatePath(const fs::path& folder) {
 
 void GlobalMaster::LoadMater() {
     _tables.Clear();
-    if (auto cached = LoadDataFromFile(GetMasterPath(FileName))) {
+    auto cached = LoadDataFromFile(GetMasterPath(FileName));
+    if (cached) {
         _tables.Merge(std::move(cached->message), cached->order);
+        return;
+    }
+    // No file (or no key) is the normal first start; a file that is there
+    // but unusable is worth knowing about.
+    if (cached.Error().code != ResultCode::NotFound) {
+        Report(gameproto::INVALID_BASE_DATA, "master cache file not used: " + cached.Error().Describe());
     }
 }
 
-std::optional<GlobalMaster::DecodedPart> GlobalMaster::LoadDataFromFile(const fs::path& path) const {
+namespace {
+
+constexpr std::size_t kLengthBytes = 4;
+
+// The payload length of a cache file whose length field is `field`, with
+// `available` bytes after the field.
+Result<std::size_t> CachePayloadLength(std::span<const std::uint8_t, kLengthBytes> field, std::uintmax_t available) {
+    const auto length = static_cast<std::int32_t>(static_cast<std::uint32_t>(field[0]) |
+                                                  static_cast<std::uint32_t>(field[1]) << 8 |
+                                                  static_cast<std::uint32_t>(field[2]) << 16 |
+                                                  static_cast<std::uint32_t>(field[3]) << 24);
+    if (length < 0) {
+        return MakeError(ResultCode::OutOfRange, "negative length " + std::to_string(length), "length", 0);
+    }
+    const auto size = static_cast<std::size_t>(length);
+    if (size > GlobalMaster::kMaxCachePayloadBytes) {
+        return MakeError(ResultCode::OutOfRange,
+                         "length " + std::to_string(size) + " above the bound " +
+                             std::to_string(GlobalMaster::kMaxCachePayloadBytes),
+                         "length", 0);
+    }
+    if (size > available) {
+        return MakeError(ResultCode::Truncated,
+                         "length " + std::to_string(size) + " but only " + std::to_string(available) + " bytes follow",
+                         "length", 0);
+    }
+    return size;
+}
+
+Result<GlobalMaster::DecodedPart> DecodeCachePayload(std::span<const std::uint8_t> payload, std::string_view keyText) {
+    const auto plain = Security::Aes::Decrypt(payload, keyText);
+    if (!plain.ok()) {
+        return MakeError(ResultCode::Malformed, std::string("does not decrypt: ") + Security::ToString(plain.error),
+                         "payload", kLengthBytes);
+    }
+    auto part = GlobalMaster::DecodePart(plain.bytes);
+    if (!part) {
+        return MakeError(ResultCode::Malformed, "decrypted bytes are not a MasterDataRes", "payload", kLengthBytes);
+    }
+    return std::move(*part);
+}
+
+}  // namespace
+
+Result<GlobalMaster::DecodedPart> GlobalMaster::ReadCacheImage(std::span<const std::uint8_t> image,
+                                                               std::string_view keyText) {
+    if (image.size() < kLengthBytes) {
+        return MakeError(ResultCode::Truncated, "file ends inside the length field", "length", 0);
+    }
+    const auto length = CachePayloadLength(image.first<kLengthBytes>(), image.size() - kLengthBytes);
+    if (!length) return length.Error();
+    return DecodeCachePayload(image.subspan(kLengthBytes, *length), keyText);
+}
+
+Result<GlobalMaster::DecodedPart> GlobalMaster::LoadDataFromFile(const fs::path& path) const {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    if (!fs::is_regular_file(path, ec)) return MakeError(ResultCode::NotFound, "no cache file", path.string());
     const auto fileSize = fs::file_size(path, ec);
-    if (ec) return std::nullopt;
+    if (ec) return MakeError(ResultCode::IoFailed, "size unknown: " + ec.message(), path.string());
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return MakeError(ResultCode::IoFailed, "cannot be opened", path.string());
     const auto keyText = _keyText ? _keyText() : std::nullopt;
-    if (!keyText) return std::nullopt;
+    if (!keyText) return MakeError(ResultCode::NotFound, "no network interface to key the cache", "key text");
 
-    unsigned char header[4] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
-    const auto length = static_cast<std::int32_t>(static_cast<std::uint32_t>(header[0]) |
-                                                  static_cast<std::uint32_t>(header[1]) << 8 |
-                                                  static_cast<std::uint32_t>(header[2]) << 16 |
-                                                  static_cast<std::uint32_t>(header[3]) << 24);
-    // The length comes from the file: never allocate past what the file holds.
-    if (length < 0 || static_cast<std::uintmax_t>(length) > fileSize - sizeof header) return std::nullopt;
-    std::vector<std::uint8_t> cipher(static_cast<std::size_t>(length));
-    if (!in.read(reinterpret_cast<char*>(cipher.data()), length)) return std::nullopt;
+    std::array<std::uint8_t, kLengthBytes> field{};
+    if (!in.read(reinterpret_cast<char*>(field.data()), kLengthBytes)) {
+        return MakeError(ResultCode::Truncated, "file ends inside the length field", "length", 0);
+    }
+    // The length comes from the file: it is checked against what the file
+    // holds and the bound before anything is allocated.
+    const auto length = CachePayloadLength(field, fileSize - kLengthBytes);
+    if (!length) return length.Error();
+    std::vector<std::uint8_t> payload(*length);
+    if (!in.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size()))) {
+        return MakeError(ResultCode::IoFailed, "payload cannot be read", "payload", kLengthBytes);
+    }
+    return DecodeCachePayload(payload, *keyText);
+}
 
-    const auto plain = Security::Aes::Decrypt(cipher, *keyText);
-    if (!plain.ok()) return std::nullopt;
-    return DecodePart(plain.bytes);
+std::optional<std::string> GlobalMaster::DeviceKeyText() {
+    const auto interfaces = platform::NetworkInterfaces().List();
+    if (interfaces.empty()) return std::nullopt;
+    return platform::HardwareAddressText(interfaces.front().hardwareAddress);
 }
 
 void GlobalMaster::SaveDataToFile(const gameproto::MasterDataRes&, const fs::path&) const {}

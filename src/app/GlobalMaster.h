@@ -18,8 +18,13 @@
 //
 // Cache file: read at awake from "<data folder>/Master/MasterFile.mst", a
 // 32-bit little-endian length and that many bytes of AES ciphertext of a
-// `MasterDataRes` encoding, keyed by a device-bound key text. Any failure
-// gives an empty store. The cache is never written.
+// `MasterDataRes` encoding, keyed by a device-bound key text (the hardware
+// address of the device's first network interface; no key is built in). The
+// file is outside data: its length is checked against the file and a size
+// bound before anything is allocated, and any failure gives an empty store.
+// A file that is there but cannot be used is reported (`INVALID_BASE_DATA`);
+// a missing file or a device without a network interface is not. The cache
+// is never written.
 //
 // Main thread only. No call calls back except the reader and the report sink,
 // which run inside `SaveMaster`, `OnAwake`, `SetStageMapReader` and
@@ -41,6 +46,7 @@
 #include "Result.pb.h"
 #include "app/GlobalBase.h"
 #include "app/OrderedMasterTables.h"
+#include "foundation/Result.h"
 
 namespace tavor {
 
@@ -68,7 +74,12 @@ public:
         MasterKeyOrder order;
     };
 
-    GlobalMaster(std::filesystem::path persistentDataFolder, KeyTextSource keyText);
+    // Largest payload the cache reader accepts; a longer one is refused
+    // before it is read.
+    static constexpr std::size_t kMaxCachePayloadBytes = 64u * 1024u * 1024u;
+
+    // `keyText` defaults to `DeviceKeyText`.
+    explicit GlobalMaster(std::filesystem::path persistentDataFolder, KeyTextSource keyText = DeviceKeyText);
     ~GlobalMaster() override;
 
     // Remembers the root, clears the stage definitions, makes sure the master
@@ -125,9 +136,20 @@ public:
     static void CreatePath(const std::filesystem::path& folder);
     // Replaces the held data with the cache file's, or with empty data.
     void LoadMater();
-    // The cache file's content, or nothing for a missing, short, damaged or
-    // foreign file or a device without a network interface.
-    std::optional<DecodedPart> LoadDataFromFile(const std::filesystem::path& path) const;
+    // The cache file's content. Errors: `NotFound` for a missing file or a
+    // device without a network interface; `IoFailed` when it cannot be read;
+    // otherwise those of `ReadCacheImage`.
+    Result<DecodedPart> LoadDataFromFile(const std::filesystem::path& path) const;
+    // Reads a whole cache file held in memory (bytes after the payload are
+    // ignored). Errors name the field ("length", "payload") and its offset:
+    // `Truncated` for a file shorter than its length field or its length,
+    // `OutOfRange` for a negative length or one above the payload bound,
+    // `Malformed` for a payload that does not decrypt with the key text or
+    // does not decode as a `MasterDataRes`.
+    static Result<DecodedPart> ReadCacheImage(std::span<const std::uint8_t> image, std::string_view keyText);
+    // The text form of the hardware address of the first network interface
+    // the platform lists (`platform::NetworkInterfaces`), or nothing.
+    static std::optional<std::string> DeviceKeyText();
     // The cache writer: writes nothing.
     void SaveDataToFile(const gameproto::MasterDataRes& data, const std::filesystem::path& path) const;
     // Deletes the master folder; failures are ignored; held data stays.

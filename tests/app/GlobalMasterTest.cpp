@@ -10,6 +10,7 @@
 #include "app/Error.h"
 #include "app/MasterWire.h"
 #include "foundation/Aes.h"
+#include "platform/NetworkInterfaces.h"
 #include "proto/MessageConventions.h"
 
 namespace tavor::test {
@@ -222,35 +223,97 @@ TEST_F(GlobalMasterCacheTest, GoodFileIsReadWithItsRowOrderAndMaps) {
     EXPECT_FALSE(master.isAdd());  // the cache is not a part
 }
 
-TEST_F(GlobalMasterCacheTest, BadFilesGiveAnEmptyStore) {
+// The payload's last block re-encrypted so that its padding reads 0x00.
+std::string WronglyPadded(const std::string& plain, std::string_view key) {
+    std::string body = plain;
+    body.append(16 - body.size() % 16, '\0');  // a last byte of 0 is no PKCS #7 padding
+    const auto result = Security::Aes::Encrypt(Bytes(body), key);
+    // Encrypt added one whole block of padding; without it the text ends in 0.
+    return std::string(result.bytes.begin(), result.bytes.end() - 16);
+}
+
+TEST_F(GlobalMasterCacheTest, BadFilesGiveAnEmptyStoreAndAReport) {
     const std::string cipher = Encrypt(Payload(), kKeyText);
     const std::string length = LittleEndian(static_cast<std::uint32_t>(cipher.size()));
+    std::string garbled = cipher;
+    for (std::size_t i = garbled.size() - 16; i < garbled.size(); ++i) {
+        garbled[i] = static_cast<char>(garbled[i] ^ 0x5A);
+    }
+    const std::string padded = WronglyPadded(Payload(), kKeyText);
     struct Case {
         const char* name;
         std::string contents;
+        const char* reported;  // part of the report's text
     };
     const std::vector<Case> cases = {
-        {"truncated payload", length + cipher.substr(0, cipher.size() - 1)},
-        {"short length field", length.substr(0, 3)},
-        {"oversized length", LittleEndian(0x7FFFFFFF) + cipher},
-        {"negative length", LittleEndian(0xFFFFFFF0) + cipher},
-        {"zero length", LittleEndian(0) + cipher},
-        {"wrong key", length + Encrypt(Payload(), "another device")},
+        {"truncated payload", length + cipher.substr(0, cipher.size() - 1), "length"},
+        {"short length field", length.substr(0, 3), "length"},
+        {"oversized length", LittleEndian(0x7FFFFFFF) + cipher, "length"},
+        {"negative length", LittleEndian(0xFFFFFFF0) + cipher, "negative length"},
+        {"zero length", LittleEndian(0) + cipher, "payload"},
+        {"wrongly padded", LittleEndian(static_cast<std::uint32_t>(padded.size())) + padded, "payload"},
+        {"garbled last block", length + garbled, "payload"},
+        {"wrong key", length + Encrypt(Payload(), "another device"), "payload"},
         {"not a message", [&] {
              const std::string c = Encrypt("\x12\x05\x08", kKeyText);
              return LittleEndian(static_cast<std::uint32_t>(c.size())) + c;
-         }()},
+         }(), "not a MasterDataRes"},
     };
     for (const auto& c : cases) {
         WriteCache(c.contents);
         GlobalMaster fresh(data.path(), [] { return std::optional<std::string>(kKeyText); });
+        std::vector<std::string> reports;
+        fresh.SetReportSink([&](gp::ErrorCode code, const std::string& message) {
+            EXPECT_EQ(code, gp::INVALID_BASE_DATA) << c.name;
+            reports.push_back(message);
+        });
         fresh.OnAwake(nullptr);
         EXPECT_EQ(fresh.MasterData().ByteSizeLong(), 0u) << c.name;
         EXPECT_TRUE(fresh.Tables().KeyOrder<MasterTable::characterBaseData>().empty()) << c.name;
+        ASSERT_EQ(reports.size(), 1u) << c.name;
+        EXPECT_THAT(reports[0], ::testing::HasSubstr(c.reported)) << c.name;
     }
 }
 
+TEST(GlobalMasterCacheImageTest, ErrorsNameTheFieldAndOffset) {
+    const auto image = [](std::string_view s) { return Bytes(s); };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        ResultCode code;
+        const char* field;
+        std::size_t offset;
+    };
+    const std::vector<Case> cases = {
+        {"empty", image(""), ResultCode::Truncated, "length", 0},
+        {"three bytes", image("\x10\0\0"), ResultCode::Truncated, "length", 0},
+        {"past the end", image(std::string("\x11\0\0\0", 4) + std::string(16, 'x')), ResultCode::Truncated,
+         "length", 0},
+        {"negative", image("\xFF\xFF\xFF\xFF"), ResultCode::OutOfRange, "length", 0},
+        {"above the bound", image(std::string("\x01\0\0\x04", 4)), ResultCode::OutOfRange, "length", 0},
+        {"not blocks", image(std::string("\x03\0\0\0abc", 7)), ResultCode::Malformed, "payload", 4},
+    };
+    for (const auto& c : cases) {
+        const auto read = GlobalMaster::ReadCacheImage(c.bytes, kKeyText);
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.Error().code, c.code) << c.name;
+        EXPECT_EQ(read.Error().field, c.field) << c.name;
+        EXPECT_EQ(read.Error().offset, c.offset) << c.name;
+    }
+}
+
+TEST(GlobalMasterCacheImageTest, DeviceKeyTextIsTheFirstAdaptersAddress) {
+    platform::SetNetworkInterfaces(std::make_shared<platform::FixedNetworkInterfaces>(
+        std::vector<platform::NetworkInterface>{{"wlan0", {0x02, 0x42, 0xac, 0x11, 0x00, 0x02}}, {"eth0", {0x01}}}));
+    EXPECT_EQ(GlobalMaster::DeviceKeyText(), "0242AC110002");
+    platform::SetNetworkInterfaces(std::make_shared<platform::FixedNetworkInterfaces>());
+    EXPECT_EQ(GlobalMaster::DeviceKeyText(), std::nullopt);
+    platform::SetNetworkInterfaces(nullptr);
+}
+
 TEST_F(GlobalMasterCacheTest, NoNetworkInterfaceOrNoFileGivesAnEmptyStore) {
+    std::vector<std::string> reports;
+    master.SetReportSink([&](gp::ErrorCode, const std::string& message) { reports.push_back(message); });
     master.OnAwake(nullptr);  // no file yet
     EXPECT_EQ(master.MasterData().ByteSizeLong(), 0u);
     EXPECT_TRUE(fs::is_directory(data.path() / "Master"));
@@ -260,6 +323,7 @@ TEST_F(GlobalMasterCacheTest, NoNetworkInterfaceOrNoFileGivesAnEmptyStore) {
     keyText.reset();
     master.OnAwake(nullptr);
     EXPECT_EQ(master.MasterData().ByteSizeLong(), 0u);
+    EXPECT_TRUE(reports.empty());  // neither a missing file nor a missing interface is a fault
 }
 
 TEST_F(GlobalMasterCacheTest, CacheIsNeverWritten) {
