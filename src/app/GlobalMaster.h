@@ -112,6 +112,68 @@ public:
     void SetStageMapReader(StageMapReader reader);
     void SetReportSink(ReportSink sink) { _report = std::move(sink); }
 
+    // ---- Lookups ----
+    // Each scans its tables in row order and takes the first row that
+    // matches; a list lookup gives every match in that order. Null (or an
+    // empty optional for a list) is "none": an empty or missing table and no
+    // match alike. Rows point into the store and stay valid until the next
+    // merge; they are read-only. The character row of a lookup is
+    // `GetCharacterData`; without it the lookup gives none. Skill and skill-
+    // point lookups count rank 0 as rank 1; the rank-up lookup takes the rank
+    // as given. Mode `GAME_MODE_SINGLE` selects a character's adventure skill
+    // and points, `GAME_MODE_MULTI` its versus ones; other modes, and a
+    // selected number of 0, give none.
+    template <class Row>
+    using RowList = std::optional<std::vector<const Row*>>;
+
+    // Mission targets of a stage: 1 for each mission of kind all-virus, big
+    // coin, light bulb or door, the length of the block list for the others;
+    // 0 for no map.
+    static std::int32_t GetMissionCount(const MapInfo* map);
+    const gameproto::CharacterBaseData* GetCharacterData(gameproto::CharacterCode code) const;
+    const gameproto::MultiStatBaseData* GetMultiStatData(gameproto::CharacterCode code) const;
+    // The mean of the four defence lines, truncated; 0 without a statistics row.
+    std::int32_t GetMultiDefAverage(gameproto::CharacterCode code) const;
+    const gameproto::SkillBaseData* GetSkillData(gameproto::GameMode mode, gameproto::CharacterCode code,
+                                                 std::int32_t rank) const;
+    // An empty list when the character's skill number matches no skill row.
+    RowList<gameproto::SkillBaseData> GetSkillDataList(gameproto::GameMode mode, gameproto::CharacterCode code,
+                                                        std::int32_t rank) const;
+    const gameproto::SkillPointBaseData* GetSP(gameproto::GameMode mode, gameproto::CharacterCode code,
+                                               std::int32_t rank) const;
+    const gameproto::CharacterRankBaseData* GetRankUpData(gameproto::CharacterCode code, std::int32_t rank) const;
+    const gameproto::InReadyGameItemBaseData* GetItemDataFromItemCode(gameproto::ItemCode code) const;
+    // The items offered before a stage, one entry per member of the stage's
+    // equip group; an entry is null where no item row has the member's code
+    // (the slot stays empty). None when a table is empty or the stage is unknown.
+    RowList<gameproto::InReadyGameItemBaseData> GetEquipItemDataFromStageData(const std::string& mapId) const;
+    // The items usable during a stage: the item rows of the active group's
+    // members, each item once. None as above.
+    RowList<gameproto::InReadyGameItemBaseData> GetActiveItemDataFromStageData(const std::string& mapId) const;
+    // The reward group of a stage by its definition: a stage's sub-stage
+    // reward or chapter-clear reward, a hidden stage's reward; none for other
+    // map types, a group of -1, an unknown stage or a stage without a definition.
+    RowList<gameproto::RewardBaseData> GetStageExtraRewardFromStageData(const std::string& mapId) const;
+    // Every reward row of the group; none when the reward table is empty.
+    RowList<gameproto::RewardBaseData> GetRewardListData(std::int32_t group) const;
+    const gameproto::RewardBaseData* GetRewardData(std::int32_t group) const;
+    // The stage is held, has a definition, and its chapter-clear reward is above 0.
+    bool IsExistChapterClearReward(const std::string& mapId) const;
+    const gameproto::LeagueBaseData* GetLeagueInfoFromGrade(std::int32_t grade) const;
+    const gameproto::LeageBoxData* GetLeagueBoxData(std::int32_t boxType) const;
+    // The scout group 101.
+    const gameproto::ScoutGroup* GetMyScoutGroup() const;
+    const gameproto::BadgeBaseData* GetBadgeData(std::int32_t badgeType, std::int32_t badgeGradeType) const;
+
+    // True when the game table's last chapter number is above 0. Otherwise
+    // (also without the table) the fault handler gets `UNKNOWN`, which it
+    // shows in an error box that restarts the game when closed; the call
+    // answers false at once, without waiting for the box.
+    bool CheckLastChapterNumber() const;
+    // Receives the fault of `CheckLastChapterNumber`; without one it is logged.
+    using FaultHandler = std::function<void(gameproto::ErrorCode code)>;
+    void SetLastChapterFaultHandler(FaultHandler handler) { _lastChapterFault = std::move(handler); }
+
     // Stage definitions by map id, in the order their ids were first added.
     const std::vector<std::pair<std::string, std::shared_ptr<const MapInfo>>>& MapInfoFromMasterData() const {
         return _mapInfos;
@@ -165,6 +227,7 @@ private:
     KeyTextSource _keyText;
     StageMapReader _reader;
     ReportSink _report;
+    FaultHandler _lastChapterFault;
     bool _installedErrorSource = false;
     OrderedMasterTables _tables;
     std::vector<std::pair<std::string, std::shared_ptr<const MapInfo>>> _mapInfos;
