@@ -1,0 +1,448 @@
+#include "app/GlobalMyInfo.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/GlobalMaster.h"
+#include "foundation/AdvancedPlayerPrefs.h"
+#include "foundation/ErrorReport.h"
+#include "foundation/PrefKeys.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "support/FakeGameServer.h"
+
+namespace tavor {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+struct BarCall {
+    ControllerType counter;
+    std::int32_t value;
+    bool add;
+    bool immediate;
+    friend bool operator==(const BarCall&, const BarCall&) = default;
+};
+
+class GlobalMyInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetPreferences(prefs);
+        previousSink = ErrorReport::SetSink([this](int code, std::string_view message, std::string_view) {
+            reports.emplace_back(code, std::string(message));
+        });
+        // Doctor 1 and assistant 1000 ranks: gauge 2 fills rank 1, 3 rank 2,
+        // 4 ranks 3 and 4; the rank-5 row has gauge 0.
+        proto::MasterDataRes part;
+        for (const int code : {1, 2, 1000}) {
+            auto& row = (*part.mutable_characterbasedata())[code];
+            row.set_charactercode(static_cast<proto::CharacterCode>(code));
+            row.set_rankupgaugeno(7);
+        }
+        const int gauges[] = {2, 3, 4, 4, 0};
+        for (int rank = 1; rank <= 5; ++rank) {
+            auto& row = (*part.mutable_characterrankbasedata())[rank];
+            row.set_rankupgaugeno(7);
+            row.set_rank(rank);
+            row.set_gauge(gauges[rank - 1]);
+        }
+        master.SaveMaster(part);
+        info.OnAwake(nullptr);
+    }
+    void TearDown() override {
+        ErrorReport::SetSink(previousSink);
+        platform::SetPreferences(nullptr);
+    }
+
+    GlobalMyInfo::Services Services() {
+        GlobalMyInfo::Services s;
+        s.unscaledTime = [this] { return clock; };
+        s.userAgent = [this]() -> GameServerRequests* { return agentUp ? &server : nullptr; };
+        s.setDisplayedValue = [this](ControllerType c, std::int32_t v) { bar.push_back({c, v, false, true}); };
+        s.addDisplayedValue = [this](ControllerType c, std::int32_t v, bool immediate) {
+            bar.push_back({c, v, true, immediate});
+        };
+        s.locationView = [this] { return view; };
+        return s;
+    }
+
+    static proto::UserPropertyData Wallet(int coins, int diamonds, int freeDiamonds, int medals, int hearts,
+                                          int remaining, int unlimited) {
+        proto::UserPropertyData w;
+        w.set_coins(coins);
+        w.set_diamonds(diamonds);
+        w.set_freediamonds(freeDiamonds);
+        w.set_doctormedal(medals);
+        w.mutable_heartsdata()->set_hearts(hearts);
+        w.mutable_heartsdata()->set_remainingtime(remaining);
+        w.mutable_heartsdata()->set_unlimitedtime(unlimited);
+        return w;
+    }
+    static proto::ItemData Item(int code, proto::ItemType type, int quantity) {
+        proto::ItemData item;
+        item.set_itemid(static_cast<proto::ItemCode>(code));
+        item.set_itemtype(type);
+        item.set_quantity(quantity);
+        return item;
+    }
+
+    std::shared_ptr<platform::MemoryPreferenceStore> prefs = std::make_shared<platform::MemoryPreferenceStore>();
+    ErrorReport::Sink previousSink;
+    std::vector<std::pair<int, std::string>> reports;
+    GlobalMaster master{"/nonexistent/tavor-myinfo-test", [] { return std::optional<std::string>(); }};
+    double clock = 100.7;
+    bool agentUp = true;
+    test::FakeGameServer server;
+    std::vector<BarCall> bar;
+    LocationView view;
+    GlobalMyInfo info{master, Services()};
+};
+
+// ---- Wallet ----
+
+TEST_F(GlobalMyInfoTest, ReloginKeepsCoinsDiamondsAndMedalsButRefreshesHearts) {
+    const auto login = Wallet(500, 100, 30, 7, 3, 60, 0);
+    info.SetPropertyInfo(&login, false);
+    EXPECT_EQ(info.coins.Value(), 500);
+    EXPECT_EQ(info.diamonds.Value(), 100);
+    EXPECT_EQ(info.FreeDiamonds(), 30);
+    EXPECT_EQ(info.PaidDiamonds(), 70);
+    EXPECT_EQ(info.remainingHeartTime.Value(), 160);  // whole seconds of the clock plus seconds left
+    EXPECT_THAT(bar, ElementsAre(BarCall{ControllerType::Diamond, 100, false, true},
+                                 BarCall{ControllerType::Coin, 500, false, true}));
+
+    bar.clear();
+    clock = 200.2;
+    const auto relogin = Wallet(1, 2, 1, 3, 5, 10, 20);
+    info.SetPropertyInfo(&relogin, true);
+    EXPECT_EQ(info.coins.Value(), 500);
+    EXPECT_EQ(info.diamonds.Value(), 100);
+    EXPECT_EQ(info.doctorMedals.Value(), 7);
+    EXPECT_EQ(info.FreeDiamonds(), 30);
+    EXPECT_EQ(info.hearts.Value(), 5);
+    EXPECT_EQ(info.remainingHeartTime.Value(), 210);
+    EXPECT_EQ(info.remainingHeartUnlimitedTime.Value(), 220);
+    EXPECT_TRUE(bar.empty());
+
+    info.SetPropertyInfo(nullptr, false);
+    EXPECT_THAT(reports, ElementsAre(Pair(proto::INVALID_RESPONSE, "No user property data")));
+    EXPECT_EQ(info.hearts.Value(), 5);
+}
+
+TEST_F(GlobalMyInfoTest, LoginReplyFillsTheStoreAndARepeatedLoginKeepsTheBalances) {
+    proto::GameLoginRes res;
+    res.set_userno(4242);
+    res.set_nickname("nick");
+    res.set_mainsns("zinnet");
+    *res.mutable_propertydata() = Wallet(500, 100, 30, 7, 3, 60, 0);
+    (*res.mutable_gameitemdatamap())[11001] = Item(11001, proto::ITEM_TYPE_GAME_ITEM, 4);
+    auto* multi = res.mutable_progressstate()->mutable_multiprogressstate();
+    multi->set_leagueboxkeys(2);
+    multi->set_maxleaguegrade(6);
+    auto* owned = res.mutable_ownedcharacters();
+    auto* doctor = owned->add_characterlist();
+    doctor->set_charactercode(proto::CHARACTER_CODE_DR_02);
+    doctor->set_rank(3);
+    (*owned->mutable_charactercostumemap())[2].add_costumlist(proto::COSTUME_TYPE_RARE);
+    auto& single = (*owned->mutable_equippedcharactermap())[proto::GAME_MODE_SINGLE];
+    (*single.mutable_slotmap())[0] = 2;
+    (*single.mutable_slotmap())[1] = 1000;
+    (*single.mutable_slotmap())[7] = 1;  // no such slot
+    info.SetLoginData(res, false, false);
+
+    EXPECT_EQ(info.UserNo(), 4242);
+    EXPECT_EQ(info.nickname.Value(), "nick");
+    EXPECT_EQ(info.mainSns, SnsType::ZINNET);
+    EXPECT_EQ(info.GetItemQuantity(proto::ITEM_CODE_SHELL), 4);
+    EXPECT_EQ(info.coins.Value(), 500);
+    EXPECT_EQ(info.multiBoxKey.Value(), 2);
+    EXPECT_EQ(info.maxLeagueGrade.Value(), 6);
+    EXPECT_EQ(info.GetCharacterRank(proto::CHARACTER_CODE_DR_02), 3);
+    EXPECT_TRUE(info.HasCostume(proto::CHARACTER_CODE_DR_02));
+    EXPECT_EQ(info.GetCharacter(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1).rank(), 3);
+    EXPECT_EQ(info.GetCharacterEquipSlot(proto::GAME_MODE_SINGLE, proto::CHARACTER_CODE_SUB_01), proto::SLOT_TYPE_2);
+    EXPECT_FALSE(info.IsEquippedCharacter(proto::GAME_MODE_SINGLE, proto::CHARACTER_CODE_DR_01));
+
+    *res.mutable_propertydata() = Wallet(1, 1, 0, 1, 9, 0, 0);
+    res.mutable_progressstate()->mutable_multiprogressstate()->set_leagueboxkeys(5);
+    info.SetLoginData(res, true, true);
+    EXPECT_EQ(info.coins.Value(), 500);
+    EXPECT_EQ(info.diamonds.Value(), 100);
+    EXPECT_EQ(info.doctorMedals.Value(), 7);
+    EXPECT_EQ(info.hearts.Value(), 9);
+    EXPECT_EQ(info.multiBoxKey.Value(), 2);  // the play session took a key
+}
+
+TEST_F(GlobalMyInfoTest, UpdatesKeepThePreviousSplitAndPulse) {
+    const auto first = Wallet(0, 100, 30, 0, 0, 0, 0);
+    info.SetPropertyInfo(&first, false);
+    std::vector<bool> pulses;
+    auto watch = info.updateProperty.SubscribeChanges([&](const bool& v) { pulses.push_back(v); });
+    info.UpdatePropertyInfo(Wallet(0, 90, 20, 0, 0, 0, 0));
+    EXPECT_EQ(info.PrevFreeDiamonds(), 30);
+    EXPECT_EQ(info.PrevPaidDiamonds(), 70);
+    EXPECT_EQ(info.FreeDiamonds(), 20);
+    EXPECT_THAT(pulses, ElementsAre(true, false));
+
+    info.UpdateDiamonadInfo(50, 45);
+    EXPECT_EQ(info.PrevFreeDiamonds(), 20);
+    EXPECT_EQ(info.PaidDiamonds(), 5);
+    EXPECT_EQ(info.diamonds.Value(), 50);
+    EXPECT_EQ(bar.back(), (BarCall{ControllerType::Diamond, 50, false, true}));
+}
+
+// ---- Rewards and the holding limit ----
+
+TEST_F(GlobalMyInfoTest, DiamondRewardsAreFreeDiamonds) {
+    const auto wallet = Wallet(0, 100, 30, 0, 0, 0, 0);
+    info.SetPropertyInfo(&wallet, false);
+    bar.clear();
+    const auto reward = Item(0, proto::ITEM_TYPE_DIAMOND, 10);
+    info.ApplyRewardItem(&reward, false, true);
+    EXPECT_EQ(info.diamonds.Value(), 110);
+    EXPECT_EQ(info.FreeDiamonds(), 40);
+    EXPECT_EQ(info.PaidDiamonds(), 70);
+    EXPECT_EQ(info.PrevPaidDiamonds(), 70);
+    EXPECT_EQ(info.PrevFreeDiamonds(), 30);
+    EXPECT_THAT(bar, ElementsAre(BarCall{ControllerType::Diamond, 10, true, true}));
+}
+
+TEST_F(GlobalMyInfoTest, RewardsByKind) {
+    const auto wallet = Wallet(10, 0, 0, 1, 5, 0, 0);
+    info.SetPropertyInfo(&wallet, false);
+    bar.clear();
+    std::vector<bool> itemPulses;
+    auto watch = info.updateGameItem.SubscribeChanges([&](const bool& v) { itemPulses.push_back(v); });
+
+    const auto coins = Item(0, proto::ITEM_TYPE_COIN, 5);
+    info.ApplyRewardItem(&coins, true, false);  // the reply's wallet brings them
+    EXPECT_EQ(info.coins.Value(), 10);
+    info.ApplyRewardItem(&coins, false, false);
+    EXPECT_EQ(info.coins.Value(), 15);
+    EXPECT_THAT(bar, ElementsAre(BarCall{ControllerType::Coin, 5, true, false}));
+
+    info.ApplyRewardItem(proto::RewardData(), false);  // kind None
+    info.ApplyRewardItem(nullptr, false, false);
+    const auto timeHeart = Item(1, proto::ITEM_TYPE_HEART, 2);
+    info.ApplyRewardItem(&timeHeart, false, false);
+    EXPECT_EQ(info.hearts.Value(), 5);
+    const auto heart = Item(0, proto::ITEM_TYPE_HEART, 2);
+    info.ApplyRewardItem(&heart, false, false);
+    EXPECT_EQ(info.hearts.Value(), 7);
+    info.ApplyRewardItem(PuxEventRewardItem{proto::ITEM_CODE_NONE, proto::ITEM_TYPE_DOCTOR_MEDAL, 4}, false, false);
+    EXPECT_EQ(info.doctorMedals.Value(), 5);
+
+    const auto item = Item(11002, proto::ITEM_TYPE_GAME_ITEM, 3);
+    info.ApplyRewardItem(&item, true, false);  // game items are never the wallet's
+    info.ApplyRewardItem(&item, true, false);
+    EXPECT_EQ(info.GetItemQuantity(proto::ITEM_CODE_MUSHROOM), 6);
+    EXPECT_THAT(itemPulses, ElementsAre(true, false, true, false));
+
+    // No hearts are added while unlimited hearts run.
+    const auto unlimited = Wallet(0, 0, 0, 0, 7, 0, 600);
+    info.SetPropertyInfo(&unlimited, true);
+    info.ApplyRewardItem(&heart, false, false);
+    EXPECT_EQ(info.hearts.Value(), 7);
+}
+
+TEST_F(GlobalMyInfoTest, CharacterRewardsMakeRankOneThenRankUpToFive) {
+    info.SetMasterDataCharacter();
+    const auto rankAndGauge = [&](proto::CharacterCode code) {
+        const auto* entry = info.GetCharacterInfo(code);
+        return std::make_pair(entry->data.rank(), entry->data.rankupgauge());
+    };
+    info.AddRewardCharacter(proto::CHARACTER_CODE_DR_01, 1);
+    EXPECT_EQ(rankAndGauge(proto::CHARACTER_CODE_DR_01), std::make_pair(1, 0));
+    EXPECT_TRUE(info.HasCharacter(proto::CHARACTER_CODE_DR_01));
+
+    info.ApplyRewardItem(proto::RewardData([] {
+                             proto::RewardData r;
+                             r.set_itemid(2);
+                             r.set_itemtype(proto::ITEM_TYPE_CHARACTER);
+                             r.set_quantity(3);  // first copy, then gauge 2 of rank 1 fills
+                             return r;
+                         }()),
+                         false);
+    EXPECT_EQ(rankAndGauge(proto::CHARACTER_CODE_DR_02), std::make_pair(2, 0));
+
+    info.AddRewardCharacter(proto::CHARACTER_CODE_SUB_01, 1000);
+    EXPECT_EQ(rankAndGauge(proto::CHARACTER_CODE_SUB_01).first, 5);
+    EXPECT_EQ(rankAndGauge(proto::CHARACTER_CODE_SUB_01).second, 1000 - 1 - 2 - 3 - 4 - 4);
+    info.AddRewardCharacter(proto::CHARACTER_CODE_SUB_01, 10);
+    EXPECT_EQ(rankAndGauge(proto::CHARACTER_CODE_SUB_01).first, 5);  // keeps collecting gauge
+    EXPECT_EQ(info.GetMaxRankCharacterCount(), 1);
+    EXPECT_EQ(info.GetOwnedCharacterCount(), 3);
+
+    info.AddRewardCharacter(proto::CHARACTER_CODE_DR_03, 1);  // not in the master table
+    EXPECT_EQ(info.GetCharacterInfo(proto::CHARACTER_CODE_DR_03), nullptr);
+    info.AddRewardCharacter(proto::CHARACTER_CODE_DR_01, 0);
+    EXPECT_EQ(rankAndGauge(proto::CHARACTER_CODE_DR_01), std::make_pair(1, 0));
+}
+
+TEST_F(GlobalMyInfoTest, HoldingLimitOf99CountsHeartsOfCodeZeroAndItemsOnly) {
+    const auto wallet = Wallet(0, 0, 0, 0, 97, 0, 0);
+    info.SetPropertyInfo(&wallet, false);
+    info.AddItem(proto::ITEM_CODE_SHELL, Item(11001, proto::ITEM_TYPE_GAME_ITEM, 98));
+    struct Case {
+        proto::ItemType type;
+        int code;
+        int quantity;
+        bool full;
+    };
+    const Case cases[] = {
+        {proto::ITEM_TYPE_HEART, 0, 2, false},       {proto::ITEM_TYPE_HEART, 0, 3, true},
+        {proto::ITEM_TYPE_HEART, 1, 1000, false},    {proto::ITEM_TYPE_GAME_ITEM, 11001, 1, false},
+        {proto::ITEM_TYPE_GAME_ITEM, 11001, 2, true}, {proto::ITEM_TYPE_GAME_ITEM, 11002, 99, false},
+        {proto::ITEM_TYPE_COIN, 0, 1000000, false},  {proto::ITEM_TYPE_DIAMOND, 0, 1000000, false},
+        {proto::ITEM_TYPE_DOCTOR_MEDAL, 0, 1000000, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(info.GetIsFullItemInventory(c.type, static_cast<proto::ItemCode>(c.code), c.quantity), c.full)
+            << c.type << " " << c.code << " +" << c.quantity;
+    }
+}
+
+TEST_F(GlobalMyInfoTest, ItemListsAndGameItemReplacement) {
+    info.SetItemData({});
+    EXPECT_THAT(reports, ElementsAre(Pair(proto::INVALID_BASE_DATA, "No item data list")));
+    info.AddItem(proto::ITEM_CODE_SHELL, Item(11001, proto::ITEM_TYPE_GAME_ITEM, 2));
+    info.SetItemData({});
+    EXPECT_EQ(info.GetItemQuantity(proto::ITEM_CODE_SHELL), 2);  // kept
+
+    info.ReplaceItemQuantityOnlyGameItem(Item(11001, proto::ITEM_TYPE_COIN, 50));
+    EXPECT_EQ(info.GetItemQuantity(proto::ITEM_CODE_SHELL), 2);
+    info.ReplaceItemQuantityOnlyGameItem(Item(11001, proto::ITEM_TYPE_GAME_ITEM, 7));
+    EXPECT_EQ(info.GetItemQuantity(proto::ITEM_CODE_SHELL), 7);
+    EXPECT_EQ(info.GetItem(proto::ITEM_CODE_MUSHROOM), nullptr);
+}
+
+// ---- Location, identity, nickname push ----
+
+TEST_F(GlobalMyInfoTest, EachNewLocationIsSentOnceWhileAUserAgentExists) {
+    info.Location().SetValue(proto::SHOP);
+    info.Location().SetValue(proto::SHOP);
+    agentUp = false;
+    info.Location().SetValue(proto::MAIL);
+    agentUp = true;
+    view.mainScene = "PuxmMainScene";
+    view.buddyOpen = true;
+    info.PrevLocation();
+    std::vector<proto::UserLocationCode> sent;
+    for (const auto& m : server.OneWay()) sent.push_back(m.As<proto::UserLocationSigC>()->locationcode());
+    EXPECT_THAT(sent, ElementsAre(proto::SHOP, proto::BUDDY));
+}
+
+TEST(LocationAfterCloseTest, FirstMatchWins) {
+    struct Case {
+        const char* scene;
+        bool ready, scout, buddy, event;
+        proto::UserLocationCode expected;
+    };
+    const Case cases[] = {
+        {"LobbyScene", true, true, true, true, proto::SINGLE_READY},
+        {"PuxsGameScene", false, true, true, true, proto::SCOUT},
+        {"LobbyScene", false, false, true, true, proto::BUDDY},
+        {"PuxsGameScene", false, false, false, true, proto::EVENT},
+        {"LobbyScene", false, false, false, false, proto::WORLD},
+        {"PuxsGameScene", false, false, false, false, proto::SINGLE},
+        {"PuxmMainScene", true, true, false, false, proto::SCOUT},
+        {"PuxmMainScene", true, false, false, true, proto::MULTI},
+        {"PuxmGameScene", true, true, true, true, proto::MULTI_GAME_PLAY},
+        {"ScoutScene", false, true, false, false, proto::WORLD},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LocationAfterClose({c.scene, c.ready, c.scout, c.buddy, c.event}), c.expected) << c.scene;
+    }
+}
+
+TEST_F(GlobalMyInfoTest, UserNoFallsBackToThePreference) {
+    EXPECT_EQ(info.UserNo(), 0);
+    AdvancedPlayerPrefs::SetSecureString(PrefKeys::UserNo, "9000000000");
+    EXPECT_EQ(info.UserNo(), 9000000000);
+    AdvancedPlayerPrefs::SetSecureString(PrefKeys::UserNo, "12ab");
+    EXPECT_EQ(info.UserNo(), 0);
+    info.SetUserNo(77);
+    EXPECT_EQ(AdvancedPlayerPrefs::GetSecureString(PrefKeys::UserNo), "77");
+}
+
+TEST_F(GlobalMyInfoTest, NicknameChangePushOnlyWhileListening) {
+    info.StartListen();
+    proto::NickChangedByAdminSig sig;
+    sig.set_reason("rude");
+    server.Push(sig);
+    EXPECT_EQ(info.nicknameChangedReason.Value(), "rude");
+    info.EndListen();
+    EXPECT_EQ(server.SubscriberCount(proto::NickChangedByAdminSig::descriptor()->full_name()), 0u);
+    sig.set_reason("again");
+    server.Push(sig);
+    EXPECT_EQ(info.nicknameChangedReason.Value(), "rude");
+}
+
+// ---- Characters ----
+
+TEST_F(GlobalMyInfoTest, EquipQueriesAndTheAnalyticsSnapshot) {
+    info.SetMasterDataCharacter();
+    EXPECT_EQ(info.character().info.size(), 4u);  // None and the three master characters
+    info.AddRewardCharacter(proto::CHARACTER_CODE_DR_01, 1);
+    info.AddRewardCharacter(proto::CHARACTER_CODE_SUB_01, 1);
+    proto::GameLoginRes res;
+    auto* owned = res.mutable_ownedcharacters();
+    auto& multi = (*owned->mutable_equippedcharactermap())[proto::GAME_MODE_MULTI];
+    (*multi.mutable_slotmap())[0] = 1;
+    (*multi.mutable_slotmap())[2] = 1000;
+    info.SetLoginData(res, false, false);
+
+    EXPECT_EQ(info.GetCharacterEquipSlot(proto::GAME_MODE_MULTI, proto::CHARACTER_CODE_DR_02), proto::SLOT_TYPE_MAX);
+    EXPECT_EQ(info.GetCharacter(proto::GAME_MODE_MULTI, proto::SLOT_TYPE_MAX).charactercode(),
+              proto::CHARACTER_CODE_NONE);
+    EXPECT_EQ(info.GetAllCharacter(proto::GAME_MODE_MAX), nullptr);
+    EXPECT_THAT(info.CurEquippedCharacter_FromMulti(proto::GAME_MODE_MULTI, true),
+                ElementsAre(proto::CHARACTER_CODE_DR_01, proto::CHARACTER_CODE_NONE, proto::CHARACTER_CODE_NONE));
+    // The empty second slot and the assistant in the third.
+    EXPECT_THAT(info.CurEquippedCharacter_FromMulti(proto::GAME_MODE_MULTI, false),
+                ElementsAre(proto::CHARACTER_CODE_NONE, proto::CHARACTER_CODE_SUB_01, proto::CHARACTER_CODE_NONE));
+
+    std::map<proto::CharacterCode, GlobalMyInfo::UlmeterCharacterData> snapshot{{proto::CHARACTER_CODE_DR_35, {}}};
+    info.SaveCurrentCharacters(snapshot);
+    ASSERT_EQ(snapshot.size(), 2u);
+    EXPECT_TRUE(snapshot.at(proto::CHARACTER_CODE_DR_01).multiEquip);
+    EXPECT_FALSE(snapshot.at(proto::CHARACTER_CODE_DR_01).singleEquip);
+    EXPECT_EQ(snapshot.at(proto::CHARACTER_CODE_SUB_01).rank, 1);
+
+    info.InitCharacter();
+    EXPECT_EQ(info.character().info.size(), 1u);
+    EXPECT_EQ(info.GetCharacterEquipSlot(proto::GAME_MODE_MULTI, proto::CHARACTER_CODE_DR_01), proto::SLOT_TYPE_MAX);
+}
+
+TEST(GlobalMyInfoGradeTest, GradesByRank) {
+    const std::pair<int, int> cases[] = {{-1, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}, {9, 2}};
+    for (const auto& [rank, grade] : cases) EXPECT_EQ(GlobalMyInfo::GetCharacterGrade(rank), grade) << rank;
+    EXPECT_EQ(GlobalMyInfo::GetCharacterType(proto::CHARACTER_CODE_DR_35), proto::MAIN_CHARACTER);
+    EXPECT_EQ(GlobalMyInfo::GetCharacterType(proto::CHARACTER_CODE_SUB_01), proto::SUB_CHARACTER);
+}
+
+// ---- Saved purchases and app review ----
+
+TEST_F(GlobalMyInfoTest, SavedPurchasesLoadDistinctNonEmptyKeys) {
+    AdvancedPlayerPrefs::SetString(PrefKeys::SAVED_LOCAL_PURCHASE_LIST, "gem.pack-1||gem.pack-2|gem.pack-1|");
+    info.LoadSavedPurchaseList();
+    EXPECT_THAT(info.SavedPurchases(), ElementsAre("gem.pack-1", "gem.pack-2"));
+    EXPECT_TRUE(info.CheckSavedPurchaseItem("gem.pack", 2));
+    EXPECT_FALSE(info.CheckSavedPurchaseItem("gem.pack", 3));
+    info.SavePurchaseItem("gem.pack", 3);
+    info.SavePurchaseItem("gem.pack", 1);
+    EXPECT_EQ(AdvancedPlayerPrefs::GetString(PrefKeys::SAVED_LOCAL_PURCHASE_LIST),
+              "gem.pack-1|gem.pack-2|gem.pack-3");
+}
+
+TEST_F(GlobalMyInfoTest, AppReviewNeedsMoreThanTwoWinsAndALastWin) {
+    info.SetMultiReviewWinCount(3, true);
+    EXPECT_TRUE(info.IsConditionAppReviewMultiWinCount());
+    info.SetMultiReviewWinCount(3, false);
+    EXPECT_FALSE(info.IsConditionAppReviewMultiWinCount());
+    info.SetMultiReviewWinCount(2, true);
+    EXPECT_FALSE(info.IsConditionAppReviewMultiWinCount());
+}
+
+}  // namespace
+}  // namespace tavor
