@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 
-#include "foundation/Aes.h"
 #include "app/Error.h"
+#include "foundation/Aes.h"
 #include "foundation/CLog.h"
 #include "foundation/ErrorReport.h"
 #include "platform/NetworkInterfaces.h"
+#include "platform/files/FileIo.h"
 #include "proto/MessageConventions.h"
 
 namespace tavor {
@@ -250,28 +250,39 @@ Result<GlobalMaster::DecodedPart> GlobalMaster::ReadCacheImage(std::span<const s
     return DecodeCachePayload(image.subspan(kLengthBytes, *length), keyText);
 }
 
+namespace {
+
+// Fills `into` from the file's current position; a file that ends first is
+// Truncated at `offset`, the start of `field`.
+Result<void> ReadExactly(platform::ReadableFile& file, std::span<std::uint8_t> into, const char* field,
+                         std::size_t offset) {
+    std::size_t filled = 0;
+    while (filled < into.size()) {
+        const auto got = file.Read(into.subspan(filled));
+        if (!got) return MakeError(got.Error().code, got.Error().text, field, offset);
+        if (*got == 0) return MakeError(ResultCode::Truncated, "file ends inside the " + std::string(field), field, offset);
+        filled += *got;
+    }
+    return {};
+}
+
+}  // namespace
+
 Result<GlobalMaster::DecodedPart> GlobalMaster::LoadDataFromFile(const fs::path& path) const {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return MakeError(ResultCode::NotFound, "no cache file", path.string());
-    const auto fileSize = fs::file_size(path, ec);
-    if (ec) return MakeError(ResultCode::IoFailed, "size unknown: " + ec.message(), path.string());
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return MakeError(ResultCode::IoFailed, "cannot be opened", path.string());
+    auto file = platform::ReadableFile::Open(path);
+    if (!file) return file.Error();
     const auto keyText = _keyText ? _keyText() : std::nullopt;
     if (!keyText) return MakeError(ResultCode::NotFound, "no network interface to key the cache", "key text");
 
     std::array<std::uint8_t, kLengthBytes> field{};
-    if (!in.read(reinterpret_cast<char*>(field.data()), kLengthBytes)) {
-        return MakeError(ResultCode::Truncated, "file ends inside the length field", "length", 0);
-    }
+    if (auto read = ReadExactly(*file, field, "length", 0); !read) return read.Error();
     // The length comes from the file: it is checked against what the file
     // holds and the bound before anything is allocated.
-    const auto length = CachePayloadLength(field, fileSize - kLengthBytes);
+    const auto available = file->Size() > kLengthBytes ? file->Size() - kLengthBytes : 0;
+    const auto length = CachePayloadLength(field, available);
     if (!length) return length.Error();
     std::vector<std::uint8_t> payload(*length);
-    if (!in.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size()))) {
-        return MakeError(ResultCode::IoFailed, "payload cannot be read", "payload", kLengthBytes);
-    }
+    if (auto read = ReadExactly(*file, payload, "payload", kLengthBytes); !read) return read.Error();
     return DecodeCachePayload(payload, *keyText);
 }
 

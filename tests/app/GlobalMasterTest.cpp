@@ -4,6 +4,8 @@
 #include <fstream>
 #include <random>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -272,6 +274,30 @@ TEST_F(GlobalMasterCacheTest, BadFilesGiveAnEmptyStoreAndAReport) {
         EXPECT_TRUE(fresh.Tables().KeyOrder<MasterTable::characterBaseData>().empty()) << c.name;
         ASSERT_EQ(reports.size(), 1u) << c.name;
         EXPECT_THAT(reports[0], ::testing::HasSubstr(c.reported)) << c.name;
+    }
+}
+
+TEST_F(GlobalMasterCacheTest, CachePathThatIsNoRegularFileIsReportedWithoutBlocking) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        // Opening a pipe for reading would wait for a writer.
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data.path() / "Master");
+        fs::create_directories(CachePath().parent_path());
+        c.make(CachePath());
+        std::vector<std::string> reports;
+        master.SetReportSink([&](gp::ErrorCode, const std::string& message) { reports.push_back(message); });
+        master.OnAwake(nullptr);
+        EXPECT_EQ(master.MasterData().ByteSizeLong(), 0u);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_THAT(reports[0], ::testing::HasSubstr("MasterFile.mst"));
     }
 }
 
