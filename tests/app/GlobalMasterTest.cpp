@@ -4,8 +4,6 @@
 #include <fstream>
 #include <random>
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -14,6 +12,7 @@
 #include "foundation/Aes.h"
 #include "platform/NetworkInterfaces.h"
 #include "proto/MessageConventions.h"
+#include "support/NonRegularFiles.h"
 
 namespace tavor::test {
 namespace {
@@ -278,16 +277,7 @@ TEST_F(GlobalMasterCacheTest, BadFilesGiveAnEmptyStoreAndAReport) {
 }
 
 TEST_F(GlobalMasterCacheTest, CachePathThatIsNoRegularFileIsReportedWithoutBlocking) {
-    struct Case {
-        const char* name;
-        void (*make)(const fs::path&);
-    };
-    const Case cases[] = {
-        {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
-        // Opening a pipe for reading would wait for a writer.
-        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : NonRegularFileCases()) {
         SCOPED_TRACE(c.name);
         fs::remove_all(data.path() / "Master");
         fs::create_directories(CachePath().parent_path());

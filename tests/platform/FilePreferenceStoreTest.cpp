@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +17,7 @@
 
 #include "engine/Debug.h"
 #include "platform/WallClock.h"
+#include "support/NonRegularFiles.h"
 
 namespace tavor::platform {
 
@@ -234,16 +234,7 @@ TEST_F(FilePreferenceStoreTest, EntriesOfOtherKindsAreKeptOnSaveUntilSetOrDelete
 }
 
 TEST_F(FilePreferenceStoreTest, SomethingOtherThanAFileAtThePathIsLeftAloneAndBlocksSaving) {
-    struct Case {
-        const char* name;
-        void (*make)(const fs::path&);
-    };
-    const Case cases[] = {
-        {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
-        // A pipe must not hang the reader.
-        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : tavor::test::NonRegularFileCases()) {
         SCOPED_TRACE(c.name);
         c.make(File());
         const auto type = fs::status(File()).type();
