@@ -87,20 +87,27 @@ std::optional<ResultError> Floats(const CsvReader::Row& cells, std::size_t first
     return std::nullopt;
 }
 
-// The three mode flags and the file name of an effect row (columns 1 to 4).
-std::optional<ResultError> EffectColumns(const CsvReader::Row& cells, bool& common, bool& single, bool& multi,
-                                         std::string_view singleName, std::string& fileName) {
+// An effect row: the kind by member name, then the three mode flags (the
+// single-player one named `singleColumn` and kept in `single`) and the file
+// name (columns 1 to 4).
+template <class Data, class FromName>
+Result<Data> EffectRow(const CsvReader::Row& cells, FromName&& fromName, bool Data::*single,
+                       std::string_view singleColumn) {
+    Data data;
+    const auto key = Key<decltype(data.KEY)>(cells, fromName);
+    if (!key) return key.Error();
+    data.KEY = *key;
     const auto c = Flag(cells, 1, "Common");
     if (!c) return c.Error();
-    const auto s = Flag(cells, 2, singleName);
+    const auto s = Flag(cells, 2, singleColumn);
     if (!s) return s.Error();
     const auto m = Flag(cells, 3, "Multi");
     if (!m) return m.Error();
-    common = *c;
-    single = *s;
-    multi = *m;
-    fileName = Text(cells, 4);
-    return std::nullopt;
+    data.Common = *c;
+    data.*single = *s;
+    data.Multi = *m;
+    data.EFFECT_FILE_NAME = Text(cells, 4);
+    return data;
 }
 
 template <class Row, class Pred>
@@ -190,64 +197,27 @@ Result<CharacterSettingData> GlobalTable_CharacterSetting::ParseRow(const CsvRea
 }
 
 Result<EffectParticleData> GlobalTable_Effect_Particle::ParseRow(const CsvReader::Row& cells) {
-    Data data;
-    const auto key = Key<Effect_Particle_Type>(cells, EffectParticleTypeFromName);
-    if (!key) return key.Error();
-    data.KEY = *key;
-    if (auto error = EffectColumns(cells, data.Common, data.Single, data.Multi, "Single", data.EFFECT_FILE_NAME)) {
-        return *error;
-    }
-    return data;
+    return EffectRow<Data>(cells, EffectParticleTypeFromName, &Data::Single, "Single");
 }
 
 Result<EffectAnimationData> GlobalTable_Effect_Animation::ParseRow(const CsvReader::Row& cells) {
-    Data data;
-    const auto key = Key<Effect_Animation_Type>(cells, EffectAnimationTypeFromName);
-    if (!key) return key.Error();
-    data.KEY = *key;
-    if (auto error =
-            EffectColumns(cells, data.Common, data.Adventure, data.Multi, "Adventure", data.EFFECT_FILE_NAME)) {
-        return *error;
-    }
-    return data;
+    return EffectRow<Data>(cells, EffectAnimationTypeFromName, &Data::Adventure, "Adventure");
 }
 
 Result<EffectAnimatorData> GlobalTable_Effect_Animator::ParseRow(const CsvReader::Row& cells) {
-    Data data;
-    const auto key = Key<Effect_Animator_Type>(cells, EffectAnimatorTypeFromName);
-    if (!key) return key.Error();
-    data.KEY = *key;
-    if (auto error =
-            EffectColumns(cells, data.Common, data.Adventure, data.Multi, "Adventure", data.EFFECT_FILE_NAME)) {
-        return *error;
-    }
-    return data;
+    return EffectRow<Data>(cells, EffectAnimatorTypeFromName, &Data::Adventure, "Adventure");
 }
 
-void GlobalTable_CharacterSizeProperty::Load(const ResourceSource& source, std::vector<std::string>& problems) {
-    LoadRows(source, ResourceName, ParseRow, listData, problems);
-}
-void GlobalTable_CharacterSetting::Load(const ResourceSource& source, std::vector<std::string>& problems) {
-    LoadRows(source, ResourceName, ParseRow, listData, problems);
-}
-void GlobalTable_Effect_Particle::Load(const ResourceSource& source, std::vector<std::string>& problems) {
-    LoadRows(source, ResourceName, ParseRow, listData, problems);
-}
-void GlobalTable_Effect_Animation::Load(const ResourceSource& source, std::vector<std::string>& problems) {
-    LoadRows(source, ResourceName, ParseRow, listData, problems);
-}
-void GlobalTable_Effect_Animator::Load(const ResourceSource& source, std::vector<std::string>& problems) {
-    LoadRows(source, ResourceName, ParseRow, listData, problems);
+template <class Derived, class RowData>
+void GlobalRowTable<Derived, RowData>::Load(const ResourceSource& source, std::vector<std::string>& problems) {
+    LoadRows(source, Derived::ResourceName, Derived::ParseRow, listData, problems);
 }
 
-bool EffectParticleData::UsedIn(proto::GameMode mode) const {
-    switch (mode) {
-        case proto::GAME_MODE_NONE: return Common;
-        case proto::GAME_MODE_SINGLE: return Single;
-        case proto::GAME_MODE_MULTI: return Multi;
-        default: return false;
-    }
-}
+template class GlobalRowTable<GlobalTable_CharacterSizeProperty, CharacterSizePropertyData>;
+template class GlobalRowTable<GlobalTable_CharacterSetting, CharacterSettingData>;
+template class GlobalRowTable<GlobalTable_Effect_Particle, EffectParticleData>;
+template class GlobalRowTable<GlobalTable_Effect_Animation, EffectAnimationData>;
+template class GlobalRowTable<GlobalTable_Effect_Animator, EffectAnimatorData>;
 
 // ---- The store ----
 

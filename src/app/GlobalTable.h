@@ -64,6 +64,28 @@ protected:
                          std::vector<Data>& rows, std::vector<std::string>& problems);
 };
 
+// A table of rows of `RowData` read from the resource `Derived::ResourceName`
+// with `Derived::ParseRow`.
+template <class Derived, class RowData>
+class GlobalRowTable : public GlobalTableBase {
+public:
+    using Data = RowData;
+    // Appends the resource's rows to `listData`; what is left out goes to
+    // `problems`.
+    void Load(const ResourceSource& source, std::vector<std::string>& problems);
+    std::vector<Data> listData;
+};
+
+// The flag of the game mode among an effect's three; false for other modes.
+inline bool UsedInMode(proto::GameMode mode, bool common, bool single, bool multi) {
+    switch (mode) {
+        case proto::GAME_MODE_NONE: return common;
+        case proto::GAME_MODE_SINGLE: return single;
+        case proto::GAME_MODE_MULTI: return multi;
+        default: return false;
+    }
+}
+
 struct CharacterSizePropertyData {
     std::string KEY;  // CharacterCode member name, matched exactly
     float EF_RankUp_Arrow_Y = 0;
@@ -102,7 +124,7 @@ struct EffectParticleData {
     std::string EFFECT_FILE_NAME;
 
     // The flag of the mode; false for any other mode.
-    bool UsedIn(proto::GameMode mode) const;
+    bool UsedIn(proto::GameMode mode) const { return UsedInMode(mode, Common, Single, Multi); }
     friend bool operator==(const EffectParticleData&, const EffectParticleData&) = default;
 };
 
@@ -114,62 +136,40 @@ struct EffectClipData {
     bool Multi = false;      // GAME_MODE_MULTI
     std::string EFFECT_FILE_NAME;
 
-    bool UsedIn(proto::GameMode mode) const {
-        switch (mode) {
-            case proto::GAME_MODE_NONE: return Common;
-            case proto::GAME_MODE_SINGLE: return Adventure;
-            case proto::GAME_MODE_MULTI: return Multi;
-            default: return false;
-        }
-    }
+    bool UsedIn(proto::GameMode mode) const { return UsedInMode(mode, Common, Adventure, Multi); }
     friend bool operator==(const EffectClipData&, const EffectClipData&) = default;
 };
 using EffectAnimationData = EffectClipData<Effect_Animation_Type>;
 using EffectAnimatorData = EffectClipData<Effect_Animator_Type>;
 
-class GlobalTable_CharacterSizeProperty : public GlobalTableBase {
+class GlobalTable_CharacterSizeProperty : public GlobalRowTable<GlobalTable_CharacterSizeProperty, CharacterSizePropertyData> {
 public:
-    using Data = CharacterSizePropertyData;
     static constexpr std::string_view ResourceName = "Table/GlobalTable_CharacterSizeProperty";
     static Result<Data> ParseRow(const CsvReader::Row& cells);
-    void Load(const ResourceSource& source, std::vector<std::string>& problems);
-    std::vector<Data> listData;
 };
 
-class GlobalTable_CharacterSetting : public GlobalTableBase {
+class GlobalTable_CharacterSetting : public GlobalRowTable<GlobalTable_CharacterSetting, CharacterSettingData> {
 public:
-    using Data = CharacterSettingData;
     static constexpr std::string_view ResourceName = "Table/GlobalTable_CharacterSetting";
     static Result<Data> ParseRow(const CsvReader::Row& cells);
-    void Load(const ResourceSource& source, std::vector<std::string>& problems);
-    std::vector<Data> listData;
 };
 
-class GlobalTable_Effect_Particle : public GlobalTableBase {
+class GlobalTable_Effect_Particle : public GlobalRowTable<GlobalTable_Effect_Particle, EffectParticleData> {
 public:
-    using Data = EffectParticleData;
     static constexpr std::string_view ResourceName = "Table/GlobalTable_Effect_Particle";
     static Result<Data> ParseRow(const CsvReader::Row& cells);
-    void Load(const ResourceSource& source, std::vector<std::string>& problems);
-    std::vector<Data> listData;
 };
 
-class GlobalTable_Effect_Animation : public GlobalTableBase {
+class GlobalTable_Effect_Animation : public GlobalRowTable<GlobalTable_Effect_Animation, EffectAnimationData> {
 public:
-    using Data = EffectAnimationData;
     static constexpr std::string_view ResourceName = "Table/GlobalTable_Effect_Animation";
     static Result<Data> ParseRow(const CsvReader::Row& cells);
-    void Load(const ResourceSource& source, std::vector<std::string>& problems);
-    std::vector<Data> listData;
 };
 
-class GlobalTable_Effect_Animator : public GlobalTableBase {
+class GlobalTable_Effect_Animator : public GlobalRowTable<GlobalTable_Effect_Animator, EffectAnimatorData> {
 public:
-    using Data = EffectAnimatorData;
     static constexpr std::string_view ResourceName = "Table/GlobalTable_Effect_Animator";
     static Result<Data> ParseRow(const CsvReader::Row& cells);
-    void Load(const ResourceSource& source, std::vector<std::string>& problems);
-    std::vector<Data> listData;
 };
 
 class GlobalTable final : public GlobalBase {
