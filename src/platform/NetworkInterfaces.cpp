@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/codec/Checksums.h"
+
 namespace tavor::platform {
 
 namespace {
@@ -57,13 +59,9 @@ std::vector<NetworkInterface> LinuxNetworkInterfaces::List() const {
 }
 
 std::string HardwareAddressText(const std::vector<std::uint8_t>& address) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(address.size() * 2);
-    for (const std::uint8_t b : address) {
-        text.push_back(kDigits[b >> 4]);
-        text.push_back(kDigits[b & 0x0F]);
-    }
+    std::string text = ToHex(address);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; });
     return text;
 }
 
