@@ -4,6 +4,8 @@
 // until Publish returns, so handlers copy what they keep.
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace tavor {
 
@@ -21,8 +23,31 @@ protected:
     Message& operator=(const Message&) = default;
 };
 
+// Background music was switched on or off (before the setting is stored).
+class BgmSettingChangedMessage final : public Message {
+public:
+    BgmSettingChangedMessage() = default;
+    explicit BgmSettingChangedMessage(bool isOn) : IsOn(isOn) {}
+
+    bool IsOn = false;
+};
+
 // The daily counts have been reset.
 class EventDailyLimitResetMessage final : public Message {};
+
+// The timed-event list, an event's progress or an event's open state changed.
+class EventListChangedMessage final : public Message {};
+
+// The last allowed purchase of a special offer went through.
+class SpecialOfferSoldoutMessage final : public Message {
+public:
+    SpecialOfferSoldoutMessage() = default;
+    SpecialOfferSoldoutMessage(std::string productId, int saleRound)
+        : productId(std::move(productId)), saleRound(saleRound) {}
+
+    std::string productId;
+    int saleRound = 0;
+};
 
 // The play session's game-time counter changed.
 class GameRemainTimeChangedMessage final : public Message {
@@ -30,11 +55,11 @@ public:
     GameRemainTimeChangedMessage() = default;
     explicit GameRemainTimeChangedMessage(int remainTime) : RemainTime(remainTime) {}
 
-    // The message for a counter of `milliseconds`: whole seconds, rounded down
-    // (1999 -> 1, 2000 -> 2), held within the range of int.
+    // The message for a counter of `milliseconds`: whole seconds, truncated
+    // toward zero (1999 -> 1, -1500 -> -1, -999 -> 0), held within the range
+    // of int.
     static GameRemainTimeChangedMessage FromMilliseconds(std::int64_t milliseconds) {
         std::int64_t seconds = milliseconds / 1000;
-        if (milliseconds % 1000 != 0 && milliseconds < 0) --seconds;
         constexpr std::int64_t lo = std::numeric_limits<int>::min();
         constexpr std::int64_t hi = std::numeric_limits<int>::max();
         seconds = seconds < lo ? lo : (seconds > hi ? hi : seconds);

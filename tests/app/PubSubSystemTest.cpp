@@ -11,8 +11,6 @@
 namespace tavor {
 namespace {
 
-class EventListChangedMessage final : public Message {};
-
 std::vector<std::string>* gLog = nullptr;
 
 void FreeRemainTime(const GameRemainTimeChangedMessage& m) { gLog->push_back("free:" + std::to_string(m.RemainTime)); }
