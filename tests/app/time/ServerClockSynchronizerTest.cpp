@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/root/RootFixture.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/WallClock.h"
@@ -230,6 +231,36 @@ TEST_F(ServerClockSynchronizerTest, AnswersAfterTheClockIsGoneAreDropped) {
     clock.reset();
     server.AnswerNextWith(Reply::Of(ClockRes("2024-05-01T12:00:00Z")));
     EXPECT_FALSE(called);
+}
+
+// The root's clock is this synchroniser on the root's request API.
+using GlobalServerClockTest = RootTest;
+
+TEST_F(GlobalServerClockTest, TheRootSynchronisesThroughItsRequestApi) {
+    FakeGameServer server;
+    GlobalServices s;
+    s.server = &server;
+    s.hasGameServerSession = [] { return true; };
+    Global& root = MakeRoot(std::move(s));
+    std::optional<ServerTime> seen;
+    auto sub = root.OnServerClockSynchronized().Subscribe([&](const ServerTime& t) { seen = t; });
+    root.SynchronizeServerClock();
+    engine::Engine::Instance().Frame(0.1);  // asked at once: a 100 ms round trip
+    server.AnswerNextWith(Reply::Of(ClockRes("2024-05-01T12:00:00Z")));
+    EXPECT_EQ(seen, At(12, 0, 0, 50));
+    EXPECT_EQ(root.ServerClock(), At(12, 0, 0, 50));
+    Global::Destroy();  // before the server
+}
+
+TEST_F(GlobalServerClockTest, WithoutAGameServerARequestFailsOnTheNextFrameAsNotSent) {
+    Global& root = MakeRoot();
+    std::vector<proto::ErrorCode> outcomes;
+    root.RequestServerClock([&](proto::ErrorCode e) { outcomes.push_back(e); });
+    root.RequestServerClock([&](proto::ErrorCode e) { outcomes.push_back(e); });
+    EXPECT_TRUE(outcomes.empty()) << "never inside the call";
+    engine::Engine::Instance().Frame(0.1);
+    EXPECT_THAT(outcomes, ElementsAre(proto::NETWORK_ERROR, proto::NETWORK_ERROR));
+    EXPECT_FALSE(root.ServerClock());
 }
 
 }  // namespace

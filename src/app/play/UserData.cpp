@@ -1,0 +1,28 @@
+#include "app/play/UserData.h"
+
+#include <cctype>
+#include <string>
+
+namespace tavor {
+
+FriendshipType ConvertFriendshipStringToEnum(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "GAME") return FriendshipType::GAME;
+    if (upper == "ZINNET") return FriendshipType::ZINNET;
+    if (upper == "FACEBOOK") return FriendshipType::FACEBOOK;
+    return FriendshipType::NONE;
+}
+
+CharacterInfo& CharacterInfo::operator=(const CharacterInfo& other) {
+    if (this == &other) return *this;
+    characterCode.SetValue(other.characterCode.Value());
+    sp.SetValue(other.sp.Value());
+    maxSp.SetValue(other.maxSp.Value());
+    level.SetValue(other.level.Value());
+    rank.SetValue(other.rank.Value());
+    attLine.SetValue(other.attLine.Value());
+    return *this;
+}
+
+}  // namespace tavor

@@ -1,0 +1,139 @@
+#pragma once
+// A fresh engine, preference store, notification recorder and root per test,
+// with the root's templates and the game's scene names registered as empty
+// scenes; and a player-data store that the tests fill by hand.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/PubSubSystem.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalTemplates.h"
+#include "app/root/PlayerDataAccess.h"
+#include "app/scene/GlobalScene.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "platform/LocalNotifications.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/PreferenceStore.h"
+#include "platform/WallClock.h"
+
+namespace tavor::test {
+
+// The player data as the root and the play session see it.
+class FakeMyInfo final : public GlobalBase, public PlayerDataAccess {
+public:
+    std::int64_t heartFullMs = 0;
+    // Read once per call of GetRemainingHeartFullTimeMilliseconds, in turn;
+    // the last value stays.
+    mutable std::vector<std::int64_t> heartFullReads;
+    bool appReview = true;
+    std::int32_t reviewWins = 0;
+    bool lastMultiWin = false;
+    bool reviewPopup = false;
+    std::map<proto::GameMode, std::vector<proto::CharacterCode>> equipped;
+    std::map<proto::CharacterCode, std::int32_t> ranks;
+
+    std::int32_t mmrPoints = 0;
+    std::int32_t diamonds = 0;
+    std::int32_t hearts = 0;
+    std::int32_t doctorMedals = 0;
+    std::map<std::int32_t, proto::ItemData> items;
+    std::vector<proto::UserBadgeData> gainBadgeList;
+    std::int32_t leagueGrade = 0;
+
+    std::int64_t GetRemainingHeartFullTimeMilliseconds() const override {
+        if (heartFullReads.empty()) return heartFullMs;
+        const std::int64_t v = heartFullReads.front();
+        if (heartFullReads.size() > 1) heartFullReads.erase(heartFullReads.begin());
+        return v;
+    }
+    bool enableAppReview() const override { return appReview; }
+    std::int32_t multiReviewWinCount() const override { return reviewWins; }
+    bool bLastMultiWin() const override { return lastMultiWin; }
+    bool IsVisiableReviewPopup() const override { return reviewPopup; }
+    std::vector<proto::CharacterCode> GetAllCharacter(proto::GameMode mode) const override {
+        auto it = equipped.find(mode);
+        return it == equipped.end() ? std::vector<proto::CharacterCode>{} : it->second;
+    }
+    std::int32_t CharacterRank(proto::CharacterCode code) const override {
+        auto it = ranks.find(code);
+        return it == ranks.end() ? 0 : it->second;
+    }
+    void SetMmrPoints(std::int32_t points) override { mmrPoints = points; }
+    void AddDiamonds(std::int32_t amount) override { diamonds += amount; }
+    void AddHearts(std::int32_t amount) override { hearts += amount; }
+    void AddDoctorMedals(std::int32_t amount) override { doctorMedals += amount; }
+    proto::ItemData* GameItem(std::int32_t itemId) override {
+        auto it = items.find(itemId);
+        return it == items.end() ? nullptr : &it->second;
+    }
+    void AddGameItem(const proto::ItemData& item) override { items[item.itemid()] = item; }
+    void AddGainBadge(const proto::UserBadgeData& badge) override { gainBadgeList.push_back(badge); }
+    void SetLeagueGrade(std::int32_t grade) override { leagueGrade = grade; }
+};
+
+class RootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        notifications = std::make_shared<platform::RecordingLocalNotifications>();
+        platform::SetLocalNotifications(notifications);
+        prefs = std::make_shared<platform::MemoryPreferenceStore>();
+        platform::SetPreferences(prefs);
+        wallClock = std::make_shared<platform::ManualWallClock>(std::chrono::system_clock::time_point(
+            std::chrono::sys_days{std::chrono::year{2024} / 5 / 1}.time_since_epoch()));
+        platform::SetWallClock(wallClock);
+        RegisterGlobalTemplates(engine().resources());
+        for (const char* name : SceneNames()) engine().scenes().RegisterScene(name, [](engine::Scene&) {});
+    }
+    // The scenes the engine has (BuddyPopup is not among them).
+    virtual std::vector<const char*> SceneNames() const {
+        return {GlobalScene::EmptySceneName, "LoginScene", "LobbyScene", "PuxsGameScene",
+                "PuxmMainScene",             "PuxmGameScene", "ScoutPopup", "Cutscene"};
+    }
+    void TearDown() override { Reset(); }
+
+    static void Reset() {
+        Global::Destroy();
+        Global::SetServices({});
+        Global::UseGameObejct = true;
+        engine::Engine::ResetForTests();
+        engine::Debug::Clear();
+        PubSubSystem::RemoveAllListeners();
+        platform::SetLocalNotifications(nullptr);
+        platform::SetPreferences(nullptr);
+        platform::SetWallClock(nullptr);
+    }
+
+    static engine::Engine& engine() { return engine::Engine::Instance(); }
+
+    // The root made with `services`, a FakeMyInfo in its player-data slot.
+    Global& MakeRoot(GlobalServices services = {}) {
+        if (!services.slots.MyInfo) {
+            services.slots.MyInfo = [this] {
+                auto store = std::make_unique<FakeMyInfo>();
+                myInfo = store.get();
+                return store;
+            };
+        }
+        Global::SetServices(std::move(services));
+        return Global::Inst();
+    }
+
+    // Runs frames of `seconds` until `done` holds; fails at the bound.
+    void RunUntil(const std::function<bool()>& done, int maxFrames = 600, double seconds = 1.0 / 60.0) {
+        ASSERT_TRUE(engine().RunUntil(done, maxFrames, seconds)) << "not reached within " << maxFrames << " frames";
+    }
+
+    std::shared_ptr<platform::RecordingLocalNotifications> notifications;
+    std::shared_ptr<platform::MemoryPreferenceStore> prefs;
+    std::shared_ptr<platform::ManualWallClock> wallClock;
+    FakeMyInfo* myInfo = nullptr;
+};
+
+}  // namespace tavor::test
