@@ -10,9 +10,15 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <system_error>
 #include <thread>
 
+#include "ClientScenes.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalTemplates.h"
+#include "app/scene/GlobalScene.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/CLog.h"
@@ -312,6 +318,26 @@ bool ClientHost::OpenPreferences() {
     return true;
 }
 
+void ClientHost::StartClient() {
+    auto& engine = engine::Engine::Instance();
+    RegisterClientScenes(engine.scenes());
+    RegisterGlobalTemplates(engine.resources());
+    GlobalServices services;
+    services.random = MakeSeededRandomSource(std::random_device{}());
+    Global::SetServices(std::move(services));
+    Global& root = Global::Inst();
+    _clientLines.push_back(engine.scenes().sceneLoaded().Subscribe([](const engine::SceneLoadedEvent& loaded) {
+        if (loaded.scene == nullptr) return;
+        const std::string& name = loaded.scene->name();
+        if (GlobalScene::GetScene(name) != SCENE_TYPE::NONE) engine::Debug::Log("scene " + name);
+    }));
+    if (GlobalPlayInfo* play = root.PlayInfo()) {
+        _clientLines.push_back(play->gameState.SubscribeChanges(
+            [](const GameState& state) { engine::Debug::Log("state " + GameStateName(state)); }));
+    }
+    root.Scene().GoToScene(SCENE_TYPE::LoginScene);
+}
+
 bool ClientHost::Start() {
     if (_started) return true;
     _error.clear();
@@ -327,6 +353,7 @@ bool ClientHost::Start() {
     if (!OpenPreferences()) return false;
     _started = true;
     engine::Debug::Log("client host started, data in " + _options.dataFolder.string());
+    StartClient();
     PumpEngineLog(_options.logToStderr);
     return true;
 }
@@ -358,6 +385,8 @@ std::int64_t ClientHost::Run() {
 bool ClientHost::Shutdown() {
     if (!_started) return true;
     _started = false;
+    _clientLines.clear();
+    Global::Destroy();
     const bool saved = _prefs->Save();
     platform::SetPreferences(nullptr);
     if (!saved) return Fail("preferences not saved: " + _prefs->LastSaveError());

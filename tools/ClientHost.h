@@ -5,7 +5,9 @@
 // Main thread only. `Run` returns when the frame budget is spent, `Stop()`
 // is called (from a signal handler or another thread: the flag is atomic) or
 // the application's quit event has been delivered. `Start` makes the data
-// folder the application's persistent data folder.
+// folder the application's persistent data folder, registers the game's
+// scenes and the root's templates, creates the application root (`Global`)
+// and goes to the login scene; `Shutdown` ends the root.
 // After each engine frame the host polls the process-wide HTTP client, whose
 // callbacks run there; a run that sends nothing makes no client.
 //
@@ -16,6 +18,10 @@
 // ("[WRN]"...). The engine log is left empty, so an open-ended run keeps no
 // growing backlog. A damaged preference file is reported on stderr even when
 // quiet. Errors that stop the host are returned, not printed.
+//
+// So that a run can be followed from outside, the log gets a line
+// "scene <SceneName>" for each game scene entered (its load done) and
+// "state <GameState name>" for each change of the play session's state.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +30,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/Lifetime.h"
 
 namespace tavor::platform {
 class FilePreferenceStore;
@@ -82,6 +90,8 @@ private:
     bool LoadResources();
     void LoadSettings();
     bool OpenPreferences();
+    // Scenes, templates, the root and its log lines; then the login scene.
+    void StartClient();
     bool Fail(std::string error);
     // Moves the engine log's entries to the log file and, when `print`, to stderr.
     void PumpEngineLog(bool print);
@@ -89,6 +99,7 @@ private:
 
     ClientHostOptions _options;
     std::shared_ptr<platform::FilePreferenceStore> _prefs;
+    std::vector<engine::Subscription> _clientLines;  // the root's log-line subscriptions
     std::atomic<bool> _stop{false};
     bool _started = false;
     std::string _error;

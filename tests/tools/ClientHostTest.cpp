@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/play/GlobalPlayInfo.h"
+#include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
@@ -49,6 +52,8 @@ protected:
         fs::remove_all(root);
     }
     static void Reset() {
+        Global::Destroy();
+        Global::SetServices({});
         platform::SetPreferences(nullptr);
         platform::SetHttpClient(nullptr);
         CLog::ResetForTests();
@@ -126,7 +131,8 @@ TEST_F(ClientHostTest, EveryLineReachesFileAndStderrInOrderWithOneTag) {
 
     const std::vector<std::string> expectedOrder = {
         "resources loaded",  "crashReportApiKey is not", "no management server is set in", "client host started",
-        "a library warns",   "a task failed",            "frames run: 5",                  "client host stopped"};
+        "a library warns",   "a task failed",            "scene LoginScene",               "frames run: 5",
+        "client host stopped"};
     const std::string log = Log();
     std::size_t logAt = 0, errAt = 0;
     const std::string err = Stderr();
@@ -150,6 +156,37 @@ TEST_F(ClientHostTest, EveryLineReachesFileAndStderrInOrderWithOneTag) {
     }
     EXPECT_NE(log.find("[WRN]"), std::string::npos);
     EXPECT_NE(err.find("a library warns"), std::string::npos);
+}
+
+TEST_F(ClientHostTest, TheLogFollowsEachSceneEnteredAndEachStateOfThePlaySession) {
+    ClientHost host(Options(60, true));
+    ASSERT_TRUE(host.Start()) << host.error();
+    // The login scene first, then the lobby, play and the versus game.
+    int step = 0;
+    auto sub = engine::Engine::Instance().AddFixedStepCallback([&] {
+        Global& root = Global::Inst();
+        switch (++step) {
+            case 10: root.Scene().GoToScene(SCENE_TYPE::LobbyScene); break;
+            case 20: root.PlayInfo()->SetGameState(GameState::Play); break;
+            case 21: root.PlayInfo()->SetGameState(GameState::Play); break;  // no change: no line
+            case 30: root.Scene().GoToScene(SCENE_TYPE::PuxmGameScene); break;
+            default: break;
+        }
+    });
+    host.Run();
+    ASSERT_TRUE(host.Shutdown());
+    std::vector<std::string> lines;
+    std::istringstream in(Log());
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (const char* marker : {"]scene ", "]state "}) {
+            const std::size_t at = line.find(marker);
+            if (at != std::string::npos) lines.push_back(line.substr(at + 1));
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"scene LoginScene", "state Loading", "scene LobbyScene", "state Play",
+                                               "state None", "scene PuxmGameScene"}))
+        << Log();
 }
 
 TEST_F(ClientHostTest, StopEndsAnOpenEndedRun) {
