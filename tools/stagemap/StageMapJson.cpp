@@ -12,6 +12,7 @@
 
 #include <google/protobuf/generated_enum_reflection.h>
 
+#include "JsonSource.h"
 #include "proto/EnumNames.h"
 
 namespace tavor::stagemap {
@@ -28,90 +29,18 @@ MapInfo::Block EmptyCell(std::int32_t x, std::int32_t y) {
 
 // ---- Reading: the element being read and the first failure -----------------------
 
-// Keeps where in the source the reading is ("rule.fixedPills[2]") and the
-// first failure; later reads go on with defaults and are not reported.
-class Source {
-public:
-    bool Failed() const { return _error.has_value(); }
-    const std::optional<ResultError>& Error() const { return _error; }
+using Source = tools::JsonSource;
+using Keys = tools::JsonKeys;
 
-    // `key` is placed under the element being read.
-    void Fail(ResultCode code, std::string text, const std::string& key = {}) {
-        if (!_error) _error = MakeError(code, std::move(text), Path(key));
-    }
-
-    class Element {
-    public:
-        Element(Source& source, std::string segment) : _source(source) { _source._path.push_back(std::move(segment)); }
-        Element(Source& source, std::size_t index) : Element(source, "[" + std::to_string(index) + "]") {}
-        ~Element() { _source._path.pop_back(); }
-        Element(const Element&) = delete;
-        Element& operator=(const Element&) = delete;
-
-    private:
-        Source& _source;
-    };
-
-private:
-    std::string Path(const std::string& key) const {
-        std::string path;
-        auto add = [&path](const std::string& segment) {
-            if (!path.empty() && segment[0] != '[') path += '.';
-            path += segment;
-        };
-        for (const auto& segment : _path) add(segment);
-        if (!key.empty()) add(key);
-        return path;
-    }
-
-    std::vector<std::string> _path;
-    std::optional<ResultError> _error;
-};
-
-using Keys = std::initializer_list<const char*>;
-
-// Refuses keys the object may not have (a misspelt key would otherwise be
-// ignored without a word); false when `v` is not an object.
 bool Object(Source& in, const json& v, Keys allowed, const std::string& key = {}) {
-    if (!v.is_object()) {
-        in.Fail(ResultCode::WrongType, "is not an object", key);
-        return false;
-    }
-    for (const auto& item : v.items()) {
-        bool known = false;
-        for (const char* k : allowed) known = known || item.key() == k;
-        if (!known) in.Fail(ResultCode::Malformed, "is an unknown key", key.empty() ? item.key() : key + "." + item.key());
-    }
-    return true;
+    return tools::JsonObject(in, v, allowed, key);
 }
 
-const json* Field(const json& object, const char* key) {
-    if (!object.is_object()) return nullptr;
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
+const json* Field(const json& object, const char* key) { return tools::JsonField(object, key); }
 
 // ---- Reading: scalars -------------------------------------------------------------
 
-std::int32_t Int(Source& in, const json& v, const std::string& key) {
-    // Whole numbers beyond 64 bits arrive as doubles.
-    if (v.is_number_float() && std::isfinite(v.get<double>()) && std::floor(v.get<double>()) == v.get<double>()) {
-        in.Fail(ResultCode::OutOfRange, v.dump() + " is outside the 32-bit range", key);
-        return 0;
-    }
-    if (!v.is_number_integer()) {
-        in.Fail(ResultCode::WrongType, "is not a whole number", key);
-        return 0;
-    }
-    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
-    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax)
-                               : v.get<std::int64_t>() < kMin || v.get<std::int64_t>() > kMax) {
-        in.Fail(ResultCode::OutOfRange, v.dump() + " is outside the 32-bit range", key);
-        return 0;
-    }
-    return static_cast<std::int32_t>(v.get<std::int64_t>());
-}
+std::int32_t Int(Source& in, const json& v, const std::string& key) { return tools::JsonInt32(in, v, key); }
 
 float Float(Source& in, const json& v, const std::string& key) {
     if (!v.is_number()) {
@@ -176,28 +105,11 @@ void ReadEnum(Source& in, const json& o, const char* key, E& out) {
     if (const auto* v = Field(o, key)) out = Enum<E>(in, *v, key);
 }
 
-// The list under `key`, or none (absent, or not a list: failed).
-const json* List(Source& in, const json& o, const char* key) {
-    const auto* v = Field(o, key);
-    if (!v) return nullptr;
-    if (!v->is_array()) {
-        in.Fail(ResultCode::WrongType, "is not a list", key);
-        return nullptr;
-    }
-    return v;
-}
+const json* List(Source& in, const json& o, const char* key) { return tools::JsonList(in, o, key); }
 
-// Calls read(entry) for each entry of the list under `key`, each named by
-// its index.
 template <class ReadOne>
 void EachOf(Source& in, const json& o, const char* key, ReadOne read) {
-    const auto* list = List(in, o, key);
-    if (!list) return;
-    const Source::Element element(in, key);
-    for (std::size_t i = 0; i < list->size() && !in.Failed(); ++i) {
-        const Source::Element entry(in, i);
-        read((*list)[i]);
-    }
+    tools::JsonEachOf(in, o, key, read);
 }
 
 void ReadInts(Source& in, const json& o, const char* key, std::vector<std::int32_t>& out) {
@@ -764,24 +676,9 @@ Result<MapInfo> FromJson(const json& o) {
 }
 
 Result<MapInfo> FromJsonText(std::string_view text) {
-    json source;
-    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-        return MakeError(ResultCode::Malformed, "empty file, not a stage map source");
-    }
-    try {
-        source = json::parse(text);
-    } catch (const json::exception& e) {
-        // The library reports bad text (syntax, a number beyond a double)
-        // only by exception; it ends here. Its text reads "[json.exception.
-        // parse_error.101] parse error at line 2, column 1: syntax error ...".
-        std::string what = e.what();
-        if (const auto end = what.find("] "); what.starts_with("[json.") && end != std::string::npos) {
-            what = what.substr(end + 2);
-        }
-        if (what.starts_with("parse error ")) what = what.substr(12);
-        return MakeError(ResultCode::Malformed, (what.starts_with("at ") ? "not valid JSON " : "not valid JSON: ") + what);
-    }
-    return FromJson(source);
+    const auto source = tools::ParseJsonSource(text, "stage map source");
+    if (!source) return source.Error();
+    return FromJson(*source);
 }
 
 json ToJson(const MapInfo& m) {
