@@ -11,12 +11,14 @@
 //
 // Threading: plain values; a reader or writer belongs to one caller.
 #include <array>
+#include <initializer_list>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/Result.h"
@@ -120,6 +122,24 @@ public:
 private:
     std::vector<std::uint8_t> _out;
 };
+
+// Reads each of the named sections that the file has with its reader, in
+// the order given; each section must be read to its end. The first failure
+// ends the reading.
+template <class Out>
+Result<void> ReadSections(const std::vector<QirSection>& sections,
+                          std::initializer_list<std::pair<std::string_view, void (*)(QirByteReader&, Out&)>> readers,
+                          Out& out) {
+    for (const auto& [name, read] : readers) {
+        const auto* section = FindSection(sections, name);
+        if (!section) continue;
+        QirByteReader in(*section);
+        read(in, out);
+        in.ExpectEnd();
+        if (in.Failed()) return *in.Error();
+    }
+    return {};
+}
 
 // For writers: a name the reader takes (see QirByteReader::Name), or an
 // error naming `field`.

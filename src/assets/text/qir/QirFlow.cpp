@@ -200,16 +200,10 @@ Result<QirFlow> ReadQirFlow(std::span<const std::uint8_t> file) {
     const auto nodes = RequireSection(out.sections, kFlowNodeSection);
     if (!nodes) return nodes.Error();
     // Nodes first: the other tables are checked against them.
-    const std::pair<std::string_view, void (*)(QirByteReader&, QirFlow&)> tables[] = {
-        {kFlowNodeSection, ReadNodes}, {kFlowEntrySection, ReadEntries}, {kFlowCaseSection, ReadCases}};
-    for (const auto& [name, read] : tables) {
-        const auto* section = FindSection(out.sections, name);
-        if (!section) continue;
-        QirByteReader in(*section);
-        read(in, out);
-        in.ExpectEnd();
-        if (in.Failed()) return *in.Error();
-    }
+    auto read = ReadSections<QirFlow>(
+        out.sections, {{kFlowNodeSection, ReadNodes}, {kFlowEntrySection, ReadEntries}, {kFlowCaseSection, ReadCases}},
+        out);
+    if (!read) return read.Error();
     at.nodes = (*nodes)->offset;
     if (const auto* s = FindSection(out.sections, kFlowCaseSection)) at.cases = s->offset;
     if (const auto* s = FindSection(out.sections, kFlowParamTextSection)) {

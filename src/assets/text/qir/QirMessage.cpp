@@ -33,7 +33,6 @@ void ReadTexts(QirByteReader& in, QirMessage& out) {
         }
         out.texts.push_back(bytes);
     }
-    in.ExpectEnd();
 }
 
 // A table with one entry per text: its count must match.
@@ -59,7 +58,6 @@ void ReadLabels(QirByteReader& in, QirMessage& out) {
         out.labels.emplace_back(label);
         if (!label.empty()) out.indexByLabel.try_emplace(std::string(label), static_cast<std::int32_t>(i));
     }
-    in.ExpectEnd();
 }
 
 void ReadStyles(QirByteReader& in, QirMessage& out) {
@@ -72,7 +70,6 @@ void ReadStyles(QirByteReader& in, QirMessage& out) {
         if (style < -1) in.Fail(ResultCode::OutOfRange, "", std::to_string(style) + " is below -1 (no style)", at);
         out.styles.push_back(style);
     }
-    in.ExpectEnd();
 }
 
 void ReadAttributes(QirByteReader& in, QirMessage& out) {
@@ -108,17 +105,6 @@ void ReadAttributes(QirByteReader& in, QirMessage& out) {
         const QirByteReader::Element element(in, "records", i);
         out.attributeRecords.push_back(in.Bytes(out.attributeRecordBytes, ""));
     }
-    in.ExpectEnd();
-}
-
-template <class ReadSection>
-Result<void> ReadOptional(const std::vector<QirSection>& sections, std::string_view name, ReadSection read) {
-    const auto* section = FindSection(sections, name);
-    if (!section) return {};
-    QirByteReader in(*section);
-    read(in);
-    if (in.Failed()) return *in.Error();
-    return {};
 }
 
 }  // namespace
@@ -128,24 +114,15 @@ Result<QirMessage> ReadQirMessage(std::span<const std::uint8_t> file) {
     if (!sections) return sections.Error();
     QirMessage out;
     out.sections = std::move(*sections);
-    const auto texts = RequireSection(out.sections, kMessageTextSection);
-    if (!texts) return texts.Error();
-    {
-        QirByteReader in(**texts);
-        ReadTexts(in, out);
-        if (in.Failed()) return *in.Error();
-    }
-    if (auto r = ReadOptional(out.sections, kMessageLabelSection, [&](QirByteReader& in) { ReadLabels(in, out); }); !r) {
-        return r.Error();
-    }
-    if (auto r = ReadOptional(out.sections, kMessageStyleSection, [&](QirByteReader& in) { ReadStyles(in, out); }); !r) {
-        return r.Error();
-    }
-    if (auto r = ReadOptional(out.sections, kMessageAttributeSection,
-                              [&](QirByteReader& in) { ReadAttributes(in, out); });
-        !r) {
-        return r.Error();
-    }
+    if (const auto texts = RequireSection(out.sections, kMessageTextSection); !texts) return texts.Error();
+    // Texts first: the other tables have one entry per text.
+    auto read = ReadSections<QirMessage>(out.sections,
+                                         {{kMessageTextSection, ReadTexts},
+                                          {kMessageLabelSection, ReadLabels},
+                                          {kMessageStyleSection, ReadStyles},
+                                          {kMessageAttributeSection, ReadAttributes}},
+                                         out);
+    if (!read) return read.Error();
     if (const auto* pool = FindSection(out.sections, kMessageAttributeTextSection)) {
         if (pool->data.size() % 2 != 0) {
             return MakeError(ResultCode::Malformed, "holds an odd number of bytes, not UTF-16 units",

@@ -145,19 +145,14 @@ Result<QirProject> ReadQirProject(std::span<const std::uint8_t> file) {
     if (!sections) return sections.Error();
     QirProject out;
     out.sections = std::move(*sections);
-    const std::pair<std::string_view, void (*)(QirByteReader&, QirProject&)> tables[] = {
-        {kProjectColorSection, ReadColors}, {kProjectContentSection, ReadContents},
-        {kProjectAttributeSection, ReadAttributes}, {kProjectTagSection, ReadTags},
-        {kProjectStyleSection, ReadStyles},
-    };
-    for (const auto& [name, read] : tables) {
-        const auto* section = FindSection(out.sections, name);
-        if (!section) continue;
-        QirByteReader in(*section);
-        read(in, out);
-        in.ExpectEnd();
-        if (in.Failed()) return *in.Error();
-    }
+    auto read = ReadSections<QirProject>(out.sections,
+                                         {{kProjectColorSection, ReadColors},
+                                          {kProjectContentSection, ReadContents},
+                                          {kProjectAttributeSection, ReadAttributes},
+                                          {kProjectTagSection, ReadTags},
+                                          {kProjectStyleSection, ReadStyles}},
+                                         out);
+    if (!read) return read.Error();
     return out;
 }
 
