@@ -8,6 +8,7 @@
 
 #include "MsgToolJson.h"
 #include "JsonSource.h"
+#include "ToolCommand.h"
 #include "ToolFiles.h"
 #include "assets/text/qir/QirContainer.h"
 #include "assets/text/qir/QirFlow.h"
@@ -183,11 +184,9 @@ private:
 }  // namespace
 
 int RunMsgToolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    for (const auto& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            out << kMsgToolHelp;
-            return 0;
-        }
+    if (tools::AsksForHelp(args)) {
+        out << kMsgToolHelp;
+        return 0;
     }
     Command command(out, err);
     const std::string verb = args.empty() ? std::string() : args[0];
@@ -197,17 +196,9 @@ int RunMsgToolCommand(const std::vector<std::string>& args, std::ostream& out, s
         return command.Print(args[1], args.size() == 3 ? &args[2] : nullptr);
     }
     if (verb == "check" && args.size() == 2) return command.Check(args[1]);
-    if (args.empty()) {
-        err << "tavor-msgtool: no command given\n";
-    } else if (verb != "build" && verb != "build-set" && verb != "print" && verb != "check") {
-        err << "tavor-msgtool: unknown command " << verb << "\n";
-    } else {
-        err << "tavor-msgtool: wrong number of arguments for " << verb << "\n";
-    }
-    err << "usage: tavor-msgtool build SOURCE.json OUT.bytes | build-set SOURCE.json OUTDIR | print IN.bytes "
-           "[OUT.json] | check IN.bytes\n"
-        << "Run tavor-msgtool --help for what each command does.\n";
-    return 2;
+    return tools::UsageError(err, "tavor-msgtool", args, {"build", "build-set", "print", "check"},
+                             "build SOURCE.json OUT.bytes | build-set SOURCE.json OUTDIR | print IN.bytes [OUT.json] | "
+                             "check IN.bytes");
 }
 
 }  // namespace tavor::msgtool

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "StageMapJson.h"
+#include "ToolCommand.h"
 #include "ToolFiles.h"
 #include "rules/map/MapInfoParser.h"
 
@@ -109,27 +110,17 @@ private:
 }  // namespace
 
 int RunStageMapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    for (const auto& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            out << kStageMapHelp;
-            return 0;
-        }
+    if (tools::AsksForHelp(args)) {
+        out << kStageMapHelp;
+        return 0;
     }
     Command command(out, err);
     const std::string verb = args.empty() ? std::string() : args[0];
     if (verb == "build" && args.size() == 3) return command.Build(args[1], args[2]);
     if (verb == "print" && (args.size() == 2 || args.size() == 3)) return command.Print(args[1], args.size() == 3 ? &args[2] : nullptr);
     if (verb == "check" && args.size() == 2) return command.Check(args[1]);
-    if (args.empty()) {
-        err << "tavor-stagemap: no command given\n";
-    } else if (verb != "build" && verb != "print" && verb != "check") {
-        err << "tavor-stagemap: unknown command " << verb << "\n";
-    } else {
-        err << "tavor-stagemap: wrong number of arguments for " << verb << "\n";
-    }
-    err << "usage: tavor-stagemap build SOURCE.json OUT.map | print IN.map [OUT.json] | check IN.map\n"
-        << "Run tavor-stagemap --help for what each command does.\n";
-    return 2;
+    return tools::UsageError(err, "tavor-stagemap", args, {"build", "print", "check"},
+                             "build SOURCE.json OUT.map | print IN.map [OUT.json] | check IN.map");
 }
 
 }  // namespace tavor::stagemap
