@@ -32,6 +32,7 @@ struct IntCase {
     const char* code;
     const char* plain;     // ToLocalizedString
     const char* currency;  // ToLocalizedCurrencyString
+    friend void PrintTo(const IntCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LocalizedInteger : public NumberExtensionsTest, public ::testing::WithParamInterface<IntCase> {};
@@ -72,6 +73,7 @@ struct DecimalCase {
     const char* code;
     const char* plain;
     const char* currency;
+    friend void PrintTo(const DecimalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LocalizedDecimal : public NumberExtensionsTest, public ::testing::WithParamInterface<DecimalCase> {};

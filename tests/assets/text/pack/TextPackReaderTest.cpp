@@ -122,6 +122,7 @@ struct Refusal {
     std::string bytes;  // after a valid first record
     ResultCode code;
     const char* field;
+    friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string RawRecord(std::int32_t nameUnits, std::u16string_view units, std::int32_t size, std::string_view data) {

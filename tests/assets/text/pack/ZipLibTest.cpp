@@ -87,6 +87,7 @@ struct Damage {
     const char* name;
     std::string compressed;  // the pack file's bytes
     ResultCode code;
+    friend void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string Gz(std::string_view records) { return platform::GzipCompress(records); }
