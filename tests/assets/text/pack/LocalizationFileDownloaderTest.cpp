@@ -129,6 +129,15 @@ protected:
                       ScriptedReply::Text("{\"version\": 8, \"length\": " + std::to_string(pack.size()) + "}"));
     }
 
+    // The new pack, offered; its body stops halfway until ReleaseStalls.
+    void OfferPackThatPausesHalfway() {
+        const std::string pack = NewPack();
+        ServeOffer(pack);
+        ScriptedReply reply = ScriptedReply::Text(pack);
+        reply.pauseAfter = pack.size() / 2;
+        _server.Route("GET", kPackPath, reply);
+    }
+
     platform::TemporaryDataRoot _root{"tavor-textpack"};
     LoopbackHttpServer _server;
     std::shared_ptr<platform::HttpClient> _client;
@@ -239,11 +248,7 @@ TEST_F(TextPackTest, NewerPackReplacesTheDownloadedSetAndReloadsTheTexts) {
 TEST_F(TextPackTest, SlowButMovingDownloadInstalls) {
     UseLoopbackClient();
     InstallOldSet();
-    const std::string pack = NewPack();
-    ServeOffer(pack);
-    ScriptedReply reply = ScriptedReply::Text(pack);
-    reply.pauseAfter = pack.size() / 2;
-    _server.Route("GET", kPackPath, reply);
+    OfferPackThatPausesHalfway();
     ASSERT_TRUE(Prepare());
 
     const double start = Now();
@@ -277,11 +282,7 @@ TEST_P(TextPackStall, StalledPackKeepsTheSetInUseAndTheOffer) {
     settings.stallTimeoutSeconds = GetParam().stallSeconds;
     settings.packTimeoutSeconds = GetParam().totalSeconds;
     Downloader().SetSettings(settings);
-    const std::string pack = NewPack();
-    ServeOffer(pack);
-    ScriptedReply reply = ScriptedReply::Text(pack);
-    reply.pauseAfter = pack.size() / 2;
-    _server.Route("GET", kPackPath, reply);
+    OfferPackThatPausesHalfway();
     ASSERT_TRUE(Prepare());
 
     Downloader().StartDownloadFilePack();
