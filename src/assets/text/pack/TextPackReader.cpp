@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "assets/text/Utf16.h"
 #include "platform/files/FileIo.h"
 
 namespace tavor {
@@ -12,43 +13,22 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // A record name from its UTF-16LE bytes: UTF-8, "\" turned into "/". Why it
 // is refused otherwise.
 Result<std::string> DecodeName(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    const std::size_t units = bytes.size() / 2;
-    auto unit = [&](std::size_t i) { return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); };
-    for (std::size_t i = 0; i < units; ++i) {
-        const char16_t u = unit(i);
+    std::u16string units = qir::Utf16FromBytes(bytes);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i];
         if (u == 0) return MakeError(ResultCode::Malformed, "holds a NUL unit at unit " + std::to_string(i));
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
             return MakeError(ResultCode::Malformed, "holds an unpaired surrogate at unit " + std::to_string(i));
-        } else {
-            AppendUtf8(out, u == u'\\' ? u'/' : u);
+        } else if (u == u'\\') {
+            units[i] = u'/';
         }
     }
+    std::string out = qir::Utf16ToUtf8(units);
     // The same rules as joining it to a folder: nothing may lead outside.
     if (auto joined = platform::JoinInside({}, out); !joined) return joined.Error();
     return out;
