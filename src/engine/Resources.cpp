@@ -3,6 +3,7 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 
 #include "engine/Debug.h"
@@ -52,6 +53,21 @@ GameObject* Resources::Instantiate(std::string_view name, Transform* parent) {
     if (GameObject* proto = Load(name)) return _engine.Instantiate(*proto, parent);
     Debug::LogError("Instantiate: no template named '" + std::string(name) + "'");
     return nullptr;
+}
+
+std::vector<std::string> Resources::NamesUnder(std::string_view folder) const {
+    const std::string prefix = std::string(folder) + "/";
+    std::set<std::string> names;
+    auto collect = [&](const auto& store) {
+        for (auto it = store.lower_bound(prefix); it != store.end() && it->first.starts_with(prefix); ++it) {
+            names.insert(it->first);
+        }
+    };
+    collect(_factories);
+    collect(_prototypes);
+    collect(_texts);
+    collect(_assets);
+    return {names.begin(), names.end()};
 }
 
 void Resources::AddText(std::string name, std::string text) { _texts[std::move(name)] = std::move(text); }

@@ -15,21 +15,28 @@
 // without the extension: "TavorSettings.json" -> "TavorSettings",
 // "texts/en.txt" -> "texts/en". Names starting with '.' are skipped.
 //
-// Assets: pictures, textures, materials and fonts that ship with the
-// application, registered by the host or a test under a resource name
-// ("Fonts/Halvern/AsiaKGD17-R") and loaded by that name and kind.
+// Assets: pictures, textures, materials, fonts and sound clips that ship
+// with the application, registered by the host or a test under a resource
+// name ("Fonts/Halvern/AsiaKGD17-R") and loaded by that name and kind.
+//
+// Folders: a resource name's "folder" is what precedes its last '/';
+// `NamesUnder("A/b")` lists every template, text and asset name that starts
+// with "A/b/", each once, in ascending order.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -67,7 +74,8 @@ public:
     // read. Unreadable files are logged and skipped.
     std::optional<std::size_t> LoadTextFolder(const std::filesystem::path& folder);
 
-    using Asset = std::variant<Sprite, Texture, Material, Font>;
+    using AudioClipRef = std::shared_ptr<const AudioClip>;
+    using Asset = std::variant<Sprite, Texture, Material, Font, AudioClipRef>;
     // A later asset of the same name replaces the earlier one.
     void AddAsset(std::string name, Asset asset) { _assets[std::move(name)] = std::move(asset); }
     // None (an empty handle) when there is no asset of that name or it is of
@@ -86,6 +94,9 @@ public:
         _assets.erase(it);
         return true;
     }
+
+    // Template, text and asset names below `folder` (see the file comment).
+    std::vector<std::string> NamesUnder(std::string_view folder) const;
 
 private:
     Engine& _engine;

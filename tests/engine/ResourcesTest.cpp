@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/EngineFixture.h"
 #include "engine/Image.h"
@@ -65,6 +68,34 @@ TEST_F(EngineTest, TemplatesByFactoryOrPrototypeAreInstantiatedUnderTheParent) {
 
     EXPECT_EQ(r.Instantiate("Missing"), nullptr);
     EXPECT_TRUE(LoggedError("no template named 'Missing'"));
+}
+
+TEST_F(EngineTest, AssetsByKindIncludingSoundClips) {
+    Resources& r = engine().resources();
+    auto clip = std::make_shared<const AudioClip>(AudioClip{"Click_1", 0.25});
+    r.AddAsset("Sound/Click_1", clip);
+    r.AddAsset("Sprites/heart", Sprite::Create("heart"));
+
+    EXPECT_EQ(r.LoadAsset<Resources::AudioClipRef>("Sound/Click_1"), clip);
+    EXPECT_EQ(r.LoadAsset<Resources::AudioClipRef>("Sprites/heart"), nullptr);  // another kind
+    EXPECT_FALSE(r.LoadAsset<Sprite>("Sound/Click_1"));
+    EXPECT_EQ(r.LoadAsset<Sprite>("Sprites/heart").name(), "heart");
+}
+
+TEST_F(EngineTest, NamesUnderAFolderListEveryKindOnceInOrder) {
+    Resources& r = engine().resources();
+    r.AddText("Pack/b/readme", "text");
+    r.AddAsset("Pack/b/icon", Sprite::Create("icon"));
+    r.AddAsset("Pack/b/deep/clip", std::make_shared<const AudioClip>(AudioClip{"clip", 1.0}));
+    r.CreatePrototype("Pack/b/Box");
+    r.RegisterTemplate("Pack/b/Box", [](Transform* parent) { return GameObject::Create("Box", parent); });
+    r.AddText("Pack/b", "the folder's own name is not below it");
+    r.AddText("Pack/bc/other", "a sibling that shares the prefix");
+    r.AddText("Other/b/x", "elsewhere");
+
+    EXPECT_EQ(r.NamesUnder("Pack/b"),
+              (std::vector<std::string>{"Pack/b/Box", "Pack/b/deep/clip", "Pack/b/icon", "Pack/b/readme"}));
+    EXPECT_TRUE(r.NamesUnder("Missing").empty());
 }
 
 }  // namespace
