@@ -26,6 +26,10 @@ GameObject& Resources::CreatePrototype(const std::string& name) {
     return *proto;
 }
 
+GameObject& Resources::CreateDetachedPrototype(std::string objectName) {
+    return *_engine.NewObject(std::move(objectName), nullptr, nullptr);
+}
+
 GameObject* Resources::Load(std::string_view name) const {
     auto it = _prototypes.find(name);
     return it == _prototypes.end() ? nullptr : it->second.Get();

@@ -60,6 +60,10 @@ public:
     // A new, active prototype named `name` in the template store, registered
     // under `name` (an earlier prototype of that name is destroyed).
     GameObject& CreatePrototype(const std::string& name);
+    // A new, active prototype in the template store registered under no
+    // name: the caller keeps it (a Ref) and destroys it when it is done with
+    // it (templates read from asset bundles).
+    GameObject& CreateDetachedPrototype(std::string objectName);
     // The prototype of that name, or nullptr.
     GameObject* Load(std::string_view name) const;
     bool HasTemplate(std::string_view name) const;

@@ -70,6 +70,27 @@ TEST_F(EngineTest, TemplatesByFactoryOrPrototypeAreInstantiatedUnderTheParent) {
     EXPECT_TRUE(LoggedError("no template named 'Missing'"));
 }
 
+TEST_F(EngineTest, DetachedPrototypesAreCopiedButNotFoundByName) {
+    Resources& r = engine().resources();
+    GameObject& proto = r.CreateDetachedPrototype("Panel");
+    GameObject::Create("Title", &proto.transform())->SetActive(false);
+    Ref<GameObject> kept(&proto);
+    EXPECT_EQ(proto.scene(), nullptr);
+    EXPECT_EQ(r.Load("Panel"), nullptr);
+    EXPECT_FALSE(r.HasTemplate("Panel"));
+
+    GameObject* copy = engine().Instantiate(proto);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "Panel(Clone)");
+    Transform* title = copy->transform().Find("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->gameObject().activeSelf());
+
+    engine().DestroyImmediate(&proto);
+    EXPECT_FALSE(kept);
+    EXPECT_NE(copy->transform().Find("Title"), nullptr);  // copies stay
+}
+
 TEST_F(EngineTest, AssetsByKindIncludingSoundClips) {
     Resources& r = engine().resources();
     auto clip = std::make_shared<const AudioClip>(AudioClip{"Click_1", 0.25});
