@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "assets/bundle/AssetBundleCache.h"
+#include "assets/bundle/AssetBundleDownloadOperation.h"
+#include "assets/bundle/AssetBundleLoader.h"
 #include "assets/bundle/AssetBundleUtils.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -21,6 +23,8 @@ namespace {
 void ResetAssetState() {
     AssetBundleCache::ResetForTests();
     AssetBundleUtils::ResetForTests();
+    AssetBundleDownloadOperation::ResetForTests();
+    AssetBundleLoader::ResetForTests();
     Configuration::Reset();
 }
 
