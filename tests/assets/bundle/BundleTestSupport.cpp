@@ -124,7 +124,7 @@ void ContentServer::ServeFolder(const fs::path& folder) {
         ScriptedReply reply;
         reply.body.assign(std::istreambuf_iterator<char>(in), {});
         reply.contentType = "application/octet-stream";
-        server.Route("GET", "/cdn/" + fs::relative(entry.path(), folder).generic_string(), reply);
+        server.Route("GET", "/cdn/" + entry.path().lexically_relative(folder).generic_string(), reply);
     }
 }
 
