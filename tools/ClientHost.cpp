@@ -19,6 +19,8 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalTemplates.h"
 #include "app/scene/GlobalScene.h"
+#include "assets/bundle/AssetBundleDownloadOperation.h"
+#include "assets/bundle/AssetBundleLoader.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/CLog.h"
@@ -106,6 +108,49 @@ std::vector<engine::LogEntry> TakeEngineLog() {
     return entries;
 }
 
+// How long an unpaced frame waits for the network while content downloads.
+constexpr std::chrono::milliseconds kContentNetworkWait{10};
+
+}  // namespace
+
+// The host's stand-in for the service information, and whether the content
+// download still runs.
+struct HostContent final : IServiceInfoStatus {
+    bool IsLoadedServiceInfo() const override { return true; }
+    bool running = true;
+};
+
+namespace {
+
+// Initialises the loader, then downloads what is not cached in its current
+// version.
+engine::Task DownloadContent(std::shared_ptr<HostContent> content) {
+    AssetBundleLoader* loader = AssetBundleLoader::Inst();
+    loader->Initialize();
+    while (loader->IsInitializing()) co_await engine::NextFrame();
+    std::optional<std::vector<std::string>> missing;
+    if (loader->Initialized()) missing = loader->BundlesToDownload();
+    if (!missing) {
+        engine::Debug::LogError("content: the asset-bundle loader is not initialised; nothing is downloaded");
+    } else if (missing->empty()) {
+        engine::Debug::Log("content: all " + std::to_string(Configuration::DownloadableAssetBundles()->size()) +
+                           " bundles are cached");
+    } else {
+        engine::Debug::Log("content: downloading " + std::to_string(missing->size()) + " bundles, " +
+                           std::to_string(loader->GetTotalSizeOfAssetBundles(*missing)) + " bytes");
+        AssetBundleDownloadOperation job(Configuration::CdnUrl(), std::to_string(Configuration::AssetBundleVersion()),
+                                         *missing, false);
+        while (job.keepWaiting()) co_await engine::NextFrame();
+        if (job.Error().empty()) {
+            engine::Debug::Log("content: " + std::to_string(missing->size()) + " bundles downloaded and verified");
+        } else {
+            // What the data-download screen does with a failed job.
+            AssetBundleUtils::OpenRestartPopup(job.ErrorCode());
+        }
+    }
+    content->running = false;
+}
+
 std::string FixedPoint(double value, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
@@ -116,6 +161,7 @@ std::string FixedPoint(double value, int decimals) {
 
 std::string ClientHostUsage() {
     return "usage: tavor [--data DIR] [--resources DIR] [--frames N | --seconds S] [--fps N] [--realtime] [--quiet]\n"
+           "             [--content URL --bundles LIST [--content-version N]]\n"
            "  --data DIR       folder of the preference store and the log file (default tavor-data)\n"
            "  --resources DIR  folder of the built-in text resources\n"
            "  --frames N       frames to run; 0 runs until interrupted (default 300)\n"
@@ -123,6 +169,9 @@ std::string ClientHostUsage() {
            "  --fps N          frames per second of game time, 1 to 1000 (default 60)\n"
            "  --realtime       pace frames on the wall clock\n"
            "  --quiet          no log output on stderr\n"
+           "  --content URL    content-server address: keep the --bundles cached in the data folder\n"
+           "  --bundles LIST   bundle names, separated by commas (with --content)\n"
+           "  --content-version N  asset-bundle version on the content server (default 1)\n"
            "  --help           show this help\n";
 }
 
@@ -167,6 +216,26 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             o.realtime = true;
         } else if (a == "--quiet") {
             o.logToStderr = false;
+        } else if (a == "--content") {
+            if (!value(o.contentUrl)) return std::nullopt;
+        } else if (a == "--content-version") {
+            std::int64_t version = 0;
+            if (!value(v) || !ParseWhole(a, v, 0, std::numeric_limits<std::int32_t>::max(), version, error)) {
+                return std::nullopt;
+            }
+            o.contentVersion = static_cast<int>(version);
+        } else if (a == "--bundles") {
+            if (!value(v)) return std::nullopt;
+            o.bundles.clear();
+            for (std::size_t start = 0; start <= v.size();) {
+                const std::size_t comma = std::min(v.find(',', start), v.size());
+                if (comma == start) {
+                    error = "--bundles " + Shown(v) + " holds an empty name";
+                    return std::nullopt;
+                }
+                o.bundles.push_back(v.substr(start, comma - start));
+                start = comma + 1;
+            }
         } else if (a.starts_with("-")) {
             error = "unknown option: " + Shown(a);
             return std::nullopt;
@@ -174,6 +243,14 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             error = "unexpected argument: " + Shown(a) + " (options start with --)";
             return std::nullopt;
         }
+    }
+    if (!o.contentUrl.empty() && o.bundles.empty()) {
+        error = "--content needs --bundles";
+        return std::nullopt;
+    }
+    if (o.contentUrl.empty() && !o.bundles.empty()) {
+        error = "--bundles needs --content";
+        return std::nullopt;
     }
     if (seconds && framesGiven) {
         error = "--frames and --seconds cannot be used together";
@@ -354,8 +431,20 @@ bool ClientHost::Start() {
     _started = true;
     engine::Debug::Log("client host started, data in " + _options.dataFolder.string());
     StartClient();
+    if (!_options.contentUrl.empty()) StartContent();
     PumpEngineLog(_options.logToStderr);
     return true;
+}
+
+void ClientHost::StartContent() {
+    Configuration::SetCdnUrl(_options.contentUrl);
+    Configuration::SetAssetBundleVersion(_options.contentVersion);
+    Configuration::SetDownloadableAssetBundles(_options.bundles);
+    _content = std::make_shared<HostContent>();
+    std::weak_ptr<HostContent> content = _content;
+    AssetBundleLoader::SetServiceInfoFinder([content]() -> const IServiceInfoStatus* { return content.lock().get(); });
+    engine::Debug::Log("content: from " + _options.contentUrl + ", version " + std::to_string(_options.contentVersion));
+    engine::Engine::Instance().tasks().Start(DownloadContent(_content));
 }
 
 std::int64_t ClientHost::Run() {
@@ -366,6 +455,7 @@ std::int64_t ClientHost::Run() {
     std::int64_t ran = 0;
     // A quit request ends the run once its event has been delivered.
     while (!_stop && !engine.application().HasQuit() && (_options.frames == 0 || ran < _options.frames)) {
+        if (_content && _content->running && !_options.realtime) platform::Http().WaitForActivity(kContentNetworkWait);
         engine.Frame(_options.frameSeconds);
         // HTTP callbacks see the frame's clock and log into this frame's pump.
         platform::PollHttp();
@@ -387,6 +477,10 @@ bool ClientHost::Shutdown() {
     _started = false;
     _clientLines.clear();
     Global::Destroy();
+    if (_content) {
+        AssetBundleLoader::SetServiceInfoFinder(nullptr);
+        _content.reset();
+    }
     const bool saved = _prefs->Save();
     platform::SetPreferences(nullptr);
     if (!saved) return Fail("preferences not saved: " + _prefs->LastSaveError());

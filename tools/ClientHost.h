@@ -11,6 +11,15 @@
 // After each engine frame the host polls the process-wide HTTP client, whose
 // callbacks run there; a run that sends nothing makes no client.
 //
+// Content: with a content-server address the host initialises the
+// asset-bundle loader and downloads the listed bundles that are not cached
+// in their current version, logging what it does ("content: ..."). It has
+// no management server yet, so its options stand for the service
+// information, and no interface, so a failure's restart box is only logged.
+// While the download runs and frames are not paced, each frame first waits
+// (at most 10 ms) for network activity, so game time, which the download's
+// stall test counts, does not race ahead of the network.
+//
 // Output: the host's own messages go to the engine log like those of the
 // engine and the libraries. Once per frame and after each start and stop step
 // the host moves the engine log, in order, to the log file through the logger
@@ -39,6 +48,8 @@ class FilePreferenceStore;
 
 namespace tavor {
 
+struct HostContent;
+
 struct ClientHostOptions {
     static constexpr std::int64_t MaxFrames = 10'000'000'000;
     static constexpr double MaxSeconds = 10'000'000;
@@ -52,6 +63,13 @@ struct ClientHostOptions {
     // Pace frames on the wall clock (an interactive run); off, frames run back to back.
     bool realtime = false;
     bool logToStderr = true;
+    // --content URL: the content-server address; the host then keeps the
+    // `bundles` (--bundles a,b,...) of asset-bundle version `contentVersion`
+    // (--content-version N) cached in the data folder, as the service
+    // information would have it. Empty: no content is fetched.
+    std::string contentUrl;
+    int contentVersion = 1;
+    std::vector<std::string> bundles;
     // --help: show the usage and run nothing.
     bool help = false;
     // Receives each line meant for stderr, without its line end; unset, the
@@ -96,6 +114,7 @@ private:
     // Moves the engine log's entries to the log file and, when `print`, to stderr.
     void PumpEngineLog(bool print);
     void PrintLine(const std::string& line) const;
+    void StartContent();
 
     ClientHostOptions _options;
     std::shared_ptr<platform::FilePreferenceStore> _prefs;
@@ -103,6 +122,7 @@ private:
     std::atomic<bool> _stop{false};
     bool _started = false;
     std::string _error;
+    std::shared_ptr<HostContent> _content;
 };
 
 }  // namespace tavor

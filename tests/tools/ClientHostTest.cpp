@@ -10,6 +10,9 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
+#include "assets/bundle/AssetBundleCache.h"
+#include "assets/bundle/AssetBundleDownloadOperation.h"
+#include "assets/bundle/AssetBundleUtils.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
@@ -17,7 +20,9 @@
 #include "foundation/Configuration.h"
 #include "platform/FilePreferenceStore.h"
 #include "platform/PreferenceStore.h"
+#include "platform/http/CurlHttpClient.h"
 #include "platform/http/RecordingHttpClient.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace tavor {
 namespace {
@@ -256,6 +261,53 @@ TEST_F(ClientHostTest, EachFramePollsTheHttpClientAfterTheEngineFrame) {
     EXPECT_TRUE(host.Shutdown());
 }
 
+TEST_F(ClientHostTest, WithAContentServerTheListedBundlesAreDownloadedOnceAndKept) {
+    test::LoopbackHttpServer server;
+    for (const auto& entry : fs::recursive_directory_iterator(TAVOR_SAMPLE_CONTENT_DIR)) {
+        if (!entry.is_regular_file()) continue;
+        test::ScriptedReply reply;
+        reply.body = ReadFile(entry.path());
+        server.Route("GET", "/" + entry.path().lexically_relative(TAVOR_SAMPLE_CONTENT_DIR).generic_string(), reply);
+    }
+    platform::HttpClientSettings settings;
+    settings.useEnvironmentProxy = false;
+    auto options = [&] {
+        ClientHostOptions o = Options(600, true);
+        o.contentUrl = server.BaseUrl();
+        o.bundles = {"popup.sample", "sprite.asset.resource", "sound.effect", "text.sample"};
+        return o;
+    };
+    auto run = [&] {
+        platform::SetHttpClient(std::make_shared<platform::CurlHttpClient>(settings));
+        ClientHost host(options());
+        EXPECT_TRUE(host.Start()) << host.error();
+        host.Run();
+        EXPECT_TRUE(host.Shutdown());
+        return ReadFile(host.LogFilePath());
+    };
+
+    const std::string first = run();
+    EXPECT_EQ(Count(first, "content: downloading 4 bundles, "), 1u) << first;
+    EXPECT_EQ(Count(first, "content: 4 bundles downloaded and verified"), 1u) << first;
+    EXPECT_EQ(Count(first, "[AssetBundle Error]"), 0u) << first;
+    for (const char* name : {"popup.sample", "sprite.asset.resource", "sound.effect", "text.sample"}) {
+        EXPECT_EQ(ReadFile(root / "data" / "AssetBundleCaches" / name),
+                  ReadFile(fs::path(TAVOR_SAMPLE_CONTENT_DIR) / "UnhandledPlatform" / "1" / name))
+            << name;
+    }
+
+    // A new process: the cache index and files are kept.
+    const std::size_t requests = server.Requests().size();
+    Reset();
+    AssetBundleCache::ResetForTests();
+    AssetBundleDownloadOperation::ResetForTests();
+    AssetBundleUtils::ResetForTests();
+    const std::string second = run();
+    EXPECT_EQ(Count(second, "content: all 4 bundles are cached"), 1u) << second;
+    // Only the manifest and the size table again.
+    EXPECT_EQ(server.Requests().size(), requests + 2);
+}
+
 TEST_F(ClientHostTest, ADamagedPreferenceFileIsKeptAndReportedEvenWhenQuiet) {
     fs::create_directories(root / "data");
     const fs::path prefs = root / "data" / "preferences.json";
@@ -437,6 +489,13 @@ TEST(ClientHostOptionsTest, ParsesArgumentsAndReadsSecondsAsAtLeastOneFrame) {
     EXPECT_EQ(o->resourceFolder, fs::path("r"));
     EXPECT_TRUE(o->realtime);
     EXPECT_FALSE(o->logToStderr);
+    o = ParseClientHostOptions({"--content", "http://127.0.0.1:8000", "--bundles", "scenes,sound.effect",
+                                "--content-version", "12"},
+                               err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->contentUrl, "http://127.0.0.1:8000");
+    EXPECT_EQ(o->bundles, (std::vector<std::string>{"scenes", "sound.effect"}));
+    EXPECT_EQ(o->contentVersion, 12);
     // Help wins wherever it stands, even beside a bad argument.
     for (const char* help : {"--help", "-h"}) {
         o = ParseClientHostOptions({"--frames", "x", help}, err);
@@ -476,6 +535,12 @@ TEST(ClientHostOptionsTest, BadArgumentsSayWhatIsWrong) {
         {{"frames"}, "unexpected argument: frames (options start with --)"},
         {{"--frames", std::string(100, '7')}, "--frames 7777777777777777777777777777777777777777... is above the limit "
                                               "of 10000000000"},
+        {{"--content", "http://cdn.test"}, "--content needs --bundles"},
+        {{"--bundles", "a,b"}, "--bundles needs --content"},
+        {{"--content", "http://cdn.test", "--bundles", "a,,b"}, "--bundles a,,b holds an empty name"},
+        {{"--content", "http://cdn.test", "--bundles", "a,"}, "--bundles a, holds an empty name"},
+        {{"--content", "http://cdn.test", "--bundles", "a", "--content-version", "-2"},
+         "--content-version -2 is below the minimum of 0"},
     };
     for (const Bad& b : cases) {
         std::string err;
