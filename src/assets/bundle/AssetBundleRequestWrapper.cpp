@@ -17,11 +17,7 @@ bool AssetBundleRequestBase::keepWaiting() {
     if (_isDone) return false;
     AssetBundleLoader* loader = AssetBundleLoader::Inst();
     if (!loader || !loader->Initialized()) return true;
-    if (_assetName.empty()) {
-        LoadAll(*loader);
-    } else {
-        LoadOne(*loader);
-    }
+    Begin(*loader);
     // The engine's asynchronous read finishes in a later frame than the one
     // that asked for it.
     if (!_isDone && _started && Frame() > _startFrame) {
@@ -47,40 +43,31 @@ bool AssetBundleRequestBase::StartBundleRequest(AssetBundleLoader& loader) {
     return true;
 }
 
-void AssetBundleRequestBase::LoadOne(AssetBundleLoader& loader) {
+void AssetBundleRequestBase::Begin(AssetBundleLoader& loader) {
     if (_started) return;
+    const bool all = _assetName.empty();
+    const std::string shown = ShownBundleName(_bundleName);
     if (!IsValidBundleName(_bundleName)) {
-        Fail("Invalid AssetBundle name.(BundleName: " + ShownBundleName(_bundleName) + ")");
+        Fail("Invalid AssetBundle name.(BundleName: " + shown + ")");
         return;
     }
     if (loader.IsBuiltInAssetBundle(_bundleName)) {
-        _started = Source::BuiltIn;
-        _startFrame = Frame();
+        if (all) {
+            // Built-in resources are at hand: all of them are read at once.
+            ReadAllBuiltIn();
+            _isDone = true;
+        } else {
+            _started = Source::BuiltIn;
+            _startFrame = Frame();
+        }
         return;
     }
     if (AssetBundleCache::HasCache(_bundleName)) {
         StartBundleRequest(loader);
         return;
     }
-    Fail("Failed to load AssetBundle.(BundleName: " + ShownBundleName(_bundleName) + ", AssetName: " + _assetName + ")");
-}
-
-void AssetBundleRequestBase::LoadAll(AssetBundleLoader& loader) {
-    if (_started) return;
-    if (!IsValidBundleName(_bundleName)) {
-        Fail("Invalid AssetBundle name.(BundleName: " + ShownBundleName(_bundleName) + ")");
-        return;
-    }
-    if (loader.IsBuiltInAssetBundle(_bundleName)) {
-        ReadAllBuiltIn();
-        _isDone = true;
-        return;
-    }
-    if (AssetBundleCache::HasCache(_bundleName)) {
-        StartBundleRequest(loader);
-        return;
-    }
-    Fail("Failed to load AssetBundle.(BundleName: " + ShownBundleName(_bundleName) + ")");
+    Fail(all ? "Failed to load AssetBundle.(BundleName: " + shown + ")"
+             : "Failed to load AssetBundle.(BundleName: " + shown + ", AssetName: " + _assetName + ")");
 }
 
 void AssetBundleRequestBase::Fail(std::string message) {

@@ -55,8 +55,9 @@ protected:
     virtual void ReadAllBuiltIn() = 0;
 
 private:
-    void LoadOne(AssetBundleLoader& loader);
-    void LoadAll(AssetBundleLoader& loader);
+    // Starts the one-asset or all-assets load once; fails the request when
+    // the bundle is neither built in nor cached.
+    void Begin(AssetBundleLoader& loader);
     // Starts the bundle request; false when the request failed.
     bool StartBundleRequest(AssetBundleLoader& loader);
     void Fail(std::string message);

@@ -52,6 +52,16 @@ protected:
     bool Run(AssetBundleDownloadOperation& job) {
         return content.PumpUntil([&] { return !job.keepWaiting(); }, "the download job");
     }
+    // The first request for the file stalls; later ones are answered.
+    void StallFirstRequest(const std::string& path, std::atomic<int>& calls) {
+        content.server.Route("GET", RootPath() + path, [&calls, bytes = File(path).bytes](const ReceivedRequest&) {
+            ScriptedReply reply;
+            reply.body = bytes;
+            reply.stall = calls++ == 0;
+            return reply;
+        });
+    }
+
     // Polls the job in short frames; while the server holds more stalled
     // answers than the job has made restarts (its current request hangs),
     // each frame is first preceded by one of 31 s of game time. A stall is
@@ -183,13 +193,7 @@ TEST_F(AssetBundleDownloadOperationTest, EverySixthStallWithoutProgressFailsAfte
 
 TEST_F(AssetBundleDownloadOperationTest, AStalledDownloadIsQueuedAgainAndTheJobStillCompletes) {
     std::atomic<int> calls{0};
-    const std::string bytes = File("sound.effect").bytes;
-    content.server.Route("GET", RootPath() + "sound.effect", [&calls, bytes](const ReceivedRequest&) {
-        ScriptedReply reply;
-        reply.body = bytes;
-        reply.stall = calls++ == 0;
-        return reply;
-    });
+    StallFirstRequest("sound.effect", calls);
     auto job = Job({"sprite.asset.resource", "sound.effect"});
     ASSERT_TRUE(RunJumpingStalls(*job));
     EXPECT_EQ(job->Error(), "");
@@ -202,13 +206,7 @@ TEST_F(AssetBundleDownloadOperationTest, AStalledDownloadIsQueuedAgainAndTheJobS
 
 TEST_F(AssetBundleDownloadOperationTest, AManifestSlowerThanThirtySecondsIsRequestedAgain) {
     std::atomic<int> calls{0};
-    const std::string bytes = File("UnhandledPlatform").bytes;
-    content.server.Route("GET", RootPath() + "UnhandledPlatform", [&calls, bytes](const ReceivedRequest&) {
-        ScriptedReply reply;
-        reply.body = bytes;
-        reply.stall = calls++ == 0;
-        return reply;
-    });
+    StallFirstRequest("UnhandledPlatform", calls);
     auto job = Job({});
     ASSERT_TRUE(RunJumpingStalls(*job));
     EXPECT_EQ(job->Error(), "");
