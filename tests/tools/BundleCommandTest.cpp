@@ -45,13 +45,13 @@ TEST(BundleCommand, HelpAndUsageErrors) {
     EXPECT_NE(help.out.find("  build  reads SOURCE"), std::string::npos);
     const std::pair<std::vector<std::string>, std::string> usage[] = {
         {{}, "no command given"},
-        {{"pack"}, "unknown command: pack"},
+        {{"pack"}, "unknown command pack"},
         {{"build", "src"}, "build takes SOURCE and OUT"},
         {{"build", "src", "out", "--version", "1"}, "build needs --platform"},
         {{"build", "src", "out", "--platform", "Android"}, "build needs --version"},
         {{"build", "src", "out", "--platform", "Android", "--version", "-1"}, "--version -1 is not a whole number"},
         {{"build", "src", "out", "--platform", "--version", "1"}, "--platform needs a name"},
-        {{"print"}, "print takes one FILE"},
+        {{"print"}, "wrong number of arguments for print"},
     };
     for (const auto& [args, message] : usage) {
         const CommandRun run = Bundle(args);

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <span>
 #include <system_error>
 
 #include "BundleSourceFolder.h"
+#include "ToolCommand.h"
 #include "ToolFiles.h"
 #include "assets/bundle/AssetBundleFile.h"
 #include "assets/bundle/BundleRootBuilder.h"
@@ -143,8 +145,13 @@ private:
     std::ostream& _err;
 };
 
+constexpr std::string_view kUsage = "build SOURCE OUT --platform NAME --version N [--replace] | print FILE";
+
+// A usage error of build's own options, in the form of the other usage errors.
 int Usage(std::ostream& err, const std::string& problem) {
-    err << "tavor-bundle: " << problem << "\n" << kBundleHelp;
+    err << "tavor-bundle: " << problem << "\n"
+        << "usage: tavor-bundle " << kUsage << "\n"
+        << "Run tavor-bundle --help for what each command does.\n";
     return 2;
 }
 
@@ -158,17 +165,13 @@ std::optional<int> ParseVersion(const std::string& text) {
 }  // namespace
 
 int RunBundleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) return Usage(err, "no command given");
-    if (args[0] == "--help" || args[0] == "-h") {
+    if (tools::AsksForHelp(args)) {
         out << kBundleHelp;
         return 0;
     }
     Command command(out, err);
-    if (args[0] == "print") {
-        if (args.size() != 2) return Usage(err, "print takes one FILE");
-        return command.Print(args[1]);
-    }
-    if (args[0] != "build") return Usage(err, "unknown command: " + args[0]);
+    if (args.size() == 2 && args[0] == "print") return command.Print(args[1]);
+    if (args.empty() || args[0] != "build") return tools::UsageError(err, "tavor-bundle", args, {"build", "print"}, kUsage);
     BuildArgs build;
     std::vector<std::string> positional;
     for (std::size_t i = 1; i < args.size(); ++i) {
