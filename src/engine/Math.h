@@ -3,6 +3,7 @@
 //
 // Plain values; no threading concerns.
 #include <cmath>
+#include <cstdint>
 
 namespace tavor::engine {
 
@@ -74,6 +75,21 @@ struct Color {
     }
 
     constexpr bool operator==(const Color&) const = default;
+};
+
+// Four 8-bit channels; 255 reads as 1.
+struct Color32 {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    std::uint8_t a = 0;
+
+    constexpr Color32() = default;
+    constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255)
+        : r(r_), g(g_), b(b_), a(a_) {}
+
+    constexpr operator Color() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+    constexpr bool operator==(const Color32&) const = default;
 };
 
 }  // namespace tavor::engine
