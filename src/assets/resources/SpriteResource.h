@@ -212,6 +212,9 @@ public:
         return _characterSpriteCache.Contains({code, std::string(tag)});
     }
 
+protected:
+    void Awake() override { ResetSpriteAssetResource(); }
+
 private:
     enum class AssistantPicture { Normal, DisableThumbnail, ProfileThumbnail };
     struct AssistantLookup {

@@ -229,6 +229,19 @@ TEST_F(SpriteResourceTest, TimeHeartsReplaceTheHolderChildrenWithTheHeartTimeLab
     EXPECT_EQ(assets->CountRequests("HeartTimeItemInfo"), 1u);
 }
 
+TEST_F(SpriteResourceTest, TheTemplateCopyTakesTheArraysAndNoRuntimeState) {
+    AddCharacterSprite("Dr01", "_Card");
+    sprites->GetCharacterNormal(1, nullptr);
+    ASSERT_TRUE(sprites->spriteMainCharacters);
+    engine::GameObject* copy = engine::Instantiate(sprites->gameObject());
+    const SpriteResource* copied = copy->GetComponent<SpriteResource>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->goodsIcon, sprites->goodsIcon);
+    EXPECT_EQ(copied->miniBlocks_GimmickType.size(), 18u);
+    EXPECT_FALSE(copied->spriteMainCharacters);
+    EXPECT_FALSE(copied->onLoadSpriteAssetResource);
+}
+
 // --- Character pictures ---------------------------------------------------
 
 TEST_F(SpriteResourceTest, CardsLoadOnceFromTheCharacterBundleAndAreHeld) {
