@@ -1,6 +1,7 @@
 #include "assets/sound/AudioClipTable.h"
 
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -22,44 +23,36 @@ TableState& State() {
     return state;
 }
 
-ResultError MemberError(const std::string& key, std::string_view member, std::string_view wanted) {
-    return MakeError(ResultCode::WrongType, "is not " + std::string(wanted), key + "." + std::string(member));
-}
-
-// Sets `out` from member `name` of `entry` when present and not null.
-Result<void> ReadText(const Json& entry, const std::string& key, std::string_view name, std::string& out) {
+// Sets `out` from member `name` of `entry` when present and not null; a
+// value of another JSON type than T is an error naming the member.
+template <class T>
+Result<void> ReadMember(const Json& entry, const std::string& key, std::string_view name, T& out) {
     auto it = entry.find(name);
     if (it == entry.end() || it->is_null()) return {};
-    if (!it->is_string()) return MemberError(key, name, "a string");
-    out = it->get<std::string>();
-    return {};
-}
-
-Result<void> ReadBool(const Json& entry, const std::string& key, std::string_view name, bool& out) {
-    auto it = entry.find(name);
-    if (it == entry.end() || it->is_null()) return {};
-    if (!it->is_boolean()) return MemberError(key, name, "a boolean");
-    out = it->get<bool>();
-    return {};
-}
-
-Result<void> ReadFloat(const Json& entry, const std::string& key, std::string_view name, float& out) {
-    auto it = entry.find(name);
-    if (it == entry.end() || it->is_null()) return {};
-    if (!it->is_number()) return MemberError(key, name, "a number");
-    out = it->get<float>();
+    const char* wanted = nullptr;
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (!it->is_string()) wanted = "a string";
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!it->is_boolean()) wanted = "a boolean";
+    } else {
+        if (!it->is_number()) wanted = "a number";
+    }
+    if (wanted != nullptr) {
+        return MakeError(ResultCode::WrongType, "is not " + std::string(wanted), key + "." + std::string(name));
+    }
+    out = it->get<T>();
     return {};
 }
 
 Result<AudioClipInfo> ReadEntry(const std::string& key, const Json& entry) {
     if (!entry.is_object()) return MakeError(ResultCode::WrongType, "is not an object", key);
     AudioClipInfo info;
-    for (Result<void> step : {ReadText(entry, key, "key", info.key), ReadText(entry, key, "guid", info.guid),
-                              ReadText(entry, key, "clipName", info.clipName),
-                              ReadText(entry, key, "bundleName", info.bundleName),
-                              ReadBool(entry, key, "isBuiltIn", info.isBuiltIn),
-                              ReadFloat(entry, key, "expirationTime", info.expirationTime),
-                              ReadFloat(entry, key, "volume", info.volume)}) {
+    for (Result<void> step : {ReadMember(entry, key, "key", info.key), ReadMember(entry, key, "guid", info.guid),
+                              ReadMember(entry, key, "clipName", info.clipName),
+                              ReadMember(entry, key, "bundleName", info.bundleName),
+                              ReadMember(entry, key, "isBuiltIn", info.isBuiltIn),
+                              ReadMember(entry, key, "expirationTime", info.expirationTime),
+                              ReadMember(entry, key, "volume", info.volume)}) {
         if (!step) return step.Error();
     }
     return info;

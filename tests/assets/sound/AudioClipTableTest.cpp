@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "assets/sound/SoundFixture.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
 
 namespace tavor {
 namespace {
@@ -63,21 +63,7 @@ TEST(AudioClipTableDecodeTest, TheTableCoversThirteenGroupsInOrder) {
               "SOUND_MAIN_SPLASH.Game_BGM_1");
 }
 
-class AudioClipTableTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Engine::ResetForTests();
-        engine::Debug::Clear();
-        AudioClipTable::ResetForTests();
-    }
-    void TearDown() override {
-        AudioClipTable::ResetForTests();
-        engine::Engine::ResetForTests();
-    }
-    void SetTable(std::string json) {
-        engine::Engine::Instance().resources().AddText(std::string(AudioClipTable::kResourceName), std::move(json));
-    }
-};
+using AudioClipTableTest = test::SoundFixture;
 
 TEST_F(AudioClipTableTest, LookupsReadTheBuiltInTableOnce) {
     SetTable(R"({"SOUND_COMMON.Click_1": {"clipName": "click", "bundleName": "sound"}})");
