@@ -5,10 +5,8 @@
 // handlers, expands MultiMessages and routes time-outs and error replies to
 // its command handlers.
 //
-// Threading: every member runs on the pump thread, except `Receive` (also on
-// the socket's threads, for internal packets of socket events) and the two
-// state hooks `IsLoggedIn` / `OnSocketClosed`, which an override must make
-// safe from any thread (the user agent guards its state with its own lock).
+// Threading: pump thread only (README.md), internal packets of socket events
+// included: the pump makes them when it applies the socket's events.
 //
 // Subclasses: add command handlers and set service name and sub id in their
 // constructor; implement `CallCustomTimeoutListener`.
@@ -88,9 +86,9 @@ public:
     void CallCustomTimeoutListener(const std::string& msgName) {
         CallCustomErrorListener(Defines::ErrorCode::TIMEOUT, msgName);
     }
-    // User agents: logged in on the current connection. Any thread.
+    // User agents: logged in on the current connection.
     virtual bool IsLoggedIn() const { return false; }
-    // User agents: the socket closed; forget login and room state. Any thread.
+    // User agents: the socket closed; forget login and room state.
     virtual void OnSocketClosed() {}
 
     // What an automatic reconnect request names for a logged-in user.
@@ -98,11 +96,11 @@ public:
         std::string userType;
         std::string channelId;
     };
-    // User agents: the user to restore when logged in, else nothing. Any thread.
+    // User agents: the user to restore when logged in, else nothing.
     virtual std::optional<ReconnectUser> GetReconnectUser() const { return std::nullopt; }
     // User agents: the server restored the user after an automatic reconnect:
     // raise the reconnect events, then take `rejoined` / `roomId` as the room
-    // state. Pump thread.
+    // state.
     virtual void OnReconnected(const std::string& /*serviceName*/, const std::string& /*channelId*/,
                                const Payload& /*payload*/, bool /*rejoined*/, const std::string& /*roomId*/,
                                const Payload& /*roomPayload*/) {}

@@ -16,7 +16,6 @@ AgentManager::AgentManager(Core& core) : core(core) {
 AgentManager::~AgentManager() = default;
 
 Agent* AgentManager::GetUserAgent(const std::string& serviceName, const std::string& subId) const {
-    std::lock_guard lock(usersMutex_);
     for (const auto& agent : userInstances) {
         if (agent->GetServiceName() == serviceName && agent->GetSubId() == subId) return agent.get();
     }
@@ -24,7 +23,6 @@ Agent* AgentManager::GetUserAgent(const std::string& serviceName, const std::str
 }
 
 Agent* AgentManager::GetUserAgent(std::int32_t serviceId, const std::string& subId) const {
-    std::lock_guard lock(usersMutex_);
     for (const auto& agent : userInstances) {
         const auto id = FindServiceId(agent->GetServiceName());
         if (id && *id == serviceId && agent->GetSubId() == subId) return agent.get();
@@ -33,7 +31,6 @@ Agent* AgentManager::GetUserAgent(std::int32_t serviceId, const std::string& sub
 }
 
 std::vector<Agent*> AgentManager::GetUserAgents() const {
-    std::lock_guard lock(usersMutex_);
     std::vector<Agent*> agents;
     for (const auto& agent : userInstances) agents.push_back(agent.get());
     return agents;
@@ -95,7 +92,6 @@ bool AgentManager::IsLoggedIn(const std::string& serviceName, const std::string&
 }
 
 bool AgentManager::AnyUserLoggedIn() const {
-    std::lock_guard lock(usersMutex_);
     for (const auto& agent : userInstances) {
         if (agent->IsLoggedIn()) return true;
     }

@@ -2,13 +2,10 @@
 // Keeps the session agent, the user agents (in creation order) and the
 // service map (name -> id, insertion order; "" -> -1 always present).
 //
-// Threading: the user-agent list is guarded by a lock, because a socket
-// close walks it on the socket's thread; agents are never removed, so the
-// pointers handed out stay valid for the connector's life. The service map
-// is used on the pump thread only.
+// Threading: pump thread only. Agents are never removed, so the pointers
+// handed out stay valid for the connector's life.
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,7 +43,6 @@ public:
         agent->SetServiceName(serviceName);
         agent->SetSubId(subId);
         T& ref = *agent;
-        std::lock_guard lock(usersMutex_);
         userInstances.push_back(std::move(agent));
         return ref;
     }
@@ -76,16 +72,14 @@ public:
 
     bool IsAuthenticate() const;
     bool IsLoggedIn(const std::string& serviceName, const std::string& subId) const;
-    // Any thread.
     bool AnyUserLoggedIn() const;
-    // Any thread: every user agent forgets its login and room state.
+    // Every user agent forgets its login and room state.
     void ResetUserStatesOnSocketClose();
 
 private:
     Core& core;
     std::unique_ptr<Session::SessionAgent> sessionAgent;
-    mutable std::mutex usersMutex_;
-    std::vector<std::unique_ptr<Agent>> userInstances;  // under usersMutex_
+    std::vector<std::unique_ptr<Agent>> userInstances;
     std::vector<std::pair<std::string, std::int32_t>> serviceIds;
 };
 

@@ -10,12 +10,15 @@
 #include "realtime/ReconnectCommunicationUpdater.h"
 #include "realtime/SessionAgent.h"
 #include "realtime/SkarnTcpSocket.h"
+#include "realtime/SocketEventQueue.h"
 
 namespace Skarn::Internal {
 
 Communicator::Communicator(Core& core)
     : core(core),
-      internalPacketParser(std::make_unique<Network::InternalPacketParser>()) {
+      internalPacketParser(std::make_unique<Network::InternalPacketParser>()),
+      socketEvents_(std::make_shared<SocketEventQueue>()),
+      socketSlot_(std::make_shared<SocketSlot>()) {
     ReplaceSocket();
 }
 
@@ -24,7 +27,7 @@ Communicator::~Communicator() { Shutdown(); }
 void Communicator::Initialize() {
     normalCommunicationUpdater = std::make_unique<Network::NormalCommunicationUpdater>(core);
     reconnectCommunicationUpdater = std::make_unique<Network::ReconnectCommunicationUpdater>(core);
-    communicationUpdater.store(normalCommunicationUpdater.get(), std::memory_order_release);
+    communicationUpdater = normalCommunicationUpdater.get();
     eventTrigger.ReceivePacket += [this](Network::InternalPacket& packet) { GetCommunicationUpdater().ReceivePacket(packet); };
     ReplaceSocket();
     SetNormalCommunicationUpdater();
@@ -32,54 +35,46 @@ void Communicator::Initialize() {
 }
 
 void Communicator::Shutdown() {
-    ignoreSocketCallback.store(true, std::memory_order_release);
+    socketEvents_->Close();
     CloseSocket();
-    std::vector<std::shared_ptr<SocketEventGate>> alive;
-    {
-        std::lock_guard lock(socketMutex_);
-        for (auto& weak : gates_) {
-            if (auto gate = weak.lock()) alive.push_back(std::move(gate));
-        }
-    }
-    for (auto& gate : alive) gate->Detach();
 }
 
 std::shared_ptr<Socket::SkarnSocket> Communicator::GetSkarnSocket() const {
-    std::lock_guard lock(socketMutex_);
-    return socketGate ? socketGate->Wrapper() : nullptr;
+    std::lock_guard lock(socketSlot_->mutex);
+    return socketSlot_->wrapper;
 }
 
 Socket::CurrentSocketEvents Communicator::CurrentSocketEvents() {
-    return [this]() -> std::shared_ptr<Socket::ISkarnSocketEvents> {
-        std::shared_ptr<SocketEventGate> gate;
+    std::weak_ptr<SocketSlot> weakSlot = socketSlot_;
+    return [weakSlot]() -> std::shared_ptr<Socket::ISkarnSocketEvents> {
+        const auto slot = weakSlot.lock();
+        if (!slot) return nullptr;
+        std::shared_ptr<Socket::SkarnSocket> wrapper;
         {
-            std::lock_guard lock(socketMutex_);
-            gate = socketGate;
+            std::lock_guard lock(slot->mutex);
+            wrapper = slot->wrapper;
         }
-        return gate ? gate->Wrapper()->EventsTarget() : nullptr;
+        return wrapper ? wrapper->EventsTarget() : nullptr;
     };
 }
 
 std::int32_t Communicator::ConnectSeq() const { return GetSkarnSocket()->ConnectSeq(); }
 
+std::uint64_t Communicator::CurrentAttempt() const { return GetSkarnSocket()->Attempt().id; }
+
 void Communicator::ReplaceSocket() {
-    auto fresh = SocketEventGate::Create(*this);
-    attempt_.fetch_add(1, std::memory_order_acq_rel);
-    std::shared_ptr<SocketEventGate> old;
+    auto fresh = Socket::SkarnSocket::Create(socketEvents_);
+    std::shared_ptr<Socket::SkarnSocket> old;
     {
-        std::lock_guard lock(socketMutex_);
-        std::erase_if(gates_, [](const std::weak_ptr<SocketEventGate>& g) { return g.expired(); });
-        gates_.push_back(fresh);
-        old = std::exchange(socketGate, std::move(fresh));
+        std::lock_guard lock(socketSlot_->mutex);
+        old = std::exchange(socketSlot_->wrapper, std::move(fresh));
     }
-    // `old` (and an implementation only it holds) goes here, outside the lock.
+    // `old` (and an implementation only it holds, with the join of its I/O
+    // thread) goes here, outside the lock. Its events are of an attempt that
+    // is no longer current and are dropped when applied.
 }
 
-void Communicator::ReplaceParser() {
-    auto fresh = std::make_unique<Network::InternalPacketParser>();
-    std::lock_guard lock(parserMutex_);
-    internalPacketParser = std::move(fresh);
-}
+void Communicator::ReplaceParser() { internalPacketParser = std::make_unique<Network::InternalPacketParser>(); }
 
 void Communicator::CloseSocket() {
     if (auto socket = GetSkarnSocket()) socket->Close();
@@ -91,14 +86,14 @@ void Communicator::Connect(std::int32_t connectSeq, const std::string& ip, int p
 
 void Communicator::Connect(std::int32_t connectSeq, const std::string& ip, int port,
                            std::shared_ptr<Socket::ISkarnSocket> socket) {
-    ignoreSocketCallback.store(true, std::memory_order_release);
+    // What the attempt being replaced reported so far is still its own.
+    ApplySocketEvents();
+    // Its close, raised here, belongs to the replaced attempt: dropped.
     CloseSocket();
-    ignoreSocketCallback.store(false, std::memory_order_release);
     // Bytes of an earlier connection must never be framed with this one's.
     ReplaceParser();
-    attempt_.fetch_add(1, std::memory_order_acq_rel);
-    isConnecting.store(true, std::memory_order_release);
-    // The implementation subscribes through the gate (CurrentSocketEvents),
+    isConnecting = true;
+    // The implementation subscribes through the wrapper (CurrentSocketEvents),
     // also the default plain one.
     if (!socket) socket = std::make_shared<Socket::SkarnTcpSocket>(CurrentSocketEvents());
     GetSkarnSocket()->Connect(connectSeq, ip, port, std::move(socket));
@@ -107,9 +102,9 @@ void Communicator::Connect(std::int32_t connectSeq, const std::string& ip, int p
 void Communicator::Close() { CloseSocket(); }
 
 void Communicator::CloseWithoutCallback() {
-    ignoreSocketCallback.store(true, std::memory_order_release);
+    // Its close and errors then find the attempt ended already.
+    endedAttempt_ = CurrentAttempt();
     CloseSocket();
-    ignoreSocketCallback.store(false, std::memory_order_release);
 }
 
 void Communicator::CloseWithoutReconnect() {
@@ -135,7 +130,7 @@ void Communicator::FlushNetworkQueue() {
 void Communicator::SetNormalCommunicationUpdater() {
     normalCommunicationUpdater->Reset();
     reconnectCommunicationUpdater->Reset();
-    communicationUpdater.store(normalCommunicationUpdater.get(), std::memory_order_release);
+    communicationUpdater = normalCommunicationUpdater.get();
 }
 
 bool Communicator::IsConnected() const {
@@ -143,9 +138,7 @@ bool Communicator::IsConnected() const {
     return socket && socket->IsConnected();
 }
 
-bool Communicator::IsReconnecting() const {
-    return communicationUpdater.load(std::memory_order_acquire) == reconnectCommunicationUpdater.get();
-}
+bool Communicator::IsReconnecting() const { return communicationUpdater == reconnectCommunicationUpdater.get(); }
 
 bool Communicator::Send(std::string_view bytes) {
     auto socket = GetSkarnSocket();
@@ -157,34 +150,73 @@ void Communicator::TimeoutAction() {
 }
 
 void Communicator::Update() {
-    for (auto* manager : std::vector<Network::PacketManager*>(packetManagers)) manager->Sender();
+    ApplySocketEvents();
+    for (auto* manager : std::vector<Network::PacketManager*>(packetManagers)) {
+        manager->Sender();
+        ApplySocketEvents();
+    }
     Receiver();
-    for (auto* manager : std::vector<Network::PacketManager*>(packetManagers)) manager->Dispatch();
+    for (auto* manager : std::vector<Network::PacketManager*>(packetManagers)) {
+        manager->Dispatch();
+        ApplySocketEvents();
+    }
     DispatchExceptions();
+    ApplySocketEvents();
     GetCommunicationUpdater().TimeoutCheck();
+    ApplySocketEvents();
     GetCommunicationUpdater().SendPing();
+    ApplySocketEvents();
+}
+
+void Communicator::ApplySocketEvents() {
+    SocketEvent event;
+    while (socketEvents_->TryPop(event)) Apply(event);
+}
+
+bool Communicator::WaitForSocketEvents(std::chrono::milliseconds limit) { return socketEvents_->WaitForEvent(limit); }
+
+void Communicator::Apply(SocketEvent& event) {
+    if (event.attempt.id != CurrentAttempt()) {
+        // Replaced since (a later `Connect`, or `Clear`): not this connection's.
+        if (event.kind == SocketEvent::Kind::Error) {
+            core.LvNetLogger(NetLogLevel::LV1, "Socket Exception of an ended attempt dropped: " + event.error.what());
+        }
+        return;
+    }
+    switch (event.kind) {
+        case SocketEvent::Kind::Connected:
+            onConnect(event.attempt.connectSeq);
+            break;
+        case SocketEvent::Kind::Closed:
+            onDisconnect(event.reason);
+            break;
+        case SocketEvent::Kind::Received:
+            Receive(event.bytes.data(), 0, event.bytes.size());
+            break;
+        case SocketEvent::Kind::Error:
+            onError(event.error);
+            break;
+    }
 }
 
 void Communicator::Receiver() {
     if (!IsConnected()) return;
     for (;;) {
+        // After a protocol error the stream is not trusted any more; the
+        // exception it queued closes the connection in this pump.
+        if (internalPacketParser->HasProtocolError()) return;
         Network::InternalPacket packet;
-        {
-            std::lock_guard lock(parserMutex_);
-            // After a protocol error the stream is not trusted any more; the
-            // exception it queued closes the connection in this pump.
-            if (internalPacketParser->HasProtocolError()) return;
-            if (!internalPacketParser->GetMessage(packet)) return;
-        }
+        if (!internalPacketParser->GetMessage(packet)) return;
         eventTrigger.ReceivePacket.Invoke(packet);
     }
 }
 
 void Communicator::DispatchExceptions() {
-    QueuedException queued;
-    while (exceptionQueue.TryPop(queued)) {
-        const std::uint64_t attempt = attempt_.load(std::memory_order_acquire);
-        if (queued.attempt != attempt || endedAttempt_.load(std::memory_order_acquire) == attempt) {
+    while (!exceptionQueue.empty()) {
+        QueuedException queued = std::move(exceptionQueue.front());
+        exceptionQueue.pop_front();
+        const std::uint64_t attempt = CurrentAttempt();
+        if (queued.attempt != attempt || endedAttempt_ == attempt) {
             // Its attempt is over and was reported; it must not end a later one.
             core.LvNetLogger(NetLogLevel::LV1, "Socket Exception of an ended attempt dropped: " + queued.exception.what());
             continue;
@@ -194,45 +226,36 @@ void Communicator::DispatchExceptions() {
     }
 }
 
-void Communicator::PushException(Socket::SocketException exception) {
-    exceptionQueue.Push(QueuedException{attempt_.load(std::memory_order_acquire), std::move(exception)});
-}
-
 void Communicator::onConnect(std::int32_t connectSeq) {
-    isConnecting.store(false, std::memory_order_release);
-    if (ignoreSocketCallback.load(std::memory_order_acquire)) return;
+    isConnecting = false;
     GetCommunicationUpdater().OnConnect(connectSeq);
 }
 
 void Communicator::onDisconnect(const std::string& reason) {
-    if (ignoreSocketCallback.load(std::memory_order_acquire)) return;
     // One end per attempt: the second of its close and its error adds nothing.
-    const std::uint64_t attempt = attempt_.load(std::memory_order_acquire);
-    if (endedAttempt_.exchange(attempt, std::memory_order_acq_rel) == attempt) return;
+    const std::uint64_t attempt = CurrentAttempt();
+    if (std::exchange(endedAttempt_, attempt) == attempt) return;
     auto& agents = core.agentManager();
     const bool reconnect = agents.IsAuthenticate() && core.config().autoReconnectCount > 0 && agents.AnyUserLoggedIn();
     Network::ICommunicationUpdater* updater = normalCommunicationUpdater.get();
     if (reconnect) updater = reconnectCommunicationUpdater.get();
-    communicationUpdater.store(updater, std::memory_order_release);
+    communicationUpdater = updater;
     updater->OnDisconnect(reason);
 }
 
 void Communicator::Receive(const std::uint8_t* bytes, std::size_t offset, std::size_t count) {
-    if (ignoreSocketCallback.load(std::memory_order_acquire)) return;
     normalCommunicationUpdater->Reset();
-    std::lock_guard lock(parserMutex_);
     // One protocol error ends the stream: later bytes are not framed, so the
     // connection is reported once.
     if (internalPacketParser->HasProtocolError()) return;
     if (internalPacketParser->Receive(bytes, offset, count)) return;
     ProtocolError error;
     if (!internalPacketParser->GetProtocolError(error)) return;
-    PushException(Socket::SocketException{std::make_error_code(std::errc::protocol_error), "ProtocolError: " + error.message});
+    onError(Socket::SocketException{std::make_error_code(std::errc::protocol_error), "ProtocolError: " + error.message});
 }
 
 void Communicator::onError(const Socket::SocketException& exception) {
-    if (ignoreSocketCallback.load(std::memory_order_acquire)) return;
-    PushException(exception);
+    exceptionQueue.push_back(QueuedException{CurrentAttempt(), exception});
 }
 
 }  // namespace Skarn::Internal

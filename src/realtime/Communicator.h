@@ -1,45 +1,45 @@
 #pragma once
-// Owns the socket wrapper, the frame parser and the socket exception queue,
+// Owns the socket wrapper, the frame parser and the socket event queue,
 // turns socket events into internal messages for the session agent through
 // the current updater, and runs the per-frame pump.
 //
-// Threading:
-// - The socket entry points (`onConnect`, `onDisconnect`, `Receive`,
-//   `onError`) run on the socket's threads (and `onDisconnect` also on the
-//   pump thread). They touch only atomics, the parser under `parserMutex_`,
-//   thread-safe queues and the user agents' own locked state.
-// - Everything else runs on the pump thread. The socket wrapper pointer is
-//   read under `socketMutex_`, so the I/O thread can ask for the connect
-//   sequence number while the pump replaces the wrapper; no lock is held
-//   while the wrapper is called (its close event re-enters here).
-// - Every wrapper reaches this object through a `SocketEventGate`; `Shutdown`
-//   detaches them all, so no socket callback runs here once it returns.
-// - A frame the codec rejects (a protocol error) becomes a socket exception,
-//   so the next pump closes the connection; frames behind it are not handed
-//   to the agents.
-// - Every connection attempt (each `Connect`, and each fresh wrapper) has a
-//   number of its own. An attempt ends once: its close, or its socket error
-//   when that is handled first, is the one disconnect the updater sees; the
-//   other is dropped. Socket errors still queued when their attempt is over
-//   (ended, or replaced by a new attempt) are dropped at dispatch, so a retry
-//   made in the failure callback is not failed by its predecessor's error.
-#include <atomic>
+// Threading (see README.md): everything here runs on the pump thread. The
+// socket's I/O threads only push stamped events into `socketEvents_`; the
+// pump applies them in order (`ApplySocketEvents`) at the start of `Update`
+// and after each of its steps, so an event raised by a step itself (a close
+// on the pump thread) is applied before the next step, as if it had been
+// handled on the spot. An operation that starts a new attempt applies the
+// pending events first, so none of the attempt it replaces is lost.
+//
+// Attempts: every `Connect` of the wrapper is an attempt with a unique id;
+// events carry it. An event of any attempt but the wrapper's current one (an
+// attempt replaced by a later `Connect`, a wrapper replaced by `Clear`) is
+// dropped when it is applied. An attempt ends once: its close, or its socket
+// error when that is handled first, is the one disconnect the updater sees;
+// the other is dropped. Socket errors still queued when their attempt is over
+// are dropped at dispatch, so a retry made in the failure callback is not
+// failed by its predecessor's error.
+//
+// A frame the codec rejects (a protocol error) becomes a socket exception, so
+// the next dispatch of exceptions closes the connection; frames behind it are
+// not handed to the agents.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "realtime/ConcurrentQueue.h"
 #include "realtime/EventProcedure.h"
 #include "realtime/ICommunicationUpdater.h"
 #include "realtime/ISkarnSocket.h"
 #include "realtime/InternalPacketParser.h"
 #include "realtime/NormalCommunicationUpdater.h"
 #include "realtime/SkarnSocket.h"
-#include "realtime/SocketEventGate.h"
 
 namespace Skarn::Network {
 class PacketManager;
@@ -49,11 +49,13 @@ class ReconnectCommunicationUpdater;
 namespace Skarn::Internal {
 
 class Core;
+class SocketEventQueue;
+struct SocketEvent;
 
-class Communicator final : public Socket::ISocketCommunicator {
+class Communicator final {
 public:
     explicit Communicator(Core& core);
-    ~Communicator() override;
+    ~Communicator();
     Communicator(const Communicator&) = delete;
     Communicator& operator=(const Communicator&) = delete;
 
@@ -61,18 +63,17 @@ public:
     // (the reconnect updater's packet manager registers second, after the
     // session agent's), the receive handler, then a reset.
     void Initialize();
-    // Ignores socket events from now on, closes the socket and waits for
-    // socket callbacks in progress (destruction; pump thread, never from a
-    // callback).
+    // Drops socket events from now on and closes the socket (destruction).
     void Shutdown();
 
-    // Closes any socket silently, starts a fresh frame stream and connects.
-    // Without an implementation a plain TCP one is made.
+    // Applies pending socket events, closes any socket silently, starts a
+    // fresh frame stream and connects. Without an implementation a plain TCP
+    // one is made.
     void Connect(std::int32_t connectSeq, const std::string& ip, int port);
     void Connect(std::int32_t connectSeq, const std::string& ip, int port, std::shared_ptr<Socket::ISkarnSocket> socket);
     // Closes the socket; its close event flows as usual.
     void Close();
-    // Closes with socket events ignored for the duration.
+    // Closes with the attempt's events ignored: its end is reported by nobody.
     void CloseWithoutCallback();
     // Not authenticated, reconnection cancelled, socket closed.
     void CloseWithoutReconnect();
@@ -88,13 +89,13 @@ public:
 
     bool IsConnected() const;
     bool IsReconnecting() const;
-    bool IsConnecting() const { return isConnecting.load(std::memory_order_acquire); }
-    void SetConnecting(bool value) { isConnecting.store(value, std::memory_order_release); }
-    bool ExchangeConnecting(bool value) { return isConnecting.exchange(value, std::memory_order_acq_rel); }
-    bool IsForceDisconnect() const { return isForceDisconnect.load(std::memory_order_acquire); }
-    void SetForceDisconnect(bool value) { isForceDisconnect.store(value, std::memory_order_release); }
-    bool ExchangeForceDisconnect(bool value) { return isForceDisconnect.exchange(value, std::memory_order_acq_rel); }
-    // The current wrapper's connect sequence number (any thread).
+    bool IsConnecting() const { return isConnecting; }
+    void SetConnecting(bool value) { isConnecting = value; }
+    bool ExchangeConnecting(bool value) { return std::exchange(isConnecting, value); }
+    bool IsForceDisconnect() const { return isForceDisconnect; }
+    void SetForceDisconnect(bool value) { isForceDisconnect = value; }
+    bool ExchangeForceDisconnect(bool value) { return std::exchange(isForceDisconnect, value); }
+    // The current wrapper's connect sequence number.
     std::int32_t ConnectSeq() const;
 
     // Writes the bytes; false when the socket is not connected.
@@ -107,28 +108,48 @@ public:
     Network::EventProcedure& EventTrigger() { return eventTrigger; }
     std::shared_ptr<Socket::SkarnSocket> GetSkarnSocket() const;
     // What a socket implementation subscribes at each `Connect`: the wrapper
-    // current at that moment.
+    // current at that moment. Holds no reference to this communicator; once
+    // it is gone the subscription yields nothing.
     Socket::CurrentSocketEvents CurrentSocketEvents();
     Network::NormalCommunicationUpdater& GetNormalCommunicationUpdater() { return *normalCommunicationUpdater; }
     // Takes over a drop while the session is authenticated,
     // `autoReconnectCount` > 0 and a user agent is logged in.
     Network::ReconnectCommunicationUpdater& GetReconnectCommunicationUpdater() { return *reconnectCommunicationUpdater; }
-    Network::ICommunicationUpdater& GetCommunicationUpdater() { return *communicationUpdater.load(std::memory_order_acquire); }
+    Network::ICommunicationUpdater& GetCommunicationUpdater() { return *communicationUpdater; }
 
     // One pump: sender, receiver, dispatcher (and socket exceptions), time-out
-    // check, ping.
+    // check, ping, with the socket events applied before and after each.
     void Update();
+    // Applies the socket events queued so far, in order.
+    void ApplySocketEvents();
+    // Blocks until the socket has queued an event or `limit` has passed, for
+    // a loop that has nothing to do until then; whether one is waiting.
+    bool WaitForSocketEvents(std::chrono::milliseconds limit);
 
-    // Socket entry points. `onDisconnect` also runs on the pump thread, for an
-    // end that the pump finds (a send refused before authentication, a socket
-    // error while not connected, the reconnect time-out): it ends the attempt
-    // under way, unless that attempt has ended already.
-    void onConnect(std::int32_t connectSeq) override;
-    void onDisconnect(const std::string& reason) override;
-    void Receive(const std::uint8_t* bytes, std::size_t offset, std::size_t count) override;
-    void onError(const Socket::SocketException& exception) override;
+    // Socket event handlers, run by `ApplySocketEvents`. `onDisconnect` also
+    // runs for an end that the pump finds itself (a send refused before
+    // authentication, a socket error while not connected, the reconnect
+    // time-out): it ends the attempt under way, unless that attempt has ended
+    // already.
+    void onConnect(std::int32_t connectSeq);
+    void onDisconnect(const std::string& reason);
+    void Receive(const std::uint8_t* bytes, std::size_t offset, std::size_t count);
+    void onError(const Socket::SocketException& exception);
 
 private:
+    // The wrapper current for new subscriptions; shared with the
+    // subscriptions handed out by `CurrentSocketEvents`, which hold it weakly.
+    struct SocketSlot {
+        mutable std::mutex mutex;
+        std::shared_ptr<Socket::SkarnSocket> wrapper;  // under mutex
+    };
+    struct QueuedException {
+        std::uint64_t attempt = 0;
+        Socket::SocketException exception;
+    };
+
+    std::uint64_t CurrentAttempt() const;
+    void Apply(SocketEvent& event);
     void CloseSocket();
     void ReplaceParser();
     void ReplaceSocket();
@@ -136,27 +157,17 @@ private:
     void DispatchExceptions();
 
     Core& core;
-    mutable std::mutex parserMutex_;
-    std::unique_ptr<Network::InternalPacketParser> internalPacketParser;  // under parserMutex_
-    mutable std::mutex socketMutex_;
-    std::shared_ptr<SocketEventGate> socketGate;          // under socketMutex_; owns the wrapper
-    std::vector<std::weak_ptr<SocketEventGate>> gates_;  // every gate made, under socketMutex_
-    struct QueuedException {
-        std::uint64_t attempt = 0;
-        Socket::SocketException exception;
-    };
-    void PushException(Socket::SocketException exception);
-
-    ConcurrentQueue<QueuedException> exceptionQueue;
-    std::atomic<std::uint64_t> attempt_{0};       // the attempt socket events belong to
-    std::atomic<std::uint64_t> endedAttempt_{0};  // the attempt whose end was reported last
+    std::unique_ptr<Network::InternalPacketParser> internalPacketParser;
+    const std::shared_ptr<SocketEventQueue> socketEvents_;
+    const std::shared_ptr<SocketSlot> socketSlot_;
+    std::deque<QueuedException> exceptionQueue;
+    std::uint64_t endedAttempt_ = 0;  // the attempt whose end was reported last
     std::unique_ptr<Network::NormalCommunicationUpdater> normalCommunicationUpdater;
     std::unique_ptr<Network::ReconnectCommunicationUpdater> reconnectCommunicationUpdater;
-    std::atomic<Network::ICommunicationUpdater*> communicationUpdater{nullptr};
-    std::atomic<bool> isConnecting{false};
-    std::atomic<bool> isForceDisconnect{false};
-    std::atomic<bool> ignoreSocketCallback{false};
-    std::vector<Network::PacketManager*> packetManagers;  // creation order, pump thread
+    Network::ICommunicationUpdater* communicationUpdater = nullptr;
+    bool isConnecting = false;
+    bool isForceDisconnect = false;
+    std::vector<Network::PacketManager*> packetManagers;  // creation order
     Network::EventProcedure eventTrigger;
 };
 

@@ -1,21 +1,15 @@
 #include "realtime/Connector.h"
 
-#include "engine/Engine.h"
+#include <stdexcept>
+
 #include "realtime/Communicator.h"
 #include "realtime/SessionAgent.h"
 
 namespace Skarn {
 
-namespace {
-Connector::Clock EngineClock() {
-    return [] { return tavor::engine::Engine::Instance().time().realtimeSinceStartup(); };
-}
-}  // namespace
-
-Connector::Connector() : Connector(Config{}) {}
-
 Connector::Connector(Config config, Clock clock) : config_(config) {
-    core_ = std::make_unique<Internal::Core>(*this, config_, clock ? std::move(clock) : EngineClock());
+    if (!clock) throw std::invalid_argument("Connector needs a clock");
+    core_ = std::make_unique<Internal::Core>(*this, config_, std::move(clock));
 }
 
 Connector::~Connector() = default;

@@ -3,19 +3,22 @@
 // session agent, user agents by service name and sub id, and the per-frame
 // `Update`.
 //
-// Threading: create it, call every member and `Update` on one thread (the
-// game's main thread); every listener and callback of the library runs there,
-// during `Update`. The socket's own threads only fill thread-safe queues.
-// Install log handlers before the first connection. Destroying the connector closes the socket silently and waits
-// for socket callbacks already running; no callback runs after that.
+// Threading (README.md): create it, call every member and `Update` on one
+// thread (the game's main thread); every handler, updater, clock read, log
+// call, listener and callback of the library runs there, during `Update`. The
+// socket's own I/O threads only push socket events and received bytes into
+// a thread-safe queue that `Update` applies. Destroying the connector closes
+// the socket silently; no callback runs after that.
 //
-// Time: request time-outs, resends and pings run on the injected monotonic
-// clock (by default the engine's unscaled clock), never on the wall clock.
+// Time: request time-outs, resends, pings and reconnection run on the injected
+// monotonic clock (the game passes the engine's unscaled clock), read on the
+// pump thread only, never on the wall clock.
 //
 // One `Update`: (1) each packet manager sends its next request if none is in
 // flight; (2) while connected, received frames go to their agents; (3) each
 // packet manager dispatches what it received, then socket exceptions are
-// handled; (4) time-outs are checked; (5) a ping goes out when due.
+// handled; (4) time-outs are checked; (5) a ping goes out when due. Socket
+// events are applied before step 1 and after each step.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,10 +46,8 @@ public:
     using Config = ConnectorConfig;
     using Clock = Internal::Core::Clock;
 
-    // Default configuration on the engine's unscaled clock.
-    Connector();
-    // A null clock means the engine's unscaled clock.
-    explicit Connector(Config config, Clock clock = nullptr);
+    // `clock` is required (a null one throws `std::invalid_argument`).
+    Connector(Config config, Clock clock);
     ~Connector();
     Connector(const Connector&) = delete;
     Connector& operator=(const Connector&) = delete;

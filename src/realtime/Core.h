@@ -2,9 +2,8 @@
 // Ties the realtime library together: the connector's configuration, clock
 // and log callbacks, the communicator and the agent manager.
 //
-// Threading: built and destroyed on the pump thread. `Now` and the log entry
-// points may be called from any thread once the connector's log handlers are
-// installed (handlers are added before the first connection).
+// Threading: pump thread only, like the whole library (README.md): `Now` and
+// the log entry points are never called from the socket's threads.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,7 +23,8 @@ class Communicator;
 
 class Core {
 public:
-    // Seconds on a monotonic clock (the engine's unscaled clock in the game).
+    // Seconds on a monotonic clock, injected (the engine's unscaled clock in
+    // the game).
     using Clock = std::function<double()>;
 
     Core(Connector& connector, ConnectorConfig& config, Clock clock);

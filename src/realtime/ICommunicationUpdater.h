@@ -2,9 +2,8 @@
 // What a disconnect, a received message, a time-out check and a ping tick
 // mean: normal operation, or automatic reconnection.
 //
-// Threading: `OnConnect` and `OnDisconnect` may run on the socket's threads
-// (implementations touch only atomics and thread-safe queues there); every
-// other member runs on the pump thread.
+// Threading: pump thread only. `OnConnect` and `OnDisconnect` run when the
+// pump applies the socket's events (README.md), never on the socket's threads.
 #include <cstdint>
 #include <string>
 

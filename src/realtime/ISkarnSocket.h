@@ -20,7 +20,9 @@
 //   and after it that attempt raises nothing new. A callback that the I/O
 //   thread had already entered when `Close` was called may still be running
 //   while `Close` returns.
-// - Callbacks may call back into the socket (for example `IsConnected`).
+// - Callbacks may call back into the socket (for example `IsConnected`); the
+//   library's own subscriptions never do: they only queue the event for the
+//   pump (SkarnSocket.h).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -38,8 +40,8 @@ struct SocketException {
     const std::string& what() const { return message; }
 };
 
-// The event entry points an implementation reports to. `SkarnSocket`
-// implements them; tests can implement them directly.
+// The event entry points an implementation reports to: the subscription a
+// `SkarnSocket` makes for each attempt; tests can implement them directly.
 class ISkarnSocketEvents {
 public:
     virtual ~ISkarnSocketEvents() = default;
@@ -51,8 +53,10 @@ public:
 };
 
 // How an implementation finds the events target to subscribe at each
-// `Connect`: the connector's current socket wrapper. The implementation keeps
-// only a weak reference, so a destroyed wrapper simply stops receiving.
+// `Connect`: the subscription of the attempt the connector's current socket
+// wrapper is starting. The implementation keeps only a weak reference, so an
+// attempt replaced by the next one, or a destroyed wrapper, simply stops
+// receiving.
 using CurrentSocketEvents = std::function<std::shared_ptr<ISkarnSocketEvents>()>;
 
 class ISkarnSocket {

@@ -2,8 +2,8 @@
 // A received or synthesized message on its way through the library: the frame
 // header (wrapped) and the packet.
 //
-// Threading: built on the I/O thread by the frame splitter, then owned by the
-// pump thread; never shared.
+// Threading: a plain value, built by the frame splitter and owned by one
+// thread at a time; never shared.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -6,11 +6,12 @@
 // `uncompress_size` > 0). Frames follow each other with no separator.
 //
 // Threading:
-// - `Receive` runs on the socket's I/O thread only; the byte buffer is touched
-//   by that thread alone.
+// - `Receive` runs on one thread at a time (in the library, the pump thread,
+//   as it applies the socket's received bytes); the byte buffer is touched by
+//   that thread alone.
 // - Finished frames go to `msgQueue_`, a mutex-guarded FIFO (ConcurrentQueue)
-//   that `GetMessage` drains on the main (pump) thread. Protocol errors go to a
-//   second mutex-guarded FIFO drained by `GetProtocolError`.
+//   that `GetMessage` may drain on another thread (a test peer's). Protocol
+//   errors go to a second mutex-guarded FIFO drained by `GetProtocolError`.
 // - Nothing calls back: `Receive` returns before any consumer sees the frame.
 //
 // Received bytes never throw and never stall the stream: a frame whose header
@@ -39,22 +40,22 @@ public:
     InternalPacketParser(const InternalPacketParser&) = delete;
     InternalPacketParser& operator=(const InternalPacketParser&) = delete;
 
-    // I/O thread. Appends bytes[offset, offset + count) and splits every frame
+    // Appends bytes[offset, offset + count) and splits every frame
     // completed by them. False when this chunk completed a frame that is a
     // protocol error (the frames before and after it are still queued).
     bool Receive(const std::uint8_t* bytes, std::size_t offset, std::size_t count);
     bool Receive(std::span<const std::uint8_t> bytes) { return Receive(bytes.data(), 0, bytes.size()); }
 
-    // Main thread. Takes the oldest finished frame; false when there is none.
+    // Takes the oldest finished frame; false when there is none.
     bool GetMessage(InternalPacket& out) { return msgQueue_.TryPop(out); }
-    // Main thread. Takes the oldest protocol error; false when there is none.
+    // Takes the oldest protocol error; false when there is none.
     bool GetProtocolError(ProtocolError& out) { return errorQueue_.TryPop(out); }
     // Any thread. True once any protocol error has been seen.
     bool HasProtocolError() const { return failed_.load(std::memory_order_acquire); }
 
     // Any thread: queued frames not yet taken.
     std::size_t PendingMessages() const { return msgQueue_.Size(); }
-    // I/O thread (or after it stopped): bytes held of an incomplete frame.
+    // The receiving thread: bytes held of an incomplete frame.
     std::size_t BufferedBytes() const { return memStream_.size(); }
 
 private:

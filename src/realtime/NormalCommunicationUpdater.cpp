@@ -58,7 +58,7 @@ void NormalCommunicationUpdater::SendPing() {
     if (PingSendTime && now - *PingSendTime < static_cast<double>(config.pingInterval)) return;
     core.agentManager().GetSessionAgent().Ping();
     PingSendTime = now;
-    PingSendCount.fetch_add(1, std::memory_order_acq_rel);
+    ++PingSendCount;
 }
 
 void NormalCommunicationUpdater::DispatchException(const Socket::SocketException& exception) {

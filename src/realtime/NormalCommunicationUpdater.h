@@ -4,9 +4,7 @@
 // authenticated, and the socket is closed when more than
 // `pingDisconnectCount` pings went out with no byte received since.
 //
-// Threading: see ICommunicationUpdater.h. The ping count is reset by the
-// socket's receive thread, so it is atomic.
-#include <atomic>
+// Threading: pump thread only (see ICommunicationUpdater.h).
 #include <cstdint>
 #include <optional>
 
@@ -22,8 +20,8 @@ class NormalCommunicationUpdater final : public ICommunicationUpdater {
 public:
     explicit NormalCommunicationUpdater(Internal::Core& core) : core(core) {}
 
-    // Ping count back to 0 (any thread).
-    void Reset() override { PingSendCount.store(0, std::memory_order_release); }
+    // Ping count back to 0 (every chunk of received bytes does it).
+    void Reset() override { PingSendCount = 0; }
     void OnConnect(std::int32_t connectSeq) override;
     void OnDisconnect(const std::string& reason) override;
     void ReceivePacket(InternalPacket& internalPacket) override;
@@ -31,16 +29,16 @@ public:
     void SendPing() override;
     void DispatchException(const Socket::SocketException& exception) override;
 
-    std::int32_t GetPingSendCount() const { return PingSendCount.load(std::memory_order_acquire); }
+    std::int32_t GetPingSendCount() const { return PingSendCount; }
 
     // The internal packet an ended connect attempt becomes.
     static InternalPacket MakeInternalConnect(bool result, std::int32_t connectSeq);
 
 private:
     Internal::Core& core;
-    // Clock reading of the last ping; none before the first (pump thread).
+    // Clock reading of the last ping; none before the first.
     std::optional<double> PingSendTime;
-    std::atomic<std::int32_t> PingSendCount{0};
+    std::int32_t PingSendCount = 0;
 };
 
 }  // namespace Skarn::Network

@@ -109,7 +109,7 @@ bool PacketManager::Send(const Packet& packet) {
 }
 
 bool PacketManager::InternalSend(RequestObject& requestObject) {
-    if (!sendEnable.load(std::memory_order_acquire)) return false;
+    if (!sendEnable) return false;
     requestObject.SetSendTimestamp(core.Now());
     if (core.communicator().Send(requestObject.byteSend)) return true;
     // The socket refused the bytes: it is not connected (any more). Its close
@@ -144,8 +144,6 @@ void PacketManager::Receive(InternalPacket internalPacket) {
                           std::to_string(header.Seq()) + "] [msg:" + name + "]");
     }
     if (header.Seq() > 0) {
-        // Only the pump thread delivers positive seqs, so the request in
-        // flight is not shared here.
         if (sendRequest && sendRequest->header.seq() == header.Seq()) {
             ResponseCallback callback = std::move(sendRequest->responseCallback);
             sendRequest.reset();

@@ -6,13 +6,10 @@
 // its resends are used up, and neither resent nor expired while the socket
 // is down. One-way messages are written at once, past the queue.
 //
-// Threading:
-// - `Receive` may be called on the socket's threads, for internal packets
-//   synthesized from socket events (seq <= 0): those touch only the three
-//   thread-safe queues. Every other member runs on the pump thread, which
-//   alone touches the request in flight and the sequence counter.
-// - `Dispatch` calls listeners and callbacks on the pump thread. An exception
-//   thrown by one leaves `Dispatch`; what was not yet dispatched stays queued.
+// Threading: pump thread only, internal packets synthesized from socket
+// events included. `Dispatch` calls listeners and callbacks there. An
+// exception thrown by one leaves `Dispatch`; what was not yet dispatched stays
+// queued.
 //
 // Errors in message headers: a reply to a game request (any file but the
 // library's own) goes to that request's callback, which reads the error from
@@ -21,7 +18,6 @@
 // event with its name; a reply or push of a library message goes to the owning
 // agent's command handler for that (file id, msg index). Listeners never see
 // any of them.
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -68,7 +64,7 @@ public:
     // Drops the request in flight, the queued requests and the undelivered
     // replies, without callbacks.
     void FlushQueue();
-    void SetSendEnable(bool enable) { sendEnable.store(enable, std::memory_order_release); }
+    void SetSendEnable(bool enable) { sendEnable = enable; }
     void AddRequestQueue(RequestObject requestObject) { requestQueue.Push(std::move(requestObject)); }
 
     // Refusal reason of the gate, empty when the packet may go.
@@ -97,7 +93,7 @@ private:
     ConcurrentQueue<RequestObject> requestQueue;
     ConcurrentQueue<Received> recvQueue;
     ConcurrentQueue<std::string> recvQueueMsg;
-    std::atomic<bool> sendEnable{true};
+    bool sendEnable = true;
     std::optional<RequestObject> sendRequest;
 };
 

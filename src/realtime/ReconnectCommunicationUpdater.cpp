@@ -1,6 +1,7 @@
 #include "realtime/ReconnectCommunicationUpdater.h"
 
 #include <memory>
+#include <utility>
 
 #include "base.pb.h"
 #include "internal.pb.h"
@@ -29,15 +30,9 @@ ReconnectCommunicationUpdater::ReconnectCommunicationUpdater(Internal::Core& cor
       reconnectPacketManager(core, [this](InternalPacket& packet) { Dispatch(packet); }),
       reconnectHandler(core, reconnectPacketManager) {}
 
-bool ReconnectCommunicationUpdater::NeedReconnect() const {
-    std::lock_guard lock(mutex_);
-    return needReconnect;
-}
+bool ReconnectCommunicationUpdater::NeedReconnect() const { return needReconnect; }
 
-void ReconnectCommunicationUpdater::Touch() {
-    std::lock_guard lock(mutex_);
-    lastReconnect = core.Now();
-}
+void ReconnectCommunicationUpdater::Touch() { lastReconnect = core.Now(); }
 
 void ReconnectCommunicationUpdater::OnDisconnect(const std::string& reason) {
     auto& communicator = core.communicator();
@@ -55,10 +50,9 @@ void ReconnectCommunicationUpdater::OnDisconnect(const std::string& reason) {
     }
     const auto& config = core.config();
     const double now = core.Now();
-    // Counted before the attempt is published: the pump may start it as soon
-    // as it sees `needReconnect`, and numbers it from the count.
+    // Counted when the attempt is scheduled: the ping step numbers it from the
+    // count when it starts it.
     reconnectHandler.SetRemainReconnectTryCount(remain - 1);
-    std::lock_guard lock(mutex_);
     needReconnect = true;
     // The first attempt of a disconnect is due at once.
     lastReconnect = remain == config.autoReconnectCount ? now - config.autoReconnectDelay : now;
@@ -72,13 +66,10 @@ void ReconnectCommunicationUpdater::OnConnect(std::int32_t connectSeq) {
 }
 
 void ReconnectCommunicationUpdater::ReceivePacket(InternalPacket& internalPacket) {
-    {
-        std::lock_guard lock(mutex_);
-        // Only an attempt's traffic is activity. While an attempt is merely
-        // scheduled, what arrives is left over from the lost connection and
-        // must not move the attempt's due time.
-        if (!needReconnect) lastReconnect = core.Now();
-    }
+    // Only an attempt's traffic is activity. While an attempt is merely
+    // scheduled, what arrives is left over from the lost connection and must
+    // not move the attempt's due time.
+    if (!needReconnect) lastReconnect = core.Now();
     reconnectPacketManager.Receive(std::move(internalPacket));
 }
 
@@ -96,15 +87,12 @@ void ReconnectCommunicationUpdater::Dispatch(InternalPacket& internalPacket) {
 
 void ReconnectCommunicationUpdater::TimeoutCheck() {
     const double now = core.Now();
-    {
-        std::lock_guard lock(mutex_);
-        // Only an attempt under way can time out; a scheduled one is waiting
-        // for its delay.
-        if (needReconnect || !lastReconnect || now - *lastReconnect <= core.config().autoReconnectTimeout) return;
-        // Once per silence: the close this starts is reported asynchronously,
-        // and must not be counted a second time by the next check.
-        lastReconnect = now;
-    }
+    // Only an attempt under way can time out; a scheduled one is waiting for
+    // its delay.
+    if (needReconnect || !lastReconnect || now - *lastReconnect <= core.config().autoReconnectTimeout) return;
+    // Once per silence: the close this starts is applied after this step, and
+    // must not be counted a second time by the next check.
+    lastReconnect = now;
     core.LvNetLogger(NetLogLevel::LV4, "AutoReconnect - Timeout.");
     auto& communicator = core.communicator();
     if (communicator.IsConnected()) {
@@ -117,24 +105,15 @@ void ReconnectCommunicationUpdater::TimeoutCheck() {
 }
 
 void ReconnectCommunicationUpdater::SendPing() {
-    std::string message;
-    {
-        std::lock_guard lock(mutex_);
-        if (!needReconnect) return;
-        message = std::exchange(ReconnectMsg, std::string());
-    }
-    if (!message.empty()) core.LvNetLogger(NetLogLevel::LV4, message);
+    if (!needReconnect) return;
+    if (!ReconnectMsg.empty()) core.LvNetLogger(NetLogLevel::LV4, std::exchange(ReconnectMsg, std::string()));
     const auto& config = core.config();
     const double now = core.Now();
-    {
-        std::lock_guard lock(mutex_);
-        if (!needReconnect || (lastReconnect && now - *lastReconnect < config.autoReconnectDelay)) return;
-        // Taken before the attempt starts: an attempt that fails at once
-        // schedules the next one while `Reconnect` is still running, and that
-        // must stand.
-        needReconnect = false;
-        lastReconnect = now;
-    }
+    if (lastReconnect && now - *lastReconnect < config.autoReconnectDelay) return;
+    // Taken before the attempt starts: an attempt that fails at once
+    // schedules the next one (when its close is applied), and that must stand.
+    needReconnect = false;
+    lastReconnect = now;
     auto& communicator = core.communicator();
     if (config.flushOnAutoReconnect) communicator.FlushNetworkQueue();
     const std::int32_t attempt = reconnectHandler.AttemptNumber();

@@ -18,11 +18,9 @@
 // The communicator makes it at start-up, with the normal updater; its request
 // queue is the second in the communicator's list, after the session agent's.
 //
-// Threading: `OnConnect` and `OnDisconnect` may run on the socket's threads;
-// the updater's own fields are guarded by one lock that is never held while
-// calling out. Everything else runs on the pump thread.
+// Threading: pump thread only, like every updater (ICommunicationUpdater.h);
+// its clock reads happen there too.
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -61,10 +59,9 @@ private:
     void Touch();
 
     Internal::Core& core;
-    mutable std::mutex mutex_;
-    bool needReconnect = false;              // under mutex_
-    std::string ReconnectMsg;                // under mutex_
-    std::optional<double> lastReconnect;     // under mutex_; none until the first disconnect here
+    bool needReconnect = false;
+    std::string ReconnectMsg;
+    std::optional<double> lastReconnect;  // none until the first disconnect here
     PacketManager reconnectPacketManager;
     ReconnectHandler reconnectHandler;
 };

@@ -18,7 +18,7 @@ namespace proto = com::velgrin::skarn::common::protocol;
 
 void ReconnectHandler::Reset() {
     const std::int32_t count = core.config().autoReconnectCount;
-    RemainReconnectTryCount.store(count >= 1 ? count : -1, std::memory_order_release);
+    RemainReconnectTryCount = count >= 1 ? count : -1;
 }
 
 std::int32_t ReconnectHandler::AttemptNumber() const {

@@ -3,10 +3,7 @@
 // data and every logged-in user) on the reconnect updater's own request
 // queue, and applies the `ReconnectRes`.
 //
-// Threading: `Reset`, `CancelReconnect` and the attempt count may be used
-// from the socket's thread (the updater's `OnDisconnect`); the count is
-// atomic. `Reconnect` and `Receive` run on the pump thread.
-#include <atomic>
+// Threading: pump thread only.
 #include <cstdint>
 
 #include "realtime/InternalPacket.h"
@@ -25,7 +22,7 @@ public:
 
     // Attempts left = `autoReconnectCount` when at least 1, else -1 (none).
     void Reset();
-    void CancelReconnect() { RemainReconnectTryCount.store(-1, std::memory_order_release); }
+    void CancelReconnect() { RemainReconnectTryCount = -1; }
     // Queues the `ReconnectReq` (no callback; the reply reaches `Receive`
     // through the updater's dispatch).
     void Reconnect();
@@ -36,15 +33,15 @@ public:
     // without reconnecting.
     void Receive(InternalPacket& internalPacket);
 
-    std::int32_t GetRemainReconnectTryCount() const { return RemainReconnectTryCount.load(std::memory_order_acquire); }
-    void SetRemainReconnectTryCount(std::int32_t value) { RemainReconnectTryCount.store(value, std::memory_order_release); }
+    std::int32_t GetRemainReconnectTryCount() const { return RemainReconnectTryCount; }
+    void SetRemainReconnectTryCount(std::int32_t value) { RemainReconnectTryCount = value; }
     // 1 for the first attempt of a disconnect.
     std::int32_t AttemptNumber() const;
 
 private:
     Internal::Core& core;
     PacketManager& packetManager;
-    std::atomic<std::int32_t> RemainReconnectTryCount{-1};
+    std::int32_t RemainReconnectTryCount = -1;
 };
 
 }  // namespace Skarn::Network

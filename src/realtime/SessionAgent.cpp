@@ -118,7 +118,7 @@ private:
         const std::int32_t seq = packet.Seq();
         ResultCodeConnect code = ResultCodeConnect::CONNECT_SUCCESS;
         if (!ok) {
-            sessionAgent.endedConnectSeq.store(seq, std::memory_order_release);
+            sessionAgent.endedConnectSeq = seq;
             core.communicator().Clear();
             code = ResultCodeConnect::CONNECT_FAIL;
         }
@@ -219,12 +219,12 @@ private:
         // The end of this attempt was reported already (its connect failed, or
         // it closed before): a second report would be a disconnect of a
         // connection that is not there.
-        if (!requested && (seq == 0 || seq == sessionAgent.endedConnectSeq.load(std::memory_order_acquire))) {
+        if (!requested && (seq == 0 || seq == sessionAgent.endedConnectSeq)) {
             sessionAgent.LvNetLogger(NetLogLevel::LV4, "[Session][SocketClosed] stale close of seq " +
                                                            std::to_string(seq) + " ignored");
             return;
         }
-        sessionAgent.endedConnectSeq.store(seq, std::memory_order_release);
+        sessionAgent.endedConnectSeq = seq;
         core.communicator().Clear();
         sessionAgent.SetAuthenticated(false);
         sessionAgent.LvNetLogger(NetLogLevel::LV4, "[Session][SocketClosed] " + message.reason());
@@ -263,7 +263,7 @@ private:
         // gate admits no game request until the next login is answered.
         sessionAgent.SetAuthenticated(false);
         core.agentManager().ResetUserStatesOnSocketClose();
-        sessionAgent.endedConnectSeq.store(communicator.ConnectSeq(), std::memory_order_release);
+        sessionAgent.endedConnectSeq = communicator.ConnectSeq();
         communicator.Clear();
         sessionAgent.LvNetLogger(NetLogLevel::LV4, "[Session][ForceDisconnect]");
         const Payload payload = PayloadHelper::ToSkarnPayload(notice->payload());
@@ -309,6 +309,9 @@ void SessionAgent::AddSessionListener(Interface::ISessionListener& listener) {
 
 bool SessionAgent::Connect(const std::string& ip, std::int32_t port, std::shared_ptr<Socket::ISkarnSocket> skarnSocket,
                            Interface::DelSessionOnConnect onConnect) {
+    // The connection this attempt replaces may have reported more (a close
+    // that selects the updater): that comes first, as it happened first.
+    core.communicator().ApplySocketEvents();
     auto* handler = GetCommandHandler<ConnectHandler>();
     handler->ip = ip;
     handler->port = port;
@@ -349,7 +352,7 @@ bool SessionAgent::Ping() {
 }
 
 void SessionAgent::InternalSocketClose(std::int32_t connectSeq, const std::string& reason) {
-    if (connectSeq == 0 || connectSeq == endedConnectSeq.load(std::memory_order_acquire)) {
+    if (connectSeq == 0 || connectSeq == endedConnectSeq) {
         core.LvNetLogger(NetLogLevel::LV4, "[Session][SocketClosed] stale close of seq " + std::to_string(connectSeq) +
                                                " ignored");
         return;

@@ -13,14 +13,11 @@
 //
 // Threading: every operation, event and one-shot callback runs on the pump
 // thread; events fire during `Connector::Update`, never inside the call that
-// caused them. Exceptions: `InternalSocketClose` may run on the socket's
-// thread (it only resets the user agents' locked state and queues a message),
-// and the authenticated flag is atomic.
+// caused them.
 //
 // Credentials: the password word and the payload (which carries the game's
 // id token) are never written to a log; message bodies are logged only
 // through `LogRedactor`.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -75,9 +72,9 @@ public:
     bool Reconnect();
     // One `Ping`, one-way (no seq, no time-out, no reply callback).
     bool Ping();
-    // An established connection's socket closed (any thread): user agents
-    // forget their login and room state at once; the disconnect is reported
-    // at the next dispatch. A close of an attempt whose end was reported
+    // An established connection's socket closed (applied by the pump): user
+    // agents forget their login and room state at once; the disconnect is
+    // reported at the next dispatch. A close of an attempt whose end was reported
     // already (a failed connect, a close reported before) is dropped.
     void InternalSocketClose(std::int32_t connectSeq, const std::string& reason);
     // Files a one-shot disconnect callback under a connect sequence number.
@@ -86,8 +83,8 @@ public:
     void OnReconnectFinish(std::int32_t reconnectNo, const Payload& payload);
     void CallCustomErrorListener(Skarn::Defines::ErrorCode errorCode, const std::string& msgName) override;
 
-    bool IsAuthenticated() const { return Authenticated.load(std::memory_order_acquire); }
-    void SetAuthenticated(bool value) { Authenticated.store(value, std::memory_order_release); }
+    bool IsAuthenticated() const { return Authenticated; }
+    void SetAuthenticated(bool value) { Authenticated = value; }
     // Null before the first `Authenticate`.
     const AuthData* GetAuthData() const { return authData ? &*authData : nullptr; }
     // The last connect sequence number handed out (-1 before the first).
@@ -117,12 +114,12 @@ private:
     // Queues the socket-close message for the socket-close handler.
     void PostSocketClose(std::int32_t connectSeq, const std::string& reason);
 
-    std::atomic<bool> Authenticated{false};
+    bool Authenticated = false;
     std::optional<AuthData> authData;
     // The connect sequence number whose end (failed attempt or close) was
     // reported last; 0 (a wrapper that never connected) until then. A close
     // that names it is stale.
-    std::atomic<std::int32_t> endedConnectSeq{0};
+    std::int32_t endedConnectSeq = 0;
     // A close that `Disconnect` posted without a connection: always reported.
     std::optional<std::int32_t> requestedCloseSeq;
 };

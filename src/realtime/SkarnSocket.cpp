@@ -1,24 +1,44 @@
 #include "realtime/SkarnSocket.h"
 
+#include <atomic>
 #include <utility>
 
 #include "realtime/SkarnTcpSocket.h"
 
 namespace Skarn::Socket {
 
-std::shared_ptr<SkarnSocket> SkarnSocket::Create(ISocketCommunicator& communicator) {
-    return std::shared_ptr<SkarnSocket>(new SkarnSocket(communicator, {}, false));
-}
+namespace {
+std::atomic<std::uint64_t> lastAttemptId{0};
+}  // namespace
 
-std::shared_ptr<SkarnSocket> SkarnSocket::Create(ISocketCommunicator& communicator, std::weak_ptr<void> owner) {
-    return std::shared_ptr<SkarnSocket>(new SkarnSocket(communicator, std::move(owner), true));
+// Forwards one attempt's events, stamped, to the wrapper's communicator.
+class SkarnSocket::Subscription final : public ISkarnSocketEvents {
+public:
+    Subscription(std::shared_ptr<ISocketCommunicator> communicator, SocketAttempt attempt)
+        : communicator_(std::move(communicator)), attempt_(attempt) {}
+
+    const SocketAttempt& Attempt() const { return attempt_; }
+
+    void OnConnect() override { communicator_->onConnect(attempt_); }
+    void OnDisconnect() override { communicator_->onDisconnect(attempt_, std::string(ReasonDisconnected)); }
+    void Received(const std::uint8_t* buffer, std::size_t offset, std::size_t length) override {
+        communicator_->Receive(attempt_, buffer, offset, length);
+    }
+    void OnErrors(const SocketException& exception) override { communicator_->onError(attempt_, exception); }
+
+private:
+    const std::shared_ptr<ISocketCommunicator> communicator_;
+    const SocketAttempt attempt_;
+};
+
+std::shared_ptr<SkarnSocket> SkarnSocket::Create(std::shared_ptr<ISocketCommunicator> communicator) {
+    return std::shared_ptr<SkarnSocket>(new SkarnSocket(std::move(communicator)));
 }
 
 std::shared_ptr<ISkarnSocketEvents> SkarnSocket::EventsTarget() {
-    if (!owned_) return shared_from_this();
-    std::shared_ptr<void> owner = owner_.lock();
-    if (!owner) return nullptr;
-    return std::shared_ptr<ISkarnSocketEvents>(std::move(owner), this);
+    std::lock_guard lock(_lock);
+    if (!subscription_) subscription_ = std::make_shared<Subscription>(communicator, attempt_);
+    return subscription_;
 }
 
 CurrentSocketEvents SkarnSocket::EventsOfThis() {
@@ -35,10 +55,12 @@ void SkarnSocket::Connect(std::int32_t seq, const std::string& ip, int port) {
 
 void SkarnSocket::Connect(std::int32_t seq, const std::string& ip, int port, std::shared_ptr<ISkarnSocket> implementation) {
     // Declared before the lock so that a replaced implementation (and the join
-    // of its I/O thread) is released only after the lock is dropped.
+    // of its I/O thread) and the replaced subscription go after it is dropped.
     std::shared_ptr<ISkarnSocket> previous;
+    std::shared_ptr<Subscription> ended;
     std::lock_guard lock(_lock);
-    connectSeq.store(seq, std::memory_order_release);
+    attempt_ = SocketAttempt{lastAttemptId.fetch_add(1, std::memory_order_relaxed) + 1, seq};
+    ended = std::move(subscription_);
     previous = std::exchange(skarnSocket, std::move(implementation));
     if (skarnSocket) skarnSocket->Connect(ip, port);
 }
@@ -63,19 +85,14 @@ bool SkarnSocket::IsConnected() const {
     return skarnSocket && skarnSocket->IsConnected();
 }
 
+SocketAttempt SkarnSocket::Attempt() const {
+    std::lock_guard lock(_lock);
+    return attempt_;
+}
+
 std::shared_ptr<ISkarnSocket> SkarnSocket::Implementation() const {
     std::lock_guard lock(_lock);
     return skarnSocket;
 }
-
-void SkarnSocket::OnConnect() { communicator.onConnect(ConnectSeq()); }
-
-void SkarnSocket::OnDisconnect() { communicator.onDisconnect(std::string(ReasonDisconnected)); }
-
-void SkarnSocket::Received(const std::uint8_t* buffer, std::size_t offset, std::size_t length) {
-    communicator.Receive(buffer, offset, length);
-}
-
-void SkarnSocket::OnErrors(const SocketException& exception) { communicator.onError(exception); }
 
 }  // namespace Skarn::Socket

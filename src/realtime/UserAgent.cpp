@@ -73,10 +73,9 @@ UserAgent::UserAgent(Internal::Core& core) : Agent(core) {
 
     // A closed connection logs every user out, so the request gate admits no
     // game request of this agent until the next login reply. The session
-    // resets the user agents from the socket's thread when the socket closes
-    // (and on a forced close); this second reset, on the pump thread when the
-    // close is dispatched, also clears a login reply that was being applied
-    // at the moment of the close.
+    // resets the user agents when the pump applies the socket's close (and on
+    // a forced close); this second reset, when the close is dispatched, also
+    // clears a login reply dispatched between the two.
     auto& session = core.agentManager().GetSessionAgent();
     ListenOnSession<iproto::InternalSocketClose>(session, [this](Network::InternalPacket&) { ResetLoginState(); });
 
@@ -175,53 +174,43 @@ bool UserAgent::MatchUserCancel(const std::string& roomType, Interface::DelUserO
 }
 
 bool UserAgent::IsLoggedIn() const {
-    std::lock_guard lock(stateMutex_);
     return isLoggedIn;
 }
 
 bool UserAgent::IsJoinedRoom() const {
-    std::lock_guard lock(stateMutex_);
     return isJoinedRoom;
 }
 
 std::optional<std::string> UserAgent::GetRoomId() const {
-    std::lock_guard lock(stateMutex_);
     return roomId;
 }
 
 std::string UserAgent::GetChannelId() const {
-    std::lock_guard lock(stateMutex_);
     return channelId;
 }
 
 std::string UserAgent::GetUserType() const {
-    std::lock_guard lock(stateMutex_);
     return userType;
 }
 
 void UserAgent::SetLogin(bool loggedIn) {
-    std::lock_guard lock(stateMutex_);
     isLoggedIn = loggedIn;
 }
 
 void UserAgent::SetChannelId(const std::string& id) {
-    std::lock_guard lock(stateMutex_);
     channelId = id;
 }
 
 void UserAgent::SetUserType(const std::string& type) {
-    std::lock_guard lock(stateMutex_);
     userType = type;
 }
 
 void UserAgent::SetJoinRoom(bool joined, std::optional<std::string> room) {
-    std::lock_guard lock(stateMutex_);
     isJoinedRoom = joined;
     roomId = std::move(room);
 }
 
 void UserAgent::ResetLoginState() {
-    std::lock_guard lock(stateMutex_);
     isLoggedIn = false;
     isJoinedRoom = false;
     roomId.reset();
@@ -231,7 +220,6 @@ void UserAgent::ResetLoginState() {
 void UserAgent::OnSocketClosed() { ResetLoginState(); }
 
 std::optional<Agent::ReconnectUser> UserAgent::GetReconnectUser() const {
-    std::lock_guard lock(stateMutex_);
     if (!isLoggedIn) return std::nullopt;
     return ReconnectUser{userType, channelId};
 }

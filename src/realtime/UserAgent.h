@@ -12,14 +12,11 @@
 //
 // Threading: every operation, event and one-shot callback runs on the pump
 // thread; events fire during `Connector::Update`, except the logout event of
-// `Logout` while logged out, which fires inside that call. The login and room
-// state is guarded by one lock per agent, because the session agent resets it
-// from the socket's thread when the connection closes (`OnSocketClosed`).
+// `Logout` while logged out, which fires inside that call.
 //
 // One-shot callbacks run once, right after the matching event, with the same
 // values; an error reply or an expired request raises only the error event
 // and drops the callback.
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -57,7 +54,7 @@ public:
                         Interface::DelUserOnMatchUserStart onMatchUserStart = nullptr);
     bool MatchUserCancel(const std::string& roomType, Interface::DelUserOnMatchUserCancel onMatchUserCancel = nullptr);
 
-    // State queries (any thread).
+    // State queries.
     bool IsLoggedIn() const override;
     bool IsJoinedRoom() const;
     // Absent when not in a room; "" after a login reply without a rejoined room.
@@ -71,17 +68,17 @@ public:
     void SetUserType(const std::string& userType);
     void SetJoinRoom(bool joined, std::optional<std::string> roomId);
     // Logged out, out of any room, no channel (logout, forced logout, and the
-    // connection's close or forced close). One step under the state lock.
+    // connection's close or forced close).
     void ResetLoginState();
-    // The session agent's hook for a closed or force-closed connection (any thread).
+    // The session agent's hook for a closed or force-closed connection.
     void OnSocketClosed() override;
     // Automatic reconnection: the user type and channel to name in the
-    // reconnect request while logged in (any thread).
+    // reconnect request while logged in.
     std::optional<ReconnectUser> GetReconnectUser() const override;
     // The server restored this user: raises the reconnect event, then takes
     // the rejoined room as the room state. Login and channel stay as they
     // are: the user never left them while the connection was being restored,
-    // and a `Disconnect` made meanwhile must not be undone (pump thread).
+    // and a `Disconnect` made meanwhile must not be undone.
     void OnReconnected(const std::string& serviceName, const std::string& channelId, const Payload& payload,
                        bool rejoined, const std::string& roomId, const Payload& roomPayload) override;
 
@@ -113,12 +110,11 @@ public:
     Interface::Event<Interface::DelUserOnNotice> onNoticeListeners;
 
 private:
-    mutable std::mutex stateMutex_;
-    std::string channelId;                  // under stateMutex_
-    std::string userType;                   // under stateMutex_
-    bool isLoggedIn = false;                // under stateMutex_
-    bool isJoinedRoom = false;              // under stateMutex_
-    std::optional<std::string> roomId;      // under stateMutex_
+    std::string channelId;
+    std::string userType;
+    bool isLoggedIn = false;
+    bool isJoinedRoom = false;
+    std::optional<std::string> roomId;
     ListenerRegistry listenerRegistry;
 };
 

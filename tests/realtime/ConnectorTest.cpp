@@ -42,6 +42,7 @@ TEST_F(ConnectorTest, ReconnectUpdaterExistsFromStartUpWithTheSecondRequestQueue
     connector.config().autoReconnectCount = 1;
     ConnectAndLogIn();
     socket->RaiseClosed();
+    communicator().ApplySocketEvents();  // the drop selects the updater
     EXPECT_TRUE(communicator().IsReconnecting());
 }
 
@@ -88,6 +89,7 @@ TEST_F(ConnectorTest, AnyReceivedByteRestartsTheSilenceCount) {
     Pump();
     for (int i = 0; i < 4; ++i) Advance(3.0);  // five pings
     socket->RaiseReceived({0x00});             // one byte of some frame
+    Pump();                                    // applied: no ping due yet
     EXPECT_EQ(communicator().GetNormalCommunicationUpdater().GetPingSendCount(), 0);
     for (int i = 0; i < 6; ++i) Advance(3.0);
     EXPECT_TRUE(connector.IsConnected());
@@ -132,8 +134,12 @@ TEST_F(ConnectorTest, SocketEventsBecomeSessionMessages) {
         ++oneShot;
     });
     socket->RaiseClosed();
-    EXPECT_FALSE(user->IsLoggedIn()) << "login state goes with the socket at once";
+    int loggedInWhenHeard = -1;
+    session().onDisconnectListeners += [&](Skarn::Session::SessionAgent&, const std::string&, bool, const Skarn::Payload&) {
+        loggedInWhenHeard = user->IsLoggedIn() ? 1 : 0;
+    };
     Pump();
+    EXPECT_EQ(loggedInWhenHeard, 0) << "login state goes with the socket, before anyone hears of the close";
     EXPECT_EQ(disconnects, (std::vector<std::string>{"Disconnected"}));
     EXPECT_EQ(oneShot, 1) << "the one-shot callback filed under the connect seq";
     EXPECT_FALSE(connector.IsAuthenticate());

@@ -94,13 +94,15 @@ protected:
         if (GetParam().error) socket->RaiseError(Error());
         socket->RaiseClosed();
     }
-    // The attempt under way fails without ever connecting.
+    // The attempt under way fails without ever connecting, and the pump of
+    // that frame applies the failure.
     void FailAttempt() {
         if (GetParam().error) {
             socket->RaiseError(Error());
             if (GetParam().errorPumpedFirst) Pump();
         }
         socket->RaiseClosed();
+        Pump();
     }
     static Skarn::Socket::SocketException Error() {
         return {std::make_error_code(std::errc::connection_refused), kRefused};
@@ -110,9 +112,9 @@ protected:
 TEST_P(ReconnectEndTest, ServerThatStaysDownGetsThreeAttemptsThenTheDisconnect) {
     Established();
     Drop();
+    Pump();  // the drop is applied, and the first attempt is due at once
     EXPECT_TRUE(communicator().IsReconnecting());
     EXPECT_TRUE(user->IsLoggedIn()) << "the users keep their state while reconnecting";
-    Pump();  // the first attempt is due at once
     EXPECT_EQ(socket->Connects().size(), 2u);
     EXPECT_EQ(starts, (std::vector<std::int32_t>{1}));
 
@@ -151,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, ReconnectEndTest,
 TEST_F(ReconnectTest, FrameOfTheLostConnectionDoesNotPostponeTheFirstAttempt) {
     Established();
     socket->RaiseClosed();
+    communicator().ApplySocketEvents();  // the drop, without the rest of a pump
     ASSERT_TRUE(communicator().IsReconnecting());
     Skarn::Network::InternalPacket late(Packet(proto::Notice()).SetServiceId(3));
     updater->ReceivePacket(late);

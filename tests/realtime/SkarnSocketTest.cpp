@@ -78,25 +78,42 @@ TEST_F(SkarnSocketTest, ReconnectingReplacesTheImplementation) {
     EXPECT_EQ(events.Events().back().connectSeq, -2);
 }
 
-// A wrapper that belongs to an owner (the gate that is its communicator): an
-// I/O thread inside a callback holds the owner too, so the communicator cannot
-// go away under it; once the owner is gone the subscription yields nothing.
-TEST(SkarnSocketOwnerTest, SubscriptionSharesTheOwnerAndEndsWithIt) {
+// A subscription holds only what the wrapper reports to, so an I/O thread
+// inside a callback never keeps the wrapper (or the implementation it owns)
+// alive. The next attempt, or the wrapper's end, ends the subscription for the
+// implementation; a callback already under way still delivers, stamped with
+// its own attempt, so the receiver can tell it from the current one.
+TEST(SkarnSocketSubscriptionTest, EndsWithTheNextAttemptOrTheWrapperAndNeverHoldsTheWrapper) {
     SocketEventRecorder events;
-    auto owner = std::make_shared<int>(0);
-    const std::weak_ptr<int> watch = owner;
-    auto wrapper = SkarnSocket::Create(events, owner);
+    auto wrapper = events.NewWrapper();
+    const std::weak_ptr<SkarnSocket> watch = wrapper;
     const auto subscribe = wrapper->EventsOfThis();
+    auto fake = std::make_shared<SkarnRecordingSocket>(subscribe);
 
-    auto target = subscribe();
-    ASSERT_EQ(target.get(), wrapper.get());
-    owner.reset();
-    EXPECT_FALSE(watch.expired()) << "a callback in progress keeps the owner";
-    target->OnConnect();
-    EXPECT_EQ(events.Count(Kind::Connect), 1u);
-    target.reset();
-    EXPECT_TRUE(watch.expired());
-    EXPECT_EQ(subscribe(), nullptr) << "no events once the owner is gone, though the wrapper lives";
+    wrapper->Connect(-1, "a", 1, fake);
+    const auto firstAttempt = wrapper->Attempt();
+    auto late = subscribe();  // a callback of the first attempt, under way
+    wrapper->Connect(-2, "a", 1, fake);
+    const auto secondAttempt = wrapper->Attempt();
+    ASSERT_NE(firstAttempt.id, 0u);
+    EXPECT_NE(secondAttempt.id, firstAttempt.id);
+    EXPECT_NE(subscribe(), late) << "the second attempt has a subscription of its own";
+
+    late->OnConnect();
+    fake->RaiseConnected();
+    const auto all = events.Events();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].attempt, firstAttempt.id);
+    EXPECT_EQ(all[0].connectSeq, -1);
+    EXPECT_EQ(all[1].attempt, secondAttempt.id);
+    EXPECT_EQ(all[1].connectSeq, -2);
+
+    wrapper.reset();
+    EXPECT_TRUE(watch.expired()) << "no subscription keeps the wrapper";
+    EXPECT_EQ(subscribe(), nullptr);
+    late->OnDisconnect();  // reaches only the recorder
+    fake->RaiseClosed();   // the implementation's subscription ended with the wrapper
+    EXPECT_EQ(events.Kinds(), (std::vector<Kind>{Kind::Connect, Kind::Connect, Kind::Disconnect}));
 }
 
 }  // namespace

@@ -320,11 +320,13 @@ TEST_F(UserAgentTest, ConnectionCloseAndForcedCloseResetLoginAndRoomState) {
     }
 }
 
-// The socket's thread resets the state at the close; a login reply applied on
-// the pump thread at that very moment must not leave the agent logged in.
+// The state is reset when the pump applies the close; a login reply applied
+// after that but before the close is dispatched must not leave the agent
+// logged in.
 TEST_F(UserAgentTest, ALoginAppliedDuringTheCloseIsUndoneWhenTheCloseIsDispatched) {
     ConnectAndLogIn();
     socket->RaiseClosed();
+    communicator().ApplySocketEvents();
     ASSERT_FALSE(agent->IsLoggedIn());
     agent->SetLogin(true);  // the racing login reply
     Pump();
