@@ -1,5 +1,6 @@
 #include "realtime/Communicator.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -23,6 +24,15 @@ Communicator::Communicator(Core& core)
 }
 
 Communicator::~Communicator() { Shutdown(); }
+
+template <typename Step>
+void Communicator::ForEachPacketManager(Step step) {
+    const std::vector<Network::PacketManager*> snapshot = *packetManagers;
+    for (auto* manager : snapshot) {
+        if (std::find(packetManagers->begin(), packetManagers->end(), manager) == packetManagers->end()) continue;
+        step(*manager);
+    }
+}
 
 void Communicator::Initialize() {
     normalCommunicationUpdater = std::make_unique<Network::NormalCommunicationUpdater>(core);
@@ -123,7 +133,7 @@ void Communicator::Clear() {
 
 void Communicator::FlushNetworkQueue() {
     core.LvNetLogger(NetLogLevel::LV1, "FlushNetworkQueue");
-    for (auto* manager : std::vector<Network::PacketManager*>(packetManagers)) manager->FlushQueue();
+    ForEachPacketManager([](Network::PacketManager& manager) { manager.FlushQueue(); });
     ReplaceParser();
 }
 
@@ -145,21 +155,29 @@ bool Communicator::Send(std::string_view bytes) {
     return socket && socket->Send(bytes);
 }
 
+Registration Communicator::AddPacketManager(Network::PacketManager* packetManager) {
+    packetManagers->push_back(packetManager);
+    std::weak_ptr<std::vector<Network::PacketManager*>> weakList = packetManagers;
+    return Registration(packetManagers, [weakList, packetManager] {
+        if (auto list = weakList.lock()) std::erase(*list, packetManager);
+    });
+}
+
 void Communicator::TimeoutAction() {
-    for (auto* manager : std::vector<Network::PacketManager*>(packetManagers)) manager->Timeout();
+    ForEachPacketManager([](Network::PacketManager& manager) { manager.Timeout(); });
 }
 
 void Communicator::Update() {
     ApplySocketEvents();
-    for (auto* manager : std::vector<Network::PacketManager*>(packetManagers)) {
-        manager->Sender();
+    ForEachPacketManager([this](Network::PacketManager& manager) {
+        manager.Sender();
         ApplySocketEvents();
-    }
+    });
     Receiver();
-    for (auto* manager : std::vector<Network::PacketManager*>(packetManagers)) {
-        manager->Dispatch();
+    ForEachPacketManager([this](Network::PacketManager& manager) {
+        manager.Dispatch();
         ApplySocketEvents();
-    }
+    });
     DispatchExceptions();
     ApplySocketEvents();
     GetCommunicationUpdater().TimeoutCheck();

@@ -38,6 +38,7 @@
 #include "realtime/ICommunicationUpdater.h"
 #include "realtime/ISkarnSocket.h"
 #include "realtime/InternalPacketParser.h"
+#include "realtime/MulticastDelegate.h"
 #include "realtime/NormalCommunicationUpdater.h"
 #include "realtime/SkarnSocket.h"
 
@@ -101,8 +102,10 @@ public:
     // Writes the bytes; false when the socket is not connected.
     bool Send(std::string_view bytes);
 
-    void AddPacketManager(Network::PacketManager* packetManager) { packetManagers.push_back(packetManager); }
-    const std::vector<Network::PacketManager*>& PacketManagers() const { return packetManagers; }
+    // Appends the manager to the pump's list until the handle ends (the
+    // manager keeps it; the communicator going first leaves it nothing to do).
+    Registration AddPacketManager(Network::PacketManager* packetManager);
+    const std::vector<Network::PacketManager*>& PacketManagers() const { return *packetManagers; }
     void TimeoutAction();
 
     Network::EventProcedure& EventTrigger() { return eventTrigger; }
@@ -155,6 +158,10 @@ private:
     void ReplaceSocket();
     void Receiver();
     void DispatchExceptions();
+    // Runs `step` on each packet manager of a snapshot of the list (one added
+    // meanwhile joins at the next step), skipping one that left meanwhile.
+    template <typename Step>
+    void ForEachPacketManager(Step step);
 
     Core& core;
     std::unique_ptr<Network::InternalPacketParser> internalPacketParser;
@@ -167,7 +174,9 @@ private:
     Network::ICommunicationUpdater* communicationUpdater = nullptr;
     bool isConnecting = false;
     bool isForceDisconnect = false;
-    std::vector<Network::PacketManager*> packetManagers;  // creation order
+    // Creation order; shared with the managers' handles, which hold it weakly.
+    const std::shared_ptr<std::vector<Network::PacketManager*>> packetManagers =
+        std::make_shared<std::vector<Network::PacketManager*>>();
     Network::EventProcedure eventTrigger;
 };
 

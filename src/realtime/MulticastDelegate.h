@@ -1,40 +1,151 @@
 #pragma once
-// A multicast callback: handlers run in the order added; invoking an empty
-// delegate does nothing. Handlers are never removed.
+// Registrations as handles, and the multicast callback built on them.
 //
-// Threading: add handlers before the events start; `Invoke` runs on the
-// caller's thread. A handler added while the delegate is being invoked runs
-// from the next invocation on.
+// `Registration`: a handle to one registration (a delegate handler, a packet
+// manager in the communicator's list, a listener on a dispatcher, a set of
+// those). Destroying or resetting it ends the registration; moving it hands
+// it on. When the object registered with has gone first, ending it does
+// nothing. Whoever registers a callback that reaches it keeps the handle as a
+// member, so destroying either side ends the registration.
+//
+// `MulticastDelegate`: handlers run in the order added; invoking an empty
+// delegate does nothing. `Subscribe` adds a handler until its handle ends;
+// `+=` adds one for the delegate's whole life, for handlers that reach only
+// what outlives the delegate (its owner's own members).
+//
+// Threading: pump thread only, like everything they register with. A handler
+// added while the delegate is being invoked runs from the next invocation on;
+// one removed meanwhile is not called any more.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace Skarn {
+
+class [[nodiscard]] Registration {
+public:
+    Registration() = default;
+    // `end` runs at most once, when the handle ends, unless `owner` (the
+    // object registered with, or a token it owns) has expired by then.
+    Registration(std::weak_ptr<const void> owner, std::function<void()> end)
+        : owner_(std::move(owner)), end_(std::move(end)) {}
+    // One handle for several registrations; ending it ends each.
+    static Registration All(std::vector<Registration> parts) {
+        Registration all;
+        all.parts_ = std::move(parts);
+        return all;
+    }
+
+    ~Registration() { Reset(); }
+    Registration(Registration&& other) noexcept { Take(other); }
+    Registration& operator=(Registration&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            Take(other);
+        }
+        return *this;
+    }
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+
+    // Ends the registration now (nothing once ended).
+    void Reset() {
+        auto end = std::exchange(end_, nullptr);
+        if (end && !owner_.expired()) end();
+        owner_.reset();
+        std::vector<Registration> parts = std::move(parts_);
+        parts_.clear();
+    }
+    // Registered, and the object registered with is still there (for several:
+    // any of them).
+    bool Active() const {
+        for (const auto& part : parts_) {
+            if (part.Active()) return true;
+        }
+        return end_ != nullptr && !owner_.expired();
+    }
+
+private:
+    void Take(Registration& other) {
+        owner_ = std::move(other.owner_);
+        end_ = std::exchange(other.end_, nullptr);
+        parts_ = std::move(other.parts_);
+        other.parts_.clear();
+    }
+
+    std::weak_ptr<const void> owner_;
+    std::function<void()> end_;
+    std::vector<Registration> parts_;
+};
 
 template <typename... Args>
 class MulticastDelegate {
 public:
     using Handler = std::function<void(Args...)>;
 
-    // A null handler is ignored.
+    MulticastDelegate() = default;
+    MulticastDelegate(const MulticastDelegate&) = delete;
+    MulticastDelegate& operator=(const MulticastDelegate&) = delete;
+
+    // For the delegate's whole life. A null handler is ignored.
     MulticastDelegate& operator+=(Handler handler) {
         Add(std::move(handler));
         return *this;
     }
     void Add(Handler handler) {
-        if (handler) handlers_.push_back(std::move(handler));
+        if (handler) Insert(std::move(handler));
+    }
+    // Until the returned handle ends. A null handler gives an empty handle.
+    Registration Subscribe(Handler handler) {
+        if (!handler) return {};
+        const std::uint64_t id = Insert(std::move(handler));
+        std::weak_ptr<State> weak = state_;
+        return Registration(state_, [weak, id] {
+            if (auto state = weak.lock()) state->Remove(id);
+        });
     }
 
     void Invoke(Args... args) const {
-        const auto snapshot = handlers_;
-        for (const auto& handler : snapshot) handler(args...);
+        const auto snapshot = state_->entries;
+        for (const auto& entry : snapshot) {
+            if (!entry->removed) entry->handler(args...);
+        }
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-    std::size_t Count() const { return handlers_.size(); }
+    std::size_t Count() const { return state_->entries.size(); }
 
 private:
-    std::vector<Handler> handlers_;
+    struct Entry {
+        std::uint64_t id;
+        Handler handler;
+        bool removed = false;
+    };
+    struct State {
+        std::vector<std::shared_ptr<Entry>> entries;
+        std::uint64_t nextId = 1;
+        void Remove(std::uint64_t id) {
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                if ((*it)->id == id) {
+                    (*it)->removed = true;
+                    entries.erase(it);
+                    return;
+                }
+            }
+        }
+    };
+
+    std::uint64_t Insert(Handler handler) {
+        const std::uint64_t id = state_->nextId++;
+        state_->entries.push_back(std::make_shared<Entry>(Entry{id, std::move(handler)}));
+        return id;
+    }
+
+    // Shared with the handles, which hold it weakly.
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace Skarn

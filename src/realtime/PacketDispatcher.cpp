@@ -18,6 +18,12 @@ PacketDispatcher::ListenerId PacketDispatcher::AddListener(std::int32_t descId, 
     return id;
 }
 
+Registration PacketDispatcher::Listen(std::int32_t descId, std::int32_t msgIndex, Listener listener) {
+    const ListenerId id = AddListener(descId, msgIndex, std::move(listener));
+    if (id == 0) return {};
+    return Registration(alive_, [this, descId, msgIndex, id] { RemoveListener(descId, msgIndex, id); });
+}
+
 bool PacketDispatcher::RemoveListener(std::int32_t descId, std::int32_t msgIndex, ListenerId id) {
     auto file = listeners.find(descId);
     if (file == listeners.end()) return false;

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "realtime/InternalPacket.h"
+#include "realtime/MulticastDelegate.h"
 
 namespace Skarn::Internal {
 class Core;
@@ -28,6 +30,9 @@ public:
     // A null listener is ignored (returns 0). The same callable may be added
     // twice; it is then called twice.
     ListenerId AddListener(std::int32_t descId, std::int32_t msgIndex, Listener listener);
+    // The same, as a handle that removes the listener when it ends (for a
+    // listener that reaches an object which may go before this dispatcher).
+    Registration Listen(std::int32_t descId, std::int32_t msgIndex, Listener listener);
     // Removes that registration; an entry left empty is removed. False when
     // nothing matched.
     bool RemoveListener(std::int32_t descId, std::int32_t msgIndex, ListenerId id);
@@ -45,6 +50,8 @@ private:
     Internal::Core& core;
     std::map<std::int32_t, std::map<std::int32_t, std::vector<Entry>>> listeners;
     ListenerId nextId_ = 1;
+    // Expires with the dispatcher, so that handles outliving it do nothing.
+    std::shared_ptr<const char> alive_ = std::make_shared<const char>();
 };
 
 }  // namespace Skarn::Network

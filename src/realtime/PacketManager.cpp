@@ -38,9 +38,7 @@ std::string TimeText(const std::optional<double>& t) {
 }  // namespace
 
 PacketManager::PacketManager(Internal::Core& core, DispatchCallback dispatchCallback)
-    : core(core), dispatchCallback(std::move(dispatchCallback)) {
-    core.communicator().AddPacketManager(this);
-}
+    : core(core), dispatchCallback(std::move(dispatchCallback)), registration(core.communicator().AddPacketManager(this)) {}
 
 std::string PacketManager::Validate(const Packet& packet) const {
     auto& communicator = core.communicator();

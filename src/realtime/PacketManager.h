@@ -26,6 +26,7 @@
 
 #include "realtime/ConcurrentQueue.h"
 #include "realtime/InternalPacket.h"
+#include "realtime/MulticastDelegate.h"
 #include "realtime/Packet.h"
 #include "realtime/RequestObject.h"
 
@@ -40,7 +41,7 @@ public:
     using ResponseCallback = RequestObject::ResponseCallback;
     using DispatchCallback = std::function<void(InternalPacket&)>;
 
-    // Registers with the core's communicator.
+    // Registers with the core's communicator for the manager's life.
     PacketManager(Internal::Core& core, DispatchCallback dispatchCallback);
     PacketManager(const PacketManager&) = delete;
     PacketManager& operator=(const PacketManager&) = delete;
@@ -95,6 +96,7 @@ private:
     ConcurrentQueue<std::string> recvQueueMsg;
     bool sendEnable = true;
     std::optional<RequestObject> sendRequest;
+    Registration registration;  // in the communicator's pump list
 };
 
 }  // namespace Skarn::Network

@@ -282,29 +282,32 @@ SessionAgent::SessionAgent(Internal::Core& core) : Agent(core) {
     SetServiceName(std::string());
 }
 
-void SessionAgent::AddSessionListener(Interface::ISessionListener& listener) {
+Registration SessionAgent::AddSessionListener(Interface::ISessionListener& listener) {
     using namespace Interface;
     auto* l = &listener;
-    onConnectListeners += [l](SessionAgent& s, Skarn::Defines::ResultCodeConnect r) { l->OnConnect(s, r); };
-    onReconnectStartListeners += [l](SessionAgent& s, std::int32_t n) { l->OnReconnectStart(s, n); };
-    onReconnectFinishListeners += [l](SessionAgent& s, std::int32_t n, const Payload& p) { l->OnReconnectFinish(s, n, p); };
-    onAuthenticationListeners += [l](SessionAgent& s, Skarn::Defines::ResultCodeAuth r,
+    std::vector<Registration> parts;
+    auto add = [&parts](auto& event, auto handler) { parts.push_back(event.Subscribe(std::move(handler))); };
+    add(onConnectListeners, [l](SessionAgent& s, Skarn::Defines::ResultCodeConnect r) { l->OnConnect(s, r); });
+    add(onReconnectStartListeners, [l](SessionAgent& s, std::int32_t n) { l->OnReconnectStart(s, n); });
+    add(onReconnectFinishListeners, [l](SessionAgent& s, std::int32_t n, const Payload& p) { l->OnReconnectFinish(s, n, p); });
+    add(onAuthenticationListeners, [l](SessionAgent& s, Skarn::Defines::ResultCodeAuth r,
                                      const std::vector<LoginedUserInfo>& u, const std::string& m,
-                                     const Payload& p) { l->OnAuthentication(s, r, u, m, p); };
-    onChannelListListeners += [l](SessionAgent& s, Skarn::Defines::ResultCodeChannelList r,
-                                  const std::vector<std::string>& c) { l->OnChannelList(s, r, c); };
-    onChannelInfoListeners += [l](SessionAgent& s, Skarn::Defines::ResultCodeChannelInfo r,
-                                  const std::vector<Payload>& c) { l->OnChannelInfo(s, r, c); };
-    onDisconnectListeners += [l](SessionAgent& s, const std::string& r, bool f, const Payload& p) {
+                                     const Payload& p) { l->OnAuthentication(s, r, u, m, p); });
+    add(onChannelListListeners, [l](SessionAgent& s, Skarn::Defines::ResultCodeChannelList r,
+                                  const std::vector<std::string>& c) { l->OnChannelList(s, r, c); });
+    add(onChannelInfoListeners, [l](SessionAgent& s, Skarn::Defines::ResultCodeChannelInfo r,
+                                  const std::vector<Payload>& c) { l->OnChannelInfo(s, r, c); });
+    add(onDisconnectListeners, [l](SessionAgent& s, const std::string& r, bool f, const Payload& p) {
         l->OnDisconnect(s, r, f, p);
-    };
-    onErrorCommandListeners += [l](SessionAgent& s, ErrorCode e, Defines::Commands c) {
+    });
+    add(onErrorCommandListeners, [l](SessionAgent& s, ErrorCode e, Defines::Commands c) {
         static_cast<ISessionOnErrorCommand*>(l)->OnError(s, e, c);
-    };
-    onErrorCustomCommandListeners += [l](SessionAgent& s, ErrorCode e, const std::string& c) {
+    });
+    add(onErrorCustomCommandListeners, [l](SessionAgent& s, ErrorCode e, const std::string& c) {
         static_cast<ISessionOnErrorCustomCommand*>(l)->OnError(s, e, c);
-    };
+    });
     LvNetLogger(NetLogLevel::LV4, "[Session][AddSessionListener]");
+    return Registration::All(std::move(parts));
 }
 
 bool SessionAgent::Connect(const std::string& ip, std::int32_t port, std::shared_ptr<Socket::ISkarnSocket> skarnSocket,

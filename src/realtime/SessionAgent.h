@@ -48,9 +48,10 @@ public:
 
     explicit SessionAgent(Internal::Core& core);
 
-    // Appends the listener's nine methods to the nine events. The listener
-    // must outlive the agent (nothing removes it).
-    void AddSessionListener(Interface::ISessionListener& listener);
+    // Appends the listener's nine methods to the nine events until the
+    // returned handle ends (keep it beside the listener); the agent going
+    // first leaves the handle with nothing to do.
+    Registration AddSessionListener(Interface::ISessionListener& listener);
 
     // Stores the address and socket implementation (null: plain TCP), makes
     // the normal updater current and starts an attempt. False when the

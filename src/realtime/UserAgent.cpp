@@ -37,9 +37,9 @@ using namespace Command;
 
 namespace {
 template <typename T>
-void ListenOnSession(Session::SessionAgent& session, Network::PacketDispatcher::Listener listener) {
-    session.GetPacketDispatcher().AddListener(RealtimeProtocols::ProtocolIdOf(T::descriptor()),
-                                              RealtimeProtocols::MessageIndexOf(T::descriptor()), std::move(listener));
+Registration ListenOnSession(Session::SessionAgent& session, Network::PacketDispatcher::Listener listener) {
+    return session.GetPacketDispatcher().Listen(RealtimeProtocols::ProtocolIdOf(T::descriptor()),
+                                                RealtimeProtocols::MessageIndexOf(T::descriptor()), std::move(listener));
 }
 }  // namespace
 
@@ -67,9 +67,9 @@ UserAgent::UserAgent(Internal::Core& core) : Agent(core) {
     AddCommandHandler(std::make_unique<ClientStateHandler>(core, *this));
     AddCommandHandler(std::make_unique<NoticeHandler>(core, *this));
 
-    core.communicator().EventTrigger().SetPacketManagerSendEnable += [this](bool enable) {
-        packetManager.SetSendEnable(enable);
-    };
+    // The communicator outlives the agents: these handles end with the agent.
+    sendEnableRegistration = core.communicator().EventTrigger().SetPacketManagerSendEnable.Subscribe(
+        [this](bool enable) { packetManager.SetSendEnable(enable); });
 
     // A closed connection logs every user out, so the request gate admits no
     // game request of this agent until the next login reply. The session
@@ -77,65 +77,71 @@ UserAgent::UserAgent(Internal::Core& core) : Agent(core) {
     // a forced close); this second reset, when the close is dispatched, also
     // clears a login reply dispatched between the two.
     auto& session = core.agentManager().GetSessionAgent();
-    ListenOnSession<iproto::InternalSocketClose>(session, [this](Network::InternalPacket&) { ResetLoginState(); });
+    socketCloseRegistration =
+        ListenOnSession<iproto::InternalSocketClose>(session, [this](Network::InternalPacket&) { ResetLoginState(); });
 
     SetAccountId(session.GetAccountId());
 }
 
-void UserAgent::AddUserListener(Interface::IUserListener& listener) {
+Registration UserAgent::AddUserListener(Interface::IUserListener& listener) {
     using namespace Interface;
     auto* l = &listener;
-    onLoginListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeLogin r, const std::string& s, const std::string& c,
+    std::vector<Registration> parts;
+    auto add = [&parts](auto& event, auto handler) { parts.push_back(event.Subscribe(std::move(handler))); };
+    add(onLoginListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeLogin r, const std::string& s, const std::string& c,
                             const std::string& m, const Payload& p, bool re, const std::string& room, const Payload& rp) {
         l->OnLogin(a, r, s, c, m, p, re, room, rp);
-    };
-    onReconnectListeners += [l](UserAgent& a, const std::string& s, const std::string& c, const Payload& p, bool re,
-                                const std::string& room, const Payload& rp) { l->OnReconnect(a, s, c, p, re, room, rp); };
-    onMatchRoomListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMatchRoom r, const std::string& room,
-                                const Payload& p) { l->OnMatchRoom(a, r, room, p); };
-    onCreateRoomListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeCreateRoom r, const std::string& room,
-                                 const Payload& p) { l->OnCreateRoom(a, r, room, p); };
-    onJoinRoomListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeJoinRoom r, const std::string& room,
-                               const Payload& p) { l->OnJoinRoom(a, r, room, p); };
-    onNamedRoomListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeNamedRoom r, const std::string& room,
-                                const Payload& p) { l->OnNamedRoom(a, r, room, p); };
-    onMatchPartyStartListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMatchPartyStart r, const Payload& p) {
+    });
+    add(onReconnectListeners, [l](UserAgent& a, const std::string& s, const std::string& c, const Payload& p, bool re,
+                                const std::string& room, const Payload& rp) { l->OnReconnect(a, s, c, p, re, room, rp); });
+    add(onMatchRoomListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeMatchRoom r, const std::string& room,
+                                const Payload& p) { l->OnMatchRoom(a, r, room, p); });
+    add(onCreateRoomListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeCreateRoom r, const std::string& room,
+                                 const Payload& p) { l->OnCreateRoom(a, r, room, p); });
+    add(onJoinRoomListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeJoinRoom r, const std::string& room,
+                               const Payload& p) { l->OnJoinRoom(a, r, room, p); });
+    add(onNamedRoomListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeNamedRoom r, const std::string& room,
+                                const Payload& p) { l->OnNamedRoom(a, r, room, p); });
+    add(onMatchPartyStartListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeMatchPartyStart r, const Payload& p) {
         l->OnMatchPartyStart(a, r, p);
-    };
-    onMatchPartyCancelListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMatchPartyCancel r) {
+    });
+    add(onMatchPartyCancelListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeMatchPartyCancel r) {
         l->OnMatchPartyCancel(a, r);
-    };
-    onMatchUserStartListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMatchUserStart r, const Payload& p) {
+    });
+    add(onMatchUserStartListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeMatchUserStart r, const Payload& p) {
         l->OnMatchUserStart(a, r, p);
-    };
-    onMatchUserDoneListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMatchUserDone r, bool created,
-                                    const std::string& room, const Payload& p) { l->OnMatchUserDone(a, r, created, room, p); };
-    onMatchUserTimeoutListeners += [l](UserAgent& a) { l->OnMatchUserTimeout(a); };
-    onMatchUserCancelListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMatchUserCancel r) {
+    });
+    add(onMatchUserDoneListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeMatchUserDone r, bool created,
+                                      const std::string& room, const Payload& p) {
+        l->OnMatchUserDone(a, r, created, room, p);
+    });
+    add(onMatchUserTimeoutListeners, [l](UserAgent& a) { l->OnMatchUserTimeout(a); });
+    add(onMatchUserCancelListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeMatchUserCancel r) {
         l->OnMatchUserCancel(a, r);
-    };
-    onLeaveRoomListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeLeaveRoom r, bool force, const std::string& room,
-                                const Payload& p) { l->OnLeaveRoom(a, r, force, room, p); };
-    onMoveChannelListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMoveChannel r, bool force, const std::string& c,
-                                  const Payload& p) { l->OnMoveChannel(a, r, force, c, p); };
-    onMoveServiceListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeMoveService r, bool force, const std::string& s,
+    });
+    add(onLeaveRoomListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeLeaveRoom r, bool force, const std::string& room,
+                                const Payload& p) { l->OnLeaveRoom(a, r, force, room, p); });
+    add(onMoveChannelListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeMoveChannel r, bool force, const std::string& c,
+                                  const Payload& p) { l->OnMoveChannel(a, r, force, c, p); });
+    add(onMoveServiceListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeMoveService r, bool force, const std::string& s,
                                   const std::string& c, const std::string& t, const Payload& ps, const Payload& pc) {
         l->OnMoveService(a, r, force, s, c, t, ps, pc);
-    };
-    onSnapshotListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeSnapshot r, const Payload& p) {
+    });
+    add(onSnapshotListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeSnapshot r, const Payload& p) {
         l->OnSnapshot(a, r, p);
-    };
-    onErrorCommandListeners += [l](UserAgent& a, Skarn::Defines::ErrorCode e, Defines::Commands c) {
+    });
+    add(onErrorCommandListeners, [l](UserAgent& a, Skarn::Defines::ErrorCode e, Defines::Commands c) {
         static_cast<IUserOnErrorCommand*>(l)->OnError(a, e, c);
-    };
-    onErrorCustomCommandListeners += [l](UserAgent& a, Skarn::Defines::ErrorCode e, const std::string& c) {
+    });
+    add(onErrorCustomCommandListeners, [l](UserAgent& a, Skarn::Defines::ErrorCode e, const std::string& c) {
         static_cast<IUserOnErrorCustomCommand*>(l)->OnError(a, e, c);
-    };
-    onLogoutListeners += [l](UserAgent& a, Skarn::Defines::ResultCodeLogout r, bool force, const Payload& p) {
+    });
+    add(onLogoutListeners, [l](UserAgent& a, Skarn::Defines::ResultCodeLogout r, bool force, const Payload& p) {
         l->OnLogout(a, r, force, p);
-    };
-    onNoticeListeners += [l](UserAgent& a, const std::string& m) { l->OnNotice(a, m); };
+    });
+    add(onNoticeListeners, [l](UserAgent& a, const std::string& m) { l->OnNotice(a, m); });
     LvNetLogger(NetLogLevel::LV4, "[User][AddUserListener]");
+    return Registration::All(std::move(parts));
 }
 
 bool UserAgent::Login(const std::string& userType, const std::string& channelId, Payload payload,

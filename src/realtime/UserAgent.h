@@ -32,9 +32,10 @@ class UserAgent : public Agent {
 public:
     explicit UserAgent(Internal::Core& core);
 
-    // Appends the listener's twenty methods to the twenty events. The
-    // listener must outlive the agent (nothing removes it).
-    void AddUserListener(Interface::IUserListener& listener);
+    // Appends the listener's twenty methods to the twenty events until the
+    // returned handle ends (keep it beside the listener); the agent going
+    // first leaves the handle with nothing to do.
+    Registration AddUserListener(Interface::IUserListener& listener);
 
     // Sets channel and user type at once, then asks the server.
     bool Login(const std::string& userType, const std::string& channelId, Payload payload = {},
@@ -116,6 +117,8 @@ private:
     bool isJoinedRoom = false;
     std::optional<std::string> roomId;
     ListenerRegistry listenerRegistry;
+    Registration sendEnableRegistration;
+    Registration socketCloseRegistration;
 };
 
 }  // namespace Skarn::User

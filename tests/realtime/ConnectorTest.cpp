@@ -46,6 +46,30 @@ TEST_F(ConnectorTest, ReconnectUpdaterExistsFromStartUpWithTheSecondRequestQueue
     EXPECT_TRUE(communicator().IsReconnecting());
 }
 
+// A packet manager leaves the pump's list when it goes: an updater made and
+// dropped while the connector lives (twice, the second replacing the first)
+// leaves nothing behind that a later pump would reach (the address sanitizer
+// build catches a freed one).
+TEST_F(ConnectorTest, ReplacingAnUpdaterTwiceAndPumpingIsSafe) {
+    ConnectAndLogIn();
+    int notices = 0;
+    AgentHelper::AddListener<proto::Notice>(session(), [&](Skarn::Agent&, const proto::Notice&) { ++notices; });
+    std::unique_ptr<Skarn::Network::ReconnectCommunicationUpdater> extra;
+    for (int round = 0; round < 2; ++round) {
+        extra = std::make_unique<Skarn::Network::ReconnectCommunicationUpdater>(connector.core());
+        ASSERT_EQ(communicator().PacketManagers().size(), 4u);
+        EXPECT_EQ(communicator().PacketManagers().back(), &extra->GetPacketManager());
+        ServerSends(proto::Notice(), 0, -1);  // traffic through every step
+        Advance(3.0);
+    }
+    extra.reset();
+    EXPECT_EQ(communicator().PacketManagers().size(), 3u);
+    ServerSends(proto::Notice(), 0, -1);
+    Advance(3.0);
+    EXPECT_EQ(notices, 3);
+    EXPECT_TRUE(connector.IsConnected());
+}
+
 TEST_F(ConnectorTest, NoPingBeforeAuthenticationOrWithIntervalZero) {
     Pump();  // before any connection: nothing to do, nothing thrown
     ConnectAndLogIn(/*authenticate=*/false, false);

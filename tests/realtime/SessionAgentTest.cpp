@@ -124,6 +124,48 @@ TEST_F(SessionAgentTest, AttemptsAreNumberedFromMinusTwoAndReportEachResultOnce)
 
 // A socket error during the attempt raises both an exception and a close;
 // whichever the pump sees first, the attempt ends as one connect failure.
+// A session listener hears the nine events until its handle ends; the
+// connector going first leaves the handle nothing to do (the address
+// sanitizer build would catch a handle that reached the freed agent).
+class ConnectRecorder final : public Skarn::Session::Interface::ISessionListener {
+public:
+    void OnConnect(SessionAgent&, ResultCodeConnect r) override { heard.push_back("connect" + std::to_string(static_cast<int>(r))); }
+    void OnReconnectStart(SessionAgent&, std::int32_t) override {}
+    void OnReconnectFinish(SessionAgent&, std::int32_t, const Payload&) override {}
+    void OnAuthentication(SessionAgent&, ResultCodeAuth, const std::vector<Skarn::Session::LoginedUserInfo>&,
+                          const std::string&, const Payload&) override {}
+    void OnChannelList(SessionAgent&, Skarn::Defines::ResultCodeChannelList, const std::vector<std::string>&) override {}
+    void OnChannelInfo(SessionAgent&, Skarn::Defines::ResultCodeChannelInfo, const std::vector<Payload>&) override {}
+    void OnDisconnect(SessionAgent&, const std::string& reason, bool, const Payload&) override {
+        heard.push_back("disconnect:" + reason);
+    }
+    void OnError(SessionAgent&, ErrorCode, Commands) override {}
+    void OnError(SessionAgent&, ErrorCode, const std::string&) override {}
+    std::vector<std::string> heard;
+};
+
+TEST_F(SessionAgentTest, SessionListenerHearsEventsUntilItsHandleEnds) {
+    ConnectRecorder listener;
+    Skarn::Registration listening = session().AddSessionListener(listener);
+    ConnectSession();
+    socket->RaiseClosed();
+    Pump();
+    listening.Reset();
+    ConnectSession();
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"connect0", "disconnect:Disconnected"}));
+
+    ConnectRecorder outliving;
+    Skarn::Registration handle;
+    {
+        engine::Time clock;
+        Skarn::Connector other(GameConfig(), [&clock] { return clock.realtimeSinceStartup(); });
+        handle = other.GetSessionAgent().AddSessionListener(outliving);
+        EXPECT_TRUE(handle.Active());
+    }
+    EXPECT_FALSE(handle.Active());
+    handle.Reset();
+}
+
 TEST_F(SessionAgentTest, AConnectFailedBySocketErrorIsNotAlsoADisconnect) {
     for (bool errorPumpedFirst : {false, true}) {
         SCOPED_TRACE(errorPumpedFirst ? "exception pumped before the close" : "exception and close in one pump");

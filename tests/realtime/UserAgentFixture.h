@@ -119,7 +119,7 @@ protected:
 
     UserAgentFixture() : RealtimeClientFixture(GameConfig()) {
         agent = &connector.CreateUserAgent<UserAgent>("game", "");
-        agent->AddUserListener(listener);
+        listening = agent->AddUserListener(listener);
     }
 
     // Connected and authenticated with "game" -> 3 and "battle" -> 5.
@@ -190,6 +190,7 @@ protected:
 
     UserAgent* agent = nullptr;
     RecordingUserListener listener;
+    Skarn::Registration listening;  // ends before the listener goes
     std::size_t sentBefore = 0;
 };
 

@@ -42,7 +42,7 @@ TEST_F(UserAgentTest, LoginSendsTheRequestAndSetsChannelAndTypeBeforeTheReply) {
 }
 
 TEST_F(UserAgentTest, LoginReplyWithARejoinedRoomRaisesTheEventThenTheCallback) {
-    agent->AddUserListener(listener);  // a listener added twice hears every event twice
+    const auto twice = agent->AddUserListener(listener);  // a listener added twice hears every event twice
     Connect();
     std::vector<std::string> order;
     agent->onLoginListeners += [&](UserAgent&, auto...) { order.push_back("event"); };
