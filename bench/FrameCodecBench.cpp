@@ -81,7 +81,7 @@ void Split(benchmark::State& state, bool compressed) {
     for (auto _ : state) {
         InternalPacketParser parser;
         for (std::size_t pos = 0; pos < stream.size(); pos += chunk) {
-            parser.Receive(bytes, pos, std::min(chunk, stream.size() - pos));
+            benchmark::DoNotOptimize(parser.Receive(bytes, pos, std::min(chunk, stream.size() - pos)));
         }
         InternalPacket m;
         while (parser.GetMessage(m)) {

@@ -3,7 +3,8 @@
 // - nothing crashes, throws or reads out of bounds;
 // - the buffer never holds more than one incomplete frame plus one chunk;
 // - how the bytes are cut into chunks changes nothing: the same frames and
-//   errors come out, in the same order, as from one whole-input chunk;
+//   errors (field, text and stream offset) come out, in the same order, as
+//   from one whole-input chunk, and every error names a field and an offset;
 // - every decoded frame can be asked for its multi-message parts and move
 //   service id without failing loudly.
 #include <algorithm>
@@ -27,7 +28,7 @@ constexpr std::size_t kMaxFrame = InternalPacketParser::kPrefixSize + 255 + 6553
 struct Outcome {
     std::vector<std::string> bodies;
     std::vector<std::int32_t> seqs;
-    std::size_t errors = 0;
+    std::vector<tavor::ResultError> errors;
 };
 
 Outcome Drain(InternalPacketParser& parser) {
@@ -42,8 +43,11 @@ Outcome Drain(InternalPacketParser& parser) {
         (void)m.getPrevServiceIdIfMoveService();
         (void)Skarn::LogRedactor::ToLogText(m.getPacket());
     }
-    Skarn::ProtocolError e;
-    while (parser.GetProtocolError(e)) ++out.errors;
+    tavor::ResultError e;
+    while (parser.GetProtocolError(e)) {
+        if (e.field.empty() || !e.offset) std::abort();
+        out.errors.push_back(e);
+    }
     return out;
 }
 
@@ -62,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t n = size - 1;
 
     InternalPacketParser whole;
-    whole.Receive(stream, 0, n);
+    (void)whole.Receive(stream, 0, n);  // the errors are drained below
     if (whole.BufferedBytes() >= kMaxFrame) std::abort();
     const Outcome expected = Drain(whole);
 
@@ -71,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t step = static_cast<std::size_t>(seed % 17) + 1;
     while (pos < n) {
         const std::size_t len = std::min(step, n - pos);
-        chunked.Receive(stream, pos, len);
+        (void)chunked.Receive(stream, pos, len);
         if (chunked.BufferedBytes() >= kMaxFrame + len) std::abort();
         pos += len;
         step = (step * 7 + seed) % 61 + 1;

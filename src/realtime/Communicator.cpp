@@ -266,10 +266,10 @@ void Communicator::Receive(const std::uint8_t* bytes, std::size_t offset, std::s
     // One protocol error ends the stream: later bytes are not framed, so the
     // connection is reported once.
     if (internalPacketParser->HasProtocolError()) return;
-    if (internalPacketParser->Receive(bytes, offset, count)) return;
-    ProtocolError error;
-    if (!internalPacketParser->GetProtocolError(error)) return;
-    onError(Socket::SocketException{std::make_error_code(std::errc::protocol_error), "ProtocolError: " + error.message});
+    const auto framed = internalPacketParser->Receive(bytes, offset, count);
+    if (framed) return;
+    onError(Socket::SocketException{std::make_error_code(std::errc::protocol_error),
+                                    "ProtocolError: " + framed.Error().Describe()});
 }
 
 void Communicator::onError(const Socket::SocketException& exception) {

@@ -199,7 +199,8 @@ TEST_F(ConnectorTest, ProtocolErrorClosesTheConnectionAndNothingBehindItIsDelive
     ServerSends(proto::Notice(), 0, -1);
     Pump();
     EXPECT_FALSE(connector.IsConnected());
-    EXPECT_TRUE(Logged("ProtocolError"));
+    // What failed and where: the header of the stream's first frame.
+    EXPECT_TRUE(Logged("ProtocolError: header of 2 bytes does not decode at offset 3"));
     Pump();
     EXPECT_TRUE(closed);
     EXPECT_EQ(notices, 0);

@@ -40,7 +40,7 @@ proto::Header MakeHeader(std::int32_t descId, std::int32_t msgIndex, std::int32_
 class InternalPacketParserTest : public ::testing::Test {
 protected:
     bool Feed(std::string_view bytes) {
-        return parser.Receive(reinterpret_cast<const std::uint8_t*>(bytes.data()), 0, bytes.size());
+        return static_cast<bool>(parser.Receive(reinterpret_cast<const std::uint8_t*>(bytes.data()), 0, bytes.size()));
     }
     std::vector<InternalPacket> Drain() {
         std::vector<InternalPacket> out;
@@ -111,7 +111,7 @@ TEST_F(InternalPacketParserTest, ChunksSplittingEveryBoundaryKeepFramesWhole) {
         for (std::size_t b = a; b <= stream.size(); ++b) {
             InternalPacketParser p;
             auto feed = [&](std::size_t from, std::size_t to) {
-                p.Receive(reinterpret_cast<const std::uint8_t*>(stream.data()), from, to - from);
+                EXPECT_TRUE(p.Receive(reinterpret_cast<const std::uint8_t*>(stream.data()), from, to - from));
             };
             feed(0, a);
             feed(a, b);
@@ -178,7 +178,11 @@ TEST_F(InternalPacketParserTest, CompressedBodyIsDecompressedOnReceipt) {
 struct BadFrameCase {
     const char* name;
     std::string frame;
-    ProtocolErrorKind kind;
+    tavor::ResultCode code;
+    const char* field;
+    // Where the failing part starts within the bad frame: its header (after
+    // the 3-byte prefix) or its body (after the header).
+    bool atBody;
 };
 
 std::vector<BadFrameCase> BadFrames() {
@@ -191,15 +195,15 @@ std::vector<BadFrameCase> BadFrames() {
     };
     return {
         // Header bytes are a varint that never ends.
-        {"header cut short", Bytes({0x02, 0x00, 0x01, 0x08, 0xFF, 0x41}), ProtocolErrorKind::HeaderUndecodable},
+        {"header cut short", Bytes({0x02, 0x00, 0x01, 0x08, 0xFF, 0x41}), tavor::ResultCode::Malformed, "header", false},
         // Field 1 with wire type 7, which does not exist.
-        {"header bad wire type", Bytes({0x01, 0x00, 0x00, 0x0F}), ProtocolErrorKind::HeaderUndecodable},
-        {"lz4 announces more", Frame(announcing(1001), packed), ProtocolErrorKind::BodyUndecodable},
-        {"lz4 announces less", Frame(announcing(999), packed), ProtocolErrorKind::BodyUndecodable},
-        {"lz4 garbage", Frame(announcing(1000), std::string(20, '\xF0')), ProtocolErrorKind::BodyUndecodable},
-        {"lz4 empty body", Frame(announcing(10), ""), ProtocolErrorKind::BodyUndecodable},
-        {"size over cap", Frame(announcing(Lz4Block::kMaxUncompressedSize + 1), packed),
-         ProtocolErrorKind::UncompressedSizeOverLimit},
+        {"header bad wire type", Bytes({0x01, 0x00, 0x00, 0x0F}), tavor::ResultCode::Malformed, "header", false},
+        {"lz4 announces more", Frame(announcing(1001), packed), tavor::ResultCode::Malformed, "body", true},
+        {"lz4 announces less", Frame(announcing(999), packed), tavor::ResultCode::Malformed, "body", true},
+        {"lz4 garbage", Frame(announcing(1000), std::string(20, '\xF0')), tavor::ResultCode::Malformed, "body", true},
+        {"lz4 empty body", Frame(announcing(10), ""), tavor::ResultCode::Malformed, "body", true},
+        {"size over cap", Frame(announcing(Lz4Block::kMaxUncompressedSize + 1), packed), tavor::ResultCode::OutOfRange,
+         "uncompress_size", false},
     };
 }
 
@@ -209,14 +213,21 @@ TEST_F(InternalPacketParserTest, BadFrameIsAProtocolErrorAndTheStreamGoesOn) {
         const std::string before = Frame(MakeHeader(-2, 4, 1), "before");
         const std::string after = Frame(MakeHeader(-2, 4, 2), "after");
         const std::string stream = before + c.frame + after;
-        EXPECT_FALSE(p.Receive(reinterpret_cast<const std::uint8_t*>(stream.data()), 0, stream.size())) << c.name;
+        const auto result = p.Receive(reinterpret_cast<const std::uint8_t*>(stream.data()), 0, stream.size());
+        ASSERT_FALSE(result) << c.name;
         EXPECT_TRUE(p.HasProtocolError()) << c.name;
+        const std::size_t headerAt = before.size() + InternalPacketParser::kPrefixSize;
+        const std::size_t expectedOffset = c.atBody ? headerAt + static_cast<std::uint8_t>(c.frame[0]) : headerAt;
+        const tavor::ResultError& error = result.Error();
+        EXPECT_EQ(error.code, c.code) << c.name;
+        EXPECT_EQ(error.field, c.field) << c.name;
+        EXPECT_EQ(error.offset, expectedOffset) << c.name;
+        EXPECT_FALSE(error.text.empty()) << c.name;
 
-        ProtocolError error;
-        ASSERT_TRUE(p.GetProtocolError(error)) << c.name;
-        EXPECT_EQ(error.kind, c.kind) << c.name;
-        EXPECT_FALSE(error.message.empty());
-        EXPECT_FALSE(p.GetProtocolError(error)) << c.name;
+        tavor::ResultError queued;
+        ASSERT_TRUE(p.GetProtocolError(queued)) << c.name;
+        EXPECT_EQ(queued, error) << c.name;
+        EXPECT_FALSE(p.GetProtocolError(queued)) << c.name;
 
         InternalPacket m;
         ASSERT_TRUE(p.GetMessage(m)) << c.name;
@@ -249,7 +260,7 @@ TEST(InternalPacketParserThreadTest, FramesFedOnAnotherThreadArriveWholeAndInOrd
         std::size_t pos = 0;
         for (std::size_t step = 1; pos < stream.size(); step = step % 61 + 7) {
             const std::size_t n = std::min(step, stream.size() - pos);
-            parser.Receive(reinterpret_cast<const std::uint8_t*>(stream.data()), pos, n);
+            EXPECT_TRUE(parser.Receive(reinterpret_cast<const std::uint8_t*>(stream.data()), pos, n));
             pos += n;
         }
     });

@@ -75,7 +75,9 @@ protected:
     // Every frame the client wrote so far, decoded.
     std::vector<Skarn::Network::InternalPacket> Sent() const {
         Skarn::Network::InternalPacketParser parser;
-        for (const auto& chunk : socket->Sent()) parser.Receive(chunk.data(), 0, chunk.size());
+        for (const auto& chunk : socket->Sent()) {
+            EXPECT_TRUE(parser.Receive(chunk.data(), 0, chunk.size())) << "the client wrote a bad frame";
+        }
         std::vector<Skarn::Network::InternalPacket> frames;
         Skarn::Network::InternalPacket packet;
         while (parser.GetMessage(packet)) frames.push_back(packet);

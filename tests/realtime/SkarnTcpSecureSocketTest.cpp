@@ -280,7 +280,7 @@ TEST_F(SecureSocketTest, CarriesFramesBothWaysThroughTheRealCodec) {
     while (got.size() < 3 && std::chrono::steady_clock::now() < deadline) {
         if (!events.WaitForReceived(fed + 1, std::chrono::milliseconds(500))) continue;
         const std::string all = events.Received();
-        parser.Receive(reinterpret_cast<const std::uint8_t*>(all.data()), fed, all.size() - fed);
+        ASSERT_TRUE(parser.Receive(reinterpret_cast<const std::uint8_t*>(all.data()), fed, all.size() - fed));
         fed = all.size();
         Skarn::Network::InternalPacket packet;
         while (parser.GetMessage(packet)) got.push_back(packet);

@@ -31,11 +31,12 @@ LoopbackFramePeer::LoopbackFramePeer(LoopbackPeerOptions options)
     transport_.OnBytes([this, state = state_](ConnectionId connection, const LoopbackTlsPeer::Bytes& bytes) {
         auto& parser = state->parsers[connection];
         if (!parser) parser = std::make_unique<Skarn::Network::InternalPacketParser>();
-        parser->Receive(bytes.data(), 0, bytes.size());
+        // Errors are counted from the queue below, every one of them.
+        (void)parser->Receive(bytes.data(), 0, bytes.size());
         std::vector<InternalPacket> complete;
         InternalPacket packet;
         while (parser->GetMessage(packet)) complete.push_back(std::move(packet));
-        Skarn::ProtocolError error;
+        tavor::ResultError error;
         std::size_t errors = 0;
         while (parser->GetProtocolError(error)) ++errors;
         FrameHandler handler;
