@@ -136,9 +136,18 @@ private:
             return;
         }
         std::error_code ec;
-        const asio::ip::address literal = asio::ip::make_address(host, ec);
+        asio::ip::address literal = asio::ip::make_address(host, ec);
         const bool isLiteral = !ec;
         if (secure_ && !SetUpTls(host, isLiteral)) return;
+        bool direct = isLiteral;
+        if (!settings_.connectAddress.empty()) {
+            literal = asio::ip::make_address(settings_.connectAddress, ec);
+            if (ec) {
+                Fail(std::make_error_code(std::errc::invalid_argument), "connect address");
+                return;
+            }
+            direct = true;
+        }
 
         timer_.expires_after(settings_.connectTimeout);
         timer_.async_wait([self = shared_from_this()](const std::error_code& waitEc) {
@@ -146,7 +155,7 @@ private:
             self->Fail(std::make_error_code(std::errc::timed_out), "connect");
         });
 
-        if (isLiteral) {
+        if (direct) {
             const std::array<tcp::endpoint, 1> endpoints{tcp::endpoint(literal, static_cast<unsigned short>(port))};
             asio::async_connect(socket_, endpoints, [self = shared_from_this()](const std::error_code& connectEc, const tcp::endpoint&) {
                 self->OnTcpConnected(connectEc);

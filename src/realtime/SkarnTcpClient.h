@@ -26,6 +26,10 @@ struct SkarnSocketSettings {
     // TLS only: extra trusted roots, on top of the system's (a test CA).
     std::string extraCaPem;
     std::string extraCaFile;
+    // Tests only (empty otherwise): connect to this address literal instead
+    // of the host given to `Connect`, which is still the name sent as SNI and
+    // checked against the certificate (a loopback peer posing as a host).
+    std::string connectAddress;
 };
 
 class SkarnTcpClient {

@@ -4,11 +4,12 @@
 // The server's certificate chain is verified against the system's trusted
 // roots (plus `SkarnSocketSettings::extraCaPem` / `extraCaFile`, for a test
 // CA) and its name against the `ip` given to `Connect`: a host name is sent as
-// SNI and matched against the certificate's DNS names without partial
-// wildcards; an address literal is matched against its IP addresses. TLS 1.2
-// is the lowest version offered. A certificate that does not verify fails the
-// attempt with an error event and then a closed event; connected is never
-// raised for it. Threading and events: see ISkarnSocket.h.
+// SNI and matched against the certificate's DNS names, where a wildcard is
+// only ever a whole leftmost label ("*.example.test"; "f*.example.test" and
+// "*oo.example.test" are refused); an address literal is matched against its
+// IP addresses. TLS 1.2 is the lowest version offered. A certificate that
+// does not verify fails the attempt with an error event and then a closed
+// event; connected is never raised for it. Threading and events: see ISkarnSocket.h.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -27,11 +27,15 @@ using Skarn::Socket::SkarnTcpSecureSocket;
 
 class SecureSocketTest : public ::testing::Test {
 protected:
+    // A host other than localhost is reached at the peer's 127.0.0.1 through
+    // the connect-address seam, and still verified under its own name.
     std::shared_ptr<SkarnTcpSecureSocket> MakeSecure(const LoopbackTlsPeer& peer, bool trustTestCa = true,
-                                                     std::chrono::milliseconds connectTimeout = std::chrono::seconds(10)) {
+                                                     std::chrono::milliseconds connectTimeout = std::chrono::seconds(10),
+                                                     const std::string& host = "localhost") {
         SkarnSocketSettings settings;
         if (trustTestCa) settings.extraCaPem = peer.CaCertificatePem();
         settings.connectTimeout = connectTimeout;
+        if (host != "localhost" && host != "127.0.0.1") settings.connectAddress = "127.0.0.1";
         return std::make_shared<SkarnTcpSecureSocket>(wrapper->EventsOfThis(), settings);
     }
 
@@ -149,10 +153,15 @@ struct RefusalCase {
     const char* reason;  // OpenSSL's verify text
 };
 
+bool IsAddress(const std::string& host) { return host == "127.0.0.1"; }
+
 std::string NameOf(const RefusalCase& c) {
-    static const char* const kNames[] = {"Valid", "Expired", "WrongHost", "Untrusted"};
+    static const char* const kNames[] = {"Valid",    "Expired",
+                                         "WrongHost", "Untrusted",
+                                         "Wildcard", "PartialWildcardPrefix",
+                                         "PartialWildcardSuffix"};
     return std::string(kNames[static_cast<int>(c.certificate)]) + (c.trustTestCa ? "" : "WithoutTestCa") +
-           (std::string(c.host) == "localhost" ? "ByName" : "ByAddress");
+           (IsAddress(c.host) ? "ByAddress" : "ByName");
 }
 // Test listings and failures name the case, not its bytes.
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << NameOf(c); }
@@ -163,7 +172,7 @@ class SecureSocketRefusalTest : public SecureSocketTest, public ::testing::WithP
 TEST_P(SecureSocketRefusalTest, RefusesCertificateThatDoesNotVerify) {
     const RefusalCase& c = GetParam();
     LoopbackTlsPeer peer(LoopbackPeerOptions{c.certificate});
-    auto secure = MakeSecure(peer, c.trustTestCa);
+    auto secure = MakeSecure(peer, c.trustTestCa, std::chrono::seconds(10), c.host);
     wrapper->Connect(-2, c.host, peer.Port(), secure);
 
     ASSERT_TRUE(events.WaitForCount(Kind::Disconnect, 1));
@@ -181,8 +190,28 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{PeerCertificate::WrongHost, true, "127.0.0.1", "IP address mismatch"},
                       RefusalCase{PeerCertificate::Untrusted, true, "localhost", "self-signed certificate"},
                       // The system roots alone do not know the test CA.
-                      RefusalCase{PeerCertificate::Valid, false, "127.0.0.1", "unable to get local issuer certificate"}),
+                      RefusalCase{PeerCertificate::Valid, false, "127.0.0.1", "unable to get local issuer certificate"},
+                      // A wildcard is a whole leftmost label or nothing.
+                      RefusalCase{PeerCertificate::PartialWildcardPrefix, true, "foo.example.test", "hostname mismatch"},
+                      RefusalCase{PeerCertificate::PartialWildcardSuffix, true, "foo.example.test", "hostname mismatch"}),
     RefusalName);
+
+// The control for the partial wildcards above: through the same seam, a
+// whole-label wildcard verifies, under the name given (sent as SNI).
+TEST_F(SecureSocketTest, WholeLabelWildcardVerifiesThroughTheConnectAddressSeam) {
+    LoopbackTlsPeer peer(LoopbackPeerOptions{PeerCertificate::Wildcard});
+    auto secure = MakeSecure(peer, true, std::chrono::seconds(10), "foo.example.test");
+    ConnectTo(peer, secure, "foo.example.test");
+    EXPECT_EQ(peer.ServerName(1), "foo.example.test");
+    EXPECT_EQ(events.Count(Kind::Error), 0u);
+
+    // A name the wildcard does not cover (two labels deep) is refused.
+    wrapper->Connect(-3, "foo.bar.example.test", peer.Port(), secure);
+    ASSERT_TRUE(events.WaitForCount(Kind::Disconnect, 1));
+    ASSERT_EQ(events.Kinds(), (std::vector<Kind>{Kind::Connect, Kind::Error, Kind::Disconnect}));
+    const std::string refusal = events.Events()[1].text;
+    EXPECT_NE(refusal.find("hostname mismatch"), std::string::npos) << refusal;
+}
 
 TEST_F(SecureSocketTest, SameSecureSocketReconnectsWithNewSession) {
     LoopbackTlsPeer peer;

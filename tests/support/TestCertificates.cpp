@@ -118,6 +118,15 @@ TestIdentity MakeTestIdentity(PeerCertificate kind) {
         case PeerCertificate::Untrusted:
             leaf = MakeCert(CertShape{"localhost", kLocalNames}, key.get(), nullptr, nullptr);
             break;
+        case PeerCertificate::Wildcard:
+            leaf = MakeCert(CertShape{"wildcard", "DNS:*.example.test"}, key.get(), ca.get(), caKey.get());
+            break;
+        case PeerCertificate::PartialWildcardPrefix:
+            leaf = MakeCert(CertShape{"prefix wildcard", "DNS:f*.example.test"}, key.get(), ca.get(), caKey.get());
+            break;
+        case PeerCertificate::PartialWildcardSuffix:
+            leaf = MakeCert(CertShape{"suffix wildcard", "DNS:*oo.example.test"}, key.get(), ca.get(), caKey.get());
+            break;
     }
     return TestIdentity{ToPem(ca.get()), ToPem(leaf.get()), ToPem(key.get())};
 }

@@ -15,6 +15,13 @@ enum class PeerCertificate {
     Expired,    // issued by the test CA, validity ended yesterday
     WrongHost,  // issued by the test CA for another name and address
     Untrusted,  // self-signed for localhost / 127.0.0.1, no CA vouches for it
+    // Issued by the test CA for one wildcard DNS name and no address: a whole
+    // leftmost label "*.example.test", or the partial labels "f*.example.test"
+    // and "*oo.example.test" that a client must refuse. A client reaches them
+    // as "foo.example.test" through the socket's connect-address seam.
+    Wildcard,
+    PartialWildcardPrefix,
+    PartialWildcardSuffix,
 };
 
 struct TestIdentity {
