@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GameBase.pb.h"
@@ -59,15 +58,21 @@ protected:
     }
     void Pump() { Advance(0.0); }
 
-    // Pumps on the real clock until `done` holds (the loopback peer answers from
-    // its own thread); false once `limit` has passed.
+    // Pumps (the engine clock stands still) until `done` holds, waiting for
+    // the next socket event between pumps: the loopback peer answers from its
+    // own thread. `done` is also checked at least every `kPeerPoll`, for
+    // conditions that only the peer sees. False once `limit` has passed: a
+    // bound against a hang, not a timing assumption (sanitizer builds on a
+    // loaded machine are slow).
+    static constexpr std::chrono::milliseconds kPumpLimit{30000};
+    static constexpr std::chrono::milliseconds kPeerPoll{50};
     template <typename Done>
-    bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    bool PumpUntil(Done done, std::chrono::milliseconds limit = kPumpLimit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
             Pump();
-            std::this_thread::yield();
+            if (!done()) communicator().WaitForSocketEvents(kPeerPoll);
         }
         return true;
     }

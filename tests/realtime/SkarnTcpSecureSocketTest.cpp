@@ -30,7 +30,7 @@ protected:
     // A host other than localhost is reached at the peer's 127.0.0.1 through
     // the connect-address seam, and still verified under its own name.
     std::shared_ptr<SkarnTcpSecureSocket> MakeSecure(const LoopbackTlsPeer& peer, bool trustTestCa = true,
-                                                     std::chrono::milliseconds connectTimeout = std::chrono::seconds(10),
+                                                     std::chrono::milliseconds connectTimeout = SkarnSocketSettings{}.connectTimeout,
                                                      const std::string& host = "localhost") {
         SkarnSocketSettings settings;
         if (trustTestCa) settings.extraCaPem = peer.CaCertificatePem();
@@ -172,7 +172,7 @@ class SecureSocketRefusalTest : public SecureSocketTest, public ::testing::WithP
 TEST_P(SecureSocketRefusalTest, RefusesCertificateThatDoesNotVerify) {
     const RefusalCase& c = GetParam();
     LoopbackTlsPeer peer(LoopbackPeerOptions{c.certificate});
-    auto secure = MakeSecure(peer, c.trustTestCa, std::chrono::seconds(10), c.host);
+    auto secure = MakeSecure(peer, c.trustTestCa, SkarnSocketSettings{}.connectTimeout, c.host);
     wrapper->Connect(-2, c.host, peer.Port(), secure);
 
     ASSERT_TRUE(events.WaitForCount(Kind::Disconnect, 1));
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 // whole-label wildcard verifies, under the name given (sent as SNI).
 TEST_F(SecureSocketTest, WholeLabelWildcardVerifiesThroughTheConnectAddressSeam) {
     LoopbackTlsPeer peer(LoopbackPeerOptions{PeerCertificate::Wildcard});
-    auto secure = MakeSecure(peer, true, std::chrono::seconds(10), "foo.example.test");
+    auto secure = MakeSecure(peer, true, SkarnSocketSettings{}.connectTimeout, "foo.example.test");
     ConnectTo(peer, secure, "foo.example.test");
     EXPECT_EQ(peer.ServerName(1), "foo.example.test");
     EXPECT_EQ(events.Count(Kind::Error), 0u);
@@ -305,7 +305,7 @@ TEST_F(SecureSocketTest, CarriesFramesBothWaysThroughTheRealCodec) {
     Skarn::Network::InternalPacketParser parser;
     std::vector<Skarn::Network::InternalPacket> got;
     std::size_t fed = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + SocketEventRecorder::kWait;
     while (got.size() < 3 && std::chrono::steady_clock::now() < deadline) {
         if (!events.WaitForReceived(fed + 1, std::chrono::milliseconds(500))) continue;
         const std::string all = events.Received();

@@ -18,6 +18,11 @@
 #include <thread>
 #include <utility>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <asio.hpp>
 #include <asio/ssl.hpp>
 #include <openssl/ssl.h>
@@ -326,10 +331,23 @@ bool LoopbackTlsPeer::IsClosed(ConnectionId connection) const {
 }
 
 std::uint16_t ClosedLoopbackPort() {
-    asio::io_context io;
-    tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-    const std::uint16_t port = acceptor.local_endpoint().port();
-    acceptor.close();
+    // Bound once and kept open, never listening: the kernel answers a SYN to
+    // it with a reset, and the port cannot be handed out again while we hold it.
+    static const std::uint16_t port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) throw std::runtime_error("closed loopback port: socket");
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t length = sizeof(address);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ::close(fd);
+            throw std::runtime_error("closed loopback port: bind");
+        }
+        return ntohs(address.sin_port);
+    }();
     return port;
 }
 

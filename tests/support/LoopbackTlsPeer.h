@@ -43,7 +43,9 @@ public:
     using AcceptHandler = std::function<void(ConnectionId)>;
     using BytesHandler = std::function<void(ConnectionId, const Bytes&)>;
 
-    static constexpr std::chrono::milliseconds kDefaultWait{5000};
+    // Generous: a bound against a hang, not a timing assumption (sanitizer
+    // builds on a loaded machine are slow).
+    static constexpr std::chrono::milliseconds kDefaultWait{30000};
 
     explicit LoopbackTlsPeer(LoopbackPeerOptions options = {});
     ~LoopbackTlsPeer();
@@ -90,7 +92,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// A port on 127.0.0.1 that nothing listens on (bound, then released).
+// A port on 127.0.0.1 that refuses every connection: bound by this process
+// for its whole life and never listened on, so no other server (of this or a
+// parallel test program) can take it meanwhile.
 std::uint16_t ClosedLoopbackPort();
 
 }  // namespace tavor::test
