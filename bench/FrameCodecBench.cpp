@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base.pb.h"
-#include "realtime/FrameWriter.h"
-#include "realtime/InternalPacketParser.h"
-#include "realtime/Lz4Block.h"
+#include "realtime/wire/FrameWriter.h"
+#include "realtime/wire/InternalPacketParser.h"
+#include "realtime/wire/Lz4Block.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "base.pb.h"
-#include "realtime/AgentHelper.h"
-#include "realtime/AgentManager.h"
-#include "realtime/Communicator.h"
+#include "realtime/agents/AgentHelper.h"
+#include "realtime/agents/AgentManager.h"
+#include "realtime/queue/Communicator.h"
 #include "realtime/Connector.h"
-#include "realtime/FrameWriter.h"
-#include "realtime/SessionAgent.h"
-#include "realtime/SkarnRecordingSocket.h"
+#include "realtime/wire/FrameWriter.h"
+#include "realtime/agents/SessionAgent.h"
+#include "realtime/socket/SkarnRecordingSocket.h"
 
 namespace {
 

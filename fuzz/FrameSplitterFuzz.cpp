@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "QuietProtobufLog.h"
-#include "realtime/InternalPacketParser.h"
+#include "realtime/wire/InternalPacketParser.h"
 #include "realtime/LogRedactor.h"
 
 namespace {

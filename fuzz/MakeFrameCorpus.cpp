@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base.pb.h"
-#include "realtime/FrameWriter.h"
-#include "realtime/Lz4Block.h"
+#include "realtime/wire/FrameWriter.h"
+#include "realtime/wire/Lz4Block.h"
 
 namespace proto = com::velgrin::skarn::common::protocol;
 using Skarn::Network::FrameWriter;

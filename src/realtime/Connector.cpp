@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "realtime/Communicator.h"
-#include "realtime/SessionAgent.h"
+#include "realtime/queue/Communicator.h"
+#include "realtime/agents/SessionAgent.h"
 
 namespace Skarn {
 

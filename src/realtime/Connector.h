@@ -23,10 +23,10 @@
 #include <memory>
 #include <string>
 
-#include "realtime/AgentManager.h"
+#include "realtime/agents/AgentManager.h"
 #include "realtime/ConnectorConfig.h"
 #include "realtime/Core.h"
-#include "realtime/ISkarnSocket.h"
+#include "realtime/socket/ISkarnSocket.h"
 #include "realtime/LogLevel.h"
 #include "realtime/MulticastDelegate.h"
 

@@ -2,10 +2,10 @@
 
 #include <google/protobuf/descriptor.h>
 
-#include "realtime/AgentManager.h"
-#include "realtime/Communicator.h"
+#include "realtime/agents/AgentManager.h"
+#include "realtime/queue/Communicator.h"
 #include "realtime/Connector.h"
-#include "realtime/RealtimeProtocols.h"
+#include "realtime/wire/RealtimeProtocols.h"
 
 namespace Skarn::Internal {
 

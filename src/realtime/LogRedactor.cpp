@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "base.pb.h"
-#include "realtime/Lz4Block.h"
-#include "realtime/Packet.h"
-#include "realtime/PacketHelper.h"
-#include "realtime/RealtimeProtocols.h"
+#include "realtime/wire/Lz4Block.h"
+#include "realtime/wire/Packet.h"
+#include "realtime/wire/PacketHelper.h"
+#include "realtime/wire/RealtimeProtocols.h"
 
 namespace Skarn {
 

@@ -2,7 +2,7 @@
 // A connector on a hand-advanced engine clock over the recording socket, with
 // a logged-in-able user agent of service "game" (id 3), and helpers that read
 // the frames the client wrote and feed it frames as the server would.
-#include "RealtimeClientFixture.h"
+#include "realtime/RealtimeClientFixture.h"
 
 #include <atomic>
 #include <chrono>
@@ -17,14 +17,14 @@
 #include "engine/Time.h"
 #include "internal.pb.h"
 #include "proto/GameProtocolFiles.h"
-#include "realtime/Agent.h"
-#include "realtime/AgentHelper.h"
-#include "realtime/Communicator.h"
+#include "realtime/agents/Agent.h"
+#include "realtime/agents/AgentHelper.h"
+#include "realtime/queue/Communicator.h"
 #include "realtime/Connector.h"
-#include "realtime/FrameWriter.h"
-#include "realtime/InternalPacketParser.h"
-#include "realtime/SessionAgent.h"
-#include "realtime/SkarnRecordingSocket.h"
+#include "realtime/wire/FrameWriter.h"
+#include "realtime/wire/InternalPacketParser.h"
+#include "realtime/agents/SessionAgent.h"
+#include "realtime/socket/SkarnRecordingSocket.h"
 
 namespace tavor::test {
 

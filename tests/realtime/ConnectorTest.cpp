@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "realtime/ConnectorFixture.h"
-#include "realtime/ReconnectCommunicationUpdater.h"
-#include "realtime/SkarnTcpSecureSocket.h"
+#include "realtime/queue/ReconnectCommunicationUpdater.h"
+#include "realtime/socket/SkarnTcpSocket.h"
 #include "support/LoopbackFramePeer.h"
 
 namespace tavor::test {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base.pb.h"
-#include "realtime/Lz4Block.h"
-#include "realtime/Packet.h"
+#include "realtime/wire/Lz4Block.h"
+#include "realtime/wire/Packet.h"
 
 namespace Skarn {
 namespace {

@@ -15,13 +15,13 @@
 #include "engine/Time.h"
 #include "internal.pb.h"
 #include "proto/GameProtocolFiles.h"
-#include "realtime/Communicator.h"
+#include "realtime/queue/Communicator.h"
 #include "realtime/Connector.h"
-#include "realtime/FrameWriter.h"
-#include "realtime/InternalPacketParser.h"
-#include "realtime/RealtimeProtocols.h"
-#include "realtime/SessionAgent.h"
-#include "realtime/SkarnRecordingSocket.h"
+#include "realtime/wire/FrameWriter.h"
+#include "realtime/wire/InternalPacketParser.h"
+#include "realtime/wire/RealtimeProtocols.h"
+#include "realtime/agents/SessionAgent.h"
+#include "realtime/socket/SkarnRecordingSocket.h"
 
 namespace tavor::test {
 

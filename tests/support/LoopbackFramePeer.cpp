@@ -7,10 +7,10 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
-#include "realtime/FrameWriter.h"
-#include "realtime/InternalPacketParser.h"
-#include "realtime/Lz4Block.h"
-#include "realtime/RealtimeProtocols.h"
+#include "realtime/wire/FrameWriter.h"
+#include "realtime/wire/InternalPacketParser.h"
+#include "realtime/wire/Lz4Block.h"
+#include "realtime/wire/RealtimeProtocols.h"
 
 namespace tavor::test {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base.pb.h"
-#include "realtime/InternalPacket.h"
+#include "realtime/wire/InternalPacket.h"
 #include "support/LoopbackTlsPeer.h"
 
 namespace google::protobuf {

@@ -1,0 +1,56 @@
+#include "realtime/wire/InternalPacket.h"
+
+#include <algorithm>
+
+#include "realtime/wire/PacketHelper.h"
+#include "realtime/wire/PayloadHelper.h"
+#include "realtime/wire/RealtimeProtocols.h"
+
+namespace Skarn::Network {
+
+namespace proto = com::velgrin::skarn::common::protocol;
+
+InternalPacket::InternalPacket(Packet packet)
+    : header_(packet.GetDescId(), packet.GetMsgIndex()), packet_(std::move(packet)) {}
+
+bool InternalPacket::isMoveService() const {
+    if (header_.DescId() != RealtimeProtocols::kBaseProtoId) return false;
+    const auto index = header_.MsgIndex();
+    return index == RealtimeProtocols::MessageIndexOf(proto::MoveServiceRes::descriptor()) ||
+           index == RealtimeProtocols::MessageIndexOf(proto::MoveServiceNoti::descriptor());
+}
+
+std::int32_t InternalPacket::getPrevServiceIdIfMoveService() {
+    if (!isMoveService()) return -1;
+    if (header_.MsgIndex() == RealtimeProtocols::MessageIndexOf(proto::MoveServiceRes::descriptor())) {
+        auto res = PacketHelper::GetMessage<proto::MoveServiceRes>(packet_);
+        return res ? res->prev_service_id() : -1;
+    }
+    auto noti = PacketHelper::GetMessage<proto::MoveServiceNoti>(packet_);
+    return noti ? noti->prev_service_id() : -1;
+}
+
+std::optional<std::vector<InternalPacket>> InternalPacket::GetMultiMessages() {
+    std::vector<InternalPacket> out;
+    if (!isMultiMessage()) return out;
+    auto multi = PacketHelper::GetMessage<proto::MultiMessage>(packet_);
+    if (!multi) return std::nullopt;
+
+    auto packets = PayloadHelper::ToPackets(multi->payload());
+    std::sort(packets.begin(), packets.end(), [](const Packet& a, const Packet& b) { return a.CompareTo(b) < 0; });
+    out.reserve(packets.size() + 1);
+    for (auto& p : packets) out.emplace_back(std::move(p));
+
+    if (multi->has_reply()) {
+        Packet reply = PayloadHelper::ToPacket(multi->reply());
+        Header replyHeader(reply.GetDescId(), reply.GetMsgIndex());
+        auto& wire = replyHeader.MutableBaseHeader();
+        wire.set_seq(header_.Seq());
+        wire.set_service_id(header_.ServiceId());
+        wire.set_sub_id(header_.SubId());
+        out.emplace_back(std::move(replyHeader), std::move(reply));
+    }
+    return out;
+}
+
+}  // namespace Skarn::Network

@@ -1,0 +1,52 @@
+#pragma once
+// A received or synthesized message on its way through the library: the frame
+// header (wrapped) and the packet.
+//
+// Threading: a plain value, built by the frame splitter and owned by one
+// thread at a time; never shared.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "realtime/wire/Header.h"
+#include "realtime/wire/Packet.h"
+
+namespace Skarn::Network {
+
+class InternalPacket {
+public:
+    InternalPacket() = default;
+    // Header holds only the packet's desc id and msg index (seq 0, service 0, sub "").
+    explicit InternalPacket(Packet packet);
+    InternalPacket(Header header, Packet packet) : header_(std::move(header)), packet_(std::move(packet)) {}
+
+    std::int32_t Seq() const { return header_.Seq(); }
+    std::int32_t ServiceId() const { return header_.ServiceId(); }
+    const std::string& SubId() const { return header_.SubId(); }
+    const Header& getHeader() const { return header_; }
+    Header& getHeader() { return header_; }
+    const Packet& getPacket() const { return packet_; }
+    Packet& getPacket() { return packet_; }
+    const std::string& getBytes() const { return packet_.GetBytes(); }
+
+    bool isMultiMessage() const { return header_.isMultiMessage(); }
+    // (-2, MoveServiceRes) or (-2, MoveServiceNoti).
+    bool isMoveService() const;
+    // The body's `prev_service_id` for a move-service message; -1 for any
+    // other message and for a body that does not parse.
+    std::int32_t getPrevServiceIdIfMoveService();
+    Defines::ErrorCode GetHeaderErrorCode() const { return header_.GetHeaderErrorCode(); }
+
+    // The messages a MultiMessage carries, ascending priority (ties in list
+    // order), then its reply last carrying this frame's seq, service id and
+    // sub id. Empty for any other message; nothing when the body does not
+    // decompress or does not parse.
+    std::optional<std::vector<InternalPacket>> GetMultiMessages();
+
+private:
+    Header header_;
+    Packet packet_;
+};
+
+}  // namespace Skarn::Network

@@ -1,0 +1,128 @@
+#include "realtime/wire/InternalPacketParser.h"
+
+#include "realtime/wire/Lz4Block.h"
+#include "realtime/wire/PacketHelper.h"
+
+namespace Skarn::Network {
+
+namespace {
+
+inline std::size_t FrameSize(const std::uint8_t* p) {
+    const std::size_t h = p[0];
+    const std::size_t b = (static_cast<std::size_t>(p[1]) << 8) | p[2];
+    return InternalPacketParser::kPrefixSize + h + b;
+}
+
+std::string MessageOf(const Header::WireHeader& header) {
+    return "message " + std::to_string(header.desc_id()) + "/" + std::to_string(header.msg_index()) + " (seq " +
+           std::to_string(header.seq()) + ")";
+}
+
+}  // namespace
+
+tavor::Result<void> InternalPacketParser::Receive(const std::uint8_t* bytes, std::size_t offset, std::size_t count) {
+    Outcome outcome;
+    if (bytes == nullptr || count == 0) return {};
+    const std::uint8_t* chunk = bytes + offset;
+    auto done = [&]() -> tavor::Result<void> {
+        if (outcome) return *outcome;
+        return {};
+    };
+
+    if (memStream_.empty()) {
+        // Fast path: frame straight from the chunk, keep only the tail.
+        const std::size_t used = Split(chunk, count, outcome);
+        memStream_.assign(reinterpret_cast<const char*>(chunk + used), count - used);
+        return done();
+    }
+
+    // Complete the buffered frame with as few bytes of the chunk as it needs,
+    // then frame the rest of the chunk directly.
+    std::size_t taken = 0;
+    if (memStream_.size() < kPrefixSize) {
+        const std::size_t need = kPrefixSize - memStream_.size();
+        const std::size_t n = need < count ? need : count;
+        memStream_.append(reinterpret_cast<const char*>(chunk), n);
+        taken = n;
+        if (memStream_.size() < kPrefixSize) return done();
+    }
+    const std::size_t frameSize = FrameSize(reinterpret_cast<const std::uint8_t*>(memStream_.data()));
+    const std::size_t need = frameSize - memStream_.size();
+    const std::size_t avail = count - taken;
+    if (avail < need) {
+        memStream_.append(reinterpret_cast<const char*>(chunk + taken), avail);
+        return done();
+    }
+    memStream_.append(reinterpret_cast<const char*>(chunk + taken), need);
+    taken += need;
+    const auto* frame = reinterpret_cast<const std::uint8_t*>(memStream_.data());
+    EmitFrame(frame, frame[0], frameSize - kPrefixSize - frame[0], outcome);
+    memStream_.clear();
+
+    const std::size_t used = Split(chunk + taken, count - taken, outcome);
+    memStream_.assign(reinterpret_cast<const char*>(chunk + taken + used), count - taken - used);
+    return done();
+}
+
+std::size_t InternalPacketParser::Split(const std::uint8_t* data, std::size_t size, Outcome& outcome) {
+    std::size_t pos = 0;
+    while (size - pos >= kPrefixSize) {
+        const std::uint8_t* p = data + pos;
+        const std::size_t frameSize = FrameSize(p);
+        if (size - pos < frameSize) break;
+        EmitFrame(p, p[0], frameSize - kPrefixSize - p[0], outcome);
+        pos += frameSize;
+    }
+    return pos;
+}
+
+void InternalPacketParser::EmitFrame(const std::uint8_t* frame, std::size_t headerSize, std::size_t bodySize,
+                                     Outcome& outcome) {
+    const std::size_t headerAt = frameStart_ + kPrefixSize;
+    const std::size_t bodyAt = headerAt + headerSize;
+    frameStart_ = bodyAt + bodySize;
+
+    Header::WireHeader header;
+    if (!PacketHelper::Parse(std::string_view(reinterpret_cast<const char*>(frame + kPrefixSize), headerSize), header)) {
+        Fail(tavor::MakeError(tavor::ResultCode::Malformed,
+                              "of " + std::to_string(headerSize) + " bytes does not decode", "header", headerAt),
+             outcome);
+        return;
+    }
+    const char* body = reinterpret_cast<const char*>(frame + kPrefixSize + headerSize);
+    std::string bytes;
+    const std::int32_t announced = header.uncompress_size();
+    if (announced > 0) {
+        if (announced > Lz4Block::kMaxUncompressedSize) {
+            Fail(tavor::MakeError(tavor::ResultCode::OutOfRange,
+                                  std::to_string(announced) + " above " + std::to_string(Lz4Block::kMaxUncompressedSize) +
+                                      " in the header of " + MessageOf(header),
+                                  "uncompress_size", headerAt),
+                 outcome);
+            return;
+        }
+        auto plain = Lz4Block::Decompress(std::string_view(body, bodySize), announced);
+        if (!plain) {
+            Fail(tavor::MakeError(tavor::ResultCode::Malformed,
+                                  "of " + MessageOf(header) + " does not decompress to " + std::to_string(announced) +
+                                      " bytes",
+                                  "body", bodyAt),
+                 outcome);
+            return;
+        }
+        bytes = std::move(*plain);
+    } else {
+        bytes.assign(body, bodySize);
+    }
+    Packet packet(header.msg_index(), std::move(bytes));
+    packet.SetDescId(header.desc_id());
+    msgQueue_.Push(InternalPacket(Header(std::move(header)), std::move(packet)));
+}
+
+void InternalPacketParser::Fail(tavor::ResultError error, Outcome& outcome) {
+    failed_.store(true, std::memory_order_release);
+    if (!outcome) outcome = error;
+    errorQueue_.Push(std::move(error));
+}
+
+}  // namespace Skarn::Network
