@@ -7,33 +7,33 @@
 
 namespace Skarn {
 
-Connector::Connector(Config config, Clock clock) : config_(config) {
+Connector::Connector(Config config, Clock clock) : connectorConfig(config) {
     if (!clock) throw std::invalid_argument("Connector needs a clock");
-    core_ = std::make_unique<Internal::Core>(*this, config_, std::move(clock));
+    ownedCore = std::make_unique<Internal::Core>(*this, connectorConfig, std::move(clock));
 }
 
 Connector::~Connector() = default;
 
-std::shared_ptr<Socket::SkarnSocket> Connector::SkarnSocket() const { return core_->communicator().GetSkarnSocket(); }
+std::shared_ptr<Socket::SkarnSocket> Connector::SkarnSocket() const { return ownedCore->communicator().GetSkarnSocket(); }
 
-Socket::CurrentSocketEvents Connector::CurrentSocketEvents() { return core_->communicator().CurrentSocketEvents(); }
+Socket::CurrentSocketEvents Connector::CurrentSocketEvents() { return ownedCore->communicator().CurrentSocketEvents(); }
 
 Agent* Connector::GetUserAgent(const std::string& serviceName, const std::string& subId) const {
-    return core_->agentManager().GetUserAgent(serviceName, subId);
+    return ownedCore->agentManager().GetUserAgent(serviceName, subId);
 }
 
-Session::SessionAgent& Connector::GetSessionAgent() { return core_->agentManager().GetSessionAgent(); }
+Session::SessionAgent& Connector::GetSessionAgent() { return ownedCore->agentManager().GetSessionAgent(); }
 
-void Connector::CloseSocket() { core_->communicator().CloseWithoutReconnect(); }
+void Connector::CloseSocket() { ownedCore->communicator().CloseWithoutReconnect(); }
 
-void Connector::Update() { core_->communicator().Update(); }
+void Connector::Update() { ownedCore->communicator().Update(); }
 
-bool Connector::IsConnected() const { return core_->communicator().IsConnected(); }
+bool Connector::IsConnected() const { return ownedCore->communicator().IsConnected(); }
 
-bool Connector::IsAuthenticate() const { return core_->agentManager().IsAuthenticate(); }
+bool Connector::IsAuthenticate() const { return ownedCore->agentManager().IsAuthenticate(); }
 
 bool Connector::IsLoggedIn(const std::string& serviceName, const std::string& subId) const {
-    return core_->agentManager().IsLoggedIn(serviceName, subId);
+    return ownedCore->agentManager().IsLoggedIn(serviceName, subId);
 }
 
 }  // namespace Skarn

@@ -56,7 +56,7 @@ public:
     MulticastDelegate<NetLogLevel, const std::string&> LvNetLogger;
     MulticastDelegate<LogLevel, const std::string&> Logger;
 
-    Config& config() { return config_; }
+    Config& config() { return connectorConfig; }
     std::shared_ptr<Socket::SkarnSocket> SkarnSocket() const;
     // For socket implementations made by the application (the TLS socket):
     // they subscribe the connector's current socket wrapper at each connect.
@@ -65,7 +65,7 @@ public:
     // The user agent of that service and sub id, made as a `T` when missing.
     template <typename T>
     T& CreateUserAgent(const std::string& serviceName, const std::string& subId) {
-        return core_->agentManager().CreateUserAgent<T>(serviceName, subId);
+        return ownedCore->agentManager().CreateUserAgent<T>(serviceName, subId);
     }
     Agent* GetUserAgent(const std::string& serviceName, const std::string& subId) const;
     Session::SessionAgent& GetSessionAgent();
@@ -80,11 +80,11 @@ public:
     // Connected, authenticated, and that user agent exists and is logged in.
     bool IsLoggedIn(const std::string& serviceName, const std::string& subId) const;
 
-    Internal::Core& core() { return *core_; }
+    Internal::Core& core() { return *ownedCore; }
 
 private:
-    Config config_;
-    std::unique_ptr<Internal::Core> core_;
+    Config connectorConfig;
+    std::unique_ptr<Internal::Core> ownedCore;
 };
 
 }  // namespace Skarn

@@ -10,24 +10,24 @@
 namespace Skarn::Internal {
 
 Core::Core(Connector& connector, ConnectorConfig& config, Clock clock)
-    : connector_(connector), config_(config), clock_(std::move(clock)) {
-    communicator_ = std::make_unique<Communicator>(*this);
-    agentManager_ = std::make_unique<AgentManager>(*this);
-    communicator_->Initialize();
+    : owner(connector), connectorConfig(config), clock(std::move(clock)) {
+    ownedCommunicator = std::make_unique<Communicator>(*this);
+    ownedAgentManager = std::make_unique<AgentManager>(*this);
+    ownedCommunicator->Initialize();
 }
 
 Core::~Core() {
     // No socket event may reach agents or the communicator being destroyed.
-    communicator_->Shutdown();
-    agentManager_.reset();
-    communicator_.reset();
+    ownedCommunicator->Shutdown();
+    ownedAgentManager.reset();
+    ownedCommunicator.reset();
 }
 
-void Core::LvNetLogger(NetLogLevel level, const std::string& text) const { connector_.LvNetLogger.Invoke(level, text); }
+void Core::LvNetLogger(NetLogLevel level, const std::string& text) const { owner.LvNetLogger.Invoke(level, text); }
 
-void Core::Logger(LogLevel level, const std::string& text) const { connector_.Logger.Invoke(level, text); }
+void Core::Logger(LogLevel level, const std::string& text) const { owner.Logger.Invoke(level, text); }
 
-bool Core::HasNetLogger() const { return connector_.LvNetLogger.Count() != 0; }
+bool Core::HasNetLogger() const { return owner.LvNetLogger.Count() != 0; }
 
 std::string Core::MessageName(std::int32_t descId, std::int32_t msgIndex) {
     const auto* descriptor = RealtimeProtocols::MessageDescriptor(descId, msgIndex);

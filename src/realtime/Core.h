@@ -32,12 +32,12 @@ public:
     Core(const Core&) = delete;
     Core& operator=(const Core&) = delete;
 
-    Connector& connector() { return connector_; }
-    Communicator& communicator() { return *communicator_; }
-    AgentManager& agentManager() { return *agentManager_; }
-    ConnectorConfig& config() { return config_; }
+    Connector& connector() { return owner; }
+    Communicator& communicator() { return *ownedCommunicator; }
+    AgentManager& agentManager() { return *ownedAgentManager; }
+    ConnectorConfig& config() { return connectorConfig; }
 
-    double Now() const { return clock_(); }
+    double Now() const { return clock(); }
 
     void LvNetLogger(NetLogLevel level, const std::string& text) const;
     void Logger(LogLevel level, const std::string& text) const;
@@ -48,11 +48,11 @@ public:
     static std::string MessageName(std::int32_t descId, std::int32_t msgIndex);
 
 private:
-    Connector& connector_;
-    ConnectorConfig& config_;
-    Clock clock_;
-    std::unique_ptr<Communicator> communicator_;
-    std::unique_ptr<AgentManager> agentManager_;
+    Connector& owner;
+    ConnectorConfig& connectorConfig;
+    Clock clock;
+    std::unique_ptr<Communicator> ownedCommunicator;
+    std::unique_ptr<AgentManager> ownedAgentManager;
 };
 
 }  // namespace Skarn::Internal

@@ -31,11 +31,11 @@ public:
     // `end` runs at most once, when the handle ends, unless `owner` (the
     // object registered with, or a token it owns) has expired by then.
     Registration(std::weak_ptr<const void> owner, std::function<void()> end)
-        : owner_(std::move(owner)), end_(std::move(end)) {}
+        : owner(std::move(owner)), onEnd(std::move(end)) {}
     // One handle for several registrations; ending it ends each.
     static Registration All(std::vector<Registration> parts) {
         Registration all;
-        all.parts_ = std::move(parts);
+        all.parts = std::move(parts);
         return all;
     }
 
@@ -53,32 +53,32 @@ public:
 
     // Ends the registration now (nothing once ended).
     void Reset() {
-        auto end = std::exchange(end_, nullptr);
-        if (end && !owner_.expired()) end();
-        owner_.reset();
-        std::vector<Registration> parts = std::move(parts_);
-        parts_.clear();
+        auto end = std::exchange(onEnd, nullptr);
+        if (end && !owner.expired()) end();
+        owner.reset();
+        std::vector<Registration> ended = std::move(parts);
+        parts.clear();
     }
     // Registered, and the object registered with is still there (for several:
     // any of them).
     bool Active() const {
-        for (const auto& part : parts_) {
+        for (const auto& part : parts) {
             if (part.Active()) return true;
         }
-        return end_ != nullptr && !owner_.expired();
+        return onEnd != nullptr && !owner.expired();
     }
 
 private:
     void Take(Registration& other) {
-        owner_ = std::move(other.owner_);
-        end_ = std::exchange(other.end_, nullptr);
-        parts_ = std::move(other.parts_);
-        other.parts_.clear();
+        owner = std::move(other.owner);
+        onEnd = std::exchange(other.onEnd, nullptr);
+        parts = std::move(other.parts);
+        other.parts.clear();
     }
 
-    std::weak_ptr<const void> owner_;
-    std::function<void()> end_;
-    std::vector<Registration> parts_;
+    std::weak_ptr<const void> owner;
+    std::function<void()> onEnd;
+    std::vector<Registration> parts;
 };
 
 template <typename... Args>
@@ -102,21 +102,21 @@ public:
     Registration Subscribe(Handler handler) {
         if (!handler) return {};
         const std::uint64_t id = Insert(std::move(handler));
-        std::weak_ptr<State> weak = state_;
-        return Registration(state_, [weak, id] {
-            if (auto state = weak.lock()) state->Remove(id);
+        std::weak_ptr<State> weak = state;
+        return Registration(state, [weak, id] {
+            if (auto live = weak.lock()) live->Remove(id);
         });
     }
 
     void Invoke(Args... args) const {
-        const auto snapshot = state_->entries;
+        const auto snapshot = state->entries;
         for (const auto& entry : snapshot) {
             if (!entry->removed) entry->handler(args...);
         }
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-    std::size_t Count() const { return state_->entries.size(); }
+    std::size_t Count() const { return state->entries.size(); }
 
 private:
     struct Entry {
@@ -139,13 +139,13 @@ private:
     };
 
     std::uint64_t Insert(Handler handler) {
-        const std::uint64_t id = state_->nextId++;
-        state_->entries.push_back(std::make_shared<Entry>(Entry{id, std::move(handler)}));
+        const std::uint64_t id = state->nextId++;
+        state->entries.push_back(std::make_shared<Entry>(Entry{id, std::move(handler)}));
         return id;
     }
 
     // Shared with the handles, which hold it weakly.
-    std::shared_ptr<State> state_ = std::make_shared<State>();
+    std::shared_ptr<State> state = std::make_shared<State>();
 };
 
 }  // namespace Skarn

@@ -27,8 +27,8 @@ struct LoopbackFramePeer::State {
 };
 
 LoopbackFramePeer::LoopbackFramePeer(LoopbackPeerOptions options)
-    : state_(std::make_shared<State>()), transport_(options) {
-    transport_.OnBytes([this, state = state_](ConnectionId connection, const LoopbackTlsPeer::Bytes& bytes) {
+    : state(std::make_shared<State>()), transport(options) {
+    transport.OnBytes([this, state = state](ConnectionId connection, const LoopbackTlsPeer::Bytes& bytes) {
         auto& parser = state->parsers[connection];
         if (!parser) parser = std::make_unique<Skarn::Network::InternalPacketParser>();
         // Errors are counted from the queue below, every one of them.
@@ -56,23 +56,23 @@ LoopbackFramePeer::LoopbackFramePeer(LoopbackPeerOptions options)
 LoopbackFramePeer::~LoopbackFramePeer() = default;
 
 void LoopbackFramePeer::OnFrame(FrameHandler handler) {
-    std::lock_guard lock(state_->mutex);
-    state_->handler = std::move(handler);
+    std::lock_guard lock(state->mutex);
+    state->handler = std::move(handler);
 }
 
 bool LoopbackFramePeer::WaitForFrames(std::size_t count, std::chrono::milliseconds timeout) {
-    std::unique_lock lock(state_->mutex);
-    return state_->changed.wait_for(lock, timeout, [&] { return state_->frames.size() >= count; });
+    std::unique_lock lock(state->mutex);
+    return state->changed.wait_for(lock, timeout, [&] { return state->frames.size() >= count; });
 }
 
 std::vector<LoopbackFramePeer::ReceivedFrame> LoopbackFramePeer::Frames() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->frames;
+    std::lock_guard lock(state->mutex);
+    return state->frames;
 }
 
 std::size_t LoopbackFramePeer::ProtocolErrors() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->protocolErrors;
+    std::lock_guard lock(state->mutex);
+    return state->protocolErrors;
 }
 
 LoopbackFramePeer::WireHeader LoopbackFramePeer::HeaderFor(const google::protobuf::Message& message) {
@@ -99,9 +99,9 @@ void LoopbackFramePeer::SendFrame(ConnectionId connection, const WireHeader& hea
     Skarn::Network::FrameWriter::AppendFrame(frame, header, body);
     LoopbackTlsPeer::Bytes bytes(frame.begin(), frame.end());
     if (delay.count() > 0) {
-        transport_.SendAfter(connection, std::move(bytes), delay);
+        transport.SendAfter(connection, std::move(bytes), delay);
     } else {
-        transport_.Send(connection, std::move(bytes));
+        transport.Send(connection, std::move(bytes));
     }
 }
 

@@ -44,9 +44,9 @@ public:
     explicit LoopbackFramePeer(LoopbackPeerOptions options = {});
     ~LoopbackFramePeer();
 
-    LoopbackTlsPeer& Transport() { return transport_; }
-    std::uint16_t Port() const { return transport_.Port(); }
-    const std::string& CaCertificatePem() const { return transport_.CaCertificatePem(); }
+    LoopbackTlsPeer& Transport() { return transport; }
+    std::uint16_t Port() const { return transport.Port(); }
+    const std::string& CaCertificatePem() const { return transport.CaCertificatePem(); }
 
     void OnFrame(FrameHandler handler);
 
@@ -73,13 +73,13 @@ public:
     // A MultiMessage under `outer` (its desc id and msg index are set here).
     void SendMultiMessage(ConnectionId connection, WireHeader outer, const std::vector<WirePayload>& payloads,
                           const std::optional<WirePayload>& reply = std::nullopt);
-    void SendGarbage(ConnectionId connection, const std::string& bytes) { transport_.Send(connection, bytes); }
-    void Cut(ConnectionId connection) { transport_.Cut(connection); }
+    void SendGarbage(ConnectionId connection, const std::string& bytes) { transport.Send(connection, bytes); }
+    void Cut(ConnectionId connection) { transport.Cut(connection); }
 
 private:
     struct State;
-    std::shared_ptr<State> state_;
-    LoopbackTlsPeer transport_;
+    std::shared_ptr<State> state;
+    LoopbackTlsPeer transport;
 };
 
 }  // namespace tavor::test

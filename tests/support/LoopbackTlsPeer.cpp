@@ -232,28 +232,28 @@ struct LoopbackTlsPeer::Impl {
     std::size_t handshakeFailures = 0;       // under mutex
 };
 
-LoopbackTlsPeer::LoopbackTlsPeer(LoopbackPeerOptions options) : impl_(std::make_unique<Impl>(options)) {}
+LoopbackTlsPeer::LoopbackTlsPeer(LoopbackPeerOptions options) : impl(std::make_unique<Impl>(options)) {}
 
 LoopbackTlsPeer::~LoopbackTlsPeer() = default;
 
-std::uint16_t LoopbackTlsPeer::Port() const { return impl_->port; }
+std::uint16_t LoopbackTlsPeer::Port() const { return impl->port; }
 
-const std::string& LoopbackTlsPeer::CaCertificatePem() const { return impl_->identity.caPem; }
+const std::string& LoopbackTlsPeer::CaCertificatePem() const { return impl->identity.caPem; }
 
 void LoopbackTlsPeer::OnAccept(AcceptHandler handler) {
-    asio::post(impl_->io, [impl = impl_.get(), handler = std::move(handler)]() mutable {
+    asio::post(impl->io, [impl = impl.get(), handler = std::move(handler)]() mutable {
         impl->acceptHandler = std::move(handler);
     });
 }
 
 void LoopbackTlsPeer::OnBytes(BytesHandler handler) {
-    asio::post(impl_->io, [impl = impl_.get(), handler = std::move(handler)]() mutable {
+    asio::post(impl->io, [impl = impl.get(), handler = std::move(handler)]() mutable {
         impl->bytesHandler = std::move(handler);
     });
 }
 
 void LoopbackTlsPeer::Send(ConnectionId connection, Bytes bytes) {
-    asio::post(impl_->io, [impl = impl_.get(), connection, bytes = std::move(bytes)]() mutable {
+    asio::post(impl->io, [impl = impl.get(), connection, bytes = std::move(bytes)]() mutable {
         impl->Enqueue(connection, std::move(bytes));
     });
 }
@@ -263,71 +263,71 @@ void LoopbackTlsPeer::Send(ConnectionId connection, const std::string& bytes) {
 }
 
 void LoopbackTlsPeer::SendAfter(ConnectionId connection, Bytes bytes, std::chrono::milliseconds delay) {
-    auto timer = std::make_shared<asio::steady_timer>(impl_->io, delay);
-    timer->async_wait([impl = impl_.get(), timer, connection, bytes = std::move(bytes)](const std::error_code& ec) mutable {
+    auto timer = std::make_shared<asio::steady_timer>(impl->io, delay);
+    timer->async_wait([impl = impl.get(), timer, connection, bytes = std::move(bytes)](const std::error_code& ec) mutable {
         if (!ec) impl->Enqueue(connection, std::move(bytes));
     });
 }
 
 void LoopbackTlsPeer::Cut(ConnectionId connection) {
-    asio::post(impl_->io, [impl = impl_.get(), connection] {
+    asio::post(impl->io, [impl = impl.get(), connection] {
         auto it = impl->connections.find(connection);
         if (it != impl->connections.end()) impl->End(*it->second);
     });
 }
 
 bool LoopbackTlsPeer::WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) {
-    return impl_->WaitUntil(timeout, [&] { return impl_->readyCount >= count; });
+    return impl->WaitUntil(timeout, [&] { return impl->readyCount >= count; });
 }
 
 bool LoopbackTlsPeer::WaitForTcpAccepts(std::size_t count, std::chrono::milliseconds timeout) {
-    return impl_->WaitUntil(timeout, [&] { return impl_->tcpAccepts >= count; });
+    return impl->WaitUntil(timeout, [&] { return impl->tcpAccepts >= count; });
 }
 
 bool LoopbackTlsPeer::WaitForReceived(ConnectionId connection, std::size_t byteCount, std::chrono::milliseconds timeout) {
-    return impl_->WaitUntil(timeout, [&] {
-        auto it = impl_->records.find(connection);
-        return it != impl_->records.end() && it->second.received.size() >= byteCount;
+    return impl->WaitUntil(timeout, [&] {
+        auto it = impl->records.find(connection);
+        return it != impl->records.end() && it->second.received.size() >= byteCount;
     });
 }
 
 bool LoopbackTlsPeer::WaitForClosed(ConnectionId connection, std::chrono::milliseconds timeout) {
-    return impl_->WaitUntil(timeout, [&] {
-        auto it = impl_->records.find(connection);
-        return it != impl_->records.end() && it->second.closed;
+    return impl->WaitUntil(timeout, [&] {
+        auto it = impl->records.find(connection);
+        return it != impl->records.end() && it->second.closed;
     });
 }
 
 bool LoopbackTlsPeer::WaitForHandshakeFailures(std::size_t count, std::chrono::milliseconds timeout) {
-    return impl_->WaitUntil(timeout, [&] { return impl_->handshakeFailures >= count; });
+    return impl->WaitUntil(timeout, [&] { return impl->handshakeFailures >= count; });
 }
 
 std::size_t LoopbackTlsPeer::ConnectionCount() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->readyCount;
+    std::lock_guard lock(impl->mutex);
+    return impl->readyCount;
 }
 
 std::size_t LoopbackTlsPeer::HandshakeFailures() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->handshakeFailures;
+    std::lock_guard lock(impl->mutex);
+    return impl->handshakeFailures;
 }
 
 LoopbackTlsPeer::Bytes LoopbackTlsPeer::Received(ConnectionId connection) const {
-    std::lock_guard lock(impl_->mutex);
-    auto it = impl_->records.find(connection);
-    return it == impl_->records.end() ? Bytes{} : it->second.received;
+    std::lock_guard lock(impl->mutex);
+    auto it = impl->records.find(connection);
+    return it == impl->records.end() ? Bytes{} : it->second.received;
 }
 
 std::string LoopbackTlsPeer::ServerName(ConnectionId connection) const {
-    std::lock_guard lock(impl_->mutex);
-    auto it = impl_->records.find(connection);
-    return it == impl_->records.end() ? std::string{} : it->second.serverName;
+    std::lock_guard lock(impl->mutex);
+    auto it = impl->records.find(connection);
+    return it == impl->records.end() ? std::string{} : it->second.serverName;
 }
 
 bool LoopbackTlsPeer::IsClosed(ConnectionId connection) const {
-    std::lock_guard lock(impl_->mutex);
-    auto it = impl_->records.find(connection);
-    return it != impl_->records.end() && it->second.closed;
+    std::lock_guard lock(impl->mutex);
+    auto it = impl->records.find(connection);
+    return it != impl->records.end() && it->second.closed;
 }
 
 std::uint16_t ClosedLoopbackPort() {

@@ -89,7 +89,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> impl;
 };
 
 // A port on 127.0.0.1 that refuses every connection: bound by this process

@@ -37,20 +37,20 @@ public:
     template <typename Obj, typename Method>
     static ListenerKey Bound(const Obj* object, Method method) {
         ListenerKey key;
-        if (object != nullptr && method != nullptr) key.impl_ = std::make_shared<BoundKey<Obj, Method>>(object, method);
+        if (object != nullptr && method != nullptr) key.impl = std::make_shared<BoundKey<Obj, Method>>(object, method);
         return key;
     }
     template <typename Function>
     static ListenerKey Free(Function* function) {
         ListenerKey key;
-        if (function != nullptr) key.impl_ = std::make_shared<FreeKey<Function>>(function);
+        if (function != nullptr) key.impl = std::make_shared<FreeKey<Function>>(function);
         return key;
     }
 
-    bool IsNull() const { return impl_ == nullptr; }
+    bool IsNull() const { return impl == nullptr; }
     bool operator==(const ListenerKey& other) const {
-        if (impl_ == nullptr || other.impl_ == nullptr) return impl_ == other.impl_;
-        return impl_->Equals(*other.impl_);
+        if (impl == nullptr || other.impl == nullptr) return impl == other.impl;
+        return impl->Equals(*other.impl);
     }
 
 private:
@@ -80,29 +80,29 @@ private:
         Function* function;
     };
 
-    std::shared_ptr<const KeyBase> impl_;
+    std::shared_ptr<const KeyBase> impl;
 };
 
 class ListenerRegistry {
 public:
     // False when (type, key) is already present.
     bool Add(const google::protobuf::Descriptor* type, ListenerKey key, ListenerToken token) {
-        if (Find(type, key) != entries_.end()) return false;
-        entries_.push_back(Entry{type, std::move(key), token});
+        if (Find(type, key) != entries.end()) return false;
+        entries.push_back(Entry{type, std::move(key), token});
         return true;
     }
     // The token of the removed entry, or an empty token when none matched.
     ListenerToken Remove(const google::protobuf::Descriptor* type, const ListenerKey& key) {
         auto it = Find(type, key);
-        if (it == entries_.end()) return {};
+        if (it == entries.end()) return {};
         ListenerToken token = it->token;
-        entries_.erase(it);
+        entries.erase(it);
         return token;
     }
     bool Contains(const google::protobuf::Descriptor* type, const ListenerKey& key) const {
-        return Find(type, key) != entries_.end();
+        return Find(type, key) != entries.end();
     }
-    std::size_t Size() const { return entries_.size(); }
+    std::size_t Size() const { return entries.size(); }
 
 private:
     struct Entry {
@@ -111,19 +111,19 @@ private:
         ListenerToken token;
     };
     std::vector<Entry>::iterator Find(const google::protobuf::Descriptor* type, const ListenerKey& key) {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
             if (it->type == type && it->key == key) return it;
         }
-        return entries_.end();
+        return entries.end();
     }
     std::vector<Entry>::const_iterator Find(const google::protobuf::Descriptor* type, const ListenerKey& key) const {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
             if (it->type == type && it->key == key) return it;
         }
-        return entries_.end();
+        return entries.end();
     }
 
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries;
 };
 
 }  // namespace Skarn

@@ -18,8 +18,8 @@ namespace Skarn::Internal {
 Communicator::Communicator(Core& core)
     : core(core),
       internalPacketParser(std::make_unique<Network::InternalPacketParser>()),
-      socketEvents_(std::make_shared<SocketEventQueue>()),
-      socketSlot_(std::make_shared<SocketSlot>()) {
+      socketEvents(std::make_shared<SocketEventQueue>()),
+      socketSlot(std::make_shared<SocketSlot>()) {
     ReplaceSocket();
 }
 
@@ -45,17 +45,17 @@ void Communicator::Initialize() {
 }
 
 void Communicator::Shutdown() {
-    socketEvents_->Close();
+    socketEvents->Close();
     CloseSocket();
 }
 
 std::shared_ptr<Socket::SkarnSocket> Communicator::GetSkarnSocket() const {
-    std::lock_guard lock(socketSlot_->mutex);
-    return socketSlot_->wrapper;
+    std::lock_guard lock(socketSlot->mutex);
+    return socketSlot->wrapper;
 }
 
 Socket::CurrentSocketEvents Communicator::CurrentSocketEvents() {
-    std::weak_ptr<SocketSlot> weakSlot = socketSlot_;
+    std::weak_ptr<SocketSlot> weakSlot = socketSlot;
     return [weakSlot]() -> std::shared_ptr<Socket::ISkarnSocketEvents> {
         const auto slot = weakSlot.lock();
         if (!slot) return nullptr;
@@ -73,11 +73,11 @@ std::int32_t Communicator::ConnectSeq() const { return GetSkarnSocket()->Connect
 std::uint64_t Communicator::CurrentAttempt() const { return GetSkarnSocket()->Attempt().id; }
 
 void Communicator::ReplaceSocket() {
-    auto fresh = Socket::SkarnSocket::Create(socketEvents_);
+    auto fresh = Socket::SkarnSocket::Create(socketEvents);
     std::shared_ptr<Socket::SkarnSocket> old;
     {
-        std::lock_guard lock(socketSlot_->mutex);
-        old = std::exchange(socketSlot_->wrapper, std::move(fresh));
+        std::lock_guard lock(socketSlot->mutex);
+        old = std::exchange(socketSlot->wrapper, std::move(fresh));
     }
     // `old` (and an implementation only it holds, with the join of its I/O
     // thread) goes here, outside the lock. Its events are of an attempt that
@@ -113,7 +113,7 @@ void Communicator::Close() { CloseSocket(); }
 
 void Communicator::CloseWithoutCallback() {
     // Its close and errors then find the attempt ended already.
-    endedAttempt_ = CurrentAttempt();
+    endedAttempt = CurrentAttempt();
     CloseSocket();
 }
 
@@ -188,10 +188,10 @@ void Communicator::Update() {
 
 void Communicator::ApplySocketEvents() {
     SocketEvent event;
-    while (socketEvents_->TryPop(event)) Apply(event);
+    while (socketEvents->TryPop(event)) Apply(event);
 }
 
-bool Communicator::WaitForSocketEvents(std::chrono::milliseconds limit) { return socketEvents_->WaitForEvent(limit); }
+bool Communicator::WaitForSocketEvents(std::chrono::milliseconds limit) { return socketEvents->WaitForEvent(limit); }
 
 void Communicator::Apply(SocketEvent& event) {
     if (event.attempt.id != CurrentAttempt()) {
@@ -234,7 +234,7 @@ void Communicator::DispatchExceptions() {
         QueuedException queued = std::move(exceptionQueue.front());
         exceptionQueue.pop_front();
         const std::uint64_t attempt = CurrentAttempt();
-        if (queued.attempt != attempt || endedAttempt_ == attempt) {
+        if (queued.attempt != attempt || endedAttempt == attempt) {
             // Its attempt is over and was reported; it must not end a later one.
             core.LvNetLogger(NetLogLevel::LV1, "Socket Exception of an ended attempt dropped: " + queued.exception.what());
             continue;
@@ -252,7 +252,7 @@ void Communicator::onConnect(std::int32_t connectSeq) {
 void Communicator::onDisconnect(const std::string& reason) {
     // One end per attempt: the second of its close and its error adds nothing.
     const std::uint64_t attempt = CurrentAttempt();
-    if (std::exchange(endedAttempt_, attempt) == attempt) return;
+    if (std::exchange(endedAttempt, attempt) == attempt) return;
     auto& agents = core.agentManager();
     const bool reconnect = agents.IsAuthenticate() && core.config().autoReconnectCount > 0 && agents.AnyUserLoggedIn();
     Network::ICommunicationUpdater* updater = normalCommunicationUpdater.get();

@@ -4,7 +4,7 @@
 // the current updater, and runs the per-frame pump.
 //
 // Threading (see README.md): everything here runs on the pump thread. The
-// socket's I/O threads only push stamped events into `socketEvents_`; the
+// socket's I/O threads only push stamped events into `socketEvents`; the
 // pump applies them in order (`ApplySocketEvents`) at the start of `Update`
 // and after each of its steps, so an event raised by a step itself (a close
 // on the pump thread) is applied before the next step, as if it had been
@@ -165,10 +165,10 @@ private:
 
     Core& core;
     std::unique_ptr<Network::InternalPacketParser> internalPacketParser;
-    const std::shared_ptr<SocketEventQueue> socketEvents_;
-    const std::shared_ptr<SocketSlot> socketSlot_;
+    const std::shared_ptr<SocketEventQueue> socketEvents;
+    const std::shared_ptr<SocketSlot> socketSlot;
     std::deque<QueuedException> exceptionQueue;
-    std::uint64_t endedAttempt_ = 0;  // the attempt whose end was reported last
+    std::uint64_t endedAttempt = 0;  // the attempt whose end was reported last
     std::unique_ptr<Network::NormalCommunicationUpdater> normalCommunicationUpdater;
     std::unique_ptr<Network::ReconnectCommunicationUpdater> reconnectCommunicationUpdater;
     Network::ICommunicationUpdater* communicationUpdater = nullptr;

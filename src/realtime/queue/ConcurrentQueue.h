@@ -15,22 +15,22 @@ template <typename T>
 class ConcurrentQueue {
 public:
     void Push(T value) {
-        std::lock_guard lock(mutex_);
-        items_.push_back(std::move(value));
+        std::lock_guard lock(mutex);
+        items.push_back(std::move(value));
     }
 
     // Takes the oldest item; false when the queue is empty.
     bool TryPop(T& out) {
-        std::lock_guard lock(mutex_);
-        if (items_.empty()) return false;
-        out = std::move(items_.front());
-        items_.pop_front();
+        std::lock_guard lock(mutex);
+        if (items.empty()) return false;
+        out = std::move(items.front());
+        items.pop_front();
         return true;
     }
 
     std::size_t Size() const {
-        std::lock_guard lock(mutex_);
-        return items_.size();
+        std::lock_guard lock(mutex);
+        return items.size();
     }
 
     bool Empty() const { return Size() == 0; }
@@ -38,15 +38,15 @@ public:
     void Clear() {
         std::deque<T> dropped;
         {
-            std::lock_guard lock(mutex_);
-            dropped.swap(items_);
+            std::lock_guard lock(mutex);
+            dropped.swap(items);
         }
         // Destroyed outside the lock.
     }
 
 private:
-    mutable std::mutex mutex_;
-    std::deque<T> items_;
+    mutable std::mutex mutex;
+    std::deque<T> items;
 };
 
 }  // namespace Skarn

@@ -12,7 +12,7 @@ std::string Pair(std::int32_t descId, std::int32_t msgIndex) {
 
 PacketDispatcher::ListenerId PacketDispatcher::AddListener(std::int32_t descId, std::int32_t msgIndex, Listener listener) {
     if (!listener) return 0;
-    const ListenerId id = nextId_++;
+    const ListenerId id = nextId++;
     listeners[descId][msgIndex].push_back(Entry{id, std::move(listener)});
     core.LvNetLogger(NetLogLevel::LV4, "[PacketDispatcher.AddListener] " + Pair(descId, msgIndex));
     return id;
@@ -21,7 +21,7 @@ PacketDispatcher::ListenerId PacketDispatcher::AddListener(std::int32_t descId, 
 Registration PacketDispatcher::Listen(std::int32_t descId, std::int32_t msgIndex, Listener listener) {
     const ListenerId id = AddListener(descId, msgIndex, std::move(listener));
     if (id == 0) return {};
-    return Registration(alive_, [this, descId, msgIndex, id] { RemoveListener(descId, msgIndex, id); });
+    return Registration(alive, [this, descId, msgIndex, id] { RemoveListener(descId, msgIndex, id); });
 }
 
 bool PacketDispatcher::RemoveListener(std::int32_t descId, std::int32_t msgIndex, ListenerId id) {

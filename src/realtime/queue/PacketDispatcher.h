@@ -49,9 +49,9 @@ private:
 
     Internal::Core& core;
     std::map<std::int32_t, std::map<std::int32_t, std::vector<Entry>>> listeners;
-    ListenerId nextId_ = 1;
+    ListenerId nextId = 1;
     // Expires with the dispatcher, so that handles outliving it do nothing.
-    std::shared_ptr<const char> alive_ = std::make_shared<const char>();
+    std::shared_ptr<const char> alive = std::make_shared<const char>();
 };
 
 }  // namespace Skarn::Network

@@ -8,63 +8,63 @@ SkarnRecordingSocket::SkarnRecordingSocket(CurrentSocketEvents connector) : conn
 
 void SkarnRecordingSocket::Connect(const std::string& ip, int port) {
     std::shared_ptr<ISkarnSocketEvents> events = connector ? connector() : nullptr;
-    std::lock_guard lock(mutex_);
-    connects_.push_back(ConnectCall{ip, port});
-    subscriber_ = events;
-    attemptOpen_ = true;
-    connected_ = false;
+    std::lock_guard lock(mutex);
+    connects.push_back(ConnectCall{ip, port});
+    currentSubscriber = events;
+    attemptOpen = true;
+    connected = false;
 }
 
 bool SkarnRecordingSocket::IsConnected() const {
-    std::lock_guard lock(mutex_);
-    return connected_;
+    std::lock_guard lock(mutex);
+    return connected;
 }
 
 bool SkarnRecordingSocket::Send(const std::uint8_t* data, std::size_t offset, std::size_t length) {
-    std::lock_guard lock(mutex_);
-    if (!connected_) return false;
-    sent_.emplace_back(data + offset, data + offset + length);
+    std::lock_guard lock(mutex);
+    if (!connected) return false;
+    sent.emplace_back(data + offset, data + offset + length);
     return true;
 }
 
 void SkarnRecordingSocket::Close() {
     std::shared_ptr<ISkarnSocketEvents> subscriber;
     {
-        std::lock_guard lock(mutex_);
-        ++closeCount_;
-        connected_ = false;
-        if (attemptOpen_) subscriber = subscriber_.lock();
-        attemptOpen_ = false;
+        std::lock_guard lock(mutex);
+        ++closeCount;
+        connected = false;
+        if (attemptOpen) subscriber = currentSubscriber.lock();
+        attemptOpen = false;
     }
     if (subscriber) subscriber->OnDisconnect();
-    std::lock_guard lock(mutex_);
-    subscriber_.reset();
+    std::lock_guard lock(mutex);
+    currentSubscriber.reset();
 }
 
 std::vector<SkarnRecordingSocket::ConnectCall> SkarnRecordingSocket::Connects() const {
-    std::lock_guard lock(mutex_);
-    return connects_;
+    std::lock_guard lock(mutex);
+    return connects;
 }
 
 std::vector<std::vector<std::uint8_t>> SkarnRecordingSocket::Sent() const {
-    std::lock_guard lock(mutex_);
-    return sent_;
+    std::lock_guard lock(mutex);
+    return sent;
 }
 
 int SkarnRecordingSocket::CloseCount() const {
-    std::lock_guard lock(mutex_);
-    return closeCount_;
+    std::lock_guard lock(mutex);
+    return closeCount;
 }
 
 std::shared_ptr<ISkarnSocketEvents> SkarnRecordingSocket::Subscriber() const {
-    std::lock_guard lock(mutex_);
-    return subscriber_.lock();
+    std::lock_guard lock(mutex);
+    return currentSubscriber.lock();
 }
 
 void SkarnRecordingSocket::RaiseConnected() {
     {
-        std::lock_guard lock(mutex_);
-        connected_ = true;
+        std::lock_guard lock(mutex);
+        connected = true;
     }
     if (auto subscriber = Subscriber()) subscriber->OnConnect();
 }
@@ -72,10 +72,10 @@ void SkarnRecordingSocket::RaiseConnected() {
 void SkarnRecordingSocket::RaiseClosed() {
     std::shared_ptr<ISkarnSocketEvents> subscriber;
     {
-        std::lock_guard lock(mutex_);
-        connected_ = false;
-        if (attemptOpen_) subscriber = subscriber_.lock();
-        attemptOpen_ = false;
+        std::lock_guard lock(mutex);
+        connected = false;
+        if (attemptOpen) subscriber = currentSubscriber.lock();
+        attemptOpen = false;
     }
     if (subscriber) subscriber->OnDisconnect();
 }

@@ -48,13 +48,13 @@ private:
     std::shared_ptr<ISkarnSocketEvents> Subscriber() const;
 
     CurrentSocketEvents connector;
-    mutable std::mutex mutex_;
-    std::weak_ptr<ISkarnSocketEvents> subscriber_;
-    bool attemptOpen_ = false;
-    bool connected_ = false;
-    std::vector<ConnectCall> connects_;
-    std::vector<std::vector<std::uint8_t>> sent_;
-    int closeCount_ = 0;
+    mutable std::mutex mutex;
+    std::weak_ptr<ISkarnSocketEvents> currentSubscriber;
+    bool attemptOpen = false;
+    bool connected = false;
+    std::vector<ConnectCall> connects;
+    std::vector<std::vector<std::uint8_t>> sent;
+    int closeCount = 0;
 };
 
 }  // namespace Skarn::Socket

@@ -15,20 +15,20 @@ std::atomic<std::uint64_t> lastAttemptId{0};
 class SkarnSocket::Subscription final : public ISkarnSocketEvents {
 public:
     Subscription(std::shared_ptr<ISocketCommunicator> communicator, SocketAttempt attempt)
-        : communicator_(std::move(communicator)), attempt_(attempt) {}
+        : communicator(std::move(communicator)), attempt(attempt) {}
 
-    const SocketAttempt& Attempt() const { return attempt_; }
+    const SocketAttempt& Attempt() const { return attempt; }
 
-    void OnConnect() override { communicator_->onConnect(attempt_); }
-    void OnDisconnect() override { communicator_->onDisconnect(attempt_, std::string(ReasonDisconnected)); }
+    void OnConnect() override { communicator->onConnect(attempt); }
+    void OnDisconnect() override { communicator->onDisconnect(attempt, std::string(ReasonDisconnected)); }
     void Received(const std::uint8_t* buffer, std::size_t offset, std::size_t length) override {
-        communicator_->Receive(attempt_, buffer, offset, length);
+        communicator->Receive(attempt, buffer, offset, length);
     }
-    void OnErrors(const SocketException& exception) override { communicator_->onError(attempt_, exception); }
+    void OnErrors(const SocketException& exception) override { communicator->onError(attempt, exception); }
 
 private:
-    const std::shared_ptr<ISocketCommunicator> communicator_;
-    const SocketAttempt attempt_;
+    const std::shared_ptr<ISocketCommunicator> communicator;
+    const SocketAttempt attempt;
 };
 
 std::shared_ptr<SkarnSocket> SkarnSocket::Create(std::shared_ptr<ISocketCommunicator> communicator) {
@@ -37,8 +37,8 @@ std::shared_ptr<SkarnSocket> SkarnSocket::Create(std::shared_ptr<ISocketCommunic
 
 std::shared_ptr<ISkarnSocketEvents> SkarnSocket::EventsTarget() {
     std::lock_guard lock(_lock);
-    if (!subscription_) subscription_ = std::make_shared<Subscription>(communicator, attempt_);
-    return subscription_;
+    if (!subscription) subscription = std::make_shared<Subscription>(communicator, attempt);
+    return subscription;
 }
 
 CurrentSocketEvents SkarnSocket::EventsOfThis() {
@@ -59,8 +59,8 @@ void SkarnSocket::Connect(std::int32_t seq, const std::string& ip, int port, std
     std::shared_ptr<ISkarnSocket> previous;
     std::shared_ptr<Subscription> ended;
     std::lock_guard lock(_lock);
-    attempt_ = SocketAttempt{lastAttemptId.fetch_add(1, std::memory_order_relaxed) + 1, seq};
-    ended = std::move(subscription_);
+    attempt = SocketAttempt{lastAttemptId.fetch_add(1, std::memory_order_relaxed) + 1, seq};
+    ended = std::move(subscription);
     previous = std::exchange(skarnSocket, std::move(implementation));
     if (skarnSocket) skarnSocket->Connect(ip, port);
 }
@@ -87,7 +87,7 @@ bool SkarnSocket::IsConnected() const {
 
 SocketAttempt SkarnSocket::Attempt() const {
     std::lock_guard lock(_lock);
-    return attempt_;
+    return attempt;
 }
 
 std::shared_ptr<ISkarnSocket> SkarnSocket::Implementation() const {

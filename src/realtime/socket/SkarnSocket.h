@@ -95,8 +95,8 @@ private:
     mutable std::recursive_mutex _lock;
     std::shared_ptr<ISkarnSocket> skarnSocket;  // under _lock
     const std::shared_ptr<ISocketCommunicator> communicator;
-    SocketAttempt attempt_;                     // under _lock
-    std::shared_ptr<Subscription> subscription_;  // under _lock; of attempt_
+    SocketAttempt attempt;                     // under _lock
+    std::shared_ptr<Subscription> subscription;  // under _lock; of attempt
 };
 
 }  // namespace Skarn::Socket

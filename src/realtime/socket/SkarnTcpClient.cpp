@@ -2,8 +2,8 @@
 //
 // Each connection attempt is one `Session` with its own io_context and I/O
 // thread; all socket and TLS state of a session is touched on that thread
-// only. What other threads touch: `state_` (atomic), the subscriber (under
-// `eventsMutex_`), and `Send`/`Close`, which post work to the I/O thread.
+// only. What other threads touch: `state` (atomic), the subscriber (under
+// `eventsMutex`), and `Send`/`Close`, which post work to the I/O thread.
 #ifndef ASIO_STANDALONE
 #define ASIO_STANDALONE
 #endif
@@ -42,28 +42,28 @@ std::string Describe(const std::error_code& ec, const char* stage) { return std:
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(bool secure, const SkarnSocketSettings& settings, std::weak_ptr<ISkarnSocketEvents> events)
-        : secure_(secure),
-          settings_(settings),
-          work_(asio::make_work_guard(io_)),
-          socket_(io_),
-          resolver_(io_),
-          timer_(io_),
-          events_(std::move(events)) {}
+        : secure(secure),
+          settings(settings),
+          work(asio::make_work_guard(io)),
+          socket(io),
+          resolver(io),
+          timer(io),
+          eventsTarget(std::move(events)) {}
 
-    void Run() { io_.run(); }
+    void Run() { io.run(); }
 
     void Start(std::string host, int port) {
-        asio::post(io_, [self = shared_from_this(), host = std::move(host), port]() { self->DoStart(host, port); });
+        asio::post(io, [self = shared_from_this(), host = std::move(host), port]() { self->DoStart(host, port); });
     }
 
-    bool IsConnected() const { return state_.load(std::memory_order_acquire) == State::Connected; }
+    bool IsConnected() const { return state.load(std::memory_order_acquire) == State::Connected; }
 
     bool Send(std::vector<std::uint8_t> bytes) {
         if (!IsConnected()) return false;
-        asio::post(io_, [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
+        asio::post(io, [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
             if (!self->IsConnected()) return;
-            self->writeQueue_.push_back(std::move(bytes));
-            if (self->writeQueue_.size() == 1) self->DoWrite();
+            self->writeQueue.push_back(std::move(bytes));
+            if (self->writeQueue.size() == 1) self->DoWrite();
         });
         return true;
     }
@@ -72,25 +72,25 @@ public:
     void Close(bool raiseEvents) {
         std::shared_ptr<ISkarnSocketEvents> subscriber = raiseEvents ? Subscriber() : nullptr;
         if (!raiseEvents) Unsubscribe();
-        const State previous = state_.exchange(State::Closed, std::memory_order_acq_rel);
+        const State previous = state.exchange(State::Closed, std::memory_order_acq_rel);
         if (previous == State::Closed) {
             Unsubscribe();
             return;
         }
-        asio::post(io_, [self = shared_from_this()]() { self->Shutdown(); });
+        asio::post(io, [self = shared_from_this()]() { self->Shutdown(); });
         if (subscriber) subscriber->OnDisconnect();
         Unsubscribe();
     }
 
 private:
     std::shared_ptr<ISkarnSocketEvents> Subscriber() {
-        std::lock_guard lock(eventsMutex_);
-        return events_.lock();
+        std::lock_guard lock(eventsMutex);
+        return eventsTarget.lock();
     }
 
     void Unsubscribe() {
-        std::lock_guard lock(eventsMutex_);
-        events_.reset();
+        std::lock_guard lock(eventsMutex);
+        eventsTarget.reset();
     }
 
     // I/O thread. Ends the attempt unless someone already did; `ec` empty or
@@ -99,15 +99,15 @@ private:
         // Taken before the state changes so that a concurrent `Close` cannot
         // unsubscribe between our claim and the delivery.
         std::shared_ptr<ISkarnSocketEvents> subscriber = Subscriber();
-        State expected = state_.load(std::memory_order_acquire);
+        State expected = state.load(std::memory_order_acquire);
         do {
             if (expected == State::Closed) return;
-        } while (!state_.compare_exchange_weak(expected, State::Closed, std::memory_order_acq_rel));
+        } while (!state.compare_exchange_weak(expected, State::Closed, std::memory_order_acq_rel));
         Shutdown();
         if (subscriber) {
             if (ec && !IsOrderlyClose(ec)) {
                 std::string text = Describe(ec, stage);
-                if (!failDetail_.empty()) text += " (" + failDetail_ + ")";
+                if (!failDetail.empty()) text += " (" + failDetail + ")";
                 subscriber->OnErrors(SocketException{ec, std::move(text)});
             }
             subscriber->OnDisconnect();
@@ -119,15 +119,15 @@ private:
     // aborted handlers have drained.
     void Shutdown() {
         std::error_code ignored;
-        timer_.cancel();
-        resolver_.cancel();
-        socket_.shutdown(tcp::socket::shutdown_both, ignored);
-        socket_.close(ignored);
-        writeQueue_.clear();
-        work_.reset();
+        timer.cancel();
+        resolver.cancel();
+        socket.shutdown(tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+        writeQueue.clear();
+        work.reset();
     }
 
-    bool Closed() const { return state_.load(std::memory_order_acquire) == State::Closed; }
+    bool Closed() const { return state.load(std::memory_order_acquire) == State::Closed; }
 
     void DoStart(const std::string& host, int port) {
         if (Closed()) return;
@@ -138,10 +138,10 @@ private:
         std::error_code ec;
         asio::ip::address literal = asio::ip::make_address(host, ec);
         const bool isLiteral = !ec;
-        if (secure_ && !SetUpTls(host, isLiteral)) return;
+        if (secure && !SetUpTls(host, isLiteral)) return;
         bool direct = isLiteral;
-        if (!settings_.connectAddress.empty()) {
-            literal = asio::ip::make_address(settings_.connectAddress, ec);
+        if (!settings.connectAddress.empty()) {
+            literal = asio::ip::make_address(settings.connectAddress, ec);
             if (ec) {
                 Fail(std::make_error_code(std::errc::invalid_argument), "connect address");
                 return;
@@ -149,27 +149,27 @@ private:
             direct = true;
         }
 
-        timer_.expires_after(settings_.connectTimeout);
-        timer_.async_wait([self = shared_from_this()](const std::error_code& waitEc) {
-            if (waitEc || self->state_.load(std::memory_order_acquire) != State::Connecting) return;
+        timer.expires_after(settings.connectTimeout);
+        timer.async_wait([self = shared_from_this()](const std::error_code& waitEc) {
+            if (waitEc || self->state.load(std::memory_order_acquire) != State::Connecting) return;
             self->Fail(std::make_error_code(std::errc::timed_out), "connect");
         });
 
         if (direct) {
             const std::array<tcp::endpoint, 1> endpoints{tcp::endpoint(literal, static_cast<unsigned short>(port))};
-            asio::async_connect(socket_, endpoints, [self = shared_from_this()](const std::error_code& connectEc, const tcp::endpoint&) {
+            asio::async_connect(socket, endpoints, [self = shared_from_this()](const std::error_code& connectEc, const tcp::endpoint&) {
                 self->OnTcpConnected(connectEc);
             });
             return;
         }
-        resolver_.async_resolve(host, std::to_string(port),
+        resolver.async_resolve(host, std::to_string(port),
                                 [self = shared_from_this()](const std::error_code& resolveEc, tcp::resolver::results_type results) {
                                     if (self->Closed()) return;
                                     if (resolveEc) {
                                         self->Fail(resolveEc, "resolve");
                                         return;
                                     }
-                                    asio::async_connect(self->socket_, results,
+                                    asio::async_connect(self->socket, results,
                                                         [self](const std::error_code& connectEc, const tcp::endpoint&) {
                                                             self->OnTcpConnected(connectEc);
                                                         });
@@ -178,20 +178,20 @@ private:
 
     bool SetUpTls(const std::string& host, bool isLiteral) {
         std::error_code ec;
-        tlsContext_.emplace(asio::ssl::context::tls_client);
-        SSL_CTX* ctx = tlsContext_->native_handle();
+        tlsContext.emplace(asio::ssl::context::tls_client);
+        SSL_CTX* ctx = tlsContext->native_handle();
         SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
-        tlsContext_->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_compression);
-        tlsContext_->set_verify_mode(asio::ssl::verify_peer, ec);
-        if (!ec) tlsContext_->set_default_verify_paths(ec);
-        if (!ec && !settings_.extraCaPem.empty()) tlsContext_->add_certificate_authority(asio::buffer(settings_.extraCaPem), ec);
-        if (!ec && !settings_.extraCaFile.empty()) tlsContext_->load_verify_file(settings_.extraCaFile, ec);
+        tlsContext->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_compression);
+        tlsContext->set_verify_mode(asio::ssl::verify_peer, ec);
+        if (!ec) tlsContext->set_default_verify_paths(ec);
+        if (!ec && !settings.extraCaPem.empty()) tlsContext->add_certificate_authority(asio::buffer(settings.extraCaPem), ec);
+        if (!ec && !settings.extraCaFile.empty()) tlsContext->load_verify_file(settings.extraCaFile, ec);
         if (ec) {
             Fail(ec, "tls setup");
             return false;
         }
-        tls_.emplace(socket_, *tlsContext_);
-        SSL* ssl = tls_->native_handle();
+        tls.emplace(socket, *tlsContext);
+        SSL* ssl = tls->native_handle();
         bool named = false;
         if (isLiteral) {
             // No SNI for an address literal; the certificate must list the address.
@@ -214,16 +214,16 @@ private:
             return;
         }
         std::error_code ignored;
-        socket_.set_option(tcp::no_delay(true), ignored);
-        if (!secure_) {
+        socket.set_option(tcp::no_delay(true), ignored);
+        if (!secure) {
             OnReady();
             return;
         }
-        tls_->async_handshake(asio::ssl::stream_base::client, [self = shared_from_this()](const std::error_code& handshakeEc) {
+        tls->async_handshake(asio::ssl::stream_base::client, [self = shared_from_this()](const std::error_code& handshakeEc) {
             if (self->Closed()) return;
             if (handshakeEc) {
-                const long verify = SSL_get_verify_result(self->tls_->native_handle());
-                self->failDetail_ = verify == X509_V_OK ? "" : X509_verify_cert_error_string(verify);
+                const long verify = SSL_get_verify_result(self->tls->native_handle());
+                self->failDetail = verify == X509_V_OK ? "" : X509_verify_cert_error_string(verify);
                 self->Fail(handshakeEc, "tls handshake");
                 return;
             }
@@ -232,19 +232,19 @@ private:
     }
 
     void OnReady() {
-        timer_.cancel();
+        timer.cancel();
         State expected = State::Connecting;
-        if (!state_.compare_exchange_strong(expected, State::Connected, std::memory_order_acq_rel)) return;
+        if (!state.compare_exchange_strong(expected, State::Connected, std::memory_order_acq_rel)) return;
         if (auto subscriber = Subscriber()) subscriber->OnConnect();
         DoRead();
     }
 
     template <typename Handler>
     void ReadSome(Handler&& handler) {
-        if (secure_) {
-            tls_->async_read_some(asio::buffer(readBuffer_), std::forward<Handler>(handler));
+        if (secure) {
+            tls->async_read_some(asio::buffer(readBuffer), std::forward<Handler>(handler));
         } else {
-            socket_.async_read_some(asio::buffer(readBuffer_), std::forward<Handler>(handler));
+            socket.async_read_some(asio::buffer(readBuffer), std::forward<Handler>(handler));
         }
     }
 
@@ -257,7 +257,7 @@ private:
                 return;
             }
             if (n > 0) {
-                if (auto subscriber = self->Subscriber()) subscriber->Received(self->readBuffer_.data(), 0, n);
+                if (auto subscriber = self->Subscriber()) subscriber->Received(self->readBuffer.data(), 0, n);
             }
             self->DoRead();
         });
@@ -270,34 +270,34 @@ private:
                 self->Fail(ec, "send");
                 return;
             }
-            self->writeQueue_.pop_front();
-            if (!self->writeQueue_.empty()) self->DoWrite();
+            self->writeQueue.pop_front();
+            if (!self->writeQueue.empty()) self->DoWrite();
         };
-        const auto& front = writeQueue_.front();
-        if (secure_) {
-            asio::async_write(*tls_, asio::buffer(front), std::move(onWritten));
+        const auto& front = writeQueue.front();
+        if (secure) {
+            asio::async_write(*tls, asio::buffer(front), std::move(onWritten));
         } else {
-            asio::async_write(socket_, asio::buffer(front), std::move(onWritten));
+            asio::async_write(socket, asio::buffer(front), std::move(onWritten));
         }
     }
 
-    const bool secure_;
-    const SkarnSocketSettings settings_;
-    asio::io_context io_;
-    asio::executor_work_guard<asio::io_context::executor_type> work_;
-    tcp::socket socket_;
-    tcp::resolver resolver_;
-    asio::steady_timer timer_;
-    // The TLS stream borrows socket_ and tlsContext_, so it is declared after them.
-    std::optional<asio::ssl::context> tlsContext_;
-    std::optional<asio::ssl::stream<tcp::socket&>> tls_;
-    std::array<std::uint8_t, 16 * 1024> readBuffer_{};
-    std::deque<std::vector<std::uint8_t>> writeQueue_;  // I/O thread only
-    std::string failDetail_;                             // I/O thread only
+    const bool secure;
+    const SkarnSocketSettings settings;
+    asio::io_context io;
+    asio::executor_work_guard<asio::io_context::executor_type> work;
+    tcp::socket socket;
+    tcp::resolver resolver;
+    asio::steady_timer timer;
+    // The TLS stream borrows socket and tlsContext, so it is declared after them.
+    std::optional<asio::ssl::context> tlsContext;
+    std::optional<asio::ssl::stream<tcp::socket&>> tls;
+    std::array<std::uint8_t, 16 * 1024> readBuffer{};
+    std::deque<std::vector<std::uint8_t>> writeQueue;  // I/O thread only
+    std::string failDetail;                             // I/O thread only
 
-    std::atomic<State> state_{State::Connecting};
-    std::mutex eventsMutex_;
-    std::weak_ptr<ISkarnSocketEvents> events_;  // under eventsMutex_
+    std::atomic<State> state{State::Connecting};
+    std::mutex eventsMutex;
+    std::weak_ptr<ISkarnSocketEvents> eventsTarget;  // under eventsMutex
 };
 
 }  // namespace
@@ -327,18 +327,18 @@ struct SkarnTcpClient::Impl {
     }
 };
 
-SkarnTcpClient::SkarnTcpClient(bool secure, SkarnSocketSettings settings) : impl_(std::make_unique<Impl>()) {
-    impl_->secure = secure;
-    impl_->settings = std::move(settings);
+SkarnTcpClient::SkarnTcpClient(bool secure, SkarnSocketSettings settings) : impl(std::make_unique<Impl>()) {
+    impl->secure = secure;
+    impl->settings = std::move(settings);
 }
 
 SkarnTcpClient::~SkarnTcpClient() {
     std::vector<Impl::Worker> workers;
     {
-        std::lock_guard lock(impl_->mutex);
-        if (impl_->current) impl_->current->Close(false);
-        impl_->current.reset();
-        workers.swap(impl_->workers);
+        std::lock_guard lock(impl->mutex);
+        if (impl->current) impl->current->Close(false);
+        impl->current.reset();
+        workers.swap(impl->workers);
     }
     for (auto& worker : workers) {
         if (worker.thread.get_id() == std::this_thread::get_id()) {
@@ -350,14 +350,14 @@ SkarnTcpClient::~SkarnTcpClient() {
 }
 
 void SkarnTcpClient::Connect(const std::string& host, int port, std::weak_ptr<ISkarnSocketEvents> events) {
-    std::lock_guard lock(impl_->mutex);
-    if (impl_->current) impl_->current->Close(false);
-    impl_->ReapFinished();
-    auto session = std::make_shared<Session>(impl_->secure, impl_->settings, std::move(events));
+    std::lock_guard lock(impl->mutex);
+    if (impl->current) impl->current->Close(false);
+    impl->ReapFinished();
+    auto session = std::make_shared<Session>(impl->secure, impl->settings, std::move(events));
     auto done = std::make_shared<std::atomic<bool>>(false);
     session->Start(host, port);
-    impl_->current = session;
-    impl_->workers.push_back(Impl::Worker{std::thread([session, done]() mutable {
+    impl->current = session;
+    impl->workers.push_back(Impl::Worker{std::thread([session, done]() mutable {
                                               session->Run();
                                               session.reset();
                                               done->store(true, std::memory_order_release);
@@ -366,15 +366,15 @@ void SkarnTcpClient::Connect(const std::string& host, int port, std::weak_ptr<IS
 }
 
 bool SkarnTcpClient::IsConnected() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->current && impl_->current->IsConnected();
+    std::lock_guard lock(impl->mutex);
+    return impl->current && impl->current->IsConnected();
 }
 
 bool SkarnTcpClient::Send(const std::uint8_t* data, std::size_t length) {
     std::shared_ptr<Session> session;
     {
-        std::lock_guard lock(impl_->mutex);
-        session = impl_->current;
+        std::lock_guard lock(impl->mutex);
+        session = impl->current;
     }
     if (!session) return false;
     return session->Send(std::vector<std::uint8_t>(data, data + length));
@@ -383,8 +383,8 @@ bool SkarnTcpClient::Send(const std::uint8_t* data, std::size_t length) {
 void SkarnTcpClient::Close() {
     std::shared_ptr<Session> session;
     {
-        std::lock_guard lock(impl_->mutex);
-        session = impl_->current;
+        std::lock_guard lock(impl->mutex);
+        session = impl->current;
     }
     // Outside the client's lock: the closed event runs caller code.
     if (session) session->Close(true);

@@ -24,31 +24,31 @@ void SocketEventQueue::onError(const Socket::SocketAttempt& attempt, const Socke
 
 void SocketEventQueue::Push(SocketEvent event) {
     {
-        std::lock_guard lock(mutex_);
-        if (closed_) return;
-        events_.push_back(std::move(event));
+        std::lock_guard lock(mutex);
+        if (closed) return;
+        events.push_back(std::move(event));
     }
-    pushed_.notify_all();
+    pushed.notify_all();
 }
 
 bool SocketEventQueue::TryPop(SocketEvent& out) {
-    std::lock_guard lock(mutex_);
-    if (events_.empty()) return false;
-    out = std::move(events_.front());
-    events_.pop_front();
+    std::lock_guard lock(mutex);
+    if (events.empty()) return false;
+    out = std::move(events.front());
+    events.pop_front();
     return true;
 }
 
 bool SocketEventQueue::WaitForEvent(std::chrono::milliseconds limit) {
-    std::unique_lock lock(mutex_);
-    return pushed_.wait_for(lock, limit, [this] { return !events_.empty(); });
+    std::unique_lock lock(mutex);
+    return pushed.wait_for(lock, limit, [this] { return !events.empty(); });
 }
 
 void SocketEventQueue::Close() {
     std::deque<SocketEvent> dropped;
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-    dropped.swap(events_);
+    std::lock_guard lock(mutex);
+    closed = true;
+    dropped.swap(events);
 }
 
 }  // namespace Skarn::Internal

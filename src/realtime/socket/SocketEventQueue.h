@@ -48,10 +48,10 @@ public:
 private:
     void Push(SocketEvent event);
 
-    std::mutex mutex_;
-    std::condition_variable pushed_;
-    std::deque<SocketEvent> events_;  // under mutex_
-    bool closed_ = false;             // under mutex_
+    std::mutex mutex;
+    std::condition_variable pushed;
+    std::deque<SocketEvent> events;  // under mutex
+    bool closed = false;             // under mutex
 };
 
 }  // namespace Skarn::Internal

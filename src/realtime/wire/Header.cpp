@@ -7,8 +7,8 @@ namespace Skarn::Network {
 namespace proto = com::velgrin::skarn::common::protocol;
 
 Header::Header(std::int32_t descId, std::int32_t msgIndex) {
-    baseHeader_.set_desc_id(descId);
-    baseHeader_.set_msg_index(msgIndex);
+    baseHeader.set_desc_id(descId);
+    baseHeader.set_msg_index(msgIndex);
 }
 
 bool Header::isMultiMessage() const {
@@ -17,7 +17,7 @@ bool Header::isMultiMessage() const {
 }
 
 Defines::ErrorCode Header::GetHeaderErrorCode() const {
-    return baseHeader_.error_code() == 0 ? Defines::ErrorCode::SUCCESS : Defines::ErrorCode::SYSTEM_ERROR;
+    return baseHeader.error_code() == 0 ? Defines::ErrorCode::SUCCESS : Defines::ErrorCode::SYSTEM_ERROR;
 }
 
 }  // namespace Skarn::Network

@@ -15,15 +15,15 @@ public:
 
     Header() = default;
     Header(std::int32_t descId, std::int32_t msgIndex);
-    explicit Header(WireHeader header) : baseHeader_(std::move(header)) {}
+    explicit Header(WireHeader header) : baseHeader(std::move(header)) {}
 
-    const WireHeader& BaseHeader() const { return baseHeader_; }
-    WireHeader& MutableBaseHeader() { return baseHeader_; }
-    std::int32_t DescId() const { return baseHeader_.desc_id(); }
-    std::int32_t MsgIndex() const { return baseHeader_.msg_index(); }
-    std::int32_t Seq() const { return baseHeader_.seq(); }
-    std::int32_t ServiceId() const { return baseHeader_.service_id(); }
-    const std::string& SubId() const { return baseHeader_.sub_id(); }
+    const WireHeader& BaseHeader() const { return baseHeader; }
+    WireHeader& MutableBaseHeader() { return baseHeader; }
+    std::int32_t DescId() const { return baseHeader.desc_id(); }
+    std::int32_t MsgIndex() const { return baseHeader.msg_index(); }
+    std::int32_t Seq() const { return baseHeader.seq(); }
+    std::int32_t ServiceId() const { return baseHeader.service_id(); }
+    const std::string& SubId() const { return baseHeader.sub_id(); }
 
     // (-2, index of MultiMessage).
     bool isMultiMessage() const;
@@ -31,7 +31,7 @@ public:
     Defines::ErrorCode GetHeaderErrorCode() const;
 
 private:
-    WireHeader baseHeader_;
+    WireHeader baseHeader;
 };
 
 }  // namespace Skarn::Network

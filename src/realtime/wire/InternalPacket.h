@@ -19,24 +19,24 @@ public:
     InternalPacket() = default;
     // Header holds only the packet's desc id and msg index (seq 0, service 0, sub "").
     explicit InternalPacket(Packet packet);
-    InternalPacket(Header header, Packet packet) : header_(std::move(header)), packet_(std::move(packet)) {}
+    InternalPacket(Header header, Packet packet) : header(std::move(header)), packet(std::move(packet)) {}
 
-    std::int32_t Seq() const { return header_.Seq(); }
-    std::int32_t ServiceId() const { return header_.ServiceId(); }
-    const std::string& SubId() const { return header_.SubId(); }
-    const Header& getHeader() const { return header_; }
-    Header& getHeader() { return header_; }
-    const Packet& getPacket() const { return packet_; }
-    Packet& getPacket() { return packet_; }
-    const std::string& getBytes() const { return packet_.GetBytes(); }
+    std::int32_t Seq() const { return header.Seq(); }
+    std::int32_t ServiceId() const { return header.ServiceId(); }
+    const std::string& SubId() const { return header.SubId(); }
+    const Header& getHeader() const { return header; }
+    Header& getHeader() { return header; }
+    const Packet& getPacket() const { return packet; }
+    Packet& getPacket() { return packet; }
+    const std::string& getBytes() const { return packet.GetBytes(); }
 
-    bool isMultiMessage() const { return header_.isMultiMessage(); }
+    bool isMultiMessage() const { return header.isMultiMessage(); }
     // (-2, MoveServiceRes) or (-2, MoveServiceNoti).
     bool isMoveService() const;
     // The body's `prev_service_id` for a move-service message; -1 for any
     // other message and for a body that does not parse.
     std::int32_t getPrevServiceIdIfMoveService();
-    Defines::ErrorCode GetHeaderErrorCode() const { return header_.GetHeaderErrorCode(); }
+    Defines::ErrorCode GetHeaderErrorCode() const { return header.GetHeaderErrorCode(); }
 
     // The messages a MultiMessage carries, ascending priority (ties in list
     // order), then its reply last carrying this frame's seq, service id and
@@ -45,8 +45,8 @@ public:
     std::optional<std::vector<InternalPacket>> GetMultiMessages();
 
 private:
-    Header header_;
-    Packet packet_;
+    Header header;
+    Packet packet;
 };
 
 }  // namespace Skarn::Network

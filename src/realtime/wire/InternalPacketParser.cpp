@@ -29,38 +29,38 @@ tavor::Result<void> InternalPacketParser::Receive(const std::uint8_t* bytes, std
         return {};
     };
 
-    if (memStream_.empty()) {
+    if (memStream.empty()) {
         // Fast path: frame straight from the chunk, keep only the tail.
         const std::size_t used = Split(chunk, count, outcome);
-        memStream_.assign(reinterpret_cast<const char*>(chunk + used), count - used);
+        memStream.assign(reinterpret_cast<const char*>(chunk + used), count - used);
         return done();
     }
 
     // Complete the buffered frame with as few bytes of the chunk as it needs,
     // then frame the rest of the chunk directly.
     std::size_t taken = 0;
-    if (memStream_.size() < kPrefixSize) {
-        const std::size_t need = kPrefixSize - memStream_.size();
+    if (memStream.size() < kPrefixSize) {
+        const std::size_t need = kPrefixSize - memStream.size();
         const std::size_t n = need < count ? need : count;
-        memStream_.append(reinterpret_cast<const char*>(chunk), n);
+        memStream.append(reinterpret_cast<const char*>(chunk), n);
         taken = n;
-        if (memStream_.size() < kPrefixSize) return done();
+        if (memStream.size() < kPrefixSize) return done();
     }
-    const std::size_t frameSize = FrameSize(reinterpret_cast<const std::uint8_t*>(memStream_.data()));
-    const std::size_t need = frameSize - memStream_.size();
+    const std::size_t frameSize = FrameSize(reinterpret_cast<const std::uint8_t*>(memStream.data()));
+    const std::size_t need = frameSize - memStream.size();
     const std::size_t avail = count - taken;
     if (avail < need) {
-        memStream_.append(reinterpret_cast<const char*>(chunk + taken), avail);
+        memStream.append(reinterpret_cast<const char*>(chunk + taken), avail);
         return done();
     }
-    memStream_.append(reinterpret_cast<const char*>(chunk + taken), need);
+    memStream.append(reinterpret_cast<const char*>(chunk + taken), need);
     taken += need;
-    const auto* frame = reinterpret_cast<const std::uint8_t*>(memStream_.data());
+    const auto* frame = reinterpret_cast<const std::uint8_t*>(memStream.data());
     EmitFrame(frame, frame[0], frameSize - kPrefixSize - frame[0], outcome);
-    memStream_.clear();
+    memStream.clear();
 
     const std::size_t used = Split(chunk + taken, count - taken, outcome);
-    memStream_.assign(reinterpret_cast<const char*>(chunk + taken + used), count - taken - used);
+    memStream.assign(reinterpret_cast<const char*>(chunk + taken + used), count - taken - used);
     return done();
 }
 
@@ -78,9 +78,9 @@ std::size_t InternalPacketParser::Split(const std::uint8_t* data, std::size_t si
 
 void InternalPacketParser::EmitFrame(const std::uint8_t* frame, std::size_t headerSize, std::size_t bodySize,
                                      Outcome& outcome) {
-    const std::size_t headerAt = frameStart_ + kPrefixSize;
+    const std::size_t headerAt = frameStart + kPrefixSize;
     const std::size_t bodyAt = headerAt + headerSize;
-    frameStart_ = bodyAt + bodySize;
+    frameStart = bodyAt + bodySize;
 
     Header::WireHeader header;
     if (!PacketHelper::Parse(std::string_view(reinterpret_cast<const char*>(frame + kPrefixSize), headerSize), header)) {
@@ -116,13 +116,13 @@ void InternalPacketParser::EmitFrame(const std::uint8_t* frame, std::size_t head
     }
     Packet packet(header.msg_index(), std::move(bytes));
     packet.SetDescId(header.desc_id());
-    msgQueue_.Push(InternalPacket(Header(std::move(header)), std::move(packet)));
+    msgQueue.Push(InternalPacket(Header(std::move(header)), std::move(packet)));
 }
 
 void InternalPacketParser::Fail(tavor::ResultError error, Outcome& outcome) {
-    failed_.store(true, std::memory_order_release);
+    failed.store(true, std::memory_order_release);
     if (!outcome) outcome = error;
-    errorQueue_.Push(std::move(error));
+    errorQueue.Push(std::move(error));
 }
 
 }  // namespace Skarn::Network

@@ -9,7 +9,7 @@
 // - `Receive` runs on one thread at a time (in the library, the pump thread,
 //   as it applies the socket's received bytes); the byte buffer is touched by
 //   that thread alone.
-// - Finished frames go to `msgQueue_`, a mutex-guarded FIFO (ConcurrentQueue)
+// - Finished frames go to `msgQueue`, a mutex-guarded FIFO (ConcurrentQueue)
 //   that `GetMessage` may drain on another thread (a test peer's). Protocol
 //   errors go to a second mutex-guarded FIFO drained by `GetProtocolError`.
 // - Nothing calls back: `Receive` returns before any consumer sees the frame.
@@ -57,16 +57,16 @@ public:
     tavor::Result<void> Receive(std::span<const std::uint8_t> bytes) { return Receive(bytes.data(), 0, bytes.size()); }
 
     // Takes the oldest finished frame; false when there is none.
-    bool GetMessage(InternalPacket& out) { return msgQueue_.TryPop(out); }
+    bool GetMessage(InternalPacket& out) { return msgQueue.TryPop(out); }
     // Takes the oldest protocol error; false when there is none.
-    bool GetProtocolError(tavor::ResultError& out) { return errorQueue_.TryPop(out); }
+    bool GetProtocolError(tavor::ResultError& out) { return errorQueue.TryPop(out); }
     // Any thread. True once any protocol error has been seen.
-    bool HasProtocolError() const { return failed_.load(std::memory_order_acquire); }
+    bool HasProtocolError() const { return failed.load(std::memory_order_acquire); }
 
     // Any thread: queued frames not yet taken.
-    std::size_t PendingMessages() const { return msgQueue_.Size(); }
+    std::size_t PendingMessages() const { return msgQueue.Size(); }
     // The receiving thread: bytes held of an incomplete frame.
-    std::size_t BufferedBytes() const { return memStream_.size(); }
+    std::size_t BufferedBytes() const { return memStream.size(); }
 
 private:
     // The first protocol error of one `Receive` call.
@@ -77,12 +77,12 @@ private:
     void EmitFrame(const std::uint8_t* frame, std::size_t headerSize, std::size_t bodySize, Outcome& outcome);
     void Fail(tavor::ResultError error, Outcome& outcome);
 
-    std::string memStream_;
+    std::string memStream;
     // Stream offset of the next frame to be split (bytes of whole frames so far).
-    std::size_t frameStart_ = 0;
-    ConcurrentQueue<InternalPacket> msgQueue_;
-    ConcurrentQueue<tavor::ResultError> errorQueue_;
-    std::atomic<bool> failed_{false};
+    std::size_t frameStart = 0;
+    ConcurrentQueue<InternalPacket> msgQueue;
+    ConcurrentQueue<tavor::ResultError> errorQueue;
+    std::atomic<bool> failed{false};
 };
 
 }  // namespace Skarn::Network

@@ -9,27 +9,27 @@
 namespace Skarn {
 
 Packet::Packet(const google::protobuf::Message& message)
-    : descName_(message.GetDescriptor()->file()->name()),
-      msgIndex_(RealtimeProtocols::MessageIndexOf(message.GetDescriptor())),
-      buf_(message.SerializeAsString()) {}
+    : descName(message.GetDescriptor()->file()->name()),
+      msgIndex(RealtimeProtocols::MessageIndexOf(message.GetDescriptor())),
+      buf(message.SerializeAsString()) {}
 
 Packet::Packet(std::int32_t descId, std::int32_t msgIndex, std::string bytes)
-    : descId_(descId), msgIndex_(msgIndex), buf_(std::move(bytes)) {}
+    : descId(descId), msgIndex(msgIndex), buf(std::move(bytes)) {}
 
-Packet::Packet(std::int32_t msgIndex, std::string bytes) : descId_(-1), msgIndex_(msgIndex), buf_(std::move(bytes)) {}
+Packet::Packet(std::int32_t msgIndex, std::string bytes) : descId(-1), msgIndex(msgIndex), buf(std::move(bytes)) {}
 
 bool Packet::decompress() {
-    if (unCompressSize_ <= 0) return true;
-    auto plain = Lz4Block::Decompress(buf_, unCompressSize_);
+    if (unCompressSize <= 0) return true;
+    auto plain = Lz4Block::Decompress(buf, unCompressSize);
     if (!plain) return false;
-    buf_ = std::move(*plain);
-    unCompressSize_ = 0;
+    buf = std::move(*plain);
+    unCompressSize = 0;
     return true;
 }
 
 int Packet::CompareTo(const Packet& other) const {
-    if (priority_ != other.priority_) return priority_ < other.priority_ ? -1 : 1;
-    if (index_ != other.index_) return index_ < other.index_ ? -1 : 1;
+    if (priority != other.priority) return priority < other.priority ? -1 : 1;
+    if (index != other.index) return index < other.index ? -1 : 1;
     return 0;
 }
 

@@ -24,29 +24,29 @@ public:
     // From raw bytes without an id: `descId` is -1.
     Packet(std::int32_t msgIndex, std::string bytes);
 
-    std::int32_t GetDescId() const { return descId_; }
-    void SetDescId(std::int32_t descId) { descId_ = descId; }
-    std::int32_t GetMsgIndex() const { return msgIndex_; }
-    const std::string& GetBytes() const { return buf_; }
+    std::int32_t GetDescId() const { return descId; }
+    void SetDescId(std::int32_t descId) { this->descId = descId; }
+    std::int32_t GetMsgIndex() const { return msgIndex; }
+    const std::string& GetBytes() const { return buf; }
     // Empty when the packet was not built from a message object.
-    const std::string& GetFileDescriptorName() const { return descName_; }
-    bool HasFileDescriptorName() const { return !descName_.empty(); }
+    const std::string& GetFileDescriptorName() const { return descName; }
+    bool HasFileDescriptorName() const { return !descName.empty(); }
 
-    std::int32_t GetTimeout() const { return reqTimeout_; }
-    Packet& setTimeout(std::int32_t seconds) { reqTimeout_ = seconds; return *this; }
-    std::int32_t GetRetryCount() const { return retryCount_; }
-    std::int32_t getUnCompressSize() const { return unCompressSize_; }
-    Packet& setUncompressSize(std::int32_t size) { unCompressSize_ = size; return *this; }
-    std::int32_t getPriority() const { return priority_; }
-    Packet& setPriority(std::int32_t priority) { priority_ = priority; return *this; }
-    std::int32_t getIndex() const { return index_; }
-    Packet& setIndex(std::int32_t index) { index_ = index; return *this; }
-    std::int32_t GetServiceId() const { return serviceId_; }
-    Packet& SetServiceId(std::int32_t serviceId) { serviceId_ = serviceId; return *this; }
-    const std::string& GetSubId() const { return subId_; }
-    Packet& SetSubId(std::string subId) { subId_ = std::move(subId); return *this; }
+    std::int32_t GetTimeout() const { return reqTimeout; }
+    Packet& setTimeout(std::int32_t seconds) { reqTimeout = seconds; return *this; }
+    std::int32_t GetRetryCount() const { return retryCount; }
+    std::int32_t getUnCompressSize() const { return unCompressSize; }
+    Packet& setUncompressSize(std::int32_t size) { unCompressSize = size; return *this; }
+    std::int32_t getPriority() const { return priority; }
+    Packet& setPriority(std::int32_t priority) { this->priority = priority; return *this; }
+    std::int32_t getIndex() const { return index; }
+    Packet& setIndex(std::int32_t index) { this->index = index; return *this; }
+    std::int32_t GetServiceId() const { return serviceId; }
+    Packet& SetServiceId(std::int32_t serviceId) { this->serviceId = serviceId; return *this; }
+    const std::string& GetSubId() const { return subId; }
+    Packet& SetSubId(std::string subId) { this->subId = std::move(subId); return *this; }
 
-    bool isCompress() const { return unCompressSize_ > 0; }
+    bool isCompress() const { return unCompressSize > 0; }
 
     // Replaces the body by its LZ4 block decompression of exactly
     // `unCompressSize` bytes and clears `unCompressSize`. True when the body is
@@ -58,17 +58,17 @@ public:
     int CompareTo(const Packet& other) const;
 
 private:
-    std::string descName_;
-    std::int32_t descId_ = 0;
-    std::int32_t msgIndex_ = 0;
-    std::string buf_;
-    std::int32_t reqTimeout_ = 0;
-    std::int32_t retryCount_ = 0;
-    std::int32_t unCompressSize_ = 0;
-    std::int32_t priority_ = 0;
-    std::int32_t index_ = 0;
-    std::int32_t serviceId_ = -1;
-    std::string subId_;
+    std::string descName;
+    std::int32_t descId = 0;
+    std::int32_t msgIndex = 0;
+    std::string buf;
+    std::int32_t reqTimeout = 0;
+    std::int32_t retryCount = 0;
+    std::int32_t unCompressSize = 0;
+    std::int32_t priority = 0;
+    std::int32_t index = 0;
+    std::int32_t serviceId = -1;
+    std::string subId;
 };
 
 }  // namespace Skarn

@@ -21,19 +21,19 @@ public:
     static constexpr std::string_view DescriptorPropertyKey = "Descriptor";
 
     Payload() = default;
-    explicit Payload(std::vector<Packet> packets) : payloads_(std::move(packets)) {}
+    explicit Payload(std::vector<Packet> packets) : payloads(std::move(packets)) {}
 
     Payload& add(Packet packet) {
-        payloads_.push_back(std::move(packet));
+        payloads.push_back(std::move(packet));
         return *this;
     }
     Payload& addAll(const std::vector<Packet>& packets) {
-        payloads_.insert(payloads_.end(), packets.begin(), packets.end());
+        payloads.insert(payloads.end(), packets.begin(), packets.end());
         return *this;
     }
 
-    std::vector<Packet>& values() { return payloads_; }
-    const std::vector<Packet>& values() const { return payloads_; }
+    std::vector<Packet>& values() { return payloads; }
+    const std::vector<Packet>& values() const { return payloads; }
 
     // The first packet carrying a T (its file's id and T's index), or null.
     template <typename T>
@@ -45,7 +45,7 @@ public:
     Packet* findPacket(std::int32_t descId, std::int32_t msgIndex);
 
 private:
-    std::vector<Packet> payloads_;
+    std::vector<Packet> payloads;
 };
 
 }  // namespace Skarn

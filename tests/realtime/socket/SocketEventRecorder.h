@@ -33,34 +33,34 @@ public:
     static constexpr std::chrono::milliseconds kWait{30000};
 
     // A fresh wrapper whose events reach this recorder.
-    std::shared_ptr<Skarn::Socket::SkarnSocket> NewWrapper() { return Skarn::Socket::SkarnSocket::Create(record_); }
+    std::shared_ptr<Skarn::Socket::SkarnSocket> NewWrapper() { return Skarn::Socket::SkarnSocket::Create(record); }
 
     bool WaitForCount(Kind kind, std::size_t count, std::chrono::milliseconds timeout = kWait) {
-        std::unique_lock lock(record_->mutex);
-        return record_->changed.wait_for(lock, timeout, [&] { return record_->CountLocked(kind) >= count; });
+        std::unique_lock lock(record->mutex);
+        return record->changed.wait_for(lock, timeout, [&] { return record->CountLocked(kind) >= count; });
     }
     bool WaitForReceived(std::size_t bytes, std::chrono::milliseconds timeout = kWait) {
-        std::unique_lock lock(record_->mutex);
-        return record_->changed.wait_for(lock, timeout, [&] { return record_->received.size() >= bytes; });
+        std::unique_lock lock(record->mutex);
+        return record->changed.wait_for(lock, timeout, [&] { return record->received.size() >= bytes; });
     }
 
     std::vector<Event> Events() const {
-        std::lock_guard lock(record_->mutex);
-        return record_->events;
+        std::lock_guard lock(record->mutex);
+        return record->events;
     }
     std::vector<Kind> Kinds() const {
-        std::lock_guard lock(record_->mutex);
+        std::lock_guard lock(record->mutex);
         std::vector<Kind> kinds;
-        for (const auto& event : record_->events) kinds.push_back(event.kind);
+        for (const auto& event : record->events) kinds.push_back(event.kind);
         return kinds;
     }
     std::size_t Count(Kind kind) const {
-        std::lock_guard lock(record_->mutex);
-        return record_->CountLocked(kind);
+        std::lock_guard lock(record->mutex);
+        return record->CountLocked(kind);
     }
     std::string Received() const {
-        std::lock_guard lock(record_->mutex);
-        return record_->received;
+        std::lock_guard lock(record->mutex);
+        return record->received;
     }
 
 private:
@@ -101,7 +101,7 @@ private:
         std::string received;       // under mutex
     };
 
-    const std::shared_ptr<Record> record_ = std::make_shared<Record>();
+    const std::shared_ptr<Record> record = std::make_shared<Record>();
 };
 
 }  // namespace tavor::test
