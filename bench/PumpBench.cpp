@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "base.pb.h"
+#include "realtime/Connector.h"
 #include "realtime/agents/AgentHelper.h"
 #include "realtime/agents/AgentManager.h"
-#include "realtime/queue/Communicator.h"
-#include "realtime/Connector.h"
-#include "realtime/wire/FrameWriter.h"
 #include "realtime/agents/SessionAgent.h"
+#include "realtime/queue/Communicator.h"
 #include "realtime/socket/SkarnRecordingSocket.h"
+#include "realtime/wire/FrameWriter.h"
 
 namespace {
 

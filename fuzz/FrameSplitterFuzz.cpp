@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "QuietProtobufLog.h"
-#include "realtime/wire/InternalPacketParser.h"
 #include "realtime/LogRedactor.h"
+#include "realtime/wire/InternalPacketParser.h"
 
 namespace {
 

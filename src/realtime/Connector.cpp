@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "realtime/queue/Communicator.h"
 #include "realtime/agents/SessionAgent.h"
+#include "realtime/queue/Communicator.h"
 
 namespace Skarn {
 

@@ -23,12 +23,12 @@
 #include <memory>
 #include <string>
 
-#include "realtime/agents/AgentManager.h"
 #include "realtime/ConnectorConfig.h"
 #include "realtime/Core.h"
-#include "realtime/socket/ISkarnSocket.h"
 #include "realtime/LogLevel.h"
 #include "realtime/MulticastDelegate.h"
+#include "realtime/agents/AgentManager.h"
+#include "realtime/socket/ISkarnSocket.h"
 
 namespace Skarn::Session {
 class SessionAgent;

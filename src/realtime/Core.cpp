@@ -2,9 +2,9 @@
 
 #include <google/protobuf/descriptor.h>
 
+#include "realtime/Connector.h"
 #include "realtime/agents/AgentManager.h"
 #include "realtime/queue/Communicator.h"
-#include "realtime/Connector.h"
 #include "realtime/wire/RealtimeProtocols.h"
 
 namespace Skarn::Internal {

@@ -11,10 +11,10 @@
 #include <optional>
 #include <thread>
 
-#include "realtime/wire/PayloadHelper.h"
+#include "realtime/agents/UserAgentFixture.h"
 #include "realtime/queue/ReconnectCommunicationUpdater.h"
 #include "realtime/socket/SkarnTcpSocket.h"
-#include "realtime/agents/UserAgentFixture.h"
+#include "realtime/wire/PayloadHelper.h"
 #include "support/LoopbackFramePeer.h"
 
 namespace tavor::test {

@@ -15,13 +15,13 @@
 #include "engine/Time.h"
 #include "internal.pb.h"
 #include "proto/GameProtocolFiles.h"
-#include "realtime/queue/Communicator.h"
 #include "realtime/Connector.h"
+#include "realtime/agents/SessionAgent.h"
+#include "realtime/queue/Communicator.h"
+#include "realtime/socket/SkarnRecordingSocket.h"
 #include "realtime/wire/FrameWriter.h"
 #include "realtime/wire/InternalPacketParser.h"
 #include "realtime/wire/RealtimeProtocols.h"
-#include "realtime/agents/SessionAgent.h"
-#include "realtime/socket/SkarnRecordingSocket.h"
 
 namespace tavor::test {
 

@@ -1,7 +1,7 @@
 #include "realtime/agents/Agent.h"
 
-#include "realtime/agents/AgentManager.h"
 #include "realtime/Core.h"
+#include "realtime/agents/AgentManager.h"
 #include "realtime/wire/RealtimeProtocols.h"
 
 namespace Skarn {

@@ -15,13 +15,13 @@
 #include <optional>
 #include <string>
 
-#include "realtime/commands/CommandManager.h"
 #include "realtime/ErrorCode.h"
-#include "realtime/wire/InternalPacket.h"
 #include "realtime/LogLevel.h"
-#include "realtime/wire/Packet.h"
+#include "realtime/commands/CommandManager.h"
 #include "realtime/queue/PacketDispatcher.h"
 #include "realtime/queue/PacketManager.h"
+#include "realtime/wire/InternalPacket.h"
+#include "realtime/wire/Packet.h"
 #include "realtime/wire/Payload.h"
 
 namespace Skarn::Internal {

@@ -20,12 +20,12 @@
 #include <functional>
 #include <utility>
 
+#include "realtime/ErrorCode.h"
 #include "realtime/agents/Agent.h"
 #include "realtime/agents/ListenerRegistry.h"
-#include "realtime/ErrorCode.h"
+#include "realtime/agents/UserAgent.h"
 #include "realtime/wire/PacketHelper.h"
 #include "realtime/wire/RealtimeProtocols.h"
-#include "realtime/agents/UserAgent.h"
 
 namespace Skarn {
 

@@ -1,10 +1,10 @@
 #include "realtime/agents/AgentManager.h"
 
-#include "realtime/queue/Communicator.h"
 #include "realtime/Core.h"
 #include "realtime/agents/InvalidServeiceId.h"
 #include "realtime/agents/InvalidServiceName.h"
 #include "realtime/agents/SessionAgent.h"
+#include "realtime/queue/Communicator.h"
 
 namespace Skarn::Internal {
 

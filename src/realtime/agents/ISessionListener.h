@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "realtime/ErrorCode.h"
-#include "realtime/wire/Payload.h"
 #include "realtime/agents/SessionDefines.h"
+#include "realtime/wire/Payload.h"
 
 namespace Skarn::Session {
 

@@ -10,8 +10,8 @@
 
 #include "realtime/ErrorCode.h"
 #include "realtime/MulticastDelegate.h"
-#include "realtime/wire/Payload.h"
 #include "realtime/agents/UserDefines.h"
+#include "realtime/wire/Payload.h"
 
 namespace Skarn::User {
 class UserAgent;

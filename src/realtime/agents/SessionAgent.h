@@ -23,14 +23,14 @@
 #include <optional>
 #include <string>
 
-#include "realtime/agents/Agent.h"
 #include "realtime/ErrorCode.h"
-#include "realtime/agents/ISessionListener.h"
-#include "realtime/socket/ISkarnSocket.h"
-#include "realtime/agents/InstantListener.h"
 #include "realtime/MulticastDelegate.h"
-#include "realtime/wire/Payload.h"
+#include "realtime/agents/Agent.h"
+#include "realtime/agents/ISessionListener.h"
+#include "realtime/agents/InstantListener.h"
 #include "realtime/agents/SessionDefines.h"
+#include "realtime/socket/ISkarnSocket.h"
+#include "realtime/wire/Payload.h"
 
 namespace Skarn::Session {
 

@@ -23,8 +23,8 @@
 #include "realtime/agents/Agent.h"
 #include "realtime/agents/IUserListener.h"
 #include "realtime/agents/ListenerRegistry.h"
-#include "realtime/wire/Payload.h"
 #include "realtime/agents/UserDefines.h"
+#include "realtime/wire/Payload.h"
 
 namespace Skarn::User {
 

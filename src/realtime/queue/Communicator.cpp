@@ -4,12 +4,12 @@
 #include <system_error>
 #include <utility>
 
-#include "realtime/agents/AgentManager.h"
 #include "realtime/Connector.h"
 #include "realtime/Core.h"
+#include "realtime/agents/AgentManager.h"
+#include "realtime/agents/SessionAgent.h"
 #include "realtime/queue/PacketManager.h"
 #include "realtime/queue/ReconnectCommunicationUpdater.h"
-#include "realtime/agents/SessionAgent.h"
 #include "realtime/socket/SkarnTcpSocket.h"
 #include "realtime/socket/SocketEventQueue.h"
 

@@ -34,13 +34,13 @@
 #include <utility>
 #include <vector>
 
+#include "realtime/MulticastDelegate.h"
 #include "realtime/queue/EventProcedure.h"
 #include "realtime/queue/ICommunicationUpdater.h"
-#include "realtime/socket/ISkarnSocket.h"
-#include "realtime/wire/InternalPacketParser.h"
-#include "realtime/MulticastDelegate.h"
 #include "realtime/queue/NormalCommunicationUpdater.h"
+#include "realtime/socket/ISkarnSocket.h"
 #include "realtime/socket/SkarnSocket.h"
+#include "realtime/wire/InternalPacketParser.h"
 
 namespace Skarn::Network {
 class PacketManager;

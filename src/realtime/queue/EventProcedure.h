@@ -3,8 +3,8 @@
 // current updater) and the send switch of every user agent's packet manager.
 //
 // Threading: pump thread only.
-#include "realtime/wire/InternalPacket.h"
 #include "realtime/MulticastDelegate.h"
+#include "realtime/wire/InternalPacket.h"
 
 namespace Skarn::Network {
 

@@ -1,11 +1,11 @@
 #include "realtime/queue/NormalCommunicationUpdater.h"
 
 #include "internal.pb.h"
-#include "realtime/agents/AgentManager.h"
-#include "realtime/queue/Communicator.h"
 #include "realtime/Core.h"
-#include "realtime/wire/RealtimeProtocols.h"
+#include "realtime/agents/AgentManager.h"
 #include "realtime/agents/SessionAgent.h"
+#include "realtime/queue/Communicator.h"
+#include "realtime/wire/RealtimeProtocols.h"
 
 namespace Skarn::Network {
 

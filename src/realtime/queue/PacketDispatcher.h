@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "realtime/wire/InternalPacket.h"
 #include "realtime/MulticastDelegate.h"
+#include "realtime/wire/InternalPacket.h"
 
 namespace Skarn::Internal {
 class Core;

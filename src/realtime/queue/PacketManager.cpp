@@ -4,14 +4,14 @@
 #include <cstdio>
 
 #include "base.pb.h"
+#include "realtime/Core.h"
+#include "realtime/LogRedactor.h"
 #include "realtime/agents/Agent.h"
 #include "realtime/agents/AgentManager.h"
-#include "realtime/queue/Communicator.h"
-#include "realtime/Core.h"
-#include "realtime/wire/FrameWriter.h"
-#include "realtime/LogRedactor.h"
-#include "realtime/wire/RealtimeProtocols.h"
 #include "realtime/agents/SessionAgent.h"
+#include "realtime/queue/Communicator.h"
+#include "realtime/wire/FrameWriter.h"
+#include "realtime/wire/RealtimeProtocols.h"
 
 namespace Skarn::Network {
 

@@ -24,11 +24,11 @@
 #include <string>
 #include <utility>
 
-#include "realtime/queue/ConcurrentQueue.h"
-#include "realtime/wire/InternalPacket.h"
 #include "realtime/MulticastDelegate.h"
-#include "realtime/wire/Packet.h"
+#include "realtime/queue/ConcurrentQueue.h"
 #include "realtime/queue/RequestObject.h"
+#include "realtime/wire/InternalPacket.h"
+#include "realtime/wire/Packet.h"
 
 namespace Skarn::Internal {
 class Core;

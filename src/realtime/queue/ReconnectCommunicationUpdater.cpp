@@ -5,12 +5,12 @@
 
 #include "base.pb.h"
 #include "internal.pb.h"
-#include "realtime/agents/AgentManager.h"
-#include "realtime/queue/Communicator.h"
 #include "realtime/Core.h"
+#include "realtime/agents/AgentManager.h"
+#include "realtime/agents/SessionAgent.h"
+#include "realtime/queue/Communicator.h"
 #include "realtime/queue/NormalCommunicationUpdater.h"
 #include "realtime/wire/RealtimeProtocols.h"
-#include "realtime/agents/SessionAgent.h"
 
 namespace Skarn::Network {
 

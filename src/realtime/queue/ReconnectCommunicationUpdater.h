@@ -24,9 +24,9 @@
 #include <optional>
 #include <string>
 
+#include "realtime/commands/session/ReconnectHandler.h"
 #include "realtime/queue/ICommunicationUpdater.h"
 #include "realtime/queue/PacketManager.h"
-#include "realtime/commands/ReconnectHandler.h"
 
 namespace Skarn::Internal {
 class Core;

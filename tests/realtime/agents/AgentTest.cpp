@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "realtime/agents/AgentManager.h"
 #include "realtime/ConnectorFixture.h"
+#include "realtime/agents/AgentManager.h"
 #include "realtime/agents/InvalidServeiceId.h"
 #include "realtime/agents/InvalidServiceName.h"
 

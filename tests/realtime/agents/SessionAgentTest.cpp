@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "realtime/ConnectorFixture.h"
-#include "realtime/wire/PayloadHelper.h"
 #include "realtime/queue/ReconnectCommunicationUpdater.h"
 #include "realtime/socket/SkarnTcpSocket.h"
+#include "realtime/wire/PayloadHelper.h"
 #include "support/LoopbackFramePeer.h"
 
 namespace tavor::test {

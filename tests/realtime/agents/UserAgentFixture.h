@@ -16,14 +16,14 @@
 #include "engine/Time.h"
 #include "internal.pb.h"
 #include "proto/GameProtocolFiles.h"
-#include "realtime/agents/AgentHelper.h"
-#include "realtime/queue/Communicator.h"
 #include "realtime/Connector.h"
+#include "realtime/agents/AgentHelper.h"
+#include "realtime/agents/SessionAgent.h"
+#include "realtime/agents/UserAgent.h"
+#include "realtime/queue/Communicator.h"
+#include "realtime/socket/SkarnRecordingSocket.h"
 #include "realtime/wire/FrameWriter.h"
 #include "realtime/wire/InternalPacketParser.h"
-#include "realtime/agents/SessionAgent.h"
-#include "realtime/socket/SkarnRecordingSocket.h"
-#include "realtime/agents/UserAgent.h"
 
 namespace tavor::test {
 

@@ -7,8 +7,8 @@
 
 #include <ostream>
 
-#include "realtime/wire/FrameSizeException.h"
 #include "realtime/ConnectorFixture.h"
+#include "realtime/wire/FrameSizeException.h"
 
 namespace tavor::test {
 namespace {

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "realtime/ConnectorFixture.h"
-#include "realtime/wire/PayloadHelper.h"
 #include "realtime/socket/SkarnTcpSocket.h"
+#include "realtime/wire/PayloadHelper.h"
 #include "support/LoopbackFramePeer.h"
 
 namespace tavor::test {

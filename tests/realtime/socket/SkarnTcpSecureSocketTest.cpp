@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "base.pb.h"
 #include "realtime/socket/SkarnSocket.h"
 #include "realtime/socket/SocketEventRecorder.h"
-#include "base.pb.h"
 #include "realtime/wire/FrameWriter.h"
 #include "realtime/wire/InternalPacketParser.h"
 #include "support/LoopbackFramePeer.h"

@@ -1,9 +1,9 @@
 #pragma once
 // `MATCH_USER_DONE`: matchmaking found a match. The room fields are not set from it.
 #include "base.pb.h"
-#include "realtime/wire/PayloadHelper.h"
 #include "realtime/agents/UserAgent.h"
-#include "realtime/commands/UserCommandHandler.h"
+#include "realtime/commands/user/UserCommandHandler.h"
+#include "realtime/wire/PayloadHelper.h"
 
 namespace Skarn::User::Command {
 

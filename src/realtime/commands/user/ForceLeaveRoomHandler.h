@@ -1,9 +1,9 @@
 #pragma once
 // `FORCE_LEAVE_ROOM`: the server has removed the user from its room; the user stays logged in.
 #include "base.pb.h"
-#include "realtime/wire/PayloadHelper.h"
 #include "realtime/agents/UserAgent.h"
-#include "realtime/commands/UserCommandHandler.h"
+#include "realtime/commands/user/UserCommandHandler.h"
+#include "realtime/wire/PayloadHelper.h"
 
 namespace Skarn::User::Command {
 

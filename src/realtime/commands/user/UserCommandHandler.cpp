@@ -1,4 +1,4 @@
-#include "realtime/commands/UserCommandHandler.h"
+#include "realtime/commands/user/UserCommandHandler.h"
 
 #include "realtime/Core.h"
 #include "realtime/agents/UserAgent.h"

@@ -1,9 +1,9 @@
 #pragma once
 // `MOVE_CHANNEL_NOTI`: the server has moved the user to another channel.
 #include "base.pb.h"
-#include "realtime/wire/PayloadHelper.h"
 #include "realtime/agents/UserAgent.h"
-#include "realtime/commands/UserCommandHandler.h"
+#include "realtime/commands/user/UserCommandHandler.h"
+#include "realtime/wire/PayloadHelper.h"
 
 namespace Skarn::User::Command {
 

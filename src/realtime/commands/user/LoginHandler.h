@@ -4,8 +4,8 @@
 
 #include "base.pb.h"
 #include "realtime/agents/IUserListener.h"
+#include "realtime/commands/user/UserCommandHandler.h"
 #include "realtime/wire/Payload.h"
-#include "realtime/commands/UserCommandHandler.h"
 
 namespace Skarn::User::Command {
 

@@ -3,7 +3,7 @@
 // asking the server, while logged out.
 #include "base.pb.h"
 #include "realtime/agents/IUserListener.h"
-#include "realtime/commands/UserCommandHandler.h"
+#include "realtime/commands/user/UserCommandHandler.h"
 
 namespace Skarn::User::Command {
 

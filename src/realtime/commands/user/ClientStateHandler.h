@@ -2,9 +2,9 @@
 // `CLIENT_STATE`: answers each client-state check with one one-way
 // `ClientStateOK` (its request message); no event.
 #include "base.pb.h"
-#include "realtime/wire/PayloadHelper.h"
 #include "realtime/agents/UserAgent.h"
-#include "realtime/commands/UserCommandHandler.h"
+#include "realtime/commands/user/UserCommandHandler.h"
+#include "realtime/wire/PayloadHelper.h"
 
 namespace Skarn::User::Command {
 

@@ -1,16 +1,16 @@
-#include "realtime/commands/ReconnectHandler.h"
+#include "realtime/commands/session/ReconnectHandler.h"
 
 #include "base.pb.h"
-#include "realtime/agents/AgentManager.h"
-#include "realtime/queue/Communicator.h"
 #include "realtime/Core.h"
+#include "realtime/agents/AgentManager.h"
 #include "realtime/agents/InvalidServeiceId.h"
 #include "realtime/agents/InvalidServiceName.h"
-#include "realtime/wire/PacketHelper.h"
+#include "realtime/agents/SessionAgent.h"
+#include "realtime/queue/Communicator.h"
 #include "realtime/queue/PacketManager.h"
+#include "realtime/wire/PacketHelper.h"
 #include "realtime/wire/PayloadHelper.h"
 #include "realtime/wire/RealtimeProtocols.h"
-#include "realtime/agents/SessionAgent.h"
 
 namespace Skarn::Network {
 

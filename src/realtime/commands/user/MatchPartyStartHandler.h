@@ -2,9 +2,9 @@
 // `MATCH_PARTY_START`: party matchmaking started, a push. The client sends no
 // party request; the command names it only for error routing.
 #include "base.pb.h"
-#include "realtime/wire/PayloadHelper.h"
 #include "realtime/agents/UserAgent.h"
-#include "realtime/commands/UserCommandHandler.h"
+#include "realtime/commands/user/UserCommandHandler.h"
+#include "realtime/wire/PayloadHelper.h"
 
 namespace Skarn::User::Command {
 

@@ -2,7 +2,7 @@
 // The `JOIN_ROOM` command: declared so that an error reply to JoinRoomRes or an expired
 // JoinRoomReq is reported as an error of this command. No operation sends it.
 #include "base.pb.h"
-#include "realtime/commands/UserCommandHandler.h"
+#include "realtime/commands/user/UserCommandHandler.h"
 
 namespace Skarn::User::Command {
 

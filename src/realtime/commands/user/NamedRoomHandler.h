@@ -4,10 +4,10 @@
 
 #include "base.pb.h"
 #include "realtime/agents/IUserListener.h"
+#include "realtime/agents/UserAgent.h"
+#include "realtime/commands/user/UserCommandHandler.h"
 #include "realtime/wire/Payload.h"
 #include "realtime/wire/PayloadHelper.h"
-#include "realtime/agents/UserAgent.h"
-#include "realtime/commands/UserCommandHandler.h"
 
 namespace Skarn::User::Command {
 

@@ -1,7 +1,7 @@
-#include "realtime/commands/LogoutHandler.h"
+#include "realtime/commands/user/LogoutHandler.h"
 
-#include "realtime/wire/PayloadHelper.h"
 #include "realtime/agents/UserAgent.h"
+#include "realtime/wire/PayloadHelper.h"
 
 namespace Skarn::User::Command {
 

@@ -2,7 +2,7 @@
 // The `MATCH_ROOM` command: declared so that an error reply to MatchRoomRes or an expired
 // MatchRoomReq is reported as an error of this command. No operation sends it.
 #include "base.pb.h"
-#include "realtime/commands/UserCommandHandler.h"
+#include "realtime/commands/user/UserCommandHandler.h"
 
 namespace Skarn::User::Command {
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "realtime/agents/Agent.h"
+#include "realtime/agents/UserDefines.h"
 #include "realtime/commands/CommandHandler.h"
 #include "realtime/wire/InternalPacket.h"
 #include "realtime/wire/PacketHelper.h"
 #include "realtime/wire/RealtimeProtocols.h"
-#include "realtime/agents/UserDefines.h"
 
 namespace Skarn::User {
 

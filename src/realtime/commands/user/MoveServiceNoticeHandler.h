@@ -7,9 +7,9 @@
 #include "base.pb.h"
 #include "realtime/Core.h"
 #include "realtime/agents/InvalidServeiceId.h"
-#include "realtime/wire/PayloadHelper.h"
 #include "realtime/agents/UserAgent.h"
-#include "realtime/commands/UserCommandHandler.h"
+#include "realtime/commands/user/UserCommandHandler.h"
+#include "realtime/wire/PayloadHelper.h"
 
 namespace Skarn::User::Command {
 

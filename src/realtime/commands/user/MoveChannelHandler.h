@@ -2,7 +2,7 @@
 // The `MOVE_CHANNEL` command: declared so that an error reply to MoveChannelRes or an expired
 // MoveChannelReq is reported as an error of this command. No operation sends it.
 #include "base.pb.h"
-#include "realtime/commands/UserCommandHandler.h"
+#include "realtime/commands/user/UserCommandHandler.h"
 
 namespace Skarn::User::Command {
 

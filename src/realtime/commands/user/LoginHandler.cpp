@@ -1,10 +1,10 @@
-#include "realtime/commands/LoginHandler.h"
+#include "realtime/commands/user/LoginHandler.h"
 
-#include "realtime/agents/AgentManager.h"
 #include "realtime/Core.h"
+#include "realtime/agents/AgentManager.h"
 #include "realtime/agents/InvalidServeiceId.h"
-#include "realtime/wire/PayloadHelper.h"
 #include "realtime/agents/UserAgent.h"
+#include "realtime/wire/PayloadHelper.h"
 
 namespace Skarn::User::Command {
 
