@@ -18,9 +18,6 @@
 
 namespace Skarn::Session {
 
-namespace proto = com::velgrin::skarn::common::protocol;
-namespace iproto = com::velgrin::skarn::internal::protocol;
-
 class AuthenticationHandler final : public SessionCommandHandler {
 public:
     using SessionCommandHandler::SessionCommandHandler;

@@ -20,9 +20,6 @@
 
 namespace Skarn::Session {
 
-namespace proto = com::velgrin::skarn::common::protocol;
-namespace iproto = com::velgrin::skarn::internal::protocol;
-
 class ConnectHandler final : public SessionCommandHandler {
 public:
     ConnectHandler(Internal::Core& core, SessionAgent& session) : SessionCommandHandler(core, session) {

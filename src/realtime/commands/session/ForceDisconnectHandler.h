@@ -14,9 +14,6 @@
 
 namespace Skarn::Session {
 
-namespace proto = com::velgrin::skarn::common::protocol;
-namespace iproto = com::velgrin::skarn::internal::protocol;
-
 class ForceDisconnectHandler final : public SessionCommandHandler {
 public:
     ForceDisconnectHandler(Internal::Core& core, SessionAgent& session) : SessionCommandHandler(core, session) {

@@ -15,9 +15,6 @@
 
 namespace Skarn::Session {
 
-namespace proto = com::velgrin::skarn::common::protocol;
-namespace iproto = com::velgrin::skarn::internal::protocol;
-
 class InternalSocketCloseHandler final : public SessionCommandHandler {
 public:
     InternalSocketCloseHandler(Internal::Core& core, SessionAgent& session) : SessionCommandHandler(core, session) {

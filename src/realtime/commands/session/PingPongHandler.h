@@ -9,9 +9,6 @@
 
 namespace Skarn::Session {
 
-namespace proto = com::velgrin::skarn::common::protocol;
-namespace iproto = com::velgrin::skarn::internal::protocol;
-
 class PingPongHandler final : public SessionCommandHandler {
 public:
     PingPongHandler(Internal::Core& core, SessionAgent& session) : SessionCommandHandler(core, session) {

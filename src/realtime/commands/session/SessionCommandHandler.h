@@ -12,6 +12,7 @@
 
 namespace Skarn::Session {
 
+// The wire messages, for every session handler.
 namespace proto = com::velgrin::skarn::common::protocol;
 namespace iproto = com::velgrin::skarn::internal::protocol;
 
