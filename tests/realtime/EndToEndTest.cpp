@@ -164,6 +164,9 @@ protected:
         });
         agent->onNoticeListeners += [this](UserAgent&, const std::string&) { ++notices; };
     }
+    // The script reaches this fixture's members from the peer thread, and the
+    // peer (a base member) would outlive them.
+    ~ReconnectEndToEndTest() override { peer.Stop(); }
 
     // The server of `Serve` with rooms and reconnection, on the peer's thread.
     // A reconnect is answered for exactly the users the request names, in the

@@ -45,6 +45,8 @@ public:
     ~LoopbackFramePeer();
 
     LoopbackTlsPeer& Transport() { return transport; }
+    // See `LoopbackTlsPeer::Stop`: no frame handler runs once it returns.
+    void Stop() { transport.Stop(); }
     std::uint16_t Port() const { return transport.Port(); }
     const std::string& CaCertificatePem() const { return transport.CaCertificatePem(); }
 

@@ -70,9 +70,12 @@ struct LoopbackTlsPeer::Impl {
         thread = std::thread([this] { io.run(); });
     }
 
-    ~Impl() {
-        // Bounded: stop() ends run() after the handler in progress. Once the
-        // thread is gone its state may be touched here.
+    ~Impl() { Stop(); }
+
+    // Bounded: stop() ends run() after the handler in progress. Once the
+    // thread is gone its state may be touched here.
+    void Stop() {
+        if (!thread.joinable()) return;
         io.stop();
         thread.join();
         std::error_code ignored;
@@ -235,6 +238,8 @@ struct LoopbackTlsPeer::Impl {
 LoopbackTlsPeer::LoopbackTlsPeer(LoopbackPeerOptions options) : impl(std::make_unique<Impl>(options)) {}
 
 LoopbackTlsPeer::~LoopbackTlsPeer() = default;
+
+void LoopbackTlsPeer::Stop() { impl->Stop(); }
 
 std::uint16_t LoopbackTlsPeer::Port() const { return impl->port; }
 

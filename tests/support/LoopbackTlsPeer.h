@@ -52,6 +52,11 @@ public:
     LoopbackTlsPeer(const LoopbackTlsPeer&) = delete;
     LoopbackTlsPeer& operator=(const LoopbackTlsPeer&) = delete;
 
+    // Ends the peer thread and drops every connection; no script callback
+    // runs once it returns (a fixture whose callbacks reach its own members
+    // stops the peer before they go). Idempotent; not from a callback.
+    void Stop();
+
     std::uint16_t Port() const;
     // The test CA (its PEM). For `Untrusted` it did not issue the certificate.
     const std::string& CaCertificatePem() const;
