@@ -43,6 +43,10 @@ void QuirewrightStyleInfo::SetText(std::string file, std::string messageLabel, s
     SetText();
 }
 
+void QuirewrightStyleInfo::SetText(MS_FILE_TYPE type, std::string messageLabel, std::vector<FormatArg> arguments) {
+    SetText(std::string(MsFileTypeName(type)), std::move(messageLabel), std::move(arguments));
+}
+
 void QuirewrightStyleInfo::SetText() {
     const auto texts = TextService();
     if (!texts || !text) return;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/text/MsFileType.h"
 #include "assets/text/display/FontManager.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -53,6 +54,8 @@ public:
 
     // Stores the message and its arguments, then draws it.
     void SetText(std::string fileName, std::string label, std::vector<FormatArg> args = {});
+    // The same with the message file's name taken from its type.
+    void SetText(MS_FILE_TYPE type, std::string label, std::vector<FormatArg> args = {});
     // Draws the stored message.
     void SetText();
     void SetFont();

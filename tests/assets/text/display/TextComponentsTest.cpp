@@ -4,10 +4,17 @@
 #include <string>
 
 #include "assets/text/FakeTextService.h"
+#include "assets/text/Localization.h"
 #include "assets/text/display/FontManager.h"
 #include "assets/text/display/LocalizationFont.h"
+#include "assets/text/display/QirFlowText.h"
 #include "assets/text/display/QirTextNormal.h"
+#include "assets/text/display/QirTextTag.h"
 #include "assets/text/display/QuirewrightStyleInfo.h"
+#include "assets/text/qir/QirFlow.h"
+#include "assets/text/qir/QirMessage.h"
+#include "assets/text/tags/QirTags.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
@@ -114,6 +121,11 @@ TEST_F(TextComponentsTest, StyleInfoWithoutFixedTextFollowsTheFontButDrawsOnlyWh
     EXPECT_EQ(_texts->lookups.back(), "Popup_Shop/Shop_Buy@30");
     style->SetText("Popup_Shop", "Shop_Title");
     EXPECT_EQ(_text->text, "\xEC\x83\x81\xEC\xA0\x90");
+    // By message-file type: its name is stored and looked up.
+    style->SetText(MS_FILE_TYPE::Popup_Shop, "Shop_Buy", {4, "90"});
+    EXPECT_EQ(style->fileName, "Popup_Shop");
+    EXPECT_EQ(_text->text, "4 / 90");
+    EXPECT_EQ(_texts->lookups.back(), "Popup_Shop/Shop_Buy@30");
 }
 
 TEST_F(TextComponentsTest, FixedStyleInfoDrawsAtStartAndAfterEveryLanguageChange) {
@@ -164,6 +176,130 @@ TEST_F(TextComponentsTest, StylesCompareByTheirStyleFields) {
     b->NumberOfLines = 1;
     b->FontStyle = FONT_STYLE::QUILLO;
     EXPECT_FALSE(a->SameStyle(*b));
+}
+
+// ---- Samples ----------------------------------------------------------------
+
+// The sample components read built-in resources through the loader the text
+// service installs.
+class SampleComponentsTest : public TextComponentsTest {
+protected:
+    void SetUp() override {
+        TextComponentsTest::SetUp();
+        _service = std::make_unique<Localization>();
+        engine::Debug::Clear();
+    }
+    static void AddResource(const std::string& name, const Result<std::vector<std::uint8_t>>& bytes) {
+        ASSERT_TRUE(bytes) << bytes.Error().Describe();
+        engine::Engine::Instance().resources().AddText(name, std::string(bytes->begin(), bytes->end()));
+    }
+    static bool Logged(engine::LogKind kind, const std::string& text) {
+        for (const auto& e : engine::Debug::Entries()) {
+            if (e.kind == kind && e.text.starts_with(text)) return true;
+        }
+        return false;
+    }
+    static std::vector<std::uint8_t> Plain(std::u16string_view text) {
+        qir::TaggedTextWriter w;
+        w.Chars(text);
+        return w.Finish();
+    }
+
+    std::unique_ptr<Localization> _service;
+};
+
+TEST_F(SampleComponentsTest, QirTextTagShowsOneTextOfAFileAndLogsWhatItHolds) {
+    qir::TaggedTextWriter w;
+    w.Chars(u"Hi ");
+    w.Tag(0, qir::kSizeTag, std::vector<std::uint8_t>{150, 0});
+    w.Chars(u"there");
+    const std::vector<std::uint8_t> tagged = w.Finish();
+    qir::QirMessageContent content;
+    content.withStyles = true;
+    content.texts.push_back({"first", Plain(u"one"), -1, {}});
+    content.texts.push_back({"second", tagged, 2, {}});
+    AddResource("SampleTag", qir::WriteQirMessage(content));
+
+    Make<QirTextTag>([](QirTextTag& t) {
+        t.FileName = "SampleTag";
+        t.Index = 1;
+    });
+    EXPECT_EQ(_text->text, "Hi <size=45>there");
+    EXPECT_TRUE(Logged(engine::LogKind::Log, "Label : second"));
+    EXPECT_TRUE(Logged(engine::LogKind::Log, "TextSize : " + std::to_string(tagged.size())));
+    EXPECT_TRUE(Logged(engine::LogKind::Log, "StyleBlock : TSY1"));
+    EXPECT_TRUE(Logged(engine::LogKind::Log, "Style : 2"));
+
+    // An index beyond the file, and a file that is not there, leave the text.
+    for (const auto& [file, index] : {std::pair<const char*, int>{"SampleTag", 2}, {"SampleTag", -1}, {"Missing", 0}}) {
+        SCOPED_TRACE(std::string(file) + " " + std::to_string(index));
+        engine::Debug::Clear();
+        Make<QirTextTag>([file = file, index = index](QirTextTag& t) {
+            t.FileName = file;
+            t.Index = index;
+        });
+        EXPECT_EQ(_text->text, "as placed");
+    }
+    EXPECT_TRUE(Logged(engine::LogKind::Warning, "QirTextTag: cannot load Missing"));
+}
+
+// An entry, then a branch on the platform with `caseCount` cases, each a
+// message node naming text `case` of "SampleText".
+qir::QirFlow PlatformFlow(std::uint16_t caseCount) {
+    qir::QirFlow flow;
+    qir::LQIRFlowNodeData entry;
+    entry.NodeType = qir::LQIRFlowNodeType::Entry;
+    entry.Rawdata0 = 1;
+    qir::LQIRFlowNodeData branch;
+    branch.NodeType = qir::LQIRFlowNodeType::Branch;
+    branch.ParamType = qir::LQIRFlowParamType::Text;
+    branch.ParamValue = flow.AddParamText("by platform");
+    branch.Rawdata1 = 7;
+    branch.Rawdata2 = caseCount;
+    branch.Rawdata3 = 0;
+    flow.nodes = {entry, branch};
+    for (std::uint16_t c = 0; c < caseCount; ++c) {
+        qir::LQIRFlowNodeData message;
+        message.NodeType = qir::LQIRFlowNodeType::Message;
+        message.Rawdata0 = qir::kNoFlowNode;
+        message.Rawdata2 = c;
+        flow.cases.push_back(static_cast<std::uint16_t>(flow.nodes.size()));
+        flow.nodes.push_back(message);
+    }
+    flow.entries = {{"Entry", 0}};
+    return flow;
+}
+
+TEST_F(SampleComponentsTest, QirFlowTextShowsTheTextOfThePlatformsCase) {
+    AddResource("SampleFlow", qir::WriteQirFlow(PlatformFlow(5)));
+    qir::QirMessageContent content;
+    for (const char16_t* name : {u"other", u"windows", u"mac", u"ios", u"android"}) {
+        content.texts.push_back({"", Plain(name), -1, {}});
+    }
+    AddResource("SampleText", qir::WriteQirMessage(content));
+
+    using engine::RuntimePlatform;
+    const std::pair<RuntimePlatform, const char*> cases[] = {{RuntimePlatform::Linux, "other"},
+                                                             {RuntimePlatform::Windows, "windows"},
+                                                             {RuntimePlatform::MacOS, "mac"},
+                                                             {RuntimePlatform::IOS, "ios"},
+                                                             {RuntimePlatform::Android, "android"}};
+    for (const auto& [platform, expected] : cases) {
+        SCOPED_TRACE(expected);
+        engine::Engine::Instance().application().SetPlatform(platform);
+        Make<QirFlowText>();
+        EXPECT_EQ(_text->text, expected);
+    }
+    EXPECT_TRUE(Logged(engine::LogKind::Log, "Node Num : 7"));
+    EXPECT_TRUE(Logged(engine::LogKind::Log, "Node Type : Branch"));
+    EXPECT_TRUE(Logged(engine::LogKind::Log, "QuetyID : 7"));
+    EXPECT_TRUE(Logged(engine::LogKind::Log, "Param : by platform"));
+
+    // A branch without the platform's case leaves the text.
+    AddResource("SampleFlow", qir::WriteQirFlow(PlatformFlow(2)));
+    Make<QirFlowText>();
+    EXPECT_EQ(_text->text, "as placed");
+    EXPECT_TRUE(Logged(engine::LogKind::Warning, "QirFlowText: the branch has no case 4"));
 }
 
 }  // namespace
