@@ -15,12 +15,14 @@
 #include <thread>
 
 #include "ClientScenes.h"
+#include "app/Error.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalTemplates.h"
 #include "app/scene/GlobalScene.h"
 #include "assets/bundle/AssetBundleDownloadOperation.h"
 #include "assets/bundle/AssetBundleLoader.h"
+#include "assets/text/Localization.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/CLog.h"
@@ -151,6 +153,23 @@ engine::Task DownloadContent(std::shared_ptr<HostContent> content) {
     content->running = false;
 }
 
+// ---- Texts -------------------------------------------------------------------
+
+// The app's message-file numbers are those of the text service.
+static_assert(ms_file_id::Base_Error == static_cast<int>(MS_FILE_TYPE::Base_Error));
+static_assert(ms_file_id::Popup_Login == static_cast<int>(MS_FILE_TYPE::Popup_Login));
+static_assert(ms_file_id::Popup_Setting == static_cast<int>(MS_FILE_TYPE::Popup_Setting));
+static_assert(ms_file_id::Scene_Game_Multi == static_cast<int>(MS_FILE_TYPE::Scene_Game_Multi));
+static_assert(Global::Popup_HeartShop == static_cast<int>(MS_FILE_TYPE::Popup_HeartShop));
+
+// The texts of error values and of the root, from the text service.
+class LocalizationTextLookup final : public ITextLookup {
+public:
+    std::string GetText(int msFileType, std::string_view label) override {
+        return Localization::Inst().GetText(static_cast<MS_FILE_TYPE>(msFileType), label).Text();
+    }
+};
+
 std::string FixedPoint(double value, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
@@ -164,6 +183,7 @@ std::string ClientHostUsage() {
            "             [--content URL --bundles LIST [--content-version N]]\n"
            "  --data DIR       folder of the preference store and the log file (default tavor-data)\n"
            "  --resources DIR  folder of the built-in text resources\n"
+           "  --texts DIR      folder of the built message files (holding Quirewright/)\n"
            "  --frames N       frames to run; 0 runs until interrupted (default 300)\n"
            "  --seconds S      run S seconds of game time, at least one frame (instead of --frames)\n"
            "  --fps N          frames per second of game time, 1 to 1000 (default 60)\n"
@@ -203,6 +223,9 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
         } else if (a == "--resources") {
             if (!value(v)) return std::nullopt;
             o.resourceFolder = v;
+        } else if (a == "--texts") {
+            if (!value(v)) return std::nullopt;
+            o.textFolder = v;
         } else if (a == "--frames") {
             if (!value(v) || !ParseWhole(a, v, 0, ClientHostOptions::MaxFrames, o.frames, error)) return std::nullopt;
             framesGiven = true;
@@ -333,17 +356,25 @@ bool ClientHost::PrepareDataFolder() {
     return true;
 }
 
-bool ClientHost::LoadResources() {
-    const fs::path& folder = _options.resourceFolder;
-    if (folder.empty()) return true;
+bool ClientHost::LoadFolder(const fs::path& folder, const char* what) {
     std::error_code ec;
     const fs::file_type type = fs::status(folder, ec).type();
-    if (type == fs::file_type::not_found) return Fail("the resource folder " + folder.string() + " does not exist");
-    if (type != fs::file_type::directory) return Fail("the resource folder " + folder.string() + " is not a folder");
+    const std::string named = std::string("the ") + what + " folder " + folder.string();
+    if (type == fs::file_type::not_found) return Fail(named + " does not exist");
+    if (type != fs::file_type::directory) return Fail(named + " is not a folder");
     auto count = engine::Engine::Instance().resources().LoadTextFolder(folder);
-    if (!count) return Fail("cannot read the resource folder " + folder.string());
-    engine::Debug::Log("resources loaded: " + std::to_string(*count));
+    if (!count) return Fail("cannot read " + named);
+    engine::Debug::Log(std::string(what) + "s loaded: " + std::to_string(*count));
     return true;
+}
+
+bool ClientHost::LoadResources() {
+    if (!_options.resourceFolder.empty() && !LoadFolder(_options.resourceFolder, "resource")) return false;
+    if (_options.textFolder.empty()) {
+        engine::Debug::LogWarning("no text folder is given, so every text shows its label");
+        return true;
+    }
+    return LoadFolder(_options.textFolder, "text resource");
 }
 
 void ClientHost::LoadSettings() {
@@ -399,6 +430,10 @@ void ClientHost::StartClient() {
     auto& engine = engine::Engine::Instance();
     RegisterClientScenes(engine.scenes());
     RegisterGlobalTemplates(engine.resources());
+    // Texts first: the root looks some up while it is made.
+    Localization::Inst();
+    _textLookup = std::make_unique<LocalizationTextLookup>();
+    Error::SetTextLookup(_textLookup.get());
     GlobalServices services;
     services.random = MakeSeededRandomSource(std::random_device{}());
     Global::SetServices(std::move(services));
@@ -481,6 +516,9 @@ bool ClientHost::Shutdown() {
         AssetBundleLoader::SetServiceInfoFinder(nullptr);
         _content.reset();
     }
+    Error::SetTextLookup(nullptr);
+    _textLookup.reset();
+    Localization::Destroy();
     const bool saved = _prefs->Save();
     platform::SetPreferences(nullptr);
     if (!saved) return Fail("preferences not saved: " + _prefs->LastSaveError());

@@ -6,8 +6,10 @@
 // is called (from a signal handler or another thread: the flag is atomic) or
 // the application's quit event has been delivered. `Start` makes the data
 // folder the application's persistent data folder, registers the game's
-// scenes and the root's templates, creates the application root (`Global`)
-// and goes to the login scene; `Shutdown` ends the root.
+// scenes and the root's templates, creates the text service (`Localization`,
+// over the built message files of the text folder) and installs it as the
+// error values' text lookup, creates the application root (`Global`) and
+// goes to the login scene; `Shutdown` ends the root and the text service.
 // After each engine frame the host polls the process-wide HTTP client, whose
 // callbacks run there; a run that sends nothing makes no client.
 //
@@ -49,6 +51,7 @@ class FilePreferenceStore;
 namespace tavor {
 
 struct HostContent;
+class ITextLookup;
 
 struct ClientHostOptions {
     static constexpr std::int64_t MaxFrames = 10'000'000'000;
@@ -57,6 +60,8 @@ struct ClientHostOptions {
 
     std::filesystem::path dataFolder = "tavor-data";
     std::filesystem::path resourceFolder;  // text resources ("TavorSettings" among them)
+    // The built message files ("Quirewright/..."); unset, every text shows its label.
+    std::filesystem::path textFolder;
     // Frames to run; 0 runs until Stop().
     std::int64_t frames = 300;
     double frameSeconds = 1.0 / 60.0;
@@ -90,7 +95,7 @@ public:
     // Checks the data folder, sets up logging, loads resources and settings,
     // opens the preference store. False (with `error()`) when the host cannot
     // start: a data folder that is not a folder or cannot be written, a missing
-    // resource folder, or a preference file that could not be kept safe.
+    // resource or text folder, or a preference file that could not be kept safe.
     bool Start();
     // Runs the frame loop; returns the number of frames run.
     std::int64_t Run();
@@ -106,6 +111,7 @@ public:
 private:
     bool PrepareDataFolder();
     bool LoadResources();
+    bool LoadFolder(const std::filesystem::path& folder, const char* what);
     void LoadSettings();
     bool OpenPreferences();
     // Scenes, templates, the root and its log lines; then the login scene.
@@ -118,6 +124,7 @@ private:
 
     ClientHostOptions _options;
     std::shared_ptr<platform::FilePreferenceStore> _prefs;
+    std::unique_ptr<ITextLookup> _textLookup;
     std::vector<engine::Subscription> _clientLines;  // the root's log-line subscriptions
     std::atomic<bool> _stop{false};
     bool _started = false;

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->resourceFolder.empty()) options->resourceFolder = TAVOR_RESOURCE_DIR;
+    if (options->textFolder.empty()) options->textFolder = TAVOR_BUILT_RESOURCE_DIR;
 
     tavor::ClientHost host(*options);
     g_host = &host;

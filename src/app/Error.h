@@ -3,9 +3,10 @@
 // text the player is shown for it, looked up when the value is made.
 //
 // The texts come from the localization service, which lives above this
-// library: it installs itself as the text lookup (SetTextLookup). With no
-// lookup installed a text is its own label, as for a label missing from its
-// message file. Code 7009 also needs the master data's unlimited-heart stage;
+// library: the client host installs it as the text lookup (SetTextLookup)
+// before the root is made and removes it at shutdown. With no lookup
+// installed a text is its own label, as for a label missing from its message
+// file. Code 7009 also needs the master data's unlimited-heart stage;
 // the master-data store installs that source (SetHeartUnlimitedStageSource),
 // and with none installed, or while it has no system data, 20 is used.
 //

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Error.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
@@ -80,6 +81,7 @@ protected:
         ClientHostOptions o;
         o.dataFolder = root / "data";
         o.resourceFolder = root / "res";
+        o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
         o.frames = frames;
         o.logToStderr = !quiet;
         o.errorOutput = [this](const std::string& line) { stderrLines.push_back(line); };
@@ -119,6 +121,45 @@ TEST_F(ClientHostTest, StartsRunsTheFrameBudgetAndKeepsPreferencesAcrossRuns) {
     EXPECT_TRUE(engine::Debug::Entries().empty());
 }
 
+TEST_F(ClientHostTest, ErrorValuesShowTheBuiltTextsInThePlayersLanguage) {
+    struct Case {
+        const char* language;  // the stored preference; none for a first run
+        const char* canceled;
+    };
+    const Case cases[] = {
+        {nullptr, "The request was canceled."},
+        {"Japanese",
+         "\xE3\x83\xAA\xE3\x82\xAF\xE3\x82\xA8\xE3\x82\xB9\xE3\x83\x88\xE3\x81\x8C\xE3\x82\xAD"
+         "\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB\xE3\x81\x95\xE3\x82\x8C\xE3\x81\xBE"
+         "\xE3\x81\x97\xE3\x81\x9F\xE3\x80\x82"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language ? c.language : "first run");
+        NewCase();
+        if (c.language) {
+            platform::FilePreferenceStore prefs(root / "data");
+            prefs.SetString("Language", c.language);
+            ASSERT_TRUE(prefs.Save());
+        }
+        ClientHost host(Options(1));
+        ASSERT_TRUE(host.Start()) << host.error();
+        EXPECT_EQ(Error(ErrorCode::USER_CANCELED).Message(), c.canceled);
+        host.Run();
+        ASSERT_TRUE(host.Shutdown());
+        // The lookup goes with the host: a text is its label again.
+        EXPECT_EQ(Error(ErrorCode::USER_CANCELED).Message(), "ErrorCode_0001");
+    }
+    // The formats are real texts too, filled by the error value.
+    NewCase();
+    ClientHost host(Options(1));
+    ASSERT_TRUE(host.Start()) << host.error();
+    EXPECT_EQ(Error(ErrorCode::NOT_ENOUGH_HEART).Message(), "Not enough <color=#ff5a5aff>hearts</color>.");
+    EXPECT_EQ(Error(ErrorCode::VRK_INVALID_DEVICE_CLOCK).Message(),
+              "<size=120%>Check the device clock.</size>\nSet the date and time to automatic.");
+    EXPECT_TRUE(host.Shutdown());
+    EXPECT_EQ(Log().find("[WRN]"), std::string::npos) << Log();
+}
+
 TEST_F(ClientHostTest, EveryLineReachesFileAndStderrInOrderWithOneTag) {
     WriteSettings(R"({"managementServer":"", "crashReportApiKey":"short"})");
     ClientHost host(Options(5));
@@ -135,8 +176,8 @@ TEST_F(ClientHostTest, EveryLineReachesFileAndStderrInOrderWithOneTag) {
     ASSERT_TRUE(host.Shutdown());
 
     const std::vector<std::string> expectedOrder = {
-        "resources loaded",  "crashReportApiKey is not", "no management server is set in", "client host started",
-        "a library warns",   "a task failed",            "scene LoginScene",               "frames run: 5",
+        "resources loaded", "text resources loaded", "crashReportApiKey is not", "no management server is set in",
+        "client host started", "a library warns", "a task failed", "scene LoginScene", "frames run: 5",
         "client host stopped"};
     const std::string log = Log();
     std::size_t logAt = 0, errAt = 0;
@@ -409,6 +450,8 @@ TEST_F(ClientHostTest, FoldersThatCannotServeStopTheStartWithAClearError) {
              o.resourceFolder = r / "plain";
          },
          "the resource folder {root}/plain is not a folder"},
+        {"no text folder", [](const fs::path& r, ClientHostOptions& o) { o.textFolder = r / "nowhere"; },
+         "the text resource folder {root}/nowhere does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -483,10 +526,11 @@ TEST(ClientHostOptionsTest, ParsesArgumentsAndReadsSecondsAsAtLeastOneFrame) {
     }
 
     std::string err;
-    auto o = ParseClientHostOptions({"--data", "d", "--resources", "r", "--realtime", "--quiet"}, err);
+    auto o = ParseClientHostOptions({"--data", "d", "--resources", "r", "--texts", "t", "--realtime", "--quiet"}, err);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->dataFolder, fs::path("d"));
     EXPECT_EQ(o->resourceFolder, fs::path("r"));
+    EXPECT_EQ(o->textFolder, fs::path("t"));
     EXPECT_TRUE(o->realtime);
     EXPECT_FALSE(o->logToStderr);
     o = ParseClientHostOptions({"--content", "http://127.0.0.1:8000", "--bundles", "scenes,sound.effect",
