@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "assets/text/display/FontManager.h"
+#include "assets/text/pack/LocalizationFileDownloader.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
@@ -22,6 +23,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kLogTag = "Localization: ";
+
+// The text pack unpacks into the downloaded set's folder.
+static_assert(LocalizationFileDownloader::kFolderName == Localization::kFolderName);
 
 struct LanguageFolders {
     std::string_view release;
