@@ -7,7 +7,7 @@
 #include <charconv>
 
 #include "app/GlobalMaster.h"
-#include "engine/Engine.h"
+#include "app/time/UnScaledTime.h"
 #include "foundation/AdvancedPlayerPrefs.h"
 #include "foundation/CLog.h"
 #include "foundation/ErrorReport.h"
@@ -176,7 +176,7 @@ void GlobalMyInfo::SetLoginCharacters(const proto::OwnedCharactersData& owned) {
 // ---- Wallet ----
 
 double GlobalMyInfo::Now() const {
-    return _services.unscaledTime ? _services.unscaledTime() : engine::Engine::Instance().time().unscaledTime();
+    return _services.unscaledTime ? _services.unscaledTime() : UnscaledSecondsSinceStart();
 }
 
 std::int64_t GlobalMyInfo::NowSeconds() const { return TruncateToInt64(Now()); }

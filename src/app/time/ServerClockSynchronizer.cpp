@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/time/UnScaledTime.h"
 #include "engine/Engine.h"
 #include "foundation/CLog.h"
 #include "platform/WallClock.h"
@@ -53,7 +54,7 @@ ServerClockSynchronizer::~ServerClockSynchronizer() {
 }
 
 Ticks ServerClockSynchronizer::LocalNow() {
-    const double seconds = engine::Engine::Instance().time().realtimeSinceStartup();
+    const double seconds = UnscaledSecondsSinceStart();
     return Ticks(std::llround(seconds * static_cast<double>(Ticks::period::den)));
 }
 

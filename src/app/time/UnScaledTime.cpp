@@ -6,8 +6,10 @@
 
 namespace tavor {
 
+double UnscaledSecondsSinceStart() { return engine::Engine::Instance().time().unscaledTime(); }
+
 namespace {
-float RealSinceStart() { return static_cast<float>(engine::Engine::Instance().time().realtimeSinceStartup()); }
+float RealSinceStart() { return static_cast<float>(UnscaledSecondsSinceStart()); }
 }  // namespace
 
 engine::Ref<UnScaledTime>& UnScaledTime::Held() {

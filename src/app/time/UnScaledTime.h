@@ -3,11 +3,18 @@
 // across scene changes, made on first use as the object "_UnScaledTime".
 // Once per frame it reads the engine's unscaled time since start.
 //
+// `UnscaledSecondsSinceStart` is the one place the application reads that
+// clock: heart due times, the server clock and this component all go by it.
+//
 // Main thread only.
 #include "engine/Component.h"
 #include "engine/Object.h"
 
 namespace tavor {
+
+// The engine's unscaled seconds since start: monotonic, unaffected by time
+// scaling and by the device's wall clock.
+double UnscaledSecondsSinceStart();
 
 class UnScaledTime final : public engine::Component {
 public:
