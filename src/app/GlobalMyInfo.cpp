@@ -38,20 +38,20 @@ std::string Upper(std::string_view s) {
 // ---- Location ----
 
 proto::UserLocationCode LocationAfterClose(const LocationView& view) {
-    const std::string& scene = view.mainScene;
-    if (scene == "LobbyScene" || scene == "PuxsGameScene") {
+    const SCENE_TYPE scene = view.mainScene;
+    if (scene == SCENE_TYPE::LobbyScene || scene == SCENE_TYPE::PuxsGameScene) {
         if (view.stageReadyOpen) return proto::SINGLE_READY;
         if (view.scoutOpen) return proto::SCOUT;
         if (view.buddyOpen) return proto::BUDDY;
         if (view.eventOpen) return proto::EVENT;
-        return scene == "LobbyScene" ? proto::WORLD : proto::SINGLE;
+        return scene == SCENE_TYPE::LobbyScene ? proto::WORLD : proto::SINGLE;
     }
-    if (scene == "PuxmMainScene") {
+    if (scene == SCENE_TYPE::PuxmMainScene) {
         if (view.scoutOpen) return proto::SCOUT;
         if (view.buddyOpen) return proto::BUDDY;
         return proto::MULTI;
     }
-    if (scene == "PuxmGameScene") return proto::MULTI_GAME_PLAY;
+    if (scene == SCENE_TYPE::PuxmGameScene) return proto::MULTI_GAME_PLAY;
     return proto::WORLD;
 }
 

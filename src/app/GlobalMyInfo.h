@@ -34,6 +34,7 @@
 #include "User.pb.h"
 #include "app/GameServerRequests.h"
 #include "app/GlobalBase.h"
+#include "app/scene/SceneType.h"
 #include "engine/Lifetime.h"
 #include "engine/Observable.h"
 #include "proto/PuxEvent.h"
@@ -50,9 +51,9 @@ enum class SnsType : std::int32_t { ZINNET = 0, FACEBOOK = 1 };
 enum class ControllerType : std::int32_t { Coin = 0, Diamond = 1 };
 
 // What the location after a closed screen depends on: the current main
-// scene's name and which of the popups that carry a location are open.
+// scene and which of the popups that carry a location are open.
 struct LocationView {
-    std::string mainScene;  // "LobbyScene", "PuxsGameScene", "PuxmMainScene", "PuxmGameScene", ...
+    SCENE_TYPE mainScene = SCENE_TYPE::NONE;
     bool stageReadyOpen = false;
     bool scoutOpen = false;
     bool buddyOpen = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GlobalMaster.h"
+#include "app/scene/GlobalScene.h"
 #include "foundation/AdvancedPlayerPrefs.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/PrefKeys.h"
@@ -324,7 +325,7 @@ TEST_F(GlobalMyInfoTest, EachNewLocationIsSentOnceWhileAUserAgentExists) {
     agentUp = false;
     info.Location().SetValue(proto::MAIL);
     agentUp = true;
-    view.mainScene = "PuxmMainScene";
+    view.mainScene = SCENE_TYPE::PuxmMainScene;
     view.buddyOpen = true;
     info.PrevLocation();
     std::vector<proto::UserLocationCode> sent;
@@ -333,25 +334,28 @@ TEST_F(GlobalMyInfoTest, EachNewLocationIsSentOnceWhileAUserAgentExists) {
 }
 
 TEST(LocationAfterCloseTest, FirstMatchWins) {
+    using S = SCENE_TYPE;
     struct Case {
-        const char* scene;
+        SCENE_TYPE scene;
         bool ready, scout, buddy, event;
         proto::UserLocationCode expected;
     };
     const Case cases[] = {
-        {"LobbyScene", true, true, true, true, proto::SINGLE_READY},
-        {"PuxsGameScene", false, true, true, true, proto::SCOUT},
-        {"LobbyScene", false, false, true, true, proto::BUDDY},
-        {"PuxsGameScene", false, false, false, true, proto::EVENT},
-        {"LobbyScene", false, false, false, false, proto::WORLD},
-        {"PuxsGameScene", false, false, false, false, proto::SINGLE},
-        {"PuxmMainScene", true, true, false, false, proto::SCOUT},
-        {"PuxmMainScene", true, false, false, true, proto::MULTI},
-        {"PuxmGameScene", true, true, true, true, proto::MULTI_GAME_PLAY},
-        {"ScoutScene", false, true, false, false, proto::WORLD},
+        {S::LobbyScene, true, true, true, true, proto::SINGLE_READY},
+        {S::PuxsGameScene, false, true, true, true, proto::SCOUT},
+        {S::LobbyScene, false, false, true, true, proto::BUDDY},
+        {S::PuxsGameScene, false, false, false, true, proto::EVENT},
+        {S::LobbyScene, false, false, false, false, proto::WORLD},
+        {S::PuxsGameScene, false, false, false, false, proto::SINGLE},
+        {S::PuxmMainScene, true, true, false, false, proto::SCOUT},
+        {S::PuxmMainScene, true, false, false, true, proto::MULTI},
+        {S::PuxmGameScene, true, true, true, true, proto::MULTI_GAME_PLAY},
+        {S::ScoutPopup, false, true, false, false, proto::WORLD},
+        {S::NONE, true, false, false, false, proto::WORLD},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LocationAfterClose({c.scene, c.ready, c.scout, c.buddy, c.event}), c.expected) << c.scene;
+        EXPECT_EQ(LocationAfterClose({c.scene, c.ready, c.scout, c.buddy, c.event}), c.expected)
+            << GlobalScene::GetSceneName(c.scene);
     }
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/GlobalBase.h"
+#include "app/scene/SceneType.h"
 #include "engine/AsyncOperation.h"
 #include "engine/Object.h"
 #include "engine/Observable.h"
@@ -34,19 +35,6 @@
 namespace tavor {
 
 class SceneBase;
-
-// The member's name is also the engine scene's name.
-enum class SCENE_TYPE : std::int32_t {
-    NONE = 0,
-    LoginScene = 1,
-    LobbyScene = 2,
-    BuddyPopup = 3,
-    ScoutPopup = 4,
-    PuxsGameScene = 5,
-    PuxmMainScene = 6,
-    PuxmGameScene = 7,
-    Cutscene = 8,
-};
 
 class GlobalScene final : public GlobalBase {
 public:
