@@ -3,9 +3,9 @@
 #include "app/GlobalMyInfo.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
+#include "app/AsciiCase.h"
 #include "app/GlobalMaster.h"
 #include "app/time/UnScaledTime.h"
 #include "foundation/AdvancedPlayerPrefs.h"
@@ -25,13 +25,6 @@ bool IsDoctor(std::int32_t code) { return code >= 1 && code <= 35; }
 bool IsAssistantSlotCode(std::int32_t code) { return code >= 37 && code <= 1057; }
 
 bool ValidMode(proto::GameMode mode) { return mode >= 0 && mode < 3; }
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return out;
-}
 
 }  // namespace
 
@@ -89,7 +82,7 @@ void GlobalMyInfo::PrevLocation() {
 }
 
 void GlobalMyInfo::SetMainSnsType(std::string_view text) {
-    mainSns = Upper(text) == "ZINNET" ? SnsType::ZINNET : SnsType::FACEBOOK;
+    mainSns = AsciiUpper(text) == "ZINNET" ? SnsType::ZINNET : SnsType::FACEBOOK;
 }
 
 void GlobalMyInfo::StartListen() {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/AsciiCase.h"
 #include "engine/Engine.h"
 #include "foundation/CLog.h"
 #include "proto/EnumNames.h"
@@ -58,9 +59,7 @@ Result<float> Float(const CsvReader::Row& cells, std::size_t column, std::string
 Result<bool> Flag(const CsvReader::Row& cells, std::size_t column, std::string_view field) {
     const std::string_view cell = Trimmed(Cell(cells, column));
     if (cell.empty()) return false;
-    std::string lower(cell);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = AsciiLower(cell);
     if (lower == "true") return true;
     if (lower == "false") return false;
     return CellError(field, cell, "is neither true nor false");
@@ -114,13 +113,6 @@ template <class Row, class Pred>
 Row FirstOrEmpty(const std::vector<Row>& rows, Pred&& pred) {
     const auto it = std::find_if(rows.begin(), rows.end(), pred);
     return it == rows.end() ? Row{} : *it;
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
 }
 
 }  // namespace
@@ -250,9 +242,9 @@ CharacterSizePropertyData GlobalTable::GetResourceSizeProperty(proto::CharacterC
 }
 
 CharacterSettingData GlobalTable::GetCharacterSetting(proto::CharacterCode code) const {
-    const std::string key = Lower(EnumName(code));
+    const std::string key = AsciiLower(EnumName(code));
     return FirstOrEmpty(tableCharacterSetting.listData,
-                        [&](const CharacterSettingData& row) { return Lower(row.KEY) == key; });
+                        [&](const CharacterSettingData& row) { return AsciiLower(row.KEY) == key; });
 }
 
 SOUND_GAME_PUX GlobalTable::GetSkillSound(proto::CharacterCode code, SKILL_SOUND_TYPE type) const {

@@ -1,13 +1,13 @@
 #include "app/play/UserData.h"
 
-#include <cctype>
 #include <string>
+
+#include "app/AsciiCase.h"
 
 namespace tavor {
 
 FriendshipType ConvertFriendshipStringToEnum(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = AsciiUpper(text);
     if (upper == "GAME") return FriendshipType::GAME;
     if (upper == "ZINNET") return FriendshipType::ZINNET;
     if (upper == "FACEBOOK") return FriendshipType::FACEBOOK;
