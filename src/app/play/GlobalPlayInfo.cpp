@@ -1,44 +1,18 @@
 #include "app/play/GlobalPlayInfo.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "Rank.pb.h"
 #include "app/BusMessages.h"
 #include "app/GlobalMaster.h"
 #include "app/PubSubSystem.h"
+#include "app/SaturatingInt.h"
 #include "app/root/Global.h"
 #include "app/root/PlayerDataAccess.h"
 #include "foundation/CLog.h"
-#include "proto/MasterRowLookup.h"
+#include "foundation/Truncate.h"
 
 namespace tavor {
-
-namespace {
-
-std::int32_t ClampToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
-}
-
-// A float gauge value as a whole number, truncated; 0 for NaN.
-std::int32_t TruncateToInt32(float value) {
-    if (std::isnan(value)) return 0;
-    const double t = std::trunc(static_cast<double>(value));
-    return static_cast<std::int32_t>(std::clamp(t, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
-                                                static_cast<double>(std::numeric_limits<std::int32_t>::max())));
-}
-
-}  // namespace
 
 GlobalPlayInfo::GlobalPlayInfo(GameServerRequests& server) : _server(server) {}
 
@@ -169,10 +143,7 @@ CharacterInfo GlobalPlayInfo::GetCharacterInfoOnMultiMode(MULTI_PLAYER_TYPE type
 // ---- Versus ----
 
 std::int32_t GlobalPlayInfo::AttackLineOf(proto::CharacterCode code) const {
-    if (_master == nullptr) return 1;
-    const auto& tables = _master->Tables();
-    const auto* row = FindMultiStatRow(tables.Rows<MasterTable::characterBaseData>(),
-                                       tables.Rows<MasterTable::multiStatBaseData>(), code);
+    const auto* row = _master != nullptr ? _master->GetMultiStatData(code) : nullptr;
     return row != nullptr ? row->multiattackline() : 1;
 }
 
@@ -208,7 +179,7 @@ void GlobalPlayInfo::SetUserMatchingInfoData(int userIndex, const proto::Matchin
 void GlobalPlayInfo::ApplyReward(const proto::RewardData& reward) {
     const std::int32_t quantity = reward.quantity();
     switch (reward.itemtype()) {
-        case proto::ITEM_TYPE_COIN: multiGetCoin = ClampToInt32(std::int64_t{multiGetCoin} + quantity); return;
+        case proto::ITEM_TYPE_COIN: multiGetCoin = SaturatingAdd(multiGetCoin, quantity); return;
         case proto::ITEM_TYPE_DIAMOND:
             if (_playerData != nullptr) _playerData->AddDiamonds(quantity);
             if (_diamondGain) _diamondGain(quantity);
