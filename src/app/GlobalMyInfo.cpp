@@ -1,5 +1,5 @@
 // Sections: location; identity and login; wallet; items; rewards;
-// characters; saved purchases.
+// characters; saved purchases; hearts and app review; a versus result.
 #include "app/GlobalMyInfo.h"
 
 #include <algorithm>
@@ -7,12 +7,14 @@
 
 #include "app/AsciiCase.h"
 #include "app/GlobalMaster.h"
+#include "app/SaturatingInt.h"
 #include "app/time/UnScaledTime.h"
 #include "foundation/AdvancedPlayerPrefs.h"
 #include "foundation/CLog.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/PrefKeys.h"
 #include "foundation/Truncate.h"
+#include "proto/GameRuleConstants.h"
 #include "proto/MasterRowLookup.h"
 
 namespace tavor {
@@ -299,6 +301,13 @@ RankRowLookup GlobalMyInfo::RankRowsOf(proto::CharacterCode code) const {
     return [this, code](std::int32_t rank) { return _master.GetRankUpData(code, rank); };
 }
 
+bool GlobalMyInfo::GrantToWallet(proto::ItemType type, std::int32_t id, std::int32_t quantity, bool ignoreProperty) {
+    Holdings holdings{Wallet(), {}, {}};
+    if (!ApplyGrant(holdings, type, id, quantity, ignoreProperty, NowSeconds(), {})) return false;
+    SetWallet(holdings.wallet);
+    return true;
+}
+
 void GlobalMyInfo::ApplyRewardItem(const proto::ItemData* item, bool ignoreProperty, bool isRefreshGNB_CoinAndDiamond) {
     if (item == nullptr) return;
     const auto type = item->itemtype();
@@ -309,9 +318,7 @@ void GlobalMyInfo::ApplyRewardItem(const proto::ItemData* item, bool ignorePrope
         case proto::ITEM_TYPE_DIAMOND:
         case proto::ITEM_TYPE_HEART:
         case proto::ITEM_TYPE_DOCTOR_MEDAL: {
-            Holdings holdings{Wallet(), {}, {}};
-            if (!ApplyGrant(holdings, type, id, quantity, ignoreProperty, NowSeconds(), {})) return;
-            SetWallet(holdings.wallet);
+            if (!GrantToWallet(type, id, quantity, ignoreProperty)) return;
             const bool onBar = type == proto::ITEM_TYPE_COIN || type == proto::ITEM_TYPE_DIAMOND;
             if (onBar && _services.addDisplayedValue) {
                 const auto counter = type == proto::ITEM_TYPE_COIN ? ControllerType::Coin : ControllerType::Diamond;
@@ -526,11 +533,38 @@ bool GlobalMyInfo::CheckSavedPurchaseItem(std::string_view sku, std::int32_t sal
     return std::find(_savedPurchases.begin(), _savedPurchases.end(), key) != _savedPurchases.end();
 }
 
-// ---- App review ----
+// ---- Hearts and app review ----
+
+std::int64_t GlobalMyInfo::GetRemainingHeartFullTimeMilliseconds() const {
+    const auto& master = _master.MasterData();
+    if (UserNo() == 0 || !master.has_heartbasedata()) return 0;
+    HeartsFullInput in;
+    in.hasPlayerData = true;
+    in.multiOpenTutorialCleared = _services.isClearTutorial && _services.isClearTutorial(MultiOpenTutorialEventId);
+    in.serverClockSynchronised = _services.serverClockKnown && _services.serverClockKnown();
+    in.heartIntervalEventOpen = _services.heartIntervalEventOpen && _services.heartIntervalEventOpen();
+    in.secondsToNextHeart = remainingHeartTime.Value() - NowSeconds();
+    in.hearts = hearts.Value();
+    return HeartsFullTimeMs(in, master.heartbasedata());
+}
 
 void GlobalMyInfo::SetMultiReviewWinCount(std::int32_t winCount, bool isWin) {
     multiReviewWinCount = winCount;
     bLastMultiWin = isWin;
+}
+
+bool GlobalMyInfo::IsVisiableReviewPopup() const {
+    return _services.isVisiableReviewPopup && _services.isVisiableReviewPopup();
+}
+
+// ---- A versus result ----
+
+void GlobalMyInfo::AddDiamonds(std::int32_t amount) { GrantToWallet(proto::ITEM_TYPE_DIAMOND, 0, amount, false); }
+
+void GlobalMyInfo::AddHearts(std::int32_t amount) { hearts.SetValue(SaturatingAdd(hearts.Value(), amount)); }
+
+void GlobalMyInfo::AddDoctorMedals(std::int32_t amount) {
+    GrantToWallet(proto::ITEM_TYPE_DOCTOR_MEDAL, 0, amount, false);
 }
 
 }  // namespace tavor

@@ -16,6 +16,11 @@
 // as 64-bit values: the server sends seconds left, and a large value added
 // to the clock must not overflow.
 //
+// The store is the root's door to the player data (`PlayerDataAccess`): the
+// root's hearts-full notification and app-review rules read it, and the play
+// session reads the equipped characters and writes the versus result into
+// it, all on the fields below.
+//
 // Threading and re-entrancy: main thread only. Subscribers of the observable
 // properties run inside the call that changes them. The location signal is
 // sent from inside the change of `Location`; the nickname push arrives from
@@ -34,6 +39,7 @@
 #include "User.pb.h"
 #include "app/GameServerRequests.h"
 #include "app/GlobalBase.h"
+#include "app/root/PlayerDataAccess.h"
 #include "app/scene/SceneType.h"
 #include "engine/Lifetime.h"
 #include "engine/Observable.h"
@@ -66,9 +72,12 @@ struct LocationView {
 // in the versus game MultiGamePlay; anywhere else World.
 proto::UserLocationCode LocationAfterClose(const LocationView& view);
 
-class GlobalMyInfo final : public GlobalBase {
+class GlobalMyInfo final : public GlobalBase, public PlayerDataAccess {
 public:
     static constexpr std::int32_t ITEM_MAX_COUNT = kInventoryLimit;
+    // The tutorial step that opens versus play; until it is clear no
+    // hearts-full notification is scheduled.
+    static constexpr std::int32_t MultiOpenTutorialEventId = 20091;
 
     struct Services {
         // Unscaled application seconds since start; the engine's when empty.
@@ -81,6 +90,14 @@ public:
         std::function<void(ControllerType, std::int32_t value, bool immediate)> addDisplayedValue;
         // The current scene and popups, for `PrevLocation`.
         std::function<LocationView()> locationView;
+        // The root's server clock is set; unset: never.
+        std::function<bool()> serverClockKnown;
+        // The tutorial progress: whether a tutorial step is clear; unset: none is.
+        std::function<bool(std::int32_t eventId)> isClearTutorial;
+        // The timed events: a heart-interval event is open now; unset: none.
+        std::function<bool()> heartIntervalEventOpen;
+        // The single-player progress: its review-popup rule; unset: never.
+        std::function<bool()> isVisiableReviewPopup;
     };
 
     struct CharacterData {
@@ -89,9 +106,7 @@ public:
             std::vector<std::int32_t> costumList;  // owned CharacterCostumeType values
         };
         // Slots by CharacterSlotType: the doctor, then two assistants.
-        struct Equip {
-            std::array<engine::ReactiveProperty<proto::CharacterCode>, 3> code;
-        };
+        using Equip = CharacterEquip;
 
         std::map<proto::CharacterCode, Info> info;
         std::array<Equip, 3> equip;  // by GameMode: None, Single, Multi
@@ -161,10 +176,10 @@ public:
     std::int32_t PrevFreeDiamonds() const { return _prevFreeDiamonds; }
 
     // ---- Items ----
-    const proto::ItemData* GetItem(proto::ItemCode code) const;
+    const proto::ItemData* GetItem(proto::ItemCode code) const override;
     std::int32_t GetItemQuantity(proto::ItemCode code) const;
     // Inserts the item, or replaces the held one's quantity.
-    void AddItem(proto::ItemCode code, const proto::ItemData& item);
+    void AddItem(proto::ItemCode code, const proto::ItemData& item) override;
     // Replaces every item; an empty map is reported ("No item data list")
     // and the held items stay.
     void SetItemData(const google::protobuf::Map<std::int32_t, proto::ItemData>& items);
@@ -203,10 +218,10 @@ public:
     // The character in a slot; an empty record for a slot or mode out of range.
     proto::CharacterData GetCharacter(proto::GameMode mode, proto::CharacterSlotType slot) const;
     // The mode's slots; null for a mode out of range.
-    const CharacterData::Equip* GetAllCharacter(proto::GameMode mode) const;
+    const CharacterData::Equip* GetAllCharacter(proto::GameMode mode) const override;
     const CharacterData::Info* GetCharacterInfo(proto::CharacterCode code) const;
     // 0 for a code without an entry.
-    std::int32_t GetCharacterRank(proto::CharacterCode code) const;
+    std::int32_t GetCharacterRank(proto::CharacterCode code) const override;
     bool HasCostume(proto::CharacterCode code) const;
     static proto::CharacterType GetCharacterType(proto::CharacterCode code);
     // 0 for ranks 1 and 2 (and below), 1 for 3 and 4, 2 from 5.
@@ -227,10 +242,33 @@ public:
     bool CheckSavedPurchaseItem(std::string_view sku, std::int32_t saleRound) const;
     const std::vector<std::string>& SavedPurchases() const { return _savedPurchases; }
 
+    // ---- Hearts ----
+    // Milliseconds until the hearts are full, in 64 bits: 0 without a user
+    // number, heart table or server clock, before the versus-opening
+    // tutorial step is clear, at or above the maximum, or while a
+    // heart-interval event is open. Otherwise the hearts still missing after
+    // the next one, at the table's interval, plus the wait for the next one
+    // (none when it is already due).
+    std::int64_t GetRemainingHeartFullTimeMilliseconds() const override;
+
     // ---- App review ----
     void SetMultiReviewWinCount(std::int32_t winCount, bool isWin);
     void ResetMultiReviewWinCount() { multiReviewWinCount = 0; }
-    bool IsConditionAppReviewMultiWinCount() const { return multiReviewWinCount > 2 && bLastMultiWin; }
+    bool IsConditionAppReviewMultiWinCount() const override { return multiReviewWinCount > 2 && bLastMultiWin; }
+    bool IsEnableAppReview() const override { return enableAppReview.Value(); }
+    bool IsVisiableReviewPopup() const override;
+
+    // ---- A versus result (the play session) ----
+    void SetMmrPoints(std::int32_t points) override { mmrPoints.SetValue(points); }
+    // Counted as free diamonds, like every rewarded diamond, so that the
+    // paid part stays the total minus the free one; the split before is kept
+    // as the previous one.
+    void AddDiamonds(std::int32_t amount) override;
+    // Whatever the heart kind and unlimited period: the result grants them.
+    void AddHearts(std::int32_t amount) override;
+    void AddDoctorMedals(std::int32_t amount) override;
+    void AddGainBadge(const proto::UserBadgeData& badge) override { gainBadgeList.push_back(badge); }
+    void SetLeagueGrade(std::int32_t grade) override { leagueGrade.SetValue(grade); }
 
     // ---- Observable state ----
     engine::ReactiveProperty<std::int32_t> diamonds;
@@ -259,10 +297,15 @@ public:
     bool bLastMultiWin = false;
     engine::ReactiveProperty<std::string> nicknameChangedReason;
     bool splashLogoAssetDownloadFlag = false;
+    // Badges gained by the last results, waiting for the badge-gain screens.
+    std::vector<proto::UserBadgeData> gainBadgeList;
 
 private:
     WalletState Wallet() const;
     void SetWallet(const WalletState& wallet);
+    // One grant of coins, diamonds, hearts or medals to the wallet by the
+    // wallet rules; false when the rules add nothing.
+    bool GrantToWallet(proto::ItemType type, std::int32_t id, std::int32_t quantity, bool ignoreProperty);
     void ShowBalances();
     double Now() const;
     std::int64_t NowSeconds() const;

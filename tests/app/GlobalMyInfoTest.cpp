@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <set>
+
 #include "app/GlobalMaster.h"
 #include "app/scene/GlobalScene.h"
 #include "foundation/AdvancedPlayerPrefs.h"
@@ -64,6 +67,9 @@ protected:
             bar.push_back({c, v, true, immediate});
         };
         s.locationView = [this] { return view; };
+        s.serverClockKnown = [this] { return serverClockKnown; };
+        s.isClearTutorial = [this](std::int32_t eventId) { return clearTutorials.contains(eventId); };
+        s.heartIntervalEventOpen = [this] { return heartEventOpen; };
         return s;
     }
 
@@ -96,6 +102,9 @@ protected:
     test::FakeGameServer server;
     std::vector<BarCall> bar;
     LocationView view;
+    bool serverClockKnown = true;
+    std::set<std::int32_t> clearTutorials = {GlobalMyInfo::MultiOpenTutorialEventId};
+    bool heartEventOpen = false;
     GlobalMyInfo info{master, Services()};
 };
 
@@ -437,6 +446,136 @@ TEST_F(GlobalMyInfoTest, SavedPurchasesLoadDistinctNonEmptyKeys) {
     info.SavePurchaseItem("gem.pack", 1);
     EXPECT_EQ(AdvancedPlayerPrefs::GetString(PrefKeys::SAVED_LOCAL_PURCHASE_LIST),
               "gem.pack-1|gem.pack-2|gem.pack-3");
+}
+
+// ---- Hearts-full time ----
+
+TEST_F(GlobalMyInfoTest, HeartsFullTimeCountsTheMissingHeartsAtTheTableInterval) {
+    proto::MasterDataRes part;
+    part.mutable_heartbasedata()->set_maxheart(5);
+    part.mutable_heartbasedata()->set_timeinterval(1800);
+    const auto noTable = [&] {
+        info.SetUserNo(7);
+        return info.GetRemainingHeartFullTimeMilliseconds();
+    }();
+    EXPECT_EQ(noTable, 0) << "no heart table";
+    master.SaveMaster(part);
+
+    // Clock 100.7: whole second 100.
+    struct Case {
+        const char* name;
+        int hearts;
+        int nextHeartIn;  // seconds from the clock's whole second
+        std::int64_t expected;
+    } cases[] = {
+        {"3 of 5, next in 100 s", 3, 100, (1 * 1800 + 100) * 1000},
+        {"0 of 5", 0, 1800, (4 * 1800 + 1800) * 1000},
+        {"4 of 5: only the next one", 4, 60, 60'000},
+        {"due already: no wait for it", 3, -30, 1800 * 1000},
+        {"full", 5, 100, 0},
+        {"above the maximum", 7, 100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto wallet = Wallet(0, 0, 0, 0, c.hearts, c.nextHeartIn, 0);
+        info.SetPropertyInfo(&wallet, false);
+        EXPECT_EQ(info.GetRemainingHeartFullTimeMilliseconds(), c.expected);
+    }
+
+    const auto wallet = Wallet(0, 0, 0, 0, 3, 100, 0);
+    info.SetPropertyInfo(&wallet, false);
+    ASSERT_EQ(info.GetRemainingHeartFullTimeMilliseconds(), 1'900'000);
+    heartEventOpen = true;
+    EXPECT_EQ(info.GetRemainingHeartFullTimeMilliseconds(), 0) << "a heart-interval event is open";
+    heartEventOpen = false;
+    serverClockKnown = false;
+    EXPECT_EQ(info.GetRemainingHeartFullTimeMilliseconds(), 0) << "no server clock";
+    serverClockKnown = true;
+    clearTutorials.clear();
+    EXPECT_EQ(info.GetRemainingHeartFullTimeMilliseconds(), 0) << "versus tutorial not clear";
+    clearTutorials = {GlobalMyInfo::MultiOpenTutorialEventId};
+    info.SetUserNo(0);
+    EXPECT_EQ(info.GetRemainingHeartFullTimeMilliseconds(), 0) << "no user number";
+
+    // A long interval passes what 32 bits hold.
+    info.SetUserNo(7);
+    part.mutable_heartbasedata()->set_maxheart(1000);
+    part.mutable_heartbasedata()->set_timeinterval(86'400);
+    master.SaveMaster(part);
+    const auto empty = Wallet(0, 0, 0, 0, 0, 0, 0);
+    info.SetPropertyInfo(&empty, false);
+    EXPECT_EQ(info.GetRemainingHeartFullTimeMilliseconds(), std::int64_t{999} * 86'400 * 1000);
+    EXPECT_GT(info.GetRemainingHeartFullTimeMilliseconds(), std::numeric_limits<std::int32_t>::max());
+}
+
+// ---- A versus result ----
+
+TEST_F(GlobalMyInfoTest, VersusResultWritesLandOnTheStoresFields) {
+    const auto wallet = Wallet(0, 100, 30, 4, 2, 0, 3600);  // unlimited hearts for an hour
+    info.SetPropertyInfo(&wallet, false);
+    std::vector<std::int32_t> seenDiamonds;
+    auto watch = info.diamonds.SubscribeChanges([&](const std::int32_t& v) { seenDiamonds.push_back(v); });
+    PlayerDataAccess& door = info;
+
+    door.AddDiamonds(10);
+    EXPECT_EQ(info.diamonds.Value(), 110);
+    EXPECT_EQ(info.FreeDiamonds(), 40) << "rewarded diamonds are free";
+    EXPECT_EQ(info.PaidDiamonds(), 70);
+    EXPECT_EQ(info.PrevFreeDiamonds(), 30);
+    EXPECT_EQ(info.PrevPaidDiamonds(), 70);
+    EXPECT_THAT(seenDiamonds, ElementsAre(110));
+
+    door.AddHearts(3);
+    EXPECT_EQ(info.hearts.Value(), 5) << "granted even while unlimited hearts run";
+    door.AddHearts(std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(info.hearts.Value(), std::numeric_limits<std::int32_t>::max()) << "held, not wrapped";
+    door.AddDoctorMedals(6);
+    EXPECT_EQ(info.doctorMedals.Value(), 10);
+    door.SetMmrPoints(1234);
+    EXPECT_EQ(info.mmrPoints.Value(), 1234);
+    door.SetLeagueGrade(3);
+    EXPECT_EQ(info.leagueGrade.Value(), 3);
+    proto::UserBadgeData badge;
+    badge.set_serialnumber(9);
+    door.AddGainBadge(badge);
+    door.AddGainBadge(badge);
+    ASSERT_EQ(info.gainBadgeList.size(), 2u);
+    EXPECT_EQ(info.gainBadgeList[1].serialnumber(), 9);
+
+    door.AddItem(proto::ITEM_CODE_SHELL, Item(11001, proto::ITEM_TYPE_GAME_ITEM, 2));
+    ASSERT_NE(door.GetItem(proto::ITEM_CODE_SHELL), nullptr);
+    EXPECT_EQ(info.GetItemQuantity(proto::ITEM_CODE_SHELL), 2);
+    EXPECT_EQ(door.GetItem(proto::ITEM_CODE_TIMEPLUS), nullptr);
+}
+
+TEST_F(GlobalMyInfoTest, TheDoorReadsTheReviewFieldsAndTheEquipment) {
+    const PlayerDataAccess& door = info;
+    info.enableAppReview.SetValue(true);
+    EXPECT_TRUE(door.IsEnableAppReview());
+    info.enableAppReview.SetValue(false);
+    EXPECT_FALSE(door.IsEnableAppReview());
+    info.SetMultiReviewWinCount(3, true);
+    EXPECT_TRUE(door.IsConditionAppReviewMultiWinCount());
+    EXPECT_FALSE(door.IsVisiableReviewPopup()) << "no single-player progress";
+
+    proto::GameLoginRes res;
+    auto* doctor = res.mutable_ownedcharacters()->add_characterlist();
+    doctor->set_charactercode(proto::CHARACTER_CODE_DR_02);
+    doctor->set_rank(4);
+    (*(*res.mutable_ownedcharacters()->mutable_equippedcharactermap())[proto::GAME_MODE_MULTI].mutable_slotmap())[0] = 2;
+    info.SetLoginData(res, false, false);
+    const CharacterEquip* multi = door.GetAllCharacter(proto::GAME_MODE_MULTI);
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(multi->code[0].Value(), proto::CHARACTER_CODE_DR_02);
+    EXPECT_EQ(door.GetCharacterRank(proto::CHARACTER_CODE_DR_02), 4);
+    EXPECT_EQ(door.GetCharacterRank(proto::CHARACTER_CODE_DR_03), 0) << "no entry";
+    EXPECT_EQ(door.GetAllCharacter(proto::GAME_MODE_MAX), nullptr);
+
+    GlobalMyInfo::Services s = Services();
+    bool reviewPopup = true;
+    s.isVisiableReviewPopup = [&] { return reviewPopup; };
+    GlobalMyInfo withProgress(master, s);
+    EXPECT_TRUE(static_cast<const PlayerDataAccess&>(withProgress).IsVisiableReviewPopup());
 }
 
 TEST_F(GlobalMyInfoTest, AppReviewNeedsMoreThanTwoWinsAndALastWin) {

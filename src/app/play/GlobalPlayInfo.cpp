@@ -98,11 +98,22 @@ std::int32_t GlobalPlayInfo::RemainGameTime() const {
 // ---- Characters ----
 
 void GlobalPlayInfo::SetMyCharacterInfo() {
-    if (_playerData == nullptr) return;
-    const auto codes = _playerData->GetAllCharacter(gameMode.Value());
-    for (std::size_t i = 0; i < codes.size() && i < CharacterSlotCount; ++i) {
-        User[0].characterInfo[i].characterCode.SetValue(codes[i]);
+    const CharacterEquip* equip = _playerData != nullptr ? _playerData->GetAllCharacter(gameMode.Value()) : nullptr;
+    if (equip == nullptr) return;
+    for (std::size_t i = 0; i < equip->code.size(); ++i) {
+        User[0].characterInfo[i].characterCode.SetValue(equip->code[i].Value());
     }
+}
+
+CharacterInfo GlobalPlayInfo::MyVersusCharacter(std::size_t slot) const {
+    CharacterInfo info;
+    const CharacterEquip* equip =
+        _playerData != nullptr ? _playerData->GetAllCharacter(proto::GAME_MODE_MULTI) : nullptr;
+    if (equip == nullptr) return info;
+    const proto::CharacterCode code = equip->code[slot].Value();
+    info.characterCode.SetValue(code);
+    info.rank.SetValue(_playerData->GetCharacterRank(code));
+    return info;
 }
 
 std::vector<proto::CharacterCode> GlobalPlayInfo::GetMainCharacter_FromMulti(int userIndex) const {
@@ -118,12 +129,8 @@ std::vector<CharacterInfo> GlobalPlayInfo::GetCharacterInfo_FromMulti(int userIn
         for (const auto& info : User[1].characterInfo) list.push_back(info);
         return list;
     }
-    if (_playerData == nullptr) return list;
-    for (const proto::CharacterCode code : _playerData->GetAllCharacter(proto::GAME_MODE_MULTI)) {
-        CharacterInfo& info = list.emplace_back();
-        info.characterCode.SetValue(code);
-        info.rank.SetValue(_playerData->CharacterRank(code));
-    }
+    if (_playerData == nullptr || _playerData->GetAllCharacter(proto::GAME_MODE_MULTI) == nullptr) return list;
+    for (std::size_t slot = 0; slot < User[0].characterInfo.size(); ++slot) list.push_back(MyVersusCharacter(slot));
     return list;
 }
 
@@ -131,13 +138,8 @@ CharacterInfo GlobalPlayInfo::GetCharacterInfoOnMultiMode(MULTI_PLAYER_TYPE type
     const int index = static_cast<int>(slot);
     if (gameMode.Value() != proto::GAME_MODE_MULTI || index < 0 || index >= CharacterSlotCount) return {};
     if (type == MULTI_PLAYER_TYPE::ENEMY) return User[1].characterInfo[static_cast<std::size_t>(index)];
-    CharacterInfo info;
-    if (type != MULTI_PLAYER_TYPE::PLAYER || _playerData == nullptr) return info;
-    const auto codes = _playerData->GetAllCharacter(proto::GAME_MODE_MULTI);
-    if (static_cast<std::size_t>(index) >= codes.size()) return info;
-    info.characterCode.SetValue(codes[static_cast<std::size_t>(index)]);
-    info.rank.SetValue(_playerData->CharacterRank(codes[static_cast<std::size_t>(index)]));
-    return info;
+    if (type != MULTI_PLAYER_TYPE::PLAYER) return {};
+    return MyVersusCharacter(static_cast<std::size_t>(index));
 }
 
 // ---- Versus ----
@@ -193,15 +195,19 @@ void GlobalPlayInfo::ApplyReward(const proto::RewardData& reward) {
         default: break;
     }
     if (_playerData == nullptr) return;
-    if (proto::ItemData* held = _playerData->GameItem(reward.itemid())) {
-        held->set_quantity(ClampToInt32(std::int64_t{held->quantity()} + quantity));
+    // Protocol enums are open: any item id is a valid ItemCode value.
+    const auto code = static_cast<proto::ItemCode>(reward.itemid());
+    if (const proto::ItemData* held = _playerData->GetItem(code)) {
+        proto::ItemData more = *held;
+        more.set_quantity(SaturatingAdd(held->quantity(), quantity));
+        _playerData->AddItem(code, more);
         return;
     }
     proto::ItemData item;
-    item.set_itemid(static_cast<proto::ItemCode>(reward.itemid()));
+    item.set_itemid(code);
     item.set_itemtype(reward.itemtype());
     item.set_quantity(quantity);
-    _playerData->AddGameItem(item);
+    _playerData->AddItem(code, item);
 }
 
 void GlobalPlayInfo::ApplyResultData_Multi() {

@@ -139,7 +139,8 @@ public:
     // The three character codes of a player; none for an index out of range.
     std::vector<proto::CharacterCode> GetMainCharacter_FromMulti(int userIndex) const;
     // Index 1: copies of the opponent's records; any other: one new record
-    // per versus slot of the player's equipment, with code and rank.
+    // per versus slot of the player's equipment (all three, empty ones with
+    // code NONE), with code and rank; none without player data.
     std::vector<CharacterInfo> GetCharacterInfo_FromMulti(int userIndex) const;
     // Versus play only; an empty record otherwise and for a slot outside the
     // three.
@@ -175,6 +176,9 @@ public:
 private:
     static bool ValidUser(int userIndex) { return userIndex >= 0 && userIndex < UserCount; }
     std::int32_t AttackLineOf(proto::CharacterCode code) const;
+    // A new record with the character the player equipped in a versus slot
+    // and its rank; an empty record without player data.
+    CharacterInfo MyVersusCharacter(std::size_t slot) const;
     void ApplyReward(const proto::RewardData& reward);
 
     GameServerRequests& _server;

@@ -315,20 +315,20 @@ void Global::OnRegisterLocalNotification() {
 
 bool Global::IsShowFirstAppReview() const {
     const PlayerDataAccess* player = MyInfoData();
-    return player != nullptr && player->enableAppReview() &&
+    return player != nullptr && player->IsEnableAppReview() &&
            AdvancedPlayerPrefs::GetBool(PrefKeys::MARKET_REVIEW_FIRST, true) && player->IsVisiableReviewPopup();
 }
 
 bool Global::IsShowFirstAppReviewMultiStage() const {
     const PlayerDataAccess* player = MyInfoData();
     return player != nullptr && _scene->PreviouslyScene == SCENE_TYPE::PuxmGameScene &&
-           AdvancedPlayerPrefs::GetBool(PrefKeys::MARKET_REVIEW_FIRST, true) && player->multiReviewWinCount() > 2 &&
-           player->bLastMultiWin();
+           AdvancedPlayerPrefs::GetBool(PrefKeys::MARKET_REVIEW_FIRST, true) &&
+           player->IsConditionAppReviewMultiWinCount();
 }
 
 bool Global::IsShowReservedAppReview() const {
     const PlayerDataAccess* player = MyInfoData();
-    if (player == nullptr || !player->enableAppReview()) return false;
+    if (player == nullptr || !player->IsEnableAppReview()) return false;
     if (AdvancedPlayerPrefs::GetBool(PrefKeys::MARKET_REVIEW_DONE, false)) return false;
     const std::string next = AdvancedPlayerPrefs::GetString(PrefKeys::MARKET_REVIEW_NEXT_DATE, "");
     if (next.empty()) return false;

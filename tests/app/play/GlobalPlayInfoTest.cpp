@@ -181,13 +181,15 @@ TEST_F(GlobalPlayInfoTest, MatchInfoFillsThePlayersRecord) {
 }
 
 TEST_F(GlobalPlayInfoTest, TheLocalPlayersVersusCharactersComeFromTheEquipment) {
-    myInfo->equipped[proto::GAME_MODE_MULTI] = {proto::CHARACTER_CODE_DR_02, proto::CHARACTER_CODE_DR_03};
-    myInfo->equipped[proto::GAME_MODE_SINGLE] = {proto::CHARACTER_CODE_DR_01};
+    myInfo->Equip(proto::GAME_MODE_MULTI, {proto::CHARACTER_CODE_DR_02, proto::CHARACTER_CODE_DR_03});
+    myInfo->Equip(proto::GAME_MODE_SINGLE, {proto::CHARACTER_CODE_DR_01});
     myInfo->ranks[proto::CHARACTER_CODE_DR_02] = 4;
     const auto list = play->GetCharacterInfo_FromMulti(0);
-    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list.size(), 3u) << "one record per slot";
     EXPECT_EQ(list[0].characterCode.Value(), proto::CHARACTER_CODE_DR_02);
     EXPECT_EQ(list[0].rank.Value(), 4);
+    EXPECT_EQ(list[2].characterCode.Value(), proto::CHARACTER_CODE_NONE);
+    EXPECT_EQ(list[2].rank.Value(), 0) << "an empty slot has no rank";
     play->gameMode.SetValue(proto::GAME_MODE_MULTI);
     EXPECT_EQ(play->GetCharacterInfoOnMultiMode(MULTI_PLAYER_TYPE::PLAYER, proto::SLOT_TYPE_2).characterCode.Value(),
               proto::CHARACTER_CODE_DR_03);

@@ -37,18 +37,17 @@ class RecordingMyInfo final : public RecordingStore, public PlayerDataAccess {
 public:
     using RecordingStore::RecordingStore;
     std::int64_t GetRemainingHeartFullTimeMilliseconds() const override { return 0; }
-    bool enableAppReview() const override { return false; }
-    std::int32_t multiReviewWinCount() const override { return 0; }
-    bool bLastMultiWin() const override { return false; }
+    bool IsEnableAppReview() const override { return false; }
+    bool IsConditionAppReviewMultiWinCount() const override { return false; }
     bool IsVisiableReviewPopup() const override { return false; }
-    std::vector<proto::CharacterCode> GetAllCharacter(proto::GameMode) const override { return {}; }
-    std::int32_t CharacterRank(proto::CharacterCode) const override { return 0; }
+    const CharacterEquip* GetAllCharacter(proto::GameMode) const override { return nullptr; }
+    std::int32_t GetCharacterRank(proto::CharacterCode) const override { return 0; }
+    const proto::ItemData* GetItem(proto::ItemCode) const override { return nullptr; }
+    void AddItem(proto::ItemCode, const proto::ItemData&) override {}
     void SetMmrPoints(std::int32_t) override {}
     void AddDiamonds(std::int32_t) override {}
     void AddHearts(std::int32_t) override {}
     void AddDoctorMedals(std::int32_t) override {}
-    proto::ItemData* GameItem(std::int32_t) override { return nullptr; }
-    void AddGameItem(const proto::ItemData&) override {}
     void AddGainBadge(const proto::UserBadgeData&) override {}
     void SetLeagueGrade(std::int32_t) override {}
 };
@@ -337,13 +336,16 @@ TEST_F(GlobalEventsTest, FirstReviewRulesTakeEveryConditionTogether) {
     myInfo->appReview = false;
     EXPECT_FALSE(root.IsShowFirstAppReview());
 
-    myInfo->reviewWins = 3;
-    myInfo->lastMultiWin = true;
+    // The win-count rule itself is the player data's.
+    myInfo->multiWinCondition = true;
     root.Scene().PreviouslyScene = SCENE_TYPE::PuxmGameScene;
     EXPECT_TRUE(root.IsShowFirstAppReviewMultiStage());
-    myInfo->reviewWins = 2;
+    myInfo->multiWinCondition = false;
     EXPECT_FALSE(root.IsShowFirstAppReviewMultiStage());
-    myInfo->reviewWins = 3;
+    myInfo->multiWinCondition = true;
+    AdvancedPlayerPrefs::SetBool(PrefKeys::MARKET_REVIEW_FIRST, false);
+    EXPECT_FALSE(root.IsShowFirstAppReviewMultiStage());
+    AdvancedPlayerPrefs::SetBool(PrefKeys::MARKET_REVIEW_FIRST, true);
     root.Scene().PreviouslyScene = SCENE_TYPE::LobbyScene;
     EXPECT_FALSE(root.IsShowFirstAppReviewMultiStage());
 }

@@ -4,6 +4,8 @@
 // scenes; and a player-data store that the tests fill by hand.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,7 +26,7 @@
 
 namespace tavor::test {
 
-// The player data as the root and the play session see it.
+// The player data as the root and the play session see it, filled by hand.
 class FakeMyInfo final : public GlobalBase, public PlayerDataAccess {
 public:
     std::int64_t heartFullMs = 0;
@@ -32,19 +34,23 @@ public:
     // the last value stays.
     mutable std::vector<std::int64_t> heartFullReads;
     bool appReview = true;
-    std::int32_t reviewWins = 0;
-    bool lastMultiWin = false;
+    bool multiWinCondition = false;
     bool reviewPopup = false;
-    std::map<proto::GameMode, std::vector<proto::CharacterCode>> equipped;
+    std::array<CharacterEquip, 3> equip;  // by GameMode
     std::map<proto::CharacterCode, std::int32_t> ranks;
 
     std::int32_t mmrPoints = 0;
     std::int32_t diamonds = 0;
     std::int32_t hearts = 0;
     std::int32_t doctorMedals = 0;
-    std::map<std::int32_t, proto::ItemData> items;
+    std::map<proto::ItemCode, proto::ItemData> items;
     std::vector<proto::UserBadgeData> gainBadgeList;
     std::int32_t leagueGrade = 0;
+
+    void Equip(proto::GameMode mode, std::initializer_list<proto::CharacterCode> codes) {
+        std::size_t slot = 0;
+        for (const auto code : codes) equip[static_cast<std::size_t>(mode)].code[slot++].SetValue(code);
+    }
 
     std::int64_t GetRemainingHeartFullTimeMilliseconds() const override {
         if (heartFullReads.empty()) return heartFullMs;
@@ -52,27 +58,25 @@ public:
         if (heartFullReads.size() > 1) heartFullReads.erase(heartFullReads.begin());
         return v;
     }
-    bool enableAppReview() const override { return appReview; }
-    std::int32_t multiReviewWinCount() const override { return reviewWins; }
-    bool bLastMultiWin() const override { return lastMultiWin; }
+    bool IsEnableAppReview() const override { return appReview; }
+    bool IsConditionAppReviewMultiWinCount() const override { return multiWinCondition; }
     bool IsVisiableReviewPopup() const override { return reviewPopup; }
-    std::vector<proto::CharacterCode> GetAllCharacter(proto::GameMode mode) const override {
-        auto it = equipped.find(mode);
-        return it == equipped.end() ? std::vector<proto::CharacterCode>{} : it->second;
+    const CharacterEquip* GetAllCharacter(proto::GameMode mode) const override {
+        return mode >= 0 && mode < 3 ? &equip[static_cast<std::size_t>(mode)] : nullptr;
     }
-    std::int32_t CharacterRank(proto::CharacterCode code) const override {
+    std::int32_t GetCharacterRank(proto::CharacterCode code) const override {
         auto it = ranks.find(code);
         return it == ranks.end() ? 0 : it->second;
     }
+    const proto::ItemData* GetItem(proto::ItemCode code) const override {
+        auto it = items.find(code);
+        return it == items.end() ? nullptr : &it->second;
+    }
+    void AddItem(proto::ItemCode code, const proto::ItemData& item) override { items[code] = item; }
     void SetMmrPoints(std::int32_t points) override { mmrPoints = points; }
     void AddDiamonds(std::int32_t amount) override { diamonds += amount; }
     void AddHearts(std::int32_t amount) override { hearts += amount; }
     void AddDoctorMedals(std::int32_t amount) override { doctorMedals += amount; }
-    proto::ItemData* GameItem(std::int32_t itemId) override {
-        auto it = items.find(itemId);
-        return it == items.end() ? nullptr : &it->second;
-    }
-    void AddGameItem(const proto::ItemData& item) override { items[item.itemid()] = item; }
     void AddGainBadge(const proto::UserBadgeData& badge) override { gainBadgeList.push_back(badge); }
     void SetLeagueGrade(std::int32_t grade) override { leagueGrade = grade; }
 };
