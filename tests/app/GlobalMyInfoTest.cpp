@@ -12,6 +12,7 @@
 #include "foundation/ErrorReport.h"
 #include "foundation/PrefKeys.h"
 #include "platform/MemoryPreferenceStore.h"
+#include "app/PlayerDataBuilders.h"
 #include "support/FakeGameServer.h"
 
 namespace tavor {
@@ -19,6 +20,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::Pair;
+using test::Item;
+using test::Wallet;
 
 struct BarCall {
     ControllerType counter;
@@ -71,26 +74,6 @@ protected:
         s.isClearTutorial = [this](std::int32_t eventId) { return clearTutorials.contains(eventId); };
         s.heartIntervalEventOpen = [this] { return heartEventOpen; };
         return s;
-    }
-
-    static proto::UserPropertyData Wallet(int coins, int diamonds, int freeDiamonds, int medals, int hearts,
-                                          int remaining, int unlimited) {
-        proto::UserPropertyData w;
-        w.set_coins(coins);
-        w.set_diamonds(diamonds);
-        w.set_freediamonds(freeDiamonds);
-        w.set_doctormedal(medals);
-        w.mutable_heartsdata()->set_hearts(hearts);
-        w.mutable_heartsdata()->set_remainingtime(remaining);
-        w.mutable_heartsdata()->set_unlimitedtime(unlimited);
-        return w;
-    }
-    static proto::ItemData Item(int code, proto::ItemType type, int quantity) {
-        proto::ItemData item;
-        item.set_itemid(static_cast<proto::ItemCode>(code));
-        item.set_itemtype(type);
-        item.set_quantity(quantity);
-        return item;
     }
 
     std::shared_ptr<platform::MemoryPreferenceStore> prefs = std::make_shared<platform::MemoryPreferenceStore>();

@@ -23,7 +23,9 @@ void GlobalPlayInfo::OnAwake(Global* global) {
     if (global != nullptr) {
         _master = &global->Master();
         _playerData = global->MyInfoData();
-        if (const auto& show = Global::Services().addDisplayedDiamonds) SetDiamondGainDisplay(show);
+        if (const auto& add = Global::Services().addDisplayedValue) {
+            SetDiamondGainDisplay([add](std::int32_t amount) { add(ControllerType::Diamond, amount, false); });
+        }
     }
     InitData();
 }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/Error.h"
+#include "app/GlobalTable.h"
 #include "app/PubSubSystem.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/GlobalIndicator.h"
@@ -18,6 +19,7 @@
 #include "app/root/OfflineGameServer.h"
 #include "app/root/PlayerDataAccess.h"
 #include "app/scene/GlobalScene.h"
+#include "app/time/UnScaledTime.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
 #include "foundation/CLog.h"
@@ -156,7 +158,7 @@ void Global::Build() {
         std::unique_ptr<GlobalBase> store;
         if (!factory) return store;
         Trace(name, "construct");
-        store = factory();
+        store = factory(*this);
         return store;
     };
     auto awake = [this](GlobalBase* store, std::string_view name) {
@@ -260,6 +262,39 @@ void Global::OnStart() {
 }
 
 PlayerDataAccess* Global::MyInfoData() const { return dynamic_cast<PlayerDataAccess*>(_myInfo.get()); }
+
+// ---- The real slot stores ----
+
+std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeMyInfo(Global& root) {
+    return std::make_unique<GlobalMyInfo>(root.Master(), root.MyInfoServices());
+}
+
+std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeClientTable(Global&) {
+    return std::make_unique<GlobalTable>(Global::UseGameObejct ? GlobalTable::ResourceSource(GlobalTable::EngineResource)
+                                                               : GlobalTable::ResourceSource());
+}
+
+// The stores live inside the root, so the hooks may hold it.
+GlobalMyInfo::Services Global::MyInfoServices() {
+    GlobalMyInfo::Services s;
+    s.unscaledTime = UnscaledSecondsSinceStart;
+    s.userAgent = [this]() -> GameServerRequests* {
+        return _services.hasGameServerSession && _services.hasGameServerSession() ? _server : nullptr;
+    };
+    s.setDisplayedValue = [this](ControllerType counter, std::int32_t value) {
+        if (_services.setDisplayedValue) _services.setDisplayedValue(counter, value);
+    };
+    s.addDisplayedValue = [this](ControllerType counter, std::int32_t value, bool immediate) {
+        if (_services.addDisplayedValue) _services.addDisplayedValue(counter, value, immediate);
+    };
+    s.locationView = [this] {
+        LocationView view;
+        if (_scene) view.mainScene = _scene->CurrentMainScene();
+        return view;
+    };
+    s.serverClockKnown = [this] { return _clock && _clock->ServerClock().has_value(); };
+    return s;
+}
 
 // ---- Memory ----
 

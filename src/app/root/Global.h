@@ -18,7 +18,9 @@
 // neither awakened nor started.
 //
 // Stores of other parts of the client come through `GlobalServices::slots`:
-// an empty slot has no store, and its hooks are skipped.
+// an empty slot has no store, and its hooks are skipped. The player data
+// (`GlobalMyInfo`, on the root's master data and services) and the client
+// tables (`GlobalTable`) fill their slots unless told otherwise.
 //
 // The root's neighbours (the game server, the interface, assets and social
 // layers) come through `GlobalServices`, set before the first `Inst()`.
@@ -40,6 +42,7 @@
 #include "app/GameServerRequests.h"
 #include "app/GlobalBase.h"
 #include "app/GlobalMaster.h"
+#include "app/GlobalMyInfo.h"
 #include "app/GlobalNotificationBadge.h"
 #include "app/root/RandomSource.h"
 #include "app/time/ServerClockSynchronizer.h"
@@ -57,17 +60,23 @@ class GlobalObject;
 class GlobalPlayInfo;
 class GlobalResources;
 class GlobalScene;
-class PlayerDataAccess;
 
 // The stores that other parts of the client provide. Each factory makes its
-// store when the root is built; unset, the slot stays empty.
+// store when the root is built, in the root's construction order, given the
+// root under construction (its stores built so far are there; `Inst()` is
+// not); unset, the slot stays empty.
 struct GlobalStoreSlots {
-    using Factory = std::function<std::unique_ptr<GlobalBase>()>;
+    using Factory = std::function<std::unique_ptr<GlobalBase>(Global& root)>;
+    // The real stores of the slots that have one.
+    static std::unique_ptr<GlobalBase> MakeMyInfo(Global& root);
+    static std::unique_ptr<GlobalBase> MakeClientTable(Global& root);
+
     // The player data (GlobalMyInfo); the root reads it through
     // PlayerDataAccess when the store implements it.
-    Factory MyInfo;
-    // The built-in client tables (GlobalTable).
-    Factory ClientTable;
+    Factory MyInfo = MakeMyInfo;
+    // The built-in client tables (GlobalTable); loaded from the engine's
+    // resources with the scene-object switch on, else empty.
+    Factory ClientTable = MakeClientTable;
     // Offline data and storage (GlobalOfflineData).
     Factory OfflineData;
     // Server notices (GlobalServerNotification); never awakened or started.
@@ -110,8 +119,11 @@ struct GlobalServices {
     std::function<void()> openExitPopup;
     // Loads an asset bundle from the bundle cache (the versus scenes' bundle).
     std::function<void(const std::string& bundle)> loadSceneAssetBundle;
-    // Shows a diamond gain on the top bar (versus rewards).
-    std::function<void(std::int32_t amount)> addDisplayedDiamonds;
+    // The navigation bar's counters: show a value at once; add a value at
+    // once (immediate) or keep it for the bar's gain animation (the player
+    // data's balances, versus rewards).
+    std::function<void(ControllerType, std::int32_t value)> setDisplayedValue;
+    std::function<void(ControllerType, std::int32_t value, bool immediate)> addDisplayedValue;
     // The system manager can go back / goes back (before the popup stack).
     std::function<bool()> systemCanGoBack;
     std::function<void()> systemGoBack;
@@ -174,6 +186,12 @@ public:
     GlobalBase* BonusStage() const { return _bonusStage.get(); }
     // The player data's door, or null.
     PlayerDataAccess* MyInfoData() const;
+    // What the player data gets from the root: the engine's unscaled clock,
+    // the request API while the game-server session exists, the navigation
+    // bar's hooks, the scene flow's main scene for the location, and whether
+    // the server clock is set. The popups, tutorial progress, timed events
+    // and single-player progress are not the root's: left unset.
+    GlobalMyInfo::Services MyInfoServices();
     // The request API the stores use.
     GameServerRequests& Server() const { return *_server; }
 

@@ -8,6 +8,7 @@
 
 #include "GameBase.pb.h"
 #include "Rank.pb.h"
+#include "app/PlayerDataBuilders.h"
 #include "app/root/RootFixture.h"
 #include "support/FakeGameServer.h"
 
@@ -22,17 +23,14 @@ protected:
         RootTest::SetUp();
         GlobalServices s;
         s.server = &server;
-        s.addDisplayedDiamonds = [this](std::int32_t amount) { displayedDiamonds.push_back(amount); };
+        s.addDisplayedValue = [this](ControllerType counter, std::int32_t amount, bool immediate) {
+            // A displayed gain: kept for the bar's animation.
+            EXPECT_EQ(counter, ControllerType::Diamond);
+            EXPECT_FALSE(immediate);
+            displayedDiamonds.push_back(amount);
+        };
         root = &MakeRoot(std::move(s));
         play = root->PlayInfo();
-    }
-
-    static proto::RewardData Reward(proto::ItemType type, std::int32_t quantity, std::int32_t id = 0) {
-        proto::RewardData r;
-        r.set_itemtype(type);
-        r.set_quantity(quantity);
-        r.set_itemid(id);
-        return r;
     }
 
     FakeGameServer server;  // outlives the root (RootTest ends it in TearDown)

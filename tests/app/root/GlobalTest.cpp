@@ -65,18 +65,18 @@ protected:
         GlobalServices s;
         s.lifecycleTrace = [this](std::string_view step) { log.push_back(std::string(step)); };
         auto slot = [this](const char* name) {
-            return [this, name]() -> std::unique_ptr<GlobalBase> {
+            return [this, name](Global&) -> std::unique_ptr<GlobalBase> {
                 return std::make_unique<RecordingStore>(name, log);
             };
         };
-        s.slots.MyInfo = [this]() -> std::unique_ptr<GlobalBase> {
+        s.slots.MyInfo = [this](Global&) -> std::unique_ptr<GlobalBase> {
             return std::make_unique<RecordingMyInfo>("MyInfo", log);
         };
         s.slots.ClientTable = slot("ClientTable");
         s.slots.OfflineData = slot("OfflineData");
         s.slots.ServerNotification = slot("ServerNotification");
         s.slots.Drestle = slot("Drestle");
-        s.slots.Friend = [this]() -> std::unique_ptr<GlobalBase> {
+        s.slots.Friend = [this](Global&) -> std::unique_ptr<GlobalBase> {
             return std::make_unique<RecordingFriend>("Friend", log);
         };
         s.slots.SpecialOffers = slot("SpecialOffers");
@@ -99,7 +99,7 @@ TEST_F(GlobalTest, BuildsAwakensAndStartsTheStoresInTheirOrder) {
     // Made inside a frame, as the login scene makes it.
     Global* made = nullptr;
     auto inFrame = engine().AddFixedStepCallback([&] {
-        if (made == nullptr) made = &MakeRoot(RecordingServices());
+        if (made == nullptr) made = &MakeRoot(RecordingServices(), MyInfoSlot::AsGiven);
     });
     engine().Frame(0.02);
     ASSERT_NE(made, nullptr);
@@ -172,7 +172,9 @@ public:
 
 TEST_F(GlobalTest, TheRootIsOutOfReachWhileBuiltAndReachableFromStartHooks) {
     GlobalServices s;
-    s.slots.OfflineData = [this]() -> std::unique_ptr<GlobalBase> { return std::make_unique<ReachingStore>(log); };
+    s.slots.OfflineData = [this](Global&) -> std::unique_ptr<GlobalBase> {
+        return std::make_unique<ReachingStore>(log);
+    };
     Global& root = MakeRoot(std::move(s));
     EXPECT_THAT(log, ElementsAre("refused"));
     EXPECT_EQ(Global::GetInstance(), &root);
@@ -224,9 +226,8 @@ protected:
     void SetUp() override {
         GlobalTest::SetUp();
         GlobalServices s = RecordingServices();
-        s.slots.MyInfo = {};  // the fixture's player data
         s.lifecycleTrace = {};
-        MakeRoot(std::move(s));
+        MakeRoot(std::move(s));  // with the fixture's player data
         engine().RunFrames(2);
         start = notifications->CancelAllCount();
     }

@@ -116,10 +116,13 @@ protected:
 
     static engine::Engine& engine() { return engine::Engine::Instance(); }
 
-    // The root made with `services`, a FakeMyInfo in its player-data slot.
-    Global& MakeRoot(GlobalServices services = {}) {
-        if (!services.slots.MyInfo) {
-            services.slots.MyInfo = [this] {
+    // The root made with `services`, a FakeMyInfo in its player-data slot
+    // unless `myInfoSlot` keeps the slot as `services` has it (the real
+    // store by default).
+    enum class MyInfoSlot { Fake, AsGiven };
+    Global& MakeRoot(GlobalServices services = {}, MyInfoSlot myInfoSlot = MyInfoSlot::Fake) {
+        if (myInfoSlot == MyInfoSlot::Fake) {
+            services.slots.MyInfo = [this](Global&) {
                 auto store = std::make_unique<FakeMyInfo>();
                 myInfo = store.get();
                 return store;
