@@ -8,8 +8,10 @@
 // folder the application's persistent data folder, registers the game's
 // scenes and the root's templates, creates the text service (`Localization`,
 // over the built message files of the text folder) and installs it as the
-// error values' text lookup, creates the application root (`Global`) and
-// goes to the login scene; `Shutdown` ends the root and the text service.
+// error values' text lookup, creates the application root (`Global`, with its
+// real stores: the player data, and the client tables read from the resource
+// folder's "Table/..." texts) and goes to the login scene; `Shutdown` ends
+// the root and the text service.
 // After each engine frame the host polls the process-wide HTTP client, whose
 // callbacks run there; a run that sends nothing makes no client.
 //

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/Error.h"
+#include "app/GlobalMyInfo.h"
+#include "app/GlobalTable.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
@@ -233,6 +236,32 @@ TEST_F(ClientHostTest, TheLogFollowsEachSceneEnteredAndEachStateOfThePlaySession
     EXPECT_EQ(lines, (std::vector<std::string>{"scene LoginScene", "state Loading", "scene LobbyScene", "state Play",
                                                "state None", "scene PuxmGameScene"}))
         << Log();
+}
+
+TEST_F(ClientHostTest, TheRootRunsThePlayerDataAndTheClientTablesFromTheResourceFolder) {
+    const char* source = std::getenv("TAVOR_SOURCE_DIR");
+    const fs::path shipped = fs::path(source ? source : ".") / "resources" / "Table";
+    fs::copy(shipped, root / "res" / "Table");
+    ClientHost host(Options(5, true));
+    ASSERT_TRUE(host.Start()) << host.error();
+    host.Run();
+    Global& global = Global::Inst();
+    ASSERT_TRUE(global.Available);
+    auto* myInfo = dynamic_cast<GlobalMyInfo*>(global.MyInfo());
+    ASSERT_NE(myInfo, nullptr);
+    EXPECT_EQ(myInfo->global(), &global);
+    EXPECT_EQ(global.MyInfoData(), static_cast<PlayerDataAccess*>(myInfo));
+    // The location follows the scene flow: the login scene is "any other".
+    myInfo->Location().SetValue(proto::SHOP);
+    myInfo->PrevLocation();
+    EXPECT_EQ(myInfo->Location().Value(), proto::WORLD);
+    const auto* tables = dynamic_cast<GlobalTable*>(global.ClientTable());
+    ASSERT_NE(tables, nullptr);
+    EXPECT_FALSE(tables->tableCharacterSetting.listData.empty());
+    EXPECT_FALSE(tables->tableEffectAnimator.listData.empty());
+    EXPECT_TRUE(tables->LoadProblems().empty());
+    ASSERT_TRUE(host.Shutdown());
+    EXPECT_EQ(Log().find("[GlobalTable]"), std::string::npos) << Log();
 }
 
 TEST_F(ClientHostTest, StopEndsAnOpenEndedRun) {
