@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "assets/bundle/AssetBundleFile.h"
+#include "assets/bundle/AudioClipRef.h"
 #include "assets/bundle/TextAsset.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -35,8 +36,6 @@
 #include "foundation/Result.h"
 
 namespace tavor {
-
-using AudioClipRef = std::shared_ptr<const engine::AudioClip>;
 
 template <class T>
 concept BundleAssetType =

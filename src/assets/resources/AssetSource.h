@@ -16,6 +16,7 @@
 #include <string_view>
 #include <variant>
 
+#include "assets/bundle/AudioClipRef.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Task.h"
@@ -28,13 +29,12 @@ namespace tavor {
 
 enum class AssetKind { Sprite, Texture, Material, AudioClip, Template };
 
-using AudioClipAsset = std::shared_ptr<const engine::AudioClip>;
 // A template object (outside every scene) that callers instantiate.
 using TemplateAsset = engine::Ref<engine::GameObject>;
 
 // One asset of the kind asked for, or none.
 using LoadedAsset =
-    std::variant<std::monostate, engine::Sprite, engine::Texture, engine::Material, AudioClipAsset, TemplateAsset>;
+    std::variant<std::monostate, engine::Sprite, engine::Texture, engine::Material, AudioClipRef, TemplateAsset>;
 
 class AssetRequest {
 public:

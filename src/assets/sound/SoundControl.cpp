@@ -52,18 +52,18 @@ void SoundControl::LoadClip(std::string key, SOUND_PLAY_TYPE playType) {
 }
 
 engine::Task SoundControl::LoadClipRoutine(std::string key) {
-    AudioClipAsset clip;
+    AudioClipRef clip;
     if (const std::optional<AudioClipInfo> info = AudioClipTable::GetAudioClipInfo(key)) {
         std::unique_ptr<AssetRequest> request =
             Assets().LoadAssetAsync(AssetKind::AudioClip, info->clipName, info->bundleName);
         co_await WaitForAsset(*request);
-        clip = request->AssetAs<AudioClipAsset>();
+        clip = request->AssetAs<AudioClipRef>();
     }
     _audioClipLoadRoutine = {};
     OnClipLoaded(std::move(clip));
 }
 
-void SoundControl::SetClip(AudioClipAsset clip) {
+void SoundControl::SetClip(AudioClipRef clip) {
     engine::AudioSource* source = _audioSource.Get();
     if (source == nullptr) return;
     source->Stop();
@@ -93,7 +93,7 @@ void BgmSoundControl::Play(std::string key, SOUND_PLAY_TYPE playType) {
     LoadClip(std::move(key), playType);
 }
 
-void BgmSoundControl::OnClipLoaded(AudioClipAsset clip) {
+void BgmSoundControl::OnClipLoaded(AudioClipRef clip) {
     SetClip(std::move(clip));
     engine::AudioSource* source = _audioSource.Get();
     if (source == nullptr) return;
@@ -122,7 +122,7 @@ void EffectSoundControl::Play(std::string key, SOUND_PLAY_TYPE playType) {
     LoadClip(std::move(key), playType);
 }
 
-void EffectSoundControl::OnClipLoaded(AudioClipAsset clip) {
+void EffectSoundControl::OnClipLoaded(AudioClipRef clip) {
     SetClip(std::move(clip));
     engine::AudioSource* source = _audioSource.Get();
     if (source != nullptr && SoundSettings::Effect::IsOn()) source->Play();

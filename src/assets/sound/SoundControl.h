@@ -52,13 +52,13 @@ protected:
     SoundControl(const SoundControl& other) : Component(other) {}
 
     void Awake() override;
-    virtual void OnClipLoaded(AudioClipAsset clip) = 0;
+    virtual void OnClipLoaded(AudioClipRef clip) = 0;
 
     // Remembers key and play type and (re)starts the clip load.
     void LoadClip(std::string key, SOUND_PLAY_TYPE playType);
     // Puts the clip on the source from its start, with the entry's volume
     // when the table has the key; the source stops first.
-    void SetClip(AudioClipAsset clip);
+    void SetClip(AudioClipRef clip);
 
     engine::Ref<engine::AudioSource> _audioSource;
     std::string _audioClipKey;
@@ -80,7 +80,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-    void OnClipLoaded(AudioClipAsset clip) override;
+    void OnClipLoaded(AudioClipRef clip) override;
 
 private:
     void OnBgmSettingChanged(const BgmSettingChangedMessage& message);
@@ -95,7 +95,7 @@ public:
     void Play(std::string key, SOUND_PLAY_TYPE playType) override;
 
 protected:
-    void OnClipLoaded(AudioClipAsset clip) override;
+    void OnClipLoaded(AudioClipRef clip) override;
 };
 
 }  // namespace tavor

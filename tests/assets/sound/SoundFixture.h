@@ -40,7 +40,7 @@ protected:
     void SetTable(std::string json) { engine().resources().AddText(std::string(AudioClipTable::kResourceName), std::move(json)); }
 
     // A clip of `seconds` in bundle "sound" named like `name`.
-    AudioClipAsset AddClip(const std::string& name, double seconds) {
+    AudioClipRef AddClip(const std::string& name, double seconds) {
         auto clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{name, seconds});
         assets->Add("sound", name, clip);
         return clip;
