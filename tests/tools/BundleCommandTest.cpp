@@ -70,7 +70,7 @@ TEST(BundleCommand, TheSampleSourceBuildsAServableBundleRoot) {
 
     auto manifest = AssetBundleManifest::ReadFromBundle(FileText(root / "UnhandledPlatform"));
     ASSERT_TRUE(manifest) << manifest.Error().Describe();
-    EXPECT_EQ(manifest->Bundles().size(), 4u);
+    EXPECT_EQ(manifest->Bundles().size(), 5u);
     EXPECT_EQ(manifest->GetDirectDependencies("popup.sample"),
               (std::vector<std::string>{"sprite.asset.resource", "sound.effect"}));
     auto sizes = ParseSizeTable(FileText(root / "AssetBundleSizeInfo.json"));

@@ -1,0 +1,158 @@
+// The asset source served by the asset-bundle loader: lookups and the sound
+// manager load by key from real bundles of the sample content tree,
+// downloaded from the loopback content server into the cache; and the
+// built-in-only source of a client without content.
+#include "assets/resources/BundleAssetSource.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/bundle/AssetBundleDownloadOperation.h"
+#include "assets/bundle/AssetBundleLoader.h"
+#include "assets/bundle/BundleTestSupport.h"
+#include "assets/resources/SpriteResource.h"
+#include "assets/sound/AudioClipTable.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/sound/SoundPanel.h"
+#include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "foundation/Configuration.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/PreferenceStore.h"
+
+namespace tavor::test {
+namespace {
+
+struct LoadedService : IServiceInfoStatus {
+    bool IsLoadedServiceInfo() const override { return true; }
+};
+
+class BundleAssetSourceTest : public BundleTest {
+protected:
+    void SetUp() override {
+        BundleTest::SetUp();
+        platform::SetPreferences(std::make_shared<platform::MemoryPreferenceStore>());
+        AudioClipTable::ResetForTests();
+    }
+    void TearDown() override {
+        SetAssets(nullptr);
+        AudioClipTable::ResetForTests();
+        platform::SetPreferences(nullptr);
+        BundleTest::TearDown();
+    }
+
+    // Initialises the loader against the sample content tree and downloads
+    // `bundles` into the cache.
+    AssetBundleLoader* DownloadSample(ContentServer& content, const std::vector<std::string>& bundles) {
+        content.ServeFolder(TAVOR_SAMPLE_CONTENT_DIR);
+        AssetBundleLoader::SetServiceInfoFinder([this] { return &service; });
+        Configuration::SetCdnUrl(content.CdnUrl());
+        Configuration::SetAssetBundleVersion(1);
+        Configuration::SetDownloadableAssetBundles(bundles);
+        AssetBundleLoader* loader = AssetBundleLoader::Inst();
+        loader->Initialize();
+        EXPECT_TRUE(content.PumpUntil([&] { return !loader->IsInitializing(); }, "the loader's initialisation"));
+        EXPECT_TRUE(loader->Initialized());
+        AssetBundleDownloadOperation job(Configuration::CdnUrl(), "1", bundles, false);
+        EXPECT_TRUE(content.PumpUntil([&] { return !job.keepWaiting(); }, "the sample download"));
+        EXPECT_EQ(job.Error(), "");
+        return loader;
+    }
+    void SetTable(std::string json) {
+        engine::Engine::Instance().resources().AddText(std::string(AudioClipTable::kResourceName), std::move(json));
+    }
+
+    LoadedService service;
+};
+
+TEST_F(BundleAssetSourceTest, LookupsAndSoundsLoadByKeyFromDownloadedBundles) {
+    ContentServer content;
+    AssetBundleLoader* loader = DownloadSample(content, {"character.dr01", "sound.effect"});
+    ASSERT_TRUE(loader->Initialized());
+    SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::Loader));
+    EXPECT_TRUE(Assets().IsCached("character.dr01"));
+    EXPECT_FALSE(Assets().IsCached("character.dr02"));
+
+    // A character card through the sprite lookup.
+    auto* sprites = engine::Engine::Instance().CreateObject("SpriteResource")->AddComponent<SpriteResource>();
+    std::vector<engine::Sprite> answers;
+    sprites->GetCharacterNormal(1, [&](engine::Sprite s) { answers.push_back(s); });
+    ASSERT_TRUE(content.PumpUntil([&] { return !answers.empty(); }, "the card lookup"));
+    ASSERT_TRUE(answers[0]);
+    EXPECT_EQ(answers[0].name(), "Dr01_Card");
+    EXPECT_EQ(answers[0].texture().width(), 256);
+    EXPECT_EQ(answers[0].texture().height(), 360);
+    EXPECT_TRUE(loader->IsLoaded("character.dr01"));
+
+    // A click sound through the sound manager, with a table naming the bundle.
+    SetTable(R"({"SOUND_COMMON.Click_1": {"clipName": "Click_1", "bundleName": "sound.effect", "volume": 0.5}})");
+    SoundPanel::RegisterTemplate(engine::Engine::Instance().resources(), 2);
+    SoundManager* manager = SoundManager::Inst();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->soundPanel(), nullptr);
+    manager->PlaySound(SOUND_COMMON::Click_1, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    engine::AudioSource* effect = manager->soundPanel()->_effectControls.at(1)->audioSource();
+    ASSERT_TRUE(content.PumpUntil([&] { return !effect->plays().empty(); }, "the click sound"));
+    EXPECT_EQ(effect->plays()[0].clip, "Click_1");
+    EXPECT_DOUBLE_EQ(effect->plays()[0].clipLength, 0.2);
+    EXPECT_TRUE(manager->IsPlaying(SOUND_COMMON::Click_1));
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_F(BundleAssetSourceTest, AMissingBundleOrAssetEndsTheRequestWithNone) {
+    ContentServer content;
+    DownloadSample(content, {"sound.effect"});
+    SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::Loader));
+
+    auto clip = Assets().LoadAssetAsync(AssetKind::AudioClip, "Click_1", "sound.effect");
+    auto lacking = Assets().LoadAssetAsync(AssetKind::AudioClip, "NoSuchClip", "sound.effect");
+    auto uncached = Assets().LoadAssetAsync(AssetKind::Sprite, "Dr02_Card", "character.dr02");
+    ASSERT_TRUE(content.PumpUntil(
+        [&] { return !clip->KeepWaiting() && !lacking->KeepWaiting() && !uncached->KeepWaiting(); }, "the requests"));
+    ASSERT_NE(clip->AssetAs<AudioClipRef>(), nullptr);
+    EXPECT_EQ(clip->AssetAs<AudioClipRef>()->name, "Click_1");
+    EXPECT_EQ(clip->Error(), "");
+    // The bundle lacks it: none, without an error (callers decide).
+    EXPECT_EQ(lacking->AssetAs<AudioClipRef>(), nullptr);
+    EXPECT_EQ(lacking->Error(), "");
+    EXPECT_FALSE(uncached->AssetAs<engine::Sprite>());
+    EXPECT_EQ(uncached->Error(), "Failed to load AssetBundle.(BundleName: character.dr02, AssetName: Dr02_Card)");
+    // A sprite asked for as a template is of another kind: none.
+    auto wrongKind = Assets().LoadAssetAsync(AssetKind::Template, "Click_1", "sound.effect");
+    ASSERT_TRUE(content.PumpUntil([&] { return !wrongKind->KeepWaiting(); }, "the template request"));
+    EXPECT_EQ(wrongKind->Asset().index(), 0u);
+}
+
+TEST_F(BundleAssetSourceTest, WithoutContentOnlyBuiltInBundlesAnswer) {
+    auto& resources = engine::Engine::Instance().resources();
+    resources.AddText(AssetBundleLoader::BUILTIN_ASSETBUNDLE, "sound.builtin\r\n");
+    auto clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"Tap", 0.1});
+    resources.AddAsset(BuiltInAssetPath("sound.builtin", "Tap"), clip);
+    SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
+    EXPECT_TRUE(Assets().IsCached("sound.builtin"));
+    EXPECT_FALSE(Assets().IsCached("sound.effect"));
+
+    auto builtIn = Assets().LoadAssetAsync(AssetKind::AudioClip, "Tap", "sound.builtin");
+    auto downloadable = Assets().LoadAssetAsync(AssetKind::AudioClip, "Click_1", "sound.effect");
+    auto invalid = Assets().LoadAssetAsync(AssetKind::AudioClip, "Tap", "../sound.builtin");
+    // The loader is not initialised: the built-in clip still comes, a frame later.
+    EXPECT_TRUE(builtIn->KeepWaiting());
+    EXPECT_FALSE(downloadable->KeepWaiting());
+    EXPECT_FALSE(invalid->KeepWaiting());
+    engine::Engine::Instance().Frame(1.0 / 60.0);
+    EXPECT_FALSE(builtIn->KeepWaiting());
+    EXPECT_EQ(builtIn->AssetAs<AudioClipRef>(), clip);
+    EXPECT_EQ(builtIn->Error(), "");
+    EXPECT_EQ(downloadable->Error(), "Failed to load AssetBundle.(BundleName: sound.effect, AssetName: Click_1)");
+    EXPECT_EQ(downloadable->AssetAs<AudioClipRef>(), nullptr);
+    EXPECT_FALSE(invalid->Error().empty());
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].code, 10);
+}
+
+}  // namespace
+}  // namespace tavor::test
