@@ -22,6 +22,9 @@
 #include "app/scene/GlobalScene.h"
 #include "assets/bundle/AssetBundleDownloadOperation.h"
 #include "assets/bundle/AssetBundleLoader.h"
+#include "assets/resources/BundleAssetSource.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/sound/SoundPanel.h"
 #include "assets/text/Localization.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -113,6 +116,10 @@ std::vector<engine::LogEntry> TakeEngineLog() {
 // How long an unpaced frame waits for the network while content downloads.
 constexpr std::chrono::milliseconds kContentNetworkWait{10};
 
+// Effect controls of the host's sound panel: enough for a click, a popup
+// sound and a board sound at once, plus one in rotation.
+constexpr int kSoundPanelEffectControls = 4;
+
 }  // namespace
 
 // The host's stand-in for the service information, and whether the content
@@ -131,7 +138,13 @@ engine::Task DownloadContent(std::shared_ptr<HostContent> content) {
     loader->Initialize();
     while (loader->IsInitializing()) co_await engine::NextFrame();
     std::optional<std::vector<std::string>> missing;
-    if (loader->Initialized()) missing = loader->BundlesToDownload();
+    if (loader->Initialized()) {
+        // From now on lookups and sounds load through the loader: built-in
+        // bundles as before, downloadable ones once they are cached.
+        SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::Loader));
+        engine::Debug::Log("content: assets load from the asset-bundle loader");
+        missing = loader->BundlesToDownload();
+    }
     if (!missing) {
         engine::Debug::LogError("content: the asset-bundle loader is not initialised; nothing is downloaded");
     } else if (missing->empty()) {
@@ -434,6 +447,10 @@ void ClientHost::StartClient() {
     Localization::Inst();
     _textLookup = std::make_unique<LocalizationTextLookup>();
     Error::SetTextLookup(_textLookup.get());
+    SoundPanel::RegisterTemplate(engine.resources(), kSoundPanelEffectControls);
+    // Until a content server's loader is initialised, only built-in bundles
+    // answer; a request for any other fails instead of waiting for ever.
+    SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
     GlobalServices services;
     services.random = MakeSeededRandomSource(std::random_device{}());
     Global::SetServices(std::move(services));
@@ -446,6 +463,11 @@ void ClientHost::StartClient() {
     if (GlobalPlayInfo* play = root.PlayInfo()) {
         _clientLines.push_back(play->gameState.SubscribeChanges(
             [](const GameState& state) { engine::Debug::Log("state " + GameStateName(state)); }));
+    }
+    // The sound manager reads the sound table (AudioClipTable/AudioClipTable
+    // among the resources) and makes its panel now, not at the first sound.
+    if (SoundManager* sound = SoundManager::Inst(); sound && sound->soundPanel()) {
+        engine::Debug::Log("sound: " + std::to_string(AudioClipTable::Table().size()) + " sounds in the table");
     }
     root.Scene().GoToScene(SCENE_TYPE::LoginScene);
 }
@@ -512,6 +534,7 @@ bool ClientHost::Shutdown() {
     _started = false;
     _clientLines.clear();
     Global::Destroy();
+    SetAssets(nullptr);
     if (_content) {
         AssetBundleLoader::SetServiceInfoFinder(nullptr);
         _content.reset();

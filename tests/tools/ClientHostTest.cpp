@@ -17,6 +17,10 @@
 #include "assets/bundle/AssetBundleCache.h"
 #include "assets/bundle/AssetBundleDownloadOperation.h"
 #include "assets/bundle/AssetBundleUtils.h"
+#include "assets/resources/AssetSource.h"
+#include "assets/sound/AudioClipTable.h"
+#include "assets/sound/SoundManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
@@ -67,6 +71,11 @@ protected:
         platform::SetHttpClient(nullptr);
         CLog::ResetForTests();
         Configuration::Reset();
+        AudioClipTable::ResetForTests();
+        AssetBundleCache::ResetForTests();
+        AssetBundleDownloadOperation::ResetForTests();
+        AssetBundleUtils::ResetForTests();
+        SetAssets(nullptr);
         engine::Engine::ResetForTests();
         engine::Debug::Clear();
     }
@@ -96,6 +105,22 @@ protected:
         return all;
     }
     std::string Log() const { return ReadFile(root / "data" / "tavor.log"); }
+    // Every file of the sample content tree, at its path below the server's root.
+    static void ServeSampleContent(test::LoopbackHttpServer& server) {
+        for (const auto& entry : fs::recursive_directory_iterator(TAVOR_SAMPLE_CONTENT_DIR)) {
+            if (!entry.is_regular_file()) continue;
+            test::ScriptedReply reply;
+            reply.body = ReadFile(entry.path());
+            server.Route("GET", "/" + entry.path().lexically_relative(TAVOR_SAMPLE_CONTENT_DIR).generic_string(),
+                         reply);
+        }
+    }
+    // The repository's sound table among the run's resources.
+    void CopySoundTable() const {
+        fs::create_directories(root / "res" / "AudioClipTable");
+        fs::copy_file(fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "AudioClipTable" / "AudioClipTable.json",
+                      root / "res" / "AudioClipTable" / "AudioClipTable.json");
+    }
 
     fs::path root;
     std::vector<std::string> stderrLines;
@@ -179,8 +204,17 @@ TEST_F(ClientHostTest, EveryLineReachesFileAndStderrInOrderWithOneTag) {
     ASSERT_TRUE(host.Shutdown());
 
     const std::vector<std::string> expectedOrder = {
-        "resources loaded", "text resources loaded", "crashReportApiKey is not", "no management server is set in",
-        "client host started", "a library warns", "a task failed", "scene LoginScene", "frames run: 5",
+        "resources loaded",
+        "text resources loaded",
+        "crashReportApiKey is not",
+        "no management server is set in",
+        "client host started",
+        "sound table: no text resource AudioClipTable/AudioClipTable",
+        "sound: 0 sounds in the table",
+        "a library warns",
+        "a task failed",
+        "scene LoginScene",
+        "frames run: 5",
         "client host stopped"};
     const std::string log = Log();
     std::size_t logAt = 0, errAt = 0;
@@ -333,12 +367,7 @@ TEST_F(ClientHostTest, EachFramePollsTheHttpClientAfterTheEngineFrame) {
 
 TEST_F(ClientHostTest, WithAContentServerTheListedBundlesAreDownloadedOnceAndKept) {
     test::LoopbackHttpServer server;
-    for (const auto& entry : fs::recursive_directory_iterator(TAVOR_SAMPLE_CONTENT_DIR)) {
-        if (!entry.is_regular_file()) continue;
-        test::ScriptedReply reply;
-        reply.body = ReadFile(entry.path());
-        server.Route("GET", "/" + entry.path().lexically_relative(TAVOR_SAMPLE_CONTENT_DIR).generic_string(), reply);
-    }
+    ServeSampleContent(server);
     platform::HttpClientSettings settings;
     settings.useEnvironmentProxy = false;
     auto options = [&] {
@@ -376,6 +405,58 @@ TEST_F(ClientHostTest, WithAContentServerTheListedBundlesAreDownloadedOnceAndKep
     EXPECT_EQ(Count(second, "content: all 4 bundles are cached"), 1u) << second;
     // Only the manifest and the size table again.
     EXPECT_EQ(server.Requests().size(), requests + 2);
+}
+
+TEST_F(ClientHostTest, TheSoundManagerPlaysAClickFromTheDownloadedSoundBundle) {
+    test::LoopbackHttpServer server;
+    ServeSampleContent(server);
+    // The host's own sound table.
+    CopySoundTable();
+    platform::HttpClientSettings settings;
+    settings.useEnvironmentProxy = false;
+    platform::SetHttpClient(std::make_shared<platform::CurlHttpClient>(settings));
+    ClientHostOptions o = Options(600, true);
+    o.contentUrl = server.BaseUrl();
+    o.bundles = {"sound.effect"};
+    ClientHost host(o);
+    ASSERT_TRUE(host.Start()) << host.error();
+    SoundManager* sound = SoundManager::GetInstance();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->soundPanel(), nullptr);
+    host.Run();
+    ASSERT_NE(Log().find("content: 1 bundles downloaded and verified"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("content: assets load from the asset-bundle loader"), std::string::npos);
+
+    sound->PlaySound(SOUND_COMMON::Click_1, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    host.Run();
+    // The first effect lands on control 1.
+    const engine::AudioSource* effect = sound->soundPanel()->_effectControls.at(1)->audioSource();
+    ASSERT_EQ(effect->plays().size(), 1u) << Log();
+    EXPECT_EQ(effect->plays()[0].clip, "Click_1");
+    EXPECT_DOUBLE_EQ(effect->plays()[0].clipLength, 0.2);
+    EXPECT_FLOAT_EQ(effect->plays()[0].volume, 0.7f);
+    EXPECT_TRUE(host.Shutdown());
+    const std::string log = Log();
+    EXPECT_NE(log.find("sound: 3 sounds in the table"), std::string::npos) << log;
+    EXPECT_EQ(Count(log, "[AssetBundle Error]"), 0u) << log;
+}
+
+TEST_F(ClientHostTest, WithoutContentASoundOfADownloadableBundleFailsAtOnce) {
+    CopySoundTable();
+    ClientHost host(Options(3, true));
+    ASSERT_TRUE(host.Start()) << host.error();
+    SoundManager* sound = SoundManager::GetInstance();
+    ASSERT_NE(sound, nullptr);
+    sound->PlaySound(SOUND_COMMON::Click_1, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    host.Run();
+    // The control was given no clip: nothing audible was played.
+    const engine::AudioSource* effect = sound->soundPanel()->_effectControls.at(1)->audioSource();
+    EXPECT_EQ(effect->clip, nullptr);
+    for (const engine::AudioPlay& play : effect->plays()) EXPECT_EQ(play.clip, "");
+    EXPECT_TRUE(host.Shutdown());
+    EXPECT_NE(Log().find("Failed to load AssetBundle.(BundleName: sound.effect, AssetName: Click_1)"),
+              std::string::npos)
+        << Log();
 }
 
 TEST_F(ClientHostTest, ADamagedPreferenceFileIsKeptAndReportedEvenWhenQuiet) {

@@ -79,7 +79,8 @@ public:
     // Tests only: the next lookup reads the resource again.
     static void ResetForTests();
 
-private:
+    // The whole table, read on first use (empty when the resource is missing
+    // or undecodable).
     static const Entries& Table();
 };
 
