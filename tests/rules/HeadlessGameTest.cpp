@@ -3,10 +3,13 @@
 // engine at 0.02 s and drain the change records after every step.
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Golden.h"
+#include "RecordText.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "rules/records/PuxUpdateAddCell.h"
 #include "rules/records/PuxUpdateBreak.h"
@@ -38,11 +41,14 @@ protected:
         logic.Init(map, 12345);
         start = Drain();
     }
-    // The board's drain: the step's records in order, then cleared.
+    // The board's drain: the step's records in order, then cleared. Every
+    // drained record is also written to `stream`, which each game compares
+    // with its fixture at the end.
     RecordList Drain() {
         RecordList out;
         for (const auto& r : logic.UpdateResult().SortedList()) out.push_back(r);
         logic.UpdateResult().Clear();
+        stream += test::RecordsText(out);
         return out;
     }
     // Spawns the next pill and launches it with its main cell in row 0.
@@ -91,6 +97,7 @@ protected:
     RecordingPlaySession session;
     PuxGameLogic logic{&services};
     RecordList start;
+    std::string stream;
     proto::GameEndType gameEnd = proto::GAME_END_TYPE_NONE;
 };
 
@@ -165,6 +172,7 @@ TEST_F(HeadlessGameTest, PillsLandMatchBreakAndCascadeInOneChain) {
     EXPECT_EQ(logic.GetNumOfVirusesInMap(), 1);
     EXPECT_EQ(gameEnd, proto::GAME_END_TYPE_NONE);
     EXPECT_TRUE(session.fixedPills.empty());
+    EXPECT_TRUE(test::MatchesGolden("records/headless-cascade.txt", stream));
 }
 
 TEST_F(HeadlessGameTest, UprightPillBlockedAtTheEntryRowFailsThePlay) {
@@ -176,6 +184,35 @@ TEST_F(HeadlessGameTest, UprightPillBlockedAtTheEntryRowFailsThePlay) {
     EXPECT_EQ(At(6, 0), pill);
     EXPECT_EQ(logic.MainCellData.At(6, 0).linkData, Point(6, -1));
     EXPECT_EQ(gameEnd, proto::GAME_END_TYPE_FAIL);
+    EXPECT_TRUE(test::MatchesGolden("records/headless-entry-blocked.txt", stream));
+}
+
+// A busy board: resting pills under the viruses that every step steps
+// again, a wall row, and four pills that keep travelling (each one sent back
+// to row 0 once it has registered), as the step benchmark runs it.
+TEST_F(HeadlessGameTest, BusyBoardOfRestingPillsAndTravellers) {
+    Start(test::StageMapBuilder(8, 14).Rows({"BBYYGGRR", "RRBBYYGG", "GGRRBBYY", "YYGGRRBB", "BBYYGGRR", "upupupup",
+                                             "pupupupu", "upupupup", "pupupupu", "upupupup", "########", "........",
+                                             "........", "........"}));
+    std::vector<BlockPtr> travellers;
+    for (std::int32_t x = 0; x < 8; x += 2) travellers.push_back(Launch(x));
+    std::int32_t landings = 0;
+    for (int step = 0; step < 1500; ++step) {
+        logic.OnFixedUpdate(0.02f);
+        if (!logic.UpdateResult().resultList.empty()) stream += "@" + std::to_string(step) + "\n";
+        Drain();
+        for (auto& t : travellers) {
+            if (!Stopped(t)) continue;
+            ++landings;
+            logic.EmptyCellData(t->Type(), t->GetCurMainCell());
+            logic.EmptyCellData(t->Type(), t->GetCurSubCell());
+            t->position.y = 0;
+            t->blockState.MoveType(MOVE::MOVE);
+        }
+    }
+    EXPECT_GT(landings, 40);
+    EXPECT_EQ(logic.ListUseBlock().size(), 40u + 4u);
+    EXPECT_TRUE(test::MatchesGolden("records/headless-busy-board.txt", stream));
 }
 
 }  // namespace
