@@ -5,7 +5,7 @@
 
 namespace tavor {
 
-std::int32_t PuxCalc::GetCellX(std::int32_t pos) {
+std::int32_t PuxCalc::GetCellXWide(std::int32_t pos) {
     // The sum is formed in 64 bits so positions near the 32-bit ends do not
     // wrap; the division is single precision like the rest of the rules.
     const float cell = std::floor(static_cast<float>(static_cast<std::int64_t>(pos) + CELL_SIZE_HALF) /

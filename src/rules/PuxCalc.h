@@ -13,7 +13,17 @@ public:
     static constexpr std::int32_t CELL_SIZE = 1000;
     static constexpr std::int32_t CELL_SIZE_HALF = 500;
 
-    static std::int32_t GetCellX(std::int32_t pos);
+    static std::int32_t GetCellX(std::int32_t pos) {
+        // Near the board the single-precision quotient of the wide form never
+        // rounds across a whole number (|pos + 500| stays below 2^24), so
+        // integer floor division gives the same cell without the float
+        // round trip.
+        if (pos > -kExactRange && pos < kExactRange) {
+            const std::int32_t n = pos + CELL_SIZE_HALF;
+            return (n >= 0 ? n : n - (CELL_SIZE - 1)) / CELL_SIZE;
+        }
+        return GetCellXWide(pos);
+    }
     static std::int32_t GetCellY(std::int32_t pos) { return GetCellX(pos); }
     static Point GetCell(Point pos) { return {GetCellX(pos.x), GetCellY(pos.y)}; }
 
@@ -24,6 +34,11 @@ public:
     // The drawn size of an object spanning `count` cells, two units short so
     // that neighbours never touch.
     static std::int32_t GetCellObjSize(std::int32_t count);
+
+    // Positions strictly inside ±kExactRange take the integer path.
+    static constexpr std::int32_t kExactRange = 1 << 23;
+    // The cell by the single-precision formula, for any position.
+    static std::int32_t GetCellXWide(std::int32_t pos);
 };
 
 }  // namespace tavor

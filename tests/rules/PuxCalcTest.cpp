@@ -19,6 +19,15 @@ TEST(PuxCalcTest, CellOfAPositionAtTheBoundaries) {
     EXPECT_EQ(PuxCalc::GetCell(Point(3500, -501)), Point(4, -1));
 }
 
+TEST(PuxCalcTest, IntegerCellOfAPositionEqualsTheSinglePrecisionFormulaEverywhereItIsTaken) {
+    // Every position of the integer path, and a margin of the wide one.
+    std::int64_t differences = 0;
+    for (std::int32_t pos = -PuxCalc::kExactRange - 4000; pos <= PuxCalc::kExactRange + 4000; ++pos) {
+        if (PuxCalc::GetCellX(pos) != PuxCalc::GetCellXWide(pos)) ++differences;
+    }
+    EXPECT_EQ(differences, 0);
+}
+
 TEST(PuxCalcTest, PositionsAndObjectSizes) {
     EXPECT_EQ(PuxCalc::GetPosition(Point(3, -2)), Point(3000, -2000));
     EXPECT_EQ(PuxCalc::GetCell(PuxCalc::GetPosition(Point(6, 11))), Point(6, 11));

@@ -703,16 +703,6 @@ void PuxGameLogic::ForceToReturnUseBlock(const BlockPtr& block) {
 
 // ---- Queries ---------------------------------------------------------------------------
 
-CellGrid& PuxGameLogic::GetCellData(proto::BlockType blockType) {
-    if (blockType == proto::BLOCK_TYPE_SPECIAL_ASTEROID) return AsteroidCellData;
-    if (blockType == proto::BLOCK_TYPE_SPECIAL_BIG_COIN) return BehindCellData;
-    return MainCellData;
-}
-
-const CellGrid& PuxGameLogic::GetCellData(proto::BlockType blockType) const {
-    return const_cast<PuxGameLogic*>(this)->GetCellData(blockType);
-}
-
 EdgeGrid& PuxGameLogic::GetEdgeData(proto::EdgeDirType dir) {
     return dir == proto::EDGE_DIR_TYPE_HORIZONTAL ? edgeHData : edgeVData;
 }
@@ -731,8 +721,6 @@ bool PuxGameLogic::IsEmptyPos(const CellGrid* grid, Point point, Point size) {
     }
     return true;
 }
-
-bool PuxGameLogic::IsCellData(std::int32_t x, std::int32_t y) const { return MainCellData.Contains(x, y); }
 
 bool PuxGameLogic::IsEnableDropCell(std::int32_t x, std::int32_t y) const {
     return IsEmptyPos(&MainCellData, Point(x, y)) && IsEmptyPos(&AsteroidCellData, Point(x, y));

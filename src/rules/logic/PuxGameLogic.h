@@ -167,12 +167,18 @@ public:
     void ForceToReturnUseBlock(const BlockPtr& block);
 
     // ---- Queries --------------------------------------------------------------
-    CellGrid& GetCellData(proto::BlockType blockType);
-    const CellGrid& GetCellData(proto::BlockType blockType) const;
+    CellGrid& GetCellData(proto::BlockType blockType) {
+        if (blockType == proto::BLOCK_TYPE_SPECIAL_ASTEROID) return AsteroidCellData;
+        if (blockType == proto::BLOCK_TYPE_SPECIAL_BIG_COIN) return BehindCellData;
+        return MainCellData;
+    }
+    const CellGrid& GetCellData(proto::BlockType blockType) const {
+        return const_cast<PuxGameLogic*>(this)->GetCellData(blockType);
+    }
     EdgeGrid& GetEdgeData(proto::EdgeDirType dir);
     static bool IsEmptyPos(const CellGrid* grid, Point point);
     static bool IsEmptyPos(const CellGrid* grid, Point point, Point size);
-    bool IsCellData(std::int32_t x, std::int32_t y) const;
+    bool IsCellData(std::int32_t x, std::int32_t y) const { return MainCellData.Contains(x, y); }
     bool IsEnableDropCell(std::int32_t x, std::int32_t y) const;
     std::vector<Point> GetEmptyPointList(const CellGrid& grid, RowRange rangeY, Point size,
                                          const std::vector<Point>* excluded) const;

@@ -1,14 +1,8 @@
 #include "rules/model/PuxGameBlock.h"
 
-#include "rules/PuxCalc.h"
 #include "rules/logic/PuxGameLogic.h"
 
 namespace tavor {
-
-namespace {
-constexpr std::int32_t kCell = PuxCalc::CELL_SIZE;
-constexpr std::int32_t kHalf = PuxCalc::CELL_SIZE_HALF;
-}  // namespace
 
 void PuxGameBlock::Init(PuxGameLogic& logic) {
     gameLogic = &logic;
@@ -37,18 +31,6 @@ void PuxGameBlock::SetUid(proto::BlockType blockType, std::int32_t uid) {
     }
 }
 
-bool PuxGameBlock::IsPill() const { return blockData.IsPill(); }
-
-bool PuxGameBlock::IsHorizontalPill() const {
-    return blockData.blockType == proto::BLOCK_TYPE_PILL_TWO &&
-           (blockData.rotType == proto::ROTATION_TYPE_0 || blockData.rotType == proto::ROTATION_TYPE_180);
-}
-
-bool PuxGameBlock::IsUprightPill() const {
-    return blockData.blockType == proto::BLOCK_TYPE_PILL_TWO &&
-           (blockData.rotType == proto::ROTATION_TYPE_90 || blockData.rotType == proto::ROTATION_TYPE_270);
-}
-
 bool PuxGameBlock::IsWallBlock() const {
     const auto t = blockData.blockType;
     return t == proto::BLOCK_TYPE_GIMMICK_WALL || t == proto::BLOCK_TYPE_GIMMICK_ROCK ||
@@ -67,36 +49,6 @@ bool PuxGameBlock::IsBreakableByBreakingOfAdjacentBlocks() const {
 }
 bool PuxGameBlock::IsHelpBlock() const { return blockData.IsHelpBlock(); }
 bool PuxGameBlock::IsHelpRandomBlock() const { return blockData.IsHelpRandomBlock(); }
-
-std::int32_t PuxGameBlock::Width() const { return IsHorizontalPill() ? 2 * kCell : kCell; }
-std::int32_t PuxGameBlock::Height() const { return IsUprightPill() ? 2 * kCell : kCell; }
-std::int32_t PuxGameBlock::Left() const { return position.x - Width() / 2; }
-std::int32_t PuxGameBlock::Right() const { return position.x + Width() / 2; }
-std::int32_t PuxGameBlock::Down() const { return position.y - Height() / 2; }
-std::int32_t PuxGameBlock::Up() const { return position.y + Height() / 2; }
-
-Point PuxGameBlock::GetObjHalfSize() const { return {Width() / 2 - 1, Height() / 2 - 1}; }
-
-Point PuxGameBlock::GetMainCell(Point p) const {
-    if (IsHorizontalPill()) return PuxCalc::GetCell(p - Point(kHalf, 0));
-    if (IsUprightPill()) return PuxCalc::GetCell(p + Point(0, kHalf));
-    return PuxCalc::GetCell(p);
-}
-
-Point PuxGameBlock::GetSubCell(Point p) const {
-    if (IsHorizontalPill()) return GetMainCell(p) + Point(1, 0);
-    if (IsUprightPill()) return GetMainCell(p) + Point(0, -1);
-    return PuxCalc::GetCell(p);
-}
-
-Point PuxGameBlock::GetMainPos(Point cell) const {
-    const Point centre = cell * kCell;
-    if (IsHorizontalPill()) return centre + Point(kHalf, 0);
-    if (IsUprightPill()) return centre - Point(0, kHalf);
-    return centre;
-}
-
-Point PuxGameBlock::GetCell() const { return PuxCalc::GetCell(position); }
 
 Point PuxGameBlock::GetCurMyCell(bool firstData) const {
     const Point main = GetCurMainCell();

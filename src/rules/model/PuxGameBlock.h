@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "foundation/Point.h"
+#include "rules/PuxCalc.h"
 #include "rules/RulesProto.h"
 #include "rules/map/MapInfo.h"
 #include "rules/model/PuxGameBlockState.h"
@@ -40,9 +41,17 @@ public:
 
     // ---- Kind ---------------------------------------------------------------
     proto::BlockType Type() const { return blockData.blockType; }
-    bool IsPill() const;
-    bool IsHorizontalPill() const;
-    bool IsUprightPill() const;
+    bool IsPill() const {
+        return blockData.blockType == proto::BLOCK_TYPE_PILL_TWO || blockData.blockType == proto::BLOCK_TYPE_PILL_ONE;
+    }
+    bool IsHorizontalPill() const {
+        return blockData.blockType == proto::BLOCK_TYPE_PILL_TWO &&
+               (blockData.rotType == proto::ROTATION_TYPE_0 || blockData.rotType == proto::ROTATION_TYPE_180);
+    }
+    bool IsUprightPill() const {
+        return blockData.blockType == proto::BLOCK_TYPE_PILL_TWO &&
+               (blockData.rotType == proto::ROTATION_TYPE_90 || blockData.rotType == proto::ROTATION_TYPE_270);
+    }
     bool IsWallBlock() const;
     bool IsBreakableBlockType() const;
     BREAKABLE_TYPE GetBreakableBlockStatus() const;
@@ -54,26 +63,40 @@ public:
     bool IsHelpRandomBlock() const;
 
     // ---- Geometry (units of 1/1000 cell) -------------------------------------
-    std::int32_t Width() const;
-    std::int32_t Height() const;
-    std::int32_t Left() const;
-    std::int32_t Right() const;
-    std::int32_t Down() const;
-    std::int32_t Up() const;
+    // Inline: the fixed step asks these of every moving block many times.
+    std::int32_t Width() const { return IsHorizontalPill() ? 2 * PuxCalc::CELL_SIZE : PuxCalc::CELL_SIZE; }
+    std::int32_t Height() const { return IsUprightPill() ? 2 * PuxCalc::CELL_SIZE : PuxCalc::CELL_SIZE; }
+    std::int32_t Left() const { return position.x - Width() / 2; }
+    std::int32_t Right() const { return position.x + Width() / 2; }
+    std::int32_t Down() const { return position.y - Height() / 2; }
+    std::int32_t Up() const { return position.y + Height() / 2; }
     // One unit short of half the extent.
-    Point GetObjHalfSize() const;
+    Point GetObjHalfSize() const { return {Width() / 2 - 1, Height() / 2 - 1}; }
     // The main cell of a block whose position would be p.
-    Point GetMainCell(Point p) const;
+    Point GetMainCell(Point p) const {
+        const std::int32_t dx = IsHorizontalPill() ? -PuxCalc::CELL_SIZE_HALF : 0;
+        const std::int32_t dy = IsUprightPill() ? PuxCalc::CELL_SIZE_HALF : 0;
+        return PuxCalc::GetCell(p + Point(dx, dy));
+    }
     // The other cell of a two-cell pill (the main cell's neighbour); the
     // position's cell for any other block.
-    Point GetSubCell(Point p) const;
+    Point GetSubCell(Point p) const {
+        if (IsHorizontalPill()) return GetMainCell(p) + Point(1, 0);
+        if (IsUprightPill()) return GetMainCell(p) + Point(0, -1);
+        return PuxCalc::GetCell(p);
+    }
     // The position at which the block's main cell is `cell`.
-    Point GetMainPos(Point cell) const;
+    Point GetMainPos(Point cell) const {
+        const Point centre = cell * PuxCalc::CELL_SIZE;
+        if (IsHorizontalPill()) return centre + Point(PuxCalc::CELL_SIZE_HALF, 0);
+        if (IsUprightPill()) return centre - Point(0, PuxCalc::CELL_SIZE_HALF);
+        return centre;
+    }
     void SetCell(Point cell) { position = GetMainPos(cell); }
     Point GetCurMainCell() const { return GetMainCell(position); }
     Point GetCurSubCell() const { return GetSubCell(position); }
     // The cell of the position itself, no pill offset.
-    Point GetCell() const;
+    Point GetCell() const { return PuxCalc::GetCell(position); }
     // The cell holding colour 1 (firstData) or colour 2 by the rotation
     // table; the main cell for any other block.
     Point GetCurMyCell(bool firstData) const;
