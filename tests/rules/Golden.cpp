@@ -39,13 +39,18 @@ std::string GoldenPath(std::string_view name) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return ::testing::AssertionFailure() << "no fixture " << path;
     const std::string expected{std::istreambuf_iterator<char>(in), {}};
-    if (expected == actual) return ::testing::AssertionSuccess();
+    auto result = SameText(expected, actual);
+    if (!result) result << "\n(" << name << ", the fixture kept)";
+    return result;
+}
 
+::testing::AssertionResult SameText(const std::string& expected, const std::string& actual) {
+    if (expected == actual) return ::testing::AssertionSuccess();
     const auto diff = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
     const auto line = static_cast<std::size_t>(std::count(expected.begin(), diff.first, '\n')) + 1;
-    return ::testing::AssertionFailure() << name << " differs from its fixture at line " << line << " (" << expected.size()
-                                         << " bytes kept, " << actual.size() << " now)\n  kept: "
-                                         << LineOf(expected, line) << "\n  now:  " << LineOf(actual, line);
+    return ::testing::AssertionFailure() << "texts differ at line " << line << " (" << expected.size() << " bytes, "
+                                         << actual.size() << " bytes)\n  expected: " << LineOf(expected, line)
+                                         << "\n  actual:   " << LineOf(actual, line);
 }
 
 }  // namespace tavor::test

@@ -16,6 +16,10 @@ namespace tavor::test {
 // TAVOR_SOURCE_DIR is not set.
 std::string GoldenPath(std::string_view name);
 
+// Success when the texts are equal; else a failure that names the first
+// line that differs and shows it from both.
+::testing::AssertionResult SameText(const std::string& expected, const std::string& actual);
+
 // Success when `actual` equals the fixture `name` byte for byte.
 ::testing::AssertionResult MatchesGolden(std::string_view name, const std::string& actual);
 

@@ -29,6 +29,7 @@
 #include "rules/PuxSound.h"
 #include "rules/RulesProto.h"
 #include "rules/RulesServices.h"
+#include "rules/logic/PuxDropTargetIndex.h"
 #include "rules/logic/PuxGameChain.h"
 #include "rules/logic/PuxMatchRect.h"
 #include "rules/map/MapInfo.h"
@@ -260,6 +261,10 @@ public:
     bool EnableDraghThreshold = true;
     bool EnableClearMission = true;
     bool OnLaunchPill = false;
+    // The fixed step's short ways (drop targets found through the index)
+    // give the outcome of the long ways; off, every block takes the long
+    // way. Not touched by Init; for checks that both ways agree.
+    bool EnableStepShortcuts = true;
 
     std::optional<std::vector<MapInfo::ColorCount>> possibleRandomVirusList;
     std::set<std::int32_t> _flaskBlockIdSet;
@@ -392,7 +397,10 @@ public:
     void EventLaunch();
     void OnPlayTimeDown();
 
-    // The largest y not above maxY that the block can reach now.
+    // The largest y not above maxY that the block can reach now. Inside the
+    // fixed step the listed blocks are found through the drop-target index
+    // (only those near the block's path can set a limit); elsewhere the
+    // whole list is walked. Both give the same answer.
     std::int32_t GetEnableDropY(const PuxGameBlock& block, std::int32_t maxY) const;
     // The limit that `checkBlock` puts on the block's travel.
     static std::int32_t GetColliderDropY(const PuxGameBlock& block, const PuxGameBlock& checkBlock, std::int32_t maxY);
@@ -529,6 +537,13 @@ public:
                                        Point size, std::int32_t id, bool isNewBlock, bool isSpawnedBySkill);
 
 private:
+    // The fixed step's walk over listUseBlock, one block at a time.
+    void StepUseBlocks(float dt);
+    PuxDropTargetIndex::Key DropTargetKey() const;
+    // The limit listUseBlock sets on the block (the first part of
+    // GetEnableDropY).
+    std::int32_t ListedBlocksDropY(const PuxGameBlock& block, std::int32_t maxY) const;
+
     // Empties the cells of its grid that hold the block: the cell of its
     // position and, for a pill, both halves.
     void EmptyBlockCells(const BlockPtr& block);
@@ -634,6 +649,10 @@ private:
     PuxPlaySession* _playSession = nullptr;
     PuxSound _ownSound;
     PuxSound* _sound = &_ownSound;
+
+    // Valid only while StepUseBlocks runs; a cache, hence mutable.
+    mutable PuxDropTargetIndex _dropTargets;
+    bool _steppingUseBlocks = false;
 };
 
 }  // namespace tavor

@@ -2,6 +2,7 @@
 // moving blocks, and the drag and placement checks.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "rules/PuxCalc.h"
@@ -57,28 +58,7 @@ void PuxGameLogic::OnFixedUpdate(float dt) {
         if (!listMovableBlock[i]) listMovableBlock.erase(listMovableBlock.begin() + static_cast<std::ptrdiff_t>(i));
     }
 
-    // Moving blocks, last to first; the list can shrink while a block steps.
-    for (std::size_t i = listUseBlock.size(); i-- > 0;) {
-        if (i >= listUseBlock.size()) break;
-        const BlockPtr entry = listUseBlock[i];
-        if (EnableOnLogicFixedUpdate && entry && entry->Type() != proto::BLOCK_TYPE_NONE) {
-            const Point m = entry->GetCurMainCell();
-            if (IsCellData(m.x, m.y)) {
-                const bool held = GetCellData(entry->Type()).At(m).block != nullptr;
-                entry->OnFixedUpdate(dt);
-                if (held && i < listUseBlock.size() && listUseBlock[i]) {
-                    const CellGrid& grid = GetCellData(listUseBlock[i]->Type());
-                    if (grid.Contains(m) && !grid.At(m).block) {
-                        // The block left a cell: a big coin may now show.
-                        AddFreedBigCoinRecord(true);
-                    }
-                }
-            }
-        }
-        if (i < listUseBlock.size() && (!listUseBlock[i] || listUseBlock[i]->Type() == proto::BLOCK_TYPE_NONE)) {
-            listUseBlock.erase(listUseBlock.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+    StepUseBlocks(dt);
 
     for (std::size_t i = listMovingShell.size(); i-- > 0;) {
         if (i >= listMovingShell.size()) continue;
@@ -100,6 +80,42 @@ void PuxGameLogic::OnFixedUpdate(float dt) {
         AddFreedBigCoinRecord(false);
         checkHiddenCoinTimer = 0.0f;
     }
+}
+
+PuxDropTargetIndex::Key PuxGameLogic::DropTargetKey() const {
+    return {listUseBlock.data(), listUseBlock.size(), updateResult.Priority().CurPriority(),
+            updateResult.resultList.size()};
+}
+
+void PuxGameLogic::StepUseBlocks(float dt) {
+    _steppingUseBlocks = true;
+    // Built by the first block of the pass that asks for its limit.
+    _dropTargets.Clear();
+    // Moving blocks, last to first; the list can shrink while a block steps.
+    for (std::size_t i = listUseBlock.size(); i-- > 0;) {
+        if (i >= listUseBlock.size()) break;
+        const BlockPtr entry = listUseBlock[i];
+        if (EnableOnLogicFixedUpdate && entry && entry->Type() != proto::BLOCK_TYPE_NONE) {
+            const Point m = entry->GetCurMainCell();
+            if (IsCellData(m.x, m.y)) {
+                const bool held = GetCellData(entry->Type()).At(m).block != nullptr;
+                entry->OnFixedUpdate(dt);
+                if (_dropTargets.Fresh(DropTargetKey())) _dropTargets.Refresh(i);
+                if (held && i < listUseBlock.size() && listUseBlock[i]) {
+                    const CellGrid& grid = GetCellData(listUseBlock[i]->Type());
+                    if (grid.Contains(m) && !grid.At(m).block) {
+                        // The block left a cell: a big coin may now show.
+                        AddFreedBigCoinRecord(true);
+                    }
+                }
+            }
+        }
+        if (i < listUseBlock.size() && (!listUseBlock[i] || listUseBlock[i]->Type() == proto::BLOCK_TYPE_NONE)) {
+            listUseBlock.erase(listUseBlock.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    _steppingUseBlocks = false;
+    _dropTargets.Clear();
 }
 
 // ---- Pill spawn and colour draw ----------------------------------------------------
@@ -171,23 +187,62 @@ void PuxGameLogic::OnPlayTimeDown() { EventHelpBonusCount(); }
 
 // ---- Collision limit ---------------------------------------------------------------
 
-std::int32_t PuxGameLogic::GetEnableDropY(const PuxGameBlock& block, std::int32_t maxY) const {
+std::int32_t PuxGameLogic::ListedBlocksDropY(const PuxGameBlock& block, std::int32_t maxY) const {
     const CellGrid& grid = GetCellData(block.Type());
     const Point half = block.GetObjHalfSize();
     const std::int32_t loX = block.position.x - half.x;
     const std::int32_t hiX = block.position.x + half.x;
-    for (const BlockPtr& u : listUseBlock) {
-        if (!u || u.get() == &block) continue;
+    auto collide = [&](const PuxGameBlock& u) {
+        if (&u == &block) return;
         // A block wholly to one side sets no limit (GetColliderDropY keeps
-        // maxY); testing that first skips the cell arithmetic for most of
-        // the list.
-        const Extent e = ExtentOf(*u);
-        if ((e.left < loX && e.right < loX) || (e.left > hiX && e.right > hiX)) continue;
-        const Point mu = u->GetCurMainCell();
-        if (mu.y < 0) continue;
-        if (grid.Contains(mu) && grid.At(mu).block.get() == &block) continue;
-        maxY = GetColliderDropY(block, *u, maxY);
+        // maxY); testing that first skips the cell arithmetic.
+        const Extent e = ExtentOf(u);
+        if ((e.left < loX && e.right < loX) || (e.left > hiX && e.right > hiX)) return;
+        const Point mu = u.GetCurMainCell();
+        if (mu.y < 0) return;
+        if (grid.Contains(mu) && grid.At(mu).block.get() == &block) return;
+        maxY = GetColliderDropY(block, u, maxY);
+    };
+
+    if (!_steppingUseBlocks || !EnableStepShortcuts) {
+        for (const BlockPtr& u : listUseBlock) {
+            if (u) collide(*u);
+        }
+        return maxY;
     }
+    if (!_dropTargets.Fresh(DropTargetKey())) _dropTargets.Build(listUseBlock, MainCellData.Width(), DropTargetKey());
+    // Only a block that spans the block's leading edge (which stops it where
+    // it is) or whose lower edge lies between the block's upper edge and
+    // maxY + half can change the limit, and the limit never rises above
+    // max(maxY, position) meanwhile; every other listed block keeps it as
+    // it is. The index answers in list order, so the limits apply in the
+    // order of the walk over the whole list.
+    const std::int64_t upper = static_cast<std::int64_t>(block.position.y) + half.y;
+    const std::int64_t reach = static_cast<std::int64_t>(std::max(maxY, block.position.y)) + half.y;
+    auto clamp = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max()));
+    };
+    const std::int32_t start = maxY;
+    for (const std::uint32_t i : _dropTargets.Near(loX, hiX, clamp(upper), clamp(std::max(upper + 1, reach)))) {
+        const PuxGameBlock* u = listUseBlock[i].get();
+        if (u != _dropTargets.BlockAt(i)) {
+            // The list was changed behind the index's back: walk it whole.
+            _dropTargets.Clear();
+            maxY = start;
+            for (const BlockPtr& v : listUseBlock) {
+                if (v) collide(*v);
+            }
+            return maxY;
+        }
+        if (u) collide(*u);
+    }
+    return maxY;
+}
+
+std::int32_t PuxGameLogic::GetEnableDropY(const PuxGameBlock& block, std::int32_t maxY) const {
+    const CellGrid& grid = GetCellData(block.Type());
+    maxY = ListedBlocksDropY(block, maxY);
 
     const Point m = block.GetCurMainCell();
     for (std::int32_t x = m.x; x <= m.x + 1; ++x) {

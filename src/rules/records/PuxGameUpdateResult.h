@@ -32,6 +32,7 @@ public:
     // The board's order counter; every numbered record of this board takes
     // its number here.
     PuxUpdatePriority& Priority() { return _priority; }
+    const PuxUpdatePriority& Priority() const { return _priority; }
 
     // Constructs a record numbered by this board (numbered types take the
     // counter as their first argument) without appending it.
