@@ -261,9 +261,10 @@ public:
     bool EnableDraghThreshold = true;
     bool EnableClearMission = true;
     bool OnLaunchPill = false;
-    // The fixed step's short ways (drop targets found through the index)
-    // give the outcome of the long ways; off, every block takes the long
-    // way. Not touched by Init; for checks that both ways agree.
+    // The fixed step's short ways (resting blocks stepped in place, drop
+    // targets found through the index) give the outcome of the long ways;
+    // off, every block takes the long way. Not touched by Init; for checks
+    // that both ways agree.
     bool EnableStepShortcuts = true;
 
     std::optional<std::vector<MapInfo::ColorCount>> possibleRandomVirusList;
@@ -397,6 +398,10 @@ public:
     void EventLaunch();
     void OnPlayTimeDown();
 
+    // The units a moving block is asked to travel in one step of dt: the
+    // stage's speed with the skills' and the play's changes, at least 1 when
+    // dt > 0.
+    std::int32_t StepAdvance(float dt) const;
     // The largest y not above maxY that the block can reach now. Inside the
     // fixed step the listed blocks are found through the drop-target index
     // (only those near the block's path can set a limit); elsewhere the
@@ -539,6 +544,10 @@ public:
 private:
     // The fixed step's walk over listUseBlock, one block at a time.
     void StepUseBlocks(float dt);
+    // Steps a block that rests in place (PuxGameBlock::RestsInPlace) the
+    // short way, with the same outcome as its OnFixedUpdate; false, with
+    // nothing done, for any other block.
+    bool StepsInPlace(PuxGameBlock& block, float dt);
     PuxDropTargetIndex::Key DropTargetKey() const;
     // The limit listUseBlock sets on the block (the first part of
     // GetEnableDropY).
@@ -653,6 +662,14 @@ private:
     // Valid only while StepUseBlocks runs; a cache, hence mutable.
     mutable PuxDropTargetIndex _dropTargets;
     bool _steppingUseBlocks = false;
+    // The step's travel and skill switch, read again whenever the key moved.
+    struct StepValues {
+        PuxDropTargetIndex::Key key;
+        bool valid = false;
+        std::int32_t advance = 0;
+        bool pillStateChange = false;
+    };
+    StepValues _stepValues;
 };
 
 }  // namespace tavor

@@ -70,7 +70,9 @@ void PuxGameLogic::OnFixedUpdate(float dt) {
 
     for (std::int32_t y = 0; y < MainCellData.Height(); ++y) {
         for (std::int32_t x = 0; x < MainCellData.Width(); ++x) {
-            const BlockPtr b = MainCellData.At(x, y).block;
+            // No reference is taken: the check holds the block itself while
+            // a break it starts may drop the grid's.
+            PuxGameBlock* const b = MainCellData.At(x, y).block.get();
             if (b && EnableOnLogicFixedUpdate) b->OnFixedUpdateAutoBreakCheck();
         }
     }
@@ -87,17 +89,43 @@ PuxDropTargetIndex::Key PuxGameLogic::DropTargetKey() const {
             updateResult.resultList.size()};
 }
 
+std::int32_t PuxGameLogic::StepAdvance(float dt) const {
+    const MapInfo* map = PlayMapData();
+    const float lineTime = map ? map->rule.pillMoveLineTime : 0.0f;
+    const std::int32_t step = PuxGameBlock::MoveStepUnits(dt, lineTime, _services->PillSpeedDownSkill(),
+                                                          _services->PillSpeedUpValue(), CapsuleSpeedUpValue());
+    return dt > 0.0f && step == 0 ? 1 : step;
+}
+
+bool PuxGameLogic::StepsInPlace(PuxGameBlock& block, float dt) {
+    // The skill values change only between steps or through the records a
+    // step writes, so they are read once for every stretch of the pass that
+    // wrote none.
+    const PuxDropTargetIndex::Key key = DropTargetKey();
+    if (!_stepValues.valid || !(_stepValues.key == key)) {
+        _stepValues = {key, true, StepAdvance(dt), _services->IsPillStateChangeSkill()};
+    }
+    if (block.gameLogic != this || _stepValues.pillStateChange || !block.RestsInPlace(_stepValues.advance)) {
+        return false;
+    }
+    block.blockState.Update(dt);
+    return true;
+}
+
 void PuxGameLogic::StepUseBlocks(float dt) {
     _steppingUseBlocks = true;
+    _stepValues.valid = false;
     // Built by the first block of the pass that asks for its limit.
     _dropTargets.Clear();
     // Moving blocks, last to first; the list can shrink while a block steps.
     for (std::size_t i = listUseBlock.size(); i-- > 0;) {
         if (i >= listUseBlock.size()) break;
-        const BlockPtr entry = listUseBlock[i];
-        if (EnableOnLogicFixedUpdate && entry && entry->Type() != proto::BLOCK_TYPE_NONE) {
-            const Point m = entry->GetCurMainCell();
-            if (IsCellData(m.x, m.y)) {
+        PuxGameBlock* const block = listUseBlock[i].get();
+        if (EnableOnLogicFixedUpdate && block && block->Type() != proto::BLOCK_TYPE_NONE) {
+            const Point m = block->GetCurMainCell();
+            if (IsCellData(m.x, m.y) && !(EnableStepShortcuts && StepsInPlace(*block, dt))) {
+                // Held for the step: a break may take the block off every list.
+                const BlockPtr entry = listUseBlock[i];
                 const bool held = GetCellData(entry->Type()).At(m).block != nullptr;
                 entry->OnFixedUpdate(dt);
                 if (_dropTargets.Fresh(DropTargetKey())) _dropTargets.Refresh(i);

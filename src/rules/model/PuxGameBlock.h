@@ -129,6 +129,14 @@ public:
     // overlap recovery, then travel toward larger y at the stage's speed,
     // then the landing delay counts down.
     void OnFixedUpdate(float dt);
+    // True when OnFixedUpdate, asked to travel `advance` units with the
+    // pill-state-change skill off, would change nothing but the landing
+    // delay: the block is at rest at its main cell's own position, its
+    // leading row holds it or nothing, the row ahead is on the board and
+    // held, and the goal falls short of the last row. Then its limit lies
+    // between its position and the goal, it crosses into the held row and
+    // is put back where it was, and its arrival at rest does nothing.
+    bool RestsInPlace(std::int32_t advance) const;
     // Travels toward goalPositionY as far as obstacles allow, releasing the
     // cells it leaves (drop-cell records); lands when it cannot go further.
     void SetBlockDrop(std::int32_t goalPositionY);
@@ -138,7 +146,14 @@ public:
     // registers it there (BLOCK_OVERLAP); false when no row fits.
     bool OverlapCellData();
     // Delayed match check, once per occupied cell per step.
-    void OnFixedUpdateAutoBreakCheck();
+    void OnFixedUpdateAutoBreakCheck() {
+        if (AutoBreakCheckTimer <= 0.0f) {
+            // Written only when set: most blocks are never touched.
+            if (IsAutoBreak) IsAutoBreak = false;
+            return;
+        }
+        CountDownAutoBreakCheck();
+    }
     // A match check on `block` when it is a pill.
     bool CheckBreakOnlyPill(PuxGameBlock& block);
     // One step of a travelling shell: ten cells per second along x.
@@ -179,6 +194,12 @@ public:
     std::int32_t blockValue = 0;
 
 private:
+    // The running timer of the delayed match check: counts down, checks
+    // when it runs out.
+    void CountDownAutoBreakCheck();
+    // The leading row's cells for IsOverlapCellPos: the cell (x, r), and
+    // (x + 1, r) for a flat pill or (x, r - 1) from row 1 on for a standing one.
+    bool LeadingRowFits(std::int32_t x, std::int32_t r) const;
     // Steps of the motion.
     void Arrival();
     void Settle(std::int32_t y);

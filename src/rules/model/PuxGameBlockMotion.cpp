@@ -49,17 +49,24 @@ std::int32_t PuxGameBlock::MoveStepUnits(float dt, float lineTime, float speedDo
 void PuxGameBlock::OnFixedUpdate(float dt) {
     if (!gameLogic || !gameLogic->EnableBlockDrop) return;
     if (!IsOverlapCellPos() && OverlapCellData()) return;
-
-    PuxGameLogic& logic = *gameLogic;
-    const MapInfo* map = logic.PlayMapData();
-    const float lineTime = map ? map->rule.pillMoveLineTime : 0.0f;
-    const RulesServices& services = logic.Services();
-    const std::int32_t step = MoveStepUnits(dt, lineTime, services.PillSpeedDownSkill(), services.PillSpeedUpValue(),
-                                            logic.CapsuleSpeedUpValue());
-    std::int64_t goal = static_cast<std::int64_t>(position.y) + step;
-    if (dt > 0.0f && step == 0) goal = static_cast<std::int64_t>(position.y) + 1;
-    SetBlockDrop(ClampToInt(goal));
+    SetBlockDrop(ClampToInt(static_cast<std::int64_t>(position.y) + gameLogic->StepAdvance(dt)));
     blockState.Update(dt);
+}
+
+bool PuxGameBlock::RestsInPlace(std::int32_t advance) const {
+    if (!gameLogic || !gameLogic->EnableBlockDrop || blockState.MoveType() != MOVE_TYPE::STOP ||
+        Type() == proto::BLOCK_TYPE_NONE) {
+        return false;
+    }
+    const PuxGameLogic& logic = *gameLogic;
+    const Point m = GetCurMainCell();
+    const std::int32_t n = m.y + 1;
+    // At its main cell's own position the leading row is the main cell's.
+    if (!(position == GetMainPos(m)) || n >= logic.Height() || !LeadingRowFits(m.x, m.y)) return false;
+    auto held = [&](Point c) { return HasBlock(logic.MainCellData, c) || HasBlock(logic.AsteroidCellData, c); };
+    if (!held(Point(m.x, n)) && !(IsHorizontalPill() && held(Point(m.x + 1, n)))) return false;
+    const std::int32_t lastY = GetMainPos(Point(m.x, logic.Height() - 1)).y;
+    return static_cast<std::int64_t>(position.y) + advance < lastY;
 }
 
 void PuxGameBlock::SetBlockDrop(std::int32_t goalPositionY) {
@@ -182,10 +189,12 @@ void PuxGameBlock::Arrival() {
 
 bool PuxGameBlock::IsOverlapCellPos() const {
     if (!gameLogic) return true;
-    const CellGrid& grid = gameLogic->GetCellData(Type());
-    const std::int32_t x = GetCurMainCell().x;
-    const std::int32_t r = PuxCalc::GetCellY(position.y + GetObjHalfSize().y);
+    return LeadingRowFits(GetCurMainCell().x, PuxCalc::GetCellY(position.y + GetObjHalfSize().y));
+}
+
+bool PuxGameBlock::LeadingRowFits(std::int32_t x, std::int32_t r) const {
     if (r < 0) return false;
+    const CellGrid& grid = gameLogic->GetCellData(Type());
     auto fits = [&](Point c) {
         if (!grid.Contains(c)) return true;  // rows beyond the board are not the grid's to hold
         const auto& b = grid.At(c).block;
@@ -235,11 +244,7 @@ bool PuxGameBlock::CheckBreakOnlyPill(PuxGameBlock& block) {
     return true;
 }
 
-void PuxGameBlock::OnFixedUpdateAutoBreakCheck() {
-    if (AutoBreakCheckTimer <= 0.0f) {
-        IsAutoBreak = false;
-        return;
-    }
+void PuxGameBlock::CountDownAutoBreakCheck() {
     if (!gameLogic) return;
     PuxGameLogic& logic = *gameLogic;
     // The platform's step length, not the logic's dt: the timer is wall time.
