@@ -549,6 +549,8 @@ void PuxGameLogic::WriteBlockCells(CellGrid& grid, const BlockPtr& block, Point 
         record.Add(*block, cell, color, inStartMap);
     };
     const Point other = block->IsHorizontalPill() ? m + Point(1, 0) : m + Point(0, -1);
+    // A landing's own record takes both halves in one allocation.
+    if (record.data.empty()) record.data.reserve(2);
     write(m, mainMy, other, mainColor);
     if (block->IsHorizontalPill() || m.y != 0) write(other, otherMy, m, otherColor);
 }

@@ -609,13 +609,13 @@ private:
     bool CheckBreakColorBlock(PuxGameBlock& gameBlock, PuxUpdateBreak& updateBreak);
     // Breaks every rectangle (all searched before the first breaks), the
     // landing block's chain id taking the new chain.
-    bool BreakRuns(const std::vector<PuxMatchRect>& rects, Point at, PuxGameBlock& gameBlock,
+    bool BreakRuns(const PuxMatchRects& rects, Point at, PuxGameBlock& gameBlock,
                    PuxUpdateBreak& updateBreak);
     // One search per play colour, each rectangle passed to adjust(rect, colour).
     template <class Adjust>
-    std::vector<PuxMatchRect> FindSameColorPerPlayColor(Point at, proto::BlockType kind, Adjust adjust) const;
+    PuxMatchRects FindSameColorPerPlayColor(Point at, proto::BlockType kind, Adjust adjust) const;
     // The runs of one colour; of every play colour for Rainbow.
-    std::vector<PuxMatchRect> FindRunsOfColor(Point at, proto::BlockType kind, proto::ColorType colour) const;
+    PuxMatchRects FindRunsOfColor(Point at, proto::BlockType kind, proto::ColorType colour) const;
     void SetOnePillConditions(const PuxGameBlock& pill);
     // Appends the landing's match record: chain counted when a virus broke,
     // one combo step.

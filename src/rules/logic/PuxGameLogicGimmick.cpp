@@ -339,9 +339,12 @@ void PuxGameLogic::UpdateBigCoin(PuxUpdateBreak& updateBreak) {
 }
 
 void PuxGameLogic::AddFreedBigCoinRecord(bool keepEmpty) {
-    auto record = updateResult.Make<PuxUpdateBreak>(BREAK::Match);
-    UpdateBigCoin(*record);
-    if (keepEmpty || !record->data.empty() || !record->edgeData.empty()) updateResult.Add(record);
+    // Numbered either way; on the heap only when it is kept.
+    PuxUpdateBreak record(updateResult.Priority(), BREAK::Match);
+    UpdateBigCoin(record);
+    if (keepEmpty || !record.data.empty() || !record.edgeData.empty()) {
+        updateResult.Add(std::make_shared<PuxUpdateBreak>(std::move(record)));
+    }
 }
 
 }  // namespace tavor

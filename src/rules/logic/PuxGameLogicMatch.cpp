@@ -154,7 +154,10 @@ PuxMatchRect PuxGameLogic::FindSameColor(Point cell, proto::BlockType checkType,
 // ---- Match check -------------------------------------------------------------------------
 
 bool PuxGameLogic::CheckBreak(PuxGameBlock& gameBlock) {
-    auto record = updateResult.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
+    // Numbered now, before anything breaks, but on the heap only when a hit
+    // keeps it (most landings break nothing); nothing holds on to it while
+    // it fills.
+    PuxUpdateBreak match(updateResult.Priority(), PuxUpdateBreak::BREAK_TYPE::Match);
     const auto type = gameBlock.Type();
     // Read once, before anything breaks.
     const bool onTutorial = _services->OnTutorial();
@@ -162,46 +165,50 @@ bool PuxGameLogic::CheckBreak(PuxGameBlock& gameBlock) {
 
     bool broke = false;
     if (type == proto::BLOCK_TYPE_PILL_ONE) {
-        broke = CheckBreakOnePill(gameBlock, *record);
+        broke = CheckBreakOnePill(gameBlock, match);
     } else if (type == proto::BLOCK_TYPE_PILL_TWO) {
-        broke = CheckBreakTwoPill(gameBlock, *record, onTutorial);
+        broke = CheckBreakTwoPill(gameBlock, match, onTutorial);
     } else if (type == proto::BLOCK_TYPE_VIRUS || type == proto::BLOCK_TYPE_BUBBLE ||
                type == proto::BLOCK_TYPE_MOVE_VIRUS || type == proto::BLOCK_TYPE_GIMMICK_LOCK ||
                gameBlock.IsHelpBlock()) {
-        broke = CheckBreakColorBlock(gameBlock, *record);
+        broke = CheckBreakColorBlock(gameBlock, match);
     }
     if (!broke) return false;
 
-    if (!record->data.empty()) AddMatchRecord(gameBlock, record);
-    if (pillPath && !onTutorial) SetBreakOnlyPillCondition(*record);
+    std::shared_ptr<PuxUpdateBreak> kept;
+    if (!match.data.empty()) {
+        kept = std::make_shared<PuxUpdateBreak>(std::move(match));
+        AddMatchRecord(gameBlock, kept);
+    }
+    if (pillPath && !onTutorial) SetBreakOnlyPillCondition(kept ? *kept : match);
     return true;
 }
 
-bool PuxGameLogic::BreakRuns(const std::vector<PuxMatchRect>& rects, Point at, PuxGameBlock& gameBlock,
+bool PuxGameLogic::BreakRuns(const PuxMatchRects& rects, Point at, PuxGameBlock& gameBlock,
                              PuxUpdateBreak& updateBreak) {
     // All searched before the first breaks; each rectangle in turn.
     bool broke = false;
-    for (const auto& r : rects) broke = CheckRectBreak(r, at, gameBlock.chainID, updateBreak) || broke;
+    for (std::size_t i = 0; i < rects.Size(); ++i) {
+        broke = CheckRectBreak(rects[i], at, gameBlock.chainID, updateBreak) || broke;
+    }
     return broke;
 }
 
 template <class Adjust>
-std::vector<PuxMatchRect> PuxGameLogic::FindSameColorPerPlayColor(Point at, proto::BlockType kind,
-                                                                  Adjust adjust) const {
-    std::vector<PuxMatchRect> rects;
+PuxMatchRects PuxGameLogic::FindSameColorPerPlayColor(Point at, proto::BlockType kind, Adjust adjust) const {
+    PuxMatchRects rects;
     for (const auto p : playColor) {
         PuxMatchRect r = FindSameColor(at, kind, p);
         adjust(r, p);
-        rects.push_back(r);
+        rects.Add(r);
     }
     return rects;
 }
 
-std::vector<PuxMatchRect> PuxGameLogic::FindRunsOfColor(Point at, proto::BlockType kind,
-                                                        proto::ColorType colour) const {
+PuxMatchRects PuxGameLogic::FindRunsOfColor(Point at, proto::BlockType kind, proto::ColorType colour) const {
     // A Rainbow block agrees with every colour but a run must still be of
     // one colour: it is searched once per play colour.
-    if (colour != proto::COLOR_TYPE_RAINBOW) return {FindSameColor(at, kind, colour)};
+    if (colour != proto::COLOR_TYPE_RAINBOW) return PuxMatchRects(FindSameColor(at, kind, colour));
     return FindSameColorPerPlayColor(at, kind, [](PuxMatchRect&, proto::ColorType) {});
 }
 
@@ -237,7 +244,7 @@ bool PuxGameLogic::CheckBreakTwoPill(PuxGameBlock& gameBlock, PuxUpdateBreak& up
     // Main half; a run up the column takes in the half outside the board.
     if (!rainbowA) {
         if (upright && a == b && outside) rectA.yMin -= 1.0f;
-        broke = BreakRuns({rectA}, m, gameBlock, updateBreak) || broke;
+        broke = BreakRuns(PuxMatchRects(rectA), m, gameBlock, updateBreak) || broke;
     } else {
         const auto rects = FindSameColorPerPlayColor(m, type, [&](PuxMatchRect& r, proto::ColorType) {
             if (rainbowB && outside) r.yMin -= 1.0f;
@@ -256,7 +263,7 @@ bool PuxGameLogic::CheckBreakTwoPill(PuxGameBlock& gameBlock, PuxUpdateBreak& up
     };
     if (!rainbowB) {
         if (a == b) narrow(rectB);
-        broke = BreakRuns({rectB}, o, gameBlock, updateBreak) || broke;
+        broke = BreakRuns(PuxMatchRects(rectB), o, gameBlock, updateBreak) || broke;
     } else {
         const auto rects = FindSameColorPerPlayColor(o, type, [&](PuxMatchRect& r, proto::ColorType p) {
             if (rainbowA || a == p) narrow(r);

@@ -4,6 +4,10 @@
 // run; a side of 2.0 or more spans three cells or more.
 //
 // Setting a minimum or maximum keeps the opposite side where it is.
+#include <array>
+#include <cstddef>
+#include <vector>
+
 namespace tavor {
 
 struct PuxMatchRect {
@@ -22,6 +26,32 @@ struct PuxMatchRect {
     bool HasColumnRun() const { return height() >= 2.0f; }
 
     friend bool operator==(const PuxMatchRect&, const PuxMatchRect&) = default;
+};
+
+// The rectangles of one match search in the order found, one per colour
+// searched: a board has fewer play colours than kInPlace, so a search needs
+// no heap; more go on the heap all the same.
+class PuxMatchRects {
+public:
+    PuxMatchRects() = default;
+    explicit PuxMatchRects(const PuxMatchRect& one) { Add(one); }
+
+    void Add(const PuxMatchRect& r) {
+        if (_size < kInPlace) {
+            _inPlace[_size] = r;
+        } else {
+            _more.push_back(r);
+        }
+        ++_size;
+    }
+    std::size_t Size() const { return _size; }
+    const PuxMatchRect& operator[](std::size_t i) const { return i < kInPlace ? _inPlace[i] : _more[i - kInPlace]; }
+
+private:
+    static constexpr std::size_t kInPlace = 12;
+    std::array<PuxMatchRect, kInPlace> _inPlace{};
+    std::vector<PuxMatchRect> _more;
+    std::size_t _size = 0;
 };
 
 }  // namespace tavor
