@@ -1,13 +1,44 @@
 // Cost of the rules engine's fixed step: steps per second on a busy board
 // (many registered pills that every step re-examines, viruses, and pills
 // travelling), and one whole scripted stage from loading to the last pill.
+// Each reports its time against the long way of the same work
+// (EnableStepShortcuts off: every block takes its full step and walks the
+// whole list for its limit), measured side by side, and the heap
+// allocations per step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "rules/logic/PuxGameLogic.h"
+
+// Every allocation of the program is counted, so that a benchmark can report
+// how many its loop made.
+namespace {
+std::atomic<std::int64_t> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+// g++ cannot see that this operator new is malloc and warns about the pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -53,38 +84,40 @@ BlockPtr LaunchPill(PuxGameLogic& logic, std::int32_t column) {
     return pill;
 }
 
-// Steps per second with a full listUseBlock: pills resting in the cells
-// left below the viruses are still stepped every step, and four pills keep
-// travelling (each is sent back to row 0 when it has registered).
-void BM_FixedStepBusyBoard(benchmark::State& state) {
-    PuxGameLogic logic;
-    logic.Init(BusyStage(), 99);
-    // Resting pills fill rows 4 to 8 (one-cell pills registered in place, in a
-    // checkerboard of two colours no virus has, so they never match).
-    for (std::int32_t y = 4; y <= 8; ++y) {
-        for (std::int32_t x = 0; x < kWidth; ++x) {
-            if (!logic.IsEnableDropCell(x, y)) continue;
-            auto pill = std::make_shared<PuxGameBlock>();
-            pill->Init(logic);
-            pill->blockData.blockType = proto::BLOCK_TYPE_PILL_ONE;
-            pill->blockData.colorType1 = (x + y) % 2 ? proto::COLOR_TYPE_PINK : proto::COLOR_TYPE_PURPLE;
-            pill->SetCell(Point(x, y));
-            logic.AddCellData(pill, PuxGameLogic::ADDCELL_TYPE::BLOCK_SPAWNED);
+// A full listUseBlock: pills resting in the cells left below the viruses
+// are still stepped every step, and four pills keep travelling (each is sent
+// back to row 0 when it has registered).
+class BusyBoard {
+public:
+    explicit BusyBoard(bool shortcuts) {
+        logic.Init(BusyStage(), 99);
+        logic.EnableStepShortcuts = shortcuts;
+        // Resting pills fill rows 4 to 8 (one-cell pills registered in place,
+        // in a checkerboard of two colours no virus has, so they never match).
+        for (std::int32_t y = 4; y <= 8; ++y) {
+            for (std::int32_t x = 0; x < kWidth; ++x) {
+                if (!logic.IsEnableDropCell(x, y)) continue;
+                auto pill = std::make_shared<PuxGameBlock>();
+                pill->Init(logic);
+                pill->blockData.blockType = proto::BLOCK_TYPE_PILL_ONE;
+                pill->blockData.colorType1 = (x + y) % 2 ? proto::COLOR_TYPE_PINK : proto::COLOR_TYPE_PURPLE;
+                pill->SetCell(Point(x, y));
+                logic.AddCellData(pill, PuxGameLogic::ADDCELL_TYPE::BLOCK_SPAWNED);
+            }
         }
+        // Rows 0 to 2 stay free for the travellers; a wall row at 3 stops them.
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            auto wall = std::make_shared<PuxGameBlock>();
+            wall->Init(logic);
+            wall->blockData.blockType = proto::BLOCK_TYPE_GIMMICK_WALL;
+            wall->SetCell(Point(x, 3));
+            logic.AddCellData(wall, PuxGameLogic::ADDCELL_TYPE::BLOCK_SPAWNED);
+        }
+        for (std::int32_t i = 0; i < 4; ++i) travellers.push_back(LaunchPill(logic, i * 2));
+        logic.UpdateResult().Clear();
     }
-    // Rows 0 to 2 stay free for the travellers; a wall row at 3 stops them.
-    for (std::int32_t x = 0; x < kWidth; ++x) {
-        auto wall = std::make_shared<PuxGameBlock>();
-        wall->Init(logic);
-        wall->blockData.blockType = proto::BLOCK_TYPE_GIMMICK_WALL;
-        wall->SetCell(Point(x, 3));
-        logic.AddCellData(wall, PuxGameLogic::ADDCELL_TYPE::BLOCK_SPAWNED);
-    }
-    std::vector<BlockPtr> travellers;
-    for (std::int32_t i = 0; i < 4; ++i) travellers.push_back(LaunchPill(logic, i * 2));
-    logic.UpdateResult().Clear();
 
-    for (auto _ : state) {
+    void Step() {
         logic.OnFixedUpdate(0.02f);
         for (auto& t : travellers) {
             if (t->blockState.MoveType() != MOVE::STOP) continue;
@@ -96,34 +129,58 @@ void BM_FixedStepBusyBoard(benchmark::State& state) {
         logic.UpdateResult().Clear();
         benchmark::DoNotOptimize(logic.ListUseBlock().data());
     }
+
+    PuxGameLogic logic;
+    std::vector<BlockPtr> travellers;
+};
+
+void BM_FixedStepBusyBoard(benchmark::State& state) {
+    BusyBoard board(true);
+    const std::int64_t allocationsBefore = allocations.load();
+    for (auto _ : state) board.Step();
+    const std::int64_t made = allocations.load() - allocationsBefore;
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["movingBlocks"] = static_cast<double>(logic.ListUseBlock().size());
+    state.counters["movingBlocks"] = static_cast<double>(board.logic.ListUseBlock().size());
+    state.counters["allocs/step"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+    BusyBoard longWay(false);
+    tavor::bench::SetRatioCounter(state, "vs_long_way", [&] { board.Step(); }, [&] { longWay.Step(); });
 }
 BENCHMARK(BM_FixedStepBusyBoard);
 
 // One stage: load, then 40 drawn pills launched across the columns, each
-// stepped until it has come to rest (or the play has ended).
+// stepped until it has come to rest (or the play has ended). Returns the
+// steps taken.
+std::int64_t PlayScriptedStage(const MapInfo& stage, bool shortcuts) {
+    std::int64_t steps = 0;
+    auto map = std::make_shared<MapInfo>(stage.Clone());
+    PuxGameLogic logic;
+    logic.Init(map, 2024);
+    logic.EnableStepShortcuts = shortcuts;
+    logic.UpdateResult().Clear();
+    for (std::int32_t n = 0; n < 40 && logic.UpdateResult().gameEndType == proto::GAME_END_TYPE_NONE; ++n) {
+        BlockPtr pill = LaunchPill(logic, (n * 3) % (kWidth - 1));
+        for (int i = 0; i < 2000 && pill->blockState.MoveType() != MOVE::STOP && pill->Type() != proto::BLOCK_TYPE_NONE;
+             ++i) {
+            logic.OnFixedUpdate(0.02f);
+            ++steps;
+            if (logic.UpdateResult().gameEndType != proto::GAME_END_TYPE_NONE) break;
+            logic.UpdateResult().Clear();
+        }
+    }
+    benchmark::DoNotOptimize(logic.GetNumOfVirusesInMap());
+    return steps;
+}
+
 void BM_ScriptedStage(benchmark::State& state) {
     const auto stage = BusyStage();
     std::int64_t steps = 0;
-    for (auto _ : state) {
-        auto map = std::make_shared<MapInfo>(stage->Clone());
-        PuxGameLogic logic;
-        logic.Init(map, 2024);
-        logic.UpdateResult().Clear();
-        for (std::int32_t n = 0; n < 40 && logic.UpdateResult().gameEndType == proto::GAME_END_TYPE_NONE; ++n) {
-            BlockPtr pill = LaunchPill(logic, (n * 3) % (kWidth - 1));
-            for (int i = 0; i < 2000 && pill->blockState.MoveType() != MOVE::STOP && pill->Type() != proto::BLOCK_TYPE_NONE;
-                 ++i) {
-                logic.OnFixedUpdate(0.02f);
-                ++steps;
-                if (logic.UpdateResult().gameEndType != proto::GAME_END_TYPE_NONE) break;
-                logic.UpdateResult().Clear();
-            }
-        }
-        benchmark::DoNotOptimize(logic.GetNumOfVirusesInMap());
-    }
+    const std::int64_t allocationsBefore = allocations.load();
+    for (auto _ : state) steps += PlayScriptedStage(*stage, true);
+    const std::int64_t made = allocations.load() - allocationsBefore;
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+    state.counters["allocs/step"] = static_cast<double>(made) / static_cast<double>(std::max<std::int64_t>(steps, 1));
+    tavor::bench::SetRatioCounter(
+        state, "vs_long_way", [&] { PlayScriptedStage(*stage, true); }, [&] { PlayScriptedStage(*stage, false); });
 }
 BENCHMARK(BM_ScriptedStage)->Unit(benchmark::kMillisecond);
 

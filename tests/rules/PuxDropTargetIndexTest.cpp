@@ -46,7 +46,7 @@ TEST(PuxDropTargetIndexTest, AnswersWhatAWalkOverTheWholeListFindsAfterBlocksMov
             list.push_back(b);
         }
         PuxDropTargetIndex index;
-        index.Build(list, 8, {});
+        index.Build(list, 8, 10, {});
         for (int q = 0; q < 40; ++q) {
             // Some blocks step on between queries, as blocks do during a pass.
             if (rng() % 2) {
@@ -73,7 +73,7 @@ TEST(PuxDropTargetIndexTest, FreshOnlyForTheKeyItWasBuiltForUntilCleared) {
     PuxDropTargetIndex index;
     const PuxDropTargetIndex::Key key{list.data(), list.size(), 5, 2};
     EXPECT_FALSE(index.Fresh(key));
-    index.Build(list, 8, key);
+    index.Build(list, 8, 10, key);
     EXPECT_TRUE(index.Fresh(key));
     for (const auto& other : {PuxDropTargetIndex::Key{list.data(), 2, 5, 2}, PuxDropTargetIndex::Key{list.data(), 1, 6, 2},
                               PuxDropTargetIndex::Key{list.data(), 1, 5, 3}, PuxDropTargetIndex::Key{nullptr, 1, 5, 2}}) {

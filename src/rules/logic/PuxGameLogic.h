@@ -544,10 +544,8 @@ public:
 private:
     // The fixed step's walk over listUseBlock, one block at a time.
     void StepUseBlocks(float dt);
-    // Steps a block that rests in place (PuxGameBlock::RestsInPlace) the
-    // short way, with the same outcome as its OnFixedUpdate; false, with
-    // nothing done, for any other block.
-    bool StepsInPlace(PuxGameBlock& block, float dt);
+    // The travel and the skill switch of the pass, read at the current key.
+    void ReadStepValues(float dt);
     PuxDropTargetIndex::Key DropTargetKey() const;
     // The limit listUseBlock sets on the block (the first part of
     // GetEnableDropY).
@@ -662,10 +660,9 @@ private:
     // Valid only while StepUseBlocks runs; a cache, hence mutable.
     mutable PuxDropTargetIndex _dropTargets;
     bool _steppingUseBlocks = false;
-    // The step's travel and skill switch, read again whenever the key moved.
+    // The step's travel and skill switch, and the key they were read at.
     struct StepValues {
         PuxDropTargetIndex::Key key;
-        bool valid = false;
         std::int32_t advance = 0;
         bool pillStateChange = false;
     };

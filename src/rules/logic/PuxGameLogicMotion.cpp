@@ -28,6 +28,34 @@ struct Extent {
 
 Extent ExtentOf(const PuxGameBlock& b) { return {b.Left(), b.Right(), b.Down(), b.Up()}; }
 
+// True when the block's OnFixedUpdate, asked to travel `advance` units with
+// the pill-state-change skill off, would change nothing but the landing
+// delay (m is the block's main cell, on the board): the block is at rest at
+// its main cell's own position, its leading row holds it or nothing, the row
+// ahead is on the board and held, and the goal falls short of the last row.
+// Then its limit lies between its position and the goal, it crosses into the
+// held row and is put back where it was, and its arrival at rest does
+// nothing.
+bool RestsInPlace(const PuxGameLogic& logic, const PuxGameBlock& block, Point m, std::int32_t advance) {
+    if (block.blockState.MoveType() != MOVE_TYPE::STOP || block.gameLogic != &logic || !logic.EnableBlockDrop) {
+        return false;
+    }
+    const CellGrid& main = logic.MainCellData;
+    const std::int32_t n = m.y + 1;
+    // At its main cell's own position the leading row is the main cell's.
+    if (n >= main.Height() || !(block.position == block.GetMainPos(m)) ||
+        !block.LeadingRowFits(logic.GetCellData(block.Type()), m.x, m.y)) {
+        return false;
+    }
+    const CellGrid& asteroids = logic.AsteroidCellData;
+    auto held = [&](std::int32_t x) {
+        return (main.Contains(x, n) && main.At(x, n).block) || (asteroids.Contains(x, n) && asteroids.At(x, n).block);
+    };
+    if (!held(m.x) && !(block.IsHorizontalPill() && held(m.x + 1))) return false;
+    const std::int32_t lastY = block.GetMainPos(Point(m.x, main.Height() - 1)).y;
+    return static_cast<std::int64_t>(block.position.y) + advance < lastY;
+}
+
 }  // namespace
 
 // ---- Play session ---------------------------------------------------------------
@@ -97,24 +125,16 @@ std::int32_t PuxGameLogic::StepAdvance(float dt) const {
     return dt > 0.0f && step == 0 ? 1 : step;
 }
 
-bool PuxGameLogic::StepsInPlace(PuxGameBlock& block, float dt) {
-    // The skill values change only between steps or through the records a
-    // step writes, so they are read once for every stretch of the pass that
-    // wrote none.
-    const PuxDropTargetIndex::Key key = DropTargetKey();
-    if (!_stepValues.valid || !(_stepValues.key == key)) {
-        _stepValues = {key, true, StepAdvance(dt), _services->IsPillStateChangeSkill()};
-    }
-    if (block.gameLogic != this || _stepValues.pillStateChange || !block.RestsInPlace(_stepValues.advance)) {
-        return false;
-    }
-    block.blockState.Update(dt);
-    return true;
+void PuxGameLogic::ReadStepValues(float dt) {
+    _stepValues = {DropTargetKey(), StepAdvance(dt), _services->IsPillStateChangeSkill()};
 }
 
 void PuxGameLogic::StepUseBlocks(float dt) {
     _steppingUseBlocks = true;
-    _stepValues.valid = false;
+    // The skill values change only between steps or through the records a
+    // step writes: read for the pass, and again after any block's full step
+    // that wrote a record or changed the list.
+    ReadStepValues(dt);
     // Built by the first block of the pass that asks for its limit.
     _dropTargets.Clear();
     // Moving blocks, last to first; the list can shrink while a block steps.
@@ -123,7 +143,12 @@ void PuxGameLogic::StepUseBlocks(float dt) {
         PuxGameBlock* const block = listUseBlock[i].get();
         if (EnableOnLogicFixedUpdate && block && block->Type() != proto::BLOCK_TYPE_NONE) {
             const Point m = block->GetCurMainCell();
-            if (IsCellData(m.x, m.y) && !(EnableStepShortcuts && StepsInPlace(*block, dt))) {
+            if (!IsCellData(m.x, m.y)) {
+                // Not stepped.
+            } else if (EnableStepShortcuts && !_stepValues.pillStateChange &&
+                       RestsInPlace(*this, *block, m, _stepValues.advance)) {
+                block->blockState.Update(dt);
+            } else {
                 // Held for the step: a break may take the block off every list.
                 const BlockPtr entry = listUseBlock[i];
                 const bool held = GetCellData(entry->Type()).At(m).block != nullptr;
@@ -136,6 +161,7 @@ void PuxGameLogic::StepUseBlocks(float dt) {
                         AddFreedBigCoinRecord(true);
                     }
                 }
+                if (!(DropTargetKey() == _stepValues.key)) ReadStepValues(dt);
             }
         }
         if (i < listUseBlock.size() && (!listUseBlock[i] || listUseBlock[i]->Type() == proto::BLOCK_TYPE_NONE)) {
@@ -238,7 +264,9 @@ std::int32_t PuxGameLogic::ListedBlocksDropY(const PuxGameBlock& block, std::int
         }
         return maxY;
     }
-    if (!_dropTargets.Fresh(DropTargetKey())) _dropTargets.Build(listUseBlock, MainCellData.Width(), DropTargetKey());
+    if (const auto key = DropTargetKey(); !_dropTargets.Fresh(key)) {
+        _dropTargets.Update(listUseBlock, MainCellData.Width(), MainCellData.Height(), key);
+    }
     // Only a block that spans the block's leading edge (which stops it where
     // it is) or whose lower edge lies between the block's upper edge and
     // maxY + half can change the limit, and the limit never rises above

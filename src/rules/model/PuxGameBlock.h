@@ -19,6 +19,7 @@
 #include "rules/PuxCalc.h"
 #include "rules/RulesProto.h"
 #include "rules/map/MapInfo.h"
+#include "rules/model/CellData.h"
 #include "rules/model/PuxGameBlockState.h"
 
 namespace tavor {
@@ -129,19 +130,26 @@ public:
     // overlap recovery, then travel toward larger y at the stage's speed,
     // then the landing delay counts down.
     void OnFixedUpdate(float dt);
-    // True when OnFixedUpdate, asked to travel `advance` units with the
-    // pill-state-change skill off, would change nothing but the landing
-    // delay: the block is at rest at its main cell's own position, its
-    // leading row holds it or nothing, the row ahead is on the board and
-    // held, and the goal falls short of the last row. Then its limit lies
-    // between its position and the goal, it crosses into the held row and
-    // is put back where it was, and its arrival at rest does nothing.
-    bool RestsInPlace(std::int32_t advance) const;
     // Travels toward goalPositionY as far as obstacles allow, releasing the
     // cells it leaves (drop-cell records); lands when it cannot go further.
     void SetBlockDrop(std::int32_t goalPositionY);
     // The cells of the leading row are empty or hold this block.
     bool IsOverlapCellPos() const;
+    // The same test of the leading row r in `grid` (the grid of the block's
+    // kind) for a block whose main cell lies in column x: the cell (x, r),
+    // and (x + 1, r) for a flat pill or (x, r - 1) from row 1 on for a
+    // standing one; cells off the grid count as free.
+    bool LeadingRowFits(const CellGrid& grid, std::int32_t x, std::int32_t r) const {
+        if (r < 0) return false;
+        auto fits = [&](std::int32_t cx, std::int32_t cy) {
+            if (!grid.Contains(cx, cy)) return true;  // rows beyond the board are not the grid's to hold
+            const PuxGameBlock* b = grid.At(cx, cy).block.get();
+            return !b || b == this;
+        };
+        if (IsHorizontalPill()) return fits(x, r) && fits(x + 1, r);
+        if (IsUprightPill()) return fits(x, r) && (r < 1 || fits(x, r - 1));
+        return fits(x, r);
+    }
     // Puts the block back at the nearest free row toward row 0 and
     // registers it there (BLOCK_OVERLAP); false when no row fits.
     bool OverlapCellData();
@@ -197,9 +205,6 @@ private:
     // The running timer of the delayed match check: counts down, checks
     // when it runs out.
     void CountDownAutoBreakCheck();
-    // The leading row's cells for IsOverlapCellPos: the cell (x, r), and
-    // (x + 1, r) for a flat pill or (x, r - 1) from row 1 on for a standing one.
-    bool LeadingRowFits(std::int32_t x, std::int32_t r) const;
     // Steps of the motion.
     void Arrival();
     void Settle(std::int32_t y);

@@ -53,22 +53,6 @@ void PuxGameBlock::OnFixedUpdate(float dt) {
     blockState.Update(dt);
 }
 
-bool PuxGameBlock::RestsInPlace(std::int32_t advance) const {
-    if (!gameLogic || !gameLogic->EnableBlockDrop || blockState.MoveType() != MOVE_TYPE::STOP ||
-        Type() == proto::BLOCK_TYPE_NONE) {
-        return false;
-    }
-    const PuxGameLogic& logic = *gameLogic;
-    const Point m = GetCurMainCell();
-    const std::int32_t n = m.y + 1;
-    // At its main cell's own position the leading row is the main cell's.
-    if (!(position == GetMainPos(m)) || n >= logic.Height() || !LeadingRowFits(m.x, m.y)) return false;
-    auto held = [&](Point c) { return HasBlock(logic.MainCellData, c) || HasBlock(logic.AsteroidCellData, c); };
-    if (!held(Point(m.x, n)) && !(IsHorizontalPill() && held(Point(m.x + 1, n)))) return false;
-    const std::int32_t lastY = GetMainPos(Point(m.x, logic.Height() - 1)).y;
-    return static_cast<std::int64_t>(position.y) + advance < lastY;
-}
-
 void PuxGameBlock::SetBlockDrop(std::int32_t goalPositionY) {
     if (!gameLogic || Type() == proto::BLOCK_TYPE_NONE) return;
     PuxGameLogic& logic = *gameLogic;
@@ -189,20 +173,8 @@ void PuxGameBlock::Arrival() {
 
 bool PuxGameBlock::IsOverlapCellPos() const {
     if (!gameLogic) return true;
-    return LeadingRowFits(GetCurMainCell().x, PuxCalc::GetCellY(position.y + GetObjHalfSize().y));
-}
-
-bool PuxGameBlock::LeadingRowFits(std::int32_t x, std::int32_t r) const {
-    if (r < 0) return false;
-    const CellGrid& grid = gameLogic->GetCellData(Type());
-    auto fits = [&](Point c) {
-        if (!grid.Contains(c)) return true;  // rows beyond the board are not the grid's to hold
-        const auto& b = grid.At(c).block;
-        return !b || b.get() == this;
-    };
-    if (IsHorizontalPill()) return fits(Point(x, r)) && fits(Point(x + 1, r));
-    if (IsUprightPill()) return fits(Point(x, r)) && (r < 1 || fits(Point(x, r - 1)));
-    return fits(Point(x, r));
+    return LeadingRowFits(gameLogic->GetCellData(Type()), GetCurMainCell().x,
+                          PuxCalc::GetCellY(position.y + GetObjHalfSize().y));
 }
 
 bool PuxGameBlock::OverlapCellData() {
