@@ -1,11 +1,14 @@
 // Throughput of the stage-map reader and writer on a large stage: a full
 // 9 × 16 board with statuses on every other cell, 40 reserve rows, edges,
-// missions and tables.
+// missions and tables. Each reports its time against memcpy of the same
+// bytes into a buffer, measured side by side (vs_memcpy).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "rules/map/MapInfoParser.h"
 
 namespace {
@@ -38,6 +41,16 @@ tavor::MapGrid<MapInfo::Edge> Edges(std::int32_t columns, std::int32_t rows) {
                                          std::vector<MapInfo::Edge>(static_cast<std::size_t>(rows)));
 }
 
+// The reference: the same bytes copied into a buffer of their size.
+void SetMemcpyRatio(benchmark::State& state, const std::vector<std::uint8_t>& bytes, auto&& subject) {
+    std::vector<std::uint8_t> copy(bytes.size());
+    tavor::bench::SetRatioCounter(state, "vs_memcpy", subject, [&] {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    });
+}
+
 MapInfo LargeMap() {
     MapInfo m;
     m.id = "1-120-0";
@@ -68,6 +81,7 @@ void BM_ReadMapFromBytes(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
     state.counters["map_bytes"] = static_cast<double>(bytes.size());
+    SetMemcpyRatio(state, bytes, [&] { benchmark::DoNotOptimize(MapInfoParser::ReadMapFromBytes(bytes)); });
 }
 BENCHMARK(BM_ReadMapFromBytes);
 
@@ -80,6 +94,7 @@ void BM_ReadTruncatedMap(benchmark::State& state) {
         benchmark::DoNotOptimize(map);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+    SetMemcpyRatio(state, bytes, [&] { benchmark::DoNotOptimize(MapInfoParser::ReadMapFromBytes(bytes)); });
 }
 BENCHMARK(BM_ReadTruncatedMap);
 
@@ -92,6 +107,8 @@ void BM_WriteMapToBytes(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+    SetMemcpyRatio(state, MapInfoParser::WriteMapToBytes(map),
+                   [&] { benchmark::DoNotOptimize(MapInfoParser::WriteMapToBytes(map)); });
 }
 BENCHMARK(BM_WriteMapToBytes);
 

@@ -77,6 +77,20 @@ std::string SanitizeUtf8(const std::uint8_t* in, std::size_t n) {
     return out;
 }
 
+// The little-endian int32 at p.
+std::int32_t Int32At(const std::uint8_t* p) {
+    const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::int32_t>(v);
+}
+
+float SingleAt(const std::uint8_t* p) {
+    const auto bits = static_cast<std::uint32_t>(Int32At(p));
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
 // True when `count` records of `bytes` each fit in `remaining`.
 bool Fits(std::int64_t count, std::size_t bytes, std::size_t remaining) {
     if (count < 0) return false;
@@ -153,16 +167,13 @@ bool MapInfoReader::Take(std::size_t n, const std::uint8_t*& out, const char* fi
 std::int32_t MapInfoReader::ReadInt32(const char* field) {
     const std::uint8_t* p = nullptr;
     if (!Take(4, p, field)) return 0;
-    const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-    return static_cast<std::int32_t>(v);
+    return Int32At(p);
 }
 
 float MapInfoReader::ReadSingle(const char* field) {
-    const auto bits = static_cast<std::uint32_t>(ReadInt32(field));
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
+    const std::uint8_t* p = nullptr;
+    if (!Take(4, p, field)) return 0.0f;
+    return SingleAt(p);
 }
 
 std::int32_t MapInfoReader::ReadByte(const char* field) {
@@ -276,6 +287,62 @@ std::shared_ptr<MapInfo::StatusList> MapInfoReader::ReadStatusInfoList() {
         }));
 }
 
+bool MapInfoReader::ReadCellAtOnce(MapInfo::Block& b, const std::shared_ptr<MapInfo::StatusList>& list) {
+    // uid, point, kind, two colours, rotation, status count: 32 bytes; then
+    // 8 per status; then hp, attribute, two times and the footprint: 24.
+    constexpr std::size_t kHead = 32;
+    constexpr std::size_t kTail = 24;
+    if (Failed() || Remaining() < kCellBytes) return false;
+    const std::uint8_t* p = _data.data() + _pos;
+    const std::int32_t type = Int32At(p + 12), color1 = Int32At(p + 16), color2 = Int32At(p + 20);
+    const std::int32_t rot = Int32At(p + 24);
+    if (!IsMapBlockType(type) || !IsMapColorType(color1) || !IsMapColorType(color2) || !IsMapRotationType(rot)) {
+        return false;
+    }
+    // A count of 0 or less is an empty list.
+    const std::int32_t count = std::max(Int32At(p + 28), 0);
+    if (!Fits(count, kStatusBytes, Remaining() - kHead - kTail)) return false;
+    const std::uint8_t* statuses = p + kHead;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!IsMapBlockStatus(Int32At(statuses + kStatusBytes * static_cast<std::size_t>(i)))) return false;
+    }
+    const std::uint8_t* tail = statuses + kStatusBytes * static_cast<std::size_t>(count);
+    const std::int32_t sizeX = Int32At(tail + 16), sizeY = Int32At(tail + 20);
+    if (sizeX < 0 || sizeX > MapInfo::MaxBoardSide || sizeY < 0 || sizeY > MapInfo::MaxBoardSide) return false;
+
+    b.uid = Int32At(p);
+    b.point = {Int32At(p + 4), Int32At(p + 8)};
+    b.blockType = static_cast<proto::BlockType>(type);
+    b.colorType1 = static_cast<proto::ColorType>(color1);
+    b.colorType2 = static_cast<proto::ColorType>(color2);
+    b.rotType = static_cast<proto::RotationType>(rot);
+    list->reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint8_t* s = statuses + kStatusBytes * static_cast<std::size_t>(i);
+        list->push_back({static_cast<proto::BlockStatus>(Int32At(s)), Int32At(s + 4)});
+    }
+    b.statusInfoList = list;
+    b.hp = Int32At(tail);
+    b.attribute = Int32At(tail + 4);
+    b.cloudShowTime = SingleAt(tail + 8);
+    b.cloudHideTime = SingleAt(tail + 12);
+    b.size = {sizeX, sizeY};
+    _pos += kHead + kStatusBytes * static_cast<std::size_t>(count) + kTail;
+    return true;
+}
+
+bool MapInfoReader::ReadEdgeAtOnce(MapInfo::Edge& e) {
+    if (Failed() || Remaining() < kEdgeBytes) return false;
+    const std::uint8_t* p = _data.data() + _pos;
+    const std::int32_t type = Int32At(p + 4), dir = Int32At(p + 8);
+    if (!IsMapEdgeType(type) || !IsMapEdgeDirType(dir)) return false;
+    e.uid = Int32At(p);
+    e.edgeType = static_cast<proto::EdgeType>(type);
+    e.edgeDirType = static_cast<proto::EdgeDirType>(dir);
+    _pos += kEdgeBytes;
+    return true;
+}
+
 MapInfo::Block MapInfoReader::ReadCell() {
     MapInfo::Block b;
     b.uid = ReadInt32("uid");
@@ -303,9 +370,9 @@ MapInfo::Edge MapInfoReader::ReadEdge() {
     return e;
 }
 
-template <class T, class ReadOne>
+template <class T, class ReadAtOnce, class ReadOne>
 MapGrid<T> MapInfoReader::ReadGrid(std::int32_t columns, std::int32_t rows, std::size_t recordBytes,
-                                   const char* field, ReadOne readOne) {
+                                   const char* field, ReadAtOnce readAtOnce, ReadOne readOne) {
     if (Failed()) return {};
     if (columns < 0 || rows < 0) {
         Fail(ResultCode::OutOfRange, field,
@@ -325,19 +392,42 @@ MapGrid<T> MapInfoReader::ReadGrid(std::int32_t columns, std::int32_t rows, std:
     MapGrid<T> grid(static_cast<std::size_t>(columns), std::vector<T>(static_cast<std::size_t>(rows)));
     for (std::int32_t y = 0; y < rows && !Failed(); ++y) {
         for (std::int32_t x = 0; x < columns && !Failed(); ++x) {
+            T& cell = grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            // The element is named only for the checked read, which may fail.
+            if (readAtOnce(cell)) continue;
             const Element element(*this, field, x, y);
-            grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = readOne();
+            cell = readOne();
         }
     }
     return grid;
 }
 
 MapGrid<MapInfo::Block> MapInfoReader::ReadCellArray(std::int32_t columns, std::int32_t rows, const char* field) {
-    return ReadGrid<MapInfo::Block>(columns, rows, kCellBytes, field, [this] { return ReadCell(); });
+    // Every cell has a status list of its own; those of the cells read at
+    // once are held together, one allocation for the grid, each cell's
+    // pointer sharing the ownership of the whole.
+    std::shared_ptr<std::vector<MapInfo::StatusList>> lists;
+    const std::int64_t cells = static_cast<std::int64_t>(columns) * rows;
+    if (columns > 0 && rows > 0 && Fits(cells, kCellBytes, Remaining())) {
+        lists = std::make_shared<std::vector<MapInfo::StatusList>>(static_cast<std::size_t>(cells));
+    }
+    std::size_t next = 0;
+    return ReadGrid<MapInfo::Block>(
+        columns, rows, kCellBytes, field,
+        [&](MapInfo::Block& b) {
+            if (!lists || next >= lists->size()) return false;
+            const std::shared_ptr<MapInfo::StatusList> list(lists, &(*lists)[next]);
+            if (!ReadCellAtOnce(b, list)) return false;
+            ++next;
+            return true;
+        },
+        [this] { return ReadCell(); });
 }
 
 MapGrid<MapInfo::Edge> MapInfoReader::ReadEdgeArray(std::int32_t columns, std::int32_t rows, const char* field) {
-    return ReadGrid<MapInfo::Edge>(columns, rows, kEdgeBytes, field, [this] { return ReadEdge(); });
+    return ReadGrid<MapInfo::Edge>(
+        columns, rows, kEdgeBytes, field, [this](MapInfo::Edge& e) { return ReadEdgeAtOnce(e); },
+        [this] { return ReadEdge(); });
 }
 
 MapInfo::OutsizeData MapInfoReader::ReadOutsize(bool withFlag) {

@@ -130,14 +130,23 @@ private:
     std::int32_t ReadMember(const char* field, bool (*isMember)(std::int32_t), const char* kind);
     MapInfo::Block ReadCell();
     MapInfo::Edge ReadEdge();
+    // The same records read in one go while every byte they need is there
+    // and every value is one the checked reads accept; false, with nothing
+    // read, for anything else (the checked reads then read the record and
+    // name what failed). A cell's statuses go to `list`, an empty list of
+    // its own.
+    bool ReadCellAtOnce(MapInfo::Block& b, const std::shared_ptr<MapInfo::StatusList>& list);
+    bool ReadEdgeAtOnce(MapInfo::Edge& e);
     MapInfo::OutsizeData ReadOutsize(bool withFlag);
     Point ReadFootprint();
     proto::BlockType ReadBlockType(const char* field);
     proto::ColorType ReadColorType(const char* field);
     proto::BlockStatus ReadBlockStatus(const char* field);
-    template <class T, class ReadOne>
+    // Row by row; each record by readAtOnce(record) when it can, else by
+    // readOne() under the element's name.
+    template <class T, class ReadAtOnce, class ReadOne>
     MapGrid<T> ReadGrid(std::int32_t columns, std::int32_t rows, std::size_t recordBytes, const char* field,
-                        ReadOne readOne);
+                        ReadAtOnce readAtOnce, ReadOne readOne);
 
     std::span<const std::uint8_t> _data;
     std::size_t _pos = 0;
