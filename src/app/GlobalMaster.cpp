@@ -42,7 +42,7 @@ std::optional<GlobalMaster::DecodedPart> GlobalMaster::DecodePart(std::span<cons
     auto order = MasterKeyOrder::Read(encoding);
     if (!order) return std::nullopt;
     DecodedPart part{{}, std::move(*order)};
-    if (!ParseInto(part.message, encoding)) return std::nullopt;
+    if (!ParseMasterPart(part.message, encoding)) return std::nullopt;
     return part;
 }
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
+#include <google/protobuf/descriptor.h>
 #include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/unknown_field_set.h>
 #include <google/protobuf/wire_format_lite.h>
 
 namespace tavor {
@@ -42,6 +45,69 @@ bool ReadEntryKey(CodedInputStream& in, bool stringKey, std::int32_t& intKey, st
     return true;
 }
 
+// fn(std::integral_constant<MasterTable, T>) for every map table, in merge
+// order.
+template <class Fn>
+void ForEachMasterTable(Fn&& fn) {
+    for (const MasterTable table : kMasterTableMergeOrder) {
+        switch (table) {
+#define TAVOR_TABLE_CASE(name)                                       \
+    case MasterTable::name:                                          \
+        fn(std::integral_constant<MasterTable, MasterTable::name>{}); \
+        break;
+            TAVOR_TABLE_CASE(mapBaseData)
+            TAVOR_TABLE_CASE(characterBaseData)
+            TAVOR_TABLE_CASE(characterRankBaseData)
+            TAVOR_TABLE_CASE(skillBaseData)
+            TAVOR_TABLE_CASE(skillPointBaseData)
+            TAVOR_TABLE_CASE(stageBaseData)
+            TAVOR_TABLE_CASE(stageItemBaseData)
+            TAVOR_TABLE_CASE(tutorialBaseData)
+            TAVOR_TABLE_CASE(tutorialDetailBaseData)
+            TAVOR_TABLE_CASE(inReadyGameItemBaseData)
+            TAVOR_TABLE_CASE(rewardBaseData)
+            TAVOR_TABLE_CASE(multiStatBaseData)
+            TAVOR_TABLE_CASE(leagueBaseData)
+            TAVOR_TABLE_CASE(leageBoxData)
+            TAVOR_TABLE_CASE(badgeBaseData)
+            TAVOR_TABLE_CASE(scoutBaseData)
+            TAVOR_TABLE_CASE(scoutProductBaseData)
+#undef TAVOR_TABLE_CASE
+        }
+    }
+}
+
+// The message's own unknown fields, not those of its fields.
+void DropOwnUnknownFields(google::protobuf::Message& m) {
+    const auto* r = m.GetReflection();
+    if (!r->GetUnknownFields(m).empty()) r->MutableUnknownFields(&m)->Clear();
+}
+
+bool HoldsMessages(const google::protobuf::Descriptor* d) {
+    for (int i = 0; i < d->field_count(); ++i) {
+        if (d->field(i)->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) return true;
+    }
+    return false;
+}
+
+template <class Key>
+void KeepFirstOfEach(std::vector<Key>& keys) {
+    if (keys.size() < 2) return;
+    std::vector<const Key*> sorted;
+    sorted.reserve(keys.size());
+    for (const Key& k : keys) sorted.push_back(&k);
+    std::sort(sorted.begin(), sorted.end(), [](const Key* a, const Key* b) { return *a < *b; });
+    const bool repeats = std::adjacent_find(sorted.begin(), sorted.end(),
+                                            [](const Key* a, const Key* b) { return *a == *b; }) != sorted.end();
+    if (!repeats) return;
+    std::unordered_set<Key> seen;
+    std::vector<Key> first;
+    for (Key& k : keys) {
+        if (seen.insert(k).second) first.push_back(std::move(k));
+    }
+    keys = std::move(first);
+}
+
 }  // namespace
 
 std::optional<MasterKeyOrder> MasterKeyOrder::Read(std::span<const std::uint8_t> encoding) {
@@ -51,8 +117,6 @@ std::optional<MasterKeyOrder> MasterKeyOrder::Read(std::span<const std::uint8_t>
     in.SetTotalBytesLimit(INT_MAX);
 
     MasterKeyOrder order;
-    std::array<std::unordered_set<std::int32_t>, 21> seenInt;
-    std::array<std::unordered_set<std::string>, 21> seenString;
     std::int32_t intKey = 0;
     std::string stringKey;
     while (in.CurrentPosition() < size) {
@@ -72,11 +136,16 @@ std::optional<MasterKeyOrder> MasterKeyOrder::Read(std::span<const std::uint8_t>
         if (!ReadEntryKey(in, stringKeyed, intKey, stringKey) || in.BytesUntilLimit() != 0) return std::nullopt;
         in.PopLimit(limit);
         if (stringKeyed) {
-            if (seenString[field].insert(stringKey).second) order._stringKeys[field].push_back(stringKey);
-        } else if (seenInt[field].insert(intKey).second) {
+            order._stringKeys[field].push_back(stringKey);
+        } else {
             order._intKeys[field].push_back(intKey);
         }
     }
+    // Keys in wire order, each kept at its first place: a table's keys are
+    // checked for repeats by sorting a copy, and only a table that repeats a
+    // key is walked again with a set.
+    for (auto& keys : order._intKeys) KeepFirstOfEach(keys);
+    for (auto& keys : order._stringKeys) KeepFirstOfEach(keys);
     return order;
 }
 
@@ -87,16 +156,17 @@ bool OrderedMasterTables::MergeTable(gameproto::MasterDataRes& part, const Maste
     auto& incoming = *Tr::Mutable(part);
     if (incoming.empty()) return false;
 
-    // Keys in wire order that the parsed part really holds, then (should the
-    // walk and the parser ever disagree) any others in key order, so the
-    // invariant holds whatever the bytes were.
+    // Keys in wire order that the parsed part really holds (the order lists
+    // each key once), then (should the walk and the parser ever disagree)
+    // any others in key order, so the invariant holds whatever the bytes
+    // were.
     std::vector<Key> keys;
     keys.reserve(incoming.size());
-    std::unordered_set<Key> taken;
     for (const auto& key : order.Keys<T>()) {
-        if (incoming.contains(key) && taken.insert(key).second) keys.push_back(key);
+        if (incoming.contains(key)) keys.push_back(key);
     }
     if (keys.size() != incoming.size()) {
+        const std::unordered_set<Key> taken(keys.begin(), keys.end());
         std::vector<Key> rest;
         for (const auto& [key, row] : incoming) {
             if (!taken.contains(key)) rest.push_back(key);
@@ -107,6 +177,12 @@ bool OrderedMasterTables::MergeTable(gameproto::MasterDataRes& part, const Maste
 
     auto& held = *Tr::Mutable(_data);
     auto& heldOrder = MutableOrder<T>();
+    if (held.empty()) {
+        // Nothing held yet: the part's rows become the table as they are.
+        held.swap(incoming);
+        heldOrder = std::move(keys);
+        return true;
+    }
     for (const auto& key : keys) {
         auto& row = incoming[key];
         const auto it = held.find(key);
@@ -120,38 +196,38 @@ bool OrderedMasterTables::MergeTable(gameproto::MasterDataRes& part, const Maste
     return true;
 }
 
+bool ParseMasterPart(gameproto::MasterDataRes& part, std::span<const std::uint8_t> encoding) {
+    if (encoding.size() > static_cast<std::size_t>(INT_MAX) ||
+        !part.ParseFromArray(encoding.data(), static_cast<int>(encoding.size()))) {
+        part.Clear();
+        return false;
+    }
+    // What DiscardUnknownFields does to the whole part, without walking the
+    // fields of every row by reflection.
+    DropOwnUnknownFields(part);
+    ForEachMasterTable([&](auto table) {
+        using Tr = MasterTableTraits<decltype(table)::value>;
+        auto& rows = *Tr::Mutable(part);
+        if (HoldsMessages(Tr::Row::descriptor())) {
+            for (auto& [key, row] : rows) row.DiscardUnknownFields();
+            return;
+        }
+        for (auto& [key, row] : rows) DropOwnUnknownFields(row);
+    });
+    if (part.has_drquillobasedata()) part.mutable_drquillobasedata()->DiscardUnknownFields();
+    if (part.has_systembasedata()) part.mutable_systembasedata()->DiscardUnknownFields();
+    if (part.has_heartbasedata()) part.mutable_heartbasedata()->DiscardUnknownFields();
+    return true;
+}
+
 bool OrderedMasterTables::Merge(gameproto::MasterDataRes&& part, const MasterKeyOrder& order,
                                 const std::function<void()>& afterMaps) {
     bool added = false;
-    for (const MasterTable table : kMasterTableMergeOrder) {
-        bool merged = false;
-        switch (table) {
-#define TAVOR_MERGE_CASE(name)                                   \
-    case MasterTable::name:                                      \
-        merged = MergeTable<MasterTable::name>(part, order);     \
-        break;
-            TAVOR_MERGE_CASE(mapBaseData)
-            TAVOR_MERGE_CASE(characterBaseData)
-            TAVOR_MERGE_CASE(characterRankBaseData)
-            TAVOR_MERGE_CASE(skillBaseData)
-            TAVOR_MERGE_CASE(skillPointBaseData)
-            TAVOR_MERGE_CASE(stageBaseData)
-            TAVOR_MERGE_CASE(stageItemBaseData)
-            TAVOR_MERGE_CASE(tutorialBaseData)
-            TAVOR_MERGE_CASE(tutorialDetailBaseData)
-            TAVOR_MERGE_CASE(inReadyGameItemBaseData)
-            TAVOR_MERGE_CASE(rewardBaseData)
-            TAVOR_MERGE_CASE(multiStatBaseData)
-            TAVOR_MERGE_CASE(leagueBaseData)
-            TAVOR_MERGE_CASE(leageBoxData)
-            TAVOR_MERGE_CASE(badgeBaseData)
-            TAVOR_MERGE_CASE(scoutBaseData)
-            TAVOR_MERGE_CASE(scoutProductBaseData)
-#undef TAVOR_MERGE_CASE
-        }
+    ForEachMasterTable([&](auto table) {
+        const bool merged = MergeTable<decltype(table)::value>(part, order);
         added = added || merged;
-        if (merged && table == MasterTable::mapBaseData && afterMaps) afterMaps();
-    }
+        if (merged && decltype(table)::value == MasterTable::mapBaseData && afterMaps) afterMaps();
+    });
 
     // Single tables replace the held ones whole: a field the new one leaves
     // at its default is at its default afterwards.

@@ -119,6 +119,11 @@ private:
     std::array<std::vector<std::string>, 21> _stringKeys;
 };
 
+// Parses a part as ParseInto does (unknown fields dropped at every depth,
+// the message cleared on failure), row by row: a row of a kind without
+// message fields only loses its own.
+bool ParseMasterPart(gameproto::MasterDataRes& part, std::span<const std::uint8_t> encoding);
+
 class OrderedMasterTables {
 public:
     const gameproto::MasterDataRes& Data() const { return _data; }

@@ -1,5 +1,11 @@
 #include "app/OrderedMasterTables.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/unknown_field_set.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -74,6 +80,77 @@ TEST(OrderedMasterTablesTest, LookupsWalkRowsInOrderAndStopAtTheFirstMatch) {
     EXPECT_THAT(ranks, ElementsAre(1, 2, 3));
     EXPECT_EQ(tables.Find<MasterTable::characterBaseData>(2)->maxrank(), 3);
     EXPECT_EQ(tables.Find<MasterTable::characterBaseData>(4), nullptr);
+}
+
+// Every message of the tree, the message itself first.
+void ForEachMessage(const google::protobuf::Message& m, const std::function<void(const google::protobuf::Message&)>& fn) {
+    fn(m);
+    const auto* r = m.GetReflection();
+    std::vector<const google::protobuf::FieldDescriptor*> fields;
+    r->ListFields(m, &fields);
+    for (const auto* f : fields) {
+        if (f->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) continue;
+        if (!f->is_repeated()) {
+            ForEachMessage(r->GetMessage(m, f), fn);
+            continue;
+        }
+        for (int i = 0; i < r->FieldSize(m, f); ++i) ForEachMessage(r->GetRepeatedMessage(m, f, i), fn);
+    }
+}
+
+TEST(ParseMasterPartTest, DropsUnknownFieldsAtEveryDepthAsParseIntoDoes) {
+    // Every table with a row that carries an unknown field, and in every
+    // message field of the row (one level down) another; the single tables
+    // and the part itself too.
+    gp::MasterDataRes part;
+    const auto* d = part.GetDescriptor();
+    auto plant = [](google::protobuf::Message& m) {
+        m.GetReflection()->MutableUnknownFields(&m)->AddVarint(999, 7);
+        const auto* rd = m.GetDescriptor();
+        for (int i = 0; i < rd->field_count(); ++i) {
+            const auto* f = rd->field(i);
+            if (f->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE || f->is_map()) continue;
+            auto* sub = f->is_repeated() ? m.GetReflection()->AddMessage(&m, f) : m.GetReflection()->MutableMessage(&m, f);
+            sub->GetReflection()->MutableUnknownFields(sub)->AddVarint(998, 1);
+        }
+    };
+    int planted = 0;
+    for (int i = 0; i < d->field_count(); ++i) {
+        const auto* f = d->field(i);
+        if (f->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) continue;
+        auto* r = part.GetReflection();
+        if (f->is_map()) {
+            auto* entry = r->AddMessage(&part, f);
+            const auto* key = f->message_type()->map_key();
+            if (key->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_STRING) {
+                entry->GetReflection()->SetString(entry, key, "1-1-0");
+            } else {
+                entry->GetReflection()->SetInt32(entry, key, 3);
+            }
+            plant(*entry->GetReflection()->MutableMessage(entry, f->message_type()->map_value()));
+        } else {
+            plant(*r->MutableMessage(&part, f));
+        }
+        ++planted;
+    }
+    part.GetReflection()->MutableUnknownFields(&part)->AddVarint(997, 2);
+    ASSERT_EQ(planted, 20);
+    const std::string wire = part.SerializeAsString();
+    const auto bytes = Bytes(wire);
+
+    gp::MasterDataRes fast, reference;
+    ASSERT_TRUE(ParseMasterPart(fast, bytes));
+    ASSERT_TRUE(ParseInto(reference, bytes));
+    int messages = 0;
+    ForEachMessage(fast, [&](const google::protobuf::Message& m) {
+        ++messages;
+        EXPECT_TRUE(m.GetReflection()->GetUnknownFields(m).empty()) << m.GetDescriptor()->full_name();
+    });
+    EXPECT_GT(messages, 20);
+    EXPECT_EQ(EncodeMessage(fast), EncodeMessage(reference));
+    // A part that does not parse leaves the message empty.
+    EXPECT_FALSE(ParseMasterPart(fast, Bytes(wire.substr(0, wire.size() - 1))));
+    EXPECT_EQ(fast.ByteSizeLong(), 0u);
 }
 
 }  // namespace
