@@ -96,7 +96,7 @@ void PuxGameLogic::OnFixedUpdate(float dt) {
 
     if (switchMask) SwitchMaskGimmickStatus();
 
-    for (std::int32_t y = 0; y < MainCellData.Height(); ++y) {
+    for (std::int32_t y = 0; y < MainCellData.Height() && EnableOnLogicFixedUpdate; ++y) {
         for (std::int32_t x = 0; x < MainCellData.Width(); ++x) {
             // No reference is taken: the check holds the block itself while
             // a break it starts may drop the grid's.
@@ -147,7 +147,9 @@ void PuxGameLogic::StepUseBlocks(float dt) {
                 // Not stepped.
             } else if (EnableStepShortcuts && !_stepValues.pillStateChange &&
                        RestsInPlace(*this, *block, m, _stepValues.advance)) {
+                // Still listed and of its kind: nothing to erase.
                 block->blockState.Update(dt);
+                continue;
             } else {
                 // Held for the step: a break may take the block off every list.
                 const BlockPtr entry = listUseBlock[i];
