@@ -25,6 +25,9 @@
 //   frame's pass (even if it already holds when awaited), then once per pass;
 //   the task resumes on the pass where pred() is true (WaitUntil) or false
 //   (WaitWhile). An exception from pred ends the task like one from its body.
+//   Name the awaitable before awaiting it (`auto w = WaitUntil(...); co_await
+//   w;`): GCC 12 destroys a lambda of a co_await expression twice
+//   (scripts/check-coawait, run by the tests, refuses the form).
 // - `co_await child`: starts the child at once (it runs to its first
 //   suspension before the parent's co_await returns control to the runner);
 //   the parent resumes right when the child completes, in the same pass. An

@@ -254,7 +254,8 @@ engine::Task SpriteResource::Preload(engine::Ref<SpriteResource> self) {
     engine::TaskRunner& tasks = HostTasks();
     const engine::TaskHandle cards = tasks.Start(PreloadCards(self, std::string(TAG_CARD), nullptr));
     const engine::TaskHandle empty = tasks.Start(PreloadCards(self, std::string(TAG_CARD_EMPTY), nullptr));
-    co_await engine::WaitUntil([&tasks, cards, empty] { return !tasks.IsRunning(cards) && !tasks.IsRunning(empty); });
+    auto both = engine::WaitUntil([&tasks, cards, empty] { return !tasks.IsRunning(cards) && !tasks.IsRunning(empty); });
+    co_await both;
 }
 
 void SpriteResource::PreloadSpriteAssets() {

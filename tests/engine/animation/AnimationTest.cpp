@@ -93,7 +93,8 @@ TEST_F(AnimationTest, StopRewindAndSampleAreRecordedAndDisablingStops) {
 }
 
 Task WaitWhilePlaying(Ref<Animation> anim, bool& done) {
-    co_await WaitWhile([anim] { return anim && anim->isPlaying(); });
+    auto playing = WaitWhile([anim] { return anim && anim->isPlaying(); });
+    co_await playing;
     done = true;
 }
 

@@ -283,11 +283,12 @@ TEST_F(AnimatorTest, LayersRunSideBySideAndSpeedAndTimeModeScaleTheClock) {
 }
 
 Task WaitForEnd(Ref<Animator> animator, bool& done) {
-    co_await WaitUntil([animator] {
+    auto ended = WaitUntil([animator] {
         if (!animator) return true;
         const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
         return info.IsTag("End") && info.normalizedTime > 1.0f;
     });
+    co_await ended;
     done = true;
 }
 

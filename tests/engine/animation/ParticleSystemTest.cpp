@@ -129,7 +129,8 @@ TEST_F(ParticleSystemTest, ReactivatingRestartsAPlayOnAwakeSystemAndCopiesKeepTh
 }
 
 Task WaitUntilGone(Ref<ParticleSystem> ps, bool& done) {
-    co_await WaitUntil([ps] { return !ps || !ps->IsAlive(); });
+    auto gone = WaitUntil([ps] { return !ps || !ps->IsAlive(); });
+    co_await gone;
     done = true;
 }
 

@@ -138,7 +138,8 @@ TEST_F(AudioSourceTest, AnInactiveSourceCannotPlayAndEnablingPlaysOnAwake) {
 }
 
 Task WaitForSilence(Ref<AudioSource> source, bool& done) {
-    co_await WaitWhile([source] { return source && source->isPlaying(); });
+    auto playing = WaitWhile([source] { return source && source->isPlaying(); });
+    co_await playing;
     done = true;
 }
 
