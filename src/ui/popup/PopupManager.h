@@ -118,6 +118,8 @@ public:
         Preload(PopupNameOf<T>());
     }
     void Preload(const std::string& popupName);
+    // The quit confirmation (a PopupMsgBox): OK quits the application.
+    static void OpenExitPopup();
 
     // ---- Closing ----
     void Close(std::string_view popupName, std::any returnValue = {});
