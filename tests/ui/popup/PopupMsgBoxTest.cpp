@@ -11,6 +11,9 @@
 #include "ui/popup/GameRestart.h"
 #include "ui/popup/PopupFixture.h"
 #include "ui/popup/TextFixture.h"
+#include "assets/bundle/AssetBundleUtils.h"
+#include "ui/popup/login/LoginRefusal.h"
+#include "ui/popup/msgbox/PopupAssetBundleErrorUi.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 
 namespace tavor::test {
@@ -306,6 +309,68 @@ TEST_F(PopupMsgBoxTest, NetworkErrorBoxesAreForceClosedByTheirClass) {
     stack->ForceClose<PopupMsgNetworkErrorBox>();
     ASSERT_EQ(stack->Handles().size(), 1u);
     EXPECT_NE(Active<PopupMsgBox>(), nullptr);
+}
+
+class PopupUserBanned : public RecordingPopup {};
+class PopupDeactivatedHalvernAccount : public RecordingPopup {};
+
+TEST_F(PopupMsgBoxTest, LoginRefusalsOpenTheirScreensAndRestartWhenClosed) {
+    RegisterPopup<PopupUserBanned>();
+    RegisterPopup<PopupDeactivatedHalvernAccount>();
+    LoginRefusal::OnLoginResultError(ErrorCode::NOT_ALLOWED_USER);
+    Frame();
+    auto banned = stack->GetCurrentPopupHandle();
+    ASSERT_NE(banned, nullptr);
+    ASSERT_NE(dynamic_cast<PopupUserBanned*>(banned->Popup.Get()), nullptr);
+    EXPECT_TRUE(banned->Dimmed);
+    EXPECT_EQ(banned->SortingOrder, POPUP_DEPTH::DEFAULT);
+    stack->Close<PopupUserBanned>(POPUP_RESULT_ID::CANCEL);
+    Frame();
+    EXPECT_EQ(restarts, 1);
+
+    LoginRefusal::OnLoginResultError(ErrorCode::USER_ALREADY_DEACTIVATED);
+    Frame();
+    auto deactivated = stack->GetCurrentPopupHandle();
+    ASSERT_NE(deactivated, nullptr);
+    EXPECT_NE(dynamic_cast<PopupDeactivatedHalvernAccount*>(deactivated->Popup.Get()), nullptr);
+    deactivated->Popup->Close(POPUP_RESULT_ID::OK);
+    Frame();
+    EXPECT_EQ(restarts, 2);
+
+    // Any other code: an error box above the tutorial; OK closes it, the close restarts.
+    LoginRefusal::OnLoginResultError(ErrorCode::SERVICE_UNAVAILABLE);
+    Frame();
+    auto* box = Active<PopupMsgErrorBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(OrderOf(box), 55);
+    EXPECT_EQ(box->errorCodeText->text, "Code 2001");
+    box->okButton->Click();
+    Frame();
+    EXPECT_EQ(restarts, 3);
+    // A restart code restarts through the box; its FORCE close does not restart again.
+    LoginRefusal::OnLoginResultError(ErrorCode::DB_ERROR);
+    Frame();
+    Active<PopupMsgErrorBox>()->okButton->Click();
+    Frame();
+    EXPECT_EQ(restarts, 4);
+    EXPECT_TRUE(stack->Handles().empty());
+}
+
+TEST_F(PopupMsgBoxTest, TheAssetRestartBoxIsAnErrorBoxAboveTheTutorial) {
+    AssetBundleUtils::ResetForTests();
+    AssetBundleUtils::SetErrorUi(std::make_shared<PopupAssetBundleErrorUi>());
+    AssetBundleUtils::OpenRestartPopup(ErrorCode::ASSET_BUNDLE_ERROR);
+    Frame();
+    auto* box = Active<PopupMsgErrorBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(OrderOf(box), 55);
+    EXPECT_EQ(box->errorCodeText->text, "Code 0010");
+    EXPECT_TRUE(AssetBundleUtils::IsErrorPopoupOpened());
+    box->okButton->Click();
+    Frame();
+    EXPECT_FALSE(AssetBundleUtils::IsErrorPopoupOpened());
+    EXPECT_EQ(restarts, 1);
+    AssetBundleUtils::ResetForTests();
 }
 
 }  // namespace
