@@ -350,9 +350,20 @@ TEST_F(PopupManagerTest, WaitsForOpenAndCloseAndTheEvents) {
     stack->Close<PopupB>();
     Frame(2);
     EXPECT_FALSE(done);
+    bool handleClosed = false;
+    auto handle = stack->GetPopupHandle(Active<PopupA>());
+    ASSERT_NE(handle, nullptr);
+    auto closeWait = [&]() -> engine::Task {
+        co_await handle->WaitForClose();
+        handleClosed = true;
+    };
+    engine().tasks().Start(closeWait());
+    Frame();
+    EXPECT_FALSE(handleClosed);
     stack->Close<PopupA>();
     Frame(2);
     EXPECT_TRUE(done);
+    EXPECT_TRUE(handleClosed);
     EXPECT_EQ(events, (std::vector<std::string>{"show PopupA", "show PopupB", "close PopupB", "close PopupA"}));
 }
 

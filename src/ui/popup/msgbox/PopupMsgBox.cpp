@@ -93,22 +93,21 @@ void PopupMsgBox::SetMessage(const std::string& message) {
 }
 
 void PopupMsgBox::SetStyle(Style style) {
-    switch (style) {
-        case Style::Ok:
-            Show(okButton, true), Show(cancelButton, false), Show(exitButton, false);
-            break;
-        case Style::OkCancel:
-            Show(okButton, true), Show(cancelButton, true), Show(exitButton, false);
-            break;
-        case Style::OkExit:
-            Show(okButton, true), Show(cancelButton, false), Show(exitButton, true);
-            break;
-        case Style::OkCancelExit:
-            Show(okButton, true), Show(cancelButton, true), Show(exitButton, true);
-            break;
-        case Style::Exit:
-            Show(okButton, false), Show(cancelButton, false), Show(exitButton, true);
-            break;
+    struct Shown {
+        Style style;
+        bool ok, cancel, exit;
+    };
+    static constexpr Shown kStyles[] = {
+        {Style::Ok, true, false, false},          {Style::OkCancel, true, true, false},
+        {Style::OkExit, true, false, true},       {Style::OkCancelExit, true, true, true},
+        {Style::Exit, false, false, true},
+    };
+    for (const Shown& shown : kStyles) {
+        if (shown.style != style) continue;
+        Show(okButton, shown.ok);
+        Show(cancelButton, shown.cancel);
+        Show(exitButton, shown.exit);
+        return;
     }
 }
 
