@@ -75,52 +75,49 @@ void CameraAutoSizeSet::ApplyWhenChanged() {
     ScreenFit::ApplyWorldCamera(*camera, ScreenFit::WorldCamSize(_screenWidth, _screenHeight));
 }
 
-// ---- AutoWorldCamSize / AutoParticleCamSize ----
+// ---- ScreenSizeFollower and its rules ----
 
-void AutoWorldCamSize::OnEnable() {
-    mTrans = &transform();
-    if (!mCamera) mCamera = GetComponent<engine::Camera>();
+void ScreenSizeFollower::OnEnable() {
     mScreenWidth = 0;
     mScreenHeight = 0;
 }
 
-void AutoWorldCamSize::Update() {
-    if (!mCamera || orthographicScale < 0) return;
-    if (!ScreenChanged(mScreenWidth, mScreenHeight)) return;
-    ScreenFit::ApplyWorldCamera(*mCamera, ScreenFit::WorldCamSize(mScreenWidth, mScreenHeight) * orthographicScale);
+void ScreenSizeFollower::Update() {
+    if (!Ready()) return;
+    if (ScreenChanged(mScreenWidth, mScreenHeight)) Apply(mScreenWidth, mScreenHeight);
 }
 
-// ---- AutoUICamSize ----
-
-void AutoUICamSize::OnEnable() {
+bool AutoWorldCamSize::Ready() {
     mTrans = &transform();
     if (!mCamera) mCamera = GetComponent<engine::Camera>();
-    mScreenWidth = 0;
-    mScreenHeight = 0;
+    return mCamera && orthographicScale >= 0;
 }
 
-void AutoUICamSize::Update() {
-    if (!mCamera) return;
-    if (!ScreenChanged(mScreenWidth, mScreenHeight)) return;
-    const float w = static_cast<float>(mScreenWidth), h = static_cast<float>(mScreenHeight);
+void AutoWorldCamSize::Apply(int width, int height) {
+    ScreenFit::ApplyWorldCamera(*mCamera, ScreenFit::WorldCamSize(width, height) * orthographicScale);
+}
+
+bool AutoUICamSize::Ready() {
+    mTrans = &transform();
+    if (!mCamera) mCamera = GetComponent<engine::Camera>();
+    return static_cast<bool>(mCamera);
+}
+
+void AutoUICamSize::Apply(int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
     mCamera->transform().localPosition = {w / 2, h / 2, posZ};
     mCamera->orthographicSize = h / 2;
     mCamera->rect = {0, 0, 1, 1};
 }
 
-// ---- AutoWorldCanvas ----
-
-void AutoWorldCanvas::OnEnable() {
+bool AutoWorldCanvas::Ready() {
     if (!mRectTransform) mRectTransform = GetComponent<engine::RectTransform>();
-    mScreenWidth = 0;
-    mScreenHeight = 0;
+    return static_cast<bool>(mRectTransform);
 }
 
-void AutoWorldCanvas::Update() {
-    if (!mRectTransform) return;
-    if (!ScreenChanged(mScreenWidth, mScreenHeight)) return;
+void AutoWorldCanvas::Apply(int width, int height) {
     mRectTransform->sizeDelta = {static_cast<float>(ScreenFit::ReferenceWidth),
-                                 static_cast<float>(ScreenFit::WorldCanvasHeight(mScreenWidth, mScreenHeight))};
+                                 static_cast<float>(ScreenFit::WorldCanvasHeight(width, height))};
 }
 
 // ---- AutoCamFOV ----

@@ -49,20 +49,33 @@ private:
     void ApplyWhenChanged();
 };
 
-// A world camera at the reference size times `orthographicScale`; nothing
-// while the scale is negative.
-class AutoWorldCamSize : public engine::Component {
+// Applies its rule whenever the screen size differs from the size it last
+// used; enabling it clears that size, so the rule applies again.
+class ScreenSizeFollower : public engine::Component {
 public:
-    float orthographicScale = 1.0f;
-    engine::Ref<engine::Transform> mTrans;
-    engine::Ref<engine::Camera> mCamera;
     int mScreenWidth = 0;
     int mScreenHeight = 0;
-    engine::Vector2 mCurSize;
 
 protected:
     void OnEnable() override;
     void Update() override;
+    // Takes the parts the rule needs; false while one is missing.
+    virtual bool Ready() = 0;
+    virtual void Apply(int width, int height) = 0;
+};
+
+// A world camera at the reference size times `orthographicScale`; nothing
+// while the scale is negative.
+class AutoWorldCamSize : public ScreenSizeFollower {
+public:
+    float orthographicScale = 1.0f;
+    engine::Ref<engine::Transform> mTrans;
+    engine::Ref<engine::Camera> mCamera;
+    engine::Vector2 mCurSize;
+
+protected:
+    bool Ready() override;
+    void Apply(int width, int height) override;
 };
 
 // The particle camera: the same rule, its scale from the template.
@@ -70,29 +83,25 @@ class AutoParticleCamSize : public AutoWorldCamSize {};
 
 // The interface camera: one world unit is one pixel, origin at the lower
 // left corner.
-class AutoUICamSize : public engine::Component {
+class AutoUICamSize : public ScreenSizeFollower {
 public:
     float posZ = ScreenFit::CameraDistance;
     engine::Ref<engine::Transform> mTrans;
     engine::Ref<engine::Camera> mCamera;
-    int mScreenWidth = 0;
-    int mScreenHeight = 0;
 
 protected:
-    void OnEnable() override;
-    void Update() override;
+    bool Ready() override;
+    void Apply(int width, int height) override;
 };
 
 // A world canvas 720 wide and as high as the screen's aspect asks.
-class AutoWorldCanvas : public engine::Component {
+class AutoWorldCanvas : public ScreenSizeFollower {
 public:
     engine::Ref<engine::RectTransform> mRectTransform;
-    int mScreenWidth = 0;
-    int mScreenHeight = 0;
 
 protected:
-    void OnEnable() override;
-    void Update() override;
+    bool Ready() override;
+    void Apply(int width, int height) override;
 };
 
 // A perspective camera whose view widens on screens taller than 9:16.
