@@ -45,6 +45,33 @@ std::string Rich(std::string_view label, int fontSize) {
 void PropertyInfoBar::SetServices(Services services) { TheServices() = std::move(services); }
 const PropertyInfoBar::Services& PropertyInfoBar::GetServices() { return TheServices(); }
 
+namespace {
+
+PopupManager::CloseCallback ResultOf(PropertyInfoBar::PopupClosed onClose) {
+    return [onClose = std::move(onClose)](PopupHandle& handle) {
+        if (!onClose) return;
+        onClose(static_cast<std::int32_t>(handle.ResultId().value_or(POPUP_RESULT_ID::NONE)));
+    };
+}
+
+}  // namespace
+
+void PropertyInfoBar::OpenShopPopup(ShopType landing, PopupClosed onClose) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return;
+    // Bounded: each close removes one shop from the stack.
+    for (int i = 0; i < 32 && stack->GetActivePopup(ShopPopupName); ++i) {
+        stack->Close(ShopPopupName, POPUP_RESULT_ID::FORCE);
+    }
+    stack->Open(ShopPopupName, ShopArgs{landing}, ResultOf(std::move(onClose)), true, POPUP_DEPTH::DEFAULT);
+}
+
+void PropertyInfoBar::OpenMailboxPopup(PopupClosed onClose) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return;
+    stack->Open(MailboxPopupName, MailboxArgs{}, ResultOf(std::move(onClose)), true, POPUP_DEPTH::DEFAULT);
+}
+
 PropertyInfoBar::Services PropertyInfoBar::FromGlobal() {
     Services s;
     Global& root = Global::Inst();
@@ -70,6 +97,8 @@ PropertyInfoBar::Services PropertyInfoBar::FromGlobal() {
             sound->PlaySound(SOUND_COMMON::Click_1, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
         }
     };
+    s.openShop = OpenShopPopup;
+    s.openMailbox = OpenMailboxPopup;
     s.plainText = [](std::string_view file, std::string_view label) {
         Localization* texts = Localization::GetInstance();
         return texts ? texts->GetText(file, label).Text() : std::string(label);

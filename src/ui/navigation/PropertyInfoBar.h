@@ -36,6 +36,7 @@
 #include "engine/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "ui/navigation/GNBPropertyUIController.h"
+#include "ui/popup/PopupManager.h"
 
 namespace tavor {
 
@@ -48,7 +49,7 @@ public:
     bool IsUnexposed = false;
 };
 
-class PropertyInfoBar : public MonoBehaviourUI {
+class PropertyInfoBar : public MonoBehaviourUI, public IPropertyInfoBar {
 public:
     static constexpr const char* LobbyMessageFile = "Scene_Lobby";
     static constexpr float DisabledOptionAlpha = 70.0f / 255.0f;
@@ -89,6 +90,23 @@ public:
         std::function<std::string(std::string_view file, std::string_view label, int fontSize)> richText;
     };
 
+    // The shop's and the mailbox's popups on the stack, and their arguments.
+    static constexpr const char* ShopPopupName = "PopupShop";
+    static constexpr const char* MailboxPopupName = "PopupMailbox";
+    enum class MailBoxMenu : std::int32_t { GameMailBox = 0 };
+    struct ShopArgs {
+        ShopType LandingType = ShopType::None;
+    };
+    struct MailboxArgs {
+        MailBoxMenu MenuToggle = MailBoxMenu::GameMailBox;
+        MailBoxMenu ChangeMenu = MailBoxMenu::GameMailBox;
+    };
+    // Through the popup stack: open shops force-closed first, then the
+    // popup dimmed at DEFAULT; the close result as a POPUP_RESULT_ID (NONE
+    // when closed without one).
+    static void OpenShopPopup(ShopType landing, PopupClosed onClose);
+    static void OpenMailboxPopup(PopupClosed onClose);
+
     static void SetServices(Services services);
     static const Services& GetServices();
     // The root's stores, texts and sound.
@@ -96,7 +114,7 @@ public:
 
     // ---- Public operations ----
     void RefreshHeartData();
-    void SetGameMode(proto::GameMode gameMode);
+    void SetGameMode(proto::GameMode gameMode) override;
     void OnClickShop(ShopType shopType, PopupClosed onResult = {});
     void OnClickMailBox();
     void OpenPopupAction(std::function<void()> action) { openPopupAction = std::move(action); }
