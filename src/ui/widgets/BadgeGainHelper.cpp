@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/popup/PopupManager.h"
+
 namespace tavor {
 
 namespace {
@@ -19,6 +21,28 @@ bool SameBadge(const proto::UserBadgeData& a, const proto::UserBadgeData& b) {
 }  // namespace
 
 void BadgeGainHelper::SetServices(Services services) { TheServices() = std::move(services); }
+
+void BadgeGainHelper::OpenGainPopupThroughStack(EGainRoot gainRoot, const BadgeList& list,
+                                                std::function<void()> onClosed) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) {
+        if (onClosed) onClosed();
+        return;
+    }
+    stack->Open(GainPopupName, GainPopupArgs{gainRoot, list},
+                [onClosed = std::move(onClosed)](PopupHandle&) {
+                    if (onClosed) onClosed();
+                },
+                true, POPUP_DEPTH::DEFAULT);
+}
+
+engine::TaskHandle BadgeGainHelper::StartProcessBadgeGain(EGainRoot gainRoot, BadgeReason badgeReason,
+                                                          std::function<void(const BadgeList&)> onFinished,
+                                                          std::vector<BadgeFilter> filters) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return {};
+    return stack->StartTask(ProcessBadgeGain(gainRoot, badgeReason, std::move(onFinished), std::move(filters)));
+}
 
 BadgeGainHelper::BadgeList BadgeGainHelper::Collect(const BadgeList& pending, const std::vector<BadgeFilter>& filters) {
     BadgeList shown;

@@ -12,6 +12,7 @@
 
 #include "Common.pb.h"
 #include "engine/Task.h"
+#include "engine/TaskRunner.h"
 #include "proto/BadgeRules.h"
 
 namespace tavor {
@@ -43,6 +44,15 @@ struct BadgeGainHelper {
     };
     static void SetServices(Services services);
 
+    // The badge-gain popup on the popup stack, by its class name.
+    static constexpr const char* GainPopupName = "PopupBadgeGainReward";
+    struct GainPopupArgs {
+        EGainRoot GainRoot = EGainRoot::ETC;
+        std::vector<proto::UserBadgeData> BadgeList;
+    };
+    // Opens it dimmed at DEFAULT and calls back once it has closed.
+    static void OpenGainPopupThroughStack(EGainRoot gainRoot, const BadgeList& list, std::function<void()> onClosed);
+
     // Each pending badge once per filter it matches, in pending order.
     static BadgeList Collect(const BadgeList& pending, const std::vector<BadgeFilter>& filters);
     // The presentation; ends at once (no callback) with nothing pending or
@@ -50,6 +60,11 @@ struct BadgeGainHelper {
     static engine::Task ProcessBadgeGain(EGainRoot gainRoot, BadgeReason badgeReason,
                                          std::function<void(const BadgeList&)> onFinished,
                                          std::vector<BadgeFilter> filters);
+    // ProcessBadgeGain as a task of the popup stack's object; an invalid
+    // handle without a stack.
+    static engine::TaskHandle StartProcessBadgeGain(EGainRoot gainRoot, BadgeReason badgeReason,
+                                                    std::function<void(const BadgeList&)> onFinished,
+                                                    std::vector<BadgeFilter> filters);
 };
 
 }  // namespace tavor
