@@ -106,13 +106,19 @@ std::optional<AssetHelper::AssetRef> AssetHelper::ChooseBoxIcon(const MapInfo* m
     return std::nullopt;
 }
 
+engine::Task AssetHelper::Answer(std::shared_ptr<AssetBundleRequestBase> request, std::function<void()> answer) {
+    if (request) {
+        while (request->keepWaiting()) co_await engine::NextFrame();
+    }
+    if (answer) answer();
+}
+
 template <class T>
 engine::Task AssetHelper::LoadChosen(std::optional<AssetRef> ref, Callback<T> callback) {
-    if (!ref) {
+    if (!ref) return Answer(nullptr, [callback = std::move(callback)] {
         if (callback) callback(T{});
-        co_return;
-    }
-    co_await LoadFromAssetBundle<T>(std::move(ref->bundle), std::move(ref->asset), std::move(callback));
+    });
+    return LoadFromAssetBundle<T>(std::move(ref->bundle), std::move(ref->asset), std::move(callback));
 }
 
 engine::Task AssetHelper::LoadBackground(const MapInfo* mapInfo, Callback<engine::Sprite> callback) {

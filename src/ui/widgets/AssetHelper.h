@@ -70,16 +70,20 @@ struct AssetHelper {
     template <class T>
     static engine::Task LoadFromAssetBundle(std::string bundleName, std::string assetName, Callback<T> callback) {
         AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
-        if (!loader) {
+        if (!loader) return Answer(nullptr, [callback = std::move(callback)] {
             if (callback) callback(T{});
-            co_return;
-        }
+        });
         auto request = loader->LoadAssetAsync<T>(std::move(assetName), std::move(bundleName));
-        while (request->keepWaiting()) co_await engine::NextFrame();
-        if (callback) callback(request->Error() ? T{} : request->Asset());
+        return Answer(request, [request, callback = std::move(callback)] {
+            if (callback) callback(request->Error() ? T{} : request->Asset());
+        });
     }
 
 private:
+    // The one coroutine of the loaders (clang 14 cannot emit coroutine
+    // templates with debug information): waits for `request` when there is
+    // one, then runs `answer`.
+    static engine::Task Answer(std::shared_ptr<AssetBundleRequestBase> request, std::function<void()> answer);
     template <class T>
     static engine::Task LoadChosen(std::optional<AssetRef> ref, Callback<T> callback);
 };
