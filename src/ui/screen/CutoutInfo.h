@@ -1,0 +1,42 @@
+#pragma once
+// The display cut-out (notch) as the phone's native helper reports it.
+//
+// Threading: main thread only; no call calls back.
+//
+// Bounds are insets from the screen's edges in pixels, packed as a Rect:
+// x = left, y = top, width = right, height = bottom. A platform that cannot
+// tell answers no bounds at all.
+#include <memory>
+#include <optional>
+
+#include "engine/render/Rect.h"
+
+namespace tavor {
+
+class ICutoutInfo {
+public:
+    virtual ~ICutoutInfo() = default;
+    virtual bool HasCutout() const = 0;
+    // None when the helper answers nothing.
+    virtual std::optional<engine::Rect> GetCutoutBounds() const = 0;
+};
+
+// Facts set by hand (tests, hosts without a phone). Starts with no cut-out
+// and no bounds.
+class FixedCutoutInfo final : public ICutoutInfo {
+public:
+    FixedCutoutInfo() = default;
+    FixedCutoutInfo(bool hasCutout, std::optional<engine::Rect> bounds) : hasCutout(hasCutout), bounds(bounds) {}
+    bool HasCutout() const override { return hasCutout; }
+    std::optional<engine::Rect> GetCutoutBounds() const override { return bounds; }
+
+    bool hasCutout = false;
+    std::optional<engine::Rect> bounds;
+};
+
+// The process-wide helper: a FixedCutoutInfo without a cut-out unless a host
+// or test installs another (nullptr restores that default).
+ICutoutInfo& CutoutInfo();
+void SetCutoutInfo(std::shared_ptr<ICutoutInfo> info);
+
+}  // namespace tavor
