@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/time/UnScaledTime.h"
+#include "assets/images/RemoteRawImage.h"
 #include "foundation/CLog.h"
 #include "foundation/Configuration.h"
 #include "foundation/DeviceSystemInfo.h"
@@ -269,6 +270,17 @@ void BrisaNet::Reconnect(ReconnectCallback onReconnect) {
                                   }
                                   if (onReconnect) onReconnect(result);
                               });
+}
+
+void BrisaNet::DownloadTexture(const std::string& url, std::function<void(engine::Texture)> onTexture) {
+    // The cache may answer inside the call (a cached or unfetchable address):
+    // the answer always waits for the next pump.
+    RemoteRawImageCache::Inst().LoadImage(url, engine::Vector2{}, [this, url, onTexture](bool success) {
+        engine::Texture texture = success ? RemoteRawImageCache::Inst().TryGetTexture(url) : engine::Texture{};
+        Defer([onTexture, texture] {
+            if (onTexture) onTexture(texture);
+        });
+    });
 }
 
 }  // namespace tavor

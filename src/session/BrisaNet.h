@@ -29,6 +29,7 @@
 #include "User.pb.h"
 #include "engine/Observable.h"
 #include "engine/TaskRunner.h"
+#include "engine/render/Texture.h"
 #include "foundation/MonoSingleton.h"
 #include "realtime/Connector.h"
 #include "realtime/agents/SessionAgent.h"
@@ -119,6 +120,10 @@ public:
     // Re-login for network recovery: 3018 when an answer is missing, 3017
     // when the authentication was refused, else 0.
     void Reconnect(ReconnectCallback onReconnect);
+    // Downloads the picture at `url` through the image cache (https only);
+    // the callback gets the texture, or an empty one when the download
+    // failed.
+    void DownloadTexture(const std::string& url, std::function<void(engine::Texture)> onTexture);
 
     // ---- Engine hooks ----
     void Awake() override;

@@ -7,6 +7,9 @@
 #include <google/protobuf/descriptor.h>
 
 #include "Cheat.pb.h"
+#include "assets/images/ImageBytes.h"
+#include "assets/images/RemoteRawImage.h"
+#include "platform/http/RecordingHttpClient.h"
 #include "proto/GameProtocolFiles.h"
 #include "realtime/agents/AgentHelper.h"
 #include "realtime/wire/PacketHelper.h"
@@ -344,6 +347,26 @@ TEST_F(BrisaNetTest, LeaveRoomGivesUpAfterThreeAttemptsAndReturnsToTheLobby) {
 
     ASSERT_TRUE(ui.Close(0, SessionBoxResult::OK));
     EXPECT_EQ(lobby, 1);
+}
+
+TEST_F(BrisaNetTest, DownloadsATextureAndAnswersAFailureWithAnEmptyOne) {
+    RemoteRawImageCache::ResetForTests();
+    auto http = std::make_shared<platform::RecordingHttpClient>();
+    platform::SetHttpClient(http);
+    std::vector<std::pair<int, int>> got;
+    auto keep = [&](engine::Texture t) { got.push_back({t.width(), t.height()}); };
+    net->DownloadTexture("https://cdn.example.test/banner.png", keep);
+    net->DownloadTexture("http://cdn.example.test/plain.png", keep);
+    EXPECT_TRUE(got.empty()) << "answered inside the call";
+    ASSERT_TRUE(http->Answer("https://cdn.example.test/banner.png", platform::HttpReply::Ok(PngBytes(32, 16))));
+    for (int i = 0; i < 3; ++i) {
+        Pump();
+        http->Poll();
+    }
+    Pump();
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{0, 0}, {32, 16}}));
+    platform::SetHttpClient(nullptr);
+    RemoteRawImageCache::ResetForTests();
 }
 
 }  // namespace
