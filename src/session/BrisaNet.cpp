@@ -202,14 +202,25 @@ void BrisaNet::OnForceDisconnect() {
 // ---- Logout, leave room, reconnect ----
 
 void BrisaNet::SessionLogout(Skarn::User::Interface::DelUserOnLogout onLogout) {
-    user->Logout([this, onLogout](Skarn::User::UserAgent& agent, Skarn::Defines::ResultCodeLogout result, bool force,
-                                  const Skarn::Payload& payload) {
-        if (onLogout) onLogout(agent, result, force, payload);
-        if (result == Skarn::Defines::ResultCodeLogout::LOGOUT_SUCCESS && connector) {
-            connector->GetSessionAgent().Disconnect([](Skarn::Session::SessionAgent&, const std::string&, bool,
-                                                       const Skarn::Payload&) {});
+    // A user agent that is logged out already answers inside the call; that
+    // answer waits for the next pump like every other.
+    auto inCall = std::make_shared<bool>(true);
+    user->Logout([this, onLogout, inCall](Skarn::User::UserAgent& agent, Skarn::Defines::ResultCodeLogout result,
+                                          bool force, const Skarn::Payload& payload) {
+        auto finish = [this, onLogout, agentPtr = &agent, result, force, payload] {
+            if (onLogout) onLogout(*agentPtr, result, force, payload);
+            if (result == Skarn::Defines::ResultCodeLogout::LOGOUT_SUCCESS && connector) {
+                connector->GetSessionAgent().Disconnect(
+                    [](Skarn::Session::SessionAgent&, const std::string&, bool, const Skarn::Payload&) {});
+            }
+        };
+        if (*inCall) {
+            Defer(std::move(finish));
+        } else {
+            finish();
         }
     });
+    *inCall = false;
 }
 
 void BrisaNet::LeaveRoom(LeaveRoomCallback onEnd) {

@@ -369,5 +369,27 @@ TEST_F(BrisaNetTest, DownloadsATextureAndAnswersAFailureWithAnEmptyOne) {
     RemoteRawImageCache::ResetForTests();
 }
 
+TEST_F(BrisaNetTest, DisablingTheObjectClosesTheConnection) {
+    LogIn();
+    ASSERT_EQ(socket->CloseCount(), 0);
+    net->SetEnabled(false);
+    EXPECT_EQ(socket->CloseCount(), 1);
+    EXPECT_FALSE(net->IsConnected());
+}
+
+TEST_F(BrisaNetTest, LogoutAfterALostConnectionAnswersAtTheNextPump) {
+    LogIn();
+    socket->RaiseClosed();
+    Pump();
+    std::vector<int> results;
+    net->SessionLogout([&](Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLogout r, bool, const Skarn::Payload&) {
+        results.push_back(static_cast<int>(r));
+    });
+    EXPECT_TRUE(results.empty()) << "answered inside the call";
+    Pump();
+    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_TRUE(SentOf<proto::LogoutReq>().empty());
+}
+
 }  // namespace
 }  // namespace tavor::test
