@@ -45,6 +45,7 @@ int BrisaNet::RegisterProtocols() { return RegisterGameProtocols(); }
 
 void BrisaNet::SetServices(BrisaNetServices value) {
     services = std::move(value);
+    if (services.ui == nullptr) services.ui = &popupUi;
     user = std::make_unique<BrisaUser>(*connector, BrisaUser::Hooks{
                                                        services.ui,
                                                        services.account,

@@ -37,6 +37,7 @@
 #include "realtime/socket/SkarnTcpClient.h"
 #include "session/BrisaSession.h"
 #include "session/BrisaUser.h"
+#include "session/PopupSessionUi.h"
 #include "session/SessionUi.h"
 
 namespace tavor {
@@ -45,7 +46,7 @@ struct BrisaNetServices {
     using SocketFactory =
         std::function<std::shared_ptr<Skarn::Socket::ISkarnSocket>(Skarn::Socket::CurrentSocketEvents events)>;
 
-    // Boxes, blocker, indicator and restart; null: nothing is shown.
+    // Boxes, blocker, indicator and restart; null: the popup stack's.
     SessionUi* ui = nullptr;
     // The platform account's current back-end user; none: signed out.
     std::function<std::optional<PlatformAccount>()> account;
@@ -148,6 +149,7 @@ private:
     void OnAuthenticationError();
 
     BrisaNetServices services;
+    PopupSessionUi popupUi;
     std::unique_ptr<Skarn::Connector> connector;
     std::unique_ptr<BrisaUser> user;
     std::unique_ptr<BrisaSession> session;
