@@ -14,9 +14,11 @@
 //   `Request`, `Subscribe` or `Unsubscribe` (no call calls back before it
 //   returns).
 // - Requests are queued: one is in flight at a time, and their callbacks run
-//   in the order in which the requests were made. Each callback runs exactly
-//   once, with the reply body or with nothing (the request could not be sent
-//   or no reply came).
+//   in the order in which the requests were made. Each callback runs at most
+//   once: with the reply body, or with nothing (the request could not be
+//   sent, or the reply was an error). A request that gets no reply at all
+//   expires into the time-out box, which restarts the game; its callback
+//   never runs.
 // - A push handler may subscribe or unsubscribe (itself included) while it
 //   runs; a handler removed during a delivery is not called for that push.
 //   After `Unsubscribe` returns the handler is never called again.

@@ -1,0 +1,298 @@
+#include "session/BrisaNet.h"
+
+#include <utility>
+
+#include "app/time/UnScaledTime.h"
+#include "assets/images/RemoteRawImage.h"
+#include "foundation/CLog.h"
+#include "foundation/Configuration.h"
+#include "foundation/DeviceSystemInfo.h"
+#include "proto/GameProtocolFiles.h"
+#include "realtime/agents/UserAgent.h"
+#include "realtime/socket/SkarnTcpSocket.h"
+
+namespace tavor {
+
+using Skarn::Defines::ResultCodeAuth;
+using Skarn::Defines::ResultCodeConnect;
+
+// One run of SessionLoginWithGameLogin; `onLogin` runs at most once.
+struct BrisaNet::Chain {
+    OnGameLogin onLogin;
+    bool ended = false;
+    void End(const std::optional<gameproto::SessionAuthenticateRes>& auth,
+             const std::optional<gameproto::GameLoginRes>& login) {
+        if (ended) return;
+        ended = true;
+        if (onLogin) onLogin(auth, login);
+    }
+};
+
+Skarn::ConnectorConfig BrisaNet::GameConnectorConfig() {
+    Skarn::ConnectorConfig config;
+    config.pingInterval = 3;
+    config.pingDisconnectCount = 5;
+    config.defaultReqestTimeout = 20;
+    config.defaultRetryCount = 2;
+    config.autoReconnectCount = 0;
+    config.autoReconnectDelay = 0;
+    config.autoReconnectTimeout = 15;
+    config.flushOnAutoReconnect = true;
+    return config;
+}
+
+int BrisaNet::RegisterProtocols() { return RegisterGameProtocols(); }
+
+void BrisaNet::SetServices(BrisaNetServices value) {
+    services = std::move(value);
+    if (services.ui == nullptr) services.ui = &popupUi;
+    user = std::make_unique<BrisaUser>(*connector, BrisaUser::Hooks{
+                                                       services.ui,
+                                                       services.account,
+                                                       services.handleLoginResponse,
+                                                       [this](std::function<void()> work) { Defer(std::move(work)); },
+                                                   });
+}
+
+void BrisaNet::Awake() {
+    RegisterProtocols();
+    connector = std::make_unique<Skarn::Connector>(GameConnectorConfig(), UnscaledSecondsSinceStart);
+    // The library's texts are neither shown nor kept.
+    connector->Logger += [](Skarn::LogLevel, const std::string&) {};
+    connector->LvNetLogger += [](Skarn::NetLogLevel, const std::string&) {};
+    SetServices(std::move(services));
+    session = std::make_unique<BrisaSession>(*this);
+    sessionListener = connector->GetSessionAgent().AddSessionListener(*session);
+}
+
+void BrisaNet::Update() {
+    std::vector<std::function<void()>> work = std::move(deferred);
+    deferred.clear();
+    for (auto& step : work) step();
+    if (connector) connector->Update();
+}
+
+void BrisaNet::OnDisable() {
+    if (connector && connector->IsConnected()) connector->CloseSocket();
+}
+
+void BrisaNet::OnDestroy() {
+    sessionListener.Reset();
+    user.reset();
+    connector.reset();
+    MonoSingleton<BrisaNet>::OnDestroy();
+}
+
+void BrisaNet::Defer(std::function<void()> work) {
+    if (work) deferred.push_back(std::move(work));
+}
+
+bool BrisaNet::IsConnected() const { return connector && connector->IsConnected(); }
+
+bool BrisaNet::IsAuthenticated() const { return connector && connector->IsAuthenticate(); }
+
+bool BrisaNet::IsSessionLoggedIn() const {
+    if (!connector || !connector->IsLoggedIn(ServiceId, "")) return false;
+    const auto account = services.account ? services.account() : std::nullopt;
+    Skarn::Agent* agent = connector->GetUserAgent(ServiceId, "");
+    return account && agent != nullptr && agent->GetAccountId() == account->baasUserId;
+}
+
+// ---- Connect and authenticate ----
+
+void BrisaNet::SetTargetServerType(const std::string& address, int port) {
+    Configuration::SetGameServerAddress(address);
+    Configuration::SetGameServerPort(port);
+}
+
+std::shared_ptr<Skarn::Socket::ISkarnSocket> BrisaNet::MakeSocket() {
+    if (services.makeSocket) return services.makeSocket(connector->CurrentSocketEvents());
+    return std::make_shared<Skarn::Socket::SkarnTcpSocket>(connector->CurrentSocketEvents(),
+                                                           Configuration::UseSecureSocket(), services.socketSettings);
+}
+
+void BrisaNet::SessionConnect(const std::string& address, int port, ConnectCallback onConnect) {
+    if (IsConnected()) {
+        if (onConnect) Defer([onConnect] { onConnect(ResultCodeConnect::CONNECT_SUCCESS); });
+        return;
+    }
+    SetTargetServerType(address, port);
+    connector->GetSessionAgent().Connect(address, port, MakeSocket(),
+                                         [onConnect](Skarn::Session::SessionAgent&, ResultCodeConnect result) {
+                                             if (onConnect) onConnect(result);
+                                         });
+}
+
+void BrisaNet::SessionAuthenticate(const std::string& accountId, const std::string& idToken, AuthCallback onAuth) {
+    gameproto::SessionAuthenticateReq request;
+    request.set_idtoken(idToken);
+    Skarn::Payload payload;
+    payload.add(Skarn::Packet(request));
+    // The credential is the token in the payload; the password field carries
+    // the configured word.
+    connector->GetSessionAgent().Authenticate(
+        DeviceSystemInfo::UniqueDeviceId(), accountId, Configuration::SessionPassword(), std::move(payload),
+        [onAuth](Skarn::Session::SessionAgent&, ResultCodeAuth result,
+                 const std::vector<Skarn::Session::LoginedUserInfo>&, const std::string&,
+                 const Skarn::Payload& response) {
+            if (onAuth) onAuth(result, response);
+        });
+}
+
+void BrisaNet::SessionLoginWithGameLogin(const std::string& accountId, const std::string& idToken,
+                                         OnGameLogin onLogin) {
+    auto chain = std::make_shared<Chain>();
+    chain->onLogin = std::move(onLogin);
+    if (!IsConnected()) {
+        const Configuration::Endpoint endpoint = Configuration::GameServerEndpoint();
+        if (!endpoint.ok()) {
+            CLog::WRN("[BrisaNet] no game server: ", endpoint.error);
+            Defer([chain] { chain->End(std::nullopt, std::nullopt); });
+            return;
+        }
+        SessionConnect(endpoint.address, endpoint.port, [this, chain, accountId, idToken](ResultCodeConnect result) {
+            if (result != ResultCodeConnect::CONNECT_SUCCESS) {
+                chain->End(std::nullopt, std::nullopt);
+                return;
+            }
+            AuthenticateAndLogin(chain, accountId, idToken);
+        });
+        return;
+    }
+    if (IsAuthenticated() && IsSessionLoggedIn()) {
+        // Nothing to do: the caller gets the answers of the login in force
+        // rather than waiting for one that never comes.
+        Defer([this, chain] { chain->End(user->SessionAuthData(), user->LoginMsg()); });
+        return;
+    }
+    AuthenticateAndLogin(chain, accountId, idToken);
+}
+
+void BrisaNet::AuthenticateAndLogin(const std::shared_ptr<Chain>& chain, const std::string& accountId,
+                                    const std::string& idToken) {
+    authenticating.push_back(chain);
+    SessionAuthenticate(accountId, idToken, [this, chain](ResultCodeAuth result, const Skarn::Payload& payload) {
+        if (chain->ended) return;
+        user->Login(result, payload, [chain](const auto& auth, const auto& login) { chain->End(auth, login); });
+    });
+}
+
+void BrisaNet::EndPendingChains() {
+    std::vector<std::weak_ptr<Chain>> pending = std::move(authenticating);
+    authenticating.clear();
+    for (auto& weak : pending) {
+        if (auto chain = weak.lock()) chain->End(std::nullopt, std::nullopt);
+    }
+}
+
+void BrisaNet::OnAuthenticationError() {
+    // The agent drops the answer callback of a failed authentication; the
+    // chains waiting for it end here instead of waiting for ever.
+    EndPendingChains();
+}
+
+void BrisaNet::OnSessionDisconnect(gameproto::ErrorCode code, bool force) {
+    EndPendingChains();
+    if (services.onNetworkDisconnect) services.onNetworkDisconnect(code, force);
+}
+
+void BrisaNet::OnForceDisconnect() {
+    if (services.onForceNetworkDisconnect) services.onForceNetworkDisconnect();
+}
+
+// ---- Logout, leave room, reconnect ----
+
+void BrisaNet::SessionLogout(Skarn::User::Interface::DelUserOnLogout onLogout) {
+    // A user agent that is logged out already answers inside the call; that
+    // answer waits for the next pump like every other.
+    auto inCall = std::make_shared<bool>(true);
+    user->Logout([this, onLogout, inCall](Skarn::User::UserAgent& agent, Skarn::Defines::ResultCodeLogout result,
+                                          bool force, const Skarn::Payload& payload) {
+        auto finish = [this, onLogout, agentPtr = &agent, result, force, payload] {
+            if (onLogout) onLogout(*agentPtr, result, force, payload);
+            if (result == Skarn::Defines::ResultCodeLogout::LOGOUT_SUCCESS && connector) {
+                connector->GetSessionAgent().Disconnect(
+                    [](Skarn::Session::SessionAgent&, const std::string&, bool, const Skarn::Payload&) {});
+            }
+        };
+        if (*inCall) {
+            Defer(std::move(finish));
+        } else {
+            finish();
+        }
+    });
+    *inCall = false;
+}
+
+void BrisaNet::LeaveRoom(LeaveRoomCallback onEnd) {
+    if (leaveTask.valid()) StopTask(leaveTask);
+    leaveTask = StartTask(LeaveRoomTask(std::move(onEnd)));
+}
+
+bool BrisaNet::IsLeavingRoom() const { return engine::Engine::Instance().tasks().IsRunning(leaveTask); }
+
+engine::Task BrisaNet::LeaveRoomTask(LeaveRoomCallback onEnd) {
+    constexpr int kAttempts = 3;
+    constexpr double kWaitSeconds = 5.0;
+    auto answered = std::make_shared<bool>(false);
+    SessionUi* ui = services.ui;
+    // Shared by every attempt: the first answer ends the task, later ones
+    // (an earlier attempt answered late) are ignored.
+    auto handler = [answered, ui, onEnd](Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLeaveRoom result, bool,
+                                         const std::string&, const Skarn::Payload&) {
+        if (*answered) return;
+        *answered = true;
+        if (ui) ui->HideIndicator();
+        if (onEnd) onEnd(result);
+    };
+    int attempts = 0;
+    while (true) {
+        while (!IsConnected() || user->UserAgent() == nullptr || !user->UserAgent()->IsLoggedIn()) {
+            co_await engine::NextFrame();
+        }
+        user->UserAgent()->LeaveRoom(handler);
+        // A network wait: it does not stretch with the game's time scale.
+        co_await engine::WaitForSecondsRealtime(kWaitSeconds);
+        if (*answered) co_return;
+        if (++attempts >= kAttempts) break;
+    }
+    if (!ui) co_return;
+    auto returnToLobby = services.returnToLobby;
+    ui->ShowErrorBox(Error(static_cast<int>(gameproto::TIMEOUT)), SessionUi::kOverTutorialDepth,
+                     [returnToLobby](SessionBoxResult result) {
+                         if (result != SessionBoxResult::NONE && returnToLobby) returnToLobby();
+                     });
+}
+
+void BrisaNet::Reconnect(ReconnectCallback onReconnect) {
+    const auto account = services.account ? services.account() : std::nullopt;
+    const PlatformAccount signedIn = account.value_or(PlatformAccount{});
+    SessionLoginWithGameLogin(signedIn.baasUserId, signedIn.idToken,
+                              [this, onReconnect](const auto& auth, const auto& login) {
+                                  gameproto::ErrorCode result = gameproto::NONE;
+                                  if (!auth || !login) {
+                                      result = gameproto::SESSION_AUTHENTICATION_ERROR;
+                                  } else if (auth->error() != gameproto::NONE) {
+                                      if (services.ui) services.ui->HideIndicator();
+                                      result = gameproto::INVALID_LOGIN_RESPONSE;
+                                  } else {
+                                      IsShowNetworkRetry.SetValue(false);
+                                      if (services.synchronizeServerClock) services.synchronizeServerClock();
+                                      if (services.restoreSceneAfterReconnect) services.restoreSceneAfterReconnect(*login);
+                                  }
+                                  if (onReconnect) onReconnect(result);
+                              });
+}
+
+void BrisaNet::DownloadTexture(const std::string& url, std::function<void(engine::Texture)> onTexture) {
+    // The cache may answer inside the call (a cached or unfetchable address):
+    // the answer always waits for the next pump.
+    RemoteRawImageCache::Inst().LoadImage(url, engine::Vector2{}, [this, url, onTexture](bool success) {
+        engine::Texture texture = success ? RemoteRawImageCache::Inst().TryGetTexture(url) : engine::Texture{};
+        Defer([onTexture, texture] {
+            if (onTexture) onTexture(texture);
+        });
+    });
+}
+
+}  // namespace tavor

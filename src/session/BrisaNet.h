@@ -1,0 +1,163 @@
+#pragma once
+// The client's one connection to the game server: a scene object that lives
+// across scene changes (`BrisaNet::Inst()`). It registers the game's
+// protocol files, owns the realtime connector with the game's settings,
+// pumps it once per frame, and offers the steps of a game-server session:
+// connect (TLS), authenticate the session with the platform account's id
+// token, log the game user in (`BrisaUser`), log out, leave a room, and the
+// re-login that network recovery uses. `BrisaSession` hands every lost
+// connection to network recovery with a game error code.
+//
+// The game-server address is taken only from `Configuration` (the built-in
+// settings and the management server), never from how the app was launched.
+//
+// Threading and re-entrancy: main thread only. Every callback runs inside the
+// pump (`Update`, once per frame), never inside the call that started it;
+// the pump first runs the work deferred by the previous calls, then the
+// connector's `Update`. Destroying the object closes the connection silently
+// and no callback runs afterwards.
+//
+// Credentials: the id token and the session password word are never logged;
+// the connector's own log handlers discard every text.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameBase.pb.h"
+#include "User.pb.h"
+#include "engine/Observable.h"
+#include "engine/TaskRunner.h"
+#include "engine/render/Texture.h"
+#include "foundation/MonoSingleton.h"
+#include "realtime/Connector.h"
+#include "realtime/agents/SessionAgent.h"
+#include "realtime/agents/UserDefines.h"
+#include "realtime/socket/SkarnTcpClient.h"
+#include "session/BrisaSession.h"
+#include "session/BrisaUser.h"
+#include "session/PopupSessionUi.h"
+#include "session/SessionUi.h"
+
+namespace tavor {
+
+struct BrisaNetServices {
+    using SocketFactory =
+        std::function<std::shared_ptr<Skarn::Socket::ISkarnSocket>(Skarn::Socket::CurrentSocketEvents events)>;
+
+    // Boxes, blocker, indicator and restart; null: the popup stack's.
+    SessionUi* ui = nullptr;
+    // The platform account's current back-end user; none: signed out.
+    std::function<std::optional<PlatformAccount>()> account;
+    // Network recovery: a lost connection with its game code, and a forced
+    // disconnect.
+    std::function<void(gameproto::ErrorCode code, bool force)> onNetworkDisconnect;
+    std::function<void()> onForceNetworkDisconnect;
+    // A successful game login answer (error NONE), for the player data.
+    std::function<void(const gameproto::GameLoginRes&)> handleLoginResponse;
+    // After a successful reconnect: the server-clock synchronisation, then
+    // the restore of the scene by the login answer.
+    std::function<void()> synchronizeServerClock;
+    std::function<void(const gameproto::GameLoginRes&)> restoreSceneAfterReconnect;
+    // The leave-room time-out box was closed: back to the lobby unless it is
+    // the main scene already.
+    std::function<void()> returnToLobby;
+    // The socket of each connection; unset: TLS (plain only where the
+    // configuration allows it) with `socketSettings`.
+    SocketFactory makeSocket;
+    Skarn::Socket::SkarnSocketSettings socketSettings;
+};
+
+class BrisaNet final : public MonoSingleton<BrisaNet> {
+public:
+    static constexpr const char* ServiceId = "game";
+    // The connector's settings for the game.
+    static Skarn::ConnectorConfig GameConnectorConfig();
+    // Registers every game protocol file under its id (a taken id keeps its
+    // first file). Returns how many are registered under their own id.
+    static int RegisterProtocols();
+
+    // Sets the neighbours; before the first connection.
+    void SetServices(BrisaNetServices services);
+
+    bool IsConnected() const;
+    bool IsAuthenticated() const;
+    // The connector reports "game" logged in, for the current platform account.
+    bool IsSessionLoggedIn() const;
+
+    Skarn::Connector& GetConnector() { return *connector; }
+    Skarn::Session::SessionAgent& SessionAgent() { return connector->GetSessionAgent(); }
+    BrisaUser& User() { return *user; }
+
+    engine::ReactiveProperty<bool> IsShowNetworkRetry{false};
+    engine::ReactiveProperty<bool> IsReloggedIn{false};
+    bool IsLoggedIn = false;
+    bool GoToLobbyScene = false;
+    bool ContinueMultiGame = false;
+
+    using ConnectCallback = std::function<void(Skarn::Defines::ResultCodeConnect)>;
+    using AuthCallback = std::function<void(Skarn::Defines::ResultCodeAuth, const Skarn::Payload&)>;
+    using LeaveRoomCallback = std::function<void(Skarn::Defines::ResultCodeLeaveRoom)>;
+    using ReconnectCallback = std::function<void(gameproto::ErrorCode)>;
+
+    // Connected already: CONNECT_SUCCESS (no second socket). Otherwise the
+    // address and port are stored and a connection attempt starts.
+    void SessionConnect(const std::string& address, int port, ConnectCallback onConnect);
+    static void SetTargetServerType(const std::string& address, int port);
+    void SessionAuthenticate(const std::string& accountId, const std::string& idToken, AuthCallback onAuth);
+    // Connect (to the configured game server) when needed, authenticate, log
+    // the game user in; `onLogin` gets what came back, exactly once. Without
+    // a configured address, or when a step fails, it gets neither answer.
+    // When the user is logged in already nothing is sent and it gets the
+    // answers of that login.
+    void SessionLoginWithGameLogin(const std::string& accountId, const std::string& idToken, OnGameLogin onLogin);
+    // Logs the game user out; on success the session is disconnected.
+    void SessionLogout(Skarn::User::Interface::DelUserOnLogout onLogout);
+    // Leaves the room: three attempts 5 s apart while connected and logged
+    // in, then the time-out box. A running leave task is replaced.
+    void LeaveRoom(LeaveRoomCallback onEnd);
+    bool IsLeavingRoom() const;
+    // Re-login for network recovery: 3018 when an answer is missing, 3017
+    // when the authentication was refused, else 0.
+    void Reconnect(ReconnectCallback onReconnect);
+    // Downloads the picture at `url` through the image cache (https only);
+    // the callback gets the texture, or an empty one when the download
+    // failed.
+    void DownloadTexture(const std::string& url, std::function<void(engine::Texture)> onTexture);
+
+    // ---- Engine hooks ----
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Runs `work` at the start of the next pump.
+    void Defer(std::function<void()> work);
+
+private:
+    struct Chain;
+    void AuthenticateAndLogin(const std::shared_ptr<Chain>& chain, const std::string& accountId,
+                              const std::string& idToken);
+    void EndPendingChains();
+    engine::Task LeaveRoomTask(LeaveRoomCallback onEnd);
+    std::shared_ptr<Skarn::Socket::ISkarnSocket> MakeSocket();
+
+    friend class BrisaSession;
+    void OnSessionDisconnect(gameproto::ErrorCode code, bool force);
+    void OnForceDisconnect();
+    void OnAuthenticationError();
+
+    BrisaNetServices services;
+    PopupSessionUi popupUi;
+    std::unique_ptr<Skarn::Connector> connector;
+    std::unique_ptr<BrisaUser> user;
+    std::unique_ptr<BrisaSession> session;
+    Skarn::Registration sessionListener;
+    std::vector<std::function<void()>> deferred;
+    // Chains waiting for their authentication answer.
+    std::vector<std::weak_ptr<Chain>> authenticating;
+    engine::TaskHandle leaveTask;
+};
+
+}  // namespace tavor

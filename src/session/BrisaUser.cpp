@@ -1,0 +1,288 @@
+#include "session/BrisaUser.h"
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/dynamic_message.h>
+
+#include "foundation/AdvancedPlayerPrefs.h"
+#include "foundation/DeviceSystemInfo.h"
+#include "foundation/ErrorReport.h"
+#include "foundation/PrefKeys.h"
+#include "foundation/TextFormat.h"
+#include "engine/Engine.h"
+#include "proto/EnumNames.h"
+#include "proto/MessageConventions.h"
+#include "proto/ReplyErrors.h"
+#include "realtime/Connector.h"
+#include "realtime/agents/AgentHelper.h"
+#include "realtime/wire/PayloadHelper.h"
+#include "realtime/wire/RealtimeProtocols.h"
+
+namespace tavor {
+
+using RtError = Skarn::Defines::ErrorCode;
+using Skarn::Defines::ResultCodeAuth;
+using Skarn::Defines::ResultCodeLogin;
+using UserCommands = Skarn::User::Defines::Commands;
+
+namespace {
+
+constexpr const char* kServiceName = "game";
+
+GameServerRequests::Bytes BytesOf(const std::string& body) {
+    return {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()};
+}
+
+// The reply's `error`, reported unless it is NONE; the reporter drops the
+// codes on its ignore list.
+void ReportResponse(const google::protobuf::Descriptor* type, GameServerRequests::Bytes body) {
+    if (type == nullptr) return;
+    const google::protobuf::FieldDescriptor* field = ResultCodeField(*type);
+    if (field == nullptr) return;
+    const google::protobuf::Message* prototype = google::protobuf::MessageFactory::generated_factory()->GetPrototype(type);
+    if (prototype == nullptr) return;
+    std::unique_ptr<google::protobuf::Message> response(prototype->New());
+    if (!ParseInto(*response, body)) return;
+    const int code = response->GetReflection()->GetEnumValue(*response, field);
+    if (code == gameproto::NONE) return;
+    ErrorReport::Send(code, FormatText("response:{0} error:{1}", type->name(), EnumMemberName(*field->enum_type(), code)));
+}
+
+}  // namespace
+
+BrisaUser::BrisaUser(Skarn::Connector& connector, Hooks hooks) : connector(connector), hooks(std::move(hooks)) {}
+
+BrisaUser::~BrisaUser() {
+    *alive = false;
+    for (auto& [id, subscriber] : subscribers) subscriber->active = false;
+}
+
+// ---- Requests ----
+
+void BrisaUser::Request(const google::protobuf::Message& request, std::string_view responseType,
+                        ResponseCallback onResponse, bool blocking) {
+    if (blocking && hooks.ui) hooks.ui->ShowBlocker();
+    bool queued = false;
+    try {
+        if (userAgent != nullptr) {
+            std::weak_ptr<bool> weak = alive;
+            auto action = [this, weak, type = std::string(responseType), blocking, onResponse](
+                              Skarn::Agent&, Skarn::Packet& reply, RtError error) {
+                if (weak.expired()) return;
+                OnReply(type, blocking, onResponse, reply, error);
+            };
+            queued = Skarn::AgentHelper::Request(*userAgent, Skarn::Packet(request), std::move(action));
+        }
+    } catch (const std::exception&) {
+        // An unframeable body or an unknown service: handled as a refusal.
+        queued = false;
+    }
+    if (!queued) Refuse(std::move(onResponse), blocking);
+}
+
+void BrisaUser::Refuse(ResponseCallback onResponse, bool blocking) {
+    // The screen is never left frozen behind a request that will not go.
+    if (blocking && hooks.ui) hooks.ui->HideBlocker();
+    if (!onResponse) return;
+    if (hooks.defer) {
+        hooks.defer([cb = std::move(onResponse)] { cb(std::nullopt); });
+    } else {
+        onResponse(std::nullopt);
+    }
+}
+
+void BrisaUser::OnReply(const std::string& responseType, bool blocking, const ResponseCallback& onResponse,
+                        Skarn::Packet& reply, RtError error) {
+    if (blocking && hooks.ui) hooks.ui->HideBlocker();
+    if (error != RtError::SUCCESS || !reply.decompress()) {
+        if (onResponse) onResponse(std::nullopt);
+        return;
+    }
+    // The reply's own message identity is not compared with the expected type.
+    const std::string body = reply.GetBytes();
+    if (onResponse) onResponse(BytesOf(body));
+    ReportResponse(google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(responseType), BytesOf(body));
+}
+
+void BrisaUser::Send(const google::protobuf::Message& message) {
+    if (userAgent == nullptr) return;
+    try {
+        Skarn::Packet packet(message);
+        userAgent->Send(packet);
+    } catch (const std::exception&) {
+        // A one-way message that cannot be framed is dropped.
+    }
+}
+
+// ---- Pushes ----
+
+GameServerRequests::SubscriptionId BrisaUser::Subscribe(std::string_view messageType, PushHandler handler) {
+    if (!handler) return 0;
+    auto subscriber = std::make_shared<Subscriber>();
+    subscriber->id = nextSubscription++;
+    subscriber->type = std::string(messageType);
+    subscriber->descriptor = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(subscriber->type);
+    subscriber->handler = std::move(handler);
+    if (listenedAgent != nullptr) Listen(subscriber);
+    subscribers.emplace(subscriber->id, subscriber);
+    return subscriber->id;
+}
+
+void BrisaUser::Unsubscribe(SubscriptionId id) {
+    auto it = subscribers.find(id);
+    if (it == subscribers.end()) return;
+    it->second->active = false;
+    it->second->onAgent.Reset();
+    subscribers.erase(it);
+}
+
+bool BrisaUser::HasSubscriber(std::string_view messageType) const {
+    for (const auto& [id, subscriber] : subscribers) {
+        if (subscriber->type == messageType) return true;
+    }
+    return false;
+}
+
+void BrisaUser::Listen(const std::shared_ptr<Subscriber>& subscriber) {
+    // A type of an unregistered file is filed under desc id -1 and so hears
+    // nothing the server sends under a registered id.
+    const std::int32_t descId = Skarn::RealtimeProtocols::ProtocolIdOf(subscriber->descriptor);
+    const std::int32_t msgIndex = Skarn::RealtimeProtocols::MessageIndexOf(subscriber->descriptor);
+    std::weak_ptr<Subscriber> weak = subscriber;
+    subscriber->onAgent =
+        listenedAgent->GetPacketDispatcher().Listen(descId, msgIndex, [weak](Skarn::Network::InternalPacket& frame) {
+            auto live = weak.lock();
+            if (!live || !live->active) return;
+            Skarn::Packet& packet = frame.getPacket();
+            if (!packet.decompress()) return;
+            const std::string body = packet.GetBytes();
+            // Kept alive by `live` even if the handler unsubscribes itself.
+            live->handler(BytesOf(body));
+        });
+}
+
+void BrisaUser::AttachUserAgent(Skarn::User::UserAgent& agent) {
+    userAgent = &agent;
+    if (listenedAgent == &agent && agentListener.Active()) return;
+    listenedAgent = &agent;
+    agentListener = agent.AddUserListener(*this);
+    for (auto& [id, subscriber] : subscribers) Listen(subscriber);
+}
+
+// ---- Login and logout ----
+
+gameproto::GameLoginReq BrisaUser::BuildGameLoginReq() const {
+    const PlatformAccount account = hooks.account ? hooks.account().value_or(PlatformAccount{}) : PlatformAccount{};
+    const std::string deviceCountry = DeviceSystemInfo::CountryCode().value_or("");
+    gameproto::GameLoginReq request;
+    request.set_baasuserid(account.baasUserId);
+    request.set_halvernaccountid(account.halvernAccountId);
+    request.set_appstore(account.market);
+    request.set_appversion(engine::Engine::Instance().application().version());
+    request.set_deviceid(DeviceSystemInfo::UniqueDeviceId());
+    request.set_devicemodel(DeviceSystemInfo::DeviceModel());
+    request.set_devicecountry(deviceCountry);
+    request.set_devicelanguage(DeviceSystemInfo::LanguageCode().value_or(""));
+    request.set_usercountry(account.country.empty() ? deviceCountry : account.country);
+    request.set_userlanguage(account.language);
+    request.set_utcoffset(DeviceSystemInfo::UtcOffset());
+    request.set_osversion(DeviceSystemInfo::OSVersion());
+    request.set_eulatype(AdvancedPlayerPrefs::GetString(PrefKeys::UserAgreement, ""));
+    request.set_totaldiamonds(account.totalVCBalance);
+    request.set_freediamonds(account.freeVCBalance);
+    return request;
+}
+
+bool BrisaUser::Login(ResultCodeAuth result, const Skarn::Payload& authPayload, OnGameLogin onLogin) {
+    Skarn::Payload payload = authPayload;
+    sessionAuthData = Skarn::PayloadHelper::GetMessage<gameproto::SessionAuthenticateRes>(payload);
+    if (result == ResultCodeAuth::AUTH_FAIL_CONTENT) {
+        if (onLogin) onLogin(sessionAuthData, std::nullopt);
+        return false;
+    }
+    if (connector.IsLoggedIn(kServiceName, "")) {
+        if (onLogin) onLogin(std::nullopt, std::nullopt);
+        return false;
+    }
+    Skarn::Agent* existing = connector.GetUserAgent(kServiceName, "");
+    auto* agent = dynamic_cast<Skarn::User::UserAgent*>(existing);
+    if (agent == nullptr) agent = &connector.CreateUserAgent<Skarn::User::UserAgent>(kServiceName, "");
+    AttachUserAgent(*agent);
+
+    Skarn::Payload loginPayload;
+    loginPayload.add(Skarn::Packet(BuildGameLoginReq()));
+    std::weak_ptr<bool> weak = alive;
+    auto onReply = [this, weak, onLogin](Skarn::User::UserAgent&, ResultCodeLogin code, const std::string&,
+                                         const std::string&, const std::string&, const Skarn::Payload& replyPayload,
+                                         bool, const std::string&, const Skarn::Payload&) {
+        if (weak.expired()) return;
+        Skarn::Payload copy = replyPayload;
+        auto response = Skarn::PayloadHelper::GetMessage<gameproto::GameLoginRes>(copy);
+        if (code == ResultCodeLogin::LOGIN_SUCCESS) loginMsg = response;
+        if (onLogin) onLogin(sessionAuthData, response);
+    };
+    bool queued = false;
+    try {
+        queued = agent->Login(SessionUserType, "", std::move(loginPayload), std::move(onReply));
+    } catch (const std::exception&) {
+        queued = false;
+    }
+    if (!queued) {
+        // The connection went between the authentication and now: the chain
+        // ends instead of waiting for a reply that cannot come.
+        if (onLogin) onLogin(sessionAuthData, std::nullopt);
+        return false;
+    }
+    return true;
+}
+
+void BrisaUser::Logout(Skarn::User::Interface::DelUserOnLogout onLogout) {
+    if (userAgent == nullptr) return;
+    Skarn::User::UserAgent* agent = std::exchange(userAgent, nullptr);
+    agent->Logout(std::move(onLogout));
+}
+
+void BrisaUser::OnLogin(Skarn::User::UserAgent&, ResultCodeLogin result, const std::string&, const std::string&,
+                        const std::string&, const Skarn::Payload& payload, bool, const std::string&,
+                        const Skarn::Payload&) {
+    Skarn::Payload copy = payload;
+    auto response = Skarn::PayloadHelper::GetMessage<gameproto::GameLoginRes>(copy);
+    if (!response || result != ResultCodeLogin::LOGIN_SUCCESS || response->error() != gameproto::NONE) return;
+    if (hooks.handleLoginResponse) hooks.handleLoginResponse(*response);
+}
+
+// ---- Failures ----
+
+void BrisaUser::OnError(Skarn::User::UserAgent&, RtError errorCode, UserCommands command) {
+    SessionUi* ui = hooks.ui;
+    if (command == UserCommands::JOIN_ROOM) {
+        if (ui) ui->ShowMessageBox("No entry", "It's not open yet.", SessionUi::kDefaultDepth, nullptr);
+        return;
+    }
+    if (command == UserCommands::LOGIN) {
+        if (!ui) return;
+        const int code = errorCode == RtError::TIMEOUT ? gameproto::TIMEOUT : gameproto::INTERNAL_SERVER_ERROR;
+        ui->ShowErrorBox(Error(code), SessionUi::kOverTutorialDepth, [ui](SessionBoxResult closed) {
+            if (closed == SessionBoxResult::OK) ui->RestartGame();
+        });
+        return;
+    }
+    RestartGame(errorCode);
+}
+
+void BrisaUser::OnError(Skarn::User::UserAgent&, RtError errorCode, const std::string&) { RestartGame(errorCode); }
+
+void BrisaUser::RestartGame(RtError code) {
+    SessionUi* ui = hooks.ui;
+    if (!ui) return;
+    ui->HideIndicator();
+    const int shown = code == RtError::TIMEOUT ? gameproto::TIMEOUT : gameproto::UNKNOWN;
+    ui->ShowErrorBox(Error(shown), SessionUi::kOverTutorialDepth, [ui](SessionBoxResult closed) {
+        if (closed == SessionBoxResult::OK) ui->RestartGame();
+    });
+}
+
+}  // namespace tavor

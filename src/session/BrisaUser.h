@@ -1,0 +1,188 @@
+#pragma once
+// The game's one user of the game server: owns the realtime user agent of
+// the service "game" once the game login has run, listens to its events, and
+// carries every screen's requests (`Request`, with the input blocker and a
+// typed reply), one-way messages (`Send`) and push subscriptions. Made and
+// owned by `BrisaNet`, which pumps it.
+//
+// Requests: one is in flight at a time (the agent's queue). A request that
+// cannot be handed to the agent (no user agent, the connection down, the
+// session not authenticated, the user logged out, a body too large to frame)
+// takes its blocker down at once and gets its callback with nothing at the
+// start of the next pump, without waiting on the network. A reply takes the
+// blocker down, goes to the callback and is reported (its `error`, when not
+// NONE). A reply the server marked as an error reaches the callback as
+// nothing. A request that expires (sent three times, 20 s apart) never calls
+// back: it ends in the time-out error box, whose OK restarts the game.
+//
+// Threading and re-entrancy: main thread only. Callbacks, push handlers and
+// the agent's events run inside `BrisaNet`'s pump, never inside `Request`,
+// `Send`, `Subscribe` or `Unsubscribe`. A push handler removed while a push
+// is being delivered is not called for it.
+//
+// Credentials: the login request carries no secret; the id token travels
+// only in the session authentication (BrisaNet) and is never logged.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "GameBase.pb.h"
+#include "User.pb.h"
+#include "app/GameServerRequests.h"
+#include "realtime/ErrorCode.h"
+#include "realtime/MulticastDelegate.h"
+#include "realtime/agents/IUserListener.h"
+#include "realtime/agents/SessionDefines.h"
+#include "realtime/agents/UserAgent.h"
+#include "session/SessionUi.h"
+
+namespace Skarn {
+class Connector;
+}
+
+namespace tavor {
+
+namespace gameproto = com::ostrum::brisa::kvend::common::model::protocol;
+
+// The platform account as the session needs it (the account SDK's current
+// back-end user and its store facts).
+struct PlatformAccount {
+    std::string baasUserId;
+    std::string idToken;  // the credential; never logged
+    std::string halvernAccountId;
+    std::string market;
+    std::string country;   // empty: the device country is sent
+    std::string language;
+    std::int32_t totalVCBalance = 0;
+    std::int32_t freeVCBalance = 0;
+};
+
+// The session authentication's answer and the game login's answer; either
+// may be missing.
+using OnGameLogin = std::function<void(const std::optional<gameproto::SessionAuthenticateRes>& auth,
+                                       const std::optional<gameproto::GameLoginRes>& login)>;
+
+class BrisaUser final : public GameServerRequests, private Skarn::User::Interface::IUserListener {
+public:
+    static constexpr const char* SessionUserType = "BrisaUserType";
+
+    struct Hooks {
+        SessionUi* ui = nullptr;  // null: nothing is shown
+        std::function<std::optional<PlatformAccount>()> account;
+        // A successful game login answer (error NONE), for the player data.
+        std::function<void(const gameproto::GameLoginRes&)> handleLoginResponse;
+        // Runs `work` at the start of the next pump.
+        std::function<void(std::function<void()> work)> defer;
+    };
+
+    BrisaUser(Skarn::Connector& connector, Hooks hooks);
+    ~BrisaUser() override;
+    BrisaUser(const BrisaUser&) = delete;
+    BrisaUser& operator=(const BrisaUser&) = delete;
+
+    // ---- GameServerRequests ----
+    void Send(const google::protobuf::Message& message) override;
+    using GameServerRequests::Request;
+    void Request(const google::protobuf::Message& request, std::string_view responseType,
+                 ResponseCallback onResponse, bool blocking) override;
+    using GameServerRequests::Subscribe;
+    SubscriptionId Subscribe(std::string_view messageType, PushHandler handler) override;
+    void Unsubscribe(SubscriptionId id) override;
+    using GameServerRequests::HasSubscriber;
+    bool HasSubscriber(std::string_view messageType) const override;
+
+    // ---- Login ----
+    // Takes the session authentication's result and answer payload: ends the
+    // chain at once (true: the login request was queued) or logs the game
+    // user in with a `GameLoginReq`; `onLogin` then gets the authentication
+    // answer and the login answer.
+    bool Login(Skarn::Defines::ResultCodeAuth result, const Skarn::Payload& authPayload, OnGameLogin onLogin);
+    // Logs the user out (nothing without a user agent) and forgets the agent.
+    void Logout(Skarn::User::Interface::DelUserOnLogout onLogout);
+    // The user agent of "game"; null before the first login and after a logout.
+    Skarn::User::UserAgent* UserAgent() const { return userAgent; }
+    // The answers of the last login, kept for a chain that finds the user
+    // logged in already.
+    const std::optional<gameproto::SessionAuthenticateRes>& SessionAuthData() const { return sessionAuthData; }
+    const std::optional<gameproto::GameLoginRes>& LoginMsg() const { return loginMsg; }
+
+    // The error box that ends in a restart of the game: code 7 for a
+    // time-out, else 9999.
+    void RestartGame(Skarn::Defines::ErrorCode code);
+
+    // The login request as sent (tests and diagnostics).
+    gameproto::GameLoginReq BuildGameLoginReq() const;
+
+private:
+    struct Subscriber {
+        SubscriptionId id = 0;
+        std::string type;
+        const google::protobuf::Descriptor* descriptor = nullptr;
+        PushHandler handler;
+        bool active = true;
+        Skarn::Registration onAgent;  // its listener on the user agent
+    };
+
+    void AttachUserAgent(Skarn::User::UserAgent& agent);
+    void Listen(const std::shared_ptr<Subscriber>& subscriber);
+    void Refuse(ResponseCallback onResponse, bool blocking);
+    void OnReply(const std::string& responseType, bool blocking, const ResponseCallback& onResponse,
+                 Skarn::Packet& reply, Skarn::Defines::ErrorCode error);
+
+    // ---- The user agent's events (the ones used; the rest do nothing) ----
+    void OnLogin(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLogin result, const std::string& serviceName,
+                 const std::string& channelId, const std::string& message, const Skarn::Payload& payload,
+                 bool isRelogined, const std::string& roomId, const Skarn::Payload& roomPayload) override;
+    void OnError(Skarn::User::UserAgent&, Skarn::Defines::ErrorCode errorCode,
+                 Skarn::User::Defines::Commands command) override;
+    void OnError(Skarn::User::UserAgent&, Skarn::Defines::ErrorCode errorCode, const std::string& command) override;
+    void OnLogout(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLogout, bool, const Skarn::Payload&) override {}
+    void OnReconnect(Skarn::User::UserAgent&, const std::string&, const std::string&, const Skarn::Payload&, bool,
+                     const std::string&, const Skarn::Payload&) override {}
+    void OnMatchRoom(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchRoom, const std::string&,
+                     const Skarn::Payload&) override {}
+    void OnCreateRoom(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeCreateRoom, const std::string&,
+                      const Skarn::Payload&) override {}
+    void OnJoinRoom(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeJoinRoom, const std::string&,
+                    const Skarn::Payload&) override {}
+    void OnNamedRoom(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeNamedRoom, const std::string&,
+                     const Skarn::Payload&) override {}
+    void OnMatchUserStart(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchUserStart,
+                          const Skarn::Payload&) override {}
+    void OnMatchPartyStart(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchPartyStart,
+                           const Skarn::Payload&) override {}
+    void OnMatchPartyCancel(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchPartyCancel) override {}
+    void OnMatchUserDone(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchUserDone, bool, const std::string&,
+                         const Skarn::Payload&) override {}
+    void OnMatchUserTimeout(Skarn::User::UserAgent&) override {}
+    void OnMatchUserCancel(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchUserCancel) override {}
+    void OnSnapshot(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeSnapshot, const Skarn::Payload&) override {}
+    void OnLeaveRoom(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLeaveRoom, bool, const std::string&,
+                     const Skarn::Payload&) override {}
+    void OnMoveChannel(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMoveChannel, bool, const std::string&,
+                       const Skarn::Payload&) override {}
+    void OnMoveService(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMoveService, bool, const std::string&,
+                       const std::string&, const std::string&, const Skarn::Payload&, const Skarn::Payload&) override {}
+    void OnNotice(Skarn::User::UserAgent&, const std::string&) override {}
+
+    Skarn::Connector& connector;
+    Hooks hooks;
+    Skarn::User::UserAgent* userAgent = nullptr;
+    // The agent this object listens to (kept across logouts: the connector
+    // keeps the agent), and that listening.
+    Skarn::User::UserAgent* listenedAgent = nullptr;
+    Skarn::Registration agentListener;
+    std::map<SubscriptionId, std::shared_ptr<Subscriber>> subscribers;  // id order = subscription order
+    SubscriptionId nextSubscription = 1;
+    std::optional<gameproto::SessionAuthenticateRes> sessionAuthData;
+    std::optional<gameproto::GameLoginRes> loginMsg;
+    // Read by callbacks the agent holds, which may outlive this object.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+}  // namespace tavor
