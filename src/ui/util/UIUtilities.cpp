@@ -1,0 +1,40 @@
+#include "ui/util/UIUtilities.h"
+
+#include "engine/Engine.h"
+#include "foundation/CLog.h"
+#include "foundation/TextFormat.h"
+
+namespace tavor {
+
+proto::ItemCode ItemInfo::ConvertToItemCode(int itemId) {
+    return proto::ItemCode_IsValid(itemId) ? static_cast<proto::ItemCode>(itemId) : proto::ITEM_CODE_NONE;
+}
+
+engine::Vector3 MathUtils::InverseVector(engine::Vector3 input) {
+    return {1.0f / input.x, 1.0f / input.y, 1.0f / input.z};
+}
+
+void UIHelper::DestroyAllChildren(engine::Transform& transform) {
+    auto& engine = engine::Engine::Instance();
+    while (transform.childCount() > 0) {
+        engine::Transform* child = transform.GetChild(0);
+        child->SetParent(nullptr);
+        engine.Destroy(&child->gameObject());
+    }
+}
+
+void AnimationExtensions::ResetToBeginning(engine::Animation& anim) {
+    anim.Rewind();
+    anim.Play();
+    anim.Sample();
+    anim.Stop();
+}
+
+void AnimationExtensions::Play(engine::Animation& anim, int index) {
+    if (index < 0 || index >= anim.GetClipCount()) return;
+    const std::string name = anim.states()[static_cast<std::size_t>(index)].name;
+    CLog::ERR(FormatText("{0} == {1} ", index, name));
+    anim.Play(name);
+}
+
+}  // namespace tavor
