@@ -1,4 +1,4 @@
-// Sections: location; identity and login; wallet; items; rewards;
+// Sections: location; identity and login; badges; wallet; items; rewards;
 // characters; saved purchases; hearts and app review; a versus result.
 #include "app/GlobalMyInfo.h"
 
@@ -61,6 +61,9 @@ void GlobalMyInfo::UlmeterCharacterData::Init(proto::CharacterCode code, std::in
 GlobalMyInfo::GlobalMyInfo(const GlobalMaster& master, Services services)
     : _master(master), _services(std::move(services)) {
     InitCharacter();
+    _requests = std::make_unique<CharacterBadgeRequests>(
+        *this, CharacterBadgeRequests::Services{_services.userAgent, _services.isConnected, _services.isLoggedIn,
+                                                _services.waitingIndicator});
 }
 
 GlobalMyInfo::~GlobalMyInfo() { EndListen(); }
@@ -140,10 +143,11 @@ void GlobalMyInfo::SetLoginData(const proto::GameLoginRes& res, bool isRelogin, 
     maxMmrPoints.SetValue(multi.maxmmrpoints());
     maxWinSuccessive.SetValue(multi.maxwinsuccessive());
     ResetMultiReviewWinCount();
-    SetLoginCharacters(res.ownedcharacters());
+    SetOwnedCharacters(res.ownedcharacters());
+    SetBadgeInfo(res.badgedatalist());
 }
 
-void GlobalMyInfo::SetLoginCharacters(const proto::OwnedCharactersData& owned) {
+void GlobalMyInfo::SetOwnedCharacters(const proto::OwnedCharactersData& owned) {
     for (const auto& data : owned.characterlist()) {
         const auto code = data.charactercode();
         CharacterData::Info info{data, {}};
@@ -162,10 +166,49 @@ void GlobalMyInfo::SetLoginCharacters(const proto::OwnedCharactersData& owned) {
                 CLog::WRN("[GlobalMyInfo] equip slot ", slot, " of mode ", static_cast<int>(mode), " ignored");
                 continue;
             }
-            _character.equip[mode].code[static_cast<std::size_t>(slot)].SetValue(
-                static_cast<proto::CharacterCode>(code));
+            const auto character = static_cast<proto::CharacterCode>(code);
+            _character.equip[mode].code[static_cast<std::size_t>(slot)].SetValue(character);
+            _serverSlots[mode][static_cast<std::size_t>(slot)] = character;
         }
     }
+}
+
+bool GlobalMyInfo::ValidSlot(proto::GameMode mode, proto::CharacterSlotType slot) const {
+    return ValidMode(mode) && slot >= 0 && slot < proto::SLOT_TYPE_MAX;
+}
+
+proto::CharacterCode GlobalMyInfo::ServerSlot(proto::GameMode mode, proto::CharacterSlotType slot) const {
+    if (!ValidSlot(mode, slot)) return proto::CHARACTER_CODE_NONE;
+    return _serverSlots[static_cast<std::size_t>(mode)][static_cast<std::size_t>(slot)];
+}
+
+void GlobalMyInfo::SetServerSlot(proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code) {
+    if (ValidSlot(mode, slot)) _serverSlots[static_cast<std::size_t>(mode)][static_cast<std::size_t>(slot)] = code;
+}
+
+bool GlobalMyInfo::SetSlot(proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code) {
+    if (!ValidSlot(mode, slot)) return false;
+    _character.equip[static_cast<std::size_t>(mode)].code[static_cast<std::size_t>(slot)].SetValue(code);
+    return true;
+}
+
+bool GlobalMyInfo::SetCurrentCostume(proto::CharacterCode code, proto::CharacterCostumeType costume) {
+    const auto it = _character.info.find(code);
+    if (it == _character.info.end()) return false;
+    it->second.data.set_charactercostumetype(costume);
+    return true;
+}
+
+// ---- Badges ----
+
+void GlobalMyInfo::SetBadgeInfo(const google::protobuf::RepeatedPtrField<proto::UserBadgeData>& badges) {
+    const std::int32_t wornBefore = _badges.WornType();
+    _badges.Replace({badges.begin(), badges.end()});
+    if (_badges.WornType() != wornBefore) badgeChanged.OnNext(_badges.WornType());
+}
+
+void GlobalMyInfo::SetWornBadge(std::int32_t badgeType) {
+    if (_badges.SetWorn(badgeType)) badgeChanged.OnNext(badgeType);
 }
 
 // ---- Wallet ----
@@ -227,6 +270,19 @@ void GlobalMyInfo::UpdatePropertyInfo(const proto::UserPropertyData& data) {
     SetWallet(wallet);
     ShowBalances();
     Pulse(updateProperty);
+}
+
+void GlobalMyInfo::OnSyncPropertySig(const proto::SyncPropertySig& sig) {
+    if (!sig.has_propertydata()) {
+        ErrorReport::Send(proto::INVALID_RESPONSE, "No user property data");
+        return;
+    }
+    UpdatePropertyInfo(sig.propertydata());
+}
+
+void GlobalMyInfo::SetCoinTotal(std::int32_t total) {
+    coins.SetValue(total);
+    if (_services.setDisplayedValue) _services.setDisplayedValue(ControllerType::Coin, total);
 }
 
 void GlobalMyInfo::UpdateDiamonadInfo(std::int32_t totalDiamonds, std::int32_t freeDiamonds) {
@@ -385,6 +441,7 @@ void GlobalMyInfo::InitCharacter() {
     for (auto& equip : _character.equip) {
         for (auto& slot : equip.code) slot.SetValue(proto::CHARACTER_CODE_NONE);
     }
+    for (auto& mode : _serverSlots) mode.fill(proto::CHARACTER_CODE_NONE);
 }
 
 void GlobalMyInfo::SetMasterDataCharacter() {

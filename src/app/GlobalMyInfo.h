@@ -31,18 +31,21 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Common.pb.h"
 #include "User.pb.h"
+#include "app/CharacterBadgeRequests.h"
 #include "app/GameServerRequests.h"
 #include "app/GlobalBase.h"
 #include "app/root/PlayerDataAccess.h"
 #include "app/scene/SceneType.h"
 #include "engine/Lifetime.h"
 #include "engine/Observable.h"
+#include "proto/BadgeRules.h"
 #include "proto/PuxEvent.h"
 #include "proto/WalletRules.h"
 
@@ -98,6 +101,12 @@ public:
         std::function<bool()> heartIntervalEventOpen;
         // The single-player progress: its review-popup rule; unset: never.
         std::function<bool()> isVisiableReviewPopup;
+        // The realtime connection is up and the user agent logged in, for
+        // the character and badge requests; unset: while a user agent exists.
+        std::function<bool()> isConnected;
+        std::function<bool()> isLoggedIn;
+        // The small waiting indicator on (true) and off; unset: none.
+        std::function<void(bool)> waitingIndicator;
     };
 
     struct CharacterData {
@@ -155,8 +164,8 @@ public:
     // main social login, app-review switch, items, wallet (`isRelogin` keeps
     // coins, diamonds and medals), league-box keys (unless the play session
     // already took a key), best grade, rating and streak, the review count,
-    // owned characters with their costumes, and the equip slots of single
-    // and versus play. World progress and badges are filled by their owners.
+    // owned characters with their costumes, the equip slots of single and
+    // versus play, and the badges. World progress is filled by its owner.
     void SetLoginData(const proto::GameLoginRes& res, bool isRelogin, bool playSessionTookBoxKey);
 
     // ---- Wallet ----
@@ -167,9 +176,14 @@ public:
     void SetPropertyInfo(const proto::UserPropertyData* data, bool isRelogin);
     // Keeps the split as the previous one, applies as a first login, pulses.
     void UpdatePropertyInfo(const proto::UserPropertyData& data);
+    // The server's wallet push: `UpdatePropertyInfo` with its record; without
+    // one the fault is reported ("No user property data") and the wallet stays.
+    void OnSyncPropertySig(const proto::SyncPropertySig& sig);
     // Keeps the split, then total and free diamonds (paid = total - free);
     // the total goes to the bar.
     void UpdateDiamonadInfo(std::int32_t totalDiamonds, std::int32_t freeDiamonds);
+    // The coin total as the server or a local gain gives it, shown on the bar.
+    void SetCoinTotal(std::int32_t total);
     std::int32_t PaidDiamonds() const { return _paidDiamonds; }
     std::int32_t FreeDiamonds() const { return _freeDiamonds; }
     std::int32_t PrevPaidDiamonds() const { return _prevPaidDiamonds; }
@@ -234,6 +248,39 @@ public:
     // Replaces the snapshot with every owned character.
     void SaveCurrentCharacters(std::map<proto::CharacterCode, UlmeterCharacterData>& snapshot) const;
     const CharacterData& character() const { return _character; }
+
+    // Applies a server's record of the player's characters (the login's, or
+    // a confirmed slot change's): each listed character with its costumes (an
+    // empty list without an entry), then the slots of single and versus play
+    // that the record names. The slot-change bookkeeping takes the slots as
+    // the server's.
+    void SetOwnedCharacters(const proto::OwnedCharactersData& owned);
+    // What the server last said each slot holds, by mode and slot; the
+    // character-slot changes roll back to it.
+    proto::CharacterCode ServerSlot(proto::GameMode mode, proto::CharacterSlotType slot) const;
+    void SetServerSlot(proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code);
+    // Sets a slot as shown to the player; false for a mode or slot out of
+    // range.
+    bool SetSlot(proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code);
+    // The character's current costume; false without an entry.
+    bool SetCurrentCostume(proto::CharacterCode code, proto::CharacterCostumeType costume);
+
+    // The slot, costume and badge changes the player makes.
+    CharacterBadgeRequests& Requests() { return *_requests; }
+
+    // ---- Badges ----
+    // Replaces the held badges (the login's list); the badge with isEquip is
+    // the worn one.
+    void SetBadgeInfo(const google::protobuf::RepeatedPtrField<proto::UserBadgeData>& badges);
+    const BadgeBook& BadgeData() const { return _badges; }
+    // The worn badge becomes the type (0: none): the one worn before loses
+    // isEquip, the new one gets it, and `badgeChanged` fires when the type
+    // differs.
+    void SetWornBadge(std::int32_t badgeType);
+    // Clears the badge's isNew; true when it was set.
+    bool SetBadgeDirty(std::int32_t badgeType) { return _badges.MarkViewed(badgeType); }
+    // The worn badge type after each change.
+    engine::Subject<std::int32_t> badgeChanged;
 
     // ---- Saved purchases (preference "tavor.purchase.list") ----
     static std::string ConvertPurchaseKey(std::string_view sku, std::int32_t saleRound);
@@ -311,7 +358,7 @@ private:
     std::int64_t NowSeconds() const;
     RankRowLookup RankRowsOf(proto::CharacterCode code) const;
     static void Pulse(engine::ReactiveProperty<bool>& pulse);
-    void SetLoginCharacters(const proto::OwnedCharactersData& owned);
+    bool ValidSlot(proto::GameMode mode, proto::CharacterSlotType slot) const;
     void WriteSavedPurchaseList() const;
 
     const GlobalMaster& _master;
@@ -326,6 +373,10 @@ private:
     engine::Subscription _disposeLocation;
     std::vector<std::string> _savedPurchases;  // in the order they were added
     CharacterData _character;
+    // By GameMode and slot, like `_character.equip`.
+    std::array<std::array<proto::CharacterCode, 3>, 3> _serverSlots{};
+    BadgeBook _badges;
+    std::unique_ptr<CharacterBadgeRequests> _requests;
     GameServerRequests* _listeningAgent = nullptr;
     GameServerRequests::SubscriptionId _nickListener = 0;
 };

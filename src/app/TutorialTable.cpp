@@ -43,11 +43,13 @@ void TutorialTable::SetData(const OrderedMasterTables& master, std::span<const s
         return;
     }
     _built = true;
+    _building = true;
     Build(master);
     MarkFromCompletedList();
     CompleteBySelf(highestMainIndex);
     CompletePredecessors();
     CompleteSpecialCases(highestMainIndex);
+    _building = false;
 }
 
 void TutorialTable::Build(const OrderedMasterTables& master) {
@@ -145,7 +147,7 @@ void TutorialTable::Report(std::vector<std::int32_t> eventIds) {
     for (const std::int32_t id : eventIds) {
         if (!IsCompleted(id)) _completed.push_back(id);
     }
-    _services.CompleteTutorial(eventIds);
+    _services.CompleteTutorial(eventIds, _building);
 }
 
 bool TutorialTable::IsCompleted(std::int32_t eventId) const { return Contains(_completed, eventId); }

@@ -59,8 +59,9 @@ public:
     virtual ~TutorialTableServices() = default;
     // Reports completed tutorials by `eventId`, all in one request. The
     // game-server facade sends them as the `eventId` list of one
-    // `CompleteTutorialReq` (User.proto).
-    virtual void CompleteTutorial(const std::vector<std::int32_t>& eventIds) = 0;
+    // `CompleteTutorialReq` (User.proto); `blocking` (the reports made while
+    // the table is built) shows the input blocker until the reply.
+    virtual void CompleteTutorial(const std::vector<std::int32_t>& eventIds, bool blocking) = 0;
     // Shows a message box, above the tutorial layer, with the labels of its
     // title and text; `onClosed` runs once when the player closes it.
     virtual void ShowNotice(std::string_view titleLabel, std::string_view messageLabel,
@@ -174,6 +175,7 @@ private:
 
     TutorialTableServices& _services;
     bool _built = false;
+    bool _building = false;  // the reports of the first build block input
     bool _hidden = false;
     std::vector<std::unique_ptr<TutorialInfo>> _entries;  // table order
     std::map<std::int32_t, std::vector<TutorialInfo*>> _groups;  // ascending condition

@@ -73,6 +73,9 @@ protected:
         s.serverClockKnown = [this] { return serverClockKnown; };
         s.isClearTutorial = [this](std::int32_t eventId) { return clearTutorials.contains(eventId); };
         s.heartIntervalEventOpen = [this] { return heartEventOpen; };
+        s.isConnected = [this] { return connected; };
+        s.isLoggedIn = [this] { return loggedIn; };
+        s.waitingIndicator = [this](bool on) { indicator.push_back(on); };
         return s;
     }
 
@@ -88,6 +91,9 @@ protected:
     bool serverClockKnown = true;
     std::set<std::int32_t> clearTutorials = {GlobalMyInfo::MultiOpenTutorialEventId};
     bool heartEventOpen = false;
+    bool connected = true;
+    bool loggedIn = true;
+    std::vector<bool> indicator;
     GlobalMyInfo info{master, Services()};
 };
 
@@ -568,6 +574,295 @@ TEST_F(GlobalMyInfoTest, AppReviewNeedsMoreThanTwoWinsAndALastWin) {
     EXPECT_FALSE(info.IsConditionAppReviewMultiWinCount());
     info.SetMultiReviewWinCount(2, true);
     EXPECT_FALSE(info.IsConditionAppReviewMultiWinCount());
+}
+
+}  // namespace
+}  // namespace tavor
+
+namespace tavor {
+namespace {
+
+using ::testing::IsEmpty;
+
+// ---- The server's wallet push ----
+
+TEST_F(GlobalMyInfoTest, WalletPushTakesTheServersWalletAndKeepsThePreviousSplit) {
+    info.UpdateDiamonadInfo(10, 4);
+    proto::SyncPropertySig sig;
+    *sig.mutable_propertydata() = Wallet(120, 50, 20, 3, 4, 30, 0);
+    bool pulsed = false;
+    auto watch = info.updateProperty.SubscribeChanges([&](const bool& on) { pulsed |= on; });
+    info.OnSyncPropertySig(sig);
+    EXPECT_EQ(info.coins.Value(), 120);
+    EXPECT_EQ(info.diamonds.Value(), 50);
+    EXPECT_EQ(info.FreeDiamonds(), 20);
+    EXPECT_EQ(info.PaidDiamonds(), 30);
+    EXPECT_EQ(info.PrevFreeDiamonds(), 4);
+    EXPECT_EQ(info.PrevPaidDiamonds(), 6);
+    EXPECT_EQ(info.hearts.Value(), 4);
+    EXPECT_TRUE(pulsed);
+    EXPECT_THAT(reports, IsEmpty());
+
+    // Without the record: reported, the wallet stays.
+    info.OnSyncPropertySig(proto::SyncPropertySig());
+    EXPECT_EQ(info.coins.Value(), 120);
+    EXPECT_EQ(info.diamonds.Value(), 50);
+    EXPECT_THAT(reports, ElementsAre(Pair(proto::INVALID_RESPONSE, "No user property data")));
+}
+
+// ---- Characters and badges from the server's records ----
+
+TEST_F(GlobalMyInfoTest, OwnedCharactersRecordEdgeCases) {
+    info.SetMasterDataCharacter();
+    ASSERT_TRUE(info.Requests().ChangeSlot(proto::GAME_MODE_MULTI, proto::SLOT_TYPE_1, proto::CHARACTER_CODE_DR_01));
+    server.AnswerNextWith(test::FakeGameServer::Reply::Of(proto::EquipCharacterRes()));
+
+    proto::OwnedCharactersData owned;
+    auto* doctor = owned.add_characterlist();
+    doctor->set_charactercode(proto::CHARACTER_CODE_DR_02);
+    doctor->set_rank(5);
+    auto* stranger = owned.add_characterlist();
+    stranger->set_charactercode(proto::CHARACTER_CODE_SUB_01);  // owned at rank 0: not owned
+    (*owned.mutable_charactercostumemap())[1000].add_costumlist(proto::COSTUME_TYPE_RARE);
+    auto& single = (*owned.mutable_equippedcharactermap())[proto::GAME_MODE_SINGLE];
+    (*single.mutable_slotmap())[0] = 2;
+    (*single.mutable_slotmap())[1] = 0;  // an empty slot
+    (*owned.mutable_equippedcharactermap())[7];  // no such mode: not read
+    info.SetOwnedCharacters(owned);
+
+    EXPECT_FALSE(info.HasCostume(proto::CHARACTER_CODE_DR_02));  // no costume entry: an empty list
+    EXPECT_TRUE(info.GetCharacterInfo(proto::CHARACTER_CODE_DR_02)->costumList.empty());
+    EXPECT_EQ(info.GetMaxRankCharacterCount(), 1);
+    EXPECT_FALSE(info.HasCharacter(proto::CHARACTER_CODE_SUB_01));
+    EXPECT_EQ(info.GetCharacterRank(proto::CHARACTER_CODE_DR_01), 0);  // not listed: kept
+    EXPECT_EQ(info.GetCharacter(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1).charactercode(),
+              proto::CHARACTER_CODE_DR_02);
+    EXPECT_EQ(info.GetCharacter(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_2).charactercode(),
+              proto::CHARACTER_CODE_NONE);
+    // No versus entry: the versus slots stay as they were.
+    EXPECT_EQ(info.GetAllCharacter(proto::GAME_MODE_MULTI)->code[0].Value(), proto::CHARACTER_CODE_DR_01);
+    EXPECT_EQ(info.ServerSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1), proto::CHARACTER_CODE_DR_02);
+}
+
+TEST_F(GlobalMyInfoTest, LoginBadgesAndTheWornBadge) {
+    proto::GameLoginRes res;
+    auto* world = res.add_badgedatalist();
+    world->set_badgetype(proto::BADGE_TYPE_WORLD_1);
+    world->set_isequip(true);
+    auto* fresh = res.add_badgedatalist();
+    fresh->set_badgetype(proto::BADGE_TYPE_WORLD_2);
+    fresh->set_isnew(true);
+    std::vector<std::int32_t> changes;
+    auto watch = info.badgeChanged.Subscribe([&](const std::int32_t& type) { changes.push_back(type); });
+    info.SetLoginData(res, false, false);
+    EXPECT_EQ(info.BadgeData().WornType(), proto::BADGE_TYPE_WORLD_1);
+    EXPECT_THAT(changes, ElementsAre(proto::BADGE_TYPE_WORLD_1));
+
+    info.SetWornBadge(proto::BADGE_TYPE_WORLD_2);
+    info.SetWornBadge(proto::BADGE_TYPE_WORLD_2);  // no change: no signal
+    EXPECT_FALSE(info.BadgeData().Find(proto::BADGE_TYPE_WORLD_1)->isequip());
+    EXPECT_TRUE(info.BadgeData().Find(proto::BADGE_TYPE_WORLD_2)->isequip());
+    EXPECT_THAT(changes, ElementsAre(proto::BADGE_TYPE_WORLD_1, proto::BADGE_TYPE_WORLD_2));
+}
+
+// ---- Slot changes kept in step with the server ----
+
+class CharacterSlotChangeTest : public GlobalMyInfoTest {
+protected:
+    void SetUp() override {
+        GlobalMyInfoTest::SetUp();
+        info.SetMasterDataCharacter();
+        proto::OwnedCharactersData owned;
+        (*(*owned.mutable_equippedcharactermap())[proto::GAME_MODE_SINGLE].mutable_slotmap())[0] = 1;
+        info.SetOwnedCharacters(owned);
+    }
+    proto::CharacterCode Shown(proto::CharacterSlotType slot = proto::SLOT_TYPE_1) const {
+        return info.GetAllCharacter(proto::GAME_MODE_SINGLE)->code[static_cast<std::size_t>(slot)].Value();
+    }
+    static test::FakeGameServer::Reply EquipReply(proto::ErrorCode error) {
+        proto::EquipCharacterRes res;
+        res.set_error(error);
+        return test::FakeGameServer::Reply::Of(res);
+    }
+    CharacterBadgeRequests& requests() { return info.Requests(); }
+};
+
+TEST_F(CharacterSlotChangeTest, ShownAtOnceKeptOnConfirmationRolledBackOnRefusal) {
+    ASSERT_TRUE(requests().ChangeSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1, proto::CHARACTER_CODE_DR_02));
+    EXPECT_EQ(Shown(), proto::CHARACTER_CODE_DR_02);
+    const auto sent = server.Requests().back().As<proto::EquipCharacterReq>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->gamemode(), proto::GAME_MODE_SINGLE);
+    EXPECT_EQ(sent->characterslot(), 0);
+    EXPECT_EQ(sent->changecharactercode(), 2);
+    EXPECT_TRUE(server.Requests().back().blocking);
+
+    ASSERT_TRUE(server.AnswerNextWith(EquipReply(proto::NONE)));
+    EXPECT_EQ(Shown(), proto::CHARACTER_CODE_DR_02);
+    EXPECT_EQ(info.ServerSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1), proto::CHARACTER_CODE_DR_02);
+    EXPECT_EQ(requests().UnconfirmedChanges(), 0u);
+
+    // Two changes in flight; the first is refused, the second confirmed.
+    requests().ChangeSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1, proto::CHARACTER_CODE_DR_01);
+    requests().ChangeSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_2, proto::CHARACTER_CODE_SUB_01);
+    ASSERT_TRUE(server.AnswerNextWith(EquipReply(proto::NOT_ENOUGH_COIN)));
+    EXPECT_EQ(Shown(), proto::CHARACTER_CODE_DR_02);  // back to the server's
+    EXPECT_EQ(Shown(proto::SLOT_TYPE_2), proto::CHARACTER_CODE_SUB_01);
+    ASSERT_TRUE(server.AnswerNextWith(EquipReply(proto::NONE)));
+    EXPECT_EQ(Shown(proto::SLOT_TYPE_2), proto::CHARACTER_CODE_SUB_01);
+    EXPECT_EQ(requests().UnconfirmedChanges(), 0u);
+
+    // A refusal while a later change of the same slot waits shows that one.
+    requests().ChangeSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1, proto::CHARACTER_CODE_DR_01);
+    requests().ChangeSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1, proto::CHARACTER_CODE_NONE);
+    ASSERT_TRUE(server.AnswerNextWith(EquipReply(proto::INVALID_RESPONSE)));
+    EXPECT_EQ(Shown(), proto::CHARACTER_CODE_NONE);
+    ASSERT_TRUE(server.AnswerNextWith(EquipReply(proto::INVALID_RESPONSE)));
+    EXPECT_EQ(Shown(), proto::CHARACTER_CODE_DR_02);
+
+    EXPECT_FALSE(requests().ChangeSlot(proto::GAME_MODE_NONE, proto::SLOT_TYPE_1, proto::CHARACTER_CODE_DR_01));
+    EXPECT_FALSE(requests().ChangeSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_MAX, proto::CHARACTER_CODE_DR_01));
+    EXPECT_EQ(server.PendingRequests(), 0u);
+}
+
+TEST_F(CharacterSlotChangeTest, AConfirmationsRecordIsTheServersAndKeepsLaterChangesShown) {
+    requests().ChangeSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1, proto::CHARACTER_CODE_DR_02);
+    requests().ChangeSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_3, proto::CHARACTER_CODE_SUB_01);
+    proto::EquipCharacterRes res;
+    auto& single = (*res.mutable_ownedcharactersdata()->mutable_equippedcharactermap())[proto::GAME_MODE_SINGLE];
+    (*single.mutable_slotmap())[0] = 2;
+    (*single.mutable_slotmap())[2] = 0;
+    ASSERT_TRUE(server.AnswerNextWith(test::FakeGameServer::Reply::Of(res)));
+    EXPECT_EQ(Shown(), proto::CHARACTER_CODE_DR_02);
+    EXPECT_EQ(Shown(proto::SLOT_TYPE_3), proto::CHARACTER_CODE_SUB_01);  // still waiting for its reply
+    EXPECT_EQ(info.ServerSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_3), proto::CHARACTER_CODE_NONE);
+    ASSERT_TRUE(server.AnswerNextWith(EquipReply(proto::UNKNOWN)));
+    EXPECT_EQ(Shown(proto::SLOT_TYPE_3), proto::CHARACTER_CODE_NONE);
+}
+
+TEST_F(CharacterSlotChangeTest, ChangesWithoutAnAnswerAreSentAgainAfterAReconnect) {
+    // Made while the connection is down: shown, not sent.
+    connected = false;
+    requests().ChangeSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1, proto::CHARACTER_CODE_DR_02);
+    EXPECT_EQ(Shown(), proto::CHARACTER_CODE_DR_02);
+    EXPECT_THAT(server.Sent(), IsEmpty());
+    connected = true;
+    // Sent, but the connection drops before the reply: the outcome is open.
+    requests().ChangeSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_2, proto::CHARACTER_CODE_SUB_01);
+    ASSERT_TRUE(server.AnswerNextWith(test::FakeGameServer::Reply::None()));
+    EXPECT_EQ(Shown(proto::SLOT_TYPE_2), proto::CHARACTER_CODE_SUB_01);
+    EXPECT_EQ(requests().UnconfirmedChanges(), 2u);
+
+    // The re-login brings the server's slots; the resync shows and sends the
+    // open changes again, in order.
+    proto::OwnedCharactersData relogin;
+    (*(*relogin.mutable_equippedcharactermap())[proto::GAME_MODE_SINGLE].mutable_slotmap())[0] = 1;
+    info.SetOwnedCharacters(relogin);
+    EXPECT_EQ(Shown(), proto::CHARACTER_CODE_DR_01);
+    requests().Resync();
+    EXPECT_EQ(Shown(), proto::CHARACTER_CODE_DR_02);
+    ASSERT_EQ(server.PendingRequests(), 2u);
+    std::vector<int> codes;
+    for (const auto& sent : server.Requests()) codes.push_back(sent.As<proto::EquipCharacterReq>()->changecharactercode());
+    EXPECT_THAT(codes, ElementsAre(1000, 2, 1000));
+
+    ASSERT_TRUE(server.AnswerNextWith(EquipReply(proto::UNKNOWN)));  // refused: the server's doctor again
+    EXPECT_EQ(Shown(), proto::CHARACTER_CODE_DR_01);
+    ASSERT_TRUE(server.AnswerNextWith(EquipReply(proto::NONE)));
+    EXPECT_EQ(Shown(proto::SLOT_TYPE_2), proto::CHARACTER_CODE_SUB_01);
+    EXPECT_EQ(requests().UnconfirmedChanges(), 0u);
+}
+
+TEST_F(CharacterSlotChangeTest, AReplyToASendBeforeTheResyncIsStale) {
+    requests().ChangeSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1, proto::CHARACTER_CODE_DR_02);
+    requests().Resync();  // the reconnect came before the old request ended
+    ASSERT_EQ(server.PendingRequests(), 2u);
+    ASSERT_TRUE(server.AnswerNextWith(EquipReply(proto::UNKNOWN)));  // the old send's
+    EXPECT_EQ(Shown(), proto::CHARACTER_CODE_DR_02);
+    EXPECT_EQ(requests().UnconfirmedChanges(), 1u);
+    ASSERT_TRUE(server.AnswerNextWith(EquipReply(proto::NONE)));
+    EXPECT_EQ(requests().UnconfirmedChanges(), 0u);
+    EXPECT_EQ(info.ServerSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1), proto::CHARACTER_CODE_DR_02);
+}
+
+TEST_F(CharacterSlotChangeTest, CostumeChangesShowAtOnceAndEndWithOrWithoutAReply) {
+    int done = 0;
+    requests().ChangeCostume(proto::GAME_MODE_MULTI, proto::CHARACTER_CODE_DR_01, proto::COSTUME_TYPE_NONE,
+                             [&] { ++done; });
+    EXPECT_EQ(info.GetCharacterInfo(proto::CHARACTER_CODE_DR_01)->data.charactercostumetype(),
+              proto::COSTUME_TYPE_NONE);
+    const auto sent = server.Requests().back().As<proto::CharacterCostumeChangeReq>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(server.Requests().back().body, (std::vector<std::uint8_t>{0x08, 0x02, 0x10, 0x01}));  // type 0 absent
+    EXPECT_EQ(done, 0);
+    ASSERT_TRUE(server.AnswerNextWith(test::FakeGameServer::Reply::None()));
+    EXPECT_EQ(done, 1);
+
+    agentUp = false;
+    requests().ChangeCostume(proto::GAME_MODE_SINGLE, proto::CHARACTER_CODE_DR_01, proto::COSTUME_TYPE_RARE,
+                             [&] { ++done; });
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(info.GetCharacterInfo(proto::CHARACTER_CODE_DR_01)->data.charactercostumetype(),
+              proto::COSTUME_TYPE_RARE);
+}
+
+// ---- Badge requests ----
+
+TEST_F(GlobalMyInfoTest, EquipBadgeWearsTheRepliedBadgeOrReportsTheError) {
+    proto::GameLoginRes res;
+    auto* worn = res.add_badgedatalist();
+    worn->set_badgetype(proto::BADGE_TYPE_WORLD_1);
+    worn->set_isequip(true);
+    res.add_badgedatalist()->set_badgetype(proto::BADGE_TYPE_WORLD_2);
+    info.SetLoginData(res, false, false);
+    std::vector<proto::ErrorCode> outcomes;
+    auto record = [&](proto::ErrorCode code) { outcomes.push_back(code); };
+
+    // The worn badge's button takes it off: type 0, an empty body.
+    info.Requests().EquipBadge(*info.BadgeData().Find(proto::BADGE_TYPE_WORLD_1), record);
+    EXPECT_TRUE(server.Requests().back().body.empty());
+    EXPECT_THAT(indicator, ElementsAre(true));
+    proto::EquipBadgeRes off;
+    ASSERT_TRUE(server.AnswerNextWith(test::FakeGameServer::Reply::Of(off)));
+    EXPECT_EQ(info.BadgeData().WornType(), proto::BADGE_TYPE_NONE);
+    EXPECT_THAT(indicator, ElementsAre(true, false));
+
+    info.Requests().EquipBadge(*info.BadgeData().Find(proto::BADGE_TYPE_WORLD_2), record);
+    EXPECT_EQ(server.Requests().back().As<proto::EquipBadgeReq>()->badgetype(), proto::BADGE_TYPE_WORLD_2);
+    proto::EquipBadgeRes refused;
+    refused.set_error(proto::UNKNOWN);
+    refused.set_badgetype(proto::BADGE_TYPE_WORLD_2);
+    ASSERT_TRUE(server.AnswerNextWith(test::FakeGameServer::Reply::Of(refused)));
+    info.Requests().EquipBadge(*info.BadgeData().Find(proto::BADGE_TYPE_WORLD_2), record);
+    ASSERT_TRUE(server.AnswerNextWith(test::FakeGameServer::Reply::None()));
+    EXPECT_EQ(info.BadgeData().WornType(), proto::BADGE_TYPE_NONE);
+
+    // Not logged in, or not connected: nothing sent, a network error.
+    const auto sentBefore = server.Sent().size();
+    loggedIn = false;
+    info.Requests().EquipBadge(*info.BadgeData().Find(proto::BADGE_TYPE_WORLD_2), record);
+    loggedIn = true;
+    connected = false;
+    info.Requests().EquipBadge(*info.BadgeData().Find(proto::BADGE_TYPE_WORLD_2), record);
+    EXPECT_EQ(server.Sent().size(), sentBefore);
+    EXPECT_THAT(outcomes, ElementsAre(proto::NONE, proto::UNKNOWN, proto::INVALID_RESPONSE, proto::NETWORK_ERROR,
+                                      proto::NETWORK_ERROR));
+}
+
+TEST_F(GlobalMyInfoTest, ANewBadgeTappedTwiceSendsOneViewSignal) {
+    proto::GameLoginRes res;
+    auto* fresh = res.add_badgedatalist();
+    fresh->set_badgetype(proto::BADGE_TYPE_WORLD_3);
+    fresh->set_isnew(true);
+    res.add_badgedatalist()->set_badgetype(proto::BADGE_TYPE_WORLD_4);
+    info.SetLoginData(res, false, false);
+    EXPECT_TRUE(info.Requests().ViewBadge(proto::BADGE_TYPE_WORLD_3));
+    EXPECT_FALSE(info.Requests().ViewBadge(proto::BADGE_TYPE_WORLD_3));
+    EXPECT_FALSE(info.Requests().ViewBadge(proto::BADGE_TYPE_WORLD_4));  // not new
+    EXPECT_FALSE(info.Requests().ViewBadge(proto::BADGE_TYPE_WORLD_5));  // not held
+    ASSERT_EQ(server.OneWay().size(), 1u);
+    EXPECT_EQ(server.OneWay()[0].As<proto::BadgeViewSig>()->badgetype(), proto::BADGE_TYPE_WORLD_3);
+    EXPECT_FALSE(info.BadgeData().Find(proto::BADGE_TYPE_WORLD_3)->isnew());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 namespace tavor::test {
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Ids = std::vector<std::int32_t>;
@@ -23,13 +24,17 @@ constexpr int kAlways = gp::TUTORIAL_EVENT_CONDITION_TYPE_ALWAYS;               
 
 struct RecordingServices final : TutorialTableServices {
     std::vector<Ids> reports;
+    std::vector<bool> blockingReports;  // one per report
     struct Notice {
         std::string title, message;
         std::function<void()> onClosed;
     };
     std::vector<Notice> notices;
 
-    void CompleteTutorial(const Ids& eventIds) override { reports.push_back(eventIds); }
+    void CompleteTutorial(const Ids& eventIds, bool blocking) override {
+        reports.push_back(eventIds);
+        blockingReports.push_back(blocking);
+    }
     void ShowNotice(std::string_view title, std::string_view message, std::function<void()> onClosed) override {
         notices.push_back({std::string(title), std::string(message), std::move(onClosed)});
     }
@@ -134,6 +139,7 @@ TEST_F(TutorialTableTest, ClientCompletesReachedFlagRows) {
           {20140}, 5);
     // A begin bound of "0" counts as main index 0; 20140 was listed already.
     EXPECT_THAT(services.reports, ElementsAre(Ids{20080}, Ids{20500}));
+    EXPECT_THAT(services.blockingReports, ElementsAre(true, true));  // made while the table is built
     EXPECT_THAT(table.ClientCompletedList(), ElementsAre(20080, 20500));
     EXPECT_TRUE(Entry(20500).clear);
     EXPECT_FALSE(Entry(20600).clear);
@@ -318,6 +324,7 @@ TEST_F(TutorialTableTest, FinishingEntries) {
     EXPECT_THAT(services.reports, ElementsAre(Ids{20010}, Ids{20020}, Ids{20030}));
     table.ReportCompletion(10010);
     EXPECT_THAT(services.reports.back(), ElementsAre(10010));
+    EXPECT_THAT(services.blockingReports, Each(false));  // at the end of an entry: no blocker
     // The refresh took the new login's list, extended by the reports since.
     EXPECT_THAT(table.CompletedList(), ElementsAre(20030, 10010));
 }

@@ -1,0 +1,112 @@
+#pragma once
+// The tutorial and reward exchanges of the user protocol:
+// - tutorial completions reported for the tutorial table (`CompleteTutorialReq`),
+//   and its notice above the tutorial layer;
+// - world-map coins picked up one by one or a chapter at once;
+// - the stage map of the scripted versus tutorial;
+// - the reward box of a world's hidden stage;
+// - the content reward of the additional-data download and its status.
+//
+// Threading and re-entrancy: main thread only. Replies arrive from the
+// request API's pump; a reply that arrives after this object is gone is
+// dropped. The request API, the boxes and the player data must outlive it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "User.pb.h"
+#include "app/GameServerRequests.h"
+#include "app/GlobalMyInfo.h"
+#include "app/TutorialTable.h"
+#include "session/user/UserBoxes.h"
+
+namespace tavor {
+
+// What the tutorial table needs of the server and the popups.
+class TutorialServerServices final : public TutorialTableServices {
+public:
+    TutorialServerServices(GameServerRequests& server, UserBoxes& boxes) : _server(server), _boxes(boxes) {}
+
+    // One `CompleteTutorialReq` with the ids; its reply is not read.
+    void CompleteTutorial(const std::vector<std::int32_t>& eventIds, bool blocking) override;
+    // A message box above the tutorial layer: the title label of the common
+    // file, the message label of the tutorial texts.
+    void ShowNotice(std::string_view titleLabel, std::string_view messageLabel,
+                    std::function<void()> onClosed) override;
+
+private:
+    GameServerRequests& _server;
+    UserBoxes& _boxes;
+};
+
+class TutorialRewardRequests {
+public:
+    struct Services {
+        // Recomputes the navigation or the mailbox notification badge.
+        std::function<void()> refreshNavigationBadge;
+        std::function<void()> refreshMailboxBadge;
+    };
+
+    TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, UserBoxes& boxes, Services services);
+    ~TutorialRewardRequests();
+    TutorialRewardRequests(const TutorialRewardRequests&) = delete;
+    TutorialRewardRequests& operator=(const TutorialRewardRequests&) = delete;
+
+    // ---- World-map coins ----
+    // Coin n picked up: its bit set in the record, the whole record sent with
+    // the coin's value and the input blocker. A coin without a bit (n below
+    // 1 or above 32) sends nothing; false then.
+    bool CollectWorldCoin(std::int32_t& record, std::int32_t coinNumber, std::int32_t coinValue);
+    // A chapter's coins (number, value) at once, without the blocker: the
+    // chapter's gain added to the coins, the record cleared to 0.
+    bool CollectChapterCoins(std::int32_t& record, std::span<const std::pair<std::int32_t, std::int32_t>> coins,
+                             std::int32_t chapterGain);
+
+    // ---- Versus tutorial ----
+    // Asks for the tutorial's stage map with the input blocker. A reply
+    // without error and with a map starts the tutorial (`onStart` with the
+    // map's bytes); an error, an empty map or no reply shows the error box
+    // above the tutorial (INVALID_RESPONSE for the last two) and the
+    // tutorial does not start.
+    void StartMultiTutorial(const std::string& mapId, std::function<void(const std::string& mapData)> onStart);
+
+    // ---- Hidden-stage box ----
+    // Opens the box of a cleared world's hidden stage with the input blocker.
+    // On success the rewards go to the player data, `onOpened` gets them (for
+    // the opening animation and the world table) and the navigation badge is
+    // refreshed; an error or no reply shows the error box with the code.
+    void OpenHiddenStageReward(std::int32_t worldIndex,
+                               std::function<void(const proto::HiddenStageRewardRes&)> onOpened);
+
+    // ---- Content reward ----
+    const std::vector<std::int32_t>& ReceivedContentRewards() const { return _receivedRewards; }
+    // Claims the reward unless received, with the input blocker; success adds
+    // the reply's index to the received list and refreshes the mailbox
+    // badge, an error shows the error box; no reply changes nothing. False
+    // when the index is already received (nothing sent).
+    bool ReceiveContentReward(std::int32_t rewardIdx);
+    // The login's status question: the index leaves the received list, and
+    // comes back when the reward was given as often as it can be. `onDone`
+    // gets NONE, the reply's error, or INVALID_RESPONSE without a reply (the
+    // login sequence stops on anything but NONE).
+    void CheckContentRewardReceived(std::int32_t rewardIdx, std::function<void(proto::ErrorCode)> onDone);
+
+private:
+    template <class Res>
+    void Ask(const google::protobuf::Message& req, bool blocking, std::function<void(std::optional<Res>)> onReply);
+    void AddReceived(std::int32_t rewardIdx);
+    void ShowError(proto::ErrorCode code, int depth);
+
+    GameServerRequests& _server;
+    GlobalMyInfo& _myInfo;
+    UserBoxes& _boxes;
+    Services _services;
+    std::vector<std::int32_t> _receivedRewards;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace tavor

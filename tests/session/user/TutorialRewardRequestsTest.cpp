@@ -1,0 +1,219 @@
+#include "session/user/TutorialRewardRequests.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/GlobalMaster.h"
+#include "session/user/RecordingUserBoxes.h"
+#include "support/FakeGameServer.h"
+
+namespace tavor {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Reply = test::FakeGameServer::Reply;
+
+class TutorialRewardRequestsTest : public ::testing::Test {
+protected:
+    GlobalMyInfo::Services MyInfoServices() {
+        GlobalMyInfo::Services s;
+        s.unscaledTime = [] { return 10.0; };
+        s.setDisplayedValue = [this](ControllerType counter, std::int32_t value) {
+            if (counter == ControllerType::Coin) shownCoins.push_back(value);
+        };
+        return s;
+    }
+
+    test::FakeGameServer server;
+    GlobalMaster master{"/nonexistent/tavor-tutorial-reward-test", [] { return std::optional<std::string>(); }};
+    std::vector<std::int32_t> shownCoins;
+    GlobalMyInfo myInfo{master, MyInfoServices()};
+    test::RecordingUserBoxes boxes;
+    int navigationRefreshes = 0;
+    int mailboxRefreshes = 0;
+    TutorialRewardRequests requests{server, myInfo, boxes,
+                                    {[this] { ++navigationRefreshes; }, [this] { ++mailboxRefreshes; }}};
+};
+
+TEST_F(TutorialRewardRequestsTest, TutorialCompletionsGoOutAsOnePackedRequest) {
+    TutorialServerServices services(server, boxes);
+    services.CompleteTutorial({10061, 10062}, true);
+    services.CompleteTutorial({20010}, false);
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[0].body, (std::vector<std::uint8_t>{0x0A, 0x04, 0xCD, 0x4E, 0xCE, 0x4E}));
+    EXPECT_TRUE(server.Requests()[0].blocking);
+    EXPECT_FALSE(server.Requests()[1].blocking);
+    EXPECT_EQ(server.Requests()[0].responseType, proto::CompleteTutorialRes::descriptor()->full_name());
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(proto::CompleteTutorialRes())));
+
+    bool closed = false;
+    services.ShowNotice("Notice", "Tutorial_ExceptionUserNotice", [&] { closed = true; });
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].message.messageFile, MS_FILE_TYPE::Tutorial_Explain);
+    EXPECT_EQ(boxes.boxes[0].depth, kPopupDepthOverTheTutorial);
+    boxes.CloseFirst(false);
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(TutorialRewardRequestsTest, WorldCoinsTakeTheServersCoinTotal) {
+    std::int32_t record = 0b11;
+    ASSERT_TRUE(requests.CollectWorldCoin(record, 3, 10));
+    EXPECT_EQ(record, 7);
+    const auto sent = server.Requests().back().As<proto::CollectWorldMapRewardReq>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->worldcoin(), 7);
+    EXPECT_EQ(sent->coinvalue(), 10);
+    EXPECT_TRUE(server.Requests().back().blocking);
+
+    proto::CollectWorldMapRewardRes res;
+    res.mutable_propertydata()->set_coins(310);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
+    EXPECT_EQ(myInfo.coins.Value(), 310);
+    EXPECT_THAT(shownCoins, ElementsAre(310));
+
+    // An error, or no wallet, changes and shows nothing.
+    requests.CollectWorldCoin(record, 4, 10);
+    res.set_error(proto::UNKNOWN);
+    res.mutable_propertydata()->set_coins(999);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
+    requests.CollectWorldCoin(record, 5, 10);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(proto::CollectWorldMapRewardRes())));
+    EXPECT_EQ(myInfo.coins.Value(), 310);
+    EXPECT_FALSE(requests.CollectWorldCoin(record, 0, 10));
+    EXPECT_EQ(server.Requests().size(), 3u);
+
+    // A whole chapter: one request without the blocker, the gain added, the
+    // record cleared.
+    const std::pair<std::int32_t, std::int32_t> coins[] = {{6, 5}, {7, 5}};
+    ASSERT_TRUE(requests.CollectChapterCoins(record, coins, 40));
+    EXPECT_EQ(record, 0);
+    EXPECT_EQ(myInfo.coins.Value(), 350);
+    EXPECT_FALSE(server.Requests().back().blocking);
+    EXPECT_EQ(server.Requests().back().As<proto::CollectWorldMapRewardReq>()->worldcoin(), 0b1111111);
+}
+
+TEST_F(TutorialRewardRequestsTest, TheVersusTutorialStartsOnlyWithAMap) {
+    std::vector<std::string> started;
+    const auto start = [&](const std::string& map) { started.push_back(map); };
+
+    requests.StartMultiTutorial("tutorial_map", start);
+    const auto sent = server.Requests().back();
+    EXPECT_TRUE(sent.blocking);
+    EXPECT_EQ(sent.body[0], 0x12);  // the map id is field 2
+    proto::StartMultiTutorialRes res;
+    res.set_mapdata("MAP");
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
+    EXPECT_THAT(started, ElementsAre("MAP"));
+    EXPECT_THAT(boxes.boxes, IsEmpty());
+
+    // A reply with an error (even with a map), an empty map, or none: the
+    // error box above the tutorial, and no start.
+    res.set_error(proto::UNKNOWN);
+    requests.StartMultiTutorial("tutorial_map", start);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
+    requests.StartMultiTutorial("tutorial_map", start);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(proto::StartMultiTutorialRes())));
+    requests.StartMultiTutorial("tutorial_map", start);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
+    EXPECT_THAT(started, ElementsAre("MAP"));
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_EQ(boxes.boxes[0].errorCode, proto::UNKNOWN);
+    EXPECT_EQ(boxes.boxes[1].errorCode, proto::INVALID_RESPONSE);
+    EXPECT_EQ(boxes.boxes[2].errorCode, proto::INVALID_RESPONSE);
+    for (const auto& box : boxes.boxes) EXPECT_EQ(box.depth, kPopupDepthOverTheTutorial);
+}
+
+TEST_F(TutorialRewardRequestsTest, HiddenStageBoxRewardsOrTheErrorBox) {
+    std::vector<int> opened;
+    requests.OpenHiddenStageReward(3, [&](const proto::HiddenStageRewardRes& res) {
+        opened.push_back(res.rewardlist_size());
+    });
+    EXPECT_EQ(server.Requests().back().As<proto::HiddenStageRewardReq>()->worldindex(), 3);
+    proto::HiddenStageRewardRes res;
+    auto* coins = res.add_rewardlist();
+    coins->set_itemtype(proto::ITEM_TYPE_COIN);
+    coins->set_quantity(25);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
+    EXPECT_THAT(opened, ElementsAre(1));
+    EXPECT_EQ(myInfo.coins.Value(), 25);
+    EXPECT_EQ(navigationRefreshes, 1);
+
+    requests.OpenHiddenStageReward(3, [&](const proto::HiddenStageRewardRes&) { opened.push_back(-1); });
+    ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
+    res.set_error(proto::UNKNOWN);
+    requests.OpenHiddenStageReward(3, [&](const proto::HiddenStageRewardRes&) { opened.push_back(-1); });
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
+    EXPECT_THAT(opened, ElementsAre(1));
+    EXPECT_EQ(myInfo.coins.Value(), 25);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].errorCode, proto::INVALID_RESPONSE);
+    EXPECT_EQ(boxes.boxes[1].errorCode, proto::UNKNOWN);
+}
+
+TEST_F(TutorialRewardRequestsTest, ContentRewardStatusAndClaim) {
+    std::vector<proto::ErrorCode> outcomes;
+    const auto record = [&](proto::ErrorCode code) { outcomes.push_back(code); };
+
+    requests.CheckContentRewardReceived(4, record);
+    proto::ContentRewardReceivedStatusRes status;
+    status.set_rewardidx(4);
+    status.set_rewardedcount(0);
+    status.set_maxrewardlimit(1);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(status)));
+    EXPECT_THAT(requests.ReceivedContentRewards(), IsEmpty());
+
+    // Not received: the claim goes out; its reply marks it received.
+    ASSERT_TRUE(requests.ReceiveContentReward(4));
+    proto::ReceiveContentRewardRes claimed;
+    claimed.set_rewardidx(4);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(claimed)));
+    EXPECT_THAT(requests.ReceivedContentRewards(), ElementsAre(4));
+    EXPECT_EQ(mailboxRefreshes, 1);
+    EXPECT_FALSE(requests.ReceiveContentReward(4));  // nothing sent again
+
+    // The next login asks again: the index leaves the list and comes back at
+    // the limit.
+    requests.CheckContentRewardReceived(4, record);
+    EXPECT_THAT(requests.ReceivedContentRewards(), IsEmpty());
+    status.set_rewardedcount(1);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(status)));
+    EXPECT_THAT(requests.ReceivedContentRewards(), ElementsAre(4));
+
+    requests.CheckContentRewardReceived(4, record);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
+    status.set_error(proto::UNKNOWN);
+    requests.CheckContentRewardReceived(4, record);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(status)));
+    EXPECT_THAT(outcomes, ElementsAre(proto::NONE, proto::NONE, proto::INVALID_RESPONSE, proto::UNKNOWN));
+    EXPECT_THAT(requests.ReceivedContentRewards(), IsEmpty());
+
+    // A claim refused shows the error box; one without a reply changes nothing.
+    ASSERT_TRUE(requests.ReceiveContentReward(4));
+    claimed.set_error(proto::UNKNOWN);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(claimed)));
+    ASSERT_TRUE(requests.ReceiveContentReward(4));
+    ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].errorCode, proto::UNKNOWN);
+    EXPECT_THAT(requests.ReceivedContentRewards(), IsEmpty());
+    EXPECT_EQ(mailboxRefreshes, 1);
+}
+
+TEST_F(TutorialRewardRequestsTest, AReplyAfterTheRequestsEndIsDropped) {
+    std::int32_t record = 0;
+    {
+        TutorialRewardRequests shortLived(server, myInfo, boxes, {});
+        shortLived.StartMultiTutorial("m", [](const std::string&) { FAIL() << "started after the end"; });
+        shortLived.CollectWorldCoin(record, 1, 5);
+    }
+    proto::CollectWorldMapRewardRes res;
+    res.mutable_propertydata()->set_coins(77);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
+    EXPECT_THAT(boxes.boxes, IsEmpty());
+    EXPECT_EQ(myInfo.coins.Value(), 0);
+}
+
+}  // namespace
+}  // namespace tavor
