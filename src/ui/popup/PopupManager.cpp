@@ -176,7 +176,8 @@ engine::Task PopupManager::PreloadTask(std::string name) {
 }
 
 engine::Task PopupManager::PreloadAfterLogin() {
-    co_await engine::WaitUntil([] { return PopupHooks::IsLoggedIn(); });
+    auto wait = engine::WaitUntil([] { return PopupHooks::IsLoggedIn(); });
+    co_await wait;
     Preload("PopupStageReady");
     Preload("PopupCharInfo");
     Preload("ScoutPopup");
@@ -187,7 +188,8 @@ engine::Task PopupManager::PreloadAfterLogin() {
 engine::Task PopupManager::LoadPopup(std::string name, engine::Ref<PopupBase>& out) {
     // A load of this name under way: wait for it rather than drop this one.
     if (_isLoading.contains(name)) {
-        co_await engine::WaitUntil([this, &name] { return !_isLoading.contains(name); });
+        auto wait = engine::WaitUntil([this, &name] { return !_isLoading.contains(name); });
+        co_await wait;
     }
     if (auto it = _preloadPopups.find(name); it != _preloadPopups.end() && it->second && !InSequence(it->second.Get())) {
         out = it->second;
@@ -201,7 +203,8 @@ engine::Task PopupManager::LoadPopup(std::string name, engine::Ref<PopupBase>& o
     if (resources.HasTemplate(builtIn)) {
         instance = resources.Instantiate(builtIn, parent);
     } else {
-        co_await engine::WaitUntil([] { return PopupHooks::IsBundleLoaderReady(); });
+        auto wait = engine::WaitUntil([] { return PopupHooks::IsBundleLoaderReady(); });
+        co_await wait;
         std::string bundle = DefaultPopupBundle;
         if (auto listed = GetBundleNameOfDownloadablePopupAsset(name)) {
             if (!CheckIfDownloadablePopupAssetCached(name)) {
@@ -272,7 +275,8 @@ engine::Task PopupManager::OpenInternal(engine::Ref<PopupBase> popup, PopupParam
     popup->OnShown(param);
     _handles.push_back(handle);
     // A popup destroyed behind the stack's back counts as closed.
-    co_await engine::WaitUntil([handle] { return !handle->Visible || !handle->Popup; });
+    auto wait = engine::WaitUntil([handle] { return !handle->Visible || !handle->Popup; });
+    co_await wait;
     if (handle->Visible) {
         handle->Visible = false;
         std::erase(_handles, handle);
@@ -403,7 +407,10 @@ std::shared_ptr<PopupHandle> PopupManager::GetPopupHandle(const PopupBase* popup
 
 engine::Task PopupManager::WaitForCloseAllPopups() {
     engine::Ref<PopupManager> self(this);
-    if (!self->_handles.empty()) co_await engine::WaitUntil([self] { return !self || self->_handles.empty(); });
+    if (!self->_handles.empty()) {
+        auto wait = engine::WaitUntil([self] { return !self || self->_handles.empty(); });
+        co_await wait;
+    }
 }
 
 engine::Task PopupManager::WaitForOpenPopup(const std::type_info& type) {

@@ -4,7 +4,8 @@ namespace tavor {
 
 engine::Task PopupHandle::WaitForClose() const {
     if (!Visible) co_return;
-    co_await engine::WaitUntil([this] { return !Visible; });
+    auto wait = engine::WaitUntil([this] { return !Visible; });
+    co_await wait;
 }
 
 }  // namespace tavor

@@ -68,7 +68,10 @@ engine::Task ResetPopup::Animate(bool forward) {
     };
     auto& tasks = engine::Engine::Instance().tasks();
     for (const engine::TaskHandle& handle : running) {
-        if (tasks.IsRunning(handle)) co_await engine::WaitWhile([&tasks, handle] { return tasks.IsRunning(handle); });
+        if (tasks.IsRunning(handle)) {
+            auto wait = engine::WaitWhile([&tasks, handle] { return tasks.IsRunning(handle); });
+            co_await wait;
+        }
     }
 }
 

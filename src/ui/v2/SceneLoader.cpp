@@ -80,7 +80,10 @@ engine::Task SceneLoader::CoLoadSceneAsync(SCENE_TYPE_V2 type) {
     const std::string name(SceneName(type));
     auto& scenes = engine::Engine::Instance().scenes();
     auto operation = scenes.LoadScene(name);
-    if (!operation->isDone()) co_await engine::WaitUntil([operation] { return operation->isDone(); });
+    if (!operation->isDone()) {
+        auto wait = engine::WaitUntil([operation] { return operation->isDone(); });
+        co_await wait;
+    }
     engine::Ref<V2::Scene::SceneBase> root;
     if (engine::Scene* scene = operation->failed() ? nullptr : scenes.GetSceneByName(name)) {
         for (engine::GameObject* object : scene->GetRootGameObjects()) {
@@ -95,7 +98,8 @@ engine::Task SceneLoader::CoLoadSceneAsync(SCENE_TYPE_V2 type) {
         HideIndicator();
         co_return;
     }
-    co_await engine::WaitUntil([root] { return !root || root->Initialized(); });
+    auto wait = engine::WaitUntil([root] { return !root || root->Initialized(); });
+    co_await wait;
     HideIndicator();
 }
 

@@ -34,7 +34,10 @@ public:
     engine::Task OnInit(const PopupParam& param) override {
         (void)param;
         Write("OnInit");
-        if (holdInit) co_await engine::WaitWhile([this] { return holdInit; });
+        if (holdInit) {
+            auto wait = engine::WaitWhile([this] { return holdInit; });
+            co_await wait;
+        }
         Write("OnInit.end");
     }
     void OnShow(const PopupParam& param) override {
