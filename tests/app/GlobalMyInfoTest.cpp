@@ -7,6 +7,8 @@
 #include <set>
 
 #include "app/GlobalMaster.h"
+#include "app/PubSubSystem.h"
+#include "engine/Engine.h"
 #include "app/scene/GlobalScene.h"
 #include "foundation/AdvancedPlayerPrefs.h"
 #include "foundation/ErrorReport.h"
@@ -70,9 +72,9 @@ protected:
             bar.push_back({c, v, true, immediate});
         };
         s.locationView = [this] { return view; };
-        s.serverClockKnown = [this] { return serverClockKnown; };
+        s.serverClock = [this] { return serverClockKnown ? std::optional<ServerTime>(serverNow) : std::nullopt; };
         s.isClearTutorial = [this](std::int32_t eventId) { return clearTutorials.contains(eventId); };
-        s.heartIntervalEventOpen = [this] { return heartEventOpen; };
+        s.heartIntervalEvent = [this] { return heartEventOpen ? std::optional<std::int32_t>(600) : std::nullopt; };
         return s;
     }
 
@@ -86,6 +88,7 @@ protected:
     std::vector<BarCall> bar;
     LocationView view;
     bool serverClockKnown = true;
+    ServerTime serverNow = std::chrono::sys_days{std::chrono::year{2024} / 5 / 1};
     std::set<std::int32_t> clearTutorials = {GlobalMyInfo::MultiOpenTutorialEventId};
     bool heartEventOpen = false;
     GlobalMyInfo info{master, Services()};
@@ -489,6 +492,136 @@ TEST_F(GlobalMyInfoTest, HeartsFullTimeCountsTheMissingHeartsAtTheTableInterval)
     info.SetPropertyInfo(&empty, false);
     EXPECT_EQ(info.GetRemainingHeartFullTimeMilliseconds(), std::int64_t{999} * 86'400 * 1000);
     EXPECT_GT(info.GetRemainingHeartFullTimeMilliseconds(), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(GlobalMyInfoTest, HeartIntervalIsTheOpenEventsElseTheTables) {
+    EXPECT_EQ(info.HeartTimeInterval(), 0) << "no heart table";
+    proto::MasterDataRes part;
+    part.mutable_heartbasedata()->set_timeinterval(1800);
+    master.SaveMaster(part);
+    EXPECT_FALSE(info.HasEventHeartTimeInterval());
+    EXPECT_EQ(info.HeartTimeInterval(), 1800);
+    heartEventOpen = true;
+    EXPECT_TRUE(info.HasEventHeartTimeInterval());
+    EXPECT_EQ(info.HeartTimeInterval(), 600);
+}
+
+TEST_F(GlobalMyInfoTest, LoginBadgesRebuildTheBadgeRecord) {
+    google::protobuf::RepeatedPtrField<proto::UserBadgeData> list;
+    for (const auto& [type, equip] : {std::pair{100001, false}, std::pair{100002, true}, std::pair{0, false}}) {
+        auto* b = list.Add();
+        b->set_badgetype(static_cast<proto::BadgeType>(type));
+        b->set_isequip(equip);
+    }
+    info.badge.AddBadge(list[0]);
+    info.SetBadgeInfo(list);
+    EXPECT_EQ(info.badge.badgeType(), 100002);
+    ASSERT_EQ(info.GetBadgeDataList().size(), 2u);
+    EXPECT_EQ(info.GetBadgeDataList()[0].badgetype(), 100001);
+    list.RemoveLast();
+    list.RemoveLast();
+    info.SetBadgeInfo(list);
+    EXPECT_EQ(info.badge.badgeType(), proto::BADGE_TYPE_NONE);
+    EXPECT_EQ(info.GetBadgeDataList().size(), 1u);
+}
+
+// ---- Daily reset ----
+
+class GlobalMyInfoResetTest : public GlobalMyInfoTest {
+protected:
+    void SetUp() override {
+        GlobalMyInfoTest::SetUp();
+        PubSubSystem::AddListener<EventDailyLimitResetMessage>(
+            this, [this](const EventDailyLimitResetMessage&) { ++published; });
+    }
+    void TearDown() override {
+        info.UnregisterCountResetTimer();
+        PubSubSystem::RemoveAllListeners(this);
+        GlobalMyInfoTest::TearDown();
+    }
+    void SetResetBase(std::int32_t seconds) {
+        proto::MasterDataRes part;
+        part.mutable_systembasedata()->set_countresetbasetime(seconds);
+        master.SaveMaster(part);
+    }
+    static ServerTime At(int day, int h, int m, int s) {
+        using namespace std::chrono;
+        return sys_days{year{2024} / 5 / day} + hours(h) + minutes(m) + seconds(s);
+    }
+    int published = 0;
+};
+
+TEST_F(GlobalMyInfoResetTest, TheResetAtFiveIsPassedOnlyAfterFiveAndMovesToTheNextDay) {
+    EXPECT_EQ(info.GetTargetResetTime(At(1, 4, 59, 59)), std::nullopt) << "no system table";
+    EXPECT_FALSE(info.CheckRemainingResetTime(At(1, 6, 0, 0)));
+    SetResetBase(5 * 3600);
+    EXPECT_EQ(info.GetTargetResetTime(std::nullopt), std::nullopt);
+    EXPECT_FALSE(info.CheckRemainingResetTime(std::nullopt));
+
+    EXPECT_EQ(info.GetTargetResetTime(At(1, 4, 59, 59)), At(1, 5, 0, 0));
+    EXPECT_EQ(info.GetRemainingCountResetTime(At(1, 4, 0, 0)), std::chrono::hours(1)) << "from the cache";
+    EXPECT_EQ(info.GetTargetResetTime(At(3, 12, 0, 0)), At(1, 5, 0, 0)) << "the cache answers any time";
+    EXPECT_FALSE(info.CheckRemainingResetTime(At(1, 5, 0, 0))) << "a reset equal to the time is ahead";
+    EXPECT_TRUE(info.CheckRemainingResetTime(At(1, 5, 0, 1)));
+    EXPECT_EQ(info.targetResetTime(), At(2, 5, 0, 0));
+    EXPECT_FALSE(info.CheckRemainingResetTime(At(1, 5, 0, 2)));
+}
+
+TEST_F(GlobalMyInfoResetTest, ResetTimeOfDayIsTakenModuloADay) {
+    struct Case {
+        std::int32_t base;
+        ServerTime time;
+        ServerTime expected;
+    } cases[] = {
+        {25 * 3600, At(1, 0, 30, 0), At(1, 1, 0, 0)},
+        {25 * 3600, At(1, 1, 0, 0), At(1, 1, 0, 0)},
+        {25 * 3600, At(1, 1, 0, 1), At(2, 1, 0, 0)},
+        {0, At(1, 23, 59, 59), At(2, 0, 0, 0)},
+        {-3600, At(1, 22, 0, 0), At(1, 23, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        GlobalMyInfo fresh{master, Services()};
+        SetResetBase(c.base);
+        EXPECT_EQ(fresh.GetTargetResetTime(c.time), c.expected) << c.base;
+    }
+}
+
+TEST_F(GlobalMyInfoResetTest, TheTimerPublishesOncePerResetPassedOnTheServerClock) {
+    SetResetBase(5 * 3600);
+    serverNow = At(1, 4, 59, 58);
+    info.RegisterCountResetTimer();
+    info.RegisterCountResetTimer();  // replaces the first: still one check a second
+    ASSERT_TRUE(info.IsCountResetTimerRunning());
+    auto& engine = engine::Engine::Instance();
+    // The server clock moves one second per tick; the device clock is not read.
+    auto tick = [&] {
+        serverNow += std::chrono::seconds(1);
+        engine.RunFrames(1, 1.0);
+    };
+    for (int i = 0; i < 2; ++i) tick();  // 04:59:59 fixes the target, 05:00:00 equals it
+    EXPECT_EQ(published, 0);
+    tick();  // 05:00:01
+    EXPECT_EQ(published, 1);
+    tick();
+    EXPECT_EQ(published, 1);
+
+    // A long pause: one message, and the next reset after the clock.
+    serverNow = At(9, 12, 0, 0);
+    engine.RunFrames(1, 1.0);
+    EXPECT_EQ(published, 2);
+    EXPECT_EQ(info.targetResetTime(), At(10, 5, 0, 0));
+
+    // Without a server clock nothing is checked.
+    serverClockKnown = false;
+    serverNow = At(11, 12, 0, 0);
+    engine.RunFrames(3, 1.0);
+    EXPECT_EQ(published, 2);
+
+    info.UnregisterCountResetTimer();
+    EXPECT_FALSE(info.IsCountResetTimerRunning());
+    serverClockKnown = true;
+    engine.RunFrames(3, 1.0);
+    EXPECT_EQ(published, 2);
 }
 
 // ---- A versus result ----

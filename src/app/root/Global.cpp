@@ -292,7 +292,7 @@ GlobalMyInfo::Services Global::MyInfoServices() {
         if (_scene) view.mainScene = _scene->CurrentMainScene();
         return view;
     };
-    s.serverClockKnown = [this] { return _clock && _clock->ServerClock().has_value(); };
+    s.serverClock = [this] { return _clock ? _clock->ServerClock() : std::nullopt; };
     return s;
 }
 
