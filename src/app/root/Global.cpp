@@ -91,7 +91,7 @@ Global& Global::Inst() {
 
 void Global::Destroy() { Singleton<Global>::ResetForTests(); }
 
-Global::Global() : _services(ServiceStore()) {
+Global::Global() : _services(ServiceStore()), _languages(_services.languages) {
     struct Guard {
         Guard() { Constructing() = true; }
         ~Guard() { Constructing() = false; }

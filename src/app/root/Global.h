@@ -44,6 +44,7 @@
 #include "app/GlobalMaster.h"
 #include "app/GlobalMyInfo.h"
 #include "app/GlobalNotificationBadge.h"
+#include "app/root/GameLanguages.h"
 #include "app/root/RandomSource.h"
 #include "app/time/ServerClockSynchronizer.h"
 #include "engine/Lifetime.h"
@@ -103,6 +104,10 @@ struct GlobalServices {
     std::function<void()> networkRecovery;
     // The platform account's support-inquiry check (notification badges).
     GlobalNotificationBadge::InquiryCheck inquiryCheck;
+
+    // ---- Languages ----
+    // The platform account SDK's and the text service's language hooks.
+    GameLanguages::Hooks languages;
 
     // ---- Device ----
     // Shuffles and retry jitter; unset: a generator of the root's own.
@@ -194,6 +199,8 @@ public:
     GlobalMyInfo::Services MyInfoServices();
     // The request API the stores use.
     GameServerRequests& Server() const { return *_server; }
+    // Languages and countries.
+    GameLanguages& Languages() { return _languages; }
 
     // Starts the stores (the start task calls it once).
     void OnStart();
@@ -257,6 +264,7 @@ private:
     std::unique_ptr<GameServerRequests> _ownServer;  // when no server is given
     GameServerRequests* _server = nullptr;
     std::unique_ptr<ServerClockSynchronizer> _clock;
+    GameLanguages _languages;
 
     std::unique_ptr<GlobalResources> _resources;
     std::unique_ptr<GlobalScene> _scene;
