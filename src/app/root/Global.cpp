@@ -19,6 +19,8 @@
 #include "app/root/OfflineGameServer.h"
 #include "app/root/PlayerDataAccess.h"
 #include "app/scene/GlobalScene.h"
+#include "app/stores/GlobalBonusStage.h"
+#include "app/stores/GlobalOfflineData.h"
 #include "app/time/UnScaledTime.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
@@ -272,6 +274,15 @@ std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeMyInfo(Global& root) {
 std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeClientTable(Global&) {
     return std::make_unique<GlobalTable>(Global::UseGameObejct ? GlobalTable::ResourceSource(GlobalTable::EngineResource)
                                                                : GlobalTable::ResourceSource());
+}
+
+std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeOfflineData(Global&) {
+    return std::make_unique<GlobalOfflineData>(engine::Engine::Instance().application().persistentDataPath());
+}
+
+std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeBonusStage(Global& root) {
+    return std::make_unique<GlobalBonusStage>(root.Server(), root.Master(),
+                                              GlobalBonusStage::Services{Global::Services().highestStageMainIndex});
 }
 
 // The stores live inside the root, so the hooks may hold it.
