@@ -136,7 +136,7 @@ void CharacterBadgeRequests::EquipBadge(const proto::UserBadgeData& badge,
 }
 
 bool CharacterBadgeRequests::ViewBadge(std::int32_t badgeType) {
-    const proto::UserBadgeData* badge = _myInfo.BadgeData().Find(badgeType);
+    const proto::UserBadgeData* badge = _myInfo.badge.GetBadgeData(static_cast<proto::BadgeType>(badgeType));
     if (badge == nullptr || !badge->isnew()) return false;
     if (GameServerRequests* agent = Agent()) {
         proto::BadgeViewSig sig;

@@ -7,8 +7,10 @@
 
 #include "app/AsciiCase.h"
 #include "app/GlobalMaster.h"
+#include "app/PubSubSystem.h"
 #include "app/SaturatingInt.h"
 #include "app/time/UnScaledTime.h"
+#include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
 #include "foundation/CLog.h"
 #include "foundation/ErrorReport.h"
@@ -200,16 +202,6 @@ bool GlobalMyInfo::SetCurrentCostume(proto::CharacterCode code, proto::Character
 }
 
 // ---- Badges ----
-
-void GlobalMyInfo::SetBadgeInfo(const google::protobuf::RepeatedPtrField<proto::UserBadgeData>& badges) {
-    const std::int32_t wornBefore = _badges.WornType();
-    _badges.Replace({badges.begin(), badges.end()});
-    if (_badges.WornType() != wornBefore) badgeChanged.OnNext(_badges.WornType());
-}
-
-void GlobalMyInfo::SetWornBadge(std::int32_t badgeType) {
-    if (_badges.SetWorn(badgeType)) badgeChanged.OnNext(badgeType);
-}
 
 // ---- Wallet ----
 
@@ -590,6 +582,13 @@ bool GlobalMyInfo::CheckSavedPurchaseItem(std::string_view sku, std::int32_t sal
     return std::find(_savedPurchases.begin(), _savedPurchases.end(), key) != _savedPurchases.end();
 }
 
+// ---- Badges ----
+
+void GlobalMyInfo::SetBadgeInfo(const google::protobuf::RepeatedPtrField<proto::UserBadgeData>& list) {
+    badge.Init();
+    for (const auto& entry : list) badge.AddBadge(entry);
+}
+
 // ---- Hearts and app review ----
 
 std::int64_t GlobalMyInfo::GetRemainingHeartFullTimeMilliseconds() const {
@@ -598,12 +597,67 @@ std::int64_t GlobalMyInfo::GetRemainingHeartFullTimeMilliseconds() const {
     HeartsFullInput in;
     in.hasPlayerData = true;
     in.multiOpenTutorialCleared = _services.isClearTutorial && _services.isClearTutorial(MultiOpenTutorialEventId);
-    in.serverClockSynchronised = _services.serverClockKnown && _services.serverClockKnown();
-    in.heartIntervalEventOpen = _services.heartIntervalEventOpen && _services.heartIntervalEventOpen();
+    in.serverClockSynchronised = _services.serverClock && _services.serverClock().has_value();
+    in.heartIntervalEventOpen = HasEventHeartTimeInterval();
     in.secondsToNextHeart = remainingHeartTime.Value() - NowSeconds();
     in.hearts = hearts.Value();
     return HeartsFullTimeMs(in, master.heartbasedata());
 }
+
+std::int32_t GlobalMyInfo::HeartTimeInterval() const {
+    if (const auto event = _services.heartIntervalEvent ? _services.heartIntervalEvent() : std::nullopt) return *event;
+    return _master.MasterData().heartbasedata().timeinterval();
+}
+
+bool GlobalMyInfo::HasEventHeartTimeInterval() const {
+    return _services.heartIntervalEvent && _services.heartIntervalEvent().has_value();
+}
+
+// ---- Daily reset ----
+
+bool GlobalMyInfo::MakeTargetResetTime(ServerTime time) {
+    const auto& master = _master.MasterData();
+    if (!master.has_systembasedata()) return false;
+    if (_targetResetTime) return true;
+    const auto secondOfDay = std::chrono::seconds(DailyResetSecondOfDay(master.systembasedata().countresetbasetime()));
+    ServerTime target = std::chrono::floor<std::chrono::days>(time) + secondOfDay;
+    if (target < time) target += std::chrono::days(1);
+    _targetResetTime = target;
+    return true;
+}
+
+std::optional<ServerTime> GlobalMyInfo::GetTargetResetTime(std::optional<ServerTime> time) {
+    if (!time || !MakeTargetResetTime(*time)) return std::nullopt;
+    return _targetResetTime;
+}
+
+std::optional<Ticks> GlobalMyInfo::GetRemainingCountResetTime(std::optional<ServerTime> time) {
+    const auto target = GetTargetResetTime(time);
+    if (!target) return std::nullopt;
+    return *target - *time;
+}
+
+bool GlobalMyInfo::CheckRemainingResetTime(std::optional<ServerTime> time) {
+    if (!time || !MakeTargetResetTime(*time)) return false;
+    if (!(*_targetResetTime < *time)) return false;
+    _targetResetTime.reset();
+    MakeTargetResetTime(*time);
+    return true;
+}
+
+void GlobalMyInfo::RegisterCountResetTimer() {
+    UnregisterCountResetTimer();
+    eventResetTimerDisposable = engine::Interval(
+        engine::Engine::Instance().tasks(), 1.0,
+        [this](std::int64_t) {
+            if (CheckRemainingResetTime(_services.serverClock ? _services.serverClock() : std::nullopt)) {
+                PubSubSystem::Publish(EventDailyLimitResetMessage{});
+            }
+        },
+        true);
+}
+
+void GlobalMyInfo::UnregisterCountResetTimer() { eventResetTimerDisposable.Dispose(); }
 
 void GlobalMyInfo::SetMultiReviewWinCount(std::int32_t winCount, bool isWin) {
     multiReviewWinCount = winCount;

@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,12 +42,15 @@
 #include "app/CharacterBadgeRequests.h"
 #include "app/GameServerRequests.h"
 #include "app/GlobalBase.h"
+#include "app/player/BadgeData.h"
+#include "app/player/LeagueBoxData.h"
 #include "app/root/PlayerDataAccess.h"
 #include "app/scene/SceneType.h"
 #include "engine/Lifetime.h"
 #include "engine/Observable.h"
 #include "proto/BadgeRules.h"
 #include "proto/PuxEvent.h"
+#include "proto/ServerClockText.h"
 #include "proto/WalletRules.h"
 
 namespace tavor {
@@ -93,12 +97,14 @@ public:
         std::function<void(ControllerType, std::int32_t value, bool immediate)> addDisplayedValue;
         // The current scene and popups, for `PrevLocation`.
         std::function<LocationView()> locationView;
-        // The root's server clock is set; unset: never.
-        std::function<bool()> serverClockKnown;
+        // The root's server clock (UTC now); none before it is set, and
+        // unset: never set.
+        std::function<std::optional<ServerTime>()> serverClock;
         // The tutorial progress: whether a tutorial step is clear; unset: none is.
         std::function<bool(std::int32_t eventId)> isClearTutorial;
-        // The timed events: a heart-interval event is open now; unset: none.
-        std::function<bool()> heartIntervalEventOpen;
+        // The timed events: the heart interval (seconds) of the heart-interval
+        // event open now at the server clock; none, or unset: no such event.
+        std::function<std::optional<std::int32_t>()> heartIntervalEvent;
         // The single-player progress: its review-popup rule; unset: never.
         std::function<bool()> isVisiableReviewPopup;
         // The realtime connection is up and the user agent logged in, for
@@ -269,18 +275,14 @@ public:
     CharacterBadgeRequests& Requests() { return *_requests; }
 
     // ---- Badges ----
-    // Replaces the held badges (the login's list); the badge with isEquip is
-    // the worn one.
-    void SetBadgeInfo(const google::protobuf::RepeatedPtrField<proto::UserBadgeData>& badges);
-    const BadgeBook& BadgeData() const { return _badges; }
-    // The worn badge becomes the type (0: none): the one worn before loses
-    // isEquip, the new one gets it, and `badgeChanged` fires when the type
-    // differs.
-    void SetWornBadge(std::int32_t badgeType);
-    // Clears the badge's isNew; true when it was set.
-    bool SetBadgeDirty(std::int32_t badgeType) { return _badges.MarkViewed(badgeType); }
-    // The worn badge type after each change.
-    engine::Subject<std::int32_t> badgeChanged;
+    // Rebuilds the badges from a login reply's list, in order.
+    void SetBadgeInfo(const google::protobuf::RepeatedPtrField<proto::UserBadgeData>& list);
+    // Held badges in order of first arrival, without BADGE_TYPE_NONE.
+    std::vector<proto::UserBadgeData> GetBadgeDataList() const { return badge.List(); }
+    // The worn badge becomes the type (0: none; see BadgeData::SetBadgeType).
+    void SetWornBadge(std::int32_t badgeType) { badge.SetBadgeType(static_cast<proto::BadgeType>(badgeType)); }
+    // Clears the badge's isNew mark.
+    void SetBadgeDirty(std::int32_t badgeType) { badge.SetDirty(static_cast<proto::BadgeType>(badgeType)); }
 
     // ---- Saved purchases (preference "tavor.purchase.list") ----
     static std::string ConvertPurchaseKey(std::string_view sku, std::int32_t saleRound);
@@ -297,6 +299,33 @@ public:
     // the next one, at the table's interval, plus the wait for the next one
     // (none when it is already due).
     std::int64_t GetRemainingHeartFullTimeMilliseconds() const override;
+    // Seconds per heart now: the open heart-interval event's, else the heart
+    // table's (0 without one).
+    std::int32_t HeartTimeInterval() const;
+    bool HasEventHeartTimeInterval() const;
+
+    // ---- Daily reset ----
+    // The daily counts reset at `SystemBaseData.countResetBaseTime` seconds
+    // after midnight UTC (taken modulo a day). The next reset is cached in
+    // `targetResetTime`: the first query after the cache is empty fixes it
+    // from the time it is given (that day's reset time, or the next day's
+    // when it is earlier than the time; a reset equal to the time is still
+    // ahead) and later queries answer the cache until a check passes it.
+    // Every form answers nothing (the check false) for an empty time or
+    // without the system table.
+    std::optional<ServerTime> GetTargetResetTime(std::optional<ServerTime> time);
+    std::optional<Ticks> GetRemainingCountResetTime(std::optional<ServerTime> time);
+    // True when the cached reset is earlier than the time; the cache then
+    // moves to the next reset after the time, so days missed during a long
+    // pause count once.
+    bool CheckRemainingResetTime(std::optional<ServerTime> time);
+    // A one-second timer on the engine's unscaled clock that checks the
+    // server clock and publishes one `EventDailyLimitResetMessage` per reset
+    // passed; replaces a running one. It stops with Unregister or the store.
+    void RegisterCountResetTimer();
+    void UnregisterCountResetTimer();
+    bool IsCountResetTimerRunning() const { return !eventResetTimerDisposable.IsDisposed(); }
+    const std::optional<ServerTime>& targetResetTime() const { return _targetResetTime; }
 
     // ---- App review ----
     void SetMultiReviewWinCount(std::int32_t winCount, bool isWin);
@@ -346,6 +375,8 @@ public:
     bool splashLogoAssetDownloadFlag = false;
     // Badges gained by the last results, waiting for the badge-gain screens.
     std::vector<proto::UserBadgeData> gainBadgeList;
+    BadgeData badge;
+    LeagueBoxData leagueBoxData;
 
 private:
     WalletState Wallet() const;
@@ -357,6 +388,7 @@ private:
     double Now() const;
     std::int64_t NowSeconds() const;
     RankRowLookup RankRowsOf(proto::CharacterCode code) const;
+    bool MakeTargetResetTime(ServerTime time);
     static void Pulse(engine::ReactiveProperty<bool>& pulse);
     bool ValidSlot(proto::GameMode mode, proto::CharacterSlotType slot) const;
     void WriteSavedPurchaseList() const;
@@ -375,10 +407,11 @@ private:
     CharacterData _character;
     // By GameMode and slot, like `_character.equip`.
     std::array<std::array<proto::CharacterCode, 3>, 3> _serverSlots{};
-    BadgeBook _badges;
     std::unique_ptr<CharacterBadgeRequests> _requests;
     GameServerRequests* _listeningAgent = nullptr;
     GameServerRequests::SubscriptionId _nickListener = 0;
+    std::optional<ServerTime> _targetResetTime;
+    engine::Subscription eventResetTimerDisposable;
 };
 
 }  // namespace tavor

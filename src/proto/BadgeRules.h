@@ -70,6 +70,8 @@ public:
     bool MarkViewed(std::int32_t badgeType);
 
     const proto::UserBadgeData* Find(std::int32_t badgeType) const;
+    // Held badges in order of first arrival, BADGE_TYPE_NONE included.
+    const std::vector<proto::UserBadgeData>& Held() const { return _badges; }
 
     // Held badges without BADGE_TYPE_NONE, sorted (stable) by the given kind.
     std::vector<proto::UserBadgeData> SortedList(BadgeSort sort) const;

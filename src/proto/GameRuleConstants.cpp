@@ -308,11 +308,12 @@ std::string BonusRatioText(const proto::SystemBaseData* system) {
         system->bonusstagefreevirusbasemedal() == 0 || system->bonusstagefreeratiotomedal() == 0) {
         return "0";
     }
-    const double paid = static_cast<double>(system->bonusstagepaidratiotomedal()) /
-                        static_cast<double>(system->bonusstagepaidvirusbasemedal());
-    const double free = static_cast<double>(system->bonusstagefreeratiotomedal()) /
-                        static_cast<double>(system->bonusstagefreevirusbasemedal());
-    const double ratio = paid / free;
+    // Each division in single precision, as the figures are shown.
+    const float paid = static_cast<float>(system->bonusstagepaidratiotomedal()) /
+                       static_cast<float>(system->bonusstagepaidvirusbasemedal());
+    const float free = static_cast<float>(system->bonusstagefreeratiotomedal()) /
+                       static_cast<float>(system->bonusstagefreevirusbasemedal());
+    const float ratio = paid / free;
     if (!std::isfinite(ratio)) {
         return "0";
     }

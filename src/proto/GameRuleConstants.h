@@ -231,8 +231,9 @@ std::int32_t BonusStageCoinsPerBlock(const proto::SystemBaseData& system, bool p
 // "BonusStage_RewardDetails_Desc" (downloaded) filled with the paid play's four figures.
 std::string BonusStageRewardDetailsText(std::string_view format, const proto::SystemBaseData& system);
 
-// The bonus ratio in its shortest text: "0" without system data or with a
-// zero divisor.
+// The bonus ratio (paid medals / paid base) / (free medals / free base), each
+// division in single precision, in its shortest text: "0" without system
+// data or with a zero divisor.
 std::string BonusRatioText(const proto::SystemBaseData* system);
 
 }  // namespace tavor

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "app/GlobalMaster.h"
+#include "app/PubSubSystem.h"
+#include "engine/Engine.h"
 #include "app/scene/GlobalScene.h"
 #include "foundation/AdvancedPlayerPrefs.h"
 #include "foundation/ErrorReport.h"
@@ -70,9 +72,9 @@ protected:
             bar.push_back({c, v, true, immediate});
         };
         s.locationView = [this] { return view; };
-        s.serverClockKnown = [this] { return serverClockKnown; };
+        s.serverClock = [this] { return serverClockKnown ? std::optional<ServerTime>(serverNow) : std::nullopt; };
         s.isClearTutorial = [this](std::int32_t eventId) { return clearTutorials.contains(eventId); };
-        s.heartIntervalEventOpen = [this] { return heartEventOpen; };
+        s.heartIntervalEvent = [this] { return heartEventOpen ? std::optional<std::int32_t>(600) : std::nullopt; };
         s.isConnected = [this] { return connected; };
         s.isLoggedIn = [this] { return loggedIn; };
         s.waitingIndicator = [this](bool on) { indicator.push_back(on); };
@@ -89,6 +91,7 @@ protected:
     std::vector<BarCall> bar;
     LocationView view;
     bool serverClockKnown = true;
+    ServerTime serverNow = std::chrono::sys_days{std::chrono::year{2024} / 5 / 1};
     std::set<std::int32_t> clearTutorials = {GlobalMyInfo::MultiOpenTutorialEventId};
     bool heartEventOpen = false;
     bool connected = true;
@@ -497,6 +500,136 @@ TEST_F(GlobalMyInfoTest, HeartsFullTimeCountsTheMissingHeartsAtTheTableInterval)
     EXPECT_GT(info.GetRemainingHeartFullTimeMilliseconds(), std::numeric_limits<std::int32_t>::max());
 }
 
+TEST_F(GlobalMyInfoTest, HeartIntervalIsTheOpenEventsElseTheTables) {
+    EXPECT_EQ(info.HeartTimeInterval(), 0) << "no heart table";
+    proto::MasterDataRes part;
+    part.mutable_heartbasedata()->set_timeinterval(1800);
+    master.SaveMaster(part);
+    EXPECT_FALSE(info.HasEventHeartTimeInterval());
+    EXPECT_EQ(info.HeartTimeInterval(), 1800);
+    heartEventOpen = true;
+    EXPECT_TRUE(info.HasEventHeartTimeInterval());
+    EXPECT_EQ(info.HeartTimeInterval(), 600);
+}
+
+TEST_F(GlobalMyInfoTest, LoginBadgesRebuildTheBadgeRecord) {
+    google::protobuf::RepeatedPtrField<proto::UserBadgeData> list;
+    for (const auto& [type, equip] : {std::pair{100001, false}, std::pair{100002, true}, std::pair{0, false}}) {
+        auto* b = list.Add();
+        b->set_badgetype(static_cast<proto::BadgeType>(type));
+        b->set_isequip(equip);
+    }
+    info.badge.AddBadge(list[0]);
+    info.SetBadgeInfo(list);
+    EXPECT_EQ(info.badge.badgeType(), 100002);
+    ASSERT_EQ(info.GetBadgeDataList().size(), 2u);
+    EXPECT_EQ(info.GetBadgeDataList()[0].badgetype(), 100001);
+    list.RemoveLast();
+    list.RemoveLast();
+    info.SetBadgeInfo(list);
+    EXPECT_EQ(info.badge.badgeType(), proto::BADGE_TYPE_NONE);
+    EXPECT_EQ(info.GetBadgeDataList().size(), 1u);
+}
+
+// ---- Daily reset ----
+
+class GlobalMyInfoResetTest : public GlobalMyInfoTest {
+protected:
+    void SetUp() override {
+        GlobalMyInfoTest::SetUp();
+        PubSubSystem::AddListener<EventDailyLimitResetMessage>(
+            this, [this](const EventDailyLimitResetMessage&) { ++published; });
+    }
+    void TearDown() override {
+        info.UnregisterCountResetTimer();
+        PubSubSystem::RemoveAllListeners(this);
+        GlobalMyInfoTest::TearDown();
+    }
+    void SetResetBase(std::int32_t seconds) {
+        proto::MasterDataRes part;
+        part.mutable_systembasedata()->set_countresetbasetime(seconds);
+        master.SaveMaster(part);
+    }
+    static ServerTime At(int day, int h, int m, int s) {
+        using namespace std::chrono;
+        return sys_days{year{2024} / 5 / day} + hours(h) + minutes(m) + seconds(s);
+    }
+    int published = 0;
+};
+
+TEST_F(GlobalMyInfoResetTest, TheResetAtFiveIsPassedOnlyAfterFiveAndMovesToTheNextDay) {
+    EXPECT_EQ(info.GetTargetResetTime(At(1, 4, 59, 59)), std::nullopt) << "no system table";
+    EXPECT_FALSE(info.CheckRemainingResetTime(At(1, 6, 0, 0)));
+    SetResetBase(5 * 3600);
+    EXPECT_EQ(info.GetTargetResetTime(std::nullopt), std::nullopt);
+    EXPECT_FALSE(info.CheckRemainingResetTime(std::nullopt));
+
+    EXPECT_EQ(info.GetTargetResetTime(At(1, 4, 59, 59)), At(1, 5, 0, 0));
+    EXPECT_EQ(info.GetRemainingCountResetTime(At(1, 4, 0, 0)), std::chrono::hours(1)) << "from the cache";
+    EXPECT_EQ(info.GetTargetResetTime(At(3, 12, 0, 0)), At(1, 5, 0, 0)) << "the cache answers any time";
+    EXPECT_FALSE(info.CheckRemainingResetTime(At(1, 5, 0, 0))) << "a reset equal to the time is ahead";
+    EXPECT_TRUE(info.CheckRemainingResetTime(At(1, 5, 0, 1)));
+    EXPECT_EQ(info.targetResetTime(), At(2, 5, 0, 0));
+    EXPECT_FALSE(info.CheckRemainingResetTime(At(1, 5, 0, 2)));
+}
+
+TEST_F(GlobalMyInfoResetTest, ResetTimeOfDayIsTakenModuloADay) {
+    struct Case {
+        std::int32_t base;
+        ServerTime time;
+        ServerTime expected;
+    } cases[] = {
+        {25 * 3600, At(1, 0, 30, 0), At(1, 1, 0, 0)},
+        {25 * 3600, At(1, 1, 0, 0), At(1, 1, 0, 0)},
+        {25 * 3600, At(1, 1, 0, 1), At(2, 1, 0, 0)},
+        {0, At(1, 23, 59, 59), At(2, 0, 0, 0)},
+        {-3600, At(1, 22, 0, 0), At(1, 23, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        GlobalMyInfo fresh{master, Services()};
+        SetResetBase(c.base);
+        EXPECT_EQ(fresh.GetTargetResetTime(c.time), c.expected) << c.base;
+    }
+}
+
+TEST_F(GlobalMyInfoResetTest, TheTimerPublishesOncePerResetPassedOnTheServerClock) {
+    SetResetBase(5 * 3600);
+    serverNow = At(1, 4, 59, 58);
+    info.RegisterCountResetTimer();
+    info.RegisterCountResetTimer();  // replaces the first: still one check a second
+    ASSERT_TRUE(info.IsCountResetTimerRunning());
+    auto& engine = engine::Engine::Instance();
+    // The server clock moves one second per tick; the device clock is not read.
+    auto tick = [&] {
+        serverNow += std::chrono::seconds(1);
+        engine.RunFrames(1, 1.0);
+    };
+    for (int i = 0; i < 2; ++i) tick();  // 04:59:59 fixes the target, 05:00:00 equals it
+    EXPECT_EQ(published, 0);
+    tick();  // 05:00:01
+    EXPECT_EQ(published, 1);
+    tick();
+    EXPECT_EQ(published, 1);
+
+    // A long pause: one message, and the next reset after the clock.
+    serverNow = At(9, 12, 0, 0);
+    engine.RunFrames(1, 1.0);
+    EXPECT_EQ(published, 2);
+    EXPECT_EQ(info.targetResetTime(), At(10, 5, 0, 0));
+
+    // Without a server clock nothing is checked.
+    serverClockKnown = false;
+    serverNow = At(11, 12, 0, 0);
+    engine.RunFrames(3, 1.0);
+    EXPECT_EQ(published, 2);
+
+    info.UnregisterCountResetTimer();
+    EXPECT_FALSE(info.IsCountResetTimerRunning());
+    serverClockKnown = true;
+    engine.RunFrames(3, 1.0);
+    EXPECT_EQ(published, 2);
+}
+
 // ---- A versus result ----
 
 TEST_F(GlobalMyInfoTest, VersusResultWritesLandOnTheStoresFields) {
@@ -653,15 +786,17 @@ TEST_F(GlobalMyInfoTest, LoginBadgesAndTheWornBadge) {
     fresh->set_badgetype(proto::BADGE_TYPE_WORLD_2);
     fresh->set_isnew(true);
     std::vector<std::int32_t> changes;
-    auto watch = info.badgeChanged.Subscribe([&](const std::int32_t& type) { changes.push_back(type); });
+    auto watch = info.badge.updateBadge.SubscribeChanges([&](const bool& pulse) {
+        if (pulse) changes.push_back(info.badge.badgeType());
+    });
     info.SetLoginData(res, false, false);
-    EXPECT_EQ(info.BadgeData().WornType(), proto::BADGE_TYPE_WORLD_1);
+    EXPECT_EQ(info.badge.badgeType(), proto::BADGE_TYPE_WORLD_1);
     EXPECT_THAT(changes, ElementsAre(proto::BADGE_TYPE_WORLD_1));
 
     info.SetWornBadge(proto::BADGE_TYPE_WORLD_2);
     info.SetWornBadge(proto::BADGE_TYPE_WORLD_2);  // no change: no signal
-    EXPECT_FALSE(info.BadgeData().Find(proto::BADGE_TYPE_WORLD_1)->isequip());
-    EXPECT_TRUE(info.BadgeData().Find(proto::BADGE_TYPE_WORLD_2)->isequip());
+    EXPECT_FALSE(info.badge.GetBadgeData(proto::BADGE_TYPE_WORLD_1)->isequip());
+    EXPECT_TRUE(info.badge.GetBadgeData(proto::BADGE_TYPE_WORLD_2)->isequip());
     EXPECT_THAT(changes, ElementsAre(proto::BADGE_TYPE_WORLD_1, proto::BADGE_TYPE_WORLD_2));
 }
 
@@ -819,31 +954,31 @@ TEST_F(GlobalMyInfoTest, EquipBadgeWearsTheRepliedBadgeOrReportsTheError) {
     auto record = [&](proto::ErrorCode code) { outcomes.push_back(code); };
 
     // The worn badge's button takes it off: type 0, an empty body.
-    info.Requests().EquipBadge(*info.BadgeData().Find(proto::BADGE_TYPE_WORLD_1), record);
+    info.Requests().EquipBadge(*info.badge.GetBadgeData(proto::BADGE_TYPE_WORLD_1), record);
     EXPECT_TRUE(server.Requests().back().body.empty());
     EXPECT_THAT(indicator, ElementsAre(true));
     proto::EquipBadgeRes off;
     ASSERT_TRUE(server.AnswerNextWith(test::FakeGameServer::Reply::Of(off)));
-    EXPECT_EQ(info.BadgeData().WornType(), proto::BADGE_TYPE_NONE);
+    EXPECT_EQ(info.badge.badgeType(), proto::BADGE_TYPE_NONE);
     EXPECT_THAT(indicator, ElementsAre(true, false));
 
-    info.Requests().EquipBadge(*info.BadgeData().Find(proto::BADGE_TYPE_WORLD_2), record);
+    info.Requests().EquipBadge(*info.badge.GetBadgeData(proto::BADGE_TYPE_WORLD_2), record);
     EXPECT_EQ(server.Requests().back().As<proto::EquipBadgeReq>()->badgetype(), proto::BADGE_TYPE_WORLD_2);
     proto::EquipBadgeRes refused;
     refused.set_error(proto::UNKNOWN);
     refused.set_badgetype(proto::BADGE_TYPE_WORLD_2);
     ASSERT_TRUE(server.AnswerNextWith(test::FakeGameServer::Reply::Of(refused)));
-    info.Requests().EquipBadge(*info.BadgeData().Find(proto::BADGE_TYPE_WORLD_2), record);
+    info.Requests().EquipBadge(*info.badge.GetBadgeData(proto::BADGE_TYPE_WORLD_2), record);
     ASSERT_TRUE(server.AnswerNextWith(test::FakeGameServer::Reply::None()));
-    EXPECT_EQ(info.BadgeData().WornType(), proto::BADGE_TYPE_NONE);
+    EXPECT_EQ(info.badge.badgeType(), proto::BADGE_TYPE_NONE);
 
     // Not logged in, or not connected: nothing sent, a network error.
     const auto sentBefore = server.Sent().size();
     loggedIn = false;
-    info.Requests().EquipBadge(*info.BadgeData().Find(proto::BADGE_TYPE_WORLD_2), record);
+    info.Requests().EquipBadge(*info.badge.GetBadgeData(proto::BADGE_TYPE_WORLD_2), record);
     loggedIn = true;
     connected = false;
-    info.Requests().EquipBadge(*info.BadgeData().Find(proto::BADGE_TYPE_WORLD_2), record);
+    info.Requests().EquipBadge(*info.badge.GetBadgeData(proto::BADGE_TYPE_WORLD_2), record);
     EXPECT_EQ(server.Sent().size(), sentBefore);
     EXPECT_THAT(outcomes, ElementsAre(proto::NONE, proto::UNKNOWN, proto::INVALID_RESPONSE, proto::NETWORK_ERROR,
                                       proto::NETWORK_ERROR));
@@ -862,7 +997,7 @@ TEST_F(GlobalMyInfoTest, ANewBadgeTappedTwiceSendsOneViewSignal) {
     EXPECT_FALSE(info.Requests().ViewBadge(proto::BADGE_TYPE_WORLD_5));  // not held
     ASSERT_EQ(server.OneWay().size(), 1u);
     EXPECT_EQ(server.OneWay()[0].As<proto::BadgeViewSig>()->badgetype(), proto::BADGE_TYPE_WORLD_3);
-    EXPECT_FALSE(info.BadgeData().Find(proto::BADGE_TYPE_WORLD_3)->isnew());
+    EXPECT_FALSE(info.badge.GetBadgeData(proto::BADGE_TYPE_WORLD_3)->isnew());
 }
 
 }  // namespace

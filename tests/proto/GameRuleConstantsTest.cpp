@@ -292,7 +292,8 @@ TEST(GameRuleConstantsTest, BonusRatioText) {
     const Case cases[] = {
         {3, 4, 1, 2, "1.5"},
         {2, 1, 1, 1, "2"},
-        {1, 3, 1, 1, "0.3333333333333333"},
+        {1, 3, 1, 1, "0.33333334"},  // single precision
+        {6, 2, 3, 2, "2"},
         {1, 0, 1, 1, "0"},  // zero divisors give the missing-data text
         {1, 1, 0, 1, "0"},
         {1, 1, 1, 0, "0"},

@@ -19,6 +19,8 @@
 #include "app/root/OfflineGameServer.h"
 #include "app/root/PlayerDataAccess.h"
 #include "app/scene/GlobalScene.h"
+#include "app/stores/GlobalBonusStage.h"
+#include "app/stores/GlobalOfflineData.h"
 #include "app/time/UnScaledTime.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
@@ -91,7 +93,7 @@ Global& Global::Inst() {
 
 void Global::Destroy() { Singleton<Global>::ResetForTests(); }
 
-Global::Global() : _services(ServiceStore()) {
+Global::Global() : _services(ServiceStore()), _languages(_services.languages) {
     struct Guard {
         Guard() { Constructing() = true; }
         ~Guard() { Constructing() = false; }
@@ -274,6 +276,15 @@ std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeClientTable(Global&) {
                                                                : GlobalTable::ResourceSource());
 }
 
+std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeOfflineData(Global&) {
+    return std::make_unique<GlobalOfflineData>(engine::Engine::Instance().application().persistentDataPath());
+}
+
+std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeBonusStage(Global& root) {
+    return std::make_unique<GlobalBonusStage>(root.Server(), root.Master(),
+                                              GlobalBonusStage::Services{Global::Services().highestStageMainIndex});
+}
+
 // The stores live inside the root, so the hooks may hold it.
 GlobalMyInfo::Services Global::MyInfoServices() {
     GlobalMyInfo::Services s;
@@ -292,7 +303,7 @@ GlobalMyInfo::Services Global::MyInfoServices() {
         if (_scene) view.mainScene = _scene->CurrentMainScene();
         return view;
     };
-    s.serverClockKnown = [this] { return _clock && _clock->ServerClock().has_value(); };
+    s.serverClock = [this] { return _clock ? _clock->ServerClock() : std::nullopt; };
     return s;
 }
 

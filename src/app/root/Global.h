@@ -44,6 +44,7 @@
 #include "app/GlobalMaster.h"
 #include "app/GlobalMyInfo.h"
 #include "app/GlobalNotificationBadge.h"
+#include "app/root/GameLanguages.h"
 #include "app/root/RandomSource.h"
 #include "app/time/ServerClockSynchronizer.h"
 #include "engine/Lifetime.h"
@@ -70,6 +71,8 @@ struct GlobalStoreSlots {
     // The real stores of the slots that have one.
     static std::unique_ptr<GlobalBase> MakeMyInfo(Global& root);
     static std::unique_ptr<GlobalBase> MakeClientTable(Global& root);
+    static std::unique_ptr<GlobalBase> MakeOfflineData(Global& root);
+    static std::unique_ptr<GlobalBase> MakeBonusStage(Global& root);
 
     // The player data (GlobalMyInfo); the root reads it through
     // PlayerDataAccess when the store implements it.
@@ -77,8 +80,9 @@ struct GlobalStoreSlots {
     // The built-in client tables (GlobalTable); loaded from the engine's
     // resources with the scene-object switch on, else empty.
     Factory ClientTable = MakeClientTable;
-    // Offline data and storage (GlobalOfflineData).
-    Factory OfflineData;
+    // Offline data and storage (GlobalOfflineData), below the engine's
+    // persistent data folder.
+    Factory OfflineData = MakeOfflineData;
     // Server notices (GlobalServerNotification); never awakened or started.
     Factory ServerNotification;
     // Promotion banners (GlobalDrestle).
@@ -88,8 +92,9 @@ struct GlobalStoreSlots {
     Factory Friend;
     // Special offers (GlobalSpecialOffers).
     Factory SpecialOffers;
-    // Bonus stages (GlobalBonusStage).
-    Factory BonusStage;
+    // Bonus stages (GlobalBonusStage), on the root's request API and master
+    // data and the services' highest stage.
+    Factory BonusStage = MakeBonusStage;
 };
 
 struct GlobalServices {
@@ -103,6 +108,13 @@ struct GlobalServices {
     std::function<void()> networkRecovery;
     // The platform account's support-inquiry check (notification badges).
     GlobalNotificationBadge::InquiryCheck inquiryCheck;
+
+    // ---- Player progress and languages ----
+    // The main index of the player's highest single-player stage; unset or
+    // none: no progress yet (the bonus stage then refuses its request).
+    std::function<std::optional<std::int32_t>()> highestStageMainIndex;
+    // The platform account SDK's and the text service's language hooks.
+    GameLanguages::Hooks languages;
 
     // ---- Device ----
     // Shuffles and retry jitter; unset: a generator of the root's own.
@@ -194,6 +206,8 @@ public:
     GlobalMyInfo::Services MyInfoServices();
     // The request API the stores use.
     GameServerRequests& Server() const { return *_server; }
+    // Languages and countries.
+    GameLanguages& Languages() { return _languages; }
 
     // Starts the stores (the start task calls it once).
     void OnStart();
@@ -257,6 +271,7 @@ private:
     std::unique_ptr<GameServerRequests> _ownServer;  // when no server is given
     GameServerRequests* _server = nullptr;
     std::unique_ptr<ServerClockSynchronizer> _clock;
+    GameLanguages _languages;
 
     std::unique_ptr<GlobalResources> _resources;
     std::unique_ptr<GlobalScene> _scene;

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <system_error>
 #include <utility>
 
+#include "app/GlobalMaster.h"
+#include "app/root/Global.h"
+#include "app/root/PlayerDataAccess.h"
+#include "assets/resources/CharacterAssetNames.h"
+#include "assets/text/NumberExtensions.h"
 #include "assets/text/display/FontManager.h"
 #include "assets/text/pack/LocalizationFileDownloader.h"
 #include "engine/Debug.h"
@@ -367,6 +374,76 @@ engine::Subscription Localization::AddLanguageChangeListener(std::function<void(
 }
 
 // ---- Composed texts ---------------------------------------------------------
+
+namespace {
+
+constexpr std::int32_t kLastDoctorCode = 35;
+constexpr std::int32_t kRewardTimeSkillCharacter = 12;
+
+// A whole value as an integer text, anything else with at most two decimals.
+std::string SkillValueText(float value) {
+    const double v = value;
+    if (std::isfinite(v) && v == std::trunc(v) && v >= std::numeric_limits<int>::min() &&
+        v <= std::numeric_limits<int>::max()) {
+        return NumberExtensions::ToLocalizedString(static_cast<int>(v));
+    }
+    return NumberExtensions::ToLocalizedString(v);
+}
+
+}  // namespace
+
+std::string Localization::GetSkillText(proto::GameMode gameType, proto::CharacterCode character,
+                                       const engine::Text& text) {
+    const Global* root = Global::GetInstance();
+    if (root == nullptr || root->MyInfoData() == nullptr) return {};
+    return GetSkillText(root->Master(), *root->MyInfoData(), gameType, character, text.fontSize);
+}
+
+std::string Localization::GetSkillText(proto::GameMode gameType, proto::CharacterCode character,
+                                       const engine::Text& text, int rank) {
+    const Global* root = Global::GetInstance();
+    if (root == nullptr || root->MyInfoData() == nullptr) return {};
+    return GetSkillText(root->Master(), *root->MyInfoData(), gameType, character, text.fontSize, rank);
+}
+
+std::string Localization::GetSkillText(const GlobalMaster& master, const PlayerDataAccess& player,
+                                       proto::GameMode gameType, proto::CharacterCode character, int fontSize) {
+    const std::int32_t rank = player.GetCharacterRank(character);
+    if (rank < 1) return {};
+    return GetSkillText(master, player, gameType, character, fontSize, rank);
+}
+
+std::string Localization::GetSkillText(const GlobalMaster& master, const PlayerDataAccess& player,
+                                       proto::GameMode gameType, proto::CharacterCode character, int fontSize,
+                                       int rank) {
+    if (player.GetCharacterRank(character) < 1) return {};
+    const auto skills = master.GetSkillDataList(gameType, character, rank);
+    if (!skills || skills->empty()) return {};
+    std::string label = CharacterMemberName(character);
+    MS_FILE_TYPE file = MS_FILE_TYPE::Skill_Single;
+    if (gameType == proto::GAME_MODE_MULTI) {
+        file = MS_FILE_TYPE::Skill_Multi;
+        if (static_cast<std::int32_t>(character) <= kLastDoctorCode) label += "_" + std::to_string(rank);
+    } else if (gameType != proto::GAME_MODE_SINGLE) {
+        return {};
+    }
+
+    std::string format;
+    std::vector<FormatArg> values;
+    for (const auto* skill : *skills) {
+        if (skill->rewardtype() == 0) continue;
+        const MsgInfo message = GetText(file, label);
+        format = message.GetRichText(fontSize);
+        if (message.SkillConditionData()) {
+            values.emplace_back(NumberExtensions::ToLocalizedString(static_cast<int>(skill->conditionvalue())));
+        }
+        values.emplace_back(SkillValueText(skill->rewardvalue() != 0 ? skill->rewardvalue() : skill->rewardtime()));
+    }
+    if (gameType == proto::GAME_MODE_SINGLE && character == kRewardTimeSkillCharacter) {
+        values.emplace_back(NumberExtensions::ToLocalizedString(static_cast<double>(skills->front()->rewardtime())));
+    }
+    return FormatTextArgs(format, values);
+}
 
 std::string Localization::GetBadgeGainRootText(std::string_view key, std::string_view optional) {
     if (key.empty()) return {};

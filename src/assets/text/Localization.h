@@ -30,6 +30,13 @@
 // new language other than `Max` writes the preference and loads the
 // language's fonts, then every listener runs.
 //
+// Skill texts: the skill description of one of the player's characters, the
+// character's skill rows of the game mode at a rank filled into the message
+// of its skill file ("Skill_Single", "Skill_Multi"). A character the player
+// does not own (rank 0), a mode other than single-player and versus, or no
+// skill rows give the empty text. The forms without stores read the root's
+// master data and player data (empty text without a root).
+//
 // Threading: main thread only. Listeners run inside SetLanguage, in the order
 // added; a listener may add or remove listeners (one added runs from the next
 // change on, one removed is not called). A listener's handle unregisters when
@@ -45,6 +52,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Common.pb.h"
 #include "assets/text/LanguageType.h"
 #include "assets/text/MsFileType.h"
 #include "assets/text/MsgInfo.h"
@@ -53,6 +61,11 @@
 #include "engine/Text.h"
 
 namespace tavor {
+
+namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
+
+class GlobalMaster;
+class PlayerDataAccess;
 
 class Localization final : public ITextService {
 public:
@@ -96,6 +109,16 @@ public:
     // reloads the project file.
     void Initialize() override;
     const qir::BinPrjFile& ProjectFile() const { return _prjFile; }
+
+    // The skill description at the player's own rank of the character.
+    std::string GetSkillText(proto::GameMode gameType, proto::CharacterCode character, const engine::Text& text);
+    std::string GetSkillText(proto::GameMode gameType, proto::CharacterCode character, const engine::Text& text,
+                             int rank);
+    // The same over given stores; only the font size of a text is used.
+    std::string GetSkillText(const GlobalMaster& master, const PlayerDataAccess& player, proto::GameMode gameType,
+                             proto::CharacterCode character, int fontSize);
+    std::string GetSkillText(const GlobalMaster& master, const PlayerDataAccess& player, proto::GameMode gameType,
+                             proto::CharacterCode character, int fontSize, int rank);
 
     // The plain text of `key` in "Badge_GainRoot" with `optional` in its
     // "{0}"; empty for an empty key.
