@@ -47,47 +47,22 @@ bool ParseKnownFields(std::string_view bytes, Header::WireHeader& out) {
             p += length;
             continue;
         }
-        if ((tag & 7) != 0) return false;
+        // Every other known field is a varint; field 0, sub_id as a varint,
+        // unknown fields and tags over one byte are the general parser's.
+        const std::int32_t field = tag >> 3;
+        if ((tag & 7) != 0 || field < 1 || field > 10 || field == 4) return false;
         std::uint64_t v = 0;
-        switch (tag >> 3) {
-            case 1:
-                if (!(p = ReadVarint(p, end, v))) return false;
-                out.set_desc_id(Low32(v));
-                break;
-            case 2:
-                if (!(p = ReadVarint(p, end, v))) return false;
-                out.set_msg_index(Low32(v));
-                break;
-            case 3:
-                if (!(p = ReadVarint(p, end, v))) return false;
-                out.set_service_id(Low32(v));
-                break;
-            case 5:
-                if (!(p = ReadVarint(p, end, v))) return false;
-                out.set_seq(Low32(v));
-                break;
-            case 6:
-                if (!(p = ReadVarint(p, end, v))) return false;
-                out.set_timeout(Low32(v));
-                break;
-            case 7:
-                if (!(p = ReadVarint(p, end, v))) return false;
-                out.set_uncompress_size(Low32(v));
-                break;
-            case 8:
-                if (!(p = ReadVarint(p, end, v))) return false;
-                out.set_error_code(static_cast<proto::ErrorCode>(Low32(v)));
-                break;
-            case 9:
-                if (!(p = ReadVarint(p, end, v))) return false;
-                out.set_target_type(static_cast<proto::TargetType>(Low32(v)));
-                break;
-            case 10:
-                if (!(p = ReadVarint(p, end, v))) return false;
-                out.set_stream_out_timestamp(static_cast<std::int64_t>(v));
-                break;
-            default:  // field 0, 4 as a varint, unknown fields, tags over one byte
-                return false;
+        if (!(p = ReadVarint(p, end, v))) return false;
+        switch (field) {
+            case 1: out.set_desc_id(Low32(v)); break;
+            case 2: out.set_msg_index(Low32(v)); break;
+            case 3: out.set_service_id(Low32(v)); break;
+            case 5: out.set_seq(Low32(v)); break;
+            case 6: out.set_timeout(Low32(v)); break;
+            case 7: out.set_uncompress_size(Low32(v)); break;
+            case 8: out.set_error_code(static_cast<proto::ErrorCode>(Low32(v))); break;
+            case 9: out.set_target_type(static_cast<proto::TargetType>(Low32(v))); break;
+            default: out.set_stream_out_timestamp(static_cast<std::int64_t>(v)); break;  // 10
         }
     }
     return true;

@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "realtime/wire/PacketHelper.h"
+#include "realtime/wire/WireBytes.h"
 
 namespace Skarn::Network {
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) out.push_back(static_cast<char>(v));
-    return out;
-}
+using Skarn::test::Bytes;
 
 // A header already holding values, as a reused one does.
 Header::WireHeader Used() {

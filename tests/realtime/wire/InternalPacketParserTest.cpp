@@ -11,17 +11,14 @@
 #include "realtime/wire/FrameWriter.h"
 #include "realtime/wire/Lz4Block.h"
 #include "realtime/wire/PacketHelper.h"
+#include "realtime/wire/WireBytes.h"
 
 namespace Skarn::Network {
 namespace {
 
 namespace proto = com::velgrin::skarn::common::protocol;
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) out.push_back(static_cast<char>(v));
-    return out;
-}
+using Skarn::test::Bytes;
 
 std::string Frame(const proto::Header& header, std::string_view body) {
     std::string out;
