@@ -128,6 +128,11 @@ std::vector<BodySpan> Bodies(const std::string& stream) {
     return out;
 }
 
+// Many short batches for the ratios: a pass takes well under a millisecond,
+// and on a loaded machine a short batch is more often left whole.
+constexpr int kRatioRounds = 25;
+constexpr double kRatioBatchSeconds = 0.004;
+
 void Split(benchmark::State& state, bool compressed) {
     const std::string stream = Stream(static_cast<std::size_t>(state.range(0)), compressed);
     StreamSplitter splitter(stream, static_cast<std::size_t>(state.range(1)));
@@ -139,21 +144,23 @@ void Split(benchmark::State& state, bool compressed) {
     auto split = [&] { benchmark::DoNotOptimize(splitter.Pass()); };
     if (!compressed) {
         std::vector<char> dst(stream.size());
-        tavor::bench::SetRatioCounter(state, "vs_memcpy", split, [&] {
+        auto copy = [&] {
             std::memcpy(dst.data(), stream.data(), stream.size());
             benchmark::ClobberMemory();
-        });
+        };
+        state.counters["vs_memcpy"] = tavor::bench::MeasureRatio(split, copy, kRatioRounds, kRatioBatchSeconds).Value();
         return;
     }
     // Raw block decompression of the same bodies into one buffer.
     const std::vector<BodySpan> bodies = Bodies(stream);
     std::vector<char> plain(static_cast<std::size_t>(state.range(0)));
-    tavor::bench::SetRatioCounter(state, "vs_lz4", split, [&] {
+    auto decompress = [&] {
         for (const BodySpan& b : bodies) {
             benchmark::DoNotOptimize(LZ4_decompress_safe(b.data, plain.data(), b.size, b.uncompressed));
         }
         benchmark::ClobberMemory();
-    });
+    };
+    state.counters["vs_lz4"] = tavor::bench::MeasureRatio(split, decompress, kRatioRounds, kRatioBatchSeconds).Value();
 }
 
 void BM_FrameSplit(benchmark::State& state) { Split(state, false); }
