@@ -1,6 +1,9 @@
 // Throughput of the realtime frame codec, against the floor of copying the
-// same bytes (memcpy) and of LZ4-decompressing them.
+// same bytes (memcpy) and of LZ4-decompressing the same bodies; the ratios
+// (vs_memcpy, vs_lz4: split time over reference time) are measured side by
+// side (BenchRatio.h).
 #include <benchmark/benchmark.h>
+#include <lz4.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "base.pb.h"
 #include "realtime/wire/FrameWriter.h"
 #include "realtime/wire/InternalPacketParser.h"
@@ -73,24 +77,90 @@ void BM_FrameWrite(benchmark::State& state) {
                             static_cast<std::int64_t>(body.size() + 3 + 12));
 }
 
+// Splits a stream read by read, taking the frames of each read before the
+// next (a consumer that keeps pace, reading into one packet), the way a
+// connection's parser lives through a long stream.
+class StreamSplitter {
+public:
+    StreamSplitter(const std::string& stream, std::size_t chunk)
+        : bytes(reinterpret_cast<const std::uint8_t*>(stream.data())), size(stream.size()), chunk(chunk) {}
+
+    // One pass over the stream; the number of frames taken.
+    std::size_t Pass() {
+        std::size_t frames = 0;
+        for (std::size_t pos = 0; pos < size; pos += chunk) {
+            benchmark::DoNotOptimize(parser.Receive(bytes, pos, std::min(chunk, size - pos)));
+            while (parser.GetMessage(m)) {
+                benchmark::DoNotOptimize(m.getBytes().data());
+                ++frames;
+            }
+        }
+        return frames;
+    }
+
+private:
+    const std::uint8_t* bytes;
+    std::size_t size;
+    std::size_t chunk;
+    InternalPacketParser parser;
+    InternalPacket m;
+};
+
+// Where each frame's body lies in a stream of whole frames, with the size its
+// header announces.
+struct BodySpan {
+    const char* data;
+    int size;
+    int uncompressed;
+};
+
+std::vector<BodySpan> Bodies(const std::string& stream) {
+    std::vector<BodySpan> out;
+    for (std::size_t pos = 0; pos + 3 <= stream.size();) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(stream.data() + pos);
+        const std::size_t h = p[0];
+        const std::size_t b = (static_cast<std::size_t>(p[1]) << 8) | p[2];
+        proto::Header header;
+        header.ParseFromArray(stream.data() + pos + 3, static_cast<int>(h));
+        out.push_back({stream.data() + pos + 3 + h, static_cast<int>(b), header.uncompress_size()});
+        pos += 3 + h + b;
+    }
+    return out;
+}
+
+// Many short batches for the ratios: a pass takes well under a millisecond,
+// and on a loaded machine a short batch is more often left whole.
+constexpr int kRatioRounds = 25;
+constexpr double kRatioBatchSeconds = 0.004;
+
 void Split(benchmark::State& state, bool compressed) {
     const std::string stream = Stream(static_cast<std::size_t>(state.range(0)), compressed);
-    const std::size_t chunk = static_cast<std::size_t>(state.range(1));
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.data());
+    StreamSplitter splitter(stream, static_cast<std::size_t>(state.range(1)));
     std::size_t frames = 0;
-    for (auto _ : state) {
-        InternalPacketParser parser;
-        for (std::size_t pos = 0; pos < stream.size(); pos += chunk) {
-            benchmark::DoNotOptimize(parser.Receive(bytes, pos, std::min(chunk, stream.size() - pos)));
-        }
-        InternalPacket m;
-        while (parser.GetMessage(m)) {
-            benchmark::DoNotOptimize(m.getBytes().data());
-            ++frames;
-        }
-    }
+    for (auto _ : state) frames += splitter.Pass();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+
+    auto split = [&] { benchmark::DoNotOptimize(splitter.Pass()); };
+    if (!compressed) {
+        std::vector<char> dst(stream.size());
+        auto copy = [&] {
+            std::memcpy(dst.data(), stream.data(), stream.size());
+            benchmark::ClobberMemory();
+        };
+        state.counters["vs_memcpy"] = tavor::bench::MeasureRatio(split, copy, kRatioRounds, kRatioBatchSeconds).Value();
+        return;
+    }
+    // Raw block decompression of the same bodies into one buffer.
+    const std::vector<BodySpan> bodies = Bodies(stream);
+    std::vector<char> plain(static_cast<std::size_t>(state.range(0)));
+    auto decompress = [&] {
+        for (const BodySpan& b : bodies) {
+            benchmark::DoNotOptimize(LZ4_decompress_safe(b.data, plain.data(), b.size, b.uncompressed));
+        }
+        benchmark::ClobberMemory();
+    };
+    state.counters["vs_lz4"] = tavor::bench::MeasureRatio(split, decompress, kRatioRounds, kRatioBatchSeconds).Value();
 }
 
 void BM_FrameSplit(benchmark::State& state) { Split(state, false); }
@@ -107,19 +177,18 @@ void BM_Memcpy(benchmark::State& state) {
 }
 
 // Raw LZ4 decompression of the same bodies the compressed split handles,
-// counted in compressed input bytes like the split.
+// counted in the stream's bytes like the split.
 void BM_Lz4Decompress(benchmark::State& state) {
-    const std::string body = Body(static_cast<std::size_t>(state.range(0)));
-    const std::string packed = Lz4Block::Compress(body);
-    const std::size_t perStream = kStreamBytes / (packed.size() + 3 + 12) + 1;
+    const std::string stream = Stream(static_cast<std::size_t>(state.range(0)), true);
+    const std::vector<BodySpan> bodies = Bodies(stream);
+    std::vector<char> plain(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        for (std::size_t i = 0; i < perStream; ++i) {
-            auto plain = Lz4Block::Decompress(packed, static_cast<std::int32_t>(body.size()));
-            benchmark::DoNotOptimize(plain->data());
+        for (const BodySpan& b : bodies) {
+            benchmark::DoNotOptimize(LZ4_decompress_safe(b.data, plain.data(), b.size, b.uncompressed));
         }
+        benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(perStream * (packed.size() + 3 + 12)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
 }
 
 }  // namespace

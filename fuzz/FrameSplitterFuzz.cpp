@@ -6,16 +6,21 @@
 //   errors (field, text and stream offset) come out, in the same order, as
 //   from one whole-input chunk, and every error names a field and an offset;
 // - every decoded frame can be asked for its multi-message parts and move
-//   service id without failing loudly.
+//   service id without failing loudly;
+// - the header decode gives what the general protobuf parse gives for the
+//   input's first up to 255 bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QuietProtobufLog.h"
 #include "realtime/LogRedactor.h"
+#include "realtime/wire/Header.h"
+#include "realtime/wire/PacketHelper.h"
 #include "realtime/wire/InternalPacketParser.h"
 
 namespace {
@@ -64,6 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t seed = data[0];
     const std::uint8_t* stream = data + 1;
     const std::size_t n = size - 1;
+
+    {
+        const std::string_view head(reinterpret_cast<const char*>(stream), std::min<std::size_t>(n, 255));
+        Skarn::Network::Header::WireHeader direct;
+        Skarn::Network::Header::WireHeader general;
+        const bool ok = Skarn::Network::Header::Parse(head, direct);
+        if (ok != Skarn::PacketHelper::Parse(head, general)) std::abort();
+        if (ok && direct.SerializeAsString() != general.SerializeAsString()) std::abort();
+    }
 
     InternalPacketParser whole;
     (void)whole.Receive(stream, 0, n);  // the errors are drained below

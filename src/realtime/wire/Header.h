@@ -3,6 +3,7 @@
 // outgoing and synthesized messages, or around a header decoded from a frame.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base.pb.h"
 #include "realtime/ErrorCode.h"
@@ -16,6 +17,13 @@ public:
     Header() = default;
     Header(std::int32_t descId, std::int32_t msgIndex);
     explicit Header(WireHeader header) : baseHeader(std::move(header)) {}
+
+    // Decodes a frame's header bytes into `out` exactly as PacketHelper::Parse
+    // does (fields the schema does not know dropped; false when the bytes do
+    // not parse). A header of known fields with one-byte tags, varints of at
+    // most ten bytes and an ASCII `sub_id` of under 128 bytes, which is what
+    // peers send, is read directly; anything else takes the general parser.
+    static bool Parse(std::string_view bytes, WireHeader& out);
 
     const WireHeader& BaseHeader() const { return baseHeader; }
     WireHeader& MutableBaseHeader() { return baseHeader; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "realtime/wire/Header.h"
@@ -43,6 +44,12 @@ public:
     // sub id. Empty for any other message; nothing when the body does not
     // decompress or does not parse.
     std::optional<std::vector<InternalPacket>> GetMultiMessages();
+
+    // Exchanges both parts without copying either (queues reuse packets).
+    friend void swap(InternalPacket& a, InternalPacket& b) noexcept {
+        a.header.MutableBaseHeader().Swap(&b.header.MutableBaseHeader());
+        swap(a.packet, b.packet);
+    }
 
 private:
     Header header;

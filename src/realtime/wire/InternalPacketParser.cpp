@@ -1,7 +1,6 @@
 #include "realtime/wire/InternalPacketParser.h"
 
 #include "realtime/wire/Lz4Block.h"
-#include "realtime/wire/PacketHelper.h"
 
 namespace Skarn::Network {
 
@@ -82,15 +81,18 @@ void InternalPacketParser::EmitFrame(const std::uint8_t* frame, std::size_t head
     const std::size_t bodyAt = headerAt + headerSize;
     frameStart = bodyAt + bodySize;
 
-    Header::WireHeader header;
-    if (!PacketHelper::Parse(std::string_view(reinterpret_cast<const char*>(frame + kPrefixSize), headerSize), header)) {
+    // The slot may hold anything a consumer left in it: the header is
+    // decoded afresh and the packet reset but for its body's buffer.
+    InternalPacket& next = msgQueue.Back();
+    Header::WireHeader& header = next.getHeader().MutableBaseHeader();
+    if (!Header::Parse(std::string_view(reinterpret_cast<const char*>(frame + kPrefixSize), headerSize), header)) {
         Fail(tavor::MakeError(tavor::ResultCode::Malformed,
                               "of " + std::to_string(headerSize) + " bytes does not decode", "header", headerAt),
              outcome);
         return;
     }
     const char* body = reinterpret_cast<const char*>(frame + kPrefixSize + headerSize);
-    std::string bytes;
+    std::string& bytes = next.getPacket().ReuseForBody(header.desc_id(), header.msg_index());
     const std::int32_t announced = header.uncompress_size();
     if (announced > 0) {
         if (announced > Lz4Block::kMaxUncompressedSize) {
@@ -101,8 +103,7 @@ void InternalPacketParser::EmitFrame(const std::uint8_t* frame, std::size_t head
                  outcome);
             return;
         }
-        auto plain = Lz4Block::Decompress(std::string_view(body, bodySize), announced);
-        if (!plain) {
+        if (!Lz4Block::DecompressInto(std::string_view(body, bodySize), announced, bytes)) {
             Fail(tavor::MakeError(tavor::ResultCode::Malformed,
                                   "of " + MessageOf(header) + " does not decompress to " + std::to_string(announced) +
                                       " bytes",
@@ -110,13 +111,16 @@ void InternalPacketParser::EmitFrame(const std::uint8_t* frame, std::size_t head
                  outcome);
             return;
         }
-        bytes = std::move(*plain);
     } else {
         bytes.assign(body, bodySize);
     }
-    Packet packet(header.msg_index(), std::move(bytes));
-    packet.SetDescId(header.desc_id());
-    msgQueue.Push(InternalPacket(Header(std::move(header)), std::move(packet)));
+    msgQueue.Publish();
+}
+
+bool InternalPacketParser::GetMessage(InternalPacket& out) {
+    return msgQueue.PopSwap(out, [](InternalPacket& returned) {
+        if (returned.getBytes().capacity() > kKeptBodyBytes) returned = InternalPacket();
+    });
 }
 
 void InternalPacketParser::Fail(tavor::ResultError error, Outcome& outcome) {

@@ -9,9 +9,15 @@
 // - `Receive` runs on one thread at a time (in the library, the pump thread,
 //   as it applies the socket's received bytes); the byte buffer is touched by
 //   that thread alone.
-// - Finished frames go to `msgQueue`, a mutex-guarded FIFO (ConcurrentQueue)
+// - Finished frames go to `msgQueue`, a mutex-guarded FIFO (RecyclingQueue)
 //   that `GetMessage` may drain on another thread (a test peer's). Protocol
 //   errors go to a second mutex-guarded FIFO drained by `GetProtocolError`.
+//
+// Buffers: a frame is decoded straight from the received chunk into the
+// queue's free slot (only a frame cut across reads is gathered first), and
+// what a consumer hands back to `GetMessage` is reused for a later frame, so
+// a consumer that reads every frame into the same packet costs the stream no
+// allocation per frame.
 // - Nothing calls back: `Receive` returns before any consumer sees the frame.
 //
 // Received bytes never throw and never stall the stream: a frame whose header
@@ -37,6 +43,7 @@
 
 #include "foundation/Result.h"
 #include "realtime/queue/ConcurrentQueue.h"
+#include "realtime/queue/RecyclingQueue.h"
 #include "realtime/wire/InternalPacket.h"
 
 namespace Skarn::Network {
@@ -56,8 +63,13 @@ public:
     tavor::Result<void> Receive(const std::uint8_t* bytes, std::size_t offset, std::size_t count);
     tavor::Result<void> Receive(std::span<const std::uint8_t> bytes) { return Receive(bytes.data(), 0, bytes.size()); }
 
-    // Takes the oldest finished frame; false when there is none.
-    bool GetMessage(InternalPacket& out) { return msgQueue.TryPop(out); }
+    // Bodies of up to this many bytes are kept for reuse (at most
+    // RecyclingQueue::kKeptSlots of them once the queue drains).
+    static constexpr std::size_t kKeptBodyBytes = 16 * 1024;
+
+    // Takes the oldest finished frame; false, with `out` untouched, when there
+    // is none. What `out` held before is kept for a later frame.
+    bool GetMessage(InternalPacket& out);
     // Takes the oldest protocol error; false when there is none.
     bool GetProtocolError(tavor::ResultError& out) { return errorQueue.TryPop(out); }
     // Any thread. True once any protocol error has been seen.
@@ -80,7 +92,7 @@ private:
     std::string memStream;
     // Stream offset of the next frame to be split (bytes of whole frames so far).
     std::size_t frameStart = 0;
-    ConcurrentQueue<InternalPacket> msgQueue;
+    RecyclingQueue<InternalPacket> msgQueue;
     ConcurrentQueue<tavor::ResultError> errorQueue;
     std::atomic<bool> failed{false};
 };

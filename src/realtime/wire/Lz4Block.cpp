@@ -7,15 +7,21 @@
 namespace Skarn {
 
 std::optional<std::string> Lz4Block::Decompress(std::string_view compressed, std::int32_t uncompressedSize) {
-    if (uncompressedSize <= 0 || uncompressedSize > kMaxUncompressedSize) return std::nullopt;
-    if (compressed.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
-    std::string out(static_cast<std::size_t>(uncompressedSize), '\0');
+    std::string out;
+    if (!DecompressInto(compressed, uncompressedSize, out)) return std::nullopt;
+    return out;
+}
+
+bool Lz4Block::DecompressInto(std::string_view compressed, std::int32_t uncompressedSize, std::string& out) {
+    if (uncompressedSize <= 0 || uncompressedSize > kMaxUncompressedSize) return false;
+    if (compressed.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+    // A reused buffer of this size or more is only cut, not filled again.
+    out.resize(static_cast<std::size_t>(uncompressedSize));
     // LZ4_decompress_safe never writes past the capacity and reports a
     // malformed block as a negative count; a short block gives a smaller count.
     const int n = LZ4_decompress_safe(compressed.data(), out.data(), static_cast<int>(compressed.size()),
                                       uncompressedSize);
-    if (n != uncompressedSize) return std::nullopt;
-    return out;
+    return n == uncompressedSize;
 }
 
 std::string Lz4Block::Compress(std::string_view plain) {

@@ -19,6 +19,11 @@ public:
     // block is malformed or it decodes to any other length.
     static std::optional<std::string> Decompress(std::string_view compressed, std::int32_t uncompressedSize);
 
+    // The same decompression into `out`, whose buffer is reused: true with
+    // `out` holding exactly the `uncompressedSize` bytes; false, with `out`'s
+    // content unspecified, wherever `Decompress` gives nothing.
+    static bool DecompressInto(std::string_view compressed, std::int32_t uncompressedSize, std::string& out);
+
     // Block compression (the client never compresses what it sends; used by
     // test peers, fixtures and benchmarks).
     static std::string Compress(std::string_view plain);

@@ -18,6 +18,21 @@ Packet::Packet(std::int32_t descId, std::int32_t msgIndex, std::string bytes)
 
 Packet::Packet(std::int32_t msgIndex, std::string bytes) : descId(-1), msgIndex(msgIndex), buf(std::move(bytes)) {}
 
+std::string& Packet::ReuseForBody(std::int32_t descId, std::int32_t msgIndex) {
+    // As the (descId, msgIndex, bytes) constructor and the defaults leave them.
+    descName.clear();
+    this->descId = descId;
+    this->msgIndex = msgIndex;
+    reqTimeout = 0;
+    retryCount = 0;
+    unCompressSize = 0;
+    priority = 0;
+    index = 0;
+    serviceId = -1;
+    subId.clear();
+    return buf;
+}
+
 bool Packet::decompress() {
     if (unCompressSize <= 0) return true;
     auto plain = Lz4Block::Decompress(buf, unCompressSize);

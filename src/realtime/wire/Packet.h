@@ -48,6 +48,12 @@ public:
 
     bool isCompress() const { return unCompressSize > 0; }
 
+    // Makes this packet what Packet(msgIndex, bytes) with `descId` set would
+    // be, and hands back its body to be filled with those bytes; the body's
+    // buffer is kept, so a packet reused for the next frame of a stream
+    // allocates nothing when that frame's body fits.
+    std::string& ReuseForBody(std::int32_t descId, std::int32_t msgIndex);
+
     // Replaces the body by its LZ4 block decompression of exactly
     // `unCompressSize` bytes and clears `unCompressSize`. True when the body is
     // (now) plain; false, with the packet unchanged, when the block does not
@@ -57,7 +63,24 @@ public:
     // Ascending priority, then ascending index.
     int CompareTo(const Packet& other) const;
 
+    // Member by member, without the temporary a move-based swap builds.
+    friend void swap(Packet& a, Packet& b) noexcept {
+        using std::swap;
+        a.descName.swap(b.descName);
+        swap(a.descId, b.descId);
+        swap(a.msgIndex, b.msgIndex);
+        a.buf.swap(b.buf);
+        swap(a.reqTimeout, b.reqTimeout);
+        swap(a.retryCount, b.retryCount);
+        swap(a.unCompressSize, b.unCompressSize);
+        swap(a.priority, b.priority);
+        swap(a.index, b.index);
+        swap(a.serviceId, b.serviceId);
+        a.subId.swap(b.subId);
+    }
+
 private:
+    // ReuseForBody and swap name every member below.
     std::string descName;
     std::int32_t descId = 0;
     std::int32_t msgIndex = 0;

@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "realtime/wire/WireBytes.h"
+
 namespace Skarn::Network {
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) out.push_back(static_cast<char>(v));
-    return out;
-}
+using Skarn::test::Bytes;
 
 // A header whose only field is sub_id encodes to 1 (tag) + length varint + n.
 com::velgrin::skarn::common::protocol::Header HeaderWithSubId(std::size_t n) {

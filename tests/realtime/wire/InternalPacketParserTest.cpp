@@ -11,17 +11,14 @@
 #include "realtime/wire/FrameWriter.h"
 #include "realtime/wire/Lz4Block.h"
 #include "realtime/wire/PacketHelper.h"
+#include "realtime/wire/WireBytes.h"
 
 namespace Skarn::Network {
 namespace {
 
 namespace proto = com::velgrin::skarn::common::protocol;
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) out.push_back(static_cast<char>(v));
-    return out;
-}
+using Skarn::test::Bytes;
 
 std::string Frame(const proto::Header& header, std::string_view body) {
     std::string out;
@@ -246,6 +243,69 @@ TEST_F(InternalPacketParserTest, NonPositiveUncompressSizeMeansPlainBody) {
     auto got = Drain();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].getBytes(), "raw");
+}
+
+// Everything a consumer can see of a received packet, as one text.
+std::string Fields(const InternalPacket& m) {
+    const Packet& p = m.getPacket();
+    return m.getHeader().BaseHeader().SerializeAsString() + "|" + std::to_string(p.GetDescId()) + "|" +
+           std::to_string(p.GetMsgIndex()) + "|" + p.GetBytes() + "|" + p.GetFileDescriptorName() + "|" +
+           std::to_string(p.GetTimeout()) + "|" + std::to_string(p.GetRetryCount()) + "|" +
+           std::to_string(p.getUnCompressSize()) + "|" + std::to_string(p.getPriority()) + "|" +
+           std::to_string(p.getIndex()) + "|" + std::to_string(p.GetServiceId()) + "|" + p.GetSubId();
+}
+
+// A consumer that reads every frame into the same packet, changing it in
+// between, gets what a fresh packet gets, through the queue's growth (a
+// backlog of many frames) and its shrinking, and compressed bodies of other
+// sizes than the buffer it hands back.
+TEST_F(InternalPacketParserTest, APacketReadIntoAgainCarriesNothingOfItsLastFrame) {
+    std::vector<std::string> chunks;
+    for (int burst : {3, 700, 1, 40}) {
+        std::string chunk;
+        for (int i = 0; i < burst; ++i) {
+            auto h = MakeHeader(i % 3 - 2, i % 11, i + 1);
+            const std::string plain(static_cast<std::size_t>((i * 37 + burst) % 3000), static_cast<char>('a' + i % 26));
+            if (i % 4 == 0) h.set_sub_id("room-" + std::to_string(i));
+            if (i % 5 == 0) h.set_error_code(static_cast<proto::ErrorCode>(1));
+            if (i % 3 == 0 && !plain.empty()) {
+                h.set_uncompress_size(static_cast<std::int32_t>(plain.size()));
+                FrameWriter::AppendFrame(chunk, h, Lz4Block::Compress(plain));
+            } else {
+                FrameWriter::AppendFrame(chunk, h, plain);
+            }
+        }
+        chunks.push_back(chunk);
+    }
+    InternalPacketParser fresh;
+    std::vector<std::string> expected;
+    for (const auto& chunk : chunks) {
+        ASSERT_TRUE(fresh.Receive(reinterpret_cast<const std::uint8_t*>(chunk.data()), 0, chunk.size()));
+        for (;;) {
+            InternalPacket m;
+            if (!fresh.GetMessage(m)) break;
+            expected.push_back(Fields(m));
+        }
+    }
+    ASSERT_EQ(expected.size(), 744u);
+
+    std::vector<std::string> got;
+    InternalPacket m;
+    for (const auto& chunk : chunks) {
+        ASSERT_TRUE(Feed(chunk));
+        while (parser.GetMessage(m)) {
+            got.push_back(Fields(m));
+            if (got.size() % 7 == 0) m.getPacket() = Packet(proto::Ping());  // a file name, as a sent packet has
+            m.getPacket().SetSubId("dirty").setPriority(9).setIndex(4).setTimeout(3).setUncompressSize(77).SetServiceId(5);
+            m.getPacket().SetDescId(123);
+            m.getHeader().MutableBaseHeader().set_timeout(8);
+            m.getHeader().MutableBaseHeader().set_sub_id("stale");
+        }
+    }
+    EXPECT_EQ(got, expected);
+    const std::string stale = Fields(m);
+    EXPECT_FALSE(parser.GetMessage(m));
+    EXPECT_EQ(Fields(m), stale) << "an empty queue leaves the packet alone";
 }
 
 TEST(InternalPacketParserThreadTest, FramesFedOnAnotherThreadArriveWholeAndInOrder) {

@@ -7,6 +7,7 @@
 #include "internal.pb.h"
 #include "proto/GameProtocolFiles.h"
 #include "realtime/wire/Lz4Block.h"
+#include "realtime/wire/WireBytes.h"
 
 namespace Skarn {
 namespace {
@@ -15,11 +16,7 @@ namespace proto = com::velgrin::skarn::common::protocol;
 namespace internal = com::velgrin::skarn::internal::protocol;
 namespace game = com::ostrum::brisa::kvend::common::model::protocol;
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) out.push_back(static_cast<char>(v));
-    return out;
-}
+using Skarn::test::Bytes;
 
 // Fields the schema does not know are read past and not kept, also inside
 // embedded messages, so writing the message again leaves them out.

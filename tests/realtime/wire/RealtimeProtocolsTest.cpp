@@ -8,6 +8,7 @@
 
 #include "base.pb.h"
 #include "internal.pb.h"
+#include "realtime/wire/WireBytes.h"
 
 namespace Skarn {
 namespace {
@@ -15,11 +16,7 @@ namespace {
 namespace proto = com::velgrin::skarn::common::protocol;
 namespace internal = com::velgrin::skarn::internal::protocol;
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) out.push_back(static_cast<char>(v));
-    return out;
-}
+using Skarn::test::Bytes;
 
 TEST(RealtimeProtocolsTest, FilesAreRegisteredUnderTheirFixedIds) {
     EXPECT_EQ(RealtimeProtocols::ProtocolIdOf("base.proto"), -2);
