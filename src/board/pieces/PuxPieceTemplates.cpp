@@ -1,0 +1,64 @@
+#include "board/pieces/PuxPieceTemplates.h"
+
+#include <string>
+#include <string_view>
+
+#include "assets/bundle/AssetBundleLoader.h"
+#include "assets/bundle/BuiltInAssets.h"
+#include "board/pieces/PuxGameBaseObj.h"
+#include "board/pieces/PuxGameBlockResource.h"
+#include "board/pieces/PuxGameBlockStatusObj.h"
+#include "board/pieces/PuxGameEdgeBaseObj.h"
+#include "engine/Engine.h"
+#include "engine/RectTransform.h"
+
+namespace tavor {
+
+namespace {
+
+// A prototype at the bundle's built-in path, named after its kind, with an
+// interface rectangle; its bundle is appended to `bundles`.
+engine::GameObject& NewTemplate(std::string_view kindName, std::string& bundles) {
+    const std::string bundle = PuxGameBlockResource::BundleNameOf(kindName);
+    engine::GameObject& proto =
+        engine::Engine::Instance().resources().CreatePrototype(BuiltInAssetPath(bundle, kindName));
+    proto.SetName(std::string(kindName));
+    proto.AddComponent<engine::RectTransform>();
+    bundles += bundle;
+    bundles += '\n';
+    return proto;
+}
+
+}  // namespace
+
+void PuxPieceTemplates::RegisterBuiltIn() {
+    std::string bundles;
+    for (BlockObjectTypes kind : EnumValues<BlockObjectTypes>()) {
+        NewTemplate(ToString(kind), bundles).AddComponent<PuxGameBaseObj>();
+    }
+    for (EdgeObjectTypes kind : EnumValues<EdgeObjectTypes>()) {
+        NewTemplate(ToString(kind), bundles).AddComponent<PuxGameEdgeBaseObj>();
+    }
+    for (BlockStatusObjectTypes kind : EnumValues<BlockStatusObjectTypes>()) {
+        NewTemplate(ToString(kind), bundles).AddComponent<PuxGameBlockStatusObj>();
+    }
+    for (ColoredVirusSkinObjectTypes kind : EnumValues<ColoredVirusSkinObjectTypes>()) {
+        NewTemplate(ToString(kind), bundles).AddComponent<PoolableBase>();
+    }
+    engine::Resources& resources = engine::Engine::Instance().resources();
+    const std::string listName = AssetBundleLoader::BUILTIN_ASSETBUNDLE;
+    std::string list = resources.LoadText(listName).value_or("");
+    if (!list.empty() && list.back() != '\n') list += '\n';
+    // Bundles already listed (a second registration) are not listed twice.
+    std::string added;
+    std::string_view rest = bundles;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        const std::string row(rest.substr(0, end));
+        rest.remove_prefix(end + 1);
+        if (("\n" + list).find("\n" + row + "\n") == std::string::npos) added += row + "\n";
+    }
+    resources.AddText(listName, list + added);
+}
+
+}  // namespace tavor
