@@ -11,6 +11,7 @@
 #include "board/pieces/PuxGameEdgeBaseObj.h"
 #include "engine/Engine.h"
 #include "engine/RectTransform.h"
+#include "engine/animation/TweenComponents.h"
 
 namespace tavor {
 
@@ -29,12 +30,32 @@ engine::GameObject& NewTemplate(std::string_view kindName, std::string& bundles)
     return proto;
 }
 
+engine::GameObject& Child(engine::GameObject& parent, const char* name, bool active = true) {
+    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
+    child->SetActive(active);
+    return *child;
+}
+
+// The parts every piece view drives: the regen holder that carries the art
+// (its move tween plays new-line moves), and for pills the pass arrow and
+// the same-colour marker (both hidden).
+void AddPieceParts(engine::GameObject& proto, PuxGameBaseObj& view, bool pill) {
+    engine::GameObject& holder = Child(proto, "RegenHolder");
+    auto* move = holder.AddComponent<engine::TweenPosition>();
+    move->SetEnabled(false);
+    view.twpRegenMoveTween = engine::Ref<engine::TweenPosition>(move);
+    if (!pill) return;
+    view.arrowTr = engine::Ref<engine::Transform>(&Child(proto, "Arrow", false).transform());
+    view.objSamePillSkill = engine::Ref<engine::GameObject>(&Child(proto, "SamePillSkill", false));
+}
+
 }  // namespace
 
 void PuxPieceTemplates::RegisterBuiltIn() {
     std::string bundles;
     for (BlockObjectTypes kind : EnumValues<BlockObjectTypes>()) {
-        NewTemplate(ToString(kind), bundles).AddComponent<PuxGameBaseObj>();
+        engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
+        AddPieceParts(proto, *proto.AddComponent<PuxGameBaseObj>(), kind == BlockObjectTypes::BlockPill);
     }
     for (EdgeObjectTypes kind : EnumValues<EdgeObjectTypes>()) {
         NewTemplate(ToString(kind), bundles).AddComponent<PuxGameEdgeBaseObj>();

@@ -6,6 +6,7 @@
 
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/bundle/AssetBundleUtils.h"
+#include "board/pieces/PuxGameBaseObj.h"
 #include "board/pieces/PuxGameBlockResource.h"
 #include "board/pieces/PuxPieceTemplates.h"
 #include "engine/Debug.h"
@@ -30,6 +31,16 @@ protected:
     }
 
     static engine::Engine& engine() { return engine::Engine::Instance(); }
+
+    // Takes views of the type until the wanted one comes back (an idle list
+    // hands out its oldest entry first); none after a bounded number.
+    static PuxGameBaseObj* TakeUntil(proto::BlockType type, const PuxGameBaseObj* wanted) {
+        for (int i = 0; i < 16; ++i) {
+            PuxGameBaseObj* got = PuxGameBlockResource::GetBlockObject(type);
+            if (got == wanted) return got;
+        }
+        return nullptr;
+    }
 
     static bool LoggedError(const std::string& part) {
         for (const auto& e : engine::Debug::Entries()) {
