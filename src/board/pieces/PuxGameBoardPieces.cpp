@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "board/pieces/PuxGameBlockResource.h"
+#include "board/pieces/PuxGameBlockStatusObj.h"
 #include "board/pieces/PuxGameCellArea.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -59,6 +61,20 @@ float PuxGameBoardPieces::PillMoveLineTime() const {
     const PuxPlaySession* session = gameLogic.PlaySession();
     if (const MapInfo* map = session ? session->PuxMapData() : nullptr) return map->rule.pillMoveLineTime;
     return gameLogic.MapData() ? gameLogic.MapData()->rule.pillMoveLineTime : 0.0f;
+}
+
+// ---- Pools -----------------------------------------------------------------------
+
+void PuxGameBoardPieces::ReturnPoolObject(PoolableBase& obj) {
+    auto* overlay = dynamic_cast<PuxGameBlockStatusObj*>(&obj);
+    if (overlay) overlay->Clear();
+    obj.SetIsUsing(false);
+    if (engine::Transform* home = objectPoolTr.Get()) obj.transform().SetParent(home);
+    if (overlay) {
+        PuxGameBlockResource::ReturnBlockStatusObject(overlay);
+    } else {
+        PuxGameBlockResource::ReturnColorVirusSkinObject(&obj);
+    }
 }
 
 }  // namespace tavor

@@ -101,6 +101,9 @@ public:
     Point CellSize() const { return _cellSize; }
     engine::Rect EnableRect() const { return _enableRect; }
 
+    // A status overlay or a virus skin leaves use and goes back to its pool.
+    void ReturnPoolObject(PoolableBase& obj);
+
     // ---- Hooks --------------------------------------------------------------------
     // A piece starts or ends a drag (the launcher's rules).
     virtual void BeginDrag(PuxGameBaseObj& obj) { (void)obj; }
@@ -115,6 +118,13 @@ public:
     virtual void ClearPillStateChangeDragObj() {}
     // A skill waits for the player to pick a target.
     virtual bool IsSelectObjectBySkill() const { return false; }
+    // The break effect of a status (a lock's colour as its value) at a
+    // world point.
+    virtual void BreakStatusEffect(engine::Vector2 worldPos, proto::BlockStatus status, std::int32_t value) {
+        (void)worldPos;
+        (void)status;
+        (void)value;
+    }
     // The seconds a pill takes per row on the stage being played.
     virtual float PillMoveLineTime() const;
 

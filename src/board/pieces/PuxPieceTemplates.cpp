@@ -6,11 +6,13 @@
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/bundle/BuiltInAssets.h"
 #include "board/pieces/PuxGameBaseObj.h"
+#include "board/pieces/PuxGameBlockObj.h"
 #include "board/pieces/PuxGameBlockResource.h"
 #include "board/pieces/PuxGameBlockStatusObj.h"
 #include "board/pieces/PuxGameEdgeBaseObj.h"
 #include "engine/Engine.h"
 #include "engine/RectTransform.h"
+#include "engine/animation/Animation.h"
 #include "engine/animation/TweenComponents.h"
 
 namespace tavor {
@@ -39,14 +41,27 @@ engine::GameObject& Child(engine::GameObject& parent, const char* name, bool act
 // The parts every piece view drives: the regen holder that carries the art
 // (its move tween plays new-line moves), and for pills the pass arrow and
 // the same-colour marker (both hidden).
-void AddPieceParts(engine::GameObject& proto, PuxGameBaseObj& view, bool pill) {
+engine::GameObject& AddPieceParts(engine::GameObject& proto, PuxGameBaseObj& view, bool pill) {
     engine::GameObject& holder = Child(proto, "RegenHolder");
     auto* move = holder.AddComponent<engine::TweenPosition>();
     move->SetEnabled(false);
     view.twpRegenMoveTween = engine::Ref<engine::TweenPosition>(move);
-    if (!pill) return;
+    if (!pill) return holder;
     view.arrowTr = engine::Ref<engine::Transform>(&Child(proto, "Arrow", false).transform());
     view.objSamePillSkill = engine::Ref<engine::GameObject>(&Child(proto, "SamePillSkill", false));
+    return holder;
+}
+
+// A block view's art (with its clip player and its pop-in tween) under the
+// holder, and its creation effect.
+void AddBlockParts(engine::GameObject& proto, PuxGameBlockObj& view, engine::GameObject& holder) {
+    engine::GameObject& art = Child(holder, "BlockObj");
+    view.blockObj = engine::Ref<engine::GameObject>(&art);
+    view.blockAnimation = engine::Ref<engine::Animation>(art.AddComponent<engine::Animation>());
+    auto* pop = art.AddComponent<engine::TweenScale>();
+    pop->SetEnabled(false);
+    view.twsRegen = engine::Ref<engine::TweenScale>(pop);
+    view.creationEffect = engine::Ref<engine::GameObject>(&Child(proto, "CreationEffect", false));
 }
 
 }  // namespace
@@ -55,13 +70,16 @@ void PuxPieceTemplates::RegisterBuiltIn() {
     std::string bundles;
     for (BlockObjectTypes kind : EnumValues<BlockObjectTypes>()) {
         engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
-        AddPieceParts(proto, *proto.AddComponent<PuxGameBaseObj>(), kind == BlockObjectTypes::BlockPill);
+        auto* view = proto.AddComponent<PuxGameBlockObj>();
+        AddBlockParts(proto, *view, AddPieceParts(proto, *view, kind == BlockObjectTypes::BlockPill));
     }
     for (EdgeObjectTypes kind : EnumValues<EdgeObjectTypes>()) {
         NewTemplate(ToString(kind), bundles).AddComponent<PuxGameEdgeBaseObj>();
     }
     for (BlockStatusObjectTypes kind : EnumValues<BlockStatusObjectTypes>()) {
-        NewTemplate(ToString(kind), bundles).AddComponent<PuxGameBlockStatusObj>();
+        engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
+        auto* overlay = proto.AddComponent<PuxGameBlockStatusObj>();
+        overlay->statusObj = engine::Ref<engine::GameObject>(&Child(proto, "StatusObj", false));
     }
     for (ColoredVirusSkinObjectTypes kind : EnumValues<ColoredVirusSkinObjectTypes>()) {
         NewTemplate(ToString(kind), bundles).AddComponent<PoolableBase>();

@@ -3,6 +3,7 @@
 // world (100, 200), empty grids, recording sound and services, and hooks
 // that count the drags the pieces report.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "board/pieces/PieceFixture.h"
@@ -29,6 +30,11 @@ public:
         endedAt.push_back(borderPos);
     }
     void ActivePillStateChange(PuxGameBaseObj& obj) override { stateChanged.push_back(&obj); }
+    void BreakStatusEffect(engine::Vector2 worldPos, proto::BlockStatus status, std::int32_t value) override {
+        (void)worldPos;
+        statusEffects.emplace_back(status, value);
+    }
+    std::vector<std::pair<proto::BlockStatus, std::int32_t>> statusEffects;
     std::vector<PuxGameBaseObj*> begun;
     std::vector<PuxGameBaseObj*> ended;
     std::vector<Point> endedAt;
@@ -97,6 +103,13 @@ protected:
         view->IsUsing(true);
         view->SetSkin(model);
         return view;
+    }
+    // A model with a stack of statuses, top last.
+    std::shared_ptr<PuxGameBlock> WithStatus(proto::BlockType type, Point pos,
+                                             std::vector<MapInfo::BlockStatusInfo> statuses) {
+        auto b = Model(type, pos);
+        b->blockData.statusInfoList = std::make_shared<MapInfo::StatusList>(std::move(statuses));
+        return b;
     }
     // The world point of board units.
     static engine::Vector2 World(Point units) {
