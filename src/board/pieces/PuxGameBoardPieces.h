@@ -55,6 +55,31 @@ struct PuxBoardGeometry {
     static float ScreenCoord(std::int32_t units, float centre, float half, std::int32_t cell);
 };
 
+// Views of a later kind that a placed block wires itself to.
+class IPuxLockGimmickView {
+public:
+    virtual ~IPuxLockGimmickView() = default;
+    // Holds the locked block's view until the lock breaks.
+    virtual void Lock(PuxGameBaseObj& lockedObj) = 0;
+};
+class IPuxLightBulbView {
+public:
+    virtual ~IPuxLightBulbView() = default;
+    virtual void TurnOff() = 0;
+    virtual void TurnOn(bool playEffect) = 0;
+};
+class IPuxWallTweenView {
+public:
+    virtual ~IPuxWallTweenView() = default;
+    // The arrival of a wall (and of what it pushes) with a new line.
+    virtual void WallTweenPlay() = 0;
+};
+class IPuxThornView {
+public:
+    virtual ~IPuxThornView() = default;
+    virtual void SetThornActive() = 0;
+};
+
 class PuxGameBoardPieces : public MonoBehaviourUI {
 public:
     enum class POS_TYPE : std::int32_t { BLOCK = 0, EDGE_H = 1, EDGE_V = 2 };
@@ -101,8 +126,41 @@ public:
     Point CellSize() const { return _cellSize; }
     engine::Rect EnableRect() const { return _enableRect; }
 
+    // ---- Placement --------------------------------------------------------------
+    // A pooled view for the type, initialised for this board (cell 70 × 70),
+    // in its layer, in use and listed as taken; none when its template does
+    // not load.
+    PuxGameBaseObj* PopEmptyBlockObj(proto::BlockType blockType);
+    PuxGameEdgeBaseObj* PopEmptyEdgeObj(proto::EdgeType edgeType);
+    // Shows a block of the board: the rules engine's model of that uid and
+    // type, else the in-use view's, else a new model; wired by kind. None
+    // when no view could be made.
+    PuxGameBaseObj* SetBlock(const proto::BlockInfo& blockInfo, std::shared_ptr<MapInfo::StatusList> statusInfoList,
+                             bool creationEffect);
     // A status overlay or a virus skin leaves use and goes back to its pool.
     void ReturnPoolObject(PoolableBase& obj);
+    void ForceToReturnUseBlock(PuxGameBaseObj& obj);
+    // Releases the views that show a block (all of them, or all but the
+    // launcher pill's) and every edge view.
+    void ClearAllObj(bool isIncludeSpawnPill);
+    void HideSpawnBlock();
+    // The in-use view whose block has that id; throws NotFoundBlockException.
+    PuxGameBaseObj& FindBlock(std::int32_t id) const;
+    // The in-use view whose block has that id, or none.
+    PuxGameBaseObj* FindBlockOrNull(std::int32_t id) const;
+    // The piece under a touch, else (onNearByBlock) the nearest within 0.75
+    // cell, else none. A piece under the touch moves to the top.
+    PuxGameBaseObj* GetTouchObject(engine::Vector2 pos, bool onlyPill, bool onNearByBlock);
+    // A coin-brick hit: true when the brick turned into a rock.
+    bool BreakBonusBrick(PuxGameBaseObj& blockObj, const PuxUpdateBreak::Data& data);
+    void ShowSelectObject_By_Skill(bool isShow);
+
+    // ---- Conversions --------------------------------------------------------------
+    engine::Vector2 GetScreenPosByBorderPos(POS_TYPE posType, Point cell) const;
+    Point GetBorderPosByScreenPos(engine::Vector2 vecPos) const;
+    std::int32_t GetBorderPosByScreenPosX(float pos) const;
+    std::int32_t GetBorderPosByScreenPosY(float pos) const;
+    engine::Vector3 GetWorldSpacePosOfBlockByCellPos(Point cellPos) const;
 
     // ---- Hooks --------------------------------------------------------------------
     // A piece starts or ends a drag (the launcher's rules).
@@ -127,8 +185,20 @@ public:
     }
     // The seconds a pill takes per row on the stage being played.
     virtual float PillMoveLineTime() const;
+    // A coin brick gave a coin: the player's coins and the top bar's counter.
+    virtual void OnGainBrickCoin() {}
+    // The brick-break animation at a world point.
+    virtual void PlayBreakBrickEffect(engine::Vector2 worldPos) { (void)worldPos; }
 
 protected:
+    // Parks a view: inactive, under objectPoolTr.
+    void Park(engine::Component& obj);
+    // The layer of a block type.
+    engine::Transform* LayerOf(proto::BlockType blockType) const;
+    // Wiring of a placed block by its kind.
+    void WirePlacedBlock(PuxGameBaseObj& obj);
+    std::shared_ptr<PuxGameBlock> FindOrMakeModel(const proto::BlockInfo& blockInfo,
+                                                  std::shared_ptr<MapInfo::StatusList> statusInfoList);
 
     std::vector<BlockObjRef> _listUseBlock;
     std::vector<EdgeObjRef> _listUseEdge;

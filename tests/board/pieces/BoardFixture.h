@@ -34,7 +34,11 @@ public:
         (void)worldPos;
         statusEffects.emplace_back(status, value);
     }
+    void OnGainBrickCoin() override { ++coins; }
+    void PlayBreakBrickEffect(engine::Vector2 worldPos) override { brickEffects.push_back(worldPos); }
     std::vector<std::pair<proto::BlockStatus, std::int32_t>> statusEffects;
+    int coins = 0;
+    std::vector<engine::Vector2> brickEffects;
     std::vector<PuxGameBaseObj*> begun;
     std::vector<PuxGameBaseObj*> ended;
     std::vector<Point> endedAt;
