@@ -228,6 +228,40 @@ void PuxGameBoardPieces::WirePlacedBlock(PuxGameBaseObj& obj) {
     }
 }
 
+PuxGameEdgeBaseObj* PuxGameBoardPieces::SetEdge(const proto::EdgeInfo& edgeInfo, Point pos) {
+    const proto::EdgeDirType dir = edgeInfo.edgedirtype();
+    std::shared_ptr<PuxGameEdge> edge;
+    const EdgeGrid& grid = gameLogic.GetEdgeData(dir);
+    for (std::int32_t y = 0; y < grid.Height() && !edge; ++y) {
+        for (std::int32_t x = 0; x < grid.Width(); ++x) {
+            const std::shared_ptr<PuxGameEdge>& e = grid.At(x, y).edge;
+            if (e && e->edgeData.uid == edgeInfo.uid()) {
+                edge = e;
+                break;
+            }
+        }
+    }
+    if (!edge) {
+        edge = gameLogic.NewPuxGameEdge(dir, pos, edgeInfo.edgetype());
+        edge->ID = edgeInfo.uid();
+        edge->edgeData.uid = edgeInfo.uid();
+    }
+    PuxGameEdgeBaseObj* obj = PopEmptyEdgeObj(edgeInfo.edgetype());
+    if (!obj) return nullptr;
+    const float w = static_cast<float>(gameLogic.Width());
+    const float h = static_cast<float>(gameLogic.Height());
+    const float x = static_cast<float>(pos.x);
+    const float y = static_cast<float>(pos.y);
+    const bool horizontal = dir == proto::EDGE_DIR_TYPE_HORIZONTAL;
+    const engine::Vector2 anchored(BLOCK_SIZE.x * (x + (horizontal ? 0.5f : 0.0f) - w / 2.0f),
+                                   BLOCK_SIZE.y * (y + (horizontal ? 0.0f : 0.5f) - h / 2.0f));
+    if (engine::RectTransform* rect = obj->RectTransform()) rect->anchoredPosition = anchored;
+    obj->transform().localPosition = engine::Vector3(anchored.x, anchored.y, 0.0f);
+    _listUseEdge.emplace_back(obj);
+    obj->SetSkin(edge, dir);
+    return obj;
+}
+
 void PuxGameBoardPieces::ForceToReturnUseBlock(PuxGameBaseObj& obj) {
     obj.Block(nullptr);
     obj.IsUsing(false);

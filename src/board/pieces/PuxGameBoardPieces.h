@@ -137,6 +137,9 @@ public:
     // when no view could be made.
     PuxGameBaseObj* SetBlock(const proto::BlockInfo& blockInfo, std::shared_ptr<MapInfo::StatusList> statusInfoList,
                              bool creationEffect);
+    // Shows an edge of the board in slot pos (cells): the rules engine's
+    // edge of that uid, else a new one. None when no view could be made.
+    PuxGameEdgeBaseObj* SetEdge(const proto::EdgeInfo& edgeInfo, Point pos);
     // A status overlay or a virus skin leaves use and goes back to its pool.
     void ReturnPoolObject(PoolableBase& obj);
     void ForceToReturnUseBlock(PuxGameBaseObj& obj);

@@ -9,9 +9,13 @@
 #include "board/pieces/PuxGameBlockObj.h"
 #include "board/pieces/PuxGameBlockResource.h"
 #include "board/pieces/PuxGameBlockStatusObj.h"
+#include "board/pieces/PuxGameChainObj.h"
 #include "board/pieces/PuxGameEdgeBaseObj.h"
+#include "board/pieces/PuxGameEdgeChainObj.h"
 #include "engine/Engine.h"
+#include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/Text.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/TweenComponents.h"
 
@@ -64,7 +68,39 @@ void AddBlockParts(engine::GameObject& proto, PuxGameBlockObj& view, engine::Gam
     view.creationEffect = engine::Ref<engine::GameObject>(&Child(proto, "CreationEffect", false));
 }
 
+// The edge's picture under the holder, with its arrival tween; a chain's
+// picture shows the gold or the silver sprite.
+void AddEdgeParts(PuxGameEdgeBaseObj& view, engine::GameObject& holder) {
+    engine::GameObject& edge = Child(holder, "EdgeObj");
+    view.edgeObj = engine::Ref<engine::GameObject>(&edge);
+    auto* pop = edge.AddComponent<engine::TweenScale>();
+    pop->SetEnabled(false);
+    view.twsRegen = engine::Ref<engine::TweenScale>(pop);
+    if (auto* chain = dynamic_cast<PuxGameEdgeChainObj*>(&view)) {
+        chain->chain = engine::Ref<engine::Image>(edge.AddComponent<engine::Image>());
+        chain->gold = engine::Sprite::Create("chain_gold");
+        chain->silver = engine::Sprite::Create("chain_silver");
+    }
+}
+
 }  // namespace
+
+PuxGameChainObj* PuxPieceTemplates::BuildChainDisplay(engine::Transform* parent) {
+    engine::GameObject* root = engine::Engine::Instance().CreateObject("GameChain", parent);
+    root->AddComponent<engine::RectTransform>();
+    auto* display = root->AddComponent<PuxGameChainObj>();
+    for (int i = 0; i < static_cast<int>(PuxGameChainObj::STEP_TYPE::Max); ++i) {
+        engine::GameObject* grade = engine::Engine::Instance().CreateObject("Chain" + std::to_string(i), &root->transform());
+        grade->SetActive(false);
+        auto* anim = grade->AddComponent<engine::Animation>();
+        anim->SetClip(engine::AnimationClip{"AN_Chain_" + std::to_string(i), 1.0, false});
+        engine::GameObject* label = engine::Engine::Instance().CreateObject("Count", &grade->transform());
+        display->chainTr.emplace_back(&grade->transform());
+        display->chainAnim.emplace_back(anim);
+        display->chainCount.emplace_back(label->AddComponent<engine::Text>());
+    }
+    return display;
+}
 
 void PuxPieceTemplates::RegisterBuiltIn() {
     std::string bundles;
@@ -74,7 +110,10 @@ void PuxPieceTemplates::RegisterBuiltIn() {
         AddBlockParts(proto, *view, AddPieceParts(proto, *view, kind == BlockObjectTypes::BlockPill));
     }
     for (EdgeObjectTypes kind : EnumValues<EdgeObjectTypes>()) {
-        NewTemplate(ToString(kind), bundles).AddComponent<PuxGameEdgeBaseObj>();
+        engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
+        PuxGameEdgeBaseObj* view = kind == EdgeObjectTypes::EdgeChain ? proto.AddComponent<PuxGameEdgeChainObj>()
+                                                                      : proto.AddComponent<PuxGameEdgeBaseObj>();
+        AddEdgeParts(*view, AddPieceParts(proto, *view, false));
     }
     for (BlockStatusObjectTypes kind : EnumValues<BlockStatusObjectTypes>()) {
         engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
