@@ -197,6 +197,13 @@ engine::TaskHandle PuxGameBaseObj::Action(float delayTime, std::function<engine:
     return StartTask(DelayThen(delayTime, std::move(action)));
 }
 
+void PuxGameBaseObj::HangUnderRegenHolder(engine::GameObject* part) const {
+    engine::TweenPosition* holder = twpRegenMoveTween.Get();
+    if (!part || !holder) return;
+    if (part->transform().parent() != &holder->transform()) part->transform().SetParent(&holder->transform());
+    part->transform().SetAsFirstSibling();
+}
+
 bool PuxGameBaseObj::IsArrowShown() const {
     const engine::Transform* arrow = arrowTr.Get();
     return arrow && arrow->gameObject().activeSelf();

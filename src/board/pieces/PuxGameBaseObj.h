@@ -167,6 +167,9 @@ protected:
     bool IsEnableCellAt(Point cell) const { return IsEnableCell(cell, cell); }
     // Moves the model to pos and tells the rules engine.
     void DragModelTo(Point pos);
+    // Hangs a part of the art under the regen holder as its first child
+    // (nothing without a holder or a part).
+    void HangUnderRegenHolder(engine::GameObject* part) const;
 
     std::shared_ptr<PuxGameBlock> block;
     engine::Ref<PuxGameBoardPieces> gameBoard;

@@ -38,14 +38,6 @@ engine::Transform& PuxGameBlockObj::Holder() const {
     return transform();
 }
 
-void PuxGameBlockObj::ArtUnderHolder() {
-    engine::GameObject* art = blockObj.Get();
-    if (!art) return;
-    engine::Transform& holder = Holder();
-    if (art->transform().parent() != &holder) art->transform().SetParent(&holder);
-    art->transform().SetAsFirstSibling();
-}
-
 void PuxGameBlockObj::DropStatus() {
     PuxGameBlockStatusObj* overlay = status.Get();
     status.Reset();
@@ -84,7 +76,7 @@ void PuxGameBlockObj::SetSkin(const std::shared_ptr<PuxGameBlock>& model) {
     PuxGameBaseObj::SetSkin(model);
     if (engine::GameObject* art = blockObj.Get()) {
         art->SetActive(true);
-        ArtUnderHolder();
+        HangUnderRegenHolder(blockObj.Get());
         art->transform().localScale = kOne;
     }
     PlayAni();
@@ -156,7 +148,7 @@ bool PuxGameBlockObj::OnBreak(const PuxUpdateBreak::Data& data, const PuxUpdateB
         case proto::BLOCK_STATUS_VIRUS_BRICK:
             if (HandHit(data)) {
                 if (engine::GameObject* art = blockObj.Get()) {
-                    ArtUnderHolder();
+                    HangUnderRegenHolder(blockObj.Get());
                     art->transform().localPosition = engine::Vector3();
                 }
                 PopIn(kTenth, kOne, kBrickPopInSeconds, engine::Ease::OutBounce);
@@ -233,7 +225,7 @@ void PuxGameBlockObj::OnFixedUpdate(float deltaTime) {
 void PuxGameBlockObj::Clear() {
     PuxGameBaseObj::Clear();
     if (engine::GameObject* art = blockObj.Get()) {
-        ArtUnderHolder();
+        HangUnderRegenHolder(blockObj.Get());
         art->transform().localScale = kOne;
     }
     DropStatus();

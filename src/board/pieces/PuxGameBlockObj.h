@@ -76,8 +76,6 @@ protected:
 
     // The regen holder's transform, or this view's when there is none.
     engine::Transform& Holder() const;
-    // The art back under the holder as its first child.
-    void ArtUnderHolder();
     // The overlay goes back to the board and is forgotten.
     void DropStatus();
     // Hands the hit to the overlay; true when it is finished with it.

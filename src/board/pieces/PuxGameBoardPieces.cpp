@@ -22,6 +22,13 @@ void Erase(List& list, const Obj* obj) {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& r) { return r.Raw() == obj; }), list.end());
 }
 
+// The anchored position in the layer, kept in the transform as well so that
+// world positions read what the layout shows.
+void Anchor(PuxGameBaseObj& obj, engine::Vector2 anchored) {
+    if (engine::RectTransform* rect = obj.RectTransform()) rect->anchoredPosition = anchored;
+    obj.transform().localPosition = engine::Vector3(anchored.x, anchored.y, 0.0f);
+}
+
 }  // namespace
 
 // ---- Geometry ------------------------------------------------------------------
@@ -133,8 +140,7 @@ PuxGameBaseObj* PuxGameBoardPieces::SetBlock(const proto::BlockInfo& blockInfo,
     const float h = static_cast<float>(gameLogic.Height());
     const engine::Vector2 anchored(BLOCK_SIZE.x * (static_cast<float>(blockInfo.posx()) + 0.5f - w / 2.0f),
                                    BLOCK_SIZE.y * (static_cast<float>(blockInfo.posy()) + 0.5f - h / 2.0f));
-    if (engine::RectTransform* rect = obj->RectTransform()) rect->anchoredPosition = anchored;
-    obj->transform().localPosition = engine::Vector3(anchored.x, anchored.y, 0.0f);
+    Anchor(*obj, anchored);
     _listUseBlock.emplace_back(obj);
     obj->SetSkin(model);
     if (creationEffect) {
@@ -255,8 +261,7 @@ PuxGameEdgeBaseObj* PuxGameBoardPieces::SetEdge(const proto::EdgeInfo& edgeInfo,
     const bool horizontal = dir == proto::EDGE_DIR_TYPE_HORIZONTAL;
     const engine::Vector2 anchored(BLOCK_SIZE.x * (x + (horizontal ? 0.5f : 0.0f) - w / 2.0f),
                                    BLOCK_SIZE.y * (y + (horizontal ? 0.0f : 0.5f) - h / 2.0f));
-    if (engine::RectTransform* rect = obj->RectTransform()) rect->anchoredPosition = anchored;
-    obj->transform().localPosition = engine::Vector3(anchored.x, anchored.y, 0.0f);
+    Anchor(*obj, anchored);
     _listUseEdge.emplace_back(obj);
     obj->SetSkin(edge, dir);
     return obj;

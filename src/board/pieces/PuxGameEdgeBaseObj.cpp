@@ -40,11 +40,7 @@ void PuxGameEdgeBaseObj::Clear() {
     PuxGameBaseObj::Clear();
     StopArrival();
     engine::GameObject* obj = edgeObj.Get();
-    engine::TweenPosition* holder = twpRegenMoveTween.Get();
-    if (obj && holder && obj->transform().parent() != &holder->transform()) {
-        obj->transform().SetParent(&holder->transform());
-        obj->transform().SetAsFirstSibling();
-    }
+    HangUnderRegenHolder(obj);
     if (obj) obj->transform().localScale = kOne;
     _edge.reset();
 }
@@ -56,11 +52,7 @@ void PuxGameEdgeBaseObj::SetSkin(const std::shared_ptr<PuxGameEdge>& edge, proto
     engine::GameObject* obj = edgeObj.Get();
     if (obj) {
         obj->SetActive(true);
-        engine::TweenPosition* holder = twpRegenMoveTween.Get();
-        if (holder && obj->transform().parent() != &holder->transform()) {
-            obj->transform().SetParent(&holder->transform());
-            obj->transform().SetAsFirstSibling();
-        }
+        HangUnderRegenHolder(obj);
         obj->transform().localScale = kOne;
     }
     const bool arriving = edge && edge->isRegen;
