@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "foundation/Truncate.h"
 #include "proto/SingleMessages.h"
+#include "rules/records/BreakBlockSig.h"
 #include "rules/records/PuxUpdateAddCell.h"
 #include "rules/records/PuxUpdateMoveBlock.h"
 #include "rules/records/PuxUpdateMoveEdge.h"
@@ -45,6 +46,15 @@ PuxGameBoard::~PuxGameBoard() = default;
 void PuxGameBoard::SetServices(const PuxGameBoardServices& services) {
     _services = services;
     if (_services.sound) _gameLogic->SetSound(_services.sound);
+    _session.info = _services.playInfo;
+    _gameLogic->SetPlaySession(_services.playInfo ? &_session : nullptr);
+}
+
+std::optional<MapInfo::FixedPill> PuxGameBoard::PlayInfoSession::TakeFixedPill() {
+    if (!info || info->fixedPills.empty()) return std::nullopt;
+    MapInfo::FixedPill pill = info->fixedPills.front();
+    info->fixedPills.erase(info->fixedPills.begin());
+    return pill;
 }
 
 const PuxScoreTable& PuxGameBoard::ScoreTable() const {
@@ -76,8 +86,10 @@ void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
     StopCoSendGameEnd();
     Tutorial().ResetOnValueOfNeedConditionData();
     InitInGameInfo();
-    // Seeded by the whole seconds since start, as the phone does.
-    const auto seed = TruncateToInt32(engine::Engine::Instance().time().realtimeSinceStartup());
+    // Seeded by the whole seconds since start, as the phone does, unless a
+    // host fixes the seed.
+    const auto seed = _seedSource ? _seedSource()
+                                  : TruncateToInt32(engine::Engine::Instance().time().realtimeSinceStartup());
     _gameLogic->Init(mapData, seed);
     InitVirusCount();
     hasSpawnPill = false;
@@ -347,6 +359,11 @@ engine::Task PuxGameBoard::CoSpawnRainbowOnePill() {
 
 void PuxGameBoard::SpawnRainbowOnePillByCombo() { _holdBlock = _gameLogic->GetNextSpawnPill(true); }
 
+BlockPtr PuxGameBoard::TakeSpawnBlock() {
+    hasSpawnPill = false;
+    return std::exchange(_spawnBlock, nullptr);
+}
+
 void PuxGameBoard::SetSpawnPill(bool /*rainbow*/) {
     _spawnBlock = _holdBlock ? std::exchange(_holdBlock, nullptr) : _gameLogic->GetNextSpawnPill(false);
     hasSpawnPill = _spawnBlock != nullptr;
@@ -368,18 +385,8 @@ void PuxGameBoard::DrainBreak(const PuxUpdateBreak& record) {
     bool rainbowPill = false;
     for (const PuxUpdateBreak::Data& entry : record.data) {
         CountBrokenEntry(entry, virusesOfRecord);
-        proto::BlockInfo info;
-        info.set_blocktype(entry.blockType);
-        info.set_colortype1(entry.color);
-        info.set_hp(entry.hp);
-        info.set_posx(entry.point.x);
-        info.set_posy(entry.point.y);
-        info.set_attribute(entry.attribute);
-        info.set_uid(entry.id);
-        if (entry.blockStatusInfo.status != proto::BLOCK_STATUS_NONE)
-            *info.add_statusinfolist() = entry.blockStatusInfo.ToProto();
         if (PuxGameLogic::IsPillBlock(entry.blockType) && entry.color == proto::COLOR_TYPE_RAINBOW) rainbowPill = true;
-        _brokeBlockList.push_back(std::move(info));
+        _brokeBlockList.push_back(BrokenBlockInfo(entry));
         OnBreak(entry, record);
     }
     for (const PuxUpdateBreak::EdgeData& edge : record.edgeData) {

@@ -82,6 +82,9 @@ public:
     // The doors; call before the board runs. The pointers must outlive it.
     void SetServices(const PuxGameBoardServices& services);
 
+    // The seed of each game's generator; unset, the whole seconds since start.
+    void SetSeedSource(std::function<std::int32_t()> source) { _seedSource = std::move(source); }
+
     // ---- Life cycle ----
     // Watches the state: the play-time counter stops at GameEnd.
     virtual void OnStart();
@@ -153,6 +156,8 @@ public:
     // The combo's rainbow one-pill goes into the preview.
     virtual void SpawnRainbowOnePillByCombo();
     const BlockPtr& HoldBlock() const { return _holdBlock; }
+    // The launcher's pill leaves it (launched); none when it is empty.
+    BlockPtr TakeSpawnBlock();
     const BlockPtr& SpawnBlock() const { return _spawnBlock; }
     bool IsRainbowPillPending() const;
 
@@ -228,7 +233,19 @@ private:
     void OpenTimeoutBox();
     void FinishSend();
 
+    // The rules read the stage, the speed-up and the fixed pills from the
+    // play information store through this.
+    class PlayInfoSession final : public PuxPlaySession {
+    public:
+        GlobalPlayInfo* info = nullptr;
+        const MapInfo* PuxMapData() const override { return info ? info->PuxMapData.get() : nullptr; }
+        float gameCapsuleSpeedUpValue() const override { return info ? info->gameCapsuleSpeedUpValue : 0.0f; }
+        std::optional<MapInfo::FixedPill> TakeFixedPill() override;
+    };
+
     PuxGameBoardServices _services;
+    PlayInfoSession _session;
+    std::function<std::int32_t()> _seedSource;
     std::unique_ptr<PuxGameLogic> _gameLogic;
     std::unique_ptr<PuxGameRegen> _gameRegen;
     PuxGameScore _score;
