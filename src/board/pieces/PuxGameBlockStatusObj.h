@@ -1,0 +1,53 @@
+#pragma once
+// The overlay that draws a block's top status over the block's view; a
+// pooled plain object (in use activates it, free parks and deactivates it).
+// The owning block view takes one when its block gains a top status, passes
+// it the hits on that status, and gives it back when the status is gone.
+// The kinds of status derive from it.
+//
+// Threading: main thread only, inside the board's fixed step and frame work.
+#include "engine/Object.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "foundation/PoolableBase.h"
+#include "rules/RulesProto.h"
+#include "rules/records/PuxUpdateBreak.h"
+
+namespace tavor {
+
+class PuxGameBlockObj;
+
+class PuxGameBlockStatusObj : public PoolableBase {
+public:
+    PuxGameBlockStatusObj() = default;
+    // A copy has no owner; its parts are re-pointed at the copy's own.
+    PuxGameBlockStatusObj(const PuxGameBlockStatusObj& other);
+
+    proto::BlockStatus StatusType() const { return _statusType; }
+    PuxGameBlockObj* GetBlockObj() const { return blockObj.Get(); }
+
+    // Deactivates the overlay and tells its owner it has none.
+    virtual void Clear();
+    // Takes the owner's top status as its own; hung under parent at the
+    // owner's world position when parent is given; the picture hidden.
+    virtual void Init(PuxGameBlockObj& owner, engine::Transform* parent);
+    // Shows the picture at the owner's world position.
+    virtual void SetBlockStatus();
+    // Hides the picture; true: the overlay is finished with this hit.
+    virtual bool OnBreak(const PuxUpdateBreak::Data& data);
+
+    // Parts from the template (each optional).
+    engine::Ref<engine::GameObject> statusObj;
+    engine::Ref<engine::Animator> statusAnimator;
+    engine::Ref<engine::Animation> statusAnimation;
+
+protected:
+    void OnCopied(const engine::CopyMap& map) override;
+
+    engine::Ref<PuxGameBlockObj> blockObj;
+
+private:
+    proto::BlockStatus _statusType = proto::BLOCK_STATUS_NONE;
+};
+
+}  // namespace tavor

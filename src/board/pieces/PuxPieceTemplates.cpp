@@ -1,0 +1,142 @@
+#include "board/pieces/PuxPieceTemplates.h"
+
+#include <string>
+#include <string_view>
+
+#include "assets/bundle/AssetBundleLoader.h"
+#include "assets/bundle/BuiltInAssets.h"
+#include "board/pieces/PuxGameBaseObj.h"
+#include "board/pieces/PuxGameBlockObj.h"
+#include "board/pieces/PuxGameBlockResource.h"
+#include "board/pieces/PuxGameBlockStatusObj.h"
+#include "board/pieces/PuxGameChainObj.h"
+#include "board/pieces/PuxGameEdgeBaseObj.h"
+#include "board/pieces/PuxGameEdgeChainObj.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/TweenComponents.h"
+
+namespace tavor {
+
+namespace {
+
+// A prototype at the bundle's built-in path, named after its kind, with an
+// interface rectangle; its bundle is appended to `bundles`.
+engine::GameObject& NewTemplate(std::string_view kindName, std::string& bundles) {
+    const std::string bundle = PuxGameBlockResource::BundleNameOf(kindName);
+    engine::GameObject& proto =
+        engine::Engine::Instance().resources().CreatePrototype(BuiltInAssetPath(bundle, kindName));
+    proto.SetName(std::string(kindName));
+    proto.AddComponent<engine::RectTransform>();
+    bundles += bundle;
+    bundles += '\n';
+    return proto;
+}
+
+engine::GameObject& Child(engine::GameObject& parent, const char* name, bool active = true) {
+    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
+    child->SetActive(active);
+    return *child;
+}
+
+// The parts every piece view drives: the regen holder that carries the art
+// (its move tween plays new-line moves), and for pills the pass arrow and
+// the same-colour marker (both hidden).
+engine::GameObject& AddPieceParts(engine::GameObject& proto, PuxGameBaseObj& view, bool pill) {
+    engine::GameObject& holder = Child(proto, "RegenHolder");
+    auto* move = holder.AddComponent<engine::TweenPosition>();
+    move->SetEnabled(false);
+    view.twpRegenMoveTween = engine::Ref<engine::TweenPosition>(move);
+    if (!pill) return holder;
+    view.arrowTr = engine::Ref<engine::Transform>(&Child(proto, "Arrow", false).transform());
+    view.objSamePillSkill = engine::Ref<engine::GameObject>(&Child(proto, "SamePillSkill", false));
+    return holder;
+}
+
+// A block view's art (with its clip player and its pop-in tween) under the
+// holder, and its creation effect.
+void AddBlockParts(engine::GameObject& proto, PuxGameBlockObj& view, engine::GameObject& holder) {
+    engine::GameObject& art = Child(holder, "BlockObj");
+    view.blockObj = engine::Ref<engine::GameObject>(&art);
+    view.blockAnimation = engine::Ref<engine::Animation>(art.AddComponent<engine::Animation>());
+    auto* pop = art.AddComponent<engine::TweenScale>();
+    pop->SetEnabled(false);
+    view.twsRegen = engine::Ref<engine::TweenScale>(pop);
+    view.creationEffect = engine::Ref<engine::GameObject>(&Child(proto, "CreationEffect", false));
+}
+
+// The edge's picture under the holder, with its arrival tween; a chain's
+// picture shows the gold or the silver sprite.
+void AddEdgeParts(PuxGameEdgeBaseObj& view, engine::GameObject& holder) {
+    engine::GameObject& edge = Child(holder, "EdgeObj");
+    view.edgeObj = engine::Ref<engine::GameObject>(&edge);
+    auto* pop = edge.AddComponent<engine::TweenScale>();
+    pop->SetEnabled(false);
+    view.twsRegen = engine::Ref<engine::TweenScale>(pop);
+    if (auto* chain = dynamic_cast<PuxGameEdgeChainObj*>(&view)) {
+        chain->chain = engine::Ref<engine::Image>(edge.AddComponent<engine::Image>());
+        chain->gold = engine::Sprite::Create("chain_gold");
+        chain->silver = engine::Sprite::Create("chain_silver");
+    }
+}
+
+}  // namespace
+
+PuxGameChainObj* PuxPieceTemplates::BuildChainDisplay(engine::Transform* parent) {
+    engine::GameObject* root = engine::Engine::Instance().CreateObject("GameChain", parent);
+    root->AddComponent<engine::RectTransform>();
+    auto* display = root->AddComponent<PuxGameChainObj>();
+    for (int i = 0; i < static_cast<int>(PuxGameChainObj::STEP_TYPE::Max); ++i) {
+        engine::GameObject* grade = engine::Engine::Instance().CreateObject("Chain" + std::to_string(i), &root->transform());
+        grade->SetActive(false);
+        auto* anim = grade->AddComponent<engine::Animation>();
+        anim->SetClip(engine::AnimationClip{"AN_Chain_" + std::to_string(i), 1.0, false});
+        engine::GameObject* label = engine::Engine::Instance().CreateObject("Count", &grade->transform());
+        display->chainTr.emplace_back(&grade->transform());
+        display->chainAnim.emplace_back(anim);
+        display->chainCount.emplace_back(label->AddComponent<engine::Text>());
+    }
+    return display;
+}
+
+void PuxPieceTemplates::RegisterBuiltIn() {
+    std::string bundles;
+    for (BlockObjectTypes kind : EnumValues<BlockObjectTypes>()) {
+        engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
+        auto* view = proto.AddComponent<PuxGameBlockObj>();
+        AddBlockParts(proto, *view, AddPieceParts(proto, *view, kind == BlockObjectTypes::BlockPill));
+    }
+    for (EdgeObjectTypes kind : EnumValues<EdgeObjectTypes>()) {
+        engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
+        PuxGameEdgeBaseObj* view = kind == EdgeObjectTypes::EdgeChain ? proto.AddComponent<PuxGameEdgeChainObj>()
+                                                                      : proto.AddComponent<PuxGameEdgeBaseObj>();
+        AddEdgeParts(*view, AddPieceParts(proto, *view, false));
+    }
+    for (BlockStatusObjectTypes kind : EnumValues<BlockStatusObjectTypes>()) {
+        engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
+        auto* overlay = proto.AddComponent<PuxGameBlockStatusObj>();
+        overlay->statusObj = engine::Ref<engine::GameObject>(&Child(proto, "StatusObj", false));
+    }
+    for (ColoredVirusSkinObjectTypes kind : EnumValues<ColoredVirusSkinObjectTypes>()) {
+        NewTemplate(ToString(kind), bundles).AddComponent<PoolableBase>();
+    }
+    engine::Resources& resources = engine::Engine::Instance().resources();
+    const std::string listName = AssetBundleLoader::BUILTIN_ASSETBUNDLE;
+    std::string list = resources.LoadText(listName).value_or("");
+    if (!list.empty() && list.back() != '\n') list += '\n';
+    // Bundles already listed (a second registration) are not listed twice.
+    std::string added;
+    std::string_view rest = bundles;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        const std::string row(rest.substr(0, end));
+        rest.remove_prefix(end + 1);
+        if (("\n" + list).find("\n" + row + "\n") == std::string::npos) added += row + "\n";
+    }
+    resources.AddText(listName, list + added);
+}
+
+}  // namespace tavor
