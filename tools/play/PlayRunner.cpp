@@ -614,11 +614,11 @@ public:
     PieceBreak BreakPiece(const PuxUpdateBreak::Data&, const PuxUpdateBreak&) override { return PieceBreak::Broke; }
     void OnGameNewLine(const BlockList& listBlock, const std::vector<EdgePtr>& listHEdge,
                        const std::vector<EdgePtr>& listVEdge) override {
-        const std::int32_t width = gameLogic().Width();
-        if (width > 0) ShiftPiecesInFlight(gameLogic(), static_cast<std::int32_t>(listBlock.size()) / width);
-        const bool failedBefore = gameLogic().UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL;
+        const std::int32_t width = gameLogic.Width();
+        if (width > 0) ShiftPiecesInFlight(gameLogic, static_cast<std::int32_t>(listBlock.size()) / width);
+        const bool failedBefore = gameLogic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL;
         PuxGameBoard::OnGameNewLine(listBlock, listHEdge, listVEdge);
-        if (!failedBefore && gameLogic().UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL) pushedOff = true;
+        if (!failedBefore && gameLogic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL) pushedOff = true;
         ++lines;
     }
     std::int32_t lines = 0;
@@ -662,7 +662,7 @@ public:
     void Play() {
         Start();
         bool done = false;
-        if (_board->gameLogic().GetNumOfVirusesInMap() == 0) {
+        if (_board->gameLogic.GetNumOfVirusesInMap() == 0) {
             End(PlayResultType::Cleared, "no viruses left", proto::GAME_END_TYPE_CLEAR);
             done = true;
         }
@@ -671,7 +671,7 @@ public:
     }
 
 private:
-    PuxGameLogic& Logic() { return _board->gameLogic(); }
+    PuxGameLogic& Logic() { return _board->gameLogic; }
     UserData& Player() { return _info.User[0]; }
 
     void Start() {

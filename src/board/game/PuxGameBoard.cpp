@@ -11,7 +11,11 @@
 #include "foundation/Truncate.h"
 #include "proto/SingleMessages.h"
 #include "rules/records/BreakBlockSig.h"
+#include "board/pieces/PuxGameBlockResource.h"
 #include "rules/records/PuxUpdateAddCell.h"
+#include "rules/records/PuxUpdateCellData.h"
+#include "rules/records/PuxUpdateDestroy.h"
+#include "rules/records/PuxUpdateSwitchStatus.h"
 #include "rules/records/PuxUpdateMoveBlock.h"
 #include "rules/records/PuxUpdateMoveEdge.h"
 
@@ -38,16 +42,15 @@ bool IsObstacleType(proto::BlockType type) { return type >= 11 && type <= 118; }
 
 // ---- Construction and doors ---------------------------------------------------------
 
-PuxGameBoard::PuxGameBoard()
-    : _gameLogic(std::make_unique<PuxGameLogic>()), _gameRegen(std::make_unique<PuxGameRegen>()) {}
+PuxGameBoard::PuxGameBoard() : _gameRegen(std::make_unique<PuxGameRegen>()) {}
 
 PuxGameBoard::~PuxGameBoard() = default;
 
 void PuxGameBoard::SetServices(const PuxGameBoardServices& services) {
     _services = services;
-    if (_services.sound) _gameLogic->SetSound(_services.sound);
+    if (_services.sound) gameLogic.SetSound(_services.sound);
     _session.info = _services.playInfo;
-    _gameLogic->SetPlaySession(_services.playInfo ? &_session : nullptr);
+    gameLogic.SetPlaySession(_services.playInfo ? &_session : nullptr);
 }
 
 std::optional<MapInfo::FixedPill> PuxGameBoard::PlayInfoSession::TakeFixedPill() {
@@ -90,14 +93,15 @@ void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
     // host fixes the seed.
     const auto seed = _seedSource ? _seedSource()
                                   : TruncateToInt32(engine::Engine::Instance().time().realtimeSinceStartup());
-    _gameLogic->Init(mapData, seed);
+    gameLogic.Init(mapData, seed);
+    ClearAllObj(true);
     InitVirusCount();
     hasSpawnPill = false;
     allowedSpawnOfPill = false;
     spawnTimer = SpawnTimer;
     InitRule();
     InitBalance();
-    _gameRegen->OnStart(_gameLogic.get(), this);
+    _gameRegen->OnStart(&gameLogic, this);
     _gameRegen->Init();
     regenPending = false;
     lastMovingCheck = false;
@@ -109,7 +113,7 @@ void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
 
 void PuxGameBoard::InitRule() {
     GlobalPlayInfo& info = PlayInfo();
-    const MapInfo* map = _gameLogic->MapData().get();
+    const MapInfo* map = gameLogic.MapData().get();
     info.fixedPills.clear();
     if (map) {
         info.fixedPills.assign(map->rule.fixedPills.begin(), map->rule.fixedPills.end());
@@ -174,7 +178,7 @@ void PuxGameBoard::InitInGameInfo() {
 }
 
 void PuxGameBoard::InitVirusCount() {
-    const MapInfo* map = _gameLogic->MapData().get();
+    const MapInfo* map = gameLogic.MapData().get();
     Player().totalVirusCount.SetValue(0);
     Player().displayVirusCount.SetValue(0);
     if (!map) return;
@@ -213,14 +217,18 @@ bool PuxGameBoard::OnFixedUpdate() const {
 void PuxGameBoard::BoardStep() {
     if (!OnFixedUpdate()) return;
     const auto dt = static_cast<float>(engine::Engine::Instance().time().fixedDeltaTime());
-    if (State() == GameState::Play) _gameLogic->OnFixedUpdate(dt);
+    if (State() == GameState::Play) gameLogic.OnFixedUpdate(dt);
     AutoSkillCheck();
     if (State() != GameState::None) UpdatedResultList(dt);
+    for (std::size_t i = 0; i < _listUseBlock.size(); ++i)
+        if (PuxGameBaseObj* obj = _listUseBlock[i].Get()) obj->OnUpdateDrop();
     if (State() == GameState::WaitMultiContinuePlay) {
         PlayInfo().SetGameState(GameState::Play);
-        _gameLogic->EnableBlockDrop = true;
+        gameLogic.EnableBlockDrop = true;
     }
 }
+
+void PuxGameBoard::OnDestroy() { PuxGameBlockResource::ReleaseAllObjects(); }
 
 void PuxGameBoard::LateUpdate() {
     const auto frameTime = static_cast<float>(engine::Engine::Instance().time().deltaTime());
@@ -250,12 +258,12 @@ void PuxGameBoard::PillOverCheck(float frameTime) {
 }
 
 bool PuxGameBoard::AvailableBlockCheck() const {
-    if (hasSpawnPill) return true;
-    for (const BlockPtr& b : _gameLogic->listUseBlock) {
+    if (hasSpawnPill || SpawnBlockObj()) return true;
+    for (const BlockPtr& b : gameLogic.listUseBlock) {
         if (!b) continue;
         if (b->blockState.MoveType() == PuxGameBlockState::MOVE_TYPE::MOVE) return true;
         if (b->AutoBreakCheckTimer > 0.0f) return true;
-        const CellGrid& grid = _gameLogic->GetCellData(b->Type());
+        const CellGrid& grid = gameLogic.GetCellData(b->Type());
         const Point cell = b->GetCurMainCell();
         if (grid.Contains(cell) && grid.At(cell).block && grid.At(cell).block != b) return true;
     }
@@ -264,7 +272,7 @@ bool PuxGameBoard::AvailableBlockCheck() const {
 
 std::int32_t PuxGameBoard::FindDisplayVirusCount() const {
     std::int32_t count = 0;
-    const CellGrid& grid = _gameLogic->MainCellData;
+    const CellGrid& grid = gameLogic.MainCellData;
     for (std::int32_t x = 0; x < grid.Width(); ++x)
         for (std::int32_t y = 0; y < grid.Height(); ++y) {
             const auto& block = grid.At(x, y).block;
@@ -275,7 +283,7 @@ std::int32_t PuxGameBoard::FindDisplayVirusCount() const {
 
 void PuxGameBoard::OnGameNewLine(const BlockList& listBlock, const std::vector<EdgePtr>& listHEdge,
                                  const std::vector<EdgePtr>& listVEdge) {
-    _gameLogic->OnGameNewLineSig(listBlock, listHEdge, listVEdge);
+    gameLogic.OnGameNewLineSig(listBlock, listHEdge, listVEdge);
 }
 
 bool PuxGameBoard::IsPlaying() const { return _services.playInfo && State() == GameState::Play; }
@@ -287,7 +295,7 @@ std::int32_t PuxGameBoard::DisplayVirusCount() const {
 // ---- The drain ---------------------------------------------------------------------------
 
 void PuxGameBoard::UpdatedResultList(float deltaTime) {
-    PuxGameUpdateResult& result = _gameLogic->UpdateResult();
+    PuxGameUpdateResult& result = gameLogic.UpdateResult();
     BlockList newPills;
     for (const auto& record : result.SortedList()) {
         if (!record) continue;
@@ -307,7 +315,23 @@ void PuxGameBoard::UpdatedResultList(float deltaTime) {
                 if (record->changeType == CHANGE::RegenCell) regenPending = false;
                 break;
             case CHANGE::AddEdge:
-                SendUpdateAddEdge(static_cast<const PuxUpdateAddEdge&>(*record));
+                DrainAddEdge(static_cast<const PuxUpdateAddEdge&>(*record));
+                break;
+            case CHANGE::Destroy: {
+                const auto& destroy = static_cast<const PuxUpdateDestroy&>(*record);
+                if (PuxGameBaseObj* obj = FindBlockOrNull(destroy.id)) obj->IsUsing(false);
+                break;
+            }
+            case CHANGE::SwitchStatus: {
+                const auto& change = static_cast<const PuxUpdateSwitchStatus&>(*record);
+                if (PuxGameBaseObj* obj = FindBlockOrNull(change.id)) obj->SetSkin(obj->Block());
+                break;
+            }
+            case CHANGE::UpdateCellData:
+                for (const auto& entry : static_cast<const PuxUpdateCellData&>(*record).data) {
+                    if (PuxGameBaseObj* obj = FindBlockOrNull(entry.id))
+                        obj->UpdateCellData(static_cast<std::int32_t>(entry.updateType), entry.value);
+                }
                 break;
             case CHANGE::RegenEdge:
                 SendUpdateMoveEdge(static_cast<const PuxUpdateMoveEdge&>(*record));
@@ -316,7 +340,6 @@ void PuxGameBoard::UpdatedResultList(float deltaTime) {
                 DrainChangeBlock(static_cast<const PuxUpdateChangeBlock&>(*record), newPills);
                 break;
             default:
-                // Destroy, SwitchStatus and UpdateCellData only touch piece views.
                 break;
         }
     }
@@ -333,16 +356,50 @@ void PuxGameBoard::UpdatedResultList(float deltaTime) {
     SpawnStep(deltaTime);
     if (result.gameEndType != proto::GAME_END_TYPE_NONE) SendGameEnd(result.gameEndType);
     FinishLineCheck();
+    if (PuxGameBaseObj* spawn = SpawnBlockObj()) spawn->OnFixedUpdate(deltaTime);
+    RemoveNotUseList(_listUseBlock, deltaTime);
+    RemoveNotUseList(_listUseEdge, deltaTime);
     result.Clear();
 }
 
+template <class List>
+void PuxGameBoard::RemoveNotUseList(List& list, float deltaTime) {
+    for (std::size_t i = 0; i < list.size();) {
+        auto* obj = list[i].Get();
+        if (obj && obj->IsUsing()) {
+            obj->OnFixedUpdate(deltaTime);
+            ++i;
+            continue;
+        }
+        if (obj && objectPoolTr) obj->transform().SetParent(objectPoolTr.Get());
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void PuxGameBoard::DrainAddEdge(const PuxUpdateAddEdge& record) {
+    for (const auto& entry : record.data) {
+        SetEdge(entry.edgeInfo, entry.pos);
+    }
+    SendUpdateAddEdge(record);
+}
+
+void PuxGameBoard::BreakEdge(const PuxUpdateBreak::EdgeData& edgeData, const PuxUpdateBreak& breakResult) {
+    for (const auto& ref : _listUseEdge) {
+        PuxGameEdgeBaseObj* edge = ref.Get();
+        if (edge && edge->Edge() && edge->Edge()->ID == edgeData.id) {
+            edge->OnBreak(edgeData, breakResult);
+            return;
+        }
+    }
+}
+
 void PuxGameBoard::FeedCombo(float deltaTime) {
-    PuxGameUpdateResult& result = _gameLogic->UpdateResult();
+    PuxGameUpdateResult& result = gameLogic.UpdateResult();
     PuxGameCombo* combo = _services.combo;
     if (!combo) return;
     if (result.comboReset) combo->ResetCombo();
     combo->OnFixedUpdate(deltaTime);
-    const MapInfo* map = _gameLogic->MapData().get();
+    const MapInfo* map = gameLogic.MapData().get();
     const bool pillLimited = map && map->rule.playType == 2;
     if (!OnTutorial() && result.comboCount > 0 && (!pillLimited || Player().moveCountLimit.Value() != 0)) {
         if (combo->AddCombo(result.comboCount)) {
@@ -357,7 +414,7 @@ engine::Task PuxGameBoard::CoSpawnRainbowOnePill() {
     SpawnRainbowOnePillByCombo();
 }
 
-void PuxGameBoard::SpawnRainbowOnePillByCombo() { _holdBlock = _gameLogic->GetNextSpawnPill(true); }
+void PuxGameBoard::SpawnRainbowOnePillByCombo() { _holdBlock = gameLogic.GetNextSpawnPill(true); }
 
 BlockPtr PuxGameBoard::TakeSpawnBlock() {
     hasSpawnPill = false;
@@ -365,14 +422,14 @@ BlockPtr PuxGameBoard::TakeSpawnBlock() {
 }
 
 void PuxGameBoard::SetSpawnPill(bool /*rainbow*/) {
-    _spawnBlock = _holdBlock ? std::exchange(_holdBlock, nullptr) : _gameLogic->GetNextSpawnPill(false);
+    _spawnBlock = _holdBlock ? std::exchange(_holdBlock, nullptr) : gameLogic.GetNextSpawnPill(false);
     hasSpawnPill = _spawnBlock != nullptr;
 }
 
 void PuxGameBoard::SpawnStep(float deltaTime) {
     if (hasSpawnPill || State() == GameState::SubCharacterSkill) return;
     if (spawnTimer > 0.0f) spawnTimer -= deltaTime;
-    if (spawnTimer < 0.0f && allowedSpawnOfPill && (_gameLogic->EnableOnSpwanPill || !OnTutorial())) SetSpawnPill(false);
+    if (spawnTimer < 0.0f && allowedSpawnOfPill && (gameLogic.EnableOnSpwanPill || !OnTutorial())) SetSpawnPill(false);
 }
 
 void PuxGameBoard::DrainBreak(const PuxUpdateBreak& record) {
@@ -395,6 +452,7 @@ void PuxGameBoard::DrainBreak(const PuxUpdateBreak& record) {
         info.set_edgedirtype(edge.edgeDirType);
         info.set_uid(edge.id);
         _brokeEdgeList.push_back(std::move(info));
+        BreakEdge(edge, record);
     }
     GainSkillPoints(record, virusesOfRecord);
     _score.CalcScore(State(), ScoreTable(), Skill(), _removePillCount, _removeVirusCount, _removeGimmickCount,
@@ -469,12 +527,22 @@ void PuxGameBoard::OnBreak(const PuxUpdateBreak::Data& data, const PuxUpdateBrea
     OnBreakEnd(data);
 }
 
-PuxGameBoard::PieceBreak PuxGameBoard::BreakPiece(const PuxUpdateBreak::Data&, const PuxUpdateBreak&) {
-    return PieceBreak::NoView;
+PuxGameBoard::PieceBreak PuxGameBoard::BreakPiece(const PuxUpdateBreak::Data& data,
+                                                  const PuxUpdateBreak& breakResult) {
+    PuxGameBaseObj* obj = FindBlockOrNull(data.id);
+    if (!obj) return PieceBreak::NoView;
+    return obj->OnBreak(data, breakResult) ? PieceBreak::Broke : PieceBreak::Held;
 }
 
 void PuxGameBoard::DrainAddCell(const PuxUpdateAddCell& record) {
     for (const auto& entry : record.data) {
+        PuxGameBaseObj* obj = FindBlockOrNull(entry.blockInfo.uid());
+        if (!obj || !obj->Block()) {
+            auto statuses = std::make_shared<MapInfo::StatusList>(
+                MapInfo::GetBlockStatusInfoByProto(entry.blockInfo.statusinfolist()));
+            obj = SetBlock(entry.blockInfo, statuses, false);
+        }
+        if (!obj || !obj->Block()) continue;
         if (entry.inStartMap) continue;
         const proto::BlockType type = entry.blockInfo.blocktype();
         if (type == proto::BLOCK_TYPE_VIRUS || type == proto::BLOCK_TYPE_MOVE_VIRUS) {
@@ -496,10 +564,10 @@ void PuxGameBoard::DrainChangeBlock(const PuxUpdateChangeBlock& record, BlockLis
         const proto::BlockType to = info.blocktype();
         if (to == proto::BLOCK_TYPE_PILL_ONE || to == proto::BLOCK_TYPE_PILL_TWO) {
             const Point cell(info.posx(), info.posy());
-            const CellGrid& grid = _gameLogic->MainCellData;
+            const CellGrid& grid = gameLogic.MainCellData;
             if (grid.Contains(cell) && grid.At(cell).block) {
                 const BlockPtr& block = grid.At(cell).block;
-                BlockList& use = _gameLogic->listUseBlock;
+                BlockList& use = gameLogic.listUseBlock;
                 if (std::find(use.begin(), use.end(), block) == use.end()) use.push_back(block);
                 newPills.push_back(block);
             }
@@ -534,7 +602,7 @@ void PuxGameBoard::CalcComboCorrection() {
 void PuxGameBoard::CalcTotalScore() {
     const GlobalPlayInfo& info = PlayInfo();
     PuxTotalScoreInput in;
-    const MapInfo* map = _gameLogic->MapData().get();
+    const MapInfo* map = gameLogic.MapData().get();
     in.playType = map ? map->rule.playType : 0;
     in.moveCountLimit = Player().moveCountLimit.Value();
     in.gameTimeMilliseconds = info.gameTime;
@@ -657,7 +725,7 @@ proto::GameEndSig PuxGameBoard::BuildGameEndSig() const {
     report.gameTimeMilliseconds = info.gameTime;
     report.moveCountLimit = Player().moveCountLimit.Value();
     report.maxCombo = _services.combo ? _services.combo->GetMaxComboCount() : 0;
-    report.maxChain = _gameLogic->GameChain().GetMaxChain();
+    report.maxChain = gameLogic.gameChain.GetMaxChain();
     report.gainBrickCoin = _gainBrickCoin;
     report.gainTotalSp = _gainTotalSp;
     report.mainSkillActiveCount = info.mainSkillActiveCount;
@@ -668,8 +736,8 @@ proto::GameEndSig PuxGameBoard::BuildGameEndSig() const {
 }
 
 void PuxGameBoard::FinishLineCheck() {
-    if (!_gameLogic->MapData()) return;
-    const CellGrid& grid = _gameLogic->MainCellData;
+    if (!gameLogic.MapData()) return;
+    const CellGrid& grid = gameLogic.MainCellData;
     bool show = false;
     for (std::int32_t x = 0; x < grid.Width() && !show; ++x) {
         for (std::int32_t y = 0; y < 2 && y < grid.Height() && !show; ++y) {

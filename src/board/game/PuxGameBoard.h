@@ -10,9 +10,10 @@
 // it there. The single-player and versus boards derive from this class and
 // override its hooks.
 //
-// Piece views: the drain hands each broken cell to `BreakPiece`, which finds
-// and breaks the cell's view. This base has no views and answers "no view":
-// such an entry is skipped (reported once per game) and the drain goes on.
+// Piece views: the piece half (PuxGameBoardPieces) places and finds them;
+// the drain hands each broken cell to `BreakPiece`, which breaks the cell's
+// view. A record for a block without a view is skipped (reported once per
+// game) and the drain goes on.
 //
 // End of play (`SendGameEnd`): freezes the state in GameEnd, fixes the
 // totals and starts the send task: wait for the link and the login, send
@@ -39,6 +40,7 @@
 #include "board/game/PuxBoardServices.h"
 #include "board/game/PuxGameCombo.h"
 #include "board/game/PuxGameScore.h"
+#include "board/pieces/PuxGameBoardPieces.h"
 #include "engine/Component.h"
 #include "engine/Observable.h"
 #include "rules/logic/PuxGameLogic.h"
@@ -67,7 +69,7 @@ struct PuxGameBoardServices {
     std::function<void(SOUND_GAME_PUXS)> playStageSound;
 };
 
-class PuxGameBoard : public engine::Component, public PuxGameRegenBoard {
+class PuxGameBoard : public PuxGameBoardPieces, public PuxGameRegenBoard {
 public:
     static constexpr float SpawnTimer = 0.3f;
     static constexpr std::int32_t TIME_LASTBONUS_SCORE_COUNT = 1;
@@ -146,7 +148,7 @@ public:
 
     // What the piece view of an entry did with the break.
     enum class PieceBreak { NoView, Held, Broke };
-    // Finds and breaks the view of the entry's block. Base: no views.
+    // Finds and breaks the view of the entry's block.
     virtual PieceBreak BreakPiece(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult);
 
     // ---- Pill spawn (the launcher's side) ----
@@ -168,8 +170,6 @@ public:
     std::int32_t DisplayVirusCount() const override;
 
     // ---- Properties ----
-    PuxGameLogic& gameLogic() { return *_gameLogic; }
-    const PuxGameLogic& gameLogic() const { return *_gameLogic; }
     PuxGameRegen& gameRegen() { return *_gameRegen; }
     const PuxGameScore& Score() const { return _score; }
     bool isSkillOn() const { return _isSkillOn; }
@@ -206,6 +206,8 @@ public:
 protected:
     void FixedUpdate() override { BoardStep(); }
     void LateUpdate() override;
+    // Every pooled view goes back when the board goes.
+    void OnDestroy() override;
 
     GlobalPlayInfo& PlayInfo() const { return *_services.playInfo; }
     UserData& Player() const { return _services.playInfo->User[0]; }
@@ -224,6 +226,11 @@ private:
     void GainSkillPoints(const PuxUpdateBreak& record, std::int32_t virusesOfRecord);
     void DrainAddCell(const PuxUpdateAddCell& record);
     void DrainChangeBlock(const PuxUpdateChangeBlock& record, BlockList& newPills);
+    void DrainAddEdge(const PuxUpdateAddEdge& record);
+    void BreakEdge(const PuxUpdateBreak::EdgeData& edgeData, const PuxUpdateBreak& breakResult);
+    // Views still in use step; the others are parked and dropped from the list.
+    template <class List>
+    void RemoveNotUseList(List& list, float deltaTime);
     void FeedCombo(float deltaTime);
     void SpawnStep(float deltaTime);
     engine::Task CoSpawnRainbowOnePill();
@@ -246,7 +253,6 @@ private:
     PuxGameBoardServices _services;
     PlayInfoSession _session;
     std::function<std::int32_t()> _seedSource;
-    std::unique_ptr<PuxGameLogic> _gameLogic;
     std::unique_ptr<PuxGameRegen> _gameRegen;
     PuxGameScore _score;
     PuxBoardStage _noStage;

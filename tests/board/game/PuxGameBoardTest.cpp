@@ -62,7 +62,7 @@ protected:
         viewed->calls.clear();
     }
 
-    PuxGameUpdateResult& Result() { return board->gameLogic().UpdateResult(); }
+    PuxGameUpdateResult& Result() { return board->gameLogic.UpdateResult(); }
 
     std::shared_ptr<PuxUpdateBreak> AddBreak(std::vector<PuxUpdateBreak::Data> data, BREAK type = BREAK::Match) {
         auto record = Result().Make<PuxUpdateBreak>(type);
@@ -92,11 +92,11 @@ TEST_F(PuxGameBoardTest, TheBoardStepsOnlyInItsStatesAndTheEngineOnlyInPlay) {
 
     // A launched pill travels in Play only; in Skill the drain still runs.
     playInfo->SetGameState(GameState::Skill);
-    BlockPtr pill = board->gameLogic().GetNextSpawnPill(false);
+    BlockPtr pill = board->gameLogic.GetNextSpawnPill(false);
     pill->blockData.rotType = proto::ROTATION_TYPE_90;  // standing in the free middle column
     pill->blockState.MoveType(PuxGameBlockState::MOVE_TYPE::SPAWN);
-    ASSERT_TRUE(board->gameLogic().AddGameBlock(pill, pill->GetMainPos(Point(1, 1)), false));
-    board->gameLogic().EventLaunch();
+    ASSERT_TRUE(board->gameLogic.AddGameBlock(pill, pill->GetMainPos(Point(1, 1)), false));
+    board->gameLogic.EventLaunch();
     const Point start = pill->position;
     AddBreak({Entry(proto::BLOCK_TYPE_PILL_ONE, proto::COLOR_TYPE_RED)});
     Frames(100);
@@ -109,13 +109,13 @@ TEST_F(PuxGameBoardTest, TheBoardStepsOnlyInItsStatesAndTheEngineOnlyInPlay) {
 }
 
 TEST_F(PuxGameBoardTest, WaitMultiContinuePlayDrainsOnceThenPlaysWithDropsOn) {
-    board->gameLogic().EnableBlockDrop = false;
+    board->gameLogic.EnableBlockDrop = false;
     playInfo->SetGameState(GameState::WaitMultiContinuePlay);
     AddBreak({Entry(proto::BLOCK_TYPE_PILL_ONE, proto::COLOR_TYPE_RED)});
     Frames(1);
     EXPECT_EQ(viewed->calls.size(), 1u);
     EXPECT_EQ(playInfo->gameState.Value(), GameState::Play);
-    EXPECT_TRUE(board->gameLogic().EnableBlockDrop);
+    EXPECT_TRUE(board->gameLogic.EnableBlockDrop);
 }
 
 TEST_F(PuxGameBoardTest, RecordsAreDrainedByPriorityAndTheResultCleared) {
