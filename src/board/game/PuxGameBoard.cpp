@@ -125,28 +125,26 @@ void PuxGameBoard::InitRule() {
             ApplyItemValue(item->itemid(), TruncateToInt32(item->appliedvalue()));
     }
     for (const proto::ItemCode code : info.inGameApplyItem) {
+        // The table is keyed by item code.
         std::int32_t value = 0;
         if (_services.master) {
-            for (const auto& [key, row] : _services.master->inreadygameitembasedata()) {
-                if (row.itemid() == code) {
-                    value = row.itemvalue();
-                    break;
-                }
-            }
+            const auto& table = _services.master->inreadygameitembasedata();
+            if (const auto it = table.find(code); it != table.end()) value = it->second.itemvalue();
         }
         ApplyItemValue(code, value);
     }
 }
 
 void PuxGameBoard::ApplyItemValue(proto::ItemCode itemCode, std::int32_t value) {
-    // The master data stores both bonuses as negative amounts; the board
-    // subtracts them, so a bought bonus adds time or pills.
+    // The master data holds an item's strength as the seconds or pills it
+    // adds (positive; the stage-ready text shows the same number), so the
+    // bonus is added: taking it away would make a bought bonus cost time.
     switch (itemCode) {
         case proto::ITEM_CODE_TIMEPLUS:
-            PlayInfo().AddGameTime(-std::int64_t{value} * 1000);
+            PlayInfo().AddGameTime(std::int64_t{value} * 1000);
             break;
         case proto::ITEM_CODE_MOVECOUNT:
-            Player().moveCountLimit.SetValue(SaturatingAdd(Player().moveCountLimit.Value(), -std::max(value, -2147483647)));
+            Player().moveCountLimit.SetValue(SaturatingAdd(Player().moveCountLimit.Value(), value));
             break;
         default:
             break;

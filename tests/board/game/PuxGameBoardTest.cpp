@@ -283,11 +283,13 @@ TEST_F(PuxGameBoardTest, PillOverIsHeldOffByClearMissions) {
 }
 
 TEST_F(PuxGameBoardTest, StageItemsAreAppliedWithTheMasterValues) {
+    // Rows as the master data holds them: keyed by item code, the strength
+    // as the seconds or pills the item adds.
     auto& rows = *master.mutable_inreadygameitembasedata();
-    rows[1].set_itemid(proto::ITEM_CODE_TIMEPLUS);
-    rows[1].set_itemvalue(-10);
-    rows[2].set_itemid(proto::ITEM_CODE_MOVECOUNT);
-    rows[2].set_itemvalue(-3);
+    rows[proto::ITEM_CODE_TIMEPLUS].set_itemid(proto::ITEM_CODE_TIMEPLUS);
+    rows[proto::ITEM_CODE_TIMEPLUS].set_itemvalue(10);
+    rows[proto::ITEM_CODE_MOVECOUNT].set_itemid(proto::ITEM_CODE_MOVECOUNT);
+    rows[proto::ITEM_CODE_MOVECOUNT].set_itemvalue(3);
     playInfo->inGameApplyItem = {proto::ITEM_CODE_TIMEPLUS, proto::ITEM_CODE_MOVECOUNT};
     playInfo->failBonusItem.set_itemid(proto::ITEM_CODE_MOVECOUNT);
     playInfo->failBonusItem.set_appliedvalue(2.9f);  // truncated to 2
@@ -298,13 +300,15 @@ TEST_F(PuxGameBoardTest, StageItemsAreAppliedWithTheMasterValues) {
     b.FixedPill(proto::COLOR_TYPE_RED, proto::COLOR_TYPE_BLUE);
     Ready(b.Build());
     EXPECT_EQ(playInfo->gameTime, 60000 + 10000);
-    EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 20 - 2 + 3);
+    EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 20 + 2 + 3);
     ASSERT_EQ(playInfo->fixedPills.size(), 1u);
 
     board->ApplyItemValue(proto::ITEM_CODE_TIMEPLUS, 10);
-    EXPECT_EQ(playInfo->gameTime, 60000);
+    EXPECT_EQ(playInfo->gameTime, 80000);
     board->ApplyItemValue(proto::ITEM_CODE_BOOMERANG, 10);
-    EXPECT_EQ(playInfo->gameTime, 60000);
+    EXPECT_EQ(playInfo->gameTime, 80000);
+    board->ApplyItemValue(proto::ITEM_CODE_MOVECOUNT, 2147483647);  // held at the range
+    EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 2147483647);
 }
 
 TEST_F(PuxGameBoardTest, ASecondGameResetsThePerGameCounters) {
