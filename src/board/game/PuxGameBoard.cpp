@@ -8,6 +8,7 @@
 #include "app/SaturatingInt.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/RectTransform.h"
 #include "foundation/Truncate.h"
 #include "proto/SingleMessages.h"
 #include "rules/records/BreakBlockSig.h"
@@ -88,6 +89,7 @@ void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
     if (!mapData) return;
     StopCoSendGameEnd();
     Tutorial().ResetOnValueOfNeedConditionData();
+    ShowSelectObject_By_Skill(false);
     InitInGameInfo();
     // Seeded by the whole seconds since start, as the phone does, unless a
     // host fixes the seed.
@@ -103,9 +105,16 @@ void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
     InitBalance();
     _gameRegen->OnStart(&gameLogic, this);
     _gameRegen->Init();
+    if (auto* rect = GetComponent<engine::RectTransform>())
+        rect->sizeDelta = {BLOCK_SIZE.x * static_cast<float>(mapData->width),
+                           BLOCK_SIZE.y * static_cast<float>(mapData->height)};
     regenPending = false;
+    _holdBlock = nullptr;
+    _spawnBlock = nullptr;
+    lockRotation = false;
     lastMovingCheck = false;
     lastMovingCheckTime = 0.0f;
+    InitBoardInfo();
     UpdatedResultList(0.0f);
     _playTime = 0.0f;
     _playTimeRunning = true;
@@ -173,6 +182,8 @@ void PuxGameBoard::InitInGameInfo() {
     _brokeEdgeList.clear();
     _skippedPieceCount = 0;
     _score.ResetStep();
+    StopTask(spawnRainbowOnePillTask);
+    spawnRainbowOnePillTask = {};
 }
 
 void PuxGameBoard::InitVirusCount() {
@@ -240,7 +251,7 @@ void PuxGameBoard::PillOverCheck(float frameTime) {
     if (lastMovingCheckTime < kPillOverSeconds) return;
     if (!AvailableBlockCheck()) {
         Stage().HideWarning();
-        if (!Stage().IsMissionAllClear()) {
+        if (!Stage().IsMissionAllClear() && !ActiveEndCheckPillAdd()) {
             const MapInfo* map = PlayInfo().PuxMapData.get();
             if (map && map->mapType == proto::GAME_MAP_TYPE_BONUS_STAGE && PlayInfo().continueLimitCount < 1) {
                 Stage().ShowResultPanel(false);

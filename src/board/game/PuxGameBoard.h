@@ -107,6 +107,9 @@ public:
     // The drain of the engine's change records.
     void UpdatedResultList(float deltaTime);
     virtual void AutoSkillCheck() {}
+    // The assistant passive that adds pills when play would end for want of
+    // them (reward type 10034): true when it fired now. The skills override.
+    virtual bool ActiveEndCheckPillAdd() { return false; }
     // Once per frame after all updates.
     void PillOverCheck(float frameTime);
     // Whether anything on the board is still busy.

@@ -330,6 +330,16 @@ TEST_F(PuxGameBoardTest, ASecondGameResetsThePerGameCounters) {
     EXPECT_EQ(board->PlayTime(), 0.0f);
 }
 
+TEST_F(PuxGameBoardTest, ANewGameDropsThePendingRainbowPillAndThePreview) {
+    Result().comboCount = 7;
+    board->UpdatedResultList(0.0f);
+    ASSERT_TRUE(board->IsRainbowPillPending());
+    Ready(StageMapBuilder(3, 5).Rows({"...", "...", "...", "R.B", "..."}).Build());
+    EXPECT_FALSE(board->IsRainbowPillPending());
+    Seconds(1.0);
+    EXPECT_FALSE(board->HoldBlock());
+}
+
 TEST_F(PuxGameBoardTest, FinishLineForPillsAndVirusesInTheEntryRowsOnly) {
     Ready(StageMapBuilder(3, 5).Rows({"...", "...", "...", "...", "#.."}).Build());
     EXPECT_EQ(stage.finishLine, std::optional<bool>(false));
