@@ -253,6 +253,72 @@ TEST_F(PlayRunnerTest, CommandLineTakesEverySignedSeedAndPrintsHelp) {
     EXPECT_EQ(help.out, kPlayHelp);
 }
 
+proto::MasterDataRes ScoringMaster() {
+    proto::MasterDataRes master;
+    auto* score = master.mutable_drquillobasedata()->mutable_score();
+    score->set_scorepervirus(100);
+    score->set_scorepercapsule(10);
+    (*score->mutable_lastcapsulebonusmap())[1] = 50;
+    (*score->mutable_lastsecondbonusmap())[1] = 5;
+    return master;
+}
+
+TEST_F(PlayRunnerTest, BoardModeScoresAndReportsTheEndItSendsTheSameEveryRun) {
+    PlayOptions options;
+    options.board = true;
+    options.printBoards = false;
+    options.masterData = ScoringMaster();
+    const PlayRun a = RunStage(classic, options);
+    const PlayRun b = RunStage(classic, options);
+    ASSERT_TRUE(a.error.empty()) << a.error;
+    EXPECT_EQ(a.output, b.output);
+    ASSERT_EQ(a.outcome.result, PlayResultType::Cleared) << a.output;
+    // Nine viruses, each scored in the break and again in the chain part.
+    EXPECT_GE(a.outcome.score, 9 * 100 * 2);
+    ASSERT_TRUE(a.outcome.gameEnd);
+    const proto::GameEndSig& end = *a.outcome.gameEnd;
+    EXPECT_EQ(end.gameendtype(), proto::GAME_END_TYPE_CLEAR);
+    EXPECT_EQ(end.score(), a.outcome.score);
+    EXPECT_EQ(end.totalscore(), a.outcome.totalScore);
+    EXPECT_EQ(end.totalscore(), end.score() + end.bonusscore());
+    EXPECT_GT(end.maxcombo(), 0);
+    EXPECT_NE(a.output.find("game end sent:\n  gameEndType GAME_END_TYPE_CLEAR\n  score " +
+                            std::to_string(a.outcome.score) + "\n"),
+              std::string::npos)
+        << a.output;
+    // The seventh combo brings the rainbow pill of the game, which the bare
+    // rules never offer; their output is left as it was.
+    EXPECT_NE(a.output.find(": rainbow at "), std::string::npos);
+    PlayOptions rules;
+    rules.printBoards = false;
+    const PlayRun bare = RunStage(classic, rules);
+    EXPECT_EQ(bare.output.find(": rainbow at "), std::string::npos);
+    EXPECT_EQ(bare.output.find("score:"), std::string::npos);
+}
+
+TEST_F(PlayRunnerTest, BoardModeSendsNoEndForAnUnfinishedPlay) {
+    PlayOptions options;
+    options.board = true;
+    options.moves = std::vector<PlayMove>{{0, 0, proto::ROTATION_TYPE_0}};
+    const PlayRun run = RunStage(classic, options);
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    EXPECT_EQ(run.outcome.result, PlayResultType::Unfinished);
+    EXPECT_FALSE(run.outcome.gameEnd);
+    EXPECT_NE(run.output.find("score: 0\ngame end: not sent\n"), std::string::npos) << run.output;
+}
+
+TEST_F(PlayRunnerTest, BoardModeCommandLineReadsTheMasterData) {
+    const test::ScratchDir dir;
+    const std::string map = std::string(std::getenv("TAVOR_SOURCE_DIR")) + "/resources/stages/classic-virus.map";
+    const std::string master = dir.Write("master.bin", ScoringMaster().SerializeAsString());
+    const std::string bad = dir.Write("bad.bin", std::string("\xff\xff\xff", 3));
+    const CommandRun run = Play({map, "--board", "--master", master, "--quiet"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("game end sent:\n"), std::string::npos);
+    EXPECT_EQ(Play({map, "--board", "--master", bad}).status, 1);
+    EXPECT_EQ(Play({map, "--master", master}).status, 2);
+}
+
 TEST(ParseMoves, ReadsTriplesAndSkipsCommentsAndBlankLines) {
     const auto parsed = ParseMoves("# pills\n3 0 90\n\n  1, 2 ,180  # flat, swapped\r\n0 0 270");
     ASSERT_TRUE(parsed.error.empty()) << parsed.error;

@@ -11,6 +11,7 @@ namespace tavor::play {
 
 const char* const kPlayHelp =
     "usage: tavor-play MAP.map [--seed N] [--moves FILE] [--max-pills N] [--quiet]\n"
+    "                  [--board [--master FILE]]\n"
     "\n"
     "Plays the binary stage map MAP.map on the rules engine, stepping it at the\n"
     "fixed step of 0.02 s, and prints the board as text after every landing and\n"
@@ -29,6 +30,14 @@ const char* const kPlayHelp =
     "  --max-pills N  with the automatic placer, stop after at most N pills, also\n"
     "                 on a stage that allows more (0 to 100000, default 300)\n"
     "  --quiet        leave the boards out (placements and outcome only)\n"
+    "  --board        play through the board controller as the game does: the\n"
+    "                 board steps the rules and drains their records into the\n"
+    "                 score, the combo, the virus counters and the end of play;\n"
+    "                 the output adds the score and, when play ended, the total\n"
+    "                 and every field of the GameEndSig sent at the end\n"
+    "  --master FILE  with --board: the master data (a MasterDataRes encoding)\n"
+    "                 whose score table scores the play; without it every score\n"
+    "                 value is 0\n"
     "\n"
     "Moves file: one pill per line, in the order the pills come:\n"
     "    column row rotation\n"
@@ -69,11 +78,13 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
     auto usage = [&](const std::string& message) {
         err << "tavor-play: " << message << "\n"
             << "usage: tavor-play MAP.map [--seed N] [--moves FILE] [--max-pills N] [--quiet]\n"
+            << "                  [--board [--master FILE]]\n"
             << "Run tavor-play --help for the options and the moves file.\n";
         return 2;
     };
     std::string mapPath;
     std::string movesPath;
+    std::string masterPath;
     bool haveMap = false;
     PlayOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -93,6 +104,12 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
             if (!hasValue) return usage("--moves needs a file");
             movesPath = args[++i];
             if (movesPath.empty()) return usage("--moves needs a file");
+        } else if (arg == "--board") {
+            options.board = true;
+        } else if (arg == "--master") {
+            if (!hasValue) return usage("--master needs a file");
+            masterPath = args[++i];
+            if (masterPath.empty()) return usage("--master needs a file");
         } else if (arg == "--quiet") {
             options.printBoards = false;
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -105,6 +122,7 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
     if (!haveMap || mapPath.empty()) return usage("no stage map given");
+    if (!masterPath.empty() && !options.board) return usage("--master needs --board");
 
     const auto bytes = tools::ReadInputFile(mapPath);
     if (!bytes) {
@@ -123,6 +141,20 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
             return 1;
         }
         options.moves = std::move(parsed.moves);
+    }
+
+    if (!masterPath.empty()) {
+        const auto master = tools::ReadInputFile(masterPath);
+        if (!master) {
+            err << "tavor-play: " << master.Error().Describe() << "\n";
+            return 1;
+        }
+        proto::MasterDataRes data;
+        if (!data.ParseFromArray(master->data(), static_cast<int>(master->size()))) {
+            err << "tavor-play: " << masterPath << ": not a master-data encoding (MasterDataRes)\n";
+            return 1;
+        }
+        options.masterData = std::move(data);
     }
 
     const auto run = RunStage(*bytes, options);

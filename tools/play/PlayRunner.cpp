@@ -1,3 +1,8 @@
+// Sections: text of colours, rotations and times; the automatic placer;
+// moves and board text; the shared pieces of both plays (placement and
+// outcome lines, pieces in flight, rest); one play on the rules engine
+// (HeadlessBoard, StagePlay); one play on the board controller
+// (CapturingServer, HeadlessGameBoard, BoardStagePlay); RunStage.
 #include "PlayRunner.h"
 
 #include <algorithm>
@@ -6,6 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "app/play/GlobalPlayInfo.h"
+#include "board/game/PuxGameBoard.h"
+#include "engine/Engine.h"
+#include "foundation/Truncate.h"
 #include "rules/PuxCalc.h"
 #include "rules/PuxPlaySession.h"
 #include "rules/logic/PuxGameRegen.h"
@@ -339,6 +348,51 @@ namespace {
 // session the rules read (the stage, its queue of fixed pills), the
 // regeneration driver with the board's new-line hook, and the fixed step.
 
+// "pill N: colours at c,r rotation d".
+std::string PlacementText(std::int32_t number, const PuxGameBlock& pill, const PlayMove& move) {
+    std::string text = "pill " + std::to_string(number) + ": " + ColorName(pill.blockData.colorType1);
+    if (pill.Type() == proto::BLOCK_TYPE_PILL_TWO) text += std::string("/") + ColorName(pill.blockData.colorType2);
+    text += " at " + std::to_string(move.column) + "," + std::to_string(move.row) + " rotation " +
+            std::to_string(RotationDegrees(pill.blockData.rotType)) + "\n";
+    return text;
+}
+
+bool AtRest(PuxGameLogic& logic) {
+    for (const BlockPtr& b : logic.ListUseBlock()) {
+        if (b && b->blockState.MoveType() != MOVE::STOP) return false;
+    }
+    return true;
+}
+
+// The summary lines both plays end with.
+std::string OutcomeText(const PlayOutcome& outcome) {
+    const char* result = outcome.result == PlayResultType::Cleared  ? "cleared"
+                         : outcome.result == PlayResultType::Failed ? "failed"
+                                                                    : "unfinished";
+    std::string text = std::string("outcome: ") + result + " (" + outcome.reason + ")\n";
+    text += "pills: " + std::to_string(outcome.pills) + "\n";
+    text += "time: " + Seconds(outcome.steps) + " s\n";
+    text += "viruses left: " + std::to_string(outcome.virusesLeft) + "\n";
+    if (outcome.newLines > 0) text += "new lines: " + std::to_string(outcome.newLines) + "\n";
+    return text;
+}
+
+// Only travelling pills (pills not held by their own cell) count as in
+// flight; the walk ends at a piece already below the board.
+void ShiftPiecesInFlight(PuxGameLogic& logic, std::int32_t count) {
+    BlockList& list = logic.ListUseBlock();
+    for (std::size_t i = list.size(); i-- > 0;) {
+        const BlockPtr& b = list[i];
+        if (!b || b->blockState.MoveType() == MOVE::STOP || !PuxGameLogic::IsPillBlock(b->Type())) continue;
+        const Point cell = b->GetCell();
+        if (cell.y < 0) continue;
+        const CellGrid& grid = logic.MainCellData;
+        if (grid.Contains(cell) && grid.At(cell).block == b) continue;
+        if (b->position.y < 0) break;
+        b->position.y = std::max(0, b->position.y - count * PuxCalc::CELL_SIZE);
+    }
+}
+
 class HeadlessBoard : public PuxGameRegenBoard {
 public:
     explicit HeadlessBoard(PuxGameLogic& logic) : _logic(logic) {}
@@ -348,7 +402,7 @@ public:
     void OnGameNewLine(const BlockList& listBlock, const std::vector<EdgePtr>& listHEdge,
                        const std::vector<EdgePtr>& listVEdge) override {
         const std::int32_t width = _logic.Width();
-        if (width > 0) ShiftPiecesInFlight(static_cast<std::int32_t>(listBlock.size()) / width);
+        if (width > 0) ShiftPiecesInFlight(_logic, static_cast<std::int32_t>(listBlock.size()) / width);
         const bool failedBefore = _logic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL;
         _logic.OnGameNewLineSig(listBlock, listHEdge, listVEdge);
         if (!failedBefore && _logic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL) pushedOff = true;
@@ -362,22 +416,6 @@ public:
     bool pushedOff = false;
 
 private:
-    // Only travelling pills (pills not held by their own cell) count as in
-    // flight; the walk ends at a piece already below the board.
-    void ShiftPiecesInFlight(std::int32_t count) {
-        BlockList& list = _logic.ListUseBlock();
-        for (std::size_t i = list.size(); i-- > 0;) {
-            const BlockPtr& b = list[i];
-            if (!b || b->blockState.MoveType() == MOVE::STOP || !PuxGameLogic::IsPillBlock(b->Type())) continue;
-            const Point cell = b->GetCell();
-            if (cell.y < 0) continue;
-            const CellGrid& grid = _logic.MainCellData;
-            if (grid.Contains(cell) && grid.At(cell).block == b) continue;
-            if (b->position.y < 0) break;
-            b->position.y = std::max(0, b->position.y - count * PuxCalc::CELL_SIZE);
-        }
-    }
-
     PuxGameLogic& _logic;
 };
 
@@ -454,10 +492,7 @@ private:
         }
         pill->blockData.rotType = pill->Type() == proto::BLOCK_TYPE_PILL_TWO ? move->rotation : proto::ROTATION_TYPE_0;
         pill->blockState.MoveType(MOVE::SPAWN);
-        _out += "pill " + std::to_string(_outcome.pills) + ": " + ColorName(pill->blockData.colorType1);
-        if (pill->Type() == proto::BLOCK_TYPE_PILL_TWO) _out += std::string("/") + ColorName(pill->blockData.colorType2);
-        _out += " at " + std::to_string(move->column) + "," + std::to_string(move->row) + " rotation " +
-                std::to_string(RotationDegrees(pill->blockData.rotType)) + "\n";
+        _out += PlacementText(_outcome.pills, *pill, *move);
         if (!_logic.AddGameBlock(pill, pill->GetMainPos(Point(move->column, move->row)), false)) {
             Finish(PlayResultType::Failed,
                    "no room for pill " + std::to_string(_outcome.pills) + " at column " + std::to_string(move->column));
@@ -518,12 +553,7 @@ private:
         return _timeLimit > 0 && _outcome.steps * 2 >= static_cast<std::int64_t>(_timeLimit) * 100;
     }
 
-    bool Settled() {
-        for (const BlockPtr& b : _logic.ListUseBlock()) {
-            if (b && b->blockState.MoveType() != MOVE::STOP) return false;
-        }
-        return true;
-    }
+    bool Settled() { return AtRest(_logic); }
 
     void Finish(PlayResultType result, std::string reason) {
         _outcome.result = result;
@@ -533,14 +563,7 @@ private:
     void Summary() {
         _outcome.virusesLeft = _logic.GetNumOfVirusesInMap();
         _outcome.newLines = _board.lines;
-        const char* result = _outcome.result == PlayResultType::Cleared  ? "cleared"
-                             : _outcome.result == PlayResultType::Failed ? "failed"
-                                                                         : "unfinished";
-        _out += std::string("outcome: ") + result + " (" + _outcome.reason + ")\n";
-        _out += "pills: " + std::to_string(_outcome.pills) + "\n";
-        _out += "time: " + Seconds(_outcome.steps) + " s\n";
-        _out += "viruses left: " + std::to_string(_outcome.virusesLeft) + "\n";
-        if (_board.lines > 0) _out += "new lines: " + std::to_string(_board.lines) + "\n";
+        _out += OutcomeText(_outcome);
     }
 
     std::shared_ptr<MapInfo> _map;
@@ -553,6 +576,272 @@ private:
     PuxGameRegen _regen;
     std::int32_t _pillLimit = 0;
     std::int32_t _timeLimit = 0;
+};
+
+
+// ---- One play on the board controller ----------------------------------------------------
+//
+// The same play, but the stage runs through the board controller on the
+// engine, one frame per fixed step: the board steps the rules and drains
+// their records into score, combo, virus counters, the new lines and the end
+// of play, whose GameEndSig goes to a server that answers it at once.
+// Headless, every broken cell counts as broken (there are no piece views).
+
+// One-way messages kept; requests answered with nothing; no pushes.
+class CapturingServer final : public GameServerRequests {
+public:
+    void Send(const google::protobuf::Message& message) override {
+        if (const auto* end = dynamic_cast<const proto::GameEndSig*>(&message)) ends.push_back(*end);
+    }
+    using GameServerRequests::Request;
+    void Request(const google::protobuf::Message&, std::string_view, ResponseCallback onResponse, bool) override {
+        if (onResponse) onResponse(std::nullopt);
+    }
+    using GameServerRequests::Subscribe;
+    SubscriptionId Subscribe(std::string_view, PushHandler) override { return ++_next; }
+    void Unsubscribe(SubscriptionId) override {}
+    using GameServerRequests::HasSubscriber;
+    bool HasSubscriber(std::string_view) const override { return false; }
+
+    std::vector<proto::GameEndSig> ends;
+
+private:
+    SubscriptionId _next = 0;
+};
+
+class HeadlessGameBoard : public PuxGameBoard {
+public:
+    PieceBreak BreakPiece(const PuxUpdateBreak::Data&, const PuxUpdateBreak&) override { return PieceBreak::Broke; }
+    void OnGameNewLine(const BlockList& listBlock, const std::vector<EdgePtr>& listHEdge,
+                       const std::vector<EdgePtr>& listVEdge) override {
+        const std::int32_t width = gameLogic.Width();
+        if (width > 0) ShiftPiecesInFlight(gameLogic, static_cast<std::int32_t>(listBlock.size()) / width);
+        const bool failedBefore = gameLogic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL;
+        PuxGameBoard::OnGameNewLine(listBlock, listHEdge, listVEdge);
+        if (!failedBefore && gameLogic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL) pushedOff = true;
+        ++lines;
+    }
+    std::int32_t lines = 0;
+    bool pushedOff = false;
+};
+
+// Each field in number order, "  name value", enums by name.
+std::string GameEndText(const proto::GameEndSig& sig) {
+    std::string text;
+    const auto* descriptor = sig.GetDescriptor();
+    const auto* reflection = sig.GetReflection();
+    for (int i = 0; i < descriptor->field_count(); ++i) {
+        const auto* field = descriptor->field(i);
+        text += "  " + field->name() + " ";
+        if (field->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_ENUM) {
+            text += reflection->GetEnum(sig, field)->name();
+        } else {
+            text += std::to_string(reflection->GetInt32(sig, field));
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+class BoardStagePlay {
+public:
+    BoardStagePlay(std::shared_ptr<MapInfo> map, const PlayOptions& options, PlayRun& run)
+        : _map(std::move(map)), _options(options), _out(run.output), _outcome(run.outcome), _info(_server) {
+        if (options.masterData) _master = *options.masterData;
+        const auto& rule = _map->rule;
+        _pillLimited = rule.playType == 2 && rule.pillMoveLimitCount > 0;
+        _timeLimited = rule.playType == 1 && rule.gameTimeLimit > 0;
+    }
+
+    ~BoardStagePlay() {
+        auto& engine = engine::Engine::Instance();
+        if (_board) engine.DestroyImmediate(&_board->gameObject());
+        if (_combo) engine.DestroyImmediate(&_combo->gameObject());
+    }
+
+    void Play() {
+        Start();
+        bool done = false;
+        if (_board->gameLogic.GetNumOfVirusesInMap() == 0) {
+            End(PlayResultType::Cleared, "no viruses left", proto::GAME_END_TYPE_CLEAR);
+            done = true;
+        }
+        while (!done) done = PlayPill();
+        Summary();
+    }
+
+private:
+    PuxGameLogic& Logic() { return _board->gameLogic; }
+    UserData& Player() { return _info.User[0]; }
+
+    void Start() {
+        // The play owns the process-wide engine: a fresh one, so that its
+        // clock starts at 0 and every run steps alike.
+        engine::Engine::ResetForTests();
+        auto& engine = engine::Engine::Instance();
+        _info.InitData();
+        _info.gameMode.SetValue(proto::GAME_MODE_SINGLE);
+        _info.PuxMapData = _map;
+        _info.SetGameState(GameState::Play);
+        _stage.gameEndResult = true;  // the server here answers every end at once
+        _combo = engine.CreateObject("PlayCombo")->AddComponent<PuxGameCombo>();
+        _combo->Bind(&_info, nullptr);
+        _board = engine.CreateObject("PlayBoard")->AddComponent<HeadlessGameBoard>();
+        PuxGameBoardServices services;
+        services.playInfo = &_info;
+        services.master = &_master;
+        services.server = &_server;
+        services.link = &_link;
+        services.stage = &_stage;
+        services.combo = _combo;
+        _board->SetServices(services);
+        const std::int32_t seed = _options.seed;
+        _board->SetSeedSource([seed] { return seed; });
+        _board->OnStart();
+        _combo->OnGameReady();
+        _board->OnGameReady(_map);
+        _out += "stage " + (_map->id.empty() ? std::string("(no id)") : _map->id) + " " + std::to_string(_map->width) +
+                "x" + std::to_string(_map->height) + " seed " + std::to_string(_options.seed) + " (board)\n";
+        if (_options.printBoards) _out += BoardToText(Logic());
+    }
+
+    bool Ended() const { return _info.gameState.Value() == GameState::GameEnd; }
+
+    void End(PlayResultType result, std::string reason, proto::GameEndType type) {
+        _outcome.result = result;
+        _outcome.reason = std::move(reason);
+        if (type != proto::GAME_END_TYPE_NONE) _board->SendGameEnd(type);
+    }
+
+    bool OutOfPills() {
+        if (_pillLimited && Player().moveCountLimit.Value() <= 0 &&
+            (_options.moves || _map->rule.pillMoveLimitCount <= _options.maxPills)) {
+            // The last pill is gone: the pill-over check decides once nothing moves.
+            _board->lastMovingCheck = true;
+            for (std::int32_t i = 0; i < _options.maxStepsPerPill && _info.gameState.Value() == GameState::Play; ++i)
+                Frame();
+            End(PlayResultType::Failed, "out of pills",
+                _info.gameState.Value() == GameState::Finish ? _info.gameEndType.Value() : proto::GAME_END_TYPE_PILLOVER);
+            return true;
+        }
+        if (_options.moves && static_cast<std::size_t>(_outcome.pills) >= _options.moves->size()) {
+            End(PlayResultType::Unfinished, "moves ran out", proto::GAME_END_TYPE_NONE);
+            return true;
+        }
+        if (!_options.moves && _outcome.pills >= _options.maxPills) {
+            End(PlayResultType::Unfinished, "pill cap reached", proto::GAME_END_TYPE_NONE);
+            return true;
+        }
+        return false;
+    }
+
+    bool PlayPill() {
+        if (OutOfPills()) return true;
+        _board->SetSpawnPill(false);
+        BlockPtr pill = _board->TakeSpawnBlock();
+        if (!pill) {
+            End(PlayResultType::Failed, "no pill to spawn", proto::GAME_END_TYPE_FAIL);
+            return true;
+        }
+        const std::optional<PlayMove> move =
+            _options.moves ? (*_options.moves)[static_cast<std::size_t>(_outcome.pills)] : ChooseMove(Logic(), *pill);
+        ++_outcome.pills;
+        if (!move) {
+            End(PlayResultType::Failed, "no room for pill " + std::to_string(_outcome.pills), proto::GAME_END_TYPE_FAIL);
+            return true;
+        }
+        pill->blockData.rotType = pill->Type() == proto::BLOCK_TYPE_PILL_TWO ? move->rotation : proto::ROTATION_TYPE_0;
+        pill->blockState.MoveType(MOVE::SPAWN);
+        _out += PlacementText(_outcome.pills, *pill, *move);
+        if (!Logic().AddGameBlock(pill, pill->GetMainPos(Point(move->column, move->row)), false)) {
+            End(PlayResultType::Failed,
+                "no room for pill " + std::to_string(_outcome.pills) + " at column " + std::to_string(move->column),
+                proto::GAME_END_TYPE_FAIL);
+            return true;
+        }
+        Logic().EventLaunch();
+        _board->gameRegen().OnEventLaunch();
+        _board->UsePillCount(_board->UsePillCount() + 1);
+        if (_pillLimited) Player().moveCountLimit.SetValue(Player().moveCountLimit.Value() - 1);
+        return Settle();
+    }
+
+    // One engine frame of one fixed step (the board steps the rules and
+    // drains), then the regeneration driver and the play clock.
+    void Frame() {
+        engine::Engine::Instance().Frame(kFixedStep);
+        _board->gameRegen().OnFixedUpdate();
+        ++_outcome.steps;
+        if (_timeLimited && !Ended()) _info.AddGameTime(-20);
+    }
+
+    bool Settle() {
+        bool settled = false;
+        bool done = false;
+        for (std::int32_t i = 0; i < _options.maxStepsPerPill; ++i) {
+            Frame();
+            if (Ended()) {
+                _outcome.result = PlayResultType::Failed;
+                _outcome.reason = _board->pushedOff ? "pushed off the board by a new line" : "blocked at the entry row";
+                done = true;
+                break;
+            }
+            if (_timeLimited && _info.gameTime <= 0) {
+                End(PlayResultType::Failed, "time over", proto::GAME_END_TYPE_TIMEOVER);
+                done = true;
+                break;
+            }
+            if (Settled()) {
+                settled = true;
+                break;
+            }
+        }
+        if (_options.printBoards) _out += BoardToText(Logic());
+        if (done) return true;
+        if (!settled) {
+            End(PlayResultType::Unfinished,
+                "board did not come to rest within " + std::to_string(_options.maxStepsPerPill) + " steps",
+                proto::GAME_END_TYPE_NONE);
+            return true;
+        }
+        if (Logic().GetNumOfVirusesInMap() == 0) {
+            End(PlayResultType::Cleared, "no viruses left", proto::GAME_END_TYPE_CLEAR);
+            return true;
+        }
+        return false;
+    }
+
+    bool Settled() { return AtRest(Logic()); }
+
+    void Summary() {
+        _outcome.virusesLeft = Logic().GetNumOfVirusesInMap();
+        _outcome.newLines = _board->lines;
+        _out += OutcomeText(_outcome);
+        _outcome.score = TruncateToInt32(Player().score.Value());
+        _out += "score: " + std::to_string(_outcome.score) + "\n";
+        if (_server.ends.empty()) {
+            _out += "game end: not sent\n";
+            return;
+        }
+        _outcome.totalScore = Player().totalScore.Value();
+        _outcome.gameEnd = _server.ends.front();
+        _out += "total score: " + std::to_string(_outcome.totalScore) + "\n";
+        _out += "game end sent:\n" + GameEndText(*_outcome.gameEnd);
+    }
+
+    std::shared_ptr<MapInfo> _map;
+    const PlayOptions& _options;
+    std::string& _out;
+    PlayOutcome& _outcome;
+    CapturingServer _server;
+    GlobalPlayInfo _info;
+    proto::MasterDataRes _master;
+    FixedBoardLink _link;
+    RecordingBoardStage _stage;
+    PuxGameCombo* _combo = nullptr;
+    HeadlessGameBoard* _board = nullptr;
+    bool _pillLimited = false;
+    bool _timeLimited = false;
 };
 
 }  // namespace
@@ -585,7 +874,11 @@ PlayRun RunStage(std::span<const std::uint8_t> mapBytes, const PlayOptions& opti
             }
         }
     }
-    StagePlay(std::move(map), options, run).Play();
+    if (options.board) {
+        BoardStagePlay(std::move(map), options, run).Play();
+    } else {
+        StagePlay(std::move(map), options, run).Play();
+    }
     return run;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// A whole stage played on the rules engine alone: the stage map read from
+// A whole stage played on the rules engine alone (or, in board mode, through
+// the board controller, which adds the score, the combo and the end of
+// play with its GameEndSig): the stage map read from
 // its bytes, the board seeded, pills placed one by one (from a list of moves
 // or by a greedy automatic placer) and the engine stepped at the fixed step
 // until the board is at rest again, the board printed as text after every
@@ -17,7 +19,8 @@
 // Bad input (an unreadable map, an empty board, a malformed move) is an
 // error value, never a crash.
 //
-// Threading: none; a run belongs to its caller.
+// Threading: none; a run belongs to its caller. A board-mode run takes the
+// process-wide engine over: it starts a fresh one (Engine::ResetForTests).
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,6 +28,8 @@
 #include <string_view>
 #include <vector>
 
+#include "GameBase.pb.h"
+#include "Single.pb.h"
 #include "rules/logic/PuxGameLogic.h"
 
 namespace tavor::play {
@@ -57,6 +62,12 @@ struct PlayOptions {
     // Steps a placed pill may take to come to rest with the rest of the board.
     std::int32_t maxStepsPerPill = 5000;
     bool printBoards = true;
+    // Through the board controller (score, combo, end of play) instead of
+    // the rules engine alone.
+    bool board = false;
+    // The master data the board scores with (its score table); none: every
+    // score value is 0.
+    std::optional<proto::MasterDataRes> masterData;
 };
 
 enum class PlayResultType { Cleared, Failed, Unfinished };
@@ -69,6 +80,10 @@ struct PlayOutcome {
     std::int32_t virusesLeft = 0;
     // Rows of the stage's reserve layout that entered the board.
     std::int32_t newLines = 0;
+    // Board mode: the player's score (truncated), the total and the end sent.
+    std::int32_t score = 0;
+    std::int32_t totalScore = 0;
+    std::optional<proto::GameEndSig> gameEnd;
 
     // At the fixed step of 0.02 s.
     double SimulatedSeconds() const { return static_cast<double>(steps) * 0.02; }

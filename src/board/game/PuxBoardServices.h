@@ -1,0 +1,164 @@
+#pragma once
+// What the board reads of the subsystems built above or beside it: the
+// values the active skills set, the server link's state, the error box and
+// the scene flow. Each is a small door the owner of that subsystem fills;
+// the recording forms serve tests and headless hosts.
+//
+// Threading: main thread only. No call here calls back before it returns,
+// except RecordingBoardBoxes::Close, which runs the box's close callback.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Common.pb.h"
+#include "Result.pb.h"
+#include "app/scene/SceneType.h"
+
+namespace tavor {
+
+namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
+
+inline constexpr int kBoardColorCount = 12;  // ColorType values 0..11
+
+// The values the skill manager holds for the board; all 0 while no skill acts.
+struct PuxBoardSkillValues {
+    // Indexed by ColorType value.
+    std::array<float, kBoardColorCount> bonusScoreValueOfVirus{};
+    std::array<float, kBoardColorCount> bonusSkillGaugePercentOfVirus{};
+    float bonusScorePercentUp = 0.0f;
+    float rainbowScorePercentUp = 0.0f;
+    float gainScoreAddPercent_Skill = 0.0f;
+    std::int32_t gainScoreAddValue_Skill = 0;
+    std::int32_t gainLastBonusScoreAddValue_Skill = 0;
+    std::int32_t gainScoreAddValue_Stat = 0;
+    float spPercentUp = 0.0f;
+    float spBonusValue = 0.0f;
+    std::int32_t rainbowSpawnCount = 0;
+};
+
+// The realtime link and the game login, as the end-of-play send waits for them.
+class PuxBoardLink {
+public:
+    virtual ~PuxBoardLink() = default;
+    virtual bool IsConnected() const = 0;
+    virtual bool IsLoggedIn() const = 0;
+};
+
+// A link whose state the test or host sets.
+class FixedBoardLink final : public PuxBoardLink {
+public:
+    bool IsConnected() const override { return connected; }
+    bool IsLoggedIn() const override { return loggedIn; }
+    bool connected = true;
+    bool loggedIn = true;
+};
+
+// How a box was closed; NONE is a close without an answer.
+enum class PopupResult : std::int32_t { NONE = 0, OK = 1, CANCEL = 2 };
+
+// Popup depth above the tutorial overlays.
+inline constexpr std::int32_t OVER_THE_TUTORIAL = 55;
+
+// The error boxes the board opens. Until the popup stack takes this over,
+// the recording form stands in for it.
+class PuxBoardBoxes {
+public:
+    virtual ~PuxBoardBoxes() = default;
+    // Opens the error message box of `code`; onClose runs once when it closes.
+    virtual void OpenErrorBox(proto::ErrorCode code, std::int32_t depth, bool dimmed,
+                              std::function<void(PopupResult)> onClose) = 0;
+};
+
+class RecordingBoardBoxes final : public PuxBoardBoxes {
+public:
+    struct Box {
+        proto::ErrorCode code = proto::NONE;
+        std::int32_t depth = 0;
+        bool dimmed = false;
+        bool open = true;
+        std::function<void(PopupResult)> onClose;
+    };
+    void OpenErrorBox(proto::ErrorCode code, std::int32_t depth, bool dimmed,
+                      std::function<void(PopupResult)> onClose) override {
+        boxes.push_back(Box{code, depth, dimmed, true, std::move(onClose)});
+    }
+    // Closes the box at `index` (the latest when absent); false when there is
+    // no such open box.
+    bool Close(PopupResult result, std::optional<std::size_t> index = std::nullopt) {
+        const std::size_t i = index ? *index : boxes.size() - 1;
+        if (boxes.empty() || i >= boxes.size() || !boxes[i].open) return false;
+        boxes[i].open = false;
+        auto onClose = std::move(boxes[i].onClose);
+        if (onClose) onClose(result);
+        return true;
+    }
+    std::vector<Box> boxes;
+};
+
+// The scene flow as the end of play uses it.
+class PuxBoardScenes {
+public:
+    virtual ~PuxBoardScenes() = default;
+    virtual SCENE_TYPE CurrentMainScene() const = 0;
+    virtual void GoToScene(SCENE_TYPE type) = 0;
+};
+
+class RecordingBoardScenes final : public PuxBoardScenes {
+public:
+    SCENE_TYPE CurrentMainScene() const override { return current; }
+    void GoToScene(SCENE_TYPE type) override {
+        requested.push_back(type);
+        current = type;
+    }
+    SCENE_TYPE current = SCENE_TYPE::PuxsGameScene;
+    std::vector<SCENE_TYPE> requested;
+};
+
+// What the board asks of the stage around it (the single-player field and
+// panel, the skill cut-in). The base answers as a stage without missions or
+// result panel does.
+class PuxBoardStage {
+public:
+    virtual ~PuxBoardStage() = default;
+    // The server's answer to the game end has arrived.
+    virtual bool HasGameEndResult() const { return false; }
+    virtual bool IsMissionAllClear() const { return false; }
+    virtual void ShowResultPanel(bool /*show*/) {}
+    virtual void ForceToClearAllMission() {}
+    virtual void ForceStopSkillAnimation() {}
+    virtual void ShowFinishLine(bool /*show*/) {}
+    virtual void HideWarning() {}
+};
+
+class RecordingBoardStage final : public PuxBoardStage {
+public:
+    bool HasGameEndResult() const override { return gameEndResult; }
+    bool IsMissionAllClear() const override { return missionAllClear; }
+    void ShowResultPanel(bool show) override { resultPanel.push_back(show); }
+    void ForceToClearAllMission() override { ++forcedMissionClears; }
+    void ForceStopSkillAnimation() override { ++skillAnimationStops; }
+    void ShowFinishLine(bool show) override { finishLine = show; }
+    void HideWarning() override { ++warningHides; }
+
+    bool gameEndResult = false;
+    bool missionAllClear = false;
+    std::vector<bool> resultPanel;
+    int forcedMissionClears = 0;
+    int skillAnimationStops = 0;
+    std::optional<bool> finishLine;
+    int warningHides = 0;
+};
+
+// The tutorial engine as the board uses it.
+class PuxBoardTutorial {
+public:
+    virtual ~PuxBoardTutorial() = default;
+    virtual bool OnTutorial() const { return false; }
+    virtual void ResetOnValueOfNeedConditionData() {}
+    // The current event condition becomes None.
+    virtual void ClearEventCondition() {}
+};
+
+}  // namespace tavor

@@ -1,0 +1,288 @@
+#pragma once
+// The board controller of one puzzle board: it owns the rules engine and the
+// regeneration driver, steps the engine once per fixed step while the play
+// state lets the board move, drains the engine's change records into the
+// score, the combo, the virus counters and the skill points, and ends play
+// with one end type that it reports to the game server.
+//
+// All play state lives in the play information store (state, end type,
+// stage, the local player's record at User[0]); the board reads and writes
+// it there. The single-player and versus boards derive from this class and
+// override its hooks.
+//
+// Piece views: the piece half (PuxGameBoardPieces) places and finds them;
+// the drain hands each broken cell to `BreakPiece`, which breaks the cell's
+// view. A record for a block without a view is skipped (reported once per
+// game) and the drain goes on.
+//
+// End of play (`SendGameEnd`): freezes the state in GameEnd, fixes the
+// totals and starts the send task: wait for the link and the login, send
+// `GameEndSig` (built anew each time), wait 5 s, until the stage has the
+// server's answer, at most 3 times; then the Timeout error box. A second end
+// while one is under way is not sent again; its completion callback runs
+// when the running one finishes.
+//
+// Threading: main thread only. The board step runs in the fixed step, the
+// pill-over check and the play-time counter in the frame loop, the send
+// task as a task of this component.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameBase.pb.h"
+#include "Single.pb.h"
+#include "app/GameServerRequests.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "assets/sound/SoundKeys.h"
+#include "board/game/PuxBoardServices.h"
+#include "board/game/PuxGameCombo.h"
+#include "board/game/PuxGameScore.h"
+#include "board/pieces/PuxGameBoardPieces.h"
+#include "engine/Component.h"
+#include "engine/Observable.h"
+#include "rules/logic/PuxGameLogic.h"
+#include "rules/logic/PuxGameRegen.h"
+#include "rules/records/PuxUpdateBreak.h"
+#include "rules/records/PuxUpdateChangeBlock.h"
+
+namespace tavor {
+
+// The doors a board works through. playInfo is required; every other door
+// may be absent, and the board then does without (no server: nothing sent;
+// no boxes: no box; no stage/tutorial: the base answers).
+struct PuxGameBoardServices {
+    GlobalPlayInfo* playInfo = nullptr;
+    const proto::MasterDataRes* master = nullptr;
+    GameServerRequests* server = nullptr;
+    PuxBoardLink* link = nullptr;
+    PuxBoardBoxes* boxes = nullptr;
+    PuxBoardScenes* scenes = nullptr;
+    PuxBoardStage* stage = nullptr;
+    PuxBoardTutorial* tutorial = nullptr;
+    const PuxBoardSkillValues* skill = nullptr;
+    PuxGameCombo* combo = nullptr;
+    PuxSound* sound = nullptr;
+    // Sounds of the single-player set.
+    std::function<void(SOUND_GAME_PUXS)> playStageSound;
+};
+
+class PuxGameBoard : public PuxGameBoardPieces, public PuxGameRegenBoard {
+public:
+    static constexpr float SpawnTimer = 0.3f;
+    static constexpr std::int32_t TIME_LASTBONUS_SCORE_COUNT = 1;
+    static constexpr double kGameEndResendSeconds = 5.0;
+    static constexpr std::int32_t kGameEndTries = 3;
+    static constexpr float kPillOverSeconds = 0.5f;
+    static constexpr double kRainbowPillDelaySeconds = 0.8;
+
+    PuxGameBoard();
+    ~PuxGameBoard() override;
+
+    // The doors; call before the board runs. The pointers must outlive it.
+    void SetServices(const PuxGameBoardServices& services);
+
+    // The seed of each game's generator; unset, the whole seconds since start.
+    void SetSeedSource(std::function<std::int32_t()> source) { _seedSource = std::move(source); }
+
+    // ---- Life cycle ----
+    // Watches the state: the play-time counter stops at GameEnd.
+    virtual void OnStart();
+    // Prepares a game on this board; nothing for an absent map.
+    virtual void OnGameReady(std::shared_ptr<MapInfo> mapData);
+    virtual void InitRule();
+    virtual void InitBalance() {}
+    void InitInGameInfo();
+    void InitVirusCount();
+    void InitMap();
+    void ApplyItemValue(proto::ItemCode itemCode, std::int32_t value);
+
+    // ---- The step ----
+    // Whether the board may step in the current state.
+    bool OnFixedUpdate() const;
+    // The board step (the fixed-step hook calls it).
+    virtual void BoardStep();
+    // The drain of the engine's change records.
+    void UpdatedResultList(float deltaTime);
+    virtual void AutoSkillCheck() {}
+    // The assistant passive that adds pills when play would end for want of
+    // them (reward type 10034): true when it fired now. The skills override.
+    virtual bool ActiveEndCheckPillAdd() { return false; }
+    // Once per frame after all updates.
+    void PillOverCheck(float frameTime);
+    // Whether anything on the board is still busy.
+    virtual bool AvailableBlockCheck() const;
+    std::int32_t FindDisplayVirusCount() const;
+
+    // ---- Score ----
+    void CalcScore(std::int32_t pillCount, const std::array<std::int32_t, kBoardColorCount>& virusCount,
+                   std::int32_t gimmicCount, std::int32_t helpCount, std::int32_t chainCount);
+    void CalcComboCorrection();
+    void CalcTotalScore();
+
+    // ---- End of play ----
+    void SendGameEnd(proto::GameEndType endType, std::function<void()> onEnd = nullptr);
+    void StopCoSendGameEnd();
+    bool IsSendingGameEnd() const;
+    // The message as it would be sent now.
+    proto::GameEndSig BuildGameEndSig() const;
+    void FinishLineCheck();
+
+    // ---- Hooks ----
+    virtual void SendUpdateBreak(const std::vector<proto::BlockInfo>& /*brokeBlockList*/,
+                                 const std::vector<proto::EdgeInfo>& /*brokeEdgeList*/,
+                                 const std::array<std::int32_t, kBoardColorCount>& /*removeVirusCount*/,
+                                 std::int32_t /*comboCount*/, const PuxUpdateBreak& /*result*/) {}
+    virtual void SendUpdateAddCell(const PuxUpdateAddCell& /*result*/) {}
+    virtual void SendUpdateDropCell(const PuxUpdateBase& /*result*/) {}
+    virtual void SendUpdateMoveCell(const PuxUpdateMoveBlock& /*result*/) {}
+    virtual void SendUpdateAddEdge(const PuxUpdateAddEdge& /*result*/) {}
+    virtual void SendUpdateMoveEdge(const PuxUpdateMoveEdge& /*result*/) {}
+    virtual void SendUpdateChangeBlockType(const PuxUpdateChangeBlock& /*result*/,
+                                           const std::vector<proto::BlockInfo>& /*prevBlockInfoList*/) {}
+    virtual void OnChangeEnd(const PuxUpdateChangeBlock& /*result*/) {}
+    // Per broken cell of a break record.
+    virtual void OnBreak(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult);
+    // A piece that really broke (type and colour of the entry).
+    virtual void OnBreakPiece(proto::BlockType /*blockType*/, proto::ColorType /*colorType*/) {}
+    virtual void OnBreakEnd(const PuxUpdateBreak::Data& /*data*/) {}
+
+    // What the piece view of an entry did with the break.
+    enum class PieceBreak { NoView, Held, Broke };
+    // Finds and breaks the view of the entry's block.
+    virtual PieceBreak BreakPiece(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult);
+
+    // ---- Pill spawn (the launcher's side) ----
+    // Puts the next pill into the launcher: the held preview pill when there
+    // is one, else a new draw.
+    virtual void SetSpawnPill(bool rainbow);
+    // The combo's rainbow one-pill goes into the preview.
+    virtual void SpawnRainbowOnePillByCombo();
+    const BlockPtr& HoldBlock() const { return _holdBlock; }
+    // The launcher's pill leaves it (launched); none when it is empty.
+    BlockPtr TakeSpawnBlock();
+    const BlockPtr& SpawnBlock() const { return _spawnBlock; }
+    bool IsRainbowPillPending() const;
+
+    // ---- PuxGameRegenBoard ----
+    void OnGameNewLine(const BlockList& listBlock, const std::vector<EdgePtr>& listHEdge,
+                       const std::vector<EdgePtr>& listVEdge) override;
+    bool IsPlaying() const override;
+    std::int32_t DisplayVirusCount() const override;
+
+    // ---- Properties ----
+    PuxGameRegen& gameRegen() { return *_gameRegen; }
+    const PuxGameScore& Score() const { return _score; }
+    bool isSkillOn() const { return _isSkillOn; }
+    void isSkillOn(bool on) { _isSkillOn = on; }
+    float GainTotalSp() const { return _gainTotalSp; }
+    void GainTotalSp(float value) { _gainTotalSp = value; }
+    std::int32_t GetRemainingBonusScore() const { return _score._remainingBonusScore; }
+    std::int32_t GetBuddyBonusScore() const { return _score._buddyBonusScore; }
+    std::int32_t GetItemBonusScore() const { return _score._itemBonusScore; }
+    std::int32_t GetItemBonusCoin() const { return _score._itemBonusCoin; }
+    std::int32_t GetPillOrTimeCount() const { return _score._pillOrTimeCount; }
+    float PlayTime() const { return _playTime; }
+    std::int32_t GainBrickCoin() const { return _gainBrickCoin; }
+    const std::array<std::int32_t, kBoardColorCount>& RemoveVirusCount() const { return _removeVirusCount; }
+    std::int32_t RemovePillCount() const { return _removePillCount; }
+    std::int32_t RemoveGimmickCount() const { return _removeGimmickCount; }
+    std::int32_t RemoveHelpCount() const { return _removeHelpCount; }
+    const std::vector<proto::BlockInfo>& BrokeBlockList() const { return _brokeBlockList; }
+    // Entries skipped for want of a view, this game.
+    std::int32_t SkippedPieceCount() const { return _skippedPieceCount; }
+    std::int32_t UsePillCount() const { return _usePillCount; }
+    void UsePillCount(std::int32_t value) { _usePillCount = value; }
+
+    // The pill-over check is armed by the launcher.
+    bool lastMovingCheck = false;
+    float lastMovingCheckTime = 0.0f;
+    float spawnTimer = SpawnTimer;
+    bool allowedSpawnOfPill = false;
+    // A pill waits in the launcher.
+    bool hasSpawnPill = false;
+    // A regeneration line still has to land.
+    bool regenPending = false;
+
+protected:
+    void FixedUpdate() override { BoardStep(); }
+    void LateUpdate() override;
+    // Every pooled view goes back when the board goes.
+    void OnDestroy() override;
+
+    GlobalPlayInfo& PlayInfo() const { return *_services.playInfo; }
+    UserData& Player() const { return _services.playInfo->User[0]; }
+    GameState State() const { return _services.playInfo->gameState.Value(); }
+    const PuxScoreTable& ScoreTable() const;
+    const PuxBoardSkillValues& Skill() const;
+    PuxBoardStage& Stage() const;
+    PuxBoardTutorial& Tutorial() const;
+    bool OnTutorial() const { return Tutorial().OnTutorial(); }
+    void PlaySound(SOUND_GAME_PUX key) const;
+
+private:
+    // Drain steps.
+    void DrainBreak(const PuxUpdateBreak& record);
+    void CountBrokenEntry(const PuxUpdateBreak::Data& entry, std::int32_t& virusesOfRecord);
+    void GainSkillPoints(const PuxUpdateBreak& record, std::int32_t virusesOfRecord);
+    void DrainAddCell(const PuxUpdateAddCell& record);
+    void DrainChangeBlock(const PuxUpdateChangeBlock& record, BlockList& newPills);
+    void DrainAddEdge(const PuxUpdateAddEdge& record);
+    void BreakEdge(const PuxUpdateBreak::EdgeData& edgeData, const PuxUpdateBreak& breakResult);
+    // Views still in use step; the others are parked and dropped from the list.
+    template <class List>
+    void RemoveNotUseList(List& list, float deltaTime);
+    void FeedCombo(float deltaTime);
+    void SpawnStep(float deltaTime);
+    engine::Task CoSpawnRainbowOnePill();
+
+    engine::Task CoSendGameEnd(proto::GameEndType endType);
+    engine::Task WaitForLink();
+    void OpenTimeoutBox();
+    void FinishSend();
+
+    // The rules read the stage, the speed-up and the fixed pills from the
+    // play information store through this.
+    class PlayInfoSession final : public PuxPlaySession {
+    public:
+        GlobalPlayInfo* info = nullptr;
+        const MapInfo* PuxMapData() const override { return info ? info->PuxMapData.get() : nullptr; }
+        float gameCapsuleSpeedUpValue() const override { return info ? info->gameCapsuleSpeedUpValue : 0.0f; }
+        std::optional<MapInfo::FixedPill> TakeFixedPill() override;
+    };
+
+    PuxGameBoardServices _services;
+    PlayInfoSession _session;
+    std::function<std::int32_t()> _seedSource;
+    std::unique_ptr<PuxGameRegen> _gameRegen;
+    PuxGameScore _score;
+    PuxBoardStage _noStage;
+    PuxBoardTutorial _noTutorial;
+
+    bool _isSkillOn = false;
+    float _gainTotalSp = 0.0f;
+    std::int32_t _usePillCount = 0;
+    std::int32_t _gainBrickCoin = 0;
+    std::array<std::int32_t, kBoardColorCount> _removeVirusCount{};
+    std::int32_t _removePillCount = 0;
+    std::int32_t _removeGimmickCount = 0;
+    std::int32_t _removeHelpCount = 0;
+    std::vector<proto::BlockInfo> _brokeBlockList;
+    std::vector<proto::EdgeInfo> _brokeEdgeList;
+    std::int32_t _skippedPieceCount = 0;
+
+    BlockPtr _holdBlock;
+    BlockPtr _spawnBlock;
+    engine::TaskHandle spawnRainbowOnePillTask;
+    engine::TaskHandle coSendGameEnd;
+    // Completion callbacks of the end under way, in the order they came.
+    std::vector<std::function<void()>> onEnd;
+
+    float _playTime = 0.0f;
+    bool _playTimeRunning = false;
+    engine::Subscription disposeGameState;
+};
+
+}  // namespace tavor
