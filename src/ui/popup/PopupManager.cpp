@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "foundation/CLog.h"
 #include "ui/popup/PopupHooks.h"
+#include "ui/widgets/RenderingOrderHelper.h"
 
 namespace tavor {
 
@@ -525,17 +526,8 @@ void PopupManager::SetEnableCanvasesOnScene(bool enable) {
 }
 
 void PopupManager::SetSortingOrder(engine::GameObject& object, int order) {
-    engine::Canvas& root = CanvasOf(object);
-    const int difference = order - root.sortingOrder;
-    root.overrideSorting = true;
-    root.sortingOrder = order;
-    if (difference == 0) return;
-    for (engine::Canvas* nested : object.GetComponentsInChildren<engine::Canvas>(true)) {
-        if (nested != &root) nested->sortingOrder += difference;
-    }
-    for (engine::Renderer* renderer : object.GetComponentsInChildren<engine::Renderer>(true)) {
-        renderer->sortingOrder += difference;
-    }
+    CanvasOf(object);  // a popup without a canvas of its own gets one
+    RenderingOrderHelper::SetSortingOrder(&object, order);
 }
 
 int PopupManager::SortingOrderOf(const engine::GameObject& object) {

@@ -197,8 +197,8 @@ public:
     // Only for listed names: whether the listed bundle is held locally.
     bool CheckIfDownloadablePopupAssetCached(std::string_view assetName) const;
 
-    // Gives `object`'s root canvas the order (overriding on) and moves every
-    // nested canvas and renderer by the same difference.
+    // RenderingOrderHelper::SetSortingOrder on `object`, which gets a canvas
+    // of its own first if it has none.
     static void SetSortingOrder(engine::GameObject& object, int order);
     static int SortingOrderOf(const engine::GameObject& object);
 
