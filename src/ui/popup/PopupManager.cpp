@@ -353,7 +353,9 @@ void PopupManager::ForceClose(const std::type_info& type) {
     for (std::size_t i = _handles.size(); i-- > 0;) {
         if (i >= _handles.size()) continue;
         const engine::Ref<PopupBase> popup = _handles[i]->Popup;
-        if (popup && typeid(*popup.Get()) == type) popup->Close(POPUP_RESULT_ID::FORCE);
+        if (!popup) continue;
+        const PopupBase& held = *popup.Get();
+        if (typeid(held) == type) popup->Close(POPUP_RESULT_ID::FORCE);
     }
     ShowNextPopup();
 }
@@ -362,7 +364,9 @@ void PopupManager::CloseAllButThis(const std::type_info& type) {
     for (std::size_t i = _handles.size(); i-- > 0;) {
         if (i >= _handles.size()) continue;
         const engine::Ref<PopupBase> popup = _handles[i]->Popup;
-        if (popup && typeid(*popup.Get()) != type) popup->Close(POPUP_RESULT_ID::FORCE);
+        if (!popup) continue;
+        const PopupBase& held = *popup.Get();
+        if (typeid(held) != type) popup->Close(POPUP_RESULT_ID::FORCE);
     }
     ShowNextPopup();
 }
@@ -419,7 +423,8 @@ engine::Task PopupManager::WaitForOpenPopup(const std::type_info& type) {
     auto holds = [self, &type] {
         if (!self) return true;
         return std::any_of(self->_handles.begin(), self->_handles.end(), [&type](const auto& h) {
-            return h->Popup && typeid(*h->Popup.Get()) == type;
+            const PopupBase* popup = h->Popup ? h->Popup.Get() : nullptr;
+            return popup != nullptr && typeid(*popup) == type;
         });
     };
     if (!holds()) co_await engine::WaitUntil(holds);
