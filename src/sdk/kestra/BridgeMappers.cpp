@@ -60,6 +60,17 @@ void ReadNumberMap(FieldReader& reader, std::string_view key, std::map<std::stri
     }
 }
 
+// Each member's value mapped by `mapper`; members that do not map are left out.
+template <class T>
+std::map<std::string, T> RecordsByMember(const BaseMapper<T>& mapper, const Json& jsonObject) {
+    std::map<std::string, T> out;
+    if (!jsonObject.is_object()) return out;
+    for (auto it = jsonObject.begin(); it != jsonObject.end(); ++it) {
+        if (auto record = mapper.FromDictionary(it.value())) out[it.key()] = std::move(record).Value();
+    }
+    return out;
+}
+
 }  // namespace
 
 template <class T>
@@ -394,12 +405,7 @@ Result<VirtualCurrencyWallet> VirtualCurrencyWalletBridgeMapper::FromDictionary(
 
 std::map<std::string, VirtualCurrencyWallet> VirtualCurrencyWalletBridgeMapper::FromCustomJson(
     const Json& jsonObject) const {
-    std::map<std::string, VirtualCurrencyWallet> out;
-    if (!jsonObject.is_object()) return out;
-    for (auto it = jsonObject.begin(); it != jsonObject.end(); ++it) {
-        if (auto w = FromDictionary(it.value())) out[it.key()] = std::move(w).Value();
-    }
-    return out;
+    return RecordsByMember(*this, jsonObject);
 }
 
 const std::vector<std::string_view> VirtualCurrencyPurchaseSummaryBySkuBridgeMapper::MANDATORY_FIELDS = {
@@ -451,12 +457,7 @@ Result<VirtualCurrencyPurchasedSummary> VirtualCurrencyPurchasedSummaryBridgeMap
 
 std::map<std::string, VirtualCurrencyPurchasedSummary> VirtualCurrencyPurchasedSummaryBridgeMapper::FromCustomJson(
     const Json& jsonObject) const {
-    std::map<std::string, VirtualCurrencyPurchasedSummary> out;
-    if (!jsonObject.is_object()) return out;
-    for (auto it = jsonObject.begin(); it != jsonObject.end(); ++it) {
-        if (auto s = FromDictionary(it.value())) out[it.key()] = std::move(s).Value();
-    }
-    return out;
+    return RecordsByMember(*this, jsonObject);
 }
 
 PurchaseSummariesBySku VirtualCurrencyPurchasedSummaryBridgeMapper::MakePurchaseSummariesBySKUFromJSON(
