@@ -31,6 +31,9 @@
 #include "foundation/CLog.h"
 #include "foundation/Configuration.h"
 #include "platform/FilePreferenceStore.h"
+#include "platform/KestraNativeStandIn.h"
+#include "platform/NativeCode.h"
+#include "platform/PlatformUtil.h"
 #include "platform/PreferenceStore.h"
 #include "platform/http/HttpClient.h"
 
@@ -441,6 +444,10 @@ bool ClientHost::OpenPreferences() {
 
 void ClientHost::StartClient() {
     auto& engine = engine::Engine::Instance();
+    // No phone under this host: the platform SDK's native half is the
+    // stand-in, and the phone paths run.
+    platform::PlatformUtil::SetCurrent(platform::PhonePlatform::Android);
+    if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>());
     RegisterClientScenes(engine.scenes());
     RegisterGlobalTemplates(engine.resources());
     // Texts first: the root looks some up while it is made.

@@ -1,0 +1,90 @@
+#pragma once
+// A fresh engine, bridge and native stand-in per test; the stand-in records
+// every command and, unless told otherwise, answers nothing.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "platform/KestraNativeStandIn.h"
+#include "platform/NativeCode.h"
+#include "platform/PlatformUtil.h"
+#include "sdk/kestra/KestraSDK.h"
+#include "sdk/kestra/NativeBridgeImpl.h"
+
+namespace tavor::kestra {
+
+class KestraFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::ResetForTests();
+        platform::NativeMessages::ResetForTests();
+        NativeBridgeImpl::ResetForTests();
+        KestraSDK::ResetForTests();
+        platform::PlatformUtil::SetCurrent(platform::PhonePlatform::Android);
+        native = std::make_shared<platform::KestraNativeStandIn>();
+        native->SetAnswering(false);
+        platform::SetNativeCode(native);
+        KestraSDK::Setup();
+        engine::Debug::Clear();
+    }
+    void TearDown() override {
+        platform::SetNativeCode(nullptr);
+        platform::PlatformUtil::SetCurrent(platform::PhonePlatform::Android);
+        platform::NativeMessages::ResetForTests();
+        NativeBridgeImpl::ResetForTests();
+        KestraSDK::ResetForTests();
+        engine::Engine::ResetForTests();
+    }
+
+    using Json = platform::KestraNativeStandIn::Json;
+
+    // Delivers what the native half posted, through one engine frame.
+    void Pump() { engine::Engine::Instance().RunFrames(1); }
+    void Send(const std::string& callback, Json params) {
+        native->Answer(callback, std::move(params));
+        Pump();
+    }
+    std::string LastCommandText() const { return native->Commands().back().dump(); }
+    std::string LastCallbackId() const { return native->Commands().back()["callback"].get<std::string>(); }
+
+    std::shared_ptr<platform::KestraNativeStandIn> native;
+    NativeBridgeImpl& bridge() { return NativeBridgeImpl::Instance(); }
+};
+
+// Records every event.
+class RecordingHandler : public KestraEventHandler {
+public:
+    std::vector<std::string> events;
+    std::vector<KestraError> errors;
+    std::shared_ptr<BaaSUser> lastUser;
+    WalletMap lastWallets;
+
+    void OnBaaSAuthStart() override { events.push_back("start"); }
+    void OnBaaSAuthUpdate(const std::shared_ptr<BaaSUser>& user) override {
+        events.push_back("update");
+        lastUser = user;
+    }
+    void OnBaaSAuthError(const KestraError& e) override {
+        events.push_back("authError");
+        errors.push_back(e);
+    }
+    void OnHalvernAccountAuthError(const KestraError& e) override {
+        events.push_back("accountError");
+        errors.push_back(e);
+    }
+    void OnVirtualCurrencyPurchaseProcessSuccess(const WalletMap& wallets) override {
+        events.push_back("purchaseSuccess");
+        lastWallets = wallets;
+    }
+    void OnVirtualCurrencyPurchaseProcessError(const KestraError& e) override {
+        events.push_back("purchaseError");
+        errors.push_back(e);
+    }
+    void OnVirtualCurrencyPurchaseHasPendingPurchase() override { events.push_back("pending"); }
+    void OnPendingAuthorizationByHalvernAccount2() override { events.push_back("pendingAuth"); }
+    void OnPendingSwitchByHalvernAccount2() override { events.push_back("pendingSwitch"); }
+};
+
+}  // namespace tavor::kestra
