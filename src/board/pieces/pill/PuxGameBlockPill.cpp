@@ -8,13 +8,8 @@ namespace tavor {
 namespace {
 
 template <class T>
-engine::Ref<T> RemapRef(const engine::CopyMap& map, const engine::Ref<T>& ref) {
-    return engine::Ref<T>(engine::Component::Remap(map, ref.Raw()));
-}
-
-template <class T>
 void RemapAll(const engine::CopyMap& map, std::vector<engine::Ref<T>>& refs) {
-    for (engine::Ref<T>& r : refs) r = RemapRef(map, r);
+    for (engine::Ref<T>& r : refs) r = RemapPart(map, r);
 }
 
 void SetSprite(const engine::Ref<engine::Image>& image, const engine::Sprite& sprite) {
@@ -44,10 +39,10 @@ PuxGameBlockPill::PuxGameBlockPill(const PuxGameBlockPill& other)
       paRainbowIdle(other.paRainbowIdle) {}
 
 void PuxGameBlockPill::OnCopied(const engine::CopyMap& map) {
-    ghostTr = RemapRef(map, ghostTr);
-    particleObstructed = RemapRef(map, particleObstructed);
-    paCreationRainbow = RemapRef(map, paCreationRainbow);
-    paRainbowIdle = RemapRef(map, paRainbowIdle);
+    ghostTr = RemapPart(map, ghostTr);
+    particleObstructed = RemapPart(map, particleObstructed);
+    paCreationRainbow = RemapPart(map, paCreationRainbow);
+    paRainbowIdle = RemapPart(map, paRainbowIdle);
 }
 
 engine::Sprite PuxGameBlockPill::Pick(const PillSprites& sprites, std::int32_t index) {
@@ -107,12 +102,12 @@ PuxGameBlockPillOne::PuxGameBlockPillOne(const PuxGameBlockPillOne& other)
 
 void PuxGameBlockPillOne::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockPill::OnCopied(map);
-    image = RemapRef(map, image);
-    iamgeGhost = RemapRef(map, iamgeGhost);
-    twrGhost = RemapRef(map, twrGhost);
-    twrRainbow = RemapRef(map, twrRainbow);
+    image = RemapPart(map, image);
+    iamgeGhost = RemapPart(map, iamgeGhost);
+    twrGhost = RemapPart(map, twrGhost);
+    twrRainbow = RemapPart(map, twrRainbow);
     RemapAll(map, imageSelect);
-    objSelect = RemapRef(map, objSelect);
+    objSelect = RemapPart(map, objSelect);
 }
 
 void PuxGameBlockPillOne::SetColor(proto::ColorType color, bool isPreview) {
@@ -164,14 +159,14 @@ PuxGameBlockPillTwo::PuxGameBlockPillTwo(const PuxGameBlockPillTwo& other)
 
 void PuxGameBlockPillTwo::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockPill::OnCopied(map);
-    imageLeft = RemapRef(map, imageLeft);
-    imageRight = RemapRef(map, imageRight);
-    iamgeGhostLeft = RemapRef(map, iamgeGhostLeft);
-    iamgeGhostRight = RemapRef(map, iamgeGhostRight);
+    imageLeft = RemapPart(map, imageLeft);
+    imageRight = RemapPart(map, imageRight);
+    iamgeGhostLeft = RemapPart(map, iamgeGhostLeft);
+    iamgeGhostRight = RemapPart(map, iamgeGhostRight);
     RemapAll(map, imageLeftSelect);
     RemapAll(map, imageRightSelect);
-    objSelect = RemapRef(map, objSelect);
-    for (auto& eff : changeTwoHalfPillEff) eff = RemapRef(map, eff);
+    objSelect = RemapPart(map, objSelect);
+    for (auto& eff : changeTwoHalfPillEff) eff = RemapPart(map, eff);
 }
 
 void PuxGameBlockPillTwo::SetSelectImages(const PillSprites& select, engine::Vector2 size) {

@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::int32_t kBreakByAdjacentLineSkill = 1013;  // RewardType.ARemoveAdjacentLineWidth
 
-template <class T>
-engine::Ref<T> RemapRef(const engine::CopyMap& map, const engine::Ref<T>& ref) {
-    return engine::Ref<T>(engine::Component::Remap(map, ref.Raw()));
-}
-
 // A copy of the template under parent at local position zero (none without
 // a template or a parent).
 engine::Ref<engine::GameObject> CopyUnder(const engine::Ref<engine::GameObject>& templ, engine::Transform* parent) {
@@ -53,21 +48,21 @@ PuxGameBlockPillObj::PuxGameBlockPillObj(const PuxGameBlockPillObj& other)
 
 void PuxGameBlockPillObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockObj::OnCopied(map);
-    pillOne = RemapRef(map, pillOne);
-    pillTwo = RemapRef(map, pillTwo);
-    lockStartTemplate = RemapRef(map, lockStartTemplate);
-    lockIdleTemplate = RemapRef(map, lockIdleTemplate);
-    lockEndTemplate = RemapRef(map, lockEndTemplate);
-    lockTr = RemapRef(map, lockTr);
-    lockImg = RemapRef(map, lockImg);
-    speedStartTemplate = RemapRef(map, speedStartTemplate);
-    speedIdleTemplate = RemapRef(map, speedIdleTemplate);
-    speedEndTemplate = RemapRef(map, speedEndTemplate);
-    speedTr = RemapRef(map, speedTr);
-    speedImg = RemapRef(map, speedImg);
-    landing1 = RemapRef(map, landing1);
-    landing2 = RemapRef(map, landing2);
-    particleLanding2 = RemapRef(map, particleLanding2);
+    pillOne = RemapPart(map, pillOne);
+    pillTwo = RemapPart(map, pillTwo);
+    lockStartTemplate = RemapPart(map, lockStartTemplate);
+    lockIdleTemplate = RemapPart(map, lockIdleTemplate);
+    lockEndTemplate = RemapPart(map, lockEndTemplate);
+    lockTr = RemapPart(map, lockTr);
+    lockImg = RemapPart(map, lockImg);
+    speedStartTemplate = RemapPart(map, speedStartTemplate);
+    speedIdleTemplate = RemapPart(map, speedIdleTemplate);
+    speedEndTemplate = RemapPart(map, speedEndTemplate);
+    speedTr = RemapPart(map, speedTr);
+    speedImg = RemapPart(map, speedImg);
+    landing1 = RemapPart(map, landing1);
+    landing2 = RemapPart(map, landing2);
+    particleLanding2 = RemapPart(map, particleLanding2);
 }
 
 void PuxGameBlockPillObj::MakeEffectParts() {

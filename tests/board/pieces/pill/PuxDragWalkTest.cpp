@@ -156,6 +156,30 @@ TEST_F(DragWalkTest, TheAimPointAtAnObstacleAhead) {
     EXPECT_EQ(walk.PassObstaclesCell({2200, 2300}), Point(2200, 2300));
 }
 
+TEST_F(DragWalkTest, FurtherQueries) {
+    PuxGameBlockPillObj* pill = Pill(proto::BLOCK_TYPE_PILL_TWO, {2500, 1000});
+    PuxDragWalk walk(*pill);
+    EXPECT_TRUE(walk.IsEnableCellPos({2500, 3000}));
+    // A block in the row just ahead of the pill's cell, in its columns.
+    Occupy({3, 2});
+    EXPECT_FALSE(walk.IsEnableCellPos({3500, 4000}));
+    EXPECT_TRUE(walk.IsEnableCellPos({4500, 4000}));
+    // The ghost stays at the pill's own y while row 0 below it is taken.
+    EXPECT_EQ(walk.GetEnableGhostPos({500, 0}), Point(500, 0));
+    Occupy({1, 0});
+    EXPECT_EQ(walk.GetEnableGhostPos({500, 0}), Point(500, 1000));
+    EXPECT_EQ(walk.GetEnableGhostPos({500, -1000}), Point(500, -1000));
+    // Obstructed: the destination lies more than a cell beyond the piece.
+    walk.CheckObstrcted({2500, 2400}, {2500, 1000});
+    EXPECT_FALSE(pill->IsObstructed.Value());
+    walk.CheckObstrcted({2500, 2600}, {2500, 1000});
+    EXPECT_TRUE(pill->IsObstructed.Value());
+    walk.CheckObstrcted({500, 1000}, {2500, 1000});
+    EXPECT_TRUE(pill->IsObstructed.Value());
+    walk.CheckObstrcted({1600, 1000}, {2500, 1000});
+    EXPECT_FALSE(pill->IsObstructed.Value());
+}
+
 TEST_F(DragWalkTest, TheStepwiseApproachHoldsAnAxisWhereTheWalkStops) {
     PuxGameBlockPillObj* pill = Pill(proto::BLOCK_TYPE_PILL_ONE, {2000, 1000});
     PuxDragWalk walk(*pill);
