@@ -12,6 +12,7 @@
 #include "board/pieces/PuxGameChainObj.h"
 #include "board/pieces/PuxGameEdgeBaseObj.h"
 #include "board/pieces/PuxGameEdgeChainObj.h"
+#include "board/pieces/pill/PuxPillTemplate.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
@@ -106,8 +107,10 @@ void PuxPieceTemplates::RegisterBuiltIn() {
     std::string bundles;
     for (BlockObjectTypes kind : EnumValues<BlockObjectTypes>()) {
         engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
-        auto* view = proto.AddComponent<PuxGameBlockObj>();
-        AddBlockParts(proto, *view, AddPieceParts(proto, *view, kind == BlockObjectTypes::BlockPill));
+        const bool pill = kind == BlockObjectTypes::BlockPill;
+        PuxGameBlockObj* view = pill ? proto.AddComponent<PuxGameBlockPillObj>() : proto.AddComponent<PuxGameBlockObj>();
+        AddBlockParts(proto, *view, AddPieceParts(proto, *view, pill));
+        if (pill) PuxPillTemplate::AddPillParts(proto, static_cast<PuxGameBlockPillObj&>(*view));
     }
     for (EdgeObjectTypes kind : EnumValues<EdgeObjectTypes>()) {
         engine::GameObject& proto = NewTemplate(ToString(kind), bundles);

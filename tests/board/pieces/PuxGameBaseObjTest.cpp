@@ -331,7 +331,7 @@ TEST_F(BoardTest, SkinningTakesThePlayedStagesRowTime) {
     auto own = std::make_shared<MapInfo>();
     own->rule.pillMoveLineTime = 0.5f;
     logic().MapData(own);
-    auto model = Model(proto::BLOCK_TYPE_PILL_ONE, {2000, 3000});
+    auto model = Model(proto::BLOCK_TYPE_PILL_TWO, {2000, 3000});
     View(model);
     EXPECT_FLOAT_EQ(model->lineMoveTime, 0.5f);
     // The play session's stage wins over the engine's own.
@@ -339,7 +339,7 @@ TEST_F(BoardTest, SkinningTakesThePlayedStagesRowTime) {
     session.mapData = std::make_shared<MapInfo>();
     session.mapData->rule.pillMoveLineTime = 0.35f;
     logic().SetPlaySession(&session);
-    auto other = Model(proto::BLOCK_TYPE_PILL_ONE, {3000, 3000});
+    auto other = Model(proto::BLOCK_TYPE_PILL_TWO, {3000, 3000});
     View(other);
     EXPECT_FLOAT_EQ(other->lineMoveTime, 0.35f);
     logic().SetPlaySession(nullptr);
