@@ -16,6 +16,10 @@
 #include "foundation/CLog.h"
 #include "foundation/Configuration.h"
 #include "foundation/ErrorReport.h"
+#include "app/ContentManagement.h"
+#include "app/GlobalMaster.h"
+#include "app/GlobalMyInfo.h"
+#include "app/GlobalServerNotification.h"
 #include "realtime/agents/AgentHelper.h"
 #include "realtime/queue/Communicator.h"
 #include "realtime/socket/SkarnTcpSocket.h"
@@ -92,6 +96,8 @@ protected:
             socket = std::make_shared<CountingSocket>(std::move(events), settings);
             return socket;
         };
+        services.myInfo = &myInfo;
+        services.notices = &notices;
         net->SetServices(std::move(services));
         // Every text of the realtime library, at every level.
         netLog = net->GetConnector().LvNetLogger.Subscribe(
@@ -103,6 +109,9 @@ protected:
     void TearDown() override {
         netLog.Reset();
         libLog.Reset();
+        // The stores listen on the facade's user, which ends with the engine.
+        myInfo.EndListen();
+        notices.EndListen();
         peer.Stop();
         engine::Engine::ResetForTests();
         ErrorReport::SetSink(previousSink);
@@ -167,9 +176,20 @@ protected:
         }
     }
 
+    GlobalMyInfo::Services MyInfoServices() {
+        GlobalMyInfo::Services s;
+        s.unscaledTime = [] { return 10.0; };
+        s.userAgent = [this]() -> GameServerRequests* { return net ? &net->User() : nullptr; };
+        return s;
+    }
+
     LoopbackFramePeer peer;
     GameServerScript script;
     RecordingSessionUi ui;
+    GlobalMaster master{"/nonexistent/tavor-session-e2e", [] { return std::optional<std::string>(); }};
+    GlobalMyInfo myInfo{master, MyInfoServices()};
+    ContentManagement contents;
+    GlobalServerNotification notices{contents, {}};
     BrisaNet* net = nullptr;
     std::shared_ptr<CountingSocket> socket;
     std::vector<std::pair<game::ErrorCode, bool>> disconnects;
@@ -183,6 +203,7 @@ protected:
 
 TEST_F(SessionEndToEndTest, LogsInRequestsExpiresAndIsForcedClosed) {
     script.login.set_userno(4242);
+    script.login.set_nickname("e2e-nick");
     std::optional<std::pair<bool, bool>> login;
     net->SessionLoginWithGameLogin("baas-e2e", kToken, [&](const auto& auth, const auto& res) {
         login = {auth.has_value(), res.has_value() && res->userno() == 4242};
@@ -190,6 +211,13 @@ TEST_F(SessionEndToEndTest, LogsInRequestsExpiresAndIsForcedClosed) {
     ASSERT_TRUE(PumpUntil([&] { return login.has_value(); })) << "no login";
     EXPECT_EQ(*login, std::make_pair(true, true));
     EXPECT_TRUE(net->IsSessionLoggedIn());
+    // The login's values reached the player data, and the user-level signals
+    // have their listeners on the facade's user.
+    EXPECT_EQ(myInfo.UserNo(), 4242);
+    EXPECT_EQ(myInfo.nickname.Value(), "e2e-nick");
+    EXPECT_TRUE(net->User().HasSubscriber<game::SyncPropertySig>());
+    EXPECT_TRUE(net->User().HasSubscriber<game::NickChangedByAdminSig>());
+    EXPECT_TRUE(net->User().HasSubscriber<game::NoticeSigS>());
     EXPECT_EQ(peer.Transport().ServerName(1), "localhost");
 
     // The token went in the authentication's payload, the configured word in
