@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "app/time/UnScaledTime.h"
@@ -55,7 +56,7 @@ void BrisaNet::SetServices(BrisaNetServices value) {
     auto handleLoginResponse = services.handleLoginResponse;
     if (!handleLoginResponse && services.myInfo) {
         handleLoginResponse = [myInfo = services.myInfo](const gameproto::GameLoginRes& res) {
-            myInfo->SetLoginData(res, IsRelogin(), false);
+            myInfo->SetLoginData(res, IsRelogin(), PlaySessionTookBoxKey());
         };
     }
     user = std::make_unique<BrisaUser>(*connector, BrisaUser::Hooks{
@@ -65,6 +66,13 @@ void BrisaNet::SetServices(BrisaNetServices value) {
                                                        signals.get(),
                                                        [this](std::function<void()> work) { Defer(std::move(work)); },
                                                    });
+}
+
+bool BrisaNet::PlaySessionTookBoxKey() {
+    // The league-box keys the play session still has to add win over the
+    // login's count.
+    Global* root = Global::GetInstance();
+    return root != nullptr && root->PlayInfo() != nullptr && root->PlayInfo()->getBoxKey != 0;
 }
 
 bool BrisaNet::IsRelogin() {

@@ -151,7 +151,11 @@ private:
     engine::Task LeaveRoomTask(LeaveRoomCallback onEnd);
     std::shared_ptr<Skarn::Socket::ISkarnSocket> MakeSocket();
 
+    // How the player data takes a login answer: a re-login outside the login
+    // scene keeps the wallet; the play session's pending key gain keeps the
+    // box keys.
     static bool IsRelogin();
+    static bool PlaySessionTookBoxKey();
 
     friend class BrisaSession;
     void OnSessionDisconnect(gameproto::ErrorCode code, bool force);

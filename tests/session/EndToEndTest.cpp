@@ -75,6 +75,8 @@ protected:
         peer.OnFrame([this](LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
             if (auto answer = script.Answer(frame)) {
                 p.Reply(id, frame, *answer);
+            } else if (Is<game::EquipCharacterReq>(frame) && answerSlotChanges) {
+                p.Reply(id, frame, game::EquipCharacterRes());
             } else if (Is<game::EditNicknameReq>(frame)) {
                 game::EditNicknameRes res;
                 res.set_nickname(BodyOf<game::EditNicknameReq>(frame).nickname() + "!");
@@ -185,6 +187,7 @@ protected:
 
     LoopbackFramePeer peer;
     GameServerScript script;
+    std::atomic<bool> answerSlotChanges{false};
     RecordingSessionUi ui;
     GlobalMaster master{"/nonexistent/tavor-session-e2e", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, MyInfoServices()};
@@ -276,6 +279,38 @@ TEST_F(SessionEndToEndTest, LogsInRequestsExpiresAndIsForcedClosed) {
     EXPECT_EQ(disconnects[0], std::make_pair(game::DUPLICATED_LOGIN, true));
     EXPECT_FALSE(net->IsSessionLoggedIn());
 
+    ExpectNoSecretLogged();
+}
+
+TEST_F(SessionEndToEndTest, AReconnectResendsASlotChangeTheServerNeverAnswered) {
+    const auto logIn = [&] {
+        bool done = false;
+        net->SessionLoginWithGameLogin("baas-e2e", kToken, [&](const auto&, const auto&) { done = true; });
+        return PumpUntil([&] { return done; });
+    };
+    ASSERT_TRUE(logIn()) << "no login";
+    ASSERT_TRUE(myInfo.Requests().ChangeSlot(game::GAME_MODE_SINGLE, game::SLOT_TYPE_2, game::CHARACTER_CODE_DR_02));
+    ASSERT_TRUE(PumpUntil([&] { return PeerGot<game::EquipCharacterReq>() == 1; }));
+    EXPECT_EQ(myInfo.Requests().UnconfirmedChanges(), 1u);
+
+    // The connection drops before the server answered.
+    game::NetworkSigS reason;
+    reason.set_error(game::DUPLICATED_LOGIN);
+    proto::ForceCloseNoti notice;
+    *notice.add_payload() = LoopbackFramePeer::PayloadFor(reason);
+    peer.Push(1, notice);
+    ASSERT_TRUE(PumpUntil([&] { return !disconnects.empty(); }));
+    EXPECT_EQ(myInfo.Requests().UnconfirmedChanges(), 1u) << "an unanswered change was dropped";
+
+    answerSlotChanges = true;
+    std::optional<game::ErrorCode> reconnected;
+    net->Reconnect([&](game::ErrorCode code) { reconnected = code; });
+    ASSERT_TRUE(PumpUntil([&] { return reconnected.has_value(); })) << "no re-login";
+    EXPECT_EQ(*reconnected, game::NONE);
+    // The change went out again on the new connection, and its answer
+    // confirmed it.
+    ASSERT_TRUE(PumpUntil([&] { return myInfo.Requests().UnconfirmedChanges() == 0; }));
+    EXPECT_EQ(PeerGot<game::EquipCharacterReq>(), 2u);
     ExpectNoSecretLogged();
 }
 
