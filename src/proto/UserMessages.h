@@ -48,9 +48,9 @@ struct GameLoginFacts {
     std::int32_t freeDiamonds = 0;
 };
 
-// The login request: every field from the facts, the device language as
-// language and country joined by a hyphen, the user country falling back to
-// the device's.
+// The login request, built here only: every field from the facts, the device
+// language as language and country joined by a hyphen (none without a
+// language), the user country falling back to the device's.
 proto::GameLoginReq BuildGameLoginReq(const GameLoginFacts& facts);
 
 // The fault the client reports (INVALID_RESPONSE) about a login's

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "app/play/GlobalPlayInfo.h"
+#include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
 #include "app/time/UnScaledTime.h"
 #include "assets/images/RemoteRawImage.h"
 #include "foundation/CLog.h"
@@ -46,12 +49,38 @@ int BrisaNet::RegisterProtocols() { return RegisterGameProtocols(); }
 void BrisaNet::SetServices(BrisaNetServices value) {
     services = std::move(value);
     if (services.ui == nullptr) services.ui = &popupUi;
+    // The signals first: they end the listeners they filed on the user.
+    signals.reset();
+    user.reset();
+    if (services.myInfo && services.notices) signals = std::make_unique<UserSignals>(*services.myInfo, *services.notices);
+    auto handleLoginResponse = services.handleLoginResponse;
+    if (!handleLoginResponse && services.myInfo) {
+        handleLoginResponse = [myInfo = services.myInfo](const gameproto::GameLoginRes& res) {
+            myInfo->SetLoginData(res, IsRelogin(), PlaySessionTookBoxKey());
+        };
+    }
     user = std::make_unique<BrisaUser>(*connector, BrisaUser::Hooks{
                                                        services.ui,
                                                        services.account,
-                                                       services.handleLoginResponse,
+                                                       std::move(handleLoginResponse),
+                                                       signals.get(),
                                                        [this](std::function<void()> work) { Defer(std::move(work)); },
                                                    });
+}
+
+bool BrisaNet::PlaySessionTookBoxKey() {
+    // The league-box keys the play session still has to add win over the
+    // login's count.
+    Global* root = Global::GetInstance();
+    return root != nullptr && root->PlayInfo() != nullptr && root->PlayInfo()->getBoxKey != 0;
+}
+
+bool BrisaNet::IsRelogin() {
+    // A login outside the login scene (once a scene was entered) is a re-login.
+    Global* root = Global::GetInstance();
+    if (root == nullptr) return false;
+    const SCENE_TYPE scene = root->Scene().CurrentScene();
+    return scene != SCENE_TYPE::NONE && scene != SCENE_TYPE::LoginScene;
 }
 
 void BrisaNet::Awake() {
@@ -78,6 +107,7 @@ void BrisaNet::OnDisable() {
 
 void BrisaNet::OnDestroy() {
     sessionListener.Reset();
+    signals.reset();
     user.reset();
     connector.reset();
     MonoSingleton<BrisaNet>::OnDestroy();
@@ -258,7 +288,7 @@ engine::Task BrisaNet::LeaveRoomTask(LeaveRoomCallback onEnd) {
     }
     if (!ui) co_return;
     auto returnToLobby = services.returnToLobby;
-    ui->ShowErrorBox(Error(static_cast<int>(gameproto::TIMEOUT)), SessionUi::kOverTutorialDepth,
+    ui->ShowErrorBox(Error(static_cast<int>(gameproto::TIMEOUT)), kPopupDepthOverTheTutorial,
                      [returnToLobby](SessionBoxResult result) {
                          if (result != SessionBoxResult::NONE && returnToLobby) returnToLobby();
                      });
@@ -277,6 +307,9 @@ void BrisaNet::Reconnect(ReconnectCallback onReconnect) {
                                       result = gameproto::INVALID_LOGIN_RESPONSE;
                                   } else {
                                       IsShowNetworkRetry.SetValue(false);
+                                      // Slot changes the lost connection left unanswered
+                                      // are sent again, so client and server agree.
+                                      if (services.myInfo) services.myInfo->Requests().Resync();
                                       if (services.synchronizeServerClock) services.synchronizeServerClock();
                                       if (services.restoreSceneAfterReconnect) services.restoreSceneAfterReconnect(*login);
                                   }

@@ -39,6 +39,7 @@
 #include "session/BrisaUser.h"
 #include "session/PopupSessionUi.h"
 #include "session/SessionUi.h"
+#include "session/user/UserSignals.h"
 
 namespace tavor {
 
@@ -54,8 +55,15 @@ struct BrisaNetServices {
     // disconnect.
     std::function<void(gameproto::ErrorCode code, bool force)> onNetworkDisconnect;
     std::function<void()> onForceNetworkDisconnect;
-    // A successful game login answer (error NONE), for the player data.
+    // A successful game login answer (error NONE), for the player data;
+    // unset: `myInfo` is filled from it (a re-login outside the login scene).
     std::function<void(const gameproto::GameLoginRes&)> handleLoginResponse;
+    // The player data and the server-notice store; with both given, their
+    // user-level signal listeners follow the logins and logouts, and a
+    // reconnect resynchronises the player data's unconfirmed requests. Both
+    // must outlive the facade.
+    GlobalMyInfo* myInfo = nullptr;
+    GlobalServerNotification* notices = nullptr;
     // After a successful reconnect: the server-clock synchronisation, then
     // the restore of the scene by the login answer.
     std::function<void()> synchronizeServerClock;
@@ -143,6 +151,12 @@ private:
     engine::Task LeaveRoomTask(LeaveRoomCallback onEnd);
     std::shared_ptr<Skarn::Socket::ISkarnSocket> MakeSocket();
 
+    // How the player data takes a login answer: a re-login outside the login
+    // scene keeps the wallet; the play session's pending key gain keeps the
+    // box keys.
+    static bool IsRelogin();
+    static bool PlaySessionTookBoxKey();
+
     friend class BrisaSession;
     void OnSessionDisconnect(gameproto::ErrorCode code, bool force);
     void OnForceDisconnect();
@@ -152,6 +166,8 @@ private:
     PopupSessionUi popupUi;
     std::unique_ptr<Skarn::Connector> connector;
     std::unique_ptr<BrisaUser> user;
+    // Files its wallet listeners on `user`: ends before it.
+    std::unique_ptr<UserSignals> signals;
     std::unique_ptr<BrisaSession> session;
     Skarn::Registration sessionListener;
     std::vector<std::function<void()>> deferred;

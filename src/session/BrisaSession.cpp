@@ -1,20 +1,14 @@
 #include "session/BrisaSession.h"
 
-#include "realtime/wire/PayloadHelper.h"
 #include "session/BrisaNet.h"
+#include "session/user/UserSignals.h"
 
 namespace tavor {
 
-gameproto::ErrorCode BrisaSession::DisconnectCode(bool force, const Skarn::Payload& payload) {
-    if (!force) return gameproto::NETWORK_ERROR;
-    Skarn::Payload copy = payload;
-    auto signal = Skarn::PayloadHelper::GetMessage<gameproto::NetworkSigS>(copy);
-    return signal ? signal->error() : gameproto::NETWORK_ERROR;
-}
-
 void BrisaSession::OnDisconnect(Skarn::Session::SessionAgent&, const std::string&, bool force,
                                 const Skarn::Payload& payload) {
-    Client.OnSessionDisconnect(DisconnectCode(force, payload), force);
+    Skarn::Payload copy = payload;
+    Client.OnSessionDisconnect(ForcedCloseErrorCode(force, copy), force);
 }
 
 void BrisaSession::OnError(Skarn::Session::SessionAgent&, Skarn::Defines::ErrorCode,

@@ -19,11 +19,6 @@ class BrisaSession final : public Skarn::Session::Interface::ISessionListener {
 public:
     explicit BrisaSession(BrisaNet& client) : Client(client) {}
 
-    // The game code of a disconnect: 9 unless `force` and the payload holds a
-    // parsable `NetworkSigS`.
-    static com::ostrum::brisa::kvend::common::model::protocol::ErrorCode DisconnectCode(bool force,
-                                                                                      const Skarn::Payload& payload);
-
     void OnConnect(Skarn::Session::SessionAgent&, Skarn::Defines::ResultCodeConnect) override {}
     void OnReconnectStart(Skarn::Session::SessionAgent&, std::int32_t) override {}
     void OnReconnectFinish(Skarn::Session::SessionAgent&, std::int32_t, const Skarn::Payload&) override {}

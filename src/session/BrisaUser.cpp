@@ -13,8 +13,10 @@
 #include "foundation/PrefKeys.h"
 #include "foundation/TextFormat.h"
 #include "engine/Engine.h"
+#include "platform/DeviceInfo.h"
 #include "proto/EnumNames.h"
 #include "proto/MessageConventions.h"
+#include "proto/UserMessages.h"
 #include "proto/ReplyErrors.h"
 #include "realtime/Connector.h"
 #include "realtime/agents/AgentHelper.h"
@@ -176,24 +178,24 @@ void BrisaUser::AttachUserAgent(Skarn::User::UserAgent& agent) {
 
 gameproto::GameLoginReq BrisaUser::BuildGameLoginReq() const {
     const PlatformAccount account = hooks.account ? hooks.account().value_or(PlatformAccount{}) : PlatformAccount{};
-    const std::string deviceCountry = DeviceSystemInfo::CountryCode().value_or("");
-    gameproto::GameLoginReq request;
-    request.set_baasuserid(account.baasUserId);
-    request.set_halvernaccountid(account.halvernAccountId);
-    request.set_appstore(account.market);
-    request.set_appversion(engine::Engine::Instance().application().version());
-    request.set_deviceid(DeviceSystemInfo::UniqueDeviceId());
-    request.set_devicemodel(DeviceSystemInfo::DeviceModel());
-    request.set_devicecountry(deviceCountry);
-    request.set_devicelanguage(DeviceSystemInfo::LanguageCode().value_or(""));
-    request.set_usercountry(account.country.empty() ? deviceCountry : account.country);
-    request.set_userlanguage(account.language);
-    request.set_utcoffset(DeviceSystemInfo::UtcOffset());
-    request.set_osversion(DeviceSystemInfo::OSVersion());
-    request.set_eulatype(AdvancedPlayerPrefs::GetString(PrefKeys::UserAgreement, ""));
-    request.set_totaldiamonds(account.totalVCBalance);
-    request.set_freediamonds(account.freeVCBalance);
-    return request;
+    const std::optional<platform::DeviceLocale> locale = platform::DeviceInfo().Locale();
+    GameLoginFacts facts;
+    facts.baasUserId = account.baasUserId;
+    facts.halvernAccountId = account.halvernAccountId;
+    facts.appStore = account.market;
+    facts.appVersion = engine::Engine::Instance().application().version();
+    facts.deviceId = DeviceSystemInfo::UniqueDeviceId();
+    facts.deviceModel = DeviceSystemInfo::DeviceModel();
+    facts.deviceLanguage = locale ? locale->language : "";
+    facts.deviceCountry = DeviceSystemInfo::CountryCode().value_or("");
+    facts.userCountry = account.country;
+    facts.userLanguage = account.language;
+    facts.utcOffsetSeconds = platform::DeviceInfo().LocalOffsetSeconds();
+    facts.osVersion = DeviceSystemInfo::OSVersion();
+    facts.eulaType = AdvancedPlayerPrefs::GetString(PrefKeys::UserAgreement, "");
+    facts.totalDiamonds = account.totalVCBalance;
+    facts.freeDiamonds = account.freeVCBalance;
+    return tavor::BuildGameLoginReq(facts);
 }
 
 bool BrisaUser::Login(ResultCodeAuth result, const Skarn::Payload& authPayload, OnGameLogin onLogin) {
@@ -212,6 +214,8 @@ bool BrisaUser::Login(ResultCodeAuth result, const Skarn::Payload& authPayload, 
     if (agent == nullptr) agent = &connector.CreateUserAgent<Skarn::User::UserAgent>(kServiceName, "");
     AttachUserAgent(*agent);
 
+    // Each login starts with an empty notice list and one listener each.
+    if (hooks.signals) hooks.signals->OnGameLogin(*this);
     Skarn::Payload loginPayload;
     loginPayload.add(Skarn::Packet(BuildGameLoginReq()));
     std::weak_ptr<bool> weak = alive;
@@ -236,11 +240,13 @@ bool BrisaUser::Login(ResultCodeAuth result, const Skarn::Payload& authPayload, 
         if (onLogin) onLogin(sessionAuthData, std::nullopt);
         return false;
     }
+    if (hooks.signals) hooks.signals->OnLoginRequested(*this);
     return true;
 }
 
 void BrisaUser::Logout(Skarn::User::Interface::DelUserOnLogout onLogout) {
     if (userAgent == nullptr) return;
+    if (hooks.signals) hooks.signals->OnLogout();
     Skarn::User::UserAgent* agent = std::exchange(userAgent, nullptr);
     agent->Logout(std::move(onLogout));
 }
@@ -251,6 +257,9 @@ void BrisaUser::OnLogin(Skarn::User::UserAgent&, ResultCodeLogin result, const s
     Skarn::Payload copy = payload;
     auto response = Skarn::PayloadHelper::GetMessage<gameproto::GameLoginRes>(copy);
     if (!response || result != ResultCodeLogin::LOGIN_SUCCESS || response->error() != gameproto::NONE) return;
+    if (auto fault = SingleProgressFault(response->progressstate().singleprogressstate())) {
+        ErrorReport::Send(gameproto::INVALID_RESPONSE, *fault);
+    }
     if (hooks.handleLoginResponse) hooks.handleLoginResponse(*response);
 }
 
@@ -259,13 +268,13 @@ void BrisaUser::OnLogin(Skarn::User::UserAgent&, ResultCodeLogin result, const s
 void BrisaUser::OnError(Skarn::User::UserAgent&, RtError errorCode, UserCommands command) {
     SessionUi* ui = hooks.ui;
     if (command == UserCommands::JOIN_ROOM) {
-        if (ui) ui->ShowMessageBox("No entry", "It's not open yet.", SessionUi::kDefaultDepth, nullptr);
+        if (ui) ui->ShowMessageBox(SessionMessageBox::Literal("No entry", "It's not open yet.", kPopupDepthDefault), nullptr);
         return;
     }
     if (command == UserCommands::LOGIN) {
         if (!ui) return;
         const int code = errorCode == RtError::TIMEOUT ? gameproto::TIMEOUT : gameproto::INTERNAL_SERVER_ERROR;
-        ui->ShowErrorBox(Error(code), SessionUi::kOverTutorialDepth, [ui](SessionBoxResult closed) {
+        ui->ShowErrorBox(Error(code), kPopupDepthOverTheTutorial, [ui](SessionBoxResult closed) {
             if (closed == SessionBoxResult::OK) ui->RestartGame();
         });
         return;
@@ -280,7 +289,7 @@ void BrisaUser::RestartGame(RtError code) {
     if (!ui) return;
     ui->HideIndicator();
     const int shown = code == RtError::TIMEOUT ? gameproto::TIMEOUT : gameproto::UNKNOWN;
-    ui->ShowErrorBox(Error(shown), SessionUi::kOverTutorialDepth, [ui](SessionBoxResult closed) {
+    ui->ShowErrorBox(Error(shown), kPopupDepthOverTheTutorial, [ui](SessionBoxResult closed) {
         if (closed == SessionBoxResult::OK) ui->RestartGame();
     });
 }

@@ -40,6 +40,7 @@
 #include "realtime/agents/SessionDefines.h"
 #include "realtime/agents/UserAgent.h"
 #include "session/SessionUi.h"
+#include "session/user/UserSignals.h"
 
 namespace Skarn {
 class Connector;
@@ -76,6 +77,8 @@ public:
         std::function<std::optional<PlatformAccount>()> account;
         // A successful game login answer (error NONE), for the player data.
         std::function<void(const gameproto::GameLoginRes&)> handleLoginResponse;
+        // The user-level signals' listeners; null: none are filed.
+        UserSignals* signals = nullptr;
         // Runs `work` at the start of the next pump.
         std::function<void(std::function<void()> work)> defer;
     };

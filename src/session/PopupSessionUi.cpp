@@ -53,16 +53,15 @@ void PopupSessionUi::ShowErrorBox(const Error& error, int depth, CloseHandler on
     }
 }
 
-void PopupSessionUi::ShowMessageBox(const std::string& title, const std::string& message, int depth,
-                                    CloseHandler onClose) {
+void PopupSessionUi::ShowMessageBox(const SessionMessageBox& box, CloseHandler onClose) {
     PopupMsgBox::Args args;
-    args.TitleFile = MS_FILE_TYPE::None;
-    args.Title = title;
-    args.MessageFile = MS_FILE_TYPE::None;
-    args.Message = message;
+    args.TitleFile = box.titleFile;
+    args.Title = box.titleLabel;
+    args.MessageFile = box.messageFile;
+    args.Message = box.messageLabel;
     args.Style = PopupMsgBox::Style::Ok;
     if (PopupManager* stack = PopupManager::Inst()) {
-        stack->Open<PopupMsgBox>(args, CloseOf(std::move(onClose)), true, static_cast<POPUP_DEPTH>(depth));
+        stack->Open<PopupMsgBox>(args, CloseOf(std::move(onClose)), true, static_cast<POPUP_DEPTH>(box.depth));
     }
 }
 

@@ -4,6 +4,16 @@
 
 namespace tavor {
 
+SessionMessageBox SessionMessageBox::Literal(std::string title, std::string message, int depth) {
+    SessionMessageBox box;
+    box.titleLabel = std::move(title);
+    box.titleFile = MS_FILE_TYPE::None;
+    box.messageLabel = std::move(message);
+    box.messageFile = MS_FILE_TYPE::None;
+    box.depth = depth;
+    return box;
+}
+
 void RecordingSessionUi::ShowBlocker() {
     blockerShown = true;
     ++blockerShows;
@@ -18,18 +28,16 @@ void RecordingSessionUi::ShowErrorBox(const Error& error, int depth, CloseHandle
     Box box;
     box.error = true;
     box.code = error.Code();
-    box.message = error.Message();
+    box.errorText = error.Message();
     box.depth = depth;
     box.onClose = std::move(onClose);
     boxes.push_back(std::move(box));
 }
 
-void RecordingSessionUi::ShowMessageBox(const std::string& title, const std::string& message, int depth,
-                                        CloseHandler onClose) {
+void RecordingSessionUi::ShowMessageBox(const SessionMessageBox& message, CloseHandler onClose) {
     Box box;
-    box.title = title;
     box.message = message;
-    box.depth = depth;
+    box.depth = message.depth;
     box.onClose = std::move(onClose);
     boxes.push_back(std::move(box));
 }
@@ -41,6 +49,13 @@ bool RecordingSessionUi::Close(std::size_t index, SessionBoxResult result) {
     CloseHandler handler = std::move(boxes[index].onClose);
     if (handler) handler(result);
     return true;
+}
+
+bool RecordingSessionUi::CloseFirst(bool withOk) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i].open) return Close(i, withOk ? SessionBoxResult::OK : SessionBoxResult::CANCEL);
+    }
+    return false;
 }
 
 std::vector<const RecordingSessionUi::Box*> RecordingSessionUi::OpenBoxes() const {

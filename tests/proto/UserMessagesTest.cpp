@@ -40,6 +40,8 @@ TEST(UserMessagesTest, LoginRequestFromFacts) {
 
     facts.userCountry = "KR";
     EXPECT_EQ(BuildGameLoginReq(facts).usercountry(), "KR");
+    facts.deviceLanguage.clear();  // no usable locale
+    EXPECT_EQ(BuildGameLoginReq(facts).devicelanguage(), "");
 }
 
 TEST(UserMessagesTest, SingleProgressFaults) {

@@ -14,6 +14,7 @@
 #include "realtime/agents/AgentHelper.h"
 #include "realtime/wire/PacketHelper.h"
 #include "session/BrisaNetFixture.h"
+#include "session/user/UserSignals.h"
 
 namespace tavor::test {
 namespace {
@@ -204,11 +205,12 @@ TEST_F(BrisaNetTest, DisconnectCodes) {
     Skarn::Payload garbage;
     garbage.add(Skarn::Packet(Skarn::AgentHelper::DescIdOf<game::NetworkSigS>(),
                               Skarn::AgentHelper::MsgIndexOf<game::NetworkSigS>(), std::string("\xff\xff", 2)));
-    EXPECT_EQ(BrisaSession::DisconnectCode(false, payloadWith(signal)), game::NETWORK_ERROR);
-    EXPECT_EQ(BrisaSession::DisconnectCode(true, payloadWith(signal)), game::DUPLICATED_LOGIN);
-    EXPECT_EQ(BrisaSession::DisconnectCode(true, {}), game::NETWORK_ERROR);
-    EXPECT_EQ(BrisaSession::DisconnectCode(true, payloadWith(game::GameLoginReq())), game::NETWORK_ERROR);
-    EXPECT_EQ(BrisaSession::DisconnectCode(true, garbage), game::NETWORK_ERROR);
+    auto codeOf = [](bool force, Skarn::Payload payload) { return ForcedCloseErrorCode(force, payload); };
+    EXPECT_EQ(codeOf(false, payloadWith(signal)), game::NETWORK_ERROR);
+    EXPECT_EQ(codeOf(true, payloadWith(signal)), game::DUPLICATED_LOGIN);
+    EXPECT_EQ(codeOf(true, {}), game::NETWORK_ERROR);
+    EXPECT_EQ(codeOf(true, payloadWith(game::GameLoginReq())), game::NETWORK_ERROR);
+    EXPECT_EQ(codeOf(true, garbage), game::NETWORK_ERROR);
 }
 
 TEST_F(BrisaNetTest, LostAndForcedClosesReachRecoveryWithTheirCodes) {

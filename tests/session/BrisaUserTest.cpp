@@ -176,8 +176,9 @@ TEST_P(BrisaUserCommandErrorTest, Box) {
     if (c.errorBox) {
         EXPECT_EQ(box.code, c.shownCode);
     } else {
-        EXPECT_EQ(box.title, "No entry");
-        EXPECT_EQ(box.message, "It's not open yet.");
+        EXPECT_EQ(box.message.titleLabel, "No entry");
+        EXPECT_EQ(box.message.messageLabel, "It's not open yet.");
+        EXPECT_EQ(box.message.messageFile, MS_FILE_TYPE::None);  // shown as written
     }
     ASSERT_TRUE(ui.Close(0, SessionBoxResult::OK));
     EXPECT_EQ(ui.restarts, c.restartsOnOk ? 1 : 0);

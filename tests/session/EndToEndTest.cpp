@@ -16,6 +16,10 @@
 #include "foundation/CLog.h"
 #include "foundation/Configuration.h"
 #include "foundation/ErrorReport.h"
+#include "app/ContentManagement.h"
+#include "app/GlobalMaster.h"
+#include "app/GlobalMyInfo.h"
+#include "app/GlobalServerNotification.h"
 #include "realtime/agents/AgentHelper.h"
 #include "realtime/queue/Communicator.h"
 #include "realtime/socket/SkarnTcpSocket.h"
@@ -71,6 +75,8 @@ protected:
         peer.OnFrame([this](LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
             if (auto answer = script.Answer(frame)) {
                 p.Reply(id, frame, *answer);
+            } else if (Is<game::EquipCharacterReq>(frame) && answerSlotChanges) {
+                p.Reply(id, frame, game::EquipCharacterRes());
             } else if (Is<game::EditNicknameReq>(frame)) {
                 game::EditNicknameRes res;
                 res.set_nickname(BodyOf<game::EditNicknameReq>(frame).nickname() + "!");
@@ -92,6 +98,8 @@ protected:
             socket = std::make_shared<CountingSocket>(std::move(events), settings);
             return socket;
         };
+        services.myInfo = &myInfo;
+        services.notices = &notices;
         net->SetServices(std::move(services));
         // Every text of the realtime library, at every level.
         netLog = net->GetConnector().LvNetLogger.Subscribe(
@@ -103,6 +111,9 @@ protected:
     void TearDown() override {
         netLog.Reset();
         libLog.Reset();
+        // The stores listen on the facade's user, which ends with the engine.
+        myInfo.EndListen();
+        notices.EndListen();
         peer.Stop();
         engine::Engine::ResetForTests();
         ErrorReport::SetSink(previousSink);
@@ -167,9 +178,21 @@ protected:
         }
     }
 
+    GlobalMyInfo::Services MyInfoServices() {
+        GlobalMyInfo::Services s;
+        s.unscaledTime = [] { return 10.0; };
+        s.userAgent = [this]() -> GameServerRequests* { return net ? &net->User() : nullptr; };
+        return s;
+    }
+
     LoopbackFramePeer peer;
     GameServerScript script;
+    std::atomic<bool> answerSlotChanges{false};
     RecordingSessionUi ui;
+    GlobalMaster master{"/nonexistent/tavor-session-e2e", [] { return std::optional<std::string>(); }};
+    GlobalMyInfo myInfo{master, MyInfoServices()};
+    ContentManagement contents;
+    GlobalServerNotification notices{contents, {}};
     BrisaNet* net = nullptr;
     std::shared_ptr<CountingSocket> socket;
     std::vector<std::pair<game::ErrorCode, bool>> disconnects;
@@ -183,6 +206,7 @@ protected:
 
 TEST_F(SessionEndToEndTest, LogsInRequestsExpiresAndIsForcedClosed) {
     script.login.set_userno(4242);
+    script.login.set_nickname("e2e-nick");
     std::optional<std::pair<bool, bool>> login;
     net->SessionLoginWithGameLogin("baas-e2e", kToken, [&](const auto& auth, const auto& res) {
         login = {auth.has_value(), res.has_value() && res->userno() == 4242};
@@ -190,6 +214,13 @@ TEST_F(SessionEndToEndTest, LogsInRequestsExpiresAndIsForcedClosed) {
     ASSERT_TRUE(PumpUntil([&] { return login.has_value(); })) << "no login";
     EXPECT_EQ(*login, std::make_pair(true, true));
     EXPECT_TRUE(net->IsSessionLoggedIn());
+    // The login's values reached the player data, and the user-level signals
+    // have their listeners on the facade's user.
+    EXPECT_EQ(myInfo.UserNo(), 4242);
+    EXPECT_EQ(myInfo.nickname.Value(), "e2e-nick");
+    EXPECT_TRUE(net->User().HasSubscriber<game::SyncPropertySig>());
+    EXPECT_TRUE(net->User().HasSubscriber<game::NickChangedByAdminSig>());
+    EXPECT_TRUE(net->User().HasSubscriber<game::NoticeSigS>());
     EXPECT_EQ(peer.Transport().ServerName(1), "localhost");
 
     // The token went in the authentication's payload, the configured word in
@@ -248,6 +279,38 @@ TEST_F(SessionEndToEndTest, LogsInRequestsExpiresAndIsForcedClosed) {
     EXPECT_EQ(disconnects[0], std::make_pair(game::DUPLICATED_LOGIN, true));
     EXPECT_FALSE(net->IsSessionLoggedIn());
 
+    ExpectNoSecretLogged();
+}
+
+TEST_F(SessionEndToEndTest, AReconnectResendsASlotChangeTheServerNeverAnswered) {
+    const auto logIn = [&] {
+        bool done = false;
+        net->SessionLoginWithGameLogin("baas-e2e", kToken, [&](const auto&, const auto&) { done = true; });
+        return PumpUntil([&] { return done; });
+    };
+    ASSERT_TRUE(logIn()) << "no login";
+    ASSERT_TRUE(myInfo.Requests().ChangeSlot(game::GAME_MODE_SINGLE, game::SLOT_TYPE_2, game::CHARACTER_CODE_DR_02));
+    ASSERT_TRUE(PumpUntil([&] { return PeerGot<game::EquipCharacterReq>() == 1; }));
+    EXPECT_EQ(myInfo.Requests().UnconfirmedChanges(), 1u);
+
+    // The connection drops before the server answered.
+    game::NetworkSigS reason;
+    reason.set_error(game::DUPLICATED_LOGIN);
+    proto::ForceCloseNoti notice;
+    *notice.add_payload() = LoopbackFramePeer::PayloadFor(reason);
+    peer.Push(1, notice);
+    ASSERT_TRUE(PumpUntil([&] { return !disconnects.empty(); }));
+    EXPECT_EQ(myInfo.Requests().UnconfirmedChanges(), 1u) << "an unanswered change was dropped";
+
+    answerSlotChanges = true;
+    std::optional<game::ErrorCode> reconnected;
+    net->Reconnect([&](game::ErrorCode code) { reconnected = code; });
+    ASSERT_TRUE(PumpUntil([&] { return reconnected.has_value(); })) << "no re-login";
+    EXPECT_EQ(*reconnected, game::NONE);
+    // The change went out again on the new connection, and its answer
+    // confirmed it.
+    ASSERT_TRUE(PumpUntil([&] { return myInfo.Requests().UnconfirmedChanges() == 0; }));
+    EXPECT_EQ(PeerGot<game::EquipCharacterReq>(), 2u);
     ExpectNoSecretLogged();
 }
 

@@ -5,14 +5,14 @@ namespace tavor {
 bool NicknameChangeNotice::ShowIfPending() {
     const std::string reason = _myInfo.nicknameChangedReason.Value();
     if (reason.empty() || _open) return false;
-    UserMessageBox box;
+    SessionMessageBox box;
     box.messageLabel = reason;
     box.messageFile = MS_FILE_TYPE::Base_Error;
     box.depth = kPopupDepthDefault;
     _open = true;
-    _boxes.ShowMessageBox(box, [this](bool closedWithOk) {
+    _boxes.ShowMessageBox(box, [this](SessionBoxResult closed) {
         _open = false;
-        if (closedWithOk) _myInfo.nicknameChangedReason.SetValue("");
+        if (closed == SessionBoxResult::OK) _myInfo.nicknameChangedReason.SetValue("");
     });
     return true;
 }

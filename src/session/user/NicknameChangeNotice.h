@@ -7,13 +7,13 @@
 //
 // Threading: main thread only; the player data and the boxes must outlive it.
 #include "app/GlobalMyInfo.h"
-#include "session/user/UserBoxes.h"
+#include "session/SessionUi.h"
 
 namespace tavor {
 
 class NicknameChangeNotice {
 public:
-    NicknameChangeNotice(GlobalMyInfo& myInfo, UserBoxes& boxes) : _myInfo(myInfo), _boxes(boxes) {}
+    NicknameChangeNotice(GlobalMyInfo& myInfo, SessionUi& boxes) : _myInfo(myInfo), _boxes(boxes) {}
 
     // Shows the box when a reason is held and no such box is open; true when
     // it opened one.
@@ -21,7 +21,7 @@ public:
 
 private:
     GlobalMyInfo& _myInfo;
-    UserBoxes& _boxes;
+    SessionUi& _boxes;
     bool _open = false;
 };
 

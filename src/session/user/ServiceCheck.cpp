@@ -3,7 +3,7 @@
 namespace tavor {
 
 bool ServiceCheck::CheckServiceAvailable() {
-    UserMessageBox box;
+    SessionMessageBox box;
     box.messageFile = MS_FILE_TYPE::Popup_Login;
     box.depth = kPopupDepthOverTheTutorial;
     if (_notices.HasNotification(proto::NOTI_MAINTENANCE_BREAK)) {
@@ -18,7 +18,7 @@ bool ServiceCheck::CheckServiceAvailable() {
     if (_boxOpen) return false;
     _boxOpen = true;
     // However the box is closed, the game restarts.
-    _boxes.ShowMessageBox(box, [this](bool) {
+    _boxes.ShowMessageBox(box, [this](SessionBoxResult) {
         _boxOpen = false;
         _boxes.RestartGame();
     });

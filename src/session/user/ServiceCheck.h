@@ -7,13 +7,13 @@
 //
 // Threading: main thread only; the boxes and the stores must outlive it.
 #include "app/GlobalServerNotification.h"
-#include "session/user/UserBoxes.h"
+#include "session/SessionUi.h"
 
 namespace tavor {
 
 class ServiceCheck {
 public:
-    ServiceCheck(const GlobalServerNotification& notices, UserBoxes& boxes) : _notices(notices), _boxes(boxes) {}
+    ServiceCheck(const GlobalServerNotification& notices, SessionUi& boxes) : _notices(notices), _boxes(boxes) {}
 
     // True when no maintenance or forced-update notice is pending; otherwise
     // shows its box (one at a time: a box still open is not opened again)
@@ -23,7 +23,7 @@ public:
 private:
     bool _boxOpen = false;
     const GlobalServerNotification& _notices;
-    UserBoxes& _boxes;
+    SessionUi& _boxes;
 };
 
 }  // namespace tavor

@@ -17,20 +17,20 @@ void TutorialServerServices::CompleteTutorial(const std::vector<std::int32_t>& e
 
 void TutorialServerServices::ShowNotice(std::string_view titleLabel, std::string_view messageLabel,
                                         std::function<void()> onClosed) {
-    UserMessageBox box;
+    SessionMessageBox box;
     box.titleLabel = std::string(titleLabel);
     box.titleFile = MS_FILE_TYPE::Base_Common;
     box.messageLabel = std::string(messageLabel);
     box.messageFile = MS_FILE_TYPE::Tutorial_Explain;
     box.depth = kPopupDepthOverTheTutorial;
-    _boxes.ShowMessageBox(box, [done = std::move(onClosed)](bool) {
+    _boxes.ShowMessageBox(box, [done = std::move(onClosed)](SessionBoxResult) {
         if (done) done();
     });
 }
 
 // ---- Requests ----
 
-TutorialRewardRequests::TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, UserBoxes& boxes,
+TutorialRewardRequests::TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, SessionUi& boxes,
                                                Services services)
     : _server(server), _myInfo(myInfo), _boxes(boxes), _services(std::move(services)) {}
 
@@ -47,7 +47,7 @@ void TutorialRewardRequests::Ask(const google::protobuf::Message& req, bool bloc
         blocking);
 }
 
-void TutorialRewardRequests::ShowError(proto::ErrorCode code, int depth) { _boxes.ShowErrorBox(code, depth, {}); }
+void TutorialRewardRequests::ShowError(proto::ErrorCode code, int depth) { _boxes.ShowErrorBox(Error(code), depth, {}); }
 
 // ---- World-map coins ----
 

@@ -22,14 +22,14 @@
 #include "app/GameServerRequests.h"
 #include "app/GlobalMyInfo.h"
 #include "app/TutorialTable.h"
-#include "session/user/UserBoxes.h"
+#include "session/SessionUi.h"
 
 namespace tavor {
 
 // What the tutorial table needs of the server and the popups.
 class TutorialServerServices final : public TutorialTableServices {
 public:
-    TutorialServerServices(GameServerRequests& server, UserBoxes& boxes) : _server(server), _boxes(boxes) {}
+    TutorialServerServices(GameServerRequests& server, SessionUi& boxes) : _server(server), _boxes(boxes) {}
 
     // One `CompleteTutorialReq` with the ids; its reply is not read.
     void CompleteTutorial(const std::vector<std::int32_t>& eventIds, bool blocking) override;
@@ -40,7 +40,7 @@ public:
 
 private:
     GameServerRequests& _server;
-    UserBoxes& _boxes;
+    SessionUi& _boxes;
 };
 
 class TutorialRewardRequests {
@@ -51,7 +51,7 @@ public:
         std::function<void()> refreshMailboxBadge;
     };
 
-    TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, UserBoxes& boxes, Services services);
+    TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, SessionUi& boxes, Services services);
     ~TutorialRewardRequests();
     TutorialRewardRequests(const TutorialRewardRequests&) = delete;
     TutorialRewardRequests& operator=(const TutorialRewardRequests&) = delete;
@@ -103,7 +103,7 @@ private:
 
     GameServerRequests& _server;
     GlobalMyInfo& _myInfo;
-    UserBoxes& _boxes;
+    SessionUi& _boxes;
     Services _services;
     std::vector<std::int32_t> _receivedRewards;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

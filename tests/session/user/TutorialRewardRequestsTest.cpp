@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GlobalMaster.h"
-#include "session/user/RecordingUserBoxes.h"
+#include "session/SessionUi.h"
 #include "support/FakeGameServer.h"
 
 namespace tavor {
@@ -29,7 +29,7 @@ protected:
     GlobalMaster master{"/nonexistent/tavor-tutorial-reward-test", [] { return std::optional<std::string>(); }};
     std::vector<std::int32_t> shownCoins;
     GlobalMyInfo myInfo{master, MyInfoServices()};
-    test::RecordingUserBoxes boxes;
+    RecordingSessionUi boxes;
     int navigationRefreshes = 0;
     int mailboxRefreshes = 0;
     TutorialRewardRequests requests{server, myInfo, boxes,
@@ -49,9 +49,9 @@ TEST_F(TutorialRewardRequestsTest, TutorialCompletionsGoOutAsOnePackedRequest) {
 
     bool closed = false;
     services.ShowNotice("Notice", "Tutorial_ExceptionUserNotice", [&] { closed = true; });
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].message.messageFile, MS_FILE_TYPE::Tutorial_Explain);
-    EXPECT_EQ(boxes.boxes[0].depth, kPopupDepthOverTheTutorial);
+    ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
+    EXPECT_EQ(boxes.OpenBoxes()[0]->message.messageFile, MS_FILE_TYPE::Tutorial_Explain);
+    EXPECT_EQ(boxes.OpenBoxes()[0]->depth, kPopupDepthOverTheTutorial);
     boxes.CloseFirst(false);
     EXPECT_TRUE(closed);
 }
@@ -105,7 +105,7 @@ TEST_F(TutorialRewardRequestsTest, TheVersusTutorialStartsOnlyWithAMap) {
     res.set_mapdata("MAP");
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
     EXPECT_THAT(started, ElementsAre("MAP"));
-    EXPECT_THAT(boxes.boxes, IsEmpty());
+    EXPECT_THAT(boxes.OpenBoxes(), IsEmpty());
 
     // A reply with an error (even with a map), an empty map, or none: the
     // error box above the tutorial, and no start.
@@ -117,10 +117,10 @@ TEST_F(TutorialRewardRequestsTest, TheVersusTutorialStartsOnlyWithAMap) {
     requests.StartMultiTutorial("tutorial_map", start);
     ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
     EXPECT_THAT(started, ElementsAre("MAP"));
-    ASSERT_EQ(boxes.boxes.size(), 3u);
-    EXPECT_EQ(boxes.boxes[0].errorCode, proto::UNKNOWN);
-    EXPECT_EQ(boxes.boxes[1].errorCode, proto::INVALID_RESPONSE);
-    EXPECT_EQ(boxes.boxes[2].errorCode, proto::INVALID_RESPONSE);
+    ASSERT_EQ(boxes.OpenBoxes().size(), 3u);
+    EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::UNKNOWN);
+    EXPECT_EQ(boxes.OpenBoxes()[1]->code, proto::INVALID_RESPONSE);
+    EXPECT_EQ(boxes.OpenBoxes()[2]->code, proto::INVALID_RESPONSE);
     for (const auto& box : boxes.boxes) EXPECT_EQ(box.depth, kPopupDepthOverTheTutorial);
 }
 
@@ -146,9 +146,9 @@ TEST_F(TutorialRewardRequestsTest, HiddenStageBoxRewardsOrTheErrorBox) {
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
     EXPECT_THAT(opened, ElementsAre(1));
     EXPECT_EQ(myInfo.coins.Value(), 25);
-    ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[0].errorCode, proto::INVALID_RESPONSE);
-    EXPECT_EQ(boxes.boxes[1].errorCode, proto::UNKNOWN);
+    ASSERT_EQ(boxes.OpenBoxes().size(), 2u);
+    EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::INVALID_RESPONSE);
+    EXPECT_EQ(boxes.OpenBoxes()[1]->code, proto::UNKNOWN);
 }
 
 TEST_F(TutorialRewardRequestsTest, ContentRewardStatusAndClaim) {
@@ -194,8 +194,8 @@ TEST_F(TutorialRewardRequestsTest, ContentRewardStatusAndClaim) {
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(claimed)));
     ASSERT_TRUE(requests.ReceiveContentReward(4));
     ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].errorCode, proto::UNKNOWN);
+    ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
+    EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::UNKNOWN);
     EXPECT_THAT(requests.ReceivedContentRewards(), IsEmpty());
     EXPECT_EQ(mailboxRefreshes, 1);
 }
@@ -211,7 +211,7 @@ TEST_F(TutorialRewardRequestsTest, AReplyAfterTheRequestsEndIsDropped) {
     res.mutable_propertydata()->set_coins(77);
     ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
-    EXPECT_THAT(boxes.boxes, IsEmpty());
+    EXPECT_THAT(boxes.OpenBoxes(), IsEmpty());
     EXPECT_EQ(myInfo.coins.Value(), 0);
 }
 

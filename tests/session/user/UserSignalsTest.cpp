@@ -6,7 +6,7 @@
 #include "app/GlobalMaster.h"
 #include "foundation/ErrorReport.h"
 #include "session/user/NicknameChangeNotice.h"
-#include "session/user/RecordingUserBoxes.h"
+#include "session/SessionUi.h"
 #include "session/user/ServiceCheck.h"
 #include "support/FakeGameServer.h"
 
@@ -43,7 +43,7 @@ protected:
     GlobalMyInfo myInfo{master, MyInfoServices()};
     ContentManagement contents;
     SCENE_TYPE scene = SCENE_TYPE::LobbyScene;
-    test::RecordingUserBoxes boxes;
+    RecordingSessionUi boxes;
     std::unique_ptr<ServiceCheck> check;
     GlobalServerNotification notices{contents,
                                      {[this] { return scene; }, [this] { check->CheckServiceAvailable(); }}};
@@ -93,7 +93,7 @@ TEST_F(UserSignalsTest, TheHandledSignalsReachThePlayerDataAndTheNotices) {
     notice.add_notimsg(proto::NOTI_SKILL_DATA);
     server.Push(notice);
     EXPECT_THAT(notices.Pending(), ElementsAre(proto::NOTI_SKILL_DATA));
-    EXPECT_THAT(boxes.boxes, IsEmpty());
+    EXPECT_THAT(boxes.OpenBoxes(), IsEmpty());
     // The next login starts with no pending notice.
     signals.OnGameLogin(server);
     EXPECT_THAT(notices.Pending(), IsEmpty());
@@ -114,8 +114,8 @@ TEST_F(UserSignalsTest, MaintenanceWinsOverTheUpdateAndEitherBoxRestartsTheGame)
     notice.add_notimsg(proto::NOTI_UPDATE_REQUIRED);
     notice.add_notimsg(proto::NOTI_MAINTENANCE_BREAK);
     server.Push(notice);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    const UserMessageBox& box = boxes.boxes[0].message;
+    ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
+    const SessionMessageBox& box = boxes.OpenBoxes()[0]->message;
     EXPECT_EQ(box.titleLabel, "Maintenance");
     EXPECT_EQ(box.titleFile, MS_FILE_TYPE::Popup_Login);
     EXPECT_EQ(box.messageLabel, "MSG_Maintenance");
@@ -123,7 +123,7 @@ TEST_F(UserSignalsTest, MaintenanceWinsOverTheUpdateAndEitherBoxRestartsTheGame)
     EXPECT_EQ(box.depth, kPopupDepthOverTheTutorial);
     // A second notice while the box is open opens no second box.
     server.Push(notice);
-    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.OpenBoxes().size(), 1u);
     boxes.CloseFirst(false);
     EXPECT_EQ(boxes.restarts, 1);
 
@@ -131,10 +131,10 @@ TEST_F(UserSignalsTest, MaintenanceWinsOverTheUpdateAndEitherBoxRestartsTheGame)
     proto::NoticeSigS update;
     update.add_notimsg(proto::NOTI_UPDATE_REQUIRED);
     server.Push(update);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].message.titleLabel, "");  // the default title
-    EXPECT_EQ(boxes.boxes[0].message.messageLabel, "MSG_ForceUpdate");
-    EXPECT_EQ(boxes.boxes[0].depth, kPopupDepthOverTheTutorial);
+    ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
+    EXPECT_EQ(boxes.OpenBoxes()[0]->message.titleLabel, "");  // the default title
+    EXPECT_EQ(boxes.OpenBoxes()[0]->message.messageLabel, "MSG_ForceUpdate");
+    EXPECT_EQ(boxes.OpenBoxes()[0]->depth, kPopupDepthOverTheTutorial);
     boxes.CloseFirst();
     EXPECT_EQ(boxes.restarts, 2);
 }
@@ -146,7 +146,7 @@ TEST_F(UserSignalsTest, OnlyCodesNineAndElevenShowABox) {
         notices.AddNotification(static_cast<proto::NotiMsgCode>(code));
     }
     EXPECT_TRUE(check->CheckServiceAvailable());
-    EXPECT_THAT(boxes.boxes, IsEmpty());
+    EXPECT_THAT(boxes.OpenBoxes(), IsEmpty());
 }
 
 TEST_F(UserSignalsTest, AMaintenanceNoticeDuringAGameWaitsForTheNextCheckPoint) {
@@ -156,11 +156,11 @@ TEST_F(UserSignalsTest, AMaintenanceNoticeDuringAGameWaitsForTheNextCheckPoint) 
     proto::NoticeSigS notice;
     notice.add_notimsg(proto::NOTI_MAINTENANCE_BREAK);
     server.Push(notice);
-    EXPECT_THAT(boxes.boxes, IsEmpty());
+    EXPECT_THAT(boxes.OpenBoxes(), IsEmpty());
     scene = SCENE_TYPE::LobbyScene;
     EXPECT_FALSE(check->CheckServiceAvailable());  // the first check point after the game
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].message.messageLabel, "MSG_Maintenance");
+    ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
+    EXPECT_EQ(boxes.OpenBoxes()[0]->message.messageLabel, "MSG_Maintenance");
 }
 
 // ---- The forced close ----
@@ -205,11 +205,11 @@ TEST_F(UserSignalsTest, TheNicknameReasonShowsOnceTheLobbyRestsUntilOk) {
     server.Push(sig);
     EXPECT_TRUE(notice.ShowIfPending());
     EXPECT_FALSE(notice.ShowIfPending());  // one box at a time
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].message.messageLabel, "Nick_Reason_B");
-    EXPECT_EQ(boxes.boxes[0].message.messageFile, MS_FILE_TYPE::Base_Error);
-    EXPECT_EQ(boxes.boxes[0].message.titleLabel, "");
-    EXPECT_EQ(boxes.boxes[0].depth, kPopupDepthDefault);
+    ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
+    EXPECT_EQ(boxes.OpenBoxes()[0]->message.messageLabel, "Nick_Reason_B");
+    EXPECT_EQ(boxes.OpenBoxes()[0]->message.messageFile, MS_FILE_TYPE::Base_Error);
+    EXPECT_EQ(boxes.OpenBoxes()[0]->message.titleLabel, "");
+    EXPECT_EQ(boxes.OpenBoxes()[0]->depth, kPopupDepthDefault);
 
     boxes.CloseFirst(false);  // not with OK: shown again at the next rest
     EXPECT_TRUE(notice.ShowIfPending());

@@ -1,4 +1,4 @@
-#include "session/user/PopupUserBoxes.h"
+#include "session/PopupSessionUi.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ engine::GameObject* MakeBox(engine::Transform* parent) {
     return go;
 }
 
-class PopupUserBoxesTest : public PopupFixture {
+class PopupSessionUiBoxTest : public PopupFixture {
 protected:
     void SetUp() override {
         PopupFixture::SetUp();
@@ -54,19 +54,19 @@ protected:
     }
 
     MapErrorTexts errorTexts;
-    PopupUserBoxes boxes;
+    PopupSessionUi boxes;
     int restarts = 0;
 };
 
-TEST_F(PopupUserBoxesTest, AMessageBoxOnTheStackTellsWhetherItClosedWithOk) {
-    std::vector<bool> closes;
-    UserMessageBox box;
+TEST_F(PopupSessionUiBoxTest, AMessageBoxOnTheStackTellsWhetherItClosedWithOk) {
+    std::vector<SessionBoxResult> closes;
+    SessionMessageBox box;
     box.titleLabel = "Maintenance";
     box.titleFile = MS_FILE_TYPE::Popup_Login;
     box.messageLabel = "MSG_Maintenance";
     box.messageFile = MS_FILE_TYPE::Popup_Login;
     box.depth = kPopupDepthOverTheTutorial;
-    boxes.ShowMessageBox(box, [&](bool ok) { closes.push_back(ok); });
+    boxes.ShowMessageBox(box, [&](SessionBoxResult closed) { closes.push_back(closed); });
     Frame();
     PopupMsgBox* shown = Active<PopupMsgBox>();
     ASSERT_NE(shown, nullptr);
@@ -78,18 +78,18 @@ TEST_F(PopupUserBoxesTest, AMessageBoxOnTheStackTellsWhetherItClosedWithOk) {
     Frame();
     EXPECT_EQ(Active<PopupMsgBox>(), nullptr);
 
-    boxes.ShowMessageBox({}, [&](bool ok) { closes.push_back(ok); });
+    boxes.ShowMessageBox({}, [&](SessionBoxResult closed) { closes.push_back(closed); });
     Frame();
     ASSERT_NE(Active<PopupMsgBox>(), nullptr);
     boxes.RestartGame();  // closes every popup (FORCE) and restarts
     Frame();
     EXPECT_EQ(restarts, 1);
-    EXPECT_EQ(closes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(closes, (std::vector<SessionBoxResult>{SessionBoxResult::OK, SessionBoxResult::FORCE}));
 }
 
-TEST_F(PopupUserBoxesTest, AnErrorBoxShowsTheCodesText) {
+TEST_F(PopupSessionUiBoxTest, AnErrorBoxShowsTheCodesText) {
     int closed = 0;
-    boxes.ShowErrorBox(proto::INVALID_RESPONSE, kPopupDepthDefault, [&] { ++closed; });
+    boxes.ShowErrorBox(Error(proto::INVALID_RESPONSE), kPopupDepthDefault, [&](SessionBoxResult) { ++closed; });
     Frame();
     PopupMsgErrorBox* shown = Active<PopupMsgErrorBox>();
     ASSERT_NE(shown, nullptr);
