@@ -7,6 +7,7 @@
 #include "board/game/PuxGameBoard.h"
 #include "board/pieces/PieceFixture.h"
 #include "board/pieces/PuxGameCellArea.h"
+#include "rules/records/PuxUpdateAddCell.h"
 #include "engine/RectTransform.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
@@ -63,6 +64,7 @@ TEST_F(PuxGameBoardViewsTest, TheStartLayoutIsShownAndABrokenVirusLeavesItsViewA
     Ready(test::StageMapBuilder(3, 4).Rows({"...", "R..", "..B", "..."}).Build());
     ASSERT_EQ(board->ListUseBlock().size(), 2u);
     const std::size_t activeViruses = PuxGameBlockResource::ActiveCount(BlockObjectTypes::BlockVirus);
+    const std::size_t idleViruses = PuxGameBlockResource::IdleCount(BlockObjectTypes::BlockVirus);
     EXPECT_EQ(activeViruses, 2u);
     EXPECT_EQ(playInfo->User[0].displayVirusCount.Value(), 2);
 
@@ -75,7 +77,39 @@ TEST_F(PuxGameBoardViewsTest, TheStartLayoutIsShownAndABrokenVirusLeavesItsViewA
     board->UpdatedResultList(0.02f);
     EXPECT_EQ(playInfo->User[0].displayVirusCount.Value(), 1);
     EXPECT_EQ(board->SkippedPieceCount(), 0);
+    // The broken view is parked when its break ends: off the board's list,
+    // under the parking place, back among its pool's idle views.
+    ASSERT_EQ(board->ListUseBlock().size(), 1u);
+    EXPECT_NE(board->ListUseBlock()[0].Get(), red);
+    EXPECT_FALSE(red->IsUsing());
+    EXPECT_EQ(red->transform().parent(), board->objectPoolTr.Get());
+    EXPECT_EQ(PuxGameBlockResource::ActiveCount(BlockObjectTypes::BlockVirus), activeViruses - 1);
+    EXPECT_EQ(PuxGameBlockResource::IdleCount(BlockObjectTypes::BlockVirus), idleViruses + 1);
+}
 
+TEST_F(PuxGameBoardViewsTest, AViewBrokenAndHandedOutAgainInOneDrainIsListedOnce) {
+    Ready(test::StageMapBuilder(3, 4).Rows({"...", "R..", "...", "..."}).Build());
+    PuxGameBaseObj* red = board->ListUseBlock()[0].Get();
+    ASSERT_TRUE(red && red->Block());
+    auto& result = board->gameLogic.UpdateResult();
+    auto broken = result.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
+    broken->data.emplace_back(*red->Block(), true);
+    result.Add(broken);
+    auto added = result.Make<PuxUpdateAddCell>();
+    proto::BlockInfo info;
+    info.set_blocktype(proto::BLOCK_TYPE_VIRUS);
+    info.set_colortype1(proto::COLOR_TYPE_BLUE);
+    info.set_posx(2);
+    info.set_posy(2);
+    info.set_uid(900);
+    added->data.push_back({info, false});
+    result.Add(added);
+    board->UpdatedResultList(0.02f);
+    ASSERT_EQ(board->ListUseBlock().size(), 1u);
+    PuxGameBaseObj* blue = board->ListUseBlock()[0].Get();
+    ASSERT_TRUE(blue && blue->Block());
+    EXPECT_EQ(blue->Block()->ID, 900);
+    EXPECT_TRUE(blue->IsUsing());
 }
 
 TEST_F(PuxGameBoardViewsTest, EveryViewOfAGameGoesBackToItsPoolAtTheNextGame) {
