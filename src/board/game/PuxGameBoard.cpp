@@ -711,10 +711,10 @@ engine::Task PuxGameBoard::CoSendGameEnd(proto::GameEndType endType) {
 }
 
 void PuxGameBoard::OpenTimeoutBox() {
-    if (!_services.boxes) return;
     GlobalPlayInfo* info = _services.playInfo;
     PuxBoardScenes* scenes = _services.scenes;
-    _services.boxes->OpenErrorBox(proto::TIMEOUT, OVER_THE_TUTORIAL, true, [info, scenes](PopupResult result) {
+    PuxBoardBoxes& boxes = _services.boxes ? *_services.boxes : _popupBoxes;
+    boxes.OpenErrorBox(proto::TIMEOUT, OVER_THE_TUTORIAL, true, [info, scenes](PopupResult result) {
         if (result == PopupResult::NONE || !scenes) return;
         if (scenes->CurrentMainScene() != SCENE_TYPE::PuxsGameScene) return;
         info->SetGameState(GameState::None);

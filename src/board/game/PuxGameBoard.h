@@ -37,10 +37,12 @@
 #include "app/GameServerRequests.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "assets/sound/SoundKeys.h"
+#include "board/game/PopupBoardBoxes.h"
 #include "board/game/PuxBoardServices.h"
 #include "board/game/PuxGameCombo.h"
 #include "board/game/PuxGameScore.h"
 #include "board/pieces/PuxGameBoardPieces.h"
+#include "board/pieces/PuxGameChainObj.h"
 #include "engine/Component.h"
 #include "engine/Observable.h"
 #include "rules/logic/PuxGameLogic.h"
@@ -52,7 +54,8 @@ namespace tavor {
 
 // The doors a board works through. playInfo is required; every other door
 // may be absent, and the board then does without (no server: nothing sent;
-// no boxes: no box; no stage/tutorial: the base answers).
+// no stage/tutorial: the base answers); without boxes the board opens its
+// boxes on the popup stack.
 struct PuxGameBoardServices {
     GlobalPlayInfo* playInfo = nullptr;
     const proto::MasterDataRes* master = nullptr;
@@ -258,6 +261,7 @@ private:
     std::function<std::int32_t()> _seedSource;
     std::unique_ptr<PuxGameRegen> _gameRegen;
     PuxGameScore _score;
+    PopupBoardBoxes _popupBoxes;
     PuxBoardStage _noStage;
     PuxBoardTutorial _noTutorial;
 
