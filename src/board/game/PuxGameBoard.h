@@ -91,7 +91,8 @@ public:
     void SetSeedSource(std::function<std::int32_t()> source) { _seedSource = std::move(source); }
 
     // ---- Life cycle ----
-    // Watches the state: the play-time counter stops at GameEnd.
+    // Binds the cell area to this board and watches the state: the play-time
+    // counter stops at GameEnd.
     virtual void OnStart();
     // Prepares a game on this board; nothing for an absent map.
     virtual void OnGameReady(std::shared_ptr<MapInfo> mapData);
@@ -101,6 +102,10 @@ public:
     void InitVirusCount();
     void InitMap();
     void ApplyItemValue(proto::ItemCode itemCode, std::int32_t value);
+
+    // The next-pill preview: made once, on the first game ready, and kept
+    // for every later game.
+    void MakePreviewObject(const MapInfo& mapData);
 
     // ---- The step ----
     // Whether the board may step in the current state.
@@ -175,6 +180,17 @@ public:
     bool IsPlaying() const override;
     std::int32_t DisplayVirusCount() const override;
 
+    // ---- Diagnostic event log (process-wide; nothing in play writes it) ----
+    // Appends one entry: a rule, the time since start, the message, and the
+    // block's uid, type, top status and its value, colours and cell.
+    static void AddEventLog(const std::string& msg, const PuxGameBlock& block);
+    // Appends one entry with the rules engine's main grid and the records
+    // it has queued.
+    static void AddEventLog(PuxGameLogic& gameLogic);
+    // Every entry joined into one text, also written to the log.
+    static std::string PrintAllEventLog();
+    static inline std::vector<std::string> cellDataEventLog;
+
     // ---- Properties ----
     PuxGameRegen& gameRegen() { return *_gameRegen; }
     const PuxGameScore& Score() const { return _score; }
@@ -199,6 +215,12 @@ public:
     std::int32_t UsePillCount() const { return _usePillCount; }
     void UsePillCount(std::int32_t value) { _usePillCount = value; }
 
+    // The anchors of the next-pill preview, one per play type (index: play
+    // type - 1, clamped to 0..2).
+    std::array<engine::Ref<engine::Transform>, 3> nextPillTr;
+    // The virus-chain label.
+    engine::Ref<PuxGameChainObj> gameChain;
+
     // The pill-over check is armed by the launcher.
     bool lastMovingCheck = false;
     float lastMovingCheckTime = 0.0f;
@@ -210,6 +232,8 @@ public:
     bool regenPending = false;
 
 protected:
+    // Warms the assistants' pictures when their bundle is cached.
+    void Start() override;
     void FixedUpdate() override { BoardStep(); }
     void LateUpdate() override;
     // Every pooled view goes back when the board goes.
