@@ -49,17 +49,7 @@ protected:
 };
 
 TEST_F(PopupBoardBoxesTest, TheTimeoutBoxOpensOverTheTutorialAndItsOkLeavesForTheLobby) {
-    // No boxes door: the board opens its boxes on the popup stack.
-    boxes.boxes.clear();
-    PuxGameBoardServices s;
-    s.playInfo = playInfo.get();
-    s.master = &master;
-    s.server = &server;
-    s.link = &link;
-    s.scenes = &scenes;
-    s.stage = &stage;
-    s.combo = combo;
-    board->SetServices(s);
+    Wire(false);
     Ready(StageMapBuilder(3, 4).Rows({"...", "...", "R..", "..B"}).Build());
     board->SendGameEnd(proto::GAME_END_TYPE_GIVEUP);
     Seconds(14.9);
@@ -76,6 +66,7 @@ TEST_F(PopupBoardBoxesTest, TheTimeoutBoxOpensOverTheTutorialAndItsOkLeavesForTh
     shown->okButton->Click();
     Frames(2);
     EXPECT_EQ(Shown(), nullptr);
+    EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(playInfo->gameState.Value(), GameState::None);
     EXPECT_EQ(scenes.requested, std::vector<SCENE_TYPE>{SCENE_TYPE::LobbyScene});
 }
