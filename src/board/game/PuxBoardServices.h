@@ -15,6 +15,7 @@
 #include "Common.pb.h"
 #include "Result.pb.h"
 #include "app/scene/SceneType.h"
+#include "ui/popup/PopupTypes.h"
 
 namespace tavor {
 
@@ -55,14 +56,15 @@ public:
     bool loggedIn = true;
 };
 
-// How a box was closed; NONE is a close without an answer.
-enum class PopupResult : std::int32_t { NONE = 0, OK = 1, CANCEL = 2 };
+// How a box was closed (the popup stack's result ids); NONE is a close
+// without an answer.
+using PopupResult = POPUP_RESULT_ID;
 
 // Popup depth above the tutorial overlays.
 inline constexpr std::int32_t OVER_THE_TUTORIAL = 55;
 
-// The error boxes the board opens. Until the popup stack takes this over,
-// the recording form stands in for it.
+// The error boxes the board opens: on the popup stack (PopupBoardBoxes)
+// unless a test or host gives the recording form.
 class PuxBoardBoxes {
 public:
     virtual ~PuxBoardBoxes() = default;

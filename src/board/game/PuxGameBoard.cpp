@@ -1,5 +1,6 @@
 // Sections: construction and doors; game ready and the per-game reset; the
-// board step and the pill-over check; the drain; score; end of play.
+// board step and the pill-over check; the drain; score; end of play; the
+// diagnostic event log.
 #include "board/game/PuxGameBoard.h"
 
 #include <algorithm>
@@ -12,7 +13,12 @@
 #include "foundation/Truncate.h"
 #include "proto/SingleMessages.h"
 #include "rules/records/BreakBlockSig.h"
+#include "board/game/PuxUntargetableBlockList.h"
 #include "board/pieces/PuxGameBlockResource.h"
+#include "board/pieces/PuxGameCellArea.h"
+#include "assets/resources/AssetSource.h"
+#include "assets/resources/SpriteResource.h"
+#include "ui/widgets/UiResources.h"
 #include "rules/records/PuxUpdateAddCell.h"
 #include "rules/records/PuxUpdateCellData.h"
 #include "rules/records/PuxUpdateDestroy.h"
@@ -78,7 +84,16 @@ void PuxGameBoard::PlaySound(SOUND_GAME_PUX key) const {
 
 // ---- Game ready and the per-game reset --------------------------------------------------
 
+void PuxGameBoard::Start() {
+    // A lookup loads the assistants' picture object, so the first screen
+    // that shows one finds it held.
+    SpriteResource* sprites = UiResources::Sprites();
+    if (sprites && Assets().IsCached(SpriteResource::BUNDLENAME_SPRITE_ASSET_RESOURCE))
+        sprites->GetProfileThumbnailIcon(1000, nullptr);
+}
+
 void PuxGameBoard::OnStart() {
+    if (PuxGameCellArea* area = cellArea.Get()) area->OnStart(*this);
     disposeGameState.Dispose();
     disposeGameState = PlayInfo().gameState.SubscribeChanges([this](const GameState& state) {
         if (state == GameState::GameEnd) _playTimeRunning = false;
@@ -103,11 +118,14 @@ void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
     spawnTimer = SpawnTimer;
     InitRule();
     InitBalance();
+    if (PuxGameChainObj* chain = gameChain.Get()) chain->Init();
+    if (PuxGameCellArea* area = cellArea.Get()) area->Init();
     _gameRegen->OnStart(&gameLogic, this);
     _gameRegen->Init();
     if (auto* rect = GetComponent<engine::RectTransform>())
         rect->sizeDelta = {BLOCK_SIZE.x * static_cast<float>(mapData->width),
                            BLOCK_SIZE.y * static_cast<float>(mapData->height)};
+    MakePreviewObject(*mapData);
     regenPending = false;
     _holdBlock = nullptr;
     _spawnBlock = nullptr;
@@ -118,6 +136,19 @@ void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
     UpdatedResultList(0.0f);
     _playTime = 0.0f;
     _playTimeRunning = true;
+}
+
+void PuxGameBoard::MakePreviewObject(const MapInfo& mapData) {
+    if (NextBlockObj()) return;
+    PuxGameBaseObj* preview = PuxGameBlockResource::GetBlockObject(proto::BLOCK_TYPE_PILL_ONE);
+    if (!preview) return;
+    preview->Init(*this, BLOCK_SIZE.x, BLOCK_SIZE.y);
+    const auto anchor = static_cast<std::size_t>(std::clamp(mapData.rule.playType - 1, 0, 2));
+    if (engine::Transform* at = nextPillTr[anchor].Get()) preview->transform().SetParent(at);
+    if (engine::RectTransform* rect = preview->RectTransform()) rect->anchoredPosition = engine::Vector2();
+    preview->transform().localPosition = engine::Vector3();
+    preview->transform().localScale = engine::Vector3(0.37f, 0.37f, 0.37f);
+    NextBlockObj(preview);
 }
 
 void PuxGameBoard::InitRule() {
@@ -161,6 +192,7 @@ void PuxGameBoard::ApplyItemValue(proto::ItemCode itemCode, std::int32_t value) 
 }
 
 void PuxGameBoard::InitInGameInfo() {
+    PuxUntargetableBlockList::ClearUntargetableBlockList();
     GlobalPlayInfo& info = PlayInfo();
     info.isCoinGainMission = false;
     info.gameClearGainTotalMoney = 0;
@@ -226,7 +258,10 @@ bool PuxGameBoard::OnFixedUpdate() const {
 void PuxGameBoard::BoardStep() {
     if (!OnFixedUpdate()) return;
     const auto dt = static_cast<float>(engine::Engine::Instance().time().fixedDeltaTime());
-    if (State() == GameState::Play) gameLogic.OnFixedUpdate(dt);
+    if (State() == GameState::Play) {
+        gameLogic.OnFixedUpdate(dt);
+        if (PuxGameCellArea* area = cellArea.Get()) area->OnFixedUpdate(dt);
+    }
     AutoSkillCheck();
     if (State() != GameState::None) UpdatedResultList(dt);
     for (std::size_t i = 0; i < _listUseBlock.size(); ++i)
@@ -711,10 +746,10 @@ engine::Task PuxGameBoard::CoSendGameEnd(proto::GameEndType endType) {
 }
 
 void PuxGameBoard::OpenTimeoutBox() {
-    if (!_services.boxes) return;
     GlobalPlayInfo* info = _services.playInfo;
     PuxBoardScenes* scenes = _services.scenes;
-    _services.boxes->OpenErrorBox(proto::TIMEOUT, OVER_THE_TUTORIAL, true, [info, scenes](PopupResult result) {
+    PuxBoardBoxes& boxes = _services.boxes ? *_services.boxes : _popupBoxes;
+    boxes.OpenErrorBox(proto::TIMEOUT, OVER_THE_TUTORIAL, true, [info, scenes](PopupResult result) {
         if (result == PopupResult::NONE || !scenes) return;
         if (scenes->CurrentMainScene() != SCENE_TYPE::PuxsGameScene) return;
         info->SetGameState(GameState::None);
@@ -757,6 +792,67 @@ void PuxGameBoard::FinishLineCheck() {
         }
     }
     Stage().ShowFinishLine(show);
+}
+
+// ---- Diagnostic event log -------------------------------------------------------
+
+namespace {
+
+const char* const kEventLogRule = "-----------------------------------------------------\n";
+
+std::string EventLogHeader() {
+    return std::string(kEventLogRule) + "time : " +
+           std::to_string(engine::Engine::Instance().time().realtimeSinceStartup()) + "\n";
+}
+
+std::string_view ChangeTypeName(CHANGE type) {
+    switch (type) {
+        case CHANGE::Break: return "Break";
+        case CHANGE::Destroy: return "Destroy";
+        case CHANGE::AddCell: return "AddCell";
+        case CHANGE::DropCell: return "DropCell";
+        case CHANGE::MoveCell: return "MoveCell";
+        case CHANGE::RegenCell: return "RegenCell";
+        case CHANGE::AddEdge: return "AddEdge";
+        case CHANGE::RegenEdge: return "RegenEdge";
+        case CHANGE::SwitchStatus: return "SwitchStatus";
+        case CHANGE::ChangeBlockType: return "ChangeBlockType";
+        case CHANGE::UpdateCellData: return "UpdateCellData";
+        default: return "None";
+    }
+}
+
+}  // namespace
+
+void PuxGameBoard::AddEventLog(const std::string& msg, const PuxGameBlock& block) {
+    const MapInfo::BlockStatusInfo top = block.blockData.TopStatus();
+    const Point cell = block.GetCurMainCell();
+    std::string entry = EventLogHeader() + msg + "\n";
+    entry += "Uid : " + std::to_string(block.blockData.uid) + "\n";
+    entry += "BlockType : " + proto::BlockType_Name(block.Type()) + "\n";
+    entry += "StatusType : " + proto::BlockStatus_Name(top.status) + "\n";
+    entry += "StatusValue : " + std::to_string(top.value) + "\n";
+    entry += "ColorType1 : " + proto::ColorType_Name(block.blockData.colorType1) + "\n";
+    entry += "ColorType2 : " + proto::ColorType_Name(block.blockData.colorType2) + "\n";
+    entry += "PosX : " + std::to_string(cell.x) + "\n";
+    entry += "PosY : " + std::to_string(cell.y) + "\n";
+    cellDataEventLog.push_back(std::move(entry));
+}
+
+void PuxGameBoard::AddEventLog(PuxGameLogic& logic) {
+    std::string entry = EventLogHeader() + logic.MainCellDataToString() + "\n";
+    for (const auto& record : logic.UpdateResult().SortedList()) {
+        if (!record) continue;
+        entry += std::string(ChangeTypeName(record->changeType)) + " priority " + std::to_string(record->priority) + "\n";
+    }
+    cellDataEventLog.push_back(std::move(entry));
+}
+
+std::string PuxGameBoard::PrintAllEventLog() {
+    std::string all;
+    for (const std::string& entry : cellDataEventLog) all += entry;
+    engine::Debug::Log(all);
+    return all;
 }
 
 }  // namespace tavor

@@ -37,10 +37,12 @@
 #include "app/GameServerRequests.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "assets/sound/SoundKeys.h"
+#include "board/game/PopupBoardBoxes.h"
 #include "board/game/PuxBoardServices.h"
 #include "board/game/PuxGameCombo.h"
 #include "board/game/PuxGameScore.h"
 #include "board/pieces/PuxGameBoardPieces.h"
+#include "board/pieces/PuxGameChainObj.h"
 #include "engine/Component.h"
 #include "engine/Observable.h"
 #include "rules/logic/PuxGameLogic.h"
@@ -52,7 +54,8 @@ namespace tavor {
 
 // The doors a board works through. playInfo is required; every other door
 // may be absent, and the board then does without (no server: nothing sent;
-// no boxes: no box; no stage/tutorial: the base answers).
+// no stage/tutorial: the base answers); without boxes the board opens its
+// boxes on the popup stack.
 struct PuxGameBoardServices {
     GlobalPlayInfo* playInfo = nullptr;
     const proto::MasterDataRes* master = nullptr;
@@ -88,7 +91,8 @@ public:
     void SetSeedSource(std::function<std::int32_t()> source) { _seedSource = std::move(source); }
 
     // ---- Life cycle ----
-    // Watches the state: the play-time counter stops at GameEnd.
+    // Binds the cell area to this board and watches the state: the play-time
+    // counter stops at GameEnd.
     virtual void OnStart();
     // Prepares a game on this board; nothing for an absent map.
     virtual void OnGameReady(std::shared_ptr<MapInfo> mapData);
@@ -98,6 +102,10 @@ public:
     void InitVirusCount();
     void InitMap();
     void ApplyItemValue(proto::ItemCode itemCode, std::int32_t value);
+
+    // The next-pill preview: made once, on the first game ready, and kept
+    // for every later game.
+    void MakePreviewObject(const MapInfo& mapData);
 
     // ---- The step ----
     // Whether the board may step in the current state.
@@ -172,6 +180,17 @@ public:
     bool IsPlaying() const override;
     std::int32_t DisplayVirusCount() const override;
 
+    // ---- Diagnostic event log (process-wide; nothing in play writes it) ----
+    // Appends one entry: a rule, the time since start, the message, and the
+    // block's uid, type, top status and its value, colours and cell.
+    static void AddEventLog(const std::string& msg, const PuxGameBlock& block);
+    // Appends one entry with the rules engine's main grid and the records
+    // it has queued.
+    static void AddEventLog(PuxGameLogic& gameLogic);
+    // Every entry joined into one text, also written to the log.
+    static std::string PrintAllEventLog();
+    static inline std::vector<std::string> cellDataEventLog;
+
     // ---- Properties ----
     PuxGameRegen& gameRegen() { return *_gameRegen; }
     const PuxGameScore& Score() const { return _score; }
@@ -196,6 +215,12 @@ public:
     std::int32_t UsePillCount() const { return _usePillCount; }
     void UsePillCount(std::int32_t value) { _usePillCount = value; }
 
+    // The anchors of the next-pill preview, one per play type (index: play
+    // type - 1, clamped to 0..2).
+    std::array<engine::Ref<engine::Transform>, 3> nextPillTr;
+    // The virus-chain label.
+    engine::Ref<PuxGameChainObj> gameChain;
+
     // The pill-over check is armed by the launcher.
     bool lastMovingCheck = false;
     float lastMovingCheckTime = 0.0f;
@@ -207,6 +232,8 @@ public:
     bool regenPending = false;
 
 protected:
+    // Warms the assistants' pictures when their bundle is cached.
+    void Start() override;
     void FixedUpdate() override { BoardStep(); }
     void LateUpdate() override;
     // Every pooled view goes back when the board goes.
@@ -258,6 +285,7 @@ private:
     std::function<std::int32_t()> _seedSource;
     std::unique_ptr<PuxGameRegen> _gameRegen;
     PuxGameScore _score;
+    PopupBoardBoxes _popupBoxes;
     PuxBoardStage _noStage;
     PuxBoardTutorial _noTutorial;
 

@@ -131,6 +131,14 @@ void PuxGameBlockObj::PopIn(engine::Vector3 from, engine::Vector3 to, double sec
 }
 
 bool PuxGameBlockObj::OnBreak(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult) {
+    const bool broke = BreakBlock(data, breakResult);
+    // Nothing is left to show: the board's step parks the view and drops it
+    // from its lists.
+    if (broke) IsUsing(false);
+    return broke;
+}
+
+bool PuxGameBlockObj::BreakBlock(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult) {
     PuxGameBaseObj::OnBreak(data, breakResult);
     auto answer = [this](bool broke) {
         RefreshEffect();

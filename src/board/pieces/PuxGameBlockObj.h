@@ -40,6 +40,8 @@ public:
     void Init(PuxGameBoardPieces& board, float blockWidth, float blockHeight) override;
     void Clear() override;
     void SetSkin(const std::shared_ptr<PuxGameBlock>& model) override;
+    // The answer of BreakBlock; a view whose block broke leaves use (back to
+    // its pool, cleared) before it answers.
     bool OnBreak(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult) override;
     void UpdateCellData(std::int32_t updateType, std::int32_t value) override;
     void OnFixedUpdate(float deltaTime) override;
@@ -78,6 +80,11 @@ protected:
     engine::Transform& Holder() const;
     // The overlay goes back to the board and is forgotten.
     void DropStatus();
+    // The hit as the view takes it (the overlay, the art) and whether the
+    // block itself broke, without leaving use: kinds with a break of their
+    // own (an animation, a condition on the record) build on this and leave
+    // use when their break ends.
+    bool BreakBlock(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult);
     // Hands the hit to the overlay; true when it is finished with it.
     bool HandHit(const PuxUpdateBreak::Data& data);
     void PopIn(engine::Vector3 from, engine::Vector3 to, double seconds, engine::Ease ease);

@@ -141,6 +141,9 @@ PuxGameBaseObj* PuxGameBoardPieces::SetBlock(const proto::BlockInfo& blockInfo,
     const engine::Vector2 anchored(BLOCK_SIZE.x * (static_cast<float>(blockInfo.posx()) + 0.5f - w / 2.0f),
                                    BLOCK_SIZE.y * (static_cast<float>(blockInfo.posy()) + 0.5f - h / 2.0f));
     Anchor(*obj, anchored);
+    // A view that broke earlier in the same drain may be handed out again
+    // while its old entry is still listed: it is listed once, as new.
+    Erase(_listUseBlock, obj);
     _listUseBlock.emplace_back(obj);
     obj->SetSkin(model);
     if (creationEffect) {
@@ -262,6 +265,7 @@ PuxGameEdgeBaseObj* PuxGameBoardPieces::SetEdge(const proto::EdgeInfo& edgeInfo,
     const engine::Vector2 anchored(BLOCK_SIZE.x * (x + (horizontal ? 0.5f : 0.0f) - w / 2.0f),
                                    BLOCK_SIZE.y * (y + (horizontal ? 0.0f : 0.5f) - h / 2.0f));
     Anchor(*obj, anchored);
+    Erase(_listUseEdge, obj);
     _listUseEdge.emplace_back(obj);
     obj->SetSkin(edge, dir);
     return obj;

@@ -35,13 +35,14 @@ protected:
     }
     void TearDown() override { engine::Engine::ResetForTests(); }
 
-    void Wire() {
+    // Without the recorded boxes the board opens its boxes on the popup stack.
+    void Wire(bool recordedBoxes = true) {
         PuxGameBoardServices s;
         s.playInfo = playInfo.get();
         s.master = &master;
         s.server = &server;
         s.link = &link;
-        s.boxes = &boxes;
+        s.boxes = recordedBoxes ? &boxes : nullptr;
         s.scenes = &scenes;
         s.stage = &stage;
         s.skill = &skill;

@@ -1,12 +1,20 @@
 // The board controller over real piece views from the shipped templates.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string>
 
 #include "app/play/GlobalPlayInfo.h"
 #include "board/game/PuxGameBoard.h"
 #include "board/pieces/PieceFixture.h"
+#include "board/game/PuxUntargetableBlockList.h"
 #include "board/pieces/PuxGameCellArea.h"
+#include "assets/FakeAssetSource.h"
+#include "assets/resources/AssetSource.h"
+#include "ui/widgets/UiResources.h"
+#include "board/pieces/PuxPieceTemplates.h"
+#include "rules/records/PuxUpdateAddCell.h"
 #include "engine/RectTransform.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
@@ -63,6 +71,7 @@ TEST_F(PuxGameBoardViewsTest, TheStartLayoutIsShownAndABrokenVirusLeavesItsViewA
     Ready(test::StageMapBuilder(3, 4).Rows({"...", "R..", "..B", "..."}).Build());
     ASSERT_EQ(board->ListUseBlock().size(), 2u);
     const std::size_t activeViruses = PuxGameBlockResource::ActiveCount(BlockObjectTypes::BlockVirus);
+    const std::size_t idleViruses = PuxGameBlockResource::IdleCount(BlockObjectTypes::BlockVirus);
     EXPECT_EQ(activeViruses, 2u);
     EXPECT_EQ(playInfo->User[0].displayVirusCount.Value(), 2);
 
@@ -75,7 +84,39 @@ TEST_F(PuxGameBoardViewsTest, TheStartLayoutIsShownAndABrokenVirusLeavesItsViewA
     board->UpdatedResultList(0.02f);
     EXPECT_EQ(playInfo->User[0].displayVirusCount.Value(), 1);
     EXPECT_EQ(board->SkippedPieceCount(), 0);
+    // The broken view is parked when its break ends: off the board's list,
+    // under the parking place, back among its pool's idle views.
+    ASSERT_EQ(board->ListUseBlock().size(), 1u);
+    EXPECT_NE(board->ListUseBlock()[0].Get(), red);
+    EXPECT_FALSE(red->IsUsing());
+    EXPECT_EQ(red->transform().parent(), board->objectPoolTr.Get());
+    EXPECT_EQ(PuxGameBlockResource::ActiveCount(BlockObjectTypes::BlockVirus), activeViruses - 1);
+    EXPECT_EQ(PuxGameBlockResource::IdleCount(BlockObjectTypes::BlockVirus), idleViruses + 1);
+}
 
+TEST_F(PuxGameBoardViewsTest, AViewBrokenAndHandedOutAgainInOneDrainIsListedOnce) {
+    Ready(test::StageMapBuilder(3, 4).Rows({"...", "R..", "...", "..."}).Build());
+    PuxGameBaseObj* red = board->ListUseBlock()[0].Get();
+    ASSERT_TRUE(red && red->Block());
+    auto& result = board->gameLogic.UpdateResult();
+    auto broken = result.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
+    broken->data.emplace_back(*red->Block(), true);
+    result.Add(broken);
+    auto added = result.Make<PuxUpdateAddCell>();
+    proto::BlockInfo info;
+    info.set_blocktype(proto::BLOCK_TYPE_VIRUS);
+    info.set_colortype1(proto::COLOR_TYPE_BLUE);
+    info.set_posx(2);
+    info.set_posy(2);
+    info.set_uid(900);
+    added->data.push_back({info, false});
+    result.Add(added);
+    board->UpdatedResultList(0.02f);
+    ASSERT_EQ(board->ListUseBlock().size(), 1u);
+    PuxGameBaseObj* blue = board->ListUseBlock()[0].Get();
+    ASSERT_TRUE(blue && blue->Block());
+    EXPECT_EQ(blue->Block()->ID, 900);
+    EXPECT_TRUE(blue->IsUsing());
 }
 
 TEST_F(PuxGameBoardViewsTest, EveryViewOfAGameGoesBackToItsPoolAtTheNextGame) {
@@ -84,6 +125,97 @@ TEST_F(PuxGameBoardViewsTest, EveryViewOfAGameGoesBackToItsPoolAtTheNextGame) {
     Ready(test::StageMapBuilder(3, 4).Rows({"...", "...", "..Y", "..."}).Build());
     EXPECT_EQ(PuxGameBlockResource::ActiveCount(BlockObjectTypes::BlockVirus), 1u);
     EXPECT_EQ(board->ListUseBlock().size(), 1u);
+}
+
+TEST_F(PuxGameBoardViewsTest, OnePreviewPillServesEveryGameUnderItsPlayTypesAnchor) {
+    std::array<engine::Transform*, 3> anchors{};
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
+        anchors[i] = &engine().CreateObject("NextPill" + std::to_string(i))->transform();
+        board->nextPillTr[i] = engine::Ref<engine::Transform>(anchors[i]);
+    }
+    auto b = test::StageMapBuilder(3, 4).Rows({"...", "R..", "...", "..."});
+    b.Rule().playType = 2;
+    Ready(b.Build());
+    PuxGameBaseObj* preview = board->NextBlockObj();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->transform().parent(), anchors[1]);
+    EXPECT_EQ(preview->transform().localScale, engine::Vector3(0.37f, 0.37f, 0.37f));
+    EXPECT_EQ(preview->transform().localPosition, engine::Vector3());
+    EXPECT_FALSE(preview->gameObject().activeSelf());
+    EXPECT_EQ(PuxGameBlockResource::ActiveCount(BlockObjectTypes::BlockPill), 1u);
+    // Not a piece of the board: never listed, never parked by a clear.
+    EXPECT_EQ(board->ListUseBlock().size(), 1u);
+
+    Ready(test::StageMapBuilder(3, 4).Rows({"...", "...", "..Y", "..."}).Build());
+    EXPECT_EQ(board->NextBlockObj(), preview);
+    EXPECT_EQ(PuxGameBlockResource::ActiveCount(BlockObjectTypes::BlockPill), 1u);
+}
+
+TEST_F(PuxGameBoardViewsTest, GameReadyResetsTheChainLabelTheCellAreaAndTheSoapTargets) {
+    PuxGameChainObj* chain = PuxPieceTemplates::BuildChainDisplay(&board->transform());
+    board->gameChain = engine::Ref<PuxGameChainObj>(chain);
+    chain->Show(engine::Vector2(10.0f, 20.0f), 4);
+    ASSERT_TRUE(chain->chainTr[2]->gameObject().activeSelf());
+    PuxGameCellArea* area = board->cellArea.Get();
+    Ready(test::StageMapBuilder(3, 4).Rows({"...", "R..", "...", "..."}).Build());
+    area->clickObj = board->ListUseBlock()[0];
+    area->lastDragObj = board->ListUseBlock()[0];
+    auto soapTarget = board->ListUseBlock()[0]->Block();
+    PuxUntargetableBlockList::Add(soapTarget);
+    PuxUntargetableBlockList::Add(soapTarget);
+    EXPECT_EQ(PuxUntargetableBlockList::List().size(), 1u);
+    chain->Show(engine::Vector2(10.0f, 20.0f), 6);
+
+    Ready(test::StageMapBuilder(3, 4).Rows({"...", "...", "..Y", "..."}).Build());
+    for (const auto& grade : chain->chainTr) EXPECT_FALSE(grade->gameObject().activeSelf());
+    EXPECT_EQ(area->GetClickObj(), nullptr);
+    EXPECT_EQ(area->GetLastDragObj(), nullptr);
+    EXPECT_FALSE(PuxUntargetableBlockList::Contains(soapTarget));
+    EXPECT_TRUE(PuxUntargetableBlockList::List().empty());
+}
+
+TEST_F(PuxGameBoardViewsTest, TheEventLogDescribesABlockAndTheQueuedRecords) {
+    PuxGameBoard::cellDataEventLog.clear();
+    Ready(test::StageMapBuilder(3, 4).Rows({"...", "R..", "...", "..."}).Build());
+    const PuxGameBlock& red = *board->ListUseBlock()[0]->Block();
+    PuxGameBoard::AddEventLog("drop", red);
+    ASSERT_EQ(PuxGameBoard::cellDataEventLog.size(), 1u);
+    const std::string entry = PuxGameBoard::cellDataEventLog[0];
+    EXPECT_EQ(entry.rfind("-----------------------------------------------------\ntime : ", 0), 0u);
+    for (const std::string& line :
+         {std::string("\ndrop\n"), "Uid : " + std::to_string(red.blockData.uid) + "\n",
+          std::string("BlockType : BLOCK_TYPE_VIRUS\n"), std::string("StatusType : BLOCK_STATUS_NONE\n"),
+          std::string("StatusValue : 0\n"), std::string("ColorType1 : COLOR_TYPE_RED\n"),
+          "PosX : " + std::to_string(red.GetCurMainCell().x) + "\n",
+          "PosY : " + std::to_string(red.GetCurMainCell().y) + "\n"}) {
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+    }
+    auto& result = board->gameLogic.UpdateResult();
+    result.Add(result.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match));
+    PuxGameBoard::AddEventLog(board->gameLogic);
+    ASSERT_EQ(PuxGameBoard::cellDataEventLog.size(), 2u);
+    const std::string grid = PuxGameBoard::cellDataEventLog[1];
+    EXPECT_NE(grid.find(board->gameLogic.MainCellDataToString()), std::string::npos);
+    EXPECT_NE(grid.find("Break priority"), std::string::npos);
+    const std::string all = PuxGameBoard::PrintAllEventLog();
+    EXPECT_EQ(all, entry + grid);
+    PuxGameBoard::cellDataEventLog.clear();
+}
+
+TEST_F(PuxGameBoardViewsTest, ItsFirstFrameWarmsTheAssistantsPicturesOnlyWhenTheirBundleIsCached) {
+    auto assets = std::make_shared<test::FakeAssetSource>();
+    SetAssets(assets);
+    SpriteResource* sprites = engine().CreateObject("Sprites")->AddComponent<SpriteResource>();
+    UiResources::SetSources([sprites] { return sprites; }, nullptr);
+    engine().RunFrames(3, 0.02);
+    EXPECT_EQ(assets->CountRequests(std::string(SpriteResource::ASSETNAME_SPRITE_ASSET_RESOURCE)), 0u);
+
+    assets->SetCached(std::string(SpriteResource::BUNDLENAME_SPRITE_ASSET_RESOURCE));
+    engine().CreateObject("Board2")->AddComponent<PuxGameBoard>();
+    engine().RunFrames(3, 0.02);
+    EXPECT_EQ(assets->CountRequests(std::string(SpriteResource::ASSETNAME_SPRITE_ASSET_RESOURCE)), 1u);
+    UiResources::SetSources(nullptr, nullptr);
+    SetAssets(nullptr);
 }
 
 }  // namespace

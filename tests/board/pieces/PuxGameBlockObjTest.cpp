@@ -79,6 +79,9 @@ TEST_P(BlockHitTest, AnswersWhetherTheBlockItselfBroke) {
     const PuxUpdateBreak record = Record(c.breakType);
     EXPECT_EQ(view->OnBreak(Hit(*model, c.status), record), c.broke);
     EXPECT_FLOAT_EQ(model->AutoBreakCheckTimer, c.breakCheck);
+    // A view whose block broke is back in its pool; one that held stays.
+    EXPECT_EQ(view->IsUsing(), !c.broke);
+    EXPECT_EQ(PuxGameBlockResource::ActiveCount(BlockObjectTypes::BlockVirus), c.broke ? 0u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
