@@ -84,6 +84,19 @@ TavorSettingsParseResult ParseTavorSettings(std::string_view json) {
     s.zinnetAppId = TextField(doc, "zinnetAppId", result.problems);
     s.zinnetChannelId = TextField(doc, "zinnetChannelId", result.problems);
     s.sessionPassword = TextField(doc, "sessionPassword", result.problems);
+    if (auto it = doc.find("browserLinkAccountHosts"); it != doc.end() && !it->is_null()) {
+        bool ok = it->is_array();
+        std::vector<std::string> hosts;
+        for (std::size_t i = 0; ok && i < it->size(); ++i) {
+            ok = (*it)[i].is_string();
+            if (ok) hosts.push_back((*it)[i].get<std::string>());
+        }
+        if (ok) {
+            s.browserLinkAccountHosts = std::move(hosts);
+        } else {
+            result.problems.push_back("browserLinkAccountHosts is not an array of texts");
+        }
+    }
     if (auto it = doc.find("attributionAppSecret"); it != doc.end() && !it->is_null()) {
         bool ok = it->is_array() && (it->empty() || it->size() == 5);
         std::array<std::int64_t, 5> secret{};

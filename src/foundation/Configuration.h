@@ -32,6 +32,10 @@ struct TavorSettings {
     // "sessionPassword": the word sent in the password field of the realtime
     // session's authentication (the credential itself is the account token).
     std::string sessionPassword;
+    // "browserLinkAccountHosts": the hosts (compared without letter case) of
+    // the browser deep links whose address may carry the account id,
+    // language and country; empty: no link gets them.
+    std::vector<std::string> browserLinkAccountHosts;
 };
 
 struct TavorSettingsParseResult {

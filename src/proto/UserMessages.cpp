@@ -93,7 +93,9 @@ std::optional<proto::CollectWorldMapRewardReq> CollectWorldCoins(
 std::optional<ContentsVersion> ParseContentsVersion(std::string_view text) {
     const auto hyphen = text.find('-');
     if (text.size() < 2 || hyphen == std::string_view::npos) return std::nullopt;
-    return ContentsVersion{std::string(text), std::string(text.substr(0, hyphen)), std::string(text.substr(hyphen + 1))};
+    const std::string_view rest = text.substr(hyphen + 1);
+    return ContentsVersion{std::string(text), std::string(text.substr(0, hyphen)),
+                           std::string(rest.substr(0, rest.find('-')))};
 }
 
 proto::CompleteTutorialReq BuildCompleteTutorialReq(std::span<const std::int32_t> eventIds) {

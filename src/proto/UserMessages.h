@@ -78,12 +78,12 @@ std::optional<proto::CollectWorldMapRewardReq> CollectWorldCoins(
 
 // ---- Service notices ----
 
-// A content-version text: the chapter part and the character part joined by
-// a hyphen (the first hyphen splits).
+// A content-version text: the chapter part before the first hyphen and the
+// character part up to the second (parts after it are ignored).
 struct ContentsVersion {
-    std::string text;
-    std::string chapter;
-    std::string character;
+    std::string _versionString;
+    std::string Chapters;
+    std::string Characters;
 };
 
 // None for an invalid text: empty, shorter than two characters or without a

@@ -58,30 +58,30 @@ TEST_F(GlobalServerNotificationTest, TheServiceCheckRunsOutsideTheGameScenesOnly
 TEST_F(GlobalServerNotificationTest, ContentVersionRules) {
     // A valid first version is the latest and the running one.
     notices.OnReceivedNotifications(Notice({}, "5-3"));
-    ASSERT_TRUE(contents.Latest());
-    EXPECT_EQ(contents.Running()->text, "5-3");
+    ASSERT_TRUE(contents.LatestVersion());
+    EXPECT_EQ(contents.CurrentVersion()->_versionString, "5-3");
     EXPECT_FALSE(contents.IsCharacterContentOutdated());
 
     // Invalid texts change neither version; their codes are still taken.
     for (const char* invalid : {"", "12", "7"}) {
         notices.OnReceivedNotifications(Notice({proto::NOTI_ITEM_DATA}, invalid));
-        EXPECT_EQ(contents.Latest()->text, "5-3") << invalid;
+        EXPECT_EQ(contents.LatestVersion()->_versionString, "5-3") << invalid;
     }
     EXPECT_TRUE(notices.HasNotification(proto::NOTI_ITEM_DATA));
 
     // A new character part: only the character content is outdated.
     notices.OnReceivedNotifications(Notice({}, "5-4"));
-    EXPECT_EQ(contents.Latest()->text, "5-4");
-    EXPECT_EQ(contents.Running()->text, "5-3");
+    EXPECT_EQ(contents.LatestVersion()->_versionString, "5-4");
+    EXPECT_EQ(contents.CurrentVersion()->_versionString, "5-3");
     EXPECT_TRUE(contents.IsCharacterContentOutdated());
     EXPECT_FALSE(contents.IsChapterContentOutdated());
     notices.OnReceivedNotifications(Notice({}, "6-3"));
     EXPECT_FALSE(contents.IsCharacterContentOutdated());
     EXPECT_TRUE(contents.IsChapterContentOutdated());
 
-    contents.ForgetRunningVersion();
+    contents.RestartAndUpdateContentsVersion();
     notices.OnReceivedNotifications(Notice({}, "6-4"));
-    EXPECT_EQ(contents.Running()->text, "6-4");
+    EXPECT_EQ(contents.CurrentVersion()->_versionString, "6-4");
     EXPECT_FALSE(contents.IsChapterContentOutdated());
 }
 

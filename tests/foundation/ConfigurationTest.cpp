@@ -159,6 +159,20 @@ TEST_F(ConfigurationTest, SecretsAreReadFromSettingsAndNeverLogged) {
     for (const auto& p : r.problems) EXPECT_EQ(p.find("SECRET"), std::string::npos) << p;
 }
 
+TEST_F(ConfigurationTest, BrowserLinkAccountHostsAreAListOfTexts) {
+    auto r = ParseTavorSettings(R"({"browserLinkAccountHosts": ["help.example", "Faq.example"]})");
+    ASSERT_TRUE(r.settings.has_value());
+    EXPECT_TRUE(r.problems.empty());
+    EXPECT_EQ(r.settings->browserLinkAccountHosts, (std::vector<std::string>{"help.example", "Faq.example"}));
+    EXPECT_TRUE(ParseTavorSettings("{}").settings->browserLinkAccountHosts.empty());
+    for (const char* bad : {R"({"browserLinkAccountHosts": "help.example"})", R"({"browserLinkAccountHosts": ["a", 1]})"}) {
+        r = ParseTavorSettings(bad);
+        ASSERT_TRUE(r.settings.has_value()) << bad;
+        EXPECT_TRUE(r.settings->browserLinkAccountHosts.empty()) << bad;
+        EXPECT_EQ(r.problems.size(), 1u) << bad;
+    }
+}
+
 TEST_F(ConfigurationTest, TextThatIsNotASettingsObjectKeepsTheSettingsInForce) {
     Configuration::LoadSettings(R"({"managementServer": "https://a.example"})");
     for (const char* bad : {"", "[1]", "{\"managementServer\": ", "null"}) {

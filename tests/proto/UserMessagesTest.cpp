@@ -90,13 +90,19 @@ TEST(UserMessagesTest, WorldCoinPickUps) {
 }
 
 TEST(UserMessagesTest, ContentsVersionText) {
-    const auto version = ParseContentsVersion("12-7");
-    ASSERT_TRUE(version);
-    EXPECT_EQ(version->chapter, "12");
-    EXPECT_EQ(version->character, "7");
-    EXPECT_EQ(ParseContentsVersion("3-")->character, "");
-    EXPECT_EQ(ParseContentsVersion("1-2-3")->character, "2-3");
-    for (const char* invalid : {"", "-", "7", "12"}) EXPECT_FALSE(ParseContentsVersion(invalid)) << invalid;
+    const struct {
+        const char* text;
+        const char* chapters;
+        const char* characters;
+    } cases[] = {{"12-34", "12", "34"}, {"12-34-56", "12", "34"}, {"-5", "", "5"}, {"3-", "3", ""}, {"1--2", "1", ""}};
+    for (const auto& c : cases) {
+        const auto version = ParseContentsVersion(c.text);
+        ASSERT_TRUE(version) << c.text;
+        EXPECT_EQ(version->_versionString, c.text);
+        EXPECT_EQ(version->Chapters, c.chapters) << c.text;
+        EXPECT_EQ(version->Characters, c.characters) << c.text;
+    }
+    for (const char* invalid : {"", "-", "7", "1234"}) EXPECT_FALSE(ParseContentsVersion(invalid)) << invalid;
 }
 
 TEST(UserMessagesTest, CompleteTutorialIdsInOnePackedField) {
