@@ -6,56 +6,23 @@
 #include <vector>
 
 #include "engine/Text.h"
-#include "ui/popup/PopupFixture.h"
-#include "ui/popup/TextFixture.h"
+#include "ui/popup/MsgBoxFixture.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 
 namespace tavor::test {
 namespace {
 
-// A box template with its title and message texts and an OK button.
-template <class T>
-engine::GameObject* MakeBox(engine::Transform* parent) {
-    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<T>(), parent);
-    go->SetActive(false);
-    T* box = go->template AddComponent<T>();
-    box->titleObj = engine::GameObject::Create("Title", &go->transform());
-    box->titleText = box->titleObj->template AddComponent<engine::Text>();
-    box->messageObj = engine::GameObject::Create("Message", &go->transform());
-    box->messageText = box->messageObj->template AddComponent<engine::Text>();
-    box->okButton = engine::GameObject::Create("ok", &go->transform())->template AddComponent<engine::Button>();
-    go->SetActive(true);
-    return go;
-}
-
-class PopupSessionUiBoxTest : public PopupFixture {
+class PopupSessionUiBoxTest : public MsgBoxFixture {
 protected:
     void SetUp() override {
-        PopupFixture::SetUp();
-        Localization::Destroy();
-        InstallBuiltInTextSet();
+        MsgBoxFixture::SetUp();
         AddBuiltInMessages("Base_Common", {{"Notice", "Notice"}});
         AddBuiltInMessages("Popup_Login", {{"Maintenance", "Maintenance!"}, {"MSG_Maintenance", "Back soon"}});
-        Error::SetTextLookup(&errorTexts);
         Register<PopupMsgBox>();
         Register<PopupMsgErrorBox>();
-        hooks.push_back(PopupHooks::restartGame.Install([this] { ++restarts; }));
-    }
-    void TearDown() override {
-        Error::SetTextLookup(nullptr);
-        Localization::Destroy();
-        SetTextService(nullptr);
-        PopupFixture::TearDown();
-    }
-    template <class T>
-    void Register() {
-        engine().resources().RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<T>(),
-                                              [](engine::Transform* parent) { return MakeBox<T>(parent); });
     }
 
-    MapErrorTexts errorTexts;
     PopupSessionUi boxes;
-    int restarts = 0;
 };
 
 TEST_F(PopupSessionUiBoxTest, AMessageBoxOnTheStackTellsWhetherItClosedWithOk) {

@@ -9,8 +9,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "ui/popup/GameRestart.h"
-#include "ui/popup/PopupFixture.h"
-#include "ui/popup/TextFixture.h"
+#include "ui/popup/MsgBoxFixture.h"
 #include "assets/bundle/AssetBundleUtils.h"
 #include "ui/popup/login/LoginRefusal.h"
 #include "ui/popup/msgbox/PopupAssetBundleErrorUi.h"
@@ -19,78 +18,18 @@
 namespace tavor::test {
 namespace {
 
-engine::Text* Label(engine::GameObject& parent, const std::string& name, int fontSize = 30) {
-    auto* text = engine::GameObject::Create(name, &parent.transform())->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    return text;
-}
-
-// The box template: title area, message, cost text, the three buttons with
-// labels under OK and cancel, and for the error box its frame and code.
-template <class T>
-engine::GameObject* BuildBox(engine::Transform* parent) {
-    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<T>(), parent);
-    go->SetActive(false);
-    T* box = go->template AddComponent<T>();
-    auto* title = engine::GameObject::Create("Title", &go->transform());
-    box->titleObj = title;
-    box->titleText = Label(*title, "TitleText");
-    auto* message = engine::GameObject::Create("Message", &go->transform());
-    box->messageObj = message;
-    box->messageText = Label(*message, "MessageText");
-    box->messageText->text = "template text";
-    box->messageCostText = Label(*go, "Cost");
-    for (const char* name : {"ok", "cancel", "exit"}) {
-        auto* buttonObject = engine::GameObject::Create(name, &go->transform());
-        auto* button = buttonObject->AddComponent<engine::Button>();
-        if (std::string(name) == "ok") {
-            box->okButton = button;
-            box->okText = Label(*buttonObject, "Label");
-        } else if (std::string(name) == "cancel") {
-            box->cancelButton = button;
-            box->cancelText = Label(*buttonObject, "Label");
-        } else {
-            box->exitButton = button;
-        }
-    }
-    if constexpr (std::is_base_of_v<PopupMsgErrorBox, T>) {
-        auto* frame = engine::GameObject::Create("Frame", &go->transform());
-        box->parent = frame->AddComponent<engine::RectTransform>();
-        box->parent->sizeDelta = {600, 100};
-        box->errorCodeText = Label(*go, "Code");
-    }
-    go->SetActive(true);
-    return go;
-}
-
-class PopupMsgBoxTest : public PopupFixture {
+class PopupMsgBoxTest : public MsgBoxFixture {
 protected:
     void SetUp() override {
-        PopupFixture::SetUp();
-        Localization::Destroy();
-        InstallBuiltInTextSet();
+        MsgBoxFixture::SetUp();
         AddBuiltInMessages("Base_Common", {{"Notice", "Notice!"}, {"OK", "Okay"}, {"Cancel", "Nope"}});
         AddBuiltInMessages("Base_Error", {{"ErrorCode_CodeFormat", "Code {0}"}});
         AddBuiltInMessages("Scene_Lobby", {{"ApplicationQuit", "Quit the game?"}});
         AddBuiltInMessages("Popup_Login", {{"Maintenance", "Under maintenance"}});
-        Error::SetTextLookup(&errorTexts);
         Register<PopupMsgBox>();
         Register<PopupMsgErrorBox>();
         Register<PopupMsgNetworkErrorBox>();
-        hooks.push_back(PopupHooks::restartGame.Install([this] { ++restarts; }));
         hooks.push_back(PopupHooks::applicationQuit.Install([this] { ++quits; }));
-    }
-    void TearDown() override {
-        Error::SetTextLookup(nullptr);
-        Localization::Destroy();
-        SetTextService(nullptr);
-        PopupFixture::TearDown();
-    }
-
-    template <class T>
-    void Register() {
-        engine().resources().RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<T>(),
-                                              [](engine::Transform* parent) { return BuildBox<T>(parent); });
     }
     template <class T>
     T* OpenBox(PopupMsgBox::Args args, POPUP_DEPTH depth = POPUP_DEPTH::DEFAULT) {
@@ -109,9 +48,7 @@ protected:
         return args;
     }
 
-    MapErrorTexts errorTexts;
     std::vector<std::optional<POPUP_RESULT_ID>> results;
-    int restarts = 0;
     int quits = 0;
 };
 
