@@ -33,16 +33,17 @@ std::string DeviceSystemInfo::DeviceModel() { return platform::DeviceInfo().Devi
 
 std::string DeviceSystemInfo::OSVersion() { return platform::DeviceInfo().OperatingSystem(); }
 
-std::string DeviceSystemInfo::FormatUtcOffset(int offsetSeconds) {
-    long long total = offsetSeconds;  // widened so that negating INT_MIN is defined
-    bool west = total < 0;
-    if (west) total = -total;
-    long long hours = total / 3600;
-    int minutes = static_cast<int>(total / 60 % 60);
-    int seconds = static_cast<int>(total % 60);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%02lld:%02d:%02d", west ? "-" : "", hours, minutes, seconds);
-    return buf;
+std::string DeviceSystemInfo::FormatUtcOffset(std::int64_t offsetSeconds) {
+    // The magnitude in unsigned arithmetic: the most negative value has no
+    // positive counterpart.
+    const bool west = offsetSeconds < 0;
+    const std::uint64_t magnitude =
+        west ? std::uint64_t{0} - static_cast<std::uint64_t>(offsetSeconds) : static_cast<std::uint64_t>(offsetSeconds);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%02llu:%02llu:%02llu", west ? "-" : "",
+                  static_cast<unsigned long long>(magnitude / 3600), static_cast<unsigned long long>(magnitude / 60 % 60),
+                  static_cast<unsigned long long>(magnitude % 60));
+    return text;
 }
 
 }  // namespace tavor

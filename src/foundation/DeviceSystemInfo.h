@@ -4,6 +4,7 @@
 //
 // The locale values are none when the device has no usable locale; callers
 // decide what to send then. Everything is static; main thread only.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,7 +24,7 @@ public:
     // The platform name the management server knows this client by.
     static std::string Platform() { return "Android"; }
 
-    static std::string FormatUtcOffset(int offsetSeconds);
+    static std::string FormatUtcOffset(std::int64_t offsetSeconds);
 };
 
 }  // namespace tavor

@@ -1,24 +1,12 @@
 #include "proto/UserMessages.h"
 
-#include <cstdio>
 #include <limits>
+
+#include "foundation/DeviceSystemInfo.h"
 
 namespace tavor {
 
-std::string UtcOffsetText(std::int64_t offsetSeconds) {
-    // The magnitude in unsigned arithmetic: the most negative value has no
-    // positive counterpart.
-    const bool west = offsetSeconds < 0;
-    const std::uint64_t magnitude =
-        west ? std::uint64_t{0} - static_cast<std::uint64_t>(offsetSeconds) : static_cast<std::uint64_t>(offsetSeconds);
-    const std::uint64_t hours = magnitude / 3600;
-    const std::uint64_t minutes = magnitude / 60 % 60;
-    const std::uint64_t seconds = magnitude % 60;
-    char text[40];
-    std::snprintf(text, sizeof text, "%s%02llu:%02llu:%02llu", west ? "-" : "", static_cast<unsigned long long>(hours),
-                  static_cast<unsigned long long>(minutes), static_cast<unsigned long long>(seconds));
-    return text;
-}
+std::string UtcOffsetText(std::int64_t offsetSeconds) { return DeviceSystemInfo::FormatUtcOffset(offsetSeconds); }
 
 proto::GameLoginReq BuildGameLoginReq(const GameLoginFacts& facts) {
     proto::GameLoginReq req;
