@@ -329,6 +329,9 @@ TEST(UserSchemaTest, GoldenEncodings) {
       // Values at their default, and messages without fields, travel as an
       // empty body.
       {"SetOptOutMsg", R"(isOptOut: false baasUserId: "" idfa: "")", {}},
+      // An opt-out without any device identifier: fields 3 to 5 stay off.
+      {"SetOptOutMsg", R"(isOptOut: true baasUserId: "u1" attributionAdId: "" adId: "")",
+       {0x08, 0x01, 0x12, 0x02, 'u', '1'}},
       {"EquipBadgeReq", "badgeType: BADGE_TYPE_NONE", {}},
       {"kickRelaySig", "", {}},
       {"LeagueBoxRewardTimeReq", "", {}},
