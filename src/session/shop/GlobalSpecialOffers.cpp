@@ -1,0 +1,61 @@
+#include "session/shop/GlobalSpecialOffers.h"
+
+namespace tavor {
+
+GlobalSpecialOffers::~GlobalSpecialOffers() { EndListen(); }
+
+void GlobalSpecialOffers::StartListen(GameServerRequests& server) {
+    EndListen();
+    _server = &server;
+    _subscription = server.Subscribe<proto::SpecialOfferListSigS>(
+        [this](const proto::SpecialOfferListSigS& sig) { OnSpecialOfferListSigS(sig); });
+}
+
+void GlobalSpecialOffers::EndListen() {
+    if (_server && _subscription != 0) _server->Unsubscribe(_subscription);
+    _server = nullptr;
+    _subscription = 0;
+}
+
+std::optional<SpecialOfferSlot> GlobalSpecialOffers::SlotOf(const Offer& offer) {
+    if (offer.displaytype() == proto::SPECIAL_OFFER_DISPLAY_ICON) return SpecialOfferSlot::Icon;
+    switch (offer.location()) {
+        case proto::SPECIAL_OFFER_LOCATION_WORLD_MAP:
+            return SpecialOfferSlot::WorldMap;
+        case proto::SPECIAL_OFFER_LOCATION_MULTI_LOBBY:
+            return SpecialOfferSlot::MultiLobby;
+        default:
+            return std::nullopt;
+    }
+}
+
+void GlobalSpecialOffers::OnSpecialOfferListSigS(const proto::SpecialOfferListSigS& sig) {
+    if (!sig.appendflag()) {
+        for (auto& slot : _slots) slot.reset();
+    }
+    for (const Offer& offer : sig.offershop().products()) {
+        newOffer.SetValue(true);
+        newOffer.SetValue(false);
+        if (const auto slot = SlotOf(offer)) _slots[static_cast<std::size_t>(*slot)] = offer;
+    }
+}
+
+void GlobalSpecialOffers::SetPopupClose(const std::string& productId, std::int32_t saleRound) {
+    if (!_server) return;
+    proto::SpecialOfferPopupCloseSigC sig;
+    sig.set_productid(productId);
+    sig.set_saleround(saleRound);
+    _server->Send(sig);
+}
+
+bool GlobalSpecialOffers::HasSpecialOfferLobbyIcon(std::optional<ServerTime> serverNow,
+                                                   std::chrono::seconds localUtcOffset,
+                                                   const SoldOut& soldOut) const {
+    const auto& icon = Get(SpecialOfferSlot::Icon);
+    if (!icon || !serverNow || icon->expiredat().empty()) return false;
+    if (soldOut && soldOut(icon->productid(), icon->saleround())) return false;
+    const auto end = ParseClockText(icon->expiredat(), localUtcOffset);
+    return end && *serverNow <= *end;
+}
+
+}  // namespace tavor

@@ -1,0 +1,74 @@
+#pragma once
+// The special offers the game server pushes (`SpecialOfferListSigS`), at
+// most one for each of three slots: the lobby's offer icon, the world map
+// and the versus lobby.
+//
+// A push without `appendFlag` first drops every offer held. Its offers are
+// taken in order: an icon offer goes to `Icon`; any other goes to `WorldMap`
+// or `MultiLobby` by its location, or is dropped; an offer replaces the one
+// in its slot. Each offer taken pulses `newOffer` (true, then false).
+//
+// Threading and re-entrancy: main thread only. Subscribers of `newOffer`
+// run inside the push's handling. The request API given to `StartListen`
+// must outlive the listening (`EndListen`, also run by the destructor).
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Shop.pb.h"
+#include "app/GameServerRequests.h"
+#include "engine/Observable.h"
+#include "proto/ServerClockText.h"
+
+namespace tavor {
+
+enum class SpecialOfferSlot : std::int32_t { Icon = 0, WorldMap = 1, MultiLobby = 2 };
+
+class GlobalSpecialOffers {
+public:
+    using Offer = proto::SpecialOfferBundleProductData;
+    // The sale (productId, saleRound) whose purchase limit the player reached.
+    using SoldOut = std::function<bool(std::string_view productId, std::int32_t saleRound)>;
+
+    GlobalSpecialOffers() = default;
+    ~GlobalSpecialOffers();
+    GlobalSpecialOffers(const GlobalSpecialOffers&) = delete;
+    GlobalSpecialOffers& operator=(const GlobalSpecialOffers&) = delete;
+
+    // Listens on `server` (ending an earlier listening first): at every login.
+    void StartListen(GameServerRequests& server);
+    void EndListen();
+    bool IsListening() const { return _server != nullptr; }
+
+    void OnSpecialOfferListSigS(const proto::SpecialOfferListSigS& sig);
+
+    // The slot an offer goes to, or none (dropped).
+    static std::optional<SpecialOfferSlot> SlotOf(const Offer& offer);
+
+    const std::optional<Offer>& Get(SpecialOfferSlot slot) const { return _slots[static_cast<std::size_t>(slot)]; }
+    void Clear(SpecialOfferSlot slot) { _slots[static_cast<std::size_t>(slot)].reset(); }
+
+    // The player left an offer's popup: `SpecialOfferPopupCloseSigC` one way,
+    // while listening (nothing otherwise).
+    void SetPopupClose(const std::string& productId, std::int32_t saleRound);
+
+    // The icon offer is shown while its sale is not sold out and the server
+    // clock is not past its end. An offer without an end, with an end that
+    // does not read, or with no server clock yet is not shown. A text
+    // without a zone is device-local, `localUtcOffset` east of UTC.
+    bool HasSpecialOfferLobbyIcon(std::optional<ServerTime> serverNow, std::chrono::seconds localUtcOffset,
+                                  const SoldOut& soldOut) const;
+
+    engine::ReactiveProperty<bool> newOffer{false};
+
+private:
+    std::array<std::optional<Offer>, 3> _slots;
+    GameServerRequests* _server = nullptr;
+    GameServerRequests::SubscriptionId _subscription = 0;
+};
+
+}  // namespace tavor

@@ -1,0 +1,152 @@
+#include "session/shop/GlobalSpecialOffers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/FakeGameServer.h"
+
+namespace tavor {
+namespace {
+
+using namespace std::chrono_literals;
+using Offer = GlobalSpecialOffers::Offer;
+
+Offer MakeOffer(const std::string& id, proto::SpecialOfferDisplayType display, proto::SpecialOfferLocationType location,
+                const std::string& expiredAt = "") {
+    Offer offer;
+    offer.set_productid(id);
+    offer.set_displaytype(display);
+    offer.set_location(location);
+    offer.set_expiredat(expiredAt);
+    offer.set_saleround(2);
+    return offer;
+}
+
+proto::SpecialOfferListSigS Push(bool append, std::vector<Offer> offers) {
+    proto::SpecialOfferListSigS sig;
+    sig.set_appendflag(append);
+    for (auto& offer : offers) *sig.mutable_offershop()->add_products() = std::move(offer);
+    return sig;
+}
+
+// "-" for an empty slot.
+std::vector<std::string> Slots(const GlobalSpecialOffers& offers) {
+    std::vector<std::string> out;
+    for (auto slot : {SpecialOfferSlot::Icon, SpecialOfferSlot::WorldMap, SpecialOfferSlot::MultiLobby}) {
+        out.push_back(offers.Get(slot) ? offers.Get(slot)->productid() : "-");
+    }
+    return out;
+}
+
+constexpr auto kIcon = proto::SPECIAL_OFFER_DISPLAY_ICON;
+constexpr auto kShop = proto::SPECIAL_OFFER_DISPLAY_SHOP;
+constexpr auto kPopup = proto::SPECIAL_OFFER_DISPLAY_POPUP;
+constexpr auto kWorld = proto::SPECIAL_OFFER_LOCATION_WORLD_MAP;
+constexpr auto kMulti = proto::SPECIAL_OFFER_LOCATION_MULTI_LOBBY;
+constexpr auto kAtShop = proto::SPECIAL_OFFER_LOCATION_SHOP;
+constexpr auto kNowhere = proto::SPECIAL_OFFER_LOCATION_NONE;
+
+TEST(GlobalSpecialOffersTest, PushesFillTheSlots) {
+    const struct {
+        const char* name;
+        std::vector<proto::SpecialOfferListSigS> pushes;
+        std::vector<std::string> slots;
+    } cases[] = {
+        {"icon, world, multi",
+         {Push(true, {MakeOffer("w", kPopup, kWorld), MakeOffer("i", kIcon, kMulti), MakeOffer("m", kShop, kMulti)})},
+         {"i", "w", "m"}},
+        {"shop or no location is dropped",
+         {Push(true, {MakeOffer("s", kShop, kAtShop), MakeOffer("n", kPopup, kNowhere)})},
+         {"-", "-", "-"}},
+        {"a later offer in one push wins",
+         {Push(true, {MakeOffer("w1", kPopup, kWorld), MakeOffer("w2", kShop, kWorld)})},
+         {"-", "w2", "-"}},
+        {"appending replaces only its slot",
+         {Push(false, {MakeOffer("i", kIcon, kNowhere), MakeOffer("w1", kPopup, kWorld)}),
+          Push(true, {MakeOffer("w2", kPopup, kWorld)})},
+         {"i", "w2", "-"}},
+        {"a push without append drops held offers",
+         {Push(true, {MakeOffer("i", kIcon, kNowhere), MakeOffer("w", kPopup, kWorld)}),
+          Push(false, {MakeOffer("m", kPopup, kMulti)})},
+         {"-", "-", "m"}},
+        {"an empty push without append empties every slot",
+         {Push(true, {MakeOffer("i", kIcon, kNowhere), MakeOffer("w", kPopup, kWorld), MakeOffer("m", kPopup, kMulti)}),
+          Push(false, {})},
+         {"-", "-", "-"}},
+        {"an empty push with append keeps them",
+         {Push(true, {MakeOffer("i", kIcon, kNowhere)}), Push(true, {})},
+         {"i", "-", "-"}},
+    };
+    for (const auto& c : cases) {
+        GlobalSpecialOffers offers;
+        for (const auto& push : c.pushes) offers.OnSpecialOfferListSigS(push);
+        EXPECT_EQ(Slots(offers), c.slots) << c.name;
+    }
+}
+
+TEST(GlobalSpecialOffersTest, ListensAtLoginPulsesPerOfferAndSignalsPopupClose) {
+    test::FakeGameServer server;
+    GlobalSpecialOffers offers;
+    int pulses = 0;
+    auto watch = offers.newOffer.SubscribeChanges([&](bool on) { pulses += on ? 1 : 0; });
+
+    offers.SetPopupClose("p", 1);  // not listening: nothing goes out
+    EXPECT_TRUE(server.Sent().empty());
+
+    offers.StartListen(server);
+    offers.StartListen(server);  // a second login listens once
+    EXPECT_EQ(server.SubscriberCount(proto::SpecialOfferListSigS::descriptor()->full_name()), 1u);
+    EXPECT_EQ(server.Push(Push(true, {MakeOffer("s", kShop, kAtShop), MakeOffer("w", kPopup, kWorld)})), 1u);
+    EXPECT_EQ(pulses, 2);  // a dropped offer pulses too
+    EXPECT_FALSE(offers.newOffer.Value());
+    EXPECT_EQ(Slots(offers), (std::vector<std::string>{"-", "w", "-"}));
+
+    offers.SetPopupClose("w", 2);
+    ASSERT_EQ(server.OneWay().size(), 1u);
+    const auto close = server.OneWay()[0].As<proto::SpecialOfferPopupCloseSigC>();
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->productid(), "w");
+    EXPECT_EQ(close->saleround(), 2);
+
+    offers.EndListen();
+    EXPECT_EQ(server.Push(Push(false, {})), 0u);
+    EXPECT_EQ(Slots(offers), (std::vector<std::string>{"-", "w", "-"}));
+}
+
+TEST(GlobalSpecialOffersTest, LobbyIconNeedsAnEndNotPassedAndASaleNotSoldOut) {
+    const ServerTime now = ServerTimeFromEpochMilliseconds(1'700'000'000'000);  // 2023-11-14 22:13:20 UTC
+    const struct {
+        const char* expiredAt;
+        std::optional<ServerTime> clock;
+        bool soldOut;
+        bool shown;
+    } cases[] = {
+        {"2023-11-15T00:00:00Z", now, false, true},
+        {"2023-11-14T22:13:20Z", now, false, true},  // the end itself still shows
+        {"2023-11-14T22:13:19Z", now, false, false},
+        {"2023-11-15 07:13:20", now, false, true},  // device-local at UTC+9
+        {"2023-11-15 07:13:19", now, false, false},
+        {"", now, false, false},                    // no end: not on the icon
+        {"soon", now, false, false},
+        {"2023-11-15T00:00:00Z", std::nullopt, false, false},
+        {"2023-11-15T00:00:00Z", now, true, false},
+    };
+    for (const auto& c : cases) {
+        GlobalSpecialOffers offers;
+        offers.OnSpecialOfferListSigS(Push(true, {MakeOffer("i", kIcon, kNowhere, c.expiredAt)}));
+        std::vector<std::pair<std::string, std::int32_t>> asked;
+        const bool shown = offers.HasSpecialOfferLobbyIcon(c.clock, 9h, [&](std::string_view id, std::int32_t round) {
+            asked.emplace_back(std::string(id), round);
+            return c.soldOut;
+        });
+        EXPECT_EQ(shown, c.shown) << c.expiredAt << " " << c.soldOut;
+        if (c.soldOut) {
+            EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::int32_t>>{{"i", 2}}));
+        }
+    }
+    GlobalSpecialOffers none;
+    EXPECT_FALSE(none.HasSpecialOfferLobbyIcon(now, 9h, {}));
+}
+
+}  // namespace
+}  // namespace tavor
