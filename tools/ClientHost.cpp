@@ -21,6 +21,7 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalTemplates.h"
 #include "app/scene/GlobalScene.h"
+#include "app/stores/GlobalFriend.h"
 #include "assets/bundle/AssetBundleDownloadOperation.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/resources/BundleAssetSource.h"
@@ -465,6 +466,9 @@ void ClientHost::StartClient() {
     services.checkServiceAvailable = [] {
         if (SystemManager* gate = SystemManager::Inst()) gate->CheckServiceAvailable();
     };
+    services.friends.resetInviteToken = [] {
+        if (SystemManager* gate = SystemManager::Inst()) gate->ResetInviteToken();
+    };
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
     StartSystemManager(root);
@@ -495,6 +499,12 @@ void ClientHost::StartSystemManager(Global& root) {
         const Global* global = Global::GetInstance();
         const auto* notices = global ? dynamic_cast<const GlobalServerNotification*>(global->ServerNotification()) : nullptr;
         return notices != nullptr && notices->HasNotification(code);
+    };
+    services.pushFriendInvitationToken = [](const std::string& token) {
+        Global* global = Global::GetInstance();
+        if (auto* friends = global ? dynamic_cast<GlobalFriend*>(global->Friend()) : nullptr) {
+            friends->PushFriendInvitationToken(token);
+        }
     };
     gate->SetServices(std::move(services));
     object->SetActive(true);

@@ -13,8 +13,9 @@
 // folder's "Table/..." texts) and goes to the login scene; `Shutdown` ends
 // the root and the text service.
 // The host also runs the system manager (`SystemManager`): the root's server
-// notices run its service gate outside the game scenes, and the content
-// versions restart the game through it. The host has no popup stack, so its
+// notices run its service gate outside the game scenes, the content
+// versions restart the game through it, and invite links reach the root's
+// friend store. The host has no popup stack, so its
 // boxes are only logged.
 // After each engine frame the host polls the process-wide HTTP client, whose
 // callbacks run there; a run that sends nothing makes no client.

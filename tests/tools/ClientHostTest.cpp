@@ -13,6 +13,7 @@
 #include "app/GlobalServerNotification.h"
 #include "app/GlobalTable.h"
 #include "app/play/GlobalPlayInfo.h"
+#include "app/stores/GlobalFriend.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "assets/bundle/AssetBundleCache.h"
@@ -317,6 +318,11 @@ TEST_F(ClientHostTest, TheSystemManagerRunsTheServiceGateOverTheRootsServerNotic
     EXPECT_FALSE(gate->CheckServiceAvailable());
     ASSERT_TRUE(Global::Inst().Contents().LatestVersion().has_value());
     EXPECT_EQ(Global::Inst().Contents().LatestVersion()->Characters, "4");
+    // Invite links reach the root's friend store.
+    gate->OnOpenUrl("tovrask://invite?token=abc");
+    auto* friends = dynamic_cast<GlobalFriend*>(Global::Inst().Friend());
+    ASSERT_NE(friends, nullptr);
+    EXPECT_EQ(friends->CachedFriendInviteToken.Value(), "abc");
     ASSERT_TRUE(host.Shutdown());
     EXPECT_EQ(SystemManager::Inst(), nullptr);
     const std::string log = Log();
