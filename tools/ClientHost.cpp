@@ -16,10 +16,12 @@
 
 #include "ClientScenes.h"
 #include "app/Error.h"
+#include "app/GlobalServerNotification.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalTemplates.h"
 #include "app/scene/GlobalScene.h"
+#include "app/stores/GlobalFriend.h"
 #include "assets/bundle/AssetBundleDownloadOperation.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/resources/BundleAssetSource.h"
@@ -36,6 +38,7 @@
 #include "platform/PlatformUtil.h"
 #include "platform/PreferenceStore.h"
 #include "platform/http/HttpClient.h"
+#include "ui/system/SystemManager.h"
 
 namespace tavor {
 
@@ -460,8 +463,15 @@ void ClientHost::StartClient() {
     SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
     GlobalServices services;
     services.random = MakeSeededRandomSource(std::random_device{}());
+    services.checkServiceAvailable = [] {
+        if (SystemManager* gate = SystemManager::Inst()) gate->CheckServiceAvailable();
+    };
+    services.friends.resetInviteToken = [] {
+        if (SystemManager* gate = SystemManager::Inst()) gate->ResetInviteToken();
+    };
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
+    StartSystemManager(root);
     _clientLines.push_back(engine.scenes().sceneLoaded().Subscribe([](const engine::SceneLoadedEvent& loaded) {
         if (loaded.scene == nullptr) return;
         const std::string& name = loaded.scene->name();
@@ -477,6 +487,29 @@ void ClientHost::StartClient() {
         engine::Debug::Log("sound: " + std::to_string(AudioClipTable::Table().size()) + " sounds in the table");
     }
     root.Scene().GoToScene(SCENE_TYPE::LoginScene);
+}
+
+void ClientHost::StartSystemManager(Global& root) {
+    // Made inactive so that its services are in place when it wakes.
+    engine::GameObject* object = engine::GameObject::Create("SystemManager");
+    object->SetActive(false);
+    SystemManager* gate = object->AddComponent<SystemManager>();
+    SystemServices services;
+    services.hasNotification = [](proto::NotiMsgCode code) {
+        const Global* global = Global::GetInstance();
+        const auto* notices = global ? dynamic_cast<const GlobalServerNotification*>(global->ServerNotification()) : nullptr;
+        return notices != nullptr && notices->HasNotification(code);
+    };
+    services.pushFriendInvitationToken = [](const std::string& token) {
+        Global* global = Global::GetInstance();
+        if (auto* friends = global ? dynamic_cast<GlobalFriend*>(global->Friend()) : nullptr) {
+            friends->PushFriendInvitationToken(token);
+        }
+    };
+    gate->SetServices(std::move(services));
+    object->SetActive(true);
+    _systemManager = object;
+    root.Contents().SetServices(SystemManager::ContentServices());
 }
 
 bool ClientHost::Start() {
@@ -540,6 +573,8 @@ bool ClientHost::Shutdown() {
     if (!_started) return true;
     _started = false;
     _clientLines.clear();
+    if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
+    _systemManager.Reset();
     Global::Destroy();
     SetAssets(nullptr);
     if (_content) {

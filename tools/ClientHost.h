@@ -12,6 +12,11 @@
 // real stores: the player data, and the client tables read from the resource
 // folder's "Table/..." texts) and goes to the login scene; `Shutdown` ends
 // the root and the text service.
+// The host also runs the system manager (`SystemManager`): the root's server
+// notices run its service gate outside the game scenes, the content
+// versions restart the game through it, and invite links reach the root's
+// friend store. The host has no popup stack, so its
+// boxes are only logged.
 // After each engine frame the host polls the process-wide HTTP client, whose
 // callbacks run there; a run that sends nothing makes no client.
 //
@@ -44,7 +49,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/Lifetime.h"
+#include "engine/Object.h"
 
 namespace tavor::platform {
 class FilePreferenceStore;
@@ -53,6 +60,7 @@ class FilePreferenceStore;
 namespace tavor {
 
 struct HostContent;
+class Global;
 class ITextLookup;
 
 struct ClientHostOptions {
@@ -118,6 +126,10 @@ private:
     bool OpenPreferences();
     // Scenes, templates, the root and its log lines; then the login scene.
     void StartClient();
+    // The system manager: the service gate that the root's server notices
+    // run, over the root's notices; the root's content versions restart
+    // through it.
+    void StartSystemManager(Global& root);
     bool Fail(std::string error);
     // Moves the engine log's entries to the log file and, when `print`, to stderr.
     void PumpEngineLog(bool print);
@@ -128,6 +140,7 @@ private:
     std::shared_ptr<platform::FilePreferenceStore> _prefs;
     std::unique_ptr<ITextLookup> _textLookup;
     std::vector<engine::Subscription> _clientLines;  // the root's log-line subscriptions
+    engine::Ref<engine::GameObject> _systemManager;
     std::atomic<bool> _stop{false};
     bool _started = false;
     std::string _error;

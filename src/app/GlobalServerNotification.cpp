@@ -22,6 +22,7 @@ void GlobalServerNotification::RemoveNotification(proto::NotiMsgCode code) {
 }
 
 void GlobalServerNotification::OnReceivedNotifications(const proto::NoticeSigS& notice) {
+    if (notice.notimsg_size() == 0 && notice.contentversion().empty()) return;
     _contents.SetContentsVersion(notice.contentversion());
     for (const int code : notice.notimsg()) AddNotification(static_cast<proto::NotiMsgCode>(code));
     const SCENE_TYPE scene = _services.currentScene ? _services.currentScene() : SCENE_TYPE::NONE;

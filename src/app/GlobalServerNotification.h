@@ -48,8 +48,9 @@ public:
     void ClearAllNotifications() { _pending.clear(); }
     const std::vector<proto::NotiMsgCode>& Pending() const { return _pending; }
 
-    // The content version to the content versions, each code added unless
-    // pending, then the service check unless a game scene is on screen.
+    // An empty notice is ignored. Otherwise the content version to the
+    // content versions, each code added unless pending, then the service
+    // check unless a game scene is on screen.
     void OnReceivedNotifications(const proto::NoticeSigS& notice);
 
     // One notice listener on the agent (a second call replaces the first).

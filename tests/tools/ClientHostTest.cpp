@@ -10,8 +10,10 @@
 
 #include "app/Error.h"
 #include "app/GlobalMyInfo.h"
+#include "app/GlobalServerNotification.h"
 #include "app/GlobalTable.h"
 #include "app/play/GlobalPlayInfo.h"
+#include "app/stores/GlobalFriend.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "assets/bundle/AssetBundleCache.h"
@@ -28,6 +30,7 @@
 #include "foundation/Configuration.h"
 #include "platform/FilePreferenceStore.h"
 #include "platform/PreferenceStore.h"
+#include "ui/system/SystemManager.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/RecordingHttpClient.h"
 #include "support/LoopbackHttpServer.h"
@@ -296,6 +299,37 @@ TEST_F(ClientHostTest, TheRootRunsThePlayerDataAndTheClientTablesFromTheResource
     EXPECT_TRUE(tables->LoadProblems().empty());
     ASSERT_TRUE(host.Shutdown());
     EXPECT_EQ(Log().find("[GlobalTable]"), std::string::npos) << Log();
+}
+
+TEST_F(ClientHostTest, TheSystemManagerRunsTheServiceGateOverTheRootsServerNotices) {
+    ClientHost host(Options(5, true));
+    ASSERT_TRUE(host.Start()) << host.error();
+    host.Run();
+    SystemManager* gate = SystemManager::Inst();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->CheckServiceAvailable());
+    auto* notices = dynamic_cast<GlobalServerNotification*>(Global::Inst().ServerNotification());
+    ASSERT_NE(notices, nullptr);
+    // A notice in the login scene runs the gate at once.
+    proto::NoticeSigS notice;
+    notice.add_notimsg(proto::NOTI_MAINTENANCE_BREAK);
+    notice.set_contentversion("3-4");
+    notices->OnReceivedNotifications(notice);
+    EXPECT_FALSE(gate->CheckServiceAvailable());
+    ASSERT_TRUE(Global::Inst().Contents().LatestVersion().has_value());
+    EXPECT_EQ(Global::Inst().Contents().LatestVersion()->Characters, "4");
+    // Invite links reach the root's friend store.
+    gate->OnOpenUrl("tovrask://invite?token=abc");
+    auto* friends = dynamic_cast<GlobalFriend*>(Global::Inst().Friend());
+    ASSERT_NE(friends, nullptr);
+    EXPECT_EQ(friends->CachedFriendInviteToken.Value(), "abc");
+    ASSERT_TRUE(host.Shutdown());
+    EXPECT_EQ(SystemManager::Inst(), nullptr);
+    const std::string log = Log();
+    const std::string line = "service gate: no popup stack for the box MSG_Maintenance";
+    const std::size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(line, first + 1), std::string::npos) << "the notice's own check and the explicit one";
 }
 
 TEST_F(ClientHostTest, StopEndsAnOpenEndedRun) {

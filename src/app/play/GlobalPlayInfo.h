@@ -24,6 +24,7 @@
 #include "Common.pb.h"
 #include "Multi.pb.h"
 #include "Single.pb.h"
+#include "rules/Define.h"
 #include "app/GameServerRequests.h"
 #include "app/GlobalBase.h"
 #include "app/play/GameState.h"
@@ -38,7 +39,7 @@ class PlayerDataAccess;
 
 class GlobalPlayInfo final : public GlobalBase {
 public:
-    static constexpr int UserCount = 6;
+    static constexpr int UserCount = Define::MaxUserCount;
 
     // An item chosen on the stage-ready popup (not the protocol's ItemData).
     struct ItemData {

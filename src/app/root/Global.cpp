@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
 
 #include "app/Error.h"
+#include "app/GlobalServerNotification.h"
 #include "app/GlobalTable.h"
 #include "app/PubSubSystem.h"
 #include "app/play/GlobalPlayInfo.h"
@@ -21,6 +21,7 @@
 #include "app/scene/GlobalScene.h"
 #include "app/stores/GlobalBonusStage.h"
 #include "app/stores/GlobalOfflineData.h"
+#include "app/time/TimeHelper.h"
 #include "app/time/UnScaledTime.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
@@ -54,16 +55,7 @@ std::int64_t LocalWallSeconds() {
 
 // "yyyy-MM-ddTHH:mm:ssZ" of a local wall-clock moment; the Z is literal.
 std::string ReviewDateText(std::int64_t localSeconds) {
-    const std::chrono::sys_seconds t{std::chrono::seconds(localSeconds)};
-    const auto days = std::chrono::floor<std::chrono::days>(t);
-    const std::chrono::year_month_day ymd{days};
-    const std::chrono::hh_mm_ss hms{t - days};
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02lld:%02lld:%02lldZ", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<long long>(hms.hours().count()), static_cast<long long>(hms.minutes().count()),
-                  static_cast<long long>(hms.seconds().count()));
-    return buf;
+    return TimeHelper::UtcDateText(ServerTime(std::chrono::seconds(localSeconds)));
 }
 
 // The local wall-clock moment written by ReviewDateText, or nothing.
@@ -283,6 +275,27 @@ std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeOfflineData(Global&) {
 std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeBonusStage(Global& root) {
     return std::make_unique<GlobalBonusStage>(root.Server(), root.Master(),
                                               GlobalBonusStage::Services{Global::Services().highestStageMainIndex});
+}
+
+std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeFriend(Global&) {
+    return std::make_unique<GlobalFriend>(Global::Services().friends);
+}
+
+// The stores live inside the root, so their hooks may hold the root.
+std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeDrestle(Global& root) {
+    GlobalDrestle::Services services = Global::Services().drestle;
+    if (!services.serverClock) services.serverClock = [&root] { return root.ServerClock(); };
+    if (!services.gameLanguage) services.gameLanguage = [&root] { return root.Languages().GetGameLanguage(); };
+    return std::make_unique<GlobalDrestle>(std::move(services));
+}
+
+std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeServerNotification(Global& root) {
+    GlobalServerNotification::Services services;
+    services.currentScene = [&root] { return root.Scene().CurrentScene(); };
+    services.checkServiceAvailable = [] {
+        if (const auto& check = Global::Services().checkServiceAvailable) check();
+    };
+    return std::make_unique<GlobalServerNotification>(root.Contents(), std::move(services));
 }
 
 // The stores live inside the root, so the hooks may hold it.

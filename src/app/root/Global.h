@@ -39,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ContentManagement.h"
 #include "app/GameServerRequests.h"
 #include "app/GlobalBase.h"
 #include "app/GlobalMaster.h"
@@ -46,6 +47,8 @@
 #include "app/GlobalNotificationBadge.h"
 #include "app/root/GameLanguages.h"
 #include "app/root/RandomSource.h"
+#include "app/stores/GlobalDrestle.h"
+#include "app/stores/GlobalFriend.h"
 #include "app/time/ServerClockSynchronizer.h"
 #include "engine/Lifetime.h"
 #include "engine/Object.h"
@@ -73,6 +76,9 @@ struct GlobalStoreSlots {
     static std::unique_ptr<GlobalBase> MakeClientTable(Global& root);
     static std::unique_ptr<GlobalBase> MakeOfflineData(Global& root);
     static std::unique_ptr<GlobalBase> MakeBonusStage(Global& root);
+    static std::unique_ptr<GlobalBase> MakeServerNotification(Global& root);
+    static std::unique_ptr<GlobalBase> MakeDrestle(Global& root);
+    static std::unique_ptr<GlobalBase> MakeFriend(Global& root);
 
     // The player data (GlobalMyInfo); the root reads it through
     // PlayerDataAccess when the store implements it.
@@ -83,13 +89,16 @@ struct GlobalStoreSlots {
     // Offline data and storage (GlobalOfflineData), below the engine's
     // persistent data folder.
     Factory OfflineData = MakeOfflineData;
-    // Server notices (GlobalServerNotification); never awakened or started.
-    Factory ServerNotification;
-    // Promotion banners (GlobalDrestle).
-    Factory Drestle;
-    // Friends (GlobalFriend); hears pause and resume when it implements
-    // ApplicationPauseHandler.
-    Factory Friend;
+    // Server notices (GlobalServerNotification), on the root's content
+    // versions, scene flow and the services' service check; never awakened
+    // or started.
+    Factory ServerNotification = MakeServerNotification;
+    // Promotion banners (GlobalDrestle), on the services' SDK binding, the
+    // root's server clock and game language unless the binding sets them.
+    Factory Drestle = MakeDrestle;
+    // Friends (GlobalFriend), on the services' social layer; hears pause and
+    // resume when it implements ApplicationPauseHandler.
+    Factory Friend = MakeFriend;
     // Special offers (GlobalSpecialOffers).
     Factory SpecialOffers;
     // Bonus stages (GlobalBonusStage), on the root's request API and master
@@ -106,6 +115,9 @@ struct GlobalServices {
     std::function<bool()> hasGameServerSession;
     // Takes over when the server clock cannot be synchronised; unset: logged.
     std::function<void()> networkRecovery;
+    // The service gate (maintenance and forced-update boxes) that a server
+    // notice runs outside the game scenes; unset: nothing runs.
+    std::function<void()> checkServiceAvailable;
     // The platform account's support-inquiry check (notification badges).
     GlobalNotificationBadge::InquiryCheck inquiryCheck;
 
@@ -141,6 +153,11 @@ struct GlobalServices {
     std::function<void()> systemGoBack;
     // Logs out of the messenger and the Facebook links (user data deletion).
     std::function<void()> logoutSocialLinks;
+
+    // ---- Social and promotion layers (the default friend and promotion
+    // stores'); each unset call does nothing ----
+    GlobalFriend::Services friends;
+    GlobalDrestle::Services drestle;
 
     // ---- Other stores ----
     GlobalStoreSlots slots;
@@ -204,6 +221,8 @@ public:
     // the server clock is set. The popups, tutorial progress, timed events
     // and single-player progress are not the root's: left unset.
     GlobalMyInfo::Services MyInfoServices();
+    // The content versions the server notices announce.
+    ContentManagement& Contents() { return _contents; }
     // The request API the stores use.
     GameServerRequests& Server() const { return *_server; }
     // Languages and countries.
@@ -272,6 +291,7 @@ private:
     GameServerRequests* _server = nullptr;
     std::unique_ptr<ServerClockSynchronizer> _clock;
     GameLanguages _languages;
+    ContentManagement _contents;
 
     std::unique_ptr<GlobalResources> _resources;
     std::unique_ptr<GlobalScene> _scene;

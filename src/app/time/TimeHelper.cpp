@@ -1,5 +1,6 @@
 #include "app/time/TimeHelper.h"
 
+#include <chrono>
 #include <cstdio>
 #include <limits>
 
@@ -27,6 +28,19 @@ ServerTime TimeHelper::ConverToDateTime(std::int64_t milliseconds) { return Serv
 
 std::int64_t TimeHelper::ConvertToTimeStamp(ServerTime time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time - EpochTime).count();
+}
+
+std::string TimeHelper::UtcDateText(ServerTime time) {
+    const auto t = std::chrono::floor<std::chrono::seconds>(time);
+    const auto days = std::chrono::floor<std::chrono::days>(t);
+    const std::chrono::year_month_day ymd{days};
+    const std::chrono::hh_mm_ss hms{t - days};
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02lld:%02lld:%02lldZ", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<long long>(hms.hours().count()), static_cast<long long>(hms.minutes().count()),
+                  static_cast<long long>(hms.seconds().count()));
+    return buf;
 }
 
 std::string TimeHelper::StandardText(Ticks span) {

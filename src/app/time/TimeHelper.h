@@ -38,6 +38,10 @@ public:
 
     // "[-][d.]hh:mm:ss[.fffffff]".
     static std::string StandardText(Ticks span);
+
+    // "yyyy-MM-ddTHH:mm:ssZ" (whole seconds, rounded down); ParseClockText
+    // reads it back.
+    static std::string UtcDateText(ServerTime time);
 };
 
 }  // namespace tavor

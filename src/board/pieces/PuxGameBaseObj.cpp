@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "board/pieces/Define.h"
+#include "rules/Define.h"
 #include "board/pieces/PuxGameBlockResource.h"
 #include "board/pieces/PuxGameBoardPieces.h"
 #include "engine/GameObject.h"

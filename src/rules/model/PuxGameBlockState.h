@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "rules/Define.h"
+
 namespace tavor {
 
 class PuxGameBlockState {
@@ -18,10 +20,6 @@ public:
         STOP = 6,
     };
 
-    // The least landing delay, seconds. A board constant that the developer
-    // rule panel may change; shared by every board like the other constants.
-    static inline float GamePillBlockLandingDelayTime = 0.2f;
-
     PuxGameBlockState() = default;
     explicit PuxGameBlockState(MOVE_TYPE moveType) : _moveType(moveType) {}
 
@@ -31,11 +29,12 @@ public:
     }
 
     MOVE_TYPE MoveType() const { return _moveType; }
-    // Entering LANDING raises the delay to at least the least landing delay.
+    // Entering LANDING raises the delay to at least the least landing delay
+    // (Define::GamePillBlockLandingDelayTime).
     void MoveType(MOVE_TYPE value) {
         _moveType = value;
         if (value == MOVE_TYPE::LANDING) {
-            _landingDelayTime = std::max(GamePillBlockLandingDelayTime, _landingDelayTime);
+            _landingDelayTime = std::max(Define::GamePillBlockLandingDelayTime, _landingDelayTime);
         }
     }
 

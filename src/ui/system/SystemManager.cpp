@@ -223,16 +223,25 @@ bool SystemManager::CheckServiceAvailable() {
     } else {
         return true;
     }
-    if (PopupManager* stack = PopupManager::Inst()) {
+    // One box at a time: notices keep arriving while it is open.
+    if (_gateBoxOpen) return false;
+    // The stack that is there: a host without screens gets the log line,
+    // not a stack made for a box that cannot load.
+    if (PopupManager* stack = PopupManager::GetInstance()) {
+        _gateBoxOpen = true;
         engine::Ref<SystemManager> self(this);
         // However the box closes, the game restarts; a box the stack closed
         // itself (a restart or scene change under way) restarts nothing more.
         stack->Open<PopupMsgBox>(
             std::move(args),
             [self](PopupHandle& handle) {
-                if (self && handle.ResultId() != POPUP_RESULT_ID::FORCE) self->RestartGame();
+                if (!self) return;
+                self->_gateBoxOpen = false;
+                if (handle.ResultId() != POPUP_RESULT_ID::FORCE) self->RestartGame();
             },
             true, POPUP_DEPTH::OVER_THE_TUTORIAL);
+    } else {
+        CLog::ERR("service gate: no popup stack for the box ", *args.Message);
     }
     return false;
 }

@@ -143,7 +143,9 @@ public:
     // ---- Service state and gate ----
     bool IsAvailableServiceState(ErrorCode code) const;
     void CheckServiceState(ErrorCode code);
-    // False (with its box) while a maintenance or update notice is pending.
+    // False while a maintenance or update notice is pending, with its box
+    // (the maintenance one first) unless the gate's box is still open; the
+    // box's close restarts the game.
     bool CheckServiceAvailable();
 
     // ---- Boxes (all dimmed, over the tutorial) ----
@@ -176,6 +178,7 @@ private:
     engine::Lifetime _events;
     engine::Subscription _restartHook;
     bool _webviewShown = false;
+    bool _gateBoxOpen = false;
     int _restartsStarted = 0;
 };
 

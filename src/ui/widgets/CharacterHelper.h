@@ -2,12 +2,14 @@
 // Doctors (main characters) and assistants (sub characters) by code.
 #include <cstdint>
 
+#include "rules/Define.h"
+
 namespace tavor {
 
 struct CharacterHelper {
     static constexpr std::int32_t MainFirst = 1;
     static constexpr std::int32_t MainLast = 35;
-    static constexpr std::int32_t SubFirst = 1000;
+    static constexpr std::int32_t SubFirst = Define::SubCharacterStart;
     // 1058 is the end marker, not a character.
     static constexpr std::int32_t SubLast = 1057;
 

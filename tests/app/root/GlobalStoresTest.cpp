@@ -10,9 +10,12 @@
 
 #include "GameBase.pb.h"
 #include "app/GlobalMyInfo.h"
+#include "app/GlobalServerNotification.h"
 #include "app/GlobalTable.h"
 #include "app/PlayerDataBuilders.h"
 #include "app/play/GlobalPlayInfo.h"
+#include "app/stores/GlobalDrestle.h"
+#include "app/stores/GlobalFriend.h"
 #include "app/root/RootFixture.h"
 #include "support/FakeGameServer.h"
 
@@ -32,6 +35,7 @@ protected:
         GlobalServices s;
         s.server = &server;
         s.hasGameServerSession = [this] { return sessionUp; };
+        s.checkServiceAvailable = [this] { ++serviceChecks; };
         s.setDisplayedValue = [this](ControllerType counter, std::int32_t value) {
             bar.emplace_back(counter, value, true);
         };
@@ -78,6 +82,7 @@ protected:
     bool sessionUp = true;
     std::vector<std::tuple<ControllerType, std::int32_t, bool>> bar;
     Global* root = nullptr;
+    int serviceChecks = 0;
     GlobalMyInfo* store = nullptr;
     GlobalPlayInfo* play = nullptr;
 };
@@ -187,6 +192,64 @@ TEST_F(GlobalStoresTest, LocationsFollowTheSceneFlowAndReachTheServerWhileTheSes
         if (const auto sig = m.As<proto::UserLocationSigC>()) sent.push_back(sig->locationcode());
     }
     EXPECT_THAT(sent, ElementsAre(proto::WORLD, proto::MULTI)) << "nothing while the session was away";
+}
+
+TEST_F(GlobalStoresTest, TheFriendAndPromotionSlotsHoldTheirStoresOnTheServicesAndTheRootsClock) {
+    std::vector<std::string> calls;
+    GlobalServices services = Services();
+    services.friends.facebook.init = [&calls] { calls.push_back("facebook init"); };
+    services.friends.facebook.onApplicationPause = [&calls](bool paused) {
+        calls.push_back(paused ? "facebook paused" : "facebook resumed");
+    };
+    services.drestle.openChannel = [&calls](const std::string& placement, const std::string&, auto) {
+        calls.push_back(placement);
+    };
+    Build(std::move(services));
+    auto* friends = dynamic_cast<GlobalFriend*>(root->Friend());
+    auto* drestle = dynamic_cast<GlobalDrestle*>(root->Drestle());
+    ASSERT_NE(friends, nullptr);
+    ASSERT_NE(drestle, nullptr);
+    EXPECT_EQ(friends->global(), root);
+    EXPECT_EQ(drestle->global(), root);
+    root->OnApplicationPause(true);
+    root->OnApplicationPause(false);
+    EXPECT_THAT(calls, ElementsAre("facebook init", "facebook paused", "facebook resumed"));
+
+    // Until the root's server clock is set, no important notice is due.
+    ASSERT_FALSE(root->ServerClock().has_value());
+    EXPECT_FALSE(drestle->IsShowableImportantNotice());
+    drestle->ShowImportantNotice(false, nullptr);
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(GlobalStoresTest, TheServerNoticesReachTheRootsContentVersionsAndRunTheServiceCheckOutsideAGame) {
+    auto* notices = dynamic_cast<GlobalServerNotification*>(root->ServerNotification());
+    ASSERT_NE(notices, nullptr);
+    EXPECT_EQ(notices->global(), nullptr) << "never awakened";
+    notices->StartListen(server);
+    auto goTo = [this](SCENE_TYPE scene) {
+        root->Scene().GoToScene(scene);
+        RunUntil([this] { return root->Scene().LoadingScene == SCENE_TYPE::NONE; }, 120);
+        ASSERT_EQ(root->Scene().CurrentScene(), scene);
+    };
+    proto::NoticeSigS notice;
+    notice.add_notimsg(proto::NOTI_MAINTENANCE_BREAK);
+    notice.set_contentversion("12-34");
+
+    goTo(SCENE_TYPE::PuxsGameScene);
+    server.Push(notice);
+    EXPECT_EQ(serviceChecks, 0) << "the code waits during a game";
+    EXPECT_TRUE(notices->HasNotification(proto::NOTI_MAINTENANCE_BREAK));
+    ASSERT_TRUE(root->Contents().LatestVersion().has_value());
+    EXPECT_EQ(root->Contents().LatestVersion()->Chapters, "12");
+    EXPECT_EQ(root->Contents().LatestVersion()->Characters, "34");
+
+    goTo(SCENE_TYPE::LobbyScene);
+    server.Push(notice);
+    EXPECT_EQ(serviceChecks, 1);
+    EXPECT_THAT(notices->Pending(), ElementsAre(proto::NOTI_MAINTENANCE_BREAK));
+    server.Push(proto::NoticeSigS());
+    EXPECT_EQ(serviceChecks, 1) << "an empty notice is ignored";
 }
 
 TEST_F(GlobalStoresTest, PausingSchedulesTheHeartsFullNotificationFromTheRealStoreOnceTheClockIsSet) {

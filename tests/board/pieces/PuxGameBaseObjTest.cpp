@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/pieces/BoardFixture.h"
-#include "board/pieces/Define.h"
+#include "rules/Define.h"
 
 namespace tavor::testing {
 namespace {

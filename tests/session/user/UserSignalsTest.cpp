@@ -7,7 +7,6 @@
 #include "foundation/ErrorReport.h"
 #include "session/user/NicknameChangeNotice.h"
 #include "session/SessionUi.h"
-#include "session/user/ServiceCheck.h"
 #include "support/FakeGameServer.h"
 
 namespace tavor {
@@ -44,9 +43,8 @@ protected:
     ContentManagement contents;
     SCENE_TYPE scene = SCENE_TYPE::LobbyScene;
     RecordingSessionUi boxes;
-    std::unique_ptr<ServiceCheck> check;
-    GlobalServerNotification notices{contents,
-                                     {[this] { return scene; }, [this] { check->CheckServiceAvailable(); }}};
+    int serviceChecks = 0;
+    GlobalServerNotification notices{contents, {[this] { return scene; }, [this] { ++serviceChecks; }}};
     UserSignals signals{myInfo, notices};
 };
 
@@ -66,7 +64,6 @@ TEST_F(UserSignalsTest, TwoLoginsLeaveOneListenerEachAndTheLogoutEndsTheNickname
 }
 
 TEST_F(UserSignalsTest, TheHandledSignalsReachThePlayerDataAndTheNotices) {
-    check = std::make_unique<ServiceCheck>(notices, boxes);
     signals.OnLoginRequested(server);
     signals.OnGameLogin(server);
 
@@ -93,7 +90,7 @@ TEST_F(UserSignalsTest, TheHandledSignalsReachThePlayerDataAndTheNotices) {
     notice.add_notimsg(proto::NOTI_SKILL_DATA);
     server.Push(notice);
     EXPECT_THAT(notices.Pending(), ElementsAre(proto::NOTI_SKILL_DATA));
-    EXPECT_THAT(boxes.OpenBoxes(), IsEmpty());
+    EXPECT_EQ(serviceChecks, 1) << "outside a game the notice runs the service check";
     // The next login starts with no pending notice.
     signals.OnGameLogin(server);
     EXPECT_THAT(notices.Pending(), IsEmpty());
@@ -103,64 +100,6 @@ TEST_F(UserSignalsTest, TheHandledSignalsReachThePlayerDataAndTheNotices) {
     spot.set_productid("p");
     EXPECT_EQ(server.Push(spot), 0u);
     EXPECT_EQ(server.Push(proto::KestraPurchaseCallbackSigS()), 0u);
-}
-
-// ---- The service check ----
-
-TEST_F(UserSignalsTest, MaintenanceWinsOverTheUpdateAndEitherBoxRestartsTheGame) {
-    check = std::make_unique<ServiceCheck>(notices, boxes);
-    notices.StartListen(server);
-    proto::NoticeSigS notice;
-    notice.add_notimsg(proto::NOTI_UPDATE_REQUIRED);
-    notice.add_notimsg(proto::NOTI_MAINTENANCE_BREAK);
-    server.Push(notice);
-    ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
-    const SessionMessageBox& box = boxes.OpenBoxes()[0]->message;
-    EXPECT_EQ(box.titleLabel, "Maintenance");
-    EXPECT_EQ(box.titleFile, MS_FILE_TYPE::Popup_Login);
-    EXPECT_EQ(box.messageLabel, "MSG_Maintenance");
-    EXPECT_EQ(box.messageFile, MS_FILE_TYPE::Popup_Login);
-    EXPECT_EQ(box.depth, kPopupDepthOverTheTutorial);
-    // A second notice while the box is open opens no second box.
-    server.Push(notice);
-    EXPECT_EQ(boxes.OpenBoxes().size(), 1u);
-    boxes.CloseFirst(false);
-    EXPECT_EQ(boxes.restarts, 1);
-
-    notices.ClearAllNotifications();
-    proto::NoticeSigS update;
-    update.add_notimsg(proto::NOTI_UPDATE_REQUIRED);
-    server.Push(update);
-    ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
-    EXPECT_EQ(boxes.OpenBoxes()[0]->message.titleLabel, "");  // the default title
-    EXPECT_EQ(boxes.OpenBoxes()[0]->message.messageLabel, "MSG_ForceUpdate");
-    EXPECT_EQ(boxes.OpenBoxes()[0]->depth, kPopupDepthOverTheTutorial);
-    boxes.CloseFirst();
-    EXPECT_EQ(boxes.restarts, 2);
-}
-
-TEST_F(UserSignalsTest, OnlyCodesNineAndElevenShowABox) {
-    check = std::make_unique<ServiceCheck>(notices, boxes);
-    for (int code = 0; code <= 11; ++code) {
-        if (code == proto::NOTI_MAINTENANCE_BREAK || code == proto::NOTI_UPDATE_REQUIRED) continue;
-        notices.AddNotification(static_cast<proto::NotiMsgCode>(code));
-    }
-    EXPECT_TRUE(check->CheckServiceAvailable());
-    EXPECT_THAT(boxes.OpenBoxes(), IsEmpty());
-}
-
-TEST_F(UserSignalsTest, AMaintenanceNoticeDuringAGameWaitsForTheNextCheckPoint) {
-    check = std::make_unique<ServiceCheck>(notices, boxes);
-    notices.StartListen(server);
-    scene = SCENE_TYPE::PuxsGameScene;
-    proto::NoticeSigS notice;
-    notice.add_notimsg(proto::NOTI_MAINTENANCE_BREAK);
-    server.Push(notice);
-    EXPECT_THAT(boxes.OpenBoxes(), IsEmpty());
-    scene = SCENE_TYPE::LobbyScene;
-    EXPECT_FALSE(check->CheckServiceAvailable());  // the first check point after the game
-    ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
-    EXPECT_EQ(boxes.OpenBoxes()[0]->message.messageLabel, "MSG_Maintenance");
 }
 
 // ---- The forced close ----

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/GlobalServerNotification.h"
@@ -20,6 +21,7 @@
 #include "support/FakeGameServer.h"
 #include "ui/popup/GameRestart.h"
 #include "ui/popup/PopupHooks.h"
+#include "ui/popup/MsgBoxFixture.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
@@ -81,20 +83,23 @@ protected:
 
     template <class T>
     void Register() {
-        engine().resources().RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<T>(),
-                                              [](engine::Transform* parent) {
-                                                  auto* go = engine::GameObject::Create(PopupNameOf<T>(), parent);
-                                                  go->SetActive(false);
-                                                  T* popup = go->template AddComponent<T>();
-                                                  for (const char* name : {"ok", "cancel"}) {
-                                                      auto* button = engine::GameObject::Create(name, &go->transform())
-                                                                         ->template AddComponent<engine::Button>();
-                                                      (std::string(name) == "ok" ? popup->okButton
-                                                                                 : popup->cancelButton) = button;
-                                                  }
-                                                  go->SetActive(true);
-                                                  return go;
-                                              });
+        engine().resources().RegisterTemplate(
+            std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<T>(), [](engine::Transform* parent) {
+                if constexpr (std::is_base_of_v<PopupMsgBox, T>) {
+                    return BuildBox<T>(parent);
+                } else {
+                    auto* go = engine::GameObject::Create(PopupNameOf<T>(), parent);
+                    go->SetActive(false);
+                    T* popup = go->template AddComponent<T>();
+                    for (const char* name : {"ok", "cancel"}) {
+                        auto* button = engine::GameObject::Create(name, &go->transform())
+                                           ->template AddComponent<engine::Button>();
+                        (std::string(name) == "ok" ? popup->okButton : popup->cancelButton) = button;
+                    }
+                    go->SetActive(true);
+                    return go;
+                }
+            });
     }
 
     // Every service writes what it was asked into `calls`.
@@ -285,6 +290,49 @@ TEST_F(SystemManagerTest, TheGateShowsTheMaintenanceBoxFirstAndRestartsWhenItClo
     box->OnCancelButtonClicked();  // an Ok box: any way out restarts
     Frame();
     EXPECT_EQ(manager->RestartsStarted(), 1);
+}
+
+TEST_F(SystemManagerTest, TheGateShowsOneBoxAtATimeWithTheNoticesTexts) {
+    struct Case {
+        const char* name;
+        std::vector<proto::NotiMsgCode> codes;
+        const char* title;
+        const char* message;
+    } cases[] = {
+        {"maintenance wins", {proto::NOTI_UPDATE_REQUIRED, proto::NOTI_MAINTENANCE_BREAK}, "Maintenance",
+         "MSG_Maintenance"},
+        {"forced update", {proto::NOTI_UPDATE_REQUIRED}, "Notice", "MSG_ForceUpdate"},
+    };
+    int restarts = 0;
+    for (const auto& c : cases) {
+        Enter(SCENE_TYPE::LobbyScene);
+        notices.ClearAllNotifications();
+        for (const auto code : c.codes) notices.AddNotification(code);
+        EXPECT_FALSE(manager->CheckServiceAvailable()) << c.name;
+        Frame();
+        EXPECT_FALSE(manager->CheckServiceAvailable()) << c.name << ": a second check while the box is open";
+        Frame();
+        ASSERT_EQ(stack->Handles().size(), 1u) << c.name;
+        PopupMsgBox* box = Active<PopupMsgBox>();
+        ASSERT_NE(box, nullptr) << c.name;
+        EXPECT_NE(box->titleText->text.find(c.title), std::string::npos) << c.name << ": " << box->titleText->text;
+        EXPECT_NE(box->messageText->text.find(c.message), std::string::npos) << c.name << ": " << box->messageText->text;
+        box->okButton->Click();
+        Frame();
+        EXPECT_EQ(manager->RestartsStarted(), ++restarts) << c.name;
+        RunUntil([this] { return root->Scene().CurrentScene() == SCENE_TYPE::LoginScene; });
+    }
+}
+
+TEST_F(SystemManagerTest, OnlyTheMaintenanceAndUpdateCodesCloseTheGate) {
+    Enter(SCENE_TYPE::LobbyScene);
+    for (int code = 0; code <= 11; ++code) {
+        if (code == proto::NOTI_MAINTENANCE_BREAK || code == proto::NOTI_UPDATE_REQUIRED) continue;
+        notices.AddNotification(static_cast<proto::NotiMsgCode>(code));
+    }
+    EXPECT_TRUE(manager->CheckServiceAvailable());
+    Frame();
+    EXPECT_TRUE(stack->Handles().empty());
 }
 
 TEST_F(SystemManagerTest, ServiceStateBoxes) {

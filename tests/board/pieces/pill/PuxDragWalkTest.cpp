@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/pieces/BoardFixture.h"
-#include "board/pieces/Define.h"
+#include "rules/Define.h"
 #include "board/pieces/pill/PuxGameBlockPillObj.h"
 
 namespace tavor::testing {
