@@ -54,15 +54,10 @@ std::int64_t LocalWallSeconds() {
 
 // "yyyy-MM-ddTHH:mm:ssZ" of a local wall-clock moment; the Z is literal.
 std::string ReviewDateText(std::int64_t localSeconds) {
-    const std::chrono::sys_seconds t{std::chrono::seconds(localSeconds)};
-    const auto days = std::chrono::floor<std::chrono::days>(t);
-    const std::chrono::year_month_day ymd{days};
-    const std::chrono::hh_mm_ss hms{t - days};
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02lld:%02lld:%02lldZ", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<long long>(hms.hours().count()), static_cast<long long>(hms.minutes().count()),
-                  static_cast<long long>(hms.seconds().count()));
+    const platform::CivilTime t = platform::BreakDownSeconds(localSeconds);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     return buf;
 }
 

@@ -7,11 +7,8 @@
 namespace tavor {
 
 CivilDate AccountAge::LocalToday() {
-    const auto& clock = platform::WallClock();
-    const auto local = clock.Now() + std::chrono::seconds(clock.LocalOffsetSeconds());
-    const std::chrono::year_month_day ymd{std::chrono::floor<std::chrono::days>(local)};
-    return CivilDate{static_cast<int>(ymd.year()), static_cast<std::int32_t>(static_cast<unsigned>(ymd.month())),
-                     static_cast<std::int32_t>(static_cast<unsigned>(ymd.day()))};
+    const platform::CivilTime now = platform::LocalCivilTime();
+    return CivilDate{now.year, static_cast<std::int32_t>(now.month), static_cast<std::int32_t>(now.day)};
 }
 
 std::optional<std::int32_t> AccountAge::YearsOld(const CivilDate& birth, const CivilDate& today) {

@@ -1,7 +1,6 @@
 // The account side of the facade; the store side is SocialHalvernStore.cpp.
 #include "sdk/halvern/SocialHalvern.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "foundation/AdvancedPlayerPrefs.h"
@@ -17,17 +16,9 @@ using Type = kestra::KestraError::KestraErrorType;
 
 // "yyyyMMdd HHmmss" in the device's local time.
 std::string LocalStamp() {
-    const auto& clock = platform::WallClock();
-    const auto local = std::chrono::floor<std::chrono::seconds>(clock.Now()) +
-                       std::chrono::seconds(clock.LocalOffsetSeconds());
-    const auto day = std::chrono::floor<std::chrono::days>(local);
-    const std::chrono::year_month_day ymd{day};
-    const std::chrono::hh_mm_ss time{local - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02u%02u %02d%02d%02d", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
+    const platform::CivilTime t = platform::LocalCivilTime();
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d%02u%02u %02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     return text;
 }
 
@@ -43,7 +34,9 @@ SocialHalvern::~SocialHalvern() = default;
 
 // ---- queries ----
 
-std::shared_ptr<kestra::BaaSUser> SocialHalvern::CurrentBaasUser() const { return kestra::KestraSDK::GetCurrentBaaSUser(); }
+std::shared_ptr<kestra::BaaSUser> SocialHalvern::CurrentBaasUser() const {
+    return kestra::KestraSDK::GetCurrentBaaSUser();
+}
 
 std::shared_ptr<kestra::HalvernAccount> SocialHalvern::LinkedAccount() const {
     const auto user = CurrentBaasUser();
@@ -148,7 +141,8 @@ void SocialHalvern::OnBaaSAuthUpdate(const std::shared_ptr<kestra::BaaSUser>&) {
     if (!IsValidHalvernAccount()) return;
     if (_hasInitListener) {
         _hasInitListener = false;
-        if (auto listener = std::exchange(halvernInitCallback, {}).lock()) listener->OnHalvernInitialized(ErrorCode::NONE);
+        auto listener = std::exchange(halvernInitCallback, {}).lock();
+        if (listener) listener->OnHalvernInitialized(ErrorCode::NONE);
     }
     if (bReceivedPushToken) RegisterPushToken();
     if (OnHalvernError) OnHalvernError(ErrorCode::NONE);
@@ -191,7 +185,9 @@ void SocialHalvern::RetryAuthenticate(ResultCallback callback) {
     kestra::KestraSDK::RetryBaaSAuth(
         Guarded<std::shared_ptr<kestra::BaaSUser>, kestra::KestraErrorResult>(
             [callback = std::move(callback)](SocialHalvern& self, std::shared_ptr<kestra::BaaSUser>,
-                                             kestra::KestraErrorResult error) { self.OnAuthenticated(error, callback); }));
+                                             kestra::KestraErrorResult error) {
+                self.OnAuthenticated(error, callback);
+            }));
 }
 
 void SocialHalvern::AuthorizeByHalvernAccount(ResultCallback callback) {
@@ -199,7 +195,9 @@ void SocialHalvern::AuthorizeByHalvernAccount(ResultCallback callback) {
         scopes, {},
         Guarded<std::shared_ptr<kestra::HalvernAccount>, kestra::KestraErrorResult>(
             [callback = std::move(callback)](SocialHalvern& self, std::shared_ptr<kestra::HalvernAccount>,
-                                             kestra::KestraErrorResult error) { self.OnAuthenticated(error, callback); }));
+                                             kestra::KestraErrorResult error) {
+                self.OnAuthenticated(error, callback);
+            }));
 }
 
 // ---- link and switch ----
@@ -304,10 +302,10 @@ void SocialHalvern::CheckInquiryStatus(InquiryCallback callback) {
 }
 
 void SocialHalvern::OpenAvvoStudioPage(ResultCallback callback) {
-    kestra::HalvernAccount::OpenAvvoStudio(
-        [callback = std::move(callback)](kestra::KestraErrorResult error) {
+    kestra::HalvernAccount::OpenAvvoStudio(Guarded<kestra::KestraErrorResult>(
+        [callback = std::move(callback)](SocialHalvern&, kestra::KestraErrorResult error) {
             if (callback) callback(ConvertErrorCode(error));
-        });
+        }));
 }
 
 void SocialHalvern::OnTokenReceived(const std::string& token) {
