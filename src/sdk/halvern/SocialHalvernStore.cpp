@@ -12,6 +12,7 @@ namespace tavor {
 namespace {
 
 using Type = kestra::KestraError::KestraErrorType;
+using SummaryMap = kestra::VirtualCurrencyPurchasedSummary::SummaryMap;
 
 }  // namespace
 
@@ -84,16 +85,17 @@ void SocialHalvern::Purchase(const std::string& productId, ResultCallback callba
     it->second.Purchase(Guarded<std::optional<kestra::WalletMap>, std::optional<kestra::KestraError>>(
         [callback = std::move(callback), usdPrice](SocialHalvern& self, std::optional<kestra::WalletMap>,
                                                    std::optional<kestra::KestraError> error) {
-            if (!callback) return;
+            // Also without a caller: a failed purchase must not leave the
+            // phase blocking every later one.
             if (error) {
                 self.purchasePhase = EPurchasePhase::None;
-                callback(ConvertPurchaseErrorCode(error));
+                if (callback) callback(ConvertPurchaseErrorCode(error));
                 return;
             }
             // The phase stays KestraPurchase until the game server has
             // verified the purchase.
             if (self._purchaseEventSink) self._purchaseEventSink(usdPrice);
-            callback(ErrorCode::NONE);
+            if (callback) callback(ErrorCode::NONE);
         }));
 }
 
@@ -125,19 +127,20 @@ void SocialHalvern::GetWalletBalance(WalletCallback callback) {
 void SocialHalvern::GetThisMonthPurchasedAmount(AmountCallback callback) {
     kestra::VirtualCurrencyPurchasedSummary::GetAllCache(
         kPurchaseMonthOffsetMinutes,
-        [callback = std::move(callback)](std::optional<kestra::VirtualCurrencyPurchasedSummary::SummaryMap> summaries,
-                                         std::optional<kestra::KestraError> error) {
-            if (!callback) return;
-            if (error) {
-                callback(ConvertErrorCode(error), 0);
-                return;
-            }
-            std::int64_t sum = 0;
-            if (summaries) {
-                for (const auto& [name, summary] : *summaries) sum += summary.ThisMonthPurchasedAmount;
-            }
-            callback(ErrorCode::NONE, ClampToInt32(sum));
-        });
+        Guarded<std::optional<SummaryMap>, std::optional<kestra::KestraError>>(
+            [callback = std::move(callback)](SocialHalvern&, std::optional<SummaryMap> summaries,
+                                             std::optional<kestra::KestraError> error) {
+                if (!callback) return;
+                if (error) {
+                    callback(ConvertErrorCode(error), 0);
+                    return;
+                }
+                std::int64_t sum = 0;
+                if (summaries) {
+                    for (const auto& [name, summary] : *summaries) sum += summary.ThisMonthPurchasedAmount;
+                }
+                callback(ErrorCode::NONE, ClampToInt32(sum));
+            }));
 }
 
 // ---- age checks ----

@@ -146,6 +146,12 @@ TEST_F(SocialHalvernStoreTest, PurchasePhasesAndAnswers) {
         EXPECT_EQ(facade().PurchasePhase(), row.phase);
     }
     EXPECT_DOUBLE_EQ(revenue, 4.99);
+    // A failure with no caller still ends the phase.
+    native->FailNext("VirtualCurrencyBundlePurchase", "NETWORK_ERROR", 0);
+    facade().Purchase("gem.500", nullptr);
+    EXPECT_EQ(facade().PurchasePhase(), EPurchasePhase::KestraPurchase);
+    Settle();
+    EXPECT_EQ(facade().PurchasePhase(), EPurchasePhase::None);
     facade().UpdatePurchasePhase(EPurchasePhase::VerifyGameServer);
     EXPECT_EQ(facade().PurchasePhase(), EPurchasePhase::VerifyGameServer);
     facade().ResetPendingPurchase();

@@ -355,7 +355,8 @@ TEST_F(SocialHalvernTest, AnswersAfterTheFacadeIsGoneReachNobody) {
     Send(id, Json::array({native->UserJson(native->account), nullptr}));
     EXPECT_FALSE(called);
     // The SDK no longer reaches the old facade's events either.
-    native->RaiseEvent("onBaaSAuthError", Json::array({platform::KestraNativeStandIn::ErrorJson("NETWORK_ERROR", 0, "x")}));
+    native->RaiseEvent("onBaaSAuthError",
+                       Json::array({platform::KestraNativeStandIn::ErrorJson("NETWORK_ERROR", 0, "x")}));
     Settle();
     EXPECT_FALSE(SocialHalvern::GetInstance());
 }
