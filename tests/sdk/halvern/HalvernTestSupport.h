@@ -4,6 +4,9 @@
 // is a manual one at local noon of a chosen date (UTC+9).
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "foundation/AdvancedPlayerPrefs.h"
 #include "platform/MemoryPreferenceStore.h"
@@ -14,6 +17,26 @@
 #include "sdk/kestra/KestraTestSupport.h"
 
 namespace tavor {
+
+// One row of an error table: an SDK error (none: success) and its game code.
+struct ErrorRow {
+    std::optional<kestra::KestraError> error;
+    ErrorCode expected;
+};
+
+inline kestra::KestraError SdkError(kestra::KestraError::KestraErrorType type, int code) {
+    return kestra::KestraError{type, code, std::nullopt};
+}
+
+// Checks a conversion row by row; a failure names the row's type and code.
+inline void ExpectConversions(ErrorCode (*convert)(const kestra::KestraErrorResult&), const std::vector<ErrorRow>& rows) {
+    for (const ErrorRow& row : rows) {
+        SCOPED_TRACE(row.error ? std::to_string(static_cast<int>(row.error->ErrorType)) + "/" +
+                                     std::to_string(row.error->ErrorCode)
+                               : "none");
+        EXPECT_EQ(convert(row.error), row.expected);
+    }
+}
 
 class HalvernFixture : public kestra::KestraFixture {
 protected:

@@ -12,12 +12,8 @@ using Json = platform::KestraNativeStandIn::Json;
 using Stand = platform::KestraNativeStandIn;
 
 TEST(SocialHalvernStoreErrorTable, StoreSideConversionRowByRow) {
-    struct Row {
-        std::optional<KestraError> error;
-        ErrorCode expected;
-    };
-    auto E = [](Type type, int code) { return KestraError{type, code, std::nullopt}; };
-    const std::vector<Row> rows = {
+    constexpr auto E = SdkError;
+    const std::vector<ErrorRow> rows = {
         {std::nullopt, ErrorCode::NONE},
         {E(Type::PROCESS_CANCEL, 404), ErrorCode::VRK_RECEIPT_NOT_EXIST},
         {E(Type::PROCESS_CANCEL, -1), ErrorCode::PURCHASE_PROCESS_CANCELED},
@@ -37,13 +33,17 @@ TEST(SocialHalvernStoreErrorTable, StoreSideConversionRowByRow) {
         {E(Type::INVALID_VEXA_USER, 400), ErrorCode::VRK_VCM_ERROR},
         {E(Type::MISMATCHED_VEXA_USER, 0), ErrorCode::VRK_VCM_ERROR},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.error ? std::to_string(static_cast<int>(row.error->ErrorType)) + "/" +
-                                     std::to_string(row.error->ErrorCode)
-                               : "none");
-        EXPECT_EQ(SocialHalvern::ConvertPurchaseErrorCode(row.error), row.expected);
-    }
+    ExpectConversions(&SocialHalvern::ConvertPurchaseErrorCode, rows);
 }
+
+// A scripted failure of one command (none: success), the answer and the
+// phase after it.
+struct PhaseRow {
+    const char* failType;
+    int failCode;
+    ErrorCode expected;
+    EPurchasePhase phase;
+};
 
 class SocialHalvernStoreTest : public HalvernFixture {
 protected:
@@ -126,19 +126,13 @@ TEST_F(SocialHalvernStoreTest, PurchasePhasesAndAnswers) {
     EXPECT_EQ(Count("VirtualCurrencyBundlePurchase"), 0u);
 
     LoadProducts();
-    struct Row {
-        const char* failType;
-        int failCode;
-        ErrorCode expected;
-        EPurchasePhase phase;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<PhaseRow> rows = {
         {"USER_CANCEL", 0, ErrorCode::PURCHASE_USER_CANCELED, EPurchasePhase::None},
         {"PROCESS_CANCEL", 1, ErrorCode::PURCHASE_PROCESS_CANCELED, EPurchasePhase::None},
         {"KESTRA_ERROR", 407, ErrorCode::VRK_WAIT_CHILDREN_APPLE_ACCOUNT_APPROVAL, EPurchasePhase::None},
         {nullptr, 0, ErrorCode::NONE, EPurchasePhase::KestraPurchase},
     };
-    for (const Row& row : rows) {
+    for (const PhaseRow& row : rows) {
         SCOPED_TRACE(row.failType ? row.failType : "success");
         if (row.failType) native->FailNext("VirtualCurrencyBundlePurchase", row.failType, row.failCode);
         facade().ResetPendingPurchase();
@@ -237,19 +231,13 @@ TEST_F(SocialHalvernStoreTest, EveryUnprocessedCheckIsAnsweredUnlessCleared) {
 }
 
 TEST_F(SocialHalvernStoreTest, RecoveryPhasesAndNothingToRecover) {
-    struct Row {
-        const char* failType;
-        int failCode;
-        ErrorCode expected;
-        EPurchasePhase phase;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<PhaseRow> rows = {
         {"PROCESS_CANCEL", 404, ErrorCode::TRANSACTION_NOT_FOUND, EPurchasePhase::None},
         {"PROCESS_CANCEL", 1, ErrorCode::PURCHASE_PROCESS_CANCELED, EPurchasePhase::None},
         {"KESTRA_ERROR", 402, ErrorCode::VRK_IAP_SERVER_ERROR, EPurchasePhase::None},
         {nullptr, 0, ErrorCode::NONE, EPurchasePhase::KestraRecovery},
     };
-    for (const Row& row : rows) {
+    for (const PhaseRow& row : rows) {
         SCOPED_TRACE(row.failType ? row.failType : "success");
         if (row.failType) native->FailNext("VirtualCurrencyBundleRecoverPurchased", row.failType, row.failCode);
         std::optional<ErrorCode> result;

@@ -12,12 +12,7 @@ using kestra::KestraError;
 using Type = KestraError::KestraErrorType;
 using Json = platform::KestraNativeStandIn::Json;
 
-struct ErrorRow {
-    std::optional<KestraError> error;
-    ErrorCode expected;
-};
-
-KestraError E(Type type, int code) { return KestraError{type, code, std::nullopt}; }
+constexpr auto E = SdkError;
 
 TEST(SocialHalvernErrorTable, AccountSideConversionRowByRow) {
     const std::vector<ErrorRow> rows = {
@@ -39,12 +34,7 @@ TEST(SocialHalvernErrorTable, AccountSideConversionRowByRow) {
         {E(Type::MISMATCHED_VEXA_USER, 400), ErrorCode::UNKNOWN},
         {E(static_cast<Type>(9), 400), ErrorCode::UNKNOWN},
     };
-    for (const ErrorRow& row : rows) {
-        SCOPED_TRACE(row.error ? std::to_string(static_cast<int>(row.error->ErrorType)) + "/" +
-                                     std::to_string(row.error->ErrorCode)
-                               : "none");
-        EXPECT_EQ(SocialHalvern::ConvertErrorCode(row.error), row.expected);
-    }
+    ExpectConversions(&SocialHalvern::ConvertErrorCode, rows);
 }
 
 TEST(SocialHalvernErrorTable, LanguageCodesByMessageLanguage) {
