@@ -16,8 +16,9 @@
 // Nothing here logs a token, a record, a device password or an e-mail.
 //
 // Threading: main thread only. Callbacks run in the frame pump when the SDK
-// answers (never inside the call, but the at-once refusal of an unknown
-// SKU). Answers arriving after the facade is gone reach nobody.
+// answers, never inside the call, except ResetAccount and the at-once
+// refusal of an unknown SKU. Answers arriving after the facade is gone
+// reach nobody.
 #include <cstdint>
 #include <functional>
 #include <map>
