@@ -72,17 +72,9 @@ ResultError UnreadMember(const std::string& key, const nlohmann::json& v) {
 
 // "YYYYMMDD-HHMMSS" of the wall clock's local time.
 std::string LocalStamp() {
-    using namespace std::chrono;
-    const IWallClock& clock = WallClock();
-    const auto local = floor<seconds>(clock.Now()) + seconds(clock.LocalOffsetSeconds());
-    const auto day = floor<days>(local);
-    const year_month_day ymd{day};
-    const hh_mm_ss<seconds> tod{local - day};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02u%02u-%02d%02d%02d", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<int>(tod.hours().count()), static_cast<int>(tod.minutes().count()),
-                  static_cast<int>(tod.seconds().count()));
+    const CivilTime t = LocalCivilTime();
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d%02u%02u-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     return buf;
 }
 

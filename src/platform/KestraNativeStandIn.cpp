@@ -50,10 +50,12 @@ Json KestraNativeStandIn::ErrorJson(const std::string& errorType, int errorCode,
 }
 
 Json KestraNativeStandIn::PlatformAccountJson(const PlatformAccount& a) const {
-    return Json{{"accessToken", a.accessToken}, {"idToken", a.idToken},   {"halvernAccountId", a.halvernAccountId},
-                {"type", a.type},               {"nickname", a.nickname}, {"country", a.country},
-                {"birthdayYear", a.birthdayYear}, {"birthdayMonth", a.birthdayMonth},
-                {"birthdayDay", a.birthdayDay}, {"email", a.email}};
+    Json out{{"accessToken", a.accessToken}, {"idToken", a.idToken},   {"halvernAccountId", a.halvernAccountId},
+             {"type", a.type},               {"nickname", a.nickname}, {"country", a.country},
+             {"birthdayYear", a.birthdayYear}, {"birthdayMonth", a.birthdayMonth},
+             {"birthdayDay", a.birthdayDay}, {"email", a.email}};
+    if (a.avvo) out["avvo"] = *a.avvo;
+    return out;
 }
 
 Json KestraNativeStandIn::UserJson(const Account& user) const {

@@ -48,6 +48,8 @@ public:
         // The BaaS user that a switch to this account signs in as; none: the
         // current user is kept.
         std::optional<std::string> linkedUserId;
+        // The avatar object as the native half writes it; none: no avatar.
+        std::optional<nlohmann::ordered_json> avvo;
     };
     struct Account {
         std::string userId = "baas-user-1";

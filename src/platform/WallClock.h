@@ -5,6 +5,7 @@
 // Threading: `Now()` may be called from any thread.
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 namespace tavor::platform {
@@ -46,5 +47,17 @@ private:
 // The process-wide wall clock: the system clock unless a host or test installs another.
 IWallClock& WallClock();
 void SetWallClock(std::shared_ptr<IWallClock> clock);
+
+// A moment as calendar fields (proleptic Gregorian).
+struct CivilTime {
+    int year = 1970;
+    unsigned month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+};
+// Seconds since 1970-01-01 00:00 as they stand: pass local seconds for a
+// local time.
+CivilTime BreakDownSeconds(std::int64_t seconds);
+// The wall clock's current moment in the device's local time.
+CivilTime LocalCivilTime();
 
 }  // namespace tavor::platform

@@ -6,6 +6,7 @@
 
 #include "app/Error.h"
 #include "foundation/TextFormat.h"
+#include "platform/WallClock.h"
 
 namespace tavor {
 
@@ -31,15 +32,11 @@ std::int64_t TimeHelper::ConvertToTimeStamp(ServerTime time) {
 }
 
 std::string TimeHelper::UtcDateText(ServerTime time) {
-    const auto t = std::chrono::floor<std::chrono::seconds>(time);
-    const auto days = std::chrono::floor<std::chrono::days>(t);
-    const std::chrono::year_month_day ymd{days};
-    const std::chrono::hh_mm_ss hms{t - days};
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(time).time_since_epoch().count();
+    const platform::CivilTime t = platform::BreakDownSeconds(seconds);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02lld:%02lld:%02lldZ", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<long long>(hms.hours().count()), static_cast<long long>(hms.minutes().count()),
-                  static_cast<long long>(hms.seconds().count()));
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     return buf;
 }
 

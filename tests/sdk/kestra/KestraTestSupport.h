@@ -1,6 +1,5 @@
 #pragma once
-// A fresh engine, bridge and native stand-in per test; the stand-in records
-// every command and, unless told otherwise, answers nothing.
+// A fresh engine, bridge and native stand-in per test.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -15,10 +14,11 @@
 
 namespace tavor::kestra {
 
-class KestraFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Engine::ResetForTests();
+// The bridge, the SDK component and a recording native stand-in, fresh for
+// each test; the engine is the caller's to reset first. The stand-in
+// records every command and, unless told otherwise, answers nothing.
+struct KestraStandInScope {
+    void Install() {
         platform::NativeMessages::ResetForTests();
         NativeBridgeImpl::ResetForTests();
         KestraSDK::ResetForTests();
@@ -27,14 +27,27 @@ protected:
         native->SetAnswering(false);
         platform::SetNativeCode(native);
         KestraSDK::Setup();
-        engine::Debug::Clear();
     }
-    void TearDown() override {
+    void Remove() {
         platform::SetNativeCode(nullptr);
         platform::PlatformUtil::SetCurrent(platform::PhonePlatform::Android);
         platform::NativeMessages::ResetForTests();
         NativeBridgeImpl::ResetForTests();
         KestraSDK::ResetForTests();
+    }
+    std::shared_ptr<platform::KestraNativeStandIn> native;
+};
+
+class KestraFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::ResetForTests();
+        scope.Install();
+        native = scope.native;
+        engine::Debug::Clear();
+    }
+    void TearDown() override {
+        scope.Remove();
         engine::Engine::ResetForTests();
     }
 
@@ -49,6 +62,7 @@ protected:
     std::string LastCommandText() const { return native->Commands().back().dump(); }
     std::string LastCallbackId() const { return native->Commands().back()["callback"].get<std::string>(); }
 
+    KestraStandInScope scope;
     std::shared_ptr<platform::KestraNativeStandIn> native;
     NativeBridgeImpl& bridge() { return NativeBridgeImpl::Instance(); }
 };
