@@ -181,7 +181,8 @@ std::string ServiceManagement::LaunchingUrl(const std::string& base, bool isStar
                           {"f", isStartUp ? "1" : "0"}});
 }
 
-std::string ServiceManagement::ServiceStateUrl(const std::string& base) const {
+std::optional<std::string> ServiceManagement::ServiceStateUrl(const std::string& base) const {
+    if (!HttpsHost(base)) return std::nullopt;
     return ManagementUrl(base, "/management/service-state",
                          {{"platform", Fact(services.platform)},
                           {"appStore", Fact(services.market)},
@@ -189,8 +190,9 @@ std::string ServiceManagement::ServiceStateUrl(const std::string& base) const {
                           {"deviceId", Fact(services.deviceId)}});
 }
 
-std::string ServiceManagement::SupportUrl(const std::string& base, const std::string& country,
-                                          const std::string& language) const {
+std::optional<std::string> ServiceManagement::SupportUrl(const std::string& base, const std::string& country,
+                                                         const std::string& language) const {
+    if (!HttpsHost(base)) return std::nullopt;
     return ManagementUrl(base, "/management/support-urls", {{"country", country}, {"language", language}});
 }
 
@@ -235,6 +237,23 @@ engine::Task ServiceManagement::Get(std::string url, double timeoutSeconds, bool
     calls.push_back(services.http->Send(std::move(request)));
     auto ended = engine::WaitUntil([attempt] { return attempt->done; });
     co_await ended;
+}
+
+engine::Task ServiceManagement::GetRetried(std::function<std::optional<std::string>()> makeUrl,
+                                           std::shared_ptr<Attempt> result) {
+    for (int attemptNo = 1; attemptNo <= RetriedAttempts; ++attemptNo) {
+        const auto url = makeUrl();
+        if (!url) break;
+        auto attempt = std::make_shared<Attempt>();
+        co_await Get(*url, RequestTimeoutSeconds, true, attempt);
+        result->response = attempt->response;
+        if (attempt->response.Succeeded()) break;
+        if (attemptNo < RetriedAttempts) {
+            auto pause = engine::WaitForSecondsRealtime(RetryIntervalSeconds);
+            co_await pause;
+        }
+    }
+    result->done = true;
 }
 
 void ServiceManagement::LoadServiceInfo(bool isStartUp) {
@@ -345,29 +364,22 @@ void ServiceManagement::LoadServiceStateInfo(std::function<void(mgmtproto::Error
 
 engine::Task ServiceManagement::CoLoadServiceStateInfo() {
     const std::string address = Configuration::ManagementServerAddress();
-    bool applied = false;
-    for (int attemptNo = 1; attemptNo <= RetriedAttempts && HttpsHost(address); ++attemptNo) {
-        auto attempt = std::make_shared<Attempt>();
-        co_await Get(ServiceStateUrl(address), RequestTimeoutSeconds, true, attempt);
-        if (attempt->response.Succeeded()) {
-            const Json json = Parse(attempt->response.body);
-            const auto state = Integer(json, "state");
-            State = state && IsServiceState(static_cast<int>(*state)) ? static_cast<ServiceStates>(*state)
-                                                                      : ServiceStates::Unavailable;
-            if (State == ServiceStates::Normal || State == ServiceStates::WhiteListAccess) {
-                if (services.setContentsVersion) services.setContentsVersion(Text(json, "contentsVersion"));
-            } else if (State == ServiceStates::UpdateMandatory) {
-                InstallUrl = Text(json, "installUrl");
-            } else if (State == ServiceStates::MaintenanceBreak) {
-                const Json& m = Object(json, "maintenance");
-                Maintenance = MakeMaintenance(Text(m, "from"), Text(m, "to"), Text(m, "message"));
-            }
-            applied = true;
-            break;
-        }
-        if (attemptNo < RetriedAttempts) {
-            auto pause = engine::WaitForSecondsRealtime(RetryIntervalSeconds);
-            co_await pause;
+    auto attempt = std::make_shared<Attempt>();
+    auto retried = GetRetried([this, address] { return ServiceStateUrl(address); }, attempt);
+    co_await retried;
+    const bool applied = attempt->response.Succeeded();
+    if (applied) {
+        const Json json = Parse(attempt->response.body);
+        const auto state = Integer(json, "state");
+        State = state && IsServiceState(static_cast<int>(*state)) ? static_cast<ServiceStates>(*state)
+                                                                  : ServiceStates::Unavailable;
+        if (State == ServiceStates::Normal || State == ServiceStates::WhiteListAccess) {
+            if (services.setContentsVersion) services.setContentsVersion(Text(json, "contentsVersion"));
+        } else if (State == ServiceStates::UpdateMandatory) {
+            InstallUrl = Text(json, "installUrl");
+        } else if (State == ServiceStates::MaintenanceBreak) {
+            const Json& m = Object(json, "maintenance");
+            Maintenance = MakeMaintenance(Text(m, "from"), Text(m, "to"), Text(m, "message"));
         }
     }
     IsLoadedServiceStateInfo = applied;
@@ -386,21 +398,17 @@ void ServiceManagement::LoadSupportInfo(std::string country, std::string languag
 
 engine::Task ServiceManagement::CoLoadSupportInfo(std::string country, std::string language,
                                                   std::function<void()> onComplete) {
-    for (int attemptNo = 1; attemptNo <= RetriedAttempts; ++attemptNo) {
-        const std::string address = Configuration::ManagementServerAddress();
-        if (!HttpsHost(address)) break;
-        auto attempt = std::make_shared<Attempt>();
-        co_await Get(SupportUrl(address, country, language), RequestTimeoutSeconds, true, attempt);
-        if (attempt->response.Succeeded()) {
-            SupportError = mgmtproto::NONE;
-            SetSupportInfo(attempt->response.body);
-            if (onComplete) onComplete();
-            co_return;
-        }
-        if (attemptNo < RetriedAttempts) {
-            auto pause = engine::WaitForSecondsRealtime(RetryIntervalSeconds);
-            co_await pause;
-        }
+    auto attempt = std::make_shared<Attempt>();
+    // The address current at each attempt.
+    auto retried = GetRetried(
+        [this, country, language] { return SupportUrl(Configuration::ManagementServerAddress(), country, language); },
+        attempt);
+    co_await retried;
+    if (attempt->response.Succeeded()) {
+        SupportError = mgmtproto::NONE;
+        SetSupportInfo(attempt->response.body);
+        if (onComplete) onComplete();
+        co_return;
     }
     IsLoadedSupportInfo = true;
     SupportError = kManagementNetworkError;

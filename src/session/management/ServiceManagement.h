@@ -137,6 +137,9 @@ private:
         std::function<void(mgmtproto::ErrorCode, std::optional<ServiceVersionInfo>)> callback);
     // One GET; `done` is set when it ended, `response` holds its end.
     engine::Task Get(std::string url, double timeoutSeconds, bool jsonHeaders, std::shared_ptr<Attempt> attempt);
+    // Up to three attempts 1 s apart, each of the URL `makeUrl` gives then
+    // (none: no attempt); `result` holds the last response.
+    engine::Task GetRetried(std::function<std::optional<std::string>()> makeUrl, std::shared_ptr<Attempt> result);
     engine::Task GetPageVersion(std::string url, std::shared_ptr<Attempt> attempt);
     // `from` and `to` as UTC texts ("yyyy-MM-ddTHH:mm:ssZ"; empty when the
     // server's text did not read as a date and time).
@@ -144,8 +147,10 @@ private:
     std::string ManagementUrl(const std::string& base, std::string_view path,
                               const std::vector<std::pair<std::string, std::string>>& params) const;
     std::string LaunchingUrl(const std::string& base, bool isStartUp) const;
-    std::string ServiceStateUrl(const std::string& base) const;
-    std::string SupportUrl(const std::string& base, const std::string& country, const std::string& language) const;
+    // None when `base` is not an https address.
+    std::optional<std::string> ServiceStateUrl(const std::string& base) const;
+    std::optional<std::string> SupportUrl(const std::string& base, const std::string& country,
+                                          const std::string& language) const;
     std::string Fact(const std::function<std::string()>& fact) const { return fact ? fact() : std::string(); }
 
     engine::TaskRunner& tasks;
