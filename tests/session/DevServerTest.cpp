@@ -16,6 +16,7 @@
 #include "DevServer.h"
 #include "engine/Engine.h"
 #include "foundation/Configuration.h"
+#include "proto/ServerClockText.h"
 #include "realtime/queue/Communicator.h"
 #include "realtime/socket/SkarnTcpSocket.h"
 #include "session/BrisaNet.h"
@@ -198,6 +199,12 @@ TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
     services.ui = &ui;
     services.account = [] { return PlatformAccount{"baas-dev", "token-dev", "", "market", "", "en", 0, 0}; };
     services.handleLoginResponse = [](const devgame::GameLoginRes&) {};
+    std::vector<int> parts;
+    std::size_t maps = 0;
+    services.saveMasterData = [&](const devgame::MasterDataRes& part) {
+        parts.push_back(part.datacode());
+        maps += part.mapbasedata_size();
+    };
     services.socketSettings.extraCaFile = settings["trustedCaFile"].get<std::string>();
     net->SetServices(std::move(services));
 
@@ -219,6 +226,27 @@ TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
     EXPECT_EQ(stats.authentications, 1);
     EXPECT_EQ(stats.logins, 1);
     EXPECT_EQ(stats.players, 1);
+    // The whole master data came before the login's end: the map part and
+    // its marker pushed, then parts 1 to 18 on request.
+    std::vector<int> expected{0, 18};
+    for (int code = 1; code <= 18; ++code) expected.push_back(code);
+    EXPECT_EQ(parts, expected);
+    EXPECT_EQ(maps, 4u) << "the sample's four stage maps";
+    EXPECT_EQ(stats.masterRequests, 19);
+
+    // The server clock, and pings as the engine clock runs.
+    std::optional<std::string> clock;
+    net->User().Request<devgame::ServerClockRes>(
+        devgame::ServerClockReq(), [&](std::optional<devgame::ServerClockRes> res) { clock = res ? res->clock() : ""; },
+        false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((!clock || server.Game()->Stats().pings == 0) && std::chrono::steady_clock::now() < until) {
+        engine::Engine::Instance().Frame(clock ? 1.0 : 0.0);
+        net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(clock) << "no clock answer within the bound";
+    EXPECT_TRUE(ParseClockText(*clock, std::chrono::seconds(0))) << *clock;
+    EXPECT_GT(server.Game()->Stats().pings, 0);
     engine::Engine::ResetForTests();
     Configuration::Reset();
 }
