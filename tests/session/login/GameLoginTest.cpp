@@ -39,44 +39,37 @@ protected:
         services.showMaintenance = [this] { events.push_back("maintenance"); };
         net->SetServices(std::move(services));
         ASSERT_EQ(Configuration::SetGameServerAddress("game.example.test:7001"), Configuration::AddressResult::Set);
+        serveFirst = [this](const Frame& frame) { return ServeGame(frame); };
     }
     void TearDown() override {
         ErrorReport::SetSink(previousSink);
         BrisaNetFixture::TearDown();
     }
 
-    // Answers the library's requests from the script and the master data:
-    // the one-way map request with part 0 and the marker, each later
-    // request with its part.
-    void ServeAll() {
-        const auto frames = Sent();
-        for (std::size_t i = served; i < frames.size(); ++i) {
-            const Frame& frame = frames[i];
-            if (Is<game::MasterDataReq>(frame) && serveMasterData) {
-                const int code = BodyOf<game::MasterDataReq>(frame).datacode();
-                if (frame.Seq() == 0) {
-                    ServerSends(Part(0), 0, kGameServiceId);
-                    ServerSends(Part(18), 0, kGameServiceId);
-                } else {
-                    Reply(frame, Part(code));
-                }
-            } else if (Is<proto::LeaveRoomReq>(frame)) {
-                proto::LeaveRoomRes res;
-                res.set_result_code(proto::LEAVE_ROOM_FAIL_CONTENT);
-                Reply(frame, res);
-            } else if (auto answer = script.Answer(frame)) {
-                Reply(frame, *answer);
+    // The master data (the one-way map request with part 0 and the marker,
+    // each later request with its part) and room leaves, before the script.
+    bool ServeGame(const Frame& frame) {
+        if (Is<game::MasterDataReq>(frame)) {
+            if (!serveMasterData) return true;
+            if (frame.Seq() == 0) {
+                ServerSends(Part(0), 0, kGameServiceId);
+                ServerSends(Part(18), 0, kGameServiceId);
+            } else {
+                Reply(frame, Part(BodyOf<game::MasterDataReq>(frame).datacode()));
             }
+            return true;
         }
-        served = frames.size();
+        if (Is<proto::LeaveRoomReq>(frame)) {
+            proto::LeaveRoomRes res;
+            res.set_result_code(proto::LEAVE_ROOM_FAIL_CONTENT);
+            Reply(frame, res);
+            return true;
+        }
+        return false;
     }
     template <typename Done>
     bool Run(Done done, int maxFrames = 200) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
-            Pump();
-            ServeAll();
-        }
-        return done();
+        return ServeUntil(done, maxFrames);
     }
     void StartLogin() {
         net->SessionLoginWithGameLogin("baas-1", "id-token-XYZ", [this](const auto& auth, const auto& login) {
@@ -175,7 +168,7 @@ TEST_F(GameLoginTest, AServerThatStopsSendingPartsEndsIn1006AndARestart) {
     ASSERT_TRUE(Run([&] { return !SentOf<game::MasterDataReq>().empty(); }));
     for (int second = 0; second < 29; ++second) {
         Advance(1.0);
-        ServeAll();
+        Serve();
     }
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(ui.restarts, 0);
