@@ -47,17 +47,13 @@ NetworkRecovery::PhaseRule NetworkRecovery::RuleOf(Phase phase) const {
             rule.retryWait = 1.0;
             break;
         case Phase::GameServerLogin:
-            rule.operation = services.reconnect;
-            rule.attempts = retries + 1;
-            rule.timeout = timeout;
-            rule.retryOnAnyFailure = true;
-            break;
         case Phase::GameServerClock:
-            rule.operation = services.requestServerClock;
+            rule.operation = phase == Phase::GameServerLogin ? services.reconnect : services.requestServerClock;
             rule.attempts = retries + 1;
             rule.timeout = timeout;
             rule.retryOnAnyFailure = true;
-            rule.timeoutEndsPhase = false;
+            // A silent re-login ends the phase; a silent clock request is sent again.
+            rule.timeoutEndsPhase = phase == Phase::GameServerLogin;
             break;
         case Phase::None:
         case Phase::Completed: break;
