@@ -86,7 +86,11 @@ protected:
         options.settingsFile = folder / "settings.json";
         options.masterFolder = fs::path(TAVOR_TEST_SOURCE_DIR) / "resources/devserver/master";
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        engine::Engine::ResetForTests();
+        Configuration::Reset();
+        fs::remove_all(folder);
+    }
 
     fs::path folder;
     DevServerOptions options;
@@ -247,8 +251,8 @@ TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
     ASSERT_TRUE(clock) << "no clock answer within the bound";
     EXPECT_TRUE(ParseClockText(*clock, std::chrono::seconds(0))) << *clock;
     EXPECT_GT(server.Game()->Stats().pings, 0);
+    // The facade goes before the interface it was given.
     engine::Engine::ResetForTests();
-    Configuration::Reset();
 }
 
 }  // namespace
