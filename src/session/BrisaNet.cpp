@@ -13,6 +13,7 @@
 #include "proto/GameProtocolFiles.h"
 #include "realtime/agents/UserAgent.h"
 #include "realtime/socket/SkarnTcpSocket.h"
+#include "ui/popup/login/LoginRefusal.h"
 #include "ui/system/SystemManager.h"
 
 namespace tavor {
@@ -84,6 +85,17 @@ void BrisaNet::SetServices(BrisaNetServices value) {
                                                        AtGameEnd,
                                                        services.showMaintenance ? services.showMaintenance
                                                                                 : ShowMaintenanceBox,
+                                                       services.onLoginResultError
+                                                           ? services.onLoginResultError
+                                                           : [](int code) {
+                                                                 LoginRefusal::OnLoginResultError(
+                                                                     static_cast<ErrorCode>(code));
+                                                             },
+                                                       services.onForcedLogout ? services.onForcedLogout
+                                                                               : [] {
+                                                                                     if (auto* s = SystemManager::Inst())
+                                                                                         s->PopupApplicationQuit();
+                                                                                 },
                                                    });
 }
 

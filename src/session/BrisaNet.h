@@ -78,6 +78,11 @@ struct BrisaNetServices {
     // The session authentication answered maintenance; unset: the system
     // manager's maintenance box (when there is one), which restarts the game.
     std::function<void()> showMaintenance;
+    // A refused game login's box (code of its answer); unset: the login
+    // refusal screens. A forced logout's box; unset: the system manager's
+    // connection-closed box that quits.
+    std::function<void(int code)> onLoginResultError;
+    std::function<void()> onForcedLogout;
     // The socket of each connection; unset: TLS (plain only where the
     // configuration allows it) with `socketSettings`.
     SocketFactory makeSocket;

@@ -326,11 +326,19 @@ void BrisaUser::OnLogin(Skarn::User::UserAgent&, ResultCodeLogin result, const s
                         const Skarn::Payload&) {
     Skarn::Payload copy = payload;
     auto response = Skarn::PayloadHelper::GetMessage<gameproto::GameLoginRes>(copy);
-    if (!response || result != ResultCodeLogin::LOGIN_SUCCESS || response->error() != gameproto::NONE) return;
+    if (!response) return;
+    if (result != ResultCodeLogin::LOGIN_SUCCESS || response->error() != gameproto::NONE) {
+        if (hooks.onLoginResultError) hooks.onLoginResultError(response->error());
+        return;
+    }
     if (auto fault = SingleProgressFault(response->progressstate().singleprogressstate())) {
         ErrorReport::Send(gameproto::INVALID_RESPONSE, *fault);
     }
     if (hooks.handleLoginResponse) hooks.handleLoginResponse(*response);
+}
+
+void BrisaUser::OnLogout(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLogout, bool force, const Skarn::Payload&) {
+    if (force && hooks.onForcedLogout) hooks.onForcedLogout();
 }
 
 // ---- Failures ----

@@ -95,6 +95,12 @@ public:
         // The authentication answered AUTH_FAIL_MAINTENANCE: the maintenance
         // notice.
         std::function<void()> showMaintenance = nullptr;
+        // The boxes of a refused game login (the code of its answer), each
+        // restarting the game when closed.
+        std::function<void(int code)> onLoginResultError = nullptr;
+        // The server logged the user out by force: the connection-closed box,
+        // whose OK quits the application.
+        std::function<void()> onForcedLogout = nullptr;
     };
 
     BrisaUser(Skarn::Connector& connector, Hooks hooks);
@@ -167,7 +173,8 @@ private:
     void OnError(Skarn::User::UserAgent&, Skarn::Defines::ErrorCode errorCode,
                  Skarn::User::Defines::Commands command) override;
     void OnError(Skarn::User::UserAgent&, Skarn::Defines::ErrorCode errorCode, const std::string& command) override;
-    void OnLogout(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLogout, bool, const Skarn::Payload&) override {}
+    void OnLogout(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLogout, bool force,
+                  const Skarn::Payload&) override;
     void OnReconnect(Skarn::User::UserAgent&, const std::string&, const std::string&, const Skarn::Payload&, bool,
                      const std::string&, const Skarn::Payload&) override {}
     void OnMatchRoom(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchRoom, const std::string&,

@@ -37,6 +37,8 @@ protected:
         };
         services.onMasterDataLoaded = [this](const game::GameLoginRes&) { events.push_back("loaded"); };
         services.showMaintenance = [this] { events.push_back("maintenance"); };
+        services.onLoginResultError = [this](int code) { events.push_back("refused " + std::to_string(code)); };
+        services.onForcedLogout = [this] { events.push_back("forced logout"); };
         net->SetServices(std::move(services));
         ASSERT_EQ(Configuration::SetGameServerAddress("game.example.test:7001"), Configuration::AddressResult::Set);
         serveFirst = [this](const Frame& frame) { return ServeGame(frame); };
@@ -178,6 +180,29 @@ TEST_F(GameLoginTest, AServerThatStopsSendingPartsEndsIn1006AndARestart) {
     EXPECT_EQ(ui.restarts, 1);
     EXPECT_FALSE(LoginEnded());
     EXPECT_FALSE(net->User().IsMasterDataLoaded());
+}
+
+class RefusedLoginTest : public GameLoginTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RefusedLoginTest, ShowsItsBoxAndFetchesNoMasterData) {
+    script.login.set_error(static_cast<game::ErrorCode>(GetParam()));
+    StartLogin();
+    ASSERT_TRUE(Run([&] { return LoginEnded(); }));
+    EXPECT_EQ(events, (std::vector<std::string>{"refused " + std::to_string(GetParam()), "login auth 0"}));
+    EXPECT_TRUE(SentOf<game::MasterDataReq>().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RefusedLoginTest, ::testing::Values(3000, 1003, 9999),
+                         [](const auto& info) { return "Code" + std::to_string(info.param); });
+
+TEST_F(GameLoginTest, AForcedLogoutShowsTheConnectionClosedBoxOnce) {
+    StartLogin();
+    ASSERT_TRUE(Run([&] { return LoginEnded(); }));
+    events.clear();
+    ServerSends(proto::ForceLogoutNoti(), 0, kGameServiceId);
+    Pump();
+    Pump();
+    EXPECT_EQ(events, std::vector<std::string>{"forced logout"});
 }
 
 }  // namespace
