@@ -194,7 +194,10 @@ TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
 
     engine::Engine::ResetForTests();
     Configuration::Reset();
-    ASSERT_TRUE(Configuration::LoadSettings(settings.dump()).settings);
+    const auto parsed = Configuration::LoadSettings(settings.dump());
+    ASSERT_TRUE(parsed.settings);
+    EXPECT_TRUE(parsed.problems.empty()) << parsed.problems.front();
+    EXPECT_EQ(Configuration::ManagementServerAddress(), settings["managementServer"].get<std::string>());
     ASSERT_EQ(Configuration::SetGameServerAddress(settings["defaultGameServerAddress"].get<std::string>()),
               Configuration::AddressResult::Set);
     RecordingSessionUi ui;
