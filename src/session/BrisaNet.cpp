@@ -13,6 +13,8 @@
 #include "proto/GameProtocolFiles.h"
 #include "realtime/agents/UserAgent.h"
 #include "realtime/socket/SkarnTcpSocket.h"
+#include "ui/popup/login/LoginRefusal.h"
+#include "ui/system/SystemManager.h"
 
 namespace tavor {
 
@@ -30,6 +32,18 @@ struct BrisaNet::Chain {
         if (onLogin) onLogin(auth, login);
     }
 };
+
+namespace {
+// The maintenance box of the system manager, whose OK restarts the game.
+void ShowMaintenanceBox() {
+    SystemManager* system = SystemManager::Inst();
+    if (system == nullptr) return;
+    const auto& maintenance = system->Services().maintenance;
+    system->PopupMaintenanceBreak(maintenance ? maintenance() : MaintenanceInfo{}, [] {
+        if (SystemManager* current = SystemManager::Inst()) current->RestartGame();
+    });
+}
+}  // namespace
 
 Skarn::ConnectorConfig BrisaNet::GameConnectorConfig() {
     Skarn::ConnectorConfig config;
@@ -65,6 +79,23 @@ void BrisaNet::SetServices(BrisaNetServices value) {
                                                        std::move(handleLoginResponse),
                                                        signals.get(),
                                                        [this](std::function<void()> work) { Defer(std::move(work)); },
+                                                       services.saveMasterData,
+                                                       services.onMasterDataLoaded,
+                                                       IsRelogin,
+                                                       AtGameEnd,
+                                                       services.showMaintenance ? services.showMaintenance
+                                                                                : ShowMaintenanceBox,
+                                                       services.onLoginResultError
+                                                           ? services.onLoginResultError
+                                                           : [](int code) {
+                                                                 LoginRefusal::OnLoginResultError(
+                                                                     static_cast<ErrorCode>(code));
+                                                             },
+                                                       services.onForcedLogout ? services.onForcedLogout
+                                                                               : [] {
+                                                                                     if (auto* s = SystemManager::Inst())
+                                                                                         s->PopupApplicationQuit();
+                                                                                 },
                                                    });
 }
 
@@ -73,6 +104,13 @@ bool BrisaNet::PlaySessionTookBoxKey() {
     // login's count.
     Global* root = Global::GetInstance();
     return root != nullptr && root->PlayInfo() != nullptr && root->PlayInfo()->getBoxKey != 0;
+}
+
+bool BrisaNet::AtGameEnd() {
+    Global* root = Global::GetInstance();
+    if (root == nullptr || root->PlayInfo() == nullptr) return false;
+    const GameState state = root->PlayInfo()->gameState.Value();
+    return state == GameState::GameEnd || state == GameState::Result;
 }
 
 bool BrisaNet::IsRelogin() {

@@ -71,6 +71,18 @@ struct BrisaNetServices {
     // The leave-room time-out box was closed: back to the lobby unless it is
     // the main scene already.
     std::function<void()> returnToLobby;
+    // The master-data store; unset: a first login fetches no master data.
+    std::function<void(const gameproto::MasterDataRes& part)> saveMasterData;
+    // The master data is complete, before the login's caller hears of it.
+    std::function<void(const gameproto::GameLoginRes& login)> onMasterDataLoaded;
+    // The session authentication answered maintenance; unset: the system
+    // manager's maintenance box (when there is one), which restarts the game.
+    std::function<void()> showMaintenance;
+    // A refused game login's box (code of its answer); unset: the login
+    // refusal screens. A forced logout's box; unset: the system manager's
+    // connection-closed box that quits.
+    std::function<void(int code)> onLoginResultError;
+    std::function<void()> onForcedLogout;
     // The socket of each connection; unset: TLS (plain only where the
     // configuration allows it) with `socketSettings`.
     SocketFactory makeSocket;
@@ -156,6 +168,8 @@ private:
     // box keys.
     static bool IsRelogin();
     static bool PlaySessionTookBoxKey();
+    // The play state is GameEnd or Result.
+    static bool AtGameEnd();
 
     friend class BrisaSession;
     void OnSessionDisconnect(gameproto::ErrorCode code, bool force);

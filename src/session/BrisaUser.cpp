@@ -22,6 +22,7 @@
 #include "realtime/agents/AgentHelper.h"
 #include "realtime/wire/PayloadHelper.h"
 #include "realtime/wire/RealtimeProtocols.h"
+#include "realtime/agents/UserAgent.h"
 
 namespace tavor {
 
@@ -59,6 +60,7 @@ BrisaUser::BrisaUser(Skarn::Connector& connector, Hooks hooks) : connector(conne
 
 BrisaUser::~BrisaUser() {
     *alive = false;
+    masterData.reset();
     for (auto& [id, subscriber] : subscribers) subscriber->active = false;
 }
 
@@ -200,13 +202,22 @@ gameproto::GameLoginReq BrisaUser::BuildGameLoginReq() const {
 
 bool BrisaUser::Login(ResultCodeAuth result, const Skarn::Payload& authPayload, OnGameLogin onLogin) {
     Skarn::Payload payload = authPayload;
-    sessionAuthData = Skarn::PayloadHelper::GetMessage<gameproto::SessionAuthenticateRes>(payload);
+    auto authentication = Skarn::PayloadHelper::GetMessage<gameproto::SessionAuthenticateRes>(payload);
+    if (connector.IsLoggedIn(kServiceName, "")) {
+        // Logged in already: the caller gets the answers of the login in
+        // force rather than nothing.
+        if (onLogin) onLogin(sessionAuthData, loginMsg);
+        return false;
+    }
+    sessionAuthData = std::move(authentication);
     if (result == ResultCodeAuth::AUTH_FAIL_CONTENT) {
         if (onLogin) onLogin(sessionAuthData, std::nullopt);
         return false;
     }
-    if (connector.IsLoggedIn(kServiceName, "")) {
-        if (onLogin) onLogin(std::nullopt, std::nullopt);
+    if (result == ResultCodeAuth::AUTH_FAIL_MAINTENANCE) {
+        // The server is in maintenance: no game login, the notice instead.
+        if (onLogin) onLogin(sessionAuthData, std::nullopt);
+        if (hooks.showMaintenance) hooks.showMaintenance();
         return false;
     }
     Skarn::Agent* existing = connector.GetUserAgent(kServiceName, "");
@@ -219,14 +230,13 @@ bool BrisaUser::Login(ResultCodeAuth result, const Skarn::Payload& authPayload, 
     Skarn::Payload loginPayload;
     loginPayload.add(Skarn::Packet(BuildGameLoginReq()));
     std::weak_ptr<bool> weak = alive;
-    auto onReply = [this, weak, onLogin](Skarn::User::UserAgent&, ResultCodeLogin code, const std::string&,
-                                         const std::string&, const std::string&, const Skarn::Payload& replyPayload,
-                                         bool, const std::string&, const Skarn::Payload&) {
+    pendingLogin = onLogin;
+    auto onReply = [this, weak](Skarn::User::UserAgent&, ResultCodeLogin code, const std::string&, const std::string&,
+                                const std::string&, const Skarn::Payload& replyPayload, bool, const std::string&,
+                                const Skarn::Payload&) {
         if (weak.expired()) return;
         Skarn::Payload copy = replyPayload;
-        auto response = Skarn::PayloadHelper::GetMessage<gameproto::GameLoginRes>(copy);
-        if (code == ResultCodeLogin::LOGIN_SUCCESS) loginMsg = response;
-        if (onLogin) onLogin(sessionAuthData, response);
+        OnLoginReply(code, Skarn::PayloadHelper::GetMessage<gameproto::GameLoginRes>(copy));
     };
     bool queued = false;
     try {
@@ -237,12 +247,72 @@ bool BrisaUser::Login(ResultCodeAuth result, const Skarn::Payload& authPayload, 
     if (!queued) {
         // The connection went between the authentication and now: the chain
         // ends instead of waiting for a reply that cannot come.
+        pendingLogin = nullptr;
         if (onLogin) onLogin(sessionAuthData, std::nullopt);
         return false;
     }
     if (hooks.signals) hooks.signals->OnLoginRequested(*this);
     return true;
 }
+
+void BrisaUser::OnLoginReply(ResultCodeLogin code, std::optional<gameproto::GameLoginRes> response) {
+    OnGameLogin onLogin = std::exchange(pendingLogin, nullptr);
+    if (code != ResultCodeLogin::LOGIN_SUCCESS) {
+        if (onLogin) onLogin(sessionAuthData, response);
+        return;
+    }
+    loginMsg = std::move(response);
+    const bool relogin = hooks.isRelogin && hooks.isRelogin();
+    if (!loginMsg || loginMsg->error() != gameproto::NONE || relogin || !hooks.saveMaster) {
+        // A re-login during play fetches no master data.
+        if (onLogin) onLogin(sessionAuthData, loginMsg);
+        return;
+    }
+    pendingLogin = std::move(onLogin);
+    const bool heldRoom = loginMsg->gamemode() != 0 || (hooks.atGameEnd && hooks.atGameEnd());
+    if (!heldRoom || userAgent == nullptr) {
+        RequestMapMasterData();
+        return;
+    }
+    // The server still holds a room: leave it first; whatever the answer,
+    // the master data follows.
+    std::weak_ptr<bool> weak = alive;
+    auto left = [this, weak](Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLeaveRoom, bool, const std::string&,
+                             const Skarn::Payload&) {
+        if (!weak.expired()) RequestMapMasterData();
+    };
+    if (!userAgent->LeaveRoom(left)) RequestMapMasterData();
+}
+
+void BrisaUser::RequestMapMasterData() {
+    if (!masterData) {
+        masterData = std::make_unique<MasterDataLoader>(
+            *this, engine::Engine::Instance().tasks(),
+            MasterDataLoader::Hooks{
+                [this](const gameproto::MasterDataRes& part) {
+                    if (hooks.saveMaster) hooks.saveMaster(part);
+                },
+                [this] {
+                    if (hooks.onMasterDataLoaded && loginMsg) hooks.onMasterDataLoaded(*loginMsg);
+                    OnGameLogin onLogin = std::exchange(pendingLogin, nullptr);
+                    if (onLogin) onLogin(sessionAuthData, loginMsg);
+                },
+                [this](int code, const std::string& text) {
+                    pendingLogin = nullptr;
+                    ErrorReport::Send(code, text);
+                    // In the login scene the restart pauses the login sequence.
+                    if (hooks.ui) hooks.ui->RestartGame();
+                },
+            });
+    }
+    masterData->RequestMapMasterData();
+}
+
+void BrisaUser::ResetMasterData() {
+    if (masterData) masterData->ResetMasterData();
+}
+
+bool BrisaUser::IsMasterDataLoaded() const { return masterData && masterData->IsLoaded(); }
 
 void BrisaUser::Logout(Skarn::User::Interface::DelUserOnLogout onLogout) {
     if (userAgent == nullptr) return;
@@ -256,11 +326,19 @@ void BrisaUser::OnLogin(Skarn::User::UserAgent&, ResultCodeLogin result, const s
                         const Skarn::Payload&) {
     Skarn::Payload copy = payload;
     auto response = Skarn::PayloadHelper::GetMessage<gameproto::GameLoginRes>(copy);
-    if (!response || result != ResultCodeLogin::LOGIN_SUCCESS || response->error() != gameproto::NONE) return;
+    if (!response) return;
+    if (result != ResultCodeLogin::LOGIN_SUCCESS || response->error() != gameproto::NONE) {
+        if (hooks.onLoginResultError) hooks.onLoginResultError(response->error());
+        return;
+    }
     if (auto fault = SingleProgressFault(response->progressstate().singleprogressstate())) {
         ErrorReport::Send(gameproto::INVALID_RESPONSE, *fault);
     }
     if (hooks.handleLoginResponse) hooks.handleLoginResponse(*response);
+}
+
+void BrisaUser::OnLogout(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLogout, bool force, const Skarn::Payload&) {
+    if (force && hooks.onForcedLogout) hooks.onForcedLogout();
 }
 
 // ---- Failures ----

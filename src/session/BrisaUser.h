@@ -40,6 +40,7 @@
 #include "realtime/agents/SessionDefines.h"
 #include "realtime/agents/UserAgent.h"
 #include "session/SessionUi.h"
+#include "session/login/MasterDataLoader.h"
 #include "session/user/UserSignals.h"
 
 namespace Skarn {
@@ -81,6 +82,25 @@ public:
         UserSignals* signals = nullptr;
         // Runs `work` at the start of the next pump.
         std::function<void(std::function<void()> work)> defer;
+        // The master-data store; unset: a login completes with its reply and
+        // no master data is fetched.
+        std::function<void(const gameproto::MasterDataRes& part)> saveMaster = nullptr;
+        // The master data is complete, before the login's caller hears of it
+        // (stage tables, tutorials, characters), with the login reply.
+        std::function<void(const gameproto::GameLoginRes& login)> onMasterDataLoaded = nullptr;
+        // A login outside the login scene (no master data is fetched).
+        std::function<bool()> isRelogin = nullptr;
+        // The play state is at the end of a game (GameEnd or Result).
+        std::function<bool()> atGameEnd = nullptr;
+        // The authentication answered AUTH_FAIL_MAINTENANCE: the maintenance
+        // notice.
+        std::function<void()> showMaintenance = nullptr;
+        // The boxes of a refused game login (the code of its answer), each
+        // restarting the game when closed.
+        std::function<void(int code)> onLoginResultError = nullptr;
+        // The server logged the user out by force: the connection-closed box,
+        // whose OK quits the application.
+        std::function<void()> onForcedLogout = nullptr;
     };
 
     BrisaUser(Skarn::Connector& connector, Hooks hooks);
@@ -114,6 +134,12 @@ public:
     const std::optional<gameproto::SessionAuthenticateRes>& SessionAuthData() const { return sessionAuthData; }
     const std::optional<gameproto::GameLoginRes>& LoginMsg() const { return loginMsg; }
 
+    // Forgets that the master data was loaded (a restart of the game) and
+    // drops a load in progress.
+    void ResetMasterData();
+    // `setMasterData`: the master data of this run is complete.
+    bool IsMasterDataLoaded() const;
+
     // The error box that ends in a restart of the game: code 7 for a
     // time-out, else 9999.
     void RestartGame(Skarn::Defines::ErrorCode code);
@@ -132,6 +158,9 @@ private:
     };
 
     void AttachUserAgent(Skarn::User::UserAgent& agent);
+    // The login reply: the master data on a first login, else the caller.
+    void OnLoginReply(Skarn::Defines::ResultCodeLogin code, std::optional<gameproto::GameLoginRes> response);
+    void RequestMapMasterData();
     void Listen(const std::shared_ptr<Subscriber>& subscriber);
     void Refuse(ResponseCallback onResponse, bool blocking);
     void OnReply(const std::string& responseType, bool blocking, const ResponseCallback& onResponse,
@@ -144,7 +173,8 @@ private:
     void OnError(Skarn::User::UserAgent&, Skarn::Defines::ErrorCode errorCode,
                  Skarn::User::Defines::Commands command) override;
     void OnError(Skarn::User::UserAgent&, Skarn::Defines::ErrorCode errorCode, const std::string& command) override;
-    void OnLogout(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLogout, bool, const Skarn::Payload&) override {}
+    void OnLogout(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLogout, bool force,
+                  const Skarn::Payload&) override;
     void OnReconnect(Skarn::User::UserAgent&, const std::string&, const std::string&, const Skarn::Payload&, bool,
                      const std::string&, const Skarn::Payload&) override {}
     void OnMatchRoom(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchRoom, const std::string&,
@@ -184,6 +214,9 @@ private:
     SubscriptionId nextSubscription = 1;
     std::optional<gameproto::SessionAuthenticateRes> sessionAuthData;
     std::optional<gameproto::GameLoginRes> loginMsg;
+    // The caller of the login in progress, until its master data is complete.
+    OnGameLogin pendingLogin;
+    std::unique_ptr<MasterDataLoader> masterData;
     // Read by callbacks the agent holds, which may outlive this object.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

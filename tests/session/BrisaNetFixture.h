@@ -5,6 +5,7 @@
 // restarts go to a recording interface, lost connections to a recorder.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,10 +96,12 @@ protected:
         ServerSends(message, request.Seq(), request.ServiceId(), errorCode);
     }
 
-    // Answers, from the script, every library request not answered yet.
+    // Answers every request not answered yet: `serveFirst` when it takes
+    // the frame, else the script's library answers.
     void Serve() {
         const auto frames = Sent();
         for (std::size_t i = served; i < frames.size(); ++i) {
+            if (serveFirst && serveFirst(frames[i])) continue;
             if (auto answer = script.Answer(frames[i])) Reply(frames[i], *answer);
         }
         served = frames.size();
@@ -130,6 +133,8 @@ protected:
     std::optional<PlatformAccount> account = PlatformAccount{"baas-1", "id-token-XYZ", "", "market", "", "en", 5, 2};
     RecordingSessionUi ui;
     GameServerScript script;
+    // Answers game requests before the script; true: the frame is taken.
+    std::function<bool(const Frame&)> serveFirst;
     BrisaNet* net = nullptr;
     std::shared_ptr<Skarn::Socket::SkarnRecordingSocket> socket;
     int socketsMade = 0;

@@ -64,7 +64,7 @@ std::optional<std::string> ReceivedRequest::Param(std::string_view name) const {
 struct LoopbackHttpServer::Impl {
     explicit Impl(HttpServerOptions options) : options(options) {
         if (options.tls) {
-            identity = MakeTestIdentity(options.certificate);
+            identity = options.identity ? *options.identity : MakeTestIdentity(options.certificate);
             server = std::make_unique<httplib::SSLServer>([this](SSL_CTX& ctx) { return SetUpTls(ctx, identity); });
         } else {
             server = std::make_unique<httplib::Server>();
@@ -77,7 +77,11 @@ struct LoopbackHttpServer::Impl {
         server->Post(".*", handler);
         server->Put(".*", handler);
         server->Delete(".*", handler);
-        port = server->bind_to_any_port("127.0.0.1");
+        if (options.port == 0) {
+            port = server->bind_to_any_port("127.0.0.1");
+        } else {
+            port = server->bind_to_port("127.0.0.1", options.port) ? options.port : -1;
+        }
         if (port <= 0) throw std::runtime_error("loopback HTTP server: cannot bind 127.0.0.1");
         thread = std::thread([this] { server->listen_after_bind(); });
     }

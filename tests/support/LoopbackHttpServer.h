@@ -36,6 +36,12 @@ namespace tavor::test {
 struct HttpServerOptions {
     bool tls = false;
     PeerCertificate certificate = PeerCertificate::Valid;
+    // 0: an ephemeral port. A port that cannot be bound makes the
+    // constructor throw std::runtime_error.
+    std::uint16_t port = 0;
+    // Set (with `tls`): served instead of a certificate made for
+    // `certificate`.
+    std::optional<TestIdentity> identity = std::nullopt;
 };
 
 struct ScriptedReply {

@@ -58,10 +58,10 @@ struct Record {
 struct LoopbackTlsPeer::Impl {
     explicit Impl(LoopbackPeerOptions options)
         : options(options),
-          identity(MakeTestIdentity(options.certificate)),
+          identity(options.identity ? *options.identity : MakeTestIdentity(options.certificate)),
           tlsContext(asio::ssl::context::tls_server),
           work(asio::make_work_guard(io)),
-          acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
+          acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), options.port)) {
         tlsContext.use_certificate_chain(asio::buffer(identity.certPem));
         tlsContext.use_private_key(asio::buffer(identity.keyPem), asio::ssl::context::pem);
         SSL_CTX_set_min_proto_version(tlsContext.native_handle(), TLS1_2_VERSION);

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct LoopbackPeerOptions {
     // False: accept the TCP connection and never answer, not even the TLS
     // handshake (a stalled server).
     bool answerHandshake = true;
+    // 0: an ephemeral port. A taken port makes the constructor throw
+    // std::system_error.
+    std::uint16_t port = 0;
+    // Set: served instead of a certificate made for `certificate` (a server
+    // that shares one authority with another).
+    std::optional<TestIdentity> identity = std::nullopt;
 };
 
 class LoopbackTlsPeer {

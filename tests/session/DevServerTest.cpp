@@ -1,0 +1,262 @@
+// The development server in-process: its command line, the settings file it
+// hands the client (and the files it refuses to replace), and a client
+// session against its game server over TLS with the authority it made.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "DevServer.h"
+#include "engine/Engine.h"
+#include "foundation/Configuration.h"
+#include "proto/ServerClockText.h"
+#include "realtime/queue/Communicator.h"
+#include "realtime/socket/SkarnTcpSocket.h"
+#include "session/BrisaNet.h"
+#include "support/DevGameServer.h"
+
+namespace tavor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct BadArgs {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;
+};
+
+class DevServerArgsTest : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(DevServerArgsTest, RefusesWithTheReason) {
+    std::string error;
+    EXPECT_FALSE(ParseDevServerOptions(GetParam().args, error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bad, DevServerArgsTest,
+    ::testing::Values(BadArgs{"Unknown", {"--port", "1"}, "unknown option --port"},
+                      BadArgs{"NoValue", {"--game-port"}, "--game-port needs a value"},
+                      BadArgs{"PortRange", {"--game-port", "65536"}, "--game-port 65536: not a port from 0 to 65535"},
+                      BadArgs{"PortText", {"--management-port", "8x"},
+                              "--management-port 8x: not a port from 0 to 65535"},
+                      BadArgs{"SamePort", {"--game-port", "9000", "--management-port", "9000"},
+                              "--game-port and --management-port name the same port"},
+                      BadArgs{"State", {"--state", "250"}, "--state 250: not one of 0, 200, 201, 202, 300, 301, 400, 499"},
+                      BadArgs{"Seconds", {"--seconds", "-1"}, "--seconds -1: not a number of seconds from 0 to 10000000"},
+                      BadArgs{"EmptySettings", {"--settings", ""}, "--settings needs a file name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DevServerArgs, ReadsEveryOption) {
+    std::string error;
+    const auto options = ParseDevServerOptions({"--settings", "s.json", "--game-port", "7001", "--management-port",
+                                                "7002", "--master", "m", "--state", "301", "--seconds", "2.5"},
+                                               error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->settingsFile, "s.json");
+    EXPECT_EQ(options->gamePort, 7001);
+    EXPECT_EQ(options->managementPort, 7002);
+    EXPECT_EQ(options->masterFolder, "m");
+    EXPECT_EQ(options->state, 301);
+    EXPECT_DOUBLE_EQ(options->seconds, 2.5);
+    EXPECT_FALSE(options->help);
+}
+
+class DevServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("tavor-devserver-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        options.settingsFile = folder / "settings.json";
+        options.masterFolder = fs::path(TAVOR_TEST_SOURCE_DIR) / "resources/devserver/master";
+    }
+    void TearDown() override {
+        engine::Engine::ResetForTests();
+        Configuration::Reset();
+        fs::remove_all(folder);
+    }
+
+    fs::path folder;
+    DevServerOptions options;
+};
+
+TEST_F(DevServerTest, WritesItsSettingsAndRemovesThemAtTheEnd) {
+    // Left over by an earlier run that did not end: its own files are replaced.
+    { std::ofstream(options.settingsFile) << R"({"writtenBy":"tavor-devserver","sessionPassword":"old"})"; }
+    { std::ofstream(options.settingsFile.string() + ".ca.pem") << "# tavor-devserver certificate authority\n"; }
+    DevServer server(options);
+    ASSERT_TRUE(server.Start()) << "start";
+    const auto settings = nlohmann::json::parse(ReadAll(options.settingsFile));
+    EXPECT_EQ(settings["writtenBy"], "tavor-devserver");
+    EXPECT_EQ(settings["managementServer"], "https://127.0.0.1:" + std::to_string(server.ManagementPort()));
+    EXPECT_EQ(settings["defaultGameServerAddress"], "localhost:" + std::to_string(server.GamePort()));
+    EXPECT_FALSE(settings["sessionPassword"].get<std::string>().empty());
+    EXPECT_NE(settings["sessionPassword"], "old");
+    EXPECT_EQ(fs::path(settings["trustedCaFile"].get<std::string>()), fs::absolute(server.CaFile()));
+    EXPECT_NE(ReadAll(server.CaFile()).find("-----BEGIN CERTIFICATE-----"), std::string::npos);
+    // The password word is for the owner only.
+    EXPECT_EQ(fs::status(options.settingsFile).permissions() & fs::perms::others_read, fs::perms::none);
+
+    server.Shutdown();
+    EXPECT_FALSE(fs::exists(options.settingsFile));
+    EXPECT_FALSE(fs::exists(server.CaFile()));
+}
+
+TEST_F(DevServerTest, NeverReplacesAFileItDidNotWrite) {
+    struct Case {
+        const char* what;
+        fs::path file;
+        std::string text;
+    };
+    const fs::path ca = options.settingsFile.string() + ".ca.pem";
+    for (const Case& c : {Case{"foreign settings", options.settingsFile, R"({"managementServer":"https://x"})"},
+                          Case{"settings that are not JSON", options.settingsFile, "hello"},
+                          Case{"foreign authority", ca, "-----BEGIN CERTIFICATE-----\n"}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove(options.settingsFile);
+        fs::remove(ca);
+        { std::ofstream(c.file) << c.text; }
+        DevServer server(options);
+        const auto started = server.Start();
+        ASSERT_FALSE(started);
+        EXPECT_NE(started.Error().Describe().find("not written by tavor-devserver"), std::string::npos)
+            << started.Error().Describe();
+        EXPECT_EQ(ReadAll(c.file), c.text);
+        EXPECT_EQ(server.GamePort(), 0) << "nothing may run";
+    }
+    fs::remove(options.settingsFile);
+    fs::remove(ca);
+    fs::create_directory(options.settingsFile);
+    DevServer server(options);
+    const auto started = server.Start();
+    ASSERT_FALSE(started);
+    EXPECT_NE(started.Error().Describe().find("not a regular file"), std::string::npos);
+}
+
+TEST_F(DevServerTest, BadMasterDataAndTakenPortsAreClearErrors) {
+    const fs::path master = folder / "master";
+    fs::create_directories(master);
+    { std::ofstream(master / "maps.json") << R"({"maps":[{"key":"1-1-0","file":"/etc/passwd"}]})"; }
+    options.masterFolder = master;
+    {
+        DevServer server(options);
+        const auto started = server.Start();
+        ASSERT_FALSE(started);
+        EXPECT_NE(started.Error().Describe().find("maps[0].file must be a relative path"), std::string::npos)
+            << started.Error().Describe();
+    }
+    { std::ofstream(master / "maps.json") << R"({"maps":[]})"; }
+    { std::ofstream(master / "part-02.json") << R"({"dataCode":"CHARACTER_DATA"})"; }
+    {
+        DevServer server(options);
+        const auto started = server.Start();
+        ASSERT_FALSE(started);
+        EXPECT_NE(started.Error().Describe().find("dataCode 1 is not 2"), std::string::npos)
+            << started.Error().Describe();
+    }
+    fs::remove(master / "part-02.json");
+    DevServer first(options);
+    ASSERT_TRUE(first.Start());
+    DevServerOptions clash = options;
+    clash.settingsFile = folder / "other.json";
+    clash.gamePort = first.GamePort();
+    DevServer second(clash);
+    const auto started = second.Start();
+    ASSERT_FALSE(started);
+    EXPECT_NE(started.Error().Describe().find("game server on port " + std::to_string(first.GamePort())),
+              std::string::npos)
+        << started.Error().Describe();
+    EXPECT_FALSE(fs::exists(clash.settingsFile));
+}
+
+// A client session against the game server, trusting only the authority the
+// settings name.
+TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
+    DevServer server(options);
+    ASSERT_TRUE(server.Start());
+    const auto settings = nlohmann::json::parse(ReadAll(options.settingsFile));
+
+    engine::Engine::ResetForTests();
+    Configuration::Reset();
+    const auto parsed = Configuration::LoadSettings(settings.dump());
+    ASSERT_TRUE(parsed.settings);
+    EXPECT_TRUE(parsed.problems.empty()) << parsed.problems.front();
+    EXPECT_EQ(Configuration::ManagementServerAddress(), settings["managementServer"].get<std::string>());
+    ASSERT_EQ(Configuration::SetGameServerAddress(settings["defaultGameServerAddress"].get<std::string>()),
+              Configuration::AddressResult::Set);
+    RecordingSessionUi ui;
+    BrisaNet* net = BrisaNet::Inst();
+    BrisaNetServices services;
+    services.ui = &ui;
+    services.account = [] { return PlatformAccount{"baas-dev", "token-dev", "", "market", "", "en", 0, 0}; };
+    services.handleLoginResponse = [](const devgame::GameLoginRes&) {};
+    std::vector<int> parts;
+    std::size_t maps = 0;
+    services.saveMasterData = [&](const devgame::MasterDataRes& part) {
+        parts.push_back(part.datacode());
+        maps += part.mapbasedata_size();
+    };
+    services.socketSettings.extraCaFile = settings["trustedCaFile"].get<std::string>();
+    net->SetServices(std::move(services));
+
+    std::optional<std::int64_t> userNo;
+    bool ended = false;
+    net->SessionLoginWithGameLogin("baas-dev", "token-dev", [&](const auto& auth, const auto& login) {
+        ended = true;
+        if (auth && login && auth->error() == devgame::NONE) userNo = login->userno();
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        engine::Engine::Instance().Frame(0.0);
+        net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(ended) << "no login within the bound";
+    ASSERT_TRUE(userNo);
+    EXPECT_GT(*userNo, 0);
+    const auto stats = server.Game()->Stats();
+    EXPECT_EQ(stats.authentications, 1);
+    EXPECT_EQ(stats.logins, 1);
+    EXPECT_EQ(stats.players, 1);
+    // The whole master data came before the login's end: the map part and
+    // its marker pushed, then parts 1 to 18 on request.
+    std::vector<int> expected{0, 18};
+    for (int code = 1; code <= 18; ++code) expected.push_back(code);
+    EXPECT_EQ(parts, expected);
+    EXPECT_EQ(maps, 4u) << "the sample's four stage maps";
+    EXPECT_EQ(stats.masterRequests, 19);
+
+    // The server clock, and pings as the engine clock runs.
+    std::optional<std::string> clock;
+    net->User().Request<devgame::ServerClockRes>(
+        devgame::ServerClockReq(), [&](std::optional<devgame::ServerClockRes> res) { clock = res ? res->clock() : ""; },
+        false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((!clock || server.Game()->Stats().pings == 0) && std::chrono::steady_clock::now() < until) {
+        engine::Engine::Instance().Frame(clock ? 1.0 : 0.0);
+        net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(clock) << "no clock answer within the bound";
+    EXPECT_TRUE(ParseClockText(*clock, std::chrono::seconds(0))) << *clock;
+    EXPECT_GT(server.Game()->Stats().pings, 0);
+    // The facade goes before the interface it was given.
+    engine::Engine::ResetForTests();
+}
+
+}  // namespace
+}  // namespace tavor::test

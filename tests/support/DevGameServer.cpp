@@ -1,0 +1,195 @@
+#include "support/DevGameServer.h"
+
+#include <chrono>
+#include <ctime>
+#include <utility>
+
+#include "base.pb.h"
+#include "realtime/wire/RealtimeProtocols.h"
+
+namespace tavor::test {
+namespace {
+
+namespace wire = com::velgrin::skarn::common::protocol;
+using Frame = Skarn::Network::InternalPacket;
+
+template <typename T>
+bool Is(const Frame& frame) {
+    return frame.getHeader().DescId() == Skarn::RealtimeProtocols::ProtocolIdOf(T::descriptor()) &&
+           frame.getHeader().MsgIndex() == Skarn::RealtimeProtocols::MessageIndexOf(T::descriptor());
+}
+
+template <typename T>
+std::optional<T> BodyOf(const Frame& frame) {
+    T message;
+    if (!message.ParseFromString(frame.getBytes())) return std::nullopt;
+    return message;
+}
+
+// The first payload carrying a T.
+template <typename T>
+std::optional<T> FromPayloads(const google::protobuf::RepeatedPtrField<wire::Payload>& payloads) {
+    for (const auto& payload : payloads) {
+        if (payload.desc_id() != Skarn::RealtimeProtocols::ProtocolIdOf(T::descriptor()) ||
+            payload.msg_index() != Skarn::RealtimeProtocols::MessageIndexOf(T::descriptor())) {
+            continue;
+        }
+        T message;
+        if (message.ParseFromString(payload.data())) return message;
+    }
+    return std::nullopt;
+}
+
+LoopbackPeerOptions PeerOptions(const DevGameServerOptions& options) {
+    LoopbackPeerOptions peer;
+    peer.port = options.port;
+    peer.identity = options.identity;
+    return peer;
+}
+
+std::int64_t SystemMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+DevGameServer::DevGameServer(DevGameServerOptions value) : options(std::move(value)), peer(PeerOptions(options)) {
+    if (!options.clockMilliseconds) options.clockMilliseconds = SystemMilliseconds;
+    peer.OnFrame([this](LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+        Handle(p, id, frame);
+    });
+}
+
+DevGameServer::~DevGameServer() { peer.Stop(); }
+
+void DevGameServer::SetScript(DevGameServerScript value) {
+    std::lock_guard lock(mutex);
+    script = value;
+}
+
+DevGameServerStats DevGameServer::Stats() const {
+    std::lock_guard lock(mutex);
+    DevGameServerStats out = stats;
+    out.players = static_cast<int>(players.size());
+    return out;
+}
+
+std::string DevGameServer::ClockText(std::int64_t milliseconds) {
+    const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
+    auto [it, made] = players.try_emplace(accountId);
+    if (made) {
+        auto& player = it->second;
+        player.set_userno(nextUserNo++);
+        player.set_nickname("Player" + std::to_string(player.userno()));
+        player.mutable_propertydata();
+    }
+    return it->second;
+}
+
+void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    if (Is<wire::AuthenticationReq>(frame)) {
+        const auto request = BodyOf<wire::AuthenticationReq>(frame);
+        const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;
+        wire::AuthenticationRes res;
+        devgame::SessionAuthenticateRes verdict;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.authentications;
+            const bool accepted = request && request->password() == options.sessionPassword && token &&
+                                  !token->idtoken().empty() && !request->account_id().empty();
+            res.set_result_code(accepted ? wire::AUTH_SUCCESS : wire::AUTH_FAIL_CONTENT);
+            if (script.authResult) res.set_result_code(*script.authResult);
+            if (accepted) accounts[id] = request->account_id();
+            verdict.set_error(script.authError);
+        }
+        (*res.mutable_service_ids())["game"] = GameServiceId;
+        *res.add_payload() = LoopbackFramePeer::PayloadFor(verdict);
+        p.Reply(id, frame, res);
+        return;
+    }
+    if (Is<wire::LoginReq>(frame)) {
+        wire::LoginRes res;
+        res.set_service_id(GameServiceId);
+        {
+            std::lock_guard lock(mutex);
+            ++stats.logins;
+            const auto account = accounts.find(id);
+            if (account == accounts.end()) {
+                res.set_result_code(wire::LOGIN_FAIL_CONTENT);
+            } else {
+                auto login = PlayerFor(account->second);
+                login.set_error(script.loginError);
+                *res.add_payload() = LoopbackFramePeer::PayloadFor(login);
+            }
+        }
+        p.Reply(id, frame, res);
+        return;
+    }
+    if (Is<devgame::MasterDataReq>(frame)) {
+        HandleMasterData(p, id, frame);
+        return;
+    }
+    if (Is<devgame::ServerClockReq>(frame)) {
+        devgame::ServerClockRes res;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.clockRequests;
+        }
+        res.set_clock(ClockText(options.clockMilliseconds()));
+        p.Reply(id, frame, res);
+        return;
+    }
+    if (Is<wire::Ping>(frame)) {
+        {
+            std::lock_guard lock(mutex);
+            ++stats.pings;
+        }
+        p.Reply(id, frame, wire::Pong());
+        return;
+    }
+    if (Is<wire::LogoutReq>(frame)) {
+        p.Reply(id, frame, wire::LogoutRes());
+        return;
+    }
+    if (Is<wire::LeaveRoomReq>(frame)) {
+        p.Reply(id, frame, wire::LeaveRoomRes());
+        return;
+    }
+}
+
+void DevGameServer::HandleMasterData(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    const auto request = BodyOf<devgame::MasterDataReq>(frame);
+    DevGameServerScript now;
+    {
+        std::lock_guard lock(mutex);
+        ++stats.masterRequests;
+        now = script;
+    }
+    if (!request || !now.answerMasterData) return;
+    const int code = request->datacode();
+    devgame::MasterDataRes end;
+    end.set_datacode(devgame::DATA_CODE_MAX);
+    if (code == devgame::MAP_DATA && frame.Seq() == 0) {
+        // One way: the map part and the end marker come as pushes.
+        p.Push(id, options.master.Part(devgame::MAP_DATA), GameServiceId, frame.SubId());
+        if (now.sendMapEnd) p.Push(id, end, GameServiceId, frame.SubId());
+        return;
+    }
+    if (code >= devgame::DATA_CODE_MAX) {
+        p.Reply(id, frame, end);
+    } else {
+        p.Reply(id, frame, options.master.Part(code));
+    }
+}
+
+}  // namespace tavor::test

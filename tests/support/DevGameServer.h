@@ -1,0 +1,99 @@
+#pragma once
+// A small game server for development and tests, speaking the realtime frame
+// format over the loopback TLS peer:
+// - the session authentication: the password word must be the configured
+//   one and the id token must not be empty (else AUTH_FAIL);
+// - the game login: the player of the account id, kept in memory for the
+//   server's life (made on first sight), answered as a `GameLoginRes`;
+// - the master data: after the one-way request for part 0, the map part and
+//   then the end marker (code 18) are pushed; each later request gets its
+//   part (18: the marker);
+// - the server clock (UTC text), pings, logout and leaving a room.
+// Anything else stays unanswered. Tests may change the verdicts and stop the
+// end marker (`DevGameServerScript`).
+//
+// Threading: frames are handled on the peer thread; every public member may
+// be called from any thread. `Stop` (and the destructor) end the peer's
+// thread, bounded.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "GameBase.pb.h"
+#include "User.pb.h"
+#include "support/DevMasterData.h"
+#include "support/LoopbackFramePeer.h"
+
+namespace tavor::test {
+
+struct DevGameServerScript {
+    // The game's verdict on the token, in the authentication answer.
+    devgame::ErrorCode authError = devgame::NONE;
+    // Set: the realtime verdict of every authentication, whatever it carried.
+    std::optional<com::velgrin::skarn::common::protocol::ResultCodeAuth> authResult;
+    // The login answer's error.
+    devgame::ErrorCode loginError = devgame::NONE;
+    // False: the end marker of the map parts is never pushed.
+    bool sendMapEnd = true;
+    // False: master-data requests are recorded but never answered.
+    bool answerMasterData = true;
+};
+
+struct DevGameServerOptions {
+    std::uint16_t port = 0;  // 0: ephemeral
+    std::optional<TestIdentity> identity = std::nullopt;
+    std::string sessionPassword;  // the word the authentication must carry
+    DevMasterData master;
+    // Milliseconds since 1970 UTC; unset: the system clock.
+    std::function<std::int64_t()> clockMilliseconds;
+};
+
+struct DevGameServerStats {
+    int authentications = 0;
+    int logins = 0;
+    int masterRequests = 0;  // every part asked for, one-way included
+    int clockRequests = 0;
+    int pings = 0;
+    int players = 0;
+};
+
+class DevGameServer {
+public:
+    static constexpr std::int32_t GameServiceId = 3;
+
+    explicit DevGameServer(DevGameServerOptions options);
+    ~DevGameServer();
+    DevGameServer(const DevGameServer&) = delete;
+    DevGameServer& operator=(const DevGameServer&) = delete;
+
+    std::uint16_t Port() const { return peer.Port(); }
+    const std::string& CaCertificatePem() const { return peer.CaCertificatePem(); }
+    LoopbackFramePeer& Peer() { return peer; }
+    void Stop() { peer.Stop(); }
+
+    void SetScript(DevGameServerScript script);
+    DevGameServerStats Stats() const;
+    // The clock text the server answers at `milliseconds` since 1970 UTC.
+    static std::string ClockText(std::int64_t milliseconds);
+
+private:
+    using Frame = Skarn::Network::InternalPacket;
+    void Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    void HandleMasterData(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    devgame::GameLoginRes PlayerFor(const std::string& accountId);
+
+    DevGameServerOptions options;
+    mutable std::mutex mutex;
+    DevGameServerScript script;                            // under mutex
+    DevGameServerStats stats;                              // under mutex
+    std::map<std::string, devgame::GameLoginRes> players;  // under mutex, by account id
+    std::map<LoopbackFramePeer::ConnectionId, std::string> accounts;  // under mutex
+    std::int64_t nextUserNo = 100001;                      // under mutex
+    LoopbackFramePeer peer;  // last: its thread ends before the state above
+};
+
+}  // namespace tavor::test

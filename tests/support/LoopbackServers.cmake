@@ -1,0 +1,17 @@
+# The loopback servers of the test fixtures as a library without the test
+# framework, so the development server (tools/devserver) runs the same code
+# the tests do. Included from tools/, which is built with or without tests.
+if(NOT TARGET PkgConfig::HTTPLIB)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
+set(_dir ${CMAKE_CURRENT_LIST_DIR})
+set(TAVOR_LOOPBACK_SERVER_SOURCES
+  ${_dir}/TestCertificates.cpp ${_dir}/LoopbackTlsPeer.cpp ${_dir}/LoopbackFramePeer.cpp
+  ${_dir}/LoopbackHttpServer.cpp ${_dir}/DevMasterData.cpp ${_dir}/DevGameServer.cpp
+  ${_dir}/DevManagementServer.cpp
+  CACHE INTERNAL "Sources of tavor_loopback_servers")
+add_library(tavor_loopback_servers STATIC ${TAVOR_LOOPBACK_SERVER_SOURCES})
+target_include_directories(tavor_loopback_servers PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+tavor_warnings(tavor_loopback_servers)
+target_link_libraries(tavor_loopback_servers PUBLIC tavor_realtime tavor_proto tavor_foundation OpenSSL::SSL
+  OpenSSL::Crypto PRIVATE PkgConfig::HTTPLIB nlohmann_json::nlohmann_json)

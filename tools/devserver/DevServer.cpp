@@ -1,0 +1,249 @@
+#include "DevServer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "proto/GameProtocolFiles.h"
+#include "support/DevGameServer.h"
+#include "support/DevManagementServer.h"
+#include "support/TestCertificates.h"
+
+namespace tavor {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && p == end;
+}
+
+bool ParsePort(const std::string& text, std::uint16_t& port) {
+    unsigned value = 0;
+    if (!ParseNumber(text, value) || value > 65535) return false;
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+// The realtime session's password word for this run: random, never printed.
+std::string RandomWord() {
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kAlphabet) - 2);
+    std::string word;
+    for (int i = 0; i < 24; ++i) word += kAlphabet[pick(device)];
+    return word;
+}
+
+Result<void> WriteFile(const std::filesystem::path& file, const std::string& text) {
+    const auto temp = std::filesystem::path(file.string() + ".tmp");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) return MakeError(ResultCode::IoFailed, "cannot be written", temp.string());
+    }
+    std::error_code ec;
+    std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return MakeError(ResultCode::IoFailed, "cannot be written", file.string());
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string DevServerUsage() {
+    return "usage: tavor-devserver [OPTIONS]\n"
+           "Serves the management server (HTTPS) and the game server (TLS, realtime frames) on 127.0.0.1\n"
+           "for a local client, with a certificate authority made at start.\n"
+           "  --settings FILE         the client settings to write (default devserver-settings.json);\n"
+           "                          the authority's PEM goes to FILE.ca.pem. A file there that this\n"
+           "                          server did not write is never replaced. Both are removed at the end.\n"
+           "  --game-port N           the game server's port (default: any free port)\n"
+           "  --management-port N     the management server's port (default: any free port)\n"
+           "  --master DIR            the sample master data (default resources/devserver/master)\n"
+           "  --state N               the service state the management server reports (default 200)\n"
+           "  --seconds S             stop after S seconds (default: at SIGINT or SIGTERM)\n"
+           "  --help                  this text\n";
+}
+
+std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::string>& args, std::string& error) {
+    DevServerOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port",
+                                                     "--master", "--state", "--seconds"};
+        if (std::find(kValued.begin(), kValued.end(), arg) == kValued.end()) {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--settings") {
+            if (value.empty()) {
+                error = "--settings needs a file name";
+                return std::nullopt;
+            }
+            options.settingsFile = value;
+        } else if (arg == "--master") {
+            options.masterFolder = value;
+        } else if (arg == "--game-port" || arg == "--management-port") {
+            std::uint16_t port = 0;
+            if (!ParsePort(value, port)) {
+                error = arg + " " + value + ": not a port from 0 to 65535";
+                return std::nullopt;
+            }
+            (arg == "--game-port" ? options.gamePort : options.managementPort) = port;
+        } else if (arg == "--state") {
+            static const std::vector<int> kStates{0, 200, 201, 202, 300, 301, 400, 499};
+            if (!ParseNumber(value, options.state) ||
+                std::find(kStates.begin(), kStates.end(), options.state) == kStates.end()) {
+                error = "--state " + value + ": not one of 0, 200, 201, 202, 300, 301, 400, 499";
+                return std::nullopt;
+            }
+        } else {
+            std::istringstream in(value);
+            double seconds = -1;
+            if (!(in >> seconds) || !in.eof() || !(seconds >= 0 && seconds <= 1e7)) {
+                error = "--seconds " + value + ": not a number of seconds from 0 to 10000000";
+                return std::nullopt;
+            }
+            options.seconds = seconds;
+        }
+    }
+    if (options.gamePort != 0 && options.gamePort == options.managementPort) {
+        error = "--game-port and --management-port name the same port";
+        return std::nullopt;
+    }
+    return options;
+}
+
+DevServer::DevServer(DevServerOptions value) : options(std::move(value)) {}
+
+DevServer::~DevServer() { Shutdown(); }
+
+std::uint16_t DevServer::GamePort() const { return game ? game->Port() : 0; }
+std::uint16_t DevServer::ManagementPort() const { return management ? management->Port() : 0; }
+std::filesystem::path DevServer::CaFile() const { return options.settingsFile.string() + ".ca.pem"; }
+
+Result<void> DevServer::CheckOwnFile(const std::filesystem::path& file, bool json) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return {};
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) {
+        return MakeError(ResultCode::Unsupported, "exists and is not a regular file; not replaced", file.string());
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bool own = false;
+    if (json) {
+        const auto parsed = nlohmann::json::parse(text, nullptr, false);
+        own = parsed.is_object() && parsed.contains("writtenBy") && parsed["writtenBy"] == OwnerMark;
+    } else {
+        own = text.rfind(std::string("# ") + OwnerMark, 0) == 0;
+    }
+    if (!own) return MakeError(ResultCode::Unsupported, "exists and was not written by tavor-devserver; not replaced",
+                               file.string());
+    return {};
+}
+
+Result<void> DevServer::Start() {
+    if (game || management) return MakeError(ResultCode::Unsupported, "started already");
+    // Before anything runs: never leave a server up that cannot tell a client where it is.
+    if (auto own = CheckOwnFile(options.settingsFile, true); !own) return own;
+    if (auto own = CheckOwnFile(CaFile(), false); !own) return own;
+    auto master = test::LoadDevMasterData(options.masterFolder);
+    if (!master) {
+        return MakeError(master.Error().code, "master data: " + master.Error().Describe());
+    }
+    RegisterGameProtocols();
+    test::TestIdentity identity;
+    try {
+        identity = test::MakeTestIdentity(test::PeerCertificate::Valid);
+    } catch (const std::exception& e) {
+        return MakeError(ResultCode::IoFailed, std::string("certificate authority: ") + e.what());
+    }
+    const std::string password = RandomWord();
+    try {
+        test::DevManagementOptions m;
+        m.port = options.managementPort;
+        m.identity = identity;
+        management = std::make_unique<test::DevManagementServer>(m);
+    } catch (const std::exception& e) {
+        return MakeError(ResultCode::IoFailed, "management server on port " + std::to_string(options.managementPort) +
+                                                   ": " + e.what());
+    }
+    try {
+        test::DevGameServerOptions g;
+        g.port = options.gamePort;
+        g.identity = identity;
+        g.sessionPassword = password;
+        g.master = std::move(*master);
+        game = std::make_unique<test::DevGameServer>(std::move(g));
+    } catch (const std::exception& e) {
+        management.reset();
+        return MakeError(ResultCode::IoFailed, "game server on port " + std::to_string(options.gamePort) + ": " +
+                                                   e.what());
+    }
+    test::DevManagementScript script;
+    script.state = options.state;
+    script.serverUrl = "localhost:" + std::to_string(game->Port());
+    management->SetScript(script);
+
+    nlohmann::json settings = {
+        {"writtenBy", OwnerMark},
+        {"managementServer", management->BaseUrl()},
+        {"defaultGameServerAddress", script.serverUrl},
+        {"sessionPassword", password},
+        {"trustedCaFile", std::filesystem::absolute(CaFile()).string()},
+    };
+    if (auto wrote = WriteFile(CaFile(), std::string("# ") + OwnerMark + " certificate authority\n" + identity.caPem);
+        !wrote) {
+        Shutdown();
+        return wrote;
+    }
+    written.push_back(CaFile());
+    if (auto wrote = WriteFile(options.settingsFile, settings.dump(2) + "\n"); !wrote) {
+        Shutdown();
+        return wrote;
+    }
+    written.push_back(options.settingsFile);
+    return {};
+}
+
+void DevServer::Shutdown() {
+    if (game) game->Stop();
+    game.reset();
+    management.reset();
+    std::error_code ec;
+    for (const auto& file : written) std::filesystem::remove(file, ec);
+    written.clear();
+}
+
+std::string DevServer::Summary() const {
+    if (!game) return "tavor-devserver: not running";
+    const auto stats = game->Stats();
+    return "tavor-devserver: " + std::to_string(stats.authentications) + " authentications, " +
+           std::to_string(stats.logins) + " logins, " + std::to_string(stats.players) + " players, " +
+           std::to_string(stats.masterRequests) + " master-data requests, " + std::to_string(stats.clockRequests) +
+           " clock requests, " + std::to_string(stats.pings) + " pings, " +
+           std::to_string(management->Http().Requests().size()) + " HTTPS requests";
+}
+
+}  // namespace tavor

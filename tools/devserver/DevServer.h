@@ -1,0 +1,80 @@
+#pragma once
+// The local development server (`tavor-devserver`): the management server
+// and the game server of the test fixtures, on 127.0.0.1 only, with one
+// certificate authority made at start for both. The client finds them
+// through the settings file the server writes ("TavorSettings" form, plus
+// the authority's PEM file beside it); a file there that this server did not
+// write is never overwritten, and both files are removed again at the end.
+//
+// Main thread only, except `RequestStop`, which a signal handler may call.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/Result.h"
+
+namespace tavor::test {
+class DevGameServer;
+class DevManagementServer;
+}  // namespace tavor::test
+
+namespace tavor {
+
+struct DevServerOptions {
+    std::uint16_t gamePort = 0;        // --game-port N; 0: ephemeral
+    std::uint16_t managementPort = 0;  // --management-port N; 0: ephemeral
+    std::filesystem::path settingsFile = "devserver-settings.json";  // --settings FILE
+    std::filesystem::path masterFolder;                             // --master DIR
+    int state = 200;                                                // --state N: the service state
+    double seconds = 0;                                             // --seconds S; 0: until a signal
+    bool help = false;
+};
+
+// On a bad argument: none, and `error` says which and why.
+std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::string>& args, std::string& error);
+std::string DevServerUsage();
+
+class DevServer {
+public:
+    // Marks the files this server writes (a key of the settings, a first
+    // line of the authority's file).
+    static constexpr const char* OwnerMark = "tavor-devserver";
+
+    explicit DevServer(DevServerOptions options);
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // Reads the master data, makes the authority, starts both servers and
+    // writes the settings file. An error says what failed; nothing is left
+    // running or written then.
+    Result<void> Start();
+    // Stops both servers and removes the files written.
+    void Shutdown();
+    void RequestStop() { stopRequested = true; }
+    bool StopRequested() const { return stopRequested; }
+
+    std::uint16_t GamePort() const;
+    std::uint16_t ManagementPort() const;
+    std::filesystem::path CaFile() const;
+    test::DevGameServer* Game() { return game.get(); }
+    test::DevManagementServer* Management() { return management.get(); }
+    // One line on what was served.
+    std::string Summary() const;
+
+private:
+    Result<void> WriteFiles(const std::string& caPem);
+    static Result<void> CheckOwnFile(const std::filesystem::path& file, bool json);
+
+    DevServerOptions options;
+    std::unique_ptr<test::DevManagementServer> management;
+    std::unique_ptr<test::DevGameServer> game;
+    std::vector<std::filesystem::path> written;
+    std::atomic<bool> stopRequested{false};
+};
+
+}  // namespace tavor
