@@ -903,6 +903,8 @@ public:
                                 std::to_string(static_cast<int>(launcher.y)));
         if (_options.printBoards) _out += BoardToText(board.gameLogic);
         const std::int32_t budget = _options.maxStepsPerPill * std::max<std::int32_t>(1, static_cast<std::int32_t>(_options.gestures->size()));
+        // Script times count from the first pill in the launcher.
+        for (std::int32_t i = 0; i < _options.maxStepsPerPill && !board.SpawnBlockObj(); ++i) engine.Frame(kFixedStep);
         const bool played = PlayPuxGestureScript(engine, *_options.gestures, kFixedStep, budget);
         bool rested = false;
         for (std::int32_t i = 0; i < _options.maxStepsPerPill && !Ended(); ++i) {

@@ -212,6 +212,7 @@ BlockPtr PuxGameBoard::TakeSpawnBlock() {
     if (!spawn) return nullptr;
     BlockPtr block = spawn->Block();
     SpawnBlockObj(nullptr);
+    std::erase(_blockObjectList, BlockObjRef(spawn));
     Park(*spawn);
     spawn->IsUsing(false);
     return block;
