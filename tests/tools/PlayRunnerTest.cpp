@@ -345,3 +345,43 @@ TEST(ParseMoves, NamesTheBadLine) {
 
 }  // namespace
 }  // namespace tavor::play
+
+namespace tavor::play {
+namespace {
+
+// A 6 × 8 board with walls over columns 2 and 3 of row 5; its launcher is at
+// (500, 150) and row 4.9 of those columns at y 598.
+std::vector<std::uint8_t> WalledStage() {
+    test::StageMapBuilder b(6, 8);
+    b.Rows({"......", "......", "..##..", "......", "......", "......", "......", "R....."});
+    b.FixedPill(proto::COLOR_TYPE_RED, proto::COLOR_TYPE_BLUE);
+    b.Rule().pillMoveLineTime = 0.5f;
+    return b.Bytes();
+}
+
+TEST(PlayRunnerGestures, AGestureFileLandsThePillWhereTheFingerTookIt) {
+    const test::ScratchDir dir;
+    const std::vector<std::uint8_t> bytes = WalledStage();
+    const std::string map = dir.Write("walled.map", std::string(bytes.begin(), bytes.end()));
+    const std::string gestures = dir.Write("flat.gestures",
+                                           "# press the launcher, drag up the middle, let go\n"
+                                           "0.00 down 500 150\n0.04 drag 500 200\n0.08 drag 500 300\n"
+                                           "0.12 drag 500 598\n0.16 up 500 598\n");
+    const CommandRun run = Play({map, "--moves", gestures});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "stage (no id) 6x8 seed 1 (gestures; launcher at 500 150)");
+    // The last board printed: the pill below the walls, far end first.
+    const auto last = run.out.rfind("......\n......\n..##..\n..rb..\n");
+    EXPECT_NE(last, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("pill signals sent: 1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("outcome: unfinished (gestures ran out)"), std::string::npos) << run.out;
+
+    const std::string bad = dir.Write("bad.gestures", "0.00 down 500 150\n0.10 hover 500 150\n");
+    const CommandRun refused = Play({map, "--moves", bad});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "tavor-play: " + bad + ": line 2: down, drag or up expected, got \"hover\" (field PHASE)\n");
+    EXPECT_TRUE(refused.out.empty());
+}
+
+}  // namespace
+}  // namespace tavor::play

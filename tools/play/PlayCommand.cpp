@@ -50,6 +50,23 @@ const char* const kPlayHelp =
     "  Blank lines and text after '#' are ignored. Play stops when the moves\n"
     "  run out.\n"
     "\n"
+    "Gestures file (given to --moves as well; told apart by its first line of\n"
+    "four fields): a finger on the screen, one pointer event a line:\n"
+    "    TIME PHASE X Y\n"
+    "  TIME   seconds from the moment the first pill is in the launcher,\n"
+    "         never going back (0 to 3600)\n"
+    "  PHASE  down, drag or up\n"
+    "  X, Y   screen pixels, origin at the lower left. The board of w x h\n"
+    "         cells lies centred on a 1000 x 1000 screen, 70 pixels a cell:\n"
+    "         cell (c, r) at x = 500 + 70 (c - (w - 1) / 2),\n"
+    "         y = 500 + 70 (r - (h - 1) / 2); the launcher one cell below the\n"
+    "         board at x 500, y = 500 - 35 h - 70 (the first line of output\n"
+    "         gives it). A press on the launcher dragged onto the board\n"
+    "         launches the pill; a tap (under 20 pixels and 0.3 s) turns it.\n"
+    "  The game runs through the board controller at one frame per 0.02 s;\n"
+    "  after the last event the board is left to come to rest. The output\n"
+    "  adds the pill signals sent.\n"
+    "\n"
     "Board text: the row farthest from the entry first; '.' empty, a virus by\n"
     "its colour letter in upper case, a pill half in lower case (R B Y G,\n"
     "S sky, P pink, U purple, W white, K black, * rainbow), '#' wall, '%' rock,\n"
@@ -135,12 +152,22 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
             err << "tavor-play: " << text.Error().Describe() << "\n";
             return 1;
         }
-        auto parsed = ParseMoves(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
+        const std::string_view content(reinterpret_cast<const char*>(text->data()), text->size());
+        if (IsPuxGestureScript(content)) {
+            auto script = ParsePuxGestureScript(content);
+            if (!script) {
+                err << "tavor-play: " << movesPath << ": " << script.Error().text << " (field " << script.Error().field
+                    << ")\n";
+                return 1;
+            }
+            options.gestures = std::move(script).Value();
+        }
+        auto parsed = options.gestures ? MovesParse{} : ParseMoves(content);
         if (!parsed.error.empty()) {
             err << "tavor-play: " << movesPath << ": " << parsed.error << "\n";
             return 1;
         }
-        options.moves = std::move(parsed.moves);
+        if (!options.gestures) options.moves = std::move(parsed.moves);
     }
 
     if (!masterPath.empty()) {

@@ -13,6 +13,9 @@
 
 #include "app/play/GlobalPlayInfo.h"
 #include "board/game/PuxGameBoard.h"
+#include "board/pieces/PuxGameBlockResource.h"
+#include "board/pieces/PuxPieceTemplates.h"
+#include "board/field/PuxPlayFieldLayout.h"
 #include "engine/Engine.h"
 #include "foundation/Truncate.h"
 #include "rules/PuxCalc.h"
@@ -592,6 +595,7 @@ class CapturingServer final : public GameServerRequests {
 public:
     void Send(const google::protobuf::Message& message) override {
         if (const auto* end = dynamic_cast<const proto::GameEndSig*>(&message)) ends.push_back(*end);
+        if (dynamic_cast<const proto::GamePillSig*>(&message)) ++pillSigs;
     }
     using GameServerRequests::Request;
     void Request(const google::protobuf::Message&, std::string_view, ResponseCallback onResponse, bool) override {
@@ -604,6 +608,7 @@ public:
     bool HasSubscriber(std::string_view) const override { return false; }
 
     std::vector<proto::GameEndSig> ends;
+    std::int32_t pillSigs = 0;
 
 private:
     SubscriptionId _next = 0;
@@ -643,11 +648,56 @@ std::string GameEndText(const proto::GameEndSig& sig) {
     return text;
 }
 
+// What a board play shares: the doors the board works through, and the
+// engine and play state every run starts from.
+struct BoardPlayDoors {
+    CapturingServer server;
+    proto::MasterDataRes master;
+    FixedBoardLink link;
+    RecordingBoardStage stage;
+};
+
+// The play owns the process-wide engine: a fresh one, so that its clock
+// starts at 0 and every run steps alike. The launcher and its preview are
+// piece views, so the piece templates are registered.
+void StartFreshPlay(GlobalPlayInfo& info, const std::shared_ptr<MapInfo>& map, BoardPlayDoors& doors) {
+    PuxGameBlockResource::ReleaseAllObjects();
+    engine::Engine::ResetForTests();
+    PuxPieceTemplates::RegisterBuiltIn();
+    info.InitData();
+    info.gameMode.SetValue(proto::GAME_MODE_SINGLE);
+    info.PuxMapData = map;
+    info.SetGameState(GameState::Play);
+    doors.stage.gameEndResult = true;  // the server here answers every end at once
+}
+
+// Wires the board to the doors and prepares the game on the map.
+void ReadyBoard(PuxGameBoard& board, GlobalPlayInfo& info, BoardPlayDoors& doors, PuxGameCombo* combo,
+                const std::shared_ptr<MapInfo>& map, std::int32_t seed) {
+    PuxGameBoardServices services;
+    services.playInfo = &info;
+    services.master = &doors.master;
+    services.server = &doors.server;
+    services.link = &doors.link;
+    services.stage = &doors.stage;
+    services.combo = combo;
+    board.SetServices(services);
+    board.SetSeedSource([seed] { return seed; });
+    board.OnStart();
+    if (combo) combo->OnGameReady();
+    board.OnGameReady(map);
+}
+
+std::string StageHeader(const MapInfo& map, std::int32_t seed, const std::string& mode) {
+    return "stage " + (map.id.empty() ? std::string("(no id)") : map.id) + " " + std::to_string(map.width) + "x" +
+           std::to_string(map.height) + " seed " + std::to_string(seed) + " (" + mode + ")\n";
+}
+
 class BoardStagePlay {
 public:
     BoardStagePlay(std::shared_ptr<MapInfo> map, const PlayOptions& options, PlayRun& run)
-        : _map(std::move(map)), _options(options), _out(run.output), _outcome(run.outcome), _info(_server) {
-        if (options.masterData) _master = *options.masterData;
+        : _map(std::move(map)), _options(options), _out(run.output), _outcome(run.outcome), _info(_doors.server) {
+        if (options.masterData) _doors.master = *options.masterData;
         const auto& rule = _map->rule;
         _pillLimited = rule.playType == 2 && rule.pillMoveLimitCount > 0;
         _timeLimited = rule.playType == 1 && rule.gameTimeLimit > 0;
@@ -675,33 +725,13 @@ private:
     UserData& Player() { return _info.User[0]; }
 
     void Start() {
-        // The play owns the process-wide engine: a fresh one, so that its
-        // clock starts at 0 and every run steps alike.
-        engine::Engine::ResetForTests();
+        StartFreshPlay(_info, _map, _doors);
         auto& engine = engine::Engine::Instance();
-        _info.InitData();
-        _info.gameMode.SetValue(proto::GAME_MODE_SINGLE);
-        _info.PuxMapData = _map;
-        _info.SetGameState(GameState::Play);
-        _stage.gameEndResult = true;  // the server here answers every end at once
         _combo = engine.CreateObject("PlayCombo")->AddComponent<PuxGameCombo>();
         _combo->Bind(&_info, nullptr);
         _board = engine.CreateObject("PlayBoard")->AddComponent<HeadlessGameBoard>();
-        PuxGameBoardServices services;
-        services.playInfo = &_info;
-        services.master = &_master;
-        services.server = &_server;
-        services.link = &_link;
-        services.stage = &_stage;
-        services.combo = _combo;
-        _board->SetServices(services);
-        const std::int32_t seed = _options.seed;
-        _board->SetSeedSource([seed] { return seed; });
-        _board->OnStart();
-        _combo->OnGameReady();
-        _board->OnGameReady(_map);
-        _out += "stage " + (_map->id.empty() ? std::string("(no id)") : _map->id) + " " + std::to_string(_map->width) +
-                "x" + std::to_string(_map->height) + " seed " + std::to_string(_options.seed) + " (board)\n";
+        ReadyBoard(*_board, _info, _doors, _combo, _map, _options.seed);
+        _out += StageHeader(*_map, _options.seed, "board");
         if (_options.printBoards) _out += BoardToText(Logic());
     }
 
@@ -819,12 +849,12 @@ private:
         _out += OutcomeText(_outcome);
         _outcome.score = TruncateToInt32(Player().score.Value());
         _out += "score: " + std::to_string(_outcome.score) + "\n";
-        if (_server.ends.empty()) {
+        if (_doors.server.ends.empty()) {
             _out += "game end: not sent\n";
             return;
         }
         _outcome.totalScore = Player().totalScore.Value();
-        _outcome.gameEnd = _server.ends.front();
+        _outcome.gameEnd = _doors.server.ends.front();
         _out += "total score: " + std::to_string(_outcome.totalScore) + "\n";
         _out += "game end sent:\n" + GameEndText(*_outcome.gameEnd);
     }
@@ -833,15 +863,86 @@ private:
     const PlayOptions& _options;
     std::string& _out;
     PlayOutcome& _outcome;
-    CapturingServer _server;
+    BoardPlayDoors _doors;
     GlobalPlayInfo _info;
-    proto::MasterDataRes _master;
-    FixedBoardLink _link;
-    RecordingBoardStage _stage;
     PuxGameCombo* _combo = nullptr;
     HeadlessGameBoard* _board = nullptr;
     bool _pillLimited = false;
     bool _timeLimited = false;
+};
+
+// A gesture script played as a finger would: the board laid out on a
+// screen, each event injected at its time, one frame per fixed step, and the
+// board left to come to rest after the last event.
+class GestureStagePlay {
+public:
+    GestureStagePlay(std::shared_ptr<MapInfo> map, const PlayOptions& options, PlayRun& run)
+        : _map(std::move(map)), _options(options), _out(run.output), _outcome(run.outcome), _info(_doors.server) {
+        if (options.masterData) _doors.master = *options.masterData;
+    }
+    ~GestureStagePlay() {
+        PuxGameBlockResource::ReleaseAllObjects();
+        engine::Engine::ResetForTests();
+    }
+
+    void Play() {
+        StartFreshPlay(_info, _map, _doors);
+        auto& engine = engine::Engine::Instance();
+        if (!_layout.Build()) {
+            _outcome.reason = "no screen for the board";
+            _out += OutcomeText(_outcome);
+            return;
+        }
+        _layout.Size(_map->width, _map->height);
+        PuxGameBoard& board = *_layout.board;
+        ReadyBoard(board, _info, _doors, nullptr, _map, _options.seed);
+        board.SetAllowedSpawnOfPill();
+        const engine::Vector2 launcher = PuxPlayFieldLayout::LauncherPoint(_map->height);
+        _out += StageHeader(*_map, _options.seed,
+                            "gestures; launcher at " + std::to_string(static_cast<int>(launcher.x)) + " " +
+                                std::to_string(static_cast<int>(launcher.y)));
+        if (_options.printBoards) _out += BoardToText(board.gameLogic);
+        const std::int32_t budget = _options.maxStepsPerPill * std::max<std::int32_t>(1, static_cast<std::int32_t>(_options.gestures->size()));
+        // Script times count from the first pill in the launcher.
+        for (std::int32_t i = 0; i < _options.maxStepsPerPill && !board.SpawnBlockObj(); ++i) engine.Frame(kFixedStep);
+        const bool played = PlayPuxGestureScript(engine, *_options.gestures, kFixedStep, budget);
+        bool rested = false;
+        for (std::int32_t i = 0; i < _options.maxStepsPerPill && !Ended(); ++i) {
+            if (AtRest(board.gameLogic)) {
+                rested = true;
+                break;
+            }
+            engine.Frame(kFixedStep);
+        }
+        if (_options.printBoards) _out += BoardToText(board.gameLogic);
+        _outcome.steps = engine.time().frame();
+        _outcome.pills = board.UsePillCount();
+        _outcome.virusesLeft = board.gameLogic.GetNumOfVirusesInMap();
+        if (_outcome.virusesLeft == 0) {
+            _outcome.result = PlayResultType::Cleared;
+            _outcome.reason = "no viruses left";
+        } else if (Ended()) {
+            _outcome.result = PlayResultType::Failed;
+            _outcome.reason = proto::GameEndType_Name(_info.gameEndType.Value());
+        } else {
+            _outcome.result = PlayResultType::Unfinished;
+            _outcome.reason = !played ? "gesture times out of reach" : rested ? "gestures ran out" : "board still moving";
+        }
+        _out += OutcomeText(_outcome);
+        _out += "pill signals sent: " + std::to_string(_doors.server.pillSigs) + "\n";
+        _out += "score: " + std::to_string(TruncateToInt32(_info.User[0].score.Value())) + "\n";
+    }
+
+private:
+    bool Ended() const { return _info.gameState.Value() == GameState::GameEnd; }
+
+    std::shared_ptr<MapInfo> _map;
+    const PlayOptions& _options;
+    std::string& _out;
+    PlayOutcome& _outcome;
+    BoardPlayDoors _doors;
+    GlobalPlayInfo _info;
+    PuxPlayFieldLayout _layout;
 };
 
 }  // namespace
@@ -874,7 +975,9 @@ PlayRun RunStage(std::span<const std::uint8_t> mapBytes, const PlayOptions& opti
             }
         }
     }
-    if (options.board) {
+    if (options.gestures) {
+        GestureStagePlay(std::move(map), options, run).Play();
+    } else if (options.board) {
         BoardStagePlay(std::move(map), options, run).Play();
     } else {
         StagePlay(std::move(map), options, run).Play();

@@ -30,6 +30,7 @@
 
 #include "GameBase.pb.h"
 #include "Single.pb.h"
+#include "board/field/PuxGestureScript.h"
 #include "rules/logic/PuxGameLogic.h"
 
 namespace tavor::play {
@@ -46,6 +47,7 @@ struct PlayMove {
 
 // Lines of "column row rotation" (rotation 0, 90, 180 or 270); blank lines
 // and text after '#' are ignored.
+
 struct MovesParse {
     std::vector<PlayMove> moves;
     std::string error;  // empty when the text parsed
@@ -56,6 +58,9 @@ struct PlayOptions {
     std::int32_t seed = 1;
     // None: the automatic placer.
     std::optional<std::vector<PlayMove>> moves;
+    // A gesture script instead of moves: played through the pointer input on
+    // the board controller laid out on a screen (PuxPlayFieldLayout).
+    std::optional<std::vector<PuxGestureStep>> gestures;
     // Pills at most for the automatic placer, also when the stage allows
     // more (a stage's limit comes from outside data and can be huge).
     std::int32_t maxPills = 300;

@@ -36,7 +36,62 @@ struct PuxBoardSkillValues {
     std::int32_t gainScoreAddValue_Stat = 0;
     float spPercentUp = 0.0f;
     float spBonusValue = 0.0f;
+};
+
+// The skill manager's counters that the launcher reads and counts down.
+struct PuxBoardSkillCounters {
+    // Combo rainbow pills still owed.
     std::int32_t rainbowSpawnCount = 0;
+    // Pills still to be marked same-colour.
+    std::int32_t samePillColorCount = 0;
+    // −1 while idle; N ≥ 0 while an active skill turns preview pills rainbow
+    // (the run ends when 0 is counted down to −1).
+    std::int32_t spawnRainbowCount_By_ActiveSkill = -1;
+    float pillCoolTimeSpeedUpValue = 0.0f;
+    float skillIncreasedCoolTimeValue = 0.0f;
+    // Wall rows and rows that arrived with the server's new lines.
+    std::int32_t RegenLineGimmickWall = 0;
+    std::int32_t MultiRegenLine = 0;
+};
+
+// What the launcher shows beside the pills: creation particles at a world
+// point, the tutorial's need-action report and the assistant skills fired by
+// a launch or a combo pill. The base shows and fires nothing.
+class PuxBoardEffects {
+public:
+    virtual ~PuxBoardEffects() = default;
+    virtual void PlayParticle(std::int32_t particleType, float worldX, float worldY) {
+        (void)particleType;
+        (void)worldX;
+        (void)worldY;
+    }
+    virtual void NeedActionMet(std::int32_t condition, float worldX, float worldY) {
+        (void)condition;
+        (void)worldX;
+        (void)worldY;
+    }
+    virtual void FireAssistantSkills(std::int32_t rewardType) { (void)rewardType; }
+};
+
+class RecordingBoardEffects final : public PuxBoardEffects {
+public:
+    struct Particle {
+        std::int32_t type = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+    void PlayParticle(std::int32_t particleType, float worldX, float worldY) override {
+        particles.push_back({particleType, worldX, worldY});
+    }
+    void NeedActionMet(std::int32_t condition, float worldX, float worldY) override {
+        (void)worldX;
+        (void)worldY;
+        needActions.push_back(condition);
+    }
+    void FireAssistantSkills(std::int32_t rewardType) override { fired.push_back(rewardType); }
+    std::vector<Particle> particles;
+    std::vector<std::int32_t> needActions;
+    std::vector<std::int32_t> fired;
 };
 
 // The realtime link and the game login, as the end-of-play send waits for them.

@@ -97,6 +97,7 @@ void PuxGameBoard::OnStart() {
     disposeGameState.Dispose();
     disposeGameState = PlayInfo().gameState.SubscribeChanges([this](const GameState& state) {
         if (state == GameState::GameEnd) _playTimeRunning = false;
+        if (PuxGameCellArea* area = cellArea.Get()) area->OnPlayStateChanged(state);
     });
 }
 
@@ -112,8 +113,9 @@ void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
                                   : TruncateToInt32(engine::Engine::Instance().time().realtimeSinceStartup());
     gameLogic.Init(mapData, seed);
     ClearAllObj(true);
+    SpawnBlockObj(nullptr);
+    _lastSpawnedBlockObj.Reset();
     InitVirusCount();
-    hasSpawnPill = false;
     allowedSpawnOfPill = false;
     spawnTimer = SpawnTimer;
     InitRule();
@@ -126,9 +128,13 @@ void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
         rect->sizeDelta = {BLOCK_SIZE.x * static_cast<float>(mapData->width),
                            BLOCK_SIZE.y * static_cast<float>(mapData->height)};
     MakePreviewObject(*mapData);
+    // The preview shows no pill before the first spawn of a game.
+    if (PuxGameBaseObj* preview = NextBlockObj()) {
+        preview->Block(nullptr);
+        preview->Hide();
+    }
     regenPending = false;
     _holdBlock = nullptr;
-    _spawnBlock = nullptr;
     lockRotation = false;
     lastMovingCheck = false;
     lastMovingCheckTime = 0.0f;
@@ -229,7 +235,6 @@ void PuxGameBoard::InitVirusCount() {
 
 void PuxGameBoard::InitMap() {
     InitVirusCount();
-    hasSpawnPill = false;
     spawnTimer = SpawnTimer;
     allowedSpawnOfPill = false;
 }
@@ -302,7 +307,7 @@ void PuxGameBoard::PillOverCheck(float frameTime) {
 }
 
 bool PuxGameBoard::AvailableBlockCheck() const {
-    if (hasSpawnPill || SpawnBlockObj()) return true;
+    if (SpawnBlockObj()) return true;
     for (const BlockPtr& b : gameLogic.listUseBlock) {
         if (!b) continue;
         if (b->blockState.MoveType() == PuxGameBlockState::MOVE_TYPE::MOVE) return true;
@@ -327,7 +332,49 @@ std::int32_t PuxGameBoard::FindDisplayVirusCount() const {
 
 void PuxGameBoard::OnGameNewLine(const BlockList& listBlock, const std::vector<EdgePtr>& listHEdge,
                                  const std::vector<EdgePtr>& listVEdge) {
+    for (const BlockPtr& b : listBlock)
+        if (b && b->Type() == proto::BLOCK_TYPE_HELP_FLOWER) PlaySound(SOUND_GAME_PUX::Gimmick_Bomb_1);
+    const std::int32_t width = gameLogic.Width();
+    PuxGameCellArea* area = cellArea.Get();
+    if (area && width > 0) area->OnGameNewLineSig(static_cast<std::int32_t>(listBlock.size()) / width);
     gameLogic.OnGameNewLineSig(listBlock, listHEdge, listVEdge);
+    _regenBlock = listBlock;
+}
+
+void PuxGameBoard::OnGameNewLineSig(const proto::GameNewLineSig& msg) {
+    const std::int32_t width = gameLogic.Width();
+    if (width <= 0) return;
+    const auto count = static_cast<std::size_t>(msg.newlines_size());
+    BlockList blocks(count);
+    std::int32_t walls = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const proto::BlockInfo& e = msg.newlines(static_cast<int>(i));
+        if (e.blocktype() == proto::BLOCK_TYPE_NONE) continue;
+        auto statuses = std::make_shared<MapInfo::StatusList>(MapInfo::GetBlockStatusInfoByProto(e.statusinfolist()));
+        blocks[i] = gameLogic.NewPuxGameBlock(Point(0, 0), e.blocktype(), e.colortype1(), e.colortype2(), statuses,
+                                              proto::ROTATION_TYPE_0, e.hp(), e.attribute(), Point(1, 1), e.uid());
+        if (blocks[i]) blocks[i]->IsRegenVirus = true;
+        if (e.blocktype() == proto::BLOCK_TYPE_GIMMICK_WALL) ++walls;
+        if (e.blocktype() == proto::BLOCK_TYPE_HELP_FLOWER) PlaySound(SOUND_GAME_PUX::Gimmick_Bomb_1);
+    }
+    PuxBoardSkillCounters& counters = Counters();
+    if (walls > 0) counters.RegenLineGimmickWall = SaturatingAdd(counters.RegenLineGimmickWall, walls / width);
+    const auto lines = static_cast<std::int32_t>(count / static_cast<std::size_t>(width));
+    auto edges = [&](const auto& list, std::size_t slots, proto::EdgeDirType dir) {
+        std::vector<EdgePtr> out(slots);
+        for (int i = 0; i < list.size() && static_cast<std::size_t>(i) < slots; ++i) {
+            if (list.Get(i).edgetype() == proto::EDGE_TYPE_NONE) continue;
+            out[static_cast<std::size_t>(i)] = gameLogic.NewPuxGameEdge(dir, Point(0, 0), list.Get(i).edgetype());
+        }
+        return out;
+    };
+    const std::vector<EdgePtr> hEdges = edges(msg.newedgeh(), count, proto::EDGE_DIR_TYPE_HORIZONTAL);
+    const std::vector<EdgePtr> vEdges =
+        edges(msg.newedgev(), count + static_cast<std::size_t>(lines), proto::EDGE_DIR_TYPE_VERTICAL);
+    counters.MultiRegenLine = SaturatingAdd(counters.MultiRegenLine, lines);
+    if (PuxGameCellArea* area = cellArea.Get()) area->OnGameNewLineSig(lines);
+    gameLogic.OnGameNewLineSig(blocks, hEdges, vEdges);
+    _regenBlock = std::move(blocks);
 }
 
 bool PuxGameBoard::IsPlaying() const { return _services.playInfo && State() == GameState::Play; }
@@ -391,7 +438,7 @@ void PuxGameBoard::UpdatedResultList(float deltaTime) {
     _isSkillOn = false;
 
     FeedCombo(deltaTime);
-    if (Skill().rainbowSpawnCount > 0) SetSpawnPill(true);
+    if (Counters().rainbowSpawnCount > 0) SetSpawnPill(true);
     if (_score._blockScore != 0.0f) {
         float score = Player().score.Value();
         _score.FoldStep(ScoreTable(), _services.combo ? _services.combo->GetComboCount() : 0, score);
@@ -445,35 +492,18 @@ void PuxGameBoard::FeedCombo(float deltaTime) {
     combo->OnFixedUpdate(deltaTime);
     const MapInfo* map = gameLogic.MapData().get();
     const bool pillLimited = map && map->rule.playType == 2;
-    if (!OnTutorial() && result.comboCount > 0 && (!pillLimited || Player().moveCountLimit.Value() != 0)) {
+    if (!OnTutorialNow() && result.comboCount > 0 && (!pillLimited || Player().moveCountLimit.Value() != 0)) {
         if (combo->AddCombo(result.comboCount)) {
             StopTask(spawnRainbowOnePillTask);
-            spawnRainbowOnePillTask = StartTask(CoSpawnRainbowOnePill());
+            spawnRainbowOnePillTask = StartTask(SpawnRainbowOnePillByCombo(static_cast<float>(kRainbowPillDelaySeconds)));
         }
     }
 }
 
-engine::Task PuxGameBoard::CoSpawnRainbowOnePill() {
-    co_await engine::WaitForSeconds(kRainbowPillDelaySeconds);
-    SpawnRainbowOnePillByCombo();
-}
-
-void PuxGameBoard::SpawnRainbowOnePillByCombo() { _holdBlock = gameLogic.GetNextSpawnPill(true); }
-
-BlockPtr PuxGameBoard::TakeSpawnBlock() {
-    hasSpawnPill = false;
-    return std::exchange(_spawnBlock, nullptr);
-}
-
-void PuxGameBoard::SetSpawnPill(bool /*rainbow*/) {
-    _spawnBlock = _holdBlock ? std::exchange(_holdBlock, nullptr) : gameLogic.GetNextSpawnPill(false);
-    hasSpawnPill = _spawnBlock != nullptr;
-}
-
 void PuxGameBoard::SpawnStep(float deltaTime) {
-    if (hasSpawnPill || State() == GameState::SubCharacterSkill) return;
+    if (SpawnBlockObj() || State() == GameState::SubCharacterSkill) return;
     if (spawnTimer > 0.0f) spawnTimer -= deltaTime;
-    if (spawnTimer < 0.0f && allowedSpawnOfPill && (gameLogic.EnableOnSpwanPill || !OnTutorial())) SetSpawnPill(false);
+    if (spawnTimer < 0.0f && allowedSpawnOfPill && (gameLogic.EnableOnSpwanPill || !OnTutorialNow())) SetSpawnPill(false);
 }
 
 void PuxGameBoard::DrainBreak(const PuxUpdateBreak& record) {

@@ -43,6 +43,7 @@
 #include "board/game/PuxGameScore.h"
 #include "board/pieces/PuxGameBoardPieces.h"
 #include "board/pieces/PuxGameChainObj.h"
+#include "board/pieces/pill/PuxGameBlockPillObj.h"
 #include "engine/Component.h"
 #include "engine/Observable.h"
 #include "rules/logic/PuxGameLogic.h"
@@ -66,13 +67,20 @@ struct PuxGameBoardServices {
     PuxBoardStage* stage = nullptr;
     PuxBoardTutorial* tutorial = nullptr;
     const PuxBoardSkillValues* skill = nullptr;
+    // The skill manager's counters and the pill views' skill door; absent,
+    // the board keeps idle ones of its own.
+    PuxBoardSkillCounters* counters = nullptr;
+    PuxPillSkills* pillSkills = nullptr;
+    PuxBoardEffects* effects = nullptr;
     PuxGameCombo* combo = nullptr;
     PuxSound* sound = nullptr;
     // Sounds of the single-player set.
     std::function<void(SOUND_GAME_PUXS)> playStageSound;
 };
 
-class PuxGameBoard : public PuxGameBoardPieces, public PuxGameRegenBoard {
+class PuxGameLauncher;
+
+class PuxGameBoard : public PuxGameBoardPieces, public PuxGameRegenBoard, public IPuxPillLaunchBoard {
 public:
     static constexpr float SpawnTimer = 0.3f;
     static constexpr std::int32_t TIME_LASTBONUS_SCORE_COUNT = 1;
@@ -162,17 +170,57 @@ public:
     // Finds and breaks the view of the entry's block.
     virtual PieceBreak BreakPiece(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult);
 
-    // ---- Pill spawn (the launcher's side) ----
-    // Puts the next pill into the launcher: the held preview pill when there
-    // is one, else a new draw.
-    virtual void SetSpawnPill(bool rainbow);
-    // The combo's rainbow one-pill goes into the preview.
-    virtual void SpawnRainbowOnePillByCombo();
-    const BlockPtr& HoldBlock() const { return _holdBlock; }
-    // The launcher's pill leaves it (launched); none when it is empty.
+    // ---- Pill spawn and launch ----
+    // Fills the launcher and refreshes the preview, or (comboEvent) puts a
+    // combo rainbow one-pill into the preview place, parking the preview's
+    // pill until the next normal spawn.
+    virtual void SetSpawnPill(bool comboEvent);
+    void SetAllowedSpawnOfPill() { allowedSpawnOfPill = true; }
+    // Waits delay seconds (none when ≤ 0), then SetSpawnPill(true).
+    engine::Task SpawnRainbowOnePillByCombo(float delay);
+    // The creation particle of a rainbow pill.
+    void CheckRainbowEffect(const PuxGameBlock* block, engine::Vector2 position, bool isPreview);
+    // The launch of the launcher pill: none for any other object.
+    PuxGameBaseObj* EventLaunch(PuxGameBaseObj& blockObj, Point pointPosition) override;
+    // At the end of every launch: obstacles that count launches.
+    virtual void OnEventLaunch(PuxGameBaseObj& obj);
+    // Forced launch of the launcher pill at its entry cell; false when there
+    // is none or the rules refuse the entry.
+    bool LaunchPill();
+    void BeginDrag(PuxGameBaseObj& blockObj) override;
+    void DragEnd(PuxGameBaseObj& blockObj, Point position) override;
+    // Biases a pill's colours toward the first virus of the board.
+    void CorrectionPill(PuxGameBlock& block);
+    bool IsNoPassMode() const override;
+    GameState PlayState() const override { return _services.playInfo ? State() : GameState::None; }
+    engine::Transform* LauncherAnchor() const override { return spawnTr.Get(); }
+    // A host that places pills itself takes the launcher's pill off its view
+    // (no launch, nothing sent); none when the launcher is empty.
     BlockPtr TakeSpawnBlock();
-    const BlockPtr& SpawnBlock() const { return _spawnBlock; }
+    const BlockPtr& HoldBlock() const { return _holdBlock; }
+    PuxGameBaseObj* LastSpawnedBlockObj() const { return _lastSpawnedBlockObj.Get(); }
     bool IsRainbowPillPending() const;
+    bool IsLastMovingCheck() const { return lastMovingCheck; }
+    void SetLastMovingCheck(bool set) {
+        lastMovingCheck = set;
+        lastMovingCheckTime = 0.0f;
+    }
+    PuxBoardSkillCounters& Counters() const;
+    bool OnTutorialNow() const { return Tutorial().OnTutorial(); }
+    // The entry cell of a forced launch (row 0; a standing pill row 1).
+    static Point ForcedEntryCell(const PuxGameBlock& block, std::int32_t width);
+
+    // The launcher anchor and the launcher view (its particles).
+    engine::Ref<engine::Transform> spawnTr;
+    engine::Ref<PuxGameLauncher> launcher;
+    engine::Ref<engine::GameObject> pillChangeEff;
+    bool speedUp = false;
+
+    // ---- New lines ----
+    // The server's new line: rows of blocks and edges that push the board.
+    virtual void OnGameNewLineSig(const proto::GameNewLineSig& msg);
+    // The blocks of the last new line (the insertion may still be under way).
+    const BlockList& RegenBlock() const { return _regenBlock; }
 
     // ---- PuxGameRegenBoard ----
     void OnGameNewLine(const BlockList& listBlock, const std::vector<EdgePtr>& listHEdge,
@@ -226,8 +274,6 @@ public:
     float lastMovingCheckTime = 0.0f;
     float spawnTimer = SpawnTimer;
     bool allowedSpawnOfPill = false;
-    // A pill waits in the launcher.
-    bool hasSpawnPill = false;
     // A regeneration line still has to land.
     bool regenPending = false;
 
@@ -246,7 +292,6 @@ protected:
     const PuxBoardSkillValues& Skill() const;
     PuxBoardStage& Stage() const;
     PuxBoardTutorial& Tutorial() const;
-    bool OnTutorial() const { return Tutorial().OnTutorial(); }
     void PlaySound(SOUND_GAME_PUX key) const;
 
 private:
@@ -263,7 +308,14 @@ private:
     void RemoveNotUseList(List& list, float deltaTime);
     void FeedCombo(float deltaTime);
     void SpawnStep(float deltaTime);
-    engine::Task CoSpawnRainbowOnePill();
+    void FillLauncher(PuxGameBaseObj& spawn);
+    void RefreshPreview(PuxGameBaseObj& spawn, std::int32_t playType);
+    void SpawnComboPill(std::int32_t playType);
+    void PlaceAtAnchor(PuxGameBaseObj& obj, engine::Transform* anchor, float scale);
+    void CopyTwoHalfLook(PuxGameBaseObj& spawn);
+    void MakeRainbowTwo(PuxGameBlock& block);
+    engine::Transform* PreviewAnchor(std::int32_t playType) const;
+    void SendLaunch(const PuxGameBlock& block);
 
     engine::Task CoSendGameEnd(proto::GameEndType endType);
     engine::Task WaitForLink();
@@ -302,7 +354,11 @@ private:
     std::int32_t _skippedPieceCount = 0;
 
     BlockPtr _holdBlock;
-    BlockPtr _spawnBlock;
+    BlockList _regenBlock;
+    BlockObjRef _lastSpawnedBlockObj;
+    mutable PuxBoardSkillCounters _ownCounters;
+    PuxPillSkills _ownPillSkills;
+    PuxBoardEffects _noEffects;
     engine::TaskHandle spawnRainbowOnePillTask;
     engine::TaskHandle coSendGameEnd;
     // Completion callbacks of the end under way, in the order they came.

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/play/GameState.h"
 #include "board/pieces/PuxGameBaseObj.h"
 #include "board/pieces/PuxGameEdgeBaseObj.h"
 #include "engine/Math.h"
@@ -179,6 +180,21 @@ public:
     virtual void ClearPillStateChangeDragObj() {}
     // A skill waits for the player to pick a target.
     virtual bool IsSelectObjectBySkill() const { return false; }
+    // The active-item popup picks its target with a tap.
+    virtual bool IsActiveItemPick() const { return false; }
+    // A tap picked a still piece (or, for a waiting skill, an empty cell:
+    // piece none) as the target of the item or skill that waits.
+    virtual void OnTargetPicked(PuxGameBaseObj* piece, Point cell) {
+        (void)piece;
+        (void)cell;
+    }
+    // A click that only ended an aiming gesture: true once, and the aim ends.
+    virtual bool ConsumeAimGesture() { return false; }
+    // The play state the touch surface obeys; a board without play state
+    // is always in play.
+    virtual GameState PlayState() const { return GameState::Play; }
+    // The launcher anchor: a touch over it addresses the launcher pill.
+    virtual engine::Transform* LauncherAnchor() const { return nullptr; }
     // The break effect of a status (a lock's colour as its value) at a
     // world point.
     virtual void BreakStatusEffect(engine::Vector2 worldPos, proto::BlockStatus status, std::int32_t value) {

@@ -219,16 +219,14 @@ TEST_F(PuxGameBoardTest, BreaksAreScoredAndFoldedOncePerDrain) {
     EXPECT_FLOAT_EQ(playInfo->User[0].score.Value(), 1320.0f);
 }
 
-TEST_F(PuxGameBoardTest, TheSeventhComboPutsARainbowPillInThePreviewAfterEightTenths) {
+TEST_F(PuxGameBoardTest, TheSeventhComboStartsTheRainbowPillTaskForEightTenths) {
     Result().comboCount = 7;
     board->UpdatedResultList(0.0f);
     EXPECT_TRUE(board->IsRainbowPillPending());
     Seconds(0.7);
-    EXPECT_FALSE(board->HoldBlock());
+    EXPECT_TRUE(board->IsRainbowPillPending());
     Seconds(0.2);
-    ASSERT_TRUE(board->HoldBlock());
-    EXPECT_EQ(board->HoldBlock()->Type(), proto::BLOCK_TYPE_PILL_ONE);
-    EXPECT_EQ(board->HoldBlock()->blockData.colorType1, proto::COLOR_TYPE_RAINBOW);
+    EXPECT_FALSE(board->IsRainbowPillPending());
 }
 
 TEST_F(PuxGameBoardTest, NoPillsLeftOnAPillLimitedStageFeedsNoCombo) {
@@ -260,10 +258,11 @@ TEST_F(PuxGameBoardTest, AnEntryWithoutAViewIsSkippedAndReportedOnceAndTheDrainC
 
 TEST_F(PuxGameBoardTest, PillOverAfterHalfASecondOfFrameTimeWithNothingBusy) {
     board->lastMovingCheck = true;
-    board->hasSpawnPill = true;
+    auto* waiting = engine::Engine::Instance().CreateObject("LauncherPill")->AddComponent<PuxGameBaseObj>();
+    board->SpawnBlockObj(waiting);
     engine::Engine::Instance().RunFrames(40, 1.0 / 60.0);
     EXPECT_EQ(playInfo->gameState.Value(), GameState::Play);
-    board->hasSpawnPill = false;
+    board->SpawnBlockObj(nullptr);
     // The busy look reset the window; a new 0.5 s has to pass.
     engine::Engine::Instance().RunFrames(10, 1.0 / 60.0);
     EXPECT_EQ(playInfo->gameState.Value(), GameState::Play);
