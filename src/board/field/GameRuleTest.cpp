@@ -4,15 +4,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "board/pieces/Define.h"
+#include "rules/Define.h"
 #include "rules/model/PuxGameBlockState.h"
 
 namespace tavor {
-
-void GameRuleTextField::Type(std::string value) {
-    text = std::move(value);
-    onValueChanged.OnNext(text);
-}
 
 bool GameRuleTest::IsAvailable() {
 #ifdef TAVOR_DEBUG_BUILD
@@ -54,14 +49,14 @@ void GameRuleTest::Bind() {
     if (engine::Button* close = buttonClose.Get())
         _subs->Add(close->onClick.Subscribe([panel](const engine::Unit&) { SetObjectActive(panel, false); }));
 
-    defaultLandingDelayTime = PuxGameBlockState::GamePillBlockLandingDelayTime;
+    defaultLandingDelayTime = Define::GamePillBlockLandingDelayTime;
     defaultObstaclePassTime = Define::MinObstaclePassTime;
     defaultNoPass = _playInfo && _playInfo->noPassMode.Value();
     defaultRainbowPass = Define::RainbowPass;
     defaultPassInOrder = Define::PassInOrder;
     defaultPassInFixed = Define::PassInFixed;
 
-    WireFloat(landingDelayTime, initLandingDelayTime, PuxGameBlockState::GamePillBlockLandingDelayTime,
+    WireFloat(landingDelayTime, initLandingDelayTime, Define::GamePillBlockLandingDelayTime,
               defaultLandingDelayTime);
     WireFloat(obstaclePassTime, initObstaclePassTime, Define::MinObstaclePassTime, defaultObstaclePassTime);
     GlobalPlayInfo* info = _playInfo;
@@ -73,16 +68,16 @@ void GameRuleTest::Bind() {
     WireFlag(passInFixed, initPassInFixed, defaultPassInFixed, [](bool on) { Define::PassInFixed = on; });
 }
 
-void GameRuleTest::WireFloat(const engine::Ref<GameRuleTextField>& field, const engine::Ref<engine::Button>& reset,
+void GameRuleTest::WireFloat(const engine::Ref<engine::InputField>& field, const engine::Ref<engine::Button>& reset,
                              float& value, float start) {
-    if (GameRuleTextField* f = field.Get()) {
+    if (engine::InputField* f = field.Get()) {
         f->SetTextWithoutNotify(FloatText(start));
         _subs->Add(f->onValueChanged.Subscribe([&value](const std::string& text) { ParseFloat(text, value); }));
     }
     if (engine::Button* b = reset.Get()) {
         _subs->Add(b->onClick.Subscribe([&value, start, field](const engine::Unit&) {
             value = start;
-            if (GameRuleTextField* f = field.Get()) f->SetTextWithoutNotify(FloatText(start));
+            if (engine::InputField* f = field.Get()) f->SetTextWithoutNotify(FloatText(start));
         }));
     }
 }

@@ -18,6 +18,7 @@
 
 #include "app/play/GlobalPlayInfo.h"
 #include "engine/Button.h"
+#include "engine/InputField.h"
 #include "engine/Lifetime.h"
 #include "engine/Object.h"
 #include "engine/Observable.h"
@@ -25,20 +26,6 @@
 #include "foundation/MonoBehaviourUI.h"
 
 namespace tavor {
-
-// A one-line text field: the text shown, and the edits typed into it.
-class GameRuleTextField : public engine::Component {
-public:
-    GameRuleTextField() = default;
-    GameRuleTextField(const GameRuleTextField& other) : engine::Component(other), text(other.text) {}
-
-    // A typed edit: the text changes and the change is delivered.
-    void Type(std::string value);
-    void SetTextWithoutNotify(std::string value) { text = std::move(value); }
-
-    std::string text;
-    engine::Subject<std::string> onValueChanged;
-};
 
 class GameRuleTest : public MonoBehaviourUI {
 public:
@@ -59,7 +46,7 @@ public:
 
     engine::Ref<engine::Button> buttonOpen, buttonClose;
     engine::Ref<engine::GameObject> objTest;
-    engine::Ref<GameRuleTextField> landingDelayTime, obstaclePassTime;
+    engine::Ref<engine::InputField> landingDelayTime, obstaclePassTime;
     engine::Ref<engine::Toggle> noPass, rainbowPass, passInOrder, passInFixed;
     engine::Ref<engine::Button> initLandingDelayTime, initObstaclePassTime, initNoPass, initRainbowPass, initPassInOrder,
         initPassInFixed;
@@ -75,7 +62,7 @@ protected:
     void Start() override;
 
 private:
-    void WireFloat(const engine::Ref<GameRuleTextField>& field, const engine::Ref<engine::Button>& reset, float& value,
+    void WireFloat(const engine::Ref<engine::InputField>& field, const engine::Ref<engine::Button>& reset, float& value,
                    float start);
     void WireFlag(const engine::Ref<engine::Toggle>& toggle, const engine::Ref<engine::Button>& reset, bool start,
                   std::function<void(bool)> write);

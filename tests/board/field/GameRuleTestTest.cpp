@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/pieces/Define.h"
+#include "rules/Define.h"
 #include "engine/Engine.h"
 #include "rules/model/PuxGameBlockState.h"
 #include "support/FakeGameServer.h"
@@ -15,7 +15,7 @@ class GameRuleTestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::ResetForTests();
-        saved = {PuxGameBlockState::GamePillBlockLandingDelayTime, Define::MinObstaclePassTime, Define::RainbowPass,
+        saved = {Define::GamePillBlockLandingDelayTime, Define::MinObstaclePassTime, Define::RainbowPass,
                  Define::PassInOrder, Define::PassInFixed};
         info.InitData();
         auto& e = engine::Engine::Instance();
@@ -27,7 +27,7 @@ protected:
         auto button = [&](const char* name) { return engine::Ref<engine::Button>(part(name)->AddComponent<engine::Button>()); };
         auto toggle = [&](const char* name) { return engine::Ref<engine::Toggle>(part(name)->AddComponent<engine::Toggle>()); };
         auto field = [&](const char* name) {
-            return engine::Ref<GameRuleTextField>(part(name)->AddComponent<GameRuleTextField>());
+            return engine::Ref<engine::InputField>(part(name)->AddComponent<engine::InputField>());
         };
         panel->buttonOpen = button("open");
         panel->buttonClose = button("close");
@@ -45,7 +45,7 @@ protected:
         panel->initPassInFixed = button("initFixed");
     }
     void TearDown() override {
-        PuxGameBlockState::GamePillBlockLandingDelayTime = saved.landing;
+        Define::GamePillBlockLandingDelayTime = saved.landing;
         Define::MinObstaclePassTime = saved.obstacle;
         Define::RainbowPass = saved.rainbow;
         Define::PassInOrder = saved.order;
@@ -70,12 +70,12 @@ TEST_F(GameRuleTestTest, TypedNumbersSetTheValuesAndOtherTextChangesNothing) {
     panel->buttonClose->Click();
     EXPECT_FALSE(panel->objTest->activeSelf());
 
-    EXPECT_EQ(panel->landingDelayTime->text, "0.2");
+    EXPECT_EQ(panel->landingDelayTime->text(), "0.2");
     panel->landingDelayTime->Type("0.5");
-    EXPECT_FLOAT_EQ(PuxGameBlockState::GamePillBlockLandingDelayTime, 0.5f);
+    EXPECT_FLOAT_EQ(Define::GamePillBlockLandingDelayTime, 0.5f);
     for (const char* bad : {"abc", "", "0.5x", "nan", "inf", "1e3"}) {
         panel->landingDelayTime->Type(bad);
-        EXPECT_FLOAT_EQ(PuxGameBlockState::GamePillBlockLandingDelayTime, 0.5f) << bad;
+        EXPECT_FLOAT_EQ(Define::GamePillBlockLandingDelayTime, 0.5f) << bad;
     }
     panel->obstaclePassTime->Type("1.25");
     EXPECT_FLOAT_EQ(Define::MinObstaclePassTime, 1.25f);
@@ -96,14 +96,14 @@ TEST_F(GameRuleTestTest, TheResetButtonsRestoreEveryStartValueAndItsControl) {
     for (auto* reset : {&panel->initLandingDelayTime, &panel->initObstaclePassTime, &panel->initNoPass,
                         &panel->initRainbowPass, &panel->initPassInOrder, &panel->initPassInFixed})
         (*reset)->Click();
-    EXPECT_FLOAT_EQ(PuxGameBlockState::GamePillBlockLandingDelayTime, 0.2f);
+    EXPECT_FLOAT_EQ(Define::GamePillBlockLandingDelayTime, 0.2f);
     EXPECT_FLOAT_EQ(Define::MinObstaclePassTime, 0.2f);
     EXPECT_TRUE(info.noPassMode.Value());
     EXPECT_TRUE(Define::RainbowPass);
     EXPECT_TRUE(Define::PassInOrder);
     EXPECT_TRUE(Define::PassInFixed);
-    EXPECT_EQ(panel->landingDelayTime->text, "0.2");
-    EXPECT_EQ(panel->obstaclePassTime->text, "0.2");
+    EXPECT_EQ(panel->landingDelayTime->text(), "0.2");
+    EXPECT_EQ(panel->obstaclePassTime->text(), "0.2");
     EXPECT_TRUE(panel->noPass->isOn());
     EXPECT_TRUE(panel->rainbowPass->isOn());
     EXPECT_TRUE(panel->passInOrder->isOn());
@@ -115,10 +115,10 @@ TEST_F(GameRuleTestTest, OnlyADeveloperBuildBindsThePanelAtStart) {
     panel->landingDelayTime->Type("0.5");
 #ifdef TAVOR_DEBUG_BUILD
     EXPECT_TRUE(panel->gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(PuxGameBlockState::GamePillBlockLandingDelayTime, 0.5f);
+    EXPECT_FLOAT_EQ(Define::GamePillBlockLandingDelayTime, 0.5f);
 #else
     EXPECT_FALSE(panel->gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(PuxGameBlockState::GamePillBlockLandingDelayTime, 0.2f);
+    EXPECT_FLOAT_EQ(Define::GamePillBlockLandingDelayTime, 0.2f);
 #endif
 }
 
