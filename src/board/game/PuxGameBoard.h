@@ -189,6 +189,12 @@ public:
     bool LaunchPill();
     void BeginDrag(PuxGameBaseObj& blockObj) override;
     void DragEnd(PuxGameBaseObj& blockObj, Point position) override;
+    // A new one-cell pill beside an existing pill (the pill-splitting skill):
+    // the pill's block with the type, colour 1 and cell given, a new uid, 1
+    // hit point and no motion, listed in use by the board and the rules; none
+    // when the pill has no block or no view could be made.
+    PuxGameBaseObj* NewPillOneCreate(PuxGameBaseObj& gamePillObj, proto::BlockType changeType,
+                                     proto::ColorType colorType, Point point);
     // Biases a pill's colours toward the first virus of the board.
     void CorrectionPill(PuxGameBlock& block);
     bool IsNoPassMode() const override;

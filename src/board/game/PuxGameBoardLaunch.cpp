@@ -218,6 +218,27 @@ BlockPtr PuxGameBoard::TakeSpawnBlock() {
     return block;
 }
 
+PuxGameBaseObj* PuxGameBoard::NewPillOneCreate(PuxGameBaseObj& gamePillObj, proto::BlockType changeType,
+                                               proto::ColorType colorType, Point point) {
+    const BlockPtr source = gamePillObj.Block();
+    if (!source) return nullptr;
+    proto::BlockInfo info = source->ToProto();
+    info.set_blocktype(changeType);
+    info.set_colortype1(colorType);
+    info.set_posx(point.x);
+    info.set_posy(point.y);
+    info.set_uid(gameLogic.GameID().GetID());
+    info.clear_statusinfolist();
+    PuxGameBaseObj* obj = SetBlock(info, std::make_shared<MapInfo::StatusList>(), false);
+    if (!obj || !obj->Block()) return nullptr;
+    const BlockPtr& block = obj->Block();
+    block->blockData.hp = 1;
+    block->blockState.MoveType(PuxGameBlockState::MOVE_TYPE::NONE);
+    BlockList& logicBlocks = gameLogic.ListUseBlock();
+    if (std::find(logicBlocks.begin(), logicBlocks.end(), block) == logicBlocks.end()) logicBlocks.push_back(block);
+    return obj;
+}
+
 // ---- Launch ------------------------------------------------------------------------
 
 PuxGameBaseObj* PuxGameBoard::EventLaunch(PuxGameBaseObj& blockObj, Point pointPosition) {

@@ -2,6 +2,7 @@
 // and gestures injected through the engine's pointer input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,45 @@ TEST_F(LaunchTest, EachLaunchSendsOneSignalCountingFromOneAndLowersThePillsLeft)
         EXPECT_NE(board->SpawnBlockObj(), nullptr);
     }
     EXPECT_EQ(board->UsePillCount(), 2);
+}
+
+TEST_F(LaunchTest, ASplitPillGetsANewOneCellPillBesideItListedByTheBoardAndTheRules) {
+    ReadyWalled();
+    PuxGameBaseObj* pill = WaitForSpawn();
+    ASSERT_NE(pill, nullptr);
+    Play(std::string_view("0.00 down 500 150\n0.04 drag 500 200\n0.08 drag 500 300\n"
+                          "0.12 drag 500 598\n0.16 up 500 598\n"));
+    Frames(150);
+    const BlockPtr source = pill->Block();
+    ASSERT_EQ(source->blockState.MoveType(), MOVE::STOP);
+
+    PuxGameBaseObj* made =
+        board->NewPillOneCreate(*pill, proto::BLOCK_TYPE_PILL_ONE, source->blockData.colorType2, Point(1, 4));
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, pill);
+    const BlockPtr block = made->Block();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->Type(), proto::BLOCK_TYPE_PILL_ONE);
+    EXPECT_EQ(block->blockData.colorType1, proto::COLOR_TYPE_BLUE);
+    EXPECT_EQ(block->blockData.hp, 1);
+    EXPECT_EQ(block->blockState.MoveType(), MOVE::NONE);
+    EXPECT_EQ(block->GetCurMainCell(), Point(1, 4));
+    EXPECT_NE(block->blockData.uid, source->blockData.uid);
+    EXPECT_EQ(board->FindBlockOrNull(block->blockData.uid), made);
+    // The source pill is untouched.
+    EXPECT_EQ(source->Type(), proto::BLOCK_TYPE_PILL_TWO);
+    EXPECT_EQ(source->blockData.colorType1, proto::COLOR_TYPE_RED);
+
+    const auto& views = board->ListUseBlock();
+    EXPECT_EQ(std::count(views.begin(), views.end(), PuxGameBoard::BlockObjRef(made)), 1);
+    const auto& blocks = board->gameLogic.ListUseBlock();
+    EXPECT_EQ(std::count(blocks.begin(), blocks.end(), block), 1);
+
+    // A second split takes yet another id.
+    PuxGameBaseObj* second =
+        board->NewPillOneCreate(*pill, proto::BLOCK_TYPE_PILL_ONE, proto::COLOR_TYPE_YELLOW, Point(4, 4));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->Block()->blockData.uid, block->blockData.uid);
 }
 
 TEST_F(LaunchTest, VersusSendsTheBlockAsAPillMessageAndAnyOtherObjectIsNoLaunch) {
