@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -344,6 +345,27 @@ TEST_F(PuxGameBlockMotionTest, ShellTurnsAtAWallAndDelayedCheckCountsDownByTheFi
     logic.OnFixedUpdate(1.0f);
     EXPECT_FALSE(wall->IsAutoBreak);
     EXPECT_EQ(wall->AutoBreakCheckTimer, 0.0f);
+}
+
+// The sweep of delayed checks is skipped while it has nothing to do; a check
+// armed on a block that sits in the grid all along (no grid change) still
+// counts down and clears.
+TEST_F(PuxGameBlockMotionTest, ACheckArmedOnAnIdleBoardStillRuns) {
+    auto wall = Wall(Point(2, 7));
+    for (int i = 0; i < 5; ++i) logic.OnFixedUpdate(0.02f);
+    const PuxGameBlock* held = std::as_const(logic.MainCellData).At(2, 7).block.get();
+    ASSERT_EQ(held, wall.get());
+    wall->SetAutoBreakCheckTimer(0.05f);
+    logic.OnFixedUpdate(0.02f);
+    EXPECT_GT(wall->AutoBreakCheckTimer, 0.0f);
+    EXPECT_LT(wall->AutoBreakCheckTimer, 0.05f);
+    for (int i = 0; i < 5; ++i) logic.OnFixedUpdate(0.02f);
+    EXPECT_FALSE(wall->IsAutoBreak);
+    EXPECT_EQ(wall->AutoBreakCheckTimer, 0.0f);
+    // Armed again after the sweep went idle once more.
+    wall->SetAutoBreakCheckTimer(0.05f);
+    for (int i = 0; i < 5; ++i) logic.OnFixedUpdate(0.02f);
+    EXPECT_FALSE(wall->IsAutoBreak);
 }
 
 TEST_F(PuxGameBlockMotionTest, NextCellChainTest) {

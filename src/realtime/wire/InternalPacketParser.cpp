@@ -23,7 +23,9 @@ tavor::Result<void> InternalPacketParser::Receive(const std::uint8_t* bytes, std
     Outcome outcome;
     if (bytes == nullptr || count == 0) return {};
     const std::uint8_t* chunk = bytes + offset;
+    // The frames of one read become visible together.
     auto done = [&]() -> tavor::Result<void> {
+        msgQueue.Flush();
         if (outcome) return *outcome;
         return {};
     };
@@ -114,7 +116,7 @@ void InternalPacketParser::EmitFrame(const std::uint8_t* frame, std::size_t head
     } else {
         bytes.assign(body, bodySize);
     }
-    msgQueue.Publish();
+    msgQueue.Stage();
 }
 
 bool InternalPacketParser::GetMessage(InternalPacket& out) {
@@ -124,6 +126,8 @@ bool InternalPacketParser::GetMessage(InternalPacket& out) {
 }
 
 void InternalPacketParser::Fail(tavor::ResultError error, Outcome& outcome) {
+    // The frames before the error are visible before it.
+    msgQueue.Flush();
     failed.store(true, std::memory_order_release);
     if (!outcome) outcome = error;
     errorQueue.Push(std::move(error));

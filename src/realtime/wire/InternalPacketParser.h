@@ -10,8 +10,11 @@
 //   as it applies the socket's received bytes); the byte buffer is touched by
 //   that thread alone.
 // - Finished frames go to `msgQueue`, a mutex-guarded FIFO (RecyclingQueue)
-//   that `GetMessage` may drain on another thread (a test peer's). Protocol
-//   errors go to a second mutex-guarded FIFO drained by `GetProtocolError`.
+//   that `GetMessage` may drain on another thread (a test peer's). The
+//   frames one `Receive` completes become visible together, under one lock,
+//   before it returns (or before a protocol error of that call is queued, for
+//   the frames ahead of it). Protocol errors go to a second mutex-guarded
+//   FIFO drained by `GetProtocolError`.
 //
 // Buffers: a frame is decoded straight from the received chunk into the
 // queue's free slot (only a frame cut across reads is gathered first), and

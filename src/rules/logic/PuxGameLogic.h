@@ -402,6 +402,10 @@ public:
     // stage's speed with the skills' and the play's changes, at least 1 when
     // dt > 0.
     std::int32_t StepAdvance(float dt) const;
+    // The same, read once for a stretch of the fixed step's pass that wrote
+    // no record and left the list as it was (the values it is made of change
+    // only between steps or through such records).
+    std::int32_t StepAdvanceInStep(float dt) const;
     // The largest y not above maxY that the block can reach now. Inside the
     // fixed step the listed blocks are found through the drop-target index
     // (only those near the block's path can set a limit); elsewhere the
@@ -663,10 +667,45 @@ private:
     // The step's travel and skill switch, and the key they were read at.
     struct StepValues {
         PuxDropTargetIndex::Key key;
+        float dt = 0.0f;
         std::int32_t advance = 0;
         bool pillStateChange = false;
     };
     StepValues _stepValues;
+
+    // The three grids' generations summed: it rises whenever any of them
+    // may have changed.
+    std::uint64_t GridGeneration() const {
+        return MainCellData.Generation() + BehindCellData.Generation() + AsteroidCellData.Generation();
+    }
+    // A block of listUseBlock found at rest in place (RestsInPlace) and what
+    // that verdict was worked out from: the block's own fields it reads, the
+    // grids' generation and the travel. While all of them are as they were,
+    // the block is still at rest in place.
+    struct RestMemo {
+        const PuxGameBlock* block = nullptr;
+        Point position;
+        proto::BlockType type = proto::BLOCK_TYPE_NONE;
+        proto::RotationType rot = proto::ROTATION_TYPE_0;
+        std::int32_t advance = 0;
+        std::uint64_t grids = 0;
+    };
+    bool RestMemoHolds(std::size_t i, const PuxGameBlock& block) const;
+    void KeepRestMemo(std::size_t i, const PuxGameBlock& block);
+    // By list index; an entry of another block or stale fields is no verdict.
+    std::vector<RestMemo> _restMemos;
+
+    // The delayed-match sweep over MainCellData found no block with a check
+    // to count down or a flag to clear, at this grid generation and this
+    // count of armings (PuxGameBlock::AutoBreakArmings): until either
+    // changes, a sweep would change nothing.
+    struct IdleSweep {
+        bool idle = false;
+        std::uint64_t grid = 0;
+        std::uint64_t armings = 0;
+    };
+    void SweepAutoBreakChecks();
+    IdleSweep _idleSweep;
 };
 
 }  // namespace tavor

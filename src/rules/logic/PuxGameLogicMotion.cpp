@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "rules/PuxCalc.h"
 #include "rules/logic/PuxGameLogic.h"
@@ -96,20 +97,53 @@ void PuxGameLogic::OnFixedUpdate(float dt) {
 
     if (switchMask) SwitchMaskGimmickStatus();
 
-    for (std::int32_t y = 0; y < MainCellData.Height() && EnableOnLogicFixedUpdate; ++y) {
-        for (std::int32_t x = 0; x < MainCellData.Width(); ++x) {
-            // No reference is taken: the check holds the block itself while
-            // a break it starts may drop the grid's.
-            PuxGameBlock* const b = MainCellData.At(x, y).block.get();
-            if (b && EnableOnLogicFixedUpdate) b->OnFixedUpdateAutoBreakCheck();
-        }
-    }
+    SweepAutoBreakChecks();
 
     checkHiddenCoinTimer += dt;
     if (checkHiddenCoinTimer >= kHiddenCoinCheckSeconds) {
         AddFreedBigCoinRecord(false);
         checkHiddenCoinTimer = 0.0f;
     }
+}
+
+void PuxGameLogic::SweepAutoBreakChecks() {
+    if (!EnableOnLogicFixedUpdate) return;
+    if (EnableStepShortcuts && _idleSweep.idle && _idleSweep.grid == MainCellData.Generation() &&
+        _idleSweep.armings == PuxGameBlock::AutoBreakArmings()) {
+        return;
+    }
+    // Read through a const view: the sweep's own reads are no change.
+    const CellGrid& grid = MainCellData;
+    bool idle = true;
+    for (std::int32_t y = 0; y < grid.Height() && EnableOnLogicFixedUpdate; ++y) {
+        for (std::int32_t x = 0; x < grid.Width(); ++x) {
+            // No reference is taken: the check holds the block itself while
+            // a break it starts may drop the grid's.
+            PuxGameBlock* const b = grid.At(x, y).block.get();
+            if (b && EnableOnLogicFixedUpdate) {
+                // A check to count down (a timer not at or below 0, NaN
+                // included) may break and arm others; a flag is cleared once.
+                if (!(b->AutoBreakCheckTimer <= 0.0f)) idle = false;
+                b->OnFixedUpdateAutoBreakCheck();
+            }
+        }
+    }
+    _idleSweep = {idle && EnableOnLogicFixedUpdate, MainCellData.Generation(), PuxGameBlock::AutoBreakArmings()};
+}
+
+bool PuxGameLogic::RestMemoHolds(std::size_t i, const PuxGameBlock& block) const {
+    if (i >= _restMemos.size()) return false;
+    const RestMemo& memo = _restMemos[i];
+    return memo.block == &block && memo.position == block.position && memo.type == block.blockData.blockType &&
+           memo.rot == block.blockData.rotType && memo.advance == _stepValues.advance &&
+           memo.grids == GridGeneration() && block.blockState.MoveType() == MOVE_TYPE::STOP &&
+           block.gameLogic == this && EnableBlockDrop;
+}
+
+void PuxGameLogic::KeepRestMemo(std::size_t i, const PuxGameBlock& block) {
+    if (_restMemos.size() < listUseBlock.size()) _restMemos.resize(listUseBlock.size());
+    _restMemos[i] = {&block, block.position, block.blockData.blockType, block.blockData.rotType, _stepValues.advance,
+                     GridGeneration()};
 }
 
 PuxDropTargetIndex::Key PuxGameLogic::DropTargetKey() const {
@@ -125,8 +159,15 @@ std::int32_t PuxGameLogic::StepAdvance(float dt) const {
     return dt > 0.0f && step == 0 ? 1 : step;
 }
 
+std::int32_t PuxGameLogic::StepAdvanceInStep(float dt) const {
+    if (_steppingUseBlocks && EnableStepShortcuts && dt == _stepValues.dt && DropTargetKey() == _stepValues.key) {
+        return _stepValues.advance;
+    }
+    return StepAdvance(dt);
+}
+
 void PuxGameLogic::ReadStepValues(float dt) {
-    _stepValues = {DropTargetKey(), StepAdvance(dt), _services->IsPillStateChangeSkill()};
+    _stepValues = {DropTargetKey(), dt, StepAdvance(dt), _services->IsPillStateChangeSkill()};
 }
 
 void PuxGameLogic::StepUseBlocks(float dt) {
@@ -142,18 +183,24 @@ void PuxGameLogic::StepUseBlocks(float dt) {
         if (i >= listUseBlock.size()) break;
         PuxGameBlock* const block = listUseBlock[i].get();
         if (EnableOnLogicFixedUpdate && block && block->Type() != proto::BLOCK_TYPE_NONE) {
+            const bool shortcut = EnableStepShortcuts && !_stepValues.pillStateChange;
+            if (shortcut && RestMemoHolds(i, *block)) {
+                // Still at rest in place, listed and of its kind.
+                block->blockState.Update(dt);
+                continue;
+            }
             const Point m = block->GetCurMainCell();
             if (!IsCellData(m.x, m.y)) {
                 // Not stepped.
-            } else if (EnableStepShortcuts && !_stepValues.pillStateChange &&
-                       RestsInPlace(*this, *block, m, _stepValues.advance)) {
+            } else if (shortcut && RestsInPlace(*this, *block, m, _stepValues.advance)) {
                 // Still listed and of its kind: nothing to erase.
+                KeepRestMemo(i, *block);
                 block->blockState.Update(dt);
                 continue;
             } else {
                 // Held for the step: a break may take the block off every list.
                 const BlockPtr entry = listUseBlock[i];
-                const bool held = GetCellData(entry->Type()).At(m).block != nullptr;
+                const bool held = std::as_const(*this).GetCellData(entry->Type()).At(m).block != nullptr;
                 entry->OnFixedUpdate(dt);
                 if (_dropTargets.Fresh(DropTargetKey())) _dropTargets.Refresh(i);
                 if (held && i < listUseBlock.size() && listUseBlock[i]) {

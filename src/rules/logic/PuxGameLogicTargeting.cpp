@@ -272,6 +272,7 @@ BlockPtr PuxGameLogic::AddRandomBlock(const std::vector<proto::BlockType>& block
     block->blockData.attribute = GetRandomAttribute(type, rand);
     block->blockState.MoveType(PuxGameBlockState::MOVE_TYPE::STOP);
     block->AutoBreakCheckTimer = autoBreakCheckTime;
+    PuxGameBlock::NoteAutoBreakArmed();
     // The caller takes the block as placed; one that could not be registered
     // (grid writes switched off) is not handed out.
     if (!AddCellData(block, ADDCELL_TYPE::BLOCK_SPAWNED)) return nullptr;

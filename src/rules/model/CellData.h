@@ -3,6 +3,7 @@
 // grids that hold them, indexed [x, y].
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/Point.h"
@@ -30,6 +31,11 @@ struct EdgeData {
 // A width × height grid. A default grid has no cells (the board has no
 // stage yet); every access outside it is refused by the callers' bounds
 // checks through Contains.
+//
+// Generation: a number that rises whenever the grid may have changed (every
+// mutable access, every assignment to the grid) and never returns to an
+// earlier value, so that a result worked out from the cells holds while the
+// generation it was worked out at does.
 template <class T>
 class BoardGrid {
 public:
@@ -37,6 +43,31 @@ public:
     BoardGrid(std::int32_t width, std::int32_t height)
         : _width(width > 0 ? width : 0), _height(height > 0 ? height : 0),
           _cells(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height)) {}
+    BoardGrid(const BoardGrid&) = default;
+    BoardGrid(BoardGrid&& other) noexcept
+        : _width(other._width), _height(other._height), _cells(std::move(other._cells)),
+          _generation(other._generation) {
+        ++other._generation;
+    }
+    BoardGrid& operator=(const BoardGrid& other) {
+        const std::uint64_t next = Successor(other);
+        _width = other._width;
+        _height = other._height;
+        _cells = other._cells;
+        _generation = next;
+        return *this;
+    }
+    BoardGrid& operator=(BoardGrid&& other) noexcept {
+        const std::uint64_t next = Successor(other);
+        _width = other._width;
+        _height = other._height;
+        _cells = std::move(other._cells);
+        _generation = next;
+        ++other._generation;
+        return *this;
+    }
+
+    std::uint64_t Generation() const { return _generation; }
 
     std::int32_t Width() const { return _width; }
     std::int32_t Height() const { return _height; }
@@ -44,13 +75,19 @@ public:
     bool Contains(std::int32_t x, std::int32_t y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
     bool Contains(Point p) const { return Contains(p.x, p.y); }
 
-    // Callers check Contains first.
-    T& At(std::int32_t x, std::int32_t y) { return _cells[Index(x, y)]; }
+    // Callers check Contains first. A mutable access counts as a change.
+    T& At(std::int32_t x, std::int32_t y) {
+        ++_generation;
+        return _cells[Index(x, y)];
+    }
     const T& At(std::int32_t x, std::int32_t y) const { return _cells[Index(x, y)]; }
     T& At(Point p) { return At(p.x, p.y); }
     const T& At(Point p) const { return At(p.x, p.y); }
 
 private:
+    std::uint64_t Successor(const BoardGrid& other) const {
+        return (_generation > other._generation ? _generation : other._generation) + 1;
+    }
     std::size_t Index(std::int32_t x, std::int32_t y) const {
         return static_cast<std::size_t>(x) * static_cast<std::size_t>(_height) + static_cast<std::size_t>(y);
     }
@@ -58,6 +95,7 @@ private:
     std::int32_t _width = 0;
     std::int32_t _height = 0;
     std::vector<T> _cells;
+    std::uint64_t _generation = 0;
 };
 
 using CellGrid = BoardGrid<CellData>;

@@ -1,5 +1,7 @@
 #include "rules/model/PuxGameBlock.h"
 
+#include <atomic>
+
 #include "rules/logic/PuxGameLogic.h"
 
 namespace tavor {
@@ -87,10 +89,19 @@ proto::BlockInfo PuxGameBlock::ToProto() const {
     return info;
 }
 
+namespace {
+// Boards on several threads share it; only its rising matters.
+std::atomic<std::uint64_t> autoBreakArmings{0};
+}  // namespace
+
+std::uint64_t PuxGameBlock::AutoBreakArmings() { return autoBreakArmings.load(std::memory_order_relaxed); }
+void PuxGameBlock::NoteAutoBreakArmed() { autoBreakArmings.fetch_add(1, std::memory_order_relaxed); }
+
 void PuxGameBlock::SetAutoBreakCheckTimer(float timer) {
     if (AutoBreakCheckTimer > 0.0f && timer > AutoBreakCheckTimer) return;
     AutoBreakCheckTimer = timer;
     IsAutoBreak = true;
+    NoteAutoBreakArmed();
 }
 
 }  // namespace tavor

@@ -124,6 +124,13 @@ public:
 
     // The earlier deadline wins: a running timer is not lengthened.
     void SetAutoBreakCheckTimer(float timer);
+    // Rises with every arming of a delayed match check on any block (every
+    // write of AutoBreakCheckTimer or IsAutoBreak but the check's own count
+    // down and clearing goes through SetAutoBreakCheckTimer or calls
+    // NoteAutoBreakArmed), so that a board's sweep can tell that none was
+    // armed since it last found nothing to do. Any thread.
+    static std::uint64_t AutoBreakArmings();
+    static void NoteAutoBreakArmed();
 
     // ---- Motion (PuxGameBlockMotion.cpp) -----------------------------------
     // One fixed step of a block the logic moves (a member of listUseBlock):
@@ -180,20 +187,25 @@ public:
     void HideBlockObj() { onHide = true; }
     void ShowBlockObj() { onHide = false; }
 
+    // What the fixed step reads of every listed block on every step (the
+    // board, the motion state, the position, and the kind and rotation
+    // early in blockData) lies together at the front.
     PuxGameLogic* gameLogic = nullptr;
+    PuxGameBlockState blockState;
+    Point position;
+    MapInfo::Block blockData;
     std::int32_t ID = 0;
     std::int32_t chainID = 0;
-    MapInfo::Block blockData;
     bool newBlock = false;
     bool isContinueGamePillBlock = false;
-    PuxGameBlockState blockState;
+    // Armed through SetAutoBreakCheckTimer (or a write followed by
+    // NoteAutoBreakArmed): a board skips its sweep while none was armed.
     float AutoBreakCheckTimer = 0.0f;
     bool IsAutoBreak = false;
     bool IsRegenVirus = false;
     bool isShellMoving = false;
     bool shellMovingInverse = false;
     bool ShellDramaWating = false;
-    Point position;
     float lineMoveTime = 0.0f;
     bool _spawnedBySkill = false;
     bool _isSameColorPillBySkill = false;

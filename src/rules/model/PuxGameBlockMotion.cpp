@@ -49,7 +49,7 @@ std::int32_t PuxGameBlock::MoveStepUnits(float dt, float lineTime, float speedDo
 void PuxGameBlock::OnFixedUpdate(float dt) {
     if (!gameLogic || !gameLogic->EnableBlockDrop) return;
     if (!IsOverlapCellPos() && OverlapCellData()) return;
-    SetBlockDrop(ClampToInt(static_cast<std::int64_t>(position.y) + gameLogic->StepAdvance(dt)));
+    SetBlockDrop(ClampToInt(static_cast<std::int64_t>(position.y) + gameLogic->StepAdvanceInStep(dt)));
     blockState.Update(dt);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Skarn {
@@ -69,6 +70,69 @@ TEST(RecyclingQueueTest, TheConsumersItemComesBackToTheProducer) {
         queue.Publish();
         ASSERT_TRUE(queue.PopSwap(mine, [](std::string& returned) { returned.clear(); }));
     }
+}
+
+// Staged items stay out of sight until the flush, and keep their order
+// through growth while staged (a batch past the slots there are), through
+// pops that free slots meanwhile, and through the shrink of an emptied queue
+// (a batch larger than the slots kept after it).
+TEST(RecyclingQueueTest, StagedItemsShowTogetherAtTheFlushInOrder) {
+    RecyclingQueue<std::string> queue;
+    int next = 0;
+    int expected = 0;
+    std::string item;
+    // {items left visible before the batch, batch size}
+    const std::vector<std::pair<int, int>> cases = {{0, 3}, {2, 7}, {5, 40}, {0, 700}, {0, 20}, {3, 1}, {0, 9}};
+    for (const auto& [before, batch] : cases) {
+        for (int i = 0; i < before; ++i) Push(queue, std::to_string(next++));
+        for (int i = 0; i < batch; ++i) {
+            queue.Back() = std::to_string(next++);
+            queue.Stage();
+            // A pop meanwhile takes only what was visible before the batch.
+            if (i == batch / 2 && before > 0) {
+                ASSERT_TRUE(queue.PopSwap(item));
+                ASSERT_EQ(item, std::to_string(expected++));
+            }
+        }
+        ASSERT_EQ(queue.Size(), static_cast<std::size_t>(before > 0 ? before - 1 : 0));
+        queue.Flush();
+        while (queue.PopSwap(item)) ASSERT_EQ(item, std::to_string(expected++));
+        ASSERT_EQ(expected, next);
+    }
+    queue.Flush();
+    EXPECT_FALSE(queue.PopSwap(item));
+}
+
+// A producer staging batches on one thread and a consumer popping on another
+// see every item once, in order (the sanitizer builds watch the slots).
+TEST(RecyclingQueueTest, BatchesFromAnotherThreadArriveWholeAndInOrder) {
+    RecyclingQueue<std::string> queue;
+    constexpr int kItems = 20000;
+    std::thread producer([&] {
+        for (int i = 0; i < kItems;) {
+            const int batch = 1 + i % 37;
+            for (int k = 0; k < batch && i < kItems; ++k, ++i) {
+                queue.Back() = std::to_string(i);
+                queue.Stage();
+            }
+            queue.Flush();
+        }
+    });
+    std::string item;
+    int expected = 0;
+    bool inOrder = true;
+    // Bounded by the item count; a wrong item ends the drain.
+    for (long spins = 0; expected < kItems && inOrder && spins < kItems * 1000L; ++spins) {
+        while (inOrder && queue.PopSwap(item)) {
+            inOrder = item == std::to_string(expected);
+            ++expected;
+        }
+        std::this_thread::yield();
+    }
+    producer.join();
+    EXPECT_TRUE(inOrder) << "item " << expected - 1 << " came as " << item;
+    EXPECT_EQ(expected, kItems);
+    EXPECT_FALSE(queue.PopSwap(item));
 }
 
 }  // namespace
