@@ -98,6 +98,8 @@ protected:
         o.resourceFolder = root / "res";
         o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
         o.frames = frames;
+        // The login road has its own test against a server.
+        o.login = false;
         o.logToStderr = !quiet;
         o.errorOutput = [this](const std::string& line) { stderrLines.push_back(line); };
         return o;
