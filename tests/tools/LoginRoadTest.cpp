@@ -15,24 +15,13 @@
 
 #include "ClientHost.h"
 #include "DevServer.h"
+#include "HostTestSupport.h"
 #include "app/root/Global.h"
-#include "assets/bundle/AssetBundleCache.h"
-#include "assets/bundle/AssetBundleDownloadOperation.h"
-#include "assets/bundle/AssetBundleUtils.h"
-#include "assets/resources/AssetSource.h"
-#include "assets/sound/AudioClipTable.h"
-#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/CLog.h"
-#include "foundation/Configuration.h"
-#include "platform/NativeCode.h"
-#include "platform/PreferenceStore.h"
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
 #include "sdk/halvern/SocialHalvern.h"
-#include "sdk/kestra/KestraSDK.h"
-#include "sdk/kestra/NativeBridgeImpl.h"
 #include "sdk/login/AuthenticationController.h"
 #include "session/BrisaNet.h"
 #include "support/DevGameServer.h"
@@ -43,31 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 namespace devgame = test::devgame;
 
-void ResetProcess() {
-    Global::Destroy();
-    Global::SetServices({});
-    SocialHalvern::ResetForTests();
-    kestra::KestraSDK::ResetForTests();
-    kestra::NativeBridgeImpl::ResetForTests();
-    platform::NativeMessages::ResetForTests();
-    platform::SetNativeCode(nullptr);
-    platform::SetPreferences(nullptr);
-    platform::SetHttpClient(nullptr);
-    CLog::ResetForTests();
-    Configuration::Reset();
-    AudioClipTable::ResetForTests();
-    AssetBundleCache::ResetForTests();
-    AssetBundleDownloadOperation::ResetForTests();
-    AssetBundleUtils::ResetForTests();
-    SetAssets(nullptr);
-    engine::Engine::ResetForTests();
-    engine::Debug::Clear();
-}
-
 class LoginRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProcess();
+        ResetHostProcess();
         folder = fs::temp_directory_path() /
                  ("tavor-login-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -78,7 +46,7 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        ResetProcess();
+        ResetHostProcess();
         fs::remove_all(folder);
     }
 
@@ -153,6 +121,24 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     EXPECT_FALSE(AdvancedPlayerPrefs::GetBool(AuthenticationController::FirstLoginKey, true));
     EXPECT_FALSE(AdvancedPlayerPrefs::GetBool(AuthenticationController::LoadFlagKey, true));
     EXPECT_TRUE(BrisaNet::Inst()->IsLoggedIn);
+}
+
+// Killed between the wallet read and the game server's answer: the next
+// start stops once at tap to start without a box, and the tap goes through.
+TEST_F(LoginRoadTest, AnInterruptedLoginPausesOnceAndTheNextTapReachesTheLobby) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    AdvancedPlayerPrefs::SetBool(AuthenticationController::LoadFlagKey, true);
+    ASSERT_TRUE(RunUntil([&] { return Logged("login: paused"); })) << All();
+    EXPECT_FALSE(Logged("box:")) << All();
+    EXPECT_FALSE(AdvancedPlayerPrefs::GetBool(AuthenticationController::LoadFlagKey, true));
+    EXPECT_EQ(server.Game()->Stats().logins, 0);
+
+    ASSERT_NE(Controller(), nullptr);
+    Controller()->AuthenticateBaaSUser();
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene"); })) << All();
+    EXPECT_EQ(server.Game()->Stats().logins, 1);
 }
 
 struct FailureRow {
