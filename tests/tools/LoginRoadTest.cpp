@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,9 @@ struct FailureRow {
     const char* logged;        // what the host logs for the row
     bool pauses;               // the sequence ends in Pause (else it waits)
 };
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
 
 class LoginRoadFailureTest : public LoginRoadTest, public ::testing::WithParamInterface<FailureRow> {};
 
