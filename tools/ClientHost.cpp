@@ -16,9 +16,11 @@
 
 #include "ClientScenes.h"
 #include "app/Error.h"
+#include "app/GlobalMyInfo.h"
 #include "app/GlobalServerNotification.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
 #include "app/root/GlobalTemplates.h"
 #include "app/scene/GlobalScene.h"
 #include "app/stores/GlobalFriend.h"
@@ -38,7 +40,20 @@
 #include "platform/PlatformUtil.h"
 #include "platform/PreferenceStore.h"
 #include "platform/http/HttpClient.h"
+#include "platform/http/CurlHttpClient.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "sdk/kestra/KestraSDK.h"
+#include "sdk/login/AuthenticationController.h"
+#include "session/BrisaNet.h"
+#include "session/management/ServiceManagement.h"
+#include "session/recovery/NetworkRecovery.h"
 #include "ui/system/SystemManager.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <google/protobuf/message.h>
+#include <nlohmann/json.hpp>
 
 namespace tavor {
 
@@ -122,6 +137,9 @@ std::vector<engine::LogEntry> TakeEngineLog() {
 // How long an unpaced frame waits for the network while content downloads.
 constexpr std::chrono::milliseconds kContentNetworkWait{10};
 
+// The version the host reports to the management server.
+constexpr const char* kHostAppVersion = "1.0.0";
+
 // Effect controls of the host's sound panel: enough for a click, a popup
 // sound and a board sound at once, plus one in rotation.
 constexpr int kSoundPanelEffectControls = 4;
@@ -135,7 +153,103 @@ struct HostContent final : IServiceInfoStatus {
     bool running = true;
 };
 
+// Boxes of a host without a popup stack: logged, and closed without a
+// choice (no player), so a sequence waiting on OK stays where it is and one
+// that pauses on any close pauses.
+class HostSessionUi final : public SessionUi {
+public:
+    void ShowBlocker() override {}
+    void HideBlocker() override {}
+    void HideIndicator() override {
+        if (Global* root = Global::GetInstance()) root->Indicator().Hide();
+    }
+    void ShowErrorBox(const Error& error, int, CloseHandler onClose) override {
+        engine::Debug::LogWarning("box: error " + std::to_string(error.Code()) + ": " + error.Message());
+        Close(std::move(onClose));
+    }
+    void ShowMessageBox(const SessionMessageBox& box, CloseHandler onClose) override {
+        engine::Debug::LogWarning("box: " + box.messageLabel);
+        Close(std::move(onClose));
+    }
+    // In the login scene a restart closes the boxes and pauses the sequence.
+    void RestartGame() override {
+        engine::Debug::LogWarning("box: the game restarts");
+        if (auto* login = engine::Engine::Instance().FindObjectOfType<AuthenticationController>()) {
+            login->SetLoadingState(AuthenticationController::LoadingState::Pause);
+        }
+    }
+
+private:
+    // After the call that opened the box, as a player's close would be.
+    static void Close(CloseHandler onClose) {
+        if (!onClose) return;
+        if (BrisaNet* net = BrisaNet::GetInstance()) {
+            net->Defer([onClose] { onClose(SessionBoxResult::NONE); });
+        } else {
+            onClose(SessionBoxResult::NONE);
+        }
+    }
+};
+
+// The root's request API: the game-server facade's while it exists (the
+// root is made before it and ends after it); without it nothing is sent and
+// a request is answered with nothing.
+class HostGameServer final : public GameServerRequests {
+public:
+    void Send(const google::protobuf::Message& message) override {
+        if (BrisaNet* net = BrisaNet::GetInstance()) net->User().Send(message);
+    }
+    using GameServerRequests::Request;
+    void Request(const google::protobuf::Message& request, std::string_view responseType, ResponseCallback onResponse,
+                 bool blocking) override {
+        if (BrisaNet* net = BrisaNet::GetInstance()) {
+            net->User().Request(request, responseType, std::move(onResponse), blocking);
+        } else if (onResponse) {
+            onResponse(std::nullopt);
+        }
+    }
+    using GameServerRequests::Subscribe;
+    SubscriptionId Subscribe(std::string_view messageType, PushHandler handler) override {
+        return BrisaNet::Inst()->User().Subscribe(messageType, std::move(handler));
+    }
+    void Unsubscribe(SubscriptionId id) override {
+        if (BrisaNet* net = BrisaNet::GetInstance()) net->User().Unsubscribe(id);
+    }
+    using GameServerRequests::HasSubscriber;
+    bool HasSubscriber(std::string_view messageType) const override {
+        BrisaNet* net = BrisaNet::GetInstance();
+        return net != nullptr && net->User().HasSubscriber(messageType);
+    }
+};
+
+// The login road's pieces the host owns.
+struct HostLogin {
+    HostGameServer server;
+    HostSessionUi ui;
+    std::unique_ptr<ServiceManagement> management;
+    std::unique_ptr<NetworkRecovery> recovery;
+    int masterParts = 0;
+};
+
 namespace {
+
+// The tables (fields) the merged master data holds.
+int MasterTables(const google::protobuf::Message& data) {
+    std::vector<const google::protobuf::FieldDescriptor*> fields;
+    data.GetReflection()->ListFields(data, &fields);
+    return static_cast<int>(fields.size());
+}
+
+AuthenticationServices LoginServices(HostLogin& login) {
+    AuthenticationServices services;
+    services.management = login.management.get();
+    services.ui = &login.ui;
+    services.splash = [](SplashState state) {
+        if (state == SplashState::TapToStart) engine::Debug::Log("login: paused (tap to start)");
+    };
+    return services;
+}
+
 
 // Initialises the loader, then downloads what is not cached in its current
 // version.
@@ -211,6 +325,9 @@ std::string ClientHostUsage() {
            "  --content URL    content-server address: keep the --bundles cached in the data folder\n"
            "  --bundles LIST   bundle names, separated by commas (with --content)\n"
            "  --content-version N  asset-bundle version on the content server (default 1)\n"
+           "  --no-login       stay on the login scene without its sequence (no server is asked)\n"
+           "  --settings FILE  the settings file to use (a development server's) instead of the\n"
+           "                   resource folder's TavorSettings.json\n"
            "  --help           show this help\n";
 }
 
@@ -258,6 +375,11 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             o.realtime = true;
         } else if (a == "--quiet") {
             o.logToStderr = false;
+        } else if (a == "--settings") {
+            if (!value(v)) return std::nullopt;
+            o.settingsFile = v;
+        } else if (a == "--no-login") {
+            o.login = false;
         } else if (a == "--content") {
             if (!value(o.contentUrl)) return std::nullopt;
         } else if (a == "--content-version") {
@@ -401,14 +523,20 @@ void ClientHost::LoadSettings() {
     // damaged file is not read (and reported) again on every later lookup.
     Configuration::SetSettingsSource(nullptr);
     Configuration::SetSettings(std::nullopt);
-    if (_options.resourceFolder.empty()) {
+    if (_options.resourceFolder.empty() && _options.settingsFile.empty()) {
         engine::Debug::LogWarning("no resource folder is given, so there are no settings; no management server is set");
         return;
     }
-    const fs::path file = _options.resourceFolder / (std::string(Configuration::TavorSettingsFileName) + ".json");
+    const fs::path file = !_options.settingsFile.empty()
+                              ? _options.settingsFile
+                              : _options.resourceFolder / (std::string(Configuration::TavorSettingsFileName) + ".json");
     const std::string name = file.string();
-    std::optional<std::string> text =
-        engine::Engine::Instance().resources().LoadText(Configuration::TavorSettingsFileName);
+    std::optional<std::string> text;
+    if (_options.settingsFile.empty()) {
+        text = engine::Engine::Instance().resources().LoadText(Configuration::TavorSettingsFileName);
+    } else if (std::ifstream in(file, std::ios::binary); in && fs::is_regular_file(file)) {
+        text.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (!text) {
         std::error_code ec;
         const bool missing = fs::status(file, ec).type() == fs::file_type::not_found;
@@ -429,6 +557,15 @@ void ClientHost::LoadSettings() {
     }
     if (parsed.settings->managementServer.empty()) engine::Debug::LogWarning("no management server is set in " + name);
     Configuration::SetSettings(std::move(parsed.settings));
+    // The development server's authority, which the settings record has no field for.
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_object() && json.contains("trustedCaFile")) {
+        if (json["trustedCaFile"].is_string()) {
+            _trustedCaFile = json["trustedCaFile"].get<std::string>();
+        } else {
+            engine::Debug::LogWarning("the settings file " + name + ": trustedCaFile is not a text; ignored");
+        }
+    }
 }
 
 bool ClientHost::OpenPreferences() {
@@ -451,7 +588,14 @@ void ClientHost::StartClient() {
     // stand-in, and the phone paths run.
     platform::PlatformUtil::SetCurrent(platform::PhonePlatform::Android);
     if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>());
-    RegisterClientScenes(engine.scenes());
+    RegisterClientScenes(engine.scenes(), [this](engine::GameObject& scene) {
+        if (!_login) return;
+        engine::GameObject* object = engine::Engine::Instance().CreateObject("AuthenticationController");
+        object->SetActive(false);
+        object->AddComponent<AuthenticationController>()->SetServices(LoginServices(*_login));
+        object->SetActive(true);
+        (void)scene;
+    });
     RegisterGlobalTemplates(engine.resources());
     // Texts first: the root looks some up while it is made.
     Localization::Inst();
@@ -462,6 +606,14 @@ void ClientHost::StartClient() {
     // answer; a request for any other fails instead of waiting for ever.
     SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
     GlobalServices services;
+    if (_options.login) {
+        _login = std::make_unique<HostLogin>();
+        services.server = &_login->server;
+        services.hasGameServerSession = [] {
+            BrisaNet* net = BrisaNet::GetInstance();
+            return net != nullptr && net->IsConnected();
+        };
+    }
     services.random = MakeSeededRandomSource(std::random_device{}());
     services.checkServiceAvailable = [] {
         if (SystemManager* gate = SystemManager::Inst()) gate->CheckServiceAvailable();
@@ -486,7 +638,101 @@ void ClientHost::StartClient() {
     if (SoundManager* sound = SoundManager::Inst(); sound && sound->soundPanel()) {
         engine::Debug::Log("sound: " + std::to_string(AudioClipTable::Table().size()) + " sounds in the table");
     }
+    if (_options.login) StartLogin(root);
     root.Scene().GoToScene(SCENE_TYPE::LoginScene);
+}
+
+void ClientHost::StartLogin(Global& root) {
+    auto& engine = engine::Engine::Instance();
+    if (!_trustedCaFile.empty()) {
+        platform::HttpClientSettings http;
+        http.extraCaFile = _trustedCaFile;
+        auto client = std::make_shared<platform::CurlHttpClient>(http);
+        if (!client->SettingsError().empty()) {
+            engine::Debug::LogWarning("the trusted authority " + _trustedCaFile + ": " + client->SettingsError());
+        }
+        platform::SetHttpClient(std::move(client));
+    }
+    kestra::KestraSDK::Setup();
+    HostLogin& login = *_login;
+
+    ServiceManagementServices management;
+    management.http = &platform::Http();
+    management.platform = [] { return std::string("Android"); };
+    management.market = [] { return SocialHalvern::Inst().GetMarket(); };
+    management.appVersion = [] { return std::string(kHostAppVersion); };
+    management.loginText = [](const std::string& label) {
+        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, label).Text();
+    };
+    login.management = std::make_unique<ServiceManagement>(engine.tasks(), std::move(management));
+
+    NetworkRecoveryServices recovery;
+    ServiceManagement* client = login.management.get();
+    recovery.loadServiceState = [client](NetworkRecoveryServices::Done done) {
+        client->LoadServiceStateInfo([done](mgmtproto::ErrorCode code) { done(static_cast<int>(code)); });
+    };
+    recovery.isAvailableServiceState = [client] {
+        const ServiceStates s = client->State;
+        return s == ServiceStates::Normal || s == ServiceStates::UpdateOptional ||
+               s == ServiceStates::WhiteListAccess || s == ServiceStates::ReviewServerAccess;
+    };
+    recovery.retryAuthenticate = [](NetworkRecoveryServices::Done done) {
+        SocialHalvern::Inst().RetryAuthenticate([done](ErrorCode code) { done(static_cast<int>(code)); });
+    };
+    recovery.getWalletBalance = [](NetworkRecoveryServices::Done done) {
+        SocialHalvern::Inst().GetWalletBalance(
+            [done](ErrorCode code, const std::optional<std::vector<VCMWallet>>&) { done(static_cast<int>(code)); });
+    };
+    recovery.reconnect = [](NetworkRecoveryServices::Done done) {
+        BrisaNet::Inst()->Reconnect([done](gameproto::ErrorCode code) { done(static_cast<int>(code)); });
+    };
+    recovery.requestServerClock = [](NetworkRecoveryServices::Done done) {
+        Global::Inst().SynchronizeServerClock([done](std::optional<ServerTime> clock) {
+            done(clock ? 0 : static_cast<int>(ErrorCode::NETWORK_ERROR));
+        });
+    };
+    recovery.isLoginScene = [] {
+        return Global::Inst().Scene().CurrentScene() == SCENE_TYPE::LoginScene;
+    };
+    recovery.isGameServerLoggedIn = [] { return BrisaNet::Inst()->IsSessionLoggedIn(); };
+    recovery.setShowNetworkRetry = [](bool on) { BrisaNet::Inst()->IsShowNetworkRetry.SetValue(on); };
+    recovery.setReloggedIn = [](bool on) { BrisaNet::Inst()->IsReloggedIn.SetValue(on); };
+    login.recovery = std::make_unique<NetworkRecovery>(engine.tasks(), std::move(recovery));
+
+    BrisaNetServices net;
+    net.ui = &login.ui;
+    net.account = []() -> std::optional<PlatformAccount> {
+        SocialHalvern& halvern = SocialHalvern::Inst();
+        if (!halvern.Initialized()) return std::nullopt;
+        const UserInfo& info = halvern.GetUserInfo();
+        PlatformAccount account;
+        account.baasUserId = info.BaaSUserId;
+        account.idToken = info.IdToken;
+        account.market = halvern.GetMarket();
+        account.country = halvern.GetCountry();
+        account.language = halvern.GetLanguage();
+        return account;
+    };
+    net.myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
+    net.notices = dynamic_cast<GlobalServerNotification*>(root.ServerNotification());
+    NetworkRecovery* healer = login.recovery.get();
+    net.onNetworkDisconnect = [healer](gameproto::ErrorCode code, bool force) {
+        healer->OnCallbackNetworkDisconnect(static_cast<int>(code), force);
+    };
+    net.onForceNetworkDisconnect = [healer] { healer->OnCallbackForceNetworkDisconnect(); };
+    net.synchronizeServerClock = [] { Global::Inst().SynchronizeServerClock(); };
+    int* parts = &login.masterParts;
+    net.saveMasterData = [parts](const gameproto::MasterDataRes& part) {
+        ++*parts;
+        Global::Inst().Master().SaveMaster(part);
+    };
+    net.onMasterDataLoaded = [parts](const gameproto::GameLoginRes&) {
+        engine::Debug::Log("master data: " + std::to_string(*parts) + " parts, " +
+                           std::to_string(MasterTables(Global::Inst().Master().MasterData())) + " tables loaded");
+    };
+    net.onLoginResultError = [](int code) { engine::Debug::LogWarning("box: login refused: " + std::to_string(code)); };
+    net.socketSettings.extraCaFile = _trustedCaFile;
+    BrisaNet::Inst()->SetServices(std::move(net));
 }
 
 void ClientHost::StartSystemManager(Global& root) {
@@ -544,6 +790,13 @@ void ClientHost::StartContent() {
     engine::Engine::Instance().tasks().Start(DownloadContent(_content));
 }
 
+void ClientHost::RunFrame(double seconds) {
+    engine::Engine::Instance().Frame(seconds);
+    // HTTP callbacks see the frame's clock and log into this frame's pump.
+    platform::PollHttp();
+    PumpEngineLog(_options.logToStderr);
+}
+
 std::int64_t ClientHost::Run() {
     if (!_started) return 0;
     auto& engine = engine::Engine::Instance();
@@ -553,11 +806,8 @@ std::int64_t ClientHost::Run() {
     // A quit request ends the run once its event has been delivered.
     while (!_stop && !engine.application().HasQuit() && (_options.frames == 0 || ran < _options.frames)) {
         if (_content && _content->running && !_options.realtime) platform::Http().WaitForActivity(kContentNetworkWait);
-        engine.Frame(_options.frameSeconds);
-        // HTTP callbacks see the frame's clock and log into this frame's pump.
-        platform::PollHttp();
+        RunFrame(_options.frameSeconds);
         ++ran;
-        PumpEngineLog(_options.logToStderr);
         if (_options.realtime) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
             std::this_thread::sleep_until(next);
@@ -575,7 +825,11 @@ bool ClientHost::Shutdown() {
     _clientLines.clear();
     if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
     _systemManager.Reset();
+    // The root's stores listen on the game-server facade: they end first,
+    // then the facade, then what the facade was given.
     Global::Destroy();
+    if (BrisaNet* net = BrisaNet::GetInstance()) engine::Engine::Instance().DestroyImmediate(&net->gameObject());
+    _login.reset();
     SetAssets(nullptr);
     if (_content) {
         AssetBundleLoader::SetServiceInfoFinder(nullptr);

@@ -20,6 +20,13 @@
 // After each engine frame the host polls the process-wide HTTP client, whose
 // callbacks run there; a run that sends nothing makes no client.
 //
+// Login: the login scene's controller runs the sequence to the lobby
+// against the management server and the game server of the settings: the
+// account facade answers from the platform stand-in, the master data goes to
+// the root's master store ("master data: N tables loaded"), a lost
+// connection goes to network recovery. Boxes are logged and closed without a
+// choice, so a failure ends in "login: paused (tap to start)".
+//
 // Content: with a content-server address the host initialises the
 // asset-bundle loader and downloads the listed bundles that are not cached
 // in their current version, logging what it does ("content: ..."). It has
@@ -60,6 +67,7 @@ class FilePreferenceStore;
 namespace tavor {
 
 struct HostContent;
+struct HostLogin;
 class Global;
 class ITextLookup;
 
@@ -85,6 +93,13 @@ struct ClientHostOptions {
     std::string contentUrl;
     int contentVersion = 1;
     std::vector<std::string> bundles;
+    // --settings FILE: the settings to use instead of the resource folder's
+    // "TavorSettings" (a development server's file). Its "trustedCaFile", when
+    // set, is trusted besides the system's roots by the HTTP client and the
+    // game-server socket.
+    std::filesystem::path settingsFile;
+    // --no-login: the login scene stays without its sequence (no server is asked).
+    bool login = true;
     // --help: show the usage and run nothing.
     bool help = false;
     // Receives each line meant for stderr, without its line end; unset, the
@@ -109,6 +124,9 @@ public:
     bool Start();
     // Runs the frame loop; returns the number of frames run.
     std::int64_t Run();
+    // One frame of `seconds` game time, as the loop runs it (for a caller
+    // that waits for the network between frames).
+    void RunFrame(double seconds);
     // Commits the preferences and detaches the host's sinks; false (with
     // `error()`) when the preferences could not be saved.
     bool Shutdown();
@@ -135,6 +153,10 @@ private:
     void PumpEngineLog(bool print);
     void PrintLine(const std::string& line) const;
     void StartContent();
+    // The login road: the account facade over the native stand-in, the
+    // game-server facade, the management-server client and network recovery,
+    // and the login scene's controller.
+    void StartLogin(Global& root);
 
     ClientHostOptions _options;
     std::shared_ptr<platform::FilePreferenceStore> _prefs;
@@ -145,6 +167,8 @@ private:
     bool _started = false;
     std::string _error;
     std::shared_ptr<HostContent> _content;
+    std::string _trustedCaFile;
+    std::unique_ptr<HostLogin> _login;
 };
 
 }  // namespace tavor

@@ -28,7 +28,7 @@ protected:
 
 }  // namespace
 
-void RegisterClientScenes(engine::SceneManager& scenes) {
+void RegisterClientScenes(engine::SceneManager& scenes, std::function<void(engine::GameObject& root)> onLoginScene) {
     scenes.RegisterScene(GlobalScene::EmptySceneName, [](engine::Scene&) {
         engine::Engine::Instance().CreateObject(GlobalScene::EmptySceneName)->AddComponent<GlobalDataStage>();
     });
@@ -36,7 +36,7 @@ void RegisterClientScenes(engine::SceneManager& scenes) {
                             SCENE_TYPE::ScoutPopup, SCENE_TYPE::PuxsGameScene, SCENE_TYPE::PuxmMainScene,
                             SCENE_TYPE::PuxmGameScene, SCENE_TYPE::Cutscene}) {
         const std::string name = GlobalScene::GetSceneName(type);
-        scenes.RegisterScene(name, [type, name](engine::Scene&) {
+        scenes.RegisterScene(name, [type, name, onLoginScene](engine::Scene&) {
             engine::GameObject* root = engine::Engine::Instance().CreateObject(name);
             if (type == SCENE_TYPE::LoginScene) {
                 root->AddComponent<LoginScene>();
@@ -45,6 +45,7 @@ void RegisterClientScenes(engine::SceneManager& scenes) {
                 root->AddComponent<SceneShell>();
             }
             root->AddComponent<LiftIndicator>();
+            if (type == SCENE_TYPE::LoginScene && onLoginScene) onLoginScene(*root);
         });
     }
 }

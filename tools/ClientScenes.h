@@ -8,10 +8,16 @@
 // indicator when its scene starts, as the real screens do once they show.
 //
 // Main thread only.
+#include <functional>
+
+#include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 
 namespace tavor {
 
-void RegisterClientScenes(engine::SceneManager& scenes);
+// `onLoginScene` runs when the login scene is built, after its root: the
+// host adds the login sequence's controller there.
+void RegisterClientScenes(engine::SceneManager& scenes,
+                          std::function<void(engine::GameObject& root)> onLoginScene = {});
 
 }  // namespace tavor

@@ -1,4 +1,5 @@
 #include "ClientHost.h"
+#include "HostTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -67,21 +68,7 @@ protected:
         Reset();
         fs::remove_all(root);
     }
-    static void Reset() {
-        Global::Destroy();
-        Global::SetServices({});
-        platform::SetPreferences(nullptr);
-        platform::SetHttpClient(nullptr);
-        CLog::ResetForTests();
-        Configuration::Reset();
-        AudioClipTable::ResetForTests();
-        AssetBundleCache::ResetForTests();
-        AssetBundleDownloadOperation::ResetForTests();
-        AssetBundleUtils::ResetForTests();
-        SetAssets(nullptr);
-        engine::Engine::ResetForTests();
-        engine::Debug::Clear();
-    }
+    static void Reset() { ResetHostProcess(); }
     // Back to a fresh process and no data folder, for the next case of a table.
     void NewCase() {
         Reset();
@@ -98,6 +85,8 @@ protected:
         o.resourceFolder = root / "res";
         o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
         o.frames = frames;
+        // The login road has its own test against a server.
+        o.login = false;
         o.logToStderr = !quiet;
         o.errorOutput = [this](const std::string& line) { stderrLines.push_back(line); };
         return o;

@@ -1,0 +1,44 @@
+#pragma once
+// Back to a fresh process for the client host: the root, the account facade
+// and its bridge, the process-wide seams and caches, the engine.
+#include "app/root/Global.h"
+#include "assets/bundle/AssetBundleCache.h"
+#include "assets/bundle/AssetBundleDownloadOperation.h"
+#include "assets/bundle/AssetBundleUtils.h"
+#include "assets/resources/AssetSource.h"
+#include "assets/sound/AudioClipTable.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "foundation/CLog.h"
+#include "foundation/Configuration.h"
+#include "platform/NativeCode.h"
+#include "platform/PreferenceStore.h"
+#include "platform/http/HttpClient.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "sdk/kestra/KestraSDK.h"
+#include "sdk/kestra/NativeBridgeImpl.h"
+
+namespace tavor {
+
+inline void ResetHostProcess() {
+    Global::Destroy();
+    Global::SetServices({});
+    SocialHalvern::ResetForTests();
+    kestra::KestraSDK::ResetForTests();
+    kestra::NativeBridgeImpl::ResetForTests();
+    platform::NativeMessages::ResetForTests();
+    platform::SetNativeCode(nullptr);
+    platform::SetPreferences(nullptr);
+    platform::SetHttpClient(nullptr);
+    CLog::ResetForTests();
+    Configuration::Reset();
+    AudioClipTable::ResetForTests();
+    AssetBundleCache::ResetForTests();
+    AssetBundleDownloadOperation::ResetForTests();
+    AssetBundleUtils::ResetForTests();
+    SetAssets(nullptr);
+    engine::Engine::ResetForTests();
+    engine::Debug::Clear();
+}
+
+}  // namespace tavor
