@@ -162,7 +162,7 @@ TEST_F(DevServerTest, BadMasterDataAndTakenPortsAreClearErrors) {
             << started.Error().Describe();
     }
     { std::ofstream(master / "maps.json") << R"({"maps":[]})"; }
-    { std::ofstream(master / "part-02.json") << R"({"dataCode":"CHARACTER_DATA"})"; }
+    { std::ofstream(master / "table-02.json") << R"({"dataCode":"CHARACTER_DATA"})"; }
     {
         DevServer server(options);
         const auto started = server.Start();
@@ -170,7 +170,7 @@ TEST_F(DevServerTest, BadMasterDataAndTakenPortsAreClearErrors) {
         EXPECT_NE(started.Error().Describe().find("dataCode 1 is not 2"), std::string::npos)
             << started.Error().Describe();
     }
-    fs::remove(master / "part-02.json");
+    fs::remove(master / "table-02.json");
     DevServer first(options);
     ASSERT_TRUE(first.Start());
     DevServerOptions clash = options;

@@ -87,7 +87,7 @@ Result<DevMasterData> LoadDevMasterData(const std::filesystem::path& folder) {
     data.parts[0] = std::move(maps);
     for (int code = 1; code < devgame::DATA_CODE_MAX; ++code) {
         char name[16];
-        std::snprintf(name, sizeof name, "part-%02d.json", code);
+        std::snprintf(name, sizeof name, "table-%02d.json", code);
         const auto file = folder / name;
         if (!std::filesystem::exists(file, ec)) continue;
         auto text = ReadText(file);

@@ -1,6 +1,6 @@
 #pragma once
 // The sample master data of the development server, read from a folder of
-// readable JSON: "part-NN.json" (NN the two-digit data code, 01 to 17) holds
+// readable JSON: "table-NN.json" (NN the two-digit data code, 01 to 17) holds
 // that part in the protobuf JSON form of `MasterDataRes`; "maps.json" names
 // the stage maps of part 0: {"maps": [{"key": "...", "file": "...",
 // "updateYmdtUnix": N}]}, each file a binary stage map (a path relative to the
