@@ -1,11 +1,26 @@
 #include "sdk/login/AuthenticationController.h"
 
+#include <array>
+#include <charconv>
+
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
+#include "app/root/PlayerDataAccess.h"
 #include "app/scene/GlobalScene.h"
+#include "assets/bundle/AssetBundleLoader.h"
+#include "assets/text/pack/LocalizationFileDownloader.h"
 #include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
+#include "foundation/Configuration.h"
+#include "foundation/DeviceSystemInfo.h"
+#include "sdk/services/AchievementManager.h"
+#include "sdk/services/AttributionWrapper.h"
+#include "sdk/services/CrashReportWrapper.h"
+#include "sdk/services/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/system/SystemManager.h"
 
 namespace tavor {
 
@@ -22,7 +37,70 @@ const char* StateName(ServiceStates state) {
         default: return "service unavailable";
     }
 }
+
+// The effect and character managers belong to subsystems above this one;
+// the ones made here are remembered, so that the next login scene finds
+// them (a destroyed one reads as absent).
+engine::Ref<engine::GameObject>& MadeManager(std::size_t slot) {
+    static std::array<engine::Ref<engine::GameObject>, 2> made;
+    return made[slot];
+}
+constexpr std::size_t kEffectSlot = 0;
+constexpr std::size_t kCharacterSlot = 1;
+
+// A global object from the template, named after its type; none without one.
+engine::GameObject* MakeManager(const std::string& templateName, const char* typeName) {
+    if (templateName.empty()) return nullptr;
+    engine::Resources& resources = engine::Engine::Instance().resources();
+    if (!resources.HasTemplate(templateName)) {
+        engine::Debug::LogError(std::string("login: no template \"") + templateName + "\" for the " + typeName);
+        return nullptr;
+    }
+    engine::GameObject* made = resources.Instantiate(templateName);
+    if (!made) return nullptr;
+    made->SetName(typeName);
+    engine::DontDestroyOnLoad(made);
+    return made;
+}
+
+// The equipped characters of both modes, for the crash reports.
+platform::CrashReportTab EquippedCharacters() {
+    platform::CrashReportTab tab;
+    const Global* root = Global::GetInstance();
+    const PlayerDataAccess* data = root ? root->MyInfoData() : nullptr;
+    if (!data) return tab;
+    const std::array<std::pair<proto::GameMode, const char*>, 2> modes = {
+        std::pair{proto::GAME_MODE_SINGLE, "single"}, std::pair{proto::GAME_MODE_MULTI, "multi"}};
+    for (const auto& [mode, name] : modes) {
+        const CharacterEquip* equip = data->GetAllCharacter(mode);
+        if (!equip) continue;
+        std::string codes;
+        for (const auto& code : equip->code) {
+            if (!codes.empty()) codes += ",";
+            codes += std::to_string(static_cast<int>(code.Value()));
+        }
+        tab[name] = codes;
+    }
+    return tab;
+}
+
+// An integer text as a number; 0 for an empty or non-numeric one.
+long long LeadingInteger(const std::string& text) {
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return 0;
+    return value;
+}
 }  // namespace
+
+bool AuthenticationController::IsAgreementVersionChanged(const std::string& serverEula,
+                                                         const std::string& serverPrivacy,
+                                                         const std::string& storedEula,
+                                                         const std::string& storedPrivacy) {
+    const bool terms = serverEula != storedEula;
+    const bool privacy = LeadingInteger(serverPrivacy) >= 2 && serverPrivacy != storedPrivacy;
+    return terms || privacy;
+}
 
 // The facade holds its listener weakly; this one forwards while the
 // controller lives.
@@ -40,7 +118,33 @@ void AuthenticationController::SetServices(AuthenticationServices services) { _s
 void AuthenticationController::Awake() {
     SetLoadingState(LoadingState::Prepare);
     _listener = std::make_shared<Listener>(this);
+    CreateManagers();
+    StartReportServices();
+    UlmeterWrapper::Inst().Init();
     AuthenticateBaaSUser();
+    AchievementManager::Inst().Init();
+}
+
+void AuthenticationController::CreateManagers() {
+    if (!engine::FindObjectOfType<PopupManager>()) MakeManager(_services.popupManager, "PopupManager");
+    if (!engine::FindObjectOfType<SystemManager>()) MakeManager(_services.systemManager, "SystemManager");
+    if (!MadeManager(kEffectSlot)) {
+        MadeManager(kEffectSlot) =
+            engine::Ref<engine::GameObject>(MakeManager(_services.puxEffectManager, "PuxEffectManager"));
+    }
+    if (engine::GameObject* characters = MadeManager(kCharacterSlot).Get()) {
+        if (_services.clearCharacterManager) _services.clearCharacterManager(*characters);
+    } else {
+        MadeManager(kCharacterSlot) =
+            engine::Ref<engine::GameObject>(MakeManager(_services.puxCharacterManager, "PuxCharacterManager"));
+    }
+}
+
+void AuthenticationController::StartReportServices() {
+    if (!AdvancedPlayerPrefs::HasKey(UserAgreementKey) || Configuration::GDPR() || Configuration::OptOut()) return;
+    if (!AttributionWrapper::Inst().IsInitialized()) AttributionWrapper::Inst().Init();
+    CrashReportWrapper::Inst().Init(Configuration::CrashReportApiKey(), _services.appVersion,
+                                    Configuration::CrashReportEnvironmentStage, EquippedCharacters);
 }
 
 void AuthenticationController::Start() {
@@ -55,7 +159,11 @@ void AuthenticationController::OnDestroy() {
 }
 
 void AuthenticationController::Track(const char* event) {
-    if (_services.trackEvent) _services.trackEvent(event);
+    if (_services.trackEvent) {
+        _services.trackEvent(event);
+    } else if (auto type = SequenceValueOf(event)) {
+        UlmeterWrapper::Inst().TrackSequentialEvent(*type);
+    }
 }
 
 void AuthenticationController::SetLoadingState(LoadingState state) {
@@ -145,6 +253,15 @@ engine::Task AuthenticationController::CoShowPopupHalvernInitializedFailed(Error
 engine::Task AuthenticationController::CheckServiceState() {
     if (_loadingState == LoadingState::Pause) co_return;
     SocialHalvern& halvern = SocialHalvern::Inst();
+    if (halvern.GetCountry().empty()) {
+        if (auto device = DeviceSystemInfo::CountryCode(); device && !device->empty()) halvern.SetCountry(*device);
+    }
+    if (!AdvancedPlayerPrefs::HasKey(FirstLoginKey)) SetInitialLanguage();
+    // Without a popup-stack template the host logs its boxes: no stack to wait for.
+    while (!engine::FindObjectOfType<SystemManager>() ||
+           (!_services.popupManager.empty() && !engine::FindObjectOfType<PopupManager>())) {
+        co_await engine::NextFrame();
+    }
     ServiceManagement& management = *_services.management;
     management.Initialize();
     management.LoadServiceInfo(true);
@@ -194,8 +311,45 @@ void AuthenticationController::OnServiceState() {
     }
 }
 
+void AuthenticationController::SetInitialLanguage() {
+    const std::string device = DeviceSystemInfo::LanguageCode().value_or("");
+    std::string language = UnsupportedLanguageFallback;
+    if (GameLanguages::IsSupportedLanguage(device)) {
+        language = GameLanguages::ConvertSupportedLanguageCode(device);
+    } else {
+        isRequiredSelectLanguage = true;
+    }
+    if (Global* root = Global::GetInstance()) root->Languages().SetGameLanguage(language);
+}
+
 engine::Task AuthenticationController::CheckFirstBoot() {
     if (_loadingState == LoadingState::Pause) co_return;
+    LocalizationFileDownloader::Inst()->PrepareDownloadFileInfo();
+    AssetBundleLoader* loader = AssetBundleLoader::Inst();
+    loader->Initialize();
+    // A service that lists no bundles leaves the loader uninitialised when
+    // its start ends; waiting for `Initialized` would never end then.
+    while (loader->IsInitializing()) co_await engine::NextFrame();
+
+    SocialHalvern& halvern = SocialHalvern::Inst();
+    if (halvern.IsLinkedHalvern() && halvern.GetCountry() != halvern.GetHalvernAccountCountry()) {
+        Global* root = Global::GetInstance();
+        if (!root || !root->Languages().IsSupportedCountry(halvern.GetHalvernAccountCountry())) {
+            ErrorThenPause(ErrorCode::NOT_SUPPORTED_COUNTRY);
+            co_return;
+        }
+        AdvancedPlayerPrefs::DeleteKey(UserAgreementKey);
+    }
+    if (AdvancedPlayerPrefs::HasKey(TermsVersionKey) || AdvancedPlayerPrefs::HasKey(PrivacyVersionKey)) {
+        auto checked = std::make_shared<std::optional<ErrorCode>>();
+        StartTask(CoCheckUserAgreementServiceVersion(checked));
+        while (!checked->has_value()) co_await engine::NextFrame();
+        if (**checked != ErrorCode::NONE) {
+            ErrorThenPause(**checked);
+            co_return;
+        }
+    }
+
     if (AdvancedPlayerPrefs::GetBool(FirstLoginKey, true) && !SocialHalvern::Inst().IsLinkedHalvern()) {
         SelectLanguage();
     } else if (AdvancedPlayerPrefs::HasKey(UserAgreementKey)) {
@@ -210,6 +364,48 @@ engine::Task AuthenticationController::CheckFirstBoot() {
         } else {
             onOk();
         }
+    }
+}
+
+engine::Task AuthenticationController::CoCheckUserAgreementServiceVersion(
+    std::shared_ptr<std::optional<ErrorCode>> result) {
+    struct Answer {
+        bool done = false;
+        ErrorCode code = ErrorCode::NONE;
+        ServiceManagement::ServiceVersionInfo info;
+    };
+    auto answer = std::make_shared<Answer>();
+    _services.management->GetUserAgreementServiceVersion(
+        [answer](mgmtproto::ErrorCode code, std::optional<ServiceManagement::ServiceVersionInfo> info) {
+            answer->done = true;
+            answer->code = code;
+            if (info) answer->info = std::move(*info);
+        });
+    while (!answer->done) co_await engine::NextFrame();
+    if (answer->code != ErrorCode::NONE) {
+        *result = answer->code;
+        co_return;
+    }
+    if (!IsAgreementVersionChanged(answer->info.eula, answer->info.privacyPolicy,
+                                   AdvancedPlayerPrefs::GetString(TermsVersionKey),
+                                   AdvancedPlayerPrefs::GetString(PrivacyVersionKey))) {
+        *result = ErrorCode::NONE;
+        co_return;
+    }
+    std::weak_ptr<std::optional<ErrorCode>> waiting = result;
+    auto onOk = [waiting] {
+        if (auto r = waiting.lock()) *r = ErrorCode::NONE;
+    };
+    if (_services.userAgreementUpdated) {
+        _services.userAgreementUpdated(std::move(onOk));
+        co_return;
+    }
+    engine::Debug::Log("login: the user agreement was updated; it is asked again");
+    AdvancedPlayerPrefs::DeleteKey(UserAgreementKey);
+    if (_services.confirmUserAgreement) {
+        _services.confirmUserAgreement(std::move(onOk));
+    } else {
+        onOk();
     }
 }
 
@@ -284,6 +480,8 @@ void AuthenticationController::RequestSessionGameServerLogin() {
         }
         if (AdvancedPlayerPrefs::GetBool(FirstLoginKey, true)) bReservedFirstLoginLogo = true;
         AdvancedPlayerPrefs::SetBool(FirstLoginKey, false);
+        // Not waited for; a failed load is tried once more.
+        SocialHalvern::Inst().LoadMarketProductList([] { SocialHalvern::Inst().LoadMarketProductList(); });
         OnSuccessSessionGameServerLogin();
     };
     if (_services.gameLogin) {
@@ -295,31 +493,100 @@ void AuthenticationController::RequestSessionGameServerLogin() {
 }
 
 void AuthenticationController::OnSuccessSessionGameServerLogin() {
+    Global* root = Global::GetInstance();
+    const auto* myInfo = root ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+    const std::int64_t userNo = myInfo ? myInfo->UserNo() : 0;
+    UlmeterWrapper::Inst().SetUserId(std::to_string(userNo));
+    if (!Configuration::OptOut() && !Configuration::GDPR()) CrashReportWrapper::Inst().SetUserNo(userNo);
+    SocialHalvern& halvern = SocialHalvern::Inst();
+    if (myInfo && halvern.IsLinkedHalvern() && myInfo->nickname.Value() != halvern.GetNickname()) {
+        halvern.SetNickname(myInfo->nickname.Value());
+    }
     std::weak_ptr<bool> alive = _alive;
     auto onClock = [this, alive](bool) {
-        if (alive.expired() || _loadingState == LoadingState::Pause) return;
-        auto onDone = [this, alive] {
-            if (!alive.expired()) StartTask(OnCompleteDownloadingAssetBundles());
-        };
-        if (_services.checkDownloads) {
-            _services.checkDownloads(std::move(onDone));
-        } else {
-            onDone();
-        }
+        if (!alive.expired()) CheckDLC();
     };
-    if (_services.synchronizeServerClock) {
-        _services.synchronizeServerClock(std::move(onClock));
-    } else if (Global* root = Global::GetInstance()) {
-        root->SynchronizeServerClock([onClock](std::optional<ServerTime> clock) { onClock(clock.has_value()); });
-    } else {
-        onClock(false);
+    AchievementManager::Inst().AutoSignIn([this, alive, onClock](bool) {
+        if (alive.expired()) return;
+        if (_services.synchronizeServerClock) {
+            _services.synchronizeServerClock(onClock);
+        } else if (Global* clockRoot = Global::GetInstance()) {
+            clockRoot->SynchronizeServerClock(
+                [onClock](std::optional<ServerTime> clock) { onClock(clock.has_value()); });
+        } else {
+            onClock(false);
+        }
+    });
+}
+
+void AuthenticationController::CheckDLC() {
+    if (_loadingState == LoadingState::Pause) return;
+    const TutorialInfo* download =
+        _services.tutorials ? _services.tutorials->GetTutorialInfo(DownloadTutorialId) : nullptr;
+    if (!download || !_services.rewards) {
+        // Nothing to ask about: the master data has no download tutorial.
+        engine::Debug::LogWarning("login: no tutorial " + std::to_string(DownloadTutorialId) +
+                                  "; the content reward is not asked");
+        StartTask(CoCheckDLC());
+        return;
     }
+    std::weak_ptr<bool> alive = _alive;
+    _services.rewards->CheckContentRewardReceived(download->row.rewardidx(), [this, alive](proto::ErrorCode error) {
+        if (!alive.expired()) OnContentRewardReceivedStatusRes(error);
+    });
+}
+
+void AuthenticationController::OnContentRewardReceivedStatusRes(ErrorCode error) {
+    if (error != ErrorCode::NONE) {
+        ErrorThenPause(error);
+        return;
+    }
+    StartTask(CoCheckDLC());
+}
+
+bool AuthenticationController::IsDownloadDue() const {
+    const TutorialTable* tutorials = _services.tutorials;
+    if (!tutorials) return false;
+    if (tutorials->IsClearTutorial(DownloadTutorialId)) return true;
+    const TutorialInfo* start = tutorials->GetTutorialInfo(DownloadStartTutorialId);
+    if (!start || !start->begin) return false;
+    const auto& highest = Global::Services().highestStageMainIndex;
+    const std::optional<std::int32_t> reached = highest ? highest() : std::nullopt;
+    return reached && *reached >= start->begin->mainIndex;
+}
+
+engine::Task AuthenticationController::CoCheckDLC() {
+    if (_loadingState == LoadingState::Pause) co_return;
+    AssetBundleLoader* loader = AssetBundleLoader::Inst();
+    LocalizationFileDownloader* texts = LocalizationFileDownloader::Inst();
+    // As at the first-boot check: a loader with nothing listed ends its start uninitialised.
+    while (loader->IsInitializing() || !texts->IsPrepareComplete()) co_await engine::NextFrame();
+    // The next step runs on the application's task host, not on this object.
+    std::weak_ptr<bool> alive = _alive;
+    auto next = [this, alive] {
+        if (!alive.expired()) engine::Engine::Instance().tasks().Start(OnCompleteDownloadingAssetBundles());
+    };
+    if (!IsDownloadDue()) {
+        next();
+        co_return;
+    }
+    const std::vector<std::string> bundles =
+        Configuration::DownloadableAssetBundles().value_or(std::vector<std::string>{});
+    if (_services.downloadDataFiles) {
+        _services.downloadDataFiles(bundles, next);
+        co_return;
+    }
+    engine::Debug::Log("login: the data download is due (" + std::to_string(bundles.size()) +
+                       " bundles listed); no download screen, so it goes on");
+    next();
 }
 
 engine::Task AuthenticationController::OnCompleteDownloadingAssetBundles() {
+    // Runs on the application's task host: it must not outlive the controller.
+    std::weak_ptr<bool> alive = _alive;
     SetLoadingState(LoadingState::InProgress);
     co_await engine::NextFrame();
-    DoneAndGotoLobby();
+    if (!alive.expired()) DoneAndGotoLobby();
 }
 
 void AuthenticationController::DoneAndGotoLobby() {
@@ -334,7 +601,9 @@ void AuthenticationController::DoneAndGotoLobby() {
         });
         return;
     }
-    if (bReservedFirstLoginLogo) {
+    UlmeterWrapper::Inst().SendUserInfo();
+    const auto* myInfo = dynamic_cast<const GlobalMyInfo*>(root->MyInfo());
+    if (bReservedFirstLoginLogo || (myInfo && myInfo->splashLogoAssetDownloadFlag)) {
         StartTask(CoGoToLobbyScene());
     } else {
         GoToLobbyScene();
@@ -343,6 +612,13 @@ void AuthenticationController::DoneAndGotoLobby() {
 }
 
 engine::Task AuthenticationController::CoGoToLobbyScene() {
+    Global* root = Global::GetInstance();
+    auto* myInfo = root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+    if (myInfo && myInfo->splashLogoAssetDownloadFlag) {
+        myInfo->splashLogoAssetDownloadFlag = false;
+        engine::Debug::Log("login: after the data download, the dim overlay shows");
+        co_await engine::WaitForSeconds(1.0);
+    }
     engine::Debug::Log("login: first login, the logo shows");
     co_await engine::WaitForSeconds(3.0);
     GoToLobbyScene();

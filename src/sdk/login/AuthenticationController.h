@@ -7,22 +7,29 @@
 // rule, in `Pause`; a tap to start (`AuthenticateBaaSUser`) runs it again.
 // There is no retry counter: each retry is the player's.
 //
-// Services not built yet (analytics, attribution, crash reports, the
-// asset-bundle download and the content reward check) are seams that do
-// nothing, or go straight on, by default.
+// The analytics, attribution, crash-report and achievements services are
+// the recording wrappers of src/sdk/services. The data-download screen is a
+// seam that goes straight on by default; without a tutorial table or the
+// content-reward requests the reward check is skipped (logged).
 //
 // Threading and re-entrancy: main thread only. Callbacks of the facades run
 // in the frame pump; the controller's tasks end with its object.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Error.h"
+#include "app/TutorialTable.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Task.h"
 #include "session/BrisaUser.h"
 #include "session/SessionUi.h"
 #include "session/management/ServiceManagement.h"
+#include "session/user/TutorialRewardRequests.h"
 #include "sdk/halvern/SocialHalvern.h"
 
 namespace tavor {
@@ -47,6 +54,10 @@ struct AuthenticationServices {
     // player to ask).
     std::function<void(std::function<void()> onDone)> selectGamePlay;
     std::function<void(std::function<void()> onOk)> confirmUserAgreement;
+    // The agreement-updated notice: deletes the stored agreement, shows the
+    // notice, then the agreement screen; `onOk` when that closes with OK.
+    // Unset: the agreement is deleted and `confirmUserAgreement` asked.
+    std::function<void(std::function<void()> onOk)> userAgreementUpdated;
     // The wallet of the platform store; unset: SocialHalvern's.
     std::function<void(std::function<void(ErrorCode)> onRead)> readWallet;
     // The game-server login; unset: BrisaNet's with the facade's account.
@@ -55,8 +66,28 @@ struct AuthenticationServices {
     std::function<void(std::function<void(bool synchronised)> onDone)> synchronizeServerClock;
     // The content reward check and the data download; unset: straight on.
     std::function<void(std::function<void()> onDone)> checkDownloads;
-    // Analytics events by name; unset: nothing.
+    // Analytics events by name; unset: the analytics wrapper's.
     std::function<void(const std::string& event)> trackEvent;
+    // Templates of the long-lived managers, as the scene sets them: each is
+    // made from its template, and named after its type, when none lives.
+    // Empty: not made here (a host without a popup stack logs its boxes, so
+    // the sequence does not wait for one either).
+    std::string popupManager;
+    std::string systemManager;
+    std::string puxEffectManager;
+    std::string puxCharacterManager;
+    // A character manager that lives already is cleared; unset: nothing.
+    std::function<void(engine::GameObject& manager)> clearCharacterManager;
+    // The application version the crash reports carry.
+    std::string appVersion;
+    // The tutorial table (its 20400 and 20090 entries) and the content-reward
+    // requests; either null: no reward status is asked and no download is
+    // due by tutorial.
+    const TutorialTable* tutorials = nullptr;
+    TutorialRewardRequests* rewards = nullptr;
+    // The data-download screen over the bundles; `onDone` when it closes.
+    // Unset: the bundles not cached are logged and the sequence goes on.
+    std::function<void(const std::vector<std::string>& bundles, std::function<void()> onDone)> downloadDataFiles;
     // The lobby; unset: the root's scene flow to LobbyScene.
     std::function<void()> goToLobby;
 };
@@ -70,6 +101,15 @@ public:
     static constexpr const char* UserAgreementKey = "tavor.user-agreement";
     static constexpr const char* TermsVersionKey = "tavor.terms-of-service-version";
     static constexpr const char* PrivacyVersionKey = "tavor.private-policy-version";
+    static constexpr std::int32_t DownloadTutorialId = 20400;
+    static constexpr std::int32_t DownloadStartTutorialId = 20090;
+    static constexpr const char* UnsupportedLanguageFallback = "en-US";
+
+    // The agreement-version check: the terms changed when the server's
+    // differs from the stored (missing: empty); the privacy policy only when
+    // the server's reads as an integer of 2 or more and differs as text.
+    static bool IsAgreementVersionChanged(const std::string& serverEula, const std::string& serverPrivacy,
+                                          const std::string& storedEula, const std::string& storedPrivacy);
 
     // Before the object wakes.
     void SetServices(AuthenticationServices services);
@@ -94,12 +134,21 @@ private:
     engine::Task CoShowPopupHalvernInitializedFailed(ErrorCode code);
     engine::Task CheckServiceState();
     engine::Task CheckFirstBoot();
+    void SetInitialLanguage();
+    // The version check's end: NONE, or the code of the failed read.
+    engine::Task CoCheckUserAgreementServiceVersion(std::shared_ptr<std::optional<ErrorCode>> result);
+    void CreateManagers();
+    void StartReportServices();
     void OnServiceState();
     void SelectLanguage();
     void ShowGamePlayMenu();
     void CheckLoadFlag();
     void RequestSessionGameServerLogin();
     void OnSuccessSessionGameServerLogin();
+    void CheckDLC();
+    void OnContentRewardReceivedStatusRes(ErrorCode error);
+    engine::Task CoCheckDLC();
+    bool IsDownloadDue() const;
     engine::Task OnCompleteDownloadingAssetBundles();
     void DoneAndGotoLobby();
     engine::Task CoGoToLobbyScene();

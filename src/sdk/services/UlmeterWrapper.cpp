@@ -1,0 +1,43 @@
+#include "sdk/services/UlmeterWrapper.h"
+
+#include <array>
+
+namespace tavor {
+namespace {
+
+constexpr std::array<std::string_view, 8> kNames = {
+    "SPLASH", "MAINTENANCE", "UPDATE", "LANGUAGE_SELECT_OPTIONAL", "DATA_RESTORE", "VEXA_LINK",
+    "AGREEMENT_COUNTRY_SELECT", "TITLE"};
+
+}  // namespace
+
+std::string_view SequenceValueName(SequenceValueType type) {
+    const auto index = static_cast<std::size_t>(type);
+    return index < kNames.size() ? kNames[index] : std::string_view("UNKNOWN");
+}
+
+std::optional<SequenceValueType> SequenceValueOf(std::string_view name) {
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (kNames[i] == name) return static_cast<SequenceValueType>(i);
+    }
+    return std::nullopt;
+}
+
+void UlmeterWrapper::Init() {
+    if (_initialized) return;
+    _initialized = true;
+    _calls.emplace_back("Init");
+}
+
+void UlmeterWrapper::SetUserId(std::string userId) {
+    _calls.push_back("SetUserId " + userId);
+    _userId = std::move(userId);
+}
+
+void UlmeterWrapper::SendUserInfo() { _calls.emplace_back("SendUserInfo"); }
+
+void UlmeterWrapper::TrackSequentialEvent(SequenceValueType type) {
+    _calls.push_back("TrackSequentialEvent " + std::string(SequenceValueName(type)));
+}
+
+}  // namespace tavor

@@ -1,0 +1,52 @@
+#pragma once
+// The analytics service as the login road uses it. No analytics package is
+// built into this client, so the wrapper only records what it was asked
+// (in order, as texts) and sends nothing; a host or test reads `Calls`.
+//
+// Threading: main thread only. Process-wide (`Inst`; `ResetForTests` starts afresh).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Singleton.h"
+
+namespace tavor {
+
+// The funnel steps of the start-up.
+enum class SequenceValueType {
+    SPLASH = 0,
+    MAINTENANCE = 1,
+    UPDATE = 2,
+    LANGUAGE_SELECT_OPTIONAL = 3,
+    DATA_RESTORE = 4,
+    VEXA_LINK = 5,
+    AGREEMENT_COUNTRY_SELECT = 6,
+    TITLE = 7,
+};
+
+std::string_view SequenceValueName(SequenceValueType type);
+// The step of a name as `SequenceValueName` gives it; none for any other.
+std::optional<SequenceValueType> SequenceValueOf(std::string_view name);
+
+class UlmeterWrapper : public Singleton<UlmeterWrapper> {
+public:
+
+    // Starts the service once; later calls change nothing.
+    void Init();
+    bool IsInitialized() const { return _initialized; }
+    void SetUserId(std::string userId);
+    const std::string& UserId() const { return _userId; }
+    void SendUserInfo();
+    void TrackSequentialEvent(SequenceValueType type);
+
+    // "Init", "SetUserId <id>", "SendUserInfo", "TrackSequentialEvent <name>".
+    const std::vector<std::string>& Calls() const { return _calls; }
+
+private:
+    bool _initialized = false;
+    std::string _userId;
+    std::vector<std::string> _calls;
+};
+
+}  // namespace tavor
