@@ -73,6 +73,13 @@ void BrisaNet::SetServices(BrisaNetServices value) {
             myInfo->SetLoginData(res, IsRelogin(), PlaySessionTookBoxKey());
         };
     }
+    if (services.afterLogin) {
+        handleLoginResponse = [inner = std::move(handleLoginResponse),
+                               after = services.afterLogin](const gameproto::GameLoginRes& res) {
+            if (inner) inner(res);
+            after(res, IsRelogin());
+        };
+    }
     user = std::make_unique<BrisaUser>(*connector, BrisaUser::Hooks{
                                                        services.ui,
                                                        services.account,
@@ -96,6 +103,7 @@ void BrisaNet::SetServices(BrisaNetServices value) {
                                                                                      if (auto* s = SystemManager::Inst())
                                                                                          s->PopupApplicationQuit();
                                                                                  },
+                                                       services.restartListening,
                                                    });
 }
 

@@ -71,6 +71,13 @@ struct BrisaNetServices {
     // The leave-room time-out box was closed: back to the lobby unless it is
     // the main scene already.
     std::function<void()> returnToLobby;
+    // At each game login, before the login request: the push listening of
+    // the stores restarts on the user (the special offers among them).
+    std::function<void(GameServerRequests& user)> restartListening;
+    // After each successful login answer, a recovery re-login included, once
+    // the player data has taken it: what follows every login (purchases
+    // verified again, the platform-account record sent again).
+    std::function<void(const gameproto::GameLoginRes& login, bool isRelogin)> afterLogin;
     // The master-data store; unset: a first login fetches no master data.
     std::function<void(const gameproto::MasterDataRes& part)> saveMasterData;
     // The master data is complete, before the login's caller hears of it.

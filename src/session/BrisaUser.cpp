@@ -227,6 +227,7 @@ bool BrisaUser::Login(ResultCodeAuth result, const Skarn::Payload& authPayload, 
 
     // Each login starts with an empty notice list and one listener each.
     if (hooks.signals) hooks.signals->OnGameLogin(*this);
+    if (hooks.restartListening) hooks.restartListening(*this);
     Skarn::Payload loginPayload;
     loginPayload.add(Skarn::Packet(BuildGameLoginReq()));
     std::weak_ptr<bool> weak = alive;

@@ -101,6 +101,9 @@ public:
         // The server logged the user out by force: the connection-closed box,
         // whose OK quits the application.
         std::function<void()> onForcedLogout = nullptr;
+        // At each game login, before the login request goes out: the stores
+        // that listen for pushes end and start their listening on this user.
+        std::function<void(GameServerRequests& user)> restartListening = nullptr;
     };
 
     BrisaUser(Skarn::Connector& connector, Hooks hooks);

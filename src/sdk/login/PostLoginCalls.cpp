@@ -1,0 +1,28 @@
+#include "sdk/login/PostLoginCalls.h"
+
+#include "foundation/AdvancedPlayerPrefs.h"
+#include "foundation/PrefKeys.h"
+#include "session/shop/GlobalSpecialOffers.h"
+
+namespace tavor {
+
+PostLoginCalls::PostLoginCalls(Parts parts)
+    : _parts(std::move(parts)), _offers(std::make_unique<GlobalSpecialOffers>()) {}
+
+PostLoginCalls::~PostLoginCalls() = default;
+
+void PostLoginCalls::RestartListening(GameServerRequests& server) {
+    _offers->EndListen();
+    _offers->StartListen(server);
+}
+
+void PostLoginCalls::AfterLogin() {
+    if (_parts.verification) _parts.verification->RetryAfterLogin(_parts.onCredited);
+    if (_parts.transactions) _parts.transactions->RetryAfterLogin();
+    if (_parts.account && !AdvancedPlayerPrefs::GetBool(PrefKeys::SyncHalvernAccountInfo, true) && _parts.isLinked &&
+        _parts.isLinked()) {
+        _parts.account->RequestSetHalvernAccountInfo({});
+    }
+}
+
+}  // namespace tavor

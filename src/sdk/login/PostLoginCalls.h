@@ -1,0 +1,58 @@
+#pragma once
+// What runs around every game login, a recovery re-login included:
+// - before the login request goes out, the special-offer store listens
+//   again on the user (end, then start), so that the offers pushed in answer
+//   to the login are received;
+// - once the player data has taken a successful login answer: the store
+//   purchases and diamond transactions whose confirmation got no answer go
+//   out again, and while "tavor.vexa-account-info" reads false (default true)
+//   and a platform account is linked, the account record is sent again (its
+//   answer is not read).
+//
+// Every part is optional: a null one is skipped. The special-offer store is
+// this object's own (its header cannot sit beside the root's, whose
+// notification counters name another `SpecialOfferSlot`).
+//
+// Threading and re-entrancy: main thread only; the parts must outlive this
+// object. The calls only send; answers come from the request API's pump.
+#include <functional>
+#include <memory>
+
+#include "session/account/AccountManager.h"
+#include "session/shop/PurchaseManager.h"
+#include "session/shop/PurchaseVerification.h"
+
+namespace tavor {
+
+class GlobalSpecialOffers;
+
+class PostLoginCalls {
+public:
+    struct Parts {
+        PurchaseVerification* verification = nullptr;
+        PurchaseManager* transactions = nullptr;
+        AccountManager* account = nullptr;
+        // A platform account is linked; unset: none is.
+        std::function<bool()> isLinked;
+        // A purchase the retry got credited.
+        PurchaseVerification::Bought onCredited;
+    };
+
+    explicit PostLoginCalls(Parts parts);
+    ~PostLoginCalls();
+    PostLoginCalls(const PostLoginCalls&) = delete;
+    PostLoginCalls& operator=(const PostLoginCalls&) = delete;
+
+    // The offers listen on `server`, which must outlive the listening (it
+    // ends with this object).
+    void RestartListening(GameServerRequests& server);
+    void AfterLogin();
+
+    GlobalSpecialOffers& Offers() { return *_offers; }
+
+private:
+    Parts _parts;
+    std::unique_ptr<GlobalSpecialOffers> _offers;
+};
+
+}  // namespace tavor
