@@ -43,10 +43,13 @@
 #include "platform/http/CurlHttpClient.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/kestra/KestraSDK.h"
+#include "sdk/halvern/HalvernAccountAdapter.h"
 #include "sdk/login/AuthenticationController.h"
+#include "sdk/login/PostLoginCalls.h"
 #include "session/BrisaNet.h"
 #include "session/management/ServiceManagement.h"
 #include "session/recovery/NetworkRecovery.h"
+#include "session/user/TutorialRewardRequests.h"
 #include "ui/system/SystemManager.h"
 
 #include <fstream>
@@ -222,13 +225,32 @@ public:
     }
 };
 
+// The management-server client as the asset-bundle loader asks for it.
+struct HostServiceInfo final : IServiceInfoStatus {
+    explicit HostServiceInfo(const ServiceManagement& management) : management(management) {}
+    bool IsLoadedServiceInfo() const override { return management.IsLoadedServiceInfo; }
+    const ServiceManagement& management;
+};
+
 // The login road's pieces the host owns.
 struct HostLogin {
     HostGameServer server;
     HostSessionUi ui;
     std::unique_ptr<ServiceManagement> management;
+    std::unique_ptr<HostServiceInfo> serviceInfo;
     std::unique_ptr<NetworkRecovery> recovery;
     int masterParts = 0;
+    // The tutorial table the master data builds, and the content reward the
+    // login asks about.
+    std::unique_ptr<TutorialServerServices> tutorialServer;
+    std::unique_ptr<TutorialTable> tutorials;
+    std::unique_ptr<TutorialRewardRequests> rewards;
+    // What follows every login.
+    HalvernAccountAdapter halvernAccount;
+    std::unique_ptr<AccountManager> account;
+    std::unique_ptr<PurchaseManager> transactions;
+    std::unique_ptr<PurchaseVerification> verification;
+    std::unique_ptr<PostLoginCalls> postLogin;
 };
 
 namespace {
@@ -247,6 +269,9 @@ AuthenticationServices LoginServices(HostLogin& login) {
     services.splash = [](SplashState state) {
         if (state == SplashState::TapToStart) engine::Debug::Log("login: paused (tap to start)");
     };
+    services.appVersion = kHostAppVersion;
+    services.tutorials = login.tutorials.get();
+    services.rewards = login.rewards.get();
     return services;
 }
 
@@ -665,6 +690,12 @@ void ClientHost::StartLogin(Global& root) {
         return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, label).Text();
     };
     login.management = std::make_unique<ServiceManagement>(engine.tasks(), std::move(management));
+    // The login starts the asset-bundle loader once the service information
+    // is in (a --content run keeps its own stand-in).
+    login.serviceInfo = std::make_unique<HostServiceInfo>(*login.management);
+    AssetBundleLoader::SetServiceInfoFinder(
+        [info = login.serviceInfo.get()]() -> const IServiceInfoStatus* { return info; });
+    StartLoginFollowUps(root);
 
     NetworkRecoveryServices recovery;
     ServiceManagement* client = login.management.get();
@@ -726,13 +757,52 @@ void ClientHost::StartLogin(Global& root) {
         ++*parts;
         Global::Inst().Master().SaveMaster(part);
     };
-    net.onMasterDataLoaded = [parts](const gameproto::GameLoginRes&) {
+    TutorialTable* tutorials = login.tutorials.get();
+    net.onMasterDataLoaded = [parts, tutorials](const gameproto::GameLoginRes& res) {
         engine::Debug::Log("master data: " + std::to_string(*parts) + " parts, " +
                            std::to_string(MasterTables(Global::Inst().Master().MasterData())) + " tables loaded");
+        const auto& highest = Global::Services().highestStageMainIndex;
+        const std::vector<std::int32_t> completed(res.tutorialeventidlist().begin(), res.tutorialeventidlist().end());
+        tutorials->SetData(Global::Inst().Master().Tables(), completed, highest ? highest().value_or(0) : 0);
     };
+    PostLoginCalls* post = login.postLogin.get();
+    GameServerRequests* requests = &login.server;
+    net.restartListening = [post, requests](GameServerRequests&) { post->RestartListening(*requests); };
+    net.afterLogin = [post](const gameproto::GameLoginRes&, bool) { post->AfterLogin(); };
     net.onLoginResultError = [](int code) { engine::Debug::LogWarning("box: login refused: " + std::to_string(code)); };
     net.socketSettings.extraCaFile = _trustedCaFile;
     BrisaNet::Inst()->SetServices(std::move(net));
+}
+
+void ClientHost::StartLoginFollowUps(Global& root) {
+    HostLogin& login = *_login;
+    auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
+    login.tutorialServer = std::make_unique<TutorialServerServices>(login.server, login.ui);
+    login.tutorials = std::make_unique<TutorialTable>(*login.tutorialServer);
+    AccountManager::Services account;
+    account.account = &login.halvernAccount;
+    account.setMainSnsType = [myInfo](std::string_view mainSns) {
+        if (myInfo) myInfo->SetMainSnsType(mainSns);
+    };
+    login.account = std::make_unique<AccountManager>(login.server, std::move(account));
+    PostLoginCalls::Parts parts;
+    parts.account = login.account.get();
+    parts.isLinked = [] { return SocialHalvern::Inst().IsLinkedHalvern(); };
+    if (myInfo) {
+        login.rewards = std::make_unique<TutorialRewardRequests>(login.server, *myInfo, login.ui,
+                                                                 TutorialRewardRequests::Services{});
+        login.transactions = std::make_unique<PurchaseManager>(login.server, *myInfo);
+        PurchaseVerification::Services verification;
+        verification.isReady = [] {
+            BrisaNet* net = BrisaNet::GetInstance();
+            return net != nullptr && net->IsSessionLoggedIn();
+        };
+        verification.boxes = &login.ui;
+        login.verification = std::make_unique<PurchaseVerification>(login.server, *myInfo, std::move(verification));
+        parts.transactions = login.transactions.get();
+        parts.verification = login.verification.get();
+    }
+    login.postLogin = std::make_unique<PostLoginCalls>(std::move(parts));
 }
 
 void ClientHost::StartSystemManager(Global& root) {
@@ -829,6 +899,8 @@ bool ClientHost::Shutdown() {
     // then the facade, then what the facade was given.
     Global::Destroy();
     if (BrisaNet* net = BrisaNet::GetInstance()) engine::Engine::Instance().DestroyImmediate(&net->gameObject());
+    // The loader's finder points into the login's pieces.
+    if (_login && !_content) AssetBundleLoader::SetServiceInfoFinder(nullptr);
     _login.reset();
     SetAssets(nullptr);
     if (_content) {

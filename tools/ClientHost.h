@@ -25,7 +25,12 @@
 // account facade answers from the platform stand-in, the master data goes to
 // the root's master store ("master data: N tables loaded"), a lost
 // connection goes to network recovery. Boxes are logged and closed without a
-// choice, so a failure ends in "login: paused (tap to start)".
+// choice, so a failure ends in "login: paused (tap to start)". The master
+// data builds the tutorial table, whose download tutorial names the content
+// reward the login asks about; every login retries the unconfirmed store
+// purchases and diamond transactions, resends an unconfirmed platform-account
+// record and renews the special offers' listening. The host sets no template
+// for the popup stack (it has none) or the effect and character managers.
 //
 // Content: with a content-server address the host initialises the
 // asset-bundle loader and downloads the listed bundles that are not cached
@@ -157,6 +162,10 @@ private:
     // game-server facade, the management-server client and network recovery,
     // and the login scene's controller.
     void StartLogin(Global& root);
+    // The tutorial table, the content-reward requests and what follows every
+    // login (purchases confirmed again, the offers' listening, the account
+    // record).
+    void StartLoginFollowUps(Global& root);
 
     ClientHostOptions _options;
     std::shared_ptr<platform::FilePreferenceStore> _prefs;

@@ -129,6 +129,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
             } else {
                 auto login = PlayerFor(account->second);
                 login.set_error(script.loginError);
+                for (const std::int32_t event : script.loginTutorials) login.add_tutorialeventidlist(event);
                 *res.add_payload() = LoopbackFramePeer::PayloadFor(login);
             }
         }
@@ -163,6 +164,36 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     }
     if (Is<wire::LeaveRoomReq>(frame)) {
         p.Reply(id, frame, wire::LeaveRoomRes());
+        return;
+    }
+    if (Is<devgame::ContentRewardReceivedStatusReq>(frame)) {
+        const auto request = BodyOf<devgame::ContentRewardReceivedStatusReq>(frame);
+        devgame::ContentRewardReceivedStatusRes res;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.contentRewardRequests;
+            stats.lastContentRewardIdx = request ? request->rewardidx() : -1;
+            res.set_error(script.contentRewardError);
+            res.set_rewardedcount(script.contentRewardedCount);
+            res.set_maxrewardlimit(script.contentRewardLimit);
+        }
+        if (request) res.set_rewardidx(request->rewardidx());
+        p.Reply(id, frame, res);
+        return;
+    }
+    if (Is<devgame::CompleteTutorialReq>(frame)) {
+        const auto request = BodyOf<devgame::CompleteTutorialReq>(frame);
+        {
+            std::lock_guard lock(mutex);
+            const auto account = accounts.find(id);
+            const auto player = account == accounts.end() ? players.end() : players.find(account->second);
+            if (request && player != players.end()) {
+                for (const std::int32_t event : request->tutorialeventidlist()) {
+                    player->second.add_tutorialeventidlist(event);
+                }
+            }
+        }
+        p.Reply(id, frame, devgame::CompleteTutorialRes());
         return;
     }
 }

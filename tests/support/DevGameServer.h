@@ -8,7 +8,9 @@
 // - the master data: after the one-way request for part 0, the map part and
 //   then the end marker (code 18) are pushed; each later request gets its
 //   part (18: the marker);
-// - the server clock (UTC text), pings, logout and leaving a room.
+// - the server clock (UTC text), pings, logout and leaving a room;
+// - the content reward's status (as scripted) and tutorial completions,
+//   which join the player's completed list.
 // Anything else stays unanswered. Tests may change the verdicts and stop the
 // end marker (`DevGameServerScript`).
 //
@@ -22,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GameBase.pb.h"
 #include "User.pb.h"
@@ -41,6 +44,13 @@ struct DevGameServerScript {
     bool sendMapEnd = true;
     // False: master-data requests are recorded but never answered.
     bool answerMasterData = true;
+    // The content reward's status: its error, how often it was given and
+    // how often it can be.
+    devgame::ErrorCode contentRewardError = devgame::NONE;
+    std::int32_t contentRewardedCount = 0;
+    std::int32_t contentRewardLimit = 1;
+    // Tutorials the login answer lists as completed, besides the player's.
+    std::vector<std::int32_t> loginTutorials;
 };
 
 struct DevGameServerOptions {
@@ -59,6 +69,8 @@ struct DevGameServerStats {
     int clockRequests = 0;
     int pings = 0;
     int players = 0;
+    int contentRewardRequests = 0;
+    std::int32_t lastContentRewardIdx = -1;  // -1: none asked
 };
 
 class DevGameServer {

@@ -1,9 +1,11 @@
 #pragma once
 // Back to a fresh process for the client host: the root, the account facade
-// and its bridge, the process-wide seams and caches, the engine.
+// and its bridge, the start-up services, the process-wide seams and caches,
+// the engine.
 #include "app/root/Global.h"
 #include "assets/bundle/AssetBundleCache.h"
 #include "assets/bundle/AssetBundleDownloadOperation.h"
+#include "assets/bundle/AssetBundleLoader.h"
 #include "assets/bundle/AssetBundleUtils.h"
 #include "assets/resources/AssetSource.h"
 #include "assets/sound/AudioClipTable.h"
@@ -11,12 +13,17 @@
 #include "engine/Engine.h"
 #include "foundation/CLog.h"
 #include "foundation/Configuration.h"
+#include "platform/DeviceInfo.h"
 #include "platform/NativeCode.h"
 #include "platform/PreferenceStore.h"
 #include "platform/http/HttpClient.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/kestra/KestraSDK.h"
 #include "sdk/kestra/NativeBridgeImpl.h"
+#include "sdk/services/AchievementManager.h"
+#include "sdk/services/AttributionWrapper.h"
+#include "sdk/services/CrashReportWrapper.h"
+#include "sdk/services/UlmeterWrapper.h"
 
 namespace tavor {
 
@@ -36,6 +43,12 @@ inline void ResetHostProcess() {
     AssetBundleCache::ResetForTests();
     AssetBundleDownloadOperation::ResetForTests();
     AssetBundleUtils::ResetForTests();
+    AssetBundleLoader::ResetForTests();
+    UlmeterWrapper::ResetForTests();
+    AttributionWrapper::ResetForTests();
+    CrashReportWrapper::ResetForTests();
+    AchievementManager::ResetForTests();
+    platform::SetDeviceInfo(nullptr);
     SetAssets(nullptr);
     engine::Engine::ResetForTests();
     engine::Debug::Clear();

@@ -3,6 +3,7 @@
 // the sequence on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,12 +21,20 @@
 #include "app/root/Global.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
+#include "foundation/Configuration.h"
+#include "foundation/PrefKeys.h"
+#include "platform/DeviceInfo.h"
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/AuthenticationController.h"
+#include "sdk/services/AchievementManager.h"
+#include "sdk/services/AttributionWrapper.h"
+#include "sdk/services/CrashReportWrapper.h"
+#include "sdk/services/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "support/DevGameServer.h"
+#include "support/DevManagementServer.h"
 
 namespace tavor {
 namespace {
@@ -37,6 +46,8 @@ class LoginRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetHostProcess();
+        // An English device, whatever the machine's locale.
+        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>());
         folder = fs::temp_directory_path() /
                  ("tavor-login-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -122,6 +133,144 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     EXPECT_FALSE(AdvancedPlayerPrefs::GetBool(AuthenticationController::FirstLoginKey, true));
     EXPECT_FALSE(AdvancedPlayerPrefs::GetBool(AuthenticationController::LoadFlagKey, true));
     EXPECT_TRUE(BrisaNet::Inst()->IsLoggedIn);
+    // The content reward of the download tutorial (its row's index) was asked once.
+    EXPECT_EQ(stats.contentRewardRequests, 1);
+    EXPECT_EQ(stats.lastContentRewardIdx, 7);
+    EXPECT_FALSE(Logged("the data download is due")) << "tutorial 20400 is not cleared";
+    // The services the sequence starts, in its order; no agreement was stored
+    // at scene start, so no attribution and no crash reports.
+    // The development server numbers its first player 100001.
+    EXPECT_EQ(UlmeterWrapper::Inst().Calls(),
+              (std::vector<std::string>{"Init", "TrackSequentialEvent SPLASH", "TrackSequentialEvent TITLE",
+                                        "SetUserId 100001", "SendUserInfo"}));
+    EXPECT_EQ(AchievementManager::Inst().Calls(), (std::vector<std::string>{"Init", "SignIn interactive"}));
+    EXPECT_FALSE(AttributionWrapper::Inst().IsInitialized());
+    EXPECT_FALSE(CrashReportWrapper::Inst().IsStarted());
+}
+
+// A start with the agreement stored starts attribution and the crash reports
+// at scene start; the report user becomes the player's number at login.
+TEST_F(LoginRoadTest, AStoredAgreementStartsTheReportServices) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
+    // Scene start is still to come: the login scene loads over frames.
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    EXPECT_EQ(AttributionWrapper::Inst().InitCount(), 1);
+    ASSERT_TRUE(CrashReportWrapper::Inst().IsStarted());
+    auto* client = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReportWrapper::Inst().Client());
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->StartCount(), 1);
+    EXPECT_EQ(client->Settings().releaseStage, Configuration::CrashReportEnvironmentStage);
+    EXPECT_EQ(client->UserId(), "100001");
+}
+
+TEST_F(LoginRoadTest, OptingOutKeepsTheReportServicesOff) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
+    Configuration::SetOptOut(true);
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    EXPECT_FALSE(AttributionWrapper::Inst().IsInitialized());
+    EXPECT_FALSE(CrashReportWrapper::Inst().IsStarted());
+}
+
+// The first start takes the device language in its game form, or "en-US"
+// and the language list when the device's is not one of the game's.
+struct LanguageRow {
+    const char* name;
+    const char* deviceLanguage;
+    const char* deviceCountry;
+    const char* gameLanguage;
+    bool asksForALanguage;
+};
+void PrintTo(const LanguageRow& row, std::ostream* out) { *out << row.name; }
+
+class LoginRoadLanguageTest : public LoginRoadTest, public ::testing::WithParamInterface<LanguageRow> {};
+
+TEST_P(LoginRoadLanguageTest, TheFirstStartSetsTheGameLanguage) {
+    const LanguageRow& row = GetParam();
+    platform::FixedDeviceInfo::Facts facts;
+    facts.locale = platform::DeviceLocale{row.deviceLanguage, row.deviceCountry, ""};
+    platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>(facts));
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    // The host's root hands the language to no platform SDK: the kept choice tells.
+    EXPECT_EQ(AdvancedPlayerPrefs::GetString(PrefKeys::SAVED_LOCAL_GAME_LANGUAGE), row.gameLanguage);
+    const auto& calls = UlmeterWrapper::Inst().Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "TrackSequentialEvent LANGUAGE_SELECT_OPTIONAL"),
+              row.asksForALanguage ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LoginRoadLanguageTest,
+                         ::testing::Values(LanguageRow{"SupportedRegion", "ja", "JP", "ja-JP", false},
+                                           LanguageRow{"OtherRegion", "ja", "AT", "ja-JP", false},
+                                           LanguageRow{"Unsupported", "xx", "YY", "en-US", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only a start with stored legal-page versions reads the server's; a changed
+// terms version, or a privacy version of 2 or more that differs, asks for
+// the agreement again (the host's screen accepts it).
+struct AgreementRow {
+    const char* name;
+    const char* storedTerms;  // null: not stored
+    const char* storedPrivacy;
+    const char* serverTerms;
+    const char* serverPrivacy;
+    bool asksAgain;
+};
+void PrintTo(const AgreementRow& row, std::ostream* out) { *out << row.name; }
+
+class LoginRoadAgreementTest : public LoginRoadTest, public ::testing::WithParamInterface<AgreementRow> {};
+
+TEST_P(LoginRoadAgreementTest, ReadsTheLegalPageVersions) {
+    const AgreementRow& row = GetParam();
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    test::DevManagementScript script = server.Management()->Script();
+    script.termsVersion = row.serverTerms;
+    script.privacyVersion = row.serverPrivacy;
+    server.Management()->SetScript(script);
+    StartHost();
+    AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
+    AdvancedPlayerPrefs::SetBool(AuthenticationController::FirstLoginKey, false);
+    if (row.storedTerms) AdvancedPlayerPrefs::SetString(AuthenticationController::TermsVersionKey, row.storedTerms);
+    if (row.storedPrivacy) {
+        AdvancedPlayerPrefs::SetString(AuthenticationController::PrivacyVersionKey, row.storedPrivacy);
+    }
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    EXPECT_EQ(Logged("the user agreement was updated"), row.asksAgain);
+    EXPECT_EQ(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey), !row.asksAgain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LoginRoadAgreementTest,
+    ::testing::Values(AgreementRow{"Unchanged", "1.0", "3", "1.0", "3", false},
+                      AgreementRow{"NothingStored", nullptr, nullptr, "9.0", "9", false},
+                      AgreementRow{"TermsChanged", "1.0", "1", "1.1", "1", true},
+                      AgreementRow{"PrivacyTwoChanged", "1.0", "1", "1.0", "2", true},
+                      AgreementRow{"PrivacyOneDiffers", "1.0", "0", "1.0", "1", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The data download is due once the download tutorial is cleared.
+TEST_F(LoginRoadTest, AClearedDownloadTutorialMakesTheDownloadDue) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    test::DevGameServerScript script;
+    script.loginTutorials = {AuthenticationController::DownloadTutorialId};
+    server.Game()->SetScript(script);
+    StartHost();
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    EXPECT_TRUE(Logged("the data download is due")) << All();
 }
 
 // Killed between the wallet read and the game server's answer: the next
@@ -150,6 +299,8 @@ struct FailureRow {
     bool masterDataStalls;
     const char* logged;        // what the host logs for the row
     bool pauses;               // the sequence ends in Pause (else it waits)
+    devgame::ErrorCode contentRewardError = devgame::NONE;
+    bool legalPagesUnversioned = false;  // with versions stored, the pages carry none
 };
 
 // Names the row in test listings instead of dumping its bytes.
@@ -165,10 +316,17 @@ TEST_P(LoginRoadFailureTest, StopsBeforeTheLobby) {
     test::DevGameServerScript script;
     script.loginError = row.loginError;
     script.answerMasterData = !row.masterDataStalls;
+    script.contentRewardError = row.contentRewardError;
     server.Game()->SetScript(script);
+    if (row.legalPagesUnversioned) {
+        test::DevManagementScript management = server.Management()->Script();
+        management.legalMarker = false;
+        server.Management()->SetScript(management);
+    }
     StartHost([&](nlohmann::json& settings) {
         if (row.managementDown) settings["managementServer"] = "https://127.0.0.1:1";
     });
+    if (row.legalPagesUnversioned) AdvancedPlayerPrefs::SetString(AuthenticationController::TermsVersionKey, "1.0");
     ASSERT_TRUE(RunUntil([&] { return Logged(row.logged); })) << "never logged: " << row.logged << "\n" << All();
     // A while longer: nothing more happens on its own.
     RunUntil([] { return false; }, 100);
@@ -185,7 +343,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureRow{"MandatoryUpdate", 300, false, devgame::NONE, false, "service state 300", false},
                       FailureRow{"LoginRefused", 200, false, devgame::NOT_ALLOWED_USER, false,
                                  "box: login refused: 3000", true},
-                      FailureRow{"MasterDataStalls", 200, false, devgame::NONE, true, "box: the game restarts", true}),
+                      FailureRow{"MasterDataStalls", 200, false, devgame::NONE, true, "box: the game restarts", true},
+                      FailureRow{"ContentRewardRefused", 200, false, devgame::NONE, false, "box: error 1999", true,
+                                 devgame::INTERNAL_SERVER_ERROR},
+                      FailureRow{"LegalPagesUnversioned", 200, false, devgame::NONE, false, "box: error 3019", true,
+                                 devgame::NONE, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
