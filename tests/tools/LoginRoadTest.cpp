@@ -106,6 +106,11 @@ protected:
         }
         return done();
     }
+    // Runs until the lobby or a pause; true at the lobby.
+    bool ReachesTheLobby() {
+        return RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); }) &&
+               Logged("scene LobbyScene");
+    }
     AuthenticationController* Controller() const {
         return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
     }
@@ -156,8 +161,7 @@ TEST_F(LoginRoadTest, AStoredAgreementStartsTheReportServices) {
     StartHost();
     AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
     // Scene start is still to come: the login scene loads over frames.
-    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
-    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    ASSERT_TRUE(ReachesTheLobby()) << All();
     EXPECT_EQ(AttributionWrapper::Inst().InitCount(), 1);
     ASSERT_TRUE(CrashReportWrapper::Inst().IsStarted());
     auto* client = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReportWrapper::Inst().Client());
@@ -173,8 +177,7 @@ TEST_F(LoginRoadTest, OptingOutKeepsTheReportServicesOff) {
     StartHost();
     AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
     Configuration::SetOptOut(true);
-    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
-    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    ASSERT_TRUE(ReachesTheLobby()) << All();
     EXPECT_FALSE(AttributionWrapper::Inst().IsInitialized());
     EXPECT_FALSE(CrashReportWrapper::Inst().IsStarted());
 }
@@ -200,8 +203,7 @@ TEST_P(LoginRoadLanguageTest, TheFirstStartSetsTheGameLanguage) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
     StartHost();
-    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
-    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    ASSERT_TRUE(ReachesTheLobby()) << All();
     // The host's root hands the language to no platform SDK: the kept choice tells.
     EXPECT_EQ(AdvancedPlayerPrefs::GetString(PrefKeys::SAVED_LOCAL_GAME_LANGUAGE), row.gameLanguage);
     const auto& calls = UlmeterWrapper::Inst().Calls();
@@ -245,8 +247,7 @@ TEST_P(LoginRoadAgreementTest, ReadsTheLegalPageVersions) {
     if (row.storedPrivacy) {
         AdvancedPlayerPrefs::SetString(AuthenticationController::PrivacyVersionKey, row.storedPrivacy);
     }
-    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
-    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    ASSERT_TRUE(ReachesTheLobby()) << All();
     EXPECT_EQ(Logged("the user agreement was updated"), row.asksAgain);
     EXPECT_EQ(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey), !row.asksAgain);
 }
@@ -268,8 +269,7 @@ TEST_F(LoginRoadTest, AClearedDownloadTutorialMakesTheDownloadDue) {
     script.loginTutorials = {AuthenticationController::DownloadTutorialId};
     server.Game()->SetScript(script);
     StartHost();
-    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
-    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    ASSERT_TRUE(ReachesTheLobby()) << All();
     EXPECT_TRUE(Logged("the data download is due")) << All();
 }
 
