@@ -686,6 +686,9 @@ void ClientHost::StartLogin(Global& root) {
     management.platform = [] { return std::string("Android"); };
     management.market = [] { return SocialHalvern::Inst().GetMarket(); };
     management.appVersion = [] { return std::string(kHostAppVersion); };
+    management.setSupportedCountries = [](std::vector<std::string> countries) {
+        Global::Inst().Languages().SetSupportedCountryList(std::move(countries));
+    };
     management.loginText = [](const std::string& label) {
         return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, label).Text();
     };

@@ -24,6 +24,8 @@
 #include "foundation/Configuration.h"
 #include "foundation/PrefKeys.h"
 #include "platform/DeviceInfo.h"
+#include "platform/KestraNativeStandIn.h"
+#include "platform/NativeCode.h"
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
 #include "sdk/halvern/SocialHalvern.h"
@@ -260,6 +262,41 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementRow{"PrivacyTwoChanged", "1.0", "1", "1.0", "2", true},
                       AgreementRow{"PrivacyOneDiffers", "1.0", "0", "1.0", "1", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A linked platform account whose country is not the player's: another
+// supported country asks for the agreement again; an unsupported one stops
+// with box 3013.
+struct CountryRow {
+    const char* name;
+    const char* accountCountry;
+    bool reachesTheLobby;
+};
+void PrintTo(const CountryRow& row, std::ostream* out) { *out << row.name; }
+
+class LoginRoadCountryTest : public LoginRoadTest, public ::testing::WithParamInterface<CountryRow> {};
+
+TEST_P(LoginRoadCountryTest, ChecksTheLinkedAccountsCountry) {
+    const CountryRow& row = GetParam();
+    auto native = std::make_shared<platform::KestraNativeStandIn>();
+    native->account.linkedAccountId = native->platformAccount->halvernAccountId;
+    native->platformAccount->country = row.accountCountry;
+    platform::SetNativeCode(native);
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
+    AdvancedPlayerPrefs::SetBool(AuthenticationController::FirstLoginKey, false);
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(SocialHalvern::Inst().IsLinkedHalvern()) << All();
+    EXPECT_EQ(Logged("scene LobbyScene"), row.reachesTheLobby) << All();
+    EXPECT_EQ(Logged("box: error 3013"), !row.reachesTheLobby);
+    // Either way the agreement is asked again (the host's screen keeps nothing).
+    EXPECT_EQ(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey), !row.reachesTheLobby);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LoginRoadCountryTest,
+                         ::testing::Values(CountryRow{"Supported", "GB", true}, CountryRow{"Unsupported", "ZZ", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The data download is due once the download tutorial is cleared.
 TEST_F(LoginRoadTest, AClearedDownloadTutorialMakesTheDownloadDue) {
