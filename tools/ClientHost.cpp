@@ -19,6 +19,7 @@
 #include "app/GlobalMyInfo.h"
 #include "app/GlobalServerNotification.h"
 #include "app/play/GlobalPlayInfo.h"
+#include "app/play/ReconnectSceneRestore.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/root/GlobalTemplates.h"
@@ -47,6 +48,7 @@
 #include "session/BrisaNet.h"
 #include "session/management/ServiceManagement.h"
 #include "session/recovery/NetworkRecovery.h"
+#include "ui/popup/PopupHooks.h"
 #include "ui/system/SystemManager.h"
 
 #include <fstream>
@@ -238,6 +240,40 @@ int MasterTables(const google::protobuf::Message& data) {
     std::vector<const google::protobuf::FieldDescriptor*> fields;
     data.GetReflection()->ListFields(data, &fields);
     return static_cast<int>(fields.size());
+}
+
+// What network recovery shows and sends, as far as a host without screens
+// can: its prompts are logged and answered as a player who gives up (the
+// restart), its restart is the system manager's, and a healed run tells the
+// server where the player is.
+void AddRecoveryAnswers(NetworkRecoveryServices& recovery) {
+    recovery.sendUserLocation = [] {
+        Global& global = Global::Inst();
+        auto* info = dynamic_cast<GlobalMyInfo*>(global.MyInfo());
+        gameproto::UserLocationSigC location;
+        location.set_locationcode(info != nullptr ? info->Location().Value() : gameproto::LOCATION_NONE);
+        global.Server().Send(location);
+        engine::Debug::Log("recovery: logged in again");
+    };
+    const auto later = [](std::function<void()> work) {
+        if (BrisaNet* net = BrisaNet::GetInstance()) {
+            net->Defer(std::move(work));
+        } else {
+            work();
+        }
+    };
+    recovery.popupRetryNetworkError = [later](std::function<void(bool ok)> answer) {
+        engine::Debug::LogWarning("box: network retry (answered: restart)");
+        later([answer] { answer(false); });
+    };
+    recovery.popupGotoLoginErrorCode = [later](int code, std::function<void()> onClose) {
+        engine::Debug::LogWarning("box: error " + std::to_string(code));
+        if (onClose) later(std::move(onClose));
+    };
+    recovery.restartGame = [] {
+        engine::Debug::LogWarning("recovery: the game restarts");
+        if (SystemManager* gate = SystemManager::Inst()) gate->RestartGame();
+    };
 }
 
 AuthenticationServices LoginServices(HostLogin& login) {
@@ -697,6 +733,7 @@ void ClientHost::StartLogin(Global& root) {
     recovery.isGameServerLoggedIn = [] { return BrisaNet::Inst()->IsSessionLoggedIn(); };
     recovery.setShowNetworkRetry = [](bool on) { BrisaNet::Inst()->IsShowNetworkRetry.SetValue(on); };
     recovery.setReloggedIn = [](bool on) { BrisaNet::Inst()->IsReloggedIn.SetValue(on); };
+    AddRecoveryAnswers(recovery);
     login.recovery = std::make_unique<NetworkRecovery>(engine.tasks(), std::move(recovery));
 
     BrisaNetServices net;
@@ -721,6 +758,21 @@ void ClientHost::StartLogin(Global& root) {
     };
     net.onForceNetworkDisconnect = [healer] { healer->OnCallbackForceNetworkDisconnect(); };
     net.synchronizeServerClock = [] { Global::Inst().SynchronizeServerClock(); };
+    net.restoreSceneAfterReconnect = [](const gameproto::GameLoginRes& answer) {
+        Global& global = Global::Inst();
+        GlobalPlayInfo* play = global.PlayInfo();
+        if (play == nullptr) return;
+        BrisaNet* facade = BrisaNet::Inst();
+        const ReconnectSceneRestore restore{*play,
+                                            global.Server(),
+                                            facade->GoToLobbyScene,
+                                            facade->ContinueMultiGame,
+                                            [] { Global::Inst().Scene().GoToScene(SCENE_TYPE::LobbyScene); },
+                                            // The single-player stage has no pause menu yet.
+                                            [] { return false; },
+                                            [] { return PopupHooks::IsTutorialRunning(); }};
+        restore.Restore(global.Scene().CurrentMainScene(), answer.gamemode());
+    };
     int* parts = &login.masterParts;
     net.saveMasterData = [parts](const gameproto::MasterDataRes& part) {
         ++*parts;

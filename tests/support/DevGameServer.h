@@ -8,7 +8,8 @@
 // - the master data: after the one-way request for part 0, the map part and
 //   then the end marker (code 18) are pushed; each later request gets its
 //   part (18: the marker);
-// - the server clock (UTC text), pings, logout and leaving a room.
+// - the server clock (UTC text), pings, logout and leaving a room;
+// - the player's location signal, counted.
 // Anything else stays unanswered. Tests may change the verdicts and stop the
 // end marker (`DevGameServerScript`).
 //
@@ -59,6 +60,8 @@ struct DevGameServerStats {
     int clockRequests = 0;
     int pings = 0;
     int players = 0;
+    int userLocations = 0;  // UserLocationSigC received
+    int drops = 0;          // connections cut by `DropConnections`
 };
 
 class DevGameServer {
@@ -75,6 +78,10 @@ public:
     LoopbackFramePeer& Peer() { return peer; }
     void Stop() { peer.Stop(); }
 
+    // Cuts every connection that has authenticated, as a lost network would;
+    // the players stay. Returns how many were cut.
+    int DropConnections();
+
     void SetScript(DevGameServerScript script);
     DevGameServerStats Stats() const;
     // The clock text the server answers at `milliseconds` since 1970 UTC.
@@ -83,6 +90,8 @@ public:
 private:
     using Frame = Skarn::Network::InternalPacket;
     void Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // One-way signals that are only counted; true when `frame` was one.
+    bool CountSignal(const Frame& frame);
     void HandleMasterData(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     devgame::GameLoginRes PlayerFor(const std::string& accountId);
 

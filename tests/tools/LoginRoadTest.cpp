@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "DevServer.h"
 #include "HostTestSupport.h"
 #include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
 #include "platform/http/HttpClient.h"
@@ -140,6 +142,62 @@ TEST_F(LoginRoadTest, AnInterruptedLoginPausesOnceAndTheNextTapReachesTheLobby) 
     Controller()->AuthenticateBaaSUser();
     ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene"); })) << All();
     EXPECT_EQ(server.Game()->Stats().logins, 1);
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& text) {
+    int n = 0;
+    for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// The server cuts the connection in the lobby: recovery reads the wallet,
+// logs in again and tells the server the location once; the lobby stays.
+TEST_F(LoginRoadTest, AConnectionDroppedInTheLobbyIsHealedByOneRelogin) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    RunUntil([] { return false; }, 20);
+    const auto before = server.Game()->Stats();
+    const std::size_t linesBefore = lines.size();
+
+    ASSERT_EQ(server.Game()->DropConnections(), 1);
+    ASSERT_TRUE(RunUntil([&] { return Logged("recovery: logged in again") || Logged("box:"); })) << All();
+    RunUntil([] { return false; }, 40);
+
+    const std::vector<std::string> after(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end());
+    EXPECT_EQ(Count(after, "recovery: logged in again"), 1) << All();
+    EXPECT_EQ(Count(after, "box:"), 0) << All();
+    EXPECT_EQ(Count(after, "scene "), 0) << "no scene is loaded again\n" << All();
+    const auto stats = server.Game()->Stats();
+    EXPECT_EQ(stats.authentications, before.authentications + 1);
+    EXPECT_EQ(stats.logins, before.logins + 1);
+    EXPECT_EQ(stats.userLocations, before.userLocations + 1);
+    EXPECT_EQ(stats.players, 1) << "the same player logged in again";
+    EXPECT_EQ(Global::Inst().Scene().CurrentMainScene(), SCENE_TYPE::LobbyScene);
+    EXPECT_TRUE(BrisaNet::Inst()->IsSessionLoggedIn());
+    EXPECT_FALSE(BrisaNet::Inst()->IsShowNetworkRetry.Value());
+}
+
+// The game server is gone: the re-login fails, the retry prompt comes up,
+// and the answer "restart" takes the client back to the login scene.
+TEST_F(LoginRoadTest, AConnectionLostWithTheServerGoneEndsInTheRetryPromptAndARestart) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    const int locationsBefore = server.Game()->Stats().userLocations;
+
+    ASSERT_EQ(server.Game()->DropConnections(), 1);
+    server.Game()->Stop();
+    ASSERT_TRUE(RunUntil([&] { return Count(lines, "scene LoginScene") == 2; })) << All();
+    EXPECT_EQ(Count(lines, "box: network retry"), 1) << All();
+    EXPECT_EQ(Count(lines, "recovery: the game restarts"), 1) << All();
+    EXPECT_FALSE(Logged("recovery: logged in again"));
+    EXPECT_EQ(server.Game()->Stats().userLocations, locationsBefore);
+    EXPECT_EQ(Global::Inst().Scene().CurrentMainScene(), SCENE_TYPE::LoginScene);
 }
 
 struct FailureRow {
