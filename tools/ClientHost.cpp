@@ -18,7 +18,10 @@
 #include "app/Error.h"
 #include "app/GlobalMyInfo.h"
 #include "app/GlobalServerNotification.h"
+#include "app/StageMapReading.h"
 #include "app/play/GlobalPlayInfo.h"
+#include "app/play/LoginCompletion.h"
+#include "app/play/StageRecords.h"
 #include "app/play/ReconnectSceneRestore.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
@@ -48,6 +51,7 @@
 #include "session/BrisaNet.h"
 #include "session/management/ServiceManagement.h"
 #include "session/recovery/NetworkRecovery.h"
+#include "session/user/TutorialRewardRequests.h"
 #include "ui/popup/PopupHooks.h"
 #include "ui/system/SystemManager.h"
 
@@ -231,6 +235,10 @@ struct HostLogin {
     std::unique_ptr<ServiceManagement> management;
     std::unique_ptr<NetworkRecovery> recovery;
     int masterParts = 0;
+    // What a login completes once its master data is in.
+    StageRecords stages;
+    std::unique_ptr<TutorialServerServices> tutorialServer;
+    std::unique_ptr<TutorialTable> tutorials;
 };
 
 namespace {
@@ -649,6 +657,10 @@ void ClientHost::StartClient() {
             BrisaNet* net = BrisaNet::GetInstance();
             return net != nullptr && net->IsConnected();
         };
+        services.highestStageMainIndex = [login = _login.get()]() -> std::optional<std::int32_t> {
+            const std::int32_t highest = login->stages.GetHighestStageMainIndex();
+            return highest > 0 ? std::optional<std::int32_t>(highest) : std::nullopt;
+        };
     }
     services.random = MakeSeededRandomSource(std::random_device{}());
     services.checkServiceAvailable = [] {
@@ -659,6 +671,8 @@ void ClientHost::StartClient() {
     };
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
+    // The master store reads every stage map it is given into its stage definitions.
+    InstallStageMapReader(root.Master());
     StartSystemManager(root);
     _clientLines.push_back(engine.scenes().sceneLoaded().Subscribe([](const engine::SceneLoadedEvent& loaded) {
         if (loaded.scene == nullptr) return;
@@ -778,9 +792,17 @@ void ClientHost::StartLogin(Global& root) {
         ++*parts;
         Global::Inst().Master().SaveMaster(part);
     };
-    net.onMasterDataLoaded = [parts](const gameproto::GameLoginRes&) {
+    login.tutorialServer = std::make_unique<TutorialServerServices>(login.server, login.ui);
+    login.tutorials = std::make_unique<TutorialTable>(*login.tutorialServer);
+    net.onMasterDataLoaded = [parts, &login](const gameproto::GameLoginRes& answer) {
+        Global& global = Global::Inst();
         engine::Debug::Log("master data: " + std::to_string(*parts) + " parts, " +
-                           std::to_string(MasterTables(Global::Inst().Master().MasterData())) + " tables loaded");
+                           std::to_string(MasterTables(global.Master().MasterData())) + " tables loaded");
+        auto* myInfo = dynamic_cast<GlobalMyInfo*>(global.MyInfo());
+        LoginCompletion{global.Master(), login.stages, login.tutorials.get(), myInfo}.Complete(answer);
+        engine::Debug::Log("login: " + std::to_string(login.stages.Records().size()) + " stage records, " +
+                           std::to_string(myInfo != nullptr ? myInfo->character().info.size() : 0) +
+                           " character entries");
     };
     net.onLoginResultError = [](int code) { engine::Debug::LogWarning("box: login refused: " + std::to_string(code)); };
     net.socketSettings.extraCaFile = _trustedCaFile;
