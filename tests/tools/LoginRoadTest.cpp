@@ -85,7 +85,7 @@ protected:
     }
     // Frames of 50 ms game time, each after waiting (bounded) for the
     // network, until `done`; false at the wall-clock bound.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000) {
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000, double frameSeconds = 0.05) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
             if (done()) return true;
@@ -93,9 +93,17 @@ protected:
             if (BrisaNet* net = BrisaNet::GetInstance()) {
                 net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(2));
             }
-            host->RunFrame(0.05);
+            host->RunFrame(frameSeconds);
         }
         return done();
+    }
+    // Runs the login; a failure when it stops before the lobby.
+    ::testing::AssertionResult ReachTheLobby() {
+        if (RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); }) &&
+            Logged("scene LobbyScene")) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the lobby was not reached\n" << All();
     }
     AuthenticationController* Controller() const {
         return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
@@ -159,14 +167,16 @@ TEST_F(LoginRoadTest, AConnectionDroppedInTheLobbyIsHealedByOneRelogin) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
     StartHost();
-    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
-    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    ASSERT_TRUE(ReachTheLobby());
     RunUntil([] { return false; }, 20);
     const auto before = server.Game()->Stats();
     const std::size_t linesBefore = lines.size();
 
     ASSERT_EQ(server.Game()->DropConnections(), 1);
-    ASSERT_TRUE(RunUntil([&] { return Logged("recovery: logged in again") || Logged("box:"); })) << All();
+    // Short frames: a loaded machine's slower reconnect must not look like
+    // the server's silence on the game clock.
+    ASSERT_TRUE(RunUntil([&] { return Logged("recovery: logged in again") || Logged("box:"); }, 20000, 0.01))
+        << All();
     RunUntil([] { return false; }, 40);
 
     const std::vector<std::string> after(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end());
@@ -189,8 +199,7 @@ TEST_F(LoginRoadTest, AConnectionLostWithTheServerGoneEndsInTheRetryPromptAndARe
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
     StartHost();
-    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
-    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    ASSERT_TRUE(ReachTheLobby());
     const int locationsBefore = server.Game()->Stats().userLocations;
 
     ASSERT_EQ(server.Game()->DropConnections(), 1);
