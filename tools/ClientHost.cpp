@@ -18,7 +18,11 @@
 #include "app/Error.h"
 #include "app/GlobalMyInfo.h"
 #include "app/GlobalServerNotification.h"
+#include "app/StageMapReading.h"
 #include "app/play/GlobalPlayInfo.h"
+#include "app/play/LoginCompletion.h"
+#include "app/play/StageRecords.h"
+#include "app/play/ReconnectSceneRestore.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/root/GlobalTemplates.h"
@@ -50,6 +54,7 @@
 #include "session/management/ServiceManagement.h"
 #include "session/recovery/NetworkRecovery.h"
 #include "session/user/TutorialRewardRequests.h"
+#include "ui/popup/PopupHooks.h"
 #include "ui/system/SystemManager.h"
 
 #include <fstream>
@@ -240,6 +245,8 @@ struct HostLogin {
     std::unique_ptr<HostServiceInfo> serviceInfo;
     std::unique_ptr<NetworkRecovery> recovery;
     int masterParts = 0;
+    // What a login completes once its master data is in.
+    StageRecords stages;
     // The tutorial table the master data builds, and the content reward the
     // login asks about.
     std::unique_ptr<TutorialServerServices> tutorialServer;
@@ -260,6 +267,40 @@ int MasterTables(const google::protobuf::Message& data) {
     std::vector<const google::protobuf::FieldDescriptor*> fields;
     data.GetReflection()->ListFields(data, &fields);
     return static_cast<int>(fields.size());
+}
+
+// What network recovery shows and sends, as far as a host without screens
+// can: its prompts are logged and answered as a player who gives up (the
+// restart), its restart is the system manager's, and a healed run tells the
+// server where the player is.
+void AddRecoveryAnswers(NetworkRecoveryServices& recovery) {
+    recovery.sendUserLocation = [] {
+        Global& global = Global::Inst();
+        auto* info = dynamic_cast<GlobalMyInfo*>(global.MyInfo());
+        gameproto::UserLocationSigC location;
+        location.set_locationcode(info != nullptr ? info->Location().Value() : gameproto::LOCATION_NONE);
+        global.Server().Send(location);
+        engine::Debug::Log("recovery: logged in again");
+    };
+    const auto later = [](std::function<void()> work) {
+        if (BrisaNet* net = BrisaNet::GetInstance()) {
+            net->Defer(std::move(work));
+        } else {
+            work();
+        }
+    };
+    recovery.popupRetryNetworkError = [later](std::function<void(bool ok)> answer) {
+        engine::Debug::LogWarning("box: network retry (answered: restart)");
+        later([answer] { answer(false); });
+    };
+    recovery.popupGotoLoginErrorCode = [later](int code, std::function<void()> onClose) {
+        engine::Debug::LogWarning("box: error " + std::to_string(code));
+        if (onClose) later(std::move(onClose));
+    };
+    recovery.restartGame = [] {
+        engine::Debug::LogWarning("recovery: the game restarts");
+        if (SystemManager* gate = SystemManager::Inst()) gate->RestartGame();
+    };
 }
 
 AuthenticationServices LoginServices(HostLogin& login) {
@@ -638,6 +679,10 @@ void ClientHost::StartClient() {
             BrisaNet* net = BrisaNet::GetInstance();
             return net != nullptr && net->IsConnected();
         };
+        services.highestStageMainIndex = [login = _login.get()]() -> std::optional<std::int32_t> {
+            const std::int32_t highest = login->stages.GetHighestStageMainIndex();
+            return highest > 0 ? std::optional<std::int32_t>(highest) : std::nullopt;
+        };
     }
     services.random = MakeSeededRandomSource(std::random_device{}());
     services.checkServiceAvailable = [] {
@@ -648,6 +693,8 @@ void ClientHost::StartClient() {
     };
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
+    // The master store reads every stage map it is given into its stage definitions.
+    InstallStageMapReader(root.Master());
     StartSystemManager(root);
     _clientLines.push_back(engine.scenes().sceneLoaded().Subscribe([](const engine::SceneLoadedEvent& loaded) {
         if (loaded.scene == nullptr) return;
@@ -731,6 +778,7 @@ void ClientHost::StartLogin(Global& root) {
     recovery.isGameServerLoggedIn = [] { return BrisaNet::Inst()->IsSessionLoggedIn(); };
     recovery.setShowNetworkRetry = [](bool on) { BrisaNet::Inst()->IsShowNetworkRetry.SetValue(on); };
     recovery.setReloggedIn = [](bool on) { BrisaNet::Inst()->IsReloggedIn.SetValue(on); };
+    AddRecoveryAnswers(recovery);
     login.recovery = std::make_unique<NetworkRecovery>(engine.tasks(), std::move(recovery));
 
     BrisaNetServices net;
@@ -755,18 +803,35 @@ void ClientHost::StartLogin(Global& root) {
     };
     net.onForceNetworkDisconnect = [healer] { healer->OnCallbackForceNetworkDisconnect(); };
     net.synchronizeServerClock = [] { Global::Inst().SynchronizeServerClock(); };
+    net.restoreSceneAfterReconnect = [](const gameproto::GameLoginRes& answer) {
+        Global& global = Global::Inst();
+        GlobalPlayInfo* play = global.PlayInfo();
+        if (play == nullptr) return;
+        BrisaNet* facade = BrisaNet::Inst();
+        const ReconnectSceneRestore restore{*play,
+                                            global.Server(),
+                                            facade->GoToLobbyScene,
+                                            facade->ContinueMultiGame,
+                                            [] { Global::Inst().Scene().GoToScene(SCENE_TYPE::LobbyScene); },
+                                            // The single-player stage has no pause menu yet.
+                                            [] { return false; },
+                                            [] { return PopupHooks::IsTutorialRunning(); }};
+        restore.Restore(global.Scene().CurrentMainScene(), answer.gamemode());
+    };
     int* parts = &login.masterParts;
     net.saveMasterData = [parts](const gameproto::MasterDataRes& part) {
         ++*parts;
         Global::Inst().Master().SaveMaster(part);
     };
-    TutorialTable* tutorials = login.tutorials.get();
-    net.onMasterDataLoaded = [parts, tutorials](const gameproto::GameLoginRes& res) {
+    net.onMasterDataLoaded = [parts, &login](const gameproto::GameLoginRes& answer) {
+        Global& global = Global::Inst();
         engine::Debug::Log("master data: " + std::to_string(*parts) + " parts, " +
-                           std::to_string(MasterTables(Global::Inst().Master().MasterData())) + " tables loaded");
-        const auto& highest = Global::Services().highestStageMainIndex;
-        const std::vector<std::int32_t> completed(res.tutorialeventidlist().begin(), res.tutorialeventidlist().end());
-        tutorials->SetData(Global::Inst().Master().Tables(), completed, highest ? highest().value_or(0) : 0);
+                           std::to_string(MasterTables(global.Master().MasterData())) + " tables loaded");
+        auto* myInfo = dynamic_cast<GlobalMyInfo*>(global.MyInfo());
+        LoginCompletion{global.Master(), login.stages, login.tutorials.get(), myInfo}.Complete(answer);
+        engine::Debug::Log("login: " + std::to_string(login.stages.Records().size()) + " stage records, " +
+                           std::to_string(myInfo != nullptr ? myInfo->character().info.size() : 0) +
+                           " character entries");
     };
     PostLoginCalls* post = login.postLogin.get();
     GameServerRequests* requests = &login.server;

@@ -57,13 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
                               "--game-port and --management-port name the same port"},
                       BadArgs{"State", {"--state", "250"}, "--state 250: not one of 0, 200, 201, 202, 300, 301, 400, 499"},
                       BadArgs{"Seconds", {"--seconds", "-1"}, "--seconds -1: not a number of seconds from 0 to 10000000"},
-                      BadArgs{"EmptySettings", {"--settings", ""}, "--settings needs a file name"}),
+                      BadArgs{"EmptySettings", {"--settings", ""}, "--settings needs a file name"},
+                      BadArgs{"TextVersion", {"--text-version", "0"}, "--text-version 0: not a whole number from 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DevServerArgs, ReadsEveryOption) {
     std::string error;
     const auto options = ParseDevServerOptions({"--settings", "s.json", "--game-port", "7001", "--management-port",
-                                                "7002", "--master", "m", "--state", "301", "--seconds", "2.5"},
+                                                "7002", "--master", "m", "--state", "301", "--seconds", "2.5",
+                                                "--content", "c", "--texts", "t", "--text-version", "9"},
                                                error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->settingsFile, "s.json");
@@ -72,6 +74,9 @@ TEST(DevServerArgs, ReadsEveryOption) {
     EXPECT_EQ(options->masterFolder, "m");
     EXPECT_EQ(options->state, 301);
     EXPECT_DOUBLE_EQ(options->seconds, 2.5);
+    EXPECT_EQ(options->contentFolder, "c");
+    EXPECT_EQ(options->textFolder, "t");
+    EXPECT_EQ(options->textVersion, 9);
     EXPECT_FALSE(options->help);
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <utility>
+#include <vector>
 
 #include "base.pb.h"
 #include "realtime/wire/RealtimeProtocols.h"
@@ -96,7 +97,27 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
     return it->second;
 }
 
+int DevGameServer::DropConnections() {
+    std::vector<LoopbackFramePeer::ConnectionId> cut;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [id, account] : accounts) cut.push_back(id);
+        accounts.clear();
+        stats.drops += static_cast<int>(cut.size());
+    }
+    for (const auto id : cut) peer.Cut(id);
+    return static_cast<int>(cut.size());
+}
+
+bool DevGameServer::CountSignal(const Frame& frame) {
+    if (!Is<devgame::UserLocationSigC>(frame)) return false;
+    std::lock_guard lock(mutex);
+    ++stats.userLocations;
+    return true;
+}
+
 void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    if (CountSignal(frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);
         const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;

@@ -10,7 +10,8 @@
 //   part (18: the marker);
 // - the server clock (UTC text), pings, logout and leaving a room;
 // - the content reward's status (as scripted) and tutorial completions,
-//   which join the player's completed list.
+//   which join the player's completed list;
+// - the player's location signal, counted.
 // Anything else stays unanswered. Tests may change the verdicts and stop the
 // end marker (`DevGameServerScript`).
 //
@@ -71,6 +72,8 @@ struct DevGameServerStats {
     int players = 0;
     int contentRewardRequests = 0;
     std::int32_t lastContentRewardIdx = -1;  // -1: none asked
+    int userLocations = 0;  // UserLocationSigC received
+    int drops = 0;          // connections cut by `DropConnections`
 };
 
 class DevGameServer {
@@ -87,6 +90,10 @@ public:
     LoopbackFramePeer& Peer() { return peer; }
     void Stop() { peer.Stop(); }
 
+    // Cuts every connection that has authenticated, as a lost network would;
+    // the players stay. Returns how many were cut.
+    int DropConnections();
+
     void SetScript(DevGameServerScript script);
     DevGameServerStats Stats() const;
     // The clock text the server answers at `milliseconds` since 1970 UTC.
@@ -95,6 +102,8 @@ public:
 private:
     using Frame = Skarn::Network::InternalPacket;
     void Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // One-way signals that are only counted; true when `frame` was one.
+    bool CountSignal(const Frame& frame);
     void HandleMasterData(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     devgame::GameLoginRes PlayerFor(const std::string& accountId);
 

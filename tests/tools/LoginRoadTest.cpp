@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "DevServer.h"
 #include "HostTestSupport.h"
 #include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
 #include "foundation/Configuration.h"
@@ -96,7 +98,7 @@ protected:
     }
     // Frames of 50 ms game time, each after waiting (bounded) for the
     // network, until `done`; false at the wall-clock bound.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000) {
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000, double frameSeconds = 0.05) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
             if (done()) return true;
@@ -104,14 +106,17 @@ protected:
             if (BrisaNet* net = BrisaNet::GetInstance()) {
                 net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(2));
             }
-            host->RunFrame(0.05);
+            host->RunFrame(frameSeconds);
         }
         return done();
     }
-    // Runs until the lobby or a pause; true at the lobby.
-    bool ReachesTheLobby() {
-        return RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); }) &&
-               Logged("scene LobbyScene");
+    // Runs the login; a failure when it stops before the lobby.
+    ::testing::AssertionResult ReachTheLobby() {
+        if (RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); }) &&
+            Logged("scene LobbyScene")) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the lobby was not reached\n" << All();
     }
     AuthenticationController* Controller() const {
         return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
@@ -131,6 +136,9 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     ASSERT_TRUE(Logged("scene LobbyScene")) << All();
     EXPECT_TRUE(Logged("scene LoginScene"));
     EXPECT_TRUE(Logged("master data: 20 parts")) << "part 0's maps, the marker, then parts 1 to 18";
+    // Stage maps 1-1-0, 1-45-0 and 5-3-0 (3-2-0 is a versus map); None and
+    // the sample's master characters.
+    EXPECT_TRUE(Logged("login: 3 stage records, ")) << All();
     const auto stats = server.Game()->Stats();
     EXPECT_EQ(stats.authentications, 1);
     EXPECT_EQ(stats.logins, 1);
@@ -163,7 +171,7 @@ TEST_F(LoginRoadTest, AStoredAgreementStartsTheReportServices) {
     StartHost();
     AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
     // Scene start is still to come: the login scene loads over frames.
-    ASSERT_TRUE(ReachesTheLobby()) << All();
+    ASSERT_TRUE(ReachTheLobby());
     EXPECT_EQ(AttributionWrapper::Inst().InitCount(), 1);
     ASSERT_TRUE(CrashReportWrapper::Inst().IsStarted());
     auto* client = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReportWrapper::Inst().Client());
@@ -179,7 +187,7 @@ TEST_F(LoginRoadTest, OptingOutKeepsTheReportServicesOff) {
     StartHost();
     AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
     Configuration::SetOptOut(true);
-    ASSERT_TRUE(ReachesTheLobby()) << All();
+    ASSERT_TRUE(ReachTheLobby());
     EXPECT_FALSE(AttributionWrapper::Inst().IsInitialized());
     EXPECT_FALSE(CrashReportWrapper::Inst().IsStarted());
 }
@@ -205,7 +213,7 @@ TEST_P(LoginRoadLanguageTest, TheFirstStartSetsTheGameLanguage) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
     StartHost();
-    ASSERT_TRUE(ReachesTheLobby()) << All();
+    ASSERT_TRUE(ReachTheLobby());
     // The host's root hands the language to no platform SDK: the kept choice tells.
     EXPECT_EQ(AdvancedPlayerPrefs::GetString(PrefKeys::SAVED_LOCAL_GAME_LANGUAGE), row.gameLanguage);
     const auto& calls = UlmeterWrapper::Inst().Calls();
@@ -249,7 +257,7 @@ TEST_P(LoginRoadAgreementTest, ReadsTheLegalPageVersions) {
     if (row.storedPrivacy) {
         AdvancedPlayerPrefs::SetString(AuthenticationController::PrivacyVersionKey, row.storedPrivacy);
     }
-    ASSERT_TRUE(ReachesTheLobby()) << All();
+    ASSERT_TRUE(ReachTheLobby());
     EXPECT_EQ(Logged("the user agreement was updated"), row.asksAgain);
     EXPECT_EQ(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey), !row.asksAgain);
 }
@@ -306,7 +314,7 @@ TEST_F(LoginRoadTest, AClearedDownloadTutorialMakesTheDownloadDue) {
     script.loginTutorials = {AuthenticationController::DownloadTutorialId};
     server.Game()->SetScript(script);
     StartHost();
-    ASSERT_TRUE(ReachesTheLobby()) << All();
+    ASSERT_TRUE(ReachTheLobby());
     EXPECT_TRUE(Logged("the data download is due")) << All();
 }
 
@@ -326,6 +334,63 @@ TEST_F(LoginRoadTest, AnInterruptedLoginPausesOnceAndTheNextTapReachesTheLobby) 
     Controller()->AuthenticateBaaSUser();
     ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene"); })) << All();
     EXPECT_EQ(server.Game()->Stats().logins, 1);
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& text) {
+    int n = 0;
+    for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// The server cuts the connection in the lobby: recovery reads the wallet,
+// logs in again and tells the server the location once; the lobby stays.
+TEST_F(LoginRoadTest, AConnectionDroppedInTheLobbyIsHealedByOneRelogin) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    RunUntil([] { return false; }, 20);
+    const auto before = server.Game()->Stats();
+    const std::size_t linesBefore = lines.size();
+
+    ASSERT_EQ(server.Game()->DropConnections(), 1);
+    // Short frames: a loaded machine's slower reconnect must not look like
+    // the server's silence on the game clock.
+    ASSERT_TRUE(RunUntil([&] { return Logged("recovery: logged in again") || Logged("box:"); }, 20000, 0.01))
+        << All();
+    RunUntil([] { return false; }, 40);
+
+    const std::vector<std::string> after(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end());
+    EXPECT_EQ(Count(after, "recovery: logged in again"), 1) << All();
+    EXPECT_EQ(Count(after, "box:"), 0) << All();
+    EXPECT_EQ(Count(after, "scene "), 0) << "no scene is loaded again\n" << All();
+    const auto stats = server.Game()->Stats();
+    EXPECT_EQ(stats.authentications, before.authentications + 1);
+    EXPECT_EQ(stats.logins, before.logins + 1);
+    EXPECT_EQ(stats.userLocations, before.userLocations + 1);
+    EXPECT_EQ(stats.players, 1) << "the same player logged in again";
+    EXPECT_EQ(Global::Inst().Scene().CurrentMainScene(), SCENE_TYPE::LobbyScene);
+    EXPECT_TRUE(BrisaNet::Inst()->IsSessionLoggedIn());
+    EXPECT_FALSE(BrisaNet::Inst()->IsShowNetworkRetry.Value());
+}
+
+// The game server is gone: the re-login fails, the retry prompt comes up,
+// and the answer "restart" takes the client back to the login scene.
+TEST_F(LoginRoadTest, AConnectionLostWithTheServerGoneEndsInTheRetryPromptAndARestart) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    const int locationsBefore = server.Game()->Stats().userLocations;
+
+    ASSERT_EQ(server.Game()->DropConnections(), 1);
+    server.Game()->Stop();
+    ASSERT_TRUE(RunUntil([&] { return Count(lines, "scene LoginScene") == 2; })) << All();
+    EXPECT_EQ(Count(lines, "box: network retry"), 1) << All();
+    EXPECT_EQ(Count(lines, "recovery: the game restarts"), 1) << All();
+    EXPECT_FALSE(Logged("recovery: logged in again"));
+    EXPECT_EQ(server.Game()->Stats().userLocations, locationsBefore);
+    EXPECT_EQ(Global::Inst().Scene().CurrentMainScene(), SCENE_TYPE::LoginScene);
 }
 
 struct FailureRow {

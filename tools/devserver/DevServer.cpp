@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DevContentTree.h"
+#include "assets/bundle/AssetBundleUtils.h"
+
 #include "proto/GameProtocolFiles.h"
 #include "support/DevGameServer.h"
 #include "support/DevManagementServer.h"
@@ -72,6 +75,9 @@ std::string DevServerUsage() {
            "  --game-port N           the game server's port (default: any free port)\n"
            "  --management-port N     the management server's port (default: any free port)\n"
            "  --master DIR            the sample master data (default resources/devserver/master)\n"
+           "  --content DIR           bundle sources served as the content tree (default resources/content)\n"
+           "  --texts DIR             built message files served as the text pack (default: the build's)\n"
+           "  --text-version N        the text pack's version (default 2)\n"
            "  --state N               the service state the management server reports (default 200)\n"
            "  --seconds S             stop after S seconds (default: at SIGINT or SIGTERM)\n"
            "  --help                  this text\n";
@@ -85,8 +91,9 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
             options.help = true;
             continue;
         }
-        static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port",
-                                                     "--master", "--state", "--seconds"};
+        static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port", "--master",
+                                                     "--state",    "--seconds",   "--content",         "--texts",
+                                                     "--text-version"};
         if (std::find(kValued.begin(), kValued.end(), arg) == kValued.end()) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -104,6 +111,15 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
             options.settingsFile = value;
         } else if (arg == "--master") {
             options.masterFolder = value;
+        } else if (arg == "--content") {
+            options.contentFolder = value;
+        } else if (arg == "--texts") {
+            options.textFolder = value;
+        } else if (arg == "--text-version") {
+            if (!ParseNumber(value, options.textVersion) || options.textVersion < 1) {
+                error = "--text-version " + value + ": not a whole number from 1";
+                return std::nullopt;
+            }
         } else if (arg == "--game-port" || arg == "--management-port") {
             std::uint16_t port = 0;
             if (!ParsePort(value, port)) {
@@ -172,6 +188,13 @@ Result<void> DevServer::Start() {
     if (!master) {
         return MakeError(master.Error().code, "master data: " + master.Error().Describe());
     }
+    DevContentOptions contentOptions;
+    contentOptions.bundleSource = options.contentFolder;
+    contentOptions.textFolder = options.textFolder;
+    contentOptions.textVersion = options.textVersion;
+    contentOptions.platformName = AssetBundleUtils::GetPlatformName();
+    auto content = BuildDevContentTree(contentOptions);
+    if (!content) return MakeError(content.Error().code, "content: " + content.Error().Describe());
     RegisterGameProtocols();
     test::TestIdentity identity;
     try {
@@ -204,6 +227,13 @@ Result<void> DevServer::Start() {
     test::DevManagementScript script;
     script.state = options.state;
     script.serverUrl = "localhost:" + std::to_string(game->Port());
+    ServeDevContentTree(management->Http(), *content);
+    bundles = content->bundles;
+    textPack = content->hasTextPack;
+    script.cdnUrl = ContentUrl();
+    script.downloadable = bundles;
+    script.assetBundleVersion = std::to_string(contentOptions.bundleVersion);
+    script.quirewrightCdnUrl = TextUrl();
     management->SetScript(script);
 
     nlohmann::json settings = {
@@ -234,6 +264,14 @@ void DevServer::Shutdown() {
     std::error_code ec;
     for (const auto& file : written) std::filesystem::remove(file, ec);
     written.clear();
+}
+
+std::string DevServer::ContentUrl() const {
+    return management && !bundles.empty() ? management->BaseUrl() + DevContentTree::ContentPath : std::string();
+}
+
+std::string DevServer::TextUrl() const {
+    return management && textPack ? management->BaseUrl() + DevContentTree::TextPath : std::string();
 }
 
 std::string DevServer::Summary() const {

@@ -3,7 +3,8 @@
 // and the game server of the test fixtures, on 127.0.0.1 only, with one
 // certificate authority made at start for both. The client finds them
 // through the settings file the server writes ("TavorSettings" form, plus
-// the authority's PEM file beside it); a file there that this server did not
+// the authority's PEM file beside it); the management server's launching
+// reply names the content tree it serves (DevContentTree.h); a file there that this server did not
 // write is never overwritten, and both files are removed again at the end.
 //
 // Main thread only, except `RequestStop`, which a signal handler may call.
@@ -29,6 +30,11 @@ struct DevServerOptions {
     std::uint16_t managementPort = 0;  // --management-port N; 0: ephemeral
     std::filesystem::path settingsFile = "devserver-settings.json";  // --settings FILE
     std::filesystem::path masterFolder;                             // --master DIR
+    // The content tree served beside the management endpoints; each empty:
+    // that half is not served.
+    std::filesystem::path contentFolder;  // --content DIR: bundle sources
+    std::filesystem::path textFolder;     // --texts DIR: built message files
+    int textVersion = 2;                  // --text-version N: the text pack's version
     int state = 200;                                                // --state N: the service state
     double seconds = 0;                                             // --seconds S; 0: until a signal
     bool help = false;
@@ -63,6 +69,10 @@ public:
     std::filesystem::path CaFile() const;
     test::DevGameServer* Game() { return game.get(); }
     test::DevManagementServer* Management() { return management.get(); }
+    // The bundles and the text pack served ("" when not served).
+    const std::vector<std::string>& Bundles() const { return bundles; }
+    std::string ContentUrl() const;
+    std::string TextUrl() const;
     // One line on what was served.
     std::string Summary() const;
 
@@ -74,6 +84,8 @@ private:
     std::unique_ptr<test::DevManagementServer> management;
     std::unique_ptr<test::DevGameServer> game;
     std::vector<std::filesystem::path> written;
+    std::vector<std::string> bundles;
+    bool textPack = false;
     std::atomic<bool> stopRequested{false};
 };
 

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->masterFolder.empty()) options->masterFolder = TAVOR_DEVSERVER_MASTER_DIR;
+    if (options->contentFolder.empty()) options->contentFolder = TAVOR_DEVSERVER_CONTENT_DIR;
+    if (options->textFolder.empty()) options->textFolder = TAVOR_DEVSERVER_TEXT_DIR;
     tavor::DevServer server(*options);
     if (auto started = server.Start(); !started) {
         std::cerr << "tavor-devserver: " << started.Error().Describe() << "\n";

@@ -1,0 +1,50 @@
+#pragma once
+// The player's single-player stage records, rebuilt at each login once the
+// master data is complete: one record per stage map of map type 1, 2, 5 or
+// 6 whose id reads as "<type>-<main>-<sub>" (not cleared, no stars, the
+// map's world and chapter), with the login's progress laid over them: each
+// server stage of type 1, 2 or 5 replaces the record with its type, main
+// and sub index; a server stage without such a record is dropped. A stage
+// the server does not list stays not cleared with 0 stars.
+//
+// Main thread only.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "Common.pb.h"
+#include "User.pb.h"
+
+namespace tavor {
+
+namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
+
+class MapInfo;
+
+class StageRecords {
+public:
+    using Maps = std::vector<std::pair<std::string, std::shared_ptr<const MapInfo>>>;
+
+    // Replaces every record.
+    void SetStageMap(const Maps& maps, const proto::SingleProgessStateData& progress);
+    void Clear();
+
+    // By map id.
+    const std::map<std::string, proto::Stage>& Records() const { return _records; }
+    // None when no record has that place.
+    const proto::Stage* GetStage(proto::GameMapType type, std::int32_t mainIndex, std::int32_t subIndex) const;
+    // The main index of the last stage the server says was cleared; 0 when none.
+    std::int32_t GetHighestStageMainIndex() const { return _highestMainIndex; }
+
+private:
+    std::map<std::string, proto::Stage> _records;
+    // (type, main, sub) -> map id.
+    std::map<std::tuple<int, std::int32_t, std::int32_t>, std::string> _byPlace;
+    std::int32_t _highestMainIndex = 0;
+};
+
+}  // namespace tavor

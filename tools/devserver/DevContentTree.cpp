@@ -1,0 +1,112 @@
+#include "DevContentTree.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "BundleSourceFolder.h"
+#include "assets/bundle/BundleRootBuilder.h"
+#include "platform/codec/Gzip.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace tavor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRevisionFile = "msRevisionNumber.txt";
+
+void AppendI32(std::string& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// UTF-16LE of a name made of ASCII path characters; none for anything else.
+bool AppendAsciiUnits(std::string& out, const std::string& name) {
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+        out += c;
+        out += '\0';
+    }
+    return true;
+}
+
+Result<std::string> ReadWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return MakeError(ResultCode::IoFailed, "cannot read " + file.string());
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return MakeError(ResultCode::IoFailed, "cannot read " + file.string());
+    return bytes;
+}
+
+}  // namespace
+
+Result<std::string> TextPackRecords(const fs::path& folder, int version) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return MakeError(ResultCode::NotFound, "text folder " + folder.string());
+    std::vector<std::string> names;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec)) names.push_back(fs::relative(it->path(), folder, ec).generic_string());
+    }
+    if (ec) return MakeError(ResultCode::IoFailed, "text folder " + folder.string() + ": " + ec.message());
+    if (std::find(names.begin(), names.end(), kRevisionFile) == names.end()) names.push_back(kRevisionFile);
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& name : names) {
+        std::string data;
+        if (name == kRevisionFile) {
+            data = std::to_string(version);
+        } else {
+            auto bytes = ReadWhole(folder / name);
+            if (!bytes) return bytes.Error();
+            data = std::move(*bytes);
+        }
+        AppendI32(out, static_cast<std::uint32_t>(name.size()));
+        if (!AppendAsciiUnits(out, name)) {
+            return MakeError(ResultCode::Malformed, "text file name is not ASCII: " + name);
+        }
+        AppendI32(out, static_cast<std::uint32_t>(data.size()));
+        out += data;
+    }
+    return out;
+}
+
+Result<DevContentTree> BuildDevContentTree(const DevContentOptions& options) {
+    DevContentTree tree;
+    if (!options.bundleSource.empty()) {
+        auto sources = bundletool::ReadBundleSources(options.bundleSource);
+        if (!sources) return MakeError(sources.Error().code, "bundles: " + sources.Error().Describe());
+        auto root = BuildBundleRoot(*sources, options.platformName);
+        if (!root) return MakeError(root.Error().code, "bundles: " + root.Error().Describe());
+        const std::string base = std::string(DevContentTree::ContentPath) + "/" + options.platformName + "/" +
+                                 std::to_string(options.bundleVersion) + "/";
+        for (auto& file : *root) tree.files[base + file.path] = std::move(file.bytes);
+        for (const auto& source : *sources) tree.bundles.push_back(source.name);
+    }
+    if (!options.textFolder.empty()) {
+        auto records = TextPackRecords(options.textFolder, options.textVersion);
+        if (!records) return MakeError(records.Error().code, "text pack: " + records.Error().Describe());
+        const std::string pack = platform::GzipCompress(std::string_view(*records));
+        const std::string base = std::string(DevContentTree::TextPath) + "/Quirewright/";
+        const nlohmann::json description = {{"version", options.textVersion}, {"length", pack.size()}};
+        tree.files[base + "downloadfileInfo.json"] = description.dump();
+        tree.files[base + "quirewright.pack"] = pack;
+        tree.hasTextPack = true;
+    }
+    return tree;
+}
+
+void ServeDevContentTree(test::LoopbackHttpServer& http, const DevContentTree& tree) {
+    for (const auto& [path, body] : tree.files) {
+        test::ScriptedReply reply;
+        reply.status = 200;
+        reply.body = body;
+        http.Route("GET", path, reply);
+    }
+}
+
+}  // namespace tavor
