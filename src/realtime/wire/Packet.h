@@ -63,10 +63,12 @@ public:
     // Ascending priority, then ascending index.
     int CompareTo(const Packet& other) const;
 
-    // Member by member, without the temporary a move-based swap builds.
+    // Member by member, without the temporary a move-based swap builds. The
+    // name and sub id are empty on both sides for received frames: a string
+    // swap is a call into the library, so two empty ones are left as they are.
     friend void swap(Packet& a, Packet& b) noexcept {
         using std::swap;
-        a.descName.swap(b.descName);
+        if (!a.descName.empty() || !b.descName.empty()) a.descName.swap(b.descName);
         swap(a.descId, b.descId);
         swap(a.msgIndex, b.msgIndex);
         a.buf.swap(b.buf);
@@ -76,7 +78,7 @@ public:
         swap(a.priority, b.priority);
         swap(a.index, b.index);
         swap(a.serviceId, b.serviceId);
-        a.subId.swap(b.subId);
+        if (!a.subId.empty() || !b.subId.empty()) a.subId.swap(b.subId);
     }
 
 private:

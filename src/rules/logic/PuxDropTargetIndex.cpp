@@ -27,11 +27,27 @@ PuxDropTargetIndex::Extent PuxDropTargetIndex::ExtentOf(const PuxGameBlock& b) {
     return {b.position.x - w, b.position.x + w, b.position.y - h, b.position.y + h};
 }
 
+namespace {
+
+// Whether the block is where, and of the kind and rotation, it was read at:
+// the position and the kind are each compared as one word.
+inline std::uint64_t PairWord(std::int32_t a, std::int32_t b) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(b)) << 32;
+}
+inline bool AsRead(const PuxGameBlock& b, std::int32_t x, std::int32_t y, std::int32_t type, std::int32_t rot) {
+    return PairWord(b.position.x, b.position.y) == PairWord(x, y) &&
+           PairWord(static_cast<std::int32_t>(b.blockData.blockType), static_cast<std::int32_t>(b.blockData.rotType)) ==
+               PairWord(type, rot);
+}
+
+}  // namespace
+
 bool PuxDropTargetIndex::Reread(Entry& e) {
     const PuxGameBlock& b = *e.block;
+    if (AsRead(b, e.x, e.y, e.type, e.rot)) return false;
     const auto type = static_cast<std::int32_t>(b.blockData.blockType);
     const auto rot = static_cast<std::int32_t>(b.blockData.rotType);
-    if (b.position.x == e.x && b.position.y == e.y && type == e.type && rot == e.rot) return false;
     e.x = b.position.x;
     e.y = b.position.y;
     e.type = type;
@@ -57,7 +73,7 @@ void PuxDropTargetIndex::Update(const std::vector<std::shared_ptr<PuxGameBlock>>
         for (std::size_t i = 0; i < list.size(); ++i) {
             Entry& e = _entries[i];
             if (list[i].get() != e.block) return Build(list, width, height, key);
-            if (e.block && Reread(e)) Moved(i);
+            if (e.block && !AsRead(*e.block, e.x, e.y, e.type, e.rot) && Reread(e)) Moved(i);
         }
         if (_everywhere.size() <= MaxMoved(_entries.size())) {
             _key = key;
@@ -142,7 +158,13 @@ std::span<const std::uint32_t> PuxDropTargetIndex::Near(std::int32_t loX, std::i
     for (const std::uint32_t i : _everywhere) {
         if (Meets(_entries[i].extent, loX, hiX, loY, hiY)) _answer.push_back(i);
     }
-    if (_answer.size() > 1) std::sort(_answer.begin(), _answer.end());
+    // A handful at most: an insertion sort beats the general one here.
+    for (std::size_t k = 1; k < _answer.size(); ++k) {
+        const std::uint32_t v = _answer[k];
+        std::size_t j = k;
+        for (; j > 0 && _answer[j - 1] > v; --j) _answer[j] = _answer[j - 1];
+        _answer[j] = v;
+    }
     return _answer;
 }
 

@@ -27,7 +27,12 @@ struct Extent {
     std::int32_t left, right, down, up;
 };
 
-Extent ExtentOf(const PuxGameBlock& b) { return {b.Left(), b.Right(), b.Down(), b.Up()}; }
+// Left(), Right(), Down() and Up() with the size worked out once.
+inline Extent ExtentOf(const PuxGameBlock& b) {
+    const std::int32_t w = b.Width() / 2;
+    const std::int32_t h = b.Height() / 2;
+    return {b.position.x - w, b.position.x + w, b.position.y - h, b.position.y + h};
+}
 
 // True when the block's OnFixedUpdate, asked to travel `advance` units with
 // the pill-state-change skill off, would change nothing but the landing
