@@ -3,6 +3,8 @@
 // back into the rules model.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "board/game/PuxUntargetableBlockList.h"
 #include "board/pieces/GimmickFixture.h"
 #include "board/pieces/gimmick/PuxGameBlockGimmickBrickObj.h"
@@ -81,6 +83,9 @@ struct BurstCase {
     std::int32_t low;   // w
     std::int32_t made;
 };
+// Listed by name, not by bytes.
+void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
+
 
 class FlaskBurstTest : public GimmickObjTest, public ::testing::WithParamInterface<BurstCase> {};
 
@@ -269,6 +274,9 @@ struct CoinBrickCase {
     int coins;
     bool rock;
 };
+// Listed by name, not by bytes.
+void PrintTo(const CoinBrickCase& c, std::ostream* os) { *os << c.name; }
+
 
 class CoinBrickTest : public GimmickObjTest, public ::testing::WithParamInterface<CoinBrickCase> {};
 

@@ -2,6 +2,8 @@
 // engine clock, and what they hand back to the rules and the player.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "board/pieces/GimmickFixture.h"
 #include "board/pieces/helper/PuxGameBlockHelpObjs.h"
 #include "board/pieces/helper/PuxHelperTemplates.h"
@@ -131,6 +133,9 @@ struct BoxBreakCase {
     bool handed;
     SOUND sound;
 };
+// Listed by name, not by bytes.
+void PrintTo(const BoxBreakCase& c, std::ostream* os) { *os << c.name; }
+
 
 class BonusBoxBreakTest : public HelpObjTest, public ::testing::WithParamInterface<BoxBreakCase> {};
 
