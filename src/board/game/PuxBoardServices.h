@@ -187,6 +187,11 @@ public:
     virtual void ForceStopSkillAnimation() {}
     virtual void ShowFinishLine(bool /*show*/) {}
     virtual void HideWarning() {}
+    // The mission panel counts a block that a piece made (a flask's virus, a
+    // shooter's status), then shows the counts again.
+    virtual void AddMissionCount(proto::BlockType /*blockType*/, proto::BlockStatus /*status*/,
+                                 proto::ColorType /*color*/) {}
+    virtual void RefreshMissionCount() {}
 };
 
 class RecordingBoardStage final : public PuxBoardStage {
@@ -198,6 +203,10 @@ public:
     void ForceStopSkillAnimation() override { ++skillAnimationStops; }
     void ShowFinishLine(bool show) override { finishLine = show; }
     void HideWarning() override { ++warningHides; }
+    void AddMissionCount(proto::BlockType blockType, proto::BlockStatus status, proto::ColorType color) override {
+        missionCounts.push_back({blockType, status, color});
+    }
+    void RefreshMissionCount() override { ++missionRefreshes; }
 
     bool gameEndResult = false;
     bool missionAllClear = false;
@@ -206,6 +215,13 @@ public:
     int skillAnimationStops = 0;
     std::optional<bool> finishLine;
     int warningHides = 0;
+    struct MissionCount {
+        proto::BlockType blockType = proto::BLOCK_TYPE_NONE;
+        proto::BlockStatus status = proto::BLOCK_STATUS_NONE;
+        proto::ColorType color = proto::COLOR_TYPE_NONE;
+    };
+    std::vector<MissionCount> missionCounts;
+    int missionRefreshes = 0;
 };
 
 // The tutorial engine as the board uses it.

@@ -16,6 +16,7 @@
 #include "board/game/PuxUntargetableBlockList.h"
 #include "board/pieces/PuxGameBlockResource.h"
 #include "board/pieces/PuxGameCellArea.h"
+#include "board/pieces/helper/PuxGameBlockHelpObjs.h"
 #include "assets/resources/AssetSource.h"
 #include "assets/resources/SpriteResource.h"
 #include "ui/widgets/UiResources.h"
@@ -308,6 +309,11 @@ void PuxGameBoard::PillOverCheck(float frameTime) {
 
 bool PuxGameBoard::AvailableBlockCheck() const {
     if (SpawnBlockObj()) return true;
+    // A shell set off counts as moving from its hit on, through its start-up.
+    for (const BlockObjRef& r : _listUseBlock) {
+        const auto* shell = dynamic_cast<const PuxGameBlockHelpShellObj*>(r.Get());
+        if (shell && shell->IsUsing() && shell->isActive()) return true;
+    }
     for (const BlockPtr& b : gameLogic.listUseBlock) {
         if (!b) continue;
         if (b->blockState.MoveType() == PuxGameBlockState::MOVE_TYPE::MOVE) return true;
@@ -317,6 +323,29 @@ bool PuxGameBoard::AvailableBlockCheck() const {
         if (grid.Contains(cell) && grid.At(cell).block && grid.At(cell).block != b) return true;
     }
     return false;
+}
+
+bool PuxGameBoard::IsSingleMode() const {
+    return _services.playInfo && PlayInfo().gameMode.Value() == proto::GAME_MODE_SINGLE;
+}
+
+bool PuxGameBoard::GiveBonusCount(std::int32_t bonus, proto::BlockType blockType, engine::Vector2 from) {
+    if (!IsSingleMode() || bonus < 1) return false;
+    // The rules hold the stage being played (the play store shares it, read only).
+    const std::shared_ptr<MapInfo> map = gameLogic.MapData();
+    const std::int32_t playType = map ? map->rule.playType : 0;
+    if (playType != 1 && playType != 2) return false;
+    GlobalPlayInfo* info = _services.playInfo;
+    ShowBlockTrail(blockType, from, from, kBonusTrailWait, kBonusTrailTravel, [info, map, playType, bonus] {
+        if (playType == 2) {
+            UserData& user = info->User[0];
+            user.moveCountLimit.SetValue(SaturatingAdd(user.moveCountLimit.Value(), bonus));
+            map->rule.pillMoveLimitCount = SaturatingAdd(map->rule.pillMoveLimitCount, bonus);
+        } else {
+            map->rule.gameTimeLimit = SaturatingAdd(map->rule.gameTimeLimit, bonus);
+        }
+    });
+    return true;
 }
 
 std::int32_t PuxGameBoard::FindDisplayVirusCount() const {
@@ -388,52 +417,71 @@ std::int32_t PuxGameBoard::DisplayVirusCount() const {
 void PuxGameBoard::UpdatedResultList(float deltaTime) {
     PuxGameUpdateResult& result = gameLogic.UpdateResult();
     BlockList newPills;
-    for (const auto& record : result.SortedList()) {
-        if (!record) continue;
-        switch (record->changeType) {
-            case CHANGE::Break:
-                DrainBreak(static_cast<const PuxUpdateBreak&>(*record));
-                break;
-            case CHANGE::AddCell:
-                DrainAddCell(static_cast<const PuxUpdateAddCell&>(*record));
-                break;
-            case CHANGE::DropCell:
-                SendUpdateDropCell(*record);
-                break;
-            case CHANGE::MoveCell:
-            case CHANGE::RegenCell:
-                SendUpdateMoveCell(static_cast<const PuxUpdateMoveBlock&>(*record));
-                if (record->changeType == CHANGE::RegenCell) regenPending = false;
-                break;
-            case CHANGE::AddEdge:
-                DrainAddEdge(static_cast<const PuxUpdateAddEdge&>(*record));
-                break;
-            case CHANGE::Destroy: {
-                const auto& destroy = static_cast<const PuxUpdateDestroy&>(*record);
-                if (PuxGameBaseObj* obj = FindBlockOrNull(destroy.id)) obj->IsUsing(false);
-                break;
-            }
-            case CHANGE::SwitchStatus: {
-                const auto& change = static_cast<const PuxUpdateSwitchStatus&>(*record);
-                if (PuxGameBaseObj* obj = FindBlockOrNull(change.id)) obj->SetSkin(obj->Block());
-                break;
-            }
-            case CHANGE::UpdateCellData:
-                for (const auto& entry : static_cast<const PuxUpdateCellData&>(*record).data) {
-                    if (PuxGameBaseObj* obj = FindBlockOrNull(entry.id))
-                        obj->UpdateCellData(static_cast<std::int32_t>(entry.updateType), entry.value);
-                }
-                break;
-            case CHANGE::RegenEdge:
-                SendUpdateMoveEdge(static_cast<const PuxUpdateMoveEdge&>(*record));
-                break;
-            case CHANGE::ChangeBlockType:
-                DrainChangeBlock(static_cast<const PuxUpdateChangeBlock&>(*record), newPills);
-                break;
-            default:
-                break;
-        }
+    // Pieces may queue records while the drain runs (a flask's burst adds
+    // its blocks): those are drained in the same step, after the ones
+    // queued before, instead of being dropped by the Clear below.
+    std::size_t drained = 0;
+    for (int pass = 0; pass < kDrainPasses && drained < result.resultList.size(); ++pass) {
+        std::vector<std::shared_ptr<PuxUpdateBase>> batch(
+            result.resultList.begin() + static_cast<std::ptrdiff_t>(drained), result.resultList.end());
+        drained = result.resultList.size();
+        std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
+            return a && b && a->CompareTo(*b) < 0;
+        });
+        for (const auto& record : batch)
+            if (record) DrainRecord(*record, newPills);
     }
+    AfterDrain(deltaTime, newPills);
+}
+
+void PuxGameBoard::DrainRecord(const PuxUpdateBase& record, BlockList& newPills) {
+    switch (record.changeType) {
+        case CHANGE::Break:
+            DrainBreak(static_cast<const PuxUpdateBreak&>(record));
+            break;
+        case CHANGE::AddCell:
+            DrainAddCell(static_cast<const PuxUpdateAddCell&>(record));
+            break;
+        case CHANGE::DropCell:
+            SendUpdateDropCell(record);
+            break;
+        case CHANGE::MoveCell:
+        case CHANGE::RegenCell:
+            SendUpdateMoveCell(static_cast<const PuxUpdateMoveBlock&>(record));
+            if (record.changeType == CHANGE::RegenCell) regenPending = false;
+            break;
+        case CHANGE::AddEdge:
+            DrainAddEdge(static_cast<const PuxUpdateAddEdge&>(record));
+            break;
+        case CHANGE::Destroy: {
+            const auto& destroy = static_cast<const PuxUpdateDestroy&>(record);
+            if (PuxGameBaseObj* obj = FindBlockOrNull(destroy.id)) obj->IsUsing(false);
+            break;
+        }
+        case CHANGE::SwitchStatus: {
+            const auto& change = static_cast<const PuxUpdateSwitchStatus&>(record);
+            if (PuxGameBaseObj* obj = FindBlockOrNull(change.id)) obj->SetSkin(obj->Block());
+            break;
+        }
+        case CHANGE::UpdateCellData:
+            for (const auto& entry : static_cast<const PuxUpdateCellData&>(record).data) {
+                if (PuxGameBaseObj* obj = FindBlockOrNull(entry.id))
+                    obj->UpdateCellData(static_cast<std::int32_t>(entry.updateType), entry.value);
+            }
+            break;
+        case CHANGE::RegenEdge:
+            SendUpdateMoveEdge(static_cast<const PuxUpdateMoveEdge&>(record));
+            break;
+        case CHANGE::ChangeBlockType:
+            DrainChangeBlock(static_cast<const PuxUpdateChangeBlock&>(record), newPills);
+            break;
+        default:
+            break;
+    }
+}
+
+void PuxGameBoard::AfterDrain(float deltaTime, BlockList& newPills) {
+    PuxGameUpdateResult& result = gameLogic.UpdateResult();
     for (const BlockPtr& pill : newPills) pill->SetAutoBreakCheckTimer(1.0f);
     _isSkillOn = false;
 

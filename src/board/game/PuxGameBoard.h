@@ -170,6 +170,19 @@ public:
     // Finds and breaks the view of the entry's block.
     virtual PieceBreak BreakPiece(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult);
 
+    // ---- Gimmick and helper pieces ----
+    bool IsSingleMode() const override;
+    void AddMissionCount(proto::BlockType blockType, proto::BlockStatus status, proto::ColorType color) override {
+        Stage().AddMissionCount(blockType, status, color);
+    }
+    void RefreshMissionCount() override { Stage().RefreshMissionCount(); }
+    // Single-player play with a pill or time limit: the count flies to the
+    // limit (0.3 s wait, 0.5 s travel) and is added on arrival; the stage's
+    // rule grows with it.
+    bool GiveBonusCount(std::int32_t bonus, proto::BlockType blockType, engine::Vector2 from) override;
+    static constexpr float kBonusTrailWait = 0.3f;
+    static constexpr float kBonusTrailTravel = 0.5f;
+
     // ---- Pill spawn and launch ----
     // Fills the launcher and refreshes the preview, or (comboEvent) puts a
     // combo rainbow one-pill into the preview place, parking the preview's
@@ -302,6 +315,10 @@ protected:
 
 private:
     // Drain steps.
+    static constexpr int kDrainPasses = 8;
+    void DrainRecord(const PuxUpdateBase& record, BlockList& newPills);
+    // The step's follow-up of the drained records: combo, score, spawn, end.
+    void AfterDrain(float deltaTime, BlockList& newPills);
     void DrainBreak(const PuxUpdateBreak& record);
     void CountBrokenEntry(const PuxUpdateBreak::Data& entry, std::int32_t& virusesOfRecord);
     void GainSkillPoints(const PuxUpdateBreak& record, std::int32_t virusesOfRecord);

@@ -35,6 +35,9 @@ public:
     virtual void SetBlockStatus();
     // Hides the picture; true: the overlay is finished with this hit.
     virtual bool OnBreak(const PuxUpdateBreak::Data& data);
+    // Whether a cloud covers the block now; only the cloud overlay answers
+    // true (the idle effects of gimmicks and helpers hide under it).
+    virtual bool IsShowCloud() const { return false; }
 
     // Parts from the template (each optional).
     engine::Ref<engine::GameObject> statusObj;

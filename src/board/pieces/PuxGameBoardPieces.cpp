@@ -9,6 +9,7 @@
 #include "board/pieces/PuxGameBlockStatusObj.h"
 #include "board/pieces/PuxGameCellArea.h"
 #include "engine/GameObject.h"
+#include "engine/Task.h"
 #include "engine/RectTransform.h"
 
 namespace tavor {
@@ -371,6 +372,33 @@ bool PuxGameBoardPieces::BreakBonusBrick(PuxGameBaseObj& blockObj, const PuxUpda
     const engine::Vector3 at = blockObj.transform().position();
     PlayBreakBrickEffect(engine::Vector2(at.x, at.y));
     return true;
+}
+
+engine::Transform* PuxGameBoardPieces::ShowParticleTrail(Effect_Particle_Type type, engine::Vector2 from,
+                                                        engine::Vector2 to, float waitTime, float animTime,
+                                                        std::function<void()> onArrive, float slope) {
+    (void)type;
+    (void)from;
+    (void)to;
+    (void)slope;
+    if (!onArrive) return nullptr;
+    if (!gameObject().activeInHierarchy()) {
+        onArrive();
+        return nullptr;
+    }
+    const double seconds = static_cast<double>(std::max(0.0f, waitTime) + std::max(0.0f, animTime));
+    StartTask([](double s, std::function<void()> arrive) -> engine::Task {
+        co_await engine::WaitForSeconds(s);
+        arrive();
+    }(seconds, std::move(onArrive)));
+    return nullptr;
+}
+
+void PuxGameBoardPieces::ShowBlockTrail(proto::BlockType blockType, engine::Vector2 from, engine::Vector2 to,
+                                        float waitTime, float animTime, std::function<void()> onArrive) {
+    (void)blockType;
+    PuxGameBoardPieces::ShowParticleTrail(Effect_Particle_Type::NONE, from, to, waitTime, animTime,
+                                          std::move(onArrive), 0.0f);
 }
 
 void PuxGameBoardPieces::ShowSelectObject_By_Skill(bool isShow) { SetObjectActive(selectObjectSkillEff, isShow); }

@@ -15,9 +15,11 @@
 // Threading: main thread only. Hooks run synchronously inside the pieces'
 // touch calls and the placement calls.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/EffectTypes.h"
 #include "app/play/GameState.h"
 #include "board/pieces/PuxGameBaseObj.h"
 #include "board/pieces/PuxGameEdgeBaseObj.h"
@@ -208,6 +210,51 @@ public:
     virtual void OnGainBrickCoin() {}
     // The brick-break animation at a world point.
     virtual void PlayBreakBrickEffect(engine::Vector2 worldPos) { (void)worldPos; }
+
+    // ---- Gimmick and helper pieces: effects and the stage around them ----------
+    // Flies a trail from `from` to `to`: it waits waitTime, travels animTime
+    // seconds of game time and then calls onArrive once (never when the
+    // board goes first). The base flies no particle (answers none) but
+    // keeps the timing on the engine clock; an inactive board calls at once.
+    virtual engine::Transform* ShowParticleTrail(Effect_Particle_Type type, engine::Vector2 from, engine::Vector2 to,
+                                                 float waitTime, float animTime, std::function<void()> onArrive,
+                                                 float slope);
+    // The trail picture of a block type, timed as a particle trail.
+    virtual void ShowBlockTrail(proto::BlockType blockType, engine::Vector2 from, engine::Vector2 to, float waitTime,
+                                float animTime, std::function<void()> onArrive);
+    virtual void ShowParticleEffect(Effect_Particle_Type type, engine::Vector2 worldPos) {
+        (void)type;
+        (void)worldPos;
+    }
+    virtual void BombInfluenceEffect(engine::Vector2 worldPos) { (void)worldPos; }
+    // The pick-up particle of a block type (1001, the shell: SHELL_GET).
+    virtual void GetBlockEffect(engine::Vector2 worldPos, std::int32_t blockType) {
+        (void)worldPos;
+        (void)blockType;
+    }
+    // A pooled animation (1003, the flower: ANI_BOMB_DESTROY).
+    virtual void GetAnimation(engine::Vector2 worldPos, float scale, std::int32_t type) {
+        (void)worldPos;
+        (void)scale;
+        (void)type;
+    }
+    // Single-player play: pieces report the blocks they make to the mission
+    // panel. The base is no single-player board.
+    virtual bool IsSingleMode() const { return false; }
+    virtual void AddMissionCount(proto::BlockType blockType, proto::BlockStatus status, proto::ColorType color) {
+        (void)blockType;
+        (void)status;
+        (void)color;
+    }
+    virtual void RefreshMissionCount() {}
+    // A broken bonus count box hands its count to the play limit (pills or
+    // seconds); false when the board has no such limit to give it to.
+    virtual bool GiveBonusCount(std::int32_t bonus, proto::BlockType blockType, engine::Vector2 from) {
+        (void)bonus;
+        (void)blockType;
+        (void)from;
+        return false;
+    }
 
 protected:
     // Parks a view: inactive, under objectPoolTr.

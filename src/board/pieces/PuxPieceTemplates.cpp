@@ -12,6 +12,8 @@
 #include "board/pieces/PuxGameChainObj.h"
 #include "board/pieces/PuxGameEdgeBaseObj.h"
 #include "board/pieces/PuxGameEdgeChainObj.h"
+#include "board/pieces/gimmick/PuxGimmickTemplates.h"
+#include "board/pieces/helper/PuxHelperTemplates.h"
 #include "board/pieces/pill/PuxPillTemplate.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -108,9 +110,14 @@ void PuxPieceTemplates::RegisterBuiltIn() {
     for (BlockObjectTypes kind : EnumValues<BlockObjectTypes>()) {
         engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
         const bool pill = kind == BlockObjectTypes::BlockPill;
-        PuxGameBlockObj* view = pill ? proto.AddComponent<PuxGameBlockPillObj>() : proto.AddComponent<PuxGameBlockObj>();
+        PuxGameBlockObj* view = pill ? proto.AddComponent<PuxGameBlockPillObj>() : nullptr;
+        if (!view) view = PuxGimmickTemplates::AddView(kind, proto);
+        if (!view) view = PuxHelperTemplates::AddView(kind, proto);
+        if (!view) view = proto.AddComponent<PuxGameBlockObj>();
         AddBlockParts(proto, *view, AddPieceParts(proto, *view, pill));
         if (pill) PuxPillTemplate::AddPillParts(proto, static_cast<PuxGameBlockPillObj&>(*view));
+        PuxGimmickTemplates::AddParts(*view);
+        PuxHelperTemplates::AddParts(*view);
     }
     for (EdgeObjectTypes kind : EnumValues<EdgeObjectTypes>()) {
         engine::GameObject& proto = NewTemplate(ToString(kind), bundles);

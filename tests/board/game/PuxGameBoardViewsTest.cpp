@@ -14,6 +14,9 @@
 #include "assets/resources/AssetSource.h"
 #include "ui/widgets/UiResources.h"
 #include "board/pieces/PuxPieceTemplates.h"
+#include "board/pieces/gimmick/PuxGameBlockGimmickFlaskObj.h"
+#include "board/pieces/helper/PuxGameBlockHelpObjs.h"
+#include "rules/records/PuxUpdateCellData.h"
 #include "rules/records/PuxUpdateAddCell.h"
 #include "engine/RectTransform.h"
 #include "support/FakeGameServer.h"
@@ -216,6 +219,97 @@ TEST_F(PuxGameBoardViewsTest, ItsFirstFrameWarmsTheAssistantsPicturesOnlyWhenThe
     EXPECT_EQ(assets->CountRequests(std::string(SpriteResource::ASSETNAME_SPRITE_ASSET_RESOURCE)), 1u);
     UiResources::SetSources(nullptr, nullptr);
     SetAssets(nullptr);
+}
+
+// ---- Gimmick and helper views through the drain ------------------------------------
+
+class PieceKindsOnBoardTest : public PuxGameBoardViewsTest {
+protected:
+    PuxGameBaseObj* ViewOf(proto::BlockType type) {
+        for (const auto& r : board->ListUseBlock())
+            if (PuxGameBaseObj* v = r.Get(); v && v->Block() && v->Block()->Type() == type) return v;
+        return nullptr;
+    }
+    void Drain() { board->UpdatedResultList(0.02f); }
+    void Seconds(double s) { engine().RunFrames(static_cast<int>(s * 50.0 + 0.5), 0.02); }
+};
+
+TEST_F(PieceKindsOnBoardTest, ABonusBoxCountsDownOnLaunchesAndAMatchAddsWhatIsLeftToThePills) {
+    test::StageMapBuilder stage(3, 4);
+    stage.Rows({"...", "R..", "...", "..."}).Cell(2, 2, proto::BLOCK_TYPE_HELP_BONUS_COUNT_BOX, proto::COLOR_TYPE_RED);
+    stage.At(2, 2).hp = 4;
+    stage.Rule().playType = 2;
+    stage.Rule().pillMoveLimitCount = 10;
+    Ready(stage.Build());
+    PuxGameBaseObj* box = ViewOf(proto::BLOCK_TYPE_HELP_BONUS_COUNT_BOX);
+    ASSERT_NE(dynamic_cast<PuxGameBlockHelpBonusCntBoxObj*>(box), nullptr);
+    // A launch in a pill-limited stage counts every box down by one; the
+    // box's view writes the count into the rules' block.
+    board->gameLogic.EventLaunch();
+    Drain();
+    EXPECT_EQ(box->Block()->blockData.hp, 3);
+    auto& result = board->gameLogic.UpdateResult();
+    auto record = result.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
+    record->data.emplace_back(*box->Block(), true);
+    result.Add(record);
+    Drain();
+    EXPECT_FALSE(box->IsUsing());
+    const std::int32_t before = playInfo->User[0].moveCountLimit.Value();
+    Seconds(0.76);
+    EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), before);
+    Seconds(0.06);
+    EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), before + 3);
+    EXPECT_EQ(board->gameLogic.MapData()->rule.pillMoveLimitCount, 13);
+}
+
+TEST_F(PieceKindsOnBoardTest, ABonusBoxInAStageWithoutALimitGivesNothing) {
+    test::StageMapBuilder stage(3, 4);
+    stage.Rows({"...", "R..", "...", "..."}).Cell(2, 2, proto::BLOCK_TYPE_HELP_BONUS_COUNT_BOX, proto::COLOR_TYPE_RED);
+    stage.At(2, 2).hp = 4;
+    stage.Rule().playType = 0;
+    Ready(stage.Build());
+    PuxGameBaseObj* box = ViewOf(proto::BLOCK_TYPE_HELP_BONUS_COUNT_BOX);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(board->GiveBonusCount(4, proto::BLOCK_TYPE_HELP_BONUS_COUNT_BOX, {}));
+    playInfo->gameMode.SetValue(proto::GAME_MODE_MULTI);
+    board->gameLogic.MapData()->rule.playType = 2;
+    EXPECT_FALSE(board->GiveBonusCount(4, proto::BLOCK_TYPE_HELP_BONUS_COUNT_BOX, {}));
+}
+
+TEST_F(PieceKindsOnBoardTest, ASetOffShellKeepsTheBoardBusyFromItsHit) {
+    test::StageMapBuilder stage(3, 4);
+    stage.Rows({"...", "R..", "...", "..."}).Cell(2, 2, proto::BLOCK_TYPE_HELP_SHELL, proto::COLOR_TYPE_RED);
+    Ready(stage.Build());
+    auto* shell = dynamic_cast<PuxGameBlockHelpShellObj*>(ViewOf(proto::BLOCK_TYPE_HELP_SHELL));
+    ASSERT_NE(shell, nullptr);
+    board->gameLogic.listUseBlock.clear();
+    EXPECT_FALSE(board->AvailableBlockCheck());
+    PuxUpdateBreak record(board->gameLogic.UpdateResult().Priority(), PuxUpdateBreak::BREAK_TYPE::Match);
+    EXPECT_TRUE(shell->OnBreak(PuxUpdateBreak::Data(*shell->Block(), true), record));
+    EXPECT_TRUE(board->AvailableBlockCheck());
+}
+
+TEST_F(PieceKindsOnBoardTest, AFlaskBurstDuringTheDrainGetsViewsForItsBlocksInTheSameStep) {
+    test::StageMapBuilder stage(4, 6);
+    stage.Rows({"....", "....", "....", "....", "....", "R..."}).Cell(3, 0, proto::BLOCK_TYPE_GIMMICK_VIRUS_FLASK);
+    stage.At(3, 0).hp = 5;
+    stage.Rule().flaskBlock.creationBlockTypeList = {proto::BLOCK_TYPE_VIRUS};
+    stage.Rule().flaskBlock.virusCreationProb = 1;
+    stage.Rule().gimmickFlaskCreatoinTable = {{0, 6, 100}};
+    Ready(stage.Build());
+    auto* flask = dynamic_cast<PuxGameBlockGimmickFlaskObj*>(ViewOf(proto::BLOCK_TYPE_GIMMICK_VIRUS_FLASK));
+    ASSERT_NE(flask, nullptr);
+    const std::size_t before = board->ListUseBlock().size();
+    auto& result = board->gameLogic.UpdateResult();
+    ++flask->Block()->blockData.hp;
+    auto update = result.Make<PuxUpdateCellData>();
+    update->Add(PuxUpdateCellData::UPDATE_TYPE::NONE, flask->Block()->ID, 0);
+    result.Add(update);
+    Drain();
+    ASSERT_GE(flask->SpawnBlockNum(), 1);
+    EXPECT_EQ(board->ListUseBlock().size(), before + static_cast<std::size_t>(flask->SpawnBlockNum()));
+    EXPECT_EQ(board->SkippedPieceCount(), 0);
+    EXPECT_TRUE(result.resultList.empty());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // A board of pieces on a fresh engine: a 6 × 8 board whose cell area sits at
 // world (100, 200), empty grids, recording sound and services, and hooks
 // that count the drags the pieces report.
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,6 +22,14 @@ class TestServices : public RulesServices {
 public:
     bool IsPillStateChangeSkill() const override { return pillStateChange; }
     bool pillStateChange = false;
+    // The platform's integer draw: the bounds asked are kept and the answer
+    // is min + intPick (kept below max).
+    std::int32_t UniformInt(std::int32_t min, std::int32_t max) override {
+        intDraws.emplace_back(min, max);
+        return max > min ? std::min(min + intPick, max - 1) : max;
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> intDraws;
+    std::int32_t intPick = 0;
 };
 
 class TestBoard : public PuxGameBoardPieces {
@@ -36,6 +46,62 @@ public:
     }
     void OnGainBrickCoin() override { ++coins; }
     void PlayBreakBrickEffect(engine::Vector2 worldPos) override { brickEffects.push_back(worldPos); }
+    struct Trail {
+        Effect_Particle_Type type = Effect_Particle_Type::NONE;
+        engine::Vector2 from;
+        engine::Vector2 to;
+        float wait = 0.0f;
+        float travel = 0.0f;
+    };
+    // Recorded, then timed as the base times them.
+    engine::Transform* ShowParticleTrail(Effect_Particle_Type type, engine::Vector2 from, engine::Vector2 to,
+                                         float waitTime, float animTime, std::function<void()> onArrive,
+                                         float slope) override {
+        trails.push_back({type, from, to, waitTime, animTime});
+        return PuxGameBoardPieces::ShowParticleTrail(type, from, to, waitTime, animTime, std::move(onArrive), slope);
+    }
+    void ShowParticleEffect(Effect_Particle_Type type, engine::Vector2 worldPos) override {
+        particles.emplace_back(type, worldPos);
+    }
+    void BombInfluenceEffect(engine::Vector2 worldPos) override { influences.push_back(worldPos); }
+    void GetBlockEffect(engine::Vector2 worldPos, std::int32_t blockType) override {
+        (void)worldPos;
+        blockEffects.push_back(blockType);
+    }
+    void GetAnimation(engine::Vector2 worldPos, float scale, std::int32_t type) override {
+        (void)worldPos;
+        (void)scale;
+        animations.push_back(type);
+    }
+    bool IsSingleMode() const override { return single; }
+    void AddMissionCount(proto::BlockType blockType, proto::BlockStatus status, proto::ColorType color) override {
+        missionCounts.push_back({blockType, status, color});
+    }
+    void RefreshMissionCount() override { ++missionRefreshes; }
+    bool GiveBonusCount(std::int32_t bonus, proto::BlockType blockType, engine::Vector2 from) override {
+        (void)blockType;
+        (void)from;
+        bonuses.push_back(bonus);
+        return bonusTaken;
+    }
+    GameState PlayState() const override { return state; }
+
+    std::vector<Trail> trails;
+    std::vector<std::pair<Effect_Particle_Type, engine::Vector2>> particles;
+    std::vector<engine::Vector2> influences;
+    std::vector<std::int32_t> blockEffects;
+    std::vector<std::int32_t> animations;
+    struct MissionCount {
+        proto::BlockType blockType;
+        proto::BlockStatus status;
+        proto::ColorType color;
+    };
+    std::vector<MissionCount> missionCounts;
+    int missionRefreshes = 0;
+    std::vector<std::int32_t> bonuses;
+    bool bonusTaken = true;
+    bool single = false;
+    GameState state = GameState::Play;
     std::vector<std::pair<proto::BlockStatus, std::int32_t>> statusEffects;
     int coins = 0;
     std::vector<engine::Vector2> brickEffects;
