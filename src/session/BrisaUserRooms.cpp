@@ -29,6 +29,16 @@ Skarn::Payload PayloadOf(const google::protobuf::Message& message) {
     return payload;
 }
 
+// A box with the title "Notice" of the common file.
+SessionMessageBox NoticeBox(const char* messageLabel, MS_FILE_TYPE messageFile) {
+    SessionMessageBox box;
+    box.titleLabel = "Notice";
+    box.titleFile = MS_FILE_TYPE::Base_Common;
+    box.messageLabel = messageLabel;
+    box.messageFile = messageFile;
+    return box;
+}
+
 // A base command that cannot be framed or queued counts as refused.
 template <class Send>
 bool Try(Send&& send) {
@@ -142,11 +152,7 @@ void BrisaUser::OnLeaveRoom(Skarn::User::UserAgent&, ResultCodeLeaveRoom result,
 
 void BrisaUser::OnMatchUserStart(Skarn::User::UserAgent&, ResultCodeMatchUserStart result, const Skarn::Payload&) {
     if (result != ResultCodeMatchUserStart::MATCH_USER_START_SUCCESS) {
-        SessionMessageBox box;
-        box.titleLabel = "Notice";
-        box.titleFile = MS_FILE_TYPE::Base_Common;
-        box.messageLabel = "ConnectionClosed_Explain";
-        box.messageFile = MS_FILE_TYPE::Base_Error;
+        const SessionMessageBox box = NoticeBox("ConnectionClosed_Explain", MS_FILE_TYPE::Base_Error);
         std::weak_ptr<bool> weak = alive;
         ShowRoomBox(box, [this, weak](SessionBoxResult closed) {
             if (weak.expired()) return;
@@ -171,11 +177,7 @@ void BrisaUser::OnMatchUserTimeout(Skarn::User::UserAgent&) {
     if (hooks.rooms.playEffect) {
         hooks.rooms.playEffect(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_MAIN_PUXM::Matching_TimeOut));
     }
-    SessionMessageBox box;
-    box.titleLabel = "Notice";
-    box.titleFile = MS_FILE_TYPE::Base_Common;
-    box.messageLabel = "Multi_MatchmakeTimeout";
-    box.messageFile = MS_FILE_TYPE::Scene_Game_Multi;
+    const SessionMessageBox box = NoticeBox("Multi_MatchmakeTimeout", MS_FILE_TYPE::Scene_Game_Multi);
     std::weak_ptr<bool> weak = alive;
     ShowRoomBox(box, [this, weak](SessionBoxResult closed) {
         if (!weak.expired() && closed == SessionBoxResult::OK && onMatchTimeOutCallback) onMatchTimeOutCallback();
@@ -270,11 +272,7 @@ void BrisaUser::OnFriendBattleInfoSigS(const gameproto::FriendBattleInfoSigS& ou
                          });
         return;
     }
-    SessionMessageBox box;
-    box.titleLabel = "Notice";
-    box.titleFile = MS_FILE_TYPE::Base_Common;
-    box.messageLabel = "Multi_BattleImpossible";
-    box.messageFile = MS_FILE_TYPE::Popup_Multi;
+    const SessionMessageBox box = NoticeBox("Multi_BattleImpossible", MS_FILE_TYPE::Popup_Multi);
     ui->ShowMessageBox(box, [this, weak, toIdle](SessionBoxResult closed) {
         if (weak.expired() || closed != SessionBoxResult::OK) return;
         if (hooks.rooms.closeFriendBattleRequest) hooks.rooms.closeFriendBattleRequest();

@@ -16,6 +16,7 @@
 #include "assets/sound/SoundKeys.h"
 #include "session/BrisaNetFixture.h"
 #include "support/FakeGameServer.h"
+#include "support/FrameMessages.h"
 
 namespace tavor::test {
 namespace {
@@ -23,19 +24,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The first payload entry that carries a T.
-template <typename T>
-std::optional<T> FromPayloads(const google::protobuf::RepeatedPtrField<proto::Payload>& payloads) {
-    for (const auto& payload : payloads) {
-        if (payload.desc_id() != Skarn::RealtimeProtocols::ProtocolIdOf(T::descriptor()) ||
-            payload.msg_index() != Skarn::RealtimeProtocols::MessageIndexOf(T::descriptor())) {
-            continue;
-        }
-        T message;
-        if (message.ParseFromString(payload.data())) return message;
-    }
-    return std::nullopt;
-}
+using frames::FromPayloads;
 
 template <typename T>
 proto::Payload WirePayloadOf(const T& message) {
