@@ -201,6 +201,20 @@ bool GlobalMyInfo::SetCurrentCostume(proto::CharacterCode code, proto::Character
     return true;
 }
 
+void GlobalMyInfo::SetCharacterProgress(proto::CharacterCode code, std::int32_t rank, std::int32_t rankUpGauge,
+                                        proto::CharacterCostumeType costume) {
+    auto& info = _character.info[code];
+    info.data.set_charactercode(code);
+    info.data.set_rank(rank);
+    info.data.set_rankupgauge(rankUpGauge);
+    if (costume != proto::COSTUME_TYPE_NONE) {
+        if (std::find(info.costumList.begin(), info.costumList.end(), costume) == info.costumList.end()) {
+            info.costumList.push_back(costume);
+        }
+        info.data.set_charactercostumetype(costume);
+    }
+}
+
 // ---- Badges ----
 
 // ---- Wallet ----

@@ -270,6 +270,11 @@ public:
     bool SetSlot(proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code);
     // The character's current costume; false without an entry.
     bool SetCurrentCostume(proto::CharacterCode code, proto::CharacterCostumeType costume);
+    // A draw's outcome for a character (its entry made when missing): rank
+    // and gauge; a costume other than NONE joins the owned costumes (once)
+    // and becomes the current one.
+    void SetCharacterProgress(proto::CharacterCode code, std::int32_t rank, std::int32_t rankUpGauge,
+                              proto::CharacterCostumeType costume);
 
     // The slot, costume and badge changes the player makes.
     CharacterBadgeRequests& Requests() { return *_requests; }

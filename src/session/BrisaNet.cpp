@@ -6,7 +6,9 @@
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "app/time/UnScaledTime.h"
+#include "app/GlobalMyInfo.h"
 #include "assets/images/RemoteRawImage.h"
+#include "assets/sound/SoundManager.h"
 #include "foundation/CLog.h"
 #include "foundation/Configuration.h"
 #include "foundation/DeviceSystemInfo.h"
@@ -104,7 +106,36 @@ void BrisaNet::SetServices(BrisaNetServices value) {
                                                                                          s->PopupApplicationQuit();
                                                                                  },
                                                        services.restartListening,
+                                                       RoomHooksWithDefaults(),
                                                    });
+}
+
+BrisaUser::RoomHooks BrisaNet::RoomHooksWithDefaults() const {
+    BrisaUser::RoomHooks rooms = services.rooms;
+    if (!rooms.playInfo) {
+        rooms.playInfo = []() -> GlobalPlayInfo* {
+            Global* root = Global::GetInstance();
+            return root != nullptr ? root->PlayInfo() : nullptr;
+        };
+    }
+    if (!rooms.myInfo) {
+        rooms.myInfo = [myInfo = services.myInfo]() -> GlobalMyInfo* {
+            if (myInfo != nullptr) return myInfo;
+            Global* root = Global::GetInstance();
+            return root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+        };
+    }
+    if (!rooms.goToScene) {
+        rooms.goToScene = [](SCENE_TYPE scene) {
+            if (Global* root = Global::GetInstance()) root->Scene().GoToScene(scene);
+        };
+    }
+    if (!rooms.playEffect) {
+        rooms.playEffect = [](const std::string& keyText) {
+            SoundManager::Inst()->PlaySound(keyText, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+        };
+    }
+    return rooms;
 }
 
 bool BrisaNet::PlaySessionTookBoxKey() {

@@ -90,6 +90,10 @@ struct BrisaNetServices {
     // connection-closed box that quits.
     std::function<void(int code)> onLoginResultError;
     std::function<void()> onForcedLogout;
+    // Rooms, matchmaking and friend battles; each unset member is taken from
+    // the root (play session, player data, scene switch) or the sound
+    // manager, or stays unset.
+    BrisaUser::RoomHooks rooms;
     // The socket of each connection; unset: TLS (plain only where the
     // configuration allows it) with `socketSettings`.
     SocketFactory makeSocket;
@@ -175,6 +179,8 @@ private:
     // box keys.
     static bool IsRelogin();
     static bool PlaySessionTookBoxKey();
+    // The root's and the sound manager's defaults for the unset room hooks.
+    BrisaUser::RoomHooks RoomHooksWithDefaults() const;
     // The play state is GameEnd or Result.
     static bool AtGameEnd();
 

@@ -31,9 +31,12 @@
 #include <string>
 #include <string_view>
 
+#include "Common.pb.h"
 #include "GameBase.pb.h"
+#include "Multi.pb.h"
 #include "User.pb.h"
 #include "app/GameServerRequests.h"
+#include "app/scene/SceneType.h"
 #include "realtime/ErrorCode.h"
 #include "realtime/MulticastDelegate.h"
 #include "realtime/agents/IUserListener.h"
@@ -41,6 +44,7 @@
 #include "realtime/agents/UserAgent.h"
 #include "session/SessionUi.h"
 #include "session/login/MasterDataLoader.h"
+#include "session/user/FriendBattleRequests.h"
 #include "session/user/UserSignals.h"
 
 namespace Skarn {
@@ -48,6 +52,9 @@ class Connector;
 }
 
 namespace tavor {
+
+class GlobalMyInfo;
+class GlobalPlayInfo;
 
 namespace gameproto = com::ostrum::brisa::kvend::common::model::protocol;
 
@@ -72,6 +79,36 @@ using OnGameLogin = std::function<void(const std::optional<gameproto::SessionAut
 class BrisaUser final : public GameServerRequests, private Skarn::User::Interface::IUserListener {
 public:
     static constexpr const char* SessionUserType = "BrisaUserType";
+
+    // The invitation popup's record.
+    struct FriendBattleInvitation {
+        std::string thumbNail;
+        std::int64_t friendUserNo = 0;
+        std::string strNickName;
+        std::string friendshipType;
+        std::string snsUserId;
+        gameproto::UserBadgeData badgeData;
+    };
+
+    struct RoomHooks {
+        // The play session and the player data; null: the room events skip
+        // what needs them.
+        std::function<GlobalPlayInfo*()> playInfo;
+        std::function<GlobalMyInfo*()> myInfo;
+        // The main scene switch, by scene.
+        std::function<void(SCENE_TYPE)> goToScene;
+        // A sound effect, once, by its key text.
+        std::function<void(const std::string& keyText)> playEffect;
+        // The player's messenger and Facebook links, as answers carry them.
+        std::function<SocialLinks()> socialLinks;
+        // The invitation popup: open, open one (false: cannot be shown), and
+        // close it with CANCEL.
+        std::function<bool()> isFriendBattleRequestOpen;
+        std::function<bool(const FriendBattleInvitation&)> openFriendBattleRequest;
+        std::function<void()> closeFriendBattleRequest;
+        // The friend-battle popup is open.
+        std::function<bool()> isFriendBattlePopupOpen;
+    };
 
     struct Hooks {
         SessionUi* ui = nullptr;  // null: nothing is shown
@@ -104,6 +141,8 @@ public:
         // At each game login, before the login request goes out: the stores
         // that listen for pushes end and start their listening on this user.
         std::function<void(GameServerRequests& user)> restartListening = nullptr;
+        // What rooms, matchmaking and friend battles read and show.
+        RoomHooks rooms = {};
     };
 
     BrisaUser(Skarn::Connector& connector, Hooks hooks);
@@ -150,6 +189,38 @@ public:
     // The login request as sent (tests and diagnostics).
     gameproto::GameLoginReq BuildGameLoginReq() const;
 
+    // ---- Rooms and matchmaking (BrisaUserRooms.cpp) ----
+    static constexpr const char* RoomTypeSingle = "single";
+    static constexpr const char* RoomTypeMulti = "multi";
+    static constexpr const char* RoomTypeFriendBattle = "friendbattle";
+
+    using OnReadySingleStage = std::function<void(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeCreateRoom,
+                                                  const std::string& roomId, const Skarn::Payload& payload)>;
+    // Creates the single-player room with a `StageReadyReq` for the stage and
+    // the items (none, or an empty list: no items). False when the agent
+    // refused (no callback then).
+    bool ReadySingleStage(const std::string& stageMapId, const std::vector<gameproto::UseItemData>* items,
+                          OnReadySingleStage onReady);
+    // Starts matchmaking with a `UserMatchingReq` of the play session's game
+    // mode. Each callback given replaces the kept one; a null one keeps it.
+    bool OnMatchMake(const std::string& roomType, std::function<void(bool)> onMatchCancelPossible,
+                     std::function<void()> onMatchTimeOutCallback, std::function<void()> onMatchErrorCallback);
+    // Cancels matchmaking; `onMatchCancel` always replaces the kept one.
+    bool OnMatchCancel(const std::string& roomType, std::function<void()> onMatchCancel);
+    // Enters a friend battle's named room (versus mode) and marks the play
+    // session as a friend battle.
+    bool NamedFriendBattleJoinRoom(const std::string& roomName);
+
+    // ---- Friend-battle and versus pushes ----
+    // The lobby's start: files the two friend-battle handlers, each unless
+    // one is filed for its type already.
+    void ListenFriendBattlePushes();
+    // The versus scenes: files the end-of-game handler unless filed.
+    void ListenMultiGameEnd();
+    void OnReceiveFriendBattleSigS1_1(const gameproto::ReceiveFriendBattleSigS1_1& invitation);
+    void OnFriendBattleInfoSigS(const gameproto::FriendBattleInfoSigS& outcome);
+    void OnMultiGameEnd(const gameproto::MultiGameEndSigS& end);
+
 private:
     struct Subscriber {
         SubscriptionId id = 0;
@@ -183,31 +254,39 @@ private:
     void OnMatchRoom(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchRoom, const std::string&,
                      const Skarn::Payload&) override {}
     void OnCreateRoom(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeCreateRoom, const std::string&,
-                      const Skarn::Payload&) override {}
+                      const Skarn::Payload&) override;
     void OnJoinRoom(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeJoinRoom, const std::string&,
-                    const Skarn::Payload&) override {}
+                    const Skarn::Payload&) override;
     void OnNamedRoom(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeNamedRoom, const std::string&,
-                     const Skarn::Payload&) override {}
+                     const Skarn::Payload&) override;
     void OnMatchUserStart(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchUserStart,
-                          const Skarn::Payload&) override {}
+                          const Skarn::Payload&) override;
     void OnMatchPartyStart(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchPartyStart,
                            const Skarn::Payload&) override {}
     void OnMatchPartyCancel(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchPartyCancel) override {}
     void OnMatchUserDone(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchUserDone, bool, const std::string&,
-                         const Skarn::Payload&) override {}
-    void OnMatchUserTimeout(Skarn::User::UserAgent&) override {}
-    void OnMatchUserCancel(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchUserCancel) override {}
+                         const Skarn::Payload&) override;
+    void OnMatchUserTimeout(Skarn::User::UserAgent&) override;
+    void OnMatchUserCancel(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMatchUserCancel) override;
     void OnSnapshot(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeSnapshot, const Skarn::Payload&) override {}
     void OnLeaveRoom(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLeaveRoom, bool, const std::string&,
-                     const Skarn::Payload&) override {}
+                     const Skarn::Payload&) override;
     void OnMoveChannel(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMoveChannel, bool, const std::string&,
                        const Skarn::Payload&) override {}
     void OnMoveService(Skarn::User::UserAgent&, Skarn::Defines::ResultCodeMoveService, bool, const std::string&,
                        const std::string&, const std::string&, const Skarn::Payload&, const Skarn::Payload&) override {}
     void OnNotice(Skarn::User::UserAgent&, const std::string&) override {}
 
+    void ShowRoomBox(const SessionMessageBox& box, SessionUi::CloseHandler onClose);
+    void RefuseInvitation(std::int64_t inviter);
+
     Skarn::Connector& connector;
     Hooks hooks;
+    // Kept from a matchmaking start to its end (see OnMatchMake).
+    std::function<void(bool)> onMatchCancelPossible;
+    std::function<void()> onMatchTimeOutCallback;
+    std::function<void()> onMatchErrorCallback;
+    std::function<void()> onMatchCancel;
     Skarn::User::UserAgent* userAgent = nullptr;
     // The agent this object listens to (kept across logouts: the connector
     // keeps the agent), and that listening.

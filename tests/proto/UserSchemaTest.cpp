@@ -275,8 +275,14 @@ TEST(UserSchemaTest, WireNames) {
       {13, 61, "NetworkSigS"},
       {13, 63, "NoticeSigS"},
       {13, 65, "SyncSpecialOfferPurchaseSigS"},
+      {13, 45, "ConnectedFriendListReq"},
+      {13, 52, "ReceiveFriendBattleSigC"},
+      {13, 53, "FriendBattleInfoSigS"},
       {13, 69, "ScoutReqResult"},
+      {13, 71, "ReceiveFriendBattleSigS1_1"},
       {13, 77, "LeagueBoxRewardTimeRes1_2"},
+      {13, 83, "OpenLeagueBoxRes1_2"},
+      {13, 85, "SelectOpenLeagueBoxRes1_2"},
       {13, 86, "ScoutRes1_2"},
       {13, 97, "ScoutDataRes"},
   });
@@ -305,6 +311,20 @@ TEST(UserSchemaTest, GoldenEncodings) {
        "error: OWNED_ALL_CHARACTERS_ARE_MAX_LEVEL propertyData { coins: 5 } remainGachaTicket: 0 "
        "upgradeCharacter { characterCode: CHARACTER_CODE_DR_07 rank: 5 }",
        {0x08, 0x88, 0x27, 0x12, 0x04, 0x08, 0x07, 0x10, 0x05, 0x1A, 0x02, 0x08, 0x05}},
+      // A refused invitation: result 1, the inviter, the answering player's links.
+      {"ReceiveFriendBattleSigC", "resultCode: 1 friendUserNo: 300 isLinkedFacebook: true",
+       {0x08, 0x01, 0x10, 0xAC, 0x02, 0x20, 0x01}},
+      // The outcome carries a result code as a plain int32 (5043 here).
+      {"FriendBattleInfoSigS", R"(resultCode: 5043 roomName: "r1")", {0x08, 0xB3, 0x27, 0x12, 0x02, 'r', '1'}},
+      {"FriendBattleSendSigC", "friendUserNo: 7 isLinkedZinnet: true", {0x08, 0x07, 0x10, 0x01}},
+      // Rating points are int64, the league an int32, the friendship a name.
+      {"ConnectedFriendData", R"(mmrPoints: 1 state: 1 friendshipType: "GAME")",
+       {0x28, 0x01, 0x38, 0x01, 0x42, 0x04, 'G', 'A', 'M', 'E'}},
+      // A miss (item 11000) laid out as candidate 2.
+      {"OpenLeagueBoxRes1_2", "previewData { itemId: 11000 idx: 2 }", {0x12, 0x05, 0x08, 0xF8, 0x55, 0x20, 0x02}},
+      {"SelectOpenLeagueBoxRes1_2", "itemIdx: 3 isNextBoxOpen: true", {0x10, 0x03, 0x18, 0x01}},
+      {"LeagueBoxInitCoolTimeRes1_2", R"(currentInitCount: 2 transactionId: "t")",
+       {0x10, 0x02, 0x1A, 0x01, 't'}},
       {"NetworkSigS", "error: UNDER_MAINTENANCE", {0x08, 0xD0, 0x0F}},
       // Field 3 is skipped: 2, then 4 and 5.
       {"SyncSpecialOfferPurchaseSigS", R"(productId: "p" updateYmdtUnix: 1 saleRount: 2)",

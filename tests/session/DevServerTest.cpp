@@ -1,6 +1,7 @@
 // The development server in-process: its command line, the settings file it
 // hands the client (and the files it refuses to replace), and a client
 // session against its game server over TLS with the authority it made.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,9 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServer.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "assets/sound/AudioClipTable.h"
+#include "assets/sound/SoundKeys.h"
 #include "engine/Engine.h"
 #include "foundation/Configuration.h"
 #include "proto/ServerClockText.h"
@@ -21,6 +25,7 @@
 #include "realtime/socket/SkarnTcpSocket.h"
 #include "session/BrisaNet.h"
 #include "support/DevGameServer.h"
+#include "support/FakeGameServer.h"
 
 namespace tavor::test {
 namespace {
@@ -97,8 +102,51 @@ protected:
         fs::remove_all(folder);
     }
 
+    // A client of the server's game server, configured from the settings
+    // the server wrote and trusting only the authority they name; logs in
+    // with `services` (ui, account and socket settings filled in here).
+    // Bounded by a 30 s deadline.
+    std::optional<std::int64_t> LogInClient(const nlohmann::json& settings, RecordingSessionUi& ui,
+                                            BrisaNetServices services) {
+        engine::Engine::ResetForTests();
+        Configuration::Reset();
+        const auto parsed = Configuration::LoadSettings(settings.dump());
+        EXPECT_TRUE(parsed.settings);
+        EXPECT_TRUE(parsed.problems.empty()) << parsed.problems.front();
+        EXPECT_EQ(Configuration::ManagementServerAddress(), settings["managementServer"].get<std::string>());
+        EXPECT_EQ(Configuration::SetGameServerAddress(settings["defaultGameServerAddress"].get<std::string>()),
+                  Configuration::AddressResult::Set);
+        net = BrisaNet::Inst();
+        services.ui = &ui;
+        services.account = [] { return PlatformAccount{"baas-dev", "token-dev", "", "market", "", "en", 0, 0}; };
+        if (!services.handleLoginResponse) services.handleLoginResponse = [](const devgame::GameLoginRes&) {};
+        services.socketSettings.extraCaFile = settings["trustedCaFile"].get<std::string>();
+        net->SetServices(std::move(services));
+
+        std::optional<std::int64_t> userNo;
+        bool ended = false;
+        net->SessionLoginWithGameLogin("baas-dev", "token-dev", [&](const auto& auth, const auto& login) {
+            ended = true;
+            if (auth && login && auth->error() == devgame::NONE) userNo = login->userno();
+        });
+        PumpUntil([&] { return ended; }, 0.0);
+        EXPECT_TRUE(ended) << "no login within the bound";
+        return userNo;
+    }
+    // Frames `seconds` apart, waiting on the socket between them, until
+    // `done` holds or 30 s have passed.
+    template <typename Done>
+    void PumpUntil(Done done, double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            engine::Engine::Instance().Frame(seconds);
+            net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(20));
+        }
+    }
+
     fs::path folder;
     DevServerOptions options;
+    BrisaNet* net = nullptr;
 };
 
 TEST_F(DevServerTest, WritesItsSettingsAndRemovesThemAtTheEnd) {
@@ -197,41 +245,15 @@ TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
     ASSERT_TRUE(server.Start());
     const auto settings = nlohmann::json::parse(ReadAll(options.settingsFile));
 
-    engine::Engine::ResetForTests();
-    Configuration::Reset();
-    const auto parsed = Configuration::LoadSettings(settings.dump());
-    ASSERT_TRUE(parsed.settings);
-    EXPECT_TRUE(parsed.problems.empty()) << parsed.problems.front();
-    EXPECT_EQ(Configuration::ManagementServerAddress(), settings["managementServer"].get<std::string>());
-    ASSERT_EQ(Configuration::SetGameServerAddress(settings["defaultGameServerAddress"].get<std::string>()),
-              Configuration::AddressResult::Set);
     RecordingSessionUi ui;
-    BrisaNet* net = BrisaNet::Inst();
     BrisaNetServices services;
-    services.ui = &ui;
-    services.account = [] { return PlatformAccount{"baas-dev", "token-dev", "", "market", "", "en", 0, 0}; };
-    services.handleLoginResponse = [](const devgame::GameLoginRes&) {};
     std::vector<int> parts;
     std::size_t maps = 0;
     services.saveMasterData = [&](const devgame::MasterDataRes& part) {
         parts.push_back(part.datacode());
         maps += part.mapbasedata_size();
     };
-    services.socketSettings.extraCaFile = settings["trustedCaFile"].get<std::string>();
-    net->SetServices(std::move(services));
-
-    std::optional<std::int64_t> userNo;
-    bool ended = false;
-    net->SessionLoginWithGameLogin("baas-dev", "token-dev", [&](const auto& auth, const auto& login) {
-        ended = true;
-        if (auth && login && auth->error() == devgame::NONE) userNo = login->userno();
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!ended && std::chrono::steady_clock::now() < deadline) {
-        engine::Engine::Instance().Frame(0.0);
-        net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(ended) << "no login within the bound";
+    const auto userNo = LogInClient(settings, ui, std::move(services));
     ASSERT_TRUE(userNo);
     EXPECT_GT(*userNo, 0);
     const auto stats = server.Game()->Stats();
@@ -251,15 +273,72 @@ TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
     net->User().Request<devgame::ServerClockRes>(
         devgame::ServerClockReq(), [&](std::optional<devgame::ServerClockRes> res) { clock = res ? res->clock() : ""; },
         false);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while ((!clock || server.Game()->Stats().pings == 0) && std::chrono::steady_clock::now() < until) {
-        engine::Engine::Instance().Frame(clock ? 1.0 : 0.0);
-        net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(20));
-    }
+    PumpUntil([&] { return clock.has_value(); }, 0.0);
+    PumpUntil([&] { return server.Game()->Stats().pings > 0; }, 1.0);
     ASSERT_TRUE(clock) << "no clock answer within the bound";
     EXPECT_TRUE(ParseClockText(*clock, std::chrono::seconds(0))) << *clock;
     EXPECT_GT(server.Game()->Stats().pings, 0);
     // The facade goes before the interface it was given.
+    engine::Engine::ResetForTests();
+}
+
+// Matchmaking against the game server: a start that times out shows its box
+// with the time-out sound, a cancel after it still ends the wait, and a
+// start that is cancelled in time is cancelled on the server.
+TEST_F(DevServerTest, MatchmakingTimesOutAndIsCancelled) {
+    DevServer server(options);
+    ASSERT_TRUE(server.Start());
+    DevGameServerScript script;
+    script.matchTimeoutMilliseconds = 0;  // due at once
+    server.Game()->SetScript(script);
+    const auto settings = nlohmann::json::parse(ReadAll(options.settingsFile));
+
+    FakeGameServer unused;
+    GlobalPlayInfo play{unused};
+    play.gameMode.SetValue(devgame::GAME_MODE_MULTI);
+    std::vector<std::string> sounds;
+    RecordingSessionUi ui;
+    BrisaNetServices services;
+    services.rooms.playInfo = [&] { return &play; };
+    services.rooms.playEffect = [&](const std::string& key) { sounds.push_back(key); };
+    ASSERT_TRUE(LogInClient(settings, ui, std::move(services)));
+
+    int cancelPossible = 0, timeOuts = 0, errors = 0, cancels = 0;
+    auto start = [&] {
+        return net->User().OnMatchMake(
+            BrisaUser::RoomTypeMulti, [&](bool) { ++cancelPossible; }, [&] { ++timeOuts; }, [&] { ++errors; });
+    };
+    ASSERT_TRUE(start());
+    PumpUntil([&] { return !ui.OpenBoxes().empty(); }, 0.0);
+    ASSERT_EQ(ui.OpenBoxes().size(), 1u) << "no time-out box within the bound";
+    EXPECT_EQ(ui.OpenBoxes()[0]->message.messageLabel, "Multi_MatchmakeTimeout");
+    EXPECT_EQ(ui.OpenBoxes()[0]->message.messageFile, MS_FILE_TYPE::Scene_Game_Multi);
+    EXPECT_THAT(sounds,
+                ::testing::ElementsAre(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_MAIN_PUXM::Matching_TimeOut)));
+    EXPECT_TRUE(play.matchTimeOut.Value());
+    EXPECT_EQ(cancelPossible, 1);
+    ui.CloseFirst();
+    EXPECT_EQ(timeOuts, 1);
+    // The server ended it: the cancel is refused, and still ends the wait.
+    ASSERT_TRUE(net->User().OnMatchCancel(BrisaUser::RoomTypeMulti, [&] { ++cancels; }));
+    PumpUntil([&] { return cancels > 0; }, 0.0);
+    EXPECT_EQ(cancels, 1);
+
+    // A start cancelled before its time-out.
+    script.matchTimeoutMilliseconds = 3'600'000;
+    server.Game()->SetScript(script);
+    play.matchTimeOut.SetValue(false);
+    ASSERT_TRUE(start());
+    PumpUntil([&] { return cancelPossible == 2; }, 0.0);
+    ASSERT_TRUE(net->User().OnMatchCancel(BrisaUser::RoomTypeMulti, [&] { ++cancels; }));
+    PumpUntil([&] { return cancels == 2; }, 0.0);
+    EXPECT_EQ(cancels, 2);
+    EXPECT_EQ(errors, 0);
+    const auto stats = server.Game()->Stats();
+    EXPECT_EQ(stats.matchStarts, 2);
+    EXPECT_EQ(stats.matchTimeouts, 1);
+    EXPECT_EQ(stats.matchCancels, 1);
+    EXPECT_EQ(ui.boxes.size(), 1u);
     engine::Engine::ResetForTests();
 }
 

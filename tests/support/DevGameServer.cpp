@@ -7,6 +7,7 @@
 
 #include "base.pb.h"
 #include "realtime/wire/RealtimeProtocols.h"
+#include "support/FrameMessages.h"
 
 namespace tavor::test {
 namespace {
@@ -14,32 +15,9 @@ namespace {
 namespace wire = com::velgrin::skarn::common::protocol;
 using Frame = Skarn::Network::InternalPacket;
 
-template <typename T>
-bool Is(const Frame& frame) {
-    return frame.getHeader().DescId() == Skarn::RealtimeProtocols::ProtocolIdOf(T::descriptor()) &&
-           frame.getHeader().MsgIndex() == Skarn::RealtimeProtocols::MessageIndexOf(T::descriptor());
-}
-
-template <typename T>
-std::optional<T> BodyOf(const Frame& frame) {
-    T message;
-    if (!message.ParseFromString(frame.getBytes())) return std::nullopt;
-    return message;
-}
-
-// The first payload carrying a T.
-template <typename T>
-std::optional<T> FromPayloads(const google::protobuf::RepeatedPtrField<wire::Payload>& payloads) {
-    for (const auto& payload : payloads) {
-        if (payload.desc_id() != Skarn::RealtimeProtocols::ProtocolIdOf(T::descriptor()) ||
-            payload.msg_index() != Skarn::RealtimeProtocols::MessageIndexOf(T::descriptor())) {
-            continue;
-        }
-        T message;
-        if (message.ParseFromString(payload.data())) return message;
-    }
-    return std::nullopt;
-}
+using frames::BodyOf;
+using frames::FromPayloads;
+using frames::Is;
 
 LoopbackPeerOptions PeerOptions(const DevGameServerOptions& options) {
     LoopbackPeerOptions peer;
@@ -118,6 +96,8 @@ bool DevGameServer::CountSignal(const Frame& frame) {
 
 void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
     if (CountSignal(frame)) return;
+    CheckMatchmaking(p, id, frame.SubId());
+    if (HandleRoom(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);
         const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;

@@ -12,6 +12,14 @@
 // - the content reward's status (as scripted) and tutorial completions,
 //   which join the player's completed list;
 // - the player's location signal, counted.
+// - rooms (DevGameServerRooms.cpp): room creation (a "single" room answers
+//   a `StageReadyRes`), named rooms, and user matchmaking: a start is
+//   answered at once, then a match (`MatchUserDone`) once the script's match
+//   time has passed, or the time-out (`MatchUserTimeout`) once its time-out
+//   has; both are judged on the server clock right after the start and at
+//   every later frame of that connection (the client pings every few
+//   seconds). A cancel of a running matchmaking succeeds; one after its end
+//   fails.
 // Anything else stays unanswered. Tests may change the verdicts and stop the
 // end marker (`DevGameServerScript`).
 //
@@ -52,6 +60,10 @@ struct DevGameServerScript {
     std::int32_t contentRewardLimit = 1;
     // Tutorials the login answer lists as completed, besides the player's.
     std::vector<std::int32_t> loginTutorials;
+    // Matchmaking: milliseconds from the start to a match (unset: never) and
+    // to the time-out.
+    std::optional<std::int64_t> matchAfterMilliseconds;
+    std::int64_t matchTimeoutMilliseconds = 30000;
 };
 
 struct DevGameServerOptions {
@@ -74,6 +86,12 @@ struct DevGameServerStats {
     std::int32_t lastContentRewardIdx = -1;  // -1: none asked
     int userLocations = 0;  // UserLocationSigC received
     int drops = 0;          // connections cut by `DropConnections`
+    int roomsCreated = 0;
+    int namedRooms = 0;
+    int matchStarts = 0;
+    int matchCancels = 0;  // accepted ones
+    int matchTimeouts = 0;
+    int matches = 0;
 };
 
 class DevGameServer {
@@ -106,6 +124,10 @@ private:
     bool CountSignal(const Frame& frame);
     void HandleMasterData(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     devgame::GameLoginRes PlayerFor(const std::string& accountId);
+    // Rooms and matchmaking; true when the frame was one of theirs.
+    bool HandleRoom(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // Pushes the outcome of the connection's matchmaking once it is due.
+    void CheckMatchmaking(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId);
 
     DevGameServerOptions options;
     mutable std::mutex mutex;
@@ -114,6 +136,12 @@ private:
     std::map<std::string, devgame::GameLoginRes> players;  // under mutex, by account id
     std::map<LoopbackFramePeer::ConnectionId, std::string> accounts;  // under mutex
     std::int64_t nextUserNo = 100001;                      // under mutex
+    struct Matchmaking {
+        std::string roomType;
+        std::int64_t startedAt = 0;  // server clock, milliseconds
+    };
+    std::map<LoopbackFramePeer::ConnectionId, Matchmaking> matchmaking;  // under mutex
+    int nextRoom = 1;                                                     // under mutex
     LoopbackFramePeer peer;  // last: its thread ends before the state above
 };
 

@@ -1,0 +1,237 @@
+#include "session/user/ScoutRequests.h"
+
+#include <utility>
+
+#include "foundation/ErrorReport.h"
+#include "foundation/TextFormat.h"
+#include "proto/ReplyErrors.h"
+
+namespace tavor {
+
+namespace {
+constexpr auto kTicket = proto::ITEM_CODE_GACHA_TICKET_NORMAL;
+}  // namespace
+
+// The balance a draw is paid from, read before and after the answer.
+struct ScoutRequests::Wallet {
+    static std::int32_t Of(const GlobalMyInfo& info, proto::ItemType paidWith) {
+        switch (paidWith) {
+            case proto::ITEM_TYPE_COIN: return info.coins.Value();
+            case proto::ITEM_TYPE_DIAMOND: return info.diamonds.Value();
+            case proto::ITEM_TYPE_DOCTOR_MEDAL: return info.doctorMedals.Value();
+            case proto::ITEM_TYPE_GAME_ITEM: return info.GetItemQuantity(kTicket);
+            default: return 0;
+        }
+    }
+};
+
+ScoutRequests::ScoutRequests(GameServerRequests& server, GlobalMyInfo& myInfo, ScoutState& state, SessionUi& boxes,
+                             Services services)
+    : _server(server), _myInfo(myInfo), _state(state), _boxes(boxes), _services(std::move(services)) {}
+
+ScoutRequests::~ScoutRequests() { *_alive = false; }
+
+void ScoutRequests::SetWaiting(bool on) {
+    if (_services.waitingIndicator) _services.waitingIndicator(on);
+}
+
+void ScoutRequests::ShowErrorThen(proto::ErrorCode code, std::function<void()> then) {
+    _boxes.ShowErrorBox(Error(code), kPopupDepthDefault, [then = std::move(then)](SessionBoxResult) {
+        if (then) then();
+    });
+}
+
+// ---- The scout-data chain ----
+
+void ScoutRequests::LoadScoutData(std::function<void()> onDone, std::function<void()> onError) {
+    SetWaiting(true);
+    _server.Request<proto::ScoutDataRes>(
+        proto::ScoutDataReq(),
+        [this, alive = std::weak_ptr<bool>(_alive), onDone = std::move(onDone),
+         onError = std::move(onError)](std::optional<proto::ScoutDataRes> data) mutable {
+            if (alive.expired()) return;
+            SetWaiting(false);
+            if (const ErrorCode code = ReplyError(data); code != proto::NONE) {
+                ShowErrorThen(code, std::move(onError));
+                return;
+            }
+            SetWaiting(true);
+            _server.Request<proto::SyncPropertyRes>(
+                proto::SyncPropertyReq(),
+                [this, alive, data = std::move(*data), onDone = std::move(onDone),
+                 onError = std::move(onError)](std::optional<proto::SyncPropertyRes> sync) mutable {
+                    if (alive.expired()) return;
+                    SetWaiting(false);
+                    if (const ErrorCode code = ReplyError(sync); code != proto::NONE) {
+                        // The scout data waits for a good wallet.
+                        ShowErrorThen(code, std::move(onError));
+                        return;
+                    }
+                    const std::int32_t before = _myInfo.GetItemQuantity(kTicket);
+                    if (sync->has_propertydata()) {
+                        _myInfo.UpdatePropertyInfo(sync->propertydata());
+                    } else {
+                        _myInfo.SetPropertyInfo(nullptr, false);
+                    }
+                    _myInfo.SetItemData(sync->owneditemmap());
+                    const std::int32_t after = _myInfo.GetItemQuantity(kTicket);
+                    if (before != after) {
+                        ErrorReport::Send(proto::INVALID_ITEM_COUNT,
+                                          FormatText("Invalid Ticket Count({0} -> {1})", before, after));
+                    }
+                    if (_services.onTicketCount) _services.onTicketCount(after);
+                    if (data.has_data()) {
+                        _scoutData = data.data();
+                        if (_services.onScoutData) _services.onScoutData(*_scoutData);
+                    }
+                    if (onDone) onDone();
+                },
+                true);
+        },
+        true);
+}
+
+// ---- The draw ----
+
+bool ScoutRequests::Draw(proto::ItemType payItemType) {
+    if (_state != ScoutState::Idle) return false;
+    _state = ScoutState::Scout_Wait;
+    _paidWith = payItemType;
+    ++_draw;
+    _sent = true;
+    _received = false;
+    _askedAgain = false;
+    proto::ScoutReq req;
+    req.set_payitemtype(payItemType);
+    Ask(req);
+    return true;
+}
+
+void ScoutRequests::Ask(const google::protobuf::Message& request) {
+    _server.Request<proto::ScoutRes1_2>(
+        request,
+        [this, alive = std::weak_ptr<bool>(_alive), draw = _draw](std::optional<proto::ScoutRes1_2> res) {
+            if (alive.expired()) return;
+            OnScoutReply(draw, res);
+        },
+        true);
+}
+
+void ScoutRequests::OnRelogin() {
+    if (_state != ScoutState::Scout_Wait) return;
+    if (_sent && !_received && !_askedAgain) {
+        _askedAgain = true;
+        Ask(proto::ScoutReqResult());
+        return;
+    }
+    Reset();
+}
+
+void ScoutRequests::Reset() {
+    _sent = false;
+    _received = false;
+    _askedAgain = false;
+    // Answers still on their way belong to a draw no longer awaited.
+    ++_draw;
+    if (_state == ScoutState::Scout_Wait) _state = ScoutState::Idle;
+}
+
+void ScoutRequests::ResultShown() {
+    if (_state == ScoutState::Scout) _state = ScoutState::Result;
+}
+
+void ScoutRequests::CloseResult() {
+    if (_state == ScoutState::Result) _state = ScoutState::Idle;
+}
+
+void ScoutRequests::OnScoutReply(std::uint64_t draw, const std::optional<proto::ScoutRes1_2>& res) {
+    // Only the first answer of the awaited draw counts: the draw's own
+    // answer and the one asked again after a re-login are never both applied.
+    if (draw != _draw || _state != ScoutState::Scout_Wait || _received) return;
+    if (!res) {
+        Reset();
+        _boxes.ShowErrorBox(Error(proto::NETWORK_ERROR), kPopupDepthDefault, nullptr);
+        return;
+    }
+    const bool isNew = res->has_upgradecharacter() && !_myInfo.HasCharacter(res->upgradecharacter().charactercode());
+    ApplyReplyState(*res);
+    switch (res->error()) {
+        case proto::NONE:
+            break;
+        case proto::OWNED_ALL_CHARACTERS_ARE_MAX_LEVEL: {
+            Reset();
+            SessionMessageBox box;
+            box.messageLabel = "All_Upgrade";
+            box.messageFile = MS_FILE_TYPE::Scene_Scout;
+            _boxes.ShowMessageBox(box, nullptr);
+            return;
+        }
+        case proto::NOT_ENOUGH_COIN:
+            Reset();
+            return;
+        default:
+            // The code the server gave, so the player (and support) can tell
+            // a refusal from a lost connection.
+            Reset();
+            _boxes.ShowErrorBox(Error(res->error()), kPopupDepthDefault, nullptr);
+            return;
+    }
+    _sent = false;
+    _received = true;
+    _askedAgain = false;
+    _state = ScoutState::Scout;
+    PlayDraw(*res, isNew);
+}
+
+void ScoutRequests::ApplyReplyState(const proto::ScoutRes1_2& res) {
+    if (res.has_scoutgroup()) {
+        _scoutData = res.scoutgroup();
+        if (_services.onScoutData) _services.onScoutData(*_scoutData);
+    }
+    const std::int32_t before = Wallet::Of(_myInfo, _paidWith);
+    const bool ticketDraw = _paidWith == proto::ITEM_TYPE_GAME_ITEM;
+    if (res.has_propertydata()) {
+        _myInfo.UpdatePropertyInfo(res.propertydata());
+    } else {
+        _myInfo.SetPropertyInfo(nullptr, false);
+    }
+    if (const auto* ticket = _myInfo.GetItem(kTicket)) {
+        proto::ItemData held = *ticket;
+        held.set_quantity(res.remaingachaticket());
+        _myInfo.AddItem(kTicket, held);
+    }
+    const std::int32_t after = Wallet::Of(_myInfo, _paidWith);
+    if (_services.onTicketCount) _services.onTicketCount(_myInfo.GetItemQuantity(kTicket));
+    if (_services.onDrawCost && (ticketDraw || res.has_propertydata()) && before > after) {
+        _services.onDrawCost(_paidWith, before - after);
+    }
+}
+
+void ScoutRequests::PlayDraw(const proto::ScoutRes1_2& res, bool isNew) {
+    ScoutDrawResult result;
+    result.isNew = isNew;
+    if (!res.iteminfo().empty()) {
+        for (const auto& item : res.iteminfo()) {
+            result.items.push_back(item);
+            if (item.itemid() == proto::ITEM_CODE_GACHA_RARE_TICKET) result.costumeTicket = true;
+            if (_myInfo.GetIsFullItemInventory(item.itemtype(), item.itemid(), item.quantity())) continue;
+            // The wallet is the answer's; only items and characters are added.
+            _myInfo.ApplyRewardItem(&item, true, false);
+        }
+    } else if (res.has_upgradecharacter()) {
+        const proto::CharacterData& received = res.upgradecharacter();
+        proto::CharacterData shown = received;
+        if (isNew) {
+            shown.set_rankupgauge(0);
+            shown.set_charactercostumetype(proto::COSTUME_TYPE_NONE);
+        } else {
+            result.rankedUp = received.rank() != _myInfo.GetCharacterRank(received.charactercode());
+        }
+        _myInfo.SetCharacterProgress(shown.charactercode(), shown.rank(), shown.rankupgauge(),
+                                     shown.charactercostumetype());
+        result.character = shown;
+    }
+    if (_services.onDraw) _services.onDraw(result);
+}
+
+}  // namespace tavor

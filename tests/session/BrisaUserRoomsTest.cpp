@@ -1,0 +1,449 @@
+// Rooms, matchmaking and friend battles on the game user, over the recording
+// socket: the base commands and their payloads, the room events' boxes and
+// scene switches, and the friend-battle pushes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Multi.pb.h"
+#include "Single.pb.h"
+#include "app/GlobalMaster.h"
+#include "app/GlobalMyInfo.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "assets/sound/AudioClipTable.h"
+#include "assets/sound/SoundKeys.h"
+#include "session/BrisaNetFixture.h"
+#include "support/FakeGameServer.h"
+#include "support/FrameMessages.h"
+
+namespace tavor::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using frames::FromPayloads;
+
+template <typename T>
+proto::Payload WirePayloadOf(const T& message) {
+    proto::Payload payload;
+    payload.set_desc_id(Skarn::RealtimeProtocols::ProtocolIdOf(T::descriptor()));
+    payload.set_msg_index(Skarn::RealtimeProtocols::MessageIndexOf(T::descriptor()));
+    payload.set_data(message.SerializeAsString());
+    return payload;
+}
+
+class BrisaUserRoomsTest : public BrisaNetFixture {
+protected:
+    void SetUp() override {
+        BrisaNetFixture::SetUp();
+        BrisaNetServices services = Services();
+        services.makeSocket = [this](Skarn::Socket::CurrentSocketEvents events) {
+            socket = std::make_shared<Skarn::Socket::SkarnRecordingSocket>(std::move(events));
+            ++socketsMade;
+            return socket;
+        };
+        services.rooms.playInfo = [this] { return &play; };
+        services.rooms.myInfo = [this] { return &myInfo; };
+        services.rooms.goToScene = [this](SCENE_TYPE scene) { scenes.push_back(scene); };
+        services.rooms.playEffect = [this](const std::string& key) { sounds.push_back(key); };
+        services.rooms.socialLinks = [] { return SocialLinks{true, false}; };
+        services.rooms.isFriendBattleRequestOpen = [this] { return requestPopupOpen; };
+        services.rooms.openFriendBattleRequest = [this](const BrisaUser::FriendBattleInvitation& args) {
+            invitations.push_back(args.strNickName);
+            requestPopupOpen = true;
+            return true;
+        };
+        services.rooms.closeFriendBattleRequest = [this] {
+            requestPopupOpen = false;
+            ++requestPopupCancels;
+        };
+        services.rooms.isFriendBattlePopupOpen = [this] { return friendBattlePopupOpen; };
+        net->SetServices(std::move(services));
+        LogIn();
+        serviceId = Sent().back().ServiceId();
+    }
+
+    GlobalMyInfo::Services MyInfoServices() {
+        GlobalMyInfo::Services s;
+        s.unscaledTime = [] { return 10.0; };
+        return s;
+    }
+    // The base command the client wrote last, of type T.
+    template <typename T>
+    std::optional<Frame> LastSent() const {
+        const auto frames = SentOf<T>();
+        if (frames.empty()) return std::nullopt;
+        return frames.back();
+    }
+    template <typename T>
+    void ReplyToLast(const google::protobuf::Message& reply) {
+        Pump();
+        const auto frame = LastSent<T>();
+        ASSERT_TRUE(frame) << "not sent: " << T::descriptor()->name();
+        Reply(*frame, reply);
+        Pump();
+    }
+    // A push, then one more frame for what its handlers queued.
+    void Push(const google::protobuf::Message& message) {
+        ServerSends(message, 0, serviceId);
+        Pump();
+        Pump();
+    }
+    static std::string Sound(SOUND_MAIN_PUXM key) { return AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(key); }
+    void StartMatchmaking() {
+        ASSERT_TRUE(net->User().OnMatchMake(
+            BrisaUser::RoomTypeMulti, [this](bool possible) { cancelPossible.push_back(possible); },
+            [this] { ++timeOuts; }, [this] { ++errors; }));
+    }
+
+    FakeGameServer playServer;
+    GlobalPlayInfo play{playServer};
+    GlobalMaster master{"/nonexistent/tavor-rooms-test", [] { return std::optional<std::string>(); }};
+    GlobalMyInfo myInfo{master, MyInfoServices()};
+    std::int32_t serviceId = 0;
+    std::vector<SCENE_TYPE> scenes;
+    std::vector<std::string> sounds;
+    std::vector<std::string> invitations;
+    bool requestPopupOpen = false;
+    int requestPopupCancels = 0;
+    bool friendBattlePopupOpen = false;
+    std::vector<bool> cancelPossible;
+    int timeOuts = 0;
+    int errors = 0;
+    int cancels = 0;
+};
+
+TEST_F(BrisaUserRoomsTest, TheSingleRoomCarriesTheStageAndItsItems) {
+    game::UseItemData item;
+    item.set_itemcode(game::ITEM_CODE_GACHA_TICKET_NORMAL);
+    const std::vector<game::UseItemData> items = {item};
+    std::vector<std::string> answers;
+    ASSERT_TRUE(net->User().ReadySingleStage("1-1-1", &items,
+                                             [&](auto&, Skarn::Defines::ResultCodeCreateRoom result,
+                                                 const std::string& roomId, const Skarn::Payload&) {
+                                                 answers.push_back(std::to_string(static_cast<int>(result)) + ":" + roomId);
+                                             }));
+    Pump();
+    const auto frame = LastSent<proto::CreateRoomReq>();
+    ASSERT_TRUE(frame);
+    const auto req = BodyOf<proto::CreateRoomReq>(*frame);
+    EXPECT_EQ(req.room_type(), "single");
+    const auto ready = FromPayloads<game::StageReadyReq>(req.payload());
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->gamemode(), game::GAME_MODE_SINGLE);
+    EXPECT_EQ(ready->selectstage(), "1-1-1");
+    ASSERT_EQ(ready->useitemdata_size(), 1);
+    EXPECT_EQ(ready->useitemdata(0).itemcode(), game::ITEM_CODE_GACHA_TICKET_NORMAL);
+
+    proto::CreateRoomRes res;
+    res.set_room_id("r-1");
+    *res.add_payload() = WirePayloadOf(game::StageReadyRes());
+    Reply(*frame, res);
+    Pump();
+    EXPECT_THAT(answers, ElementsAre("0:r-1"));
+    EXPECT_THAT(ui.boxes, IsEmpty());
+}
+
+struct CreateRoomCase {
+    const char* name;
+    proto::ResultCodeCreateRoom result;
+    bool stageReply;
+    bool failureBox;
+};
+
+class BrisaUserCreateRoomTest : public BrisaUserRoomsTest, public ::testing::WithParamInterface<CreateRoomCase> {};
+
+TEST_P(BrisaUserCreateRoomTest, AFailedSingleRoomShows5020ThenTheRestartBox) {
+    ASSERT_TRUE(net->User().ReadySingleStage("1-1-1", nullptr, nullptr));
+    proto::CreateRoomRes res;
+    res.set_result_code(GetParam().result);
+    if (GetParam().stageReply) *res.add_payload() = WirePayloadOf(game::StageReadyRes());
+    ReplyToLast<proto::CreateRoomReq>(res);
+    if (!GetParam().failureBox) {
+        EXPECT_THAT(ui.boxes, IsEmpty());
+        return;
+    }
+    ASSERT_EQ(ui.OpenBoxes().size(), 1u);
+    EXPECT_EQ(ui.OpenBoxes()[0]->code, game::SINGLE_ROOM_CREATE_FAIL);
+    EXPECT_GE(ui.indicatorHides, 1);
+    ui.Close(0, SessionBoxResult::CANCEL);  // whatever the result
+    ASSERT_EQ(ui.OpenBoxes().size(), 1u);
+    EXPECT_EQ(ui.OpenBoxes()[0]->code, game::UNKNOWN);
+    ui.CloseFirst();
+    EXPECT_EQ(ui.restarts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Room, BrisaUserCreateRoomTest,
+    ::testing::Values(CreateRoomCase{"StageReply", proto::CREATE_ROOM_SUCCESS, true, false},
+                      CreateRoomCase{"AlreadyJoined", proto::CREATE_ROOM_FAIL_ALREADY_JOINED_ROOM, false, false},
+                      CreateRoomCase{"SuccessWithoutStage", proto::CREATE_ROOM_SUCCESS, false, true},
+                      CreateRoomCase{"Refused", proto::CREATE_ROOM_FAIL_CONTENT, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BrisaUserRoomsTest, MatchmakingSendsThePlayModeAndAFailedStartLeavesTheRoomOnOk) {
+    play.gameMode.SetValue(game::GAME_MODE_MULTI);
+    StartMatchmaking();
+    Pump();
+    const auto frame = LastSent<proto::MatchUserStartReq>();
+    ASSERT_TRUE(frame);
+    const auto req = BodyOf<proto::MatchUserStartReq>(*frame);
+    EXPECT_EQ(req.room_type(), "multi");
+    const auto matching = FromPayloads<game::UserMatchingReq>(req.payload());
+    ASSERT_TRUE(matching);
+    EXPECT_EQ(matching->gamemode(), game::GAME_MODE_MULTI);
+
+    proto::MatchUserStartRes res;
+    res.set_result_code(proto::MATCH_USER_START_FAIL_MATCH_UNKNOWN_ERROR);
+    Reply(*frame, res);
+    Pump();
+    EXPECT_THAT(cancelPossible, ElementsAre(true));
+    ASSERT_EQ(ui.OpenBoxes().size(), 1u);
+    EXPECT_EQ(ui.OpenBoxes()[0]->message.messageLabel, "ConnectionClosed_Explain");
+    EXPECT_EQ(ui.OpenBoxes()[0]->message.messageFile, MS_FILE_TYPE::Base_Error);
+    EXPECT_EQ(ui.OpenBoxes()[0]->message.titleLabel, "Notice");
+    EXPECT_EQ(errors, 0);
+    ui.CloseFirst();
+    Pump();
+    EXPECT_EQ(SentOf<proto::LeaveRoomReq>().size(), 1u);
+    EXPECT_EQ(errors, 1);
+    ReplyToLast<proto::LeaveRoomReq>(proto::LeaveRoomRes());
+
+    // A start that succeeds resets the matching status.
+    play.multiMatchingStatus = 5;
+    StartMatchmaking();
+    ReplyToLast<proto::MatchUserStartReq>(proto::MatchUserStartRes());
+    EXPECT_EQ(play.multiMatchingStatus, 0);
+    EXPECT_THAT(cancelPossible, ElementsAre(true, true));
+}
+
+TEST_F(BrisaUserRoomsTest, ATimeOutPlaysItsSoundShowsItsBoxAndAFailedCancelStillEnds) {
+    StartMatchmaking();
+    ReplyToLast<proto::MatchUserStartReq>(proto::MatchUserStartRes());
+    Push(proto::MatchUserTimeout());
+    EXPECT_TRUE(play.matchTimeOut.Value());
+    EXPECT_THAT(sounds, ElementsAre(Sound(SOUND_MAIN_PUXM::Matching_TimeOut)));
+    ASSERT_EQ(ui.OpenBoxes().size(), 1u);
+    EXPECT_EQ(ui.OpenBoxes()[0]->message.messageLabel, "Multi_MatchmakeTimeout");
+    EXPECT_EQ(ui.OpenBoxes()[0]->message.messageFile, MS_FILE_TYPE::Scene_Game_Multi);
+    EXPECT_EQ(ui.OpenBoxes()[0]->depth, kPopupDepthDefault);
+    ui.CloseFirst();
+    EXPECT_EQ(timeOuts, 1);
+
+    ASSERT_TRUE(net->User().OnMatchCancel(BrisaUser::RoomTypeMulti, [this] { ++cancels; }));
+    proto::MatchUserCancelRes failed;
+    failed.set_result_code(proto::MATCH_USER_CANCEL_FAIL_MATCH_UNKNOWN_ERROR);
+    ReplyToLast<proto::MatchUserCancelReq>(failed);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(BodyOf<proto::MatchUserCancelReq>(*LastSent<proto::MatchUserCancelReq>()).room_type(), "multi");
+}
+
+TEST_F(BrisaUserRoomsTest, NullCallbacksKeepThePreviousOnesAndACancelReplacesItsOwn) {
+    StartMatchmaking();
+    ASSERT_TRUE(net->User().OnMatchMake(BrisaUser::RoomTypeMulti, nullptr, nullptr, nullptr));
+    ReplyToLast<proto::MatchUserStartReq>(proto::MatchUserStartRes());
+    ReplyToLast<proto::MatchUserStartReq>(proto::MatchUserStartRes());
+    EXPECT_THAT(cancelPossible, ElementsAre(true, true));
+    proto::MatchUserDone done;
+    done.set_room_id("m-1");
+    Push(done);
+    EXPECT_EQ(cancelPossible.size(), 3u);
+
+    // Not timed out: a failed cancel calls nothing; a null cancel replaces the kept one.
+    ASSERT_TRUE(net->User().OnMatchCancel(BrisaUser::RoomTypeMulti, [this] { ++cancels; }));
+    proto::MatchUserCancelRes failed;
+    failed.set_result_code(proto::MATCH_USER_CANCEL_FAIL_CONTENT);
+    ReplyToLast<proto::MatchUserCancelReq>(failed);
+    EXPECT_EQ(cancels, 0);
+    ReplyToLast<proto::MatchUserCancelReq>(proto::MatchUserCancelRes());
+    EXPECT_EQ(cancels, 0) << "the reply belongs to the first cancel, already answered";
+    ASSERT_TRUE(net->User().OnMatchCancel(BrisaUser::RoomTypeMulti, [this] { ++cancels; }));
+    ReplyToLast<proto::MatchUserCancelReq>(proto::MatchUserCancelRes());
+    EXPECT_EQ(cancels, 1);
+    ASSERT_TRUE(net->User().OnMatchCancel(BrisaUser::RoomTypeMulti, nullptr));
+    ReplyToLast<proto::MatchUserCancelReq>(proto::MatchUserCancelRes());
+    EXPECT_EQ(cancels, 1);
+}
+
+struct NamedRoomCase {
+    const char* name;
+    game::GameMode mode;
+    bool friendBattle;
+    bool entersVersus;
+    std::int32_t keysAfter;
+};
+
+class BrisaUserNamedRoomTest : public BrisaUserRoomsTest, public ::testing::WithParamInterface<NamedRoomCase> {};
+
+TEST_P(BrisaUserNamedRoomTest, EntersTheVersusSceneAndAddsPendingKeysOutsideFriendBattles) {
+    const NamedRoomCase& c = GetParam();
+    play.gameMode.SetValue(c.mode);
+    play.isFriendBattle = c.friendBattle;
+    play.getBoxKey = 2;
+    myInfo.multiBoxKey.SetValue(3);
+    ASSERT_TRUE(net->User().UserAgent()->NamedRoom("multi", "room-9", false));
+    ReplyToLast<proto::NamedRoomReq>(proto::NamedRoomRes());
+    EXPECT_EQ(myInfo.multiBoxKey.Value(), c.keysAfter);
+    EXPECT_EQ(play.getBoxKey, c.keysAfter == 5 ? 0 : 2);
+    if (c.entersVersus) {
+        EXPECT_THAT(scenes, ElementsAre(SCENE_TYPE::PuxmGameScene));
+    } else {
+        EXPECT_THAT(scenes, IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Room, BrisaUserNamedRoomTest,
+    ::testing::Values(NamedRoomCase{"Single", game::GAME_MODE_SINGLE, false, false, 3},
+                      NamedRoomCase{"Versus", game::GAME_MODE_MULTI, false, true, 5},
+                      NamedRoomCase{"FriendBattle", game::GAME_MODE_SINGLE, true, true, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BrisaUserRoomsTest, AFailedNamedRoomAndALeftRoom) {
+    play.gameMode.SetValue(game::GAME_MODE_MULTI);
+    ASSERT_TRUE(net->User().UserAgent()->NamedRoom("multi", "room-9", false));
+    proto::NamedRoomRes refused;
+    refused.set_result_code(proto::NAMED_ROOM_FAIL_CONTENT);
+    ReplyToLast<proto::NamedRoomReq>(refused);
+    EXPECT_THAT(scenes, IsEmpty());
+
+    play.isMatched.SetValue(true);
+    ASSERT_TRUE(net->User().UserAgent()->LeaveRoom(nullptr));
+    ReplyToLast<proto::LeaveRoomReq>(proto::LeaveRoomRes());
+    EXPECT_FALSE(play.isMatched.Value());
+}
+
+struct InvitationCase {
+    const char* name;
+    game::UserLocationCode location;
+    bool popupOpen;
+    bool shown;
+};
+
+class BrisaUserInvitationTest : public BrisaUserRoomsTest, public ::testing::WithParamInterface<InvitationCase> {};
+
+TEST_P(BrisaUserInvitationTest, OutsideTheWorldMapAndVersusLobbyOrWithThePopupOpenIsRefusedAtOnce) {
+    const InvitationCase& c = GetParam();
+    myInfo.Location().SetValue(c.location);
+    requestPopupOpen = c.popupOpen;
+    net->User().ListenFriendBattlePushes();
+    game::ReceiveFriendBattleSigS1_1 invitation;
+    invitation.set_frienduserno(777);
+    invitation.set_nickname("Ann");
+    Push(invitation);
+    const auto answers = SentOf<game::ReceiveFriendBattleSigC>();
+    if (c.shown) {
+        EXPECT_THAT(invitations, ElementsAre("Ann"));
+        EXPECT_TRUE(answers.empty());
+    } else {
+        EXPECT_THAT(invitations, IsEmpty());
+        ASSERT_EQ(answers.size(), 1u);
+        const auto answer = BodyOf<game::ReceiveFriendBattleSigC>(answers[0]);
+        EXPECT_EQ(answer.resultcode(), 1);
+        EXPECT_EQ(answer.frienduserno(), 777);
+        EXPECT_TRUE(answer.islinkedzinnet());
+        EXPECT_FALSE(answer.islinkedfacebook());
+    }
+    EXPECT_THAT(ui.boxes, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FriendBattle, BrisaUserInvitationTest,
+    ::testing::Values(InvitationCase{"WorldMap", game::WORLD, false, true},
+                      InvitationCase{"VersusLobby", game::MULTI, false, true},
+                      InvitationCase{"Stage", game::LOCATION_NONE, false, false},
+                      InvitationCase{"OwnInvitationWaiting", game::MULTI_GAME_MATCHING, false, false},
+                      InvitationCase{"PopupOpen", game::WORLD, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BrisaUserRoomsTest, ASecondInvitationWhileThePopupIsOpenIsRefused) {
+    myInfo.Location().SetValue(game::WORLD);
+    net->User().ListenFriendBattlePushes();
+    net->User().ListenFriendBattlePushes();  // filed once only
+    game::ReceiveFriendBattleSigS1_1 invitation;
+    invitation.set_frienduserno(1);
+    invitation.set_nickname("Ann");
+    Push(invitation);
+    invitation.set_frienduserno(2);
+    invitation.set_nickname("Bob");
+    Push(invitation);
+    EXPECT_THAT(invitations, ElementsAre("Ann"));
+    const auto answers = SentOf<game::ReceiveFriendBattleSigC>();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(BodyOf<game::ReceiveFriendBattleSigC>(answers[0]).frienduserno(), 2);
+}
+
+TEST_F(BrisaUserRoomsTest, AGoAheadJoinsTheNamedFriendBattleRoomWithoutPendingKeys) {
+    net->User().ListenFriendBattlePushes();
+    play.getBoxKey = 4;
+    myInfo.multiBoxKey.SetValue(1);
+    game::FriendBattleInfoSigS outcome;
+    outcome.set_roomname("fb-42");
+    Push(outcome);
+    const auto frame = LastSent<proto::NamedRoomReq>();
+    ASSERT_TRUE(frame);
+    const auto req = BodyOf<proto::NamedRoomReq>(*frame);
+    EXPECT_EQ(req.room_type(), "friendbattle");
+    EXPECT_EQ(req.room_id(), "fb-42");
+    EXPECT_FALSE(req.party());
+    const auto matching = FromPayloads<game::UserMatchingReq>(req.payload());
+    ASSERT_TRUE(matching);
+    EXPECT_EQ(matching->gamemode(), game::GAME_MODE_MULTI);
+    EXPECT_TRUE(play.isFriendBattle);
+
+    Reply(*frame, proto::NamedRoomRes());
+    Pump();
+    EXPECT_THAT(scenes, ElementsAre(SCENE_TYPE::PuxmGameScene));
+    EXPECT_EQ(myInfo.multiBoxKey.Value(), 1);
+    EXPECT_EQ(play.getBoxKey, 4);
+}
+
+TEST_F(BrisaUserRoomsTest, ARefusedOutcomeShowsItsBoxOnlyWhileSomeoneWaits) {
+    net->User().ListenFriendBattlePushes();
+    game::FriendBattleInfoSigS outcome;
+    outcome.set_resultcode(game::NOT_FRIEND_BATTLE_MATCHING_USER);
+    // Nobody waits: nothing.
+    Push(outcome);
+    play.fbState.SetValue(FRIEND_BATTLE_STATE::MatchingWait);
+    Push(outcome);  // waiting, but the friend-battle popup is closed
+    EXPECT_THAT(ui.boxes, IsEmpty());
+    EXPECT_THAT(sounds, IsEmpty());
+
+    friendBattlePopupOpen = true;
+    Push(outcome);
+    ASSERT_EQ(ui.OpenBoxes().size(), 1u);
+    EXPECT_EQ(ui.OpenBoxes()[0]->code, game::NOT_FRIEND_BATTLE_MATCHING_USER);
+    EXPECT_THAT(sounds, ElementsAre(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_COMMON::SFX_Button_in01)));
+    ui.CloseFirst();
+    EXPECT_EQ(play.fbState.Value(), FRIEND_BATTLE_STATE::None);
+
+    // Any other code, with the invitation popup open: "Multi_BattleImpossible";
+    // OK closes the popup with CANCEL.
+    friendBattlePopupOpen = false;
+    requestPopupOpen = true;
+    play.fbState.SetValue(FRIEND_BATTLE_STATE::MatchingWait);
+    outcome.set_resultcode(game::UNKNOWN);
+    Push(outcome);
+    ASSERT_EQ(ui.OpenBoxes().size(), 1u);
+    EXPECT_EQ(ui.OpenBoxes()[0]->message.messageLabel, "Multi_BattleImpossible");
+    EXPECT_EQ(ui.OpenBoxes()[0]->message.messageFile, MS_FILE_TYPE::Popup_Multi);
+    ui.CloseFirst();
+    EXPECT_EQ(requestPopupCancels, 1);
+    EXPECT_EQ(play.fbState.Value(), FRIEND_BATTLE_STATE::None);
+    EXPECT_TRUE(SentOf<proto::NamedRoomReq>().empty());
+}
+
+TEST_F(BrisaUserRoomsTest, TheVersusEndIsKeptInThePlaySession) {
+    net->User().ListenMultiGameEnd();
+    game::MultiGameEndSigS end;
+    end.set_gameendtype(game::GAME_END_TYPE_NONE);
+    end.add_endresult();
+    Push(end);
+    EXPECT_EQ(play.multiGameEnd.endresult_size(), 1);
+}
+
+}  // namespace
+}  // namespace tavor::test
