@@ -78,6 +78,11 @@ PuxBoardTutorial& PuxGameBoard::Tutorial() const {
     return _services.tutorial ? *_services.tutorial : const_cast<PuxBoardTutorial&>(_noTutorial);
 }
 
+void PuxGameBoard::ShowParticleEffect(Effect_Particle_Type type, engine::Vector2 worldPos, float scale) {
+    PuxBoardEffects& effects = _services.effects ? *_services.effects : _noEffects;
+    effects.PlayScaledParticle(static_cast<std::int32_t>(type), worldPos.x, worldPos.y, scale);
+}
+
 void PuxGameBoard::PlaySound(SOUND_GAME_PUX key) const {
     if (_services.sound) _services.sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
 }

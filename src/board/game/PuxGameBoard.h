@@ -117,11 +117,11 @@ public:
 
     // ---- The step ----
     // Whether the board may step in the current state.
-    bool OnFixedUpdate() const;
+    bool OnFixedUpdate() const override;
     // The board step (the fixed-step hook calls it).
     virtual void BoardStep();
     // The drain of the engine's change records.
-    void UpdatedResultList(float deltaTime);
+    void UpdatedResultList(float deltaTime) override;
     virtual void AutoSkillCheck() {}
     // The assistant passive that adds pills when play would end for want of
     // them (reward type 10034): true when it fired now. The skills override.
@@ -200,6 +200,10 @@ public:
     bool IsNoPassMode() const override;
     GameState PlayState() const override { return _services.playInfo ? State() : GameState::None; }
     engine::Transform* LauncherAnchor() const override { return spawnTr.Get(); }
+    proto::GameMode PlayGameMode() const override {
+        return _services.playInfo ? _services.playInfo->gameMode.Value() : proto::GAME_MODE_NONE;
+    }
+    void ShowParticleEffect(Effect_Particle_Type type, engine::Vector2 worldPos, float scale) override;
     // A host that places pills itself takes the launcher's pill off its view
     // (no launch, nothing sent); none when the launcher is empty.
     BlockPtr TakeSpawnBlock();

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/EffectTypes.h"
 #include "app/play/GameState.h"
 #include "board/pieces/PuxGameBaseObj.h"
 #include "board/pieces/PuxGameEdgeBaseObj.h"
@@ -27,6 +28,7 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/Point.h"
 #include "foundation/PoolableBase.h"
+#include "rules/PuxSound.h"
 #include "rules/RulesProto.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "rules/map/MapInfo.h"
@@ -208,6 +210,24 @@ public:
     virtual void OnGainBrickCoin() {}
     // The brick-break animation at a world point.
     virtual void PlayBreakBrickEffect(engine::Vector2 worldPos) { (void)worldPos; }
+    // The play mode of the board (single-player or versus).
+    virtual proto::GameMode PlayGameMode() const { return proto::GAME_MODE_SINGLE; }
+    // Whether the board steps in its current state; a board that never steps
+    // answers false.
+    virtual bool OnFixedUpdate() const { return false; }
+    // The drain of the rules engine's change records, for views that change
+    // the engine outside the step.
+    virtual void UpdatedResultList(float deltaTime) { (void)deltaTime; }
+    // A particle effect of the kind at a world point, scaled.
+    virtual void ShowParticleEffect(Effect_Particle_Type type, engine::Vector2 worldPos, float scale) {
+        (void)type;
+        (void)worldPos;
+        (void)scale;
+    }
+    // A board sound, played once through the rules engine's sound door.
+    void PlayBoardSound(SOUND_GAME_PUX key, SOUND_DATA_TYPE dataType) {
+        gameLogic.Sound().PlaySound(key, dataType, SOUND_PLAY_TYPE::Once);
+    }
 
 protected:
     // Parks a view: inactive, under objectPoolTr.

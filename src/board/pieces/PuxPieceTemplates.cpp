@@ -13,6 +13,7 @@
 #include "board/pieces/PuxGameEdgeBaseObj.h"
 #include "board/pieces/PuxGameEdgeChainObj.h"
 #include "board/pieces/pill/PuxPillTemplate.h"
+#include "board/pieces/virus/PuxVirusTemplate.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
@@ -108,9 +109,11 @@ void PuxPieceTemplates::RegisterBuiltIn() {
     for (BlockObjectTypes kind : EnumValues<BlockObjectTypes>()) {
         engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
         const bool pill = kind == BlockObjectTypes::BlockPill;
-        PuxGameBlockObj* view = pill ? proto.AddComponent<PuxGameBlockPillObj>() : proto.AddComponent<PuxGameBlockObj>();
+        PuxGameBlockObj* view = PuxVirusTemplate::AddView(kind, proto);
+        if (!view) view = pill ? proto.AddComponent<PuxGameBlockPillObj>() : proto.AddComponent<PuxGameBlockObj>();
         AddBlockParts(proto, *view, AddPieceParts(proto, *view, pill));
         if (pill) PuxPillTemplate::AddPillParts(proto, static_cast<PuxGameBlockPillObj&>(*view));
+        PuxVirusTemplate::AddParts(*view);
     }
     for (EdgeObjectTypes kind : EnumValues<EdgeObjectTypes>()) {
         engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
@@ -124,7 +127,7 @@ void PuxPieceTemplates::RegisterBuiltIn() {
         overlay->statusObj = engine::Ref<engine::GameObject>(&Child(proto, "StatusObj", false));
     }
     for (ColoredVirusSkinObjectTypes kind : EnumValues<ColoredVirusSkinObjectTypes>()) {
-        NewTemplate(ToString(kind), bundles).AddComponent<PoolableBase>();
+        PuxVirusTemplate::AddSkin(kind, NewTemplate(ToString(kind), bundles));
     }
     engine::Resources& resources = engine::Engine::Instance().resources();
     const std::string listName = AssetBundleLoader::BUILTIN_ASSETBUNDLE;

@@ -36,6 +36,27 @@ public:
     }
     void OnGainBrickCoin() override { ++coins; }
     void PlayBreakBrickEffect(engine::Vector2 worldPos) override { brickEffects.push_back(worldPos); }
+    proto::GameMode PlayGameMode() const override { return gameMode; }
+    bool OnFixedUpdate() const override { return stepping; }
+    void UpdatedResultList(float deltaTime) override {
+        (void)deltaTime;
+        ++drains;
+        gameLogic.UpdateResult().Clear();
+    }
+    GameState PlayState() const override { return playState; }
+    void ShowParticleEffect(Effect_Particle_Type type, engine::Vector2 worldPos, float scale) override {
+        particles.push_back({type, worldPos, scale});
+    }
+    struct Particle {
+        Effect_Particle_Type type;
+        engine::Vector2 at;
+        float scale;
+    };
+    proto::GameMode gameMode = proto::GAME_MODE_SINGLE;
+    bool stepping = true;
+    int drains = 0;
+    GameState playState = GameState::Play;
+    std::vector<Particle> particles;
     std::vector<std::pair<proto::BlockStatus, std::int32_t>> statusEffects;
     int coins = 0;
     std::vector<engine::Vector2> brickEffects;

@@ -175,7 +175,8 @@ TEST_F(BlockObjTest, UnlockFreesTheBlock) {
 }
 
 TEST_F(BlockObjTest, AnAnimationStopWaitsForTheLateFrameStep) {
-    PuxGameBlockObj* view = BlockView(Model(proto::BLOCK_TYPE_VIRUS, {2000, 3000}));
+    // A plain block view: its own art carries the animation.
+    PuxGameBlockObj* view = BlockView(Model(proto::BLOCK_TYPE_NONE, {2000, 3000}));
     view->SetStopAni(true, engine::Vector3(0, 0, 1));
     EXPECT_TRUE(view->IsStopAni());
     EXPECT_EQ(view->blockObj->transform().localScale, engine::Vector3(1, 1, 1));
