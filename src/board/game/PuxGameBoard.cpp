@@ -273,6 +273,7 @@ void PuxGameBoard::BoardStep() {
         if (PuxGameCellArea* area = cellArea.Get()) area->OnFixedUpdate(dt);
     }
     AutoSkillCheck();
+    CheckBlockStatus();
     if (State() != GameState::None) UpdatedResultList(dt);
     for (std::size_t i = 0; i < _listUseBlock.size(); ++i)
         if (PuxGameBaseObj* obj = _listUseBlock[i].Get()) obj->OnUpdateDrop();
@@ -523,6 +524,7 @@ void PuxGameBoard::DrainBreak(const PuxUpdateBreak& record) {
         CountBrokenEntry(entry, virusesOfRecord);
         if (PuxGameLogic::IsPillBlock(entry.blockType) && entry.color == proto::COLOR_TYPE_RAINBOW) rainbowPill = true;
         _brokeBlockList.push_back(BrokenBlockInfo(entry));
+        ShowStatusBreak(entry);
         OnBreak(entry, record);
     }
     for (const PuxUpdateBreak::EdgeData& edge : record.edgeData) {

@@ -120,6 +120,9 @@ public:
     bool OnFixedUpdate() const override;
     // The board step (the fixed-step hook calls it).
     virtual void BoardStep();
+    // Before each drain: dust that came off leaves its blocks; bubbles and
+    // keys follow their blocks' motion.
+    void CheckBlockStatus();
     // The drain of the engine's change records.
     void UpdatedResultList(float deltaTime) override;
     virtual void AutoSkillCheck() {}
@@ -308,6 +311,9 @@ private:
     // Drain steps.
     void DrainBreak(const PuxUpdateBreak& record);
     void CountBrokenEntry(const PuxUpdateBreak::Data& entry, std::int32_t& virusesOfRecord);
+    // The status break effect of an entry that carries a status; a cloud's
+    // only while it covers its block.
+    void ShowStatusBreak(const PuxUpdateBreak::Data& entry);
     void GainSkillPoints(const PuxUpdateBreak& record, std::int32_t virusesOfRecord);
     void DrainAddCell(const PuxUpdateAddCell& record);
     void DrainChangeBlock(const PuxUpdateChangeBlock& record, BlockList& newPills);

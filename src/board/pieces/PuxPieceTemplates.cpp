@@ -13,6 +13,7 @@
 #include "board/pieces/PuxGameEdgeBaseObj.h"
 #include "board/pieces/PuxGameEdgeChainObj.h"
 #include "board/pieces/pill/PuxPillTemplate.h"
+#include "board/pieces/status/PuxStatusTemplate.h"
 #include "board/pieces/virus/PuxVirusTemplate.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -122,9 +123,7 @@ void PuxPieceTemplates::RegisterBuiltIn() {
         AddEdgeParts(*view, AddPieceParts(proto, *view, false));
     }
     for (BlockStatusObjectTypes kind : EnumValues<BlockStatusObjectTypes>()) {
-        engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
-        auto* overlay = proto.AddComponent<PuxGameBlockStatusObj>();
-        overlay->statusObj = engine::Ref<engine::GameObject>(&Child(proto, "StatusObj", false));
+        PuxStatusTemplate::AddOverlay(kind, NewTemplate(ToString(kind), bundles));
     }
     for (ColoredVirusSkinObjectTypes kind : EnumValues<ColoredVirusSkinObjectTypes>()) {
         PuxVirusTemplate::AddSkin(kind, NewTemplate(ToString(kind), bundles));

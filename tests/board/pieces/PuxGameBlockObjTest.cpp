@@ -168,7 +168,9 @@ TEST_F(BlockObjTest, UnlockFreesTheBlock) {
     EXPECT_EQ(model->blockData.TopStatus().status, S::BLOCK_STATUS_NONE);
     ASSERT_EQ(board->statusEffects.size(), 1u);
     EXPECT_EQ(board->statusEffects[0], std::make_pair(S::BLOCK_STATUS_LOCKED, 3));
-    EXPECT_FALSE(view->status->statusObj->activeSelf());
+    // The lock's overlay is done with its block: back in its pool.
+    EXPECT_FALSE(view->status);
+    EXPECT_EQ(PuxGameBlockResource::ActiveCount(BlockStatusObjectTypes::BlockStatusLock), 0u);
     EXPECT_FLOAT_EQ(model->AutoBreakCheckTimer, 0.5f);
     const auto& listed = logic().ListBlock();
     EXPECT_NE(std::find(listed.begin(), listed.end(), model), listed.end());
