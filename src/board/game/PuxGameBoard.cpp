@@ -624,6 +624,7 @@ void PuxGameBoard::DrainAddCell(const PuxUpdateAddCell& record) {
             obj = SetBlock(entry.blockInfo, statuses, false);
         }
         if (!obj || !obj->Block()) continue;
+        PlaceSpecialPiece(*obj, entry.blockInfo);
         if (entry.inStartMap) continue;
         const proto::BlockType type = entry.blockInfo.blocktype();
         if (type == proto::BLOCK_TYPE_VIRUS || type == proto::BLOCK_TYPE_MOVE_VIRUS) {

@@ -316,6 +316,9 @@ private:
     void ShowStatusBreak(const PuxUpdateBreak::Data& entry);
     void GainSkillPoints(const PuxUpdateBreak& record, std::int32_t virusesOfRecord);
     void DrainAddCell(const PuxUpdateAddCell& record);
+    // A big coin is drawn beneath the other pieces and an asteroid above,
+    // each sized to its footprint.
+    void PlaceSpecialPiece(PuxGameBaseObj& obj, const proto::BlockInfo& info);
     void DrainChangeBlock(const PuxUpdateChangeBlock& record, BlockList& newPills);
     void DrainAddEdge(const PuxUpdateAddEdge& record);
     void BreakEdge(const PuxUpdateBreak::EdgeData& edgeData, const PuxUpdateBreak& breakResult);

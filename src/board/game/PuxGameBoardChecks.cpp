@@ -1,11 +1,15 @@
 // What the board does for piece kinds beyond the plain drain: the checks
-// before each drain (dust that came off, bubbles in motion) and the status
-// break effects of broken cells.
+// before each drain (dust that came off, bubbles and keys in motion), the
+// status break effects of broken cells and the placement of the special
+// pieces over several cells.
 #include <algorithm>
 
 #include "board/game/PuxGameBoard.h"
 #include "board/pieces/PuxGameBlockObj.h"
 #include "board/pieces/status/PuxGameBlockStatusBubble.h"
+#include "board/pieces/special/PuxGameBlockMissionKeyObj.h"
+#include "board/pieces/special/PuxGameBlockSpecialAsteroidObj.h"
+#include "board/pieces/special/PuxGameBlockSpecialBigCoinObj.h"
 #include "board/pieces/status/PuxGameBlockStatusCloud.h"
 
 namespace tavor {
@@ -62,7 +66,26 @@ void PuxGameBoard::CheckBlockStatus() {
         if (block->blockData.TopStatus().status == proto::BLOCK_STATUS_BUBBLE && bubble) {
             if (move == PuxGameBlockState::MOVE_TYPE::MOVE) bubble->BubbleUp();
             if (move == PuxGameBlockState::MOVE_TYPE::STOP) bubble->BubbleStop();
+        } else if (auto* key = dynamic_cast<PuxGameBlockMissionKeyObj*>(obj)) {
+            if (move == PuxGameBlockState::MOVE_TYPE::MOVE) key->BubbleUp();
+            if (move == PuxGameBlockState::MOVE_TYPE::STOP) key->BubbleStop();
         }
+    }
+}
+
+void PuxGameBoard::PlaceSpecialPiece(PuxGameBaseObj& obj, const proto::BlockInfo& info) {
+    if (auto* coin = dynamic_cast<PuxGameBlockSpecialBigCoinObj*>(&obj)) {
+        coin->transform().SetAsFirstSibling();
+        const Point at(info.posx(), info.posy());
+        for (const MapInfo::OutsizeData& entry : gameLogic.ListBigCoin()) {
+            if (entry.position == at) {
+                coin->SetSize(entry.size);
+                break;
+            }
+        }
+    } else if (auto* asteroid = dynamic_cast<PuxGameBlockSpecialAsteroidObj*>(&obj)) {
+        asteroid->transform().SetAsLastSibling();
+        if (asteroid->Block()) asteroid->SetSize(asteroid->Block()->blockData.size);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "board/pieces/PuxGameEdgeBaseObj.h"
 #include "board/pieces/PuxGameEdgeChainObj.h"
 #include "board/pieces/pill/PuxPillTemplate.h"
+#include "board/pieces/special/PuxSpecialTemplate.h"
 #include "board/pieces/status/PuxStatusTemplate.h"
 #include "board/pieces/virus/PuxVirusTemplate.h"
 #include "engine/Engine.h"
@@ -109,12 +110,19 @@ void PuxPieceTemplates::RegisterBuiltIn() {
     std::string bundles;
     for (BlockObjectTypes kind : EnumValues<BlockObjectTypes>()) {
         engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
+        if (PuxGameBaseObj* plain = PuxSpecialTemplate::AddPlainView(kind, proto)) {
+            AddPieceParts(proto, *plain, false);
+            PuxSpecialTemplate::AddPlainParts(*plain);
+            continue;
+        }
         const bool pill = kind == BlockObjectTypes::BlockPill;
         PuxGameBlockObj* view = PuxVirusTemplate::AddView(kind, proto);
+        if (!view) view = PuxSpecialTemplate::AddView(kind, proto);
         if (!view) view = pill ? proto.AddComponent<PuxGameBlockPillObj>() : proto.AddComponent<PuxGameBlockObj>();
         AddBlockParts(proto, *view, AddPieceParts(proto, *view, pill));
         if (pill) PuxPillTemplate::AddPillParts(proto, static_cast<PuxGameBlockPillObj&>(*view));
         PuxVirusTemplate::AddParts(*view);
+        PuxSpecialTemplate::AddParts(*view);
     }
     for (EdgeObjectTypes kind : EnumValues<EdgeObjectTypes>()) {
         engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
