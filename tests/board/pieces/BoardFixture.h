@@ -119,6 +119,18 @@ protected:
         logic().MainCellData.At(cell).block = b;
         return b;
     }
+    // A block with an id of its own, registered in its main-grid cell.
+    std::shared_ptr<PuxGameBlock> Placed(proto::BlockType type, Point cell,
+                                         proto::ColorType colour = proto::COLOR_TYPE_RED, int hp = 1) {
+        auto b = Model(type, cell * 1000);
+        b->blockData.colorType1 = colour;
+        b->blockData.hp = hp;
+        b->blockData.point = cell;
+        b->ID = b->blockData.uid = nextId++;
+        logic().MainCellData.At(cell).block = b;
+        logic().MainCellData.At(cell).linkData = cell;
+        return b;
+    }
     // A view of the model, taken from its pool and in use on the board.
     PuxGameBaseObj* View(const std::shared_ptr<PuxGameBlock>& model) {
         PuxGameBaseObj* view = PuxGameBlockResource::GetBlockObject(model->Type());
@@ -146,6 +158,7 @@ protected:
     PuxGameCellArea* area = nullptr;
     RecordingPuxSound sound;
     TestServices services;
+    std::int32_t nextId = 1;
 };
 
 }  // namespace tavor::testing

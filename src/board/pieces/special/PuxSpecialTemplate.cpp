@@ -3,13 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "board/pieces/PuxTemplateParts.h"
 #include "board/pieces/special/PuxGameBlockMissionKeyObj.h"
 #include "board/pieces/special/PuxGameBlockMissionLightBulbObj.h"
 #include "board/pieces/special/PuxGameBlockMissionLockedDoorObj.h"
 #include "board/pieces/special/PuxGameBlockSpecialAsteroidObj.h"
 #include "board/pieces/special/PuxGameBlockSpecialBigCoinObj.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
 #include "engine/animation/Animator.h"
 
 namespace tavor {
@@ -18,38 +17,12 @@ namespace {
 
 using BO = BlockObjectTypes;
 
-engine::GameObject& Child(engine::Transform& parent, const std::string& name, bool active = true) {
-    engine::GameObject* child = engine::GameObject::Create(name, &parent);
-    child->SetActive(active);
-    return *child;
-}
+using template_parts::Child;
+using template_parts::Controller;
 
+// A picture object, as the views hold their display objects.
 engine::Ref<engine::GameObject> Picture(engine::Transform& parent, const std::string& name, bool active = true) {
-    engine::GameObject& obj = Child(parent, name, active);
-    obj.AddComponent<engine::RectTransform>();
-    obj.AddComponent<engine::Image>()->sprite = engine::Sprite::Create(name);
-    return engine::Ref<engine::GameObject>(&obj);
-}
-
-// An idle loop, the named states played out once, and the triggers that
-// lead to them from any state.
-std::shared_ptr<const engine::AnimatorController> Controller(const std::string& name,
-                                                             std::initializer_list<const char*> states,
-                                                             std::initializer_list<const char*> triggers) {
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->name = name;
-    c->AddClip({name + "_idle", 1.0, true});
-    c->AddState(0, {"Idle", name + "_idle"});
-    for (const char* state : states) {
-        c->AddClip({state, 0.5, false});
-        c->AddState(0, {state, state});
-    }
-    for (const char* trigger : triggers) {
-        c->AddClip({trigger, 1.0, true});
-        c->AddState(0, {trigger, trigger});
-        c->AddTriggerTransition(0, "", trigger, trigger);
-    }
-    return c;
+    return engine::Ref<engine::GameObject>(&template_parts::Picture(parent, name, active)->gameObject());
 }
 
 void AddAnimator(PuxGameBlockObj& view, std::shared_ptr<const engine::AnimatorController> controller) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "board/pieces/PuxTemplateParts.h"
 #include "board/pieces/status/PuxGameBlockStatusBox.h"
 #include "board/pieces/status/PuxGameBlockStatusBrick.h"
 #include "board/pieces/status/PuxGameBlockStatusBubble.h"
@@ -12,8 +13,6 @@
 #include "board/pieces/status/PuxGameBlockStatusIce.h"
 #include "board/pieces/status/PuxGameBlockStatusLock.h"
 #include "board/pieces/status/PuxGameBlockStatusMask.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/TweenComponents.h"
@@ -24,34 +23,8 @@ namespace {
 
 using K = BlockStatusObjectTypes;
 
-engine::GameObject& Child(engine::Transform& parent, const std::string& name, bool active = true) {
-    engine::GameObject* child = engine::GameObject::Create(name, &parent);
-    child->SetActive(active);
-    return *child;
-}
-
-engine::Ref<engine::Image> NewImage(engine::Transform& parent, const std::string& name, bool active = true) {
-    engine::GameObject& obj = Child(parent, name, active);
-    obj.AddComponent<engine::RectTransform>();
-    auto* image = obj.AddComponent<engine::Image>();
-    image->sprite = engine::Sprite::Create(name);
-    return engine::Ref<engine::Image>(image);
-}
-
-// A controller whose first state is an idle loop and whose named states
-// play out once.
-std::shared_ptr<const engine::AnimatorController> Controller(const std::string& name,
-                                                             std::initializer_list<const char*> states) {
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->name = name;
-    c->AddClip({name + "_idle", 1.0, true});
-    c->AddState(0, {"Idle", name + "_idle"});
-    for (const char* state : states) {
-        c->AddClip({state, 0.5, false});
-        c->AddState(0, {state, state});
-    }
-    return c;
-}
+using template_parts::Child;
+using template_parts::Controller;
 
 template <class T>
 T* Make(engine::GameObject& proto, std::initializer_list<const char*> states = {}) {
@@ -61,7 +34,7 @@ T* Make(engine::GameObject& proto, std::initializer_list<const char*> states = {
     if (states.size() > 0) {
         engine::GameObject& holder = Child(picture.transform(), "Animator");
         auto* animator = holder.AddComponent<engine::Animator>();
-        animator->SetController(Controller(proto.name(), states));
+        animator->SetController(Controller(proto.name(), states, {}));
         overlay->statusAnimator = engine::Ref<engine::Animator>(animator);
     }
     auto* clip = picture.AddComponent<engine::Animation>();
@@ -96,8 +69,8 @@ PuxGameBlockStatusObj* PuxStatusTemplate::AddOverlay(BlockStatusObjectTypes kind
             auto* ice = Make<PuxGameBlockStatusIce>(proto, {"AN_Block_Ice_Destroy_01", "AN_Block_Ice_Destroy_02"});
             engine::GameObject& root = Child(ice->statusObj->transform(), "IceImages", false);
             ice->iceImageRoot = engine::Ref<engine::GameObject>(&root);
-            ice->iceImages.push_back(NewImage(root.transform(), "ice_1", false));
-            ice->iceImages.push_back(NewImage(root.transform(), "ice_2", false));
+            ice->iceImages.push_back(template_parts::Picture(root.transform(), "ice_1", false));
+            ice->iceImages.push_back(template_parts::Picture(root.transform(), "ice_2", false));
             return ice;
         }
         case K::BlockStatusDust:
@@ -106,7 +79,7 @@ PuxGameBlockStatusObj* PuxStatusTemplate::AddOverlay(BlockStatusObjectTypes kind
             return Make<PuxGameBlockStatusCloud>(proto, {"AN_Block_Cloud_Start", "AN_Block_Cloud_End"});
         case K::BlockStatusLock: {
             auto* lock = Make<PuxGameBlockStatusLock>(proto);
-            lock->lockImage = NewImage(lock->statusObj->transform(), "LockImage", false);
+            lock->lockImage = template_parts::Picture(lock->statusObj->transform(), "LockImage", false);
             return lock;
         }
         case K::BlockStatusBox: {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "board/pieces/PuxTemplateParts.h"
 #include "board/pieces/virus/PuxGameBlockMoveVirusObj.h"
 #include "board/pieces/virus/PuxGameBlockVirusObj.h"
 #include "board/pieces/virus/PuxGameMoveVirusSkin.h"
@@ -15,11 +16,7 @@ namespace tavor {
 
 namespace {
 
-engine::GameObject& Child(engine::Transform& parent, const std::string& name, bool active = true) {
-    engine::GameObject* child = engine::GameObject::Create(name, &parent);
-    child->SetActive(active);
-    return *child;
-}
+using template_parts::Child;
 
 // The moving virus's states: the triggers lead there from any state; every
 // state but the resting one plays out once.

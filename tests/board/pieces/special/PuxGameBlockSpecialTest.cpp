@@ -23,15 +23,6 @@ using P = Effect_Particle_Type;
 
 class SpecialViewTest : public BoardTest {
 protected:
-    std::shared_ptr<PuxGameBlock> Placed(proto::BlockType type, Point cell, int hp = 1) {
-        auto b = Model(type, cell * 1000);
-        b->blockData.hp = hp;
-        b->blockData.point = cell;
-        b->ID = b->blockData.uid = nextId++;
-        logic().MainCellData.At(cell).block = b;
-        logic().MainCellData.At(cell).linkData = cell;
-        return b;
-    }
     template <class T>
     T* ViewOf(const std::shared_ptr<PuxGameBlock>& model) {
         auto* view = dynamic_cast<T*>(View(model));
@@ -50,8 +41,6 @@ protected:
         const int frames = static_cast<int>(seconds / 0.01 + 0.5);
         for (int i = 0; i < frames; ++i) engine().Frame(0.01);
     }
-
-    std::int32_t nextId = 1;
 };
 
 // ---- Key and door --------------------------------------------------------------------
@@ -187,7 +176,7 @@ TEST_F(SpecialViewTest, BulbSoundsPlayOnlyWhileTheGameRuns) {
 }
 
 TEST_F(SpecialViewTest, ABulbHitWithHitPointsLeftKeepsItsViewAndItsLitState) {
-    auto bulb = Placed(proto::BLOCK_TYPE_GIMMICK_MISSION_LIGHT_BULB, Point(3, 3), 2);
+    auto bulb = Placed(proto::BLOCK_TYPE_GIMMICK_MISSION_LIGHT_BULB, Point(3, 3), proto::COLOR_TYPE_RED, 2);
     auto* view = ViewOf<PuxGameBlockMissionLightBulbObj>(bulb);
     view->TurnOn(false);
     PuxUpdateBreak::Data entry(*bulb, true);

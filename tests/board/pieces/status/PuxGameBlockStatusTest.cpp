@@ -23,11 +23,8 @@ using K = BlockStatusObjectTypes;
 class StatusOverlayTest : public BoardTest {
 protected:
     PuxGameBlockObj* Owner(proto::BlockType type, Point cell, std::vector<MapInfo::BlockStatusInfo> statuses) {
-        auto model = WithStatus(type, cell * 1000, std::move(statuses));
-        model->ID = model->blockData.uid = nextId++;
-        model->blockData.point = cell;
-        logic().MainCellData.At(cell).block = model;
-        logic().MainCellData.At(cell).linkData = cell;
+        auto model = Placed(type, cell);
+        model->blockData.statusInfoList = std::make_shared<MapInfo::StatusList>(std::move(statuses));
         auto* view = dynamic_cast<PuxGameBlockObj*>(View(model));
         EXPECT_NE(view, nullptr);
         return view;
@@ -74,8 +71,6 @@ protected:
         const int frames = static_cast<int>(seconds / 0.01 + 0.5);
         for (int i = 0; i < frames; ++i) engine().Frame(0.01);
     }
-
-    std::int32_t nextId = 1;
 };
 
 // ---- What the overlays do to the block's art ----------------------------------------

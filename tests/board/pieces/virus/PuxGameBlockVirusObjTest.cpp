@@ -19,14 +19,7 @@ using MOVE = PuxGameBlockState::MOVE_TYPE;
 class VirusViewTest : public BoardTest {
 protected:
     std::shared_ptr<PuxGameBlock> Virus(proto::BlockType type, Point cell, proto::ColorType colour, int hp = 1) {
-        auto b = Model(type, cell * 1000);
-        b->blockData.colorType1 = colour;
-        b->blockData.hp = hp;
-        b->ID = b->blockData.uid = nextId++;
-        b->blockData.point = cell;
-        logic().MainCellData.At(cell).block = b;
-        logic().MainCellData.At(cell).linkData = cell;
-        return b;
+        return Placed(type, cell, colour, hp);
     }
     template <class T>
     T* ViewOf(const std::shared_ptr<PuxGameBlock>& model) {
@@ -71,8 +64,6 @@ protected:
         return static_cast<std::size_t>(
             std::count_if(sound.requests.begin(), sound.requests.end(), [&](const auto& p) { return p.key == key; }));
     }
-
-    std::int32_t nextId = 1;
 };
 
 struct SkinCase {
