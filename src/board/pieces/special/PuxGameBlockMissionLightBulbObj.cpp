@@ -26,6 +26,9 @@ void PuxGameBlockMissionLightBulbObj::Init(PuxGameBoardPieces& board, float bloc
     PuxGameBlockObj::Init(board, blockWidth, blockHeight);
     unlockIdleConditionHashKey =
         unlockIdleConditionName.empty() ? 0 : engine::Animator::StringToHash(unlockIdleConditionName);
+    // The block of the last use is not this use's: turning off must not
+    // darken a bulb the rules still count as lit.
+    Block(nullptr);
     TurnOff();
 }
 

@@ -155,6 +155,20 @@ TEST_F(SpecialViewTest, ABulbKeepsItsLitStateInItsBlockAndFollowsTheValueRecords
     EXPECT_FALSE(view->unlockCageEffect->activeSelf());
 }
 
+TEST_F(SpecialViewTest, ABulbViewTakenAgainLeavesTheBlockOfItsLastUseLit) {
+    auto first = Placed(proto::BLOCK_TYPE_GIMMICK_MISSION_LIGHT_BULB, Point(1, 1));
+    auto* view = ViewOf<PuxGameBlockMissionLightBulbObj>(first);
+    view->TurnOn(false);
+    view->IsUsing(false);
+    ASSERT_EQ(first->blockData.attribute, 1);
+    auto* again = dynamic_cast<PuxGameBlockMissionLightBulbObj*>(
+        TakeUntil(proto::BLOCK_TYPE_GIMMICK_MISSION_LIGHT_BULB, view));
+    ASSERT_EQ(again, view);
+    again->Init(*board, 70.0f, 70.0f);
+    EXPECT_FALSE(again->IsOn());
+    EXPECT_EQ(first->blockData.attribute, 1);
+}
+
 TEST_F(SpecialViewTest, BulbSoundsPlayOnlyWhileTheGameRuns) {
     auto bulb = Placed(proto::BLOCK_TYPE_GIMMICK_MISSION_LIGHT_BULB, Point(3, 3));
     auto* view = ViewOf<PuxGameBlockMissionLightBulbObj>(bulb);
