@@ -2,6 +2,7 @@
 // A board of pieces on a fresh engine: a 6 × 8 board whose cell area sits at
 // world (100, 200), empty grids, recording sound and services, and hooks
 // that count the drags the pieces report.
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,7 +43,10 @@ public:
         (void)deltaTime;
         ++drains;
         gameLogic.UpdateResult().Clear();
+        if (onDrain) onDrain();
     }
+    // What a drain does besides counting (records a test lets arrive).
+    std::function<void()> onDrain;
     GameState PlayState() const override { return playState; }
     void ShowParticleEffect(Effect_Particle_Type type, engine::Vector2 worldPos, float scale) override {
         particles.push_back({type, worldPos, scale});

@@ -104,6 +104,7 @@ engine::Task PuxGameBlockMoveVirusObj::Disappear() {
     SetBlockMoveState(MOVE_TYPE::MOVE);
     Trigger("Disappear");
     co_await engine::WaitForSeconds(kDisappearSeconds);
+    const engine::TaskHandle self = coDisappear;
     ShowMarks(0);
     co_await engine::WaitForSeconds(kMoveSeconds);
     PuxGameBoardPieces* board = GameBoard();
@@ -112,6 +113,8 @@ engine::Task PuxGameBlockMoveVirusObj::Disappear() {
         // Outside the step nobody would show the move before the next one.
         if (!board->OnFixedUpdate()) {
             board->UpdatedResultList(static_cast<float>(engine::Engine::Instance().time().deltaTime()));
+            // A hit drained just now started a jump of its own.
+            if (coDisappear != self) co_return;
         }
     }
     StopTask(coAppear);

@@ -250,6 +250,25 @@ TEST_F(VirusViewTest, AJumpOutsideTheBoardsStepIsDrainedAtOnceAndAHitDuringItSta
     EXPECT_EQ(ShownMarks(*view), 1);
 }
 
+TEST_F(VirusViewTest, AHitArrivingWithTheDrainOfAJumpStartsAJumpOfItsOwn) {
+    auto model = Virus(proto::BLOCK_TYPE_MOVE_VIRUS, Point(2, 1), proto::COLOR_TYPE_BLUE, 3);
+    auto* view = ViewOf<PuxGameBlockMoveVirusObj>(model);
+    board->stepping = false;
+    EXPECT_FALSE(Hit(*view));
+    board->onDrain = [&] {
+        board->onDrain = nullptr;
+        EXPECT_FALSE(Hit(*view));
+    };
+    Advance(1.25);
+    ASSERT_EQ(board->drains, 1);
+    // The second hit's jump runs; the first ends without an appearing.
+    EXPECT_TRUE(view->IsDisappearing());
+    EXPECT_FALSE(view->IsAppearing());
+    Advance(1.25);
+    EXPECT_EQ(board->drains, 2);
+    EXPECT_TRUE(view->IsAppearing());
+}
+
 TEST_F(VirusViewTest, AMovingVirusAtOneHitPointIsDestroyedAtOnceAndLeavesThePoolAfterItsSequence) {
     auto model = Virus(proto::BLOCK_TYPE_MOVE_VIRUS, Point(3, 2), proto::COLOR_TYPE_RED, 1);
     auto* view = ViewOf<PuxGameBlockMoveVirusObj>(model);
