@@ -99,9 +99,10 @@ TEST_P(ShownKindTest, TheStartLayoutShowsTheBlockByItsKindsViewAndOverlay) {
         EXPECT_FALSE(blockView->status);
         return;
     }
-    ASSERT_TRUE(blockView->status);
-    EXPECT_EQ(typeid(*blockView->status.Get()), OverlayClass(c.status));
-    EXPECT_TRUE(blockView->status->statusObj->activeSelf());
+    const PuxGameBlockStatusObj* overlay = blockView->status.Get();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(typeid(*overlay), OverlayClass(c.status));
+    EXPECT_TRUE(overlay->statusObj->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(
