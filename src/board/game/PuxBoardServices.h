@@ -65,6 +65,12 @@ public:
         (void)worldX;
         (void)worldY;
     }
+    // A particle drawn at a scale (piece break effects); the base draws it
+    // as PlayParticle does.
+    virtual void PlayScaledParticle(std::int32_t particleType, float worldX, float worldY, float scale) {
+        (void)scale;
+        PlayParticle(particleType, worldX, worldY);
+    }
     virtual void NeedActionMet(std::int32_t condition, float worldX, float worldY) {
         (void)condition;
         (void)worldX;
@@ -79,9 +85,13 @@ public:
         std::int32_t type = 0;
         float x = 0.0f;
         float y = 0.0f;
+        float scale = 1.0f;
     };
     void PlayParticle(std::int32_t particleType, float worldX, float worldY) override {
         particles.push_back({particleType, worldX, worldY});
+    }
+    void PlayScaledParticle(std::int32_t particleType, float worldX, float worldY, float scale) override {
+        particles.push_back({particleType, worldX, worldY, scale});
     }
     void NeedActionMet(std::int32_t condition, float worldX, float worldY) override {
         (void)worldX;

@@ -79,6 +79,11 @@ PuxBoardTutorial& PuxGameBoard::Tutorial() const {
     return _services.tutorial ? *_services.tutorial : const_cast<PuxBoardTutorial&>(_noTutorial);
 }
 
+void PuxGameBoard::ShowParticleEffect(Effect_Particle_Type type, engine::Vector2 worldPos, float scale) {
+    PuxBoardEffects& effects = _services.effects ? *_services.effects : _noEffects;
+    effects.PlayScaledParticle(static_cast<std::int32_t>(type), worldPos.x, worldPos.y, scale);
+}
+
 void PuxGameBoard::PlaySound(SOUND_GAME_PUX key) const {
     if (_services.sound) _services.sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
 }
@@ -269,6 +274,7 @@ void PuxGameBoard::BoardStep() {
         if (PuxGameCellArea* area = cellArea.Get()) area->OnFixedUpdate(dt);
     }
     AutoSkillCheck();
+    CheckBlockStatus();
     if (State() != GameState::None) UpdatedResultList(dt);
     for (std::size_t i = 0; i < _listUseBlock.size(); ++i)
         if (PuxGameBaseObj* obj = _listUseBlock[i].Get()) obj->OnUpdateDrop();
@@ -566,6 +572,7 @@ void PuxGameBoard::DrainBreak(const PuxUpdateBreak& record) {
         CountBrokenEntry(entry, virusesOfRecord);
         if (PuxGameLogic::IsPillBlock(entry.blockType) && entry.color == proto::COLOR_TYPE_RAINBOW) rainbowPill = true;
         _brokeBlockList.push_back(BrokenBlockInfo(entry));
+        ShowStatusBreak(entry);
         OnBreak(entry, record);
     }
     for (const PuxUpdateBreak::EdgeData& edge : record.edgeData) {
@@ -665,6 +672,7 @@ void PuxGameBoard::DrainAddCell(const PuxUpdateAddCell& record) {
             obj = SetBlock(entry.blockInfo, statuses, false);
         }
         if (!obj || !obj->Block()) continue;
+        PlaceSpecialPiece(*obj, entry.blockInfo);
         if (entry.inStartMap) continue;
         const proto::BlockType type = entry.blockInfo.blocktype();
         if (type == proto::BLOCK_TYPE_VIRUS || type == proto::BLOCK_TYPE_MOVE_VIRUS) {

@@ -117,11 +117,14 @@ public:
 
     // ---- The step ----
     // Whether the board may step in the current state.
-    bool OnFixedUpdate() const;
+    bool OnFixedUpdate() const override;
     // The board step (the fixed-step hook calls it).
     virtual void BoardStep();
+    // Before each drain: dust that came off leaves its blocks; bubbles and
+    // keys follow their blocks' motion.
+    void CheckBlockStatus();
     // The drain of the engine's change records.
-    void UpdatedResultList(float deltaTime);
+    void UpdatedResultList(float deltaTime) override;
     virtual void AutoSkillCheck() {}
     // The assistant passive that adds pills when play would end for want of
     // them (reward type 10034): true when it fired now. The skills override.
@@ -213,6 +216,10 @@ public:
     bool IsNoPassMode() const override;
     GameState PlayState() const override { return _services.playInfo ? State() : GameState::None; }
     engine::Transform* LauncherAnchor() const override { return spawnTr.Get(); }
+    proto::GameMode PlayGameMode() const override {
+        return _services.playInfo ? _services.playInfo->gameMode.Value() : proto::GAME_MODE_NONE;
+    }
+    void ShowParticleEffect(Effect_Particle_Type type, engine::Vector2 worldPos, float scale) override;
     // A host that places pills itself takes the launcher's pill off its view
     // (no launch, nothing sent); none when the launcher is empty.
     BlockPtr TakeSpawnBlock();
@@ -321,8 +328,14 @@ private:
     void AfterDrain(float deltaTime, BlockList& newPills);
     void DrainBreak(const PuxUpdateBreak& record);
     void CountBrokenEntry(const PuxUpdateBreak::Data& entry, std::int32_t& virusesOfRecord);
+    // The status break effect of an entry that carries a status; a cloud's
+    // only while it covers its block.
+    void ShowStatusBreak(const PuxUpdateBreak::Data& entry);
     void GainSkillPoints(const PuxUpdateBreak& record, std::int32_t virusesOfRecord);
     void DrainAddCell(const PuxUpdateAddCell& record);
+    // A big coin is drawn beneath the other pieces and an asteroid above,
+    // each sized to its footprint.
+    void PlaceSpecialPiece(PuxGameBaseObj& obj, const proto::BlockInfo& info);
     void DrainChangeBlock(const PuxUpdateChangeBlock& record, BlockList& newPills);
     void DrainAddEdge(const PuxUpdateAddEdge& record);
     void BreakEdge(const PuxUpdateBreak::EdgeData& edgeData, const PuxUpdateBreak& breakResult);

@@ -6,16 +6,20 @@
 // The kinds of status derive from it.
 //
 // Threading: main thread only, inside the board's fixed step and frame work.
+#include "app/EffectTypes.h"
+#include "app/play/GameState.h"
 #include "engine/Object.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "foundation/PoolableBase.h"
+#include "rules/PuxSound.h"
 #include "rules/RulesProto.h"
 #include "rules/records/PuxUpdateBreak.h"
 
 namespace tavor {
 
 class PuxGameBlockObj;
+class PuxGameBoardPieces;
 
 class PuxGameBlockStatusObj : public PoolableBase {
 public:
@@ -46,6 +50,26 @@ public:
 
 protected:
     void OnCopied(const engine::CopyMap& map) override;
+
+    // The owner's board, or none.
+    PuxGameBoardPieces* Board() const;
+    // Leaves use and goes back to the status pool (through the owner's
+    // board when there is one); the owner forgets it.
+    void ReturnToPool();
+    void PlaySound(SOUND_GAME_PUX key, SOUND_DATA_TYPE dataType) const;
+    // At the owner's current main cell.
+    void ShowParticleAtBlock(Effect_Particle_Type type) const;
+    // The owner's board's play state; Play without a board.
+    GameState PlayState() const;
+    // Plays the animator state of the name, its hash computed on first use.
+    void PlayAnimState(int& hash, const char* stateName, float normalizedTime = engine::Animator::kNoTime);
+
+    // The owner's art stands still at the scale and the overlay's own clip
+    // plays (the overlays that cover the block with a clip of their own).
+    void StillUnderClip(engine::Vector3 scale);
+    // Their hit: the picture hidden, the owner's art plays again, back to
+    // the pool; finished.
+    bool BreakAndResume(const PuxUpdateBreak::Data& data);
 
     engine::Ref<PuxGameBlockObj> blockObj;
 

@@ -29,6 +29,7 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/Point.h"
 #include "foundation/PoolableBase.h"
+#include "rules/PuxSound.h"
 #include "rules/RulesProto.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "rules/map/MapInfo.h"
@@ -210,6 +211,24 @@ public:
     virtual void OnGainBrickCoin() {}
     // The brick-break animation at a world point.
     virtual void PlayBreakBrickEffect(engine::Vector2 worldPos) { (void)worldPos; }
+    // The play mode of the board (single-player or versus).
+    virtual proto::GameMode PlayGameMode() const { return proto::GAME_MODE_SINGLE; }
+    // Whether the board steps in its current state; a board that never steps
+    // answers false.
+    virtual bool OnFixedUpdate() const { return false; }
+    // The drain of the rules engine's change records, for views that change
+    // the engine outside the step.
+    virtual void UpdatedResultList(float deltaTime) { (void)deltaTime; }
+    // A particle effect of the kind at a world point, scaled.
+    virtual void ShowParticleEffect(Effect_Particle_Type type, engine::Vector2 worldPos, float scale) {
+        (void)type;
+        (void)worldPos;
+        (void)scale;
+    }
+    // A board sound, played once through the rules engine's sound door.
+    void PlayBoardSound(SOUND_GAME_PUX key, SOUND_DATA_TYPE dataType) {
+        gameLogic.Sound().PlaySound(key, dataType, SOUND_PLAY_TYPE::Once);
+    }
 
     // ---- Gimmick and helper pieces: effects and the stage around them ----------
     // Flies a trail from `from` to `to`: it waits waitTime, travels animTime
@@ -222,10 +241,6 @@ public:
     // The trail picture of a block type, timed as a particle trail.
     virtual void ShowBlockTrail(proto::BlockType blockType, engine::Vector2 from, engine::Vector2 to, float waitTime,
                                 float animTime, std::function<void()> onArrive);
-    virtual void ShowParticleEffect(Effect_Particle_Type type, engine::Vector2 worldPos) {
-        (void)type;
-        (void)worldPos;
-    }
     virtual void BombInfluenceEffect(engine::Vector2 worldPos) { (void)worldPos; }
     // The pick-up particle of a block type (1001, the shell: SHELL_GET).
     virtual void GetBlockEffect(engine::Vector2 worldPos, std::int32_t blockType) {

@@ -15,6 +15,9 @@
 #include "board/pieces/gimmick/PuxGimmickTemplates.h"
 #include "board/pieces/helper/PuxHelperTemplates.h"
 #include "board/pieces/pill/PuxPillTemplate.h"
+#include "board/pieces/special/PuxSpecialTemplate.h"
+#include "board/pieces/status/PuxStatusTemplate.h"
+#include "board/pieces/virus/PuxVirusTemplate.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
@@ -109,13 +112,21 @@ void PuxPieceTemplates::RegisterBuiltIn() {
     std::string bundles;
     for (BlockObjectTypes kind : EnumValues<BlockObjectTypes>()) {
         engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
+        if (PuxGameBaseObj* plain = PuxSpecialTemplate::AddPlainView(kind, proto)) {
+            AddPieceParts(proto, *plain, false);
+            PuxSpecialTemplate::AddPlainParts(*plain);
+            continue;
+        }
         const bool pill = kind == BlockObjectTypes::BlockPill;
-        PuxGameBlockObj* view = pill ? proto.AddComponent<PuxGameBlockPillObj>() : nullptr;
+        PuxGameBlockObj* view = PuxVirusTemplate::AddView(kind, proto);
+        if (!view) view = PuxSpecialTemplate::AddView(kind, proto);
         if (!view) view = PuxGimmickTemplates::AddView(kind, proto);
         if (!view) view = PuxHelperTemplates::AddView(kind, proto);
-        if (!view) view = proto.AddComponent<PuxGameBlockObj>();
+        if (!view) view = pill ? proto.AddComponent<PuxGameBlockPillObj>() : proto.AddComponent<PuxGameBlockObj>();
         AddBlockParts(proto, *view, AddPieceParts(proto, *view, pill));
         if (pill) PuxPillTemplate::AddPillParts(proto, static_cast<PuxGameBlockPillObj&>(*view));
+        PuxVirusTemplate::AddParts(*view);
+        PuxSpecialTemplate::AddParts(*view);
         PuxGimmickTemplates::AddParts(*view);
         PuxHelperTemplates::AddParts(*view);
     }
@@ -126,12 +137,10 @@ void PuxPieceTemplates::RegisterBuiltIn() {
         AddEdgeParts(*view, AddPieceParts(proto, *view, false));
     }
     for (BlockStatusObjectTypes kind : EnumValues<BlockStatusObjectTypes>()) {
-        engine::GameObject& proto = NewTemplate(ToString(kind), bundles);
-        auto* overlay = proto.AddComponent<PuxGameBlockStatusObj>();
-        overlay->statusObj = engine::Ref<engine::GameObject>(&Child(proto, "StatusObj", false));
+        PuxStatusTemplate::AddOverlay(kind, NewTemplate(ToString(kind), bundles));
     }
     for (ColoredVirusSkinObjectTypes kind : EnumValues<ColoredVirusSkinObjectTypes>()) {
-        NewTemplate(ToString(kind), bundles).AddComponent<PoolableBase>();
+        PuxVirusTemplate::AddSkin(kind, NewTemplate(ToString(kind), bundles));
     }
     engine::Resources& resources = engine::Engine::Instance().resources();
     const std::string listName = AssetBundleLoader::BUILTIN_ASSETBUNDLE;

@@ -60,9 +60,6 @@ public:
         trails.push_back({type, from, to, waitTime, animTime});
         return PuxGameBoardPieces::ShowParticleTrail(type, from, to, waitTime, animTime, std::move(onArrive), slope);
     }
-    void ShowParticleEffect(Effect_Particle_Type type, engine::Vector2 worldPos) override {
-        particles.emplace_back(type, worldPos);
-    }
     void BombInfluenceEffect(engine::Vector2 worldPos) override { influences.push_back(worldPos); }
     void GetBlockEffect(engine::Vector2 worldPos, std::int32_t blockType) override {
         (void)worldPos;
@@ -84,10 +81,8 @@ public:
         bonuses.push_back(bonus);
         return bonusTaken;
     }
-    GameState PlayState() const override { return state; }
 
     std::vector<Trail> trails;
-    std::vector<std::pair<Effect_Particle_Type, engine::Vector2>> particles;
     std::vector<engine::Vector2> influences;
     std::vector<std::int32_t> blockEffects;
     std::vector<std::int32_t> animations;
@@ -101,7 +96,30 @@ public:
     std::vector<std::int32_t> bonuses;
     bool bonusTaken = true;
     bool single = false;
-    GameState state = GameState::Play;
+    proto::GameMode PlayGameMode() const override { return gameMode; }
+    bool OnFixedUpdate() const override { return stepping; }
+    void UpdatedResultList(float deltaTime) override {
+        (void)deltaTime;
+        ++drains;
+        gameLogic.UpdateResult().Clear();
+        if (onDrain) onDrain();
+    }
+    // What a drain does besides counting (records a test lets arrive).
+    std::function<void()> onDrain;
+    GameState PlayState() const override { return playState; }
+    void ShowParticleEffect(Effect_Particle_Type type, engine::Vector2 worldPos, float scale) override {
+        particles.push_back({type, worldPos, scale});
+    }
+    struct Particle {
+        Effect_Particle_Type type;
+        engine::Vector2 at;
+        float scale;
+    };
+    proto::GameMode gameMode = proto::GAME_MODE_SINGLE;
+    bool stepping = true;
+    int drains = 0;
+    GameState playState = GameState::Play;
+    std::vector<Particle> particles;
     std::vector<std::pair<proto::BlockStatus, std::int32_t>> statusEffects;
     int coins = 0;
     std::vector<engine::Vector2> brickEffects;
@@ -164,6 +182,18 @@ protected:
         logic().MainCellData.At(cell).block = b;
         return b;
     }
+    // A block with an id of its own, registered in its main-grid cell.
+    std::shared_ptr<PuxGameBlock> Placed(proto::BlockType type, Point cell,
+                                         proto::ColorType colour = proto::COLOR_TYPE_RED, int hp = 1) {
+        auto b = Model(type, cell * 1000);
+        b->blockData.colorType1 = colour;
+        b->blockData.hp = hp;
+        b->blockData.point = cell;
+        b->ID = b->blockData.uid = nextId++;
+        logic().MainCellData.At(cell).block = b;
+        logic().MainCellData.At(cell).linkData = cell;
+        return b;
+    }
     // A view of the model, taken from its pool and in use on the board.
     PuxGameBaseObj* View(const std::shared_ptr<PuxGameBlock>& model) {
         PuxGameBaseObj* view = PuxGameBlockResource::GetBlockObject(model->Type());
@@ -191,6 +221,7 @@ protected:
     PuxGameCellArea* area = nullptr;
     RecordingPuxSound sound;
     TestServices services;
+    std::int32_t nextId = 1;
 };
 
 }  // namespace tavor::testing

@@ -168,14 +168,17 @@ TEST_F(BlockObjTest, UnlockFreesTheBlock) {
     EXPECT_EQ(model->blockData.TopStatus().status, S::BLOCK_STATUS_NONE);
     ASSERT_EQ(board->statusEffects.size(), 1u);
     EXPECT_EQ(board->statusEffects[0], std::make_pair(S::BLOCK_STATUS_LOCKED, 3));
-    EXPECT_FALSE(view->status->statusObj->activeSelf());
+    // The lock's overlay is done with its block: back in its pool.
+    EXPECT_FALSE(view->status);
+    EXPECT_EQ(PuxGameBlockResource::ActiveCount(BlockStatusObjectTypes::BlockStatusLock), 0u);
     EXPECT_FLOAT_EQ(model->AutoBreakCheckTimer, 0.5f);
     const auto& listed = logic().ListBlock();
     EXPECT_NE(std::find(listed.begin(), listed.end(), model), listed.end());
 }
 
 TEST_F(BlockObjTest, AnAnimationStopWaitsForTheLateFrameStep) {
-    PuxGameBlockObj* view = BlockView(Model(proto::BLOCK_TYPE_VIRUS, {2000, 3000}));
+    // A plain block view: its own art carries the animation.
+    PuxGameBlockObj* view = BlockView(Model(proto::BLOCK_TYPE_NONE, {2000, 3000}));
     view->SetStopAni(true, engine::Vector3(0, 0, 1));
     EXPECT_TRUE(view->IsStopAni());
     EXPECT_EQ(view->blockObj->transform().localScale, engine::Vector3(1, 1, 1));

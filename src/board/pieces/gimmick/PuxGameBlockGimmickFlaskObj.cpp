@@ -279,7 +279,7 @@ void PuxGameBlockGimmickFlaskObj::FlyOut(const std::vector<BlockPtr>& kept) {
             if (!on) return;
             on->ShowParticleEffect(Effect_Particle_Type::FLASK_BLOCK_CREATION,
                                    on->GetScreenPosByBorderPos(PuxGameBoardPieces::POS_TYPE::BLOCK,
-                                                               shown->GetCurMainCell()));
+                                                               shown->GetCurMainCell()), 1.0f);
         };
         engine::Transform* particle = board->ShowParticleTrail(Effect_Particle_Type::FLASK_BLOCK_TRAIL, from, to, 0.0f,
                                                                kTrailSeconds, arrive, 0.0f);

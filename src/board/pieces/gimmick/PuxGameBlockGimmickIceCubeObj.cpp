@@ -84,7 +84,7 @@ void PuxGameBlockGimmickIceCubeObj::Fire() {
         const bool freezes = top.status == proto::BLOCK_STATUS_NONE || (top.status == proto::BLOCK_STATUS_ICE && top.value <= 1);
         if (board->IsSingleMode() && freezes) PuxGimmickShot::SetStatusForMission(*board, hit, proto::BLOCK_STATUS_ICE);
         board->ShowParticleEffect(Effect_Particle_Type::CREATION_ICE_STATUS_BY_ICE_CUBE,
-                                  board->GetScreenPosByBorderPos(PuxGameBoardPieces::POS_TYPE::BLOCK, hit->GetCurMainCell()));
+                                  board->GetScreenPosByBorderPos(PuxGameBoardPieces::POS_TYPE::BLOCK, hit->GetCurMainCell()), 1.0f);
     });
 }
 
@@ -152,7 +152,7 @@ void PuxGameBlockGimmickSoapObj::Fire() {
         if (board->IsSingleMode() && hit->blockData.TopStatus().status == proto::BLOCK_STATUS_NONE)
             PuxGimmickShot::SetStatusForMission(*board, hit, proto::BLOCK_STATUS_BUBBLE);
         board->ShowParticleEffect(Effect_Particle_Type::CREATION_BUBBLE_STATUS_BY_BUBBLE_GUN,
-                                  board->GetScreenPosByBorderPos(PuxGameBoardPieces::POS_TYPE::BLOCK, hit->GetCurMainCell()));
+                                  board->GetScreenPosByBorderPos(PuxGameBoardPieces::POS_TYPE::BLOCK, hit->GetCurMainCell()), 1.0f);
     });
 }
 

@@ -160,13 +160,13 @@ TEST_F(GimmickObjTest, FullFlaskSoundsOncePerLoopUntilThePlayFinishes) {
     const int loops = Played(SOUND::Gimmick_Flask_Full);
     EXPECT_GE(loops, 4);
     EXPECT_LE(loops, 5);
-    board->state = GameState::Finish;
+    board->playState = GameState::Finish;
     Seconds(0.2);
     EXPECT_FALSE(flask->IsFullSoundRunning());
     Seconds(3.0);
     EXPECT_EQ(Played(SOUND::Gimmick_Flask_Full), loops);
     // Below the top level the task does not run.
-    board->state = GameState::Play;
+    board->playState = GameState::Play;
     flask->Block()->blockData.hp = 3;
     flask->UpdateCellData(0, 0);
     EXPECT_FALSE(flask->IsFullSoundRunning());

@@ -1,0 +1,110 @@
+// What the board does for piece kinds beyond the plain drain: the checks
+// before each drain (dust that came off, bubbles and keys in motion), the
+// status break effects of broken cells and the placement of the special
+// pieces over several cells.
+#include <algorithm>
+
+#include "board/game/PuxGameBoard.h"
+#include "board/pieces/PuxGameBlockObj.h"
+#include "board/pieces/status/PuxGameBlockStatusBubble.h"
+#include "board/pieces/special/PuxGameBlockMissionKeyObj.h"
+#include "board/pieces/special/PuxGameBlockSpecialAsteroidObj.h"
+#include "board/pieces/special/PuxGameBlockSpecialBigCoinObj.h"
+#include "board/pieces/status/PuxGameBlockStatusCloud.h"
+
+namespace tavor {
+
+void PuxGameBoard::CheckBlockStatus() {
+    const bool versus = PlayGameMode() != proto::GAME_MODE_SINGLE;
+    std::vector<proto::BlockInfo> dusted;
+    BlockList& dust = gameLogic.ListDust();
+    for (std::size_t i = 0; i < dust.size();) {
+        const BlockPtr block = dust[i];
+        if (!block || !block->isDustOff) {
+            ++i;
+            continue;
+        }
+        const engine::Vector2 at = GetScreenPosByBorderPos(POS_TYPE::BLOCK, block->GetCurMainCell());
+        if (auto* obj = dynamic_cast<PuxGameBlockObj*>(FindBlockOrNull(block->ID))) {
+            if (PuxGameBlockStatusObj* overlay = obj->status.Get()) overlay->OnBreak(PuxUpdateBreak::Data(*block, true));
+            obj->SetSkin(block);
+            if (versus && !block->IsPill()) {
+                proto::BlockInfo info;
+                info.set_blocktype(block->Type());
+                info.set_colortype1(block->blockData.colorType1);
+                info.set_hp(block->blockData.hp);
+                const Point cell = block->GetCurMainCell();
+                info.set_posx(cell.x);
+                info.set_posy(cell.y);
+                info.set_attribute(block->blockData.attribute);
+                info.set_uid(block->blockData.uid);
+                MapInfo::BlockStatusInfo status;
+                status.status = proto::BLOCK_STATUS_DUST;
+                status.value = 1;
+                *info.add_statusinfolist() = status.ToProto();
+                dusted.push_back(std::move(info));
+            }
+        }
+        BreakStatusEffect(at, proto::BLOCK_STATUS_DUST, proto::COLOR_TYPE_NONE);
+        if (_services.sound) {
+            _services.sound->PlaySound(SOUND_GAME_PUX::Gimmick_Bat, SOUND_DATA_TYPE::EffectSingle, SOUND_PLAY_TYPE::Once);
+        }
+        dust.erase(dust.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (versus && !dusted.empty()) {
+        // Reported only, never drained: it takes no place in the step's order.
+        PuxUpdatePriority order;
+        PuxUpdateBreak record(order, PuxUpdateBreak::BREAK_TYPE::OnlyDust);
+        SendUpdateBreak(dusted, {}, {}, 0, record);
+    }
+    for (const BlockPtr& block : gameLogic.ListMovableBlock()) {
+        if (!block || !PuxGameLogic::IsMovableBlock(block->blockData)) continue;
+        auto* obj = dynamic_cast<PuxGameBlockObj*>(FindBlockOrNull(block->ID));
+        if (!obj) continue;
+        const auto move = block->blockState.MoveType();
+        auto* bubble = dynamic_cast<PuxGameBlockStatusBubble*>(obj->status.Get());
+        if (block->blockData.TopStatus().status == proto::BLOCK_STATUS_BUBBLE && bubble) {
+            if (move == PuxGameBlockState::MOVE_TYPE::MOVE) bubble->BubbleUp();
+            if (move == PuxGameBlockState::MOVE_TYPE::STOP) bubble->BubbleStop();
+        } else if (auto* key = dynamic_cast<PuxGameBlockMissionKeyObj*>(obj)) {
+            if (move == PuxGameBlockState::MOVE_TYPE::MOVE) key->BubbleUp();
+            if (move == PuxGameBlockState::MOVE_TYPE::STOP) key->BubbleStop();
+        }
+    }
+}
+
+void PuxGameBoard::PlaceSpecialPiece(PuxGameBaseObj& obj, const proto::BlockInfo& info) {
+    if (auto* coin = dynamic_cast<PuxGameBlockSpecialBigCoinObj*>(&obj)) {
+        coin->transform().SetAsFirstSibling();
+        const Point at(info.posx(), info.posy());
+        for (const MapInfo::OutsizeData& entry : gameLogic.ListBigCoin()) {
+            if (entry.position == at) {
+                coin->SetSize(entry.size);
+                break;
+            }
+        }
+    } else if (auto* asteroid = dynamic_cast<PuxGameBlockSpecialAsteroidObj*>(&obj)) {
+        asteroid->transform().SetAsLastSibling();
+        if (asteroid->Block()) asteroid->SetSize(asteroid->Block()->blockData.size);
+    }
+}
+
+void PuxGameBoard::ShowStatusBreak(const PuxUpdateBreak::Data& entry) {
+    const proto::BlockStatus status = entry.blockStatusInfo.status;
+    if (status == proto::BLOCK_STATUS_NONE) return;
+    const engine::Vector2 at = GetScreenPosByBorderPos(POS_TYPE::BLOCK, entry.point);
+    if (status != proto::BLOCK_STATUS_CLOUD) {
+        BreakStatusEffect(at, status, proto::COLOR_TYPE_NONE);
+        return;
+    }
+    for (const BlockObjRef& ref : _listUseBlock) {
+        auto* obj = dynamic_cast<PuxGameBlockObj*>(ref.Get());
+        if (!obj || !obj->Block() || obj->Block()->ID != entry.id) continue;
+        const auto* cloud = dynamic_cast<const PuxGameBlockStatusCloud*>(obj->status.Get());
+        if (!cloud || !cloud->IsShowCloud()) continue;
+        PlaySound(SOUND_GAME_PUX::Break_Cloud);
+        BreakStatusEffect(at, status, proto::COLOR_TYPE_NONE);
+    }
+}
+
+}  // namespace tavor
