@@ -44,6 +44,9 @@
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/kestra/KestraSDK.h"
 #include "sdk/login/AuthenticationController.h"
+#include "sdk/login/LoginPopups.h"
+#include "sdk/login/UIAuthentication.h"
+#include "sdk/login/WebLink.h"
 #include "session/BrisaNet.h"
 #include "session/management/ServiceManagement.h"
 #include "session/recovery/NetworkRecovery.h"
@@ -244,9 +247,6 @@ AuthenticationServices LoginServices(HostLogin& login) {
     AuthenticationServices services;
     services.management = login.management.get();
     services.ui = &login.ui;
-    services.splash = [](SplashState state) {
-        if (state == SplashState::TapToStart) engine::Debug::Log("login: paused (tap to start)");
-    };
     return services;
 }
 
@@ -588,15 +588,21 @@ void ClientHost::StartClient() {
     // stand-in, and the phone paths run.
     platform::PlatformUtil::SetCurrent(platform::PhonePlatform::Android);
     if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>());
+    engine.application().SetVersion(kHostAppVersion);
     RegisterClientScenes(engine.scenes(), [this](engine::GameObject& scene) {
         if (!_login) return;
+        UIAuthentication* screen = CreateLoginScreen(&scene.transform());
+        engine::Engine::Instance().CreateObject("HostLoginPlayer")->AddComponent<HostLoginPlayer>();
         engine::GameObject* object = engine::Engine::Instance().CreateObject("AuthenticationController");
         object->SetActive(false);
-        object->AddComponent<AuthenticationController>()->SetServices(LoginServices(*_login));
+        auto* controller = object->AddComponent<AuthenticationController>();
+        controller->SetServices(LoginServices(*_login));
+        controller->uiAuthentication = screen;
+        screen->authController = controller;
         object->SetActive(true);
-        (void)scene;
     });
     RegisterGlobalTemplates(engine.resources());
+    RegisterLoginPopupTemplates(engine.resources());
     // Texts first: the root looks some up while it is made.
     Localization::Inst();
     _textLookup = std::make_unique<LocalizationTextLookup>();
@@ -614,6 +620,14 @@ void ClientHost::StartClient() {
             return net != nullptr && net->IsConnected();
         };
     }
+    // The game language lives in the platform SDK and drives the texts.
+    services.languages.setPlatformLanguage = [](std::string_view code) {
+        SocialHalvern::Inst().SetLanguage(std::string(code));
+    };
+    services.languages.getPlatformLanguage = [] { return SocialHalvern::Inst().GetLanguage(); };
+    services.languages.setTextLanguage = [](std::int32_t language) {
+        Localization::Inst().SetLanguage(static_cast<MS_LANG_TYPE>(language));
+    };
     services.random = MakeSeededRandomSource(std::random_device{}());
     services.checkServiceAvailable = [] {
         if (SystemManager* gate = SystemManager::Inst()) gate->CheckServiceAvailable();
@@ -661,6 +675,11 @@ void ClientHost::StartLogin(Global& root) {
     management.platform = [] { return std::string("Android"); };
     management.market = [] { return SocialHalvern::Inst().GetMarket(); };
     management.appVersion = [] { return std::string(kHostAppVersion); };
+    management.setSupportInfo = [](EulaRegionType region, const std::string& eulaType, const SupportUrls& urls) {
+        WebLink::EulaRegion = region;
+        WebLink::EulaType = eulaType;
+        WebLink::SetSupportUrls(urls);
+    };
     management.loginText = [](const std::string& label) {
         return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, label).Text();
     };

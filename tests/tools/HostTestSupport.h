@@ -11,12 +11,15 @@
 #include "engine/Engine.h"
 #include "foundation/CLog.h"
 #include "foundation/Configuration.h"
+#include "platform/DeviceInfo.h"
 #include "platform/NativeCode.h"
 #include "platform/PreferenceStore.h"
 #include "platform/http/HttpClient.h"
+#include "sdk/UlmeterWrapper.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/kestra/KestraSDK.h"
 #include "sdk/kestra/NativeBridgeImpl.h"
+#include "sdk/login/WebLink.h"
 
 namespace tavor {
 
@@ -30,6 +33,9 @@ inline void ResetHostProcess() {
     platform::SetNativeCode(nullptr);
     platform::SetPreferences(nullptr);
     platform::SetHttpClient(nullptr);
+    platform::SetDeviceInfo(nullptr);
+    WebLink::ResetForTests();
+    UlmeterWrapper::ResetForTests();
     CLog::ResetForTests();
     Configuration::Reset();
     AudioClipTable::ResetForTests();

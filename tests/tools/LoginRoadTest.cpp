@@ -20,6 +20,7 @@
 #include "app/root/Global.h"
 #include "engine/Engine.h"
 #include "foundation/AdvancedPlayerPrefs.h"
+#include "platform/DeviceInfo.h"
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
 #include "sdk/halvern/SocialHalvern.h"
@@ -95,6 +96,18 @@ protected:
         }
         return done();
     }
+    // The index of the first line holding `text`; past the end when none does.
+    std::size_t LineOf(const std::string& text) const {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].find(text) != std::string::npos) return i;
+        }
+        return lines.size() + 1;
+    }
+    static void SetDevice(const std::string& language, const std::string& country) {
+        platform::FixedDeviceInfo::Facts facts;
+        facts.locale = platform::DeviceLocale{language, country, language};
+        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>(facts));
+    }
     AuthenticationController* Controller() const {
         return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
     }
@@ -108,6 +121,7 @@ protected:
 TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
+    SetDevice("ja", "JP");
     StartHost();
     ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
     ASSERT_TRUE(Logged("scene LobbyScene")) << All();
@@ -122,6 +136,46 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     EXPECT_FALSE(AdvancedPlayerPrefs::GetBool(AuthenticationController::FirstLoginKey, true));
     EXPECT_FALSE(AdvancedPlayerPrefs::GetBool(AuthenticationController::LoadFlagKey, true));
     EXPECT_TRUE(BrisaNet::Inst()->IsLoggedIn);
+    // The new player's screens, answered on the popup stack.
+    EXPECT_FALSE(Logged("screen PopupSelectCountry")) << "the device's language is the game's";
+    EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "ja-JP");
+    EXPECT_LT(LineOf("screen PopupRestoreUserData: new player"), LineOf("screen PopupUserAgreement: accepted"));
+    EXPECT_LT(LineOf("screen PopupUserAgreement: accepted"), LineOf("scene LobbyScene"));
+    EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey));
+    EXPECT_FALSE(AdvancedPlayerPrefs::GetString(AuthenticationController::TermsVersionKey).empty());
+    EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::PrivacyVersionKey));
+}
+
+// A device language the game lacks: English until the player picks one in
+// the list, which comes before the new-player screen.
+TEST_F(LoginRoadTest, AnUnsupportedDeviceLanguageAsksForTheLanguageFirst) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    SetDevice("xx", "XX");
+    StartHost();
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    EXPECT_LT(LineOf("screen PopupSelectCountry: picked en-US"), LineOf("screen PopupRestoreUserData: new player"));
+    EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "en-US");
+}
+
+// After a successful login the next start asks nothing of the player.
+TEST_F(LoginRoadTest, ALaterStartGoesStraightToTheLobby) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    ASSERT_TRUE(host->Shutdown()) << host->error();
+    host.reset();
+    ResetHostProcess();
+    lines.clear();
+
+    StartHost();
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    EXPECT_FALSE(Logged("screen ")) << All();
+    EXPECT_EQ(server.Game()->Stats().logins, 2);
 }
 
 // Killed between the wallet read and the game server's answer: the next
