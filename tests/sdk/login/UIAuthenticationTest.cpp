@@ -20,6 +20,7 @@
 #include "sdk/login/LoginPopups.h"
 #include "sdk/login/WebLink.h"
 #include "ui/popup/MsgBoxFixture.h"
+#include "ui/popup/PopupHooks.h"
 #include "ui/popup/login/PopupSelectCountry.h"
 
 namespace tavor {
@@ -335,6 +336,33 @@ TEST_F(UIAuthenticationTest, DeactivatedAccountShowsItsCode) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->ShownCode(), static_cast<int>(ErrorCode::VRK_INVALID_VEXA_USER));
     EXPECT_EQ(popup->codeText->text, std::to_string(popup->ShownCode()));
+}
+
+// The two boxes the sequence does not use: OK answers, any other close not.
+TEST_F(UIAuthenticationTest, LoginErrorAndExitGameAnswerOnlyOk) {
+    int quits = 0;
+    hooks.push_back(PopupHooks::applicationQuit.Install([&] { ++quits; }));
+    screen->PopupExitGame("Bye", "Quit now?", "Quit");
+    auto* box = OpenOne<PopupMsgBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->messageText->text.find("Quit now?"), std::string::npos) << box->messageText->text;
+    CloseWith<PopupMsgBox>(POPUP_RESULT_ID::CANCEL);
+    EXPECT_EQ(quits, 0);
+    screen->PopupExitGame("Bye", "Quit now?", "Quit");
+    box = OpenOne<PopupMsgBox>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->okButton->Click());
+    Frame(3);
+    EXPECT_EQ(quits, 1);
+
+    int calls = 0;
+    screen->PopupLoginError(ErrorCode::NETWORK_ERROR, [&] { ++calls; });
+    auto* error = OpenOne<PopupMsgErrorBox>();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->errorCode(), ErrorCode::NETWORK_ERROR);
+    ASSERT_TRUE(error->okButton->Click());
+    Frame(3);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(UIAuthenticationTest, DimmedAndLogoFade) {
