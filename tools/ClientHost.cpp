@@ -49,12 +49,16 @@
 #include "sdk/kestra/KestraSDK.h"
 #include "sdk/halvern/HalvernAccountAdapter.h"
 #include "sdk/login/AuthenticationController.h"
+#include "sdk/login/LoginPopups.h"
 #include "sdk/login/PostLoginCalls.h"
+#include "sdk/login/UIAuthentication.h"
+#include "sdk/login/WebLink.h"
 #include "session/BrisaNet.h"
 #include "session/management/ServiceManagement.h"
 #include "session/recovery/NetworkRecovery.h"
 #include "session/user/TutorialRewardRequests.h"
 #include "ui/popup/PopupHooks.h"
+#include "ui/popup/msgbox/MsgBoxTemplates.h"
 #include "ui/system/SystemManager.h"
 
 #include <fstream>
@@ -307,9 +311,6 @@ AuthenticationServices LoginServices(HostLogin& login) {
     AuthenticationServices services;
     services.management = login.management.get();
     services.ui = &login.ui;
-    services.splash = [](SplashState state) {
-        if (state == SplashState::TapToStart) engine::Debug::Log("login: paused (tap to start)");
-    };
     services.appVersion = kHostAppVersion;
     services.tutorials = login.tutorials.get();
     services.rewards = login.rewards.get();
@@ -654,15 +655,23 @@ void ClientHost::StartClient() {
     // stand-in, and the phone paths run.
     platform::PlatformUtil::SetCurrent(platform::PhonePlatform::Android);
     if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>());
+    engine.application().SetVersion(kHostAppVersion);
     RegisterClientScenes(engine.scenes(), [this](engine::GameObject& scene) {
         if (!_login) return;
+        UIAuthentication* screen = CreateLoginScreen(&scene.transform());
+        engine::Engine::Instance().CreateObject("HostLoginPlayer")->AddComponent<HostLoginPlayer>();
         engine::GameObject* object = engine::Engine::Instance().CreateObject("AuthenticationController");
         object->SetActive(false);
-        object->AddComponent<AuthenticationController>()->SetServices(LoginServices(*_login));
+        auto* controller = object->AddComponent<AuthenticationController>();
+        controller->SetServices(LoginServices(*_login));
+        controller->uiAuthentication = screen;
+        screen->authController = controller;
         object->SetActive(true);
-        (void)scene;
     });
     RegisterGlobalTemplates(engine.resources());
+    RegisterLoginPopupTemplates(engine.resources());
+    // The login screen's notices are message boxes on the stack.
+    RegisterBoxTemplate<PopupMsgBox>(engine.resources());
     // Texts first: the root looks some up while it is made.
     Localization::Inst();
     _textLookup = std::make_unique<LocalizationTextLookup>();
@@ -684,6 +693,14 @@ void ClientHost::StartClient() {
             return highest > 0 ? std::optional<std::int32_t>(highest) : std::nullopt;
         };
     }
+    // The game language lives in the platform SDK and drives the texts.
+    services.languages.setPlatformLanguage = [](std::string_view code) {
+        SocialHalvern::Inst().SetLanguage(std::string(code));
+    };
+    services.languages.getPlatformLanguage = [] { return SocialHalvern::Inst().GetLanguage(); };
+    services.languages.setTextLanguage = [](std::int32_t language) {
+        Localization::Inst().SetLanguage(static_cast<MS_LANG_TYPE>(language));
+    };
     services.random = MakeSeededRandomSource(std::random_device{}());
     services.checkServiceAvailable = [] {
         if (SystemManager* gate = SystemManager::Inst()) gate->CheckServiceAvailable();
@@ -735,6 +752,11 @@ void ClientHost::StartLogin(Global& root) {
     management.appVersion = [] { return std::string(kHostAppVersion); };
     management.setSupportedCountries = [](std::vector<std::string> countries) {
         Global::Inst().Languages().SetSupportedCountryList(std::move(countries));
+    };
+    management.setSupportInfo = [](EulaRegionType region, const std::string& eulaType, const SupportUrls& urls) {
+        WebLink::EulaRegion = region;
+        WebLink::EulaType = eulaType;
+        WebLink::SetSupportUrls(urls);
     };
     management.loginText = [](const std::string& label) {
         return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, label).Text();

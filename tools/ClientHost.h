@@ -15,8 +15,7 @@
 // The host also runs the system manager (`SystemManager`): the root's server
 // notices run its service gate outside the game scenes, the content
 // versions restart the game through it, and invite links reach the root's
-// friend store. The host has no popup stack, so its
-// boxes are only logged.
+// friend store. The session's boxes are only logged.
 // After each engine frame the host polls the process-wide HTTP client, whose
 // callbacks run there; a run that sends nothing makes no client.
 //
@@ -24,13 +23,17 @@
 // against the management server and the game server of the settings: the
 // account facade answers from the platform stand-in, the master data goes to
 // the root's master store ("master data: N tables loaded"), a lost
-// connection goes to network recovery. Boxes are logged and closed without a
-// choice, so a failure ends in "login: paused (tap to start)". The master
-// data builds the tutorial table, whose download tutorial names the content
-// reward the login asks about; every login retries the unconfirmed store
-// purchases and diamond transactions, resends an unconfirmed platform-account
-// record and renews the special offers' listening. The host sets no template
-// for the popup stack (it has none) or the effect and character managers.
+// connection goes to network recovery. The login scene has its screen
+// (UIAuthentication) and the login's popups on the popup stack, which a
+// host player (HostLoginPlayer, ClientScenes.h) answers as a new player
+// would, logging "screen <Popup>: <answer>". Boxes are logged and closed
+// without a choice, so a failure ends in "login: paused (tap to start)". The
+// master data builds the tutorial table, whose download tutorial names the
+// content reward the login asks about; every login retries the unconfirmed
+// store purchases and diamond transactions, resends an unconfirmed
+// platform-account record and renews the special offers' listening. The
+// host sets no template for the popup stack or the effect and character
+// managers.
 //
 // Content: with a content-server address the host initialises the
 // asset-bundle loader and downloads the listed bundles that are not cached

@@ -24,6 +24,7 @@
 #include "sdk/services/AttributionWrapper.h"
 #include "sdk/services/CrashReportWrapper.h"
 #include "sdk/services/UlmeterWrapper.h"
+#include "sdk/login/WebLink.h"
 
 namespace tavor {
 
@@ -37,6 +38,8 @@ inline void ResetHostProcess() {
     platform::SetNativeCode(nullptr);
     platform::SetPreferences(nullptr);
     platform::SetHttpClient(nullptr);
+    platform::SetDeviceInfo(nullptr);
+    WebLink::ResetForTests();
     CLog::ResetForTests();
     Configuration::Reset();
     AudioClipTable::ResetForTests();

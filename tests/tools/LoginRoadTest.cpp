@@ -118,6 +118,18 @@ protected:
         }
         return ::testing::AssertionFailure() << "the lobby was not reached\n" << All();
     }
+    // The index of the first line holding `text`; past the end when none does.
+    std::size_t LineOf(const std::string& text) const {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].find(text) != std::string::npos) return i;
+        }
+        return lines.size() + 1;
+    }
+    static void SetDevice(const std::string& language, const std::string& country) {
+        platform::FixedDeviceInfo::Facts facts;
+        facts.locale = platform::DeviceLocale{language, country, language};
+        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>(facts));
+    }
     AuthenticationController* Controller() const {
         return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
     }
@@ -131,6 +143,7 @@ protected:
 TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
+    SetDevice("ja", "JP");
     StartHost();
     ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
     ASSERT_TRUE(Logged("scene LobbyScene")) << All();
@@ -156,11 +169,20 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     // at scene start, so no attribution and no crash reports.
     // The development server numbers its first player 100001.
     EXPECT_EQ(UlmeterWrapper::Inst().Calls(),
-              (std::vector<std::string>{"Init", "TrackSequentialEvent SPLASH", "TrackSequentialEvent TITLE",
+              (std::vector<std::string>{"Init", "TrackSequentialEvent SPLASH",
+                                        "TrackSequentialEvent AGREEMENT_COUNTRY_SELECT", "TrackSequentialEvent TITLE",
                                         "SetUserId 100001", "SendUserInfo"}));
     EXPECT_EQ(AchievementManager::Inst().Calls(), (std::vector<std::string>{"Init", "SignIn interactive"}));
     EXPECT_FALSE(AttributionWrapper::Inst().IsInitialized());
     EXPECT_FALSE(CrashReportWrapper::Inst().IsStarted());
+    // The new player's screens, answered on the popup stack.
+    EXPECT_FALSE(Logged("screen PopupSelectCountry")) << "the device's language is the game's";
+    EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "ja-JP");
+    EXPECT_LT(LineOf("screen PopupRestoreUserData: new player"), LineOf("screen PopupUserAgreement: accepted"));
+    EXPECT_LT(LineOf("screen PopupUserAgreement: accepted"), LineOf("scene LobbyScene"));
+    EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey));
+    EXPECT_FALSE(AdvancedPlayerPrefs::GetString(AuthenticationController::TermsVersionKey).empty());
+    EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::PrivacyVersionKey));
 }
 
 // A start with the agreement stored starts attribution and the crash reports
@@ -259,7 +281,14 @@ TEST_P(LoginRoadAgreementTest, ReadsTheLegalPageVersions) {
     }
     ASSERT_TRUE(ReachTheLobby());
     EXPECT_EQ(Logged("the user agreement was updated"), row.asksAgain);
-    EXPECT_EQ(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey), !row.asksAgain);
+    // Asked again: the notice, then the agreement screen, which stores the
+    // agreement and the server's versions anew.
+    EXPECT_EQ(Logged("screen PopupMsgBox: ok"), row.asksAgain) << All();
+    EXPECT_EQ(Logged("screen PopupUserAgreement: accepted"), row.asksAgain);
+    EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey));
+    if (row.asksAgain) {
+        EXPECT_EQ(AdvancedPlayerPrefs::GetString(AuthenticationController::TermsVersionKey), row.serverTerms);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -298,8 +327,10 @@ TEST_P(LoginRoadCountryTest, ChecksTheLinkedAccountsCountry) {
     ASSERT_TRUE(SocialHalvern::Inst().IsLinkedHalvern()) << All();
     EXPECT_EQ(Logged("scene LobbyScene"), row.reachesTheLobby) << All();
     EXPECT_EQ(Logged("box: error 3013"), !row.reachesTheLobby);
-    // Either way the agreement is asked again (the host's screen keeps nothing).
-    EXPECT_EQ(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey), !row.reachesTheLobby);
+    // Another supported country asks for the agreement again (the host's
+    // player accepts it); the refused one stops before asking.
+    EXPECT_EQ(Logged("screen PopupUserAgreement: accepted"), row.reachesTheLobby) << All();
+    EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LoginRoadCountryTest,
@@ -316,6 +347,38 @@ TEST_F(LoginRoadTest, AClearedDownloadTutorialMakesTheDownloadDue) {
     StartHost();
     ASSERT_TRUE(ReachTheLobby());
     EXPECT_TRUE(Logged("the data download is due")) << All();
+}
+
+// A device language the game lacks: English until the player picks one in
+// the list, which comes before the new-player screen.
+TEST_F(LoginRoadTest, AnUnsupportedDeviceLanguageAsksForTheLanguageFirst) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    SetDevice("xx", "XX");
+    StartHost();
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    EXPECT_LT(LineOf("screen PopupSelectCountry: picked en-US"), LineOf("screen PopupRestoreUserData: new player"));
+    EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "en-US");
+}
+
+// After a successful login the next start asks nothing of the player.
+TEST_F(LoginRoadTest, ALaterStartGoesStraightToTheLobby) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    ASSERT_TRUE(host->Shutdown()) << host->error();
+    host.reset();
+    ResetHostProcess();
+    lines.clear();
+
+    StartHost();
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
+    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    EXPECT_FALSE(Logged("screen ")) << All();
+    EXPECT_EQ(server.Game()->Stats().logins, 2);
 }
 
 // Killed between the wallet read and the game server's answer: the next

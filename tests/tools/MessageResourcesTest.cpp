@@ -34,11 +34,14 @@ const std::pair<const char*, std::vector<const char*>> kUsed[] = {
       "NotEnoughDiamonds", "NotEnoughCoins", "LimitPurchaseHeart", "Error_EventInvalidEventId",
       "Error_EventInvalidOpenTime", "Error_EventInvalidRewardInfo", "Mail_ItemInventoryFull", "ErrorCode_7009",
       "Vexa_AlreadyLinked", "Error_InAppPurchase", "ErrorCode_Clock", "ErrorCode_Common"}},
-    {"Popup_Login", {"MSG_LoadUserDataFail", "MSG_DeactivatedHalvernAccount_2"}},
+    {"Popup_Login",
+     {"MSG_LoadUserDataFail", "MSG_DeactivatedHalvernAccount_2", "MSG_UseDataOnHalvern",
+      "MSG_UseDataOnHalvernButNoData"}},
     {"Popup_Setting",
-     {"Setting_InvaildNickname", "Setting_InvalidNicknameLimit", "New1", "SpecificCommercialLaw",
+     {"Setting_InvaildNickname", "Setting_InvalidNicknameLimit", "New1", "New2", "SpecificCommercialLaw",
       "Settings_AboutThisApp_08", "Settings_AboutThisApp_09", "Settings_AboutThisApp_10"}},
     {"Scene_Game_Multi", {"ErrorCode_5004", "ErrorCode_5005"}},
+    {"Scene_Login", {"TapToStart", "Loading"}},
 };
 
 TEST(MessageResourcesTest, EveryFolderHoldsEveryFileWithTheSameLabels) {
@@ -78,7 +81,7 @@ TEST(MessageResourcesTest, TheProjectFileReads) {
     qir::BinPrjFile project;
     const auto r = project.Load(FileBytes(kRoot / "tavor.bytes"));
     ASSERT_TRUE(r) << r.Error().Describe();
-    EXPECT_EQ(project.GetContentsNum(), 4);
+    EXPECT_EQ(project.GetContentsNum(), 5);
     EXPECT_EQ(project.GetTagName(2, 0), "Count");
 }
 

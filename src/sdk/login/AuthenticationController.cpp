@@ -169,10 +169,27 @@ void AuthenticationController::Track(const char* event) {
 void AuthenticationController::SetLoadingState(LoadingState state) {
     if (state != LoadingState::InProgress && state != LoadingState::Pause) state = LoadingState::Prepare;
     _loadingState = state;
-    if (!_services.splash) return;
-    _services.splash(state == LoadingState::InProgress ? SplashState::Loading
-                     : state == LoadingState::Pause    ? SplashState::TapToStart
-                                                       : SplashState::None);
+    if (!uiAuthentication) return;
+    using Splash = UIAuthentication::ESplashState;
+    uiAuthentication->UpdateSplashState(state == LoadingState::InProgress ? Splash::Loading
+                                        : state == LoadingState::Pause    ? Splash::TapToStart
+                                                                          : Splash::None);
+}
+
+UIAuthentication* AuthenticationController::Screen() {
+    if (uiAuthentication) return uiAuthentication.Get();
+    engine::Debug::LogError("login: the login scene has no login screen");
+    SetLoadingState(LoadingState::Pause);
+    return nullptr;
+}
+
+void AuthenticationController::ConfirmAgreementThenLoad() {
+    UIAuthentication* screen = Screen();
+    if (!screen) return;
+    std::weak_ptr<bool> alive = _alive;
+    screen->ConfirmUserAgreement([this, alive] {
+        if (!alive.expired()) CheckLoadFlag();
+    });
 }
 
 void AuthenticationController::ErrorThenPause(ErrorCode code) {
@@ -202,6 +219,7 @@ void AuthenticationController::AuthenticateBaaSUser() {
 
 void AuthenticationController::OnHalvernInitialized(ErrorCode errorCode) {
     if (errorCode == ErrorCode::NONE) {
+        if (uiAuthentication) uiAuthentication->ShowAppInfo();
         StartTask(CheckServiceState());
     } else {
         StartTask(CoShowPopupHalvernInitializedFailed(errorCode));
@@ -355,15 +373,7 @@ engine::Task AuthenticationController::CheckFirstBoot() {
     } else if (AdvancedPlayerPrefs::HasKey(UserAgreementKey)) {
         CheckLoadFlag();
     } else {
-        std::weak_ptr<bool> alive = _alive;
-        auto onOk = [this, alive] {
-            if (!alive.expired()) CheckLoadFlag();
-        };
-        if (_services.confirmUserAgreement) {
-            _services.confirmUserAgreement(std::move(onOk));
-        } else {
-            onOk();
-        }
+        ConfirmAgreementThenLoad();
     }
 }
 
@@ -396,44 +406,46 @@ engine::Task AuthenticationController::CoCheckUserAgreementServiceVersion(
     auto onOk = [waiting] {
         if (auto r = waiting.lock()) *r = ErrorCode::NONE;
     };
-    if (_services.userAgreementUpdated) {
-        _services.userAgreementUpdated(std::move(onOk));
-        co_return;
-    }
     engine::Debug::Log("login: the user agreement was updated; it is asked again");
-    AdvancedPlayerPrefs::DeleteKey(UserAgreementKey);
-    if (_services.confirmUserAgreement) {
-        _services.confirmUserAgreement(std::move(onOk));
-    } else {
-        onOk();
-    }
+    // The notice deletes the stored agreement, then asks for it again.
+    if (UIAuthentication* screen = Screen()) screen->PopupUserAgreementUpdated(std::move(onOk));
 }
 
 void AuthenticationController::SelectLanguage() {
-    if (isRequiredSelectLanguage) Track("LANGUAGE_SELECT_OPTIONAL");
-    ShowGamePlayMenu();
+    if (!isRequiredSelectLanguage) {
+        ShowGamePlayMenu();
+        return;
+    }
+    Track("LANGUAGE_SELECT_OPTIONAL");
+    UIAuthentication* screen = Screen();
+    if (!screen) return;
+    std::weak_ptr<bool> alive = _alive;
+    screen->PopupSelectLanguage([this, alive](const std::string& code) {
+        if (alive.expired()) return;
+        if (Global* root = Global::GetInstance()) root->Languages().SetGameLanguage(code);
+        ShowGamePlayMenu();
+    });
 }
 
+// Either choice goes on the same way; a platform account linked on the
+// screen of a first start is told what the switch found first.
 void AuthenticationController::ShowGamePlayMenu() {
+    UIAuthentication* screen = Screen();
+    if (!screen) return;
     std::weak_ptr<bool> alive = _alive;
-    auto agreement = [this, alive] {
+    screen->PopupSelectGamePlay([this, alive](bool) {
         if (alive.expired()) return;
-        auto onOk = [this, alive] {
-            if (!alive.expired()) CheckLoadFlag();
-        };
-        if (_services.confirmUserAgreement) {
-            _services.confirmUserAgreement(std::move(onOk));
+        SocialHalvern& halvern = SocialHalvern::Inst();
+        if (AdvancedPlayerPrefs::GetBool(FirstLoginKey, true) && halvern.IsLinkedHalvern()) {
+            UIAuthentication* screen = Screen();
+            if (!screen) return;
+            screen->PopupSuccessLinkHalvernAccount(halvern.IsSwitchedByHalvernAccount(), [this, alive] {
+                if (!alive.expired()) ConfirmAgreementThenLoad();
+            });
         } else {
-            engine::Debug::Log("login: the user agreement is taken as accepted (no screen)");
-            onOk();
+            ConfirmAgreementThenLoad();
         }
-    };
-    if (_services.selectGamePlay) {
-        _services.selectGamePlay(std::move(agreement));
-    } else {
-        engine::Debug::Log("login: starting as a new player (no screen)");
-        agreement();
-    }
+    });
 }
 
 void AuthenticationController::CheckLoadFlag() {
@@ -620,6 +632,7 @@ engine::Task AuthenticationController::CoGoToLobbyScene() {
         co_await engine::WaitForSeconds(1.0);
     }
     engine::Debug::Log("login: first login, the logo shows");
+    if (uiAuthentication) uiAuthentication->ShowLogo();
     co_await engine::WaitForSeconds(3.0);
     GoToLobbyScene();
 }

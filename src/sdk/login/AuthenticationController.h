@@ -31,11 +31,9 @@
 #include "session/management/ServiceManagement.h"
 #include "session/user/TutorialRewardRequests.h"
 #include "sdk/halvern/SocialHalvern.h"
+#include "sdk/login/UIAuthentication.h"
 
 namespace tavor {
-
-// What the splash of the login screen shows.
-enum class SplashState { None, Loading, TapToStart };
 
 struct AuthenticationServices {
     // Required: the management-server client and the boxes.
@@ -43,21 +41,11 @@ struct AuthenticationServices {
     SessionUi* ui = nullptr;
     // Unset: the network is taken as reachable.
     std::function<bool()> networkReachable;
-    std::function<void(SplashState)> splash;
     // A service-state notice (update, maintenance, unavailable); `onClose`
     // gets the close result (POPUP_RESULT_ID: 3 OK, 4 CANCEL). Unset: the
     // notice is logged and closed at once, OK for maintenance and unavailable,
     // CANCEL (refused) for an optional update; a mandatory update never closes.
     std::function<void(ServiceStates state, std::function<void(int result)> onClose)> serviceNotice;
-    // The new-player screen and the agreement screen; `onOk` when they close
-    // with OK. Unset: logged and answered OK at once (a headless host has no
-    // player to ask).
-    std::function<void(std::function<void()> onDone)> selectGamePlay;
-    std::function<void(std::function<void()> onOk)> confirmUserAgreement;
-    // The agreement-updated notice: deletes the stored agreement, shows the
-    // notice, then the agreement screen; `onOk` when that closes with OK.
-    // Unset: the agreement is deleted and `confirmUserAgreement` asked.
-    std::function<void(std::function<void()> onOk)> userAgreementUpdated;
     // The wallet of the platform store; unset: SocialHalvern's.
     std::function<void(std::function<void(ErrorCode)> onRead)> readWallet;
     // The game-server login; unset: BrisaNet's with the facade's account.
@@ -113,6 +101,13 @@ public:
 
     // Before the object wakes.
     void SetServices(AuthenticationServices services);
+    ServiceManagement* Management() const { return _services.management; }
+    SessionUi* Ui() const { return _services.ui; }
+
+    // The login screen: the splash, the new-player, language and agreement
+    // screens, the logo. Set before the object wakes; without one the
+    // sequence pauses where it would ask the player.
+    engine::Ref<UIAuthentication> uiAuthentication;
 
     LoadingState loadingState() const { return _loadingState; }
     bool isRequiredSelectLanguage = false;
@@ -155,6 +150,10 @@ private:
     void GoToLobbyScene();
     // An error box whose closing sets `Pause`.
     void ErrorThenPause(ErrorCode code);
+    // The screen, or none with an error logged and the state `Pause`.
+    UIAuthentication* Screen();
+    // The agreement screen; OK goes on to `CheckLoadFlag`.
+    void ConfirmAgreementThenLoad();
     void Track(const char* event);
 
     AuthenticationServices _services;

@@ -38,6 +38,7 @@ void UlmeterWrapper::SendUserInfo() { _calls.emplace_back("SendUserInfo"); }
 
 void UlmeterWrapper::TrackSequentialEvent(SequenceValueType type) {
     _calls.push_back("TrackSequentialEvent " + std::string(SequenceValueName(type)));
+    _events.push_back(type);
 }
 
 }  // namespace tavor

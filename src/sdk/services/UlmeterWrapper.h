@@ -42,11 +42,14 @@ public:
 
     // "Init", "SetUserId <id>", "SendUserInfo", "TrackSequentialEvent <name>".
     const std::vector<std::string>& Calls() const { return _calls; }
+    // The funnel steps tracked, in order.
+    const std::vector<SequenceValueType>& SequentialEvents() const { return _events; }
 
 private:
     bool _initialized = false;
     std::string _userId;
     std::vector<std::string> _calls;
+    std::vector<SequenceValueType> _events;
 };
 
 }  // namespace tavor

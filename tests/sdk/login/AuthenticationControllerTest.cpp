@@ -83,7 +83,6 @@ protected:
         AuthenticationServices services;
         services.ui = &ui;
         services.networkReachable = [] { return false; };
-        services.splash = [this](SplashState state) { splash.push_back(state); };
         services.systemManager = "Test/SystemManager";
         services.puxEffectManager = "Test/effects";
         services.puxCharacterManager = "Test/characters";
@@ -112,7 +111,6 @@ protected:
     RecordingUi ui;
     std::map<std::string, int> made;
     std::vector<std::string> cleared;
-    std::vector<SplashState> splash;
 };
 
 TEST_F(AuthenticationControllerTest, MakesTheMissingManagersOnceAndClearsTheCharacterManagerOnReturn) {
@@ -144,8 +142,6 @@ TEST_F(AuthenticationControllerTest, NoNetworkShowsBoxNineAndPauses) {
     AuthenticationController* controller = Open(Services());
     EXPECT_EQ(ui.errors, (std::vector<int>{ErrorCode::NETWORK_ERROR}));
     EXPECT_EQ(controller->loadingState(), AuthenticationController::LoadingState::Pause);
-    ASSERT_FALSE(splash.empty());
-    EXPECT_EQ(splash.back(), SplashState::TapToStart);
     // Analytics always, the achievements service once, and the splash event.
     EXPECT_EQ(UlmeterWrapper::Inst().Calls(), (std::vector<std::string>{"Init", "TrackSequentialEvent SPLASH"}));
     EXPECT_TRUE(AchievementManager::Inst().IsInitialized());
