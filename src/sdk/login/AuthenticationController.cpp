@@ -117,12 +117,19 @@ void AuthenticationController::SetServices(AuthenticationServices services) { _s
 
 void AuthenticationController::Awake() {
     SetLoadingState(LoadingState::Prepare);
+    CheckFullScreenMode_AOS();
     _listener = std::make_shared<Listener>(this);
     CreateManagers();
     StartReportServices();
     UlmeterWrapper::Inst().Init();
     AuthenticateBaaSUser();
     AchievementManager::Inst().Init();
+}
+
+void AuthenticationController::CheckFullScreenMode_AOS() {
+    if (_services.hasDisplayCutoutInterface && _services.hasDisplayCutoutInterface() && _services.enableFullScreen) {
+        _services.enableFullScreen();
+    }
 }
 
 void AuthenticationController::CreateManagers() {

@@ -46,6 +46,10 @@ struct AuthenticationServices {
     // notice is logged and closed at once, OK for maintenance and unavailable,
     // CANCEL (refused) for an optional update; a mandatory update never closes.
     std::function<void(ServiceStates state, std::function<void(int result)> onClose)> serviceNotice;
+    // The device's display cut-out interface and the full-screen switch;
+    // unset: no cut-out interface.
+    std::function<bool()> hasDisplayCutoutInterface;
+    std::function<void()> enableFullScreen;
     // The wallet of the platform store; unset: SocialHalvern's.
     std::function<void(std::function<void(ErrorCode)> onRead)> readWallet;
     // The game-server login; unset: BrisaNet's with the facade's account.
@@ -118,6 +122,8 @@ public:
     void OnHalvernInitialized(ErrorCode errorCode);
     void RetryAuthenticate();
     void RetryAuthorizeByHalvernAccount();
+    // Full screen when the device offers the display cut-out interface.
+    void CheckFullScreenMode_AOS();
 
 protected:
     void Awake() override;

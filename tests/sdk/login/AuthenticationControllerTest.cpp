@@ -147,6 +147,21 @@ TEST_F(AuthenticationControllerTest, NoNetworkShowsBoxNineAndPauses) {
     EXPECT_TRUE(AchievementManager::Inst().IsInitialized());
 }
 
+// Scene start switches to full screen only where the cut-out interface exists.
+TEST_F(AuthenticationControllerTest, FullScreenOnlyWithTheCutOutInterface) {
+    for (const bool available : {true, false}) {
+        int enabled = 0;
+        AuthenticationServices services = Services();
+        services.hasDisplayCutoutInterface = [available] { return available; };
+        services.enableFullScreen = [&enabled] { ++enabled; };
+        AuthenticationController* controller = Open(std::move(services));
+        EXPECT_EQ(enabled, available ? 1 : 0) << "cut-out interface " << available;
+        controller->CheckFullScreenMode_AOS();
+        EXPECT_EQ(enabled, available ? 2 : 0) << "cut-out interface " << available;
+        engine::Engine::ResetForTests();
+    }
+}
+
 // Attribution and crash reports start only with the agreement stored and
 // neither privacy switch set.
 struct GateRow {
