@@ -418,8 +418,9 @@ TEST_F(LoginRoadTest, AConnectionDroppedInTheLobbyIsHealedByOneRelogin) {
 
     ASSERT_EQ(server.Game()->DropConnections(), 1);
     // Short frames: a loaded machine's slower reconnect must not look like
-    // the server's silence on the game clock.
-    ASSERT_TRUE(RunUntil([&] { return Logged("recovery: logged in again") || Logged("box:"); }, 20000, 0.01))
+    // the server's silence on the game clock (20 s of it take at least 40 s
+    // of waiting for the sockets).
+    ASSERT_TRUE(RunUntil([&] { return Logged("recovery: logged in again") || Logged("box:"); }, 20000, 0.002))
         << All();
     RunUntil([] { return false; }, 40);
 
