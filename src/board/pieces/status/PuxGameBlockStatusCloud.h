@@ -26,7 +26,7 @@ public:
     void SetBlockStatus() override;
     bool OnBreak(const PuxUpdateBreak::Data& data) override;
 
-    bool IsShowCloud() const { return _isShowCloud; }
+    bool IsShowCloud() const override { return _isShowCloud; }
     bool IsCycling() const;
 
 private:
