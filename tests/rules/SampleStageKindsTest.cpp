@@ -1,0 +1,114 @@
+// The sample stages under resources/stages as a set: together they hold
+// every block kind and status the board has a view for, and each one with a
+// board plays to its end under the automatic placer, on the rules alone and
+// through the board controller.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlayRunner.h"
+#include "board/pieces/PuxGameBlockResource.h"
+#include "proto/EnumNames.h"
+#include "rules/map/MapInfoParser.h"
+
+namespace tavor {
+namespace {
+
+std::filesystem::path StageDir() {
+    const char* root = std::getenv("TAVOR_SOURCE_DIR");
+    return root ? std::filesystem::path(root) / "resources" / "stages" : std::filesystem::path();
+}
+
+// The file names of every sample stage, in name order.
+std::vector<std::string> SampleStages() {
+    std::vector<std::string> names;
+    if (StageDir().empty()) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(StageDir())) {
+        if (entry.path().extension() == ".map") names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::uint8_t> StageBytes(const std::string& name) {
+    std::ifstream in(StageDir() / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The block kinds and statuses a stage brings onto its board: its start and
+// reserve cells, and the footprints the rules place as big coins and
+// asteroids.
+struct StageKinds {
+    std::set<proto::BlockType> blocks;
+    std::set<proto::BlockStatus> statuses;
+
+    void Add(const MapGrid<MapInfo::Block>& grid) {
+        for (const auto& column : grid) {
+            for (const MapInfo::Block& b : column) {
+                blocks.insert(b.blockType);
+                if (!b.statusInfoList) continue;
+                for (const MapInfo::BlockStatusInfo& s : *b.statusInfoList) statuses.insert(s.status);
+            }
+        }
+    }
+    void Add(const MapInfo& map) {
+        Add(map.startMap);
+        Add(map.regenMap);
+        if (!map.bigCoin.empty()) blocks.insert(proto::BLOCK_TYPE_SPECIAL_BIG_COIN);
+        if (!map.specialAsteroid.empty()) blocks.insert(proto::BLOCK_TYPE_SPECIAL_ASTEROID);
+    }
+};
+
+TEST(SampleStageSet, HoldsEveryKindAndStatusThePiecesShow) {
+    const std::vector<std::string> names = SampleStages();
+    ASSERT_FALSE(names.empty()) << "TAVOR_SOURCE_DIR must name the source tree";
+    StageKinds kinds;
+    for (const std::string& name : names) {
+        const auto map = MapInfoParser::ReadMap(StageBytes(name));
+        ASSERT_TRUE(map) << name << ": " << map.Error().Describe();
+        kinds.Add(map.Value());
+    }
+    // Launched pills are two-cell pills in every play; every other kind a
+    // view is made for has to lie on some sample board.
+    std::string missing;
+    for (const auto& [type, view] : PuxGameBlockResource::BLOCK_TYPE_MAP()) {
+        if (type == proto::BLOCK_TYPE_NONE || type == proto::BLOCK_TYPE_PILL_TWO) continue;
+        if (!kinds.blocks.contains(type)) missing += " " + EnumName(type);
+    }
+    for (const auto& [status, view] : PuxGameBlockResource::BLOCK_STATUS_TYPE_MAP()) {
+        if (!kinds.statuses.contains(status)) missing += " " + EnumName(status);
+    }
+    EXPECT_EQ(missing, "") << "no sample stage holds these kinds";
+}
+
+// The smallest sample has no board; the play tool refuses it (its golden
+// output keeps the message).
+TEST(SampleStageSet, EveryStageWithABoardPlaysToItsEndOnTheRulesAndOnTheBoard) {
+    const std::vector<std::string> names = SampleStages();
+    ASSERT_FALSE(names.empty()) << "TAVOR_SOURCE_DIR must name the source tree";
+    for (const std::string& name : names) {
+        if (name == "smallest.map") continue;
+        const std::vector<std::uint8_t> bytes = StageBytes(name);
+        for (const bool board : {false, true}) {
+            play::PlayOptions options;
+            options.board = board;
+            options.printBoards = false;
+            const play::PlayRun run = play::RunStage(bytes, options);
+            const std::string where = name + (board ? " (board)" : " (rules)");
+            ASSERT_TRUE(run.error.empty()) << where << ": " << run.error;
+            EXPECT_NE(run.outcome.result, play::PlayResultType::Unfinished) << where << ": " << run.outcome.reason;
+            EXPECT_GT(run.outcome.pills, 0) << where;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavor
