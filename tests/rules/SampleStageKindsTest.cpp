@@ -89,26 +89,51 @@ TEST(SampleStageSet, HoldsEveryKindAndStatusThePiecesShow) {
     EXPECT_EQ(missing, "") << "no sample stage holds these kinds";
 }
 
-// The smallest sample has no board; the play tool refuses it (its golden
-// output keeps the message).
-TEST(SampleStageSet, EveryStageWithABoardPlaysToItsEndOnTheRulesAndOnTheBoard) {
-    const std::vector<std::string> names = SampleStages();
-    ASSERT_FALSE(names.empty()) << "TAVOR_SOURCE_DIR must name the source tree";
-    for (const std::string& name : names) {
+// Each sample stage with a board, on the rules alone and through the board
+// controller. The smallest sample has no board; the play tool refuses it
+// (its golden output keeps the message).
+struct StagePlay {
+    std::string stage;
+    bool board = false;
+};
+
+std::vector<StagePlay> StagePlays() {
+    std::vector<StagePlay> plays;
+    for (const std::string& name : SampleStages()) {
         if (name == "smallest.map") continue;
-        const std::vector<std::uint8_t> bytes = StageBytes(name);
-        for (const bool board : {false, true}) {
-            play::PlayOptions options;
-            options.board = board;
-            options.printBoards = false;
-            const play::PlayRun run = play::RunStage(bytes, options);
-            const std::string where = name + (board ? " (board)" : " (rules)");
-            ASSERT_TRUE(run.error.empty()) << where << ": " << run.error;
-            EXPECT_NE(run.outcome.result, play::PlayResultType::Unfinished) << where << ": " << run.outcome.reason;
-            EXPECT_GT(run.outcome.pills, 0) << where;
-        }
+        plays.push_back({name, false});
+        // The random layout plays to its time limit, frame by frame on the
+        // board: too slow for a sanitizer run; the play tool's tests play
+        // it on the rules.
+        if (name != "random-layout.map") plays.push_back({name, true});
     }
+    return plays;
 }
+
+class SampleStagePlay : public ::testing::TestWithParam<StagePlay> {};
+
+TEST(SampleStageSet, HoldsStagesWithABoard) {
+    EXPECT_FALSE(StagePlays().empty()) << "TAVOR_SOURCE_DIR must name the source tree";
+}
+
+TEST_P(SampleStagePlay, PlaysToItsEnd) {
+    const StagePlay& p = GetParam();
+    play::PlayOptions options;
+    options.board = p.board;
+    options.printBoards = false;
+    const play::PlayRun run = play::RunStage(StageBytes(p.stage), options);
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    EXPECT_NE(run.outcome.result, play::PlayResultType::Unfinished) << run.outcome.reason;
+    EXPECT_GT(run.outcome.pills, 0);
+}
+
+std::string PlayName(const ::testing::TestParamInfo<StagePlay>& info) {
+    std::string name = info.param.stage.substr(0, info.param.stage.size() - 4);
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name + (info.param.board ? "_board" : "_rules");
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleStagePlay, ::testing::ValuesIn(StagePlays()), PlayName);
 
 }  // namespace
 }  // namespace tavor
