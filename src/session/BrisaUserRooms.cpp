@@ -7,6 +7,7 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "assets/sound/AudioClipTable.h"
 #include "assets/sound/SoundKeys.h"
+#include "proto/NotificationCounters.h"
 #include "realtime/agents/UserAgent.h"
 #include "realtime/wire/PayloadHelper.h"
 #include "session/BrisaUser.h"
@@ -224,7 +225,7 @@ void BrisaUser::OnReceiveFriendBattleSigS1_1(const gameproto::ReceiveFriendBattl
     GlobalMyInfo* my = hooks.rooms.myInfo ? hooks.rooms.myInfo() : nullptr;
     const gameproto::UserLocationCode location = my != nullptr ? my->Location().Value() : gameproto::LOCATION_NONE;
     const bool popupOpen = hooks.rooms.isFriendBattleRequestOpen && hooks.rooms.isFriendBattleRequestOpen();
-    if ((location != gameproto::WORLD && location != gameproto::MULTI) || popupOpen) {
+    if (!AcceptsFriendBattleInvite(location, popupOpen)) {
         RefuseInvitation(invitation.frienduserno());
         return;
     }

@@ -145,8 +145,7 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     ASSERT_TRUE(server.Start());
     SetDevice("ja", "JP");
     StartHost();
-    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
-    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    ASSERT_TRUE(ReachTheLobby());
     EXPECT_TRUE(Logged("scene LoginScene"));
     EXPECT_TRUE(Logged("master data: 20 parts")) << "part 0's maps, the marker, then parts 1 to 18";
     // Stage maps 1-1-0, 1-45-0 and 5-3-0 (3-2-0 is a versus map); None and
@@ -356,8 +355,7 @@ TEST_F(LoginRoadTest, AnUnsupportedDeviceLanguageAsksForTheLanguageFirst) {
     ASSERT_TRUE(server.Start());
     SetDevice("xx", "XX");
     StartHost();
-    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
-    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    ASSERT_TRUE(ReachTheLobby());
     EXPECT_LT(LineOf("screen PopupSelectCountry: picked en-US"), LineOf("screen PopupRestoreUserData: new player"));
     EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "en-US");
 }
@@ -367,16 +365,14 @@ TEST_F(LoginRoadTest, ALaterStartGoesStraightToTheLobby) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
     StartHost();
-    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
-    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    ASSERT_TRUE(ReachTheLobby());
     ASSERT_TRUE(host->Shutdown()) << host->error();
     host.reset();
     ResetHostProcess();
     lines.clear();
 
     StartHost();
-    ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
-    ASSERT_TRUE(Logged("scene LobbyScene")) << All();
+    ASSERT_TRUE(ReachTheLobby());
     EXPECT_FALSE(Logged("screen ")) << All();
     EXPECT_EQ(server.Game()->Stats().logins, 2);
 }

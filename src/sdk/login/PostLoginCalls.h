@@ -10,8 +10,7 @@
 //   answer is not read).
 //
 // Every part is optional: a null one is skipped. The special-offer store is
-// this object's own (its header cannot sit beside the root's, whose
-// notification counters name another `SpecialOfferSlot`).
+// this object's own.
 //
 // Threading and re-entrancy: main thread only; the parts must outlive this
 // object. The calls only send; answers come from the request API's pump.

@@ -18,15 +18,7 @@ void GlobalSpecialOffers::EndListen() {
 }
 
 std::optional<SpecialOfferSlot> GlobalSpecialOffers::SlotOf(const Offer& offer) {
-    if (offer.displaytype() == proto::SPECIAL_OFFER_DISPLAY_ICON) return SpecialOfferSlot::Icon;
-    switch (offer.location()) {
-        case proto::SPECIAL_OFFER_LOCATION_WORLD_MAP:
-            return SpecialOfferSlot::WorldMap;
-        case proto::SPECIAL_OFFER_LOCATION_MULTI_LOBBY:
-            return SpecialOfferSlot::MultiLobby;
-        default:
-            return std::nullopt;
-    }
+    return SpecialOfferSlotFor(offer.displaytype(), offer.location());
 }
 
 void GlobalSpecialOffers::OnSpecialOfferListSigS(const proto::SpecialOfferListSigS& sig) {
@@ -51,7 +43,7 @@ void GlobalSpecialOffers::SetPopupClose(const std::string& productId, std::int32
 bool GlobalSpecialOffers::HasSpecialOfferLobbyIcon(std::optional<ServerTime> serverNow,
                                                    std::chrono::seconds localUtcOffset,
                                                    const SoldOut& soldOut) const {
-    const auto& icon = Get(SpecialOfferSlot::Icon);
+    const auto& icon = Get(SpecialOfferSlot::MenuIcon);
     if (!icon || !serverNow || icon->expiredat().empty()) return false;
     if (soldOut && soldOut(icon->productid(), icon->saleround())) return false;
     const auto end = ParseClockText(icon->expiredat(), localUtcOffset);

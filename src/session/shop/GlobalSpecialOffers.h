@@ -4,8 +4,8 @@
 // and the versus lobby.
 //
 // A push without `appendFlag` first drops every offer held. Its offers are
-// taken in order: an icon offer goes to `Icon`; any other goes to `WorldMap`
-// or `MultiLobby` by its location, or is dropped; an offer replaces the one
+// taken in order: an icon offer goes to `MenuIcon`; any other goes to
+// `WorldMap` or `VersusLobby` by its location, or is dropped; an offer replaces the one
 // in its slot. Each offer taken pulses `newOffer` (true, then false).
 //
 // Threading and re-entrancy: main thread only. Subscribers of `newOffer`
@@ -22,11 +22,10 @@
 #include "Shop.pb.h"
 #include "app/GameServerRequests.h"
 #include "engine/Observable.h"
+#include "proto/NotificationCounters.h"
 #include "proto/ServerClockText.h"
 
 namespace tavor {
-
-enum class SpecialOfferSlot : std::int32_t { Icon = 0, WorldMap = 1, MultiLobby = 2 };
 
 class GlobalSpecialOffers {
 public:

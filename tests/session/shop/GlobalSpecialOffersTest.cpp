@@ -32,7 +32,7 @@ proto::SpecialOfferListSigS Push(bool append, std::vector<Offer> offers) {
 // "-" for an empty slot.
 std::vector<std::string> Slots(const GlobalSpecialOffers& offers) {
     std::vector<std::string> out;
-    for (auto slot : {SpecialOfferSlot::Icon, SpecialOfferSlot::WorldMap, SpecialOfferSlot::MultiLobby}) {
+    for (auto slot : {SpecialOfferSlot::MenuIcon, SpecialOfferSlot::WorldMap, SpecialOfferSlot::VersusLobby}) {
         out.push_back(offers.Get(slot) ? offers.Get(slot)->productid() : "-");
     }
     return out;
