@@ -5,6 +5,7 @@
 #include "rules/map/MapInfoParser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -25,6 +26,18 @@ constexpr std::size_t kTableRowBytes = 12;
 constexpr std::size_t kWeightBytes = 16;
 constexpr std::size_t kMissionBytes = 8;
 constexpr std::size_t kMissionBlockBytes = 16;
+
+// A member check for the records read at once: small values from a table
+// filled by the check itself, any other value through the check.
+template <bool (*Check)(std::int32_t)>
+bool IsMember(std::int32_t v) {
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> t{};
+        for (std::int32_t i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = Check(i);
+        return t;
+    }();
+    return static_cast<std::uint32_t>(v) < table.size() ? table[static_cast<std::size_t>(v)] : Check(v);
+}
 
 // Appends the UTF-8 of `in`, each maximal invalid subsequence replaced by
 // U+FFFD.
@@ -296,7 +309,8 @@ bool MapInfoReader::ReadCellAtOnce(MapInfo::Block& b, const std::shared_ptr<MapI
     const std::uint8_t* p = _data.data() + _pos;
     const std::int32_t type = Int32At(p + 12), color1 = Int32At(p + 16), color2 = Int32At(p + 20);
     const std::int32_t rot = Int32At(p + 24);
-    if (!IsMapBlockType(type) || !IsMapColorType(color1) || !IsMapColorType(color2) || !IsMapRotationType(rot)) {
+    if (!IsMember<IsMapBlockType>(type) || !IsMapColorType(color1) || !IsMapColorType(color2) ||
+        !IsMember<IsMapRotationType>(rot)) {
         return false;
     }
     // A count of 0 or less is an empty list.
@@ -304,7 +318,7 @@ bool MapInfoReader::ReadCellAtOnce(MapInfo::Block& b, const std::shared_ptr<MapI
     if (!Fits(count, kStatusBytes, Remaining() - kHead - kTail)) return false;
     const std::uint8_t* statuses = p + kHead;
     for (std::int32_t i = 0; i < count; ++i) {
-        if (!IsMapBlockStatus(Int32At(statuses + kStatusBytes * static_cast<std::size_t>(i)))) return false;
+        if (!IsMember<IsMapBlockStatus>(Int32At(statuses + kStatusBytes * static_cast<std::size_t>(i)))) return false;
     }
     const std::uint8_t* tail = statuses + kStatusBytes * static_cast<std::size_t>(count);
     const std::int32_t sizeX = Int32At(tail + 16), sizeY = Int32At(tail + 20);
@@ -335,7 +349,7 @@ bool MapInfoReader::ReadEdgeAtOnce(MapInfo::Edge& e) {
     if (Failed() || Remaining() < kEdgeBytes) return false;
     const std::uint8_t* p = _data.data() + _pos;
     const std::int32_t type = Int32At(p + 4), dir = Int32At(p + 8);
-    if (!IsMapEdgeType(type) || !IsMapEdgeDirType(dir)) return false;
+    if (!IsMember<IsMapEdgeType>(type) || !IsMember<IsMapEdgeDirType>(dir)) return false;
     e.uid = Int32At(p);
     e.edgeType = static_cast<proto::EdgeType>(type);
     e.edgeDirType = static_cast<proto::EdgeDirType>(dir);
