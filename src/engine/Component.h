@@ -82,6 +82,16 @@ public:
         auto it = map.find(original);
         return it == map.end() ? original : dynamic_cast<T*>(it->second);
     }
+    // The same for a reference.
+    template <class T>
+    static Ref<T> Remap(const CopyMap& map, const Ref<T>& original) {
+        return Ref<T>(Remap(map, original.Raw()));
+    }
+    // Every reference of `refs` re-pointed the same way.
+    template <class T>
+    static void RemapAll(const CopyMap& map, std::vector<Ref<T>>& refs) {
+        for (Ref<T>& r : refs) r = Remap(map, r);
+    }
 
 protected:
     Component() = default;

@@ -55,6 +55,27 @@ TEST(PuxUpdateTest, RecordsComeOutInConstructionOrder) {
     EXPECT_GT(cell->CompareTo(*brk), 0);
 }
 
+TEST(PuxUpdateTest, SortedTailLeavesOutEarlierAndNullRecords) {
+    PuxGameUpdateResult result;
+    result.Init(7, 12);
+    // Made first, appended last: the lowest order number.
+    auto earlier = result.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
+    auto first = result.Make<PuxUpdateCellData>();
+    auto later = result.Make<PuxUpdateCellData>();
+    result.Add(first);
+    // Appended straight to the list, as a piece of the drain may.
+    result.resultList.push_back(nullptr);
+    result.Add(later);
+    result.Add(earlier);
+
+    const auto tail = result.SortedList(1);
+    ASSERT_EQ(tail.size(), 2u);
+    EXPECT_EQ(tail[0].get(), earlier.get());
+    EXPECT_EQ(tail[1].get(), later.get());
+    EXPECT_EQ(result.SortedList(4).size(), 0u);
+    EXPECT_EQ(result.SortedList().size(), 3u);
+}
+
 TEST(PuxUpdateTest, OrderNumbersAreCountedPerBoardAndResetByInit) {
     PuxGameUpdateResult a;
     PuxGameUpdateResult b;

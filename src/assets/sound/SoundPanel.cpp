@@ -38,9 +38,9 @@ SoundPanel::SoundPanel(const SoundPanel& other)
       _effectLoopControl(other._effectLoopControl) {}
 
 void SoundPanel::OnCopied(const engine::CopyMap& map) {
-    _bgmControl = Remap(map, _bgmControl.Raw());
-    for (auto& control : _effectControls) control = Remap(map, control.Raw());
-    _effectLoopControl = Remap(map, _effectLoopControl.Raw());
+    _bgmControl = Remap(map, _bgmControl);
+    RemapAll(map, _effectControls);
+    _effectLoopControl = Remap(map, _effectLoopControl);
 }
 
 bool SoundPanel::ShouldSkip(const std::string& key, double now) const {

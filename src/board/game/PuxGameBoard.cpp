@@ -428,14 +428,9 @@ void PuxGameBoard::UpdatedResultList(float deltaTime) {
     // queued before, instead of being dropped by the Clear below.
     std::size_t drained = 0;
     for (int pass = 0; pass < kDrainPasses && drained < result.resultList.size(); ++pass) {
-        std::vector<std::shared_ptr<PuxUpdateBase>> batch(
-            result.resultList.begin() + static_cast<std::ptrdiff_t>(drained), result.resultList.end());
+        const auto batch = result.SortedList(drained);
         drained = result.resultList.size();
-        std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
-            return a && b && a->CompareTo(*b) < 0;
-        });
-        for (const auto& record : batch)
-            if (record) DrainRecord(*record, newPills);
+        for (const auto& record : batch) DrainRecord(*record, newPills);
     }
     AfterDrain(deltaTime, newPills);
 }
@@ -928,7 +923,6 @@ void PuxGameBoard::AddEventLog(const std::string& msg, const PuxGameBlock& block
 void PuxGameBoard::AddEventLog(PuxGameLogic& logic) {
     std::string entry = EventLogHeader() + logic.MainCellDataToString() + "\n";
     for (const auto& record : logic.UpdateResult().SortedList()) {
-        if (!record) continue;
         entry += std::string(ChangeTypeName(record->changeType)) + " priority " + std::to_string(record->priority) + "\n";
     }
     cellDataEventLog.push_back(std::move(entry));

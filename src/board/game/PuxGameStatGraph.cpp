@@ -8,11 +8,6 @@ namespace tavor {
 namespace {
 
 template <class T>
-void RemapAll(std::vector<engine::Ref<T>>& list, const engine::CopyMap& map) {
-    for (auto& r : list) r = engine::Ref<T>(engine::Component::Remap(map, r.Raw()));
-}
-
-template <class T>
 T* At(const std::vector<engine::Ref<T>>& list, std::size_t i) {
     return i < list.size() ? list[i].Get() : nullptr;
 }
@@ -28,10 +23,10 @@ PuxGameStatGraph::PuxGameStatGraph(const PuxGameStatGraph& other)
       textGagueValue(other.textGagueValue) {}
 
 void PuxGameStatGraph::OnCopied(const engine::CopyMap& map) {
-    imgAtkLine = engine::Ref<engine::Image>(Remap(map, imgAtkLine.Raw()));
-    RemapAll(imgGraph, map);
-    RemapAll(rtGraph, map);
-    RemapAll(textGagueValue, map);
+    imgAtkLine = Remap(map, imgAtkLine);
+    RemapAll(map, imgGraph);
+    RemapAll(map, rtGraph);
+    RemapAll(map, textGagueValue);
 }
 
 float PuxGameStatGraph::BarScale(float value, float rangeMin) {

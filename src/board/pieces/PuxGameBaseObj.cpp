@@ -39,9 +39,9 @@ PuxGameBaseObj::PuxGameBaseObj(const PuxGameBaseObj& other)
       objSamePillSkill(other.objSamePillSkill) {}
 
 void PuxGameBaseObj::OnCopied(const engine::CopyMap& map) {
-    twpRegenMoveTween = engine::Ref<engine::TweenPosition>(Remap(map, twpRegenMoveTween.Raw()));
-    arrowTr = engine::Ref<engine::Transform>(Remap(map, arrowTr.Raw()));
-    objSamePillSkill = engine::Ref<engine::GameObject>(Remap(map, objSamePillSkill.Raw()));
+    twpRegenMoveTween = Remap(map, twpRegenMoveTween);
+    arrowTr = Remap(map, arrowTr);
+    objSamePillSkill = Remap(map, objSamePillSkill);
 }
 
 // ---- Pool and model ----------------------------------------------------------

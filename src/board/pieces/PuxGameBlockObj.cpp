@@ -26,11 +26,11 @@ PuxGameBlockObj::PuxGameBlockObj(const PuxGameBlockObj& other)
 
 void PuxGameBlockObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBaseObj::OnCopied(map);
-    blockObj = engine::Ref<engine::GameObject>(Remap(map, blockObj.Raw()));
-    blockAnimation = engine::Ref<engine::Animation>(Remap(map, blockAnimation.Raw()));
-    blockAnimator = engine::Ref<engine::Animator>(Remap(map, blockAnimator.Raw()));
-    creationEffect = engine::Ref<engine::GameObject>(Remap(map, creationEffect.Raw()));
-    twsRegen = engine::Ref<engine::TweenScale>(Remap(map, twsRegen.Raw()));
+    blockObj = Remap(map, blockObj);
+    blockAnimation = Remap(map, blockAnimation);
+    blockAnimator = Remap(map, blockAnimator);
+    creationEffect = Remap(map, creationEffect);
+    twsRegen = Remap(map, twsRegen);
 }
 
 engine::Transform& PuxGameBlockObj::Holder() const {

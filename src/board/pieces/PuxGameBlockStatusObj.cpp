@@ -13,9 +13,9 @@ PuxGameBlockStatusObj::PuxGameBlockStatusObj(const PuxGameBlockStatusObj& other)
       statusAnimation(other.statusAnimation) {}
 
 void PuxGameBlockStatusObj::OnCopied(const engine::CopyMap& map) {
-    statusObj = engine::Ref<engine::GameObject>(Remap(map, statusObj.Raw()));
-    statusAnimator = engine::Ref<engine::Animator>(Remap(map, statusAnimator.Raw()));
-    statusAnimation = engine::Ref<engine::Animation>(Remap(map, statusAnimation.Raw()));
+    statusObj = Remap(map, statusObj);
+    statusAnimator = Remap(map, statusAnimator);
+    statusAnimation = Remap(map, statusAnimation);
 }
 
 void PuxGameBlockStatusObj::Clear() {

@@ -12,20 +12,15 @@ T* At(const std::vector<engine::Ref<T>>& list, size_t i) {
     return i < list.size() ? list[i].Get() : nullptr;
 }
 
-template <class T>
-void RemapAll(std::vector<engine::Ref<T>>& list, const engine::CopyMap& map) {
-    for (auto& r : list) r = engine::Ref<T>(engine::Component::Remap(map, r.Raw()));
-}
-
 }  // namespace
 
 PuxGameChainObj::PuxGameChainObj(const PuxGameChainObj& other)
     : MonoBehaviourUI(other), chainTr(other.chainTr), chainAnim(other.chainAnim), chainCount(other.chainCount) {}
 
 void PuxGameChainObj::OnCopied(const engine::CopyMap& map) {
-    RemapAll(chainTr, map);
-    RemapAll(chainAnim, map);
-    RemapAll(chainCount, map);
+    RemapAll(map, chainTr);
+    RemapAll(map, chainAnim);
+    RemapAll(map, chainCount);
 }
 
 PuxGameChainObj::STEP_TYPE PuxGameChainObj::GradeOf(std::int32_t count) {

@@ -16,8 +16,8 @@ PuxGameEdgeBaseObj::PuxGameEdgeBaseObj(const PuxGameEdgeBaseObj& other)
 
 void PuxGameEdgeBaseObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBaseObj::OnCopied(map);
-    edgeObj = engine::Ref<engine::GameObject>(Remap(map, edgeObj.Raw()));
-    twsRegen = engine::Ref<engine::TweenScale>(Remap(map, twsRegen.Raw()));
+    edgeObj = Remap(map, edgeObj);
+    twsRegen = Remap(map, twsRegen);
 }
 
 void PuxGameEdgeBaseObj::ReturnToPool() { PuxGameBlockResource::ReturnEdgeObject(this); }

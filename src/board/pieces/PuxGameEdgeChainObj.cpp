@@ -7,7 +7,7 @@ PuxGameEdgeChainObj::PuxGameEdgeChainObj(const PuxGameEdgeChainObj& other)
 
 void PuxGameEdgeChainObj::OnCopied(const engine::CopyMap& map) {
     PuxGameEdgeBaseObj::OnCopied(map);
-    chain = engine::Ref<engine::Image>(Remap(map, chain.Raw()));
+    chain = Remap(map, chain);
 }
 
 void PuxGameEdgeChainObj::SetSkin(const std::shared_ptr<PuxGameEdge>& edge, proto::EdgeDirType dirType) {

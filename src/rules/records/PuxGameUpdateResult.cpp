@@ -17,8 +17,12 @@ void PuxGameUpdateResult::Clear() {
     gameEndType = proto::GAME_END_TYPE_NONE;
 }
 
-std::vector<std::shared_ptr<PuxUpdateBase>> PuxGameUpdateResult::SortedList() const {
-    auto sorted = resultList;
+std::vector<std::shared_ptr<PuxUpdateBase>> PuxGameUpdateResult::SortedList(std::size_t from) const {
+    std::vector<std::shared_ptr<PuxUpdateBase>> sorted;
+    if (from < resultList.size()) sorted.reserve(resultList.size() - from);
+    for (std::size_t i = from; i < resultList.size(); ++i) {
+        if (resultList[i]) sorted.push_back(resultList[i]);
+    }
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
     return sorted;

@@ -49,9 +49,10 @@ public:
         if (record) resultList.push_back(std::move(record));
     }
 
-    // The records in the order the drain acts on them: ascending priority,
-    // equal priorities in order of appending.
-    std::vector<std::shared_ptr<PuxUpdateBase>> SortedList() const;
+    // The records from index `from` on (null entries left out) in the order
+    // the drain acts on them: ascending priority, equal priorities in order
+    // of appending.
+    std::vector<std::shared_ptr<PuxUpdateBase>> SortedList(std::size_t from = 0) const;
 
     std::vector<std::shared_ptr<PuxUpdateBase>> resultList;
     std::int32_t comboCount = 0;

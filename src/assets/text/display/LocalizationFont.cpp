@@ -14,7 +14,7 @@ void LocalizationFont::Start() {
     SetFont();
 }
 
-void LocalizationFont::OnCopied(const engine::CopyMap& map) { _text = Remap(map, _text.Raw()); }
+void LocalizationFont::OnCopied(const engine::CopyMap& map) { _text = Remap(map, _text); }
 
 void LocalizationFont::SetFont() {
     const auto texts = TextService();

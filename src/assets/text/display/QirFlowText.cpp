@@ -29,7 +29,7 @@ std::size_t CaseForPlatform(engine::RuntimePlatform platform) {
 
 void QirFlowText::Awake() { _text = GetComponent<engine::Text>(); }
 
-void QirFlowText::OnCopied(const engine::CopyMap& map) { _text = Remap(map, _text.Raw()); }
+void QirFlowText::OnCopied(const engine::CopyMap& map) { _text = Remap(map, _text); }
 
 void QirFlowText::Start() {
     qir::BinFlwFile flow;

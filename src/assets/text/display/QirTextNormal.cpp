@@ -16,8 +16,8 @@ void QirTextNormal::Start() {
 }
 
 void QirTextNormal::OnCopied(const engine::CopyMap& map) {
-    _text = Remap(map, _text.Raw());
-    _image = Remap(map, _image.Raw());
+    _text = Remap(map, _text);
+    _image = Remap(map, _image);
 }
 
 void QirTextNormal::Draw() {

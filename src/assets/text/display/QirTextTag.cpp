@@ -10,7 +10,7 @@ namespace tavor {
 
 void QirTextTag::Awake() { _text = GetComponent<engine::Text>(); }
 
-void QirTextTag::OnCopied(const engine::CopyMap& map) { _text = Remap(map, _text.Raw()); }
+void QirTextTag::OnCopied(const engine::CopyMap& map) { _text = Remap(map, _text); }
 
 void QirTextTag::Start() {
     qir::BinMsgFile file;

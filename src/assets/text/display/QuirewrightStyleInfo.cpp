@@ -23,9 +23,9 @@ void QuirewrightStyleInfo::Start() {
 }
 
 void QuirewrightStyleInfo::OnCopied(const engine::CopyMap& map) {
-    text = Remap(map, text.Raw());
-    image = Remap(map, image.Raw());
-    button = Remap(map, button.Raw());
+    text = Remap(map, text);
+    image = Remap(map, image);
+    button = Remap(map, button);
 }
 
 void QuirewrightStyleInfo::SetFont() {

@@ -33,7 +33,7 @@ PuxGameBlockGimmickBrickObj::PuxGameBlockGimmickBrickObj(const PuxGameBlockGimmi
 
 void PuxGameBlockGimmickBrickObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockObj::OnCopied(map);
-    twpBrick = engine::Ref<engine::TweenPosition>(Remap(map, twpBrick.Raw()));
+    twpBrick = Remap(map, twpBrick);
 }
 
 void PuxGameBlockGimmickBrickObj::Init(PuxGameBoardPieces& board, float blockWidth, float blockHeight) {
@@ -72,7 +72,7 @@ PuxGameBlockGimmickColorBrickObj::PuxGameBlockGimmickColorBrickObj(const PuxGame
 
 void PuxGameBlockGimmickColorBrickObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockObj::OnCopied(map);
-    brickImg = engine::Ref<engine::Image>(Remap(map, brickImg.Raw()));
+    brickImg = Remap(map, brickImg);
 }
 
 void PuxGameBlockGimmickColorBrickObj::SetSkin(const std::shared_ptr<PuxGameBlock>& model) {
@@ -97,8 +97,8 @@ PuxGameBlockGimmickWoodBoxObj::PuxGameBlockGimmickWoodBoxObj(const PuxGameBlockG
 
 void PuxGameBlockGimmickWoodBoxObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockObj::OnCopied(map);
-    twpBrick = engine::Ref<engine::TweenPosition>(Remap(map, twpBrick.Raw()));
-    boxImg = engine::Ref<engine::Image>(Remap(map, boxImg.Raw()));
+    twpBrick = Remap(map, twpBrick);
+    boxImg = Remap(map, boxImg);
 }
 
 void PuxGameBlockGimmickWoodBoxObj::Init(PuxGameBoardPieces& board, float blockWidth, float blockHeight) {

@@ -52,14 +52,13 @@ PuxGameBlockGimmickFlaskObj::PuxGameBlockGimmickFlaskObj(const PuxGameBlockGimmi
 
 void PuxGameBlockGimmickFlaskObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockObj::OnCopied(map);
-    auto remap = [&](auto& ref) { ref = std::decay_t<decltype(ref)>(Remap(map, ref.Raw())); };
-    remap(flaskTransform);
-    remap(_flaskData.flaskObj);
-    remap(_flaskData.upEffect);
-    remap(_flaskData.spreadEffect);
-    for (auto& obj : _flaskData.objByLevel) remap(obj);
-    remap(_statusParent);
-    for (auto& canvas : canvasList) remap(canvas);
+    flaskTransform = Remap(map, flaskTransform);
+    _flaskData.flaskObj = Remap(map, _flaskData.flaskObj);
+    _flaskData.upEffect = Remap(map, _flaskData.upEffect);
+    _flaskData.spreadEffect = Remap(map, _flaskData.spreadEffect);
+    RemapAll(map, _flaskData.objByLevel);
+    _statusParent = Remap(map, _statusParent);
+    RemapAll(map, canvasList);
 }
 
 // ---- Slots --------------------------------------------------------------------------

@@ -35,9 +35,9 @@ PuxGameBlockGimmickIceCubeObj::PuxGameBlockGimmickIceCubeObj(const PuxGameBlockG
 
 void PuxGameBlockGimmickIceCubeObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockObj::OnCopied(map);
-    twpIceCube = engine::Ref<engine::TweenPosition>(Remap(map, twpIceCube.Raw()));
-    idleEffect = engine::Ref<engine::GameObject>(Remap(map, idleEffect.Raw()));
-    activeEffect = engine::Ref<engine::GameObject>(Remap(map, activeEffect.Raw()));
+    twpIceCube = Remap(map, twpIceCube);
+    idleEffect = Remap(map, idleEffect);
+    activeEffect = Remap(map, activeEffect);
 }
 
 void PuxGameBlockGimmickIceCubeObj::Init(PuxGameBoardPieces& board, float blockWidth, float blockHeight) {
@@ -97,9 +97,9 @@ PuxGameBlockGimmickSoapObj::PuxGameBlockGimmickSoapObj(const PuxGameBlockGimmick
 
 void PuxGameBlockGimmickSoapObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockObj::OnCopied(map);
-    idleEffect = engine::Ref<engine::GameObject>(Remap(map, idleEffect.Raw()));
-    turnEffect = engine::Ref<engine::GameObject>(Remap(map, turnEffect.Raw()));
-    activeEffect = engine::Ref<engine::GameObject>(Remap(map, activeEffect.Raw()));
+    idleEffect = Remap(map, idleEffect);
+    turnEffect = Remap(map, turnEffect);
+    activeEffect = Remap(map, activeEffect);
 }
 
 void PuxGameBlockGimmickSoapObj::ClearUntargetableBlockList() { PuxUntargetableBlockList::ClearUntargetableBlockList(); }

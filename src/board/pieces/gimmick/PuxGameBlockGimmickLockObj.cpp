@@ -25,8 +25,8 @@ PuxGameBlockGimmickLockObj::PuxGameBlockGimmickLockObj(const PuxGameBlockGimmick
 
 void PuxGameBlockGimmickLockObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockObj::OnCopied(map);
-    lockGimmickImg = engine::Ref<engine::Image>(Remap(map, lockGimmickImg.Raw()));
-    idleEffect = engine::Ref<engine::GameObject>(Remap(map, idleEffect.Raw()));
+    lockGimmickImg = Remap(map, lockGimmickImg);
+    idleEffect = Remap(map, idleEffect);
 }
 
 void PuxGameBlockGimmickLockObj::Init(PuxGameBoardPieces& board, float blockWidth, float blockHeight) {
@@ -78,7 +78,7 @@ PuxGameBlockGimmickMaskObj::PuxGameBlockGimmickMaskObj(const PuxGameBlockGimmick
 
 void PuxGameBlockGimmickMaskObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockObj::OnCopied(map);
-    _lightningTransform = engine::Ref<engine::RectTransform>(Remap(map, _lightningTransform.Raw()));
+    _lightningTransform = Remap(map, _lightningTransform);
 }
 
 void PuxGameBlockGimmickMaskObj::RefreshMaskImage() {

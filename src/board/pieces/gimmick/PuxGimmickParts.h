@@ -33,7 +33,7 @@ public:
     // A part of a copied view re-pointed at the copy's own.
     template <class T>
     static void RemapRef(const engine::CopyMap& map, engine::Ref<T>& ref) {
-        ref = engine::Ref<T>(engine::Component::Remap(map, ref.Raw()));
+        ref = engine::Component::Remap(map, ref);
     }
     // The screen point of a block's main cell on the view's board (zero
     // without a board).

@@ -7,11 +7,6 @@ namespace tavor {
 
 namespace {
 
-template <class T>
-void RemapAll(const engine::CopyMap& map, std::vector<engine::Ref<T>>& refs) {
-    for (engine::Ref<T>& r : refs) r = RemapPart(map, r);
-}
-
 void SetSprite(const engine::Ref<engine::Image>& image, const engine::Sprite& sprite) {
     if (engine::Image* i = image.Get()) i->sprite = sprite;
 }
@@ -39,10 +34,10 @@ PuxGameBlockPill::PuxGameBlockPill(const PuxGameBlockPill& other)
       paRainbowIdle(other.paRainbowIdle) {}
 
 void PuxGameBlockPill::OnCopied(const engine::CopyMap& map) {
-    ghostTr = RemapPart(map, ghostTr);
-    particleObstructed = RemapPart(map, particleObstructed);
-    paCreationRainbow = RemapPart(map, paCreationRainbow);
-    paRainbowIdle = RemapPart(map, paRainbowIdle);
+    ghostTr = Remap(map, ghostTr);
+    particleObstructed = Remap(map, particleObstructed);
+    paCreationRainbow = Remap(map, paCreationRainbow);
+    paRainbowIdle = Remap(map, paRainbowIdle);
 }
 
 engine::Sprite PuxGameBlockPill::Pick(const PillSprites& sprites, std::int32_t index) {
@@ -102,12 +97,12 @@ PuxGameBlockPillOne::PuxGameBlockPillOne(const PuxGameBlockPillOne& other)
 
 void PuxGameBlockPillOne::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockPill::OnCopied(map);
-    image = RemapPart(map, image);
-    iamgeGhost = RemapPart(map, iamgeGhost);
-    twrGhost = RemapPart(map, twrGhost);
-    twrRainbow = RemapPart(map, twrRainbow);
+    image = Remap(map, image);
+    iamgeGhost = Remap(map, iamgeGhost);
+    twrGhost = Remap(map, twrGhost);
+    twrRainbow = Remap(map, twrRainbow);
     RemapAll(map, imageSelect);
-    objSelect = RemapPart(map, objSelect);
+    objSelect = Remap(map, objSelect);
 }
 
 void PuxGameBlockPillOne::SetColor(proto::ColorType color, bool isPreview) {
@@ -159,14 +154,14 @@ PuxGameBlockPillTwo::PuxGameBlockPillTwo(const PuxGameBlockPillTwo& other)
 
 void PuxGameBlockPillTwo::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockPill::OnCopied(map);
-    imageLeft = RemapPart(map, imageLeft);
-    imageRight = RemapPart(map, imageRight);
-    iamgeGhostLeft = RemapPart(map, iamgeGhostLeft);
-    iamgeGhostRight = RemapPart(map, iamgeGhostRight);
+    imageLeft = Remap(map, imageLeft);
+    imageRight = Remap(map, imageRight);
+    iamgeGhostLeft = Remap(map, iamgeGhostLeft);
+    iamgeGhostRight = Remap(map, iamgeGhostRight);
     RemapAll(map, imageLeftSelect);
     RemapAll(map, imageRightSelect);
-    objSelect = RemapPart(map, objSelect);
-    for (auto& eff : changeTwoHalfPillEff) eff = RemapPart(map, eff);
+    objSelect = Remap(map, objSelect);
+    RemapAll(map, changeTwoHalfPillEff);
 }
 
 void PuxGameBlockPillTwo::SetSelectImages(const PillSprites& select, engine::Vector2 size) {

@@ -28,12 +28,6 @@ namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 
 using PillSprites = std::vector<engine::Sprite>;
 
-// A part reference of a copied view re-pointed at the copy's own part.
-template <class T>
-engine::Ref<T> RemapPart(const engine::CopyMap& map, const engine::Ref<T>& ref) {
-    return engine::Ref<T>(engine::Component::Remap(map, ref.Raw()));
-}
-
 class PuxGameBlockPill : public MonoBehaviourUI {
 public:
     PuxGameBlockPill() = default;

@@ -48,21 +48,21 @@ PuxGameBlockPillObj::PuxGameBlockPillObj(const PuxGameBlockPillObj& other)
 
 void PuxGameBlockPillObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockObj::OnCopied(map);
-    pillOne = RemapPart(map, pillOne);
-    pillTwo = RemapPart(map, pillTwo);
-    lockStartTemplate = RemapPart(map, lockStartTemplate);
-    lockIdleTemplate = RemapPart(map, lockIdleTemplate);
-    lockEndTemplate = RemapPart(map, lockEndTemplate);
-    lockTr = RemapPart(map, lockTr);
-    lockImg = RemapPart(map, lockImg);
-    speedStartTemplate = RemapPart(map, speedStartTemplate);
-    speedIdleTemplate = RemapPart(map, speedIdleTemplate);
-    speedEndTemplate = RemapPart(map, speedEndTemplate);
-    speedTr = RemapPart(map, speedTr);
-    speedImg = RemapPart(map, speedImg);
-    landing1 = RemapPart(map, landing1);
-    landing2 = RemapPart(map, landing2);
-    particleLanding2 = RemapPart(map, particleLanding2);
+    pillOne = Remap(map, pillOne);
+    pillTwo = Remap(map, pillTwo);
+    lockStartTemplate = Remap(map, lockStartTemplate);
+    lockIdleTemplate = Remap(map, lockIdleTemplate);
+    lockEndTemplate = Remap(map, lockEndTemplate);
+    lockTr = Remap(map, lockTr);
+    lockImg = Remap(map, lockImg);
+    speedStartTemplate = Remap(map, speedStartTemplate);
+    speedIdleTemplate = Remap(map, speedIdleTemplate);
+    speedEndTemplate = Remap(map, speedEndTemplate);
+    speedTr = Remap(map, speedTr);
+    speedImg = Remap(map, speedImg);
+    landing1 = Remap(map, landing1);
+    landing2 = Remap(map, landing2);
+    particleLanding2 = Remap(map, particleLanding2);
 }
 
 void PuxGameBlockPillObj::MakeEffectParts() {

@@ -20,8 +20,8 @@ PuxGameBlockMissionKeyObj::PuxGameBlockMissionKeyObj(const PuxGameBlockMissionKe
 
 void PuxGameBlockMissionKeyObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockObj::OnCopied(map);
-    idleEffect = engine::Ref<engine::GameObject>(Remap(map, idleEffect.Raw()));
-    bubbleEffect = engine::Ref<engine::GameObject>(Remap(map, bubbleEffect.Raw()));
+    idleEffect = Remap(map, idleEffect);
+    bubbleEffect = Remap(map, bubbleEffect);
 }
 
 void PuxGameBlockMissionKeyObj::Init(PuxGameBoardPieces& board, float blockWidth, float blockHeight) {

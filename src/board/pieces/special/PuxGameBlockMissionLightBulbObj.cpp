@@ -16,10 +16,10 @@ PuxGameBlockMissionLightBulbObj::PuxGameBlockMissionLightBulbObj(const PuxGameBl
 
 void PuxGameBlockMissionLightBulbObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockObj::OnCopied(map);
-    offLightBulbObj = engine::Ref<engine::GameObject>(Remap(map, offLightBulbObj.Raw()));
-    onLightBulbObj = engine::Ref<engine::GameObject>(Remap(map, onLightBulbObj.Raw()));
-    unlockCageEffect = engine::Ref<engine::GameObject>(Remap(map, unlockCageEffect.Raw()));
-    idleEffectOfUnlocked = engine::Ref<engine::GameObject>(Remap(map, idleEffectOfUnlocked.Raw()));
+    offLightBulbObj = Remap(map, offLightBulbObj);
+    onLightBulbObj = Remap(map, onLightBulbObj);
+    unlockCageEffect = Remap(map, unlockCageEffect);
+    idleEffectOfUnlocked = Remap(map, idleEffectOfUnlocked);
 }
 
 void PuxGameBlockMissionLightBulbObj::Init(PuxGameBoardPieces& board, float blockWidth, float blockHeight) {

@@ -12,8 +12,8 @@ PuxGameBlockSpecialAsteroidObj::PuxGameBlockSpecialAsteroidObj(const PuxGameBloc
 
 void PuxGameBlockSpecialAsteroidObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBaseObj::OnCopied(map);
-    asteroidTransform = engine::Ref<engine::Transform>(Remap(map, asteroidTransform.Raw()));
-    for (auto& sprite : asteroidObj) sprite = engine::Ref<engine::GameObject>(Remap(map, sprite.Raw()));
+    asteroidTransform = Remap(map, asteroidTransform);
+    RemapAll(map, asteroidObj);
 }
 
 void PuxGameBlockSpecialAsteroidObj::Init(PuxGameBoardPieces& board, float blockWidth, float blockHeight) {

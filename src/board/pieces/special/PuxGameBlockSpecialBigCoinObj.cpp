@@ -10,7 +10,7 @@ PuxGameBlockSpecialBigCoinObj::PuxGameBlockSpecialBigCoinObj(const PuxGameBlockS
 
 void PuxGameBlockSpecialBigCoinObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBaseObj::OnCopied(map);
-    coinTransform = engine::Ref<engine::Transform>(Remap(map, coinTransform.Raw()));
+    coinTransform = Remap(map, coinTransform);
 }
 
 void PuxGameBlockSpecialBigCoinObj::Init(PuxGameBoardPieces& board, float blockWidth, float blockHeight) {

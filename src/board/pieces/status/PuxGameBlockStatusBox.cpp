@@ -13,9 +13,9 @@ PuxGameBlockStatusBox::PuxGameBlockStatusBox(const PuxGameBlockStatusBox& other)
 
 void PuxGameBlockStatusBox::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockStatusObj::OnCopied(map);
-    for (auto& skin : _skins) skin = engine::Ref<engine::GameObject>(Remap(map, skin.Raw()));
-    _parentOfBlockObj = engine::Ref<engine::Transform>(Remap(map, _parentOfBlockObj.Raw()));
-    _idleParticleObj = engine::Ref<engine::GameObject>(Remap(map, _idleParticleObj.Raw()));
+    RemapAll(map, _skins);
+    _parentOfBlockObj = Remap(map, _parentOfBlockObj);
+    _idleParticleObj = Remap(map, _idleParticleObj);
 }
 
 void PuxGameBlockStatusBox::Init(PuxGameBlockObj& owner, engine::Transform* parent) {

@@ -9,7 +9,7 @@ PuxGameBlockStatusBrick::PuxGameBlockStatusBrick(const PuxGameBlockStatusBrick& 
 
 void PuxGameBlockStatusBrick::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockStatusObj::OnCopied(map);
-    twsObjInBrick = engine::Ref<engine::TweenScale>(Remap(map, twsObjInBrick.Raw()));
+    twsObjInBrick = Remap(map, twsObjInBrick);
 }
 
 void PuxGameBlockStatusBrick::Init(PuxGameBlockObj& owner, engine::Transform* parent) {

@@ -9,7 +9,7 @@ PuxGameBlockStatusBubble::PuxGameBlockStatusBubble(const PuxGameBlockStatusBubbl
 
 void PuxGameBlockStatusBubble::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockStatusObj::OnCopied(map);
-    idleEffect = engine::Ref<engine::GameObject>(Remap(map, idleEffect.Raw()));
+    idleEffect = Remap(map, idleEffect);
 }
 
 void PuxGameBlockStatusBubble::Clear() { PuxGameBlockStatusObj::Clear(); }

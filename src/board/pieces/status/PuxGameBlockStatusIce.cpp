@@ -9,8 +9,8 @@ PuxGameBlockStatusIce::PuxGameBlockStatusIce(const PuxGameBlockStatusIce& other)
 
 void PuxGameBlockStatusIce::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockStatusObj::OnCopied(map);
-    iceImageRoot = engine::Ref<engine::GameObject>(Remap(map, iceImageRoot.Raw()));
-    for (auto& image : iceImages) image = engine::Ref<engine::Image>(Remap(map, image.Raw()));
+    iceImageRoot = Remap(map, iceImageRoot);
+    RemapAll(map, iceImages);
 }
 
 void PuxGameBlockStatusIce::ShowImage(std::size_t index, bool show) {

@@ -11,7 +11,7 @@ PuxGameBlockStatusLock::PuxGameBlockStatusLock(const PuxGameBlockStatusLock& oth
 
 void PuxGameBlockStatusLock::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockStatusObj::OnCopied(map);
-    lockImage = engine::Ref<engine::Image>(Remap(map, lockImage.Raw()));
+    lockImage = Remap(map, lockImage);
 }
 
 void PuxGameBlockStatusLock::Init(PuxGameBlockObj& owner, engine::Transform* parent) {

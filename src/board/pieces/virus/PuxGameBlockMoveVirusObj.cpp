@@ -13,8 +13,8 @@ PuxGameBlockMoveVirusObj::PuxGameBlockMoveVirusObj(const PuxGameBlockMoveVirusOb
 
 void PuxGameBlockMoveVirusObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockVirusBaseObj::OnCopied(map);
-    virusColorObj = engine::Ref<PuxGameMoveVirusSkin>(Remap(map, virusColorObj.Raw()));
-    allVirus = engine::Ref<engine::GameObject>(Remap(map, allVirus.Raw()));
+    virusColorObj = Remap(map, virusColorObj);
+    allVirus = Remap(map, allVirus);
     DropTemplateSkin(virusColorObj);
 }
 

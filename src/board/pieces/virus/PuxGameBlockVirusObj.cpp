@@ -21,8 +21,8 @@ PuxGameBlockVirusObj::PuxGameBlockVirusObj(const PuxGameBlockVirusObj& other)
 
 void PuxGameBlockVirusObj::OnCopied(const engine::CopyMap& map) {
     PuxGameBlockVirusBaseObj::OnCopied(map);
-    virusColorObj = engine::Ref<PoolableBase>(Remap(map, virusColorObj.Raw()));
-    allVirus = engine::Ref<engine::GameObject>(Remap(map, allVirus.Raw()));
+    virusColorObj = Remap(map, virusColorObj);
+    allVirus = Remap(map, allVirus);
     DropTemplateSkin(virusColorObj);
 }
 

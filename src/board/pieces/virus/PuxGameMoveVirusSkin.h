@@ -22,7 +22,7 @@ public:
 protected:
     void OnCopied(const engine::CopyMap& map) override {
         PoolableBase::OnCopied(map);
-        for (auto& mark : virusHPObj) mark = engine::Ref<engine::GameObject>(Remap(map, mark.Raw()));
+        RemapAll(map, virusHPObj);
     }
 };
 
