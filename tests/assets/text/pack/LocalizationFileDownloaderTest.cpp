@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -341,9 +342,10 @@ TEST_F(TextPackTest, FailedTransferKeepsTheOfferForALaterTry) {
     InstallOldSet();
     const std::string pack = NewPack();
     ServeOffer(pack);
-    int served = 0;
-    _server.Route("GET", kPackPath, [&](const test::ReceivedRequest&) {
-        return ++served == 1 ? ScriptedReply::Text("gone", 503) : ScriptedReply::Text(pack);
+    // The server's threads answer: what they use is the route's own.
+    auto served = std::make_shared<std::atomic<int>>(0);
+    _server.Route("GET", kPackPath, [served, pack](const test::ReceivedRequest&) {
+        return ++*served == 1 ? ScriptedReply::Text("gone", 503) : ScriptedReply::Text(pack);
     });
     ASSERT_TRUE(Prepare());
     ASSERT_TRUE(Download());
