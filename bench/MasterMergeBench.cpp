@@ -20,7 +20,7 @@
 #include <google/protobuf/reflection.h>
 
 #include "BenchRatio.h"
-#include "app/GlobalMaster.h"
+#include "app/master/GlobalMaster.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "GameBase.pb.h"
-#include "foundation/Aes.h"
-#include "proto/MessageConventions.h"
+#include "foundation/prefs/Aes.h"
+#include "proto/messages/MessageConventions.h"
 #include "rules/map/MapInfo.h"
 #include "rules/map/MapInfoParser.h"
 

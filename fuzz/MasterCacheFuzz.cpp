@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "QuietProtobufLog.h"
-#include "app/GlobalMaster.h"
-#include "app/StageMapReading.h"
-#include "foundation/Aes.h"
-#include "proto/MessageConventions.h"
+#include "app/master/GlobalMaster.h"
+#include "app/master/StageMapReading.h"
+#include "foundation/prefs/Aes.h"
+#include "proto/messages/MessageConventions.h"
 
 namespace {
 

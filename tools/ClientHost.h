@@ -65,7 +65,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "engine/Lifetime.h"
+#include "engine/tasks/Lifetime.h"
 #include "engine/Object.h"
 
 namespace tavor::platform {

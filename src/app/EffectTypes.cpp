@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "foundation/NamedValues.h"
+#include "foundation/containers/NamedValues.h"
 
 namespace tavor {
 

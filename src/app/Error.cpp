@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "foundation/TextFormat.h"
+#include "foundation/values/TextFormat.h"
 
 namespace tavor {
 namespace {

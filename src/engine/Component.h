@@ -31,10 +31,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Lifetime.h"
+#include "engine/tasks/Lifetime.h"
 #include "engine/Object.h"
-#include "engine/Task.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskRunner.h"
 
 namespace tavor::engine {
 

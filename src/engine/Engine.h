@@ -52,7 +52,7 @@
 #include "engine/Input.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/TaskRunner.h"
 #include "engine/Time.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Observable.h"
+#include "engine/tasks/Observable.h"
 
 namespace tavor::engine {
 

@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/AsyncOperation.h"
+#include "engine/tasks/AsyncOperation.h"
 #include "engine/GameObject.h"
-#include "engine/Observable.h"
+#include "engine/tasks/Observable.h"
 #include "engine/Scene.h"
 
 namespace tavor::engine {

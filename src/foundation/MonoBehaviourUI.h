@@ -5,7 +5,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tavor {
 

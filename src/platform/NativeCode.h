@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Lifetime.h"
+#include "engine/tasks/Lifetime.h"
 
 namespace tavor::platform {
 

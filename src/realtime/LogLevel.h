@@ -3,7 +3,7 @@
 // errors, `NetLogLevel` for network trace lines (LV1 the most important).
 // They are the foundation's enums under this library's names, so a callback
 // can hand its level to the logger as it is.
-#include "foundation/RealtimeLogLevels.h"
+#include "foundation/logging/RealtimeLogLevels.h"
 
 namespace Skarn {
 

@@ -6,7 +6,7 @@
 // Threading: main thread only.
 #include <cstdint>
 
-#include "proto/GameRuleConstants.h"
+#include "proto/rules/GameRuleConstants.h"
 
 namespace tavor {
 

@@ -4,7 +4,7 @@
 // nearest, halves rounding up: floor((p + 500) / 1000).
 #include <cstdint>
 
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 
 namespace tavor {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/CLog.h"
-#include "foundation/ErrorReport.h"
+#include "foundation/logging/CLog.h"
+#include "foundation/logging/ErrorReport.h"
 
 namespace tavor {
 

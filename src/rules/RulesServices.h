@@ -20,7 +20,7 @@
 #include <string_view>
 #include <utility>
 
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 #include "rules/RulesProto.h"
 
 namespace tavor {

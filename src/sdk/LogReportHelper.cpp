@@ -5,9 +5,9 @@
 
 #include <google/protobuf/descriptor.h>
 
-#include "foundation/ErrorReport.h"
-#include "foundation/TextFormat.h"
-#include "proto/EnumNames.h"
+#include "foundation/logging/ErrorReport.h"
+#include "foundation/values/TextFormat.h"
+#include "proto/messages/EnumNames.h"
 
 namespace tavor {
 namespace {

@@ -27,8 +27,8 @@
 
 #include "GameBase.pb.h"
 #include "User.pb.h"
-#include "engine/Observable.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/Observable.h"
+#include "engine/tasks/TaskRunner.h"
 #include "engine/render/Texture.h"
 #include "foundation/MonoSingleton.h"
 #include "realtime/Connector.h"

@@ -35,7 +35,7 @@
 #include "GameBase.pb.h"
 #include "Multi.pb.h"
 #include "User.pb.h"
-#include "app/GameServerRequests.h"
+#include "app/root/GameServerRequests.h"
 #include "app/scene/SceneType.h"
 #include "realtime/ErrorCode.h"
 #include "realtime/MulticastDelegate.h"

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "Single.pb.h"
-#include "app/GlobalMyInfo.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "assets/sound/AudioClipTable.h"
 #include "assets/sound/SoundKeys.h"
-#include "proto/NotificationCounters.h"
+#include "proto/rules/NotificationCounters.h"
 #include "realtime/agents/UserAgent.h"
 #include "realtime/wire/PayloadHelper.h"
 #include "session/BrisaUser.h"

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <optional>
 
-#include "foundation/CLog.h"
+#include "foundation/logging/CLog.h"
 #include "ui/LogConsole.h"
 
 namespace tavor {

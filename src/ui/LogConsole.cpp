@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-#include "foundation/CLog.h"
+#include "foundation/logging/CLog.h"
 
 namespace tavor {
 

@@ -27,7 +27,7 @@
 #include <utility>
 
 #include "engine/Input.h"
-#include "engine/Lifetime.h"
+#include "engine/tasks/Lifetime.h"
 #include "ui/LogConsoleView.h"
 
 namespace tavor {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "GameBase.pb.h"
-#include "app/GlobalMaster.h"
+#include "app/master/GlobalMaster.h"
 
 namespace tavor::test {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineFixture.h"
-#include "engine/Image.h"
-#include "engine/Observable.h"
-#include "engine/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/tasks/Observable.h"
+#include "engine/ui/Text.h"
 
 namespace tavor::engine::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/EngineFixture.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 
 namespace tavor::engine::testing {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Dropdown.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/EngineFixture.h"
-#include "engine/InputField.h"
+#include "engine/ui/InputField.h"
 
 namespace tavor::engine::testing {
 namespace {

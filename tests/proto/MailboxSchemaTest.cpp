@@ -2,7 +2,7 @@
 // wire identity (msg_index), so each message is checked at its index.
 #include <gtest/gtest.h>
 
-#include "proto/MessageConventions.h"
+#include "proto/messages/MessageConventions.h"
 #include "proto/SchemaShape.h"
 
 namespace tavor::schema_shape {

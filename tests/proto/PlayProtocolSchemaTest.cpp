@@ -14,7 +14,7 @@
 #include "Mission.pb.h"
 #include "Shop.pb.h"
 #include "Single.pb.h"
-#include "proto/GameProtocolFiles.h"
+#include "proto/messages/GameProtocolFiles.h"
 #include "proto/SchemaShape.h"
 
 using google::protobuf::Descriptor;

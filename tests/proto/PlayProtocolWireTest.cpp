@@ -11,7 +11,7 @@
 #include "Mission.pb.h"
 #include "Shop.pb.h"
 #include "Single.pb.h"
-#include "proto/MessageConventions.h"
+#include "proto/messages/MessageConventions.h"
 
 namespace pb = com::ostrum::brisa::kvend::common::model::protocol;
 using Bytes = std::vector<std::uint8_t>;

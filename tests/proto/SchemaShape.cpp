@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-#include "proto/GameProtocolFiles.h"
-#include "proto/MessageConventions.h"
-#include "proto/ProtocolManager.h"
+#include "proto/messages/GameProtocolFiles.h"
+#include "proto/messages/MessageConventions.h"
+#include "proto/messages/ProtocolManager.h"
 
 namespace tavor::schema_shape {
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "User.pb.h"
-#include "proto/MessageConventions.h"
+#include "proto/messages/MessageConventions.h"
 #include "proto/SchemaShape.h"
 
 namespace pb = com::ostrum::brisa::kvend::common::model::protocol;

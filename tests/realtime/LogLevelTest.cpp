@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "foundation/CLog.h"
+#include "foundation/logging/CLog.h"
 #include "realtime/MulticastDelegate.h"
 
 namespace tavor {

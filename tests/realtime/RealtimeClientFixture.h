@@ -14,7 +14,7 @@
 #include "base.pb.h"
 #include "engine/Time.h"
 #include "internal.pb.h"
-#include "proto/GameProtocolFiles.h"
+#include "proto/messages/GameProtocolFiles.h"
 #include "realtime/Connector.h"
 #include "realtime/agents/SessionAgent.h"
 #include "realtime/queue/Communicator.h"

@@ -16,7 +16,7 @@
 
 #include "PlayRunner.h"
 #include "board/pieces/PuxGameBlockResource.h"
-#include "proto/EnumNames.h"
+#include "proto/messages/EnumNames.h"
 #include "rules/map/MapInfoParser.h"
 
 namespace tavor {

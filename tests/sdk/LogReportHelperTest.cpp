@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "GameBase.pb.h"
-#include "foundation/ErrorReport.h"
+#include "foundation/logging/ErrorReport.h"
 #include "platform/CrashReporter.h"
 
 namespace tavor {

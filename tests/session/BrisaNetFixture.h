@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "foundation/Configuration.h"
+#include "foundation/prefs/Configuration.h"
 #include "realtime/queue/Communicator.h"
 #include "realtime/socket/SkarnRecordingSocket.h"
 #include "realtime/wire/FrameWriter.h"

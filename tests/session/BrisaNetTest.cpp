@@ -10,7 +10,7 @@
 #include "assets/images/ImageBytes.h"
 #include "assets/images/RemoteRawImage.h"
 #include "platform/http/RecordingHttpClient.h"
-#include "proto/GameProtocolFiles.h"
+#include "proto/messages/GameProtocolFiles.h"
 #include "realtime/agents/AgentHelper.h"
 #include "realtime/wire/PacketHelper.h"
 #include "session/BrisaNetFixture.h"

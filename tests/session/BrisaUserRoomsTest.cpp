@@ -9,8 +9,8 @@
 
 #include "Multi.pb.h"
 #include "Single.pb.h"
-#include "app/GlobalMaster.h"
-#include "app/GlobalMyInfo.h"
+#include "app/master/GlobalMaster.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "assets/sound/AudioClipTable.h"
 #include "assets/sound/SoundKeys.h"

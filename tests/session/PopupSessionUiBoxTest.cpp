@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "ui/popup/MsgBoxFixture.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/Engine.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "User.pb.h"

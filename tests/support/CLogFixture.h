@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/Debug.h"
-#include "foundation/CLog.h"
+#include "foundation/logging/CLog.h"
 #include "platform/WallClock.h"
 
 namespace tavor {

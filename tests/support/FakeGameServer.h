@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GameServerRequests.h"
+#include "app/root/GameServerRequests.h"
 
 namespace tavor::test {
 

@@ -23,7 +23,7 @@
 #include "assets/text/pack/LocalizationFileDownloader.h"
 #include "assets/text/pack/ZipLib.h"
 #include "engine/GameObject.h"
-#include "foundation/Configuration.h"
+#include "foundation/prefs/Configuration.h"
 #include "platform/codec/Gzip.h"
 #include "platform/http/CurlHttpClient.h"
 #include "support/DevManagementServer.h"

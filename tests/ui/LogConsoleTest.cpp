@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Input.h"
-#include "foundation/CLog.h"
+#include "foundation/logging/CLog.h"
 #include "support/CLogFixture.h"
 
 namespace tavor {

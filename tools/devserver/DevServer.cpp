@@ -13,7 +13,7 @@
 #include "DevContentTree.h"
 #include "assets/bundle/AssetBundleUtils.h"
 
-#include "proto/GameProtocolFiles.h"
+#include "proto/messages/GameProtocolFiles.h"
 #include "support/DevGameServer.h"
 #include "support/DevManagementServer.h"
 #include "support/TestCertificates.h"

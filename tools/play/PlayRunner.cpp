@@ -17,7 +17,7 @@
 #include "board/pieces/PuxPieceTemplates.h"
 #include "board/field/PuxPlayFieldLayout.h"
 #include "engine/Engine.h"
-#include "foundation/Truncate.h"
+#include "foundation/values/Truncate.h"
 #include "rules/PuxCalc.h"
 #include "rules/PuxPlaySession.h"
 #include "rules/logic/PuxGameRegen.h"

@@ -13,7 +13,7 @@
 #include <google/protobuf/generated_enum_reflection.h>
 
 #include "JsonSource.h"
-#include "proto/EnumNames.h"
+#include "proto/messages/EnumNames.h"
 
 namespace tavor::stagemap {
 

@@ -4,13 +4,13 @@
 
 #include "Rank.pb.h"
 #include "app/BusMessages.h"
-#include "app/GlobalMaster.h"
+#include "app/master/GlobalMaster.h"
 #include "app/PubSubSystem.h"
-#include "app/SaturatingInt.h"
+#include "app/player/SaturatingInt.h"
 #include "app/root/Global.h"
 #include "app/root/PlayerDataAccess.h"
-#include "foundation/CLog.h"
-#include "foundation/Truncate.h"
+#include "foundation/logging/CLog.h"
+#include "foundation/values/Truncate.h"
 
 namespace tavor {
 

@@ -25,11 +25,11 @@
 #include "Multi.pb.h"
 #include "Single.pb.h"
 #include "rules/Define.h"
-#include "app/GameServerRequests.h"
-#include "app/GlobalBase.h"
+#include "app/root/GameServerRequests.h"
+#include "app/root/GlobalBase.h"
 #include "app/play/GameState.h"
 #include "app/play/UserData.h"
-#include "engine/Observable.h"
+#include "engine/tasks/Observable.h"
 #include "rules/map/MapInfo.h"
 
 namespace tavor {

@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "app/GlobalMaster.h"
-#include "app/GlobalMyInfo.h"
-#include "app/TutorialTable.h"
+#include "app/master/GlobalMaster.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/master/TutorialTable.h"
 #include "app/play/StageRecords.h"
 
 namespace tavor {

@@ -1,7 +1,7 @@
 #include "app/play/ReconnectSceneRestore.h"
 
 #include "Single.pb.h"
-#include "app/GameServerRequests.h"
+#include "app/root/GameServerRequests.h"
 #include "app/play/GlobalPlayInfo.h"
 
 namespace tavor {

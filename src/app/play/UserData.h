@@ -16,7 +16,7 @@
 #include "Common.pb.h"
 #include "Multi.pb.h"
 #include "app/play/GameState.h"
-#include "engine/Observable.h"
+#include "engine/tasks/Observable.h"
 
 namespace tavor {
 

@@ -12,8 +12,8 @@
 
 #include "Common.pb.h"
 #include "User.pb.h"
-#include "engine/Observable.h"
-#include "proto/BadgeRules.h"
+#include "engine/tasks/Observable.h"
+#include "proto/rules/BadgeRules.h"
 
 namespace tavor {
 

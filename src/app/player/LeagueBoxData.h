@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "User.pb.h"
-#include "proto/ServerClockText.h"
+#include "proto/rules/ServerClockText.h"
 
 namespace tavor {
 

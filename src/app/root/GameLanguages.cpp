@@ -4,8 +4,8 @@
 #include <array>
 
 #include "app/Error.h"
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/PrefKeys.h"
 
 namespace tavor {
 

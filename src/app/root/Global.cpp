@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "app/Error.h"
-#include "app/GlobalServerNotification.h"
-#include "app/GlobalTable.h"
+#include "app/stores/GlobalServerNotification.h"
+#include "app/master/GlobalTable.h"
 #include "app/PubSubSystem.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/GlobalIndicator.h"
@@ -24,9 +24,9 @@
 #include "app/time/TimeHelper.h"
 #include "app/time/UnScaledTime.h"
 #include "engine/Engine.h"
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/CLog.h"
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/logging/CLog.h"
+#include "foundation/prefs/PrefKeys.h"
 #include "platform/LocalNotifications.h"
 #include "platform/WallClock.h"
 

@@ -39,23 +39,23 @@
 #include <utility>
 #include <vector>
 
-#include "app/ContentManagement.h"
-#include "app/GameServerRequests.h"
-#include "app/GlobalBase.h"
-#include "app/GlobalMaster.h"
-#include "app/GlobalMyInfo.h"
-#include "app/GlobalNotificationBadge.h"
+#include "app/stores/ContentManagement.h"
+#include "app/root/GameServerRequests.h"
+#include "app/root/GlobalBase.h"
+#include "app/master/GlobalMaster.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/stores/GlobalNotificationBadge.h"
 #include "app/root/GameLanguages.h"
 #include "app/root/RandomSource.h"
 #include "app/stores/GlobalDrestle.h"
 #include "app/stores/GlobalFriend.h"
 #include "app/time/ServerClockSynchronizer.h"
-#include "engine/Lifetime.h"
+#include "engine/tasks/Lifetime.h"
 #include "engine/Object.h"
-#include "engine/Observable.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/Observable.h"
+#include "engine/tasks/TaskRunner.h"
 #include "foundation/Singleton.h"
-#include "proto/ServerClockText.h"
+#include "proto/rules/ServerClockText.h"
 
 namespace tavor {
 

@@ -5,7 +5,7 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalObject.h"
 #include "engine/Engine.h"
-#include "foundation/CLog.h"
+#include "foundation/logging/CLog.h"
 
 namespace tavor {
 

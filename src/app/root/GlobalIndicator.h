@@ -9,7 +9,7 @@
 // Main thread only. No call calls back.
 #include <cstdint>
 
-#include "app/GlobalBase.h"
+#include "app/root/GlobalBase.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 

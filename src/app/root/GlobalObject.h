@@ -15,7 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
-#include "engine/Task.h"
+#include "engine/tasks/Task.h"
 
 namespace tavor {
 

@@ -8,7 +8,7 @@
 // Main thread only.
 #include <string_view>
 
-#include "app/GlobalBase.h"
+#include "app/root/GlobalBase.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 

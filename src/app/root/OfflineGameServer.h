@@ -13,8 +13,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/GameServerRequests.h"
-#include "engine/TaskRunner.h"
+#include "app/root/GameServerRequests.h"
+#include "engine/tasks/TaskRunner.h"
 
 namespace tavor {
 

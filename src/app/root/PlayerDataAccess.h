@@ -12,7 +12,7 @@
 
 #include "Common.pb.h"
 #include "User.pb.h"
-#include "engine/Observable.h"
+#include "engine/tasks/Observable.h"
 
 namespace tavor {
 

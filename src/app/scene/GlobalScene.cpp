@@ -10,8 +10,8 @@
 #include "app/root/GlobalObject.h"
 #include "app/scene/SceneBase.h"
 #include "engine/Engine.h"
-#include "foundation/CLog.h"
-#include "foundation/ErrorReport.h"
+#include "foundation/logging/CLog.h"
+#include "foundation/logging/ErrorReport.h"
 
 namespace tavor {
 

@@ -25,12 +25,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GlobalBase.h"
+#include "app/root/GlobalBase.h"
 #include "app/scene/SceneType.h"
-#include "engine/AsyncOperation.h"
+#include "engine/tasks/AsyncOperation.h"
 #include "engine/Object.h"
-#include "engine/Observable.h"
-#include "engine/Task.h"
+#include "engine/tasks/Observable.h"
+#include "engine/tasks/Task.h"
 
 namespace tavor {
 

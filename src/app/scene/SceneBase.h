@@ -6,7 +6,7 @@
 //
 // Main thread only.
 #include "engine/Component.h"
-#include "engine/Task.h"
+#include "engine/tasks/Task.h"
 
 namespace tavor {
 

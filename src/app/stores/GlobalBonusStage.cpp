@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/GlobalMaster.h"
+#include "app/master/GlobalMaster.h"
 #include "app/PubSubSystem.h"
-#include "proto/GameRuleConstants.h"
+#include "proto/rules/GameRuleConstants.h"
 
 namespace tavor {
 

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "Single.pb.h"
-#include "app/GameServerRequests.h"
-#include "app/GlobalBase.h"
+#include "app/root/GameServerRequests.h"
+#include "app/root/GlobalBase.h"
 #include "app/play/UserData.h"
-#include "engine/Observable.h"
+#include "engine/tasks/Observable.h"
 
 namespace tavor {
 

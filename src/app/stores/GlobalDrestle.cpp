@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "app/time/TimeHelper.h"
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/CLog.h"
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/logging/CLog.h"
+#include "foundation/prefs/PrefKeys.h"
 
 namespace tavor {
 

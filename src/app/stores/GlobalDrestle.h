@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/GlobalBase.h"
-#include "proto/ServerClockText.h"
+#include "app/root/GlobalBase.h"
+#include "proto/rules/ServerClockText.h"
 
 namespace tavor {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/PrefKeys.h"
 
 namespace tavor {
 

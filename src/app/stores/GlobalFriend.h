@@ -26,12 +26,12 @@
 #include "Friends.pb.h"
 #include "Rank.pb.h"
 #include "app/Error.h"
-#include "app/GlobalBase.h"
-#include "app/GlobalMyInfo.h"
+#include "app/root/GlobalBase.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/root/PlayerDataAccess.h"
-#include "engine/Observable.h"
-#include "engine/Task.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/Observable.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskRunner.h"
 
 namespace tavor {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <system_error>
 
-#include "app/GlobalMyInfo.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
-#include "foundation/CLog.h"
+#include "foundation/logging/CLog.h"
 #include "platform/files/FileIo.h"
 
 namespace tavor {

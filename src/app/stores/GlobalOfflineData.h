@@ -27,7 +27,7 @@
 
 #include "Common.pb.h"
 #include "User.pb.h"
-#include "app/GlobalBase.h"
+#include "app/root/GlobalBase.h"
 #include "foundation/Result.h"
 
 namespace tavor {

@@ -20,7 +20,7 @@
 #include "engine/Component.h"
 #include "foundation/MonoSingleton.h"
 #include "foundation/Result.h"
-#include "foundation/Storage.h"
+#include "foundation/prefs/Storage.h"
 
 namespace tavor {
 

@@ -6,7 +6,7 @@
 
 #include "app/time/UnScaledTime.h"
 #include "engine/Engine.h"
-#include "foundation/CLog.h"
+#include "foundation/logging/CLog.h"
 #include "platform/WallClock.h"
 
 namespace tavor {

@@ -27,11 +27,11 @@
 
 #include "GameBase.pb.h"
 #include "Result.pb.h"
-#include "app/GameServerRequests.h"
+#include "app/root/GameServerRequests.h"
 #include "app/root/RandomSource.h"
-#include "engine/Observable.h"
-#include "engine/TaskRunner.h"
-#include "proto/ServerClockText.h"
+#include "engine/tasks/Observable.h"
+#include "engine/tasks/TaskRunner.h"
+#include "proto/rules/ServerClockText.h"
 
 namespace tavor {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "app/Error.h"
-#include "foundation/TextFormat.h"
+#include "foundation/values/TextFormat.h"
 #include "platform/WallClock.h"
 
 namespace tavor {

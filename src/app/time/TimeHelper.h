@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "proto/ServerClockText.h"
+#include "proto/rules/ServerClockText.h"
 
 namespace tavor {
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "platform/codec/Checksums.h"
 #include "platform/files/FileIo.h"
 

@@ -7,7 +7,7 @@
 #include "assets/bundle/BundleName.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "foundation/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "platform/PreferenceStore.h"
 #include "platform/files/FileIo.h"
 

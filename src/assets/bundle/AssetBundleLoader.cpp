@@ -6,7 +6,7 @@
 #include "assets/bundle/AssetBundleDownloadOperation.h"
 #include "assets/bundle/BundleName.h"
 #include "engine/Engine.h"
-#include "foundation/Configuration.h"
+#include "foundation/prefs/Configuration.h"
 #include "platform/http/HttpClient.h"
 
 namespace tavor {

@@ -42,7 +42,7 @@
 #include "assets/bundle/BuiltInAssets.h"
 #include "assets/bundle/BundleName.h"
 #include "assets/bundle/BundleServerFiles.h"
-#include "engine/Task.h"
+#include "engine/tasks/Task.h"
 #include "foundation/MonoSingleton.h"
 
 namespace tavor {

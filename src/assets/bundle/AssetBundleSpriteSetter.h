@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"

@@ -5,7 +5,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "foundation/ErrorReport.h"
+#include "foundation/logging/ErrorReport.h"
 
 namespace tavor {
 

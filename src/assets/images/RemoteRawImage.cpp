@@ -5,7 +5,7 @@
 #include "engine/Debug.h"
 #include "engine/Object.h"
 #include "engine/render/ImageDecoder.h"
-#include "proto/OfferImages.h"
+#include "proto/rules/OfferImages.h"
 
 namespace tavor {
 

@@ -31,10 +31,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/RawImage.h"
+#include "engine/animation/Math.h"
+#include "engine/ui/RawImage.h"
 #include "engine/render/Texture.h"
-#include "foundation/LRUCache.h"
+#include "foundation/containers/LRUCache.h"
 #include "foundation/Singleton.h"
 #include "platform/http/HttpClient.h"
 

@@ -20,8 +20,8 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "engine/RawImage.h"
-#include "engine/TaskRunner.h"
+#include "engine/ui/RawImage.h"
+#include "engine/tasks/TaskRunner.h"
 #include "engine/render/Texture.h"
 #include "foundation/MonoSingleton.h"
 

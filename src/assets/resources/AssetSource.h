@@ -19,7 +19,7 @@
 #include "assets/bundle/AudioClipRef.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/Task.h"
+#include "engine/tasks/Task.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"

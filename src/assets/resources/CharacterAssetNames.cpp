@@ -1,7 +1,7 @@
 #include "assets/resources/CharacterAssetNames.h"
 
 #include "Common.pb.h"
-#include "proto/EnumNames.h"
+#include "proto/messages/EnumNames.h"
 
 namespace tavor {
 

@@ -41,14 +41,14 @@
 #include "Common.pb.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/animation/Math.h"
 #include "engine/Object.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/TaskRunner.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "foundation/LRUCache.h"
+#include "foundation/containers/LRUCache.h"
 
 namespace tavor {
 

@@ -26,7 +26,7 @@
 #include "assets/sound/SoundSettings.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/TaskRunner.h"
 #include "engine/audio/AudioSource.h"
 #include "rules/PuxSound.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/NamedValues.h"
+#include "foundation/containers/NamedValues.h"
 #include "rules/PuxSound.h"
 #include "rules/PuxSoundNames.h"
 

@@ -1,8 +1,8 @@
 #include "assets/sound/SoundSettings.h"
 
 #include "app/PubSubSystem.h"
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/PrefKeys.h"
 
 namespace tavor {
 

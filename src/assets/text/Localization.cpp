@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/GlobalMaster.h"
+#include "app/master/GlobalMaster.h"
 #include "app/root/Global.h"
 #include "app/root/PlayerDataAccess.h"
 #include "assets/resources/CharacterAssetNames.h"
@@ -19,8 +19,8 @@
 #include "assets/text/pack/LocalizationFileDownloader.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/TextFormat.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/values/TextFormat.h"
 #include "platform/DeviceInfo.h"
 
 namespace tavor {

@@ -58,7 +58,7 @@
 #include "assets/text/MsgInfo.h"
 #include "assets/text/TextService.h"
 #include "assets/text/qir/BinLibqirFile.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 
 namespace tavor {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "assets/text/LanguageType.h"
-#include "engine/Lifetime.h"
+#include "engine/tasks/Lifetime.h"
 
 namespace tavor {
 

@@ -17,12 +17,12 @@
 #include <string_view>
 
 #include "app/play/GlobalPlayInfo.h"
-#include "engine/Button.h"
-#include "engine/InputField.h"
-#include "engine/Lifetime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/tasks/Lifetime.h"
 #include "engine/Object.h"
-#include "engine/Observable.h"
-#include "engine/Toggle.h"
+#include "engine/tasks/Observable.h"
+#include "engine/ui/Toggle.h"
 #include "foundation/MonoBehaviourUI.h"
 
 namespace tavor {

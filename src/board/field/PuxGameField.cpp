@@ -1,6 +1,6 @@
 #include "board/field/PuxGameField.h"
 
-#include "app/SaturatingInt.h"
+#include "app/player/SaturatingInt.h"
 #include "assets/sound/AudioClipTable.h"
 #include "assets/sound/SoundManager.h"
 #include "board/game/PuxGameBoard.h"

@@ -9,7 +9,7 @@
 // division by zero). While a tutorial runs the value stays 0.
 //
 // Threading: main thread only (the fixed step).
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/Object.h"
 #include "foundation/MonoBehaviourUI.h"
 

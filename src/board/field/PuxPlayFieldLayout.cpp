@@ -1,8 +1,8 @@
 #include "board/field/PuxPlayFieldLayout.h"
 
-#include "engine/Canvas.h"
+#include "engine/ui/Canvas.h"
 #include "engine/Engine.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 
 namespace tavor {
 

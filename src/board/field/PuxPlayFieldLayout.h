@@ -14,8 +14,8 @@
 #include "board/game/PuxGameBoard.h"
 #include "board/field/PuxGameLauncher.h"
 #include "board/pieces/PuxGameCellArea.h"
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
+#include "engine/animation/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tavor {
 

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/SaturatingInt.h"
+#include "app/player/SaturatingInt.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "engine/RectTransform.h"
-#include "foundation/Truncate.h"
-#include "proto/SingleMessages.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/values/Truncate.h"
+#include "proto/messages/SingleMessages.h"
 #include "rules/records/BreakBlockSig.h"
 #include "board/game/PuxUntargetableBlockList.h"
 #include "board/pieces/PuxGameBlockResource.h"
@@ -19,7 +19,7 @@
 #include "board/pieces/helper/PuxGameBlockHelpObjs.h"
 #include "assets/resources/AssetSource.h"
 #include "assets/resources/SpriteResource.h"
-#include "ui/widgets/UiResources.h"
+#include "ui/widgets/icons/UiResources.h"
 #include "rules/records/PuxUpdateAddCell.h"
 #include "rules/records/PuxUpdateCellData.h"
 #include "rules/records/PuxUpdateDestroy.h"

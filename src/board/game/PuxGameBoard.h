@@ -34,7 +34,7 @@
 
 #include "GameBase.pb.h"
 #include "Single.pb.h"
-#include "app/GameServerRequests.h"
+#include "app/root/GameServerRequests.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "assets/sound/SoundKeys.h"
 #include "board/game/PopupBoardBoxes.h"
@@ -45,7 +45,7 @@
 #include "board/pieces/PuxGameChainObj.h"
 #include "board/pieces/pill/PuxGameBlockPillObj.h"
 #include "engine/Component.h"
-#include "engine/Observable.h"
+#include "engine/tasks/Observable.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "rules/logic/PuxGameRegen.h"
 #include "rules/records/PuxUpdateBreak.h"

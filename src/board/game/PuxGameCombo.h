@@ -17,12 +17,12 @@
 #include <optional>
 #include <vector>
 
-#include "engine/CanvasGroup.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/Component.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/TweenComponents.h"
-#include "proto/StageIds.h"
+#include "proto/rules/StageIds.h"
 #include "rules/PuxSound.h"
 
 namespace tavor {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/SaturatingInt.h"
-#include "foundation/Truncate.h"
+#include "app/player/SaturatingInt.h"
+#include "foundation/values/Truncate.h"
 
 namespace tavor {
 

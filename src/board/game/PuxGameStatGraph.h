@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/Object.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/render/Sprite.h"
 #include "foundation/MonoBehaviourUI.h"
 

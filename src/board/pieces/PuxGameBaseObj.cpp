@@ -8,7 +8,7 @@
 #include "board/pieces/PuxGameBlockResource.h"
 #include "board/pieces/PuxGameBoardPieces.h"
 #include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tavor {
 

@@ -20,15 +20,15 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/Object.h"
-#include "engine/Observable.h"
-#include "engine/Task.h"
+#include "engine/tasks/Observable.h"
+#include "engine/tasks/Task.h"
 #include "engine/Transform.h"
 #include "engine/animation/TweenComponents.h"
 #include "engine/render/Rect.h"
 #include "foundation/MonoBehaviourUI.h"
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 #include "rules/PuxSound.h"
 #include "rules/model/PuxGameBlock.h"
 #include "rules/model/PuxGameBlockState.h"

@@ -16,9 +16,9 @@
 
 #include "board/pieces/PuxGameBaseObj.h"
 #include "board/pieces/PuxGameBlockStatusObj.h"
-#include "engine/Lifetime.h"
-#include "engine/Math.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/Lifetime.h"
+#include "engine/animation/Math.h"
+#include "engine/tasks/TaskRunner.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/TweenComponents.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "foundation/ObjectPool.h"
-#include "foundation/PoolableBase.h"
+#include "foundation/containers/ObjectPool.h"
+#include "foundation/containers/PoolableBase.h"
 #include "rules/RulesProto.h"
 
 namespace tavor {

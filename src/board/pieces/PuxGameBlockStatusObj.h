@@ -11,7 +11,7 @@
 #include "engine/Object.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
-#include "foundation/PoolableBase.h"
+#include "foundation/containers/PoolableBase.h"
 #include "rules/PuxSound.h"
 #include "rules/RulesProto.h"
 #include "rules/records/PuxUpdateBreak.h"

@@ -9,8 +9,8 @@
 #include "board/pieces/PuxGameBlockStatusObj.h"
 #include "board/pieces/PuxGameCellArea.h"
 #include "engine/GameObject.h"
-#include "engine/Task.h"
-#include "engine/RectTransform.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tavor {
 

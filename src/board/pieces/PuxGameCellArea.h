@@ -24,8 +24,8 @@
 
 #include "app/play/GameState.h"
 #include "board/pieces/PuxGameBaseObj.h"
-#include "engine/Lifetime.h"
-#include "engine/Math.h"
+#include "engine/tasks/Lifetime.h"
+#include "engine/animation/Math.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/events/PointerEventData.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/Object.h"
-#include "engine/TaskRunner.h"
-#include "engine/Text.h"
+#include "engine/tasks/TaskRunner.h"
+#include "engine/ui/Text.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 #include "foundation/MonoBehaviourUI.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "board/pieces/PuxGameBaseObj.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/TaskRunner.h"
 #include "engine/animation/TweenComponents.h"
 #include "rules/model/PuxGameEdge.h"
 

@@ -4,7 +4,7 @@
 //
 // Threading: main thread only.
 #include "board/pieces/PuxGameEdgeBaseObj.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/render/Sprite.h"
 
 namespace tavor {

@@ -19,9 +19,9 @@
 #include "board/pieces/status/PuxStatusTemplate.h"
 #include "board/pieces/virus/PuxVirusTemplate.h"
 #include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/TweenComponents.h"
 

@@ -1,6 +1,6 @@
 #include "board/pieces/PuxTemplateParts.h"
 
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tavor::template_parts {
 

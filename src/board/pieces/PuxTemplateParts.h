@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/animation/AnimatorController.h"
 
 namespace tavor::template_parts {

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/AnimationCurve.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/Component.h"
 #include "engine/animation/AnimationClip.h"
 

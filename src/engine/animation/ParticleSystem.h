@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 
 namespace tavor::engine {
 

@@ -40,12 +40,12 @@
 #include <optional>
 #include <vector>
 
-#include "engine/AnimationCurve.h"
-#include "engine/Lifetime.h"
-#include "engine/Math.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/tasks/Lifetime.h"
+#include "engine/animation/Math.h"
 #include "engine/Object.h"
-#include "engine/Observable.h"
-#include "engine/Task.h"
+#include "engine/tasks/Observable.h"
+#include "engine/tasks/Task.h"
 #include "engine/animation/Ease.h"
 
 namespace tavor::engine {

@@ -33,9 +33,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/AnimationCurve.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/Component.h"
-#include "engine/Observable.h"
+#include "engine/tasks/Observable.h"
 #include "engine/animation/Ease.h"
 
 namespace tavor::engine {

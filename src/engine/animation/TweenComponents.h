@@ -4,11 +4,11 @@
 // playing rules).
 //
 // Threading: main thread only.
-#include "engine/CanvasGroup.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Math.h"
-#include "engine/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/animation/Math.h"
+#include "engine/ui/Text.h"
 #include "engine/Transform.h"
 #include "engine/animation/Tween.h"
 #include "engine/animation/TweenComponent.h"

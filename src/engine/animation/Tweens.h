@@ -22,11 +22,11 @@
 #include <functional>
 #include <memory>
 
-#include "engine/CanvasGroup.h"
-#include "engine/Image.h"
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/animation/Math.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/Transform.h"
 #include "engine/animation/Sequence.h"
 #include "engine/animation/Tween.h"

@@ -12,7 +12,7 @@
 // the whole screen. When only the size changes, a safe area that covered the
 // whole old screen covers the whole new one; any other is cut to the new
 // size.
-#include "engine/Observable.h"
+#include "engine/tasks/Observable.h"
 #include "engine/render/Rect.h"
 
 namespace tavor::engine {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/Engine.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/events/EventSystem.h"
 #include "engine/events/Physics2DRaycaster.h"
 #include "engine/physics/Physics2D.h"

@@ -49,7 +49,7 @@
 #include <vector>
 
 #include "engine/Input.h"
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/events/PointerEventData.h"
 
 namespace tavor::engine {

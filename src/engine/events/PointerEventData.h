@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/Object.h"
 #include "engine/render/Camera.h"
 

@@ -7,7 +7,7 @@
 // stream carries a copy of the event's data, so an event kept by a
 // subscriber (a drag's begin, for example) keeps its values.
 #include "engine/Component.h"
-#include "engine/Observable.h"
+#include "engine/tasks/Observable.h"
 #include "engine/events/PointerHandlers.h"
 
 namespace tavor::engine {

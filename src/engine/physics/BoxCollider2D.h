@@ -8,7 +8,7 @@
 // size * |lossyScale|, axis-aligned (rotations are not applied to the box).
 // Edges belong to the box.
 #include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Rect.h"
 

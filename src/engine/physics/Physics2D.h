@@ -12,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/Object.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Ray.h"

@@ -2,7 +2,7 @@
 // A half-line in world space: origin and unit direction.
 //
 // Plain value; no threading concerns.
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 
 namespace tavor::engine {
 

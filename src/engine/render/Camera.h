@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Lifetime.h"
-#include "engine/Math.h"
+#include "engine/tasks/Lifetime.h"
+#include "engine/animation/Math.h"
 #include "engine/physics/Ray.h"
 #include "engine/render/Layers.h"
 #include "engine/render/Material.h"

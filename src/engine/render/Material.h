@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/render/AssetHandle.h"
 #include "engine/render/Texture.h"
 

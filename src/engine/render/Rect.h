@@ -6,7 +6,7 @@
 // Plain value; no threading concerns.
 #include <algorithm>
 
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 
 namespace tavor::engine {
 

@@ -17,8 +17,8 @@
 // its object's world position (x, y) and scaled by its lossy scale.
 #include <optional>
 
-#include "engine/Canvas.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/Rect.h"
 
 namespace tavor::engine {

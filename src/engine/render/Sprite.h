@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/render/AssetHandle.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Rect.h"

@@ -3,7 +3,7 @@
 // mirrored by the flips.
 //
 // Threading: main thread only.
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 

@@ -6,7 +6,7 @@
 
 #include "base.pb.h"
 #include "internal.pb.h"
-#include "proto/ProtocolManager.h"
+#include "proto/messages/ProtocolManager.h"
 
 namespace Skarn {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "proto/EnumNames.h"
+#include "proto/messages/EnumNames.h"
 #include "rules/PuxCalc.h"
 #include "rules/map/PuxRandomMapGenerator.h"
 #include "rules/records/PuxUpdateCellData.h"

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 #include "rules/PuxPlaySession.h"
 #include "rules/PuxRand.h"
 #include "rules/PuxSound.h"

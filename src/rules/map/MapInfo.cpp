@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "proto/EnumNames.h"
+#include "proto/messages/EnumNames.h"
 
 namespace tavor {
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 #include "rules/RulesProto.h"
 
 namespace tavor {

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 #include "rules/PuxRand.h"
 #include "rules/RulesProto.h"
 #include "rules/map/MapInfo.h"

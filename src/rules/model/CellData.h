@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 #include "rules/RulesProto.h"
 
 namespace tavor {

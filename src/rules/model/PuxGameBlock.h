@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 #include "rules/PuxCalc.h"
 #include "rules/RulesProto.h"
 #include "rules/map/MapInfo.h"

@@ -5,7 +5,7 @@
 // board units.
 #include <cstdint>
 
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 #include "rules/RulesProto.h"
 #include "rules/map/MapInfo.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 #include "rules/RulesProto.h"
 #include "rules/records/PuxUpdateBase.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 #include "rules/RulesProto.h"
 #include "rules/map/MapInfo.h"
 #include "rules/records/PuxUpdateBase.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 #include "rules/RulesProto.h"
 #include "rules/records/PuxUpdateBase.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 #include "rules/records/PuxUpdateBase.h"
 
 namespace tavor {

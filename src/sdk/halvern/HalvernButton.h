@@ -13,7 +13,7 @@
 // stack's task; the owner's callback runs there too.
 #include <functional>
 
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"

@@ -6,7 +6,7 @@
 // Threading: main thread only (engine subjects).
 #include <string>
 
-#include "engine/Observable.h"
+#include "engine/tasks/Observable.h"
 #include "foundation/Singleton.h"
 
 namespace tavor {

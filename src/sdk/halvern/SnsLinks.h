@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/Error.h"
-#include "app/GlobalMyInfo.h"
+#include "app/player/GlobalMyInfo.h"
 
 namespace tavor {
 

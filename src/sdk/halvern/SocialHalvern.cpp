@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/PrefKeys.h"
 #include "platform/WallClock.h"
 #include "sdk/halvern/PushMessaging.h"
 

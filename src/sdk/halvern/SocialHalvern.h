@@ -30,7 +30,7 @@
 
 #include "app/Error.h"
 #include "assets/text/LanguageType.h"
-#include "engine/Lifetime.h"
+#include "engine/tasks/Lifetime.h"
 #include "foundation/Singleton.h"
 #include "sdk/halvern/UserInfo.h"
 #include "sdk/halvern/VCMRecords.h"

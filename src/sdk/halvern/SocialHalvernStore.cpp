@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/Debug.h"
-#include "foundation/TextFormat.h"
-#include "proto/EnumNames.h"
+#include "foundation/values/TextFormat.h"
+#include "proto/messages/EnumNames.h"
 #include "sdk/LogReportHelper.h"
 #include "sdk/halvern/SocialHalvern.h"
 

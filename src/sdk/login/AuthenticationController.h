@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "app/Error.h"
-#include "app/TutorialTable.h"
+#include "app/master/TutorialTable.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/Task.h"
+#include "engine/tasks/Task.h"
 #include "session/BrisaUser.h"
 #include "session/SessionUi.h"
 #include "session/management/ServiceManagement.h"

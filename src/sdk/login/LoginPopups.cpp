@@ -2,7 +2,7 @@
 
 #include "app/root/GameLanguages.h"
 #include "engine/GameObject.h"
-#include "foundation/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "sdk/halvern/PopupLinkHalvern.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/AuthenticationController.h"

@@ -24,10 +24,10 @@
 #include <string>
 
 #include "app/Error.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {

@@ -1,7 +1,7 @@
 #include "sdk/login/PostLoginCalls.h"
 
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/PrefKeys.h"
 #include "session/shop/GlobalSpecialOffers.h"
 
 namespace tavor {

@@ -20,12 +20,12 @@
 
 #include "app/Error.h"
 #include "assets/text/display/QuirewrightStyleInfo.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/Task.h"
-#include "engine/Text.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/Text.h"
 
 namespace tavor {
 

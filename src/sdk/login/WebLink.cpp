@@ -1,9 +1,9 @@
 #include "sdk/login/WebLink.h"
 
-#include "app/GlobalMyInfo.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "engine/Debug.h"
-#include "foundation/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
 
 namespace tavor {
 

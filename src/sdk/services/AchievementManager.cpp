@@ -1,7 +1,7 @@
 #include "sdk/services/AchievementManager.h"
 
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/PrefKeys.h"
 
 namespace tavor {
 

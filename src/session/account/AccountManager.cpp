@@ -4,10 +4,10 @@
 
 #include "User.pb.h"
 #include "assets/text/Utf16.h"
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/Configuration.h"
-#include "foundation/PrefKeys.h"
-#include "proto/ReplyErrors.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/Configuration.h"
+#include "foundation/prefs/PrefKeys.h"
+#include "proto/messages/ReplyErrors.h"
 
 namespace tavor {
 

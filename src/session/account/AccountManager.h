@@ -24,7 +24,7 @@
 #include <string_view>
 
 #include "app/Error.h"
-#include "app/GameServerRequests.h"
+#include "app/root/GameServerRequests.h"
 #include "session/account/ProfileInfo.h"
 
 namespace tavor {

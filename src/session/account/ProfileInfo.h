@@ -12,7 +12,7 @@
 
 #include "Common.pb.h"
 #include "User.pb.h"
-#include "proto/ServerClockText.h"
+#include "proto/rules/ServerClockText.h"
 
 namespace tavor {
 

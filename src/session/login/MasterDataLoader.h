@@ -21,8 +21,8 @@
 #include <string>
 
 #include "GameBase.pb.h"
-#include "app/GameServerRequests.h"
-#include "engine/TaskRunner.h"
+#include "app/root/GameServerRequests.h"
+#include "engine/tasks/TaskRunner.h"
 
 namespace tavor {
 

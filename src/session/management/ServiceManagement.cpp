@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/Configuration.h"
+#include "foundation/prefs/Configuration.h"
 
 namespace tavor {
 namespace {

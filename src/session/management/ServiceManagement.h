@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "Result.pb.h"
-#include "engine/Task.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskRunner.h"
 #include "platform/http/HttpClient.h"
-#include "proto/ServerClockText.h"
+#include "proto/rules/ServerClockText.h"
 #include "ui/system/SystemManager.h"
 
 namespace tavor {

@@ -26,9 +26,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Observable.h"
-#include "engine/Task.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/Observable.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskRunner.h"
 
 namespace tavor {
 

@@ -20,10 +20,10 @@
 #include <string_view>
 
 #include "Shop.pb.h"
-#include "app/GameServerRequests.h"
-#include "engine/Observable.h"
-#include "proto/NotificationCounters.h"
-#include "proto/ServerClockText.h"
+#include "app/root/GameServerRequests.h"
+#include "engine/tasks/Observable.h"
+#include "proto/rules/NotificationCounters.h"
+#include "proto/rules/ServerClockText.h"
 
 namespace tavor {
 

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/ErrorReport.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/logging/ErrorReport.h"
 #include "platform/PreferenceStore.h"
 
 namespace tavor {

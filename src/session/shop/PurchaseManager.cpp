@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Shop.pb.h"
-#include "proto/ReplyErrors.h"
+#include "proto/messages/ReplyErrors.h"
 #include "session/shop/PurchaseLedger.h"
 
 namespace tavor {

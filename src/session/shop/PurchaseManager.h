@@ -24,8 +24,8 @@
 #include "Single.pb.h"
 #include "User.pb.h"
 #include "app/Error.h"
-#include "app/GameServerRequests.h"
-#include "app/GlobalMyInfo.h"
+#include "app/root/GameServerRequests.h"
+#include "app/player/GlobalMyInfo.h"
 
 namespace tavor {
 

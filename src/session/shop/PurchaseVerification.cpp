@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Shop.pb.h"
-#include "proto/ReplyErrors.h"
+#include "proto/messages/ReplyErrors.h"
 
 namespace tavor {
 

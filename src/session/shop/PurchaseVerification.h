@@ -23,8 +23,8 @@
 #include <set>
 #include <vector>
 
-#include "app/GameServerRequests.h"
-#include "app/GlobalMyInfo.h"
+#include "app/root/GameServerRequests.h"
+#include "app/player/GlobalMyInfo.h"
 #include "session/SessionUi.h"
 #include "session/shop/PurchaseLedger.h"
 

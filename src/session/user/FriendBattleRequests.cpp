@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "proto/ReplyErrors.h"
+#include "proto/messages/ReplyErrors.h"
 
 namespace tavor {
 

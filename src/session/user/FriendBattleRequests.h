@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "User.pb.h"
-#include "app/GameServerRequests.h"
-#include "app/GlobalMyInfo.h"
+#include "app/root/GameServerRequests.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/play/UserData.h"
-#include "engine/Observable.h"
+#include "engine/tasks/Observable.h"
 
 namespace tavor {
 

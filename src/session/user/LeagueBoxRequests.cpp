@@ -4,8 +4,8 @@
 #include <chrono>
 #include <utility>
 
-#include "proto/MasterRowLookup.h"
-#include "proto/ReplyErrors.h"
+#include "proto/messages/MasterRowLookup.h"
+#include "proto/messages/ReplyErrors.h"
 
 namespace tavor {
 

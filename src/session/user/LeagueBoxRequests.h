@@ -32,10 +32,10 @@
 #include <vector>
 
 #include "User.pb.h"
-#include "app/GameServerRequests.h"
-#include "app/GlobalMaster.h"
-#include "app/GlobalMyInfo.h"
-#include "proto/ServerClockText.h"
+#include "app/root/GameServerRequests.h"
+#include "app/master/GlobalMaster.h"
+#include "app/player/GlobalMyInfo.h"
+#include "proto/rules/ServerClockText.h"
 #include "session/SessionUi.h"
 #include "session/shop/PurchaseManager.h"
 

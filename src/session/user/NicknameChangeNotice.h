@@ -6,7 +6,7 @@
 // the reason; a box closed otherwise leaves it for the next such point.
 //
 // Threading: main thread only; the player data and the boxes must outlive it.
-#include "app/GlobalMyInfo.h"
+#include "app/player/GlobalMyInfo.h"
 #include "session/SessionUi.h"
 
 namespace tavor {

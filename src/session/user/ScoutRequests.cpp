@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "foundation/ErrorReport.h"
-#include "foundation/TextFormat.h"
-#include "proto/ReplyErrors.h"
+#include "foundation/logging/ErrorReport.h"
+#include "foundation/values/TextFormat.h"
+#include "proto/messages/ReplyErrors.h"
 
 namespace tavor {
 

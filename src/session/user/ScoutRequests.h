@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "User.pb.h"
-#include "app/GameServerRequests.h"
-#include "app/GlobalMyInfo.h"
+#include "app/root/GameServerRequests.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/play/UserData.h"
 #include "session/SessionUi.h"
 

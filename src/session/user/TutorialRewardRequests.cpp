@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/SaturatingInt.h"
-#include "proto/UserMessages.h"
+#include "app/player/SaturatingInt.h"
+#include "proto/messages/UserMessages.h"
 
 namespace tavor {
 

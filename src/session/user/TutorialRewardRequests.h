@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "User.pb.h"
-#include "app/GameServerRequests.h"
-#include "app/GlobalMyInfo.h"
-#include "app/TutorialTable.h"
+#include "app/root/GameServerRequests.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/master/TutorialTable.h"
 #include "session/SessionUi.h"
 
 namespace tavor {

@@ -1,7 +1,7 @@
 #include "session/user/UserSignals.h"
 
 #include "User.pb.h"
-#include "proto/MessageConventions.h"
+#include "proto/messages/MessageConventions.h"
 
 namespace tavor {
 

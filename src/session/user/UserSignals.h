@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "Result.pb.h"
-#include "app/GameServerRequests.h"
-#include "app/GlobalMyInfo.h"
-#include "app/GlobalServerNotification.h"
+#include "app/root/GameServerRequests.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/stores/GlobalServerNotification.h"
 #include "realtime/wire/Payload.h"
 
 namespace tavor {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/DeviceSystemInfo.h"
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/DeviceSystemInfo.h"
+#include "foundation/prefs/PrefKeys.h"
 #include "platform/PreferenceStore.h"
 
 namespace tavor {

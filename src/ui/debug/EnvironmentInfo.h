@@ -8,8 +8,8 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/Text.h"
-#include "engine/Math.h"
+#include "engine/ui/Text.h"
+#include "engine/animation/Math.h"
 
 namespace tavor {
 

@@ -5,7 +5,7 @@
 
 #include "app/AsciiCase.h"
 #include "assets/text/Localization.h"
-#include "proto/EnumNames.h"
+#include "proto/messages/EnumNames.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"

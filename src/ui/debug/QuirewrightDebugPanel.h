@@ -25,14 +25,14 @@
 #include <string_view>
 
 #include "Common.pb.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/Component.h"
-#include "engine/Dropdown.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/GameObject.h"
-#include "engine/InputField.h"
-#include "engine/Lifetime.h"
+#include "engine/ui/InputField.h"
+#include "engine/tasks/Lifetime.h"
 #include "engine/Object.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 
 namespace tavor {
 

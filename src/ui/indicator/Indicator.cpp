@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "assets/sound/SoundManager.h"
-#include "foundation/TextFormat.h"
+#include "foundation/values/TextFormat.h"
 
 namespace tavor {
 

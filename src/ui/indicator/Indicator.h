@@ -12,8 +12,8 @@
 #include "app/root/GlobalIndicator.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 
 namespace tavor {

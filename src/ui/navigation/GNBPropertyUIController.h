@@ -10,7 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 
 namespace tavor {
 

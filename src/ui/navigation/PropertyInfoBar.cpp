@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "app/GameServerConnection.h"
-#include "app/GlobalMaster.h"
+#include "app/root/GameServerConnection.h"
+#include "app/master/GlobalMaster.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
@@ -12,8 +12,8 @@
 #include "assets/text/Localization.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Observable.h"
-#include "foundation/TextFormat.h"
+#include "engine/tasks/Observable.h"
+#include "foundation/values/TextFormat.h"
 
 namespace tavor {
 

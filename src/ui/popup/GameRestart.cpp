@@ -1,6 +1,6 @@
 #include "ui/popup/GameRestart.h"
 
-#include "foundation/CLog.h"
+#include "foundation/logging/CLog.h"
 #include "ui/popup/PopupHooks.h"
 #include "ui/popup/PopupManager.h"
 

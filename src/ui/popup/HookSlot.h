@@ -15,7 +15,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/Lifetime.h"
+#include "engine/tasks/Lifetime.h"
 
 namespace tavor {
 

@@ -22,10 +22,10 @@
 #include <any>
 #include <string>
 
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "engine/Task.h"
+#include "engine/tasks/Task.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "ui/popup/BlockerShare.h"
 #include "ui/popup/PopupTypes.h"

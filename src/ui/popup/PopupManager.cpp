@@ -12,9 +12,9 @@
 #include "assets/resources/AssetSource.h"
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
-#include "foundation/CLog.h"
+#include "foundation/logging/CLog.h"
 #include "ui/popup/PopupHooks.h"
-#include "ui/widgets/RenderingOrderHelper.h"
+#include "ui/widgets/render/RenderingOrderHelper.h"
 
 namespace tavor {
 

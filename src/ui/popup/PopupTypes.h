@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "engine/Object.h"
-#include "engine/Task.h"
+#include "engine/tasks/Task.h"
 
 namespace tavor {
 

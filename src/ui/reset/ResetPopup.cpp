@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/Engine.h"
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 
 namespace tavor {
 

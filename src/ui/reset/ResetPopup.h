@@ -14,11 +14,11 @@
 // Threading: main thread only; the animations are tasks of this component.
 #include <functional>
 
-#include "engine/CanvasGroup.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/Object.h"
-#include "engine/RectTransform.h"
-#include "engine/TaskRunner.h"
-#include "foundation/FromToCurve.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/tasks/TaskRunner.h"
+#include "foundation/values/FromToCurve.h"
 #include "foundation/MonoBehaviourUI.h"
 
 namespace tavor {

@@ -8,9 +8,9 @@
 //
 // Threading: main thread only; `UICamera` subscribers run inside the search
 // or ResetAll that changed it.
-#include "engine/Lifetime.h"
+#include "engine/tasks/Lifetime.h"
 #include "engine/Object.h"
-#include "engine/Observable.h"
+#include "engine/tasks/Observable.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
 #include "foundation/MonoSingleton.h"

@@ -6,8 +6,8 @@
 //
 // Threading: main thread only.
 #include "engine/Component.h"
-#include "engine/Lifetime.h"
-#include "engine/Math.h"
+#include "engine/tasks/Lifetime.h"
+#include "engine/animation/Math.h"
 #include "engine/render/Material.h"
 
 namespace tavor {

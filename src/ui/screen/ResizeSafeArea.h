@@ -8,8 +8,8 @@
 // the platform gives no insets the whole screen is safe.
 //
 // Threading: main thread only.
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
+#include "engine/animation/Math.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/Rect.h"
 #include "foundation/MonoBehaviourUI.h"
 

@@ -7,9 +7,9 @@
 //
 // Threading: main thread only.
 #include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/Object.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <vector>
 
-#include "app/GlobalMyInfo.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/PubSubSystem.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
@@ -12,8 +12,8 @@
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/resources/SpriteResource.h"
 #include "engine/Engine.h"
-#include "foundation/CLog.h"
-#include "foundation/Configuration.h"
+#include "foundation/logging/CLog.h"
+#include "foundation/prefs/Configuration.h"
 #include "ui/popup/PopupHooks.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"

@@ -31,10 +31,10 @@
 #include <string_view>
 
 #include "User.pb.h"
-#include "app/ContentManagement.h"
+#include "app/stores/ContentManagement.h"
 #include "app/Error.h"
-#include "engine/Lifetime.h"
-#include "engine/Task.h"
+#include "engine/tasks/Lifetime.h"
+#include "engine/tasks/Task.h"
 #include "foundation/MonoSingleton.h"
 
 namespace tavor {

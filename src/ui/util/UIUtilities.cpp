@@ -1,8 +1,8 @@
 #include "ui/util/UIUtilities.h"
 
 #include "engine/Engine.h"
-#include "foundation/CLog.h"
-#include "foundation/TextFormat.h"
+#include "foundation/logging/CLog.h"
+#include "foundation/values/TextFormat.h"
 
 namespace tavor {
 

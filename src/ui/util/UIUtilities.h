@@ -6,7 +6,7 @@
 // Threading: main thread only (the object and animation helpers); the
 // conversions are pure.
 #include "Common.pb.h"
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 

@@ -4,7 +4,7 @@
 #include "app/root/GlobalIndicator.h"
 #include "app/scene/GlobalScene.h"
 #include "engine/Engine.h"
-#include "foundation/CLog.h"
+#include "foundation/logging/CLog.h"
 
 namespace tavor {
 

@@ -17,8 +17,8 @@
 
 #include "app/scene/SceneType.h"
 #include "engine/Component.h"
-#include "engine/Task.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskRunner.h"
 #include "foundation/MonoSingleton.h"
 
 namespace tavor {

@@ -13,7 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/Canvas.h"
+#include "engine/ui/Canvas.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"

@@ -6,7 +6,7 @@
 // Threading: main thread only; the drag handlers run in the event system's
 // delivery of the frame's pointer events.
 #include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/Object.h"
 #include "engine/events/PointerHandlers.h"
 #include "engine/render/Camera.h"

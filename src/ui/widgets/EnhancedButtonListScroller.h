@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "engine/Canvas.h"
+#include "engine/ui/Canvas.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/events/PointerEventData.h"

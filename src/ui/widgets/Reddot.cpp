@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <utility>
 
-#include "app/GlobalNotificationBadge.h"
+#include "app/stores/GlobalNotificationBadge.h"
 #include "app/root/Global.h"
 #include "engine/Engine.h"
 #include "assets/text/TextService.h"
-#include "ui/widgets/TextEffects.h"
+#include "ui/widgets/render/TextEffects.h"
 
 namespace tavor {
 

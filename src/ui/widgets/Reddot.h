@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "GameBase.pb.h"
-#include "engine/Image.h"
-#include "engine/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/animation/Math.h"
 #include "engine/Object.h"
-#include "engine/Observable.h"
-#include "engine/Text.h"
+#include "engine/tasks/Observable.h"
+#include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 
 namespace tavor {

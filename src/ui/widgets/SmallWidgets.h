@@ -8,13 +8,13 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/Object.h"
-#include "engine/RectTransform.h"
-#include "engine/Task.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/tasks/Task.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/ParticleSystem.h"
 #include "foundation/MonoBehaviourUI.h"

@@ -9,7 +9,7 @@
 // The click subscription ends with the component.
 #include <functional>
 
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"

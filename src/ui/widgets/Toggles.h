@@ -3,10 +3,10 @@
 //
 // Threading: main thread only; both act inside the toggle's value change.
 #include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/Object.h"
-#include "engine/Text.h"
-#include "engine/Toggle.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace tavor {
 

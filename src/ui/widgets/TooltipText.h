@@ -6,12 +6,12 @@
 // goes (or is hidden): no task outlives its object. A new Show starts over.
 //
 // Threading: main thread only.
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/Object.h"
-#include "engine/RectTransform.h"
-#include "engine/Task.h"
-#include "engine/TaskRunner.h"
-#include "engine/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskRunner.h"
+#include "engine/ui/Text.h"
 #include "engine/animation/TweenComponents.h"
 #include "foundation/MonoBehaviourUI.h"
 

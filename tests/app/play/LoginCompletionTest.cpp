@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "GameBase.pb.h"
-#include "app/GlobalMaster.h"
-#include "app/GlobalMyInfo.h"
-#include "app/StageMapReading.h"
-#include "app/TutorialTable.h"
+#include "app/master/GlobalMaster.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/master/StageMapReading.h"
+#include "app/master/TutorialTable.h"
 #include "app/play/StageRecords.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"

@@ -9,9 +9,9 @@
 #include <tuple>
 
 #include "GameBase.pb.h"
-#include "app/GlobalMyInfo.h"
-#include "app/GlobalServerNotification.h"
-#include "app/GlobalTable.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/stores/GlobalServerNotification.h"
+#include "app/master/GlobalTable.h"
 #include "app/PlayerDataBuilders.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/stores/GlobalDrestle.h"

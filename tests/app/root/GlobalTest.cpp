@@ -10,8 +10,8 @@
 #include "app/root/GlobalIndicator.h"
 #include "app/root/GlobalObject.h"
 #include "app/root/GlobalResources.h"
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/PrefKeys.h"
 #include "app/root/RootFixture.h"
 
 namespace tavor::test {

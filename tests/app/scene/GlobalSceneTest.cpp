@@ -10,7 +10,7 @@
 #include "app/root/GlobalIndicator.h"
 #include "app/root/RootFixture.h"
 #include "app/scene/SceneBase.h"
-#include "foundation/ErrorReport.h"
+#include "foundation/logging/ErrorReport.h"
 
 namespace tavor::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/GlobalMaster.h"
+#include "app/master/GlobalMaster.h"
 #include "app/PubSubSystem.h"
 #include "support/FakeGameServer.h"
 

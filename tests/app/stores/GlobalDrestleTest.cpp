@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/Debug.h"
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/CLog.h"
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/logging/CLog.h"
+#include "foundation/prefs/PrefKeys.h"
 #include "platform/MemoryPreferenceStore.h"
 
 namespace tavor {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/PrefKeys.h"
 #include "platform/MemoryPreferenceStore.h"
 
 namespace tavor {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/GlobalMyInfo.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/RootFixture.h"
 

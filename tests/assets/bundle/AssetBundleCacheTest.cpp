@@ -6,7 +6,7 @@
 
 #include "assets/bundle/BundleTestSupport.h"
 #include "engine/Engine.h"
-#include "foundation/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "platform/codec/Checksums.h"
 
 namespace tavor::test {

@@ -8,9 +8,9 @@
 #include "assets/bundle/AssetBundleSpriteSetter.h"
 #include "assets/bundle/BundleTestSupport.h"
 #include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
-#include "foundation/Configuration.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/prefs/Configuration.h"
 #include "platform/codec/Checksums.h"
 
 namespace tavor::test {

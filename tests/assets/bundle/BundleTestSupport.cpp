@@ -9,8 +9,8 @@
 #include "assets/bundle/AssetBundleUtils.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "foundation/Configuration.h"
-#include "foundation/ErrorReport.h"
+#include "foundation/prefs/Configuration.h"
+#include "foundation/logging/ErrorReport.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 

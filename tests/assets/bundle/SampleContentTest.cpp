@@ -9,9 +9,9 @@
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/bundle/BundleTestSupport.h"
 #include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
-#include "foundation/Configuration.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/prefs/Configuration.h"
 
 namespace tavor::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "assets/sound/SoundPanel.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
-#include "foundation/Configuration.h"
+#include "foundation/prefs/Configuration.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 

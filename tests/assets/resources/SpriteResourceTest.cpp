@@ -10,7 +10,7 @@
 #include "assets/FakeAssetSource.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 
 namespace tavor {
 namespace {

@@ -9,7 +9,7 @@
 #include "assets/sound/SoundFixture.h"
 #include "assets/sound/SoundSettings.h"
 #include "engine/audio/AudioSource.h"
-#include "foundation/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
 
 namespace tavor {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "GameBase.pb.h"
 #include "User.pb.h"
-#include "app/GlobalMaster.h"
-#include "app/GlobalMyInfo.h"
+#include "app/master/GlobalMaster.h"
+#include "app/player/GlobalMyInfo.h"
 #include "assets/text/Localization.h"
 #include "assets/text/NumberExtensions.h"
 #include "assets/text/Utf16.h"

@@ -14,7 +14,7 @@
 #include "assets/text/qir/QirProject.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "foundation/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PreferenceStore.h"
 

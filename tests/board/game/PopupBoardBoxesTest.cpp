@@ -8,8 +8,8 @@
 #include <string>
 
 #include "board/game/BoardFixture.h"
-#include "engine/Button.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "ui/popup/PopupManager.h"

@@ -12,7 +12,7 @@
 #include "board/pieces/PuxGameBaseObj.h"
 #include "board/pieces/PuxGameBoardPieces.h"
 #include "board/pieces/PuxGameCellArea.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "rules/PuxSound.h"
 #include "rules/RulesServices.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/EngineFixture.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Toggle.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 #include "engine/events/Physics2DRaycaster.h"
 #include "engine/events/PointerEventSource.h"
 #include "engine/events/PointerHandlers.h"

@@ -5,7 +5,7 @@
 #include "User.pb.h"
 #include "base.pb.h"
 #include "internal.pb.h"
-#include "proto/GameProtocolFiles.h"
+#include "proto/messages/GameProtocolFiles.h"
 #include "realtime/wire/Lz4Block.h"
 #include "realtime/wire/WireBytes.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "platform/WallClock.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/PrefKeys.h"
 #include "sdk/halvern/HalvernTestSupport.h"
 
 namespace tavor {

@@ -13,8 +13,8 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/Configuration.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/Configuration.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "sdk/login/AuthenticationController.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "User.pb.h"
-#include "foundation/AdvancedPlayerPrefs.h"
-#include "foundation/Configuration.h"
-#include "foundation/PrefKeys.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/Configuration.h"
+#include "foundation/prefs/PrefKeys.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "support/FakeGameServer.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/ErrorReport.h"
+#include "foundation/logging/ErrorReport.h"
 #include "session/BrisaNetFixture.h"
 
 namespace tavor::test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "foundation/Configuration.h"
+#include "foundation/prefs/Configuration.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/RecordingHttpClient.h"
 #include "session/management/ServiceManagement.h"

@@ -5,7 +5,7 @@
 
 #include "Shop.pb.h"
 #include "ShopFixture.h"
-#include "foundation/ErrorReport.h"
+#include "foundation/logging/ErrorReport.h"
 
 namespace tavor {
 namespace {

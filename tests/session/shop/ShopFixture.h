@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/GlobalMaster.h"
-#include "app/GlobalMyInfo.h"
+#include "app/master/GlobalMaster.h"
+#include "app/player/GlobalMyInfo.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "support/FakeGameServer.h"

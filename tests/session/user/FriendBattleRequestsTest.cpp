@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalMaster.h"
+#include "app/master/GlobalMaster.h"
 #include "support/FakeGameServer.h"
 
 namespace tavor {

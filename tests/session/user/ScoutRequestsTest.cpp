@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalMaster.h"
-#include "foundation/ErrorReport.h"
+#include "app/master/GlobalMaster.h"
+#include "foundation/logging/ErrorReport.h"
 #include "support/FakeGameServer.h"
 
 namespace tavor {

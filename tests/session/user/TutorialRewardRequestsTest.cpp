@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/GlobalMaster.h"
+#include "app/master/GlobalMaster.h"
 #include "session/SessionUi.h"
 #include "support/FakeGameServer.h"
 

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/GlobalMaster.h"
-#include "foundation/ErrorReport.h"
+#include "app/master/GlobalMaster.h"
+#include "foundation/logging/ErrorReport.h"
 #include "session/user/NicknameChangeNotice.h"
 #include "session/SessionUi.h"
 #include "support/FakeGameServer.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameServerConnection.h"
-#include "app/GlobalMaster.h"
-#include "app/GlobalMyInfo.h"
+#include "app/root/GameServerConnection.h"
+#include "app/master/GlobalMaster.h"
+#include "app/player/GlobalMyInfo.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupFixture.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/GameServerConnection.h"
-#include "app/GlobalMaster.h"
-#include "app/GlobalMyInfo.h"
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "app/root/GameServerConnection.h"
+#include "app/master/GlobalMaster.h"
+#include "app/player/GlobalMyInfo.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "ui/UiFixture.h"
 
 namespace tavor {

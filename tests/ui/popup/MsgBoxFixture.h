@@ -4,9 +4,9 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/Button.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/popup/PopupFixture.h"
 #include "ui/popup/TextFixture.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"

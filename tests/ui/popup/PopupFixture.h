@@ -11,8 +11,8 @@
 
 #include "assets/FakeAssetSource.h"
 #include "assets/resources/AssetSource.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/MemoryPreferenceStore.h"

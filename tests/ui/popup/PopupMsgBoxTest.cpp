@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/popup/GameRestart.h"
 #include "ui/popup/MsgBoxFixture.h"
 #include "assets/bundle/AssetBundleUtils.h"

@@ -8,7 +8,7 @@
 #include "GameBase.pb.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/root/RootFixture.h"
-#include "engine/Canvas.h"
+#include "engine/ui/Canvas.h"
 #include "support/FakeGameServer.h"
 #include "ui/popup/PopupFixture.h"
 #include "ui/popup/PopupManager.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/UiFixture.h"
 #include "ui/screen/CutoutInfo.h"
 

@@ -11,13 +11,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/GlobalServerNotification.h"
+#include "app/stores/GlobalServerNotification.h"
 #include "app/BusMessages.h"
 #include "app/PubSubSystem.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/root/RootFixture.h"
-#include "engine/Button.h"
-#include "foundation/Configuration.h"
+#include "engine/ui/Button.h"
+#include "foundation/prefs/Configuration.h"
 #include "support/FakeGameServer.h"
 #include "ui/popup/GameRestart.h"
 #include "ui/popup/PopupHooks.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/popup/PopupFixture.h"
-#include "ui/widgets/BadgeGainHelper.h"
+#include "ui/widgets/icons/BadgeGainHelper.h"
 
 namespace tavor {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/CanvasGroup.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/animation/ParticleSystem.h"
 #include "engine/events/PointerHandlers.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -14,10 +14,10 @@
 #include "ui/UiFixture.h"
 #include "ui/screen/CameraManager.h"
 #include "ui/widgets/Draggable.h"
-#include "ui/widgets/FlowUIComponent.h"
-#include "ui/widgets/RendererUtils.h"
+#include "ui/widgets/render/FlowUIComponent.h"
+#include "ui/widgets/render/RendererUtils.h"
 #include "ui/widgets/SmallWidgets.h"
-#include "ui/widgets/UISpriteAnimation.h"
+#include "ui/widgets/render/UISpriteAnimation.h"
 
 namespace tavor {
 namespace {
@@ -185,7 +185,7 @@ TEST_F(SmallWidgetsTest, ParticleColoursAndSwitchOff) {
 }  // namespace
 }  // namespace tavor
 
-#include "ui/widgets/RewardItemInfo.h"
+#include "ui/widgets/icons/RewardItemInfo.h"
 
 namespace tavor {
 namespace {

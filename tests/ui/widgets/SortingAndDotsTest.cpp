@@ -2,18 +2,18 @@
 
 #include <memory>
 
-#include "app/GlobalNotificationBadge.h"
-#include "engine/Canvas.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "app/stores/GlobalNotificationBadge.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/FakeGameServer.h"
 #include "assets/text/FakeTextService.h"
 #include "ui/UiFixture.h"
 #include "ui/widgets/RecvChildrenChangedEvent.h"
 #include "ui/widgets/Reddot.h"
-#include "ui/widgets/RenderingOrderHelper.h"
-#include "ui/widgets/TextEffects.h"
+#include "ui/widgets/render/RenderingOrderHelper.h"
+#include "ui/widgets/render/TextEffects.h"
 
 namespace tavor {
 namespace {

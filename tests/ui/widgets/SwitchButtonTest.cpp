@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ui/UiFixture.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/Engine.h"
 #include "ui/widgets/SwitchButton.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "engine/Toggle.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/animation/TweenComponents.h"
 #include "ui/UiFixture.h"
 #include "ui/widgets/Toggles.h"

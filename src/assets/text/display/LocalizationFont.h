@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "engine/render/Font.h"
 
 namespace tavor {

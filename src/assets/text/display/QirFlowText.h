@@ -11,7 +11,7 @@
 // Threading: main thread only. A file that does not load, or a flow that
 // does not lead to a text, is logged and leaves the text as it was.
 #include "engine/Component.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 
 namespace tavor {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "engine/Component.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace tavor {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 
 namespace tavor {
 

@@ -16,11 +16,11 @@
 
 #include "assets/text/MsFileType.h"
 #include "assets/text/display/FontManager.h"
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
-#include "foundation/TextFormat.h"
+#include "foundation/values/TextFormat.h"
 
 namespace tavor {
 

@@ -11,7 +11,7 @@
 #include "assets/text/pack/ZipLib.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "foundation/Configuration.h"
+#include "foundation/prefs/Configuration.h"
 
 namespace tavor {
 

@@ -27,7 +27,7 @@
 #include <string_view>
 
 #include "assets/text/pack/TextPackReader.h"
-#include "engine/Task.h"
+#include "engine/tasks/Task.h"
 #include "foundation/MonoSingleton.h"
 #include "platform/http/HttpClient.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "assets/text/Utf16.h"
-#include "foundation/CLog.h"
+#include "foundation/logging/CLog.h"
 
 namespace tavor::qir {
 namespace {

@@ -5,7 +5,7 @@
 #include "assets/resources/SpriteResource.h"
 #include "board/pieces/PuxGameBoardPieces.h"
 #include "board/pieces/gimmick/PuxGimmickParts.h"
-#include "ui/widgets/UiResources.h"
+#include "ui/widgets/icons/UiResources.h"
 
 namespace tavor {
 

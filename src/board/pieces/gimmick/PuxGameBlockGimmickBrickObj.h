@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/pieces/PuxGameBlockObj.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/render/Sprite.h"
 
 namespace tavor {

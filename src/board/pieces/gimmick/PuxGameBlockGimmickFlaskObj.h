@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "board/pieces/PuxGameBlockObj.h"
-#include "engine/Canvas.h"
+#include "engine/ui/Canvas.h"
 #include "rules/logic/PuxGameLogic.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tavor {
 

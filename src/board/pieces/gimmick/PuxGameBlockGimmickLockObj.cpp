@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "board/pieces/gimmick/PuxGimmickParts.h"
-#include "engine/Canvas.h"
+#include "engine/ui/Canvas.h"
 #include "engine/Engine.h"
 #include "assets/resources/SpriteResource.h"
-#include "ui/widgets/UiResources.h"
+#include "ui/widgets/icons/UiResources.h"
 
 namespace tavor {
 

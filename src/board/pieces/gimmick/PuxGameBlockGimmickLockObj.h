@@ -14,8 +14,8 @@
 
 #include "board/pieces/PuxGameBlockObj.h"
 #include "board/pieces/PuxGameBoardPieces.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tavor {
 

@@ -8,7 +8,7 @@
 // Threading: main thread only.
 #include "board/pieces/PuxGameBlockObj.h"
 #include "board/pieces/PuxGameBoardPieces.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tavor {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "board/pieces/PuxGameBlockObj.h"
-#include "engine/Math.h"
+#include "engine/animation/Math.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/TweenComponents.h"
 

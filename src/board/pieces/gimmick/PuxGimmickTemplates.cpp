@@ -8,8 +8,8 @@
 #include "board/pieces/gimmick/PuxGameBlockGimmickLockObj.h"
 #include "board/pieces/gimmick/PuxGameBlockGimmickRockObj.h"
 #include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimatorController.h"
 

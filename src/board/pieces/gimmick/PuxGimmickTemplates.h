@@ -9,7 +9,7 @@
 
 #include "board/pieces/PuxGameBlockObj.h"
 #include "board/pieces/PuxGameBlockResource.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/animation/Animator.h"
 
 namespace tavor {

@@ -4,7 +4,7 @@
 
 #include "board/pieces/gimmick/PuxGimmickTemplates.h"
 #include "board/pieces/helper/PuxGameBlockHelpObjs.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimatorController.h"
 

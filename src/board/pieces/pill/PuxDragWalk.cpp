@@ -7,7 +7,7 @@
 #include "rules/Define.h"
 #include "board/pieces/PuxGameBoardPieces.h"
 #include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tavor {
 

@@ -18,7 +18,7 @@
 //
 // Threading: main thread only.
 #include "board/pieces/PuxGameBaseObj.h"
-#include "foundation/Point.h"
+#include "foundation/containers/Point.h"
 
 namespace tavor {
 

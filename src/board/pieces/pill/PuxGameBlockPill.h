@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Common.pb.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/animation/ParticleSystem.h"

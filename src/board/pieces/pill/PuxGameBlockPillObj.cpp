@@ -4,7 +4,7 @@
 #include "board/pieces/pill/PuxDragWalk.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 

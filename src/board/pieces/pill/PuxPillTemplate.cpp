@@ -1,7 +1,7 @@
 #include "board/pieces/pill/PuxPillTemplate.h"
 
 #include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tavor {
 

@@ -16,7 +16,7 @@
 
 #include "app/EffectTypes.h"
 #include "board/pieces/PuxGameBaseObj.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/TaskRunner.h"
 
 namespace tavor {
 

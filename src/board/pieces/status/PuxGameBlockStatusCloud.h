@@ -11,7 +11,7 @@
 //
 // Threading: main thread only.
 #include "board/pieces/PuxGameBlockStatusObj.h"
-#include "engine/TaskRunner.h"
+#include "engine/tasks/TaskRunner.h"
 
 namespace tavor {
 

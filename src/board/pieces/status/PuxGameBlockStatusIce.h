@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/pieces/PuxGameBlockStatusObj.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 
 namespace tavor {
 

@@ -2,7 +2,7 @@
 
 #include "assets/resources/SpriteResource.h"
 #include "board/pieces/PuxGameBlockObj.h"
-#include "ui/widgets/UiResources.h"
+#include "ui/widgets/icons/UiResources.h"
 
 namespace tavor {
 

@@ -4,7 +4,7 @@
 //
 // Threading: main thread only.
 #include "board/pieces/PuxGameBlockStatusObj.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 
 namespace tavor {
 

@@ -3,8 +3,8 @@
 #include "board/pieces/PuxGameBlockResource.h"
 #include "board/pieces/PuxGameBoardPieces.h"
 #include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tavor {
 

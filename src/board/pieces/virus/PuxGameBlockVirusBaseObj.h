@@ -7,7 +7,7 @@
 // Threading: main thread only.
 #include "board/pieces/PuxGameBlockObj.h"
 #include "engine/render/Material.h"
-#include "foundation/PoolableBase.h"
+#include "foundation/containers/PoolableBase.h"
 
 namespace tavor {
 

@@ -1,7 +1,7 @@
 #include "board/pieces/virus/PuxGameBlockVirusObj.h"
 
 #include "board/pieces/PuxGameBoardPieces.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tavor {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "foundation/PoolableBase.h"
+#include "foundation/containers/PoolableBase.h"
 
 namespace tavor {
 

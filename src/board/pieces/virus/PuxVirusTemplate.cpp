@@ -7,8 +7,8 @@
 #include "board/pieces/virus/PuxGameBlockMoveVirusObj.h"
 #include "board/pieces/virus/PuxGameBlockVirusObj.h"
 #include "board/pieces/virus/PuxGameMoveVirusSkin.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 

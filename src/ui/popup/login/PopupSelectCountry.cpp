@@ -1,9 +1,9 @@
 #include "ui/popup/login/PopupSelectCountry.h"
 
 #include "app/root/Global.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/Engine.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 
 namespace tavor {
 

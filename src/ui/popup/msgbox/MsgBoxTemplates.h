@@ -5,10 +5,10 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/Engine.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"

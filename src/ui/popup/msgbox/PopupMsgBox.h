@@ -25,9 +25,9 @@
 #include "app/Error.h"
 #include "assets/text/MsFileType.h"
 #include "engine/GameObject.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/Object.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "assets/text/Localization.h"
-#include "foundation/TextFormat.h"
+#include "foundation/values/TextFormat.h"
 #include "ui/popup/GameRestart.h"
 
 namespace tavor {

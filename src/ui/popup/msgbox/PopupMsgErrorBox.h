@@ -11,8 +11,8 @@
 // Threading: main thread only.
 #include "app/Error.h"
 #include "engine/Object.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 
 namespace tavor {

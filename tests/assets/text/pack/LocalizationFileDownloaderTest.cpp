@@ -13,7 +13,7 @@
 #include "assets/text/pack/TextPackBytes.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "foundation/Configuration.h"
+#include "foundation/prefs/Configuration.h"
 #include "platform/codec/Gzip.h"
 #include "platform/files/DataRoot.h"
 #include "platform/files/FileIo.h"

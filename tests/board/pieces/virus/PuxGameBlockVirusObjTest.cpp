@@ -9,7 +9,7 @@
 #include "board/pieces/BoardFixture.h"
 #include "board/pieces/virus/PuxGameBlockMoveVirusObj.h"
 #include "board/pieces/virus/PuxGameBlockVirusObj.h"
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 
 namespace tavor::testing {
 namespace {

@@ -1,9 +1,0 @@
-#include "app/GlobalBase.h"
-
-namespace tavor {
-
-void GlobalBase::OnAwake(Global* global) { _global = global; }
-
-void GlobalBase::OnStart() {}
-
-}  // namespace tavor

@@ -1,7 +1,0 @@
-#include "foundation/CAssert.h"
-
-namespace tavor {
-
-void CAssert::Fail(const std::string& message) { throw std::runtime_error(message); }
-
-}  // namespace tavor

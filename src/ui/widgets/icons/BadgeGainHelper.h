@@ -1,0 +1,70 @@
+#pragma once
+// Presents badges the player gained but has not seen: the pending list,
+// filtered by badge-type ranges, goes to the badge-gain popup; once it
+// closed, each shown badge moves into the player's collection and is
+// reported to analytics.
+//
+// Threading: main thread only; the presentation is a task.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Common.pb.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskRunner.h"
+#include "proto/rules/BadgeRules.h"
+
+namespace tavor {
+
+struct BadgeGainHelper {
+    // Both bounds excluded, so a filter is written with the block markers.
+    struct BadgeFilter {
+        proto::BadgeType Begin = proto::BADGE_TYPE_NONE;
+        proto::BadgeType End = proto::BADGE_TYPE_NONE;
+        static BadgeFilter Create(proto::BadgeType begin, proto::BadgeType end) { return {begin, end}; }
+        bool Matches(std::int32_t type) const { return Begin < type && type < End; }
+    };
+    enum class EGainRoot : std::int32_t { HiddenBox = 0, ETC = 1 };
+    enum class BadgeReason : std::int32_t {
+        G_UP_LEAGUE = 0, G_GAME_PLAY = 1, G_GACHA = 2, G_TREASUREBOX = 3, G_EVENT_REWARD = 4
+    };
+    using BadgeList = std::vector<proto::UserBadgeData>;
+
+    struct Services {
+        // The pending list (the player data's gainBadgeList) and the
+        // collection the badges move to.
+        BadgeList* pending = nullptr;
+        BadgeBook* collection = nullptr;
+        // Opens the badge-gain popup (dimmed, depth 20) and calls back once
+        // it has opened and closed.
+        std::function<void(EGainRoot, const BadgeList&, std::function<void()> onClosed)> openGainPopup;
+        std::function<void(BadgeReason, std::int32_t badgeType)> recordBadgeEvent;
+        std::function<void()> flushAnalytics;
+    };
+    static void SetServices(Services services);
+
+    // The badge-gain popup on the popup stack, by its class name.
+    static constexpr const char* GainPopupName = "PopupBadgeGainReward";
+    struct GainPopupArgs {
+        EGainRoot GainRoot = EGainRoot::ETC;
+        std::vector<proto::UserBadgeData> BadgeList;
+    };
+    // Opens it dimmed at DEFAULT and calls back once it has closed.
+    static void OpenGainPopupThroughStack(EGainRoot gainRoot, const BadgeList& list, std::function<void()> onClosed);
+
+    // Each pending badge once per filter it matches, in pending order.
+    static BadgeList Collect(const BadgeList& pending, const std::vector<BadgeFilter>& filters);
+    // The presentation; ends at once (no callback) with nothing pending or
+    // no filter.
+    static engine::Task ProcessBadgeGain(EGainRoot gainRoot, BadgeReason badgeReason,
+                                         std::function<void(const BadgeList&)> onFinished,
+                                         std::vector<BadgeFilter> filters);
+    // ProcessBadgeGain as a task of the popup stack's object; an invalid
+    // handle without a stack.
+    static engine::TaskHandle StartProcessBadgeGain(EGainRoot gainRoot, BadgeReason badgeReason,
+                                                    std::function<void(const BadgeList&)> onFinished,
+                                                    std::vector<BadgeFilter> filters);
+};
+
+}  // namespace tavor
