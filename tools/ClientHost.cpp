@@ -9,63 +9,23 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <limits>
-#include <random>
 #include <system_error>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "ClientScenes.h"
-#include "app/Error.h"
-#include "app/player/GlobalMyInfo.h"
-#include "app/stores/GlobalServerNotification.h"
-#include "app/master/StageMapReading.h"
-#include "app/play/GlobalPlayInfo.h"
-#include "app/play/LoginCompletion.h"
-#include "app/play/StageRecords.h"
-#include "app/play/ReconnectSceneRestore.h"
-#include "app/root/Global.h"
-#include "app/root/GlobalIndicator.h"
-#include "app/root/GlobalTemplates.h"
-#include "app/scene/GlobalScene.h"
-#include "app/stores/GlobalFriend.h"
-#include "assets/bundle/AssetBundleDownloadOperation.h"
-#include "assets/bundle/AssetBundleLoader.h"
-#include "assets/resources/BundleAssetSource.h"
-#include "assets/sound/SoundManager.h"
-#include "assets/sound/SoundPanel.h"
-#include "assets/text/Localization.h"
+#include "client/ClientAssembly.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/logging/CLog.h"
 #include "foundation/prefs/Configuration.h"
 #include "platform/FilePreferenceStore.h"
-#include "platform/KestraNativeStandIn.h"
-#include "platform/NativeCode.h"
-#include "platform/PlatformUtil.h"
 #include "platform/PreferenceStore.h"
 #include "platform/http/HttpClient.h"
-#include "platform/http/CurlHttpClient.h"
-#include "sdk/halvern/SocialHalvern.h"
-#include "sdk/kestra/KestraSDK.h"
-#include "sdk/halvern/HalvernAccountAdapter.h"
-#include "sdk/login/AuthenticationController.h"
-#include "sdk/login/LoginPopups.h"
-#include "sdk/login/PostLoginCalls.h"
-#include "sdk/login/UIAuthentication.h"
-#include "sdk/login/WebLink.h"
-#include "session/BrisaNet.h"
-#include "session/management/ServiceManagement.h"
-#include "session/recovery/NetworkRecovery.h"
-#include "session/user/TutorialRewardRequests.h"
-#include "ui/popup/PopupHooks.h"
-#include "ui/popup/msgbox/MsgBoxTemplates.h"
-#include "ui/system/SystemManager.h"
-
-#include <fstream>
-#include <iterator>
-
-#include <google/protobuf/message.h>
-#include <nlohmann/json.hpp>
 
 namespace tavor {
 
@@ -149,226 +109,6 @@ std::vector<engine::LogEntry> TakeEngineLog() {
 // How long an unpaced frame waits for the network while content downloads.
 constexpr std::chrono::milliseconds kContentNetworkWait{10};
 
-// The version the host reports to the management server.
-constexpr const char* kHostAppVersion = "1.0.0";
-
-// Effect controls of the host's sound panel: enough for a click, a popup
-// sound and a board sound at once, plus one in rotation.
-constexpr int kSoundPanelEffectControls = 4;
-
-}  // namespace
-
-// The host's stand-in for the service information, and whether the content
-// download still runs.
-struct HostContent final : IServiceInfoStatus {
-    bool IsLoadedServiceInfo() const override { return true; }
-    bool running = true;
-};
-
-// Boxes of a host without a popup stack: logged, and closed without a
-// choice (no player), so a sequence waiting on OK stays where it is and one
-// that pauses on any close pauses.
-class HostSessionUi final : public SessionUi {
-public:
-    void ShowBlocker() override {}
-    void HideBlocker() override {}
-    void HideIndicator() override {
-        if (Global* root = Global::GetInstance()) root->Indicator().Hide();
-    }
-    void ShowErrorBox(const Error& error, int, CloseHandler onClose) override {
-        engine::Debug::LogWarning("box: error " + std::to_string(error.Code()) + ": " + error.Message());
-        Close(std::move(onClose));
-    }
-    void ShowMessageBox(const SessionMessageBox& box, CloseHandler onClose) override {
-        engine::Debug::LogWarning("box: " + box.messageLabel);
-        Close(std::move(onClose));
-    }
-    // In the login scene a restart closes the boxes and pauses the sequence.
-    void RestartGame() override {
-        engine::Debug::LogWarning("box: the game restarts");
-        if (auto* login = engine::Engine::Instance().FindObjectOfType<AuthenticationController>()) {
-            login->SetLoadingState(AuthenticationController::LoadingState::Pause);
-        }
-    }
-
-private:
-    // After the call that opened the box, as a player's close would be.
-    static void Close(CloseHandler onClose) {
-        if (!onClose) return;
-        if (BrisaNet* net = BrisaNet::GetInstance()) {
-            net->Defer([onClose] { onClose(SessionBoxResult::NONE); });
-        } else {
-            onClose(SessionBoxResult::NONE);
-        }
-    }
-};
-
-// The root's request API: the game-server facade's while it exists (the
-// root is made before it and ends after it); without it nothing is sent and
-// a request is answered with nothing.
-class HostGameServer final : public GameServerRequests {
-public:
-    void Send(const google::protobuf::Message& message) override {
-        if (BrisaNet* net = BrisaNet::GetInstance()) net->User().Send(message);
-    }
-    using GameServerRequests::Request;
-    void Request(const google::protobuf::Message& request, std::string_view responseType, ResponseCallback onResponse,
-                 bool blocking) override {
-        if (BrisaNet* net = BrisaNet::GetInstance()) {
-            net->User().Request(request, responseType, std::move(onResponse), blocking);
-        } else if (onResponse) {
-            onResponse(std::nullopt);
-        }
-    }
-    using GameServerRequests::Subscribe;
-    SubscriptionId Subscribe(std::string_view messageType, PushHandler handler) override {
-        return BrisaNet::Inst()->User().Subscribe(messageType, std::move(handler));
-    }
-    void Unsubscribe(SubscriptionId id) override {
-        if (BrisaNet* net = BrisaNet::GetInstance()) net->User().Unsubscribe(id);
-    }
-    using GameServerRequests::HasSubscriber;
-    bool HasSubscriber(std::string_view messageType) const override {
-        BrisaNet* net = BrisaNet::GetInstance();
-        return net != nullptr && net->User().HasSubscriber(messageType);
-    }
-};
-
-// The management-server client as the asset-bundle loader asks for it.
-struct HostServiceInfo final : IServiceInfoStatus {
-    explicit HostServiceInfo(const ServiceManagement& management) : management(management) {}
-    bool IsLoadedServiceInfo() const override { return management.IsLoadedServiceInfo; }
-    const ServiceManagement& management;
-};
-
-// The login road's pieces the host owns.
-struct HostLogin {
-    HostGameServer server;
-    HostSessionUi ui;
-    std::unique_ptr<ServiceManagement> management;
-    std::unique_ptr<HostServiceInfo> serviceInfo;
-    std::unique_ptr<NetworkRecovery> recovery;
-    int masterParts = 0;
-    // What a login completes once its master data is in.
-    StageRecords stages;
-    // The tutorial table the master data builds, and the content reward the
-    // login asks about.
-    std::unique_ptr<TutorialServerServices> tutorialServer;
-    std::unique_ptr<TutorialTable> tutorials;
-    std::unique_ptr<TutorialRewardRequests> rewards;
-    // What follows every login.
-    HalvernAccountAdapter halvernAccount;
-    std::unique_ptr<AccountManager> account;
-    std::unique_ptr<PurchaseManager> transactions;
-    std::unique_ptr<PurchaseVerification> verification;
-    std::unique_ptr<PostLoginCalls> postLogin;
-};
-
-namespace {
-
-// The tables (fields) the merged master data holds.
-int MasterTables(const google::protobuf::Message& data) {
-    std::vector<const google::protobuf::FieldDescriptor*> fields;
-    data.GetReflection()->ListFields(data, &fields);
-    return static_cast<int>(fields.size());
-}
-
-// What network recovery shows and sends, as far as a host without screens
-// can: its prompts are logged and answered as a player who gives up (the
-// restart), its restart is the system manager's, and a healed run tells the
-// server where the player is.
-void AddRecoveryAnswers(NetworkRecoveryServices& recovery) {
-    recovery.sendUserLocation = [] {
-        Global& global = Global::Inst();
-        auto* info = dynamic_cast<GlobalMyInfo*>(global.MyInfo());
-        gameproto::UserLocationSigC location;
-        location.set_locationcode(info != nullptr ? info->Location().Value() : gameproto::LOCATION_NONE);
-        global.Server().Send(location);
-        engine::Debug::Log("recovery: logged in again");
-    };
-    const auto later = [](std::function<void()> work) {
-        if (BrisaNet* net = BrisaNet::GetInstance()) {
-            net->Defer(std::move(work));
-        } else {
-            work();
-        }
-    };
-    recovery.popupRetryNetworkError = [later](std::function<void(bool ok)> answer) {
-        engine::Debug::LogWarning("box: network retry (answered: restart)");
-        later([answer] { answer(false); });
-    };
-    recovery.popupGotoLoginErrorCode = [later](int code, std::function<void()> onClose) {
-        engine::Debug::LogWarning("box: error " + std::to_string(code));
-        if (onClose) later(std::move(onClose));
-    };
-    recovery.restartGame = [] {
-        engine::Debug::LogWarning("recovery: the game restarts");
-        if (SystemManager* gate = SystemManager::Inst()) gate->RestartGame();
-    };
-}
-
-AuthenticationServices LoginServices(HostLogin& login) {
-    AuthenticationServices services;
-    services.management = login.management.get();
-    services.ui = &login.ui;
-    services.appVersion = kHostAppVersion;
-    services.tutorials = login.tutorials.get();
-    services.rewards = login.rewards.get();
-    return services;
-}
-
-
-// Initialises the loader, then downloads what is not cached in its current
-// version.
-engine::Task DownloadContent(std::shared_ptr<HostContent> content) {
-    AssetBundleLoader* loader = AssetBundleLoader::Inst();
-    loader->Initialize();
-    while (loader->IsInitializing()) co_await engine::NextFrame();
-    std::optional<std::vector<std::string>> missing;
-    if (loader->Initialized()) {
-        // From now on lookups and sounds load through the loader: built-in
-        // bundles as before, downloadable ones once they are cached.
-        SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::Loader));
-        engine::Debug::Log("content: assets load from the asset-bundle loader");
-        missing = loader->BundlesToDownload();
-    }
-    if (!missing) {
-        engine::Debug::LogError("content: the asset-bundle loader is not initialised; nothing is downloaded");
-    } else if (missing->empty()) {
-        engine::Debug::Log("content: all " + std::to_string(Configuration::DownloadableAssetBundles()->size()) +
-                           " bundles are cached");
-    } else {
-        engine::Debug::Log("content: downloading " + std::to_string(missing->size()) + " bundles, " +
-                           std::to_string(loader->GetTotalSizeOfAssetBundles(*missing)) + " bytes");
-        AssetBundleDownloadOperation job(Configuration::CdnUrl(), std::to_string(Configuration::AssetBundleVersion()),
-                                         *missing, false);
-        while (job.keepWaiting()) co_await engine::NextFrame();
-        if (job.Error().empty()) {
-            engine::Debug::Log("content: " + std::to_string(missing->size()) + " bundles downloaded and verified");
-        } else {
-            // What the data-download screen does with a failed job.
-            AssetBundleUtils::OpenRestartPopup(job.ErrorCode());
-        }
-    }
-    content->running = false;
-}
-
-// ---- Texts -------------------------------------------------------------------
-
-// The app's message-file numbers are those of the text service.
-static_assert(ms_file_id::Base_Error == static_cast<int>(MS_FILE_TYPE::Base_Error));
-static_assert(ms_file_id::Popup_Login == static_cast<int>(MS_FILE_TYPE::Popup_Login));
-static_assert(ms_file_id::Popup_Setting == static_cast<int>(MS_FILE_TYPE::Popup_Setting));
-static_assert(ms_file_id::Scene_Game_Multi == static_cast<int>(MS_FILE_TYPE::Scene_Game_Multi));
-static_assert(Global::Popup_HeartShop == static_cast<int>(MS_FILE_TYPE::Popup_HeartShop));
-
-// The texts of error values and of the root, from the text service.
-class LocalizationTextLookup final : public ITextLookup {
-public:
-    std::string GetText(int msFileType, std::string_view label) override {
-        return Localization::Inst().GetText(static_cast<MS_FILE_TYPE>(msFileType), label).Text();
-    }
-};
 
 std::string FixedPoint(double value, int decimals) {
     char buf[64];
@@ -649,275 +389,6 @@ bool ClientHost::OpenPreferences() {
     return true;
 }
 
-void ClientHost::StartClient() {
-    auto& engine = engine::Engine::Instance();
-    // No phone under this host: the platform SDK's native half is the
-    // stand-in, and the phone paths run.
-    platform::PlatformUtil::SetCurrent(platform::PhonePlatform::Android);
-    if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>());
-    engine.application().SetVersion(kHostAppVersion);
-    RegisterClientScenes(engine.scenes(), [this](engine::GameObject& scene) {
-        if (!_login) return;
-        UIAuthentication* screen = CreateLoginScreen(&scene.transform());
-        engine::Engine::Instance().CreateObject("HostLoginPlayer")->AddComponent<HostLoginPlayer>();
-        engine::GameObject* object = engine::Engine::Instance().CreateObject("AuthenticationController");
-        object->SetActive(false);
-        auto* controller = object->AddComponent<AuthenticationController>();
-        controller->SetServices(LoginServices(*_login));
-        controller->uiAuthentication = screen;
-        screen->authController = controller;
-        object->SetActive(true);
-    });
-    RegisterGlobalTemplates(engine.resources());
-    RegisterLoginPopupTemplates(engine.resources());
-    // The login screen's notices are message boxes on the stack.
-    RegisterBoxTemplate<PopupMsgBox>(engine.resources());
-    // Texts first: the root looks some up while it is made.
-    Localization::Inst();
-    _textLookup = std::make_unique<LocalizationTextLookup>();
-    Error::SetTextLookup(_textLookup.get());
-    SoundPanel::RegisterTemplate(engine.resources(), kSoundPanelEffectControls);
-    // Until a content server's loader is initialised, only built-in bundles
-    // answer; a request for any other fails instead of waiting for ever.
-    SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
-    GlobalServices services;
-    if (_options.login) {
-        _login = std::make_unique<HostLogin>();
-        services.server = &_login->server;
-        services.hasGameServerSession = [] {
-            BrisaNet* net = BrisaNet::GetInstance();
-            return net != nullptr && net->IsConnected();
-        };
-        services.highestStageMainIndex = [login = _login.get()]() -> std::optional<std::int32_t> {
-            const std::int32_t highest = login->stages.GetHighestStageMainIndex();
-            return highest > 0 ? std::optional<std::int32_t>(highest) : std::nullopt;
-        };
-    }
-    // The game language lives in the platform SDK and drives the texts.
-    services.languages.setPlatformLanguage = [](std::string_view code) {
-        SocialHalvern::Inst().SetLanguage(std::string(code));
-    };
-    services.languages.getPlatformLanguage = [] { return SocialHalvern::Inst().GetLanguage(); };
-    services.languages.setTextLanguage = [](std::int32_t language) {
-        Localization::Inst().SetLanguage(static_cast<MS_LANG_TYPE>(language));
-    };
-    services.random = MakeSeededRandomSource(std::random_device{}());
-    services.checkServiceAvailable = [] {
-        if (SystemManager* gate = SystemManager::Inst()) gate->CheckServiceAvailable();
-    };
-    services.friends.resetInviteToken = [] {
-        if (SystemManager* gate = SystemManager::Inst()) gate->ResetInviteToken();
-    };
-    Global::SetServices(std::move(services));
-    Global& root = Global::Inst();
-    // The master store reads every stage map it is given into its stage definitions.
-    InstallStageMapReader(root.Master());
-    StartSystemManager(root);
-    _clientLines.push_back(engine.scenes().sceneLoaded().Subscribe([](const engine::SceneLoadedEvent& loaded) {
-        if (loaded.scene == nullptr) return;
-        const std::string& name = loaded.scene->name();
-        if (GlobalScene::GetScene(name) != SCENE_TYPE::NONE) engine::Debug::Log("scene " + name);
-    }));
-    if (GlobalPlayInfo* play = root.PlayInfo()) {
-        _clientLines.push_back(play->gameState.SubscribeChanges(
-            [](const GameState& state) { engine::Debug::Log("state " + GameStateName(state)); }));
-    }
-    // The sound manager reads the sound table (AudioClipTable/AudioClipTable
-    // among the resources) and makes its panel now, not at the first sound.
-    if (SoundManager* sound = SoundManager::Inst(); sound && sound->soundPanel()) {
-        engine::Debug::Log("sound: " + std::to_string(AudioClipTable::Table().size()) + " sounds in the table");
-    }
-    if (_options.login) StartLogin(root);
-    root.Scene().GoToScene(SCENE_TYPE::LoginScene);
-}
-
-void ClientHost::StartLogin(Global& root) {
-    auto& engine = engine::Engine::Instance();
-    if (!_trustedCaFile.empty()) {
-        platform::HttpClientSettings http;
-        http.extraCaFile = _trustedCaFile;
-        auto client = std::make_shared<platform::CurlHttpClient>(http);
-        if (!client->SettingsError().empty()) {
-            engine::Debug::LogWarning("the trusted authority " + _trustedCaFile + ": " + client->SettingsError());
-        }
-        platform::SetHttpClient(std::move(client));
-    }
-    kestra::KestraSDK::Setup();
-    HostLogin& login = *_login;
-
-    ServiceManagementServices management;
-    management.http = &platform::Http();
-    management.platform = [] { return std::string("Android"); };
-    management.market = [] { return SocialHalvern::Inst().GetMarket(); };
-    management.appVersion = [] { return std::string(kHostAppVersion); };
-    management.setSupportedCountries = [](std::vector<std::string> countries) {
-        Global::Inst().Languages().SetSupportedCountryList(std::move(countries));
-    };
-    management.setSupportInfo = [](EulaRegionType region, const std::string& eulaType, const SupportUrls& urls) {
-        WebLink::EulaRegion = region;
-        WebLink::EulaType = eulaType;
-        WebLink::SetSupportUrls(urls);
-    };
-    management.loginText = [](const std::string& label) {
-        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, label).Text();
-    };
-    login.management = std::make_unique<ServiceManagement>(engine.tasks(), std::move(management));
-    // The login starts the asset-bundle loader once the service information
-    // is in (a --content run keeps its own stand-in).
-    login.serviceInfo = std::make_unique<HostServiceInfo>(*login.management);
-    AssetBundleLoader::SetServiceInfoFinder(
-        [info = login.serviceInfo.get()]() -> const IServiceInfoStatus* { return info; });
-    StartLoginFollowUps(root);
-
-    NetworkRecoveryServices recovery;
-    ServiceManagement* client = login.management.get();
-    recovery.loadServiceState = [client](NetworkRecoveryServices::Done done) {
-        client->LoadServiceStateInfo([done](mgmtproto::ErrorCode code) { done(static_cast<int>(code)); });
-    };
-    recovery.isAvailableServiceState = [client] {
-        const ServiceStates s = client->State;
-        return s == ServiceStates::Normal || s == ServiceStates::UpdateOptional ||
-               s == ServiceStates::WhiteListAccess || s == ServiceStates::ReviewServerAccess;
-    };
-    recovery.retryAuthenticate = [](NetworkRecoveryServices::Done done) {
-        SocialHalvern::Inst().RetryAuthenticate([done](ErrorCode code) { done(static_cast<int>(code)); });
-    };
-    recovery.getWalletBalance = [](NetworkRecoveryServices::Done done) {
-        SocialHalvern::Inst().GetWalletBalance(
-            [done](ErrorCode code, const std::optional<std::vector<VCMWallet>>&) { done(static_cast<int>(code)); });
-    };
-    recovery.reconnect = [](NetworkRecoveryServices::Done done) {
-        BrisaNet::Inst()->Reconnect([done](gameproto::ErrorCode code) { done(static_cast<int>(code)); });
-    };
-    recovery.requestServerClock = [](NetworkRecoveryServices::Done done) {
-        Global::Inst().SynchronizeServerClock([done](std::optional<ServerTime> clock) {
-            done(clock ? 0 : static_cast<int>(ErrorCode::NETWORK_ERROR));
-        });
-    };
-    recovery.isLoginScene = [] {
-        return Global::Inst().Scene().CurrentScene() == SCENE_TYPE::LoginScene;
-    };
-    recovery.isGameServerLoggedIn = [] { return BrisaNet::Inst()->IsSessionLoggedIn(); };
-    recovery.setShowNetworkRetry = [](bool on) { BrisaNet::Inst()->IsShowNetworkRetry.SetValue(on); };
-    recovery.setReloggedIn = [](bool on) { BrisaNet::Inst()->IsReloggedIn.SetValue(on); };
-    AddRecoveryAnswers(recovery);
-    login.recovery = std::make_unique<NetworkRecovery>(engine.tasks(), std::move(recovery));
-
-    BrisaNetServices net;
-    net.ui = &login.ui;
-    net.account = []() -> std::optional<PlatformAccount> {
-        SocialHalvern& halvern = SocialHalvern::Inst();
-        if (!halvern.Initialized()) return std::nullopt;
-        const UserInfo& info = halvern.GetUserInfo();
-        PlatformAccount account;
-        account.baasUserId = info.BaaSUserId;
-        account.idToken = info.IdToken;
-        account.market = halvern.GetMarket();
-        account.country = halvern.GetCountry();
-        account.language = halvern.GetLanguage();
-        return account;
-    };
-    net.myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
-    net.notices = dynamic_cast<GlobalServerNotification*>(root.ServerNotification());
-    NetworkRecovery* healer = login.recovery.get();
-    net.onNetworkDisconnect = [healer](gameproto::ErrorCode code, bool force) {
-        healer->OnCallbackNetworkDisconnect(static_cast<int>(code), force);
-    };
-    net.onForceNetworkDisconnect = [healer] { healer->OnCallbackForceNetworkDisconnect(); };
-    net.synchronizeServerClock = [] { Global::Inst().SynchronizeServerClock(); };
-    net.restoreSceneAfterReconnect = [](const gameproto::GameLoginRes& answer) {
-        Global& global = Global::Inst();
-        GlobalPlayInfo* play = global.PlayInfo();
-        if (play == nullptr) return;
-        BrisaNet* facade = BrisaNet::Inst();
-        const ReconnectSceneRestore restore{*play,
-                                            global.Server(),
-                                            facade->GoToLobbyScene,
-                                            facade->ContinueMultiGame,
-                                            [] { Global::Inst().Scene().GoToScene(SCENE_TYPE::LobbyScene); },
-                                            // The single-player stage has no pause menu yet.
-                                            [] { return false; },
-                                            [] { return PopupHooks::IsTutorialRunning(); }};
-        restore.Restore(global.Scene().CurrentMainScene(), answer.gamemode());
-    };
-    int* parts = &login.masterParts;
-    net.saveMasterData = [parts](const gameproto::MasterDataRes& part) {
-        ++*parts;
-        Global::Inst().Master().SaveMaster(part);
-    };
-    net.onMasterDataLoaded = [parts, &login](const gameproto::GameLoginRes& answer) {
-        Global& global = Global::Inst();
-        engine::Debug::Log("master data: " + std::to_string(*parts) + " parts, " +
-                           std::to_string(MasterTables(global.Master().MasterData())) + " tables loaded");
-        auto* myInfo = dynamic_cast<GlobalMyInfo*>(global.MyInfo());
-        LoginCompletion{global.Master(), login.stages, login.tutorials.get(), myInfo}.Complete(answer);
-        engine::Debug::Log("login: " + std::to_string(login.stages.Records().size()) + " stage records, " +
-                           std::to_string(myInfo != nullptr ? myInfo->character().info.size() : 0) +
-                           " character entries");
-    };
-    PostLoginCalls* post = login.postLogin.get();
-    GameServerRequests* requests = &login.server;
-    net.restartListening = [post, requests](GameServerRequests&) { post->RestartListening(*requests); };
-    net.afterLogin = [post](const gameproto::GameLoginRes&, bool) { post->AfterLogin(); };
-    net.onLoginResultError = [](int code) { engine::Debug::LogWarning("box: login refused: " + std::to_string(code)); };
-    net.socketSettings.extraCaFile = _trustedCaFile;
-    BrisaNet::Inst()->SetServices(std::move(net));
-}
-
-void ClientHost::StartLoginFollowUps(Global& root) {
-    HostLogin& login = *_login;
-    auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
-    login.tutorialServer = std::make_unique<TutorialServerServices>(login.server, login.ui);
-    login.tutorials = std::make_unique<TutorialTable>(*login.tutorialServer);
-    AccountManager::Services account;
-    account.account = &login.halvernAccount;
-    account.setMainSnsType = [myInfo](std::string_view mainSns) {
-        if (myInfo) myInfo->SetMainSnsType(mainSns);
-    };
-    login.account = std::make_unique<AccountManager>(login.server, std::move(account));
-    PostLoginCalls::Parts parts;
-    parts.account = login.account.get();
-    parts.isLinked = [] { return SocialHalvern::Inst().IsLinkedHalvern(); };
-    if (myInfo) {
-        login.rewards = std::make_unique<TutorialRewardRequests>(login.server, *myInfo, login.ui,
-                                                                 TutorialRewardRequests::Services{});
-        login.transactions = std::make_unique<PurchaseManager>(login.server, *myInfo);
-        PurchaseVerification::Services verification;
-        verification.isReady = [] {
-            BrisaNet* net = BrisaNet::GetInstance();
-            return net != nullptr && net->IsSessionLoggedIn();
-        };
-        verification.boxes = &login.ui;
-        login.verification = std::make_unique<PurchaseVerification>(login.server, *myInfo, std::move(verification));
-        parts.transactions = login.transactions.get();
-        parts.verification = login.verification.get();
-    }
-    login.postLogin = std::make_unique<PostLoginCalls>(std::move(parts));
-}
-
-void ClientHost::StartSystemManager(Global& root) {
-    // Made inactive so that its services are in place when it wakes.
-    engine::GameObject* object = engine::GameObject::Create("SystemManager");
-    object->SetActive(false);
-    SystemManager* gate = object->AddComponent<SystemManager>();
-    SystemServices services;
-    services.hasNotification = [](proto::NotiMsgCode code) {
-        const Global* global = Global::GetInstance();
-        const auto* notices = global ? dynamic_cast<const GlobalServerNotification*>(global->ServerNotification()) : nullptr;
-        return notices != nullptr && notices->HasNotification(code);
-    };
-    services.pushFriendInvitationToken = [](const std::string& token) {
-        Global* global = Global::GetInstance();
-        if (auto* friends = global ? dynamic_cast<GlobalFriend*>(global->Friend()) : nullptr) {
-            friends->PushFriendInvitationToken(token);
-        }
-    };
-    gate->SetServices(std::move(services));
-    object->SetActive(true);
-    _systemManager = object;
-    root.Contents().SetServices(SystemManager::ContentServices());
-}
-
 bool ClientHost::Start() {
     if (_started) return true;
     _error.clear();
@@ -934,20 +405,25 @@ bool ClientHost::Start() {
     _started = true;
     engine::Debug::Log("client host started, data in " + _options.dataFolder.string());
     StartClient();
-    if (!_options.contentUrl.empty()) StartContent();
     PumpEngineLog(_options.logToStderr);
     return true;
 }
 
-void ClientHost::StartContent() {
-    Configuration::SetCdnUrl(_options.contentUrl);
-    Configuration::SetAssetBundleVersion(_options.contentVersion);
-    Configuration::SetDownloadableAssetBundles(_options.bundles);
-    _content = std::make_shared<HostContent>();
-    std::weak_ptr<HostContent> content = _content;
-    AssetBundleLoader::SetServiceInfoFinder([content]() -> const IServiceInfoStatus* { return content.lock().get(); });
-    engine::Debug::Log("content: from " + _options.contentUrl + ", version " + std::to_string(_options.contentVersion));
-    engine::Engine::Instance().tasks().Start(DownloadContent(_content));
+void ClientHost::StartClient() {
+    ClientAssemblyOptions client;
+    client.login = _options.login;
+    client.trustedCaFile = _trustedCaFile;
+    if (!_options.contentUrl.empty()) {
+        client.content = ContentOptions{_options.contentUrl, _options.contentVersion, _options.bundles};
+    }
+    const bool login = _options.login;
+    client.afterSceneBuilt = [login](SCENE_TYPE type, engine::GameObject&) {
+        if (login && type == SCENE_TYPE::LoginScene) {
+            engine::Engine::Instance().CreateObject("HostLoginPlayer")->AddComponent<HostLoginPlayer>();
+        }
+    };
+    _client = std::make_unique<ClientAssembly>(std::move(client));
+    _client->Build();
 }
 
 void ClientHost::RunFrame(double seconds) {
@@ -965,7 +441,9 @@ std::int64_t ClientHost::Run() {
     std::int64_t ran = 0;
     // A quit request ends the run once its event has been delivered.
     while (!_stop && !engine.application().HasQuit() && (_options.frames == 0 || ran < _options.frames)) {
-        if (_content && _content->running && !_options.realtime) platform::Http().WaitForActivity(kContentNetworkWait);
+        if (_client && _client->ContentDownloadRunning() && !_options.realtime) {
+            platform::Http().WaitForActivity(kContentNetworkWait);
+        }
         RunFrame(_options.frameSeconds);
         ++ran;
         if (_options.realtime) {
@@ -982,24 +460,8 @@ std::int64_t ClientHost::Run() {
 bool ClientHost::Shutdown() {
     if (!_started) return true;
     _started = false;
-    _clientLines.clear();
-    if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
-    _systemManager.Reset();
-    // The root's stores listen on the game-server facade: they end first,
-    // then the facade, then what the facade was given.
-    Global::Destroy();
-    if (BrisaNet* net = BrisaNet::GetInstance()) engine::Engine::Instance().DestroyImmediate(&net->gameObject());
-    // The loader's finder points into the login's pieces.
-    if (_login && !_content) AssetBundleLoader::SetServiceInfoFinder(nullptr);
-    _login.reset();
-    SetAssets(nullptr);
-    if (_content) {
-        AssetBundleLoader::SetServiceInfoFinder(nullptr);
-        _content.reset();
-    }
-    Error::SetTextLookup(nullptr);
-    _textLookup.reset();
-    Localization::Destroy();
+    if (_client) _client->Shutdown();
+    _client.reset();
     const bool saved = _prefs->Save();
     platform::SetPreferences(nullptr);
     if (!saved) return Fail("preferences not saved: " + _prefs->LastSaveError());

@@ -5,44 +5,19 @@
 // Main thread only. `Run` returns when the frame budget is spent, `Stop()`
 // is called (from a signal handler or another thread: the flag is atomic) or
 // the application's quit event has been delivered. `Start` makes the data
-// folder the application's persistent data folder, registers the game's
-// scenes and the root's templates, creates the text service (`Localization`,
-// over the built message files of the text folder) and installs it as the
-// error values' text lookup, creates the application root (`Global`, with its
-// real stores: the player data, and the client tables read from the resource
-// folder's "Table/..." texts) and goes to the login scene; `Shutdown` ends
-// the root and the text service.
-// The host also runs the system manager (`SystemManager`): the root's server
-// notices run its service gate outside the game scenes, the content
-// versions restart the game through it, and invite links reach the root's
-// friend store. The session's boxes are only logged.
-// After each engine frame the host polls the process-wide HTTP client, whose
-// callbacks run there; a run that sends nothing makes no client.
-//
-// Login: the login scene's controller runs the sequence to the lobby
-// against the management server and the game server of the settings: the
-// account facade answers from the platform stand-in, the master data goes to
-// the root's master store ("master data: N tables loaded"), a lost
-// connection goes to network recovery. The login scene has its screen
-// (UIAuthentication) and the login's popups on the popup stack, which a
-// host player (HostLoginPlayer, ClientScenes.h) answers as a new player
-// would, logging "screen <Popup>: <answer>". Boxes are logged and closed
-// without a choice, so a failure ends in "login: paused (tap to start)". The
-// master data builds the tutorial table, whose download tutorial names the
-// content reward the login asks about; every login retries the unconfirmed
-// store purchases and diamond transactions, resends an unconfirmed
-// platform-account record and renews the special offers' listening. The
-// host sets no template for the popup stack or the effect and character
-// managers.
-//
-// Content: with a content-server address the host initialises the
-// asset-bundle loader and downloads the listed bundles that are not cached
-// in their current version, logging what it does ("content: ..."). It has
-// no management server yet, so its options stand for the service
-// information, and no interface, so a failure's restart box is only logged.
-// While the download runs and frames are not paced, each frame first waits
-// (at most 10 ms) for network activity, so game time, which the download's
-// stall test counts, does not race ahead of the network.
+// folder the application's persistent data folder, loads the resource and
+// text folders and the settings, opens the preference store and builds the
+// client, which goes to the login scene; `Shutdown` ends the client and
+// saves the preferences.
+// The client itself is built by the assembly (src/client): the root, the
+// managers, the login road against the settings' servers, the scenes. The
+// host adds its login player (HostLoginPlayer, ClientScenes.h), which
+// answers the login's screens as a new player would, logging
+// "screen <Popup>: <answer>". With a content-server address the assembly
+// downloads the listed bundles; while that runs and frames are not paced,
+// each frame first waits (at most 10 ms) for network activity, so game
+// time, which the download's stall test counts, does not race ahead of the
+// network.
 //
 // Output: the host's own messages go to the engine log like those of the
 // engine and the libraries. Once per frame and after each start and stop step
@@ -74,10 +49,7 @@ class FilePreferenceStore;
 
 namespace tavor {
 
-struct HostContent;
-struct HostLogin;
-class Global;
-class ITextLookup;
+class ClientAssembly;
 
 struct ClientHostOptions {
     static constexpr std::int64_t MaxFrames = 10'000'000'000;
@@ -150,37 +122,20 @@ private:
     bool LoadFolder(const std::filesystem::path& folder, const char* what);
     void LoadSettings();
     bool OpenPreferences();
-    // Scenes, templates, the root and its log lines; then the login scene.
+    // The client, through the assembly; it ends in the login scene.
     void StartClient();
-    // The system manager: the service gate that the root's server notices
-    // run, over the root's notices; the root's content versions restart
-    // through it.
-    void StartSystemManager(Global& root);
     bool Fail(std::string error);
     // Moves the engine log's entries to the log file and, when `print`, to stderr.
     void PumpEngineLog(bool print);
     void PrintLine(const std::string& line) const;
-    void StartContent();
-    // The login road: the account facade over the native stand-in, the
-    // game-server facade, the management-server client and network recovery,
-    // and the login scene's controller.
-    void StartLogin(Global& root);
-    // The tutorial table, the content-reward requests and what follows every
-    // login (purchases confirmed again, the offers' listening, the account
-    // record).
-    void StartLoginFollowUps(Global& root);
 
     ClientHostOptions _options;
     std::shared_ptr<platform::FilePreferenceStore> _prefs;
-    std::unique_ptr<ITextLookup> _textLookup;
-    std::vector<engine::Subscription> _clientLines;  // the root's log-line subscriptions
-    engine::Ref<engine::GameObject> _systemManager;
     std::atomic<bool> _stop{false};
     bool _started = false;
     std::string _error;
-    std::shared_ptr<HostContent> _content;
     std::string _trustedCaFile;
-    std::unique_ptr<HostLogin> _login;
+    std::unique_ptr<ClientAssembly> _client;
 };
 
 }  // namespace tavor

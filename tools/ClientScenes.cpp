@@ -1,10 +1,6 @@
 #include "ClientScenes.h"
 
 #include "app/root/Global.h"
-#include "app/root/GlobalIndicator.h"
-#include "app/root/GlobalObject.h"
-#include "app/scene/GlobalScene.h"
-#include "app/scene/SceneBase.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "sdk/login/LoginPopups.h"
@@ -14,47 +10,6 @@
 #include "ui/popup/msgbox/PopupMsgBox.h"
 
 namespace tavor {
-
-namespace {
-
-// A scene whose screen is still to come: its root registers itself when the
-// scene starts.
-class SceneShell final : public SceneBase {
-protected:
-    void Start() override { StartTask(OnStart()); }
-};
-
-// The screen is up: the loading indicator goes.
-class LiftIndicator final : public engine::Component {
-protected:
-    void Start() override {
-        if (Global* root = Global::GetInstance()) root->Indicator().Hide();
-    }
-};
-
-}  // namespace
-
-void RegisterClientScenes(engine::SceneManager& scenes, std::function<void(engine::GameObject& root)> onLoginScene) {
-    scenes.RegisterScene(GlobalScene::EmptySceneName, [](engine::Scene&) {
-        engine::Engine::Instance().CreateObject(GlobalScene::EmptySceneName)->AddComponent<GlobalDataStage>();
-    });
-    for (SCENE_TYPE type : {SCENE_TYPE::LoginScene, SCENE_TYPE::LobbyScene, SCENE_TYPE::BuddyPopup,
-                            SCENE_TYPE::ScoutPopup, SCENE_TYPE::PuxsGameScene, SCENE_TYPE::PuxmMainScene,
-                            SCENE_TYPE::PuxmGameScene, SCENE_TYPE::Cutscene}) {
-        const std::string name = GlobalScene::GetSceneName(type);
-        scenes.RegisterScene(name, [type, name, onLoginScene](engine::Scene&) {
-            engine::GameObject* root = engine::Engine::Instance().CreateObject(name);
-            if (type == SCENE_TYPE::LoginScene) {
-                root->AddComponent<LoginScene>();
-            } else if (type != SCENE_TYPE::ScoutPopup && type != SCENE_TYPE::Cutscene) {
-                // The two extra scenes go on top of a main scene and keep its root.
-                root->AddComponent<SceneShell>();
-            }
-            root->AddComponent<LiftIndicator>();
-            if (type == SCENE_TYPE::LoginScene && onLoginScene) onLoginScene(*root);
-        });
-    }
-}
 
 void HostLoginPlayer::Update() {
     if (auto* screen = engine::Engine::Instance().FindObjectOfType<UIAuthentication>()) {

@@ -1,0 +1,219 @@
+#include "client/ClientAssembly.h"
+
+#include <random>
+#include <utility>
+
+#include "app/Error.h"
+#include "app/master/StageMapReading.h"
+#include "app/play/GameState.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "app/root/GlobalTemplates.h"
+#include "app/scene/GlobalScene.h"
+#include "app/stores/GlobalFriend.h"
+#include "app/stores/GlobalServerNotification.h"
+#include "assets/bundle/AssetBundleLoader.h"
+#include "assets/resources/BundleAssetSource.h"
+#include "assets/sound/AudioClipTable.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/sound/SoundPanel.h"
+#include "assets/text/Localization.h"
+#include "client/ClientLogin.h"
+#include "client/scenes/ClientScenes.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "platform/KestraNativeStandIn.h"
+#include "platform/NativeCode.h"
+#include "platform/PlatformUtil.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "sdk/login/AuthenticationController.h"
+#include "sdk/login/LoginPopups.h"
+#include "sdk/login/UIAuthentication.h"
+#include "session/BrisaNet.h"
+#include "ui/popup/msgbox/MsgBoxTemplates.h"
+#include "ui/system/SystemManager.h"
+
+namespace tavor {
+
+namespace {
+
+// The app's message-file numbers are those of the text service.
+static_assert(ms_file_id::Base_Error == static_cast<int>(MS_FILE_TYPE::Base_Error));
+static_assert(ms_file_id::Popup_Login == static_cast<int>(MS_FILE_TYPE::Popup_Login));
+static_assert(ms_file_id::Popup_Setting == static_cast<int>(MS_FILE_TYPE::Popup_Setting));
+static_assert(ms_file_id::Scene_Game_Multi == static_cast<int>(MS_FILE_TYPE::Scene_Game_Multi));
+static_assert(Global::Popup_HeartShop == static_cast<int>(MS_FILE_TYPE::Popup_HeartShop));
+
+// The texts of error values and of the root, from the text service.
+class LocalizationTextLookup final : public ITextLookup {
+public:
+    std::string GetText(int msFileType, std::string_view label) override {
+        return Localization::Inst().GetText(static_cast<MS_FILE_TYPE>(msFileType), label).Text();
+    }
+};
+
+// Effect controls of the sound panel: enough for a click, a popup sound and
+// a board sound at once, plus one in rotation.
+constexpr int kSoundPanelEffectControls = 4;
+
+}  // namespace
+
+ClientAssembly::ClientAssembly(ClientAssemblyOptions options) : _options(std::move(options)), _seams(_options.seamPolicy) {}
+
+ClientAssembly::~ClientAssembly() {
+    if (_built) Shutdown();
+}
+
+void ClientAssembly::Build() {
+    if (_built) return;
+    _built = true;
+    auto& engine = engine::Engine::Instance();
+    // No phone under this client: the platform SDK's native half is the
+    // stand-in, and the phone paths run.
+    platform::PlatformUtil::SetCurrent(platform::PhonePlatform::Android);
+    if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>());
+    engine.application().SetVersion(_options.appVersion);
+    ClientSceneBuilders scenes;
+    scenes.builders[SCENE_TYPE::LoginScene] = [this](engine::GameObject& root) { BuildLoginScene(root); };
+    scenes.afterBuild = _options.afterSceneBuilt;
+    RegisterClientScenes(engine.scenes(), std::move(scenes), _seams);
+    RegisterTemplates();
+    // Texts first: the root looks some up while it is made.
+    Localization::Inst();
+    _textLookup = std::make_unique<LocalizationTextLookup>();
+    Error::SetTextLookup(_textLookup.get());
+    // Until a content server's loader is initialised, only built-in bundles
+    // answer; a request for any other fails instead of waiting for ever.
+    SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
+    BuildRoot();
+    Global& root = Global::Inst();
+    AddLogLines(root);
+    if (_login) StartClientLogin(*_login, root, _options.appVersion, _options.trustedCaFile);
+    root.Scene().GoToScene(SCENE_TYPE::LoginScene);
+    if (_options.content) _content = ClientContent::Start(*_options.content);
+}
+
+void ClientAssembly::RegisterTemplates() {
+    auto& resources = engine::Engine::Instance().resources();
+    RegisterGlobalTemplates(resources);
+    RegisterLoginPopupTemplates(resources);
+    // The login screen's notices are message boxes on the stack.
+    RegisterBoxTemplate<PopupMsgBox>(resources);
+    SoundPanel::RegisterTemplate(resources, kSoundPanelEffectControls);
+}
+
+void ClientAssembly::BuildRoot() {
+    GlobalServices services;
+    if (_options.login) {
+        _login = std::make_unique<ClientLogin>();
+        services.server = &_login->server;
+        services.hasGameServerSession = [] {
+            BrisaNet* net = BrisaNet::GetInstance();
+            return net != nullptr && net->IsConnected();
+        };
+        services.highestStageMainIndex = [login = _login.get()]() -> std::optional<std::int32_t> {
+            const std::int32_t highest = login->stages.GetHighestStageMainIndex();
+            return highest > 0 ? std::optional<std::int32_t>(highest) : std::nullopt;
+        };
+    }
+    // The game language lives in the platform SDK and drives the texts.
+    services.languages.setPlatformLanguage = [](std::string_view code) {
+        SocialHalvern::Inst().SetLanguage(std::string(code));
+    };
+    services.languages.getPlatformLanguage = [] { return SocialHalvern::Inst().GetLanguage(); };
+    services.languages.setTextLanguage = [](std::int32_t language) {
+        Localization::Inst().SetLanguage(static_cast<MS_LANG_TYPE>(language));
+    };
+    services.random = MakeSeededRandomSource(_options.randomSeed ? *_options.randomSeed : std::random_device{}());
+    services.checkServiceAvailable = [] {
+        if (SystemManager* gate = SystemManager::Inst()) gate->CheckServiceAvailable();
+    };
+    services.friends.resetInviteToken = [] {
+        if (SystemManager* gate = SystemManager::Inst()) gate->ResetInviteToken();
+    };
+    Global::SetServices(std::move(services));
+    Global& root = Global::Inst();
+    // The master store reads every stage map it is given into its stage definitions.
+    InstallStageMapReader(root.Master());
+    StartSystemManager(root);
+}
+
+void ClientAssembly::StartSystemManager(Global& root) {
+    // Made inactive so that its services are in place when it wakes.
+    engine::GameObject* object = engine::GameObject::Create("SystemManager");
+    object->SetActive(false);
+    SystemManager* gate = object->AddComponent<SystemManager>();
+    SystemServices services;
+    services.hasNotification = [](proto::NotiMsgCode code) {
+        const Global* global = Global::GetInstance();
+        const auto* notices =
+            global ? dynamic_cast<const GlobalServerNotification*>(global->ServerNotification()) : nullptr;
+        return notices != nullptr && notices->HasNotification(code);
+    };
+    services.pushFriendInvitationToken = [](const std::string& token) {
+        Global* global = Global::GetInstance();
+        if (auto* friends = global ? dynamic_cast<GlobalFriend*>(global->Friend()) : nullptr) {
+            friends->PushFriendInvitationToken(token);
+        }
+    };
+    gate->SetServices(std::move(services));
+    object->SetActive(true);
+    _systemManager = object;
+    root.Contents().SetServices(SystemManager::ContentServices());
+}
+
+void ClientAssembly::BuildLoginScene(engine::GameObject& sceneRoot) {
+    if (!_login) return;
+    UIAuthentication* screen = CreateLoginScreen(&sceneRoot.transform());
+    engine::GameObject* object = engine::Engine::Instance().CreateObject("AuthenticationController");
+    object->SetActive(false);
+    auto* controller = object->AddComponent<AuthenticationController>();
+    controller->SetServices(_login->LoginServices(_options.appVersion));
+    controller->uiAuthentication = screen;
+    screen->authController = controller;
+    object->SetActive(true);
+}
+
+// So that a run can be followed from outside: "scene <Name>" for each game
+// scene entered, "state <GameState>" for each change of the play session's
+// state, and the size of the sound table.
+void ClientAssembly::AddLogLines(Global& root) {
+    auto& engine = engine::Engine::Instance();
+    _logLines.push_back(engine.scenes().sceneLoaded().Subscribe([](const engine::SceneLoadedEvent& loaded) {
+        if (loaded.scene == nullptr) return;
+        const std::string& name = loaded.scene->name();
+        if (GlobalScene::GetScene(name) != SCENE_TYPE::NONE) engine::Debug::Log("scene " + name);
+    }));
+    if (GlobalPlayInfo* play = root.PlayInfo()) {
+        _logLines.push_back(play->gameState.SubscribeChanges(
+            [](const GameState& state) { engine::Debug::Log("state " + GameStateName(state)); }));
+    }
+    // The sound manager reads the sound table (AudioClipTable/AudioClipTable
+    // among the resources) and makes its panel now, not at the first sound.
+    if (SoundManager* sound = SoundManager::Inst(); sound && sound->soundPanel()) {
+        engine::Debug::Log("sound: " + std::to_string(AudioClipTable::Table().size()) + " sounds in the table");
+    }
+}
+
+void ClientAssembly::Shutdown() {
+    if (!_built) return;
+    _built = false;
+    _logLines.clear();
+    if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
+    _systemManager.Reset();
+    // The root's stores listen on the game-server facade: they end first,
+    // then the facade, then what the facade was given.
+    Global::Destroy();
+    if (BrisaNet* net = BrisaNet::GetInstance()) engine::Engine::Instance().DestroyImmediate(&net->gameObject());
+    // The loader's finder points into the login's pieces or the content.
+    AssetBundleLoader::SetServiceInfoFinder(nullptr);
+    _login.reset();
+    _content.reset();
+    SetAssets(nullptr);
+    Error::SetTextLookup(nullptr);
+    _textLookup.reset();
+    Localization::Destroy();
+}
+
+}  // namespace tavor

@@ -1,0 +1,90 @@
+#pragma once
+// The client's composition root: builds the application root (`Global`) with
+// its services, the long-lived managers (system manager, popup stack, sound),
+// the login road and every scene from its builder, sets each component's
+// services and checks that none of the hooks a component cannot work without
+// is missing (`SeamCheck`). Hosts (the client host, the end-to-end tests)
+// build the client only through it.
+//
+// Process-wide state: the engine, the root and the managers are single
+// instances, so one assembly is built at a time. `Build` needs the engine's
+// resources loaded (texts, tables, settings) and the preference store set;
+// it ends by going to the login scene. `Shutdown` ends what `Build` made, in
+// the order the pieces depend on each other (the root's stores listen on the
+// game-server facade: they end first).
+//
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/scene/SceneType.h"
+#include "client/ClientContent.h"
+#include "client/SeamCheck.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/tasks/Lifetime.h"
+
+namespace tavor {
+
+class Global;
+class ITextLookup;
+struct ClientLogin;
+
+struct ClientAssemblyOptions {
+    // Runs the login sequence against the settings' servers; off, the login
+    // scene stays without its sequence (no server is asked).
+    bool login = true;
+    // A development server's certificate authority, trusted besides the
+    // system's roots by the HTTP client and the game-server socket.
+    std::string trustedCaFile;
+    // The version the client reports to the management server.
+    std::string appVersion = "1.0.0";
+    // Content from a content server named by the host instead of the
+    // management server's answer.
+    std::optional<ContentOptions> content;
+    // Seeds the root's random source; unset: from the device.
+    std::optional<std::uint32_t> randomSeed;
+    // Runs after each game scene's builder (the host's player).
+    std::function<void(SCENE_TYPE type, engine::GameObject& sceneRoot)> afterSceneBuilt;
+    SeamCheck::Policy seamPolicy = SeamCheck::DefaultPolicy;
+};
+
+class ClientAssembly {
+public:
+    static constexpr const char* DefaultAppVersion = "1.0.0";
+
+    explicit ClientAssembly(ClientAssemblyOptions options);
+    ~ClientAssembly();
+    ClientAssembly(const ClientAssembly&) = delete;
+    ClientAssembly& operator=(const ClientAssembly&) = delete;
+
+    void Build();
+    void Shutdown();
+
+    // Whether the content download of `content` still runs.
+    bool ContentDownloadRunning() const { return _content && _content->Running(); }
+    // The missing hooks found so far ("<Component>.<hook>").
+    const SeamCheck& Seams() const { return _seams; }
+
+private:
+    void RegisterTemplates();
+    void BuildRoot();
+    void StartSystemManager(Global& root);
+    void BuildLoginScene(engine::GameObject& sceneRoot);
+    void AddLogLines(Global& root);
+
+    ClientAssemblyOptions _options;
+    SeamCheck _seams;
+    bool _built = false;
+    std::unique_ptr<ITextLookup> _textLookup;
+    std::unique_ptr<ClientLogin> _login;
+    std::shared_ptr<ClientContent> _content;
+    engine::Ref<engine::GameObject> _systemManager;
+    std::vector<engine::Subscription> _logLines;
+};
+
+}  // namespace tavor

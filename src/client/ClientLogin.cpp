@@ -1,0 +1,315 @@
+#include "client/ClientLogin.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <google/protobuf/message.h>
+
+#include "app/Error.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/play/LoginCompletion.h"
+#include "app/play/ReconnectSceneRestore.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "app/scene/GlobalScene.h"
+#include "app/stores/GlobalServerNotification.h"
+#include "assets/bundle/AssetBundleLoader.h"
+#include "assets/text/Localization.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/http/HttpClient.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "sdk/kestra/KestraSDK.h"
+#include "sdk/login/LoginPopups.h"
+#include "sdk/login/PostLoginCalls.h"
+#include "sdk/login/WebLink.h"
+#include "session/BrisaNet.h"
+#include "session/account/AccountManager.h"
+#include "session/management/ServiceManagement.h"
+#include "session/recovery/NetworkRecovery.h"
+#include "session/shop/PurchaseManager.h"
+#include "session/shop/PurchaseVerification.h"
+#include "session/user/TutorialRewardRequests.h"
+#include "ui/popup/PopupHooks.h"
+#include "ui/system/SystemManager.h"
+
+namespace tavor {
+
+namespace {
+
+// Boxes of a client without a player at the screen: logged, and closed
+// without a choice, so a sequence waiting on OK stays where it is and one
+// that pauses on any close pauses.
+class LoggedSessionUi final : public SessionUi {
+public:
+    void ShowBlocker() override {}
+    void HideBlocker() override {}
+    void HideIndicator() override {
+        if (Global* root = Global::GetInstance()) root->Indicator().Hide();
+    }
+    void ShowErrorBox(const Error& error, int, CloseHandler onClose) override {
+        engine::Debug::LogWarning("box: error " + std::to_string(error.Code()) + ": " + error.Message());
+        Close(std::move(onClose));
+    }
+    void ShowMessageBox(const SessionMessageBox& box, CloseHandler onClose) override {
+        engine::Debug::LogWarning("box: " + box.messageLabel);
+        Close(std::move(onClose));
+    }
+    // In the login scene a restart closes the boxes and pauses the sequence.
+    void RestartGame() override {
+        engine::Debug::LogWarning("box: the game restarts");
+        if (auto* login = engine::Engine::Instance().FindObjectOfType<AuthenticationController>()) {
+            login->SetLoadingState(AuthenticationController::LoadingState::Pause);
+        }
+    }
+
+private:
+    // After the call that opened the box, as a player's close would be.
+    static void Close(CloseHandler onClose) {
+        if (!onClose) return;
+        if (BrisaNet* net = BrisaNet::GetInstance()) {
+            net->Defer([onClose] { onClose(SessionBoxResult::NONE); });
+        } else {
+            onClose(SessionBoxResult::NONE);
+        }
+    }
+};
+
+// The management-server client as the asset-bundle loader asks for it.
+struct ManagementServiceInfo final : IServiceInfoStatus {
+    explicit ManagementServiceInfo(const ServiceManagement& management) : management(management) {}
+    bool IsLoadedServiceInfo() const override { return management.IsLoadedServiceInfo; }
+    const ServiceManagement& management;
+};
+
+// The tables (fields) the merged master data holds.
+int MasterTables(const google::protobuf::Message& data) {
+    std::vector<const google::protobuf::FieldDescriptor*> fields;
+    data.GetReflection()->ListFields(data, &fields);
+    return static_cast<int>(fields.size());
+}
+
+// What network recovery shows and sends, as far as a client without screens
+// can: its prompts are logged and answered as a player who gives up (the
+// restart), its restart is the system manager's, and a healed run tells the
+// server where the player is.
+void AddRecoveryAnswers(NetworkRecoveryServices& recovery) {
+    recovery.sendUserLocation = [] {
+        Global& global = Global::Inst();
+        auto* info = dynamic_cast<GlobalMyInfo*>(global.MyInfo());
+        gameproto::UserLocationSigC location;
+        location.set_locationcode(info != nullptr ? info->Location().Value() : gameproto::LOCATION_NONE);
+        global.Server().Send(location);
+        engine::Debug::Log("recovery: logged in again");
+    };
+    const auto later = [](std::function<void()> work) {
+        if (BrisaNet* net = BrisaNet::GetInstance()) {
+            net->Defer(std::move(work));
+        } else {
+            work();
+        }
+    };
+    recovery.popupRetryNetworkError = [later](std::function<void(bool ok)> answer) {
+        engine::Debug::LogWarning("box: network retry (answered: restart)");
+        later([answer] { answer(false); });
+    };
+    recovery.popupGotoLoginErrorCode = [later](int code, std::function<void()> onClose) {
+        engine::Debug::LogWarning("box: error " + std::to_string(code));
+        if (onClose) later(std::move(onClose));
+    };
+    recovery.restartGame = [] {
+        engine::Debug::LogWarning("recovery: the game restarts");
+        if (SystemManager* gate = SystemManager::Inst()) gate->RestartGame();
+    };
+}
+
+NetworkRecoveryServices RecoveryServices(ServiceManagement* client) {
+    NetworkRecoveryServices recovery;
+    recovery.loadServiceState = [client](NetworkRecoveryServices::Done done) {
+        client->LoadServiceStateInfo([done](mgmtproto::ErrorCode code) { done(static_cast<int>(code)); });
+    };
+    recovery.isAvailableServiceState = [client] {
+        const ServiceStates s = client->State;
+        return s == ServiceStates::Normal || s == ServiceStates::UpdateOptional ||
+               s == ServiceStates::WhiteListAccess || s == ServiceStates::ReviewServerAccess;
+    };
+    recovery.retryAuthenticate = [](NetworkRecoveryServices::Done done) {
+        SocialHalvern::Inst().RetryAuthenticate([done](ErrorCode code) { done(static_cast<int>(code)); });
+    };
+    recovery.getWalletBalance = [](NetworkRecoveryServices::Done done) {
+        SocialHalvern::Inst().GetWalletBalance(
+            [done](ErrorCode code, const std::optional<std::vector<VCMWallet>>&) { done(static_cast<int>(code)); });
+    };
+    recovery.reconnect = [](NetworkRecoveryServices::Done done) {
+        BrisaNet::Inst()->Reconnect([done](gameproto::ErrorCode code) { done(static_cast<int>(code)); });
+    };
+    recovery.requestServerClock = [](NetworkRecoveryServices::Done done) {
+        Global::Inst().SynchronizeServerClock([done](std::optional<ServerTime> clock) {
+            done(clock ? 0 : static_cast<int>(ErrorCode::NETWORK_ERROR));
+        });
+    };
+    recovery.isLoginScene = [] { return Global::Inst().Scene().CurrentScene() == SCENE_TYPE::LoginScene; };
+    recovery.isGameServerLoggedIn = [] { return BrisaNet::Inst()->IsSessionLoggedIn(); };
+    recovery.setShowNetworkRetry = [](bool on) { BrisaNet::Inst()->IsShowNetworkRetry.SetValue(on); };
+    recovery.setReloggedIn = [](bool on) { BrisaNet::Inst()->IsReloggedIn.SetValue(on); };
+    AddRecoveryAnswers(recovery);
+    return recovery;
+}
+
+ServiceManagementServices ManagementServices(const std::string& appVersion) {
+    ServiceManagementServices management;
+    management.http = &platform::Http();
+    management.platform = [] { return std::string("Android"); };
+    management.market = [] { return SocialHalvern::Inst().GetMarket(); };
+    management.appVersion = [appVersion] { return appVersion; };
+    management.setSupportedCountries = [](std::vector<std::string> countries) {
+        Global::Inst().Languages().SetSupportedCountryList(std::move(countries));
+    };
+    management.setSupportInfo = [](EulaRegionType region, const std::string& eulaType, const SupportUrls& urls) {
+        WebLink::EulaRegion = region;
+        WebLink::EulaType = eulaType;
+        WebLink::SetSupportUrls(urls);
+    };
+    management.loginText = [](const std::string& label) {
+        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, label).Text();
+    };
+    return management;
+}
+
+// The tutorial table, the content-reward requests and what follows every
+// login.
+void StartLoginFollowUps(ClientLogin& login, Global& root) {
+    auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
+    login.tutorialServer = std::make_unique<TutorialServerServices>(login.server, *login.ui);
+    login.tutorials = std::make_unique<TutorialTable>(*login.tutorialServer);
+    AccountManager::Services account;
+    account.account = &login.halvernAccount;
+    account.setMainSnsType = [myInfo](std::string_view mainSns) {
+        if (myInfo) myInfo->SetMainSnsType(mainSns);
+    };
+    login.account = std::make_unique<AccountManager>(login.server, std::move(account));
+    PostLoginCalls::Parts parts;
+    parts.account = login.account.get();
+    parts.isLinked = [] { return SocialHalvern::Inst().IsLinkedHalvern(); };
+    if (myInfo) {
+        login.rewards = std::make_unique<TutorialRewardRequests>(login.server, *myInfo, *login.ui,
+                                                                 TutorialRewardRequests::Services{});
+        login.transactions = std::make_unique<PurchaseManager>(login.server, *myInfo);
+        PurchaseVerification::Services verification;
+        verification.isReady = [] {
+            BrisaNet* net = BrisaNet::GetInstance();
+            return net != nullptr && net->IsSessionLoggedIn();
+        };
+        verification.boxes = login.ui.get();
+        login.verification = std::make_unique<PurchaseVerification>(login.server, *myInfo, std::move(verification));
+        parts.transactions = login.transactions.get();
+        parts.verification = login.verification.get();
+    }
+    login.postLogin = std::make_unique<PostLoginCalls>(std::move(parts));
+}
+
+BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string& trustedCaFile) {
+    BrisaNetServices net;
+    net.ui = login.ui.get();
+    net.account = []() -> std::optional<PlatformAccount> {
+        SocialHalvern& halvern = SocialHalvern::Inst();
+        if (!halvern.Initialized()) return std::nullopt;
+        const UserInfo& info = halvern.GetUserInfo();
+        PlatformAccount account;
+        account.baasUserId = info.BaaSUserId;
+        account.idToken = info.IdToken;
+        account.market = halvern.GetMarket();
+        account.country = halvern.GetCountry();
+        account.language = halvern.GetLanguage();
+        return account;
+    };
+    net.myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
+    net.notices = dynamic_cast<GlobalServerNotification*>(root.ServerNotification());
+    NetworkRecovery* healer = login.recovery.get();
+    net.onNetworkDisconnect = [healer](gameproto::ErrorCode code, bool force) {
+        healer->OnCallbackNetworkDisconnect(static_cast<int>(code), force);
+    };
+    net.onForceNetworkDisconnect = [healer] { healer->OnCallbackForceNetworkDisconnect(); };
+    net.synchronizeServerClock = [] { Global::Inst().SynchronizeServerClock(); };
+    net.restoreSceneAfterReconnect = [](const gameproto::GameLoginRes& answer) {
+        Global& global = Global::Inst();
+        GlobalPlayInfo* play = global.PlayInfo();
+        if (play == nullptr) return;
+        BrisaNet* facade = BrisaNet::Inst();
+        const ReconnectSceneRestore restore{*play,
+                                            global.Server(),
+                                            facade->GoToLobbyScene,
+                                            facade->ContinueMultiGame,
+                                            [] { Global::Inst().Scene().GoToScene(SCENE_TYPE::LobbyScene); },
+                                            // The single-player stage has no pause menu yet.
+                                            [] { return false; },
+                                            [] { return PopupHooks::IsTutorialRunning(); }};
+        restore.Restore(global.Scene().CurrentMainScene(), answer.gamemode());
+    };
+    int* parts = &login.masterParts;
+    net.saveMasterData = [parts](const gameproto::MasterDataRes& part) {
+        ++*parts;
+        Global::Inst().Master().SaveMaster(part);
+    };
+    net.onMasterDataLoaded = [parts, &login](const gameproto::GameLoginRes& answer) {
+        Global& global = Global::Inst();
+        engine::Debug::Log("master data: " + std::to_string(*parts) + " parts, " +
+                           std::to_string(MasterTables(global.Master().MasterData())) + " tables loaded");
+        auto* myInfo = dynamic_cast<GlobalMyInfo*>(global.MyInfo());
+        LoginCompletion{global.Master(), login.stages, login.tutorials.get(), myInfo}.Complete(answer);
+        engine::Debug::Log("login: " + std::to_string(login.stages.Records().size()) + " stage records, " +
+                           std::to_string(myInfo != nullptr ? myInfo->character().info.size() : 0) +
+                           " character entries");
+    };
+    PostLoginCalls* post = login.postLogin.get();
+    GameServerRequests* requests = &login.server;
+    net.restartListening = [post, requests](GameServerRequests&) { post->RestartListening(*requests); };
+    net.afterLogin = [post](const gameproto::GameLoginRes&, bool) { post->AfterLogin(); };
+    net.onLoginResultError = [](int code) { engine::Debug::LogWarning("box: login refused: " + std::to_string(code)); };
+    net.socketSettings.extraCaFile = trustedCaFile;
+    return net;
+}
+
+}  // namespace
+
+ClientLogin::ClientLogin() : ui(std::make_unique<LoggedSessionUi>()) {}
+ClientLogin::~ClientLogin() = default;
+
+AuthenticationServices ClientLogin::LoginServices(const std::string& appVersion) {
+    AuthenticationServices services;
+    services.management = management.get();
+    services.ui = ui.get();
+    services.appVersion = appVersion;
+    services.tutorials = tutorials.get();
+    services.rewards = rewards.get();
+    return services;
+}
+
+void StartClientLogin(ClientLogin& login, Global& root, const std::string& appVersion,
+                      const std::string& trustedCaFile) {
+    auto& engine = engine::Engine::Instance();
+    if (!trustedCaFile.empty()) {
+        platform::HttpClientSettings http;
+        http.extraCaFile = trustedCaFile;
+        auto client = std::make_shared<platform::CurlHttpClient>(http);
+        if (!client->SettingsError().empty()) {
+            engine::Debug::LogWarning("the trusted authority " + trustedCaFile + ": " + client->SettingsError());
+        }
+        platform::SetHttpClient(std::move(client));
+    }
+    kestra::KestraSDK::Setup();
+    login.management = std::make_unique<ServiceManagement>(engine.tasks(), ManagementServices(appVersion));
+    // The login starts the asset-bundle loader once the service information
+    // is in (a content run keeps its own stand-in).
+    login.serviceInfo = std::make_unique<ManagementServiceInfo>(*login.management);
+    AssetBundleLoader::SetServiceInfoFinder(
+        [info = login.serviceInfo.get()]() -> const IServiceInfoStatus* { return info; });
+    StartLoginFollowUps(login, root);
+    login.recovery = std::make_unique<NetworkRecovery>(engine.tasks(), RecoveryServices(login.management.get()));
+    BrisaNet::Inst()->SetServices(NetServices(login, root, trustedCaFile));
+}
+
+}  // namespace tavor

@@ -1,0 +1,64 @@
+#pragma once
+// The login road's pieces that the assembly owns: the account facade over
+// the native stand-in, the management-server client, network recovery and
+// the game-server facade's services, the tutorial table the master data
+// builds, the content-reward requests and what follows every login
+// (purchases confirmed again, the offers' listening, the account record).
+//
+// Main thread only.
+#include <memory>
+#include <string>
+
+#include "app/play/StageRecords.h"
+#include "client/ClientGameServer.h"
+#include "sdk/halvern/HalvernAccountAdapter.h"
+#include "sdk/login/AuthenticationController.h"
+#include "session/SessionUi.h"
+
+namespace tavor {
+
+class AccountManager;
+class Global;
+class NetworkRecovery;
+class PostLoginCalls;
+class PurchaseManager;
+class PurchaseVerification;
+class ServiceManagement;
+class TutorialRewardRequests;
+class TutorialServerServices;
+class TutorialTable;
+class IServiceInfoStatus;
+
+struct ClientLogin {
+    ClientLogin();
+    ~ClientLogin();
+
+    ClientGameServer server;
+    std::unique_ptr<SessionUi> ui;
+    std::unique_ptr<ServiceManagement> management;
+    std::unique_ptr<IServiceInfoStatus> serviceInfo;
+    std::unique_ptr<NetworkRecovery> recovery;
+    int masterParts = 0;
+    // What a login completes once its master data is in.
+    StageRecords stages;
+    std::unique_ptr<TutorialServerServices> tutorialServer;
+    std::unique_ptr<TutorialTable> tutorials;
+    std::unique_ptr<TutorialRewardRequests> rewards;
+    HalvernAccountAdapter halvernAccount;
+    std::unique_ptr<AccountManager> account;
+    std::unique_ptr<PurchaseManager> transactions;
+    std::unique_ptr<PurchaseVerification> verification;
+    std::unique_ptr<PostLoginCalls> postLogin;
+
+    // The login scene controller's services.
+    AuthenticationServices LoginServices(const std::string& appVersion);
+};
+
+// Builds the road on the root: the account SDK, the management client (its
+// answers feed the root's languages and the legal-page links), network
+// recovery and the game-server facade's services. `trustedCaFile`, when set,
+// is trusted besides the system's roots by the HTTP client and the socket.
+void StartClientLogin(ClientLogin& login, Global& root, const std::string& appVersion,
+                      const std::string& trustedCaFile);
+
+}  // namespace tavor

@@ -1,0 +1,57 @@
+#pragma once
+// The assembly's check of the hooks each component cannot work without
+// (foundation/RequiredHooks.h): every missing hook is logged as one error,
+// "missing hook: <Component>.<hook>", and kept for the caller. Under the
+// `Stop` policy (the default of a debug build) the first incomplete
+// component throws `MissingHookError` after its errors are logged.
+//
+// Main thread only.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "foundation/RequiredHooks.h"
+
+namespace tavor {
+
+class MissingHookError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+class SeamCheck {
+public:
+    enum class Policy { Log, Stop };
+#ifdef TAVOR_DEBUG_BUILD
+    static constexpr Policy DefaultPolicy = Policy::Stop;
+#else
+    static constexpr Policy DefaultPolicy = Policy::Log;
+#endif
+
+    explicit SeamCheck(Policy policy = DefaultPolicy) : _policy(policy) {}
+
+    // The declaration of a services struct, for `component`.
+    template <class Services>
+    void Check(const std::string& component, const Services& services) {
+        Report(CheckRequired(component, services));
+    }
+    void Check(const HookOwner& owner) { Report(CheckRequired(owner)); }
+    // A process-wide door of `component` (a static setter's hook).
+    void CheckDoor(const std::string& component, const std::string& door, bool installed);
+    // Every HookOwner component below the scene's roots, inactive ones too.
+    void CheckScene(const engine::Scene& scene);
+    void CheckObject(const engine::GameObject& object);
+
+    // "<Component>.<hook>" of every missing hook found so far, in order.
+    const std::vector<std::string>& Missing() const { return _missing; }
+
+private:
+    void Report(const RequiredHooks& hooks);
+
+    Policy _policy;
+    std::vector<std::string> _missing;
+};
+
+}  // namespace tavor
