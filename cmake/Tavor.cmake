@@ -62,9 +62,12 @@ function(tavor_test name)
   tavor_warnings(tavor_${name}_tests)
   target_link_libraries(tavor_${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(tavor_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # Samples and golden files are read from the source tree, so a test program
+  # also passes when run directly, outside ctest.
+  target_compile_definitions(tavor_${name}_tests PRIVATE TAVOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   include(GoogleTest)
   gtest_discover_tests(tavor_${name}_tests
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 LABELS ${name} ENVIRONMENT "TAVOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES TIMEOUT 120 LABELS ${name})
 endfunction()

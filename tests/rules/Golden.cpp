@@ -23,7 +23,7 @@ std::string LineOf(const std::string& text, std::size_t n) {
 }  // namespace
 
 std::string GoldenPath(std::string_view name) {
-    const char* root = std::getenv("TAVOR_SOURCE_DIR");
+    const char* root = TAVOR_SOURCE_DIR;
     if (!root) return {};
     return (std::filesystem::path(root) / "tests" / "rules" / "golden" / std::string(name)).string();
 }

@@ -12,8 +12,7 @@
 
 namespace tavor::test {
 
-// The source tree's path of a file under tests/rules/golden; empty when
-// TAVOR_SOURCE_DIR is not set.
+// The source tree's path of a file under tests/rules/golden.
 std::string GoldenPath(std::string_view name);
 
 // Success when the texts are equal; else a failure that names the first

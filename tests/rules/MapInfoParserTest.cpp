@@ -594,7 +594,7 @@ TEST(MapInfoParserTest, IntArrayWriteIsPaddedToItsSize) {
 }
 
 TEST(MapInfoParserTest, SampleStagesRead) {
-    const char* root = std::getenv("TAVOR_SOURCE_DIR");
+    const char* root = TAVOR_SOURCE_DIR;
     ASSERT_NE(root, nullptr);
     const auto folder = std::filesystem::path(root) / "resources" / "stages";
     int count = 0;

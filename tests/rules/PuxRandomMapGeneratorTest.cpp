@@ -487,7 +487,7 @@ TEST(PuxRandomMapGeneratorTest, LoadsASampleStageFromItsBytes) {
 }
 
 std::shared_ptr<MapInfo> ReadSampleStage(const char* name) {
-    const char* root = std::getenv("TAVOR_SOURCE_DIR");
+    const char* root = TAVOR_SOURCE_DIR;
     if (!root) return nullptr;
     std::ifstream in(std::filesystem::path(root) / "resources" / "stages" / name, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};

@@ -32,7 +32,7 @@ const char* const kStages[] = {"chains-locks", "classic-virus", "fixed-pills-mis
 const std::int32_t kSeeds[] = {1, 2, 17, 2024, -1};
 
 std::string StagePath(const std::string& stage) {
-    const char* root = std::getenv("TAVOR_SOURCE_DIR");
+    const char* root = TAVOR_SOURCE_DIR;
     if (!root) return {};
     return (std::filesystem::path(root) / "resources" / "stages" / (stage + ".map")).string();
 }

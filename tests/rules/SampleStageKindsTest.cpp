@@ -23,7 +23,7 @@ namespace tavor {
 namespace {
 
 std::filesystem::path StageDir() {
-    const char* root = std::getenv("TAVOR_SOURCE_DIR");
+    const char* root = TAVOR_SOURCE_DIR;
     return root ? std::filesystem::path(root) / "resources" / "stages" : std::filesystem::path();
 }
 

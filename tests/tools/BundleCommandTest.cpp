@@ -35,7 +35,7 @@ void Put(const fs::path& path, std::string_view text) {
 }
 
 std::string SampleSource() {
-    const char* root = std::getenv("TAVOR_SOURCE_DIR");
+    const char* root = TAVOR_SOURCE_DIR;
     return std::string(root ? root : ".") + "/resources/content";
 }
 

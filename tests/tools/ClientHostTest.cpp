@@ -265,7 +265,7 @@ TEST_F(ClientHostTest, TheLogFollowsEachSceneEnteredAndEachStateOfThePlaySession
 }
 
 TEST_F(ClientHostTest, TheRootRunsThePlayerDataAndTheClientTablesFromTheResourceFolder) {
-    const char* source = std::getenv("TAVOR_SOURCE_DIR");
+    const char* source = TAVOR_SOURCE_DIR;
     const fs::path shipped = fs::path(source ? source : ".") / "resources" / "Table";
     fs::copy(shipped, root / "res" / "Table");
     ClientHost host(Options(5, true));

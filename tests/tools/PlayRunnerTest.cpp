@@ -32,7 +32,7 @@ std::string MovesOf(const std::string& output) {
 }
 
 std::vector<std::uint8_t> Stage(const char* name) {
-    const char* root = std::getenv("TAVOR_SOURCE_DIR");
+    const char* root = TAVOR_SOURCE_DIR;
     if (!root) return {};
     std::ifstream in(std::filesystem::path(root) / "resources" / "stages" / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -211,7 +211,7 @@ CommandRun Play(const std::vector<std::string>& args) { return test::RunCommand(
 
 TEST_F(PlayRunnerTest, CommandLineRefusesBadInputWithAReasonAndItsExitStatus) {
     const test::ScratchDir dir;
-    const std::string map = std::string(std::getenv("TAVOR_SOURCE_DIR")) + "/resources/stages/classic-virus.map";
+    const std::string map = std::string(TAVOR_SOURCE_DIR) + "/resources/stages/classic-virus.map";
     const std::string empty = dir.Write("empty.map", "");
     const std::string moves = dir.Write("bad.moves", "1 2\n");
     struct Case {
@@ -242,7 +242,7 @@ TEST_F(PlayRunnerTest, CommandLineRefusesBadInputWithAReasonAndItsExitStatus) {
 }
 
 TEST_F(PlayRunnerTest, CommandLineTakesEverySignedSeedAndPrintsHelp) {
-    const std::string map = std::string(std::getenv("TAVOR_SOURCE_DIR")) + "/resources/stages/classic-virus.map";
+    const std::string map = std::string(TAVOR_SOURCE_DIR) + "/resources/stages/classic-virus.map";
     for (const char* seed : {"-2147483648", "2147483647", "0"}) {
         const CommandRun run = Play({map, "--seed", seed, "--quiet", "--max-pills", "1"});
         EXPECT_EQ(run.status, 0) << run.err;
@@ -309,7 +309,7 @@ TEST_F(PlayRunnerTest, BoardModeSendsNoEndForAnUnfinishedPlay) {
 
 TEST_F(PlayRunnerTest, BoardModeCommandLineReadsTheMasterData) {
     const test::ScratchDir dir;
-    const std::string map = std::string(std::getenv("TAVOR_SOURCE_DIR")) + "/resources/stages/classic-virus.map";
+    const std::string map = std::string(TAVOR_SOURCE_DIR) + "/resources/stages/classic-virus.map";
     const std::string master = dir.Write("master.bin", ScoringMaster().SerializeAsString());
     const std::string bad = dir.Write("bad.bin", std::string("\xff\xff\xff", 3));
     const CommandRun run = Play({map, "--board", "--master", master, "--quiet"});

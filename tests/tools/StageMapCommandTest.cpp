@@ -25,7 +25,7 @@ std::string FileText(const std::string& path) {
 }
 
 std::string Sample(const char* name) {
-    const char* root = std::getenv("TAVOR_SOURCE_DIR");
+    const char* root = TAVOR_SOURCE_DIR;
     return std::string(root ? root : ".") + "/resources/stages/" + name;
 }
 

@@ -34,7 +34,7 @@ public:
 
 // The tables that ship in resources/Table.
 GlobalTable::ResourceSource ShippedTables() {
-    const char* root = std::getenv("TAVOR_SOURCE_DIR");
+    const char* root = TAVOR_SOURCE_DIR;
     const std::filesystem::path folder = std::filesystem::path(root ? root : ".") / "resources";
     return [folder](std::string_view name) -> std::optional<std::string> {
         std::ifstream in(folder / (std::string(name) + ".csv"), std::ios::binary);

@@ -107,7 +107,7 @@ TEST_F(GlobalStoresTest, TheDefaultSlotsHoldTheRealStoresWokenAndStartedWithTheR
 }
 
 TEST_F(GlobalStoresTest, TheClientTablesComeFromTheEnginesResourcesOnlyWithTheSceneObjectSwitchOn) {
-    const char* source = std::getenv("TAVOR_SOURCE_DIR");
+    const char* source = TAVOR_SOURCE_DIR;
     ASSERT_TRUE(engine().resources().LoadTextFolder(std::filesystem::path(source ? source : ".") / "resources"));
     Build(Services());
     const auto* tables = dynamic_cast<GlobalTable*>(root->ClientTable());

@@ -109,7 +109,7 @@ TEST_F(ConfigurationTest, ManagementAddressComesFromTheSourceAndIsRetriedWhileMi
 }
 
 TEST_F(ConfigurationTest, ShippedSettingsResourceParsesAndHoldsNoSecrets) {
-    const char* root = std::getenv("TAVOR_SOURCE_DIR");
+    const char* root = TAVOR_SOURCE_DIR;
     std::ifstream in(std::string(root ? root : ".") + "/resources/TavorSettings.json", std::ios::binary);
     ASSERT_TRUE(in) << "resources/TavorSettings.json not found";
     std::string json{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
