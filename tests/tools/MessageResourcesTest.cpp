@@ -1,6 +1,7 @@
 // The built-in message files the build makes from resources/messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,31 +28,28 @@ std::vector<std::uint8_t> FileBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The labels the client looks up so far, by message file.
-const std::pair<const char*, std::vector<const char*>> kUsed[] = {
-    {"Base_Error",
-     {"ErrorCode_0001", "ErrorCode_0009", "ErrorCode_9999", "ErrorCode_CertificationError", "NotEnoughHeart",
-      "NotEnoughDiamonds", "NotEnoughCoins", "LimitPurchaseHeart", "Error_EventInvalidEventId",
-      "Error_EventInvalidOpenTime", "Error_EventInvalidRewardInfo", "Mail_ItemInventoryFull", "ErrorCode_7009",
-      "Vexa_AlreadyLinked", "Error_InAppPurchase", "ErrorCode_Clock", "ErrorCode_Common"}},
-    {"Popup_Login",
-     {"MSG_LoadUserDataFail", "MSG_DeactivatedHalvernAccount_2", "MSG_UseDataOnHalvern",
-      "MSG_UseDataOnHalvernButNoData"}},
-    {"Popup_Setting",
-     {"Setting_InvaildNickname", "Setting_InvalidNicknameLimit", "New1", "New2", "SpecificCommercialLaw",
-      "Settings_AboutThisApp_08", "Settings_AboutThisApp_09", "Settings_AboutThisApp_10"}},
-    {"Scene_Game_Multi", {"ErrorCode_5004", "ErrorCode_5005"}},
-    {"Scene_Login", {"TapToStart", "Loading"}},
-};
+// The message files of the set: one per source in resources/messages beside
+// the project (which labels the code looks up is TextLookupsTest's concern).
+std::vector<std::string> MessageFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "messages")) {
+        const fs::path& p = entry.path();
+        if (p.extension() == ".json" && p.stem() != "tavor") names.push_back(p.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TEST(MessageResourcesTest, EveryFolderHoldsEveryFileWithTheSameLabels) {
-    for (const auto& [name, labels] : kUsed) {
+    const auto names = MessageFiles();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
         qir::BinMsgFile korean;
-        ASSERT_TRUE(korean.Load(FileBytes(kRoot / "KR/KRko" / (std::string(name) + ".bytes")))) << name;
-        for (const char* label : labels) EXPECT_GE(korean.GetTextIndex(label), 0) << name << " " << label;
+        ASSERT_TRUE(korean.Load(FileBytes(kRoot / "KR/KRko" / (name + ".bytes")))) << name;
+        EXPECT_GT(korean.GetTextNum(), 0) << name;
         for (const char* folder : kFolders) {
             qir::BinMsgFile file;
-            const auto r = file.Load(FileBytes(kRoot / folder / (std::string(name) + ".bytes")));
+            const auto r = file.Load(FileBytes(kRoot / folder / (name + ".bytes")));
             ASSERT_TRUE(r) << folder << "/" << name << ": " << r.Error().Describe();
             ASSERT_EQ(file.GetTextNum(), korean.GetTextNum()) << folder << "/" << name;
             for (std::int32_t i = 0; i < file.GetTextNum(); ++i) {
@@ -81,7 +79,13 @@ TEST(MessageResourcesTest, TheProjectFileReads) {
     qir::BinPrjFile project;
     const auto r = project.Load(FileBytes(kRoot / "tavor.bytes"));
     ASSERT_TRUE(r) << r.Error().Describe();
-    EXPECT_EQ(project.GetContentsNum(), 5);
+    // The project names every message file of the set.
+    const auto names = MessageFiles();
+    ASSERT_EQ(project.GetContentsNum(), static_cast<std::int32_t>(names.size()));
+    for (std::int32_t i = 0; i < project.GetContentsNum(); ++i) {
+        const std::string content = project.GetContentPath(i).value_or("");
+        EXPECT_NE(std::find(names.begin(), names.end(), content), names.end()) << content;
+    }
     EXPECT_EQ(project.GetTagName(2, 0), "Count");
 }
 

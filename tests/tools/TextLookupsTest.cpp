@@ -1,0 +1,264 @@
+// Every text the client looks up by a constant (message file, label) is in
+// the built text set, in English, Korean and Japanese, and every message file
+// it looks up loads.
+//
+// The lookups come from the code itself: scripts/text-lookups scans src/ and
+// tools/ at build time (TAVOR_TEXT_LOOKUPS; it says what it leaves out and
+// why), and the labels built at run time from a fixed set are collected here
+// by running the code over that set: the error values over every ErrorCode,
+// the language names over GameLanguages' supported languages. The texts are
+// read the way the client host reads them: the build's resource folder as
+// engine text resources, looked up through Localization.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Result.pb.h"
+#include "app/Error.h"
+#include "app/root/GameLanguages.h"
+#include "assets/text/Localization.h"
+#include "assets/text/MsFileType.h"
+#include "assets/text/MsgInfo.h"
+#include "assets/text/qir/BinLibqirFile.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "platform/PreferenceStore.h"
+
+namespace tavor {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Lookup {
+    std::string kind;  // "text", "file", "unresolved", "stale"
+    std::string file;
+    std::string label;
+    std::string where;
+    std::string note;
+};
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+    if (!line.empty() && line.back() == '\t') fields.emplace_back();
+    return fields;
+}
+
+std::vector<Lookup> ScannedLookups() {
+    std::ifstream in(TAVOR_TEXT_LOOKUPS);
+    std::vector<Lookup> out;
+    for (std::string line; std::getline(in, line);) {
+        auto f = SplitTabs(line);
+        f.resize(5);
+        out.push_back({f[0], f[1], f[2], f[3], f[4]});
+    }
+    return out;
+}
+
+// The "{n}" placeholders of a text.
+std::set<std::string> Placeholders(const std::string& text) {
+    std::set<std::string> out;
+    for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+        const std::size_t end = text.find('}', at);
+        if (end == std::string::npos) break;
+        const std::string inside = text.substr(at + 1, end - at - 1);
+        if (!inside.empty() && std::all_of(inside.begin(), inside.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            out.insert(text.substr(at, end - at + 1));
+        }
+    }
+    return out;
+}
+
+// The text lookups of the code that error values and the root make.
+class RecordingLookup final : public ITextLookup {
+public:
+    RecordingLookup() { Error::SetTextLookup(this); }
+    ~RecordingLookup() override { Error::SetTextLookup(nullptr); }
+    RecordingLookup(const RecordingLookup&) = delete;
+    RecordingLookup& operator=(const RecordingLookup&) = delete;
+
+    // The label itself, as without a text service: an error text's second
+    // step looks the same label up again.
+    std::string GetText(int msFileType, std::string_view label) override {
+        seen.emplace(std::string(MsFileTypeName(static_cast<MS_FILE_TYPE>(msFileType))), std::string(label));
+        return std::string(label);
+    }
+    std::set<std::pair<std::string, std::string>> seen;
+};
+
+class TextLookupsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        _persistent = fs::temp_directory_path() /
+                      ("tavor-text-lookups-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_persistent);
+        fs::create_directories(_persistent);
+        // No downloaded text set: the built-in one is read.
+        engine::Engine::Instance().application().SetPersistentDataPath(_persistent);
+        ASSERT_TRUE(engine::Engine::Instance().resources().LoadTextFolder(TAVOR_BUILT_RESOURCE_DIR));
+        ASSERT_TRUE(Localization::Inst().UsingBuiltInQuirewright());
+    }
+    void TearDown() override {
+        Reset();
+        fs::remove_all(_persistent);
+    }
+    static void Reset() {
+        Localization::Destroy();
+        SetTextService(nullptr);
+        platform::SetPreferences(nullptr);
+        engine::Engine::ResetForTests();
+        engine::Debug::Clear();
+    }
+
+    // What is wrong with the texts of one lookup; empty when nothing is.
+    static std::vector<std::string> Problems(const std::string& file, const std::string& label) {
+        static constexpr MS_LANG_TYPE kLanguages[] = {MS_LANG_TYPE::English, MS_LANG_TYPE::Korean,
+                                                      MS_LANG_TYPE::Japanese};
+        std::vector<std::string> problems;
+        {
+            // The Korean release file's labels make the client's table.
+            qir::BinMsgFile korean;
+            const std::string folder = std::string(Localization::kFolderName) + "/" +
+                                       std::string(Localization::ReleaseFolder(MS_LANG_TYPE::Korean));
+            if (const auto loaded = korean.Load(folder, file); !loaded) {
+                return {"no message file " + folder + "/" + file + " (" + loaded.Error().Describe() + ")"};
+            }
+            if (korean.GetTextIndex(label) < 0) return {"the set has no such label"};
+        }
+        std::map<std::string, std::set<std::string>> placeholders;
+        for (const MS_LANG_TYPE language : kLanguages) {
+            const std::string languageName(LanguageTypeName(language));
+            const std::string folder = std::string(Localization::kFolderName) + "/" +
+                                       std::string(Localization::ReleaseFolder(language));
+            qir::BinMsgFile messages;
+            if (const auto loaded = messages.Load(folder, file); !loaded) {
+                problems.push_back("no message file " + folder + "/" + file + " (" + loaded.Error().Describe() + ")");
+                continue;
+            }
+            const std::int32_t index = messages.GetTextIndex(label);
+            if (index < 0) {
+                problems.push_back("no label in " + folder + "/" + file);
+                continue;
+            }
+            const std::string own = MsgInfo(messages, index).Text();
+            if (own.empty()) {
+                problems.push_back("an empty " + languageName + " text");
+                continue;
+            }
+            // What the client shows: the file read as a whole set of fourteen.
+            const std::string shown = Localization::Inst().GetText(file, label, language).Text();
+            if (shown != own) {
+                problems.push_back("the client shows \"" + shown + "\" in " + languageName + ", not its text \"" + own +
+                                   "\"");
+            }
+            placeholders[languageName] = Placeholders(own);
+        }
+        if (placeholders.size() > 1) {
+            const auto& english = placeholders.begin()->second;
+            for (const auto& [languageName, found] : placeholders) {
+                if (found != english) problems.push_back("the " + languageName + " text has other placeholders");
+            }
+        }
+        return problems;
+    }
+
+    // Adds a failure for every problem of each (file, label), naming where
+    // the code looks it up.
+    static void ExpectTexts(const std::map<std::pair<std::string, std::string>, std::set<std::string>>& lookups) {
+        for (const auto& [key, places] : lookups) {
+            std::string where;
+            for (const auto& place : places) where += (where.empty() ? "" : ", ") + place;
+            for (const auto& problem : Problems(key.first, key.second)) {
+                ADD_FAILURE() << key.first << " / " << key.second << ": " << problem << "; looked up at " << where;
+            }
+        }
+    }
+
+    fs::path _persistent;
+};
+
+TEST_F(TextLookupsTest, EveryConstantLookupOfTheCodeHasItsTexts) {
+    const auto scanned = ScannedLookups();
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> texts;
+    std::set<std::string> files;
+    for (const auto& l : scanned) {
+        if (l.kind == "text") {
+            texts[{l.file, l.label}].insert(l.where);
+            files.insert(l.file);
+        } else if (l.kind == "unresolved" || l.kind == "stale") {
+            ADD_FAILURE() << l.where << ": " << l.note << " (scripts/text-lookups)";
+        }
+    }
+    // A scan that finds nothing checks nothing: these are the message boxes'
+    // own labels.
+    ASSERT_TRUE(texts.contains({"Base_Common", "Notice"})) << "the scan of " << TAVOR_TEXT_LOOKUPS
+                                                            << " found no message-box lookups";
+    ASSERT_TRUE(texts.contains({"Base_Error", "ErrorCode_CodeFormat"}));
+    EXPECT_GE(files.size(), 10u);
+    ExpectTexts(texts);
+}
+
+TEST_F(TextLookupsTest, EveryErrorValueHasItsText) {
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> texts;
+    const auto* codes = com::ostrum::brisa::kvend::common::model::protocol::ErrorCode_descriptor();
+    for (int i = 0; i < codes->value_count(); ++i) {
+        RecordingLookup lookups;
+        const int code = codes->value(i)->number();
+        (void)Error(code);
+        for (const auto& key : lookups.seen) {
+            texts[key].insert("src/app/Error.cpp for Error(" + codes->value(i)->name() + " = " + std::to_string(code) +
+                              ")");
+        }
+    }
+    {
+        // A code the protocol does not define is shown as UNKNOWN.
+        RecordingLookup lookups;
+        (void)Error(123456);
+        for (const auto& key : lookups.seen) texts[key].insert("src/app/Error.cpp for Error(123456)");
+    }
+    // Every code but NONE has a text; the walk reached the codes' own labels.
+    EXPECT_TRUE(texts.contains({"Base_Error", "ErrorCode_0001"}));
+    EXPECT_TRUE(texts.contains({"Base_Error", "ErrorCode_Common"}));
+    ExpectTexts(texts);
+}
+
+TEST_F(TextLookupsTest, EverySupportedLanguageHasItsName) {
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> texts;
+    RecordingLookup lookups;
+    GameLanguages languages{GameLanguages::Hooks{}};
+    const auto& supported = languages.GetSupportedLanguages();
+    for (const auto& key : lookups.seen) texts[key].insert("src/app/root/GameLanguages.cpp for its supported languages");
+    EXPECT_EQ(texts.size(), supported.size());
+    ExpectTexts(texts);
+}
+
+TEST_F(TextLookupsTest, EveryLookedUpMessageFileLoads) {
+    std::map<std::string, std::set<std::string>> files;
+    for (const auto& l : ScannedLookups()) {
+        if (l.kind == "text" || l.kind == "file") files[l.file].insert(l.where);
+    }
+    ASSERT_FALSE(files.empty());
+    for (const auto& [file, places] : files) {
+        engine::Debug::Clear();
+        // Any lookup loads all fourteen files of the message file.
+        (void)Localization::Inst().GetText(file, "", MS_LANG_TYPE::English);
+        for (const auto& entry : engine::Debug::Entries()) {
+            if (entry.kind == engine::LogKind::Warning && entry.text.find(file) != std::string::npos) {
+                ADD_FAILURE() << entry.text << "; looked up at " << *places.begin();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavor
