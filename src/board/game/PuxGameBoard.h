@@ -68,8 +68,8 @@ struct PuxGameBoardServices {
     PuxBoardStage* stage = nullptr;
     PuxBoardTutorial* tutorial = nullptr;
     const PuxBoardSkillValues* skill = nullptr;
-    // The skill manager's counters and the pill views' skill door; absent,
-    // the board keeps idle ones of its own.
+    // The skill manager's counters and the pill views' skill door (the
+    // board's own idle ones stand in while absent).
     PuxBoardSkillCounters* counters = nullptr;
     PuxPillSkills* pillSkills = nullptr;
     PuxBoardEffects* effects = nullptr;
