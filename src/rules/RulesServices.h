@@ -9,7 +9,8 @@
 // answers as the game does when no tutorial shows and no skill acts (false,
 // 0, none), reports through ErrorReport and draws from its own seeded
 // generator so that tests stay deterministic. A PuxGameLogic given no
-// services uses a base instance of its own (nothing shared between boards).
+// services uses a base instance of its own (nothing shared between boards);
+// in the game a board gives one, and its logic declares it required.
 //
 // Threading: called on the main thread from inside the rules engine's
 // calls; an implementation must not call back into the same PuxGameLogic

@@ -62,6 +62,26 @@ Skarn::ConnectorConfig BrisaNet::GameConnectorConfig() {
 
 int BrisaNet::RegisterProtocols() { return RegisterGameProtocols(); }
 
+void BrisaNetServices::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("account", account)
+        .Need("onNetworkDisconnect", onNetworkDisconnect)
+        .Need("onForceNetworkDisconnect", onForceNetworkDisconnect)
+        .Need("myInfo", myInfo)
+        .Need("notices", notices)
+        .Need("synchronizeServerClock", synchronizeServerClock)
+        .Need("restoreSceneAfterReconnect", restoreSceneAfterReconnect)
+        .Need("returnToLobby", returnToLobby)
+        .Need("restartListening", restartListening)
+        .Need("afterLogin", afterLogin)
+        .Need("saveMasterData", saveMasterData)
+        .Need("onMasterDataLoaded", onMasterDataLoaded)
+        .Need("rooms.socialLinks", rooms.socialLinks)
+        .Need("rooms.isFriendBattleRequestOpen", rooms.isFriendBattleRequestOpen)
+        .Need("rooms.openFriendBattleRequest", rooms.openFriendBattleRequest)
+        .Need("rooms.closeFriendBattleRequest", rooms.closeFriendBattleRequest)
+        .Need("rooms.isFriendBattlePopupOpen", rooms.isFriendBattlePopupOpen);
+}
+
 void BrisaNet::SetServices(BrisaNetServices value) {
     services = std::move(value);
     if (services.ui == nullptr) services.ui = &popupUi;

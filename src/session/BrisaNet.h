@@ -31,6 +31,7 @@
 #include "engine/tasks/TaskRunner.h"
 #include "engine/render/Texture.h"
 #include "foundation/MonoSingleton.h"
+#include "foundation/RequiredHooks.h"
 #include "realtime/Connector.h"
 #include "realtime/agents/SessionAgent.h"
 #include "realtime/agents/UserDefines.h"
@@ -58,7 +59,7 @@ struct BrisaNetServices {
     // A successful game login answer (error NONE), for the player data;
     // unset: `myInfo` is filled from it (a re-login outside the login scene).
     std::function<void(const gameproto::GameLoginRes&)> handleLoginResponse;
-    // The player data and the server-notice store; with both given, their
+    // The player data and the server-notice store, both required: their
     // user-level signal listeners follow the logins and logouts, and a
     // reconnect resynchronises the player data's unconfirmed requests. Both
     // must outlive the facade.
@@ -78,7 +79,8 @@ struct BrisaNetServices {
     // the player data has taken it: what follows every login (purchases
     // verified again, the platform-account record sent again).
     std::function<void(const gameproto::GameLoginRes& login, bool isRelogin)> afterLogin;
-    // The master-data store; unset: a first login fetches no master data.
+    // The master-data store; required (unset, a first login would fetch no
+    // master data).
     std::function<void(const gameproto::MasterDataRes& part)> saveMasterData;
     // The master data is complete, before the login's caller hears of it.
     std::function<void(const gameproto::GameLoginRes& login)> onMasterDataLoaded;
@@ -90,17 +92,20 @@ struct BrisaNetServices {
     // connection-closed box that quits.
     std::function<void(int code)> onLoginResultError;
     std::function<void()> onForcedLogout;
-    // Rooms, matchmaking and friend battles; each unset member is taken from
-    // the root (play session, player data, scene switch) or the sound
-    // manager, or stays unset.
+    // Rooms, matchmaking and friend battles: the play session, player data,
+    // scene switch and sound are taken from the root and the sound manager
+    // when unset; the social links and the friend-battle popups are required.
     BrisaUser::RoomHooks rooms;
     // The socket of each connection; unset: TLS (plain only where the
     // configuration allows it) with `socketSettings`.
     SocketFactory makeSocket;
     Skarn::Socket::SkarnSocketSettings socketSettings;
+
+    // Every member the facade has no default of its own for.
+    void DeclareRequired(RequiredHooks& hooks) const;
 };
 
-class BrisaNet final : public MonoSingleton<BrisaNet> {
+class BrisaNet final : public MonoSingleton<BrisaNet>, public HookOwner {
 public:
     static constexpr const char* ServiceId = "game";
     // The connector's settings for the game.
@@ -111,6 +116,9 @@ public:
 
     // Sets the neighbours; before the first connection.
     void SetServices(BrisaNetServices services);
+
+    std::string HookOwnerName() const override { return "BrisaNet"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { services.DeclareRequired(hooks); }
 
     bool IsConnected() const;
     bool IsAuthenticated() const;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "User.pb.h"
+#include "foundation/RequiredHooks.h"
 
 namespace tavor {
 
@@ -33,14 +34,18 @@ class GlobalMyInfo;
 class CharacterBadgeRequests {
 public:
     struct Services {
-        // The request API while a user agent exists, else null.
+        // The request API while a user agent exists, else null; required.
         std::function<GameServerRequests*()> userAgent;
         // The realtime connection is up; unset: while a user agent exists.
         std::function<bool()> isConnected;
         // The user agent is logged in; unset: while connected.
         std::function<bool()> isLoggedIn;
-        // The small waiting indicator on (true) and off; unset: none.
+        // The small waiting indicator on (true) and off; required.
         std::function<void(bool)> waitingIndicator;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("userAgent", userAgent).Need("waitingIndicator", waitingIndicator);
+        }
     };
 
     // The player data must outlive this object.

@@ -60,6 +60,18 @@ void GlobalMyInfo::UlmeterCharacterData::Init(proto::CharacterCode code, std::in
     equipRareCostume = false;
 }
 
+void GlobalMyInfo::Services::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("userAgent", userAgent)
+        .Need("setDisplayedValue", setDisplayedValue)
+        .Need("addDisplayedValue", addDisplayedValue)
+        .Need("locationView", locationView)
+        .Need("serverClock", serverClock)
+        .Need("isClearTutorial", isClearTutorial)
+        .Need("heartIntervalEvent", heartIntervalEvent)
+        .Need("isVisiableReviewPopup", isVisiableReviewPopup)
+        .Need("waitingIndicator", waitingIndicator);
+}
+
 GlobalMyInfo::GlobalMyInfo(const GlobalMaster& master, Services services)
     : _master(master), _services(std::move(services)) {
     InitCharacter();

@@ -48,6 +48,7 @@
 #include "app/scene/SceneType.h"
 #include "engine/tasks/Lifetime.h"
 #include "engine/tasks/Observable.h"
+#include "foundation/RequiredHooks.h"
 #include "proto/rules/BadgeRules.h"
 #include "proto/rules/PuxEvent.h"
 #include "proto/rules/ServerClockText.h"
@@ -79,7 +80,7 @@ struct LocationView {
 // in the versus game MultiGamePlay; anywhere else World.
 proto::UserLocationCode LocationAfterClose(const LocationView& view);
 
-class GlobalMyInfo final : public GlobalBase, public PlayerDataAccess {
+class GlobalMyInfo final : public GlobalBase, public PlayerDataAccess, public HookOwner {
 public:
     static constexpr std::int32_t ITEM_MAX_COUNT = kInventoryLimit;
     // The tutorial step that opens versus play; until it is clear no
@@ -89,6 +90,7 @@ public:
     struct Services {
         // Unscaled application seconds since start; the engine's when empty.
         std::function<double()> unscaledTime;
+        // Required from here to `isVisiableReviewPopup`, and the indicator.
         // The game-server request API while a user agent exists, else null.
         std::function<GameServerRequests*()> userAgent;
         // The navigation bar: show a value at once; add a value at once
@@ -97,22 +99,24 @@ public:
         std::function<void(ControllerType, std::int32_t value, bool immediate)> addDisplayedValue;
         // The current scene and popups, for `PrevLocation`.
         std::function<LocationView()> locationView;
-        // The root's server clock (UTC now); none before it is set, and
-        // unset: never set.
+        // The root's server clock (UTC now); none before it is set.
         std::function<std::optional<ServerTime>()> serverClock;
-        // The tutorial progress: whether a tutorial step is clear; unset: none is.
+        // The tutorial progress: whether a tutorial step is clear (the
+        // hearts-full notification waits for the versus tutorial).
         std::function<bool(std::int32_t eventId)> isClearTutorial;
         // The timed events: the heart interval (seconds) of the heart-interval
-        // event open now at the server clock; none, or unset: no such event.
+        // event open now at the server clock; none without such an event.
         std::function<std::optional<std::int32_t>()> heartIntervalEvent;
-        // The single-player progress: its review-popup rule; unset: never.
+        // The single-player progress: its review-popup rule.
         std::function<bool()> isVisiableReviewPopup;
         // The realtime connection is up and the user agent logged in, for
         // the character and badge requests; unset: while a user agent exists.
         std::function<bool()> isConnected;
         std::function<bool()> isLoggedIn;
-        // The small waiting indicator on (true) and off; unset: none.
+        // The small waiting indicator on (true) and off.
         std::function<void(bool)> waitingIndicator;
+
+        void DeclareRequired(RequiredHooks& hooks) const;
     };
 
     struct CharacterData {
@@ -148,6 +152,9 @@ public:
     // Keeps the root, reports each new location to the server while a user
     // agent exists, and empties the characters.
     void OnAwake(Global* global) override;
+
+    std::string HookOwnerName() const override { return "GlobalMyInfo"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     // ---- Identity and location ----
     // The field, or while it is 0 the preference "tavor.un" (0 when empty or

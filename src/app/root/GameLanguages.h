@@ -11,8 +11,8 @@
 //
 // The platform account SDK keeps the game language (its GetLanguage and
 // SetLanguage) and the text service switches language; both are reached
-// through `Hooks`, each unset hook doing nothing (an unset language source
-// answers the empty code).
+// through `Hooks`, all three required (an unset hook would do nothing, an
+// unset language source answer the empty code).
 //
 // Threading: main thread only. Hooks run inside SetGameLanguage.
 #include <cstdint>
@@ -21,6 +21,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "foundation/RequiredHooks.h"
 
 namespace tavor {
 
@@ -37,6 +39,12 @@ public:
         std::function<std::string()> getPlatformLanguage;
         // The text lookup's language (an MS_LANG_TYPE value).
         std::function<void(std::int32_t textLanguage)> setTextLanguage;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("setPlatformLanguage", setPlatformLanguage)
+                .Need("getPlatformLanguage", getPlatformLanguage)
+                .Need("setTextLanguage", setTextLanguage);
+        }
     };
 
     explicit GameLanguages(Hooks hooks = {});

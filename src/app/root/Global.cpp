@@ -257,6 +257,60 @@ void Global::OnStart() {
 
 PlayerDataAccess* Global::MyInfoData() const { return dynamic_cast<PlayerDataAccess*>(_myInfo.get()); }
 
+// ---- Required hooks ----
+
+namespace {
+
+// The factory is the given default one.
+bool IsFactory(const GlobalStoreSlots::Factory& factory, std::unique_ptr<GlobalBase> (*made)(Global&)) {
+    const auto* target = factory.target<std::unique_ptr<GlobalBase> (*)(Global&)>();
+    return target != nullptr && *target == made;
+}
+
+// The promotion binding as the root's default factory takes it: the server
+// clock and the game language are the root's when unset.
+struct DrestleBinding {
+    const GlobalDrestle::Services& services;
+    void DeclareRequired(RequiredHooks& hooks) const { services.DeclareBinding(hooks); }
+};
+
+}  // namespace
+
+void GlobalStoreSlots::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("MyInfo", MyInfo)
+        .Need("ClientTable", ClientTable)
+        .Need("OfflineData", OfflineData)
+        .Need("ServerNotification", ServerNotification)
+        .Need("Drestle", Drestle)
+        .Need("Friend", Friend)
+        .Need("SpecialOffers", SpecialOffers)
+        .Need("BonusStage", BonusStage);
+}
+
+void GlobalServices::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("server", server)
+        .Need("hasGameServerSession", hasGameServerSession)
+        .Need("networkRecovery", networkRecovery)
+        .Need("checkServiceAvailable", checkServiceAvailable)
+        .Need("inquiryCheck", inquiryCheck)
+        .Need("highestStageMainIndex", highestStageMainIndex)
+        .NeedAll("languages", languages)
+        .Need("masterKeyText", masterKeyText)
+        .Need("resetCameras", resetCameras)
+        .Need("popupBackKey", popupBackKey)
+        .Need("openExitPopup", openExitPopup)
+        .Need("loadSceneAssetBundle", loadSceneAssetBundle)
+        .Need("setDisplayedValue", setDisplayedValue)
+        .Need("addDisplayedValue", addDisplayedValue)
+        .Need("systemCanGoBack", systemCanGoBack)
+        .Need("systemGoBack", systemGoBack)
+        .Need("logoutSocialLinks", logoutSocialLinks);
+    // Another factory's store declares its own services.
+    if (IsFactory(slots.Friend, GlobalStoreSlots::MakeFriend)) hooks.NeedAll("friends", friends);
+    if (IsFactory(slots.Drestle, GlobalStoreSlots::MakeDrestle)) hooks.NeedAll("drestle", DrestleBinding{drestle});
+    hooks.NeedAll("slots", slots);
+}
+
 // ---- The real slot stores ----
 
 std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeMyInfo(Global& root) {

@@ -54,6 +54,7 @@
 #include "engine/Object.h"
 #include "engine/tasks/Observable.h"
 #include "engine/tasks/TaskRunner.h"
+#include "foundation/RequiredHooks.h"
 #include "foundation/Singleton.h"
 #include "proto/rules/ServerClockText.h"
 
@@ -68,7 +69,8 @@ class GlobalScene;
 // The stores that other parts of the client provide. Each factory makes its
 // store when the root is built, in the root's construction order, given the
 // root under construction (its stores built so far are there; `Inst()` is
-// not); unset, the slot stays empty.
+// not); unset, the slot stays empty. Every slot is required: the game has
+// each of these stores.
 struct GlobalStoreSlots {
     using Factory = std::function<std::unique_ptr<GlobalBase>(Global& root)>;
     // The real stores of the slots that have one.
@@ -99,42 +101,48 @@ struct GlobalStoreSlots {
     // Friends (GlobalFriend), on the services' social layer; hears pause and
     // resume when it implements ApplicationPauseHandler.
     Factory Friend = MakeFriend;
-    // Special offers (GlobalSpecialOffers).
+    // Special offers (GlobalSpecialOffers); no default.
     Factory SpecialOffers;
     // Bonus stages (GlobalBonusStage), on the root's request API and master
     // data and the services' highest stage.
     Factory BonusStage = MakeBonusStage;
+
+    void DeclareRequired(RequiredHooks& hooks) const;
 };
 
 struct GlobalServices {
     // ---- Game server ----
-    // The request API; null: one that has no server (every request answered
-    // with nothing). Must outlive the root.
+    // The request API; required (null: one that has no server, every
+    // request answered with nothing). Must outlive the root.
     GameServerRequests* server = nullptr;
-    // The game-server session exists (its user agent is there); unset: never.
+    // The game-server session exists (its user agent is there); required.
     std::function<bool()> hasGameServerSession;
-    // Takes over when the server clock cannot be synchronised; unset: logged.
+    // Takes over when the server clock cannot be synchronised; required.
     std::function<void()> networkRecovery;
     // The service gate (maintenance and forced-update boxes) that a server
-    // notice runs outside the game scenes; unset: nothing runs.
+    // notice runs outside the game scenes; required.
     std::function<void()> checkServiceAvailable;
-    // The platform account's support-inquiry check (notification badges).
+    // The platform account's support-inquiry check (notification badges);
+    // required.
     GlobalNotificationBadge::InquiryCheck inquiryCheck;
 
     // ---- Player progress and languages ----
-    // The main index of the player's highest single-player stage; unset or
-    // none: no progress yet (the bonus stage then refuses its request).
+    // The main index of the player's highest single-player stage, none while
+    // there is no progress yet (the bonus stage then refuses its request);
+    // required.
     std::function<std::optional<std::int32_t>()> highestStageMainIndex;
-    // The platform account SDK's and the text service's language hooks.
+    // The platform account SDK's and the text service's language hooks;
+    // required.
     GameLanguages::Hooks languages;
 
     // ---- Device ----
     // Shuffles and retry jitter; unset: a generator of the root's own.
     RandomSource random;
-    // The master-data cache file's key text; unset: no cache file.
+    // The master-data cache file's key text (GlobalMaster::DeviceKeyText);
+    // required: unset, no cache file is read or written.
     GlobalMaster::KeyTextSource masterKeyText;
 
-    // ---- Layers above the root; each unset: nothing happens ----
+    // ---- Layers above the root; each required ----
     // Clears the current UI camera (scene switches).
     std::function<void()> resetCameras;
     // The popup stack takes the back key (true) or not.
@@ -155,7 +163,7 @@ struct GlobalServices {
     std::function<void()> logoutSocialLinks;
 
     // ---- Social and promotion layers (the default friend and promotion
-    // stores'); each unset call does nothing ----
+    // stores'); required while those slots keep their default factory ----
     GlobalFriend::Services friends;
     GlobalDrestle::Services drestle;
 
@@ -166,9 +174,11 @@ struct GlobalServices {
     // Told "<Store>.construct", "<Store>.OnAwake" and "<Store>.OnStart" right
     // before each store is built or hooked, and "Available" at the end.
     std::function<void(std::string_view step)> lifecycleTrace;
+
+    void DeclareRequired(RequiredHooks& hooks) const;
 };
 
-class Global final : public Singleton<Global> {
+class Global final : public Singleton<Global>, public HookOwner {
 public:
     static constexpr const char* GlobalObjectPath = "Prefabs/Common/GlobalObject";
     static constexpr std::int64_t HeartNotificationThresholdMs = 5000;
@@ -185,6 +195,13 @@ public:
     // Before the first Inst().
     static void SetServices(GlobalServices services);
     static const GlobalServices& Services();
+
+    // What the root's services lack. The stores that hold services of their
+    // own (player data, friends, promotion banners, server notices, bonus
+    // stages, the content versions and the server clock) answer for
+    // themselves.
+    std::string HookOwnerName() const override { return "Global"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     // The root; made on first use. Throws std::logic_error while the root is
     // being built.

@@ -7,9 +7,9 @@
 // login) becomes current.
 //
 // The prompt and the restart belong to the interface layer and come as
-// `Services` (the system manager's, SystemManager::ContentServices); unset,
-// no prompt opens and the caller's action does not run while the content
-// is outdated.
+// `Services` (the system manager's, SystemManager::ContentServices); both
+// are required: unset, no prompt would open and the caller's action would not
+// run while the content is outdated.
 //
 // Main thread only. The prompt's answer arrives later, from the popup stack.
 #include <functional>
@@ -17,11 +17,12 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/RequiredHooks.h"
 #include "proto/messages/UserMessages.h"
 
 namespace tavor {
 
-class ContentManagement {
+class ContentManagement final : public HookOwner {
 public:
     struct Services {
         // Opens the restart prompt with the label of the lobby's message
@@ -29,11 +30,18 @@ public:
         std::function<void(std::string_view messageLabel, std::function<void()> onAccept)> openRestartPrompt;
         // The game's restart (back to the login scene).
         std::function<void()> restartGame;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("openRestartPrompt", openRestartPrompt).Need("restartGame", restartGame);
+        }
     };
     static constexpr const char* CharacterRestartMessage = "World_Wait_Msg_TapToStart_Character";
     static constexpr const char* ChapterRestartMessage = "World_Wait_Msg_TapToStart";
 
     void SetServices(Services services) { _services = std::move(services); }
+
+    std::string HookOwnerName() const override { return "ContentManagement"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     // Logs "SetContentsVersion: {0}". An invalid text (empty, shorter than
     // two characters, no hyphen) is logged ("Invalid ContentsVersion

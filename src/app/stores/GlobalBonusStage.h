@@ -20,13 +20,14 @@
 #include "app/root/GlobalBase.h"
 #include "app/play/UserData.h"
 #include "engine/tasks/Observable.h"
+#include "foundation/RequiredHooks.h"
 
 namespace tavor {
 
 class GlobalMaster;
 class EventDailyLimitResetMessage;
 
-class GlobalBonusStage final : public GlobalBase {
+class GlobalBonusStage final : public GlobalBase, public HookOwner {
 public:
     static constexpr const char* kMapId = "7-10001-0";
 
@@ -56,8 +57,10 @@ public:
 
     struct Services {
         // The main index of the player's highest single-player stage; none
-        // while the progress has none.
+        // while the progress has none. Required.
         std::function<std::optional<std::int32_t>()> highestStageMainIndex;
+
+        void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("highestStageMainIndex", highestStageMainIndex); }
     };
 
     using ProgressCallback = std::function<void(proto::ErrorCode error)>;
@@ -67,6 +70,9 @@ public:
     ~GlobalBonusStage() override;
     GlobalBonusStage(const GlobalBonusStage&) = delete;
     GlobalBonusStage& operator=(const GlobalBonusStage&) = delete;
+
+    std::string HookOwnerName() const override { return "GlobalBonusStage"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     // Hears `EventDailyLimitResetMessage` on the bus; EndListen drops every
     // subscription of the store (also done by the destructor).

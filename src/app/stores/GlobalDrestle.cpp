@@ -18,6 +18,19 @@ void GlobalDrestle::TriggerCallbackImpl::onTriggerError(std::int32_t, const std:
     if (onDrestleEventCallback) onDrestleEventCallback(EResultCode::Failed);
 }
 
+void GlobalDrestle::Services::DeclareBinding(RequiredHooks& hooks) const {
+    hooks.Need("initialize", initialize)
+        .Need("registerConfiguration", registerConfiguration)
+        .Need("openChannel", openChannel)
+        .Need("appVersion", appVersion)
+        .Need("eulaRegion", eulaRegion);
+}
+
+void GlobalDrestle::Services::DeclareRequired(RequiredHooks& hooks) const {
+    DeclareBinding(hooks);
+    hooks.Need("gameLanguage", gameLanguage).Need("serverClock", serverClock);
+}
+
 GlobalDrestle::GlobalDrestle(Services services) : _services(std::move(services)) {}
 
 GlobalDrestle::~GlobalDrestle() { *_alive = false; }

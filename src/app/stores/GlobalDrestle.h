@@ -6,9 +6,9 @@
 // the news list and the important notice were last shown (at most once a day
 // and once every 30 minutes, on the server clock).
 //
-// The SDK binding comes as `Services`; an unset call does nothing and its
-// answer never comes. While the server clock is unknown the two checks answer
-// false and store nothing.
+// The SDK binding comes as `Services`, every member required (an unset call
+// would do nothing and its answer never come). While the server clock is
+// unknown the two checks answer false and store nothing.
 //
 // Threading and re-entrancy: main thread only; the binding delivers the SDK's
 // callbacks there, possibly before the call returns. An answer that arrives
@@ -22,11 +22,12 @@
 #include <string_view>
 
 #include "app/root/GlobalBase.h"
+#include "foundation/RequiredHooks.h"
 #include "proto/rules/ServerClockText.h"
 
 namespace tavor {
 
-class GlobalDrestle final : public GlobalBase {
+class GlobalDrestle final : public GlobalBase, public HookOwner {
 public:
     enum class EResultCode : std::int32_t { Failed = 0, Shown = 1, Dismissed = 2 };
     using OnDrestleEventCallback = std::function<void(EResultCode)>;
@@ -76,6 +77,12 @@ public:
         std::function<int()> eulaRegion;
         // The server clock; none while unknown.
         std::function<std::optional<ServerTime>()> serverClock;
+
+        // The SDK's calls, the version and the region: what the root does
+        // not fill in itself.
+        void DeclareBinding(RequiredHooks& hooks) const;
+        // The binding, the game language and the server clock.
+        void DeclareRequired(RequiredHooks& hooks) const;
     };
 
     explicit GlobalDrestle(Services services);
@@ -99,6 +106,9 @@ public:
     std::string GetLanguage() const;
     // The SDK language of game language `g` in or outside the European region.
     static std::string SdkLanguage(std::string_view g, bool european);
+
+    std::string HookOwnerName() const override { return "GlobalDrestle"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
 private:
     void Open(const char* placement, OnDrestleEventCallback callback);

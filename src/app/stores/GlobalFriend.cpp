@@ -42,6 +42,27 @@ bool CopyInto(const std::vector<T>& from, std::vector<T>& to) {
 
 }  // namespace
 
+void GlobalFriend::Services::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("facebook.init", facebook.init)
+        .Need("facebook.verifyAccessToken", facebook.verifyAccessToken)
+        .Need("facebook.logout", facebook.logout)
+        .Need("facebook.onApplicationPause", facebook.onApplicationPause)
+        .Need("zinnet.init", zinnet.init)
+        .Need("zinnet.verifyAccessToken", zinnet.verifyAccessToken)
+        .Need("zinnet.logout", zinnet.logout)
+        .Need("deleteSnsFriends", deleteSnsFriends)
+        .Need("syncSnsFriends", syncSnsFriends)
+        .Need("inviteTokenFriendRequest", inviteTokenFriendRequest)
+        .Need("loadSingleFriendsLeaderboard", loadSingleFriendsLeaderboard)
+        .Need("loadMultiFriendsLeaderboard", loadMultiFriendsLeaderboard)
+        .Need("isTutorialEventCleared", isTutorialEventCleared)
+        .Need("isGameServerLoggedIn", isGameServerLoggedIn)
+        .Need("myUserNo", myUserNo)
+        .Need("resetInviteToken", resetInviteToken)
+        .Need("isInvitePopupOpen", isInvitePopupOpen)
+        .Need("openInvitePopup", openInvitePopup);
+}
+
 GlobalFriend::GlobalFriend(Services services) : _services(std::move(services)) {}
 
 GlobalFriend::~GlobalFriend() {

@@ -8,8 +8,9 @@
 // and repairs them.
 //
 // The friend, ranking and social-login logic (requests, adapters, the invite
-// popup) belongs to the social layer and comes as `Services`; an unset one
-// does nothing (queries answer false or empty, requests never answer).
+// popup) belongs to the social layer and comes as `Services`, every member
+// required but the messenger adapter's pause handler (an unset one would do
+// nothing: queries answer false or empty, requests never answer).
 //
 // Threading and re-entrancy: main thread only. Answers of the services may
 // arrive later (from the request pump) or before the call returns; an answer
@@ -29,6 +30,7 @@
 #include "app/root/GlobalBase.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/PlayerDataAccess.h"
+#include "foundation/RequiredHooks.h"
 #include "engine/tasks/Observable.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskRunner.h"
@@ -39,7 +41,7 @@ using SingleFriendRankInfo = proto::SingleFriendRankData;
 using MultiFriendRankInfo = proto::MultiFriendRankData;
 using FriendInfo = proto::FriendData;
 
-class GlobalFriend final : public GlobalBase, public ApplicationPauseHandler {
+class GlobalFriend final : public GlobalBase, public ApplicationPauseHandler, public HookOwner {
 public:
     static constexpr std::int32_t LEADERBAORD_READ_COUNT = 100;
     static constexpr std::int32_t MultiLeaderboardReadCount = 500;
@@ -74,6 +76,7 @@ public:
         // Answers with an error code, 0 for a good token.
         std::function<void(std::function<void(int code)>)> verifyAccessToken;
         std::function<void()> logout;
+        // Only the Facebook adapter hears pause and resume.
         std::function<void(bool paused)> onApplicationPause;
     };
 
@@ -100,6 +103,8 @@ public:
         std::function<bool()> isInvitePopupOpen;
         std::function<void(std::int64_t userNo, const std::string& nickname, const std::string& thumbnail, int depth)>
             openInvitePopup;
+
+        void DeclareRequired(RequiredHooks& hooks) const;
     };
 
     explicit GlobalFriend(Services services);
@@ -110,6 +115,9 @@ public:
     // The base hook, the lists emptied, then both adapters initialised.
     void OnAwake(Global* global) override;
     void OnApplicationPause(bool paused) override;
+
+    std::string HookOwnerName() const override { return "GlobalFriend"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     // ---- Signals ----
     void SignalUpdateLinkSns() { Pulse(OnUpdatedLinkSNS); }

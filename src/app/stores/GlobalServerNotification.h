@@ -21,17 +21,21 @@
 #include "app/root/GameServerRequests.h"
 #include "app/root/GlobalBase.h"
 #include "app/scene/SceneType.h"
+#include "foundation/RequiredHooks.h"
 
 namespace tavor {
 
-class GlobalServerNotification final : public GlobalBase {
+class GlobalServerNotification final : public GlobalBase, public HookOwner {
 public:
     struct Services {
-        // The scene on screen; unset: NONE.
+        // The scene on screen, and the service check (maintenance and
+        // forced-update boxes); both required.
         std::function<SCENE_TYPE()> currentScene;
-        // The service check (maintenance and forced-update boxes); unset:
-        // nothing runs.
         std::function<void()> checkServiceAvailable;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("currentScene", currentScene).Need("checkServiceAvailable", checkServiceAvailable);
+        }
     };
 
     // The content versions must outlive the store.
@@ -39,6 +43,9 @@ public:
     ~GlobalServerNotification() override;
     GlobalServerNotification(const GlobalServerNotification&) = delete;
     GlobalServerNotification& operator=(const GlobalServerNotification&) = delete;
+
+    std::string HookOwnerName() const override { return "GlobalServerNotification"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     void OnStart() override { ClearAllNotifications(); }
 

@@ -31,26 +31,31 @@
 #include "app/root/RandomSource.h"
 #include "engine/tasks/Observable.h"
 #include "engine/tasks/TaskRunner.h"
+#include "foundation/RequiredHooks.h"
 #include "proto/rules/ServerClockText.h"
 
 namespace tavor {
 
-class ServerClockSynchronizer {
+class ServerClockSynchronizer final : public HookOwner {
 public:
     static constexpr int MaxFailures = 8;
     static constexpr std::chrono::milliseconds FirstPause{1000};
     static constexpr std::chrono::milliseconds LongestPause{30000};
 
     struct Services {
-        // The request API; must outlive the synchroniser.
+        // The request API; must outlive the synchroniser. Required.
         GameServerRequests* server = nullptr;
         // The session exists (the game-server user has its user agent);
-        // unset: it never does.
+        // required.
         std::function<bool()> sessionReady;
-        // Draws the pauses' jitter.
+        // Draws the pauses' jitter; unset: no jitter.
         RandomSource random;
-        // Called once when `Synchronize` gives up.
+        // Called once when `Synchronize` gives up; required.
         std::function<void()> networkRecovery;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("server", server).Need("sessionReady", sessionReady).Need("networkRecovery", networkRecovery);
+        }
     };
 
     using SyncCallback = std::function<void(std::optional<ServerTime> clock)>;
@@ -60,6 +65,9 @@ public:
     ~ServerClockSynchronizer();
     ServerClockSynchronizer(const ServerClockSynchronizer&) = delete;
     ServerClockSynchronizer& operator=(const ServerClockSynchronizer&) = delete;
+
+    std::string HookOwnerName() const override { return "ServerClockSynchronizer"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     // The server's time now, or nothing.
     std::optional<ServerTime> ServerClock() const;

@@ -12,6 +12,7 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/scene/SceneBase.h"
 #include "engine/Object.h"
+#include "foundation/RequiredHooks.h"
 
 namespace tavor {
 
@@ -20,17 +21,21 @@ class PuxGameBoard;
 // The analytics outcome of a single play.
 enum class SinglePlayResult { CLEAR, STAR1, STAR2, STAR3, TIME_OVER, CAPSULE_LACK, SPACE_LACK, GIVE_UP };
 
-class PuxGameField : public SceneBase {
+class PuxGameField : public SceneBase, public HookOwner {
 public:
     PuxGameField() = default;
-    PuxGameField(const PuxGameField& other) : SceneBase(other) {}
+    PuxGameField(const PuxGameField& other) : SceneBase(other), HookOwner(other) {}
 
     // The play state the field and its board share; required before Start.
     void SetPlayInfo(GlobalPlayInfo* info) { _playInfo = info; }
     GlobalPlayInfo* PlayInfo() const { return _playInfo; }
-    // Whether the event stage being played is in its first round; unset, it
-    // is not.
+    // Whether the event stage being played is in its first round; required.
     void SetEventRoundOne(std::function<bool()> query) { _eventRoundOne = std::move(query); }
+
+    std::string HookOwnerName() const override { return "PuxGameField"; }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        hooks.Need("playInfo", _playInfo).Need("eventRoundOne", _eventRoundOne);
+    }
 
     // The creation step: no state and no end yet.
     virtual void OnCreate();

@@ -54,6 +54,28 @@ PuxGameBoard::PuxGameBoard() : _gameRegen(std::make_unique<PuxGameRegen>()) {}
 
 PuxGameBoard::~PuxGameBoard() = default;
 
+void PuxGameBoardServices::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("playInfo", playInfo)
+        .Need("master", master)
+        .Need("server", server)
+        .Need("link", link)
+        .Need("scenes", scenes)
+        .Need("stage", stage)
+        .Need("tutorial", tutorial)
+        .Need("skill", skill)
+        .Need("counters", counters)
+        .Need("pillSkills", pillSkills)
+        .Need("effects", effects)
+        .Need("combo", combo)
+        .Need("sound", sound)
+        .Need("playStageSound", playStageSound);
+}
+
+void PuxGameBoard::DeclareRequired(RequiredHooks& hooks) const {
+    _services.DeclareRequired(hooks);
+    hooks.NeedAll("gameLogic", gameLogic);
+}
+
 void PuxGameBoard::SetServices(const PuxGameBoardServices& services) {
     _services = services;
     if (_services.sound) gameLogic.SetSound(_services.sound);

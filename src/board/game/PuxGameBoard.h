@@ -46,6 +46,7 @@
 #include "board/pieces/pill/PuxGameBlockPillObj.h"
 #include "engine/Component.h"
 #include "engine/tasks/Observable.h"
+#include "foundation/RequiredHooks.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "rules/logic/PuxGameRegen.h"
 #include "rules/records/PuxUpdateBreak.h"
@@ -53,10 +54,10 @@
 
 namespace tavor {
 
-// The doors a board works through. playInfo is required; every other door
-// may be absent, and the board then does without (no server: nothing sent;
-// no stage/tutorial: the base answers); without boxes the board opens its
-// boxes on the popup stack.
+// The doors a board works through, all required but `boxes` (without it the
+// board opens its boxes on the popup stack). An absent door would leave the
+// board doing without: no server, nothing sent; no stage or tutorial, the
+// base answers; no skill values, counters or pill skills, idle ones.
 struct PuxGameBoardServices {
     GlobalPlayInfo* playInfo = nullptr;
     const proto::MasterDataRes* master = nullptr;
@@ -67,8 +68,8 @@ struct PuxGameBoardServices {
     PuxBoardStage* stage = nullptr;
     PuxBoardTutorial* tutorial = nullptr;
     const PuxBoardSkillValues* skill = nullptr;
-    // The skill manager's counters and the pill views' skill door; absent,
-    // the board keeps idle ones of its own.
+    // The skill manager's counters and the pill views' skill door (the
+    // board's own idle ones stand in while absent).
     PuxBoardSkillCounters* counters = nullptr;
     PuxPillSkills* pillSkills = nullptr;
     PuxBoardEffects* effects = nullptr;
@@ -76,11 +77,13 @@ struct PuxGameBoardServices {
     PuxSound* sound = nullptr;
     // Sounds of the single-player set.
     std::function<void(SOUND_GAME_PUXS)> playStageSound;
+
+    void DeclareRequired(RequiredHooks& hooks) const;
 };
 
 class PuxGameLauncher;
 
-class PuxGameBoard : public PuxGameBoardPieces, public PuxGameRegenBoard, public IPuxPillLaunchBoard {
+class PuxGameBoard : public PuxGameBoardPieces, public PuxGameRegenBoard, public IPuxPillLaunchBoard, public HookOwner {
 public:
     static constexpr float SpawnTimer = 0.3f;
     static constexpr std::int32_t TIME_LASTBONUS_SCORE_COUNT = 1;
@@ -94,6 +97,9 @@ public:
 
     // The doors; call before the board runs. The pointers must outlive it.
     void SetServices(const PuxGameBoardServices& services);
+    // The doors, and the rules engine's services.
+    std::string HookOwnerName() const override { return "PuxGameBoard"; }
+    void DeclareRequired(RequiredHooks& hooks) const override;
 
     // The seed of each game's generator; unset, the whole seconds since start.
     void SetSeedSource(std::function<std::int32_t()> source) { _seedSource = std::move(source); }

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/RequiredHooks.h"
 #include "foundation/containers/Point.h"
 #include "rules/PuxPlaySession.h"
 #include "rules/PuxRand.h"
@@ -96,6 +97,10 @@ public:
     RulesServices& Services() { return *_services; }
     PuxGameRuleHooks& Hooks() { return *_hooks; }
     void SetServices(RulesServices* services) { _services = services ? services : &_ownServices; }
+    // The services are required in a game: the neutral instance answers as if
+    // no tutorial showed and no skill acted. The rule hooks' base is the
+    // board's own rules.
+    void DeclareRequired(RequiredHooks& hooks) const { hooks.NeedIf("services", _services != &_ownServices); }
     void SetHooks(PuxGameRuleHooks* hooks) { _hooks = hooks ? hooks : &_ownHooks; }
 
     // ---- Loading a stage --------------------------------------------------------

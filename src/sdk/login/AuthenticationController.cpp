@@ -113,6 +113,21 @@ public:
     AuthenticationController* owner;
 };
 
+void AuthenticationServices::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("management", management)
+        .Need("ui", ui)
+        .Need("networkReachable", networkReachable)
+        .Need("serviceNotice", serviceNotice)
+        .Need("hasDisplayCutoutInterface", hasDisplayCutoutInterface)
+        .Need("enableFullScreen", enableFullScreen)
+        .NeedIf("appVersion", !appVersion.empty())
+        .Need("tutorials", tutorials)
+        .Need("rewards", rewards)
+        .Need("downloadDataFiles", downloadDataFiles);
+    // Only a character manager made here is cleared on a later run.
+    if (!puxCharacterManager.empty()) hooks.Need("clearCharacterManager", clearCharacterManager);
+}
+
 void AuthenticationController::SetServices(AuthenticationServices services) { _services = std::move(services); }
 
 void AuthenticationController::Awake() {

@@ -26,6 +26,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/tasks/Task.h"
+#include "foundation/RequiredHooks.h"
 #include "session/BrisaUser.h"
 #include "session/SessionUi.h"
 #include "session/management/ServiceManagement.h"
@@ -39,15 +40,16 @@ struct AuthenticationServices {
     // Required: the management-server client and the boxes.
     ServiceManagement* management = nullptr;
     SessionUi* ui = nullptr;
-    // Unset: the network is taken as reachable.
+    // The device reports network reachability; required.
     std::function<bool()> networkReachable;
     // A service-state notice (update, maintenance, unavailable); `onClose`
-    // gets the close result (POPUP_RESULT_ID: 3 OK, 4 CANCEL). Unset: the
-    // notice is logged and closed at once, OK for maintenance and unavailable,
-    // CANCEL (refused) for an optional update; a mandatory update never closes.
+    // gets the close result (POPUP_RESULT_ID: 3 OK, 4 CANCEL). Required
+    // (unset, the notice would only be logged and closed at once, OK for
+    // maintenance and unavailable, CANCEL for an optional update, and a
+    // mandatory update never closed).
     std::function<void(ServiceStates state, std::function<void(int result)> onClose)> serviceNotice;
     // The device's display cut-out interface and the full-screen switch;
-    // unset: no cut-out interface.
+    // required.
     std::function<bool()> hasDisplayCutoutInterface;
     std::function<void()> enableFullScreen;
     // The wallet of the platform store; unset: SocialHalvern's.
@@ -68,23 +70,26 @@ struct AuthenticationServices {
     std::string systemManager;
     std::string puxEffectManager;
     std::string puxCharacterManager;
-    // A character manager that lives already is cleared; unset: nothing.
+    // A character manager that lives already is cleared; required with the
+    // character manager's template.
     std::function<void(engine::GameObject& manager)> clearCharacterManager;
-    // The application version the crash reports carry.
+    // The application version the crash reports carry; required.
     std::string appVersion;
     // The tutorial table (its 20400 and 20090 entries) and the content-reward
-    // requests; either null: no reward status is asked and no download is
-    // due by tutorial.
+    // requests; both required (either null: no reward status is asked and no
+    // download is due by tutorial).
     const TutorialTable* tutorials = nullptr;
     TutorialRewardRequests* rewards = nullptr;
     // The data-download screen over the bundles; `onDone` when it closes.
-    // Unset: the bundles not cached are logged and the sequence goes on.
+    // Required (unset, the bundles not cached would only be logged).
     std::function<void(const std::vector<std::string>& bundles, std::function<void()> onDone)> downloadDataFiles;
     // The lobby; unset: the root's scene flow to LobbyScene.
     std::function<void()> goToLobby;
+
+    void DeclareRequired(RequiredHooks& hooks) const;
 };
 
-class AuthenticationController final : public engine::Component {
+class AuthenticationController final : public engine::Component, public HookOwner {
 public:
     enum class LoadingState { Prepare = 0, InProgress = 1, Pause = 2 };
 
@@ -107,6 +112,9 @@ public:
     void SetServices(AuthenticationServices services);
     ServiceManagement* Management() const { return _services.management; }
     SessionUi* Ui() const { return _services.ui; }
+
+    std::string HookOwnerName() const override { return "AuthenticationController"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     // The login screen: the splash, the new-player, language and agreement
     // screens, the logo. Set before the object wakes; without one the

@@ -9,14 +9,15 @@
 //   and a platform account is linked, the account record is sent again (its
 //   answer is not read).
 //
-// Every part is optional: a null one is skipped. The special-offer store is
-// this object's own.
+// Every part is required (a null one would be skipped). The special-offer
+// store is this object's own.
 //
 // Threading and re-entrancy: main thread only; the parts must outlive this
 // object. The calls only send; answers come from the request API's pump.
 #include <functional>
 #include <memory>
 
+#include "foundation/RequiredHooks.h"
 #include "session/account/AccountManager.h"
 #include "session/shop/PurchaseManager.h"
 #include "session/shop/PurchaseVerification.h"
@@ -25,22 +26,34 @@ namespace tavor {
 
 class GlobalSpecialOffers;
 
-class PostLoginCalls {
+class PostLoginCalls final : public HookOwner {
 public:
+    // All required.
     struct Parts {
         PurchaseVerification* verification = nullptr;
         PurchaseManager* transactions = nullptr;
         AccountManager* account = nullptr;
-        // A platform account is linked; unset: none is.
+        // A platform account is linked.
         std::function<bool()> isLinked;
-        // A purchase the retry got credited.
+        // A purchase the retry got credited (the shop's sold-out sales).
         PurchaseVerification::Bought onCredited;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("verification", verification)
+                .Need("transactions", transactions)
+                .Need("account", account)
+                .Need("isLinked", isLinked)
+                .Need("onCredited", onCredited);
+        }
     };
 
     explicit PostLoginCalls(Parts parts);
     ~PostLoginCalls();
     PostLoginCalls(const PostLoginCalls&) = delete;
     PostLoginCalls& operator=(const PostLoginCalls&) = delete;
+
+    std::string HookOwnerName() const override { return "PostLoginCalls"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _parts.DeclareRequired(hooks); }
 
     // The offers listen on `server`, which must outlive the listening (it
     // ends with this object).

@@ -13,6 +13,16 @@ namespace tavor {
 
 namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 
+void AccountManager::Services::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("account", account)
+        .Need("isFacebookLoggedIn", isFacebookLoggedIn)
+        .Need("isZinnetLoggedIn", isZinnetLoggedIn)
+        .Need("setMainSnsType", setMainSnsType)
+        .Need("disableAttribution", disableAttribution)
+        .Need("optOutCrashReports", optOutCrashReports)
+        .Need("sendLinkEvent", sendLinkEvent);
+}
+
 AccountManager::AccountManager(GameServerRequests& server, Services services)
     : _server(server), _services(std::make_shared<const Services>(std::move(services))) {}
 

@@ -25,6 +25,7 @@
 
 #include "app/Error.h"
 #include "app/root/GameServerRequests.h"
+#include "foundation/RequiredHooks.h"
 #include "session/account/ProfileInfo.h"
 
 namespace tavor {
@@ -62,13 +63,14 @@ using EditNicknameResult = std::function<void(const Error& error, const std::str
 using LinkHalvernAccountResult = std::function<void(const Error& error, const std::string& country)>;
 using ProfileResult = std::function<void(const Error& error, const std::optional<ProfileInfo>& profile)>;
 
-class AccountManager {
+class AccountManager final : public HookOwner {
 public:
     static constexpr std::size_t kNicknameMaxUnits = 16;  // UTF-16 code units
 
+    // All required.
     struct Services {
-        HalvernAccountFacade* account = nullptr;  // required
-        // Signed in to the social networks in the game; unset: not.
+        HalvernAccountFacade* account = nullptr;
+        // Signed in to the social networks in the game.
         std::function<bool()> isFacebookLoggedIn;
         std::function<bool()> isZinnetLoggedIn;
         // The main social link the game server answered ("ZINNET" or other).
@@ -79,9 +81,14 @@ public:
         std::function<void(const std::string& baaSUserId)> disableAttribution;
         std::function<void()> optOutCrashReports;
         std::function<void(int linkEvent)> sendLinkEvent;
+
+        void DeclareRequired(RequiredHooks& hooks) const;
     };
 
     AccountManager(GameServerRequests& server, Services services);
+
+    std::string HookOwnerName() const override { return "AccountManager"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services->DeclareRequired(hooks); }
 
     void LinkHalvernAccount(LinkHalvernAccountResult onDone);
     void SwitchOrLinkHalvernAccount(LinkHalvernAccountResult onDone);

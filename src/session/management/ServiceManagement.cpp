@@ -87,6 +87,19 @@ struct ServiceManagement::Attempt {
     std::string version;
 };
 
+void ServiceManagementServices::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("http", http)
+        .Need("platform", platform)
+        .Need("market", market)
+        .Need("appVersion", appVersion)
+        .Need("deviceId", deviceId)
+        .Need("localUtcOffset", localUtcOffset)
+        .Need("loginText", loginText)
+        .Need("setSupportedCountries", setSupportedCountries)
+        .Need("setContentsVersion", setContentsVersion)
+        .Need("setSupportInfo", setSupportInfo);
+}
+
 ServiceManagement::ServiceManagement(engine::TaskRunner& runner, ServiceManagementServices value)
     : tasks(runner), services(std::move(value)) {
     Initialize();

@@ -27,6 +27,7 @@
 #include "Result.pb.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskRunner.h"
+#include "foundation/RequiredHooks.h"
 #include "platform/http/HttpClient.h"
 #include "proto/rules/ServerClockText.h"
 #include "ui/system/SystemManager.h"
@@ -53,8 +54,9 @@ struct SupportUrls {
     std::string feedbackIndexPageUrl;
 };
 
+// All required.
 struct ServiceManagementServices {
-    platform::HttpClient* http = nullptr;  // required; must outlive the object
+    platform::HttpClient* http = nullptr;  // must outlive the object
     std::function<std::string()> platform;    // "Android"
     std::function<std::string()> market;      // the store market name
     std::function<std::string()> appVersion;  // the application's version text
@@ -68,9 +70,11 @@ struct ServiceManagementServices {
     std::function<void(std::string_view contentsVersion)> setContentsVersion;
     // The web links: region, legal-page type and the support addresses.
     std::function<void(EulaRegionType region, const std::string& eulaType, const SupportUrls& urls)> setSupportInfo;
+
+    void DeclareRequired(RequiredHooks& hooks) const;
 };
 
-class ServiceManagement {
+class ServiceManagement final : public HookOwner {
 public:
     // The state and the maintenance window are the system manager's types.
     using ServiceStates = tavor::ServiceStates;
@@ -90,6 +94,9 @@ public:
     ~ServiceManagement();
     ServiceManagement(const ServiceManagement&) = delete;
     ServiceManagement& operator=(const ServiceManagement&) = delete;
+
+    std::string HookOwnerName() const override { return "ServiceManagement"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { services.DeclareRequired(hooks); }
 
     bool IsLoadedServiceInfo = false;
     bool IsLoadedSupportInfo = false;

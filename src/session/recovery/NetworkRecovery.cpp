@@ -7,6 +7,32 @@ namespace tavor {
 using Phase = NetworkRecovery::ERecoveryPhase;
 using Type = NetworkRecovery::ERecoveryType;
 
+void NetworkRecoveryServices::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("loadServiceState", loadServiceState)
+        .Need("retryAuthenticate", retryAuthenticate)
+        .Need("getWalletBalance", getWalletBalance)
+        .Need("reconnect", reconnect)
+        .Need("requestServerClock", requestServerClock)
+        .Need("isAvailableServiceState", isAvailableServiceState)
+        .Need("isMatchingInVersusLobby", isMatchingInVersusLobby)
+        .Need("isLoginScene", isLoginScene)
+        .Need("isGameServerLoggedIn", isGameServerLoggedIn)
+        .Need("canHideIndicator", canHideIndicator)
+        .Need("showIndicator", showIndicator)
+        .Need("hideIndicator", hideIndicator)
+        .Need("hideBlocker", hideBlocker)
+        .Need("setShowNetworkRetry", setShowNetworkRetry)
+        .Need("setReloggedIn", setReloggedIn)
+        .Need("sendUserLocation", sendUserLocation)
+        .Need("report", report)
+        .Need("popupRetryNetworkError", popupRetryNetworkError)
+        .Need("popupGotoLoginErrorCode", popupGotoLoginErrorCode)
+        .Need("popupApplicationQuit", popupApplicationQuit)
+        .Need("checkServiceState", checkServiceState)
+        .Need("popupAuthenticationRetry", popupAuthenticationRetry)
+        .Need("restartGame", restartGame);
+}
+
 NetworkRecovery::NetworkRecovery(engine::TaskRunner& runner, NetworkRecoveryServices value)
     : tasks(runner), tasksAlive(runner.AliveToken()), services(std::move(value)) {}
 

@@ -13,9 +13,9 @@
 // `Unavailable`.
 //
 // What it calls of the session, the platform account, the management server
-// and the screens comes through `NetworkRecoveryServices`; an unset
-// operation answers at once with 9 (NETWORK_ERROR), an unset query answers
-// false.
+// and the screens comes through `NetworkRecoveryServices`, every member
+// required but the retry count and time-out: an unset operation would answer
+// at once with 9 (NETWORK_ERROR), an unset query false.
 //
 // Threading and re-entrancy: main thread only. Phases run as tasks on the
 // engine's task runner; operation callbacks may run inside the call or
@@ -29,6 +29,7 @@
 #include "engine/tasks/Observable.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskRunner.h"
+#include "foundation/RequiredHooks.h"
 
 namespace tavor {
 
@@ -72,9 +73,11 @@ struct NetworkRecoveryServices {
     // closed without a result.
     std::function<void(std::function<void(bool closed)>)> popupAuthenticationRetry;
     std::function<void()> restartGame;
+
+    void DeclareRequired(RequiredHooks& hooks) const;
 };
 
-class NetworkRecovery {
+class NetworkRecovery final : public HookOwner {
 public:
     enum class ERecoveryType { None = 0, InGame = 1, BackToForeground_Disconnected = 2, BackToForeground_Connected = 3 };
     enum class ERecoveryPhase {
@@ -97,6 +100,9 @@ public:
     ~NetworkRecovery();
     NetworkRecovery(const NetworkRecovery&) = delete;
     NetworkRecovery& operator=(const NetworkRecovery&) = delete;
+
+    std::string HookOwnerName() const override { return "NetworkRecovery"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { services.DeclareRequired(hooks); }
 
     // The phases of a kind of run, in order (`None`: none).
     static std::vector<ERecoveryPhase> PhasesOf(ERecoveryType type);

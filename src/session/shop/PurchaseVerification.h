@@ -25,25 +25,34 @@
 
 #include "app/root/GameServerRequests.h"
 #include "app/player/GlobalMyInfo.h"
+#include "foundation/RequiredHooks.h"
 #include "session/SessionUi.h"
 #include "session/shop/PurchaseLedger.h"
 
 namespace tavor {
 
-class PurchaseVerification {
+class PurchaseVerification final : public HookOwner {
 public:
     static constexpr double kReadyPollSeconds = 0.1;
     // The store's purchase phase while the game server verifies.
     static constexpr std::int32_t kPhaseVerifyGameServer = 3;
 
+    // All required.
     struct Services {
         // The socket is connected and the game user agent logged in.
         std::function<bool()> isReady;
         // The platform store's purchase phase, and the end of its pending
-        // purchase; unset: nothing.
+        // purchase.
         std::function<void(std::int32_t phase)> setPurchasePhase;
         std::function<void()> clearPendingPurchase;
-        SessionUi* boxes = nullptr;  // null: no error box
+        SessionUi* boxes = nullptr;  // the error boxes
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("isReady", isReady)
+                .Need("setPurchasePhase", setPurchasePhase)
+                .Need("clearPendingPurchase", clearPendingPurchase)
+                .Need("boxes", boxes);
+        }
     };
     // A verified purchase, for its owner (the shop remembers sold-out sales).
     using Bought = std::function<void(const VCPurchase& purchase)>;
@@ -52,6 +61,9 @@ public:
     ~PurchaseVerification();
     PurchaseVerification(const PurchaseVerification&) = delete;
     PurchaseVerification& operator=(const PurchaseVerification&) = delete;
+
+    std::string HookOwnerName() const override { return "PurchaseVerification"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     // The platform store reported the purchase as made. On success the
     // wallet is replaced and `onBought` runs; any failure shows the code's

@@ -40,6 +40,17 @@ std::optional<proto::RewardData> LeagueBoxOpening::TakePick(const proto::SelectO
 
 // ---- State ----
 
+void LeagueBoxRequests::Services::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("serverClock", serverClock)
+        .Need("resetDiscountOpen", resetDiscountOpen)
+        .Need("refreshBox", refreshBox)
+        .Need("onOpened", onOpened)
+        .Need("onPicksClosed", onPicksClosed)
+        .Need("trackResetDiamonds", trackResetDiamonds)
+        .Need("trackOpening", trackOpening)
+        .Need("trackRewards", trackRewards);
+}
+
 LeagueBoxRequests::LeagueBoxRequests(GameServerRequests& server, GlobalMyInfo& myInfo, const GlobalMaster& master,
                                      PurchaseManager& purchases, SessionUi& boxes, Services services)
     : _server(server), _myInfo(myInfo), _master(master), _purchases(purchases), _boxes(boxes),

@@ -35,6 +35,7 @@
 #include "app/root/GameServerRequests.h"
 #include "app/master/GlobalMaster.h"
 #include "app/player/GlobalMyInfo.h"
+#include "foundation/RequiredHooks.h"
 #include "proto/rules/ServerClockText.h"
 #include "session/SessionUi.h"
 #include "session/shop/PurchaseManager.h"
@@ -68,8 +69,9 @@ private:
     std::int32_t _picksLeft = 0;
 };
 
-class LeagueBoxRequests {
+class LeagueBoxRequests final : public HookOwner {
 public:
+    // All required.
     struct Services {
         // The root's server clock; none before it is set.
         std::function<std::optional<ServerTime>()> serverClock;
@@ -86,6 +88,8 @@ public:
         std::function<void(std::int32_t totalDiamonds, std::int32_t freeDiamonds)> trackResetDiamonds;
         std::function<void(std::int32_t leagueKeys)> trackOpening;
         std::function<void(const std::vector<proto::RewardData>&)> trackRewards;
+
+        void DeclareRequired(RequiredHooks& hooks) const;
     };
 
     LeagueBoxRequests(GameServerRequests& server, GlobalMyInfo& myInfo, const GlobalMaster& master,
@@ -93,6 +97,9 @@ public:
     ~LeagueBoxRequests();
     LeagueBoxRequests(const LeagueBoxRequests&) = delete;
     LeagueBoxRequests& operator=(const LeagueBoxRequests&) = delete;
+
+    std::string HookOwnerName() const override { return "LeagueBoxRequests"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     // One way; the answer is the state push.
     void AskBoxState();

@@ -28,6 +28,7 @@
 #include "app/root/GameServerRequests.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/play/UserData.h"
+#include "foundation/RequiredHooks.h"
 #include "session/SessionUi.h"
 
 namespace tavor {
@@ -47,8 +48,9 @@ struct ScoutDrawResult {
     bool costumeTicket = false;
 };
 
-class ScoutRequests {
+class ScoutRequests final : public HookOwner {
 public:
+    // All required.
     struct Services {
         // The small waiting indicator during each request of the chain.
         std::function<void(bool on)> waitingIndicator;
@@ -61,6 +63,14 @@ public:
         // What a draw cost: how far the paid currency (or the ticket count)
         // fell. Not called for a currency draw answered without a wallet.
         std::function<void(proto::ItemType paidWith, std::int32_t spent)> onDrawCost;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("waitingIndicator", waitingIndicator)
+                .Need("onScoutData", onScoutData)
+                .Need("onTicketCount", onTicketCount)
+                .Need("onDraw", onDraw)
+                .Need("onDrawCost", onDrawCost);
+        }
     };
 
     ScoutRequests(GameServerRequests& server, GlobalMyInfo& myInfo, ScoutState& state, SessionUi& boxes,
@@ -68,6 +78,9 @@ public:
     ~ScoutRequests();
     ScoutRequests(const ScoutRequests&) = delete;
     ScoutRequests& operator=(const ScoutRequests&) = delete;
+
+    std::string HookOwnerName() const override { return "ScoutRequests"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     // The scout-data chain. A missing reply (INVALID_RESPONSE) or an error
     // shows its box and runs `onError` once the box is closed; success runs

@@ -22,6 +22,7 @@
 #include "app/root/GameServerRequests.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/master/TutorialTable.h"
+#include "foundation/RequiredHooks.h"
 #include "session/SessionUi.h"
 
 namespace tavor {
@@ -43,18 +44,27 @@ private:
     SessionUi& _boxes;
 };
 
-class TutorialRewardRequests {
+class TutorialRewardRequests final : public HookOwner {
 public:
     struct Services {
-        // Recomputes the navigation or the mailbox notification badge.
+        // Recomputes the navigation or the mailbox notification badge; both
+        // required.
         std::function<void()> refreshNavigationBadge;
         std::function<void()> refreshMailboxBadge;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("refreshNavigationBadge", refreshNavigationBadge)
+                .Need("refreshMailboxBadge", refreshMailboxBadge);
+        }
     };
 
     TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, SessionUi& boxes, Services services);
     ~TutorialRewardRequests();
     TutorialRewardRequests(const TutorialRewardRequests&) = delete;
     TutorialRewardRequests& operator=(const TutorialRewardRequests&) = delete;
+
+    std::string HookOwnerName() const override { return "TutorialRewardRequests"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     // ---- World-map coins ----
     // Coin n picked up: its bit set in the record, the whole record sent with

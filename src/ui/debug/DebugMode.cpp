@@ -33,6 +33,16 @@ void Hide(engine::Component* component) {
 
 }  // namespace
 
+void DebugModeServices::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("initLogin", initLogin)
+        .Need("authorizeByHalvernAccount", authorizeByHalvernAccount)
+        .Need("retryAuthenticate", retryAuthenticate);
+#ifdef TAVOR_DEBUG_BUILD
+    hooks.Need("resetAccount", resetAccount);
+#endif
+    hooks.Need("hasDisplayCutoutInterface", hasDisplayCutoutInterface).Need("enableFullScreen", enableFullScreen);
+}
+
 DebugModeServices::Receiver DebugMode::Receiver() {
     std::weak_ptr<bool> alive = _alive;
     return [this, alive](std::int32_t errorCode) {

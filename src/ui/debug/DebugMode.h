@@ -8,7 +8,8 @@
 // address is configured here: the lists and text inputs are shown only.
 //
 // The controls are set before the component wakes (as an editor would); the
-// platform SDK comes as `DebugModeServices`, each an optional function.
+// platform SDK comes as `DebugModeServices`, every member required (the
+// account reset only in a debug build, where the reset button uses it).
 //
 // Threading and re-entrancy: main thread only. The SDK's answers come back to
 // `OnHalvernInitialized`, possibly before the call that asked returns; an
@@ -26,6 +27,7 @@
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "foundation/RequiredHooks.h"
 
 namespace tavor {
 
@@ -46,9 +48,11 @@ struct DebugModeServices {
     // The device offers the display cut-out interface; full screen.
     std::function<bool()> hasDisplayCutoutInterface;
     std::function<void()> enableFullScreen;
+
+    void DeclareRequired(RequiredHooks& hooks) const;
 };
 
-class DebugMode : public engine::Component {
+class DebugMode : public engine::Component, public HookOwner {
 public:
     static constexpr std::int32_t VrkNotAuthenticated = 9000;
     static constexpr const char* SecureSocketKey = "PREFKEY_SECURE_SOCKET";
@@ -56,6 +60,9 @@ public:
     static constexpr const char* LoginSceneName = "LoginScene";
 
     void SetServices(DebugModeServices services) { _services = std::move(services); }
+
+    std::string HookOwnerName() const override { return "DebugMode"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     engine::Ref<engine::Dropdown> managementDropdown;
     engine::Ref<engine::Dropdown> gameserverdropdown;

@@ -42,6 +42,26 @@ std::string Rich(std::string_view label, int fontSize) {
 
 }  // namespace
 
+void PropertyInfoBar::Services::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("myInfo", myInfo)
+        .Need("maxHeart", maxHeart)
+        .Need("heartUnlimitedStage", heartUnlimitedStage)
+        .Need("baseHeartInterval", baseHeartInterval)
+        .Need("heartIntervalEvent", heartIntervalEvent)
+        .Need("highestClearedMainIndex", highestClearedMainIndex)
+        .Need("scoutState", scoutState)
+        .Need("currentGameMode", currentGameMode)
+        .Need("mainScene", mainScene)
+        .Need("recordHeartRegeneration", recordHeartRegeneration)
+        .Need("playClickSound", playClickSound)
+        .Need("refreshBadges", refreshBadges)
+        .Need("openShop", openShop)
+        .Need("openMailbox", openMailbox)
+        .Need("showGainEffect", showGainEffect)
+        .Need("plainText", plainText)
+        .Need("richText", richText);
+}
+
 void PropertyInfoBar::SetServices(Services services) { TheServices() = std::move(services); }
 const PropertyInfoBar::Services& PropertyInfoBar::GetServices() { return TheServices(); }
 

@@ -8,8 +8,9 @@
 // again.
 //
 // What the bar reads and opens comes through `Services` (SetServices);
-// `FromGlobal()` wires them to the root's stores. A service left unset means
-// "none": no heart data, no popup, no sound.
+// `FromGlobal()` wires them to the root's stores. Every service but the
+// clock is required: one left unset would mean "none" (no heart data, no
+// popup, no sound).
 //
 // Moments are whole seconds of the unscaled application clock (the player
 // data's heart due times).
@@ -35,6 +36,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "foundation/RequiredHooks.h"
 #include "ui/navigation/GNBPropertyUIController.h"
 #include "ui/popup/PopupManager.h"
 
@@ -49,7 +51,7 @@ public:
     bool IsUnexposed = false;
 };
 
-class PropertyInfoBar : public MonoBehaviourUI, public IPropertyInfoBar {
+class PropertyInfoBar : public MonoBehaviourUI, public IPropertyInfoBar, public HookOwner {
 public:
     static constexpr const char* LobbyMessageFile = "Scene_Lobby";
     static constexpr float DisabledOptionAlpha = 70.0f / 255.0f;
@@ -66,8 +68,8 @@ public:
         std::function<std::int32_t()> baseHeartInterval;
         // The open heart-interval event's seconds per heart; none without one.
         std::function<std::optional<std::int32_t>()> heartIntervalEvent;
-        // The main index of the player's highest cleared stage; unset: the
-        // progress is unknown and hearts are never shown as free.
+        // The main index of the player's highest cleared stage (hearts are
+        // free below the heart-unlimited stage).
         std::function<std::int32_t()> highestClearedMainIndex;
         // Unscaled application seconds; the engine's when unset.
         std::function<double()> unscaledTime;
@@ -85,9 +87,11 @@ public:
         std::function<void(PopupClosed onClose)> openMailbox;
         // The coin and diamond gain particles at a world position.
         std::function<void(ControllerType, engine::Vector3 worldPosition)> showGainEffect;
-        // Plain and rich texts of a message file; unset: the label itself.
+        // Plain and rich texts of a message file.
         std::function<std::string(std::string_view file, std::string_view label)> plainText;
         std::function<std::string(std::string_view file, std::string_view label, int fontSize)> richText;
+
+        void DeclareRequired(RequiredHooks& hooks) const;
     };
 
     // The shop's and the mailbox's popups on the stack, and their arguments.
@@ -109,6 +113,10 @@ public:
 
     static void SetServices(Services services);
     static const Services& GetServices();
+
+    // The bar's services are process-wide; each bar reports them.
+    std::string HookOwnerName() const override { return "PropertyInfoBar"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { GetServices().DeclareRequired(hooks); }
     // The root's stores, texts and sound.
     static Services FromGlobal();
 

@@ -64,6 +64,36 @@ PopupMsgBox::Args NetworkErrorArgs(PopupMsgBox::Style style) {
 
 }  // namespace
 
+void SystemServices::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("getInviteToken", getInviteToken)
+        .Need("resetInviteToken", resetInviteToken)
+        .Need("getDeepLink", getDeepLink)
+        .Need("resetDeepLink", resetDeepLink)
+        .Need("openUrl", openUrl)
+        .Need("analyticsStart", analyticsStart)
+        .Need("analyticsStop", analyticsStop)
+        .Need("trackFunnelEvent", trackFunnelEvent)
+        .Need("backEndUserId", backEndUserId)
+        .Need("sdkLanguage", sdkLanguage)
+        .Need("userCountry", userCountry)
+        .Need("serviceState", serviceState)
+        .Need("maintenance", maintenance)
+        .Need("installUrl", installUrl)
+        .Need("pushFriendInvitationToken", pushFriendInvitationToken)
+        .Need("hasNotification", hasNotification)
+        .Need("pauseLoginController", pauseLoginController)
+        .Need("resetEffectManager", resetEffectManager)
+        .Need("resetTutorialManager", resetTutorialManager)
+        .Need("clearReceivedRewardList", clearReceivedRewardList)
+        .Need("resetMasterDataMark", resetMasterDataMark)
+        .Need("resetNetworkRecovery", resetNetworkRecovery)
+        .Need("webviewInit", webviewInit)
+        .Need("webviewLoad", webviewLoad)
+        .Need("webviewClose", webviewClose)
+        .Need("webviewGoBack", webviewGoBack)
+        .Need("webviewCanGoBack", webviewCanGoBack);
+}
+
 // ---- Life cycle ----
 
 void SystemManager::Awake() {

@@ -10,9 +10,9 @@
 // It lives in the interface layer because it opens its boxes on the popup
 // stack; what it needs of the layers above (platform SDK, session, login
 // scene, effects, tutorials, rewards, friend store) comes through
-// `SystemServices`, each an optional function: an unset one does nothing
-// (queries answer empty or false). While it lives it fills the popup
-// stack's restart slot with its restart (`RestartGame`).
+// `SystemServices`, every member required (an unset one would do nothing:
+// queries answer empty or false). While it lives it fills the popup stack's
+// restart slot with its restart (`RestartGame`).
 //
 // Browser links come from outside the app, so `OpenBrowser` opens only an
 // https address, and fills the account placeholders "(baasid)",
@@ -36,6 +36,7 @@
 #include "engine/tasks/Lifetime.h"
 #include "engine/tasks/Task.h"
 #include "foundation/MonoSingleton.h"
+#include "foundation/RequiredHooks.h"
 
 namespace tavor {
 
@@ -86,7 +87,7 @@ struct SystemServices {
     std::function<std::string()> sdkLanguage;
     std::function<std::string()> userCountry;
     // ---- Management server ----
-    std::function<ServiceStates()> serviceState;  // unset: Unavailable
+    std::function<ServiceStates()> serviceState;
     std::function<MaintenanceInfo()> maintenance;
     std::function<std::string()> installUrl;
     // ---- Stores ----
@@ -95,8 +96,8 @@ struct SystemServices {
     // The pending server notices hold the code.
     std::function<bool(proto::NotiMsgCode)> hasNotification;
     // ---- Login scene ----
-    // The authentication controller of the login scene goes to its Pause
-    // loading state; unset: the scene has none.
+    // The authentication controller of the login scene, when the scene has
+    // one, goes to its Pause loading state.
     std::function<void()> pauseLoginController;
     // ---- Restart steps of the layers above, in the task's order ----
     std::function<void()> resetEffectManager;
@@ -110,9 +111,11 @@ struct SystemServices {
     std::function<void()> webviewClose;
     std::function<void()> webviewGoBack;  // back one page of its history
     std::function<bool()> webviewCanGoBack;
+
+    void DeclareRequired(RequiredHooks& hooks) const;
 };
 
-class SystemManager final : public MonoSingleton<SystemManager> {
+class SystemManager final : public MonoSingleton<SystemManager>, public HookOwner {
 public:
     static constexpr const char* UrlScheme = "tovrask";
     static constexpr const char* InviteFriendHost = "invite";
@@ -123,6 +126,9 @@ public:
 
     void SetServices(SystemServices services) { _services = std::move(services); }
     const SystemServices& Services() const { return _services; }
+
+    std::string HookOwnerName() const override { return "SystemManager"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     // ---- Android activity ----
     void GetInviteToken();

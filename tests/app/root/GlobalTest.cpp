@@ -10,6 +10,7 @@
 #include "app/root/GlobalIndicator.h"
 #include "app/root/GlobalObject.h"
 #include "app/root/GlobalResources.h"
+#include "app/stores/GlobalFriend.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/PrefKeys.h"
 #include "app/root/RootFixture.h"
@@ -408,6 +409,67 @@ TEST_F(GlobalTest, ShuffleGivesEveryOrderAlike) {
     // index (the biased shuffle) gives some orders 5/27 (11111) and others
     // 4/27 (8889).
     for (const auto& [order, count] : seen) EXPECT_NEAR(count, kRuns / 6, 400);
+}
+
+// ---- Required hooks ----
+
+using Names = std::vector<std::string>;
+
+// The root's own required hooks, in declaration order.
+const Names kRootHooks = {"server",
+                          "hasGameServerSession",
+                          "networkRecovery",
+                          "checkServiceAvailable",
+                          "inquiryCheck",
+                          "highestStageMainIndex",
+                          "languages.setPlatformLanguage",
+                          "languages.getPlatformLanguage",
+                          "languages.setTextLanguage",
+                          "masterKeyText",
+                          "resetCameras",
+                          "popupBackKey",
+                          "openExitPopup",
+                          "loadSceneAssetBundle",
+                          "setDisplayedValue",
+                          "addDisplayedValue",
+                          "systemCanGoBack",
+                          "systemGoBack",
+                          "logoutSocialLinks"};
+
+TEST_F(GlobalTest, TheDefaultStoresBindingsAndTheOfferSlotAreTheRootsToDeclare) {
+    Names expected = kRootHooks;
+    const RequiredHooks friends = CheckRequired("GlobalFriend", GlobalFriend::Services{});
+    for (const std::string& hook : friends.Missing()) expected.push_back("friends." + hook);
+    // The root fills in the promotion store's clock and language itself.
+    for (const char* hook : {"initialize", "registerConfiguration", "openChannel", "appVersion", "eulaRegion"}) {
+        expected.push_back(std::string("drestle.") + hook);
+    }
+    expected.push_back("slots.SpecialOffers");
+    EXPECT_EQ(CheckRequired("Global", GlobalServices{}).Missing(), expected);
+}
+
+TEST_F(GlobalTest, StoresOfOtherFactoriesAnswerForThemselvesAndTheRootReportsItsServices) {
+    const GlobalServices services = RecordingServices();
+    EXPECT_EQ(CheckRequired("Global", services).Missing(), kRootHooks);
+
+    const HookOwner& root = MakeRoot(services);
+    const RequiredHooks hooks = CheckRequired(root);
+    EXPECT_EQ(hooks.Component(), "Global");
+    EXPECT_EQ(hooks.Missing(), kRootHooks);
+}
+
+TEST_F(GlobalTest, TheRootsOwnPlayerDataAndClockLackWhatOnlyTheLayersAboveGive) {
+    GlobalServices services;
+    services.hasGameServerSession = [] { return false; };
+    Global& root = MakeRoot(std::move(services), MyInfoSlot::AsGiven);
+    const auto* myInfo = dynamic_cast<const HookOwner*>(root.MyInfo());
+    ASSERT_NE(myInfo, nullptr);
+    const RequiredHooks player = CheckRequired(*myInfo);
+    EXPECT_EQ(player.Component(), "GlobalMyInfo");
+    EXPECT_EQ(player.Missing(),
+              (Names{"isClearTutorial", "heartIntervalEvent", "isVisiableReviewPopup", "waitingIndicator"}));
+    // Without the services' network recovery the clock cannot hand over.
+    EXPECT_EQ(CheckRequired(root.ServerClockSync()).Missing(), Names{"networkRecovery"});
 }
 
 }  // namespace

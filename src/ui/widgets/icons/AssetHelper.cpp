@@ -31,6 +31,7 @@ AssetHelper::AssetRef Popup(std::string asset) { return {AssetHelper::PopupBundl
 }  // namespace
 
 void AssetHelper::SetServices(Services services) { TheServices() = std::move(services); }
+const AssetHelper::Services& AssetHelper::GetServices() { return TheServices(); }
 
 AssetHelper::AssetRef AssetHelper::Choose(Part part, proto::GameMapType type) {
     using P = Part;

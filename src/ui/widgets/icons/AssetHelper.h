@@ -6,7 +6,8 @@
 // map info, an unmatched question box, a cleared hidden or crossway stage, an
 // asset that cannot be loaded all give none).
 //
-// What the choice needs of the player's progress comes through `Services`.
+// What the choice needs of the player's progress comes through `Services`
+// (process-wide, all three required).
 //
 // Threading: main thread only; the tasks run on the caller's runner (the
 // app-wide host) and call back inside its task pass.
@@ -21,6 +22,7 @@
 #include "engine/GameObject.h"
 #include "engine/tasks/Task.h"
 #include "engine/render/Sprite.h"
+#include "foundation/RequiredHooks.h"
 #include "rules/map/MapInfo.h"
 
 namespace tavor {
@@ -40,8 +42,15 @@ struct AssetHelper {
         std::function<bool(proto::GameMapType type, std::int32_t mainIndex, std::int32_t subIndex)> isCleared;
         // The player's current question-box stage id.
         std::function<std::string()> questionBoxStageId;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("eventWorldId", eventWorldId)
+                .Need("isCleared", isCleared)
+                .Need("questionBoxStageId", questionBoxStageId);
+        }
     };
     static void SetServices(Services services);
+    static const Services& GetServices();
 
     static constexpr const char* PopupBundle = "popup";
 

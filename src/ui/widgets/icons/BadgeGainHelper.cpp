@@ -21,6 +21,7 @@ bool SameBadge(const proto::UserBadgeData& a, const proto::UserBadgeData& b) {
 }  // namespace
 
 void BadgeGainHelper::SetServices(Services services) { TheServices() = std::move(services); }
+const BadgeGainHelper::Services& BadgeGainHelper::GetServices() { return TheServices(); }
 
 void BadgeGainHelper::OpenGainPopupThroughStack(EGainRoot gainRoot, const BadgeList& list,
                                                 std::function<void()> onClosed) {

@@ -2,7 +2,7 @@
 // Presents badges the player gained but has not seen: the pending list,
 // filtered by badge-type ranges, goes to the badge-gain popup; once it
 // closed, each shown badge moves into the player's collection and is
-// reported to analytics.
+// reported to analytics. Its services are process-wide, all required.
 //
 // Threading: main thread only; the presentation is a task.
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "Common.pb.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskRunner.h"
+#include "foundation/RequiredHooks.h"
 #include "proto/rules/BadgeRules.h"
 
 namespace tavor {
@@ -41,8 +42,17 @@ struct BadgeGainHelper {
         std::function<void(EGainRoot, const BadgeList&, std::function<void()> onClosed)> openGainPopup;
         std::function<void(BadgeReason, std::int32_t badgeType)> recordBadgeEvent;
         std::function<void()> flushAnalytics;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("pending", pending)
+                .Need("collection", collection)
+                .Need("openGainPopup", openGainPopup)
+                .Need("recordBadgeEvent", recordBadgeEvent)
+                .Need("flushAnalytics", flushAnalytics);
+        }
     };
     static void SetServices(Services services);
+    static const Services& GetServices();
 
     // The badge-gain popup on the popup stack, by its class name.
     static constexpr const char* GainPopupName = "PopupBadgeGainReward";
