@@ -94,6 +94,23 @@ void ClientAssembly::Build() {
     if (_options.content) _content = ClientContent::Start(*_options.content);
 }
 
+// The long-lived pieces, once all are made; each scene is checked when it is
+// built.
+void ClientAssembly::CheckSeams(Global& root) {
+    _seams.Check(root);
+    for (GlobalBase* store : {root.MyInfo(), root.ClientTable(), root.OfflineData(), root.ServerNotification(),
+                              root.Drestle(), root.Friend(), root.SpecialOffers(), root.BonusStage()}) {
+        if (const auto* owner = dynamic_cast<const HookOwner*>(store)) _seams.Check(*owner);
+    }
+    _seams.Check(root.Contents());
+    _seams.Check(root.ServerClockSync());
+    if (engine::GameObject* gate = _systemManager.Get()) _seams.CheckObject(*gate);
+    if (_login) {
+        if (BrisaNet* net = BrisaNet::GetInstance()) _seams.Check(*net);
+        for (const HookOwner* owner : _login->HookOwners()) _seams.Check(*owner);
+    }
+}
+
 void ClientAssembly::RegisterTemplates() {
     auto& resources = engine::Engine::Instance().resources();
     RegisterGlobalTemplates(resources);

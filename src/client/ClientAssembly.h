@@ -76,6 +76,7 @@ private:
     void StartSystemManager(Global& root);
     void BuildLoginScene(engine::GameObject& sceneRoot);
     void AddLogLines(Global& root);
+    void CheckSeams(Global& root);
 
     ClientAssemblyOptions _options;
     SeamCheck _seams;

@@ -288,6 +288,15 @@ AuthenticationServices ClientLogin::LoginServices(const std::string& appVersion)
     return services;
 }
 
+std::vector<const HookOwner*> ClientLogin::HookOwners() const {
+    std::vector<const HookOwner*> owners;
+    for (const HookOwner* owner : std::initializer_list<const HookOwner*>{
+             management.get(), recovery.get(), rewards.get(), account.get(), verification.get(), postLogin.get()}) {
+        if (owner != nullptr) owners.push_back(owner);
+    }
+    return owners;
+}
+
 void StartClientLogin(ClientLogin& login, Global& root, const std::string& appVersion,
                       const std::string& trustedCaFile) {
     auto& engine = engine::Engine::Instance();

@@ -8,6 +8,7 @@
 // Main thread only.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/play/StageRecords.h"
 #include "client/ClientGameServer.h"
@@ -52,6 +53,8 @@ struct ClientLogin {
 
     // The login scene controller's services.
     AuthenticationServices LoginServices(const std::string& appVersion);
+    // The pieces above that have required hooks.
+    std::vector<const HookOwner*> HookOwners() const;
 };
 
 // Builds the road on the root: the account SDK, the management client (its

@@ -5,17 +5,32 @@
 
 namespace tavor {
 
+void SeamCheck::Expect(const std::string& hook, std::string reason) { _expected[hook] = std::move(reason); }
+
 void SeamCheck::Report(const RequiredHooks& hooks) {
-    if (hooks.Complete()) return;
+    std::vector<std::string> missing;
     for (const std::string& hook : hooks.Missing()) {
         const std::string name = hooks.Component() + "." + hook;
+        if (auto it = _expected.find(name); it != _expected.end()) {
+            if (_pending.insert(name).second) engine::Debug::Log("pending hook: " + name + " (" + it->second + ")");
+            continue;
+        }
+        missing.push_back(hook);
         _missing.push_back(name);
         engine::Debug::LogError("missing hook: " + name);
     }
-    if (_policy == Policy::Stop) {
-        throw MissingHookError(hooks.Component() + " is missing " + std::to_string(hooks.Missing().size()) +
-                               " required hook(s), the first " + hooks.Missing().front());
+    if (!missing.empty() && _policy == Policy::Stop) {
+        throw MissingHookError(hooks.Component() + " is missing " + std::to_string(missing.size()) +
+                               " required hook(s), the first " + missing.front());
     }
+}
+
+std::vector<std::string> SeamCheck::UnmetExpectations() const {
+    std::vector<std::string> unmet;
+    for (const auto& [hook, reason] : _expected) {
+        if (!_pending.contains(hook)) unmet.push_back(hook);
+    }
+    return unmet;
 }
 
 void SeamCheck::CheckDoor(const std::string& component, const std::string& door, bool installed) {

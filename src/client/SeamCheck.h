@@ -5,7 +5,14 @@
 // `Stop` policy (the default of a debug build) the first incomplete
 // component throws `MissingHookError` after its errors are logged.
 //
+// A hook whose feature this client does not have yet is expected to be
+// missing (`Expect`, with the reason): it is logged once as pending, not as
+// an error. An expectation that is never met is reported by
+// `UnmetExpectations`, so the list shrinks as the features arrive.
+//
 // Main thread only.
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,6 +39,9 @@ public:
 
     explicit SeamCheck(Policy policy = DefaultPolicy) : _policy(policy) {}
 
+    // "<Component>.<hook>" may be missing, for `reason`.
+    void Expect(const std::string& hook, std::string reason);
+
     // The declaration of a services struct, for `component`.
     template <class Services>
     void Check(const std::string& component, const Services& services) {
@@ -44,14 +54,21 @@ public:
     void CheckScene(const engine::Scene& scene);
     void CheckObject(const engine::GameObject& object);
 
-    // "<Component>.<hook>" of every missing hook found so far, in order.
+    // "<Component>.<hook>" of every missing hook found so far that was not
+    // expected, in order.
     const std::vector<std::string>& Missing() const { return _missing; }
+    // The expected hooks found missing so far.
+    const std::set<std::string>& Pending() const { return _pending; }
+    // Expected hooks that were found set, or never checked.
+    std::vector<std::string> UnmetExpectations() const;
 
 private:
     void Report(const RequiredHooks& hooks);
 
     Policy _policy;
     std::vector<std::string> _missing;
+    std::map<std::string, std::string> _expected;  // hook -> reason
+    std::set<std::string> _pending;
 };
 
 }  // namespace tavor

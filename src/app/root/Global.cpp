@@ -288,6 +288,13 @@ void GlobalStoreSlots::DeclareRequired(RequiredHooks& hooks) const {
 }
 
 void GlobalServices::DeclareRequired(RequiredHooks& hooks) const {
+    DeclareOwn(hooks);
+    // Another factory's store declares its own services.
+    if (IsFactory(slots.Friend, GlobalStoreSlots::MakeFriend)) hooks.NeedAll("friends", friends);
+    if (IsFactory(slots.Drestle, GlobalStoreSlots::MakeDrestle)) hooks.NeedAll("drestle", DrestleBinding{drestle});
+}
+
+void GlobalServices::DeclareOwn(RequiredHooks& hooks) const {
     hooks.Need("server", server)
         .Need("hasGameServerSession", hasGameServerSession)
         .Need("networkRecovery", networkRecovery)
@@ -304,11 +311,8 @@ void GlobalServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("addDisplayedValue", addDisplayedValue)
         .Need("systemCanGoBack", systemCanGoBack)
         .Need("systemGoBack", systemGoBack)
-        .Need("logoutSocialLinks", logoutSocialLinks);
-    // Another factory's store declares its own services.
-    if (IsFactory(slots.Friend, GlobalStoreSlots::MakeFriend)) hooks.NeedAll("friends", friends);
-    if (IsFactory(slots.Drestle, GlobalStoreSlots::MakeDrestle)) hooks.NeedAll("drestle", DrestleBinding{drestle});
-    hooks.NeedAll("slots", slots);
+        .Need("logoutSocialLinks", logoutSocialLinks)
+        .NeedAll("slots", slots);
 }
 
 // ---- The real slot stores ----

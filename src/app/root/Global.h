@@ -175,7 +175,11 @@ struct GlobalServices {
     // before each store is built or hooked, and "Available" at the end.
     std::function<void(std::string_view step)> lifecycleTrace;
 
+    // Its own hooks and, for the default friend and promotion stores, the
+    // services passed on to them.
     void DeclareRequired(RequiredHooks& hooks) const;
+    // Its own hooks only.
+    void DeclareOwn(RequiredHooks& hooks) const;
 };
 
 class Global final : public Singleton<Global>, public HookOwner {
@@ -201,7 +205,8 @@ public:
     // stages, the content versions and the server clock) answer for
     // themselves.
     std::string HookOwnerName() const override { return "Global"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    // The built stores answer for the services passed on to them.
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareOwn(hooks); }
 
     // The root; made on first use. Throws std::logic_error while the root is
     // being built.

@@ -438,13 +438,15 @@ const Names kRootHooks = {"server",
 
 TEST_F(GlobalTest, TheDefaultStoresBindingsAndTheOfferSlotAreTheRootsToDeclare) {
     Names expected = kRootHooks;
+    expected.push_back("slots.SpecialOffers");
+    // The built root leaves the stores' services to the stores.
+    EXPECT_EQ(CheckRequired(MakeRoot(GlobalServices{})).Missing(), expected);
     const RequiredHooks friends = CheckRequired("GlobalFriend", GlobalFriend::Services{});
     for (const std::string& hook : friends.Missing()) expected.push_back("friends." + hook);
     // The root fills in the promotion store's clock and language itself.
     for (const char* hook : {"initialize", "registerConfiguration", "openChannel", "appVersion", "eulaRegion"}) {
         expected.push_back(std::string("drestle.") + hook);
     }
-    expected.push_back("slots.SpecialOffers");
     EXPECT_EQ(CheckRequired("Global", GlobalServices{}).Missing(), expected);
 }
 
