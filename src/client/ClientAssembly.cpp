@@ -21,6 +21,8 @@
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "client/scenes/ClientScenes.h"
+#include "client/scenes/LobbySceneBuilder.h"
+#include "client/wiring/TimeWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/KestraNativeStandIn.h"
@@ -76,6 +78,7 @@ void ClientAssembly::Build() {
     engine.application().SetVersion(_options.appVersion);
     ClientSceneBuilders scenes;
     scenes.builders[SCENE_TYPE::LoginScene] = [this](engine::GameObject& root) { BuildLoginScene(root); };
+    scenes.builders[SCENE_TYPE::LobbyScene] = BuildLobbyScene;
     scenes.afterBuild = _options.afterSceneBuilt;
     RegisterClientScenes(engine.scenes(), std::move(scenes), _seams);
     RegisterTemplates();
@@ -133,6 +136,7 @@ void ClientAssembly::BuildRoot() {
             const std::int32_t highest = login->stages.GetHighestStageMainIndex();
             return highest > 0 ? std::optional<std::int32_t>(highest) : std::nullopt;
         };
+        AddTimeRootServices(services, *_login);
     }
     // The game language lives in the platform SDK and drives the texts.
     services.languages.setPlatformLanguage = [](std::string_view code) {
@@ -172,6 +176,12 @@ void ClientAssembly::StartSystemManager(Global& root) {
         Global* global = Global::GetInstance();
         if (auto* friends = global ? dynamic_cast<GlobalFriend*>(global->Friend()) : nullptr) {
             friends->PushFriendInvitationToken(token);
+        }
+    };
+    // In the login scene a restart pauses the sequence at tap to start.
+    services.pauseLoginController = [] {
+        if (auto* login = engine::Engine::Instance().FindObjectOfType<AuthenticationController>()) {
+            login->SetLoadingState(AuthenticationController::LoadingState::Pause);
         }
     };
     gate->SetServices(std::move(services));

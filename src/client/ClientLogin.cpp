@@ -17,6 +17,7 @@
 #include "app/stores/GlobalServerNotification.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/text/Localization.h"
+#include "client/wiring/TimeWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/http/CurlHttpClient.h"
@@ -146,10 +147,9 @@ NetworkRecoveryServices RecoveryServices(ServiceManagement* client) {
     recovery.reconnect = [](NetworkRecoveryServices::Done done) {
         BrisaNet::Inst()->Reconnect([done](gameproto::ErrorCode code) { done(static_cast<int>(code)); });
     };
+    // One attempt each: the phase counts and times its tries itself.
     recovery.requestServerClock = [](NetworkRecoveryServices::Done done) {
-        Global::Inst().SynchronizeServerClock([done](std::optional<ServerTime> clock) {
-            done(clock ? 0 : static_cast<int>(ErrorCode::NETWORK_ERROR));
-        });
+        Global::Inst().RequestServerClock([done](gameproto::ErrorCode code) { done(static_cast<int>(code)); });
     };
     recovery.isLoginScene = [] { return Global::Inst().Scene().CurrentScene() == SCENE_TYPE::LoginScene; };
     recovery.isGameServerLoggedIn = [] { return BrisaNet::Inst()->IsSessionLoggedIn(); };
@@ -270,6 +270,7 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
     net.afterLogin = [post](const gameproto::GameLoginRes&, bool) { post->AfterLogin(); };
     net.onLoginResultError = [](int code) { engine::Debug::LogWarning("box: login refused: " + std::to_string(code)); };
     net.socketSettings.extraCaFile = trustedCaFile;
+    AddTimeLoginHooks(net);
     return net;
 }
 
@@ -285,6 +286,7 @@ AuthenticationServices ClientLogin::LoginServices(const std::string& appVersion)
     services.appVersion = appVersion;
     services.tutorials = tutorials.get();
     services.rewards = rewards.get();
+    services.synchronizeServerClock = LoginClockStep();
     return services;
 }
 
@@ -318,6 +320,7 @@ void StartClientLogin(ClientLogin& login, Global& root, const std::string& appVe
         [info = login.serviceInfo.get()]() -> const IServiceInfoStatus* { return info; });
     StartLoginFollowUps(login, root);
     login.recovery = std::make_unique<NetworkRecovery>(engine.tasks(), RecoveryServices(login.management.get()));
+    login.recoveryPause = ForwardPauseToRecovery(*login.recovery);
     BrisaNet::Inst()->SetServices(NetServices(login, root, trustedCaFile));
 }
 

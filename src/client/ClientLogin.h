@@ -12,6 +12,7 @@
 
 #include "app/play/StageRecords.h"
 #include "client/ClientGameServer.h"
+#include "engine/tasks/Observable.h"
 #include "sdk/halvern/HalvernAccountAdapter.h"
 #include "sdk/login/AuthenticationController.h"
 #include "session/SessionUi.h"
@@ -50,6 +51,8 @@ struct ClientLogin {
     std::unique_ptr<PurchaseManager> transactions;
     std::unique_ptr<PurchaseVerification> verification;
     std::unique_ptr<PostLoginCalls> postLogin;
+    // The application's pause events to `recovery`; ends first.
+    engine::Subscription recoveryPause;
 
     // The login scene controller's services.
     AuthenticationServices LoginServices(const std::string& appVersion);

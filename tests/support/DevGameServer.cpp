@@ -48,6 +48,16 @@ void DevGameServer::SetScript(DevGameServerScript value) {
     script = value;
 }
 
+DevGameServerScript DevGameServer::Script() const {
+    std::lock_guard lock(mutex);
+    return script;
+}
+
+void DevGameServer::SetClockMilliseconds(std::function<std::int64_t()> clock) {
+    std::lock_guard lock(mutex);
+    options.clockMilliseconds = clock ? std::move(clock) : SystemMilliseconds;
+}
+
 DevGameServerStats DevGameServer::Stats() const {
     std::lock_guard lock(mutex);
     DevGameServerStats out = stats;
@@ -70,7 +80,12 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
         auto& player = it->second;
         player.set_userno(nextUserNo++);
         player.set_nickname("Player" + std::to_string(player.userno()));
-        player.mutable_propertydata();
+        auto& hearts = *player.mutable_propertydata()->mutable_heartsdata();
+        if (script.newPlayerHearts) {
+            hearts = *script.newPlayerHearts;
+        } else {
+            hearts.set_hearts(options.master.Part(devgame::HEART_DATA).heartbasedata().maxheart());
+        }
     }
     return it->second;
 }
@@ -146,8 +161,12 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         {
             std::lock_guard lock(mutex);
             ++stats.clockRequests;
+            if (script.clockError != devgame::NONE) {
+                res.set_error(script.clockError);
+            } else {
+                res.set_clock(ClockText(options.clockMilliseconds()));
+            }
         }
-        res.set_clock(ClockText(options.clockMilliseconds()));
         p.Reply(id, frame, res);
         return;
     }

@@ -4,11 +4,13 @@
 // - the session authentication: the password word must be the configured
 //   one and the id token must not be empty (else AUTH_FAIL);
 // - the game login: the player of the account id, kept in memory for the
-//   server's life (made on first sight), answered as a `GameLoginRes`;
+//   server's life (made on first sight, with the heart table's full count
+//   unless the script says otherwise), answered as a `GameLoginRes`;
 // - the master data: after the one-way request for part 0, the map part and
 //   then the end marker (code 18) are pushed; each later request gets its
 //   part (18: the marker);
-// - the server clock (UTC text), pings, logout and leaving a room;
+// - the server clock (UTC text; the time a test sets, else the system's;
+//   refused with the script's error), pings, logout and leaving a room;
 // - the content reward's status (as scripted) and tutorial completions,
 //   which join the player's completed list;
 // - the player's location signal, counted.
@@ -60,6 +62,11 @@ struct DevGameServerScript {
     std::int32_t contentRewardLimit = 1;
     // Tutorials the login answer lists as completed, besides the player's.
     std::vector<std::int32_t> loginTutorials;
+    // Not NONE: every clock request is refused with this error (no clock).
+    devgame::ErrorCode clockError = devgame::NONE;
+    // The hearts of a player made from now on; unset: the heart table's
+    // maximum (a full count), nothing left to wait for.
+    std::optional<devgame::UserHeartsData> newPlayerHearts;
     // Matchmaking: milliseconds from the start to a match (unset: never) and
     // to the time-out.
     std::optional<std::int64_t> matchAfterMilliseconds;
@@ -113,7 +120,12 @@ public:
     int DropConnections();
 
     void SetScript(DevGameServerScript script);
+    // The script in force.
+    DevGameServerScript Script() const;
     DevGameServerStats Stats() const;
+    // The server's time from now on, in milliseconds since 1970 UTC (a
+    // test's clock, called on the server's thread); unset: the system clock.
+    void SetClockMilliseconds(std::function<std::int64_t()> clock);
     // The clock text the server answers at `milliseconds` since 1970 UTC.
     static std::string ClockText(std::int64_t milliseconds);
 
@@ -129,7 +141,7 @@ private:
     // Pushes the outcome of the connection's matchmaking once it is due.
     void CheckMatchmaking(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId);
 
-    DevGameServerOptions options;
+    DevGameServerOptions options;  // its clock under mutex
     mutable std::mutex mutex;
     DevGameServerScript script;                            // under mutex
     DevGameServerStats stats;                              // under mutex

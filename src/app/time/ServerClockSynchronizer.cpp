@@ -112,8 +112,15 @@ void ServerClockSynchronizer::Send(std::function<void(proto::ErrorCode)> done) {
 }
 
 void ServerClockSynchronizer::Request(RequestCallback callback) {
-    Send([callback = std::move(callback)](proto::ErrorCode error) {
+    std::weak_ptr<State> weak = _state;
+    Send([weak, callback = std::move(callback)](proto::ErrorCode error) {
         if (callback) callback(error);
+        // The callback may destroy the synchroniser.
+        auto s = weak.lock();
+        if (error != proto::NONE || !s || s->owner == nullptr) return;
+        ServerClockSynchronizer& owner = *s->owner;
+        const auto clock = owner.ServerClock();
+        if (clock && owner._synchronized.HasObservers()) owner._synchronized.OnNext(*clock);
     });
 }
 

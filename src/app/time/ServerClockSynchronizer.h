@@ -11,7 +11,7 @@
 // 30 s, each pause stretched by a random 0..25 %, and never more than one
 // attempt per frame. After `MaxFailures` failures in a row it stops and
 // hands over to network recovery; its callbacks are then dropped (recovery
-// synchronises again itself). A call while a synchronisation is under way
+// synchronises again itself, and `OnServerClockSynchronized` tells when). A call while a synchronisation is under way
 // joins it: its callback is called with the others on success.
 //
 // Threading and re-entrancy: main thread only. Callbacks and the
@@ -82,7 +82,10 @@ public:
     // Failed attempts of the synchronisation under way.
     int Failures() const;
 
-    // Raised after each successful synchronisation with the new server time.
+    // Raised with the new server time each time a reply sets the clock: a
+    // synchronisation's success (after its callbacks) and a successful
+    // `Request` (after its callback), so that a waiter whose synchronisation
+    // was handed over hears network recovery's.
     engine::Subject<ServerTime>& OnServerClockSynchronized() { return _synchronized; }
 
     // The pause after `failures` failed attempts (1 or more): 1 s doubling

@@ -224,6 +224,32 @@ TEST_F(ServerClockSynchronizerTest, OneRequestReportsItsOutcomeAndKeepsTheClockO
     EXPECT_EQ(clock->ServerClock(), set);
 }
 
+// After the hand-over, recovery's one request that sets the clock is what a
+// waiter on the dropped synchronisation hears; failed requests say nothing.
+TEST_F(ServerClockSynchronizerTest, ARequestThatSetsTheClockRaisesTheSynchronisedEvent) {
+    Make();
+    std::vector<ServerTime> heard;
+    auto sub = clock->OnServerClockSynchronized().Subscribe([&](const ServerTime& t) { heard.push_back(t); });
+    server.SetHandler([](const FakeGameServer::SentMessage&) { return Reply::Of(ClockRes("", proto::SERVER_TOO_BUSY)); });
+    auto answerAtOnce = engine().AddFixedStepCallback([&] { server.AnswerAll(); });
+    clock->Synchronize([](std::optional<ServerTime>) { ADD_FAILURE() << "dropped at the hand-over"; });
+    for (int frame = 0; frame < 4000 && recoveries == 0; ++frame) engine().Frame(0.1);
+    ASSERT_EQ(recoveries, 1);
+
+    std::vector<proto::ErrorCode> outcomes;
+    clock->Request([&](proto::ErrorCode e) { outcomes.push_back(e); });
+    engine().Frame(0.1);
+    server.SetHandler([](const FakeGameServer::SentMessage&) { return Reply::Of(ClockRes("2024-05-01T12:00:00Z")); });
+    clock->Request([&](proto::ErrorCode e) {
+        outcomes.push_back(e);
+        EXPECT_TRUE(heard.empty()) << "the callback comes first";
+    });
+    engine().Frame(0.1);
+    EXPECT_THAT(outcomes, ElementsAre(proto::SERVER_TOO_BUSY, proto::NONE));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(std::optional<ServerTime>(heard[0]), clock->ServerClock());
+}
+
 TEST_F(ServerClockSynchronizerTest, AnswersAfterTheClockIsGoneAreDropped) {
     Make();
     bool called = false;
