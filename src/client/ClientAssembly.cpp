@@ -21,6 +21,7 @@
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "client/scenes/ClientScenes.h"
+#include "client/wiring/PopupStack.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/KestraNativeStandIn.h"
@@ -31,7 +32,6 @@
 #include "sdk/login/LoginPopups.h"
 #include "sdk/login/UIAuthentication.h"
 #include "session/BrisaNet.h"
-#include "ui/popup/msgbox/MsgBoxTemplates.h"
 #include "ui/system/SystemManager.h"
 
 namespace tavor {
@@ -87,6 +87,7 @@ void ClientAssembly::Build() {
     // answer; a request for any other fails instead of waiting for ever.
     SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
     BuildRoot();
+    _popupStack = MakePopupStack();
     Global& root = Global::Inst();
     AddLogLines(root);
     if (_login) StartClientLogin(*_login, root, _options.appVersion, _options.trustedCaFile);
@@ -98,8 +99,8 @@ void ClientAssembly::RegisterTemplates() {
     auto& resources = engine::Engine::Instance().resources();
     RegisterGlobalTemplates(resources);
     RegisterLoginPopupTemplates(resources);
-    // The login screen's notices are message boxes on the stack.
-    RegisterBoxTemplate<PopupMsgBox>(resources);
+    // The popup stack and its message, error and network-error boxes.
+    RegisterPopupStackTemplates(resources);
     SoundPanel::RegisterTemplate(resources, kSoundPanelEffectControls);
 }
 
@@ -202,6 +203,8 @@ void ClientAssembly::Shutdown() {
     _logLines.clear();
     if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
     _systemManager.Reset();
+    EndPopupStack(_popupStack.Get());
+    _popupStack.Reset();
     // The root's stores listen on the game-server facade: they end first,
     // then the facade, then what the facade was given.
     Global::Destroy();

@@ -17,6 +17,7 @@
 #include "app/stores/GlobalServerNotification.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/text/Localization.h"
+#include "client/wiring/PopupStack.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/http/CurlHttpClient.h"
@@ -282,6 +283,7 @@ AuthenticationServices ClientLogin::LoginServices(const std::string& appVersion)
     AuthenticationServices services;
     services.management = management.get();
     services.ui = ui.get();
+    services.popupManager = kPopupStackTemplate;
     services.appVersion = appVersion;
     services.tutorials = tutorials.get();
     services.rewards = rewards.get();
