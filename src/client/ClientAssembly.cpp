@@ -22,6 +22,7 @@
 #include "client/ClientLogin.h"
 #include "client/scenes/ClientScenes.h"
 #include "client/wiring/PopupStack.h"
+#include "client/wiring/SessionBoxes.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/KestraNativeStandIn.h"
@@ -158,6 +159,9 @@ void ClientAssembly::StartSystemManager(Global& root) {
             friends->PushFriendInvitationToken(token);
         }
     };
+    AddRestartSteps(services, [login = _login.get()]() -> NetworkRecovery* {
+        return login != nullptr ? login->recovery.get() : nullptr;
+    });
     gate->SetServices(std::move(services));
     object->SetActive(true);
     _systemManager = object;
