@@ -21,13 +21,13 @@
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "client/scenes/ClientScenes.h"
+#include "client/wiring/BackKey.h"
 #include "client/wiring/PopupStack.h"
 #include "client/wiring/SessionBoxes.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/KestraNativeStandIn.h"
 #include "platform/NativeCode.h"
-#include "platform/PlatformUtil.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/login/LoginPopups.h"
@@ -71,8 +71,8 @@ void ClientAssembly::Build() {
     _built = true;
     auto& engine = engine::Engine::Instance();
     // No phone under this client: the platform SDK's native half is the
-    // stand-in, and the phone paths run.
-    platform::PlatformUtil::SetCurrent(platform::PhonePlatform::Android);
+    // stand-in, and the phone paths run, as on an Android phone.
+    UseAndroidPlatform();
     if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>());
     engine.application().SetVersion(_options.appVersion);
     ClientSceneBuilders scenes;
@@ -134,6 +134,7 @@ void ClientAssembly::BuildRoot() {
     services.friends.resetInviteToken = [] {
         if (SystemManager* gate = SystemManager::Inst()) gate->ResetInviteToken();
     };
+    AddBackKeyServices(services);
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
     // The master store reads every stage map it is given into its stage definitions.

@@ -426,7 +426,7 @@ TEST_F(ClientHostTest, WithAContentServerTheListedBundlesAreDownloadedOnceAndKep
     EXPECT_EQ(Count(first, "[AssetBundle Error]"), 0u) << first;
     for (const char* name : {"popup.sample", "sprite.asset.resource", "sound.effect", "text.sample"}) {
         EXPECT_EQ(ReadFile(root / "data" / "AssetBundleCaches" / name),
-                  ReadFile(fs::path(TAVOR_SAMPLE_CONTENT_DIR) / "UnhandledPlatform" / "1" / name))
+                  ReadFile(fs::path(TAVOR_SAMPLE_CONTENT_DIR) / "Android" / "1" / name))
             << name;
     }
 

@@ -55,7 +55,9 @@ void RegisterPopupStackTemplates(engine::Resources& resources) {
 }
 
 engine::GameObject* MakePopupStack() {
-    if (!engine::FindObjectOfType<PopupManager>()) engine::Engine::Instance().resources().Instantiate(kPopupStackTemplate);
+    if (!engine::FindObjectOfType<PopupManager>()) {
+        engine::Engine::Instance().resources().Instantiate(kPopupStackTemplate);
+    }
     // Stored as the shared instance now, so that GetInstance finds it.
     PopupManager* stack = PopupManager::Inst();
     AssetBundleUtils::SetErrorUi(std::make_shared<PopupAssetBundleErrorUi>());
