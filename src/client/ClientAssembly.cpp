@@ -22,18 +22,19 @@
 #include "client/ClientLogin.h"
 #include "client/scenes/ClientScenes.h"
 #include "client/scenes/LobbySceneBuilder.h"
+#include "client/wiring/BackKey.h"
+#include "client/wiring/PopupStack.h"
+#include "client/wiring/SessionBoxes.h"
 #include "client/wiring/TimeWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/KestraNativeStandIn.h"
 #include "platform/NativeCode.h"
-#include "platform/PlatformUtil.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/login/LoginPopups.h"
 #include "sdk/login/UIAuthentication.h"
 #include "session/BrisaNet.h"
-#include "ui/popup/msgbox/MsgBoxTemplates.h"
 #include "ui/system/SystemManager.h"
 
 namespace tavor {
@@ -72,8 +73,8 @@ void ClientAssembly::Build() {
     _built = true;
     auto& engine = engine::Engine::Instance();
     // No phone under this client: the platform SDK's native half is the
-    // stand-in, and the phone paths run.
-    platform::PlatformUtil::SetCurrent(platform::PhonePlatform::Android);
+    // stand-in, and the phone paths run, as on an Android phone.
+    UseAndroidPlatform();
     if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>());
     engine.application().SetVersion(_options.appVersion);
     ClientSceneBuilders scenes;
@@ -90,6 +91,7 @@ void ClientAssembly::Build() {
     // answer; a request for any other fails instead of waiting for ever.
     SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
     BuildRoot();
+    _popupStack = MakePopupStack();
     Global& root = Global::Inst();
     AddLogLines(root);
     if (_login) StartClientLogin(*_login, root, _options.appVersion, _options.trustedCaFile);
@@ -118,8 +120,8 @@ void ClientAssembly::RegisterTemplates() {
     auto& resources = engine::Engine::Instance().resources();
     RegisterGlobalTemplates(resources);
     RegisterLoginPopupTemplates(resources);
-    // The login screen's notices are message boxes on the stack.
-    RegisterBoxTemplate<PopupMsgBox>(resources);
+    // The popup stack and its message, error and network-error boxes.
+    RegisterPopupStackTemplates(resources);
     SoundPanel::RegisterTemplate(resources, kSoundPanelEffectControls);
 }
 
@@ -153,6 +155,7 @@ void ClientAssembly::BuildRoot() {
     services.friends.resetInviteToken = [] {
         if (SystemManager* gate = SystemManager::Inst()) gate->ResetInviteToken();
     };
+    AddBackKeyServices(services);
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
     // The master store reads every stage map it is given into its stage definitions.
@@ -178,12 +181,9 @@ void ClientAssembly::StartSystemManager(Global& root) {
             friends->PushFriendInvitationToken(token);
         }
     };
-    // In the login scene a restart pauses the sequence at tap to start.
-    services.pauseLoginController = [] {
-        if (auto* login = engine::Engine::Instance().FindObjectOfType<AuthenticationController>()) {
-            login->SetLoadingState(AuthenticationController::LoadingState::Pause);
-        }
-    };
+    AddRestartSteps(services, [login = _login.get()]() -> NetworkRecovery* {
+        return login != nullptr ? login->recovery.get() : nullptr;
+    });
     gate->SetServices(std::move(services));
     object->SetActive(true);
     _systemManager = object;
@@ -229,6 +229,8 @@ void ClientAssembly::Shutdown() {
     _logLines.clear();
     if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
     _systemManager.Reset();
+    EndPopupStack(_popupStack.Get());
+    _popupStack.Reset();
     // The root's stores listen on the game-server facade: they end first,
     // then the facade, then what the facade was given.
     Global::Destroy();

@@ -85,6 +85,7 @@ private:
     std::unique_ptr<ClientLogin> _login;
     std::shared_ptr<ClientContent> _content;
     engine::Ref<engine::GameObject> _systemManager;
+    engine::Ref<engine::GameObject> _popupStack;
     std::vector<engine::Subscription> _logLines;
 };
 

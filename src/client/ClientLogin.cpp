@@ -17,6 +17,8 @@
 #include "app/stores/GlobalServerNotification.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/text/Localization.h"
+#include "client/wiring/PopupStack.h"
+#include "client/wiring/SessionBoxes.h"
 #include "client/wiring/TimeWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -41,44 +43,6 @@ namespace tavor {
 
 namespace {
 
-// Boxes of a client without a player at the screen: logged, and closed
-// without a choice, so a sequence waiting on OK stays where it is and one
-// that pauses on any close pauses.
-class LoggedSessionUi final : public SessionUi {
-public:
-    void ShowBlocker() override {}
-    void HideBlocker() override {}
-    void HideIndicator() override {
-        if (Global* root = Global::GetInstance()) root->Indicator().Hide();
-    }
-    void ShowErrorBox(const Error& error, int, CloseHandler onClose) override {
-        engine::Debug::LogWarning("box: error " + std::to_string(error.Code()) + ": " + error.Message());
-        Close(std::move(onClose));
-    }
-    void ShowMessageBox(const SessionMessageBox& box, CloseHandler onClose) override {
-        engine::Debug::LogWarning("box: " + box.messageLabel);
-        Close(std::move(onClose));
-    }
-    // In the login scene a restart closes the boxes and pauses the sequence.
-    void RestartGame() override {
-        engine::Debug::LogWarning("box: the game restarts");
-        if (auto* login = engine::Engine::Instance().FindObjectOfType<AuthenticationController>()) {
-            login->SetLoadingState(AuthenticationController::LoadingState::Pause);
-        }
-    }
-
-private:
-    // After the call that opened the box, as a player's close would be.
-    static void Close(CloseHandler onClose) {
-        if (!onClose) return;
-        if (BrisaNet* net = BrisaNet::GetInstance()) {
-            net->Defer([onClose] { onClose(SessionBoxResult::NONE); });
-        } else {
-            onClose(SessionBoxResult::NONE);
-        }
-    }
-};
-
 // The management-server client as the asset-bundle loader asks for it.
 struct ManagementServiceInfo final : IServiceInfoStatus {
     explicit ManagementServiceInfo(const ServiceManagement& management) : management(management) {}
@@ -93,10 +57,9 @@ int MasterTables(const google::protobuf::Message& data) {
     return static_cast<int>(fields.size());
 }
 
-// What network recovery shows and sends, as far as a client without screens
-// can: its prompts are logged and answered as a player who gives up (the
-// restart), its restart is the system manager's, and a healed run tells the
-// server where the player is.
+// What network recovery shows and sends: its prompts are the system
+// manager's boxes, its restart is the system manager's, and a healed run
+// tells the server where the player is.
 void AddRecoveryAnswers(NetworkRecoveryServices& recovery) {
     recovery.sendUserLocation = [] {
         Global& global = Global::Inst();
@@ -106,21 +69,7 @@ void AddRecoveryAnswers(NetworkRecoveryServices& recovery) {
         global.Server().Send(location);
         engine::Debug::Log("recovery: logged in again");
     };
-    const auto later = [](std::function<void()> work) {
-        if (BrisaNet* net = BrisaNet::GetInstance()) {
-            net->Defer(std::move(work));
-        } else {
-            work();
-        }
-    };
-    recovery.popupRetryNetworkError = [later](std::function<void(bool ok)> answer) {
-        engine::Debug::LogWarning("box: network retry (answered: restart)");
-        later([answer] { answer(false); });
-    };
-    recovery.popupGotoLoginErrorCode = [later](int code, std::function<void()> onClose) {
-        engine::Debug::LogWarning("box: error " + std::to_string(code));
-        if (onClose) later(std::move(onClose));
-    };
+    AddRecoveryPrompts(recovery);
     recovery.restartGame = [] {
         engine::Debug::LogWarning("recovery: the game restarts");
         if (SystemManager* gate = SystemManager::Inst()) gate->RestartGame();
@@ -276,13 +225,14 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
 
 }  // namespace
 
-ClientLogin::ClientLogin() : ui(std::make_unique<LoggedSessionUi>()) {}
+ClientLogin::ClientLogin() : ui(MakeSessionBoxes()) {}
 ClientLogin::~ClientLogin() = default;
 
 AuthenticationServices ClientLogin::LoginServices(const std::string& appVersion) {
     AuthenticationServices services;
     services.management = management.get();
     services.ui = ui.get();
+    services.popupManager = kPopupStackTemplate;
     services.appVersion = appVersion;
     services.tutorials = tutorials.get();
     services.rewards = rewards.get();

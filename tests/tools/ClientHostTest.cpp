@@ -23,6 +23,7 @@
 #include "assets/resources/AssetSource.h"
 #include "assets/sound/AudioClipTable.h"
 #include "assets/sound/SoundManager.h"
+#include "assets/text/Localization.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -31,6 +32,8 @@
 #include "foundation/prefs/Configuration.h"
 #include "platform/FilePreferenceStore.h"
 #include "platform/PreferenceStore.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/system/SystemManager.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/RecordingHttpClient.h"
@@ -312,13 +315,22 @@ TEST_F(ClientHostTest, TheSystemManagerRunsTheServiceGateOverTheRootsServerNotic
     auto* friends = dynamic_cast<GlobalFriend*>(Global::Inst().Friend());
     ASSERT_NE(friends, nullptr);
     EXPECT_EQ(friends->CachedFriendInviteToken.Value(), "abc");
+    // The maintenance box is up on the popup stack above the tutorial, once:
+    // the notice's own check opened it and the explicit one opened no other.
+    for (int i = 0; i < 3; ++i) host.RunFrame(1.0 / 60);
+    PopupManager* stack = PopupManager::GetInstance();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->Handles().size(), 1u);
+    const PopupHandle& shown = *stack->Handles().back();
+    auto* box = dynamic_cast<PopupMsgBox*>(shown.Popup.Get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(shown.SortingOrder, POPUP_DEPTH::OVER_THE_TUTORIAL);
+    EXPECT_EQ(box->messageText->text, Localization::Inst()
+                                          .GetText(MS_FILE_TYPE::Popup_Login, "MSG_Maintenance")
+                                          .GetRichText(box->messageText->fontSize));
     ASSERT_TRUE(host.Shutdown());
     EXPECT_EQ(SystemManager::Inst(), nullptr);
-    const std::string log = Log();
-    const std::string line = "service gate: no popup stack for the box MSG_Maintenance";
-    const std::size_t first = log.find(line);
-    ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_NE(log.find(line, first + 1), std::string::npos) << "the notice's own check and the explicit one";
+    EXPECT_EQ(PopupManager::GetInstance(), nullptr);
 }
 
 TEST_F(ClientHostTest, StopEndsAnOpenEndedRun) {
@@ -414,7 +426,7 @@ TEST_F(ClientHostTest, WithAContentServerTheListedBundlesAreDownloadedOnceAndKep
     EXPECT_EQ(Count(first, "[AssetBundle Error]"), 0u) << first;
     for (const char* name : {"popup.sample", "sprite.asset.resource", "sound.effect", "text.sample"}) {
         EXPECT_EQ(ReadFile(root / "data" / "AssetBundleCaches" / name),
-                  ReadFile(fs::path(TAVOR_SAMPLE_CONTENT_DIR) / "UnhandledPlatform" / "1" / name))
+                  ReadFile(fs::path(TAVOR_SAMPLE_CONTENT_DIR) / "Android" / "1" / name))
             << name;
     }
 

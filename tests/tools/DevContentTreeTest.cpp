@@ -139,7 +139,7 @@ TEST_F(DevContentTreeTest, TheClientFetchesAndInstallsTheTextPackAndTheBundlesTh
     for (const std::string& name : server.Bundles()) {
         // The server's tree is the bundle tool's tree of the same sources.
         EXPECT_EQ(ReadFile(o.dataFolder / "AssetBundleCaches" / name),
-                  ReadFile(fs::path(TAVOR_SAMPLE_CONTENT_DIR) / "UnhandledPlatform" / "1" / name))
+                  ReadFile(fs::path(TAVOR_SAMPLE_CONTENT_DIR) / "Android" / "1" / name))
             << name;
     }
 

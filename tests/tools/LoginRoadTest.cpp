@@ -39,6 +39,8 @@
 #include "session/BrisaNet.h"
 #include "support/DevGameServer.h"
 #include "support/DevManagementServer.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 
 namespace tavor {
 namespace {
@@ -132,6 +134,18 @@ protected:
     }
     AuthenticationController* Controller() const {
         return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
+    }
+    static std::size_t OpenPopups() {
+        const PopupManager* stack = PopupManager::GetInstance();
+        return stack ? stack->Handles().size() : 0;
+    }
+    // The top popup when it is a T a player can tap now (shown, no blocker).
+    template <class T>
+    static T* Top() {
+        PopupManager* stack = PopupManager::GetInstance();
+        if (!stack || stack->IsBlocking() || stack->Handles().empty()) return nullptr;
+        const auto& top = stack->Handles().back();
+        return top->Visible ? dynamic_cast<T*>(top->Popup.Get()) : nullptr;
     }
 
     fs::path folder;
@@ -326,6 +340,10 @@ TEST_P(LoginRoadCountryTest, ChecksTheLinkedAccountsCountry) {
     ASSERT_TRUE(SocialHalvern::Inst().IsLinkedHalvern()) << All();
     EXPECT_EQ(Logged("scene LobbyScene"), row.reachesTheLobby) << All();
     EXPECT_EQ(Logged("box: error 3013"), !row.reachesTheLobby);
+    // 3013 restarts the game at OK: in the login scene that pauses the login.
+    EXPECT_EQ(Logged("screen PopupMsgErrorBox: ok"), !row.reachesTheLobby) << All();
+    EXPECT_EQ(Logged("login: paused"), !row.reachesTheLobby) << All();
+    EXPECT_EQ(OpenPopups(), 0u);
     // Another supported country asks for the agreement again (the host's
     // player accepts it); the refused one stops before asking.
     EXPECT_EQ(Logged("screen PopupUserAgreement: accepted"), row.reachesTheLobby) << All();
@@ -434,8 +452,9 @@ TEST_F(LoginRoadTest, AConnectionDroppedInTheLobbyIsHealedByOneRelogin) {
     EXPECT_FALSE(BrisaNet::Inst()->IsShowNetworkRetry.Value());
 }
 
-// The game server is gone: the re-login fails, the retry prompt comes up,
-// and the answer "restart" takes the client back to the login scene.
+// The game server is gone: the re-login fails and the retry prompt comes
+// up; retrying fails the same way, and the answer "restart" takes the
+// client back to the login scene.
 TEST_F(LoginRoadTest, AConnectionLostWithTheServerGoneEndsInTheRetryPromptAndARestart) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
@@ -445,8 +464,18 @@ TEST_F(LoginRoadTest, AConnectionLostWithTheServerGoneEndsInTheRetryPromptAndARe
 
     ASSERT_EQ(server.Game()->DropConnections(), 1);
     server.Game()->Stop();
-    ASSERT_TRUE(RunUntil([&] { return Count(lines, "scene LoginScene") == 2; })) << All();
+    // The lobby has no host player: the test is the player. It retries once
+    // (the server is still gone: the prompt comes back), then gives up.
+    ASSERT_TRUE(RunUntil([&] { return Top<PopupMsgNetworkErrorBox>() != nullptr; })) << All();
     EXPECT_EQ(Count(lines, "box: network retry"), 1) << All();
+    ASSERT_TRUE(Top<PopupMsgNetworkErrorBox>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return Count(lines, "box: network retry") == 2 && Top<PopupMsgNetworkErrorBox>(); }))
+        << All();
+    EXPECT_EQ(OpenPopups(), 1u) << "one prompt at a time";
+    EXPECT_EQ(Count(lines, "scene LoginScene"), 1) << "retrying restarts nothing";
+    ASSERT_TRUE(Top<PopupMsgNetworkErrorBox>()->cancelButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return Count(lines, "scene LoginScene") == 2; })) << All();
+    EXPECT_EQ(Count(lines, "box: network retry"), 2) << All();
     EXPECT_EQ(Count(lines, "recovery: the game restarts"), 1) << All();
     EXPECT_FALSE(Logged("recovery: logged in again"));
     EXPECT_EQ(server.Game()->Stats().userLocations, locationsBefore);
@@ -461,6 +490,7 @@ struct FailureRow {
     bool masterDataStalls;
     const char* logged;        // what the host logs for the row
     bool pauses;               // the sequence ends in Pause (else it waits)
+    bool errorBox;             // the row's error box, answered by the host's player, leads to the pause
     devgame::ErrorCode contentRewardError = devgame::NONE;
     bool legalPagesUnversioned = false;  // with versions stored, the pages carry none
 };
@@ -496,20 +526,27 @@ TEST_P(LoginRoadFailureTest, StopsBeforeTheLobby) {
     ASSERT_NE(Controller(), nullptr);
     EXPECT_EQ(Controller()->loadingState() == AuthenticationController::LoadingState::Pause, row.pauses);
     EXPECT_EQ(Logged("login: paused"), row.pauses);
+    EXPECT_EQ(Logged("screen PopupMsgErrorBox: ok"), row.errorBox) << All();
+    if (row.errorBox) {
+        EXPECT_LT(LineOf("screen PopupMsgErrorBox: ok"), LineOf("login: paused")) << All();
+    }
+    EXPECT_EQ(OpenPopups(), 0u) << "no box is left waiting";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LoginRoadFailureTest,
-    ::testing::Values(FailureRow{"ManagementDown", 200, true, devgame::NONE, false, "box: error 2004", true},
-                      FailureRow{"Maintenance", 301, false, devgame::NONE, false, "service state 301", true},
-                      FailureRow{"MandatoryUpdate", 300, false, devgame::NONE, false, "service state 300", false},
+    ::testing::Values(FailureRow{"ManagementDown", 200, true, devgame::NONE, false, "box: error 2004", true, true},
+                      FailureRow{"Maintenance", 301, false, devgame::NONE, false, "service state 301", true, false},
+                      FailureRow{"MandatoryUpdate", 300, false, devgame::NONE, false, "service state 300", false,
+                                 false},
                       FailureRow{"LoginRefused", 200, false, devgame::NOT_ALLOWED_USER, false,
-                                 "box: login refused: 3000", true},
-                      FailureRow{"MasterDataStalls", 200, false, devgame::NONE, true, "box: the game restarts", true},
+                                 "box: login refused: 3000", true, false},
+                      FailureRow{"MasterDataStalls", 200, false, devgame::NONE, true, "box: the game restarts", true,
+                                 false},
                       FailureRow{"ContentRewardRefused", 200, false, devgame::NONE, false, "box: error 1999", true,
-                                 devgame::INTERNAL_SERVER_ERROR},
+                                 true, devgame::INTERNAL_SERVER_ERROR},
                       FailureRow{"LegalPagesUnversioned", 200, false, devgame::NONE, false, "box: error 3019", true,
-                                 devgame::NONE, true}),
+                                 true, devgame::NONE, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

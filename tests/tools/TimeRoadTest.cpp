@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ClientHost.h"
+#include "ClientScenes.h"
 #include "DevServer.h"
 #include "HostTestSupport.h"
 #include "Rank.pb.h"
@@ -37,6 +38,8 @@
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/login/UIAuthentication.h"
 #include "session/BrisaNet.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 #include "support/DevGameServer.h"
 
 namespace tavor {
@@ -292,6 +295,17 @@ class TimeRoadClockTest : public TimeRoadTest {
 protected:
     // The server refuses the clock until the synchronisation gives up; the
     // login waits at its clock step meanwhile.
+    // The network retry prompt on top of the popup stack, once it shows.
+    static PopupMsgNetworkErrorBox* RetryPrompt() {
+        PopupManager* stack = PopupManager::GetInstance();
+        if (!stack || stack->IsBlocking() || stack->Handles().empty()) return nullptr;
+        const auto& top = stack->Handles().back();
+        return top->Visible ? dynamic_cast<PopupMsgNetworkErrorBox*>(top->Popup.Get()) : nullptr;
+    }
+    static bool TapToStartShown() {
+        auto* screen = engine::Engine::Instance().FindObjectOfType<UIAuthentication>();
+        return screen && screen->btnTapToStart && screen->btnTapToStart->gameObject().activeInHierarchy();
+    }
     ::testing::AssertionResult RefuseTheClockUntilTheHandOver() {
         EditScript([](test::DevGameServerScript& script) { script.clockError = devgame::SERVER_TOO_BUSY; });
         StartHost();
@@ -330,9 +344,13 @@ TEST_F(TimeRoadClockTest, WhenTheServerAnswersAgainRecoverySetsTheClockAndTheLog
 
 TEST_F(TimeRoadClockTest, WhileTheServerStillRefusesRecoveryPromptsAndTheNextTapReachesTheLobby) {
     ASSERT_TRUE(RefuseTheClockUntilTheHandOver());
-    // Recovery tries the clock three times, then prompts; the stand-in's
-    // answer restarts, which in the login scene pauses at tap to start.
-    ASSERT_TRUE(RunUntil([&] { return Logged("login: paused"); })) << All();
+    // Recovery tries the clock three times, then prompts; a player who gives
+    // up (Cancel) restarts, which in the login scene pauses at tap to start.
+    auto& engine = engine::Engine::Instance();
+    if (auto* player = engine.FindObjectOfType<HostLoginPlayer>()) engine.DestroyImmediate(&player->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return RetryPrompt() != nullptr; })) << All();
+    ASSERT_TRUE(RetryPrompt()->cancelButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return Logged("login: paused") || TapToStartShown(); })) << All();
     EXPECT_EQ(retryShown, 1) << All();
     EXPECT_EQ(Count("box: network retry"), 1) << All();
     EXPECT_EQ(healed, 0);

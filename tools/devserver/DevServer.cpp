@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "DevContentTree.h"
-#include "assets/bundle/AssetBundleUtils.h"
 
 #include "proto/messages/GameProtocolFiles.h"
 #include "support/DevGameServer.h"
@@ -192,7 +191,7 @@ Result<void> DevServer::Start() {
     contentOptions.bundleSource = options.contentFolder;
     contentOptions.textFolder = options.textFolder;
     contentOptions.textVersion = options.textVersion;
-    contentOptions.platformName = AssetBundleUtils::GetPlatformName();
+    contentOptions.platformName = options.platformName;
     auto content = BuildDevContentTree(contentOptions);
     if (!content) return MakeError(content.Error().code, "content: " + content.Error().Describe());
     RegisterGameProtocols();

@@ -35,6 +35,9 @@ struct DevServerOptions {
     std::filesystem::path contentFolder;  // --content DIR: bundle sources
     std::filesystem::path textFolder;     // --texts DIR: built message files
     int textVersion = 2;                  // --text-version N: the text pack's version
+    // The platform whose bundles are served: the client's, which runs as an
+    // Android phone (this server's own engine reports its machine's).
+    std::string platformName = "Android";
     int state = 200;                                                // --state N: the service state
     double seconds = 0;                                             // --seconds S; 0: until a signal
     bool help = false;

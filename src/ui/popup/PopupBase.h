@@ -52,7 +52,7 @@ public:
     // call it in OnShow.
     void ShowPropertyInfo() { _isShowPropertyBar = true; }
 
-    // Closes the bottom-most open popup of this class with `returnValue`.
+    // Closes this popup with `returnValue` (PopupManager::Close by instance).
     void Close(std::any returnValue);
 
     void ShowBlocker();

@@ -328,7 +328,12 @@ void PopupManager::Close(std::string_view popupName, std::any returnValue) {
 
 void PopupManager::Close(PopupBase* popup, std::any returnValue) {
     if (popup == nullptr || !popup->IsAlive()) return;
-    Close(popup->PopupName(), std::move(returnValue));
+    for (std::size_t i = 0; i < _handles.size(); ++i) {
+        if (_handles[i]->Popup.RefersTo(popup)) {
+            CloseInternal(i, std::move(returnValue));
+            return;
+        }
+    }
 }
 
 void PopupManager::CloseInternal(std::size_t index, std::any returnValue) {

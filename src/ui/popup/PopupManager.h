@@ -122,12 +122,16 @@ public:
     static void OpenExitPopup();
 
     // ---- Closing ----
+    // By name or class: the bottom-most open popup of that class name.
     void Close(std::string_view popupName, std::any returnValue = {});
     void Close(const std::type_info& type, std::any returnValue = {}) { Close(PopupClassName(type), std::move(returnValue)); }
     template <class T>
     void Close(std::any returnValue = {}) {
         Close(PopupNameOf<T>(), std::move(returnValue));
     }
+    // This very popup, wherever it stands (a popup's own buttons and the
+    // back key answer the popup they belong to, not another one of its
+    // class); nothing when it is not in the stack.
     void Close(PopupBase* popup, std::any returnValue = {});
     template <class T>
     void ForceClose() {

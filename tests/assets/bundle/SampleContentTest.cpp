@@ -20,7 +20,14 @@ struct LoadedService : IServiceInfoStatus {
     bool IsLoadedServiceInfo() const override { return true; }
 };
 
-using SampleContentTest = BundleTest;
+class SampleContentTest : public BundleTest {
+protected:
+    void SetUp() override {
+        BundleTest::SetUp();
+        // The sample tree holds the bundles of the phone the client runs as.
+        engine::Engine::Instance().application().SetPlatform(engine::RuntimePlatform::Android);
+    }
+};
 
 TEST_F(SampleContentTest, DownloadsEveryBundleAndLoadsFromTheCache) {
     ContentServer content;

@@ -34,6 +34,8 @@ class BundleAssetSourceTest : public BundleTest {
 protected:
     void SetUp() override {
         BundleTest::SetUp();
+        // The sample tree holds the bundles of the phone the client runs as.
+        engine::Engine::Instance().application().SetPlatform(engine::RuntimePlatform::Android);
         platform::SetPreferences(std::make_shared<platform::MemoryPreferenceStore>());
         AudioClipTable::ResetForTests();
     }

@@ -112,18 +112,34 @@ TEST_F(PopupManagerTest, ClosingTheMiddlePopupMovesTheOnesAboveDown) {
     EXPECT_EQ(BarOrder(), 28);
 }
 
-TEST_F(PopupManagerTest, TwoOfOneClassCloseTheLowerAndFindTheUpper) {
-    PopupA* lower = OpenAndShow<PopupA>();
-    stack->Open<PopupA>();
-    Frame();
-    PopupA* upper = Active<PopupA>();
+// Of two popups of one class, a close by name takes the lower one, while a
+// popup's own close (its buttons, the back key) takes that popup alone: a
+// tap on the upper box never answers the one beneath it.
+TEST_F(PopupManagerTest, TwoOfOneClassCloseByNameTheLowerAndByInstanceThemselves) {
+    std::vector<std::optional<POPUP_RESULT_ID>> results;
+    auto open = [&] {
+        stack->Open<PopupA>({}, Record(results));
+        Frame();
+        return Active<PopupA>();
+    };
+    PopupA* lower = open();
+    PopupA* upper = open();
     ASSERT_NE(upper, lower);
-    EXPECT_EQ(stack->Handles().size(), 2u);
-
-    upper->Close(POPUP_RESULT_ID::OK);  // the popup's own close: the lower one goes
+    ASSERT_EQ(stack->Handles().size(), 2u);
+    stack->Close<PopupA>(POPUP_RESULT_ID::CANCEL);
     ASSERT_EQ(stack->Handles().size(), 1u);
     EXPECT_EQ(stack->Handles()[0]->Popup.Get(), upper);
     EXPECT_EQ(OrderOf(upper), 20);
+
+    lower = upper;
+    upper = open();
+    ASSERT_EQ(stack->Handles().size(), 2u);
+    upper->Close(POPUP_RESULT_ID::OK);
+    Frame();
+    ASSERT_EQ(stack->Handles().size(), 1u);
+    EXPECT_EQ(stack->Handles()[0]->Popup.Get(), lower);
+    EXPECT_EQ(OrderOf(lower), 20);
+    EXPECT_EQ(results, (std::vector<std::optional<POPUP_RESULT_ID>>{POPUP_RESULT_ID::CANCEL, POPUP_RESULT_ID::OK}));
 }
 
 TEST_F(PopupManagerTest, ASecondOpenInOneFrameIsQueuedToTheNextFrameWithItsCallback) {
