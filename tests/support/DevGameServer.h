@@ -4,7 +4,8 @@
 // - the session authentication: the password word must be the configured
 //   one and the id token must not be empty (else AUTH_FAIL);
 // - the game login: the player of the account id, kept in memory for the
-//   server's life (made on first sight), answered as a `GameLoginRes`;
+//   server's life (made on first sight, with an empty wallet unless
+//   `SetWallets` gave one), answered as a `GameLoginRes`;
 // - the master data: after the one-way request for part 0, the map part and
 //   then the end marker (code 18) are pushed; each later request gets its
 //   part (18: the marker);
@@ -113,6 +114,10 @@ public:
     int DropConnections();
 
     void SetScript(DevGameServerScript script);
+    // Gives every player, and each one made from now on, this wallet (the
+    // property data of their login answers); the players logged in now are
+    // told at once by the wallet signal (`SyncPropertySig`).
+    void SetWallets(const devgame::UserPropertyData& wallet);
     DevGameServerStats Stats() const;
     // The clock text the server answers at `milliseconds` since 1970 UTC.
     static std::string ClockText(std::int64_t milliseconds);
@@ -135,7 +140,10 @@ private:
     DevGameServerStats stats;                              // under mutex
     std::map<std::string, devgame::GameLoginRes> players;  // under mutex, by account id
     std::map<LoopbackFramePeer::ConnectionId, std::string> accounts;  // under mutex
+    // The sub id of each connection's game login, for pushes to its user.
+    std::map<LoopbackFramePeer::ConnectionId, std::string> loginSubIds;  // under mutex
     std::int64_t nextUserNo = 100001;                      // under mutex
+    std::optional<devgame::UserPropertyData> newPlayerWallet;  // under mutex
     struct Matchmaking {
         std::string roomType;
         std::int64_t startedAt = 0;  // server clock, milliseconds
