@@ -21,6 +21,7 @@
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "client/scenes/ClientScenes.h"
+#include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/KestraNativeStandIn.h"
@@ -96,6 +97,7 @@ void ClientAssembly::Build() {
 
 void ClientAssembly::RegisterTemplates() {
     auto& resources = engine::Engine::Instance().resources();
+    RegisterLooksTemplates(resources);
     RegisterGlobalTemplates(resources);
     RegisterLoginPopupTemplates(resources);
     // The login screen's notices are message boxes on the stack.
@@ -132,11 +134,13 @@ void ClientAssembly::BuildRoot() {
     services.friends.resetInviteToken = [] {
         if (SystemManager* gate = SystemManager::Inst()) gate->ResetInviteToken();
     };
+    AddLooksServices(services);
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
     // The master store reads every stage map it is given into its stage definitions.
     InstallStageMapReader(root.Master());
     StartSystemManager(root);
+    StartClientLooks();
 }
 
 void ClientAssembly::StartSystemManager(Global& root) {
@@ -157,6 +161,7 @@ void ClientAssembly::StartSystemManager(Global& root) {
             friends->PushFriendInvitationToken(token);
         }
     };
+    AddRestartServices(services);
     gate->SetServices(std::move(services));
     object->SetActive(true);
     _systemManager = object;
@@ -165,6 +170,7 @@ void ClientAssembly::StartSystemManager(Global& root) {
 
 void ClientAssembly::BuildLoginScene(engine::GameObject& sceneRoot) {
     if (!_login) return;
+    EnsurePopupStack();
     UIAuthentication* screen = CreateLoginScreen(&sceneRoot.transform());
     engine::GameObject* object = engine::Engine::Instance().CreateObject("AuthenticationController");
     object->SetActive(false);
@@ -202,6 +208,7 @@ void ClientAssembly::Shutdown() {
     _logLines.clear();
     if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
     _systemManager.Reset();
+    StopClientLooks();
     // The root's stores listen on the game-server facade: they end first,
     // then the facade, then what the facade was given.
     Global::Destroy();
