@@ -23,6 +23,7 @@
 #include "client/scenes/ClientScenes.h"
 #include "client/scenes/LobbySceneBuilder.h"
 #include "client/wiring/BackKey.h"
+#include "client/wiring/ClientLooks.h"
 #include "client/wiring/PopupStack.h"
 #include "client/wiring/SessionBoxes.h"
 #include "client/wiring/TimeWiring.h"
@@ -118,6 +119,7 @@ void ClientAssembly::CheckSeams(Global& root) {
 
 void ClientAssembly::RegisterTemplates() {
     auto& resources = engine::Engine::Instance().resources();
+    RegisterLooksTemplates(resources);
     RegisterGlobalTemplates(resources);
     RegisterLoginPopupTemplates(resources);
     // The popup stack and its message, error and network-error boxes.
@@ -156,11 +158,13 @@ void ClientAssembly::BuildRoot() {
         if (SystemManager* gate = SystemManager::Inst()) gate->ResetInviteToken();
     };
     AddBackKeyServices(services);
+    AddLooksServices(services);
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
     // The master store reads every stage map it is given into its stage definitions.
     InstallStageMapReader(root.Master());
     StartSystemManager(root);
+    StartClientLooks();
 }
 
 void ClientAssembly::StartSystemManager(Global& root) {
@@ -231,6 +235,7 @@ void ClientAssembly::Shutdown() {
     _systemManager.Reset();
     EndPopupStack(_popupStack.Get());
     _popupStack.Reset();
+    StopClientLooks();
     // The root's stores listen on the game-server facade: they end first,
     // then the facade, then what the facade was given.
     Global::Destroy();

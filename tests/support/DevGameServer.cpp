@@ -80,14 +80,30 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
         auto& player = it->second;
         player.set_userno(nextUserNo++);
         player.set_nickname("Player" + std::to_string(player.userno()));
+        *player.mutable_propertydata() = newPlayerWallet.value_or(devgame::UserPropertyData());
         auto& hearts = *player.mutable_propertydata()->mutable_heartsdata();
         if (script.newPlayerHearts) {
             hearts = *script.newPlayerHearts;
-        } else {
+        } else if (!newPlayerWallet || !newPlayerWallet->has_heartsdata()) {
             hearts.set_hearts(options.master.Part(devgame::HEART_DATA).heartbasedata().maxheart());
         }
     }
     return it->second;
+}
+
+void DevGameServer::SetWallets(const devgame::UserPropertyData& wallet) {
+    std::vector<std::pair<LoopbackFramePeer::ConnectionId, std::string>> told;
+    {
+        std::lock_guard lock(mutex);
+        newPlayerWallet = wallet;
+        for (auto& [account, player] : players) *player.mutable_propertydata() = wallet;
+        for (const auto& [id, subId] : loginSubIds) {
+            if (accounts.contains(id)) told.emplace_back(id, subId);
+        }
+    }
+    devgame::SyncPropertySig sig;
+    *sig.mutable_propertydata() = wallet;
+    for (const auto& [id, subId] : told) peer.Push(id, sig, GameServiceId, subId);
 }
 
 int DevGameServer::DropConnections() {
@@ -96,6 +112,7 @@ int DevGameServer::DropConnections() {
         std::lock_guard lock(mutex);
         for (const auto& [id, account] : accounts) cut.push_back(id);
         accounts.clear();
+        loginSubIds.clear();
         stats.drops += static_cast<int>(cut.size());
     }
     for (const auto id : cut) peer.Cut(id);
@@ -145,6 +162,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
             } else {
                 auto login = PlayerFor(account->second);
                 login.set_error(script.loginError);
+                loginSubIds[id] = frame.SubId();
                 for (const std::int32_t event : script.loginTutorials) login.add_tutorialeventidlist(event);
                 *res.add_payload() = LoopbackFramePeer::PayloadFor(login);
             }

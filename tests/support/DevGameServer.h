@@ -4,8 +4,9 @@
 // - the session authentication: the password word must be the configured
 //   one and the id token must not be empty (else AUTH_FAIL);
 // - the game login: the player of the account id, kept in memory for the
-//   server's life (made on first sight, with the heart table's full count
-//   unless the script says otherwise), answered as a `GameLoginRes`;
+//   server's life (made on first sight, with an empty wallet unless
+//   `SetWallets` gave one, and the heart table's full count of hearts unless
+//   the script or that wallet says otherwise), answered as a `GameLoginRes`;
 // - the master data: after the one-way request for part 0, the map part and
 //   then the end marker (code 18) are pushed; each later request gets its
 //   part (18: the marker);
@@ -122,6 +123,10 @@ public:
     void SetScript(DevGameServerScript script);
     // The script in force.
     DevGameServerScript Script() const;
+    // Gives every player, and each one made from now on, this wallet (the
+    // property data of their login answers); the players logged in now are
+    // told at once by the wallet signal (`SyncPropertySig`).
+    void SetWallets(const devgame::UserPropertyData& wallet);
     DevGameServerStats Stats() const;
     // The server's time from now on, in milliseconds since 1970 UTC (a
     // test's clock, called on the server's thread); unset: the system clock.
@@ -147,7 +152,10 @@ private:
     DevGameServerStats stats;                              // under mutex
     std::map<std::string, devgame::GameLoginRes> players;  // under mutex, by account id
     std::map<LoopbackFramePeer::ConnectionId, std::string> accounts;  // under mutex
+    // The sub id of each connection's game login, for pushes to its user.
+    std::map<LoopbackFramePeer::ConnectionId, std::string> loginSubIds;  // under mutex
     std::int64_t nextUserNo = 100001;                      // under mutex
+    std::optional<devgame::UserPropertyData> newPlayerWallet;  // under mutex
     struct Matchmaking {
         std::string roomType;
         std::int64_t startedAt = 0;  // server clock, milliseconds

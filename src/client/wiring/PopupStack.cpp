@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/bundle/AssetBundleUtils.h"
+#include "client/wiring/ClientLooks.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -42,6 +43,7 @@ engine::GameObject* BuildPopupStack(engine::Transform* parent) {
     stack->_placeholder = placeholder;
     stack->_dimmedObj = dimmed;
     stack->_blocker = blocker;
+    BuildNavigationBar(*stack);
     object->SetActive(true);
     return object;
 }

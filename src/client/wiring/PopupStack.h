@@ -5,8 +5,8 @@
 // before the first scene, and lives across scenes: its own canvas, the
 // parent of every popup, the dim layer that dimmed popups share and the
 // full-screen input blocker, each a full-screen layer whose picture takes
-// the pointer, so what lies beneath gets no tap. The template carries no
-// navigation bar: the stack skips the bar's steps while it has none.
+// the pointer, so what lies beneath gets no tap, and the navigation bar
+// (ClientLooks.h), which the stack shows over the popups that want it.
 //
 // The message, error and network-error boxes are built-in templates
 // (MsgBoxTemplates.h), so they open without waiting for the bundles. The

@@ -1,0 +1,160 @@
+#include "client/wiring/ClientLooks.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/root/Global.h"
+#include "app/root/GlobalTemplates.h"
+#include "assets/text/NumberExtensions.h"
+#include "client/wiring/ScreenResources.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/TypeName.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "ui/indicator/Indicator.h"
+#include "ui/navigation/PropertyInfoBar.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/widgets/icons/UiResources.h"
+
+namespace tavor {
+
+namespace {
+
+// Above every popup, the popup stack's blocker included.
+constexpr int kIndicatorSortingOrder = 1000;
+
+engine::GameObject* Child(engine::GameObject& parent, const char* name, bool active = true) {
+    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
+    child->SetActive(active);
+    return child;
+}
+
+// The loading indicator as its template: the three views start hidden, the
+// full one holds the progress bar and the percentage.
+void RegisterIndicatorTemplate(engine::Resources& resources) {
+    if (resources.HasTemplate(GlobalIndicatorTemplatePath)) return;
+    engine::GameObject& object = resources.CreatePrototype(GlobalIndicatorTemplatePath);
+    auto* canvas = object.AddComponent<engine::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = kIndicatorSortingOrder;
+    auto* indicator = object.AddComponent<Indicator>();
+    indicator->blocker = Child(object, "Blocker", false);
+    indicator->miniLoading = Child(object, "MiniLoading", false);
+    engine::GameObject* full = Child(object, "FullLoading", false);
+    indicator->fullLoading = full;
+    indicator->fullLoadingSlider = Child(*full, "Slider")->AddComponent<engine::Slider>();
+    indicator->fullLoadingValue = Child(*full, "Value")->AddComponent<engine::Text>();
+}
+
+engine::Text* Label(engine::GameObject& parent, const char* name, std::string text = {}) {
+    auto* label = Child(parent, name)->AddComponent<engine::Text>();
+    label->text = std::move(text);
+    return label;
+}
+
+engine::Button* BarButton(engine::GameObject& parent, const char* name) {
+    engine::GameObject* object = Child(parent, name);
+    object->AddComponent<engine::Image>();
+    return object->AddComponent<engine::Button>();
+}
+
+engine::RectTransform* Anchor(engine::GameObject& parent, const char* name) {
+    return Child(parent, name)->AddComponent<engine::RectTransform>();
+}
+
+template <class Counter>
+Counter* CounterOn(engine::GameObject& parent, const char* name) {
+    engine::GameObject* object = Child(parent, name);
+    auto* counter = object->AddComponent<Counter>();
+    counter->_propertyText = object->AddComponent<engine::Text>();
+    return counter;
+}
+
+}  // namespace
+
+// The bar as its template sets it up, under the popup stack and hidden: the
+// stack shows it (and its counters read the wallet when first shown).
+PropertyInfoBar* BuildNavigationBar(PopupManager& stack) {
+    engine::GameObject* object = engine::GameObject::Create("PropertyInfoBar", &stack.transform());
+    object->SetActive(false);
+    object->AddComponent<engine::RectTransform>();
+    auto* bar = object->AddComponent<PropertyInfoBar>();
+    engine::GameObject* heart = Child(*object, "Heart");
+    bar->imgHeartIcon = heart->AddComponent<engine::Image>();
+    if (SpriteResource* sprites = UiResources::Sprites()) bar->sprHeart = sprites->GetGoodsIcon(proto::ITEM_TYPE_HEART);
+    bar->textHeart = Label(*heart, "Count");
+    bar->textHeartInfinity = Label(*heart, "Infinity", "\xE2\x88\x9E");
+    bar->textHeartTimer = Label(*heart, "Timer");
+    bar->textHeartUnlimitedTimer = Label(*heart, "UnlimitedTimer");
+    bar->textHeartFull = Label(*heart, "Full", "FULL");
+    bar->textHeartFree = Label(*heart, "Free", "FREE");
+    bar->gnbNotificationBadge = Child(*object, "Tags")->AddComponent<LobbyGNBNotificationBadge>();
+    bar->buttonHeart = BarButton(*object, "ButtonHeart");
+    bar->buttonMoney = BarButton(*object, "ButtonMoney");
+    bar->buttonRuby = BarButton(*object, "ButtonRuby");
+    bar->btnOption = BarButton(*object, "ButtonOption");
+    bar->btnMailBox = BarButton(*object, "ButtonMailBox");
+    bar->_propertyControllers[static_cast<std::size_t>(ControllerType::Coin)] =
+        CounterOn<GNBCoinDisplayController>(bar->buttonMoney->gameObject(), "Coin");
+    bar->_propertyControllers[static_cast<std::size_t>(ControllerType::Diamond)] =
+        CounterOn<GNBDiamondDisplayController>(bar->buttonRuby->gameObject(), "Diamond");
+    bar->CoinGetRt = Anchor(bar->buttonMoney->gameObject(), "CoinGet");
+    bar->diamondRt = Anchor(bar->buttonRuby->gameObject(), "DiamondGet");
+    bar->mailBoxRt = Anchor(bar->btnMailBox->gameObject(), "MailBox");
+    bar->mailBoxStartRt = Anchor(*object, "MailBoxStart");
+    stack._propertyInfoBar = object;
+    return bar;
+}
+
+namespace {
+
+PropertyInfoBar::Services BarServices() {
+    PropertyInfoBar::Services services = PropertyInfoBar::FromGlobal();
+    if (const auto& highest = Global::Services().highestStageMainIndex) {
+        services.highestClearedMainIndex = [highest] { return highest().value_or(0); };
+    }
+    return services;
+}
+
+}  // namespace
+
+void RegisterLooksTemplates(engine::Resources& resources) {
+    RegisterIndicatorTemplate(resources);
+    RegisterScreenResourceTemplates(resources);
+}
+
+void AddLooksServices(GlobalServices& services) {
+    services.setDisplayedValue = [](ControllerType counter, std::int32_t value) {
+        if (PropertyInfoBar* bar = NavigationBar()) bar->SetDisplayedValue(counter, value);
+    };
+    services.addDisplayedValue = [](ControllerType counter, std::int32_t value, bool immediate) {
+        if (PropertyInfoBar* bar = NavigationBar()) bar->AddDisplayedValue(counter, value, immediate);
+    };
+}
+
+void StartClientLooks() {
+    // The game language lives in the platform SDK; numbers follow it.
+    NumberExtensions::SetPlatformLanguageSource([] { return SocialHalvern::Inst().GetLanguage(); });
+    PropertyInfoBar::SetServices(BarServices());
+}
+
+void StopClientLooks() {
+    PropertyInfoBar::SetServices({});
+    NumberExtensions::SetPlatformLanguageSource(nullptr);
+}
+
+PropertyInfoBar* NavigationBar() {
+    PopupManager* stack = PopupManager::GetInstance();
+    engine::GameObject* object = stack != nullptr ? stack->PropertyInfoBar() : nullptr;
+    return object != nullptr ? object->GetComponent<PropertyInfoBar>() : nullptr;
+}
+
+}  // namespace tavor
