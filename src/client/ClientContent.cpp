@@ -11,42 +11,45 @@
 
 namespace tavor {
 
-struct ContentDownload {
-    // Initialises the loader, then downloads what is not cached in its
-    // current version.
-    static engine::Task Run(std::shared_ptr<ClientContent> content) {
-        AssetBundleLoader* loader = AssetBundleLoader::Inst();
-        loader->Initialize();
-        while (loader->IsInitializing()) co_await engine::NextFrame();
-        std::optional<std::vector<std::string>> missing;
-        if (loader->Initialized()) {
-            // From now on lookups and sounds load through the loader: built-in
-            // bundles as before, downloadable ones once they are cached.
-            SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::Loader));
-            engine::Debug::Log("content: assets load from the asset-bundle loader");
-            missing = loader->BundlesToDownload();
-        }
-        if (!missing) {
-            engine::Debug::LogError("content: the asset-bundle loader is not initialised; nothing is downloaded");
-        } else if (missing->empty()) {
-            engine::Debug::Log("content: all " + std::to_string(Configuration::DownloadableAssetBundles()->size()) +
-                               " bundles are cached");
-        } else {
-            engine::Debug::Log("content: downloading " + std::to_string(missing->size()) + " bundles, " +
-                               std::to_string(loader->GetTotalSizeOfAssetBundles(*missing)) + " bytes");
-            AssetBundleDownloadOperation job(Configuration::CdnUrl(),
-                                             std::to_string(Configuration::AssetBundleVersion()), *missing, false);
-            while (job.keepWaiting()) co_await engine::NextFrame();
-            if (job.Error().empty()) {
-                engine::Debug::Log("content: " + std::to_string(missing->size()) + " bundles downloaded and verified");
-            } else {
-                // What the data-download screen does with a failed job.
-                AssetBundleUtils::OpenRestartPopup(job.ErrorCode());
-            }
-        }
-        content->_running = false;
+namespace {
+
+// Initialises the loader, then downloads what is not cached in its current
+// version. (A free function: clang 14 cannot emit a coroutine that is a
+// member with external linkage under the sanitizers.)
+engine::Task DownloadContent(std::shared_ptr<ClientContent> content) {
+    AssetBundleLoader* loader = AssetBundleLoader::Inst();
+    loader->Initialize();
+    while (loader->IsInitializing()) co_await engine::NextFrame();
+    std::optional<std::vector<std::string>> missing;
+    if (loader->Initialized()) {
+        // From now on lookups and sounds load through the loader: built-in
+        // bundles as before, downloadable ones once they are cached.
+        SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::Loader));
+        engine::Debug::Log("content: assets load from the asset-bundle loader");
+        missing = loader->BundlesToDownload();
     }
-};
+    if (!missing) {
+        engine::Debug::LogError("content: the asset-bundle loader is not initialised; nothing is downloaded");
+    } else if (missing->empty()) {
+        engine::Debug::Log("content: all " + std::to_string(Configuration::DownloadableAssetBundles()->size()) +
+                           " bundles are cached");
+    } else {
+        engine::Debug::Log("content: downloading " + std::to_string(missing->size()) + " bundles, " +
+                           std::to_string(loader->GetTotalSizeOfAssetBundles(*missing)) + " bytes");
+        AssetBundleDownloadOperation job(Configuration::CdnUrl(),
+                                         std::to_string(Configuration::AssetBundleVersion()), *missing, false);
+        while (job.keepWaiting()) co_await engine::NextFrame();
+        if (job.Error().empty()) {
+            engine::Debug::Log("content: " + std::to_string(missing->size()) + " bundles downloaded and verified");
+        } else {
+            // What the data-download screen does with a failed job.
+            AssetBundleUtils::OpenRestartPopup(job.ErrorCode());
+        }
+    }
+    content->Finished();
+}
+
+}  // namespace
 
 std::shared_ptr<ClientContent> ClientContent::Start(const ContentOptions& options) {
     Configuration::SetCdnUrl(options.url);
@@ -56,7 +59,7 @@ std::shared_ptr<ClientContent> ClientContent::Start(const ContentOptions& option
     std::weak_ptr<ClientContent> weak = content;
     AssetBundleLoader::SetServiceInfoFinder([weak]() -> const IServiceInfoStatus* { return weak.lock().get(); });
     engine::Debug::Log("content: from " + options.url + ", version " + std::to_string(options.version));
-    engine::Engine::Instance().tasks().Start(ContentDownload::Run(content));
+    engine::Engine::Instance().tasks().Start(DownloadContent(content));
     return content;
 }
 

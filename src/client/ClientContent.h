@@ -23,15 +23,15 @@ struct ContentOptions {
 class ClientContent final : public IServiceInfoStatus {
 public:
     bool IsLoadedServiceInfo() const override { return true; }
-    // Whether the download still runs.
+    // Whether the download still runs; `Finished` ends it.
     bool Running() const { return _running; }
+    void Finished() { _running = false; }
 
     // Installs the options as the service information and starts the download.
     static std::shared_ptr<ClientContent> Start(const ContentOptions& options);
 
 private:
     bool _running = true;
-    friend struct ContentDownload;
 };
 
 }  // namespace tavor
