@@ -9,8 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -18,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ClientScenes.h"
+#include "ToolFiles.h"
 #include "client/ClientAssembly.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -341,8 +340,8 @@ void ClientHost::LoadSettings() {
     std::optional<std::string> text;
     if (_options.settingsFile.empty()) {
         text = engine::Engine::Instance().resources().LoadText(Configuration::TavorSettingsFileName);
-    } else if (std::ifstream in(file, std::ios::binary); in && fs::is_regular_file(file)) {
-        text.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else if (auto bytes = tools::ReadInputFile(file.string())) {
+        text.emplace(bytes->begin(), bytes->end());
     }
     if (!text) {
         std::error_code ec;

@@ -1,5 +1,6 @@
 #include "ClientHost.h"
 #include "HostTestSupport.h"
+#include "ToolTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -601,6 +602,21 @@ TEST_F(ClientHostTest, FoldersThatCannotServeStopTheStartWithAClearError) {
         // The error is the caller's to show.
         EXPECT_TRUE(stderrLines.empty()) << Stderr();
     }
+}
+
+TEST_F(ClientHostTest, ASettingsFileThatIsAPipeIsRefusedWithoutWaiting) {
+    test::NamedPipe pipe((root / "settings.json").string());
+    ASSERT_TRUE(pipe.Made());
+    ClientHostOptions o = Options(1, true);
+    o.settingsFile = pipe.Path();
+    ClientHost host(o);
+    ASSERT_TRUE(host.Start()) << host.error();
+    EXPECT_EQ(Configuration::ManagementServerAddress(), "");
+    EXPECT_TRUE(host.Shutdown());
+    EXPECT_FALSE(pipe.Released()) << "the host waited on the pipe";
+    EXPECT_NE(Log().find("the settings file " + pipe.Path() + " is not a file; no management server is set"),
+              std::string::npos)
+        << Log();
 }
 
 TEST_F(ClientHostTest, AFailedSaveAtShutdownIsAnError) {
