@@ -9,6 +9,7 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
+#include "app/root/GlobalObject.h"
 #include "app/root/GlobalTemplates.h"
 #include "app/scene/GlobalScene.h"
 #include "app/stores/GlobalFriend.h"
@@ -31,6 +32,7 @@
 #include "sdk/login/LoginPopups.h"
 #include "sdk/login/UIAuthentication.h"
 #include "session/BrisaNet.h"
+#include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
 #include "ui/system/SystemManager.h"
 
@@ -89,6 +91,11 @@ void ClientAssembly::Build() {
     BuildRoot();
     Global& root = Global::Inst();
     AddLogLines(root);
+    // The phone's back key, which the root object answers only on the phone
+    // platforms, takes the same way here.
+    if (!GlobalObject::AnswersBackKey(engine.application().platform())) {
+        _backKey = engine.input().BackKey().Subscribe([] { GlobalObject::OfferBackKey(); });
+    }
     if (_login) StartClientLogin(*_login, root, _options.appVersion, _options.trustedCaFile);
     root.Scene().GoToScene(SCENE_TYPE::LoginScene);
     if (_options.content) _content = ClientContent::Start(*_options.content);
@@ -132,6 +139,20 @@ void ClientAssembly::BuildRoot() {
     services.friends.resetInviteToken = [] {
         if (SystemManager* gate = SystemManager::Inst()) gate->ResetInviteToken();
     };
+    // The back key's way past the root object: the system manager, the
+    // popup stack, and in the login scene the quit question.
+    services.systemCanGoBack = [] {
+        SystemManager* gate = SystemManager::Inst();
+        return gate != nullptr && gate->CanGoBack();
+    };
+    services.systemGoBack = [] {
+        if (SystemManager* gate = SystemManager::Inst()) gate->GoBack();
+    };
+    services.popupBackKey = [] {
+        PopupManager* stack = PopupManager::GetInstance();
+        return stack != nullptr && stack->OnBackButtonClicked();
+    };
+    services.openExitPopup = [] { PopupManager::OpenExitPopup(); };
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
     // The master store reads every stage map it is given into its stage definitions.
@@ -200,6 +221,7 @@ void ClientAssembly::Shutdown() {
     if (!_built) return;
     _built = false;
     _logLines.clear();
+    _backKey.Dispose();
     if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
     _systemManager.Reset();
     // The root's stores listen on the game-server facade: they end first,
