@@ -4,12 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +14,7 @@
 #include "ClientHost.h"
 #include "DevServer.h"
 #include "HostTestSupport.h"
+#include "LoginRoadFixture.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "engine/Engine.h"
@@ -28,8 +24,6 @@
 #include "platform/DeviceInfo.h"
 #include "platform/KestraNativeStandIn.h"
 #include "platform/NativeCode.h"
-#include "platform/http/HttpClient.h"
-#include "realtime/queue/Communicator.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/services/AchievementManager.h"
@@ -43,102 +37,9 @@
 namespace tavor {
 namespace {
 
-namespace fs = std::filesystem;
 namespace devgame = test::devgame;
 
-class LoginRoadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetHostProcess();
-        // An English device, whatever the machine's locale.
-        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>());
-        folder = fs::temp_directory_path() /
-                 ("tavor-login-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        serverOptions.settingsFile = folder / "settings.json";
-        serverOptions.masterFolder = fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/master";
-    }
-    void TearDown() override {
-        host.reset();
-        ResetHostProcess();
-        fs::remove_all(folder);
-    }
-
-    // Starts the host on the server's settings (edited by `edit`).
-    void StartHost(const std::function<void(nlohmann::json&)>& edit = {}) {
-        fs::path settings = serverOptions.settingsFile;
-        if (edit) {
-            std::ifstream in(settings);
-            nlohmann::json json = nlohmann::json::parse(in);
-            edit(json);
-            settings = folder / "edited.json";
-            std::ofstream(settings) << json.dump();
-        }
-        ClientHostOptions o;
-        o.dataFolder = folder / "data";
-        o.resourceFolder = TAVOR_SOURCE_RESOURCE_DIR;
-        o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
-        o.settingsFile = settings;
-        o.errorOutput = [this](const std::string& line) { lines.push_back(line); };
-        host = std::make_unique<ClientHost>(o);
-        ASSERT_TRUE(host->Start()) << host->error();
-    }
-    std::string All() const {
-        std::string all;
-        for (const std::string& line : lines) all += line + "\n";
-        return all;
-    }
-    bool Logged(const std::string& text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    // Frames of 50 ms game time, each after waiting (bounded) for the
-    // network, until `done`; false at the wall-clock bound.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000, double frameSeconds = 0.05) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
-            if (done()) return true;
-            platform::Http().WaitForActivity(std::chrono::milliseconds(2));
-            if (BrisaNet* net = BrisaNet::GetInstance()) {
-                net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(2));
-            }
-            host->RunFrame(frameSeconds);
-        }
-        return done();
-    }
-    // Runs the login; a failure when it stops before the lobby.
-    ::testing::AssertionResult ReachTheLobby() {
-        if (RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); }) &&
-            Logged("scene LobbyScene")) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "the lobby was not reached\n" << All();
-    }
-    // The index of the first line holding `text`; past the end when none does.
-    std::size_t LineOf(const std::string& text) const {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].find(text) != std::string::npos) return i;
-        }
-        return lines.size() + 1;
-    }
-    static void SetDevice(const std::string& language, const std::string& country) {
-        platform::FixedDeviceInfo::Facts facts;
-        facts.locale = platform::DeviceLocale{language, country, language};
-        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>(facts));
-    }
-    AuthenticationController* Controller() const {
-        return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
-    }
-
-    fs::path folder;
-    DevServerOptions serverOptions;
-    std::unique_ptr<ClientHost> host;
-    std::vector<std::string> lines;
-};
+class LoginRoadTest : public LoginRoadFixture {};
 
 TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     DevServer server(serverOptions);
