@@ -59,6 +59,7 @@ protected:
             std::ofstream(settings) << json.dump();
         }
         ClientHostOptions o;
+        o.tapsFile = tapsFile;
         o.dataFolder = folder / "data";
         o.resourceFolder = TAVOR_SOURCE_RESOURCE_DIR;
         o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
@@ -116,7 +117,14 @@ protected:
         return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
     }
 
+    // A tap script of the test's own instead of the resource folder's.
+    void WriteTaps(const std::string& text) {
+        tapsFile = folder / "test.taps";
+        std::ofstream(tapsFile) << text;
+    }
+
     std::filesystem::path folder;
+    std::filesystem::path tapsFile;
     DevServerOptions serverOptions;
     std::unique_ptr<ClientHost> host;
     std::vector<std::string> lines;

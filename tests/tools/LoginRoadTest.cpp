@@ -1,6 +1,7 @@
 // The client host against the development server in-process: from start-up
-// through the login sequence to the lobby, and the failure rows that stop
-// the sequence on the way.
+// through the login sequence to the lobby, with the host's login script
+// answering the screens, and the failure rows that stop the sequence on the
+// way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "DevServer.h"
 #include "HostTestSupport.h"
 #include "LoginRoadFixture.h"
+#include "TapPlayer.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "engine/Engine.h"
@@ -40,6 +42,12 @@ namespace {
 namespace devgame = test::devgame;
 
 class LoginRoadTest : public LoginRoadFixture {};
+
+int Count(const std::vector<std::string>& lines, const std::string& text) {
+    int n = 0;
+    for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
 
 TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     DevServer server(serverOptions);
@@ -78,8 +86,12 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     // The new player's screens, answered on the popup stack.
     EXPECT_FALSE(Logged("screen PopupSelectCountry")) << "the device's language is the game's";
     EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "ja-JP");
-    EXPECT_LT(LineOf("screen PopupRestoreUserData: new player"), LineOf("screen PopupUserAgreement: accepted"));
-    EXPECT_LT(LineOf("screen PopupUserAgreement: accepted"), LineOf("scene LobbyScene"));
+    EXPECT_LT(LineOf("screen PopupRestoreUserData: tap NewUser"), LineOf("screen PopupUserAgreement: tap Agree"));
+    EXPECT_LT(LineOf("screen PopupUserAgreement: tap Agree"), LineOf("scene LobbyScene"));
+    // The host's login script ends with the lobby.
+    const std::string done = "taps: " + std::string(TAVOR_SOURCE_RESOURCE_DIR) + "/host/login.taps done";
+    EXPECT_TRUE(RunUntil([&] { return Logged(done); }, 10)) << All();
+    EXPECT_TRUE(host->Player()->Finished());
     EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey));
     EXPECT_FALSE(AdvancedPlayerPrefs::GetString(AuthenticationController::TermsVersionKey).empty());
     EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::PrivacyVersionKey));
@@ -183,8 +195,8 @@ TEST_P(LoginRoadAgreementTest, ReadsTheLegalPageVersions) {
     EXPECT_EQ(Logged("the user agreement was updated"), row.asksAgain);
     // Asked again: the notice, then the agreement screen, which stores the
     // agreement and the server's versions anew.
-    EXPECT_EQ(Logged("screen PopupMsgBox: ok"), row.asksAgain) << All();
-    EXPECT_EQ(Logged("screen PopupUserAgreement: accepted"), row.asksAgain);
+    EXPECT_EQ(Logged("screen PopupMsgBox: tap ok"), row.asksAgain) << All();
+    EXPECT_EQ(Logged("screen PopupUserAgreement: tap Agree"), row.asksAgain);
     EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey));
     if (row.asksAgain) {
         EXPECT_EQ(AdvancedPlayerPrefs::GetString(AuthenticationController::TermsVersionKey), row.serverTerms);
@@ -229,7 +241,7 @@ TEST_P(LoginRoadCountryTest, ChecksTheLinkedAccountsCountry) {
     EXPECT_EQ(Logged("box: error 3013"), !row.reachesTheLobby);
     // Another supported country asks for the agreement again (the host's
     // player accepts it); the refused one stops before asking.
-    EXPECT_EQ(Logged("screen PopupUserAgreement: accepted"), row.reachesTheLobby) << All();
+    EXPECT_EQ(Logged("screen PopupUserAgreement: tap Agree"), row.reachesTheLobby) << All();
     EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey));
 }
 
@@ -257,7 +269,7 @@ TEST_F(LoginRoadTest, AnUnsupportedDeviceLanguageAsksForTheLanguageFirst) {
     SetDevice("xx", "XX");
     StartHost();
     ASSERT_TRUE(ReachTheLobby());
-    EXPECT_LT(LineOf("screen PopupSelectCountry: picked en-US"), LineOf("screen PopupRestoreUserData: new player"));
+    EXPECT_LT(LineOf("screen PopupSelectCountry: pick en-US"), LineOf("screen PopupRestoreUserData: tap NewUser"));
     EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "en-US");
 }
 
@@ -279,10 +291,24 @@ TEST_F(LoginRoadTest, ALaterStartGoesStraightToTheLobby) {
 }
 
 // Killed between the wallet read and the game server's answer: the next
-// start stops once at tap to start without a box, and the tap goes through.
+// start stops once at tap to start without a box, and the tap goes through
+// (the new player's screens come again first).
 TEST_F(LoginRoadTest, AnInterruptedLoginPausesOnceAndTheNextTapReachesTheLobby) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
+    WriteTaps(R"taps(
+screen PopupRestoreUserData
+    tap NewUser
+screen PopupUserAgreement
+    tap Agree
+    wait log "login: paused (tap to start)"
+# The test taps to start.
+screen PopupRestoreUserData
+    tap NewUser
+screen PopupUserAgreement
+    tap Agree
+scene LobbyScene
+)taps");
     StartHost();
     AdvancedPlayerPrefs::SetBool(AuthenticationController::LoadFlagKey, true);
     ASSERT_TRUE(RunUntil([&] { return Logged("login: paused"); })) << All();
@@ -294,12 +320,10 @@ TEST_F(LoginRoadTest, AnInterruptedLoginPausesOnceAndTheNextTapReachesTheLobby) 
     Controller()->AuthenticateBaaSUser();
     ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene"); })) << All();
     EXPECT_EQ(server.Game()->Stats().logins, 1);
-}
-
-int Count(const std::vector<std::string>& lines, const std::string& text) {
-    int n = 0;
-    for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
+    EXPECT_EQ(Count(lines, "screen PopupRestoreUserData: tap NewUser"), 2) << All();
+    EXPECT_EQ(Count(lines, "screen PopupUserAgreement: tap Agree"), 2) << All();
+    RunUntil([&] { return host->Player()->Finished(); }, 10);
+    EXPECT_TRUE(host->Player()->Finished()) << All();
 }
 
 // The server cuts the connection in the lobby: recovery reads the wallet,
