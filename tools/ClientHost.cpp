@@ -9,15 +9,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <system_error>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "ClientScenes.h"
+#include "TapPlayer.h"
+#include "TapScript.h"
+#include "ToolFiles.h"
 #include "client/ClientAssembly.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -109,6 +109,8 @@ std::vector<engine::LogEntry> TakeEngineLog() {
 // How long an unpaced frame waits for the network while content downloads.
 constexpr std::chrono::milliseconds kContentNetworkWait{10};
 
+// The tap script of a run with the login, in the resource folder.
+constexpr const char* kLoginTapScript = "host/login.taps";
 
 std::string FixedPoint(double value, int decimals) {
     char buf[64];
@@ -135,6 +137,8 @@ std::string ClientHostUsage() {
            "  --no-login       stay on the login scene without its sequence (no server is asked)\n"
            "  --settings FILE  the settings file to use (a development server's) instead of the\n"
            "                   resource folder's TavorSettings.json\n"
+           "  --taps FILE      the tap script the player follows (default, with the login: the\n"
+           "                   resource folder's host/login.taps)\n"
            "  --help           show this help\n";
 }
 
@@ -187,6 +191,9 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             o.settingsFile = v;
         } else if (a == "--no-login") {
             o.login = false;
+        } else if (a == "--taps") {
+            if (!value(v)) return std::nullopt;
+            o.tapsFile = v;
         } else if (a == "--content") {
             if (!value(o.contentUrl)) return std::nullopt;
         } else if (a == "--content-version") {
@@ -251,6 +258,7 @@ void ClientHost::PrintLine(const std::string& line) const {
 
 void ClientHost::PumpEngineLog(bool print) {
     for (const engine::LogEntry& e : TakeEngineLog()) {
+        if (TapPlayer* player = _player.Get()) player->Hear(e.text);
         // Written through the logger by someone else: in the file already.
         if (IsLoggerEntry(e.text)) {
             if (print) PrintLine(e.text);
@@ -341,8 +349,8 @@ void ClientHost::LoadSettings() {
     std::optional<std::string> text;
     if (_options.settingsFile.empty()) {
         text = engine::Engine::Instance().resources().LoadText(Configuration::TavorSettingsFileName);
-    } else if (std::ifstream in(file, std::ios::binary); in && fs::is_regular_file(file)) {
-        text.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else if (auto bytes = tools::ReadInputFile(file.string())) {
+        text.emplace(bytes->begin(), bytes->end());
     }
     if (!text) {
         std::error_code ec;
@@ -402,9 +410,12 @@ bool ClientHost::Start() {
     if (!LoadResources()) return false;
     LoadSettings();
     if (!OpenPreferences()) return false;
+    std::optional<TapScript> script;
+    if (!LoadTapScript(script)) return false;
     _started = true;
     engine::Debug::Log("client host started, data in " + _options.dataFolder.string());
     StartClient();
+    StartPlayer(std::move(script));
     PumpEngineLog(_options.logToStderr);
     return true;
 }
@@ -416,14 +427,36 @@ void ClientHost::StartClient() {
     if (!_options.contentUrl.empty()) {
         client.content = ContentOptions{_options.contentUrl, _options.contentVersion, _options.bundles};
     }
-    const bool login = _options.login;
-    client.afterSceneBuilt = [login](SCENE_TYPE type, engine::GameObject&) {
-        if (login && type == SCENE_TYPE::LoginScene) {
-            engine::Engine::Instance().CreateObject("HostLoginPlayer")->AddComponent<HostLoginPlayer>();
-        }
-    };
     _client = std::make_unique<ClientAssembly>(std::move(client));
     _client->Build();
+}
+
+bool ClientHost::LoadTapScript(std::optional<TapScript>& script) {
+    fs::path file = _options.tapsFile;
+    if (file.empty() && _options.login && !_options.resourceFolder.empty()) {
+        file = _options.resourceFolder / kLoginTapScript;
+        std::error_code ec;
+        if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) {
+            engine::Debug::LogWarning("no tap script: " + file.string() + " is missing, so no screen is answered");
+            return true;
+        }
+    }
+    if (file.empty()) return true;
+    auto read = ReadTapScript(file);
+    if (!read) return Fail("tap script: " + read.Error().Describe());
+    script = std::move(*read);
+    return true;
+}
+
+void ClientHost::StartPlayer(std::optional<TapScript> script) {
+    auto& engine = engine::Engine::Instance();
+    // It follows the script across scenes.
+    engine::GameObject* object = engine.CreateObject("TapPlayer");
+    engine.DontDestroyOnLoad(object);
+    _player = object->AddComponent<TapPlayer>();
+    if (!script) return;
+    engine::Debug::Log("taps: following " + script->file);
+    _player->Follow(std::move(*script));
 }
 
 void ClientHost::RunFrame(double seconds) {
@@ -439,8 +472,11 @@ std::int64_t ClientHost::Run() {
     auto frameLength = std::chrono::duration<double>(_options.frameSeconds);
     auto next = std::chrono::steady_clock::now();
     std::int64_t ran = 0;
+    _runFailure.clear();
+    const auto failed = [this] { return _player && _player->Failed(); };
     // A quit request ends the run once its event has been delivered.
-    while (!_stop && !engine.application().HasQuit() && (_options.frames == 0 || ran < _options.frames)) {
+    while (!_stop && !engine.application().HasQuit() && !failed() &&
+           (_options.frames == 0 || ran < _options.frames)) {
         if (_client && _client->ContentDownloadRunning() && !_options.realtime) {
             platform::Http().WaitForActivity(kContentNetworkWait);
         }
@@ -453,6 +489,12 @@ std::int64_t ClientHost::Run() {
     }
     engine::Debug::Log("frames run: " + std::to_string(ran) + ", game time " + FixedPoint(engine.time().time(), 3) +
                        " s");
+    if (failed()) {
+        _runFailure = "the tap script failed: " + _player->Failure();
+    } else if (_player && !_player->Finished()) {
+        _runFailure = "the run ended at " + _player->Position() + ", before the tap script did";
+        engine::Debug::LogError("taps: " + _runFailure);
+    }
     PumpEngineLog(_options.logToStderr);
     return ran;
 }
@@ -460,6 +502,8 @@ std::int64_t ClientHost::Run() {
 bool ClientHost::Shutdown() {
     if (!_started) return true;
     _started = false;
+    if (TapPlayer* player = _player.Get()) engine::Engine::Instance().DestroyImmediate(&player->gameObject());
+    _player.Reset();
     if (_client) _client->Shutdown();
     _client.reset();
     const bool saved = _prefs->Save();

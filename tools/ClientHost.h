@@ -10,14 +10,11 @@
 // client, which goes to the login scene; `Shutdown` ends the client and
 // saves the preferences.
 // The client itself is built by the assembly (src/client): the root, the
-// managers, the login road against the settings' servers, the scenes. The
-// host adds its login player (HostLoginPlayer, ClientScenes.h), which
-// answers the login's screens as a new player would, logging
-// "screen <Popup>: <answer>". With a content-server address the assembly
-// downloads the listed bundles; while that runs and frames are not paced,
-// each frame first waits (at most 10 ms) for network activity, so game
-// time, which the download's stall test counts, does not race ahead of the
-// network.
+// managers, the login road against the settings' servers, the scenes. With
+// a content-server address the assembly downloads the listed bundles; while
+// that runs and frames are not paced, each frame first waits (at most 10 ms)
+// for network activity, so game time, which the download's stall test
+// counts, does not race ahead of the network.
 //
 // Output: the host's own messages go to the engine log like those of the
 // engine and the libraries. Once per frame and after each start and stop step
@@ -30,6 +27,17 @@
 // So that a run can be followed from outside, the log gets a line
 // "scene <SceneName>" for each game scene entered (its load done) and
 // "state <GameState name>" for each change of the play session's state.
+//
+// Player: the host's player (TapPlayer.h) follows the tap script of
+// --taps, or with the login the resource folder's host/login.taps, which
+// answers the login's screens as a new player would (no script when that
+// file is missing: a warning). It logs each answer "screen <Popup>:
+// <answer>" and "login: paused (tap to start)" whenever the login waits for
+// that tap, and hears every line of the engine log as the host moves it
+// out. A script that cannot be read or parsed stops the start; one that
+// names a screen the client lacks fails at once (TapPlayer::Follow). A
+// failed script ends the run; a run that ends before its script does
+// fails too (`runFailure`).
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include "TapScript.h"
 #include "engine/GameObject.h"
 #include "engine/tasks/Lifetime.h"
 #include "engine/Object.h"
@@ -50,6 +59,7 @@ class FilePreferenceStore;
 namespace tavor {
 
 class ClientAssembly;
+class TapPlayer;
 
 struct ClientHostOptions {
     static constexpr std::int64_t MaxFrames = 10'000'000'000;
@@ -80,6 +90,9 @@ struct ClientHostOptions {
     std::filesystem::path settingsFile;
     // --no-login: the login scene stays without its sequence (no server is asked).
     bool login = true;
+    // --taps FILE: the tap script the host's player follows; unset, the
+    // resource folder's host/login.taps when the login runs.
+    std::filesystem::path tapsFile;
     // --help: show the usage and run nothing.
     bool help = false;
     // Receives each line meant for stderr, without its line end; unset, the
@@ -100,10 +113,17 @@ public:
     // Checks the data folder, sets up logging, loads resources and settings,
     // opens the preference store. False (with `error()`) when the host cannot
     // start: a data folder that is not a folder or cannot be written, a missing
-    // resource or text folder, or a preference file that could not be kept safe.
+    // resource or text folder, a preference file that could not be kept safe,
+    // or a tap script that cannot be read or parsed.
     bool Start();
-    // Runs the frame loop; returns the number of frames run.
+    // Runs the frame loop; returns the number of frames run. Ends early when
+    // the tap script fails.
     std::int64_t Run();
+    // After Run: why the run failed (the tap script's failure, or where the
+    // script stood when the run ended before it); empty when it did not.
+    const std::string& runFailure() const { return _runFailure; }
+    // The host's player from Start to Shutdown, else nullptr.
+    TapPlayer* Player() const { return _player.Get(); }
     // One frame of `seconds` game time, as the loop runs it (for a caller
     // that waits for the network between frames).
     void RunFrame(double seconds);
@@ -124,6 +144,12 @@ private:
     bool OpenPreferences();
     // The client, through the assembly; it ends in the login scene.
     void StartClient();
+    // The script of --taps, or with the login the resource folder's; none
+    // when neither is given. False (with `error()`) for a script that
+    // cannot be read or parsed.
+    bool LoadTapScript(std::optional<TapScript>& script);
+    // The player (kept across scenes), following `script` when there is one.
+    void StartPlayer(std::optional<TapScript> script);
     bool Fail(std::string error);
     // Moves the engine log's entries to the log file and, when `print`, to stderr.
     void PumpEngineLog(bool print);
@@ -136,6 +162,8 @@ private:
     std::string _error;
     std::string _trustedCaFile;
     std::unique_ptr<ClientAssembly> _client;
+    engine::Ref<TapPlayer> _player;
+    std::string _runFailure;
 };
 
 }  // namespace tavor

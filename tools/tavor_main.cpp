@@ -37,10 +37,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto frames = host.Run();
+    const std::string failure = host.runFailure();
     bool saved = host.Shutdown();
     g_host = nullptr;
     if (!saved) std::fprintf(stderr, "tavor: %s\n", host.error().c_str());
-    std::printf("tavor: ran %lld frames; data in %s\n", static_cast<long long>(frames),
-                options->dataFolder.string().c_str());
-    return saved ? 0 : 1;
+    std::printf("tavor: ran %lld frames; data in %s%s\n", static_cast<long long>(frames),
+                options->dataFolder.string().c_str(), failure.empty() ? "" : ("; failed: " + failure).c_str());
+    return saved && failure.empty() ? 0 : 1;
 }

@@ -6,6 +6,10 @@
 // is missing (`SeamCheck`). Hosts (the client host, the end-to-end tests)
 // build the client only through it.
 //
+// The device's back key goes the root object's way (GlobalObject) on every
+// platform: the engine's platform names the content's build, not the
+// phone this client stands in for.
+//
 // Process-wide state: the engine, the root and the managers are single
 // instances, so one assembly is built at a time. `Build` needs the engine's
 // resources loaded (texts, tables, settings) and the preference store set;
@@ -87,6 +91,7 @@ private:
     engine::Ref<engine::GameObject> _systemManager;
     engine::Ref<engine::GameObject> _popupStack;
     std::vector<engine::Subscription> _logLines;
+    engine::Subscription _backKey;
 };
 
 }  // namespace tavor

@@ -18,9 +18,10 @@
 #include <nlohmann/json.hpp>
 
 #include "ClientHost.h"
-#include "ClientScenes.h"
+#include "TapPlayer.h"
 #include "DevServer.h"
 #include "HostTestSupport.h"
+#include "LoginRoadFixture.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "assets/text/Localization.h"
@@ -46,67 +47,8 @@ namespace devgame = test::devgame;
 
 constexpr double kFrameSeconds = 0.05;
 
-class BoxesRoadTest : public ::testing::Test {
+class BoxesRoadTest : public LoginRoadFixture {
 protected:
-    void SetUp() override {
-        ResetHostProcess();
-        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>());
-        folder = fs::temp_directory_path() /
-                 ("tavor-boxes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        serverOptions.settingsFile = folder / "settings.json";
-        serverOptions.masterFolder = fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/master";
-    }
-    void TearDown() override {
-        host.reset();
-        ResetHostProcess();
-        fs::remove_all(folder);
-    }
-
-    void StartHost() {
-        ClientHostOptions o;
-        o.dataFolder = folder / "data";
-        o.resourceFolder = TAVOR_SOURCE_RESOURCE_DIR;
-        o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
-        o.settingsFile = serverOptions.settingsFile;
-        o.errorOutput = [this](const std::string& line) { lines.push_back(line); };
-        host = std::make_unique<ClientHost>(o);
-        ASSERT_TRUE(host->Start()) << host->error();
-    }
-    std::string All() const {
-        std::string all;
-        for (const std::string& line : lines) all += line + "\n";
-        return all;
-    }
-    // The index of the first line holding `text`; past the end when none does.
-    std::size_t LineOf(const std::string& text) const {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].find(text) != std::string::npos) return i;
-        }
-        return lines.size() + 1;
-    }
-    bool Logged(const std::string& text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    // Frames of 50 ms game time, each after waiting (bounded) for the
-    // network, until `done`; false at the wall-clock bound.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
-            if (done()) return true;
-            platform::Http().WaitForActivity(std::chrono::milliseconds(2));
-            if (BrisaNet* net = BrisaNet::GetInstance()) {
-                net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(2));
-            }
-            host->RunFrame(kFrameSeconds);
-        }
-        return done();
-    }
     // Game time passes (the stack swallows the back key for 1 s after a
     // popup began to open).
     void Wait(double seconds) {
@@ -121,31 +63,14 @@ protected:
     // taps OK on every box, leaves.
     static void DismissHostPlayer() {
         auto& engine = engine::Engine::Instance();
-        if (auto* player = engine.FindObjectOfType<HostLoginPlayer>()) engine.DestroyImmediate(&player->gameObject());
+        if (auto* player = engine.FindObjectOfType<TapPlayer>()) engine.DestroyImmediate(&player->gameObject());
     }
     static PopupManager* Stack() { return PopupManager::GetInstance(); }
-    static std::size_t OpenPopups() { return Stack() ? Stack()->Handles().size() : 0; }
-    // The top popup when it is a T a player can tap now (shown, no blocker).
-    template <class T>
-    static T* Top() {
-        PopupManager* stack = Stack();
-        if (!stack || stack->IsBlocking() || stack->Handles().empty()) return nullptr;
-        const auto& top = stack->Handles().back();
-        return top->Visible ? dynamic_cast<T*>(top->Popup.Get()) : nullptr;
-    }
     static bool Shows(const engine::Ref<engine::Button>& button) {
         return button && button->gameObject().activeSelf();
     }
     static std::string Rich(MS_FILE_TYPE file, const std::string& label, const engine::Ref<engine::Text>& field) {
         return Localization::Inst().GetText(file, label).GetRichText(field->fontSize);
-    }
-    static void SetDevice(const std::string& language, const std::string& country) {
-        platform::FixedDeviceInfo::Facts facts;
-        facts.locale = platform::DeviceLocale{language, country, language};
-        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>(facts));
-    }
-    AuthenticationController* Controller() const {
-        return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
     }
     // A login stopped at tap to start with nothing open (killed at the wallet
     // read the last time).
@@ -157,11 +82,6 @@ protected:
         if (OpenPopups() != 0) return ::testing::AssertionFailure() << OpenPopups() << " popups open\n" << All();
         return ::testing::AssertionSuccess();
     }
-
-    fs::path folder;
-    DevServerOptions serverOptions;
-    std::unique_ptr<ClientHost> host;
-    std::vector<std::string> lines;
 };
 
 // The client runs as an Android phone, where the root hands the back key to
@@ -317,7 +237,7 @@ TEST_P(BoxesRoadErrorBoxTest, TheErrorBoxOfACodeSpeaksThePlayersLanguage) {
     server.Game()->SetScript(script);
     StartHost();
     // The host's player answers the new player's screens; the box is the test's.
-    ASSERT_TRUE(RunUntil([&] { return Logged("screen PopupUserAgreement: accepted"); })) << All();
+    ASSERT_TRUE(RunUntil([&] { return Logged("screen PopupUserAgreement: tap Agree"); })) << All();
     DismissHostPlayer();
     ASSERT_TRUE(RunUntil([] { return Top<PopupMsgErrorBox>() != nullptr; })) << All();
     PopupMsgErrorBox* box = Top<PopupMsgErrorBox>();
@@ -365,6 +285,7 @@ TEST_P(BoxesRoadContentTest, TheClientAsksForAndroidBundles) {
     serverOptions.platformName = row.servedPlatform;
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
+    if (!row.reachesTheLobby) UseErrorBoxTaps();
     StartHost();
     ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
     EXPECT_EQ(Logged("scene LobbyScene"), row.reachesTheLobby) << All();
@@ -374,7 +295,7 @@ TEST_P(BoxesRoadContentTest, TheClientAsksForAndroidBundles) {
         return;
     }
     EXPECT_TRUE(Logged("/content/Android/1/Android, Error: HTTP 404")) << All();
-    const std::size_t answered = LineOf("screen PopupMsgErrorBox: ok");
+    const std::size_t answered = LineOf("screen PopupMsgErrorBox: tap ok");
     EXPECT_LT(LineOf("[AssetBundle Error] Initializing AssetBundleLoader failed"), answered) << All();
     EXPECT_LT(answered, LineOf("login: paused")) << All();
     EXPECT_EQ(OpenPopups(), 0u);

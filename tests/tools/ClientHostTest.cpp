@@ -1,5 +1,7 @@
 #include "ClientHost.h"
 #include "HostTestSupport.h"
+#include "TapPlayer.h"
+#include "ToolTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,14 @@ protected:
         return all;
     }
     std::string Log() const { return ReadFile(root / "data" / "tavor.log"); }
+    // A line of the log file with the tag ("[ERR]") that holds `text`.
+    bool LogHas(const std::string& tag, const std::string& text) const {
+        std::istringstream log(Log());
+        for (std::string line; std::getline(log, line);) {
+            if (line.starts_with(tag) && line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
     // Every file of the sample content tree, at its path below the server's root.
     static void ServeSampleContent(test::LoopbackHttpServer& server) {
         for (const auto& entry : fs::recursive_directory_iterator(TAVOR_SAMPLE_CONTENT_DIR)) {
@@ -615,6 +625,140 @@ TEST_F(ClientHostTest, FoldersThatCannotServeStopTheStartWithAClearError) {
     }
 }
 
+// The tap script's end is the run's: a failure ends the run at once, a run
+// that ends before the script is a failure, and optional screens left over
+// are not waited for.
+TEST_F(ClientHostTest, TheTapScriptDecidesTheRunsOutcome) {
+    struct Case {
+        const char* name;
+        const char* script;
+        std::int64_t frames;
+        std::int64_t ran;
+        bool done;            // "taps: FILE done" logged
+        const char* failure;  // the run's; "{taps}" stands for the script's path
+        const char* logged;   // the error line logged; empty: none
+    };
+    const Case cases[] = {
+        {"finished", "scene LoginScene\nwait 0.25\n", 60, 60, true, "", ""},
+        // 0.99 s of waiting ends in frame 61; the popup's wait, 0.51 s from
+        // then, in frame 92.
+        {"a screen that never shows", "wait 0.99\nscreen PopupMsgBox within 0.51\n    tap ok\n", 600, 92, false,
+         "the tap script failed: {taps}:2: PopupMsgBox did not show within 0.51 s",
+         "taps: {taps}:2: PopupMsgBox did not show within 0.51 s"},
+        // Named by the screen it waits for, not the optional one before it.
+        {"ends short", "scene LoginScene\nscreen PopupMsgBox optional\n    tap ok\nscene LobbyScene\n", 30, 30, false,
+         "the run ended at {taps}:4 (waiting for LobbyScene), before the tap script did",
+         "taps: the run ended at {taps}:4 (waiting for LobbyScene), before the tap script did"},
+        {"optional screens left over", "scene LoginScene\nscreen PopupMsgBox optional\n    tap ok\n", 30, 30, false,
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewCase();
+        const fs::path script = root / "t.taps";
+        std::ofstream(script) << c.script;
+        auto named = [&](std::string text) {
+            if (auto at = text.find("{taps}"); at != std::string::npos) text.replace(at, 6, script.string());
+            return text;
+        };
+        ClientHostOptions o = Options(c.frames, true);
+        o.tapsFile = script;
+        ClientHost host(o);
+        ASSERT_TRUE(host.Start()) << host.error();
+        EXPECT_EQ(host.Run(), c.ran);
+        EXPECT_EQ(host.runFailure(), named(c.failure));
+        EXPECT_TRUE(host.Shutdown());
+        EXPECT_TRUE(LogHas("[DSC]", "]taps: following " + script.string())) << Log();
+        EXPECT_EQ(LogHas("[DSC]", "]taps: " + script.string() + " done"), c.done) << Log();
+        if (*c.logged) {
+            EXPECT_TRUE(LogHas("[ERR]", "]" + named(c.logged))) << Log();
+        } else {
+            EXPECT_FALSE(LogHas("[ERR]", "]taps: ")) << Log();
+        }
+    }
+}
+
+// A script that cannot be read stops the start; one that names a screen
+// the client lacks fails the run before its first frame.
+TEST_F(ClientHostTest, ATapScriptThatCannotServeEndsTheRunWithAClearError) {
+    test::NamedPipe pipe((root / "pipe.taps").string());
+    ASSERT_TRUE(pipe.Made());
+    fs::create_directories(root / "folder.taps");
+    struct Case {
+        const char* name;
+        const char* script;  // null: the file is `file` as it stands
+        const char* file;
+        bool starts;
+        const char* error;  // after the file's path
+    };
+    const Case cases[] = {
+        {"a line that does not parse", "screen PopupMsgBox\n  tap ok\n  tap\n", "t.taps", false,
+         ":3: tap needs a button name"},
+        {"no such file", nullptr, "none.taps", false, " does not exist"},
+        {"a folder", nullptr, "folder.taps", false, " is a directory"},
+        {"a pipe", nullptr, "pipe.taps", false, " is not a regular file"},
+        {"a popup the client lacks", "screen PopupRestoreUserData\nscreen PopupNoSuch optional\n", "t.taps", true,
+         ":2: the client has no popup named PopupNoSuch"},
+        {"a scene the client lacks", "scene LobbyScene\nscene LobbySceen\n", "t.taps", true,
+         ":2: the client has no scene named LobbySceen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewCase();
+        const fs::path file = root / c.file;
+        if (c.script) std::ofstream(file) << c.script;
+        ClientHostOptions o = Options(10, true);
+        o.tapsFile = file;
+        ClientHost host(o);
+        const std::string error = file.string() + c.error;
+        if (!c.starts) {
+            EXPECT_FALSE(host.Start());
+            EXPECT_EQ(host.error(), "tap script: " + error);
+            EXPECT_EQ(host.Run(), 0);
+            EXPECT_TRUE(LogHas("[ERR]", "]tap script: " + error)) << Log();
+            continue;
+        }
+        ASSERT_TRUE(host.Start()) << host.error();
+        EXPECT_EQ(host.Run(), 0);
+        EXPECT_EQ(host.runFailure(), "the tap script failed: " + error);
+        EXPECT_TRUE(host.Shutdown());
+        EXPECT_TRUE(LogHas("[ERR]", "]taps: " + error)) << Log();
+    }
+    EXPECT_TRUE(stderrLines.empty()) << Stderr();
+    EXPECT_FALSE(pipe.Released()) << "the host waited on the pipe";
+}
+
+// With the login and no script of its own, the host takes the resource
+// folder's; when that is missing it says so and starts.
+TEST_F(ClientHostTest, WithoutTheResourceFoldersLoginScriptTheHostStartsAndSaysSo) {
+    ClientHostOptions o = Options(1, true);
+    o.login = true;
+    ClientHost host(o);
+    ASSERT_TRUE(host.Start()) << host.error();
+    ASSERT_NE(host.Player(), nullptr);
+    EXPECT_FALSE(host.Player()->Following());
+    EXPECT_TRUE(host.Player()->Finished());
+    EXPECT_TRUE(host.Shutdown());
+    EXPECT_TRUE(LogHas("[WRN]", "]no tap script: " + (root / "res" / "host" / "login.taps").string() +
+                                    " is missing, so no screen is answered"))
+        << Log();
+}
+
+TEST_F(ClientHostTest, ASettingsFileThatIsAPipeIsRefusedWithoutWaiting) {
+    test::NamedPipe pipe((root / "settings.json").string());
+    ASSERT_TRUE(pipe.Made());
+    ClientHostOptions o = Options(1, true);
+    o.settingsFile = pipe.Path();
+    ClientHost host(o);
+    ASSERT_TRUE(host.Start()) << host.error();
+    EXPECT_EQ(Configuration::ManagementServerAddress(), "");
+    EXPECT_TRUE(host.Shutdown());
+    EXPECT_FALSE(pipe.Released()) << "the host waited on the pipe";
+    EXPECT_NE(Log().find("the settings file " + pipe.Path() + " is not a file; no management server is set"),
+              std::string::npos)
+        << Log();
+}
+
 TEST_F(ClientHostTest, AFailedSaveAtShutdownIsAnError) {
     ClientHost host(Options(1, true));
     ASSERT_TRUE(host.Start()) << host.error();
@@ -685,6 +829,10 @@ TEST(ClientHostOptionsTest, ParsesArgumentsAndReadsSecondsAsAtLeastOneFrame) {
     EXPECT_EQ(o->contentUrl, "http://127.0.0.1:8000");
     EXPECT_EQ(o->bundles, (std::vector<std::string>{"scenes", "sound.effect"}));
     EXPECT_EQ(o->contentVersion, 12);
+    o = ParseClientHostOptions({"--taps", "road.taps"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->tapsFile, fs::path("road.taps"));
+    EXPECT_TRUE(ParseClientHostOptions({}, err)->tapsFile.empty());
     // Help wins wherever it stands, even beside a bad argument.
     for (const char* help : {"--help", "-h"}) {
         o = ParseClientHostOptions({"--frames", "x", help}, err);
@@ -726,6 +874,7 @@ TEST(ClientHostOptionsTest, BadArgumentsSayWhatIsWrong) {
                                               "of 10000000000"},
         {{"--content", "http://cdn.test"}, "--content needs --bundles"},
         {{"--bundles", "a,b"}, "--bundles needs --content"},
+        {{"--taps"}, "--taps needs a value"},
         {{"--content", "http://cdn.test", "--bundles", "a,,b"}, "--bundles a,,b holds an empty name"},
         {{"--content", "http://cdn.test", "--bundles", "a,"}, "--bundles a, holds an empty name"},
         {{"--content", "http://cdn.test", "--bundles", "a", "--content-version", "-2"},

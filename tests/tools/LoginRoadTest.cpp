@@ -1,15 +1,11 @@
 // The client host against the development server in-process: from start-up
-// through the login sequence to the lobby, and the failure rows that stop
-// the sequence on the way.
+// through the login sequence to the lobby, with the host's login script
+// answering the screens, and the failure rows that stop the sequence on the
+// way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +15,8 @@
 #include "ClientHost.h"
 #include "DevServer.h"
 #include "HostTestSupport.h"
+#include "LoginRoadFixture.h"
+#include "TapPlayer.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "engine/Engine.h"
@@ -28,8 +26,6 @@
 #include "platform/DeviceInfo.h"
 #include "platform/KestraNativeStandIn.h"
 #include "platform/NativeCode.h"
-#include "platform/http/HttpClient.h"
-#include "realtime/queue/Communicator.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/services/AchievementManager.h"
@@ -45,114 +41,15 @@
 namespace tavor {
 namespace {
 
-namespace fs = std::filesystem;
 namespace devgame = test::devgame;
 
-class LoginRoadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetHostProcess();
-        // An English device, whatever the machine's locale.
-        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>());
-        folder = fs::temp_directory_path() /
-                 ("tavor-login-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        serverOptions.settingsFile = folder / "settings.json";
-        serverOptions.masterFolder = fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/master";
-    }
-    void TearDown() override {
-        host.reset();
-        ResetHostProcess();
-        fs::remove_all(folder);
-    }
+class LoginRoadTest : public LoginRoadFixture {};
 
-    // Starts the host on the server's settings (edited by `edit`).
-    void StartHost(const std::function<void(nlohmann::json&)>& edit = {}) {
-        fs::path settings = serverOptions.settingsFile;
-        if (edit) {
-            std::ifstream in(settings);
-            nlohmann::json json = nlohmann::json::parse(in);
-            edit(json);
-            settings = folder / "edited.json";
-            std::ofstream(settings) << json.dump();
-        }
-        ClientHostOptions o;
-        o.dataFolder = folder / "data";
-        o.resourceFolder = TAVOR_SOURCE_RESOURCE_DIR;
-        o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
-        o.settingsFile = settings;
-        o.errorOutput = [this](const std::string& line) { lines.push_back(line); };
-        host = std::make_unique<ClientHost>(o);
-        ASSERT_TRUE(host->Start()) << host->error();
-    }
-    std::string All() const {
-        std::string all;
-        for (const std::string& line : lines) all += line + "\n";
-        return all;
-    }
-    bool Logged(const std::string& text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    // Frames of 50 ms game time, each after waiting (bounded) for the
-    // network, until `done`; false at the wall-clock bound.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000, double frameSeconds = 0.05) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
-            if (done()) return true;
-            platform::Http().WaitForActivity(std::chrono::milliseconds(2));
-            if (BrisaNet* net = BrisaNet::GetInstance()) {
-                net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(2));
-            }
-            host->RunFrame(frameSeconds);
-        }
-        return done();
-    }
-    // Runs the login; a failure when it stops before the lobby.
-    ::testing::AssertionResult ReachTheLobby() {
-        if (RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); }) &&
-            Logged("scene LobbyScene")) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "the lobby was not reached\n" << All();
-    }
-    // The index of the first line holding `text`; past the end when none does.
-    std::size_t LineOf(const std::string& text) const {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].find(text) != std::string::npos) return i;
-        }
-        return lines.size() + 1;
-    }
-    static void SetDevice(const std::string& language, const std::string& country) {
-        platform::FixedDeviceInfo::Facts facts;
-        facts.locale = platform::DeviceLocale{language, country, language};
-        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>(facts));
-    }
-    AuthenticationController* Controller() const {
-        return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
-    }
-    static std::size_t OpenPopups() {
-        const PopupManager* stack = PopupManager::GetInstance();
-        return stack ? stack->Handles().size() : 0;
-    }
-    // The top popup when it is a T a player can tap now (shown, no blocker).
-    template <class T>
-    static T* Top() {
-        PopupManager* stack = PopupManager::GetInstance();
-        if (!stack || stack->IsBlocking() || stack->Handles().empty()) return nullptr;
-        const auto& top = stack->Handles().back();
-        return top->Visible ? dynamic_cast<T*>(top->Popup.Get()) : nullptr;
-    }
-
-    fs::path folder;
-    DevServerOptions serverOptions;
-    std::unique_ptr<ClientHost> host;
-    std::vector<std::string> lines;
-};
+int Count(const std::vector<std::string>& lines, const std::string& text) {
+    int n = 0;
+    for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
 
 TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     DevServer server(serverOptions);
@@ -191,8 +88,12 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     // The new player's screens, answered on the popup stack.
     EXPECT_FALSE(Logged("screen PopupSelectCountry")) << "the device's language is the game's";
     EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "ja-JP");
-    EXPECT_LT(LineOf("screen PopupRestoreUserData: new player"), LineOf("screen PopupUserAgreement: accepted"));
-    EXPECT_LT(LineOf("screen PopupUserAgreement: accepted"), LineOf("scene LobbyScene"));
+    EXPECT_LT(LineOf("screen PopupRestoreUserData: tap NewUser"), LineOf("screen PopupUserAgreement: tap Agree"));
+    EXPECT_LT(LineOf("screen PopupUserAgreement: tap Agree"), LineOf("scene LobbyScene"));
+    // The host's login script ends with the lobby.
+    const std::string done = "taps: " + std::string(TAVOR_SOURCE_RESOURCE_DIR) + "/host/login.taps done";
+    EXPECT_TRUE(RunUntil([&] { return Logged(done); }, 10)) << All();
+    EXPECT_TRUE(host->Player()->Finished());
     EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey));
     EXPECT_FALSE(AdvancedPlayerPrefs::GetString(AuthenticationController::TermsVersionKey).empty());
     EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::PrivacyVersionKey));
@@ -296,8 +197,8 @@ TEST_P(LoginRoadAgreementTest, ReadsTheLegalPageVersions) {
     EXPECT_EQ(Logged("the user agreement was updated"), row.asksAgain);
     // Asked again: the notice, then the agreement screen, which stores the
     // agreement and the server's versions anew.
-    EXPECT_EQ(Logged("screen PopupMsgBox: ok"), row.asksAgain) << All();
-    EXPECT_EQ(Logged("screen PopupUserAgreement: accepted"), row.asksAgain);
+    EXPECT_EQ(Logged("screen PopupMsgBox: tap ok"), row.asksAgain) << All();
+    EXPECT_EQ(Logged("screen PopupUserAgreement: tap Agree"), row.asksAgain);
     EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey));
     if (row.asksAgain) {
         EXPECT_EQ(AdvancedPlayerPrefs::GetString(AuthenticationController::TermsVersionKey), row.serverTerms);
@@ -333,6 +234,7 @@ TEST_P(LoginRoadCountryTest, ChecksTheLinkedAccountsCountry) {
     platform::SetNativeCode(native);
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
+    if (!row.reachesTheLobby) UseErrorBoxTaps();
     StartHost();
     AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
     AdvancedPlayerPrefs::SetBool(AuthenticationController::FirstLoginKey, false);
@@ -341,12 +243,12 @@ TEST_P(LoginRoadCountryTest, ChecksTheLinkedAccountsCountry) {
     EXPECT_EQ(Logged("scene LobbyScene"), row.reachesTheLobby) << All();
     EXPECT_EQ(Logged("box: error 3013"), !row.reachesTheLobby);
     // 3013 restarts the game at OK: in the login scene that pauses the login.
-    EXPECT_EQ(Logged("screen PopupMsgErrorBox: ok"), !row.reachesTheLobby) << All();
+    EXPECT_EQ(Logged("screen PopupMsgErrorBox: tap ok"), !row.reachesTheLobby) << All();
     EXPECT_EQ(Logged("login: paused"), !row.reachesTheLobby) << All();
     EXPECT_EQ(OpenPopups(), 0u);
     // Another supported country asks for the agreement again (the host's
     // player accepts it); the refused one stops before asking.
-    EXPECT_EQ(Logged("screen PopupUserAgreement: accepted"), row.reachesTheLobby) << All();
+    EXPECT_EQ(Logged("screen PopupUserAgreement: tap Agree"), row.reachesTheLobby) << All();
     EXPECT_TRUE(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey));
 }
 
@@ -374,7 +276,7 @@ TEST_F(LoginRoadTest, AnUnsupportedDeviceLanguageAsksForTheLanguageFirst) {
     SetDevice("xx", "XX");
     StartHost();
     ASSERT_TRUE(ReachTheLobby());
-    EXPECT_LT(LineOf("screen PopupSelectCountry: picked en-US"), LineOf("screen PopupRestoreUserData: new player"));
+    EXPECT_LT(LineOf("screen PopupSelectCountry: pick en-US"), LineOf("screen PopupRestoreUserData: tap NewUser"));
     EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "en-US");
 }
 
@@ -396,10 +298,24 @@ TEST_F(LoginRoadTest, ALaterStartGoesStraightToTheLobby) {
 }
 
 // Killed between the wallet read and the game server's answer: the next
-// start stops once at tap to start without a box, and the tap goes through.
+// start stops once at tap to start without a box, and the tap goes through
+// (the new player's screens come again first).
 TEST_F(LoginRoadTest, AnInterruptedLoginPausesOnceAndTheNextTapReachesTheLobby) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
+    WriteTaps(R"taps(
+screen PopupRestoreUserData
+    tap NewUser
+screen PopupUserAgreement
+    tap Agree
+    wait log "login: paused (tap to start)"
+# The test taps to start.
+screen PopupRestoreUserData
+    tap NewUser
+screen PopupUserAgreement
+    tap Agree
+scene LobbyScene
+)taps");
     StartHost();
     AdvancedPlayerPrefs::SetBool(AuthenticationController::LoadFlagKey, true);
     ASSERT_TRUE(RunUntil([&] { return Logged("login: paused"); })) << All();
@@ -411,12 +327,10 @@ TEST_F(LoginRoadTest, AnInterruptedLoginPausesOnceAndTheNextTapReachesTheLobby) 
     Controller()->AuthenticateBaaSUser();
     ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene"); })) << All();
     EXPECT_EQ(server.Game()->Stats().logins, 1);
-}
-
-int Count(const std::vector<std::string>& lines, const std::string& text) {
-    int n = 0;
-    for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
+    EXPECT_EQ(Count(lines, "screen PopupRestoreUserData: tap NewUser"), 2) << All();
+    EXPECT_EQ(Count(lines, "screen PopupUserAgreement: tap Agree"), 2) << All();
+    RunUntil([&] { return host->Player()->Finished(); }, 10);
+    EXPECT_TRUE(host->Player()->Finished()) << All();
 }
 
 // The server cuts the connection in the lobby: recovery reads the wallet,
@@ -515,6 +429,7 @@ TEST_P(LoginRoadFailureTest, StopsBeforeTheLobby) {
         management.legalMarker = false;
         server.Management()->SetScript(management);
     }
+    if (row.errorBox) UseErrorBoxTaps();
     StartHost([&](nlohmann::json& settings) {
         if (row.managementDown) settings["managementServer"] = "https://127.0.0.1:1";
     });
@@ -526,9 +441,9 @@ TEST_P(LoginRoadFailureTest, StopsBeforeTheLobby) {
     ASSERT_NE(Controller(), nullptr);
     EXPECT_EQ(Controller()->loadingState() == AuthenticationController::LoadingState::Pause, row.pauses);
     EXPECT_EQ(Logged("login: paused"), row.pauses);
-    EXPECT_EQ(Logged("screen PopupMsgErrorBox: ok"), row.errorBox) << All();
+    EXPECT_EQ(Logged("screen PopupMsgErrorBox: tap ok"), row.errorBox) << All();
     if (row.errorBox) {
-        EXPECT_LT(LineOf("screen PopupMsgErrorBox: ok"), LineOf("login: paused")) << All();
+        EXPECT_LT(LineOf("screen PopupMsgErrorBox: tap ok"), LineOf("login: paused")) << All();
     }
     EXPECT_EQ(OpenPopups(), 0u) << "no box is left waiting";
 }

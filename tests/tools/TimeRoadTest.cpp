@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ClientHost.h"
-#include "ClientScenes.h"
+#include "TapPlayer.h"
 #include "DevServer.h"
 #include "HostTestSupport.h"
 #include "Rank.pb.h"
@@ -347,7 +347,7 @@ TEST_F(TimeRoadClockTest, WhileTheServerStillRefusesRecoveryPromptsAndTheNextTap
     // Recovery tries the clock three times, then prompts; a player who gives
     // up (Cancel) restarts, which in the login scene pauses at tap to start.
     auto& engine = engine::Engine::Instance();
-    if (auto* player = engine.FindObjectOfType<HostLoginPlayer>()) engine.DestroyImmediate(&player->gameObject());
+    if (auto* player = engine.FindObjectOfType<TapPlayer>()) engine.DestroyImmediate(&player->gameObject());
     ASSERT_TRUE(RunUntil([&] { return RetryPrompt() != nullptr; })) << All();
     ASSERT_TRUE(RetryPrompt()->cancelButton->Click());
     ASSERT_TRUE(RunUntil([&] { return Logged("login: paused") || TapToStartShown(); })) << All();

@@ -1,6 +1,8 @@
 #include "ToolFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +16,17 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : _fd(fd) {}
+    ~Descriptor() { ::close(_fd); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+private:
+    int _fd;
+};
 
 ResultError SystemError(const std::string& path, const char* doing, int error) {
     if (error == ENOENT) return MakeError(ResultCode::NotFound, "does not exist", path);
@@ -32,24 +45,31 @@ Result<std::vector<std::uint8_t>> ReadInputFile(const std::string& path, std::si
     if (path.empty()) return MakeError(ResultCode::NotFound, "no file name given");
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return SystemError(path, "cannot be read", errno);
-    // Reading a directory fails only at the first read, and as an
-    // exception with iostreams: ask first.
+    // A directory fails only at the first read; a pipe or a device would
+    // hold the open up: ask first, and again on what was opened, should
+    // the name have changed hands in between.
     if (S_ISDIR(info.st_mode)) return MakeError(ResultCode::IoFailed, "is a directory", path);
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return SystemError(path, "cannot be read", errno);
+    if (!S_ISREG(info.st_mode)) return MakeError(ResultCode::IoFailed, "is not a regular file", path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return SystemError(path, "cannot be read", errno);
+    Descriptor file(fd);
+    if (::fstat(fd, &info) != 0) return SystemError(path, "cannot be read", errno);
+    if (!S_ISREG(info.st_mode)) return MakeError(ResultCode::IoFailed, "is not a regular file", path);
 
     std::vector<std::uint8_t> data;
     std::uint8_t buffer[1 << 16];
     for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-        if (n > maxBytes - data.size()) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return SystemError(path, "cannot be read", errno);
+        }
+        if (n == 0) break;
+        const auto got = static_cast<std::size_t>(n);
+        if (got > maxBytes - data.size()) {
             return MakeError(ResultCode::OutOfRange, "is larger than " + Size(maxBytes), path);
         }
-        data.insert(data.end(), buffer, buffer + n);
-        if (n < sizeof buffer) {
-            if (std::ferror(file.get())) return SystemError(path, "cannot be read", errno);
-            break;
-        }
+        data.insert(data.end(), buffer, buffer + got);
     }
     return data;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Files for the command-line tools: whole input files read with a size
-// bound, output files written whole. Every failure is a ResultError whose
-// field is the path, so Describe() reads "PATH is a directory", "PATH does
-// not exist", "PATH cannot be read: REASON", "PATH is larger than 64 MiB".
+// bound, output files written whole. Input files are regular files only: a
+// pipe or a device is refused without being opened for blocking reads, so
+// it cannot hold a tool up. Every failure is a ResultError whose field is
+// the path, so Describe() reads "PATH is a directory", "PATH is not a
+// regular file", "PATH does not exist", "PATH cannot be read: REASON",
+// "PATH is larger than 64 MiB".
 //
 // Threading: none; plain blocking calls.
 #include <cstddef>

@@ -24,12 +24,11 @@ void GlobalObject::ReleaseCharacters() {
     if (character) character->ReleaseCharacters();
 }
 
-void GlobalObject::Update() {
-    auto& engine = engine::Engine::Instance();
-    const auto platform = engine.application().platform();
-    if (platform != engine::RuntimePlatform::Android && platform != engine::RuntimePlatform::Windows) return;
-    const auto& input = engine.input();
-    if (!input.GetBackKeyDown() && !input.GetKeyDown(engine::KeyCode::Escape)) return;
+bool GlobalObject::AnswersBackKey(engine::RuntimePlatform platform) {
+    return platform == engine::RuntimePlatform::Android || platform == engine::RuntimePlatform::Windows;
+}
+
+void GlobalObject::OfferBackKey() {
     const GlobalServices& services = Global::Services();
     if (services.systemCanGoBack && services.systemCanGoBack()) {
         if (services.systemGoBack) services.systemGoBack();
@@ -37,6 +36,14 @@ void GlobalObject::Update() {
     }
     if (services.popupBackKey && services.popupBackKey()) return;
     if (Global* root = Global::GetInstance()) root->Scene().EventPrevKey();
+}
+
+void GlobalObject::Update() {
+    auto& engine = engine::Engine::Instance();
+    if (!AnswersBackKey(engine.application().platform())) return;
+    const auto& input = engine.input();
+    if (!input.GetBackKeyDown() && !input.GetKeyDown(engine::KeyCode::Escape)) return;
+    OfferBackKey();
 }
 
 }  // namespace tavor

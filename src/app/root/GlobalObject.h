@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/app/Application.h"
 #include "engine/tasks/Task.h"
 
 namespace tavor {
@@ -41,6 +42,13 @@ public:
     engine::Ref<engine::GameObject> fade;
     // The character pool; while none is set the operations below do nothing.
     std::shared_ptr<CharacterPool> character;
+
+    // Where the back key goes: the system manager when it can go back, else
+    // the popup stack, else the scene flow. The global object offers it on
+    // the platforms that `AnswersBackKey`; a host of another platform whose
+    // device has the key offers it itself.
+    static void OfferBackKey();
+    static bool AnswersBackKey(engine::RuntimePlatform platform);
 
     engine::Task Init();
     void ReturnObject();

@@ -1,0 +1,158 @@
+#pragma once
+// The client host against the development server in-process: a scratch
+// folder per test, the host started on the server's settings (edited when
+// asked), its stderr lines collected, and frames run until a condition
+// holds, each after a bounded wait for the network.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ClientHost.h"
+#include "DevServer.h"
+#include "HostTestSupport.h"
+#include "engine/Engine.h"
+#include "platform/DeviceInfo.h"
+#include "platform/http/HttpClient.h"
+#include "realtime/queue/Communicator.h"
+#include "sdk/login/AuthenticationController.h"
+#include "session/BrisaNet.h"
+#include "ui/popup/PopupManager.h"
+
+namespace tavor {
+
+class LoginRoadFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetHostProcess();
+        // An English device, whatever the machine's locale.
+        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>());
+        folder = std::filesystem::temp_directory_path() /
+                 ("tavor-login-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        serverOptions.settingsFile = folder / "settings.json";
+        serverOptions.masterFolder = std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/master";
+    }
+    void TearDown() override {
+        host.reset();
+        ResetHostProcess();
+        std::filesystem::remove_all(folder);
+    }
+
+    // Starts the host on the server's settings (edited by `edit`).
+    void StartHost(const std::function<void(nlohmann::json&)>& edit = {}) {
+        std::filesystem::path settings = serverOptions.settingsFile;
+        if (edit) {
+            std::ifstream in(settings);
+            nlohmann::json json = nlohmann::json::parse(in);
+            edit(json);
+            settings = folder / "edited.json";
+            std::ofstream(settings) << json.dump();
+        }
+        ClientHostOptions o;
+        o.tapsFile = tapsFile;
+        o.dataFolder = folder / "data";
+        o.resourceFolder = TAVOR_SOURCE_RESOURCE_DIR;
+        o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
+        o.settingsFile = settings;
+        o.errorOutput = [this](const std::string& line) { lines.push_back(line); };
+        host = std::make_unique<ClientHost>(o);
+        ASSERT_TRUE(host->Start()) << host->error();
+    }
+    std::string All() const {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        return all;
+    }
+    bool Logged(const std::string& text) const {
+        for (const std::string& line : lines) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    // Frames of 50 ms game time, each after waiting (bounded) for the
+    // network, until `done`; false at the wall-clock bound.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000, double frameSeconds = 0.05) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
+            if (done()) return true;
+            platform::Http().WaitForActivity(std::chrono::milliseconds(2));
+            if (BrisaNet* net = BrisaNet::GetInstance()) {
+                net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(2));
+            }
+            host->RunFrame(frameSeconds);
+        }
+        return done();
+    }
+    // Runs the login; a failure when it stops before the lobby.
+    ::testing::AssertionResult ReachTheLobby() {
+        if (RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); }) &&
+            Logged("scene LobbyScene")) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the lobby was not reached\n" << All();
+    }
+    // The index of the first line holding `text`; past the end when none does.
+    std::size_t LineOf(const std::string& text) const {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].find(text) != std::string::npos) return i;
+        }
+        return lines.size() + 1;
+    }
+    static void SetDevice(const std::string& language, const std::string& country) {
+        platform::FixedDeviceInfo::Facts facts;
+        facts.locale = platform::DeviceLocale{language, country, language};
+        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>(facts));
+    }
+    AuthenticationController* Controller() const {
+        return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
+    }
+
+    static std::size_t OpenPopups() {
+        const PopupManager* stack = PopupManager::GetInstance();
+        return stack ? stack->Handles().size() : 0;
+    }
+    // The top popup when it is a T a player can tap now (shown, no blocker).
+    template <class T>
+    static T* Top() {
+        PopupManager* stack = PopupManager::GetInstance();
+        if (!stack || stack->IsBlocking() || stack->Handles().empty()) return nullptr;
+        const auto& top = stack->Handles().back();
+        return top->Visible ? dynamic_cast<T*>(top->Popup.Get()) : nullptr;
+    }
+
+    // The login's screens as a new player answers them, then an error box
+    // the player closes with OK (a road that ends in a box).
+    void UseErrorBoxTaps() {
+        WriteTaps(
+            "screen PopupSelectCountry optional\n  pick game-language\n  tap Ok\n"
+            "screen PopupRestoreUserData optional\n  tap NewUser\n"
+            "screen PopupMsgBox optional\n  tap ok\n"
+            "screen PopupUserAgreement optional\n  tap Agree\n"
+            "screen PopupMsgErrorBox\n  tap ok\n");
+    }
+
+    // A tap script of the test's own instead of the resource folder's.
+    void WriteTaps(const std::string& text) {
+        tapsFile = folder / "test.taps";
+        std::ofstream(tapsFile) << text;
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path tapsFile;
+    DevServerOptions serverOptions;
+    std::unique_ptr<ClientHost> host;
+    std::vector<std::string> lines;
+};
+
+}  // namespace tavor
