@@ -26,6 +26,8 @@
 #include "platform/FilePreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "platform/http/HttpClient.h"
+#include "realtime/queue/Communicator.h"
+#include "session/BrisaNet.h"
 
 namespace tavor {
 
@@ -106,8 +108,8 @@ std::vector<engine::LogEntry> TakeEngineLog() {
     return entries;
 }
 
-// How long an unpaced frame waits for the network while content downloads.
-constexpr std::chrono::milliseconds kContentNetworkWait{10};
+// How long an unpaced frame waits for the network while an answer is due.
+constexpr std::chrono::milliseconds kNetworkWait{10};
 
 // The tap script of a run with the login, in the resource folder.
 constexpr const char* kLoginTapScript = "host/login.taps";
@@ -466,6 +468,14 @@ void ClientHost::RunFrame(double seconds) {
     PumpEngineLog(_options.logToStderr);
 }
 
+void ClientHost::WaitForNetwork() {
+    if (platform::WaitForHttpActivity(kNetworkWait)) return;
+    if (BrisaNet* net = BrisaNet::GetInstance()) {
+        auto& socket = net->GetConnector().core().communicator();
+        if (socket.AwaitsServer()) socket.WaitForSocketEvents(kNetworkWait);
+    }
+}
+
 std::int64_t ClientHost::Run() {
     if (!_started) return 0;
     auto& engine = engine::Engine::Instance();
@@ -477,9 +487,7 @@ std::int64_t ClientHost::Run() {
     // A quit request ends the run once its event has been delivered.
     while (!_stop && !engine.application().HasQuit() && !failed() &&
            (_options.frames == 0 || ran < _options.frames)) {
-        if (_client && _client->ContentDownloadRunning() && !_options.realtime) {
-            platform::Http().WaitForActivity(kContentNetworkWait);
-        }
+        if (!_options.realtime) WaitForNetwork();
         RunFrame(_options.frameSeconds);
         ++ran;
         if (_options.realtime) {

@@ -154,6 +154,7 @@ private:
     // Moves the engine log's entries to the log file and, when `print`, to stderr.
     void PumpEngineLog(bool print);
     void PrintLine(const std::string& line) const;
+    void WaitForNetwork();
 
     ClientHostOptions _options;
     std::shared_ptr<platform::FilePreferenceStore> _prefs;

@@ -395,4 +395,9 @@ void PollHttp() {
     if (std::shared_ptr<HttpClient> client = Current()) client->Poll();
 }
 
+bool WaitForHttpActivity(std::chrono::milliseconds maxWait) {
+    std::shared_ptr<HttpClient> client = Current();
+    return client && client->ActiveCount() > 0 && client->WaitForActivity(maxWait);
+}
+
 }  // namespace tavor::platform

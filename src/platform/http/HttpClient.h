@@ -217,5 +217,9 @@ void SetHttpClient(std::shared_ptr<HttpClient> client);
 // was made or installed, and makes none, so a run that sends nothing pays
 // nothing per frame.
 void PollHttp();
+// For a frame loop that does not pace its frames: waits (at most `maxWait`)
+// for news of a transfer of the process-wide client, when one was made and a
+// transfer runs; false at once otherwise.
+bool WaitForHttpActivity(std::chrono::milliseconds maxWait);
 
 }  // namespace tavor::platform

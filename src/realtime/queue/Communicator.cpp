@@ -148,6 +148,14 @@ bool Communicator::IsConnected() const {
     return socket && socket->IsConnected();
 }
 
+bool Communicator::AwaitsServer() const {
+    if (isConnecting) return true;
+    for (const Network::PacketManager* manager : *packetManagers) {
+        if (manager->HasRequestInFlight() || manager->QueuedRequests() > 0) return true;
+    }
+    return false;
+}
+
 bool Communicator::IsReconnecting() const { return communicationUpdater == reconnectCommunicationUpdater.get(); }
 
 bool Communicator::Send(std::string_view bytes) {

@@ -128,6 +128,9 @@ public:
     // Blocks until the socket has queued an event or `limit` has passed, for
     // a loop that has nothing to do until then; whether one is waiting.
     bool WaitForSocketEvents(std::chrono::milliseconds limit);
+    // An answer of the server is due: a connect under way, or a request in
+    // flight or queued.
+    bool AwaitsServer() const;
 
     // Socket event handlers, run by `ApplySocketEvents`. `onDisconnect` also
     // runs for an end that the pump finds itself (a send refused before
