@@ -21,6 +21,7 @@
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "client/scenes/ClientScenes.h"
+#include "client/wiring/RootDoors.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/KestraNativeStandIn.h"
@@ -132,10 +133,13 @@ void ClientAssembly::BuildRoot() {
     services.friends.resetInviteToken = [] {
         if (SystemManager* gate = SystemManager::Inst()) gate->ResetInviteToken();
     };
+    AddRootDoors(services, _login.get());
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
     // The master store reads every stage map it is given into its stage definitions.
     InstallStageMapReader(root.Master());
+    _doors = std::make_unique<RootDoors>();
+    _doors->Start(root);
     StartSystemManager(root);
 }
 
@@ -157,6 +161,7 @@ void ClientAssembly::StartSystemManager(Global& root) {
             friends->PushFriendInvitationToken(token);
         }
     };
+    AddRestartSteps(services, _login.get());
     gate->SetServices(std::move(services));
     object->SetActive(true);
     _systemManager = object;
@@ -202,6 +207,7 @@ void ClientAssembly::Shutdown() {
     _logLines.clear();
     if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
     _systemManager.Reset();
+    _doors.reset();
     // The root's stores listen on the game-server facade: they end first,
     // then the facade, then what the facade was given.
     Global::Destroy();

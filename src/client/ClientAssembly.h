@@ -32,6 +32,7 @@ namespace tavor {
 
 class Global;
 class ITextLookup;
+class RootDoors;
 struct ClientLogin;
 
 struct ClientAssemblyOptions {
@@ -82,6 +83,7 @@ private:
     bool _built = false;
     std::unique_ptr<ITextLookup> _textLookup;
     std::unique_ptr<ClientLogin> _login;
+    std::unique_ptr<RootDoors> _doors;
     std::shared_ptr<ClientContent> _content;
     engine::Ref<engine::GameObject> _systemManager;
     std::vector<engine::Subscription> _logLines;
