@@ -19,6 +19,7 @@
 
 #include "ClientScenes.h"
 #include "client/ClientAssembly.h"
+#include "client/wiring/DeveloperScreen.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/logging/CLog.h"
@@ -133,6 +134,7 @@ std::string ClientHostUsage() {
            "  --bundles LIST   bundle names, separated by commas (with --content)\n"
            "  --content-version N  asset-bundle version on the content server (default 1)\n"
            "  --no-login       stay on the login scene without its sequence (no server is asked)\n"
+           "  --developer-screen  start in the developer start screen (debug builds)\n"
            "  --settings FILE  the settings file to use (a development server's) instead of the\n"
            "                   resource folder's TavorSettings.json\n"
            "  --help           show this help\n";
@@ -187,6 +189,12 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             o.settingsFile = v;
         } else if (a == "--no-login") {
             o.login = false;
+        } else if (a == "--developer-screen") {
+            if (!HasDeveloperScreen()) {
+                error = "--developer-screen: this build has no developer screen (a debug build has)";
+                return std::nullopt;
+            }
+            o.developerScreen = true;
         } else if (a == "--content") {
             if (!value(o.contentUrl)) return std::nullopt;
         } else if (a == "--content-version") {
@@ -412,6 +420,7 @@ bool ClientHost::Start() {
 void ClientHost::StartClient() {
     ClientAssemblyOptions client;
     client.login = _options.login;
+    client.developerScreen = _options.developerScreen;
     client.trustedCaFile = _trustedCaFile;
     if (!_options.contentUrl.empty()) {
         client.content = ContentOptions{_options.contentUrl, _options.contentVersion, _options.bundles};

@@ -80,6 +80,9 @@ struct ClientHostOptions {
     std::filesystem::path settingsFile;
     // --no-login: the login scene stays without its sequence (no server is asked).
     bool login = true;
+    // --developer-screen: start in the developer start screen, whose start
+    // button opens the login scene (a debug build only; elsewhere refused).
+    bool developerScreen = false;
     // --help: show the usage and run nothing.
     bool help = false;
     // Receives each line meant for stderr, without its line end; unset, the

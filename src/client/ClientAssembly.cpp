@@ -21,6 +21,7 @@
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "client/scenes/ClientScenes.h"
+#include "client/wiring/DeveloperScreen.h"
 #include "client/wiring/RootDoors.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -79,6 +80,7 @@ void ClientAssembly::Build() {
     scenes.builders[SCENE_TYPE::LoginScene] = [this](engine::GameObject& root) { BuildLoginScene(root); };
     scenes.afterBuild = _options.afterSceneBuilt;
     RegisterClientScenes(engine.scenes(), std::move(scenes), _seams);
+    RegisterDeveloperScreen(engine.scenes(), _seams);
     RegisterTemplates();
     // Texts first: the root looks some up while it is made.
     Localization::Inst();
@@ -91,7 +93,11 @@ void ClientAssembly::Build() {
     Global& root = Global::Inst();
     AddLogLines(root);
     if (_login) StartClientLogin(*_login, root, _options.appVersion, _options.trustedCaFile);
-    root.Scene().GoToScene(SCENE_TYPE::LoginScene);
+    if (_options.developerScreen && HasDeveloperScreen()) {
+        engine.scenes().LoadScene(DeveloperSceneName);
+    } else {
+        root.Scene().GoToScene(SCENE_TYPE::LoginScene);
+    }
     if (_options.content) _content = ClientContent::Start(*_options.content);
 }
 

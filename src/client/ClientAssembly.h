@@ -52,6 +52,9 @@ struct ClientAssemblyOptions {
     // Runs after each game scene's builder (the host's player).
     std::function<void(SCENE_TYPE type, engine::GameObject& sceneRoot)> afterSceneBuilt;
     SeamCheck::Policy seamPolicy = SeamCheck::DefaultPolicy;
+    // Starts in the developer start screen instead of the login scene; only
+    // a build that has the screen (a debug build) does.
+    bool developerScreen = false;
 };
 
 class ClientAssembly {
