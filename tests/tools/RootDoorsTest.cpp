@@ -20,6 +20,8 @@
 #include "app/master/GlobalMaster.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "app/stores/GlobalDrestle.h"
+#include "app/stores/GlobalFriend.h"
 #include "app/scene/GlobalScene.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/images/RemoteRawImage.h"
@@ -254,6 +256,31 @@ TEST_F(RootDoorsTest, AnUnreadSupportAnswerLightsTheMailboxDot) {
     EXPECT_EQ(count(proto::NOTIFICATION_TYPE_MISSION), 0);
     // The menus' request, then the mailbox's after the inquiry check.
     EXPECT_EQ(server.Game()->Stats().badgeRequests, 2);
+}
+
+// What the client has no implementation for answers its callers with a
+// failure at once and says so once: the friends leaderboards and the
+// promotion banners.
+TEST_F(RootDoorsTest, TheMissingSocialAndPromotionServicesFailAtOnceAndSaySoOnce) {
+    StartHost([](ClientHostOptions& o) { o.login = false; });
+    auto* friends = dynamic_cast<GlobalFriend*>(Global::Inst().Friend());
+    auto* banners = dynamic_cast<GlobalDrestle*>(Global::Inst().Drestle());
+    ASSERT_NE(friends, nullptr);
+    ASSERT_NE(banners, nullptr);
+    std::vector<ErrorCode> answers;
+    const auto record = [&](const Error& error) { answers.push_back(static_cast<ErrorCode>(error.Code())); };
+    friends->RequestSingleFriendsLeaderboard(record);
+    friends->RequestMultiFriendsLeaderboard(record);
+    std::vector<GlobalDrestle::EResultCode> shown;
+    banners->ShowNoticeBanner([&](GlobalDrestle::EResultCode result) { shown.push_back(result); });
+    banners->ShowBannerList([&](GlobalDrestle::EResultCode result) { shown.push_back(result); });
+    host->RunFrame(0.05);
+    EXPECT_EQ(answers, (std::vector<ErrorCode>{ErrorCode::REQUEST_ERROR, ErrorCode::REQUEST_ERROR}));
+    EXPECT_FALSE(friends->SingleLeaderboardRecivedAll);
+    EXPECT_EQ(shown, (std::vector<GlobalDrestle::EResultCode>{GlobalDrestle::EResultCode::Failed,
+                                                              GlobalDrestle::EResultCode::Failed}));
+    EXPECT_EQ(Count("social: the friends leaderboards: not available in this client"), 1) << All();
+    EXPECT_EQ(Count("promotion banners: not available in this client"), 1) << All();
 }
 
 // The cache file is read at start with this device's key: a file written
