@@ -19,6 +19,7 @@
 #include "TapScript.h"
 #include "ToolFiles.h"
 #include "client/ClientAssembly.h"
+#include "client/wiring/DeveloperScreen.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/logging/CLog.h"
@@ -137,6 +138,7 @@ std::string ClientHostUsage() {
            "  --bundles LIST   bundle names, separated by commas (with --content)\n"
            "  --content-version N  asset-bundle version on the content server (default 1)\n"
            "  --no-login       stay on the login scene without its sequence (no server is asked)\n"
+           "  --developer-screen  start in the developer start screen (debug builds)\n"
            "  --settings FILE  the settings file to use (a development server's) instead of the\n"
            "                   resource folder's TavorSettings.json\n"
            "  --taps FILE      the tap script the player follows (default, with the login: the\n"
@@ -196,6 +198,12 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
         } else if (a == "--taps") {
             if (!value(v)) return std::nullopt;
             o.tapsFile = v;
+        } else if (a == "--developer-screen") {
+            if (!HasDeveloperScreen()) {
+                error = "--developer-screen: this build has no developer screen (a debug build has)";
+                return std::nullopt;
+            }
+            o.developerScreen = true;
         } else if (a == "--content") {
             if (!value(o.contentUrl)) return std::nullopt;
         } else if (a == "--content-version") {
@@ -425,6 +433,7 @@ bool ClientHost::Start() {
 void ClientHost::StartClient() {
     ClientAssemblyOptions client;
     client.login = _options.login;
+    client.developerScreen = _options.developerScreen;
     client.trustedCaFile = _trustedCaFile;
     if (!_options.contentUrl.empty()) {
         client.content = ContentOptions{_options.contentUrl, _options.contentVersion, _options.bundles};

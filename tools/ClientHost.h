@@ -93,6 +93,9 @@ struct ClientHostOptions {
     // --taps FILE: the tap script the host's player follows; unset, the
     // resource folder's host/login.taps when the login runs.
     std::filesystem::path tapsFile;
+    // --developer-screen: start in the developer start screen, whose start
+    // button opens the login scene (a debug build only; elsewhere refused).
+    bool developerScreen = false;
     // --help: show the usage and run nothing.
     bool help = false;
     // Receives each line meant for stderr, without its line end; unset, the

@@ -24,7 +24,9 @@
 #include "client/scenes/LobbySceneBuilder.h"
 #include "client/wiring/BackKey.h"
 #include "client/wiring/ClientLooks.h"
+#include "client/wiring/DeveloperScreen.h"
 #include "client/wiring/PopupStack.h"
+#include "client/wiring/RootDoors.h"
 #include "client/wiring/SessionBoxes.h"
 #include "client/wiring/TimeWiring.h"
 #include "engine/Debug.h"
@@ -83,6 +85,7 @@ void ClientAssembly::Build() {
     scenes.builders[SCENE_TYPE::LobbyScene] = BuildLobbyScene;
     scenes.afterBuild = _options.afterSceneBuilt;
     RegisterClientScenes(engine.scenes(), std::move(scenes), _seams);
+    RegisterDeveloperScreen(engine.scenes(), _seams);
     RegisterTemplates();
     // Texts first: the root looks some up while it is made.
     Localization::Inst();
@@ -96,7 +99,11 @@ void ClientAssembly::Build() {
     Global& root = Global::Inst();
     AddLogLines(root);
     if (_login) StartClientLogin(*_login, root, _options.appVersion, _options.trustedCaFile);
-    root.Scene().GoToScene(SCENE_TYPE::LoginScene);
+    if (_options.developerScreen && HasDeveloperScreen()) {
+        engine.scenes().LoadScene(DeveloperSceneName);
+    } else {
+        root.Scene().GoToScene(SCENE_TYPE::LoginScene);
+    }
     if (_options.content) _content = ClientContent::Start(*_options.content);
 }
 
@@ -159,10 +166,13 @@ void ClientAssembly::BuildRoot() {
     };
     AddBackKeyServices(services);
     AddLooksServices(services);
+    AddRootDoors(services, _login.get());
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
     // The master store reads every stage map it is given into its stage definitions.
     InstallStageMapReader(root.Master());
+    _doors = std::make_unique<RootDoors>();
+    _doors->Start(root);
     StartSystemManager(root);
     StartClientLooks();
 }
@@ -185,9 +195,7 @@ void ClientAssembly::StartSystemManager(Global& root) {
             friends->PushFriendInvitationToken(token);
         }
     };
-    AddRestartSteps(services, [login = _login.get()]() -> NetworkRecovery* {
-        return login != nullptr ? login->recovery.get() : nullptr;
-    });
+    AddRestartSteps(services, _login.get());
     gate->SetServices(std::move(services));
     object->SetActive(true);
     _systemManager = object;
@@ -236,6 +244,7 @@ void ClientAssembly::Shutdown() {
     EndPopupStack(_popupStack.Get());
     _popupStack.Reset();
     StopClientLooks();
+    _doors.reset();
     // The root's stores listen on the game-server facade: they end first,
     // then the facade, then what the facade was given.
     Global::Destroy();

@@ -36,6 +36,7 @@ namespace tavor {
 
 class Global;
 class ITextLookup;
+class RootDoors;
 struct ClientLogin;
 
 struct ClientAssemblyOptions {
@@ -55,6 +56,9 @@ struct ClientAssemblyOptions {
     // Runs after each game scene's builder (the host's player).
     std::function<void(SCENE_TYPE type, engine::GameObject& sceneRoot)> afterSceneBuilt;
     SeamCheck::Policy seamPolicy = SeamCheck::DefaultPolicy;
+    // Starts in the developer start screen instead of the login scene; only
+    // a build that has the screen (a debug build) does.
+    bool developerScreen = false;
 };
 
 class ClientAssembly {
@@ -87,6 +91,7 @@ private:
     bool _built = false;
     std::unique_ptr<ITextLookup> _textLookup;
     std::unique_ptr<ClientLogin> _login;
+    std::unique_ptr<RootDoors> _doors;
     std::shared_ptr<ClientContent> _content;
     engine::Ref<engine::GameObject> _systemManager;
     engine::Ref<engine::GameObject> _popupStack;

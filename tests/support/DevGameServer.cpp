@@ -219,6 +219,28 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         p.Reply(id, frame, res);
         return;
     }
+    if (Is<devgame::NotificationBadgeReq>(frame)) {
+        const auto request = BodyOf<devgame::NotificationBadgeReq>(frame);
+        devgame::NotificationBadgeRes res;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.badgeRequests;
+            const std::vector<int> types =
+                request ? std::vector<int>(request->notificationtype().begin(), request->notificationtype().end())
+                        : std::vector<int>{};
+            for (const int type : types) {
+                const auto scripted = script.badgeCounts.find(type);
+                const std::int32_t count = scripted == script.badgeCounts.end() ? 0 : scripted->second;
+                auto* entry = res.add_notificationbadgelist();
+                entry->set_notificationtype(static_cast<devgame::NotificationType>(type));
+                entry->set_notificationbadgetype(count > 0 ? devgame::NOTIFICATION_BADGE_TYPE_DOT
+                                                           : devgame::NOTIFICATION_BADGE_TYPE_NONE);
+                entry->set_count(count);
+            }
+        }
+        p.Reply(id, frame, res);
+        return;
+    }
     if (Is<devgame::CompleteTutorialReq>(frame)) {
         const auto request = BodyOf<devgame::CompleteTutorialReq>(frame);
         {

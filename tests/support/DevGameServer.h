@@ -14,6 +14,8 @@
 //   refused with the script's error), pings, logout and leaving a room;
 // - the content reward's status (as scripted) and tutorial completions,
 //   which join the player's completed list;
+// - the notification badges: one entry per type asked for, with the
+//   script's count (0 unless scripted);
 // - the player's location signal, counted.
 // - rooms (DevGameServerRooms.cpp): room creation (a "single" room answers
 //   a `StageReadyRes`), named rooms, and user matchmaking: a start is
@@ -68,6 +70,8 @@ struct DevGameServerScript {
     // The hearts of a player made from now on; unset: the heart table's
     // maximum (a full count), nothing left to wait for.
     std::optional<devgame::UserHeartsData> newPlayerHearts;
+    // Notification-badge counts by notification type; unlisted types count 0.
+    std::map<std::int32_t, std::int32_t> badgeCounts;
     // Matchmaking: milliseconds from the start to a match (unset: never) and
     // to the time-out.
     std::optional<std::int64_t> matchAfterMilliseconds;
@@ -93,6 +97,7 @@ struct DevGameServerStats {
     int contentRewardRequests = 0;
     std::int32_t lastContentRewardIdx = -1;  // -1: none asked
     int userLocations = 0;  // UserLocationSigC received
+    int badgeRequests = 0;  // NotificationBadgeReq answered
     int drops = 0;          // connections cut by `DropConnections`
     int roomsCreated = 0;
     int namedRooms = 0;

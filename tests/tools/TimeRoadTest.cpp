@@ -269,8 +269,10 @@ TEST_F(TimeRoadTest, ALoginRestartsTheStoresListeningAndStartsThePromotionServic
     ASSERT_NE(drestle, nullptr);
     EXPECT_FALSE(drestle->PendingInit() || drestle->Initilized());
     ASSERT_TRUE(ReachTheLobby());
-    // The host binds no promotion SDK: its start waits for one.
-    EXPECT_TRUE(drestle->PendingInit() || drestle->Initilized());
+    // The login starts the promotion service; this client has no SDK for
+    // it, so the start is refused at once and said so.
+    EXPECT_FALSE(drestle->PendingInit() || drestle->Initilized());
+    EXPECT_TRUE(Logged("promotion banners: not available in this client")) << All();
     const auto listening = [] {
         BrisaUser& user = BrisaNet::Inst()->User();
         return std::vector<bool>{user.HasSubscriber(devgame::NickChangedByAdminSig::descriptor()->full_name()),

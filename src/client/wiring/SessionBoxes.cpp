@@ -75,15 +75,4 @@ void AddRecoveryPrompts(NetworkRecoveryServices& recovery) {
     };
 }
 
-void AddRestartSteps(SystemServices& services, std::function<NetworkRecovery*()> recovery) {
-    services.pauseLoginController = [] {
-        if (auto* login = engine::Engine::Instance().FindObjectOfType<AuthenticationController>()) {
-            login->SetLoadingState(AuthenticationController::LoadingState::Pause);
-        }
-    };
-    services.resetNetworkRecovery = [recovery = std::move(recovery)] {
-        if (NetworkRecovery* healer = recovery ? recovery() : nullptr) healer->Reset();
-    };
-}
-
 }  // namespace tavor

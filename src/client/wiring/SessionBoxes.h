@@ -26,8 +26,5 @@ struct SystemServices;
 std::unique_ptr<SessionUi> MakeSessionBoxes();
 // `popupRetryNetworkError` and `popupGotoLoginErrorCode`.
 void AddRecoveryPrompts(NetworkRecoveryServices& recovery);
-// `pauseLoginController` and `resetNetworkRecovery` (of the recovery that
-// `recovery` gives when the restart runs; none: nothing to reset).
-void AddRestartSteps(SystemServices& services, std::function<NetworkRecovery*()> recovery);
 
 }  // namespace tavor

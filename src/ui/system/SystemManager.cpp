@@ -414,6 +414,7 @@ engine::Task SystemManager::CoRestartGame() {
     Call(_services.resetTutorialManager);
     Call(_services.clearReceivedRewardList);
     Call(_services.resetMasterDataMark);
+    Call(_services.endGameSession);
     if (AssetBundleLoader* loader = AssetBundleLoader::GetInstance()) {
         try {
             loader->UnloadAllAssetBundles();

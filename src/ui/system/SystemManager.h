@@ -104,6 +104,10 @@ struct SystemServices {
     std::function<void()> resetTutorialManager;
     std::function<void()> clearReceivedRewardList;
     std::function<void()> resetMasterDataMark;  // the game-server user's
+    // The game user logs out and the session closes, so that the login after
+    // the restart is a whole one (a session still logged in would answer it
+    // with the answers of the login before).
+    std::function<void()> endGameSession;
     std::function<void()> resetNetworkRecovery;
     // ---- In-app web view ----
     std::function<void()> webviewInit;

@@ -132,6 +132,7 @@ protected:
         s.resetTutorialManager = [this] { Step("resetTutorialManager"); };
         s.clearReceivedRewardList = [this] { Step("clearReceivedRewardList"); };
         s.resetMasterDataMark = [this] { Step("resetMasterDataMark"); };
+        s.endGameSession = [this] { Step("endGameSession"); };
         s.resetNetworkRecovery = [this] { Step("resetNetworkRecovery"); };
         s.webviewInit = [this] { calls.push_back("webviewInit"); };
         s.webviewLoad = [this](const std::string& url) { calls.push_back("webviewLoad " + url); };
@@ -438,7 +439,7 @@ TEST_F(SystemManagerTest, TheRestartTaskRunsItsStepsInOrderAndEndsInTheLoginScen
     EXPECT_TRUE(PubSubSystem::ListenerCount<Ping>() > 0);
     RunUntil([this] { return root->Scene().CurrentScene() == SCENE_TYPE::LoginScene && !root->Indicator().IsShow(); });
     EXPECT_THAT(calls, ElementsAre("resetEffectManager", "resetTutorialManager", "clearReceivedRewardList",
-                                   "resetMasterDataMark", "resetNetworkRecovery"));
+                                   "resetMasterDataMark", "endGameSession", "resetNetworkRecovery"));
     EXPECT_FALSE(PubSubSystem::ListenerCount<Ping>() > 0);
 
     // In the login scene the login controller pauses instead.

@@ -1,0 +1,217 @@
+#include "client/wiring/RootDoors.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "app/Error.h"
+#include "app/master/GlobalMaster.h"
+#include "app/master/TutorialTable.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "assets/images/RemoteRawImage.h"
+#include "client/ClientLogin.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "sdk/login/AuthenticationController.h"
+#include "sdk/login/WebLink.h"
+#include "session/BrisaNet.h"
+#include "session/recovery/NetworkRecovery.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/MsgBoxTemplates.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "ui/screen/CameraManager.h"
+#include "ui/system/SystemManager.h"
+
+namespace tavor {
+
+namespace {
+
+// The code a missing SDK answers with; no SDK uses it.
+constexpr std::int32_t kNoSdkCode = -1;
+constexpr const char* kNotAvailable = "not available in this client";
+
+// Logs "<what>: not available in this client" the first time each `what`
+// is used in one client build.
+class Unavailable {
+public:
+    void Note(const std::string& what) const {
+        if (_noted->insert(what).second) engine::Debug::LogWarning(what + ": " + kNotAvailable);
+    }
+    // A door that only notes its use.
+    std::function<void()> Door(std::string what) const {
+        return [self = *this, what = std::move(what)] { self.Note(what); };
+    }
+
+private:
+    std::shared_ptr<std::set<std::string>> _noted = std::make_shared<std::set<std::string>>();
+};
+
+// A social login whose SDK this client does not have: there is nothing to
+// initialise or to tell of a pause, and its token check is never answered,
+// so no link is judged and nothing is logged out.
+GlobalFriend::SocialAdapter MissingSocialAdapter(const Unavailable& unavailable, const std::string& name) {
+    GlobalFriend::SocialAdapter adapter;
+    adapter.verifyAccessToken = [unavailable, name](std::function<void(int)>) { unavailable.Note(name); };
+    adapter.logout = unavailable.Door(name);
+    return adapter;
+}
+
+void AddFriendDoors(GlobalFriend::Services& friends, ClientLogin* login, const Unavailable& unavailable) {
+    friends.facebook = MissingSocialAdapter(unavailable, "social: the Facebook link");
+    friends.zinnet = MissingSocialAdapter(unavailable, "social: the messenger link");
+    // The friend requests and leaderboards need the social layer's friend
+    // and ranking managers; their callers hear a failure.
+    friends.deleteSnsFriends = [unavailable](SnsType, std::function<void(ErrorCode)> done) {
+        unavailable.Note("social: the friend sync");
+        if (done) done(ErrorCode::REQUEST_ERROR);
+    };
+    friends.syncSnsFriends = [unavailable](SnsType, std::function<void(ErrorCode, std::int32_t)> done) {
+        unavailable.Note("social: the friend sync");
+        if (done) done(ErrorCode::REQUEST_ERROR, 0);
+    };
+    friends.inviteTokenFriendRequest =
+        [unavailable](const std::string&, std::function<void(const proto::FriendInfoByInviteTokenRes&)> done) {
+            unavailable.Note("social: the invite-token friend request");
+            proto::FriendInfoByInviteTokenRes failed;
+            failed.set_error(proto::REQUEST_ERROR);
+            if (done) done(failed);
+        };
+    friends.loadSingleFriendsLeaderboard =
+        [unavailable](std::int32_t, std::int32_t, std::function<void(const GlobalFriend::SingleReply&)> done) {
+            unavailable.Note("social: the friends leaderboards");
+            GlobalFriend::SingleReply failed;
+            failed.error = ErrorCode::REQUEST_ERROR;
+            if (done) done(failed);
+        };
+    friends.loadMultiFriendsLeaderboard =
+        [unavailable](std::int32_t, std::int32_t, std::function<void(const GlobalFriend::MultiReply&)> done) {
+            unavailable.Note("social: the friends leaderboards");
+            GlobalFriend::MultiReply failed;
+            failed.error = ErrorCode::REQUEST_ERROR;
+            if (done) done(failed);
+        };
+    // There is no invite popup, so none is open.
+    friends.isInvitePopupOpen = [] { return false; };
+    friends.openInvitePopup = [unavailable](std::int64_t, const std::string&, const std::string&, int) {
+        unavailable.Note("social: the invite popup");
+    };
+    // What the client has.
+    friends.isGameServerLoggedIn = [] {
+        BrisaNet* net = BrisaNet::GetInstance();
+        return net != nullptr && net->IsConnected() && net->IsSessionLoggedIn();
+    };
+    friends.myUserNo = []() -> std::int64_t {
+        Global* root = Global::GetInstance();
+        const auto* info = root != nullptr ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+        return info != nullptr ? info->UserNo() : 0;
+    };
+    if (login != nullptr) {
+        friends.isTutorialEventCleared = [login](std::int32_t tutorialEvent) {
+            return login->tutorials != nullptr && login->tutorials->IsBuilt() &&
+                   login->tutorials->IsClearTutorial(tutorialEvent);
+        };
+    }
+}
+
+// The promotion SDK is not bound: its initialisation and its channels fail
+// at once (the store logs the failed initialisation and the lobby skips the
+// notices).
+void AddPromotionDoors(GlobalDrestle::Services& drestle, const Unavailable& unavailable) {
+    drestle.initialize = [unavailable](const std::string&, const std::string&, const std::string&, std::int32_t,
+                                       GlobalDrestle::InitCallback callback) {
+        unavailable.Note("promotion banners");
+        if (callback.onInitializeError) callback.onInitializeError(kNoSdkCode, kNotAvailable);
+    };
+    drestle.registerConfiguration = [unavailable](const std::string&,
+                                                  std::function<void(const std::string&)> onError) {
+        unavailable.Note("promotion banners");
+        if (onError) onError(kNotAvailable);
+    };
+    drestle.openChannel = [unavailable](const std::string&, const std::string&,
+                                        std::shared_ptr<GlobalDrestle::TriggerCallbackImpl> callback) {
+        unavailable.Note("promotion banners");
+        if (callback) callback->onTriggerError(kNoSdkCode, kNotAvailable);
+    };
+    drestle.appVersion = [] { return engine::Engine::Instance().application().version(); };
+    drestle.eulaRegion = [] { return static_cast<int>(WebLink::EulaRegion); };
+}
+
+// The error box of a master-data fault; however the player closes it, the
+// game restarts. A box the stack closed itself (a restart or a scene change
+// under way) restarts nothing more.
+void OpenRestartingErrorBox(gameproto::ErrorCode code) {
+    PopupManager* stack = PopupManager::Inst();
+    if (stack == nullptr) return;
+    PopupMsgBox::Args args;
+    args.Error = Error(static_cast<int>(code));
+    stack->Open<PopupMsgErrorBox>(
+        std::move(args),
+        [](PopupHandle& handle) {
+            if (handle.ResultId() == POPUP_RESULT_ID::FORCE) return;
+            if (SystemManager* system = SystemManager::Inst()) system->RestartGame();
+        },
+        true, POPUP_DEPTH::DEFAULT);
+}
+
+}  // namespace
+
+void AddRootDoors(GlobalServices& services, ClientLogin* login) {
+    Unavailable unavailable;
+    // The key is the device's, built at each start; a file written on another
+    // device (or under another first adapter) is not read.
+    services.masterKeyText = GlobalMaster::DeviceKeyText;
+    services.resetCameras = [] {
+        if (CameraManager* cameras = CameraManager::GetInstance()) cameras->ResetAll();
+    };
+    services.inquiryCheck = [](GlobalNotificationBadge::InquiryAnswer answer) {
+        SocialHalvern::Inst().CheckInquiryStatus([answer = std::move(answer)](ErrorCode code, bool hasUnread) {
+            if (!answer) return;
+            answer(code == ErrorCode::NONE ? std::optional<bool>(hasUnread) : std::nullopt);
+        });
+    };
+    services.logoutSocialLinks = unavailable.Door("social: the Facebook and messenger logout");
+    AddFriendDoors(services.friends, login, unavailable);
+    AddPromotionDoors(services.drestle, unavailable);
+}
+
+void AddRestartSteps(SystemServices& services, ClientLogin* login) {
+    services.pauseLoginController = [] {
+        if (auto* controller = engine::Engine::Instance().FindObjectOfType<AuthenticationController>()) {
+            controller->SetLoadingState(AuthenticationController::LoadingState::Pause);
+        }
+    };
+    if (login == nullptr) return;
+    // Forgets that this run's master data is in and drops a load under way.
+    services.resetMasterDataMark = [] {
+        if (BrisaNet* net = BrisaNet::GetInstance()) net->User().ResetMasterData();
+    };
+    services.endGameSession = [] {
+        BrisaNet* net = BrisaNet::GetInstance();
+        if (net != nullptr && net->IsSessionLoggedIn()) net->SessionLogout({});
+    };
+    services.resetNetworkRecovery = [login] {
+        if (login->recovery) login->recovery->Reset();
+    };
+}
+
+void RootDoors::Start(Global& root) {
+    root.Master().SetLastChapterFaultHandler(OpenRestartingErrorBox);
+    // The root tells its cleaners before it releases unused assets.
+    _memCleaning = root.MemCleaning().Subscribe([] { RemoteRawImage::ClearCacheAll(); });
+    if (CameraManager::GetInstance() == nullptr) {
+        if (CameraManager* cameras = CameraManager::Inst()) _cameras = &cameras->gameObject();
+    }
+}
+
+void RootDoors::End() {
+    _memCleaning = {};
+    if (engine::GameObject* cameras = _cameras.Get()) engine::Engine::Instance().DestroyImmediate(cameras);
+    _cameras.Reset();
+    if (Global* root = Global::GetInstance()) root->Master().SetLastChapterFaultHandler(nullptr);
+}
+
+}  // namespace tavor

@@ -1,0 +1,371 @@
+// The root's and the system manager's doors in the running client, over
+// the development server in-process: the restart from the lobby with its
+// steps and the login after it, the master-data cache file of this device
+// at the next start, and the scene switch's memory cleaning.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClientHost.h"
+#include "DevServer.h"
+#include "HostTestSupport.h"
+#include "app/master/GlobalMaster.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/stores/GlobalDrestle.h"
+#include "app/stores/GlobalFriend.h"
+#include "app/scene/GlobalScene.h"
+#include "assets/bundle/AssetBundleLoader.h"
+#include "assets/images/RemoteRawImage.h"
+#include "assets/sound/SoundManager.h"
+#include "engine/Engine.h"
+#include "engine/render/Texture.h"
+#include "foundation/prefs/Aes.h"
+#include "platform/DeviceInfo.h"
+#include "platform/KestraNativeStandIn.h"
+#include "platform/NativeCode.h"
+#include "platform/NetworkInterfaces.h"
+#include "platform/http/HttpClient.h"
+#include "proto/messages/MessageConventions.h"
+#include "realtime/queue/Communicator.h"
+#include "client/ClientAssembly.h"
+#include "client/wiring/DeveloperScreen.h"
+#include "session/BrisaNet.h"
+#include "support/DevGameServer.h"
+#include "ui/debug/DebugMode.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "ui/system/SystemManager.h"
+
+namespace tavor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// This device's first adapter, and the key text its address gives.
+const platform::NetworkInterface kAdapter{"wlan0", {0x02, 0x42, 0xac, 0x11, 0x00, 0x02}};
+constexpr const char* kAdapterKeyText = "0242AC110002";
+
+class RootDoorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetHostProcess();
+        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>());
+        platform::SetNetworkInterfaces(
+            std::make_shared<platform::FixedNetworkInterfaces>(std::vector<platform::NetworkInterface>{kAdapter}));
+        folder = fs::temp_directory_path() /
+                 ("tavor-doors-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        serverOptions.settingsFile = folder / "settings.json";
+        serverOptions.masterFolder = fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/master";
+    }
+    void TearDown() override {
+        host.reset();
+        ResetHostProcess();
+        platform::SetNetworkInterfaces(nullptr);
+        fs::remove_all(folder);
+    }
+
+    void StartHost(const std::function<void(ClientHostOptions&)>& edit = {}) {
+        ClientHostOptions o;
+        o.dataFolder = folder / "data";
+        o.resourceFolder = TAVOR_SOURCE_RESOURCE_DIR;
+        o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
+        o.settingsFile = serverOptions.settingsFile;
+        o.errorOutput = [this](const std::string& line) { lines.push_back(line); };
+        if (edit) edit(o);
+        host = std::make_unique<ClientHost>(o);
+        ASSERT_TRUE(host->Start()) << host->error();
+    }
+    void StopHost() {
+        ASSERT_TRUE(host->Shutdown()) << host->error();
+        host.reset();
+        ResetHostProcess();
+        lines.clear();
+    }
+    std::string All() const {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        return all;
+    }
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    // Frames of 50 ms game time, each after waiting (bounded) for the
+    // network, until `done`; false at the wall-clock bound.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
+            if (done()) return true;
+            platform::Http().WaitForActivity(std::chrono::milliseconds(2));
+            if (BrisaNet* net = BrisaNet::GetInstance()) {
+                net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(2));
+            }
+            host->RunFrame(0.05);
+        }
+        return done();
+    }
+    // The lobby reached `times` times, or a failure naming where it stopped.
+    ::testing::AssertionResult ReachTheLobby(int times = 1) {
+        if (RunUntil([&] { return Count("scene LobbyScene") >= times || Count("login: paused") > 0; }) &&
+            Count("scene LobbyScene") >= times) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the lobby was not reached\n" << All();
+    }
+    // The popup on top of the stack once it shows, or null at the bound.
+    template <class T>
+    T* TopPopup() {
+        T* shown = nullptr;
+        RunUntil([&] {
+            PopupManager* stack = PopupManager::GetInstance();
+            if (stack == nullptr || stack->Handles().empty() || stack->IsBlocking()) return false;
+            const auto& top = stack->Handles().back();
+            shown = top->Visible && top->Popup ? dynamic_cast<T*>(top->Popup.Get()) : nullptr;
+            return shown != nullptr;
+        }, 200);
+        return shown;
+    }
+    fs::path CacheFile() const { return folder / "data" / "Master" / "MasterFile.mst"; }
+    static std::size_t CharacterEntries() {
+        const auto* info = dynamic_cast<const GlobalMyInfo*>(Global::Inst().MyInfo());
+        return info != nullptr ? info->character().info.size() : 0;
+    }
+
+    fs::path folder;
+    DevServerOptions serverOptions;
+    std::unique_ptr<ClientHost> host;
+    std::vector<std::string> lines;
+};
+
+// In the lobby the chapter check finds no last chapter in the sample master
+// data: its error box comes up, and the player's OK restarts the game. The
+// restart empties the remote-image cache on its way through the scene flow,
+// unloads the bundle the lobby's sound loaded, clears the master-data mark,
+// ends the game session and goes back to the login scene, whose whole login
+// (master data included) reaches the lobby again with the full player data.
+TEST_F(RootDoorsTest, TheLobbysChapterCheckBoxRestartsTheGameAndTheNextLoginReachesTheLobby) {
+    serverOptions.contentFolder = fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "content";
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost([&](ClientHostOptions& o) {
+        o.contentUrl = server.ContentUrl();
+        o.bundles = {"sound.effect"};
+    });
+    ASSERT_TRUE(ReachTheLobby());
+    ASSERT_TRUE(RunUntil([&] { return Count(" bundles downloaded and verified") == 1; })) << All();
+    // What the lobby holds: a click's bundle, a downloaded avatar, the player.
+    SoundManager::Inst()->PlaySound(SOUND_COMMON::Click_1, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    ASSERT_TRUE(AssetBundleLoader::Inst()->IsLoaded("sound.effect")) << All();
+    RemoteRawImageCache::Inst().PushTexture("https://images.test/avatar.png",
+                                            engine::Texture::Create("avatar", 64, 64));
+    ASSERT_EQ(RemoteRawImageCache::Inst().CachedCount(), 1u);
+    const std::size_t characters = CharacterEntries();
+    ASSERT_GT(characters, 0u);
+    const auto before = server.Game()->Stats();
+    const int loginLines = Count("login: 3 stage records, " + std::to_string(characters) + " character entries");
+    ASSERT_EQ(loginLines, 1) << All();
+    ASSERT_TRUE(BrisaNet::Inst()->User().IsMasterDataLoaded());
+
+    EXPECT_FALSE(Global::Inst().Master().CheckLastChapterNumber());
+    auto* box = TopPopup<PopupMsgErrorBox>();
+    ASSERT_NE(box, nullptr) << All();
+    EXPECT_EQ(box->errorCode(), ErrorCode::UNKNOWN);
+    EXPECT_EQ(Global::Inst().Scene().CurrentMainScene(), SCENE_TYPE::LobbyScene) << "the box waits for the player";
+    ASSERT_TRUE(box->okButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return Count("scene LoginScene") == 2; })) << All();
+    EXPECT_EQ(RemoteRawImageCache::Inst().CachedCount(), 0u);
+    EXPECT_FALSE(AssetBundleLoader::Inst()->IsLoaded("sound.effect"));
+    EXPECT_FALSE(BrisaNet::Inst()->User().IsMasterDataLoaded());
+    EXPECT_EQ(SystemManager::Inst()->RestartsStarted(), 1);
+
+    ASSERT_TRUE(ReachTheLobby(2));
+    const auto after = server.Game()->Stats();
+    // A whole login: the session was ended, so the server is asked again.
+    EXPECT_EQ(after.logins, before.logins + 1);
+    EXPECT_EQ(after.masterRequests, 2 * before.masterRequests);
+    EXPECT_EQ(after.players, 1);
+    EXPECT_TRUE(BrisaNet::Inst()->User().IsMasterDataLoaded());
+    EXPECT_EQ(Count("login: 3 stage records, " + std::to_string(characters) + " character entries"), 2) << All();
+    EXPECT_EQ(CharacterEntries(), characters);
+    EXPECT_EQ(Global::Inst().Scene().CurrentMainScene(), SCENE_TYPE::LobbyScene);
+}
+
+// The connection drops while the chapter box waits; network recovery starts
+// to heal it, and the player's OK restarts the game meanwhile. The restart
+// ends the recovery: the login scene's login is the only one, and no healed
+// run reports a location afterwards.
+TEST_F(RootDoorsTest, ARestartDuringNetworkRecoveryEndsTheRecovery) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    EXPECT_FALSE(Global::Inst().Master().CheckLastChapterNumber());
+    auto* box = TopPopup<PopupMsgErrorBox>();
+    ASSERT_NE(box, nullptr) << All();
+    const auto before = server.Game()->Stats();
+
+    ASSERT_EQ(server.Game()->DropConnections(), 1);
+    ASSERT_TRUE(RunUntil([] { return !BrisaNet::Inst()->IsConnected(); }, 400)) << All();
+    ASSERT_TRUE(box->okButton->Click());
+    ASSERT_TRUE(ReachTheLobby(2));
+    // Long enough for a recovery left running to log in once more.
+    RunUntil([] { return false; }, 200);
+    const auto after = server.Game()->Stats();
+    EXPECT_EQ(after.logins, before.logins + 1) << All();
+    EXPECT_EQ(after.userLocations, before.userLocations) << All();
+    EXPECT_EQ(Count("recovery: logged in again"), 0) << All();
+    EXPECT_EQ(Count("box:"), 0) << All();
+    EXPECT_EQ(Global::Inst().Scene().CurrentMainScene(), SCENE_TYPE::LobbyScene);
+}
+
+// The lobby's badge refresh also asks the platform account whether the
+// support inquiry has an unread answer: with one, the mailbox dot shows
+// although the server counts none there.
+TEST_F(RootDoorsTest, AnUnreadSupportAnswerLightsTheMailboxDot) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    test::DevGameServerScript script;
+    script.badgeCounts = {{proto::NOTIFICATION_TYPE_SHOP, 2}};
+    server.Game()->SetScript(script);
+    auto native = std::make_shared<platform::KestraNativeStandIn>();
+    native->account.hasUnreadCsComment = true;
+    platform::SetNativeCode(native);
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    GlobalNotificationBadge& badges = Global::Inst().NotificationBadge();
+    const auto count = [&](proto::NotificationType type) { return badges.GetReactiveProperty(type)->Value(); };
+    ASSERT_EQ(count(proto::NOTIFICATION_TYPE_MAILBOX), 0);
+
+    badges.Refresh();  // as the lobby does when it starts
+    EXPECT_TRUE(RunUntil(
+        [&] { return count(proto::NOTIFICATION_TYPE_MAILBOX) == 1 && count(proto::NOTIFICATION_TYPE_SHOP) == 2; }, 400))
+        << All();
+    EXPECT_EQ(count(proto::NOTIFICATION_TYPE_MISSION), 0);
+    // The menus' request, then the mailbox's after the inquiry check.
+    EXPECT_EQ(server.Game()->Stats().badgeRequests, 2);
+}
+
+// What the client has no implementation for answers its callers with a
+// failure at once and says so once: the friends leaderboards and the
+// promotion banners.
+TEST_F(RootDoorsTest, TheMissingSocialAndPromotionServicesFailAtOnceAndSaySoOnce) {
+    StartHost([](ClientHostOptions& o) { o.login = false; });
+    auto* friends = dynamic_cast<GlobalFriend*>(Global::Inst().Friend());
+    auto* banners = dynamic_cast<GlobalDrestle*>(Global::Inst().Drestle());
+    ASSERT_NE(friends, nullptr);
+    ASSERT_NE(banners, nullptr);
+    std::vector<ErrorCode> answers;
+    const auto record = [&](const Error& error) { answers.push_back(static_cast<ErrorCode>(error.Code())); };
+    friends->RequestSingleFriendsLeaderboard(record);
+    friends->RequestMultiFriendsLeaderboard(record);
+    std::vector<GlobalDrestle::EResultCode> shown;
+    banners->ShowNoticeBanner([&](GlobalDrestle::EResultCode result) { shown.push_back(result); });
+    banners->ShowBannerList([&](GlobalDrestle::EResultCode result) { shown.push_back(result); });
+    host->RunFrame(0.05);
+    EXPECT_EQ(answers, (std::vector<ErrorCode>{ErrorCode::REQUEST_ERROR, ErrorCode::REQUEST_ERROR}));
+    EXPECT_FALSE(friends->SingleLeaderboardRecivedAll);
+    EXPECT_EQ(shown, (std::vector<GlobalDrestle::EResultCode>{GlobalDrestle::EResultCode::Failed,
+                                                              GlobalDrestle::EResultCode::Failed}));
+    EXPECT_EQ(Count("social: the friends leaderboards: not available in this client"), 1) << All();
+    EXPECT_EQ(Count("promotion banners: not available in this client"), 1) << All();
+}
+
+// The cache file is read at start with this device's key: a file written
+// for this device fills the store before any part arrives (the login then
+// merges over it); another device's file is not used and is reported.
+TEST_F(RootDoorsTest, TheMasterDataCacheFileOfThisDeviceIsReadAtTheNextStart) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    const gameproto::MasterDataRes loaded = Global::Inst().Master().MasterData();
+    const std::size_t maps = Global::Inst().Master().MapInfoFromMasterData().size();
+    ASSERT_GT(loaded.characterbasedata_size(), 0);
+    ASSERT_GT(maps, 0u);
+    // The store's writer leaves the file alone.
+    EXPECT_FALSE(fs::exists(CacheFile()));
+    StopHost();
+
+    // A file as this device's client keeps it.
+    const auto cipher = Security::Aes::Encrypt(EncodeMessage(loaded), kAdapterKeyText);
+    ASSERT_TRUE(cipher.ok());
+    const auto length = static_cast<std::uint32_t>(cipher.bytes.size());
+    {
+        std::ofstream out(CacheFile(), std::ios::binary);
+        const char field[4] = {static_cast<char>(length & 0xFF), static_cast<char>(length >> 8 & 0xFF),
+                               static_cast<char>(length >> 16 & 0xFF), static_cast<char>(length >> 24 & 0xFF)};
+        out.write(field, 4);
+        out.write(reinterpret_cast<const char*>(cipher.bytes.data()), static_cast<std::streamsize>(length));
+    }
+    StartHost();
+    // Before the first frame: no part has come yet.
+    EXPECT_EQ(Global::Inst().Master().MasterData().characterbasedata_size(), loaded.characterbasedata_size());
+    EXPECT_EQ(Global::Inst().Master().MapInfoFromMasterData().size(), maps);
+    EXPECT_FALSE(Global::Inst().Master().isAdd());
+    ASSERT_TRUE(ReachTheLobby());
+    EXPECT_EQ(Global::Inst().Master().MasterData().characterbasedata_size(), loaded.characterbasedata_size());
+    StopHost();
+
+    // The same file on a device whose first adapter is another.
+    platform::SetNetworkInterfaces(std::make_shared<platform::FixedNetworkInterfaces>(
+        std::vector<platform::NetworkInterface>{{"eth0", {0x02, 0xfc, 0x00, 0x00, 0x00, 0x07}}}));
+    StartHost();
+    EXPECT_EQ(Global::Inst().Master().MasterData().characterbasedata_size(), 0);
+    EXPECT_TRUE(Global::Inst().Master().MapInfoFromMasterData().empty());
+    EXPECT_EQ(Count("master cache file not used"), 1) << All();
+}
+
+#ifdef TAVOR_DEBUG_BUILD
+
+// The developer start screen comes first; its start button waits for the
+// platform's sign-in, and the developer's tap then opens the login scene,
+// whose login reaches the lobby.
+TEST_F(RootDoorsTest, TheDeveloperScreenOpensTheLoginOnceThePlatformHasSignedIn) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost([](ClientHostOptions& o) { o.developerScreen = true; });
+    DebugMode* screen = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (screen = engine::Engine::Instance().FindObjectOfType<DebugMode>()) != nullptr; },
+                         50))
+        << All();
+    EXPECT_FALSE(screen->startButton->Click()) << "the platform has not signed in yet";
+    ASSERT_TRUE(RunUntil([&] { return screen->startButton->IsInteractable(); }, 400)) << All();
+    EXPECT_EQ(screen->appVersionText->text, ClientAssembly::DefaultAppVersion);
+    EXPECT_FALSE(screen->resetButton->gameObject().activeSelf());
+    EXPECT_EQ(Count("scene LoginScene"), 0) << All();
+    EXPECT_EQ(server.Game()->Stats().authentications, 0);
+
+    ASSERT_TRUE(screen->startButton->Click());
+    ASSERT_TRUE(ReachTheLobby());
+    EXPECT_EQ(server.Game()->Stats().logins, 1);
+}
+
+#else
+
+// A player's build has no developer screen: no such scene, and the host
+// refuses to start in it.
+TEST_F(RootDoorsTest, APlayersBuildHasNoDeveloperScreen) {
+    std::string error;
+    EXPECT_FALSE(ParseClientHostOptions({"--developer-screen"}, error));
+    EXPECT_NE(error.find("no developer screen"), std::string::npos) << error;
+    StartHost([](ClientHostOptions& o) { o.login = false; });
+    EXPECT_FALSE(engine::Engine::Instance().scenes().HasScene(DeveloperSceneName));
+}
+
+#endif
+
+}  // namespace
+}  // namespace tavor
