@@ -136,6 +136,8 @@ public:
     void Stop() { _stop = true; }
 
     const std::string& error() const { return _error; }
+    // The client the host built (null before `Start` and after `Shutdown`).
+    const ClientAssembly* client() const { return _client.get(); }
     const ClientHostOptions& options() const { return _options; }
     std::filesystem::path LogFilePath() const;
 

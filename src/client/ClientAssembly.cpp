@@ -20,6 +20,7 @@
 #include "assets/sound/SoundPanel.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/PendingHooks.h"
 #include "client/scenes/ClientScenes.h"
 #include "client/scenes/LobbySceneBuilder.h"
 #include "client/wiring/BackKey.h"
@@ -65,7 +66,10 @@ constexpr int kSoundPanelEffectControls = 4;
 
 }  // namespace
 
-ClientAssembly::ClientAssembly(ClientAssemblyOptions options) : _options(std::move(options)), _seams(_options.seamPolicy) {}
+ClientAssembly::ClientAssembly(ClientAssemblyOptions options) : _options(std::move(options)), _seams(_options.seamPolicy) {
+    ExpectPendingHooks(_seams);
+    if (!_options.login) ExpectNoLoginRoad(_seams);
+}
 
 ClientAssembly::~ClientAssembly() {
     if (_built) Shutdown();
@@ -99,6 +103,7 @@ void ClientAssembly::Build() {
     Global& root = Global::Inst();
     AddLogLines(root);
     if (_login) StartClientLogin(*_login, root, _options.appVersion, _options.trustedCaFile);
+    CheckSeams(root);
     if (_options.developerScreen && HasDeveloperScreen()) {
         engine.scenes().LoadScene(DeveloperSceneName);
     } else {

@@ -375,6 +375,15 @@ GlobalMyInfo::Services Global::MyInfoServices() {
         return view;
     };
     s.serverClock = [this] { return _clock ? _clock->ServerClock() : std::nullopt; };
+    // The root's small loading indicator.
+    s.waitingIndicator = [this](bool on) {
+        if (!_indicator) return;
+        if (on) {
+            _indicator->Show(INDICATOR_TYPE::MINI, false);
+        } else {
+            _indicator->Hide();
+        }
+    };
     return s;
 }
 

@@ -239,9 +239,10 @@ public:
     PlayerDataAccess* MyInfoData() const;
     // What the player data gets from the root: the engine's unscaled clock,
     // the request API while the game-server session exists, the navigation
-    // bar's hooks, the scene flow's main scene for the location, and whether
-    // the server clock is set. The popups, tutorial progress, timed events
-    // and single-player progress are not the root's: left unset.
+    // bar's hooks, the scene flow's main scene for the location, whether the
+    // server clock is set, and the small loading indicator while a request
+    // waits. The popups, tutorial progress, timed events and single-player
+    // progress are not the root's: left unset.
     GlobalMyInfo::Services MyInfoServices();
     // The content versions the server notices announce.
     ContentManagement& Contents() { return _contents; }

@@ -48,6 +48,7 @@ void AddTimeRootServices(GlobalServices& services, ClientLogin& login) {
         s.isClearTutorial = [&login](std::int32_t eventId) {
             return login.tutorials != nullptr && login.tutorials->IsClearTutorial(eventId);
         };
+
         return std::make_unique<GlobalMyInfo>(root.Master(), std::move(s));
     };
 }

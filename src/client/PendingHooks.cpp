@@ -1,0 +1,69 @@
+#include "client/PendingHooks.h"
+
+#include <string>
+
+namespace tavor {
+
+namespace {
+
+struct Pending {
+    const char* hook;
+    const char* feature;
+};
+
+constexpr Pending kPending[] = {
+    // Social links (the messenger and Facebook accounts).
+    {"AccountManager.isFacebookLoggedIn", "the Facebook link"},
+    {"AccountManager.isZinnetLoggedIn", "the messenger link"},
+    {"GlobalFriend.facebook.init", "the Facebook link"},
+    {"GlobalFriend.facebook.onApplicationPause", "the Facebook link"},
+    {"GlobalFriend.zinnet.init", "the messenger link"},
+    // Friend battles.
+    {"BrisaNet.rooms.socialLinks", "the friend-battle screens"},
+    {"BrisaNet.rooms.isFriendBattleRequestOpen", "the friend-battle screens"},
+    {"BrisaNet.rooms.openFriendBattleRequest", "the friend-battle screens"},
+    {"BrisaNet.rooms.closeFriendBattleRequest", "the friend-battle screens"},
+    {"BrisaNet.rooms.isFriendBattlePopupOpen", "the friend-battle screens"},
+    // Start-up screens.
+    {"AuthenticationController.downloadDataFiles", "the data-download screen"},
+    {"SystemManager.webviewInit", "the in-app web view"},
+    {"SystemManager.webviewLoad", "the in-app web view"},
+    {"SystemManager.webviewClose", "the in-app web view"},
+    {"SystemManager.webviewGoBack", "the in-app web view"},
+    {"SystemManager.webviewCanGoBack", "the in-app web view"},
+    // Versus.
+    {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
+    // Stage, effects, tutorials, events, shop.
+    {"GlobalMyInfo.isVisiableReviewPopup", "the single-player progress"},
+    {"SystemManager.clearReceivedRewardList", "the stage's reward manager"},
+    {"SystemManager.resetEffectManager", "the effect manager"},
+    {"SystemManager.resetTutorialManager", "the tutorial manager"},
+    {"GlobalMyInfo.heartIntervalEvent", "the timed events"},
+    {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
+};
+
+constexpr const char* kLoginRoadHooks[] = {
+    "Global.server",
+    "Global.hasGameServerSession",
+    "Global.highestStageMainIndex",
+    "Global.networkRecovery",
+    "GlobalBonusStage.highestStageMainIndex",
+    "GlobalFriend.isTutorialEventCleared",
+    "GlobalMyInfo.isClearTutorial",
+    "ServerClockSynchronizer.networkRecovery",
+    "ServerClockSynchronizer.sessionReady",
+    "SystemManager.resetMasterDataMark",
+    "SystemManager.resetNetworkRecovery",
+};
+
+}  // namespace
+
+void ExpectPendingHooks(SeamCheck& seams) {
+    for (const Pending& pending : kPending) seams.Expect(pending.hook, std::string("waits for ") + pending.feature);
+}
+
+void ExpectNoLoginRoad(SeamCheck& seams) {
+    for (const char* hook : kLoginRoadHooks) seams.Expect(hook, "the run has no login");
+}
+
+}  // namespace tavor
