@@ -11,7 +11,8 @@
 // - the server clock (UTC text), pings, logout and leaving a room;
 // - the content reward's status (as scripted) and tutorial completions,
 //   which join the player's completed list;
-// - the player's location signal, counted.
+// - the player's location signal, counted; the last login's device id and
+//   language, kept.
 // - rooms (DevGameServerRooms.cpp): room creation (a "single" room answers
 //   a `StageReadyRes`), named rooms, and user matchmaking: a start is
 //   answered at once, then a match (`MatchUserDone`) once the script's match
@@ -85,6 +86,9 @@ struct DevGameServerStats {
     int contentRewardRequests = 0;
     std::int32_t lastContentRewardIdx = -1;  // -1: none asked
     int userLocations = 0;  // UserLocationSigC received
+    // The device facts of the last game login request (empty before one).
+    std::string lastLoginDeviceId;
+    std::string lastLoginDeviceLanguage;
     int drops = 0;          // connections cut by `DropConnections`
     int roomsCreated = 0;
     int namedRooms = 0;
