@@ -21,6 +21,8 @@
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "client/scenes/ClientScenes.h"
+#include "client/wiring/ClientDoors.h"
+#include "client/wiring/SystemSeams.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/KestraNativeStandIn.h"
@@ -90,6 +92,7 @@ void ClientAssembly::Build() {
     Global& root = Global::Inst();
     AddLogLines(root);
     if (_login) StartClientLogin(*_login, root, _options.appVersion, _options.trustedCaFile);
+    _doors = std::make_unique<ClientDoors>(root, _login.get());
     root.Scene().GoToScene(SCENE_TYPE::LoginScene);
     if (_options.content) _content = ClientContent::Start(*_options.content);
 }
@@ -100,6 +103,7 @@ void ClientAssembly::RegisterTemplates() {
     RegisterLoginPopupTemplates(resources);
     // The login screen's notices are message boxes on the stack.
     RegisterBoxTemplate<PopupMsgBox>(resources);
+    RegisterSystemBoxTemplates(resources);
     SoundPanel::RegisterTemplate(resources, kSoundPanelEffectControls);
 }
 
@@ -157,6 +161,7 @@ void ClientAssembly::StartSystemManager(Global& root) {
             friends->PushFriendInvitationToken(token);
         }
     };
+    AddSystemSeams(services, _login.get());
     gate->SetServices(std::move(services));
     object->SetActive(true);
     _systemManager = object;
@@ -200,6 +205,8 @@ void ClientAssembly::Shutdown() {
     if (!_built) return;
     _built = false;
     _logLines.clear();
+    // The doors point into the login road and the root's player data.
+    _doors.reset();
     if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
     _systemManager.Reset();
     // The root's stores listen on the game-server facade: they end first,

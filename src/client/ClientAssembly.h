@@ -30,6 +30,7 @@
 
 namespace tavor {
 
+class ClientDoors;
 class Global;
 class ITextLookup;
 struct ClientLogin;
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<ITextLookup> _textLookup;
     std::unique_ptr<ClientLogin> _login;
     std::shared_ptr<ClientContent> _content;
+    std::unique_ptr<ClientDoors> _doors;
     engine::Ref<engine::GameObject> _systemManager;
     std::vector<engine::Subscription> _logLines;
 };

@@ -17,6 +17,7 @@
 #include "app/stores/GlobalServerNotification.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/text/Localization.h"
+#include "client/wiring/SessionSeams.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/http/CurlHttpClient.h"
@@ -126,7 +127,7 @@ void AddRecoveryAnswers(NetworkRecoveryServices& recovery) {
     };
 }
 
-NetworkRecoveryServices RecoveryServices(ServiceManagement* client) {
+NetworkRecoveryServices RecoveryServices(ServiceManagement* client, SessionUi* ui) {
     NetworkRecoveryServices recovery;
     recovery.loadServiceState = [client](NetworkRecoveryServices::Done done) {
         client->LoadServiceStateInfo([done](mgmtproto::ErrorCode code) { done(static_cast<int>(code)); });
@@ -156,6 +157,7 @@ NetworkRecoveryServices RecoveryServices(ServiceManagement* client) {
     recovery.setShowNetworkRetry = [](bool on) { BrisaNet::Inst()->IsShowNetworkRetry.SetValue(on); };
     recovery.setReloggedIn = [](bool on) { BrisaNet::Inst()->IsReloggedIn.SetValue(on); };
     AddRecoveryAnswers(recovery);
+    AddRecoverySeams(recovery, ui);
     return recovery;
 }
 
@@ -176,6 +178,7 @@ ServiceManagementServices ManagementServices(const std::string& appVersion) {
     management.loginText = [](const std::string& label) {
         return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, label).Text();
     };
+    AddManagementSeams(management);
     return management;
 }
 
@@ -190,13 +193,14 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
     account.setMainSnsType = [myInfo](std::string_view mainSns) {
         if (myInfo) myInfo->SetMainSnsType(mainSns);
     };
+    AddAccountSeams(account);
     login.account = std::make_unique<AccountManager>(login.server, std::move(account));
     PostLoginCalls::Parts parts;
     parts.account = login.account.get();
     parts.isLinked = [] { return SocialHalvern::Inst().IsLinkedHalvern(); };
     if (myInfo) {
         login.rewards = std::make_unique<TutorialRewardRequests>(login.server, *myInfo, *login.ui,
-                                                                 TutorialRewardRequests::Services{});
+                                                                 TutorialRewardSeams());
         login.transactions = std::make_unique<PurchaseManager>(login.server, *myInfo);
         PurchaseVerification::Services verification;
         verification.isReady = [] {
@@ -270,6 +274,7 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
     net.afterLogin = [post](const gameproto::GameLoginRes&, bool) { post->AfterLogin(); };
     net.onLoginResultError = [](int code) { engine::Debug::LogWarning("box: login refused: " + std::to_string(code)); };
     net.socketSettings.extraCaFile = trustedCaFile;
+    AddNetSeams(net);
     return net;
 }
 
@@ -285,6 +290,7 @@ AuthenticationServices ClientLogin::LoginServices(const std::string& appVersion)
     services.appVersion = appVersion;
     services.tutorials = tutorials.get();
     services.rewards = rewards.get();
+    AddLoginSeams(services);
     return services;
 }
 
@@ -308,7 +314,7 @@ void StartClientLogin(ClientLogin& login, Global& root, const std::string& appVe
     AssetBundleLoader::SetServiceInfoFinder(
         [info = login.serviceInfo.get()]() -> const IServiceInfoStatus* { return info; });
     StartLoginFollowUps(login, root);
-    login.recovery = std::make_unique<NetworkRecovery>(engine.tasks(), RecoveryServices(login.management.get()));
+    login.recovery = std::make_unique<NetworkRecovery>(engine.tasks(), RecoveryServices(login.management.get(), login.ui.get()));
     BrisaNet::Inst()->SetServices(NetServices(login, root, trustedCaFile));
 }
 

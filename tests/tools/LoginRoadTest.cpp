@@ -501,8 +501,9 @@ TEST_P(LoginRoadFailureTest, StopsBeforeTheLobby) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, LoginRoadFailureTest,
     ::testing::Values(FailureRow{"ManagementDown", 200, true, devgame::NONE, false, "box: error 2004", true},
-                      FailureRow{"Maintenance", 301, false, devgame::NONE, false, "service state 301", true},
-                      FailureRow{"MandatoryUpdate", 300, false, devgame::NONE, false, "service state 300", false},
+                      FailureRow{"Maintenance", 301, false, devgame::NONE, false, "screen PopupMaintenance: ok", true},
+                      FailureRow{"MandatoryUpdate", 300, false, devgame::NONE, false,
+                                 "screen PopupClientVersionUpdate: ok", false},
                       FailureRow{"LoginRefused", 200, false, devgame::NOT_ALLOWED_USER, false,
                                  "box: login refused: 3000", true},
                       FailureRow{"MasterDataStalls", 200, false, devgame::NONE, true, "box: the game restarts", true},
