@@ -136,6 +136,7 @@ void ClientAssembly::BuildRoot() {
     services.friends.resetInviteToken = [] {
         if (SystemManager* gate = SystemManager::Inst()) gate->ResetInviteToken();
     };
+    AddStoreSlots(services.slots);
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
     // The master store reads every stage map it is given into its stage definitions.

@@ -31,6 +31,7 @@
 #include "session/account/AccountManager.h"
 #include "session/management/ServiceManagement.h"
 #include "session/recovery/NetworkRecovery.h"
+#include "session/shop/GlobalSpecialOffers.h"
 #include "session/shop/PurchaseManager.h"
 #include "session/shop/PurchaseVerification.h"
 #include "session/user/TutorialRewardRequests.h"
@@ -198,6 +199,10 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
     PostLoginCalls::Parts parts;
     parts.account = login.account.get();
     parts.isLinked = [] { return SocialHalvern::Inst().IsLinkedHalvern(); };
+    parts.offers = []() -> GlobalSpecialOffers* {
+        Global* global = Global::GetInstance();
+        return global != nullptr ? dynamic_cast<GlobalSpecialOffers*>(global->SpecialOffers()) : nullptr;
+    };
     if (myInfo) {
         login.rewards = std::make_unique<TutorialRewardRequests>(login.server, *myInfo, *login.ui,
                                                                  TutorialRewardSeams());

@@ -33,6 +33,7 @@
 #include "sdk/services/CrashReportWrapper.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
+#include "session/shop/GlobalSpecialOffers.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/system/ServicePopups.h"
 #include "support/DevGameServer.h"
@@ -264,6 +265,30 @@ TEST_F(ClientSeamsTest, ALostConnectionInTheLobbyShowsTheMiniIndicatorUntilTheRe
     EXPECT_TRUE(shown);
     EXPECT_FALSE(MiniIndicatorShown());
     EXPECT_EQ(Global::Inst().Scene().CurrentMainScene(), SCENE_TYPE::LobbyScene);
+}
+
+// The special offers the server pushes after a login, a re-login included,
+// reach the one store the root holds.
+TEST_F(ClientSeamsTest, TheOffersPushedAfterAReloginReachTheRootsStore) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    ASSERT_EQ(server.Game()->DropConnections(), 1);
+    ASSERT_TRUE(RunUntil([&] { return Logged("recovery: logged in again"); }, 20000, 0.002)) << All();
+    auto* offers = dynamic_cast<GlobalSpecialOffers*>(Global::Inst().SpecialOffers());
+    ASSERT_NE(offers, nullptr);
+    ASSERT_TRUE(offers->IsListening());
+
+    proto::SpecialOfferListSigS sig;
+    auto* offer = sig.mutable_offershop()->add_products();
+    offer->set_productid("offer-icon-1");
+    offer->set_displaytype(proto::SPECIAL_OFFER_DISPLAY_ICON);
+    const auto frames = server.Game()->Peer().Frames();
+    ASSERT_FALSE(frames.empty());
+    server.Game()->Peer().Push(frames.back().connection, sig, test::DevGameServer::GameServiceId);
+    ASSERT_TRUE(RunUntil([&] { return offers->Get(SpecialOfferSlot::MenuIcon).has_value(); }, 200)) << All();
+    EXPECT_EQ(offers->Get(SpecialOfferSlot::MenuIcon)->productid(), "offer-icon-1");
 }
 
 // With the game server gone the re-login fails; the failure goes to the

@@ -15,6 +15,7 @@
 #include "sdk/services/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "session/recovery/NetworkRecovery.h"
+#include "session/shop/GlobalSpecialOffers.h"
 #include "ui/popup/PopupHooks.h"
 #include "ui/widgets/icons/AssetHelper.h"
 #include "ui/widgets/icons/BadgeGainHelper.h"
@@ -93,6 +94,10 @@ ClientDoors::~ClientDoors() {
     _loggedIn.Dispose();
     WebLink::SetPageOpener(nullptr);
     ErrorReport::SetSink({});
+}
+
+void AddStoreSlots(GlobalStoreSlots& slots) {
+    slots.SpecialOffers = [](Global&) -> std::unique_ptr<GlobalBase> { return std::make_unique<GlobalSpecialOffers>(); };
 }
 
 }  // namespace tavor

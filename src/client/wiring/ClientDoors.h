@@ -38,4 +38,7 @@ private:
     engine::Lifetime _events;
 };
 
+// The root's store slots the client fills: the special offers.
+void AddStoreSlots(GlobalStoreSlots& slots);
+
 }  // namespace tavor
