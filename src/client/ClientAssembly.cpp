@@ -24,11 +24,13 @@
 #include "client/scenes/ClientScenes.h"
 #include "client/scenes/LobbySceneBuilder.h"
 #include "client/wiring/BackKey.h"
+#include "client/wiring/ClientDoors.h"
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/DeveloperScreen.h"
 #include "client/wiring/PopupStack.h"
 #include "client/wiring/RootDoors.h"
 #include "client/wiring/SessionBoxes.h"
+#include "client/wiring/SystemSeams.h"
 #include "client/wiring/TimeWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -103,6 +105,7 @@ void ClientAssembly::Build() {
     Global& root = Global::Inst();
     AddLogLines(root);
     if (_login) StartClientLogin(*_login, root, _options.appVersion, _options.trustedCaFile);
+    _clientDoors = std::make_unique<ClientDoors>(root, _login.get());
     CheckSeams(root);
     if (_options.developerScreen && HasDeveloperScreen()) {
         engine.scenes().LoadScene(DeveloperSceneName);
@@ -134,8 +137,10 @@ void ClientAssembly::RegisterTemplates() {
     RegisterLooksTemplates(resources);
     RegisterGlobalTemplates(resources);
     RegisterLoginPopupTemplates(resources);
-    // The popup stack and its message, error and network-error boxes.
+    // The popup stack and its message, error and network-error boxes, and
+    // the system manager's service boxes.
     RegisterPopupStackTemplates(resources);
+    RegisterSystemBoxTemplates(resources);
     SoundPanel::RegisterTemplate(resources, kSoundPanelEffectControls);
 }
 
@@ -172,6 +177,7 @@ void ClientAssembly::BuildRoot() {
     AddBackKeyServices(services);
     AddLooksServices(services);
     AddRootDoors(services, _login.get());
+    AddStoreSlots(services.slots);
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
     // The master store reads every stage map it is given into its stage definitions.
@@ -201,6 +207,7 @@ void ClientAssembly::StartSystemManager(Global& root) {
         }
     };
     AddRestartSteps(services, _login.get());
+    AddSystemSeams(services, _login.get());
     gate->SetServices(std::move(services));
     object->SetActive(true);
     _systemManager = object;
@@ -244,6 +251,8 @@ void ClientAssembly::Shutdown() {
     if (!_built) return;
     _built = false;
     _logLines.clear();
+    // The doors point into the login road and the root's player data.
+    _clientDoors.reset();
     if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
     _systemManager.Reset();
     EndPopupStack(_popupStack.Get());

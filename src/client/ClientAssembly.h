@@ -6,10 +6,6 @@
 // is missing (`SeamCheck`). Hosts (the client host, the end-to-end tests)
 // build the client only through it.
 //
-// The device's back key goes the root object's way (GlobalObject) on every
-// platform: the engine's platform names the content's build, not the
-// phone this client stands in for.
-//
 // Process-wide state: the engine, the root and the managers are single
 // instances, so one assembly is built at a time. `Build` needs the engine's
 // resources loaded (texts, tables, settings) and the preference store set;
@@ -34,6 +30,7 @@
 
 namespace tavor {
 
+class ClientDoors;
 class Global;
 class ITextLookup;
 class RootDoors;
@@ -93,10 +90,10 @@ private:
     std::unique_ptr<ClientLogin> _login;
     std::unique_ptr<RootDoors> _doors;
     std::shared_ptr<ClientContent> _content;
+    std::unique_ptr<ClientDoors> _clientDoors;
     engine::Ref<engine::GameObject> _systemManager;
     engine::Ref<engine::GameObject> _popupStack;
     std::vector<engine::Subscription> _logLines;
-    engine::Subscription _backKey;
 };
 
 }  // namespace tavor

@@ -19,6 +19,7 @@
 #include "assets/text/Localization.h"
 #include "client/wiring/PopupStack.h"
 #include "client/wiring/SessionBoxes.h"
+#include "client/wiring/SessionSeams.h"
 #include "client/wiring/TimeWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -33,6 +34,7 @@
 #include "session/account/AccountManager.h"
 #include "session/management/ServiceManagement.h"
 #include "session/recovery/NetworkRecovery.h"
+#include "session/shop/GlobalSpecialOffers.h"
 #include "session/shop/PurchaseManager.h"
 #include "session/shop/PurchaseVerification.h"
 #include "session/user/TutorialRewardRequests.h"
@@ -76,7 +78,7 @@ void AddRecoveryAnswers(NetworkRecoveryServices& recovery) {
     };
 }
 
-NetworkRecoveryServices RecoveryServices(ServiceManagement* client) {
+NetworkRecoveryServices RecoveryServices(ServiceManagement* client, SessionUi* ui) {
     NetworkRecoveryServices recovery;
     recovery.loadServiceState = [client](NetworkRecoveryServices::Done done) {
         client->LoadServiceStateInfo([done](mgmtproto::ErrorCode code) { done(static_cast<int>(code)); });
@@ -105,6 +107,7 @@ NetworkRecoveryServices RecoveryServices(ServiceManagement* client) {
     recovery.setShowNetworkRetry = [](bool on) { BrisaNet::Inst()->IsShowNetworkRetry.SetValue(on); };
     recovery.setReloggedIn = [](bool on) { BrisaNet::Inst()->IsReloggedIn.SetValue(on); };
     AddRecoveryAnswers(recovery);
+    AddRecoverySeams(recovery, ui);
     return recovery;
 }
 
@@ -125,6 +128,7 @@ ServiceManagementServices ManagementServices(const std::string& appVersion) {
     management.loginText = [](const std::string& label) {
         return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, label).Text();
     };
+    AddManagementSeams(management);
     return management;
 }
 
@@ -139,19 +143,28 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
     account.setMainSnsType = [myInfo](std::string_view mainSns) {
         if (myInfo) myInfo->SetMainSnsType(mainSns);
     };
+    AddAccountSeams(account);
     login.account = std::make_unique<AccountManager>(login.server, std::move(account));
     PostLoginCalls::Parts parts;
     parts.account = login.account.get();
     parts.isLinked = [] { return SocialHalvern::Inst().IsLinkedHalvern(); };
+    parts.offers = []() -> GlobalSpecialOffers* {
+        Global* global = Global::GetInstance();
+        return global != nullptr ? dynamic_cast<GlobalSpecialOffers*>(global->SpecialOffers()) : nullptr;
+    };
     if (myInfo) {
         login.rewards = std::make_unique<TutorialRewardRequests>(login.server, *myInfo, *login.ui,
-                                                                 TutorialRewardRequests::Services{});
+                                                                 TutorialRewardSeams());
         login.transactions = std::make_unique<PurchaseManager>(login.server, *myInfo);
         PurchaseVerification::Services verification;
         verification.isReady = [] {
             BrisaNet* net = BrisaNet::GetInstance();
             return net != nullptr && net->IsSessionLoggedIn();
         };
+        verification.setPurchasePhase = [](std::int32_t phase) {
+            SocialHalvern::Inst().UpdatePurchasePhase(static_cast<EPurchasePhase>(phase));
+        };
+        verification.clearPendingPurchase = [] { SocialHalvern::Inst().ResetPendingPurchase(); };
         verification.boxes = login.ui.get();
         login.verification = std::make_unique<PurchaseVerification>(login.server, *myInfo, std::move(verification));
         parts.transactions = login.transactions.get();
@@ -220,6 +233,7 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
     net.onLoginResultError = [](int code) { engine::Debug::LogWarning("box: login refused: " + std::to_string(code)); };
     net.socketSettings.extraCaFile = trustedCaFile;
     AddTimeLoginHooks(net);
+    AddNetSeams(net);
     return net;
 }
 
@@ -237,6 +251,7 @@ AuthenticationServices ClientLogin::LoginServices(const std::string& appVersion)
     services.tutorials = tutorials.get();
     services.rewards = rewards.get();
     services.synchronizeServerClock = LoginClockStep();
+    AddLoginSeams(services);
     return services;
 }
 
@@ -269,8 +284,8 @@ void StartClientLogin(ClientLogin& login, Global& root, const std::string& appVe
     AssetBundleLoader::SetServiceInfoFinder(
         [info = login.serviceInfo.get()]() -> const IServiceInfoStatus* { return info; });
     StartLoginFollowUps(login, root);
-    login.recovery = std::make_unique<NetworkRecovery>(engine.tasks(), RecoveryServices(login.management.get()));
-    login.recoveryPause = ForwardPauseToRecovery(*login.recovery);
+    login.recovery =
+        std::make_unique<NetworkRecovery>(engine.tasks(), RecoveryServices(login.management.get(), login.ui.get()));
     BrisaNet::Inst()->SetServices(NetServices(login, root, trustedCaFile));
 }
 

@@ -51,8 +51,6 @@ struct ClientLogin {
     std::unique_ptr<PurchaseManager> transactions;
     std::unique_ptr<PurchaseVerification> verification;
     std::unique_ptr<PostLoginCalls> postLogin;
-    // The application's pause events to `recovery`; ends first.
-    engine::Subscription recoveryPause;
 
     // The login scene controller's services.
     AuthenticationServices LoginServices(const std::string& appVersion);

@@ -11,8 +11,8 @@ void SeamCheck::Report(const RequiredHooks& hooks) {
     std::vector<std::string> missing;
     for (const std::string& hook : hooks.Missing()) {
         const std::string name = hooks.Component() + "." + hook;
-        if (auto it = _expected.find(name); it != _expected.end()) {
-            if (_pending.insert(name).second) engine::Debug::Log("pending hook: " + name + " (" + it->second + ")");
+        if (_expected.contains(name)) {
+            _pending.insert(name);
             continue;
         }
         missing.push_back(hook);
@@ -23,6 +23,12 @@ void SeamCheck::Report(const RequiredHooks& hooks) {
         throw MissingHookError(hooks.Component() + " is missing " + std::to_string(missing.size()) +
                                " required hook(s), the first " + missing.front());
     }
+}
+
+const std::string& SeamCheck::ReasonFor(const std::string& hook) const {
+    static const std::string none;
+    auto it = _expected.find(hook);
+    return it != _expected.end() ? it->second : none;
 }
 
 std::vector<std::string> SeamCheck::UnmetExpectations() const {

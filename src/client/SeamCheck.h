@@ -6,8 +6,8 @@
 // component throws `MissingHookError` after its errors are logged.
 //
 // A hook whose feature this client does not have yet is expected to be
-// missing (`Expect`, with the reason): it is logged once as pending, not as
-// an error. An expectation that is never met is reported by
+// missing (`Expect`, with the reason): it is kept as pending (`Pending`),
+// not logged as an error. An expectation that is never met is reported by
 // `UnmetExpectations`, so the list shrinks as the features arrive.
 //
 // Main thread only.
@@ -39,7 +39,7 @@ public:
 
     explicit SeamCheck(Policy policy = DefaultPolicy) : _policy(policy) {}
 
-    // "<Component>.<hook>" may be missing, for `reason`.
+    // "<Component>.<hook>" may be missing, for `reason` (what it waits for).
     void Expect(const std::string& hook, std::string reason);
 
     // The declaration of a services struct, for `component`.
@@ -57,8 +57,9 @@ public:
     // "<Component>.<hook>" of every missing hook found so far that was not
     // expected, in order.
     const std::vector<std::string>& Missing() const { return _missing; }
-    // The expected hooks found missing so far.
+    // The expected hooks found missing so far, and why each may be.
     const std::set<std::string>& Pending() const { return _pending; }
+    const std::string& ReasonFor(const std::string& hook) const;
     // Expected hooks that were found set, or never checked.
     std::vector<std::string> UnmetExpectations() const;
 

@@ -79,12 +79,16 @@ std::string LinuxDeviceInfo::OperatingSystem() const {
 int LinuxDeviceInfo::LocalOffsetSeconds() const { return WallClock().LocalOffsetSeconds(); }
 
 std::optional<DeviceLocale> LinuxDeviceInfo::Locale() const {
+    // The first one set decides, as for the C library: "LC_ALL=C" with a
+    // "LANG" of a language still reads as the default.
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(var);
-        if (value != nullptr && *value != '\0') return ParseLocaleName(value);
+        if (value != nullptr && *value != '\0') return ParseLocaleName(value).value_or(DefaultLocale());
     }
-    return std::nullopt;
+    return DefaultLocale();
 }
+
+DeviceLocale LinuxDeviceInfo::DefaultLocale() { return DeviceLocale{"en", "", NativeLanguageName("en")}; }
 
 std::optional<DeviceLocale> LinuxDeviceInfo::ParseLocaleName(std::string_view name) {
     // language[_territory][.codeset][@modifier]

@@ -1,6 +1,7 @@
 #pragma once
 // What the device says about itself: a stable unique id, its model and
-// operating-system texts, its locale and its local time-zone offset.
+// operating-system texts, its locale, its local time-zone offset and whether
+// it can reach the network.
 //
 // Threading: main thread only. Queries are cheap enough to call per request but
 // may touch the file system; none calls back.
@@ -28,10 +29,16 @@ public:
     virtual int LocalOffsetSeconds() const = 0;
     // None when the device has no usable locale.
     virtual std::optional<DeviceLocale> Locale() const = 0;
+    // False while the device has no network connection at all.
+    virtual bool IsNetworkReachable() const = 0;
 };
 
 // A Linux machine: /etc/machine-id, DMI and uname, the locale environment
 // (LC_ALL, LC_MESSAGES, LANG) and the process-wide wall clock's offset.
+// A locale environment that names no language ("C", "C.UTF-8", "POSIX", or
+// nothing set) reads as `DefaultLocale`, as a phone always has a language.
+// The machine reaches the servers it is given (the loopback ones included),
+// so it is always network-reachable.
 class LinuxDeviceInfo final : public IDeviceInfo {
 public:
     std::string UniqueDeviceId() const override;
@@ -39,6 +46,10 @@ public:
     std::string OperatingSystem() const override;
     int LocalOffsetSeconds() const override;
     std::optional<DeviceLocale> Locale() const override;
+    bool IsNetworkReachable() const override { return true; }
+
+    // English, no country.
+    static DeviceLocale DefaultLocale();
 
     // Reads a POSIX locale name such as "ja_JP.UTF-8" or "de_DE@euro"; none for
     // "C", "POSIX" and anything that is not letters in that shape.
@@ -54,6 +65,7 @@ public:
         std::string operatingSystem = "Fixed OS 1.0";
         int localOffsetSeconds = 0;
         std::optional<DeviceLocale> locale = DeviceLocale{"en", "US", "English"};
+        bool networkReachable = true;
     };
 
     FixedDeviceInfo() = default;
@@ -64,6 +76,7 @@ public:
     std::string OperatingSystem() const override { return _facts.operatingSystem; }
     int LocalOffsetSeconds() const override { return _facts.localOffsetSeconds; }
     std::optional<DeviceLocale> Locale() const override { return _facts.locale; }
+    bool IsNetworkReachable() const override { return _facts.networkReachable; }
 
     Facts& Mutable() { return _facts; }
 

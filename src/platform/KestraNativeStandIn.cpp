@@ -144,6 +144,7 @@ NativeResult KestraNativeStandIn::CallStatic(std::string_view className, std::st
     _calls.push_back(Call{std::string(className), std::string(method), args});
     if (className == kBridgeClass) return BridgeCall(method, args);
     if (className == kSdkClass) return SdkCall(method, args);
+    if (className == AndroidActivity::kClass) return activity.Call(method, args);
     engine::Debug::LogWarning("kestra stand-in: no native class " + std::string(className));
     return std::monostate{};
 }

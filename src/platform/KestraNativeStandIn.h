@@ -13,6 +13,9 @@
 //
 // Secrets (tokens, the device password) are answered, never logged.
 //
+// The Android activity's calls (AndroidActivity.h) are answered by
+// `activity`, so one native stand-in serves the whole client.
+//
 // Threading: main thread only (it is native code called by the main thread).
 #include <cstdint>
 #include <map>
@@ -23,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/AndroidActivity.h"
 #include "platform/NativeCode.h"
 
 namespace tavor::platform {
@@ -118,6 +122,7 @@ public:
     std::map<std::string, Account> otherUsers;
     Store store;
     Facts facts;
+    ActivityStandIn activity;
 
     NativeResult CallStatic(std::string_view className, std::string_view method,
                             const std::vector<NativeArg>& args) override;

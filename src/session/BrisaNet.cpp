@@ -244,6 +244,7 @@ void BrisaNet::SessionConnect(const std::string& address, int port, ConnectCallb
         return;
     }
     SetTargetServerType(address, port);
+    disconnectRequested = false;
     connector->GetSessionAgent().Connect(address, port, MakeSocket(),
                                          [onConnect](Skarn::Session::SessionAgent&, ResultCodeConnect result) {
                                              if (onConnect) onConnect(result);
@@ -320,6 +321,7 @@ void BrisaNet::OnAuthenticationError() {
 
 void BrisaNet::OnSessionDisconnect(gameproto::ErrorCode code, bool force) {
     EndPendingChains();
+    if (std::exchange(disconnectRequested, false) && !force) return;
     if (services.onNetworkDisconnect) services.onNetworkDisconnect(code, force);
 }
 
@@ -338,6 +340,8 @@ void BrisaNet::SessionLogout(Skarn::User::Interface::DelUserOnLogout onLogout) {
         auto finish = [this, onLogout, agentPtr = &agent, result, force, payload] {
             if (onLogout) onLogout(*agentPtr, result, force, payload);
             if (result == Skarn::Defines::ResultCodeLogout::LOGOUT_SUCCESS && connector) {
+                // The close that follows is ours, not a lost connection.
+                disconnectRequested = true;
                 connector->GetSessionAgent().Disconnect(
                     [](Skarn::Session::SessionAgent&, const std::string&, bool, const Skarn::Payload&) {});
             }

@@ -152,6 +152,8 @@ public:
     // answers of that login.
     void SessionLoginWithGameLogin(const std::string& accountId, const std::string& idToken, OnGameLogin onLogin);
     // Logs the game user out; on success the session is disconnected.
+    // Logs the user out, then closes the connection; that close is not a
+    // lost connection for recovery.
     void SessionLogout(Skarn::User::Interface::DelUserOnLogout onLogout);
     // Leaves the room: three attempts 5 s apart while connected and logged
     // in, then the time-out box. A running leave task is replaced.
@@ -198,6 +200,8 @@ private:
     void OnAuthenticationError();
 
     BrisaNetServices services;
+    // A logout closed the connection: its close is not handed to recovery.
+    bool disconnectRequested = false;
     PopupSessionUi popupUi;
     std::unique_ptr<Skarn::Connector> connector;
     std::unique_ptr<BrisaUser> user;

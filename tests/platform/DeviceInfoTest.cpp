@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace tavor::platform {
 
 TEST(DeviceInfoTest, LocaleNamesParse) {
@@ -34,6 +38,53 @@ TEST(DeviceInfoTest, LocaleNamesParse) {
         EXPECT_EQ(got->language, c.expected->language);
         EXPECT_EQ(got->country, c.expected->country);
         EXPECT_EQ(got->displayLanguage, c.expected->displayLanguage);
+    }
+}
+
+// The first locale variable set decides; one that names no language reads
+// as English without a country, as does an environment without any.
+TEST(DeviceInfoTest, TheMachinesLocaleFallsBackToEnglish) {
+    const char* const names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::optional<std::string> saved[3];
+    for (int i = 0; i < 3; ++i) {
+        if (const char* value = std::getenv(names[i])) saved[i] = value;
+    }
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        const char* language;
+        const char* country;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "ja_JP.UTF-8", "ja", "JP"}, {"C.UTF-8", nullptr, nullptr, "en", ""},
+        {nullptr, nullptr, nullptr, "en", ""},          {"C", nullptr, "de_DE.UTF-8", "en", ""},
+        {nullptr, "fr_FR", "de_DE", "fr", "FR"},        {"", "POSIX", "ja_JP", "en", ""},
+    };
+    LinuxDeviceInfo device;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.all ? c.all : "-") + " " + (c.messages ? c.messages : "-") + " " +
+                     (c.lang ? c.lang : "-"));
+        const char* values[] = {c.all, c.messages, c.lang};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i]) {
+                ::setenv(names[i], values[i], 1);
+            } else {
+                ::unsetenv(names[i]);
+            }
+        }
+        const auto locale = device.Locale();
+        ASSERT_TRUE(locale.has_value());
+        EXPECT_EQ(locale->language, c.language);
+        EXPECT_EQ(locale->country, c.country);
+        EXPECT_FALSE(locale->displayLanguage.empty());
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i]) {
+            ::setenv(names[i], saved[i]->c_str(), 1);
+        } else {
+            ::unsetenv(names[i]);
+        }
     }
 }
 

@@ -153,9 +153,15 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (Is<wire::LoginReq>(frame)) {
         wire::LoginRes res;
         res.set_service_id(GameServiceId);
+        const auto request = BodyOf<wire::LoginReq>(frame);
+        const auto facts = request ? FromPayloads<devgame::GameLoginReq>(request->payload()) : std::nullopt;
         {
             std::lock_guard lock(mutex);
             ++stats.logins;
+            if (facts) {
+                stats.lastLoginDeviceId = facts->deviceid();
+                stats.lastLoginDeviceLanguage = facts->devicelanguage();
+            }
             const auto account = accounts.find(id);
             if (account == accounts.end()) {
                 res.set_result_code(wire::LOGIN_FAIL_CONTENT);

@@ -16,7 +16,8 @@
 //   which join the player's completed list;
 // - the notification badges: one entry per type asked for, with the
 //   script's count (0 unless scripted);
-// - the player's location signal, counted.
+// - the player's location signal, counted; the last login's device id and
+//   language, kept.
 // - rooms (DevGameServerRooms.cpp): room creation (a "single" room answers
 //   a `StageReadyRes`), named rooms, and user matchmaking: a start is
 //   answered at once, then a match (`MatchUserDone`) once the script's match
@@ -98,6 +99,9 @@ struct DevGameServerStats {
     std::int32_t lastContentRewardIdx = -1;  // -1: none asked
     int userLocations = 0;  // UserLocationSigC received
     int badgeRequests = 0;  // NotificationBadgeReq answered
+    // The device facts of the last game login request (empty before one).
+    std::string lastLoginDeviceId;
+    std::string lastLoginDeviceLanguage;
     int drops = 0;          // connections cut by `DropConnections`
     int roomsCreated = 0;
     int namedRooms = 0;

@@ -285,13 +285,15 @@ TEST_P(BoxesRoadContentTest, TheClientAsksForAndroidBundles) {
     serverOptions.platformName = row.servedPlatform;
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
-    if (!row.reachesTheLobby) UseErrorBoxTaps();
+    if (!row.reachesTheLobby) UseBoxTaps("PopupMsgErrorBox");
     StartHost();
     ASSERT_TRUE(RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); })) << All();
     EXPECT_EQ(Logged("scene LobbyScene"), row.reachesTheLobby) << All();
     EXPECT_FALSE(Logged("no interface to open")) << All();
     if (row.reachesTheLobby) {
-        EXPECT_FALSE(Logged("[AssetBundle Error]")) << All();
+        // The loader starts on this platform's manifest and no restart box opens.
+        EXPECT_FALSE(Logged("[AssetBundle Error] Initializing")) << All();
+        EXPECT_FALSE(Logged("box: error 10")) << All();
         return;
     }
     EXPECT_TRUE(Logged("/content/Android/1/Android, Error: HTTP 404")) << All();

@@ -9,9 +9,11 @@
 #include "assets/bundle/AssetBundleUtils.h"
 #include "assets/resources/AssetSource.h"
 #include "assets/sound/AudioClipTable.h"
+#include "assets/text/NumberExtensions.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/logging/CLog.h"
+#include "foundation/logging/ErrorReport.h"
 #include "foundation/prefs/Configuration.h"
 #include "platform/DeviceInfo.h"
 #include "platform/NativeCode.h"
@@ -25,6 +27,11 @@
 #include "sdk/services/CrashReportWrapper.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "sdk/login/WebLink.h"
+#include "ui/popup/PopupHooks.h"
+#include "ui/screen/CutoutInfo.h"
+#include "ui/widgets/icons/AssetHelper.h"
+#include "ui/widgets/icons/BadgeGainHelper.h"
+#include "ui/widgets/icons/ProfileIcon.h"
 
 namespace tavor {
 
@@ -51,6 +58,13 @@ inline void ResetHostProcess() {
     AttributionWrapper::ResetForTests();
     CrashReportWrapper::ResetForTests();
     AchievementManager::ResetForTests();
+    PopupHooks::ResetForTests();
+    ErrorReport::SetSink({});
+    NumberExtensions::SetPlatformLanguageSource(nullptr);
+    SetCutoutInfo(nullptr);
+    AssetHelper::SetServices({});
+    BadgeGainHelper::SetServices({});
+    ProfileIcon::SetClickSound(nullptr);
     platform::SetDeviceInfo(nullptr);
     SetAssets(nullptr);
     engine::Engine::ResetForTests();

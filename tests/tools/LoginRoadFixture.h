@@ -82,7 +82,9 @@ protected:
     }
     // Frames of 50 ms game time, each after waiting (bounded) for the
     // network, until `done`; false at the wall-clock bound.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000, double frameSeconds = 0.05) {
+    // `eachFrame` runs after every frame.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000, double frameSeconds = 0.05,
+                  const std::function<void()>& eachFrame = {}) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
             if (done()) return true;
@@ -91,6 +93,7 @@ protected:
                 net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(2));
             }
             host->RunFrame(frameSeconds);
+            if (eachFrame) eachFrame();
         }
         return done();
     }
@@ -131,15 +134,15 @@ protected:
         return top->Visible ? dynamic_cast<T*>(top->Popup.Get()) : nullptr;
     }
 
-    // The login's screens as a new player answers them, then an error box
+    // The login's screens as a new player answers them, then the box `box`
     // the player closes with OK (a road that ends in a box).
-    void UseErrorBoxTaps() {
+    void UseBoxTaps(const std::string& box) {
         WriteTaps(
             "screen PopupSelectCountry optional\n  pick game-language\n  tap Ok\n"
             "screen PopupRestoreUserData optional\n  tap NewUser\n"
             "screen PopupMsgBox optional\n  tap ok\n"
             "screen PopupUserAgreement optional\n  tap Agree\n"
-            "screen PopupMsgErrorBox\n  tap ok\n");
+            "screen " + box + "\n  tap ok\n");
     }
 
     // A tap script of the test's own instead of the resource folder's.

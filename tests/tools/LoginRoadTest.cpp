@@ -234,7 +234,7 @@ TEST_P(LoginRoadCountryTest, ChecksTheLinkedAccountsCountry) {
     platform::SetNativeCode(native);
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
-    if (!row.reachesTheLobby) UseErrorBoxTaps();
+    if (!row.reachesTheLobby) UseBoxTaps("PopupMsgErrorBox");
     StartHost();
     AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
     AdvancedPlayerPrefs::SetBool(AuthenticationController::FirstLoginKey, false);
@@ -404,7 +404,8 @@ struct FailureRow {
     bool masterDataStalls;
     const char* logged;        // what the host logs for the row
     bool pauses;               // the sequence ends in Pause (else it waits)
-    bool errorBox;             // the row's error box, answered by the host's player, leads to the pause
+    // The box the road ends in, answered (OK) by the host's player; null: none.
+    const char* box;
     devgame::ErrorCode contentRewardError = devgame::NONE;
     bool legalPagesUnversioned = false;  // with versions stored, the pages carry none
 };
@@ -429,7 +430,7 @@ TEST_P(LoginRoadFailureTest, StopsBeforeTheLobby) {
         management.legalMarker = false;
         server.Management()->SetScript(management);
     }
-    if (row.errorBox) UseErrorBoxTaps();
+    if (row.box) UseBoxTaps(row.box);
     StartHost([&](nlohmann::json& settings) {
         if (row.managementDown) settings["managementServer"] = "https://127.0.0.1:1";
     });
@@ -441,27 +442,31 @@ TEST_P(LoginRoadFailureTest, StopsBeforeTheLobby) {
     ASSERT_NE(Controller(), nullptr);
     EXPECT_EQ(Controller()->loadingState() == AuthenticationController::LoadingState::Pause, row.pauses);
     EXPECT_EQ(Logged("login: paused"), row.pauses);
-    EXPECT_EQ(Logged("screen PopupMsgErrorBox: tap ok"), row.errorBox) << All();
-    if (row.errorBox) {
-        EXPECT_LT(LineOf("screen PopupMsgErrorBox: tap ok"), LineOf("login: paused")) << All();
+    const std::string answered = std::string("screen ") + (row.box ? row.box : "PopupMsgErrorBox") + ": tap ok";
+    EXPECT_EQ(Logged(answered), row.box != nullptr) << All();
+    if (row.box && row.pauses) {
+        EXPECT_LT(LineOf(answered), LineOf("login: paused")) << All();
     }
-    EXPECT_EQ(OpenPopups(), 0u) << "no box is left waiting";
+    // A mandatory update keeps its box.
+    EXPECT_EQ(OpenPopups(), row.pauses ? 0u : 1u) << "no other box is left waiting";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LoginRoadFailureTest,
-    ::testing::Values(FailureRow{"ManagementDown", 200, true, devgame::NONE, false, "box: error 2004", true, true},
-                      FailureRow{"Maintenance", 301, false, devgame::NONE, false, "service state 301", true, false},
-                      FailureRow{"MandatoryUpdate", 300, false, devgame::NONE, false, "service state 300", false,
-                                 false},
+    ::testing::Values(FailureRow{"ManagementDown", 200, true, devgame::NONE, false, "box: error 2004", true,
+                                 "PopupMsgErrorBox"},
+                      FailureRow{"Maintenance", 301, false, devgame::NONE, false, "screen PopupMaintenance: tap ok",
+                                 true, "PopupMaintenance"},
+                      FailureRow{"MandatoryUpdate", 300, false, devgame::NONE, false,
+                                 "screen PopupClientVersionUpdate: tap ok", false, "PopupClientVersionUpdate"},
                       FailureRow{"LoginRefused", 200, false, devgame::NOT_ALLOWED_USER, false,
-                                 "box: login refused: 3000", true, false},
+                                 "box: login refused: 3000", true, nullptr},
                       FailureRow{"MasterDataStalls", 200, false, devgame::NONE, true, "box: the game restarts", true,
-                                 false},
+                                 nullptr},
                       FailureRow{"ContentRewardRefused", 200, false, devgame::NONE, false, "box: error 1999", true,
-                                 true, devgame::INTERNAL_SERVER_ERROR},
+                                 "PopupMsgErrorBox", devgame::INTERNAL_SERVER_ERROR},
                       FailureRow{"LegalPagesUnversioned", 200, false, devgame::NONE, false, "box: error 3019", true,
-                                 true, devgame::NONE, true}),
+                                 "PopupMsgErrorBox", devgame::NONE, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -357,7 +357,10 @@ TEST_F(ScreenLooksTest, TheRestartBoxOfAFailedDownloadRestartsTheGame) {
     ASSERT_TRUE(RunUntil([] { return TheIndicator() && !TheIndicator()->IsShow(); }, 100));
     EXPECT_FALSE(SoundMuted());
     EXPECT_EQ(ShownErrorBox(), nullptr);
-    EXPECT_EQ(Count("[AssetBundle Error]"), 1) << All();
+    // One failure of the download; the others are the common popups' preload
+    // (PopupStageReady and the like, not in the sample bundle).
+    EXPECT_EQ(Count("[AssetBundle Error]") - Count("[AssetBundle Error] Failed to load AssetBundle.(BundleName: popup"), 1)
+        << All();
 }
 
 // In the login scene the restart is the pause of the login: a download

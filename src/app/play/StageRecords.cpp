@@ -53,6 +53,7 @@ void StageRecords::Clear() {
     _records.clear();
     _byPlace.clear();
     _highestMainIndex = 0;
+    _questionBoxStageId.clear();
 }
 
 void StageRecords::SetStageMap(const Maps& maps, const proto::SingleProgessStateData& progress) {
@@ -81,6 +82,7 @@ void StageRecords::SetStageMap(const Maps& maps, const proto::SingleProgessState
     }
     const proto::Stage& last = progress.lastclearedstage();
     if (progress.has_lastclearedstage() && !last.mapid().empty()) _highestMainIndex = last.mainindex();
+    if (progress.has_questionboxstage()) _questionBoxStageId = progress.questionboxstage().mapid();
 }
 
 const proto::Stage* StageRecords::GetStage(proto::GameMapType type, std::int32_t mainIndex,

@@ -5,7 +5,8 @@
 // map's world and chapter), with the login's progress laid over them: each
 // server stage of type 1, 2 or 5 replaces the record with its type, main
 // and sub index; a server stage without such a record is dropped. A stage
-// the server does not list stays not cleared with 0 stars.
+// the server does not list stays not cleared with 0 stars. The login's
+// question-box stage is kept by its map id.
 //
 // Main thread only.
 #include <cstdint>
@@ -39,12 +40,15 @@ public:
     const proto::Stage* GetStage(proto::GameMapType type, std::int32_t mainIndex, std::int32_t subIndex) const;
     // The main index of the last stage the server says was cleared; 0 when none.
     std::int32_t GetHighestStageMainIndex() const { return _highestMainIndex; }
+    // The map id of the stage that holds the question box; empty when none does.
+    const std::string& QuestionBoxStageId() const { return _questionBoxStageId; }
 
 private:
     std::map<std::string, proto::Stage> _records;
     // (type, main, sub) -> map id.
     std::map<std::tuple<int, std::int32_t, std::int32_t>, std::string> _byPlace;
     std::int32_t _highestMainIndex = 0;
+    std::string _questionBoxStageId;
 };
 
 }  // namespace tavor

@@ -100,9 +100,5 @@ std::function<void(std::function<void(bool)>)> LoginClockStep() {
     };
 }
 
-engine::Subscription ForwardPauseToRecovery(NetworkRecovery& recovery) {
-    return engine::Engine::Instance().application().PauseChanged().Subscribe(
-        [&recovery](const bool& paused) { recovery.OnApplicationPause(paused); });
-}
 
 }  // namespace tavor

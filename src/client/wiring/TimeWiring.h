@@ -40,7 +40,4 @@ void AddTimeLoginHooks(BrisaNetServices& net);
 // The login sequence's clock step: `onDone(true)` once the clock is set.
 std::function<void(std::function<void(bool synchronised)> onDone)> LoginClockStep();
 
-// The application's pause events, to `recovery` while the handle lives.
-engine::Subscription ForwardPauseToRecovery(NetworkRecovery& recovery);
-
 }  // namespace tavor

@@ -6,14 +6,15 @@
 
 namespace tavor {
 
-PostLoginCalls::PostLoginCalls(Parts parts)
-    : _parts(std::move(parts)), _offers(std::make_unique<GlobalSpecialOffers>()) {}
+PostLoginCalls::PostLoginCalls(Parts parts) : _parts(std::move(parts)) {}
 
 PostLoginCalls::~PostLoginCalls() = default;
 
 void PostLoginCalls::RestartListening(GameServerRequests& server) {
-    _offers->EndListen();
-    _offers->StartListen(server);
+    GlobalSpecialOffers* offers = _parts.offers ? _parts.offers() : nullptr;
+    if (offers == nullptr) return;
+    offers->EndListen();
+    offers->StartListen(server);
 }
 
 void PostLoginCalls::AfterLogin() {

@@ -10,12 +10,12 @@
 //   answer is not read).
 //
 // Every part is required (a null one would be skipped). The special-offer
-// store is this object's own.
+// store is the root's: it is looked up at each login, so this object holds
+// no pointer into a store that may end first.
 //
 // Threading and re-entrancy: main thread only; the parts must outlive this
 // object. The calls only send; answers come from the request API's pump.
 #include <functional>
-#include <memory>
 
 #include "foundation/RequiredHooks.h"
 #include "session/account/AccountManager.h"
@@ -37,13 +37,16 @@ public:
         std::function<bool()> isLinked;
         // A purchase the retry got credited (the shop's sold-out sales).
         PurchaseVerification::Bought onCredited;
+        // The special-offer store, or null while there is none.
+        std::function<GlobalSpecialOffers*()> offers;
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("verification", verification)
                 .Need("transactions", transactions)
                 .Need("account", account)
                 .Need("isLinked", isLinked)
-                .Need("onCredited", onCredited);
+                .Need("onCredited", onCredited)
+                .Need("offers", offers);
         }
     };
 
@@ -60,11 +63,8 @@ public:
     void RestartListening(GameServerRequests& server);
     void AfterLogin();
 
-    GlobalSpecialOffers& Offers() { return *_offers; }
-
 private:
     Parts _parts;
-    std::unique_ptr<GlobalSpecialOffers> _offers;
 };
 
 }  // namespace tavor

@@ -41,4 +41,23 @@ void UlmeterWrapper::TrackSequentialEvent(SequenceValueType type) {
     _events.push_back(type);
 }
 
+void UlmeterWrapper::Start() {
+    _sessionRunning = true;
+    _calls.emplace_back("Start");
+}
+
+void UlmeterWrapper::Stop() {
+    _sessionRunning = false;
+    _calls.emplace_back("Stop");
+}
+
+void UlmeterWrapper::TrackBadgeEvent(std::int32_t badgeReason, std::int32_t badgeType) {
+    _queued.push_back("TrackBadgeEvent " + std::to_string(badgeReason) + " " + std::to_string(badgeType));
+}
+
+void UlmeterWrapper::FlushEvents() {
+    for (std::string& event : _queued) _calls.push_back(std::move(event));
+    _queued.clear();
+}
+
 }  // namespace tavor

@@ -4,6 +4,7 @@
 // (in order, as texts) and sends nothing; a host or test reads `Calls`.
 //
 // Threading: main thread only. Process-wide (`Inst`; `ResetForTests` starts afresh).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,15 +40,25 @@ public:
     const std::string& UserId() const { return _userId; }
     void SendUserInfo();
     void TrackSequentialEvent(SequenceValueType type);
+    // The analytics session, stopped while the application is paused.
+    void Start();
+    void Stop();
+    bool IsSessionRunning() const { return _sessionRunning; }
+    // Queues the item event of a gained badge; `FlushEvents` sends the queue.
+    void TrackBadgeEvent(std::int32_t badgeReason, std::int32_t badgeType);
+    void FlushEvents();
 
-    // "Init", "SetUserId <id>", "SendUserInfo", "TrackSequentialEvent <name>".
+    // "Init", "SetUserId <id>", "SendUserInfo", "TrackSequentialEvent <name>",
+    // "Start", "Stop", "TrackBadgeEvent <reason> <type>" (at its flush).
     const std::vector<std::string>& Calls() const { return _calls; }
     // The funnel steps tracked, in order.
     const std::vector<SequenceValueType>& SequentialEvents() const { return _events; }
 
 private:
     bool _initialized = false;
+    bool _sessionRunning = true;
     std::string _userId;
+    std::vector<std::string> _queued;
     std::vector<std::string> _calls;
     std::vector<SequenceValueType> _events;
 };

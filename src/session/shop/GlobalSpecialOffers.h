@@ -8,6 +8,9 @@
 // `WorldMap` or `VersusLobby` by its location, or is dropped; an offer replaces the one
 // in its slot. Each offer taken pulses `newOffer` (true, then false).
 //
+// One store for the whole client: the root holds it in its special-offer
+// slot (a root store, hooked and started with the others).
+//
 // Threading and re-entrancy: main thread only. Subscribers of `newOffer`
 // run inside the push's handling. The request API given to `StartListen`
 // must outlive the listening (`EndListen`, also run by the destructor).
@@ -21,20 +24,21 @@
 
 #include "Shop.pb.h"
 #include "app/root/GameServerRequests.h"
+#include "app/root/GlobalBase.h"
 #include "engine/tasks/Observable.h"
 #include "proto/rules/NotificationCounters.h"
 #include "proto/rules/ServerClockText.h"
 
 namespace tavor {
 
-class GlobalSpecialOffers {
+class GlobalSpecialOffers final : public GlobalBase {
 public:
     using Offer = proto::SpecialOfferBundleProductData;
     // The sale (productId, saleRound) whose purchase limit the player reached.
     using SoldOut = std::function<bool(std::string_view productId, std::int32_t saleRound)>;
 
     GlobalSpecialOffers() = default;
-    ~GlobalSpecialOffers();
+    ~GlobalSpecialOffers() override;
     GlobalSpecialOffers(const GlobalSpecialOffers&) = delete;
     GlobalSpecialOffers& operator=(const GlobalSpecialOffers&) = delete;
 

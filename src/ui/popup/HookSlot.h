@@ -36,6 +36,9 @@ public:
         });
     }
     bool IsInstalled() const { return static_cast<bool>(_state->function); }
+    // Empties the slot for good: handles of earlier installations no longer
+    // touch it.
+    void Reset() { _state = std::make_shared<State>(); }
     // The installed function, or an empty one.
     const Function& Get() const { return _state->function; }
 

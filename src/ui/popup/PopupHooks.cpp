@@ -29,4 +29,13 @@ void PopupHooks::ApplicationQuit() {
     engine::Engine::Instance().application().Quit();
 }
 
+void PopupHooks::ResetForTests() {
+    tutorialRunning.Reset();
+    loggedIn.Reset();
+    uiCamera.Reset();
+    bundleLoaderReady.Reset();
+    applicationQuit.Reset();
+    restartGame.Reset();
+}
+
 }  // namespace tavor

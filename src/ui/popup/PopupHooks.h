@@ -32,6 +32,9 @@ struct PopupHooks {
     static bool IsLoggedIn();
     static bool IsBundleLoaderReady();
     static void ApplicationQuit();
+
+    // Empties every slot (a fresh process, for tests).
+    static void ResetForTests();
 };
 
 }  // namespace tavor

@@ -69,6 +69,7 @@ TEST(StageRecordsTest, LaysTheServersStagesOverTheirRecordsAndDropsTheRest) {
     stages["6-4-0"] = ServerStage(proto::GAME_MAP_TYPE_EVENT_WORLD, 4, 0, 3, true);
     stages["1-99-0"] = ServerStage(proto::GAME_MAP_TYPE_STAGE, 99, 0, 3, true);
     *progress.mutable_lastclearedstage() = ServerStage(proto::GAME_MAP_TYPE_STAGE, 1, 0, 3, true);
+    *progress.mutable_questionboxstage() = ServerStage(proto::GAME_MAP_TYPE_STAGE, 2, 0, 0, false);
 
     StageRecords records;
     records.SetStageMap(maps, progress);
@@ -92,12 +93,14 @@ TEST(StageRecordsTest, LaysTheServersStagesOverTheirRecordsAndDropsTheRest) {
         EXPECT_EQ(stage->clear(), e.clear) << e.type << " " << e.mainIndex;
     }
     EXPECT_EQ(records.GetHighestStageMainIndex(), 1);
+    EXPECT_EQ(records.QuestionBoxStageId(), "1-2-0");
 
     // A later login starts again from the maps.
     records.SetStageMap(maps, {});
     ASSERT_NE(records.GetStage(proto::GAME_MAP_TYPE_STAGE, 1, 0), nullptr);
     EXPECT_FALSE(records.GetStage(proto::GAME_MAP_TYPE_STAGE, 1, 0)->clear());
     EXPECT_EQ(records.GetHighestStageMainIndex(), 0);
+    EXPECT_EQ(records.QuestionBoxStageId(), "") << "no question box in that login";
 }
 
 }  // namespace

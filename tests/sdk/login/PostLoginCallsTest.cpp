@@ -56,6 +56,7 @@ protected:
         parts.transactions = &transactions;
         parts.account = &account;
         parts.isLinked = [linked] { return linked; };
+        parts.offers = [this] { return &offers; };
         return PostLoginCalls(std::move(parts));
     }
     // The requests sent, by message name, in order.
@@ -73,6 +74,7 @@ protected:
     AccountManager account{server, AccountServices()};
     PurchaseManager transactions{server, myInfo};
     PurchaseVerification verification{server, myInfo, PurchaseVerification::Services{}};
+    GlobalSpecialOffers offers;
 };
 
 TEST_F(PostLoginCallsTest, EachLoginSendsWhatIsStillUnconfirmedOnce) {
@@ -123,7 +125,7 @@ TEST_F(PostLoginCallsTest, TheOffersListenOnceHoweverOftenTheLoginRuns) {
     PostLoginCalls calls = Make(false);
     calls.RestartListening(server);
     calls.RestartListening(server);
-    EXPECT_TRUE(calls.Offers().IsListening());
+    EXPECT_TRUE(offers.IsListening());
     proto::SpecialOfferListSigS sig;
     sig.mutable_offershop()->add_products()->set_productid("offer-1");
     EXPECT_EQ(server.Push(sig), 1u) << "one listener after two logins";

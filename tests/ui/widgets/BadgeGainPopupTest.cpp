@@ -34,7 +34,7 @@ protected:
         PopupFixture::TearDown();
     }
     Helper::BadgeList pending;
-    BadgeBook book;
+    BadgeData book;
 };
 
 TEST_F(BadgeGainPopupTest, TheStackShowsTheBadgesAndTheTaskEndsAfterTheClose) {
@@ -56,7 +56,7 @@ TEST_F(BadgeGainPopupTest, TheStackShowsTheBadgesAndTheTaskEndsAfterTheClose) {
     Frame(3);
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(pending.empty());
-    EXPECT_NE(book.Find(100002), nullptr);
+    EXPECT_NE(book.GetBadgeData(static_cast<proto::BadgeType>(100002)), nullptr);
     EXPECT_FALSE(engine().tasks().IsRunning(handle));
 }
 

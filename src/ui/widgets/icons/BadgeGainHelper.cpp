@@ -72,7 +72,7 @@ engine::Task BadgeGainHelper::ProcessBadgeGain(EGainRoot gainRoot, BadgeReason b
             co_await waitClosed;
         }
         for (const auto& badge : shown) {
-            if (services.collection) services.collection->Add({badge});
+            if (services.collection) services.collection->AddBadge(badge);
             auto& pending = *services.pending;
             auto it = std::find_if(pending.begin(), pending.end(),
                                    [&](const proto::UserBadgeData& b) { return SameBadge(b, badge); });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Common.pb.h"
+#include "app/player/BadgeData.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskRunner.h"
 #include "foundation/RequiredHooks.h"
@@ -34,9 +35,10 @@ struct BadgeGainHelper {
 
     struct Services {
         // The pending list (the player data's gainBadgeList) and the
-        // collection the badges move to.
+        // collection the badges move to (the player data's badges, so that a
+        // change of the worn badge is announced).
         BadgeList* pending = nullptr;
-        BadgeBook* collection = nullptr;
+        BadgeData* collection = nullptr;
         // Opens the badge-gain popup (dimmed, depth 20) and calls back once
         // it has opened and closed.
         std::function<void(EGainRoot, const BadgeList&, std::function<void()> onClosed)> openGainPopup;

@@ -42,7 +42,7 @@ protected:
     }
 
     Helper::BadgeList pending;
-    BadgeBook book;
+    BadgeData book;
     std::vector<std::size_t> opened;
     std::vector<Helper::EGainRoot> roots;
     std::function<void()> close;
@@ -78,7 +78,7 @@ TEST_F(BadgeGainHelperTest, ShownBadgesMoveToTheCollectionAfterThePopupCloses) {
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].badgetype(), 200001);
     EXPECT_EQ(recorded, (std::vector<std::int32_t>{100003, 100005}));
-    EXPECT_NE(book.Find(100003), nullptr);
+    EXPECT_NE(book.GetBadgeData(static_cast<proto::BadgeType>(100003)), nullptr);
     EXPECT_EQ(flushes, 1);
 }
 

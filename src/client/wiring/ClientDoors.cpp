@@ -1,0 +1,103 @@
+#include "client/wiring/ClientDoors.h"
+
+#include <string>
+
+#include "app/player/GlobalMyInfo.h"
+#include "assets/sound/SoundManager.h"
+#include "client/ClientLogin.h"
+#include "client/wiring/SystemSeams.h"
+#include "engine/Engine.h"
+#include "foundation/logging/ErrorReport.h"
+#include "sdk/LogReportHelper.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "sdk/login/WebLink.h"
+#include "sdk/services/AttributionWrapper.h"
+#include "sdk/services/UlmeterWrapper.h"
+#include "session/BrisaNet.h"
+#include "session/recovery/NetworkRecovery.h"
+#include "session/shop/GlobalSpecialOffers.h"
+#include "ui/popup/PopupHooks.h"
+#include "ui/widgets/icons/AssetHelper.h"
+#include "ui/widgets/icons/BadgeGainHelper.h"
+#include "ui/widgets/icons/ProfileIcon.h"
+
+namespace tavor {
+
+namespace {
+
+AssetHelper::Services ProgressServices(const StageRecords& stages) {
+    AssetHelper::Services services;
+    services.isCleared = [&stages](proto::GameMapType type, std::int32_t mainIndex, std::int32_t subIndex) {
+        const proto::Stage* stage = stages.GetStage(type, mainIndex, subIndex);
+        return stage != nullptr && stage->clear();
+    };
+    services.questionBoxStageId = [&stages] { return stages.QuestionBoxStageId(); };
+    return services;
+}
+
+BadgeGainHelper::Services BadgeServices(GlobalMyInfo& myInfo) {
+    BadgeGainHelper::Services services;
+    services.pending = &myInfo.gainBadgeList;
+    services.collection = &myInfo.badge;
+    services.openGainPopup = BadgeGainHelper::OpenGainPopupThroughStack;
+    services.recordBadgeEvent = [](BadgeGainHelper::BadgeReason reason, std::int32_t badgeType) {
+        UlmeterWrapper::Inst().TrackBadgeEvent(static_cast<std::int32_t>(reason), badgeType);
+    };
+    services.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    return services;
+}
+
+void ListenForRecovery(engine::Lifetime& events, NetworkRecovery& recovery) {
+    auto& app = engine::Engine::Instance().application();
+    events.Add(app.PauseChanged().Subscribe([&recovery](const bool& paused) { recovery.OnApplicationPause(paused); }));
+    // The platform account tells the outcome of each back-end sign-in.
+    SocialHalvern::Inst().OnHalvernError = [&recovery](ErrorCode code) {
+        recovery.OnCallbackHalvernError(static_cast<int>(code));
+    };
+    events.Add(engine::Subscription([] {
+        if (SocialHalvern* halvern = SocialHalvern::GetInstance()) halvern->OnHalvernError = nullptr;
+    }));
+}
+
+}  // namespace
+
+ClientDoors::ClientDoors(Global& root, ClientLogin* login) {
+    LogReportHelper::InstallErrorReportSink();
+    // The support pages open in the system browser; the player's number and
+    // nickname (the page's form fields) cannot go with a plain address and
+    // are not put into it.
+    WebLink::SetPageOpener([](const std::string& url, std::int64_t, const std::string&) { OpenInSystemBrowser(url); });
+    _loggedIn = PopupHooks::loggedIn.Install([] {
+        const BrisaNet* net = BrisaNet::GetInstance();
+        return net != nullptr && net->IsSessionLoggedIn();
+    });
+    ProfileIcon::SetClickSound([] {
+        if (SoundManager* sound = SoundManager::Inst()) {
+            sound->PlaySound(SOUND_COMMON::Click_1, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+        }
+    });
+    AttributionWrapper::Inst().SetOptOutSender([](const auto& message) {
+        if (Global* global = Global::GetInstance()) global->Server().Send(message);
+    });
+    if (auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo())) BadgeGainHelper::SetServices(BadgeServices(*myInfo));
+    if (login == nullptr) return;
+    AssetHelper::SetServices(ProgressServices(login->stages));
+    if (login->recovery) ListenForRecovery(_events, *login->recovery);
+}
+
+ClientDoors::~ClientDoors() {
+    _events.End();
+    AssetHelper::SetServices({});
+    BadgeGainHelper::SetServices({});
+    if (AttributionWrapper* attribution = AttributionWrapper::GetInstance()) attribution->SetOptOutSender(nullptr);
+    ProfileIcon::SetClickSound(nullptr);
+    _loggedIn.Dispose();
+    WebLink::SetPageOpener(nullptr);
+    ErrorReport::SetSink({});
+}
+
+void AddStoreSlots(GlobalStoreSlots& slots) {
+    slots.SpecialOffers = [](Global&) -> std::unique_ptr<GlobalBase> { return std::make_unique<GlobalSpecialOffers>(); };
+}
+
+}  // namespace tavor
