@@ -139,7 +139,7 @@ void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
         preview->Block(nullptr);
         preview->Hide();
     }
-    regenPending = false;
+    _regenBlock.clear();
     _holdBlock = nullptr;
     lockRotation = false;
     lastMovingCheck = false;
@@ -251,7 +251,8 @@ bool PuxGameBoard::OnFixedUpdate() const {
     if (!_services.playInfo) return false;
     switch (State()) {
         case GameState::GameEnd:
-            return regenPending;
+            // A new line that came with the end still lands.
+            return !_regenBlock.empty();
         case GameState::Play:
         case GameState::WaitMultiContinuePlay:
         case GameState::Skill:
@@ -432,6 +433,9 @@ void PuxGameBoard::UpdatedResultList(float deltaTime) {
         drained = result.resultList.size();
         for (const auto& record : batch) DrainRecord(*record, newPills);
     }
+    // The rules insert a line at once and queue its records: once they are
+    // drained the line has landed, also when it moved nothing (no RegenCell).
+    _regenBlock.clear();
     AfterDrain(deltaTime, newPills);
 }
 
@@ -449,7 +453,6 @@ void PuxGameBoard::DrainRecord(const PuxUpdateBase& record, BlockList& newPills)
         case CHANGE::MoveCell:
         case CHANGE::RegenCell:
             SendUpdateMoveCell(static_cast<const PuxUpdateMoveBlock&>(record));
-            if (record.changeType == CHANGE::RegenCell) regenPending = false;
             break;
         case CHANGE::AddEdge:
             DrainAddEdge(static_cast<const PuxUpdateAddEdge&>(record));

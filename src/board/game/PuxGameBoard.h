@@ -245,7 +245,8 @@ public:
     // ---- New lines ----
     // The server's new line: rows of blocks and edges that push the board.
     virtual void OnGameNewLineSig(const proto::GameNewLineSig& msg);
-    // The blocks of the last new line (the insertion may still be under way).
+    // The blocks of the last new line until the drain has landed it; while
+    // they are set the board steps in GameEnd too.
     const BlockList& RegenBlock() const { return _regenBlock; }
 
     // ---- PuxGameRegenBoard ----
@@ -300,8 +301,6 @@ public:
     float lastMovingCheckTime = 0.0f;
     float spawnTimer = SpawnTimer;
     bool allowedSpawnOfPill = false;
-    // A regeneration line still has to land.
-    bool regenPending = false;
 
 protected:
     // Warms the assistants' pictures when their bundle is cached.

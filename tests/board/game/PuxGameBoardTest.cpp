@@ -27,6 +27,7 @@ public:
         lastComboCount = comboCount;
     }
     void SendUpdateDropCell(const PuxUpdateBase&) override { calls.push_back("DropCell"); }
+    void SendUpdateMoveCell(const PuxUpdateMoveBlock&) override { calls.push_back("MoveCell"); }
     void SendUpdateAddCell(const PuxUpdateAddCell&) override { calls.push_back("AddCell"); }
 
     bool withViews = true;
@@ -85,10 +86,6 @@ TEST_F(PuxGameBoardTest, TheBoardStepsOnlyInItsStatesAndTheEngineOnlyInPlay) {
         playInfo->SetGameState(state);
         EXPECT_EQ(board->OnFixedUpdate(), steps) << GameStateName(state);
     }
-    playInfo->SetGameState(GameState::GameEnd);
-    board->regenPending = true;
-    EXPECT_TRUE(board->OnFixedUpdate());
-    board->regenPending = false;
 
     // A launched pill travels in Play only; in Skill the drain still runs.
     playInfo->SetGameState(GameState::Skill);
@@ -106,6 +103,33 @@ TEST_F(PuxGameBoardTest, TheBoardStepsOnlyInItsStatesAndTheEngineOnlyInPlay) {
     playInfo->SetGameState(GameState::Play);
     Frames(100);
     EXPECT_GT(pill->position.y, start.y) << static_cast<int>(pill->blockState.MoveType());
+}
+
+TEST_F(PuxGameBoardTest, AfterTheEndANewLineStillLandsAndThenTheBoardRests) {
+    board->SendGameEnd(proto::GAME_END_TYPE_PILLOVER);
+    ASSERT_EQ(playInfo->gameState.Value(), GameState::GameEnd);
+    EXPECT_FALSE(board->OnFixedUpdate());
+    // The server's line arrives after the end: a red virus at the left.
+    proto::GameNewLineSig line;
+    for (int x = 0; x < 3; ++x) {
+        proto::BlockInfo* b = line.add_newlines();
+        b->set_blocktype(x == 0 ? proto::BLOCK_TYPE_VIRUS : proto::BLOCK_TYPE_NONE);
+        b->set_colortype1(proto::COLOR_TYPE_RED);
+        b->set_uid(x == 0 ? 900 : 0);
+    }
+    const BlockPtr red = board->gameLogic.MainCellData.At(0, 1).block;
+    ASSERT_TRUE(red);
+    board->OnGameNewLineSig(line);
+    ASSERT_FALSE(Result().resultList.empty());
+    Frames(10);
+    EXPECT_TRUE(Result().resultList.empty()) << "the line's records are still queued";
+    EXPECT_EQ(viewed->calls, (std::vector<std::string>{"MoveCell", "AddCell"}));
+    EXPECT_EQ(board->gameLogic.MainCellData.At(0, 0).block, red);
+    ASSERT_TRUE(board->gameLogic.MainCellData.At(0, 4).block);
+    EXPECT_EQ(board->gameLogic.MainCellData.At(0, 4).block->blockData.uid, 900);
+    // Landed: the ended board steps no more.
+    EXPECT_FALSE(board->OnFixedUpdate());
+    EXPECT_EQ(playInfo->gameState.Value(), GameState::GameEnd);
 }
 
 TEST_F(PuxGameBoardTest, WaitMultiContinuePlayDrainsOnceThenPlaysWithDropsOn) {
