@@ -457,11 +457,9 @@ void PuxGameBoard::DrainRecord(const PuxUpdateBase& record, BlockList& newPills)
         case CHANGE::AddEdge:
             DrainAddEdge(static_cast<const PuxUpdateAddEdge&>(record));
             break;
-        case CHANGE::Destroy: {
-            const auto& destroy = static_cast<const PuxUpdateDestroy&>(record);
-            if (PuxGameBaseObj* obj = FindBlockOrNull(destroy.id)) obj->IsUsing(false);
+        case CHANGE::Destroy:
+            DrainDestroy(static_cast<const PuxUpdateDestroy&>(record));
             break;
-        }
         case CHANGE::SwitchStatus: {
             const auto& change = static_cast<const PuxUpdateSwitchStatus&>(record);
             if (PuxGameBaseObj* obj = FindBlockOrNull(change.id)) obj->SetSkin(obj->Block());
@@ -639,10 +637,7 @@ void PuxGameBoard::GainSkillPoints(const PuxUpdateBreak& record, std::int32_t vi
 void PuxGameBoard::OnBreak(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult) {
     const PieceBreak outcome = BreakPiece(data, breakResult);
     if (outcome == PieceBreak::NoView) {
-        if (_skippedPieceCount++ == 0) {
-            engine::Debug::LogWarning("Board drain: no piece view for block " + std::to_string(data.id) +
-                                      "; its break is skipped (reported once per game)");
-        }
+        NoteMissingView(data.id, "its break");
         return;
     }
     if (outcome == PieceBreak::Broke) {
@@ -684,29 +679,6 @@ void PuxGameBoard::DrainAddCell(const PuxUpdateAddCell& record) {
         }
     }
     SendUpdateAddCell(record);
-}
-
-void PuxGameBoard::DrainChangeBlock(const PuxUpdateChangeBlock& record, BlockList& newPills) {
-    std::vector<proto::BlockInfo> previous;
-    for (const proto::BlockInfo& info : record.data) {
-        const proto::BlockType to = info.blocktype();
-        if (to == proto::BLOCK_TYPE_PILL_ONE || to == proto::BLOCK_TYPE_PILL_TWO) {
-            const Point cell(info.posx(), info.posy());
-            const CellGrid& grid = gameLogic.MainCellData;
-            if (grid.Contains(cell) && grid.At(cell).block) {
-                const BlockPtr& block = grid.At(cell).block;
-                BlockList& use = gameLogic.listUseBlock;
-                if (std::find(use.begin(), use.end(), block) == use.end()) use.push_back(block);
-                newPills.push_back(block);
-            }
-        }
-        if (to == proto::BLOCK_TYPE_HELP_FLOWER) PlaySound(SOUND_GAME_PUX::Gimmick_Bomb_1);
-        if (!record.isSkill && (to == proto::BLOCK_TYPE_HELP_MUSHROOM || to == proto::BLOCK_TYPE_HELP_SHELL ||
-                                to == proto::BLOCK_TYPE_HELP_FLOWER))
-            PlaySound(SOUND_GAME_PUX::Break_QuestionMark);
-    }
-    OnChangeEnd(record);
-    SendUpdateChangeBlockType(record, previous);
 }
 
 // ---- Score ---------------------------------------------------------------------------------

@@ -12,8 +12,9 @@
 //
 // Piece views: the piece half (PuxGameBoardPieces) places and finds them;
 // the drain hands each broken cell to `BreakPiece`, which breaks the cell's
-// view. A record for a block without a view is skipped (reported once per
-// game) and the drain goes on.
+// view, and replaces the view of a block whose kind changed by one of the
+// new kind (`ChangeUseBlock`). A record for a block without a view is
+// skipped (reported once per game) and the drain goes on.
 //
 // End of play (`SendGameEnd`): freezes the state in GameEnd, fixes the
 // totals and starts the send task: wait for the link and the login, send
@@ -52,6 +53,8 @@
 #include "rules/records/PuxUpdateChangeBlock.h"
 
 namespace tavor {
+
+class PuxUpdateDestroy;
 
 // The doors a board works through. playInfo is required; every other door
 // may be absent, and the board then does without (no server: nothing sent;
@@ -162,6 +165,20 @@ public:
     virtual void SendUpdateChangeBlockType(const PuxUpdateChangeBlock& /*result*/,
                                            const std::vector<proto::BlockInfo>& /*prevBlockInfoList*/) {}
     virtual void OnChangeEnd(const PuxUpdateChangeBlock& /*result*/) {}
+    // A destroy record took the view of its block out of use.
+    virtual void OnDestroyBlock(const PuxUpdateDestroy& /*destroyData*/, PuxGameBaseObj& /*obj*/) {}
+    // A block of a change record: the view that shows it from now on (the
+    // base: a view of the new kind in place of the old, the virus count
+    // lowered when a virus changed). The previous kind, top status, first
+    // colour and hp are the view's block's before the drain.
+    virtual PuxGameBaseObj* OnChangeBlockTo(PuxGameBaseObj& gameBlockObj, proto::BlockType blockType,
+                                            const MapInfo::BlockStatusInfo& topStatus, proto::ColorType color,
+                                            std::int32_t hp, proto::BlockType toType);
+    // A view of changeType for the old view's block (its status list, hp 1,
+    // with the creation effect), listed in use; the old view leaves use and
+    // goes back to its pool. None when no view could be made (the old one
+    // leaves all the same).
+    PuxGameBaseObj* ChangeUseBlock(PuxGameBaseObj& gameBlockObj, proto::BlockType changeType);
     // Per broken cell of a break record.
     virtual void OnBreak(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult);
     // A piece that really broke (type and colour of the entry).
@@ -336,6 +353,9 @@ private:
     // each sized to its footprint.
     void PlaceSpecialPiece(PuxGameBaseObj& obj, const proto::BlockInfo& info);
     void DrainChangeBlock(const PuxUpdateChangeBlock& record, BlockList& newPills);
+    void DrainDestroy(const PuxUpdateDestroy& record);
+    // A record for a block without a view: warned once per game, counted.
+    void NoteMissingView(std::int32_t id, const char* what);
     void DrainAddEdge(const PuxUpdateAddEdge& record);
     void BreakEdge(const PuxUpdateBreak::EdgeData& edgeData, const PuxUpdateBreak& breakResult);
     // Views still in use step; the others are parked and dropped from the list.

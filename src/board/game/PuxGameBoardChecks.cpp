@@ -1,11 +1,14 @@
 // What the board does for piece kinds beyond the plain drain: the checks
 // before each drain (dust that came off, bubbles and keys in motion), the
-// status break effects of broken cells and the placement of the special
-// pieces over several cells.
+// views of blocks that changed kind and of destroyed blocks, the status
+// break effects of broken cells and the placement of the special pieces
+// over several cells.
 #include <algorithm>
 
 #include "board/game/PuxGameBoard.h"
 #include "board/pieces/PuxGameBlockObj.h"
+#include "engine/Debug.h"
+#include "rules/records/PuxUpdateDestroy.h"
 #include "board/pieces/status/PuxGameBlockStatusBubble.h"
 #include "board/pieces/special/PuxGameBlockMissionKeyObj.h"
 #include "board/pieces/special/PuxGameBlockSpecialAsteroidObj.h"
@@ -72,6 +75,92 @@ void PuxGameBoard::CheckBlockStatus() {
         }
     }
 }
+
+// ---- Views of changed and destroyed blocks ------------------------------------------
+
+void PuxGameBoard::DrainChangeBlock(const PuxUpdateChangeBlock& record, BlockList& newPills) {
+    std::vector<proto::BlockInfo> previous;
+    for (const proto::BlockInfo& info : record.data) {
+        const proto::BlockType to = info.blocktype();
+        const bool toPill = to == proto::BLOCK_TYPE_PILL_ONE || to == proto::BLOCK_TYPE_PILL_TWO;
+        BlockPtr pill;
+        if (PuxGameBaseObj* obj = FindBlockOrNull(info.uid())) {
+            const proto::BlockInfo before = obj->Block()->ToProto();
+            const MapInfo::BlockStatusInfo top = obj->Block()->blockData.TopStatus();
+            PuxGameBaseObj* now =
+                OnChangeBlockTo(*obj, before.blocktype(), top, before.colortype1(), before.hp(), to);
+            if (now && now->Block()) {
+                if (toPill) pill = now->Block();
+                previous.push_back(before);
+            }
+        } else {
+            NoteMissingView(info.uid(), "its change of kind");
+            // Without a view the rules' pill still has to travel and match.
+            const Point cell(info.posx(), info.posy());
+            const CellGrid& grid = gameLogic.MainCellData;
+            if (toPill && grid.Contains(cell)) pill = grid.At(cell).block;
+        }
+        if (pill) {
+            BlockList& use = gameLogic.listUseBlock;
+            if (std::find(use.begin(), use.end(), pill) == use.end()) use.push_back(pill);
+            newPills.push_back(pill);
+        }
+        if (to == proto::BLOCK_TYPE_HELP_FLOWER) PlaySound(SOUND_GAME_PUX::Gimmick_Bomb_1);
+        if (!record.isSkill && (to == proto::BLOCK_TYPE_HELP_MUSHROOM || to == proto::BLOCK_TYPE_HELP_SHELL ||
+                                to == proto::BLOCK_TYPE_HELP_FLOWER))
+            PlaySound(SOUND_GAME_PUX::Break_QuestionMark);
+    }
+    OnChangeEnd(record);
+    SendUpdateChangeBlockType(record, previous);
+}
+
+PuxGameBaseObj* PuxGameBoard::OnChangeBlockTo(PuxGameBaseObj& gameBlockObj, proto::BlockType blockType,
+                                              const MapInfo::BlockStatusInfo& topStatus, proto::ColorType color,
+                                              std::int32_t hp, proto::BlockType toType) {
+    (void)topStatus;
+    (void)color;
+    (void)hp;
+    if (PuxGameLogic::IsVirusBlock(blockType))
+        Player().displayVirusCount.SetValue(Player().displayVirusCount.Value() - 1);
+    return ChangeUseBlock(gameBlockObj, toType);
+}
+
+PuxGameBaseObj* PuxGameBoard::ChangeUseBlock(PuxGameBaseObj& gameBlockObj, proto::BlockType changeType) {
+    PuxGameBaseObj* made = nullptr;
+    if (const BlockPtr old = gameBlockObj.Block()) {
+        proto::BlockInfo info = old->ToProto();
+        info.set_blocktype(changeType);
+        // The rules' block of that uid and kind when they made one (a changed
+        // kind, or a new block in the old one's place).
+        made = SetBlock(info, old->blockData.statusInfoList, true);
+        if (made && made->Block()) made->Block()->blockData.hp = 1;
+    }
+    // A view that had already left use was handed out again as the new one.
+    if (made == &gameBlockObj) return made;
+    _listUseBlock.erase(std::remove_if(_listUseBlock.begin(), _listUseBlock.end(),
+                                       [&](const BlockObjRef& r) { return r.Raw() == &gameBlockObj; }),
+                        _listUseBlock.end());
+    gameBlockObj.Hide();
+    gameBlockObj.IsUsing(false);
+    if (engine::Transform* pool = objectPoolTr.Get()) gameBlockObj.transform().SetParent(pool);
+    return made;
+}
+
+void PuxGameBoard::DrainDestroy(const PuxUpdateDestroy& record) {
+    PuxGameBaseObj* obj = FindBlockOrNull(record.id);
+    if (!obj) return;
+    obj->IsUsing(false);
+    OnDestroyBlock(record, *obj);
+}
+
+void PuxGameBoard::NoteMissingView(std::int32_t id, const char* what) {
+    if (_skippedPieceCount++ == 0) {
+        engine::Debug::LogWarning("Board drain: no piece view for block " + std::to_string(id) + "; " + what +
+                                  " is skipped (reported once per game)");
+    }
+}
+
+// ---- Special pieces -----------------------------------------------------------------------
 
 void PuxGameBoard::PlaceSpecialPiece(PuxGameBaseObj& obj, const proto::BlockInfo& info) {
     if (auto* coin = dynamic_cast<PuxGameBlockSpecialBigCoinObj*>(&obj)) {
