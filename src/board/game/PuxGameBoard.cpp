@@ -142,9 +142,11 @@ void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
     _regenBlock.clear();
     _holdBlock = nullptr;
     lockRotation = false;
+    speedUp = false;
     lastMovingCheck = false;
     lastMovingCheckTime = 0.0f;
     InitBoardInfo();
+    SetObjectActive(pillChangeEff, false);
     UpdatedResultList(0.0f);
     _playTime = 0.0f;
     _playTimeRunning = true;
@@ -274,8 +276,9 @@ void PuxGameBoard::BoardStep() {
         gameLogic.OnFixedUpdate(dt);
         if (PuxGameCellArea* area = cellArea.Get()) area->OnFixedUpdate(dt);
     }
-    AutoSkillCheck();
     CheckBlockStatus();
+    CheckShellStatus();
+    AutoSkillCheck();
     if (State() != GameState::None) UpdatedResultList(dt);
     for (std::size_t i = 0; i < _listUseBlock.size(); ++i)
         if (PuxGameBaseObj* obj = _listUseBlock[i].Get()) obj->OnUpdateDrop();
@@ -451,8 +454,10 @@ void PuxGameBoard::DrainRecord(const PuxUpdateBase& record, BlockList& newPills)
             SendUpdateDropCell(record);
             break;
         case CHANGE::MoveCell:
-        case CHANGE::RegenCell:
             SendUpdateMoveCell(static_cast<const PuxUpdateMoveBlock&>(record));
+            break;
+        case CHANGE::RegenCell:
+            DrainRegenCell(static_cast<const PuxUpdateMoveBlock&>(record));
             break;
         case CHANGE::AddEdge:
             DrainAddEdge(static_cast<const PuxUpdateAddEdge&>(record));
@@ -635,6 +640,11 @@ void PuxGameBoard::GainSkillPoints(const PuxUpdateBreak& record, std::int32_t vi
 }
 
 void PuxGameBoard::OnBreak(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult) {
+    // Where the view stands before its break (a broken view leaves use); a
+    // block without a view breaks at its cell.
+    const PuxGameBaseObj* view = FindBlockOrNull(data.id);
+    const engine::Vector2 at = view ? engine::Vector2(view->transform().position().x, view->transform().position().y)
+                                    : GetScreenPosByBorderPos(POS_TYPE::BLOCK, data.point);
     const PieceBreak outcome = BreakPiece(data, breakResult);
     if (outcome == PieceBreak::NoView) {
         NoteMissingView(data.id, "its break");
@@ -643,6 +653,8 @@ void PuxGameBoard::OnBreak(const PuxUpdateBreak::Data& data, const PuxUpdateBrea
     if (outcome == PieceBreak::Broke) {
         OnBreakPiece(data.blockType, data.color);
         if (data.blockType == proto::BLOCK_TYPE_GIMMICK_COIN_BRICK) ++_gainBrickCoin;
+        if (breakResult.breakType == BREAK::Skill) PlaySkillBreakSound();
+        ShowBlockBreakEffect(data.blockType, at, breakResult);
         if (PuxGameLogic::IsVirusBlock(data.blockType) && data.hp <= 1)
             Player().displayVirusCount.SetValue(Player().displayVirusCount.Value() - 1);
     }

@@ -16,6 +16,10 @@
 // new kind (`ChangeUseBlock`). A record for a block without a view is
 // skipped (reported once per game) and the drain goes on.
 //
+// Feedback: break, status and shell effects go to the effects door as
+// particles by kind, sounds to the sound door by key; without a door the
+// board shows and plays nothing.
+//
 // End of play (`SendGameEnd`): freezes the state in GameEnd, fixes the
 // totals and starts the send task: wait for the link and the login, send
 // `GameEndSig` (built anew each time), wait 5 s, until the stage has the
@@ -54,6 +58,7 @@
 
 namespace tavor {
 
+class GlobalTable;
 class PuxUpdateDestroy;
 
 // The doors a board works through. playInfo is required; every other door
@@ -79,6 +84,8 @@ struct PuxGameBoardServices {
     PuxSound* sound = nullptr;
     // Sounds of the single-player set.
     std::function<void(SOUND_GAME_PUXS)> playStageSound;
+    // The client tables: the main character's skill sounds.
+    const GlobalTable* table = nullptr;
 };
 
 class PuxGameLauncher;
@@ -126,6 +133,9 @@ public:
     // Before each drain: dust that came off leaves its blocks; bubbles and
     // keys follow their blocks' motion.
     void CheckBlockStatus();
+    // After CheckBlockStatus: a sliding shell that turned shows its
+    // collision, one that stopped after its turn its end (once each).
+    void CheckShellStatus();
     // The drain of the engine's change records.
     void UpdatedResultList(float deltaTime) override;
     virtual void AutoSkillCheck() {}
@@ -336,6 +346,15 @@ protected:
     PuxBoardTutorial& Tutorial() const;
     void PlaySound(SOUND_GAME_PUX key) const;
 
+    // ---- Effects (PuxBoardEffectKinds names the particle of each kind) ----
+    void BreakStatusEffect(engine::Vector2 worldPos, proto::BlockStatus status, std::int32_t value) override;
+    void BombInfluenceEffect(engine::Vector2 worldPos) override;
+    void GetBlockEffect(engine::Vector2 worldPos, std::int32_t blockType) override;
+    // The break effect of a block that really broke, at its view's place.
+    void ShowBlockBreakEffect(proto::BlockType blockType, engine::Vector2 worldPos, const PuxUpdateBreak& record);
+    // The main character's skill break sound of the mode, when it has one.
+    void PlaySkillBreakSound() const;
+
 private:
     // Drain steps.
     static constexpr int kDrainPasses = 8;
@@ -356,6 +375,9 @@ private:
     void DrainDestroy(const PuxUpdateDestroy& record);
     // A record for a block without a view: warned once per game, counted.
     void NoteMissingView(std::int32_t id, const char* what);
+    // The move of a new line; while it is pending, the views it moved slide
+    // into their new cells.
+    void DrainRegenCell(const PuxUpdateMoveBlock& record);
     void DrainAddEdge(const PuxUpdateAddEdge& record);
     void BreakEdge(const PuxUpdateBreak::EdgeData& edgeData, const PuxUpdateBreak& breakResult);
     // Views still in use step; the others are parked and dropped from the list.
