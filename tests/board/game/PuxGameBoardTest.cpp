@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "board/game/BoardFixture.h"
+#include "support/DevMasterData.h"
 #include "rules/records/PuxUpdateAddCell.h"
 #include "rules/records/PuxUpdateDropCell.h"
 
@@ -332,6 +334,38 @@ TEST_F(PuxGameBoardTest, StageItemsAreAppliedWithTheMasterValues) {
     EXPECT_EQ(playInfo->gameTime, 80000);
     board->ApplyItemValue(proto::ITEM_CODE_MOVECOUNT, 2147483647);  // held at the range
     EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 2147483647);
+}
+
+// The development server's sample master data: a bought time or pill bonus
+// gives the player more, as the stage-ready text says.
+TEST_F(PuxGameBoardTest, TheSampleItemRowsGiveABoughtBonusMoreTimeAndMorePills) {
+    const char* root = TAVOR_SOURCE_DIR;
+    ASSERT_NE(root, nullptr);
+    auto sample = LoadDevMasterData(std::filesystem::path(root) / "resources" / "devserver" / "master");
+    ASSERT_TRUE(sample) << sample.Error().Describe();
+    const proto::MasterDataRes items = sample->Part(proto::ITEM_DATA);
+    const auto& rows = items.inreadygameitembasedata();
+    ASSERT_TRUE(rows.contains(proto::ITEM_CODE_TIMEPLUS));
+    ASSERT_TRUE(rows.contains(proto::ITEM_CODE_MOVECOUNT));
+    const std::int32_t seconds = rows.at(proto::ITEM_CODE_TIMEPLUS).itemvalue();
+    const std::int32_t pills = rows.at(proto::ITEM_CODE_MOVECOUNT).itemvalue();
+    EXPECT_GT(seconds, 0);
+    EXPECT_GT(pills, 0);
+    *master.mutable_inreadygameitembasedata() = rows;
+
+    playInfo->inGameApplyItem = {proto::ITEM_CODE_TIMEPLUS};
+    auto timed = StageMapBuilder(3, 5).Rows({"...", "...", "...", "R.B", "..."});
+    timed.Rule().playType = 1;
+    timed.Rule().gameTimeLimit = 60;
+    Ready(timed.Build());
+    EXPECT_EQ(playInfo->gameTime, (60 + std::int64_t{seconds}) * 1000);
+
+    playInfo->inGameApplyItem = {proto::ITEM_CODE_MOVECOUNT};
+    auto limited = StageMapBuilder(3, 5).Rows({"...", "...", "...", "R.B", "..."});
+    limited.Rule().playType = 2;
+    limited.Rule().pillMoveLimitCount = 20;
+    Ready(limited.Build());
+    EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 20 + pills);
 }
 
 TEST_F(PuxGameBoardTest, ASecondGameResetsThePerGameCounters) {
