@@ -127,6 +127,25 @@ TEST_P(SampleStagePlay, PlaysToItsEnd) {
     EXPECT_GT(run.outcome.pills, 0);
 }
 
+// The stage that holds every kind is there to show them: its sample play
+// (the automatic placer through the board and its piece views, seed 1) hits
+// a piece of every kind and every status of its start layout.
+TEST(SampleStageSet, TheEveryKindSamplePlayHitsEveryKindItHolds) {
+    play::PlayOptions options;
+    options.board = true;
+    options.printBoards = false;
+    const play::PlayRun run = play::RunStage(StageBytes("every-kind.map"), options);
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    ASSERT_FALSE(run.outcome.startKinds.empty());
+    std::string missed;
+    for (const proto::BlockType kind : run.outcome.startKinds)
+        if (!run.outcome.hitStartKinds.contains(kind)) missed += " " + EnumName(kind);
+    for (const proto::BlockStatus status : run.outcome.startStatuses)
+        if (!run.outcome.hitStartStatuses.contains(status)) missed += " " + EnumName(status);
+    EXPECT_EQ(missed, "") << "never hit in the sample play";
+    EXPECT_GE(run.outcome.startKinds.size(), 20u);
+}
+
 std::string PlayName(const ::testing::TestParamInfo<StagePlay>& info) {
     std::string name = info.param.stage.substr(0, info.param.stage.size() - 4);
     std::replace(name.begin(), name.end(), '-', '_');

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,30 @@ TEST_F(PlayRunnerTest, BoardModeCommandLineReadsTheMasterData) {
     EXPECT_NE(run.out.find("game end sent:\n"), std::string::npos);
     EXPECT_EQ(Play({map, "--board", "--master", bad}).status, 1);
     EXPECT_EQ(Play({map, "--master", master}).status, 2);
+}
+
+TEST_F(PlayRunnerTest, BoardModeTellsWhichKindsOfTheStartLayoutThePlayHit) {
+    // A red pill stood up in column 2 completes the red run at the far end;
+    // the brick beside the run is hit, the rock far below it is not.
+    test::StageMapBuilder stage(4, 6);
+    stage.Rows({"RR..", "....", "....", "...%", "....", "...."});
+    stage.Cell(0, 4, proto::BLOCK_TYPE_GIMMICK_BRICK);
+    stage.At(0, 4).hp = 1;
+    stage.FixedPill(proto::COLOR_TYPE_RED, proto::COLOR_TYPE_RED);
+    PlayOptions options;
+    options.board = true;
+    options.printBoards = false;
+    options.moves = std::vector<PlayMove>{{2, 1, proto::ROTATION_TYPE_90}};
+    const PlayRun run = RunStage(stage.Bytes(), options);
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    EXPECT_EQ(run.outcome.result, PlayResultType::Cleared) << run.output;
+    EXPECT_EQ(run.outcome.startKinds, (std::set<proto::BlockType>{proto::BLOCK_TYPE_VIRUS, proto::BLOCK_TYPE_GIMMICK_ROCK,
+                                                                  proto::BLOCK_TYPE_GIMMICK_BRICK}));
+    EXPECT_EQ(run.outcome.hitStartKinds,
+              (std::set<proto::BlockType>{proto::BLOCK_TYPE_VIRUS, proto::BLOCK_TYPE_GIMMICK_BRICK}));
+    EXPECT_NE(run.output.find("start pieces hit: Virus GimmickBrick\nstart pieces never hit: GimmickRock\n"),
+              std::string::npos)
+        << run.output;
 }
 
 TEST(ParseMoves, ReadsTriplesAndSkipsCommentsAndBlankLines) {

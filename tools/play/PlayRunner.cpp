@@ -2,7 +2,7 @@
 // moves and board text; the shared pieces of both plays (placement and
 // outcome lines, pieces in flight, rest); one play on the rules engine
 // (HeadlessBoard, StagePlay); one play on the board controller
-// (CapturingServer, HeadlessGameBoard, BoardStagePlay); RunStage.
+// (CapturingServer, PlayGameBoard, BoardStagePlay); RunStage.
 #include "PlayRunner.h"
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "board/field/PuxPlayFieldLayout.h"
 #include "engine/Engine.h"
 #include "foundation/values/Truncate.h"
+#include "proto/messages/EnumNames.h"
 #include "rules/PuxCalc.h"
 #include "rules/PuxPlaySession.h"
 #include "rules/logic/PuxGameRegen.h"
@@ -380,6 +381,71 @@ std::string OutcomeText(const PlayOutcome& outcome) {
     return text;
 }
 
+// The pieces of the start layout, read once the board is loaded, and the
+// ids that break records name while the play runs.
+class StartPieceHits {
+public:
+    void Read(const PuxGameLogic& logic) {
+        std::set<std::int32_t> seen;
+        for (const CellGrid* grid : {&logic.MainCellData, &logic.BehindCellData, &logic.AsteroidCellData}) {
+            for (std::int32_t x = 0; x < grid->Width(); ++x) {
+                for (std::int32_t y = 0; y < grid->Height(); ++y) {
+                    const BlockPtr& b = grid->At(x, y).block;
+                    if (!b || !seen.insert(b->ID).second) continue;
+                    Piece piece{b->ID, b->Type(), {}};
+                    if (b->blockData.statusInfoList)
+                        for (const MapInfo::BlockStatusInfo& st : *b->blockData.statusInfoList)
+                            if (st.status != proto::BLOCK_STATUS_NONE) piece.statuses.push_back(st.status);
+                    _pieces.push_back(std::move(piece));
+                }
+            }
+        }
+    }
+    void Note(const PuxUpdateBreak& record) {
+        for (const PuxUpdateBreak::Data& entry : record.data) _hitIds.insert(entry.id);
+    }
+    void Note(const PuxGameUpdateResult& result) {
+        for (const auto& record : result.resultList) {
+            if (record && record->changeType == PuxUpdateBase::CHANGE_TYPE::Break)
+                Note(static_cast<const PuxUpdateBreak&>(*record));
+        }
+    }
+    void Fill(PlayOutcome& outcome) const {
+        for (const Piece& p : _pieces) {
+            const bool hit = _hitIds.contains(p.id);
+            outcome.startKinds.insert(p.type);
+            if (hit) outcome.hitStartKinds.insert(p.type);
+            for (const proto::BlockStatus st : p.statuses) {
+                outcome.startStatuses.insert(st);
+                if (hit) outcome.hitStartStatuses.insert(st);
+            }
+        }
+    }
+
+private:
+    struct Piece {
+        std::int32_t id;
+        proto::BlockType type;
+        std::vector<proto::BlockStatus> statuses;
+    };
+    std::vector<Piece> _pieces;
+    std::set<std::int32_t> _hitIds;
+};
+
+// Board mode: the start layout's kinds, each with whether the play hit a
+// piece of it, so that a sample stage shows which of its pieces came into
+// play.
+std::string HitsText(const PlayOutcome& outcome) {
+    std::string hit;
+    std::string missed;
+    for (const proto::BlockType k : outcome.startKinds)
+        (outcome.hitStartKinds.contains(k) ? hit : missed) += " " + EnumName(k);
+    for (const proto::BlockStatus st : outcome.startStatuses)
+        (outcome.hitStartStatuses.contains(st) ? hit : missed) += " " + EnumName(st);
+    return "start pieces hit:" + (hit.empty() ? std::string(" none") : hit) + "\n" +
+           "start pieces never hit:" + (missed.empty() ? std::string(" none") : missed) + "\n";
+}
+
 // Only travelling pills (pills not held by their own cell) count as in
 // flight; the walk ends at a piece already below the board.
 void ShiftPiecesInFlight(PuxGameLogic& logic, std::int32_t count) {
@@ -450,6 +516,7 @@ private:
         _logic.SetPlaySession(&_session);
         _logic.Init(_map, _options.seed);
         _logic.UpdateResult().Clear();
+        _hits.Read(_logic);
         _session.fixedPills.assign(_map->rule.fixedPills.begin(), _map->rule.fixedPills.end());
         _regen.OnStart(&_logic, &_board);
         _regen.Init();
@@ -548,6 +615,7 @@ private:
         _regen.OnFixedUpdate();
         ++_outcome.steps;
         const bool failed = _logic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL;
+        _hits.Note(_logic.UpdateResult());
         _logic.UpdateResult().Clear();
         return failed;
     }
@@ -566,6 +634,7 @@ private:
     void Summary() {
         _outcome.virusesLeft = _logic.GetNumOfVirusesInMap();
         _outcome.newLines = _board.lines;
+        _hits.Fill(_outcome);
         _out += OutcomeText(_outcome);
     }
 
@@ -577,6 +646,7 @@ private:
     RecordingPlaySession _session;
     HeadlessBoard _board;
     PuxGameRegen _regen;
+    StartPieceHits _hits;
     std::int32_t _pillLimit = 0;
     std::int32_t _timeLimit = 0;
 };
@@ -585,10 +655,11 @@ private:
 // ---- One play on the board controller ----------------------------------------------------
 //
 // The same play, but the stage runs through the board controller on the
-// engine, one frame per fixed step: the board steps the rules and drains
-// their records into score, combo, virus counters, the new lines and the end
-// of play, whose GameEndSig goes to a server that answers it at once.
-// Headless, every broken cell counts as broken (there are no piece views).
+// engine, one frame per fixed step: the board, laid out with a piece view
+// for every block, steps the rules and drains their records into the views,
+// score, combo, virus counters, the new lines and the end of play, whose
+// GameEndSig goes to a server that answers it at once. Each pill is launched
+// from the launcher as a drag that ends in its cell would launch it.
 
 // One-way messages kept; requests answered with nothing; no pushes.
 class CapturingServer final : public GameServerRequests {
@@ -614,18 +685,23 @@ private:
     SubscriptionId _next = 0;
 };
 
-class HeadlessGameBoard : public PuxGameBoard {
+// The board of a play, with the shipped piece views: it counts the new
+// lines (and whether one pushed a block off) and the pieces that breaks hit.
+class PlayGameBoard : public PuxGameBoard {
 public:
-    PieceBreak BreakPiece(const PuxUpdateBreak::Data&, const PuxUpdateBreak&) override { return PieceBreak::Broke; }
+    void SendUpdateBreak(const std::vector<proto::BlockInfo>&, const std::vector<proto::EdgeInfo>&,
+                         const std::array<std::int32_t, kBoardColorCount>&, std::int32_t,
+                         const PuxUpdateBreak& result) override {
+        hits.Note(result);
+    }
     void OnGameNewLine(const BlockList& listBlock, const std::vector<EdgePtr>& listHEdge,
                        const std::vector<EdgePtr>& listVEdge) override {
-        const std::int32_t width = gameLogic.Width();
-        if (width > 0) ShiftPiecesInFlight(gameLogic, static_cast<std::int32_t>(listBlock.size()) / width);
         const bool failedBefore = gameLogic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL;
         PuxGameBoard::OnGameNewLine(listBlock, listHEdge, listVEdge);
         if (!failedBefore && gameLogic.UpdateResult().gameEndType == proto::GAME_END_TYPE_FAIL) pushedOff = true;
         ++lines;
     }
+    StartPieceHits hits;
     std::int32_t lines = 0;
     bool pushedOff = false;
 };
@@ -705,12 +781,18 @@ public:
 
     ~BoardStagePlay() {
         auto& engine = engine::Engine::Instance();
-        if (_board) engine.DestroyImmediate(&_board->gameObject());
+        if (_layout.canvas) engine.DestroyImmediate(_layout.canvas);
+        if (_layout.launcher) engine.DestroyImmediate(&_layout.launcher->gameObject());
         if (_combo) engine.DestroyImmediate(&_combo->gameObject());
+        PuxGameBlockResource::ReleaseAllObjects();
     }
 
     void Play() {
-        Start();
+        if (!Start()) {
+            _outcome.reason = "no screen for the board";
+            _out += OutcomeText(_outcome);
+            return;
+        }
         bool done = false;
         if (_board->gameLogic.GetNumOfVirusesInMap() == 0) {
             End(PlayResultType::Cleared, "no viruses left", proto::GAME_END_TYPE_CLEAR);
@@ -724,15 +806,21 @@ private:
     PuxGameLogic& Logic() { return _board->gameLogic; }
     UserData& Player() { return _info.User[0]; }
 
-    void Start() {
+    bool Start() {
         StartFreshPlay(_info, _map, _doors);
         auto& engine = engine::Engine::Instance();
         _combo = engine.CreateObject("PlayCombo")->AddComponent<PuxGameCombo>();
         _combo->Bind(&_info, nullptr);
-        _board = engine.CreateObject("PlayBoard")->AddComponent<HeadlessGameBoard>();
+        // Laid out as on a screen, so that every piece has its view and the
+        // views that act on the rules (flowers, shells, count boxes) do.
+        if (!_layout.Build([](engine::GameObject& on) { return on.AddComponent<PlayGameBoard>(); })) return false;
+        _layout.Size(_map->width, _map->height);
+        _board = static_cast<PlayGameBoard*>(_layout.board);
         ReadyBoard(*_board, _info, _doors, _combo, _map, _options.seed);
+        _board->hits.Read(Logic());
         _out += StageHeader(*_map, _options.seed, "board");
         if (_options.printBoards) _out += BoardToText(Logic());
+        return true;
     }
 
     bool Ended() const { return _info.gameState.Value() == GameState::GameEnd; }
@@ -768,7 +856,8 @@ private:
     bool PlayPill() {
         if (OutOfPills()) return true;
         _board->SetSpawnPill(false);
-        BlockPtr pill = _board->TakeSpawnBlock();
+        PuxGameBaseObj* spawn = _board->SpawnBlockObj();
+        const BlockPtr pill = spawn ? spawn->Block() : nullptr;
         if (!pill) {
             End(PlayResultType::Failed, "no pill to spawn", proto::GAME_END_TYPE_FAIL);
             return true;
@@ -783,16 +872,18 @@ private:
         pill->blockData.rotType = pill->Type() == proto::BLOCK_TYPE_PILL_TWO ? move->rotation : proto::ROTATION_TYPE_0;
         pill->blockState.MoveType(MOVE::SPAWN);
         _out += PlacementText(_outcome.pills, *pill, *move);
-        if (!Logic().AddGameBlock(pill, pill->GetMainPos(Point(move->column, move->row)), false)) {
+        // As a drag that ends in the cell: the launch (the launch message,
+        // one pill less), then the rules take the pill there.
+        const Point at = pill->GetMainPos(Point(move->column, move->row));
+        pill->position = at;
+        _board->EventLaunch(*spawn, at);
+        if (!Logic().AddGameBlock(pill, at, false)) {
             End(PlayResultType::Failed,
                 "no room for pill " + std::to_string(_outcome.pills) + " at column " + std::to_string(move->column),
                 proto::GAME_END_TYPE_FAIL);
             return true;
         }
-        Logic().EventLaunch();
         _board->gameRegen().OnEventLaunch();
-        _board->UsePillCount(_board->UsePillCount() + 1);
-        if (_pillLimited) Player().moveCountLimit.SetValue(Player().moveCountLimit.Value() - 1);
         return Settle();
     }
 
@@ -851,12 +942,14 @@ private:
         _out += "score: " + std::to_string(_outcome.score) + "\n";
         if (_doors.server.ends.empty()) {
             _out += "game end: not sent\n";
-            return;
+        } else {
+            _outcome.totalScore = Player().totalScore.Value();
+            _outcome.gameEnd = _doors.server.ends.front();
+            _out += "total score: " + std::to_string(_outcome.totalScore) + "\n";
+            _out += "game end sent:\n" + GameEndText(*_outcome.gameEnd);
         }
-        _outcome.totalScore = Player().totalScore.Value();
-        _outcome.gameEnd = _doors.server.ends.front();
-        _out += "total score: " + std::to_string(_outcome.totalScore) + "\n";
-        _out += "game end sent:\n" + GameEndText(*_outcome.gameEnd);
+        _board->hits.Fill(_outcome);
+        _out += HitsText(_outcome);
     }
 
     std::shared_ptr<MapInfo> _map;
@@ -866,7 +959,8 @@ private:
     BoardPlayDoors _doors;
     GlobalPlayInfo _info;
     PuxGameCombo* _combo = nullptr;
-    HeadlessGameBoard* _board = nullptr;
+    PuxPlayFieldLayout _layout;
+    PlayGameBoard* _board = nullptr;
     bool _pillLimited = false;
     bool _timeLimited = false;
 };

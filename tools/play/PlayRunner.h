@@ -1,7 +1,8 @@
 #pragma once
 // A whole stage played on the rules engine alone (or, in board mode, through
-// the board controller, which adds the score, the combo and the end of
-// play with its GameEndSig): the stage map read from
+// the board controller and its piece views, which add the score, the combo,
+// what the views do to the rules and the end of play with its GameEndSig,
+// and tell which kinds of the start layout the play hit): the stage map read from
 // its bytes, the board seeded, pills placed one by one (from a list of moves
 // or by a greedy automatic placer) and the engine stepped at the fixed step
 // until the board is at rest again, the board printed as text after every
@@ -23,6 +24,7 @@
 // process-wide engine over: it starts a fresh one (Engine::ResetForTests).
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,6 +87,13 @@ struct PlayOutcome {
     std::int32_t virusesLeft = 0;
     // Rows of the stage's reserve layout that entered the board.
     std::int32_t newLines = 0;
+    // The block kinds and statuses of the start layout's pieces, and those of
+    // the pieces that the play hit (a piece counts as hit once a break record
+    // names it, whatever it has become by then).
+    std::set<proto::BlockType> startKinds;
+    std::set<proto::BlockStatus> startStatuses;
+    std::set<proto::BlockType> hitStartKinds;
+    std::set<proto::BlockStatus> hitStartStatuses;
     // Board mode: the player's score (truncated), the total and the end sent.
     std::int32_t score = 0;
     std::int32_t totalScore = 0;

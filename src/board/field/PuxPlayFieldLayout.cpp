@@ -6,7 +6,7 @@
 
 namespace tavor {
 
-bool PuxPlayFieldLayout::Build() {
+bool PuxPlayFieldLayout::Build(const BoardFactory& makeBoard) {
     engine::Engine& e = engine::Engine::Instance();
     if (!e.screen().SetResolution(kScreenPixels, kScreenPixels)) return false;
     canvas = e.CreateObject("Canvas");
@@ -15,7 +15,8 @@ bool PuxPlayFieldLayout::Build() {
     boardObj = e.CreateObject("Board", &canvas->transform());
     boardObj->transform().localPosition = {kCentre, kCentre, 0.0f};
     boardRect = boardObj->AddComponent<engine::RectTransform>();
-    board = boardObj->AddComponent<PuxGameBoard>();
+    board = makeBoard ? makeBoard(*boardObj) : boardObj->AddComponent<PuxGameBoard>();
+    if (!board) return false;
     engine::GameObject* areaObj = e.CreateObject("CellArea", &boardObj->transform());
     areaRect = areaObj->AddComponent<engine::RectTransform>();
     // The area's own picture takes the touches on the board.

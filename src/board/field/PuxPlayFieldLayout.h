@@ -11,6 +11,8 @@
 // and the launcher anchor at (500, 500 − 35 h − 70).
 //
 // Threading: main thread only.
+#include <functional>
+
 #include "board/game/PuxGameBoard.h"
 #include "board/field/PuxGameLauncher.h"
 #include "board/pieces/PuxGameCellArea.h"
@@ -24,9 +26,13 @@ struct PuxPlayFieldLayout {
     static constexpr float kCentre = 500.0f;
     static constexpr float kCell = 70.0f;
 
+    // The board component put on the board object (a board that derives
+    // from PuxGameBoard); unset, a PuxGameBoard.
+    using BoardFactory = std::function<PuxGameBoard*(engine::GameObject& boardObj)>;
+
     // Builds the objects in the current engine and sets its screen; false
     // when the screen cannot be set.
-    bool Build();
+    bool Build(const BoardFactory& makeBoard = nullptr);
     // Sizes the board's rectangles and places the launcher anchor for a
     // board of width × height cells (call before the game is prepared).
     void Size(int width, int height);

@@ -68,6 +68,7 @@ void PuxGameBoardServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("effects", effects)
         .Need("combo", combo)
         .Need("sound", sound)
+        .Need("table", table)
         .Need("playStageSound", playStageSound);
 }
 
@@ -161,12 +162,14 @@ void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
         preview->Block(nullptr);
         preview->Hide();
     }
-    regenPending = false;
+    _regenBlock.clear();
     _holdBlock = nullptr;
     lockRotation = false;
+    speedUp = false;
     lastMovingCheck = false;
     lastMovingCheckTime = 0.0f;
     InitBoardInfo();
+    SetObjectActive(pillChangeEff, false);
     UpdatedResultList(0.0f);
     _playTime = 0.0f;
     _playTimeRunning = true;
@@ -273,7 +276,8 @@ bool PuxGameBoard::OnFixedUpdate() const {
     if (!_services.playInfo) return false;
     switch (State()) {
         case GameState::GameEnd:
-            return regenPending;
+            // A new line that came with the end still lands.
+            return !_regenBlock.empty();
         case GameState::Play:
         case GameState::WaitMultiContinuePlay:
         case GameState::Skill:
@@ -295,8 +299,9 @@ void PuxGameBoard::BoardStep() {
         gameLogic.OnFixedUpdate(dt);
         if (PuxGameCellArea* area = cellArea.Get()) area->OnFixedUpdate(dt);
     }
-    AutoSkillCheck();
     CheckBlockStatus();
+    CheckShellStatus();
+    AutoSkillCheck();
     if (State() != GameState::None) UpdatedResultList(dt);
     for (std::size_t i = 0; i < _listUseBlock.size(); ++i)
         if (PuxGameBaseObj* obj = _listUseBlock[i].Get()) obj->OnUpdateDrop();
@@ -454,6 +459,9 @@ void PuxGameBoard::UpdatedResultList(float deltaTime) {
         drained = result.resultList.size();
         for (const auto& record : batch) DrainRecord(*record, newPills);
     }
+    // The rules insert a line at once and queue its records: once they are
+    // drained the line has landed, also when it moved nothing (no RegenCell).
+    _regenBlock.clear();
     AfterDrain(deltaTime, newPills);
 }
 
@@ -469,18 +477,17 @@ void PuxGameBoard::DrainRecord(const PuxUpdateBase& record, BlockList& newPills)
             SendUpdateDropCell(record);
             break;
         case CHANGE::MoveCell:
-        case CHANGE::RegenCell:
             SendUpdateMoveCell(static_cast<const PuxUpdateMoveBlock&>(record));
-            if (record.changeType == CHANGE::RegenCell) regenPending = false;
+            break;
+        case CHANGE::RegenCell:
+            DrainRegenCell(static_cast<const PuxUpdateMoveBlock&>(record));
             break;
         case CHANGE::AddEdge:
             DrainAddEdge(static_cast<const PuxUpdateAddEdge&>(record));
             break;
-        case CHANGE::Destroy: {
-            const auto& destroy = static_cast<const PuxUpdateDestroy&>(record);
-            if (PuxGameBaseObj* obj = FindBlockOrNull(destroy.id)) obj->IsUsing(false);
+        case CHANGE::Destroy:
+            DrainDestroy(static_cast<const PuxUpdateDestroy&>(record));
             break;
-        }
         case CHANGE::SwitchStatus: {
             const auto& change = static_cast<const PuxUpdateSwitchStatus&>(record);
             if (PuxGameBaseObj* obj = FindBlockOrNull(change.id)) obj->SetSkin(obj->Block());
@@ -656,17 +663,21 @@ void PuxGameBoard::GainSkillPoints(const PuxUpdateBreak& record, std::int32_t vi
 }
 
 void PuxGameBoard::OnBreak(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult) {
+    // Where the view stands before its break (a broken view leaves use); a
+    // block without a view breaks at its cell.
+    const PuxGameBaseObj* view = FindBlockOrNull(data.id);
+    const engine::Vector2 at = view ? engine::Vector2(view->transform().position().x, view->transform().position().y)
+                                    : GetScreenPosByBorderPos(POS_TYPE::BLOCK, data.point);
     const PieceBreak outcome = BreakPiece(data, breakResult);
     if (outcome == PieceBreak::NoView) {
-        if (_skippedPieceCount++ == 0) {
-            engine::Debug::LogWarning("Board drain: no piece view for block " + std::to_string(data.id) +
-                                      "; its break is skipped (reported once per game)");
-        }
+        NoteMissingView(data.id, "its break");
         return;
     }
     if (outcome == PieceBreak::Broke) {
         OnBreakPiece(data.blockType, data.color);
         if (data.blockType == proto::BLOCK_TYPE_GIMMICK_COIN_BRICK) ++_gainBrickCoin;
+        if (breakResult.breakType == BREAK::Skill) PlaySkillBreakSound();
+        ShowBlockBreakEffect(data.blockType, at, breakResult);
         if (PuxGameLogic::IsVirusBlock(data.blockType) && data.hp <= 1)
             Player().displayVirusCount.SetValue(Player().displayVirusCount.Value() - 1);
     }
@@ -703,29 +714,6 @@ void PuxGameBoard::DrainAddCell(const PuxUpdateAddCell& record) {
         }
     }
     SendUpdateAddCell(record);
-}
-
-void PuxGameBoard::DrainChangeBlock(const PuxUpdateChangeBlock& record, BlockList& newPills) {
-    std::vector<proto::BlockInfo> previous;
-    for (const proto::BlockInfo& info : record.data) {
-        const proto::BlockType to = info.blocktype();
-        if (to == proto::BLOCK_TYPE_PILL_ONE || to == proto::BLOCK_TYPE_PILL_TWO) {
-            const Point cell(info.posx(), info.posy());
-            const CellGrid& grid = gameLogic.MainCellData;
-            if (grid.Contains(cell) && grid.At(cell).block) {
-                const BlockPtr& block = grid.At(cell).block;
-                BlockList& use = gameLogic.listUseBlock;
-                if (std::find(use.begin(), use.end(), block) == use.end()) use.push_back(block);
-                newPills.push_back(block);
-            }
-        }
-        if (to == proto::BLOCK_TYPE_HELP_FLOWER) PlaySound(SOUND_GAME_PUX::Gimmick_Bomb_1);
-        if (!record.isSkill && (to == proto::BLOCK_TYPE_HELP_MUSHROOM || to == proto::BLOCK_TYPE_HELP_SHELL ||
-                                to == proto::BLOCK_TYPE_HELP_FLOWER))
-            PlaySound(SOUND_GAME_PUX::Break_QuestionMark);
-    }
-    OnChangeEnd(record);
-    SendUpdateChangeBlockType(record, previous);
 }
 
 // ---- Score ---------------------------------------------------------------------------------

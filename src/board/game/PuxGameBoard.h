@@ -12,8 +12,13 @@
 //
 // Piece views: the piece half (PuxGameBoardPieces) places and finds them;
 // the drain hands each broken cell to `BreakPiece`, which breaks the cell's
-// view. A record for a block without a view is skipped (reported once per
-// game) and the drain goes on.
+// view, and replaces the view of a block whose kind changed by one of the
+// new kind (`ChangeUseBlock`). A record for a block without a view is
+// skipped (reported once per game) and the drain goes on.
+//
+// Feedback: break, status and shell effects go to the effects door as
+// particles by kind, sounds to the sound door by key; without a door the
+// board shows and plays nothing.
 //
 // End of play (`SendGameEnd`): freezes the state in GameEnd, fixes the
 // totals and starts the send task: wait for the link and the login, send
@@ -54,6 +59,9 @@
 
 namespace tavor {
 
+class GlobalTable;
+class PuxUpdateDestroy;
+
 // The doors a board works through, all required but `boxes` (without it the
 // board opens its boxes on the popup stack). An absent door would leave the
 // board doing without: no server, nothing sent; no stage or tutorial, the
@@ -77,6 +85,8 @@ struct PuxGameBoardServices {
     PuxSound* sound = nullptr;
     // Sounds of the single-player set.
     std::function<void(SOUND_GAME_PUXS)> playStageSound;
+    // The client tables: the main character's skill sounds.
+    const GlobalTable* table = nullptr;
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -129,6 +139,9 @@ public:
     // Before each drain: dust that came off leaves its blocks; bubbles and
     // keys follow their blocks' motion.
     void CheckBlockStatus();
+    // After CheckBlockStatus: a sliding shell that turned shows its
+    // collision, one that stopped after its turn its end (once each).
+    void CheckShellStatus();
     // The drain of the engine's change records.
     void UpdatedResultList(float deltaTime) override;
     virtual void AutoSkillCheck() {}
@@ -168,6 +181,20 @@ public:
     virtual void SendUpdateChangeBlockType(const PuxUpdateChangeBlock& /*result*/,
                                            const std::vector<proto::BlockInfo>& /*prevBlockInfoList*/) {}
     virtual void OnChangeEnd(const PuxUpdateChangeBlock& /*result*/) {}
+    // A destroy record took the view of its block out of use.
+    virtual void OnDestroyBlock(const PuxUpdateDestroy& /*destroyData*/, PuxGameBaseObj& /*obj*/) {}
+    // A block of a change record: the view that shows it from now on (the
+    // base: a view of the new kind in place of the old, the virus count
+    // lowered when a virus changed). The previous kind, top status, first
+    // colour and hp are the view's block's before the drain.
+    virtual PuxGameBaseObj* OnChangeBlockTo(PuxGameBaseObj& gameBlockObj, proto::BlockType blockType,
+                                            const MapInfo::BlockStatusInfo& topStatus, proto::ColorType color,
+                                            std::int32_t hp, proto::BlockType toType);
+    // A view of changeType for the old view's block (its status list, hp 1,
+    // with the creation effect), listed in use; the old view leaves use and
+    // goes back to its pool. None when no view could be made (the old one
+    // leaves all the same).
+    PuxGameBaseObj* ChangeUseBlock(PuxGameBaseObj& gameBlockObj, proto::BlockType changeType);
     // Per broken cell of a break record.
     virtual void OnBreak(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult);
     // A piece that really broke (type and colour of the entry).
@@ -251,7 +278,8 @@ public:
     // ---- New lines ----
     // The server's new line: rows of blocks and edges that push the board.
     virtual void OnGameNewLineSig(const proto::GameNewLineSig& msg);
-    // The blocks of the last new line (the insertion may still be under way).
+    // The blocks of the last new line until the drain has landed it; while
+    // they are set the board steps in GameEnd too.
     const BlockList& RegenBlock() const { return _regenBlock; }
 
     // ---- PuxGameRegenBoard ----
@@ -306,8 +334,6 @@ public:
     float lastMovingCheckTime = 0.0f;
     float spawnTimer = SpawnTimer;
     bool allowedSpawnOfPill = false;
-    // A regeneration line still has to land.
-    bool regenPending = false;
 
 protected:
     // Warms the assistants' pictures when their bundle is cached.
@@ -326,6 +352,15 @@ protected:
     PuxBoardTutorial& Tutorial() const;
     void PlaySound(SOUND_GAME_PUX key) const;
 
+    // ---- Effects (PuxBoardEffectKinds names the particle of each kind) ----
+    void BreakStatusEffect(engine::Vector2 worldPos, proto::BlockStatus status, std::int32_t value) override;
+    void BombInfluenceEffect(engine::Vector2 worldPos) override;
+    void GetBlockEffect(engine::Vector2 worldPos, std::int32_t blockType) override;
+    // The break effect of a block that really broke, at its view's place.
+    void ShowBlockBreakEffect(proto::BlockType blockType, engine::Vector2 worldPos, const PuxUpdateBreak& record);
+    // The main character's skill break sound of the mode, when it has one.
+    void PlaySkillBreakSound() const;
+
 private:
     // Drain steps.
     static constexpr int kDrainPasses = 8;
@@ -343,6 +378,12 @@ private:
     // each sized to its footprint.
     void PlaceSpecialPiece(PuxGameBaseObj& obj, const proto::BlockInfo& info);
     void DrainChangeBlock(const PuxUpdateChangeBlock& record, BlockList& newPills);
+    void DrainDestroy(const PuxUpdateDestroy& record);
+    // A record for a block without a view: warned once per game, counted.
+    void NoteMissingView(std::int32_t id, const char* what);
+    // The move of a new line; while it is pending, the views it moved slide
+    // into their new cells.
+    void DrainRegenCell(const PuxUpdateMoveBlock& record);
     void DrainAddEdge(const PuxUpdateAddEdge& record);
     void BreakEdge(const PuxUpdateBreak::EdgeData& edgeData, const PuxUpdateBreak& breakResult);
     // Views still in use step; the others are parked and dropped from the list.

@@ -37,7 +37,7 @@ protected:
         playInfo = std::make_unique<GlobalPlayInfo>(server);
         playInfo->InitData();
         playInfo->gameMode.SetValue(proto::GAME_MODE_SINGLE);
-        ASSERT_TRUE(layout.Build());
+        ASSERT_TRUE(layout.Build([this](engine::GameObject& on) { return MakeBoard(on); }));
         board = layout.board;
         area = layout.area;
         launcher = layout.launcher;
@@ -59,6 +59,8 @@ protected:
         playInfo.reset();
         PieceTest::TearDown();
     }
+    // The board laid out; tests that watch its hooks put a board of their own.
+    virtual PuxGameBoard* MakeBoard(engine::GameObject& on) { return on.AddComponent<PuxGameBoard>(); }
 
     // Sizes the board and its rectangles to w × h cells, the launcher anchor
     // one cell below the board, then prepares the game and opens the

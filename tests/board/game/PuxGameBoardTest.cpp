@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "board/game/BoardFixture.h"
+#include "support/DevMasterData.h"
 #include "rules/records/PuxUpdateAddCell.h"
 #include "rules/records/PuxUpdateDropCell.h"
 
@@ -27,6 +29,7 @@ public:
         lastComboCount = comboCount;
     }
     void SendUpdateDropCell(const PuxUpdateBase&) override { calls.push_back("DropCell"); }
+    void SendUpdateMoveCell(const PuxUpdateMoveBlock&) override { calls.push_back("MoveCell"); }
     void SendUpdateAddCell(const PuxUpdateAddCell&) override { calls.push_back("AddCell"); }
 
     bool withViews = true;
@@ -85,10 +88,6 @@ TEST_F(PuxGameBoardTest, TheBoardStepsOnlyInItsStatesAndTheEngineOnlyInPlay) {
         playInfo->SetGameState(state);
         EXPECT_EQ(board->OnFixedUpdate(), steps) << GameStateName(state);
     }
-    playInfo->SetGameState(GameState::GameEnd);
-    board->regenPending = true;
-    EXPECT_TRUE(board->OnFixedUpdate());
-    board->regenPending = false;
 
     // A launched pill travels in Play only; in Skill the drain still runs.
     playInfo->SetGameState(GameState::Skill);
@@ -106,6 +105,33 @@ TEST_F(PuxGameBoardTest, TheBoardStepsOnlyInItsStatesAndTheEngineOnlyInPlay) {
     playInfo->SetGameState(GameState::Play);
     Frames(100);
     EXPECT_GT(pill->position.y, start.y) << static_cast<int>(pill->blockState.MoveType());
+}
+
+TEST_F(PuxGameBoardTest, AfterTheEndANewLineStillLandsAndThenTheBoardRests) {
+    board->SendGameEnd(proto::GAME_END_TYPE_PILLOVER);
+    ASSERT_EQ(playInfo->gameState.Value(), GameState::GameEnd);
+    EXPECT_FALSE(board->OnFixedUpdate());
+    // The server's line arrives after the end: a red virus at the left.
+    proto::GameNewLineSig line;
+    for (int x = 0; x < 3; ++x) {
+        proto::BlockInfo* b = line.add_newlines();
+        b->set_blocktype(x == 0 ? proto::BLOCK_TYPE_VIRUS : proto::BLOCK_TYPE_NONE);
+        b->set_colortype1(proto::COLOR_TYPE_RED);
+        b->set_uid(x == 0 ? 900 : 0);
+    }
+    const BlockPtr red = board->gameLogic.MainCellData.At(0, 1).block;
+    ASSERT_TRUE(red);
+    board->OnGameNewLineSig(line);
+    ASSERT_FALSE(Result().resultList.empty());
+    Frames(10);
+    EXPECT_TRUE(Result().resultList.empty()) << "the line's records are still queued";
+    EXPECT_EQ(viewed->calls, (std::vector<std::string>{"MoveCell", "AddCell"}));
+    EXPECT_EQ(board->gameLogic.MainCellData.At(0, 0).block, red);
+    ASSERT_TRUE(board->gameLogic.MainCellData.At(0, 4).block);
+    EXPECT_EQ(board->gameLogic.MainCellData.At(0, 4).block->blockData.uid, 900);
+    // Landed: the ended board steps no more.
+    EXPECT_FALSE(board->OnFixedUpdate());
+    EXPECT_EQ(playInfo->gameState.Value(), GameState::GameEnd);
 }
 
 TEST_F(PuxGameBoardTest, WaitMultiContinuePlayDrainsOnceThenPlaysWithDropsOn) {
@@ -308,6 +334,38 @@ TEST_F(PuxGameBoardTest, StageItemsAreAppliedWithTheMasterValues) {
     EXPECT_EQ(playInfo->gameTime, 80000);
     board->ApplyItemValue(proto::ITEM_CODE_MOVECOUNT, 2147483647);  // held at the range
     EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 2147483647);
+}
+
+// The development server's sample master data: a bought time or pill bonus
+// gives the player more, as the stage-ready text says.
+TEST_F(PuxGameBoardTest, TheSampleItemRowsGiveABoughtBonusMoreTimeAndMorePills) {
+    const char* root = TAVOR_SOURCE_DIR;
+    ASSERT_NE(root, nullptr);
+    auto sample = LoadDevMasterData(std::filesystem::path(root) / "resources" / "devserver" / "master");
+    ASSERT_TRUE(sample) << sample.Error().Describe();
+    const proto::MasterDataRes items = sample->Part(proto::ITEM_DATA);
+    const auto& rows = items.inreadygameitembasedata();
+    ASSERT_TRUE(rows.contains(proto::ITEM_CODE_TIMEPLUS));
+    ASSERT_TRUE(rows.contains(proto::ITEM_CODE_MOVECOUNT));
+    const std::int32_t seconds = rows.at(proto::ITEM_CODE_TIMEPLUS).itemvalue();
+    const std::int32_t pills = rows.at(proto::ITEM_CODE_MOVECOUNT).itemvalue();
+    EXPECT_GT(seconds, 0);
+    EXPECT_GT(pills, 0);
+    *master.mutable_inreadygameitembasedata() = rows;
+
+    playInfo->inGameApplyItem = {proto::ITEM_CODE_TIMEPLUS};
+    auto timed = StageMapBuilder(3, 5).Rows({"...", "...", "...", "R.B", "..."});
+    timed.Rule().playType = 1;
+    timed.Rule().gameTimeLimit = 60;
+    Ready(timed.Build());
+    EXPECT_EQ(playInfo->gameTime, (60 + std::int64_t{seconds}) * 1000);
+
+    playInfo->inGameApplyItem = {proto::ITEM_CODE_MOVECOUNT};
+    auto limited = StageMapBuilder(3, 5).Rows({"...", "...", "...", "R.B", "..."});
+    limited.Rule().playType = 2;
+    limited.Rule().pillMoveLimitCount = 20;
+    Ready(limited.Build());
+    EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 20 + pills);
 }
 
 TEST_F(PuxGameBoardTest, ASecondGameResetsThePerGameCounters) {
