@@ -83,6 +83,7 @@ struct BadFile {
     ResultCode code;
     std::string field;
     std::size_t offset;
+    friend void PrintTo(const BadFile& row, std::ostream* os) { *os << row.id; }
 };
 
 class AssetBundleFileRefusal : public ::testing::TestWithParam<BadFile> {};
@@ -151,6 +152,7 @@ struct BadContent {
     const char* id;
     AssetBundleContent content;
     std::string field;
+    friend void PrintTo(const BadContent& row, std::ostream* os) { *os << row.id; }
 };
 
 class AssetBundleWriteRefusal : public ::testing::TestWithParam<BadContent> {};

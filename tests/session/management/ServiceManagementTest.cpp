@@ -157,6 +157,7 @@ struct LaunchCase {
     bool maintenance;
     bool applied;  // countries, bundle list and contents version set
     std::string installUrl;
+    friend void PrintTo(const LaunchCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class LaunchingReplyTest : public ServiceManagementTest, public ::testing::WithParamInterface<LaunchCase> {};
@@ -238,6 +239,7 @@ struct RedirectCase {
     const char* name;
     const char* next;
     bool followed;
+    friend void PrintTo(const RedirectCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ReviewRedirectTest : public ServiceManagementTest, public ::testing::WithParamInterface<RedirectCase> {};
@@ -385,6 +387,7 @@ struct ScrapeCase {
     const char* name;
     const char* html;
     std::optional<std::string> version;
+    friend void PrintTo(const ScrapeCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class VersionScrapeTest : public ::testing::TestWithParam<ScrapeCase> {};
