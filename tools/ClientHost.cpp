@@ -12,6 +12,7 @@
 #include <limits>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -404,6 +405,9 @@ bool ClientHost::OpenPreferences() {
         PrintLine("tavor: preferences: " + load.message + "; starting empty");
     }
     platform::SetPreferences(_prefs);
+    _pauseSave = engine::Engine::Instance().application().PauseChanged().Subscribe([this](const bool& paused) {
+        if (paused) _pausedThisFrame = true;
+    });
     return true;
 }
 
@@ -474,7 +478,17 @@ void ClientHost::RunFrame(double seconds) {
     engine::Engine::Instance().Frame(seconds);
     // HTTP callbacks see the frame's clock and log into this frame's pump.
     platform::PollHttp();
+    SavePreferences();
     PumpEngineLog(_options.logToStderr);
+}
+
+void ClientHost::SavePreferences() {
+    if (!_prefs) return;
+    if (std::exchange(_pausedThisFrame, false) && _prefs->HasUnsavedChanges()) {
+        _prefs->Save();
+    } else {
+        _prefs->SaveChanges();
+    }
 }
 
 void ClientHost::WaitForNetwork() {
@@ -523,6 +537,7 @@ bool ClientHost::Shutdown() {
     _player.Reset();
     if (_client) _client->Shutdown();
     _client.reset();
+    _pauseSave.Dispose();
     const bool saved = _prefs->Save();
     platform::SetPreferences(nullptr);
     if (!saved) return Fail("preferences not saved: " + _prefs->LastSaveError());

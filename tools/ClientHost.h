@@ -9,6 +9,13 @@
 // text folders and the settings, opens the preference store and builds the
 // client, which goes to the login scene; `Shutdown` ends the client and
 // saves the preferences.
+//
+// Preferences: at the end of each frame the host saves the preference file
+// when a preference changed in it (through a temporary file renamed over
+// the old one, so a host killed at any moment leaves the last frame's
+// preferences or the one before). A frame in which the application was
+// paused also tries again a save that failed before. So the file is written
+// at most once a frame, and a failed save is logged once per change.
 // The client itself is built by the assembly (src/client): the root, the
 // managers, the login road against the settings' servers, the scenes. With
 // a content-server address the assembly downloads the listed bundles; while
@@ -160,9 +167,13 @@ private:
     void PumpEngineLog(bool print);
     void PrintLine(const std::string& line) const;
     void WaitForNetwork();
+    // The frame's preference save (see the file comment).
+    void SavePreferences();
 
     ClientHostOptions _options;
     std::shared_ptr<platform::FilePreferenceStore> _prefs;
+    engine::Subscription _pauseSave;
+    bool _pausedThisFrame = false;
     std::atomic<bool> _stop{false};
     bool _started = false;
     std::string _error;
