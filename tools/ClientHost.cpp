@@ -262,9 +262,15 @@ fs::path ClientHost::LogFilePath() const { return _options.dataFolder / "tavor.l
 void ClientHost::PrintLine(const std::string& line) const {
     if (_options.errorOutput) {
         _options.errorOutput(line);
-    } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        return;
     }
+    if (_stderrLost) return;
+    if (std::fprintf(stderr, "%s\n", line.c_str()) >= 0) return;
+    // Nobody reads stderr any more (a closed pipe, say): the log file goes on.
+    const int why = errno;
+    _stderrLost = true;
+    CLog::WRN("stderr cannot be written (" + std::error_code(why, std::generic_category()).message() +
+              "); the log goes on in " + LogFilePath().string() + " only");
 }
 
 void ClientHost::PumpEngineLog(bool print) {
@@ -310,6 +316,13 @@ bool ClientHost::PrepareDataFolder() {
     }
     fs::create_directories(dir, ec);
     if (ec) return Fail("cannot create the data folder " + dir.string() + ": " + ec.message());
+    // A pipe or a device there would hold every log line up (a folder only
+    // fails each write, which the logger reports).
+    const fs::file_type log = fs::status(LogFilePath(), ec).type();
+    if (log == fs::file_type::fifo || log == fs::file_type::character || log == fs::file_type::block ||
+        log == fs::file_type::socket) {
+        return Fail("the log file " + LogFilePath().string() + " is not a file");
+    }
     // Both the log and the preferences live here: find out now, not at the
     // end of the run, when the folder cannot be written.
     const fs::path probe = dir / (".tavor-write-check-" + std::to_string(::getpid()));

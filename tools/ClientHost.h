@@ -29,7 +29,9 @@
 // and, unless quiet, to stderr as the logger wrote it: one line each, one tag
 // ("[WRN]"...). The engine log is left empty, so an open-ended run keeps no
 // growing backlog. A damaged preference file is reported on stderr even when
-// quiet. Errors that stop the host are returned, not printed.
+// quiet. Errors that stop the host are returned, not printed. When stderr
+// cannot be written (nobody reads the pipe any more) the host says so once
+// in the log file and goes on without it: a lost output, not a lost run.
 //
 // So that a run can be followed from outside, the log gets a line
 // "scene <SceneName>" for each game scene entered (its load done) and
@@ -181,6 +183,8 @@ private:
     std::unique_ptr<ClientAssembly> _client;
     engine::Ref<TapPlayer> _player;
     std::string _runFailure;
+    // stderr failed once: the lines go to the log file only.
+    mutable bool _stderrLost = false;
 };
 
 }  // namespace tavor
