@@ -141,7 +141,8 @@ std::string ClientHostUsage() {
            "  --no-login       stay on the login scene without its sequence (no server is asked)\n"
            "  --developer-screen  start in the developer start screen (debug builds)\n"
            "  --settings FILE  the settings file to use (a development server's) instead of the\n"
-           "                   resource folder's TavorSettings.json\n"
+           "                   resource folder's TavorSettings.json; one that is missing, unreadable\n"
+           "                   or damaged stops the host\n"
            "  --taps FILE      the tap script the player follows (default, with the login: the\n"
            "                   resource folder's host/login.taps)\n"
            "  --help           show this help\n";
@@ -357,39 +358,46 @@ bool ClientHost::LoadResources() {
     return LoadFolder(_options.textFolder, "text resource");
 }
 
-void ClientHost::LoadSettings() {
+bool ClientHost::LoadSettings() {
     // Read once here, where the file can be named; no source, so a missing or
     // damaged file is not read (and reported) again on every later lookup.
     Configuration::SetSettingsSource(nullptr);
     Configuration::SetSettings(std::nullopt);
     if (_options.resourceFolder.empty() && _options.settingsFile.empty()) {
         engine::Debug::LogWarning("no resource folder is given, so there are no settings; no management server is set");
-        return;
+        return true;
     }
-    const fs::path file = !_options.settingsFile.empty()
-                              ? _options.settingsFile
-                              : _options.resourceFolder / (std::string(Configuration::TavorSettingsFileName) + ".json");
+    const bool given = !_options.settingsFile.empty();
+    const fs::path file = given ? _options.settingsFile
+                                : _options.resourceFolder / (std::string(Configuration::TavorSettingsFileName) + ".json");
     const std::string name = file.string();
+    // A file named on the command line must serve; the resource folder's may
+    // be missing or damaged (a run without a management server).
+    const auto unusable = [&](const std::string& why) {
+        if (given) return Fail("the settings file " + name + why);
+        engine::Debug::LogWarning("the settings file " + name + why + "; no management server is set");
+        return true;
+    };
     std::optional<std::string> text;
-    if (_options.settingsFile.empty()) {
+    std::string readError;
+    if (!given) {
         text = engine::Engine::Instance().resources().LoadText(Configuration::TavorSettingsFileName);
     } else if (auto bytes = tools::ReadInputFile(file.string())) {
         text.emplace(bytes->begin(), bytes->end());
+    } else {
+        readError = bytes.Error().text;
     }
     if (!text) {
         std::error_code ec;
-        const bool missing = fs::status(file, ec).type() == fs::file_type::not_found;
-        engine::Debug::LogWarning("the settings file " + name + (missing ? " is missing" : " is not a file") +
-                                  "; no management server is set");
-        return;
+        const fs::file_type type = fs::status(file, ec).type();
+        if (type == fs::file_type::not_found) return unusable(" is missing");
+        if (type != fs::file_type::regular) return unusable(" is not a file");
+        return unusable(" " + (readError.empty() ? std::string("cannot be read") : readError));
     }
     TavorSettingsParseResult parsed = ParseTavorSettings(*text);
     if (!parsed.settings) {
         const bool blank = text->find_first_not_of(" \t\r\n") == std::string::npos;
-        engine::Debug::LogWarning("the settings file " + name +
-                                  (blank ? " is empty" : " is damaged: it does not hold a JSON object") +
-                                  "; no management server is set");
-        return;
+        return unusable(blank ? " is empty" : " is damaged: it does not hold a JSON object");
     }
     for (const std::string& problem : parsed.problems) {
         engine::Debug::LogWarning("the settings file " + name + ": " + problem);
@@ -405,6 +413,7 @@ void ClientHost::LoadSettings() {
             engine::Debug::LogWarning("the settings file " + name + ": trustedCaFile is not a text; ignored");
         }
     }
+    return true;
 }
 
 bool ClientHost::OpenPreferences() {
@@ -435,7 +444,7 @@ bool ClientHost::Start() {
     CLog::m_optionLogEngine = true;
     CLog::m_optionLogFile = true;
     if (!LoadResources()) return false;
-    LoadSettings();
+    if (!LoadSettings()) return false;
     if (!OpenPreferences()) return false;
     std::optional<TapScript> script;
     if (!LoadTapScript(script)) return false;

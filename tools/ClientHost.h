@@ -93,7 +93,8 @@ struct ClientHostOptions {
     int contentVersion = 1;
     std::vector<std::string> bundles;
     // --settings FILE: the settings to use instead of the resource folder's
-    // "TavorSettings" (a development server's file). Its "trustedCaFile", when
+    // "TavorSettings" (a development server's file); one that cannot serve
+    // stops the start, where the resource folder's only warns. Its "trustedCaFile", when
     // set, is trusted besides the system's roots by the HTTP client and the
     // game-server socket.
     std::filesystem::path settingsFile;
@@ -125,8 +126,9 @@ public:
     // Checks the data folder, sets up logging, loads resources and settings,
     // opens the preference store. False (with `error()`) when the host cannot
     // start: a data folder that is not a folder or cannot be written, a missing
-    // resource or text folder, a preference file that could not be kept safe,
-    // or a tap script that cannot be read or parsed.
+    // resource or text folder, a --settings file that is missing, not a file,
+    // unreadable, empty or damaged, a preference file that could not be kept
+    // safe, or a tap script that cannot be read or parsed.
     bool Start();
     // Runs the frame loop; returns the number of frames run. Ends early when
     // the tap script fails.
@@ -154,7 +156,8 @@ private:
     bool PrepareDataFolder();
     bool LoadResources();
     bool LoadFolder(const std::filesystem::path& folder, const char* what);
-    void LoadSettings();
+    // False (with `error()`) when a file given by --settings cannot serve.
+    bool LoadSettings();
     bool OpenPreferences();
     // The client, through the assembly; it ends in the login scene.
     void StartClient();

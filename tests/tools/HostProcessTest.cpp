@@ -168,6 +168,22 @@ TEST_F(HostProcessTest, SigtermEndsAnOpenEndedRunWithItsSummaryAndSavedPreferenc
     ::close(err[0]);
 }
 
+TEST_F(HostProcessTest, AMissingSettingsFileGivenOnTheCommandLineFailsTheRun) {
+    int err[2];
+    ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
+    const fs::path missing = fs::path(dir->Root()) / "no-such-settings.json";
+    HostProcess host({"--settings", missing.string(), "--frames", "1", "--data", data.string()},
+                     ::open("/dev/null", O_WRONLY | O_CLOEXEC), err[1]);
+    ASSERT_TRUE(host.Spawned());
+    std::string stderrText;
+    ReadUntil(err[0], "\n", stderrText, Clock::now() + std::chrono::seconds(60));
+    const std::optional<int> status = host.Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(status && WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_EQ(stderrText, "tavor: the settings file " + missing.string() + " is missing\n");
+    ::close(err[0]);
+}
+
 // The system call a thread is blocked in (/proc/self/task/TID/syscall),
 // -1 while it runs.
 long BlockedIn(pid_t tid) {
