@@ -19,6 +19,7 @@
 #include "TapPlayer.h"
 #include "TapScript.h"
 #include "ToolFiles.h"
+#include "app/scene/GlobalScene.h"
 #include "client/ClientAssembly.h"
 #include "client/wiring/DeveloperScreen.h"
 #include "engine/Debug.h"
@@ -29,6 +30,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
+#include "sdk/login/UIAuthentication.h"
 #include "session/BrisaNet.h"
 
 namespace tavor {
@@ -68,8 +70,8 @@ bool ParseWhole(const std::string& option, const std::string& text, std::int64_t
 }
 
 // A number of seconds above 0 and at most the limit.
-bool ParseSeconds(const std::string& text, double& out, std::string& error) {
-    const std::string given = "--seconds " + Shown(text);
+bool ParseSeconds(const std::string& option, const std::string& text, double& out, std::string& error) {
+    const std::string given = option + " " + Shown(text);
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
     if (p != end || (ec != std::errc() && ec != std::errc::result_out_of_range) || std::isnan(out)) {
@@ -83,7 +85,7 @@ bool ParseSeconds(const std::string& text, double& out, std::string& error) {
         out = negative ? -1.0 : tiny ? std::numeric_limits<double>::denorm_min() : HUGE_VAL;
     }
     if (!(out > 0)) {
-        error = given + " is not above 0 (--frames 0 runs until interrupted)";
+        error = given + " is not above 0" + (option == "--seconds" ? " (--frames 0 runs until interrupted)" : "");
         return false;
     }
     if (out > ClientHostOptions::MaxSeconds) {
@@ -126,7 +128,7 @@ std::string FixedPoint(double value, int decimals) {
 
 std::string ClientHostUsage() {
     return "usage: tavor [--data DIR] [--resources DIR] [--frames N | --seconds S] [--fps N] [--realtime] [--quiet]\n"
-           "             [--content URL --bundles LIST [--content-version N]]\n"
+           "             [--content URL --bundles LIST [--content-version N]] [--lobby-seconds S]\n"
            "  --data DIR       folder of the preference store and the log file (default tavor-data)\n"
            "  --resources DIR  folder of the built-in text resources\n"
            "  --texts DIR      folder of the built message files (holding Quirewright/)\n"
@@ -139,6 +141,9 @@ std::string ClientHostUsage() {
            "  --bundles LIST   bundle names, separated by commas (with --content)\n"
            "  --content-version N  asset-bundle version on the content server (default 1)\n"
            "  --no-login       stay on the login scene without its sequence (no server is asked)\n"
+           "  --lobby-seconds S  end the run S seconds of game time after the lobby loads; the run\n"
+           "                   fails when it ends without reaching the lobby, and ends at once\n"
+           "                   when the login pauses at tap to start before it\n"
            "  --developer-screen  start in the developer start screen (debug builds)\n"
            "  --settings FILE  the settings file to use (a development server's) instead of the\n"
            "                   resource folder's TavorSettings.json; one that is missing, unreadable\n"
@@ -184,8 +189,12 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             framesGiven = true;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseSeconds(v, s, error)) return std::nullopt;
+            if (!value(v) || !ParseSeconds(a, v, s, error)) return std::nullopt;
             seconds = s;
+        } else if (a == "--lobby-seconds") {
+            double s = 0;
+            if (!value(v) || !ParseSeconds(a, v, s, error)) return std::nullopt;
+            o.lobbySeconds = s;
         } else if (a == "--fps") {
             if (!value(v) || !ParseWhole(a, v, 1, ClientHostOptions::MaxFps, fps, error)) return std::nullopt;
         } else if (a == "--realtime") {
@@ -240,6 +249,10 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
     }
     if (o.contentUrl.empty() && !o.bundles.empty()) {
         error = "--bundles needs --content";
+        return std::nullopt;
+    }
+    if (o.lobbySeconds && !o.login) {
+        error = "--lobby-seconds needs the login (not --no-login)";
         return std::nullopt;
     }
     if (seconds && framesGiven) {
@@ -448,12 +461,47 @@ bool ClientHost::Start() {
     if (!OpenPreferences()) return false;
     std::optional<TapScript> script;
     if (!LoadTapScript(script)) return false;
+    _scriptTapsLogin = script && std::any_of(script->blocks.begin(), script->blocks.end(), [](const TapBlock& b) {
+        return b.kind == TapBlock::Kind::Scene && GlobalScene::GetScene(b.name) == SCENE_TYPE::LoginScene;
+    });
+    WatchForTheLobby();
     _started = true;
     engine::Debug::Log("client host started, data in " + _options.dataFolder.string());
     StartClient();
     StartPlayer(std::move(script));
     PumpEngineLog(_options.logToStderr);
     return true;
+}
+
+void ClientHost::WatchForTheLobby() {
+    _lobbyAt.reset();
+    _pausedBeforeLobby = false;
+    auto& engine = engine::Engine::Instance();
+    _lobbyWatch = engine.scenes().sceneLoaded().Subscribe([this](const engine::SceneLoadedEvent& loaded) {
+        if (_lobbyAt || !loaded.scene || GlobalScene::GetScene(loaded.scene->name()) != SCENE_TYPE::LobbyScene) return;
+        _lobbyAt = engine::Engine::Instance().time().time();
+    });
+}
+
+bool ClientHost::LoginPaused() {
+    const auto* screen = engine::Engine::Instance().FindObjectOfType<UIAuthentication>();
+    return screen && screen->btnTapToStart && screen->btnTapToStart->gameObject().activeSelf();
+}
+
+bool ClientHost::LobbyRunOver() {
+    if (!_options.lobbySeconds) return false;
+    if (_lobbyAt) return engine::Engine::Instance().time().time() - *_lobbyAt >= *_options.lobbySeconds;
+    _pausedBeforeLobby = !_scriptTapsLogin && LoginPaused();
+    return _pausedBeforeLobby;
+}
+
+std::string ClientHost::Summary(std::int64_t frames) const {
+    std::string out = "ran " + std::to_string(frames) + " frames; data in " + _options.dataFolder.string();
+    if (_options.login) {
+        out += _lobbyAt ? "; lobby reached at " + FixedPoint(*_lobbyAt, 3) + " s of game time" : "; lobby not reached";
+    }
+    if (!_runFailure.empty()) out += "; failed: " + _runFailure;
+    return out;
 }
 
 void ClientHost::StartClient() {
@@ -535,6 +583,7 @@ std::int64_t ClientHost::Run() {
         if (!_options.realtime) WaitForNetwork();
         RunFrame(_options.frameSeconds);
         ++ran;
+        if (LobbyRunOver()) break;
         if (_options.realtime) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
             std::this_thread::sleep_until(next);
@@ -548,6 +597,11 @@ std::int64_t ClientHost::Run() {
         _runFailure = "the run ended at " + _player->Position() + ", before the tap script did";
         engine::Debug::LogError("taps: " + _runFailure);
     }
+    if (_options.lobbySeconds && !_lobbyAt) {
+        const std::string why = _pausedBeforeLobby ? "the login paused at tap to start" : "the run ended first";
+        _runFailure = "the lobby was not reached (" + why + ")" + (_runFailure.empty() ? "" : "; " + _runFailure);
+        engine::Debug::LogError(_runFailure);
+    }
     PumpEngineLog(_options.logToStderr);
     return ran;
 }
@@ -560,6 +614,7 @@ bool ClientHost::Shutdown() {
     if (_client) _client->Shutdown();
     _client.reset();
     _pauseSave.Dispose();
+    _lobbyWatch.Dispose();
     const bool saved = _prefs->Save();
     platform::SetPreferences(nullptr);
     if (!saved) return Fail("preferences not saved: " + _prefs->LastSaveError());

@@ -35,7 +35,10 @@
 //
 // So that a run can be followed from outside, the log gets a line
 // "scene <SceneName>" for each game scene entered (its load done) and
-// "state <GameState name>" for each change of the play session's state.
+// "state <GameState name>" for each change of the play session's state. The
+// run's verdict is the host's own: its summary (`Summary`) says whether the
+// lobby was reached, and with --lobby-seconds a run that stops short of the
+// lobby fails.
 //
 // Player: the host's player (TapPlayer.h) follows the tap script of
 // --taps, or with the login the resource folder's host/login.taps, which
@@ -100,6 +103,13 @@ struct ClientHostOptions {
     std::filesystem::path settingsFile;
     // --no-login: the login scene stays without its sequence (no server is asked).
     bool login = true;
+    // --lobby-seconds S: the run ends S seconds of game time after the lobby
+    // scene loads. The run then fails when it ends without having reached
+    // the lobby (its frame budget spent, a stop, a failed tap script), and
+    // it ends at once when the login pauses at tap to start before the
+    // lobby, unless the tap script has a block on the login scene (which
+    // may tap to start itself). Needs the login.
+    std::optional<double> lobbySeconds;
     // --taps FILE: the tap script the host's player follows; unset, the
     // resource folder's host/login.taps when the login runs.
     std::filesystem::path tapsFile;
@@ -133,9 +143,15 @@ public:
     // Runs the frame loop; returns the number of frames run. Ends early when
     // the tap script fails.
     std::int64_t Run();
-    // After Run: why the run failed (the tap script's failure, or where the
-    // script stood when the run ended before it); empty when it did not.
+    // After Run: why the run failed (the lobby not reached with
+    // --lobby-seconds, the tap script's failure, or where the script stood
+    // when the run ended before it); empty when it did not.
     const std::string& runFailure() const { return _runFailure; }
+    // The game time at which the lobby scene first loaded; none before.
+    std::optional<double> LobbyReachedAt() const { return _lobbyAt; }
+    // The run's summary for its last line: frames run, the data folder,
+    // whether the lobby was reached (with the login), and the failure.
+    std::string Summary(std::int64_t frames) const;
     // The host's player from Start to Shutdown, else nullptr.
     TapPlayer* Player() const { return _player.Get(); }
     // One frame of `seconds` game time, as the loop runs it (for a caller
@@ -174,6 +190,12 @@ private:
     void WaitForNetwork();
     // The frame's preference save (see the file comment).
     void SavePreferences();
+    // With --lobby-seconds: whether the run is over (its time in the lobby
+    // is up, or the login paused before it).
+    bool LobbyRunOver();
+    void WatchForTheLobby();
+    // The login screen shows its tap to start.
+    static bool LoginPaused();
 
     ClientHostOptions _options;
     std::shared_ptr<platform::FilePreferenceStore> _prefs;
@@ -186,6 +208,11 @@ private:
     std::unique_ptr<ClientAssembly> _client;
     engine::Ref<TapPlayer> _player;
     std::string _runFailure;
+    engine::Subscription _lobbyWatch;
+    std::optional<double> _lobbyAt;
+    bool _pausedBeforeLobby = false;
+    // The tap script answers the login scene itself (tap to start included).
+    bool _scriptTapsLogin = false;
     // stderr failed once: the lines go to the log file only.
     mutable bool _stderrLost = false;
 };

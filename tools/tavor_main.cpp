@@ -31,9 +31,10 @@ int main(int argc, char** argv) {
     }
     auto frames = host.Run();
     const std::string failure = host.runFailure();
+    const std::string summary = host.Summary(frames);
     bool saved = host.Shutdown();
     if (!saved) std::fprintf(stderr, "tavor: %s\n", host.error().c_str());
-    std::printf("tavor: ran %lld frames; data in %s%s\n", static_cast<long long>(frames),
-                options->dataFolder.string().c_str(), failure.empty() ? "" : ("; failed: " + failure).c_str());
+    // The run's verdict, for a caller such as scripts/run.
+    std::printf("tavor: %s\n", summary.c_str());
     return saved && failure.empty() ? 0 : 1;
 }
