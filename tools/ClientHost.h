@@ -91,7 +91,9 @@ struct ClientHostOptions {
     // --content URL: the content-server address; the host then keeps the
     // `bundles` (--bundles a,b,...) of asset-bundle version `contentVersion`
     // (--content-version N) cached in the data folder, as the service
-    // information would have it. Empty: no content is fetched.
+    // information would have it. They replace what the management server's
+    // answer names, for the whole run (ClientContent.h). Empty: the
+    // management server's answer decides (no content without the login).
     std::string contentUrl;
     int contentVersion = 1;
     std::vector<std::string> bundles;
