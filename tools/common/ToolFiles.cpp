@@ -74,6 +74,14 @@ Result<std::vector<std::uint8_t>> ReadInputFile(const std::string& path, std::si
     return data;
 }
 
+Result<void> CheckOutputIsNotInput(const std::string& input, const std::string& output) {
+    struct stat in {};
+    struct stat out {};
+    if (::stat(input.c_str(), &in) != 0 || ::stat(output.c_str(), &out) != 0) return {};
+    if (in.st_dev != out.st_dev || in.st_ino != out.st_ino) return {};
+    return MakeError(ResultCode::Unsupported, "is the input file " + input + "; nothing written", output);
+}
+
 Result<void> WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (path.empty()) return MakeError(ResultCode::NotFound, "no file name given");
     struct stat info {};

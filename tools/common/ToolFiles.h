@@ -25,5 +25,10 @@ inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
 Result<std::vector<std::uint8_t>> ReadInputFile(const std::string& path, std::size_t maxBytes = kMaxInputBytes);
 // Creates or replaces the file.
 Result<void> WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// Refuses an output that is the input file, by whatever name (another
+// path, a symbolic or a hard link), so a command never writes over what it
+// reads: "OUT is the input file IN; nothing written". An output that does
+// not exist yet is never the input.
+Result<void> CheckOutputIsNotInput(const std::string& input, const std::string& output);
 
 }  // namespace tavor::tools
