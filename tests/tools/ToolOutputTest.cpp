@@ -1,7 +1,10 @@
 // The converting tools never write over what they read: an output that is
 // the input file (by the same name, another path, a symbolic or a hard
 // link) is refused with status 1, and the input stays as it was; a bundle
-// root that is, holds or lies inside its source folder likewise.
+// root that is, holds or lies inside its source folder likewise. An output
+// is replaced whole through a temporary file, and a write that fails exits
+// 1 naming the file.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -165,6 +168,90 @@ TEST(ToolOutputTest, AnOutputThatDoesNotExistOrIsAnotherFileIsNotTheInput) {
     const auto same = tools::CheckOutputIsNotInput(a, a);
     ASSERT_FALSE(same);
     EXPECT_EQ(same.Error().Describe(), a + " is the input file " + a + "; nothing written");
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+TEST(ToolOutputTest, AnOutputIsReplacedWholeByRenameKeepingItsModeAndWrittenThroughALink) {
+    test::ScratchDir dir;
+    const std::string source = Copy(dir, "stages/classic-virus.json", "stage.json");
+    const std::string expected = FileText(Resource("stages/classic-virus.map"));
+
+    // A replaced file keeps its mode; a name hard-linked to it keeps the old
+    // bytes, which a write in place would have changed as well.
+    const std::string out = dir.Write("out.map", "old");
+    ASSERT_EQ(::chmod(out.c_str(), 0640), 0);
+    fs::create_hard_link(out, dir.Path("other.map"));
+    CommandRun run = test::RunCommand(stagemap::RunStageMapCommand, {"build", source, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(FileText(out), expected);
+    EXPECT_EQ(FileText(dir.Path("other.map")), "old");
+    EXPECT_EQ(ModeOf(out), 0640u);
+
+    // Through a symbolic link the file it names is replaced; the link stays.
+    const std::string real = dir.Write("real.map", "old");
+    fs::create_symlink(real, dir.Path("link.map"));
+    run = test::RunCommand(stagemap::RunStageMapCommand, {"build", source, dir.Path("link.map")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(dir.Path("link.map")));
+    EXPECT_EQ(FileText(real), expected);
+
+    // A new file gets what a plain create would: 0666 less the umask.
+    const mode_t mask = ::umask(027);
+    run = test::RunCommand(stagemap::RunStageMapCommand, {"build", source, dir.Path("new.map")});
+    ::umask(mask);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ModeOf(dir.Path("new.map")), 0640u);
+
+    // No temporary file is left behind.
+    EXPECT_EQ(Names(dir.Root()), (std::vector<std::string>{"link.map", "new.map", "other.map", "out.map", "real.map",
+                                                           "stage.json"}));
+}
+
+TEST(ToolOutputTest, AWriteThatFailsExitsOneNamingTheFileAndLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        int (*run)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+        const char* tool;
+        const char* resource;
+        std::vector<std::string> verb;  // before IN OUT
+    };
+    const Case cases[] = {
+        {"stagemap build", stagemap::RunStageMapCommand, "tavor-stagemap", "stages/classic-virus.json", {"build"}},
+        {"stagemap print", stagemap::RunStageMapCommand, "tavor-stagemap", "stages/classic-virus.map", {"print"}},
+        {"msgtool build", msgtool::RunMsgToolCommand, "tavor-msgtool", "messages/tavor.json", {"build"}},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        const std::string input = Copy(dir, c.resource, "input");
+        // A device that takes no bytes, and a folder that is not there.
+        const std::pair<std::string, std::string> outputs[] = {
+            {"/dev/full", "/dev/full cannot be written: No space left on device"},
+            {dir.Path("none/out"), dir.Path("none/out") + " cannot"},
+        };
+        for (const auto& [output, says] : outputs) {
+            SCOPED_TRACE(std::string(c.name) + " to " + output);
+            std::vector<std::string> args = c.verb;
+            args.push_back(input);
+            args.push_back(output);
+            const CommandRun run = test::RunCommand(c.run, args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err.rfind(std::string(c.tool) + ": " + says, 0), 0u) << run.err;
+            EXPECT_EQ(Names(dir.Root()), std::vector<std::string>{"input"});
+        }
+    }
 }
 
 }  // namespace
