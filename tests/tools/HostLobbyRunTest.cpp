@@ -97,9 +97,19 @@ TEST(HostLobbyRunOptionsTest, LobbySecondsAreANumberAboveZeroAndNeedTheLogin) {
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->lobbySeconds, 2.5);
     EXPECT_FALSE(ParseClientHostOptions({}, error)->lobbySeconds);
+    // A number in any form from_chars reads, exponents included.
+    o = ParseClientHostOptions({"--lobby-seconds", "1e3"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->lobbySeconds, 1000.0);
     const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
         {{"--lobby-seconds"}, "--lobby-seconds needs a value"},
+        {{"--lobby-seconds", ""}, "--lobby-seconds needs a value"},
         {{"--lobby-seconds", "abc"}, "--lobby-seconds abc is not a number"},
+        {{"--lobby-seconds", "5s"}, "--lobby-seconds 5s is not a number"},
+        {{"--lobby-seconds", " 5"}, "--lobby-seconds  5 is not a number"},
+        {{"--lobby-seconds", "nan"}, "--lobby-seconds nan is not a number"},
+        {{"--lobby-seconds", "inf"}, "--lobby-seconds inf is above the limit of 10000000"},
+        {{"--lobby-seconds", "-0"}, "--lobby-seconds -0 is not above 0"},
         {{"--lobby-seconds", "0"}, "--lobby-seconds 0 is not above 0"},
         {{"--lobby-seconds", "-3"}, "--lobby-seconds -3 is not above 0"},
         {{"--lobby-seconds", "1e9"}, "--lobby-seconds 1e9 is above the limit of 10000000"},

@@ -117,10 +117,16 @@ class RunScript(unittest.TestCase):
             (["--lobby-seconds", "1e3"], "--lobby-seconds 1e3: not a whole number of seconds from 1 to 3600"),
             (["--lobby-seconds", "0"], "--lobby-seconds 0: not a whole number of seconds from 1 to 3600"),
             (["--lobby-seconds"], "--lobby-seconds needs a value"),
+            (["--lobby-seconds", ""], "--lobby-seconds needs a value"),
+            (["--lobby-seconds", "-5"], "--lobby-seconds -5: not a whole number of seconds from 1 to 3600"),
+            (["--lobby-seconds", "3601"], "--lobby-seconds 3601: not a whole number of seconds from 1 to 3600"),
             (["--login-limit", "-5"], "--login-limit -5: not a whole number of seconds from 1 to 3600"),
             (["--login-limit", "2.5"], "--login-limit 2.5: not a whole number of seconds from 1 to 3600"),
             (["--state", "abc"], "--state abc: not a service state"),
             (["--state", "1e3"], "--state 1e3: not a service state"),
+            (["--state", "-1"], "--state -1: not a service state"),
+            (["--state", ""], "--state needs a value"),
+            (["--state"], "--state needs a value"),
         ]
         for args, says in cases:
             with self.subTest(args):
