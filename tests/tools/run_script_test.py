@@ -21,6 +21,7 @@ LIMIT = 60  # wall-clock seconds any one run may take
 # The development server: writes its settings and waits to be stopped;
 # FAKE_SERVER=ends exits at once, =stops stops itself (SIGSTOP).
 FAKE_SERVER = r"""#!/usr/bin/env bash
+echo "$@" >"$FAKE_DIR/server-args"
 settings=""
 while [[ $# -gt 0 ]]; do
   case "$1" in --settings) settings="$2"; shift 2 ;; *) shift ;; esac
@@ -96,13 +97,16 @@ class RunScript(unittest.TestCase):
         ]
         for name, env, status, says in cases:
             with self.subTest(name):
-                run = self.run_script(["--no-build", "--lobby-seconds", "2", "--login-limit", "7"], **env)
+                run = self.run_script(["--no-build", "--lobby-seconds", "2", "--login-limit", "7", "--state", "301"],
+                                      **env)
                 self.assertEqual(run.returncode, status, run.stdout + run.stderr)
                 self.assertIn(says, run.stdout)
                 self.assertEqual(status == 0, "outcome: cleared" in run.stdout, run.stdout)
                 args = (self.dir / "host-args").read_text().split()
                 self.assertEqual(args[args.index("--lobby-seconds") + 1], "2")
                 self.assertEqual(args[args.index("--seconds") + 1], "14")
+                server = (self.dir / "server-args").read_text().split()
+                self.assertEqual(server[server.index("--state") + 1], "301")
         self.assertEqual(self.cmake_calls(), [])
 
     def test_a_server_that_will_not_stop_is_killed_and_fails_the_run(self):
@@ -125,6 +129,9 @@ class RunScript(unittest.TestCase):
             (["--state", "abc"], "--state abc: not a service state"),
             (["--state", "1e3"], "--state 1e3: not a service state"),
             (["--state", "-1"], "--state -1: not a service state"),
+            (["--state", "999"], "--state 999: not a service state (one of 0, 200, 201, 202, 300, 301, 400, 499)"),
+            (["--state", "0200"], "--state 0200: not a service state"),
+            (["--state", "200 "], "--state 200 : not a service state"),
             (["--state", ""], "--state needs a value"),
             (["--state"], "--state needs a value"),
         ]
