@@ -153,7 +153,7 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
         return global != nullptr ? dynamic_cast<GlobalSpecialOffers*>(global->SpecialOffers()) : nullptr;
     };
     if (myInfo) {
-        login.rewards = std::make_unique<TutorialRewardRequests>(login.server, *myInfo, *login.ui,
+        login.rewards = std::make_unique<TutorialRewardRequests>(login.server, *myInfo, login.stages, *login.ui,
                                                                  TutorialRewardSeams());
         login.transactions = std::make_unique<PurchaseManager>(login.server, *myInfo);
         PurchaseVerification::Services verification;
