@@ -26,6 +26,12 @@
 //   every later frame of that connection (the client pings every few
 //   seconds). A cancel of a running matchmaking succeeds; one after its end
 //   fails.
+// - the shop (DevGameServerShop.cpp): the verification of a store purchase
+//   credits the diamonds of the script's pack to the player's wallet (as
+//   paid diamonds) and answers the wallet; a pack the script does not know
+//   is refused with PRODUCT_NOT_FOUND. The confirmation of diamond
+//   transactions answers the player's diamonds. Both are counted, with what
+//   they asked; the script may refuse both with an error.
 // Anything else stays unanswered. Tests may change the verdicts and stop the
 // end marker (`DevGameServerScript`).
 //
@@ -42,6 +48,7 @@
 #include <vector>
 
 #include "GameBase.pb.h"
+#include "Shop.pb.h"
 #include "User.pb.h"
 #include "support/DevMasterData.h"
 #include "support/LoopbackFramePeer.h"
@@ -77,6 +84,11 @@ struct DevGameServerScript {
     // to the time-out.
     std::optional<std::int64_t> matchAfterMilliseconds;
     std::int64_t matchTimeoutMilliseconds = 30000;
+    // The store's diamond packs the verification credits, by product id, and
+    // the error of every verification and confirmation (NONE: each is
+    // answered as above).
+    std::map<std::string, std::int32_t> diamondPacks;
+    devgame::ErrorCode shopError = devgame::NONE;
 };
 
 struct DevGameServerOptions {
@@ -109,6 +121,10 @@ struct DevGameServerStats {
     int matchCancels = 0;  // accepted ones
     int matchTimeouts = 0;
     int matches = 0;
+    int purchaseVerifications = 0;
+    devgame::VerifyVCPurchaseReq lastVerification;
+    int transactionConfirmations = 0;
+    std::vector<std::string> confirmedTransactions;  // every id, in arrival order
 };
 
 class DevGameServer {
@@ -152,6 +168,10 @@ private:
     devgame::GameLoginRes PlayerFor(const std::string& accountId);
     // Rooms and matchmaking; true when the frame was one of theirs.
     bool HandleRoom(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The shop's requests; true when the frame was one of them.
+    bool HandleShop(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The connection's player, or null (under mutex).
+    devgame::GameLoginRes* PlayerOf(LoopbackFramePeer::ConnectionId id);
     // Pushes the outcome of the connection's matchmaking once it is due.
     void CheckMatchmaking(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId);
 
