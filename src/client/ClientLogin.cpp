@@ -20,6 +20,7 @@
 #include "client/wiring/PopupStack.h"
 #include "client/wiring/SessionBoxes.h"
 #include "client/wiring/SessionSeams.h"
+#include "client/wiring/ShopWiring.h"
 #include "client/wiring/TimeWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -171,6 +172,7 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
         parts.verification = login.verification.get();
     }
     login.postLogin = std::make_unique<PostLoginCalls>(std::move(parts));
+    login.shop = std::make_unique<ClientShop>(login);
 }
 
 BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string& trustedCaFile) {

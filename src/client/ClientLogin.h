@@ -2,8 +2,9 @@
 // The login road's pieces that the assembly owns: the account facade over
 // the native stand-in, the management-server client, network recovery and
 // the game-server facade's services, the tutorial table the master data
-// builds, the content-reward requests and what follows every login
-// (purchases confirmed again, the offers' listening, the account record).
+// builds, the content-reward requests, what follows every login (purchases
+// confirmed again, the offers' listening, the account record) and the shop's
+// purchase road.
 //
 // Main thread only.
 #include <memory>
@@ -20,6 +21,7 @@
 namespace tavor {
 
 class AccountManager;
+class ClientShop;
 class Global;
 class NetworkRecovery;
 class PostLoginCalls;
@@ -51,6 +53,8 @@ struct ClientLogin {
     std::unique_ptr<PurchaseManager> transactions;
     std::unique_ptr<PurchaseVerification> verification;
     std::unique_ptr<PostLoginCalls> postLogin;
+    // The purchase road over the verification above.
+    std::unique_ptr<ClientShop> shop;
 
     // The login scene controller's services.
     AuthenticationServices LoginServices(const std::string& appVersion);
