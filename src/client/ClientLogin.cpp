@@ -17,6 +17,7 @@
 #include "app/stores/GlobalServerNotification.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/text/Localization.h"
+#include "client/wiring/EventWiring.h"
 #include "client/wiring/PopupStack.h"
 #include "client/wiring/SessionBoxes.h"
 #include "client/wiring/SessionSeams.h"
@@ -34,6 +35,7 @@
 #include "session/BrisaNet.h"
 #include "session/account/AccountManager.h"
 #include "session/management/ServiceManagement.h"
+#include "session/events/PuxEventManager.h"
 #include "session/recovery/NetworkRecovery.h"
 #include "session/shop/GlobalSpecialOffers.h"
 #include "session/shop/PurchaseManager.h"
@@ -173,6 +175,7 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
     }
     login.postLogin = std::make_unique<PostLoginCalls>(std::move(parts));
     login.shop = std::make_unique<ClientShop>(login);
+    StartEventRegistry(login);
 }
 
 BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string& trustedCaFile) {
@@ -235,6 +238,7 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
     net.onLoginResultError = [](int code) { engine::Debug::LogWarning("box: login refused: " + std::to_string(code)); };
     net.socketSettings.extraCaFile = trustedCaFile;
     AddTimeLoginHooks(net);
+    AddEventLoginHooks(net, login);
     AddNetSeams(net);
     return net;
 }
@@ -260,7 +264,8 @@ AuthenticationServices ClientLogin::LoginServices(const std::string& appVersion)
 std::vector<const HookOwner*> ClientLogin::HookOwners() const {
     std::vector<const HookOwner*> owners;
     for (const HookOwner* owner : std::initializer_list<const HookOwner*>{
-             management.get(), recovery.get(), rewards.get(), account.get(), verification.get(), postLogin.get()}) {
+             management.get(), recovery.get(), rewards.get(), account.get(), verification.get(), postLogin.get(),
+             events.get()}) {
         if (owner != nullptr) owners.push_back(owner);
     }
     return owners;

@@ -3,8 +3,8 @@
 // the native stand-in, the management-server client, network recovery and
 // the game-server facade's services, the tutorial table the master data
 // builds, the content-reward requests, what follows every login (purchases
-// confirmed again, the offers' listening, the account record) and the shop's
-// purchase road.
+// confirmed again, the offers' listening, the account record), the shop's
+// purchase road and the timed-event registry.
 //
 // Main thread only.
 #include <memory>
@@ -25,6 +25,7 @@ class ClientShop;
 class Global;
 class NetworkRecovery;
 class PostLoginCalls;
+class PuxEventManager;
 class PurchaseManager;
 class PurchaseVerification;
 class ServiceManagement;
@@ -55,6 +56,8 @@ struct ClientLogin {
     std::unique_ptr<PostLoginCalls> postLogin;
     // The purchase road over the verification above.
     std::unique_ptr<ClientShop> shop;
+    // The timed events the server pushes, heard from each login on.
+    std::unique_ptr<PuxEventManager> events;
 
     // The login scene controller's services.
     AuthenticationServices LoginServices(const std::string& appVersion);
