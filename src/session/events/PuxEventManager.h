@@ -102,7 +102,8 @@ public:
     template <class T>
     T* GetEventContext() const {
         for (const auto& [id, context] : _contexts) {
-            if (typeid(*context) == typeid(T) && _events.contains(id)) return static_cast<T*>(context.get());
+            const PuxEventContext& record = *context;
+            if (typeid(record) == typeid(T) && _events.contains(id)) return static_cast<T*>(context.get());
         }
         return nullptr;
     }
