@@ -138,6 +138,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     CheckMatchmaking(p, id, frame.SubId());
     if (HandleRoom(p, id, frame)) return;
     if (HandleShop(p, id, frame)) return;
+    if (HandleEvents(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);
         const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;
@@ -163,6 +164,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         res.set_service_id(GameServiceId);
         const auto request = BodyOf<wire::LoginReq>(frame);
         const auto facts = request ? FromPayloads<devgame::GameLoginReq>(request->payload()) : std::nullopt;
+        bool loggedIn = false;
         {
             std::lock_guard lock(mutex);
             ++stats.logins;
@@ -179,9 +181,11 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
                 loginSubIds[id] = frame.SubId();
                 for (const std::int32_t event : script.loginTutorials) login.add_tutorialeventidlist(event);
                 *res.add_payload() = LoopbackFramePeer::PayloadFor(login);
+                loggedIn = script.loginError == devgame::NONE;
             }
         }
         p.Reply(id, frame, res);
+        if (loggedIn) PushRunningEvents(p, id, frame.SubId());
         return;
     }
     if (Is<devgame::MasterDataReq>(frame)) {

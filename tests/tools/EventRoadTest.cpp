@@ -64,8 +64,10 @@ TEST_F(EventRoadTest, TheServersEventsAreHeardFromEachLoginAndTheirProgressIsAsk
     ASSERT_TRUE(ReachTheLobby());
     PubSubSystem::AddListener<EventListChangedMessage>(this, [this](const EventListChangedMessage&) { ++changes; });
 
+    // The list, then the progress the server answers the ask with: two
+    // changes on the bus.
     PushEvents(server, {{7, "LoginBonus"}});
-    ASSERT_TRUE(RunUntil([&] { return changes == 1 && Received<devgame::EventProgressReq>(server) == 1; }, 200))
+    ASSERT_TRUE(RunUntil([&] { return changes == 2 && Received<devgame::EventProgressReq>(server) == 1; }, 200))
         << All();
 
     ASSERT_EQ(server.Game()->DropConnections(), 1);
@@ -74,7 +76,7 @@ TEST_F(EventRoadTest, TheServersEventsAreHeardFromEachLoginAndTheirProgressIsAsk
     // asks for the event stages' progress.
     PushEvents(server, {{7, "LoginBonus"}, {8, "EventStage"}});
     ASSERT_TRUE(RunUntil([&] { return Received<devgame::GetEventStageProgressReq>(server) == 1; }, 200)) << All();
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes, 3);
     EXPECT_EQ(Received<devgame::EventProgressReq>(server), 1u);
 }
 
