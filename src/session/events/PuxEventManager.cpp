@@ -8,9 +8,20 @@
 
 namespace tavor {
 
-PuxEventManager::PuxEventManager(Services services) : _services(std::move(services)) {}
+namespace {
 
-PuxEventManager::~PuxEventManager() { EndListen(); }
+PuxEventManager* current = nullptr;
+
+}  // namespace
+
+PuxEventManager::PuxEventManager(Services services) : _services(std::move(services)) { current = this; }
+
+PuxEventManager::~PuxEventManager() {
+    EndListen();
+    if (current == this) current = nullptr;
+}
+
+PuxEventManager* PuxEventManager::GetInstance() { return current; }
 
 void PuxEventManager::StartListen(GameServerRequests& server) {
     EndListen();

@@ -66,6 +66,10 @@ public:
     PuxEventManager(const PuxEventManager&) = delete;
     PuxEventManager& operator=(const PuxEventManager&) = delete;
 
+    // The registry alive now (the latest made), or null; screens reach the
+    // events through it.
+    static PuxEventManager* GetInstance();
+
     std::string HookOwnerName() const override { return "PuxEventManager"; }
     void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
