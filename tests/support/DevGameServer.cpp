@@ -91,6 +91,13 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
     return it->second;
 }
 
+devgame::GameLoginRes* DevGameServer::PlayerOf(LoopbackFramePeer::ConnectionId id) {
+    const auto account = accounts.find(id);
+    if (account == accounts.end()) return nullptr;
+    const auto player = players.find(account->second);
+    return player == players.end() ? nullptr : &player->second;
+}
+
 void DevGameServer::SetWallets(const devgame::UserPropertyData& wallet) {
     std::vector<std::pair<LoopbackFramePeer::ConnectionId, std::string>> told;
     {
@@ -130,6 +137,8 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (CountSignal(frame)) return;
     CheckMatchmaking(p, id, frame.SubId());
     if (HandleRoom(p, id, frame)) return;
+    if (HandleShop(p, id, frame)) return;
+    if (HandleEvents(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);
         const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;
@@ -155,6 +164,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         res.set_service_id(GameServiceId);
         const auto request = BodyOf<wire::LoginReq>(frame);
         const auto facts = request ? FromPayloads<devgame::GameLoginReq>(request->payload()) : std::nullopt;
+        bool loggedIn = false;
         {
             std::lock_guard lock(mutex);
             ++stats.logins;
@@ -171,9 +181,11 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
                 loginSubIds[id] = frame.SubId();
                 for (const std::int32_t event : script.loginTutorials) login.add_tutorialeventidlist(event);
                 *res.add_payload() = LoopbackFramePeer::PayloadFor(login);
+                loggedIn = script.loginError == devgame::NONE;
             }
         }
         p.Reply(id, frame, res);
+        if (loggedIn) PushRunningEvents(p, id, frame.SubId());
         return;
     }
     if (Is<devgame::MasterDataReq>(frame)) {
@@ -251,12 +263,9 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         const auto request = BodyOf<devgame::CompleteTutorialReq>(frame);
         {
             std::lock_guard lock(mutex);
-            const auto account = accounts.find(id);
-            const auto player = account == accounts.end() ? players.end() : players.find(account->second);
-            if (request && player != players.end()) {
-                for (const std::int32_t event : request->tutorialeventidlist()) {
-                    player->second.add_tutorialeventidlist(event);
-                }
+            devgame::GameLoginRes* player = PlayerOf(id);
+            if (request && player != nullptr) {
+                for (const std::int32_t event : request->tutorialeventidlist()) player->add_tutorialeventidlist(event);
             }
         }
         p.Reply(id, frame, devgame::CompleteTutorialRes());

@@ -30,9 +30,9 @@ void TutorialServerServices::ShowNotice(std::string_view titleLabel, std::string
 
 // ---- Requests ----
 
-TutorialRewardRequests::TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, SessionUi& boxes,
-                                               Services services)
-    : _server(server), _myInfo(myInfo), _boxes(boxes), _services(std::move(services)) {}
+TutorialRewardRequests::TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, StageRecords& worlds,
+                                               SessionUi& boxes, Services services)
+    : _server(server), _myInfo(myInfo), _worlds(worlds), _boxes(boxes), _services(std::move(services)) {}
 
 TutorialRewardRequests::~TutorialRewardRequests() { *_alive = false; }
 
@@ -97,13 +97,15 @@ void TutorialRewardRequests::OpenHiddenStageReward(std::int32_t worldIndex,
     proto::HiddenStageRewardReq req;
     req.set_worldindex(worldIndex);
     Ask<proto::HiddenStageRewardRes>(
-        req, true, [this, opened = std::move(onOpened)](std::optional<proto::HiddenStageRewardRes> reply) {
+        req, true,
+        [this, worldIndex, opened = std::move(onOpened)](std::optional<proto::HiddenStageRewardRes> reply) {
             const proto::ErrorCode error = reply ? reply->error() : proto::INVALID_RESPONSE;
             if (error != proto::NONE) {
                 ShowError(error, kPopupDepthDefault);
                 return;
             }
             for (const proto::RewardData& reward : reply->rewardlist()) _myInfo.ApplyRewardItem(reward, false);
+            _worlds.MarkHiddenStageRewardReceived(worldIndex);
             if (opened) opened(*reply);
             if (_services.refreshNavigationBadge) _services.refreshNavigationBadge();
         });
