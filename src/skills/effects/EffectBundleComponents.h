@@ -14,8 +14,9 @@
 // itself): the particle system, animation or animator (absent: the node's
 // own, else the first below it; one must exist), the child shown while a
 // trail moves and the image a caller may repaint (both optional; the image
-// path must hold an image). A node's components are built after the whole
-// tree, in the file's order, so a pooled kind follows the part it names.
+// path must hold an image). The parts below a node are built before its
+// own components, and its own in the file's order, so a pooled kind comes
+// after a part on its own node.
 // Unknown members, values of the wrong type or out of range are refused.
 //
 // Threading: main thread only.
