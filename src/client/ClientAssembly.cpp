@@ -27,6 +27,7 @@
 #include "client/wiring/ClientDoors.h"
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/DeveloperScreen.h"
+#include "client/wiring/Effects.h"
 #include "client/wiring/PopupStack.h"
 #include "client/wiring/RootDoors.h"
 #include "client/wiring/SessionBoxes.h"
@@ -101,6 +102,7 @@ void ClientAssembly::Build() {
     // answer; a request for any other fails instead of waiting for ever.
     SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
     BuildRoot();
+    RegisterEffectTemplates(engine.resources(), _login.get());
     _popupStack = MakePopupStack();
     Global& root = Global::Inst();
     AddLogLines(root);
@@ -208,6 +210,7 @@ void ClientAssembly::StartSystemManager(Global& root) {
     };
     AddRestartSteps(services, _login.get());
     AddSystemSeams(services, _login.get());
+    AddEffectResetStep(services);
     gate->SetServices(std::move(services));
     object->SetActive(true);
     _systemManager = object;

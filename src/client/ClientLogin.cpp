@@ -17,6 +17,7 @@
 #include "app/stores/GlobalServerNotification.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/text/Localization.h"
+#include "client/wiring/Effects.h"
 #include "client/wiring/EventWiring.h"
 #include "client/wiring/PopupStack.h"
 #include "client/wiring/SessionBoxes.h"
@@ -253,6 +254,7 @@ AuthenticationServices ClientLogin::LoginServices(const std::string& appVersion)
     services.management = management.get();
     services.ui = ui.get();
     services.popupManager = kPopupStackTemplate;
+    AddEffectLoginServices(services);
     services.appVersion = appVersion;
     services.tutorials = tutorials.get();
     services.rewards = rewards.get();
