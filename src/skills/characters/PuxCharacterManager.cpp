@@ -123,6 +123,8 @@ Result<PuxCharacterManager::PlacementTables> PuxCharacterManager::ReadPlacementT
 }
 
 void PuxCharacterManager::Awake() {
+    // The manager the login made is the shared one.
+    if (!s_instance) s_instance = engine::Ref<PuxCharacterManager>(this);
     currLocation.SetValue(Location::None);
     prevLocation.SetValue(Location::Default);
     currentMatchCharacterLocation = Location::None;

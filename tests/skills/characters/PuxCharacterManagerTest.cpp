@@ -60,6 +60,7 @@ protected:
 };
 
 TEST_F(PuxCharacterManagerTest, PlacementsTrackCurrentAndPreviousAndSwapBack) {
+    EXPECT_EQ(PuxCharacterManager::GetInstance(), manager);
     EXPECT_EQ(manager->currLocation.Value(), Location::None);
     EXPECT_EQ(manager->prevLocation.Value(), Location::Default);
     manager->SetInfoToMainModelController(Location::StageReady);
