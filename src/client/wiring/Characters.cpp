@@ -30,6 +30,22 @@ namespace {
 
 constexpr const char* kPlacementTable = "Table/CharacterModelPlacement";
 
+std::shared_ptr<CharacterEffects>& EffectsSlot() {
+    static std::shared_ptr<CharacterEffects> effects;
+    return effects;
+}
+
+// The controllers' door: forwards to the effect manager's side once set.
+class ForwardingEffects final : public CharacterEffects {
+public:
+    void ShowSkillActionEffect(float scale, engine::Vector3 anchor) override {
+        if (const auto& to = EffectsSlot()) to->ShowSkillActionEffect(scale, anchor);
+    }
+    void ShowSkillActiveEffect(float scale, float duration, engine::Vector3 anchor) override {
+        if (const auto& to = EffectsSlot()) to->ShowSkillActiveEffect(scale, duration, anchor);
+    }
+};
+
 GlobalMyInfo* MyInfo() {
     Global* root = Global::GetInstance();
     return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
@@ -98,7 +114,7 @@ Pux3DModelController::Services ControllerServices() {
         const auto* table = root ? dynamic_cast<const GlobalTable*>(root->ClientTable()) : nullptr;
         return table ? table->GetCharacterSetting(code) : CharacterSettingData{};
     };
-    // The effect manager fills the action effects' door once it is there.
+    s.effects = std::make_shared<ForwardingEffects>();
     return s;
 }
 
@@ -192,6 +208,8 @@ void StartCharacterPool(Global& root) {
     holder.SetActive(active);
     object->character = std::make_shared<ReportingPool>(*pool);
 }
+
+void SetCharacterEffects(std::shared_ptr<CharacterEffects> effects) { EffectsSlot() = std::move(effects); }
 
 void AddCharacterLoginServices(AuthenticationServices& login) {
     login.puxCharacterManager = PuxCharacterManager::TemplateName;

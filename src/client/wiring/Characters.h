@@ -9,7 +9,10 @@
 // ready" (the free models of the equipped doctor).
 //
 // Threading: main thread only.
+#include <memory>
+
 #include "engine/Resources.h"
+#include "skills/characters/CharacterEffects.h"
 
 namespace tavor {
 
@@ -22,5 +25,8 @@ void RegisterCharacterTemplates(engine::Resources& resources);
 void StartCharacterPool(Global& root);
 // The login makes the character manager and clears it on a new login.
 void AddCharacterLoginServices(AuthenticationServices& login);
+// The effect manager's side of the models' action effects (none: the
+// models play none). The controllers reach whichever is set at the time.
+void SetCharacterEffects(std::shared_ptr<CharacterEffects> effects);
 
 }  // namespace tavor
