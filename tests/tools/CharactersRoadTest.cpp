@@ -76,6 +76,13 @@ TEST_F(CharactersRoadTest, TheLobbyHasTwoModelsOfTheStarterDoctorAndARestartKeep
     ASSERT_TRUE(manager->mainCharacterModelController->Model);
     EXPECT_EQ(pool->FreeModelCount(proto::CHARACTER_CODE_DR_01), 1);
     ASSERT_TRUE(RunUntil([&] { return manager->mainCharacterCamera->gameObject().activeSelf(); }, 5));
+    // Placed from the resource table; the position check a second later finds it in place.
+    ASSERT_FALSE(manager->mainModelControllerInfo.empty());
+    manager->SetInfoToMainModelController(PuxCharacterManager::Location::CharacterInfo);
+    EXPECT_EQ(manager->currLocation.Value(), PuxCharacterManager::Location::CharacterInfo);
+    EXPECT_FLOAT_EQ(manager->mainCharacterModelController->transform().localScale.x, 1.1f);
+    ASSERT_TRUE(RunUntil([&] { return !manager->IsCheckingPosition(); }, 60));
+    EXPECT_FALSE(Logged("Character position is not correct"));
 
     // A restart: through the login again to the lobby.
     const int lobbies = Count("scene LobbyScene");
