@@ -152,6 +152,7 @@ struct CreateRoomCase {
     proto::ResultCodeCreateRoom result;
     bool stageReply;
     bool failureBox;
+    friend void PrintTo(const CreateRoomCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class BrisaUserCreateRoomTest : public BrisaUserRoomsTest, public ::testing::WithParamInterface<CreateRoomCase> {};
@@ -274,6 +275,7 @@ struct NamedRoomCase {
     bool friendBattle;
     bool entersVersus;
     std::int32_t keysAfter;
+    friend void PrintTo(const NamedRoomCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class BrisaUserNamedRoomTest : public BrisaUserRoomsTest, public ::testing::WithParamInterface<NamedRoomCase> {};
@@ -321,6 +323,7 @@ struct InvitationCase {
     game::UserLocationCode location;
     bool popupOpen;
     bool shown;
+    friend void PrintTo(const InvitationCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class BrisaUserInvitationTest : public BrisaUserRoomsTest, public ::testing::WithParamInterface<InvitationCase> {};

@@ -127,6 +127,7 @@ struct BadSource {
     const char* id;
     std::map<std::string, std::string> files;
     std::string message;
+    friend void PrintTo(const BadSource& row, std::ostream* os) { *os << row.id; }
 };
 
 class BundleCommandRefusal : public ::testing::TestWithParam<BadSource> {};

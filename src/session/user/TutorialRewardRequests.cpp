@@ -62,18 +62,15 @@ bool TutorialRewardRequests::CollectWorldCoin(std::int32_t& record, std::int32_t
     return true;
 }
 
-bool TutorialRewardRequests::CollectChapterCoins(std::int32_t& record,
+void TutorialRewardRequests::CollectChapterCoins(std::int32_t& record,
                                                  std::span<const std::pair<std::int32_t, std::int32_t>> coins,
                                                  std::int32_t chapterGain) {
-    const auto req = CollectWorldCoins(record, coins);
-    if (!req) return false;
-    Ask<proto::CollectWorldMapRewardRes>(*req, false, [this](std::optional<proto::CollectWorldMapRewardRes> reply) {
+    Ask<proto::CollectWorldMapRewardRes>(CollectWorldCoins(record, coins), false, [this](std::optional<proto::CollectWorldMapRewardRes> reply) {
         if (!reply || reply->error() != proto::NONE || !reply->has_propertydata()) return;
         _myInfo.SetCoinTotal(reply->propertydata().coins());
     });
     _myInfo.SetCoinTotal(SaturatingAdd(_myInfo.coins.Value(), chapterGain));
     record = 0;
-    return true;
 }
 
 // ---- Versus tutorial ----

@@ -72,8 +72,9 @@ public:
     // 1 or above 32) sends nothing; false then.
     bool CollectWorldCoin(std::int32_t& record, std::int32_t coinNumber, std::int32_t coinValue);
     // A chapter's coins (number, value) at once, without the blocker: the
-    // chapter's gain added to the coins, the record cleared to 0.
-    bool CollectChapterCoins(std::int32_t& record, std::span<const std::pair<std::int32_t, std::int32_t>> coins,
+    // chapter's gain added to the coins, the record cleared to 0. Always one
+    // request, also for a chapter with no coin left (`coinValue` 0).
+    void CollectChapterCoins(std::int32_t& record, std::span<const std::pair<std::int32_t, std::int32_t>> coins,
                              std::int32_t chapterGain);
 
     // ---- Versus tutorial ----

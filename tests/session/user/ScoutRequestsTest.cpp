@@ -122,6 +122,7 @@ struct ChainFailure {
     bool failData;  // else the wallet request fails
     std::optional<proto::ErrorCode> error;  // none: no reply
     int shown;
+    friend void PrintTo(const ChainFailure& row, std::ostream* os) { *os << row.name; }
 };
 
 class ScoutChainFailureTest : public ScoutRequestsTest, public ::testing::WithParamInterface<ChainFailure> {};
@@ -175,6 +176,7 @@ struct DrawFailure {
     std::optional<proto::ErrorCode> error;  // none: no reply
     std::optional<int> errorBox;            // the code shown in an error box
     bool upgradeBox;                        // the "All_Upgrade" message
+    friend void PrintTo(const DrawFailure& row, std::ostream* os) { *os << row.name; }
 };
 
 class ScoutDrawFailureTest : public ScoutRequestsTest, public ::testing::WithParamInterface<DrawFailure> {};

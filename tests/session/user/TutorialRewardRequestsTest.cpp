@@ -86,11 +86,25 @@ TEST_F(TutorialRewardRequestsTest, WorldCoinsTakeTheServersCoinTotal) {
     // A whole chapter: one request without the blocker, the gain added, the
     // record cleared.
     const std::pair<std::int32_t, std::int32_t> coins[] = {{6, 5}, {7, 5}};
-    ASSERT_TRUE(requests.CollectChapterCoins(record, coins, 40));
+    requests.CollectChapterCoins(record, coins, 40);
     EXPECT_EQ(record, 0);
     EXPECT_EQ(myInfo.coins.Value(), 350);
+    ASSERT_EQ(server.Requests().size(), 4u);
     EXPECT_FALSE(server.Requests().back().blocking);
     EXPECT_EQ(server.Requests().back().As<proto::CollectWorldMapRewardReq>()->worldcoin(), 0b1111111);
+
+    // A chapter with no coin left still sends its one request, with no
+    // coins, and its gain still counts.
+    record = 0b1;
+    requests.CollectChapterCoins(record, {}, 15);
+    ASSERT_EQ(server.Requests().size(), 5u);
+    const auto emptyChapter = server.Requests().back().As<proto::CollectWorldMapRewardReq>();
+    ASSERT_TRUE(emptyChapter);
+    EXPECT_EQ(emptyChapter->coinvalue(), 0);
+    EXPECT_EQ(emptyChapter->worldcoin(), 0b1);
+    EXPECT_FALSE(server.Requests().back().blocking);
+    EXPECT_EQ(record, 0);
+    EXPECT_EQ(myInfo.coins.Value(), 365);
 }
 
 TEST_F(TutorialRewardRequestsTest, TheVersusTutorialStartsOnlyWithAMap) {
