@@ -24,6 +24,7 @@
 #include "client/scenes/ClientScenes.h"
 #include "client/scenes/LobbySceneBuilder.h"
 #include "client/wiring/BackKey.h"
+#include "client/wiring/Characters.h"
 #include "client/wiring/ClientDoors.h"
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/DeveloperScreen.h"
@@ -144,6 +145,7 @@ void ClientAssembly::RegisterTemplates() {
     RegisterPopupStackTemplates(resources);
     RegisterSystemBoxTemplates(resources);
     SoundPanel::RegisterTemplate(resources, kSoundPanelEffectControls);
+    RegisterCharacterTemplates(resources);
 }
 
 void ClientAssembly::BuildRoot() {
@@ -186,6 +188,7 @@ void ClientAssembly::BuildRoot() {
     InstallStageMapReader(root.Master());
     _doors = std::make_unique<RootDoors>();
     _doors->Start(root);
+    StartCharacterPool(root);
     StartSystemManager(root);
     StartClientLooks();
 }

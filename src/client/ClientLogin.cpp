@@ -17,6 +17,7 @@
 #include "app/stores/GlobalServerNotification.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/text/Localization.h"
+#include "client/wiring/Characters.h"
 #include "client/wiring/Effects.h"
 #include "client/wiring/EventWiring.h"
 #include "client/wiring/PopupStack.h"
@@ -260,6 +261,7 @@ AuthenticationServices ClientLogin::LoginServices(const std::string& appVersion)
     services.rewards = rewards.get();
     services.synchronizeServerClock = LoginClockStep();
     AddLoginSeams(services);
+    AddCharacterLoginServices(services);
     return services;
 }
 

@@ -74,6 +74,24 @@ std::string DevGameServer::ClockText(std::int64_t milliseconds) {
     return text;
 }
 
+// A new player's characters: the starter doctor and two assistants, owned
+// at rank 1 in the normal costume and equipped in the same slots of both
+// modes.
+void DevGameServer::GiveStarterCharacters(devgame::OwnedCharactersData& owned) {
+    const devgame::CharacterCode starters[] = {devgame::CHARACTER_CODE_DR_01, devgame::CHARACTER_CODE_SUB_01,
+                                               devgame::CHARACTER_CODE_SUB_02};
+    for (int slot = 0; slot < 3; ++slot) {
+        devgame::CharacterData* data = owned.add_characterlist();
+        data->set_charactercode(starters[slot]);
+        data->set_rank(1);
+        data->set_charactercostumetype(devgame::COSTUME_TYPE_NONE);
+        (*owned.mutable_charactercostumemap())[starters[slot]].add_costumlist(devgame::COSTUME_TYPE_NONE);
+        for (const devgame::GameMode mode : {devgame::GAME_MODE_SINGLE, devgame::GAME_MODE_MULTI}) {
+            (*(*owned.mutable_equippedcharactermap())[mode].mutable_slotmap())[slot] = starters[slot];
+        }
+    }
+}
+
 devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
     auto [it, made] = players.try_emplace(accountId);
     if (made) {
@@ -87,6 +105,7 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
         } else if (!newPlayerWallet || !newPlayerWallet->has_heartsdata()) {
             hearts.set_hearts(options.master.Part(devgame::HEART_DATA).heartbasedata().maxheart());
         }
+        GiveStarterCharacters(*player.mutable_ownedcharacters());
     }
     return it->second;
 }

@@ -181,6 +181,7 @@ private:
     bool CountSignal(const Frame& frame);
     void HandleMasterData(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     devgame::GameLoginRes PlayerFor(const std::string& accountId);
+    static void GiveStarterCharacters(devgame::OwnedCharactersData& owned);
     // Rooms and matchmaking; true when the frame was one of theirs.
     bool HandleRoom(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The shop's requests; true when the frame was one of them.
