@@ -3,6 +3,7 @@
 #include "skills/effects/EffectBundleComponents.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 #include <utility>
@@ -114,6 +115,7 @@ struct Refusal {
     const char* type;
     const char* settings;
     const char* said;  // part of the logged problem
+    friend void PrintTo(const Refusal& row, std::ostream* os) { *os << row.name; }
 };
 
 class EffectBundleRefusal : public EffectBundleComponentsTest, public ::testing::WithParamInterface<Refusal> {};
