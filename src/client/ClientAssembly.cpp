@@ -146,6 +146,7 @@ void ClientAssembly::RegisterTemplates() {
     RegisterSystemBoxTemplates(resources);
     SoundPanel::RegisterTemplate(resources, kSoundPanelEffectControls);
     RegisterCharacterTemplates(resources);
+    SetCharacterEffects(MakeCharacterEffects());
 }
 
 void ClientAssembly::BuildRoot() {

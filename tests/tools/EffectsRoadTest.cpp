@@ -11,6 +11,7 @@
 #include "support/DevGameServer.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
+#include "skills/characters/PuxCharacterManager.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/system/SystemManager.h"
 
@@ -100,6 +101,20 @@ TEST_F(EffectsRoadTest, AfterTheDownloadTutorialEachModePoolsItsRowsFromTheEffec
             ASSERT_NE(virus, nullptr) << "a stage's effect comes from the particle bundle";
             EXPECT_EQ(virus->gameObject().name(), "PT_VIRUS_BREAK(Clone)");
             EXPECT_NE(effects->GetAnimator(Effect_Animator_Type::ANI_HIDDEN_COIN_FIND), nullptr);
+
+            // A model's jump plays its action effect from the live manager's pool.
+            PuxCharacterManager* characters = PuxCharacterManager::GetInstance();
+            ASSERT_NE(characters, nullptr);
+            characters->ShowCharacter(PuxCharacterManager::ControllerType::Main, proto::CHARACTER_CODE_DR_01,
+                                      proto::COSTUME_TYPE_NONE, Pux3DModelController::CharacterState::IDLE, false,
+                                      nullptr);
+            Pux3DModelController* main = characters->mainCharacterModelController.Get();
+            ASSERT_TRUE(main && main->Model);
+            PoolableParticle* action = effects->GetParticle(Effect_Particle_Type::SKILL_ACTION_EFFECT);
+            ASSERT_NE(action, nullptr);
+            ASSERT_FALSE(action->IsUsing());
+            main->SetState_WithEffect(Pux3DModelController::CharacterState::JUMP, 0, {}, true);
+            ASSERT_TRUE(RunUntil([&] { return action->IsUsing(); }, 5)) << All();
         }
     }
     EXPECT_EQ(effects->Mode(), static_cast<int>(EFFECT_USE_MODE::COMMON));

@@ -20,6 +20,7 @@
 #include "sdk/login/AuthenticationController.h"
 #include "skills/effects/EffectBundleComponents.h"
 #include "skills/effects/EffectUseMode.h"
+#include "skills/characters/CharacterEffects.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/system/SystemManager.h"
 
@@ -148,5 +149,23 @@ void AddEffectResetStep(SystemServices& services) {
         if (PuxEffectManager* manager = PuxEffectManager::Inst()) manager->ResetManager();
     };
 }
+
+namespace {
+
+class LiveManagerCharacterEffects final : public CharacterEffects {
+public:
+    void ShowSkillActionEffect(float scale, engine::Vector3 anchor) override {
+        if (PuxEffectManager* manager = PuxEffectManager::Inst()) manager->ShowSkillActionEffect(scale, anchor);
+    }
+    void ShowSkillActiveEffect(float scale, float duration, engine::Vector3 anchor) override {
+        if (PuxEffectManager* manager = PuxEffectManager::Inst()) {
+            manager->ShowSkillActiveEffect(scale, duration, anchor);
+        }
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<CharacterEffects> MakeCharacterEffects() { return std::make_shared<LiveManagerCharacterEffects>(); }
 
 }  // namespace tavor

@@ -14,8 +14,11 @@
 //
 // Main thread only.
 
+#include <memory>
+
 namespace tavor {
 
+class CharacterEffects;
 struct AuthenticationServices;
 struct ClientLogin;
 struct SystemServices;
@@ -32,5 +35,8 @@ void RegisterEffectTemplates(engine::Resources& resources, ClientLogin* login);
 // The login makes the manager from the template.
 void AddEffectLoginServices(AuthenticationServices& services);
 void AddEffectResetStep(SystemServices& services);
+// The models' action effects, played by whichever effect manager is live
+// at the time (none: nothing shows).
+std::shared_ptr<CharacterEffects> MakeCharacterEffects();
 
 }  // namespace tavor
