@@ -37,7 +37,6 @@ constexpr Pending kPending[] = {
     {"GlobalMyInfo.isVisiableReviewPopup", "the single-player progress"},
     {"SystemManager.clearReceivedRewardList", "the stage's reward manager"},
     {"SystemManager.resetTutorialManager", "the tutorial manager"},
-    {"GlobalMyInfo.heartIntervalEvent", "the timed events"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
 };
 

@@ -1,5 +1,7 @@
 #include "client/SeamCheck.h"
 
+#include <algorithm>
+
 #include "engine/Component.h"
 #include "engine/Debug.h"
 
@@ -16,6 +18,8 @@ void SeamCheck::Report(const RequiredHooks& hooks) {
             continue;
         }
         missing.push_back(hook);
+        // A long-lived piece is checked with every scene; it is reported once.
+        if (std::find(_missing.begin(), _missing.end(), name) != _missing.end()) continue;
         _missing.push_back(name);
         engine::Debug::LogError("missing hook: " + name);
     }

@@ -54,6 +54,8 @@ void RegisterClientScenes(engine::SceneManager& scenes, ClientSceneBuilders buil
             if (auto it = shared->builders.find(type); it != shared->builders.end() && it->second) it->second(*root);
             if (shared->afterBuild) shared->afterBuild(type, *root);
             seams.CheckScene(scene);
+            // What earlier steps made to last (the login's managers, the root's object).
+            seams.CheckScene(engine::Engine::Instance().scenes().persistentScene());
         });
     }
 }

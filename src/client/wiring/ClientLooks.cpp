@@ -8,6 +8,7 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalTemplates.h"
 #include "assets/text/NumberExtensions.h"
+#include "client/wiring/EventWiring.h"
 #include "client/wiring/ScreenResources.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -19,6 +20,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "sdk/halvern/SocialHalvern.h"
+#include "sdk/services/UlmeterWrapper.h"
+#include "skills/effects/PuxEffectManager.h"
 #include "ui/indicator/Indicator.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
@@ -121,6 +124,21 @@ PropertyInfoBar::Services BarServices() {
     if (const auto& highest = Global::Services().highestStageMainIndex) {
         services.highestClearedMainIndex = [highest] { return highest().value_or(0); };
     }
+    services.heartIntervalEvent = OpenHeartIntervalEvent;
+    services.recordHeartRegeneration = [](std::int32_t balance) {
+        UlmeterWrapper::Inst().TrackPropertyEvent(proto::HEART, UlmeterWrapper::kAutoRegeneration, 1,
+                                                  balance, "");
+        UlmeterWrapper::Inst().FlushEvents();
+    };
+    services.showGainEffect = [](ControllerType type, engine::Vector3 at) {
+        PuxEffectManager* effects = PuxEffectManager::Inst();
+        if (effects == nullptr) return;
+        if (type == ControllerType::Coin) {
+            effects->GetCoinEffect(at);
+        } else if (type == ControllerType::Diamond) {
+            effects->GetDiamondEffect(at);
+        }
+    };
     return services;
 }
 

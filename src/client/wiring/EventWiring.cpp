@@ -20,6 +20,15 @@ void StartEventRegistry(ClientLogin& login) {
     login.events = std::make_unique<PuxEventManager>(std::move(services));
 }
 
+std::optional<std::int32_t> OpenHeartIntervalEvent() {
+    const PuxEventManager* registry = PuxEventManager::GetInstance();
+    const Global* root = Global::GetInstance();
+    if (registry == nullptr || root == nullptr) return std::nullopt;
+    const auto* event = registry->GetEvent<PuxEventHeartTimeInterval>();
+    if (event == nullptr || !event->IsOpen(root->ServerClock())) return std::nullopt;
+    return event->heartTimeInterval;
+}
+
 void AddEventLoginHooks(BrisaNetServices& net, ClientLogin& login) {
     net.restartListening = [before = std::move(net.restartListening), &login](GameServerRequests& user) {
         if (before) before(user);

@@ -5,6 +5,9 @@
 // API, so that the events pushed in answer to the login are heard.
 //
 // Main thread only.
+#include <cstdint>
+#include <optional>
+
 namespace tavor {
 
 struct BrisaNetServices;
@@ -12,6 +15,10 @@ struct ClientLogin;
 
 // Makes `login.events`.
 void StartEventRegistry(ClientLogin& login);
+
+// The seconds per heart of the heart-interval event open now at the server
+// clock; none without such an event, a registry or a clock.
+std::optional<std::int32_t> OpenHeartIntervalEvent();
 
 // Chains the registry's listening onto the login handler's hooks already
 // set; `login` must outlive the facade's services.

@@ -11,6 +11,7 @@
 #include "app/stores/GlobalBonusStage.h"
 #include "app/stores/GlobalDrestle.h"
 #include "client/ClientLogin.h"
+#include "client/wiring/EventWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "session/BrisaNet.h"
@@ -48,6 +49,7 @@ void AddTimeRootServices(GlobalServices& services, ClientLogin& login) {
         s.isClearTutorial = [&login](std::int32_t eventId) {
             return login.tutorials != nullptr && login.tutorials->IsClearTutorial(eventId);
         };
+        s.heartIntervalEvent = OpenHeartIntervalEvent;
 
         return std::make_unique<GlobalMyInfo>(root.Master(), std::move(s));
     };

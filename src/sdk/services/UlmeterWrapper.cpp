@@ -55,6 +55,12 @@ void UlmeterWrapper::TrackBadgeEvent(std::int32_t badgeReason, std::int32_t badg
     _queued.push_back("TrackBadgeEvent " + std::to_string(badgeReason) + " " + std::to_string(badgeType));
 }
 
+void UlmeterWrapper::TrackPropertyEvent(std::int32_t propertyType, std::int32_t reason, std::int32_t quantity,
+                                        std::int32_t balance, std::string detail) {
+    _queued.push_back("TrackPropertyEvent " + std::to_string(propertyType) + " " + std::to_string(reason) + " " +
+                      std::to_string(quantity) + " " + std::to_string(balance) + " " + detail);
+}
+
 void UlmeterWrapper::FlushEvents() {
     for (std::string& event : _queued) _calls.push_back(std::move(event));
     _queued.clear();

@@ -46,10 +46,18 @@ public:
     bool IsSessionRunning() const { return _sessionRunning; }
     // Queues the item event of a gained badge; `FlushEvents` sends the queue.
     void TrackBadgeEvent(std::int32_t badgeReason, std::int32_t badgeType);
+    // Queues the money event of a coin, diamond or heart change (a
+    // `PropertyType`, a change reason such as kAutoRegeneration).
+    void TrackPropertyEvent(std::int32_t propertyType, std::int32_t reason, std::int32_t quantity,
+                            std::int32_t balance, std::string detail);
+    // The change reason of a heart added by time.
+    static constexpr std::int32_t kAutoRegeneration = 7;
     void FlushEvents();
 
     // "Init", "SetUserId <id>", "SendUserInfo", "TrackSequentialEvent <name>",
-    // "Start", "Stop", "TrackBadgeEvent <reason> <type>" (at its flush).
+    // "Start", "Stop", "TrackBadgeEvent <reason> <type>",
+    // "TrackPropertyEvent <type> <reason> <quantity> <balance> <detail>" (at
+    // their flush).
     const std::vector<std::string>& Calls() const { return _calls; }
     // The funnel steps tracked, in order.
     const std::vector<SequenceValueType>& SequentialEvents() const { return _events; }
