@@ -58,6 +58,16 @@ void DevGameServer::SetClockMilliseconds(std::function<std::int64_t()> clock) {
     options.clockMilliseconds = clock ? std::move(clock) : SystemMilliseconds;
 }
 
+int DevGameServer::ReleaseHeldLogins() {
+    std::vector<HeldLogin> held;
+    {
+        std::lock_guard lock(mutex);
+        held.swap(heldLogins);
+    }
+    for (const HeldLogin& login : held) peer.Reply(login.connection, login.request, login.answer);
+    return static_cast<int>(held.size());
+}
+
 DevGameServerStats DevGameServer::Stats() const {
     std::lock_guard lock(mutex);
     DevGameServerStats out = stats;
@@ -161,6 +171,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
             if (facts) {
                 stats.lastLoginDeviceId = facts->deviceid();
                 stats.lastLoginDeviceLanguage = facts->devicelanguage();
+                stats.lastLoginRequest = *facts;
             }
             const auto account = accounts.find(id);
             if (account == accounts.end()) {
@@ -170,7 +181,12 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
                 login.set_error(script.loginError);
                 loginSubIds[id] = frame.SubId();
                 for (const std::int32_t event : script.loginTutorials) login.add_tutorialeventidlist(event);
+                if (script.editLogin) script.editLogin(login);
                 *res.add_payload() = LoopbackFramePeer::PayloadFor(login);
+            }
+            if (script.holdLogins) {
+                heldLogins.push_back(HeldLogin{id, frame, res});
+                return;
             }
         }
         p.Reply(id, frame, res);
