@@ -183,9 +183,13 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
         PlatformAccount account;
         account.baasUserId = info.BaaSUserId;
         account.idToken = info.IdToken;
+        account.halvernAccountId = info.HalvernAccountId;
         account.market = halvern.GetMarket();
         account.country = halvern.GetCountry();
         account.language = halvern.GetLanguage();
+        // As the last wallet read left them.
+        account.totalVCBalance = halvern.TotalVCBalance();
+        account.freeVCBalance = halvern.FreeVCBalance();
         return account;
     };
     net.myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
