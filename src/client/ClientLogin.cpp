@@ -17,6 +17,7 @@
 #include "app/stores/GlobalServerNotification.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/text/Localization.h"
+#include "client/wiring/LoginReplies.h"
 #include "client/wiring/PopupStack.h"
 #include "client/wiring/SessionBoxes.h"
 #include "client/wiring/SessionSeams.h"
@@ -234,7 +235,7 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
     GameServerRequests* requests = &login.server;
     net.restartListening = [post, requests](GameServerRequests&) { post->RestartListening(*requests); };
     net.afterLogin = [post](const gameproto::GameLoginRes&, bool) { post->AfterLogin(); };
-    net.onLoginResultError = [](int code) { engine::Debug::LogWarning("box: login refused: " + std::to_string(code)); };
+    AddLoginReplies(net);
     net.socketSettings.extraCaFile = trustedCaFile;
     AddTimeLoginHooks(net);
     AddNetSeams(net);

@@ -182,6 +182,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
                 loginSubIds[id] = frame.SubId();
                 for (const std::int32_t event : script.loginTutorials) login.add_tutorialeventidlist(event);
                 if (script.editLogin) script.editLogin(login);
+                if (script.loginResult) res.set_result_code(*script.loginResult);
                 *res.add_payload() = LoopbackFramePeer::PayloadFor(login);
             }
             if (script.holdLogins) {

@@ -56,6 +56,9 @@ struct DevGameServerScript {
     std::optional<com::velgrin::skarn::common::protocol::ResultCodeAuth> authResult;
     // The login answer's error.
     devgame::ErrorCode loginError = devgame::NONE;
+    // Set: the realtime verdict of every login of an authenticated
+    // connection, the game's answer still carried.
+    std::optional<com::velgrin::skarn::common::protocol::ResultCodeLogin> loginResult;
     // False: the end marker of the map parts is never pushed.
     bool sendMapEnd = true;
     // False: master-data requests are recorded but never answered.

@@ -4,17 +4,30 @@
 // recovery in the lobby, seen as the player sees them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "DevServer.h"
 #include "LoginRoadFixture.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "base.pb.h"
 #include "platform/KestraNativeStandIn.h"
 #include "platform/NativeCode.h"
+#include "sdk/login/LoginPopups.h"
+#include "sdk/login/UIAuthentication.h"
 #include "support/DevGameServer.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
 
 namespace tavor {
 namespace {
+
+namespace devgame = test::devgame;
+namespace wire = com::velgrin::skarn::common::protocol;
 
 class SessionRoadTest : public LoginRoadFixture {
 protected:
@@ -22,6 +35,43 @@ protected:
         LoginRoadFixture::SetUp();
         platform::SetNativeCode(native);
     }
+
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    // `passes` times: the login's screens as a new player answers them, then
+    // `box`, which the player reads for a moment and closes with `button`.
+    void UseBoxTaps(const std::string& box, const std::string& button, int passes = 1) {
+        std::string taps;
+        for (int i = 0; i < passes; ++i) {
+            taps += "screen PopupSelectCountry optional\n  pick game-language\n  tap Ok\n"
+                    "screen PopupRestoreUserData optional\n  tap NewUser\n"
+                    "screen PopupMsgBox optional\n  tap ok\n"
+                    "screen PopupUserAgreement optional\n  tap Agree\n"
+                    "screen " + box + "\n  wait 0.2\n  tap " + button + "\n";
+        }
+        WriteTaps(taps);
+    }
+    using LoginRoadFixture::UseBoxTaps;
+    static void EditScript(DevServer& server, const std::function<void(test::DevGameServerScript&)>& edit) {
+        test::DevGameServerScript script = server.Game()->Script();
+        edit(script);
+        server.Game()->SetScript(script);
+    }
+    // The server cuts the connection in the lobby; true once recovery logged
+    // in again.
+    ::testing::AssertionResult LoseAndRegainTheConnection(DevServer& server) {
+        const int before = Count("recovery: logged in again");
+        if (server.Game()->DropConnections() != 1) return ::testing::AssertionFailure() << "no connection to cut";
+        if (RunUntil([&] { return Count("recovery: logged in again") > before; }, 20000, 0.002)) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "recovery did not log in again\n" << All();
+    }
+    static GlobalPlayInfo& Play() { return *Global::Inst().PlayInfo(); }
+    static GlobalMyInfo& MyInfo() { return *dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
 
     std::shared_ptr<platform::KestraNativeStandIn> native = std::make_shared<platform::KestraNativeStandIn>();
 };
@@ -42,6 +92,70 @@ TEST_F(SessionRoadTest, TheGameLoginCarriesTheLinkedAccountAndTheWalletTotals) {
     EXPECT_EQ(request.totaldiamonds(), 120);
     EXPECT_EQ(request.freediamonds(), 20);
 }
+
+// The game server refuses the game login: the refusal's screen opens on the
+// popup stack with the code, the login is paused, and the player's OK
+// restarts the game, which in the login scene leaves tap to start with
+// nothing open; a tap asks the server again. A refusal whose answer names no
+// code reads as a login that could not be loaded (3017), not as a success.
+struct RefusalRow {
+    const char* name;
+    devgame::ErrorCode loginError;
+    std::optional<wire::ResultCodeLogin> loginResult;
+    const char* screen;
+    const char* button;
+    int shownCode;
+};
+void PrintTo(const RefusalRow& row, std::ostream* out) { *out << row.name; }
+
+class SessionRoadRefusalTest : public SessionRoadTest, public ::testing::WithParamInterface<RefusalRow> {
+protected:
+    // The code the refusal's screen shows, as its code label reads.
+    static std::optional<std::string> ShownCode() {
+        if (auto* banned = Top<PopupUserBanned>()) return banned->txtErrorCode->text;
+        if (auto* deactivated = Top<PopupDeactivatedHalvernAccount>()) return deactivated->codeText->text;
+        if (auto* box = Top<PopupMsgErrorBox>()) return std::to_string(static_cast<int>(box->errorCode()));
+        return std::nullopt;
+    }
+};
+
+TEST_P(SessionRoadRefusalTest, ARefusedLoginShowsItsScreenAndTheOkRestarts) {
+    const RefusalRow& row = GetParam();
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    EditScript(server, [&](test::DevGameServerScript& script) {
+        script.loginError = row.loginError;
+        script.loginResult = row.loginResult;
+    });
+    UseBoxTaps(row.screen, row.button, 2);
+    StartHost();
+    std::optional<std::string> shown;
+    ASSERT_TRUE(RunUntil([&] { return Logged(std::string("screen ") + row.screen + ": tap"); }, 4000, 0.05, [&] {
+        if (!shown) shown = ShownCode();
+    })) << All();
+    EXPECT_EQ(shown, std::optional<std::string>(std::to_string(row.shownCode)));
+    EXPECT_TRUE(Logged("box: login refused: " + std::to_string(row.shownCode))) << All();
+    ASSERT_TRUE(RunUntil([&] { return OpenPopups() == 0; }, 100)) << All();
+    ASSERT_NE(Controller(), nullptr);
+    EXPECT_EQ(Controller()->loadingState(), AuthenticationController::LoadingState::Pause);
+    EXPECT_FALSE(Logged("scene LobbyScene"));
+    EXPECT_FALSE(Logged("master data:")) << "a refused login fetches no master data";
+
+    ASSERT_TRUE(Controller()->uiAuthentication->btnTapToStart->Click());
+    ASSERT_TRUE(RunUntil([&] { return Count("box: login refused: ") == 2; })) << All();
+    EXPECT_EQ(server.Game()->Stats().logins, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SessionRoadRefusalTest,
+    ::testing::Values(RefusalRow{"Banned", devgame::NOT_ALLOWED_USER, std::nullopt, "PopupUserBanned", "ok", 3000},
+                      RefusalRow{"Deactivated", devgame::USER_ALREADY_DEACTIVATED, std::nullopt,
+                                 "PopupDeactivatedHalvernAccount", "Ok", 1003},
+                      RefusalRow{"AnotherCode", devgame::DUPLICATED_LOGIN, std::nullopt, "PopupMsgErrorBox", "ok",
+                                 3007},
+                      RefusalRow{"WithoutACode", devgame::NONE, wire::LOGIN_FAIL_CONTENT, "PopupMsgErrorBox", "ok",
+                                 3017}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavor
