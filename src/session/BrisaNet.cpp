@@ -95,13 +95,18 @@ void BrisaNet::SetServices(BrisaNetServices value) {
             myInfo->SetLoginData(res, IsRelogin(), PlaySessionTookBoxKey());
         };
     }
-    if (services.afterLogin) {
-        handleLoginResponse = [inner = std::move(handleLoginResponse),
-                               after = services.afterLogin](const gameproto::GameLoginRes& res) {
-            if (inner) inner(res);
-            after(res, IsRelogin());
-        };
-    }
+    // A re-login answered for an account that moved to another device takes
+    // nothing of the answer: the game restarts.
+    handleLoginResponse = [inner = std::move(handleLoginResponse), after = services.afterLogin,
+                           ui = services.ui](const gameproto::GameLoginRes& res) {
+        const bool relogin = IsRelogin();
+        if (res.isnewdevice() && relogin) {
+            ui->RestartGame();
+            return;
+        }
+        if (inner) inner(res);
+        if (after) after(res, relogin);
+    };
     user = std::make_unique<BrisaUser>(*connector, BrisaUser::Hooks{
                                                        services.ui,
                                                        services.account,

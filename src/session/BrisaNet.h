@@ -58,6 +58,8 @@ struct BrisaNetServices {
     std::function<void()> onForceNetworkDisconnect;
     // A successful game login answer (error NONE), for the player data;
     // unset: `myInfo` is filled from it (a re-login outside the login scene).
+    // A re-login whose answer says the device is new runs neither this nor
+    // `afterLogin`: the game restarts instead.
     std::function<void(const gameproto::GameLoginRes&)> handleLoginResponse;
     // The player data and the server-notice store, both required: their
     // user-level signal listeners follow the logins and logouts, and a

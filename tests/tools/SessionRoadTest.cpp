@@ -93,6 +93,64 @@ TEST_F(SessionRoadTest, TheGameLoginCarriesTheLinkedAccountAndTheWalletTotals) {
     EXPECT_EQ(request.freediamonds(), 20);
 }
 
+// The login answer's share of the play session: the league rank's display,
+// the single mode's first character in the player's play record, the
+// friend-battle flag cleared by each answer (a re-login's too); a first
+// login has the social links checked (neither link is in this client, so
+// each check notes that).
+TEST_F(SessionRoadTest, TheLoginAnswerSetsThePlaySessionAndChecksTheSocialLinks) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    EditScript(server, [](test::DevGameServerScript& script) {
+        script.editLogin = [](devgame::GameLoginRes& login) {
+            login.set_hideleaguerankdisplay(true);
+            login.set_islinkedfacebook(true);
+            auto& owned = *login.mutable_ownedcharacters();
+            owned.add_characterlist()->set_charactercode(devgame::CHARACTER_CODE_DR_02);
+            (*(*owned.mutable_equippedcharactermap())[devgame::GAME_MODE_SINGLE].mutable_slotmap())[0] =
+                devgame::CHARACTER_CODE_DR_02;
+        };
+    });
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    EXPECT_TRUE(Play().hideLeagueRankDisplay.Value());
+    EXPECT_EQ(Play().User[0].characterInfo[0].characterCode.Value(), devgame::CHARACTER_CODE_DR_02);
+    EXPECT_TRUE(Logged("social: the Facebook link: not available in this client")) << All();
+    EXPECT_TRUE(Logged("social: the messenger link: not available in this client")) << All();
+
+    Play().isFriendBattle = true;
+    EditScript(server, [](test::DevGameServerScript& script) { script.editLogin = nullptr; });
+    ASSERT_TRUE(LoseAndRegainTheConnection(server));
+    EXPECT_FALSE(Play().isFriendBattle);
+    EXPECT_FALSE(Play().hideLeagueRankDisplay.Value());
+}
+
+// An answer that says the account is on a new device: a first login takes
+// it; a re-login takes nothing of it and restarts the game.
+TEST_F(SessionRoadTest, ANewDeviceRestartsAReloginButNotAFirstLogin) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    EditScript(server, [](test::DevGameServerScript& script) {
+        script.editLogin = [](devgame::GameLoginRes& login) { login.set_isnewdevice(true); };
+    });
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    EXPECT_FALSE(Logged("box: the game restarts")) << All();
+    const std::string nickname = MyInfo().nickname.Value();
+    ASSERT_FALSE(nickname.empty());
+
+    EditScript(server, [](test::DevGameServerScript& script) {
+        script.editLogin = [](devgame::GameLoginRes& login) {
+            login.set_isnewdevice(true);
+            login.set_nickname("Moved");
+        };
+    });
+    ASSERT_EQ(server.Game()->DropConnections(), 1);
+    ASSERT_TRUE(RunUntil([&] { return Logged("box: the game restarts"); }, 20000, 0.002)) << All();
+    EXPECT_EQ(MyInfo().nickname.Value(), nickname) << "the re-login's answer was not taken";
+    EXPECT_TRUE(RunUntil([&] { return Count("scene LoginScene") == 2; })) << All();
+}
+
 // The game server refuses the game login: the refusal's screen opens on the
 // popup stack with the code, the login is paused, and the player's OK
 // restarts the game, which in the login scene leaves tap to start with
