@@ -4,6 +4,7 @@
 // recovery in the lobby, seen as the player sees them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,12 +16,14 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "base.pb.h"
 #include "platform/KestraNativeStandIn.h"
 #include "platform/NativeCode.h"
 #include "sdk/login/LoginPopups.h"
 #include "sdk/login/UIAuthentication.h"
 #include "support/DevGameServer.h"
+#include "support/LoopbackTlsPeer.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 
 namespace tavor {
@@ -69,6 +72,17 @@ protected:
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "recovery did not log in again\n" << All();
+    }
+    // A fresh process for another run of the host against the same server:
+    // a first start again.
+    void FreshHost() {
+        host.reset();
+        ResetHostProcess();
+        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>());
+        native = std::make_shared<platform::KestraNativeStandIn>();
+        platform::SetNativeCode(native);
+        std::filesystem::remove_all(folder / "data");
+        lines.clear();
     }
     static GlobalPlayInfo& Play() { return *Global::Inst().PlayInfo(); }
     static GlobalMyInfo& MyInfo() { return *dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
@@ -149,6 +163,39 @@ TEST_F(SessionRoadTest, ANewDeviceRestartsAReloginButNotAFirstLogin) {
     ASSERT_TRUE(RunUntil([&] { return Logged("box: the game restarts"); }, 20000, 0.002)) << All();
     EXPECT_EQ(MyInfo().nickname.Value(), nickname) << "the re-login's answer was not taken";
     EXPECT_TRUE(RunUntil([&] { return Count("scene LoginScene") == 2; })) << All();
+}
+
+// The game server closes each connection right after its TLS handshake,
+// while the client authenticates. The close drops the authentication's
+// callback; the login must still get its answer, every time, and end in the
+// login scene's network box (9), not in 3018 besides it; the player's OK
+// leaves the login paused with nothing open.
+TEST_F(SessionRoadTest, AConnectionLostDuringTheAuthenticationEndsInTheNetworkBoxEveryTime) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    test::LoopbackTlsPeer& transport = server.Game()->Peer().Transport();
+    transport.OnAccept([&transport](test::LoopbackTlsPeer::ConnectionId id) { transport.Cut(id); });
+    constexpr int kRuns = 20;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        if (run > 0) FreshHost();
+        UseBoxTaps("PopupMsgErrorBox");
+        StartHost();
+        ASSERT_TRUE(RunUntil([&] { return Logged("screen PopupMsgErrorBox: tap ok"); })) << All();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return OpenPopups() == 0 && Controller() != nullptr &&
+                       Controller()->loadingState() == AuthenticationController::LoadingState::Pause;
+            },
+            200))
+            << All();
+        EXPECT_EQ(Count("box: error "), 1) << All();
+        EXPECT_TRUE(Logged("box: error 9: ")) << All();
+        // The login's answer came: it cleared the load flag, so the next tap
+        // to start goes to the server rather than stopping at the flag.
+        EXPECT_FALSE(AdvancedPlayerPrefs::GetBool(AuthenticationController::LoadFlagKey, true));
+    }
+    EXPECT_EQ(transport.ConnectionCount(), static_cast<std::size_t>(kRuns));
 }
 
 // The game server refuses the game login: the refusal's screen opens on the

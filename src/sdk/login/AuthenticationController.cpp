@@ -504,6 +504,14 @@ void AuthenticationController::RequestSessionGameServerLogin() {
         AdvancedPlayerPrefs::SetBool(LoadFlagKey, false);
         if (alive.expired()) return;
         if (!auth || !login) {
+            const BrisaNet* net = _services.gameLogin ? nullptr : BrisaNet::GetInstance();
+            if (net != nullptr && net->LoginEndedByLostConnection()) {
+                // The lost connection has its box (network recovery's), whose
+                // closing restarts the game; here the login only pauses.
+                engine::Debug::LogWarning("login: the connection was lost");
+                SetLoadingState(LoadingState::Pause);
+                return;
+            }
             ErrorThenPause(ErrorCode::SESSION_AUTHENTICATION_ERROR);
             return;
         }
