@@ -198,6 +198,27 @@ TEST_F(SessionRoadTest, AConnectionLostDuringTheAuthenticationEndsInTheNetworkBo
     EXPECT_EQ(transport.ConnectionCount(), static_cast<std::size_t>(kRuns));
 }
 
+// The session refuses the authentication (here: the settings carry the
+// wrong session password): the box of a refused authentication (3017), not
+// the network's "could not connect" (3018); OK pauses the login.
+TEST_F(SessionRoadTest, ARefusedAuthenticationShowsItsOwnBox) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    UseBoxTaps("PopupMsgErrorBox");
+    StartHost([](nlohmann::json& settings) { settings["sessionPassword"] = "not-the-word"; });
+    ASSERT_TRUE(RunUntil([&] { return Logged("screen PopupMsgErrorBox: tap ok"); })) << All();
+    EXPECT_TRUE(Logged("box: error 3017: ")) << All();
+    EXPECT_FALSE(Logged("box: error 3018")) << All();
+    EXPECT_EQ(server.Game()->Stats().authentications, 1);
+    EXPECT_EQ(server.Game()->Stats().logins, 0);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return OpenPopups() == 0 && Controller()->loadingState() == AuthenticationController::LoadingState::Pause;
+        },
+        100))
+        << All();
+}
+
 // The game server refuses the game login: the refusal's screen opens on the
 // popup stack with the code, the login is paused, and the player's OK
 // restarts the game, which in the login scene leaves tap to start with

@@ -512,7 +512,9 @@ void AuthenticationController::RequestSessionGameServerLogin() {
                 SetLoadingState(LoadingState::Pause);
                 return;
             }
-            ErrorThenPause(ErrorCode::SESSION_AUTHENTICATION_ERROR);
+            // An authentication that answered without a login after it was
+            // refused; nothing answered at all: no connection.
+            ErrorThenPause(auth ? ErrorCode::INVALID_LOGIN_RESPONSE : ErrorCode::SESSION_AUTHENTICATION_ERROR);
             return;
         }
         if (login->error() != ErrorCode::NONE) {
