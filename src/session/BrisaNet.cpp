@@ -35,18 +35,6 @@ struct BrisaNet::Chain {
     }
 };
 
-namespace {
-// The maintenance box of the system manager, whose OK restarts the game.
-void ShowMaintenanceBox() {
-    SystemManager* system = SystemManager::Inst();
-    if (system == nullptr) return;
-    const auto& maintenance = system->Services().maintenance;
-    system->PopupMaintenanceBreak(maintenance ? maintenance() : MaintenanceInfo{}, [] {
-        if (SystemManager* current = SystemManager::Inst()) current->RestartGame();
-    });
-}
-}  // namespace
-
 Skarn::ConnectorConfig BrisaNet::GameConnectorConfig() {
     Skarn::ConnectorConfig config;
     config.pingInterval = 3;
@@ -117,8 +105,6 @@ void BrisaNet::SetServices(BrisaNetServices value) {
                                                        services.onMasterDataLoaded,
                                                        IsRelogin,
                                                        AtGameEnd,
-                                                       services.showMaintenance ? services.showMaintenance
-                                                                                : ShowMaintenanceBox,
                                                        services.onLoginResultError
                                                            ? services.onLoginResultError
                                                            : [](int code) {

@@ -86,9 +86,6 @@ struct BrisaNetServices {
     std::function<void(const gameproto::MasterDataRes& part)> saveMasterData;
     // The master data is complete, before the login's caller hears of it.
     std::function<void(const gameproto::GameLoginRes& login)> onMasterDataLoaded;
-    // The session authentication answered maintenance; unset: the system
-    // manager's maintenance box (when there is one), which restarts the game.
-    std::function<void()> showMaintenance;
     // A refused game login's box (code of its answer); unset: the login
     // refusal screens. A forced logout's box; unset: the system manager's
     // connection-closed box that quits.

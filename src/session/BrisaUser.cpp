@@ -222,12 +222,9 @@ bool BrisaUser::Login(ResultCodeAuth result, const Skarn::Payload& authPayload, 
         if (onLogin) onLogin(sessionAuthData, std::nullopt);
         return false;
     }
-    if (result == ResultCodeAuth::AUTH_FAIL_MAINTENANCE) {
-        // The server is in maintenance: no game login, the notice instead.
-        if (onLogin) onLogin(sessionAuthData, std::nullopt);
-        if (hooks.showMaintenance) hooks.showMaintenance();
-        return false;
-    }
+    // Any other verdict, maintenance included, goes on to the game login:
+    // the game server's answer to it decides (the connector lets the login
+    // through a maintenance verdict).
     Skarn::Agent* existing = connector.GetUserAgent(kServiceName, "");
     auto* agent = dynamic_cast<Skarn::User::UserAgent*>(existing);
     if (agent == nullptr) agent = &connector.CreateUserAgent<Skarn::User::UserAgent>(kServiceName, "");

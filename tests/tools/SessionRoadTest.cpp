@@ -219,6 +219,40 @@ TEST_F(SessionRoadTest, ARefusedAuthenticationShowsItsOwnBox) {
         << All();
 }
 
+// The session answers maintenance: the login goes on to the game login, and
+// the game server's answer decides what the player sees: a player it lets
+// in plays; one it refuses gets the refusal's box. Neither sees 3018.
+TEST_F(SessionRoadTest, AMaintenanceVerdictLeavesItToTheGameLogin) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    EditScript(server, [](test::DevGameServerScript& script) { script.authResult = wire::AUTH_FAIL_MAINTENANCE; });
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    EXPECT_EQ(server.Game()->Stats().logins, 1);
+    EXPECT_FALSE(Logged("box: ")) << All();
+}
+
+TEST_F(SessionRoadTest, AMaintenanceVerdictAndARefusedGameLoginShowTheRefusal) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    EditScript(server, [](test::DevGameServerScript& script) {
+        script.authResult = wire::AUTH_FAIL_MAINTENANCE;
+        script.loginError = devgame::UNDER_MAINTENANCE;
+    });
+    UseBoxTaps("PopupMsgErrorBox");
+    StartHost();
+    ASSERT_TRUE(RunUntil([&] { return Logged("screen PopupMsgErrorBox: tap ok"); })) << All();
+    EXPECT_TRUE(Logged("box: login refused: 2000")) << All();
+    EXPECT_FALSE(Logged("box: error 3018")) << All();
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return OpenPopups() == 0 && Controller()->loadingState() == AuthenticationController::LoadingState::Pause;
+        },
+        100))
+        << All();
+    EXPECT_FALSE(Logged("scene LobbyScene"));
+}
+
 // The game server refuses the game login: the refusal's screen opens on the
 // popup stack with the code, the login is paused, and the player's OK
 // restarts the game, which in the login scene leaves tap to start with
