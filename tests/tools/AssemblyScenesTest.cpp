@@ -28,14 +28,9 @@ protected:
         } else {
             scenes.GoToScene(type);
         }
-        const std::size_t before = Count("scene " + name);
+        const int before = Count("scene " + name);
         if (RunUntil([&] { return Count("scene " + name) > before; }, 400)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << name << " did not load\n" << All();
-    }
-    std::size_t Count(const std::string& text) const {
-        std::size_t n = 0;
-        for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
     }
 };
 
@@ -56,7 +51,7 @@ TEST_F(AssemblyScenesTest, EverySceneIsBuiltWithEveryRequiredHook) {
         << "these hooks are set now: take them off the pending list";
     for (const char* idle : {"missing hook", "cannot load message file", "no interface to open",
                              "Not supported language code"}) {
-        EXPECT_EQ(Count(idle), 0u) << idle << "\n" << All();
+        EXPECT_EQ(Count(idle), 0) << idle << "\n" << All();
     }
 }
 

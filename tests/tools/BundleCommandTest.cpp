@@ -163,8 +163,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"Cycle",
                   {{"a/bundle.json", R"({"dependencies": ["b"]})"}, {"b/bundle.json", R"({"dependencies": ["a"]})"}},
                   "dependency cycle a -> b -> a"},
-        BadSource{"BundleFileUnknownMember", {{"b/bundle.json", R"({"deps": []})"}}, "has the unknown member \"deps\""}),
+        BadSource{"BundleFileUnknownMember", {{"b/bundle.json", R"({"deps": []})"}}, "has the unknown member \"deps\""},
+        BadSource{"MaterialWithoutShader", {{"b/m.material.json", R"({"colors": {}})"}},
+                  "b/m.material.json needs a \"shader\" text"},
+        BadSource{"MaterialColourNotHex", {{"b/m.material.json", R"({"shader": "S", "colors": {"_Color": "red"}})"}},
+                  "colour \"_Color\" is not \"#RRGGBB\" or \"#RRGGBBAA\""},
+        BadSource{"MaterialTextureWithoutSize",
+                  {{"b/m.material.json", R"({"shader": "S", "textures": {"_MainTex": {"name": "t"}}})"}},
+                  "b/m.material.json needs \"width\""},
+        BadSource{"ComponentWithoutType", {{"b/t.template.json", R"({"name": "R", "components": [{"states": []}]})"}},
+                  "the root node.components[0] is not an object with a \"type\" text"},
+        BadSource{"ComponentsEmpty", {{"b/t.template.json", R"({"name": "R", "components": []})"}},
+                  "the root node \"components\" is not a list of 1..64 objects"}),
     [](const ::testing::TestParamInfo<BadSource>& info) { return std::string(info.param.id); });
+
+TEST(BundleCommand, MaterialsAndComponentsGoIntoTheBundleAsWritten) {
+    const test::ScratchDir dir;
+    const fs::path source = fs::path(dir.Root()) / "src";
+    Put(source / "character.dr09" / "Dr09_Rare_1.material.json",
+        R"({"shader": "Tavor/Character", "colors": {"_Color": "#FF800040"}, "floats": {"_Outline": 0.5},
+            "textures": {"_MainTex": {"name": "Dr09_Rare_Body", "width": 128, "height": 64}}})");
+    Put(source / "character.dr09" / "Dr09.template.json",
+        R"({"name": "Dr09", "components": [{"type": "Animator", "states": [{"name": "idle"}]}],
+            "children": [{"name": "Body", "components": [{"type": "SkinnedMeshRenderer", "materials": ["Dr09_Rare_1"]}]}]})");
+    const fs::path out = fs::path(dir.Root()) / "out";
+    const CommandRun built = Bundle({"build", source.string(), out.string(), "--platform", "Android", "--version", "1"});
+    ASSERT_EQ(built.status, 0) << built.err;
+    auto bundle = ReadAssetBundle(FileText(out / "Android" / "1" / "character.dr09"));
+    ASSERT_TRUE(bundle) << bundle.Error().Describe();
+    const BundleAsset* material = bundle->Find(BundleAssetKind::Material, "Dr09_Rare_1");
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(std::get<BundleMaterial>(material->data),
+              (BundleMaterial{"Tavor/Character",
+                              {{"_Color", BundleColor{255, 128, 0, 64}}},
+                              {{"_Outline", 0.5f}},
+                              {{"_MainTex", "Dr09_Rare_Body", 128, 64}}}));
+    const BundleAsset* model = bundle->Find(BundleAssetKind::Template, "Dr09");
+    ASSERT_NE(model, nullptr);
+    const auto& root = std::get<BundleTemplateNode>(model->data);
+    ASSERT_EQ(root.components.size(), 1u);
+    EXPECT_EQ(root.components[0].type, "Animator");
+    EXPECT_EQ(root.components[0].settings, R"({"states":[{"name":"idle"}]})") << "the other members as JSON";
+    ASSERT_EQ(root.children.size(), 1u);
+    EXPECT_EQ(root.children[0].components[0].settings, R"({"materials":["Dr09_Rare_1"]})");
+    const CommandRun printed = Bundle({"print", (out / "Android" / "1" / "character.dr09").string()});
+    EXPECT_NE(printed.out.find("material Dr09_Rare_1 (shader Tavor/Character)"), std::string::npos) << printed.out;
+}
 
 TEST(BundleCommand, SymbolicLinksAndHiddenFiles) {
     const test::ScratchDir dir;

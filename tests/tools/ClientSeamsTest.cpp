@@ -79,11 +79,6 @@ protected:
         platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>(facts));
         platform::SetNativeCode(native);
     }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
     // The management server's requests to `path`.
     static std::vector<test::ReceivedRequest> RequestsTo(DevServer& server, const std::string& path) {
         std::vector<test::ReceivedRequest> found;

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -19,6 +17,7 @@
 #include "ClientHost.h"
 #include "DevServer.h"
 #include "HostTestSupport.h"
+#include "LoginRoadFixture.h"
 #include "assets/text/Localization.h"
 #include "assets/text/pack/LocalizationFileDownloader.h"
 #include "assets/text/pack/ZipLib.h"
@@ -38,48 +37,20 @@ std::string ReadFile(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class DevContentTreeTest : public ::testing::Test {
+class DevContentTreeTest : public LoginRoadFixture {
 protected:
     void SetUp() override {
-        ResetHostProcess();
-        folder = fs::temp_directory_path() /
-                 ("tavor-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        serverOptions.settingsFile = folder / "settings.json";
-        serverOptions.masterFolder = fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/master";
+        LoginRoadFixture::SetUp();
         serverOptions.contentFolder = fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "content";
         serverOptions.textFolder = fs::path(TAVOR_BUILT_RESOURCE_DIR) / "Quirewright";
         serverOptions.textVersion = 5;
+        frameLength = 1.0 / 60;
+        frameBound = 6000;
     }
     void TearDown() override {
         if (host) host->Shutdown();
-        host.reset();
-        ResetHostProcess();
-        fs::remove_all(folder);
+        LoginRoadFixture::TearDown();
     }
-    bool Logged(const std::string& text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    // Frames of 1/60 s after a bounded wait for the network; false at the bound.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 6000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
-            if (done()) return true;
-            platform::Http().WaitForActivity(std::chrono::milliseconds(5));
-            host->RunFrame(1.0 / 60);
-        }
-        return done();
-    }
-
-    fs::path folder;
-    DevServerOptions serverOptions;
-    std::unique_ptr<ClientHost> host;
-    std::vector<std::string> lines;
 };
 
 TEST_F(DevContentTreeTest, TheTextPackHoldsEveryBuiltMessageFileAndTheNewRevision) {
@@ -124,21 +95,20 @@ TEST_F(DevContentTreeTest, TheClientFetchesAndInstallsTheTextPackAndTheBundlesTh
     http.extraCaFile = server.CaFile();
     http.useEnvironmentProxy = false;
     platform::SetHttpClient(std::make_shared<platform::CurlHttpClient>(http));
-    ClientHostOptions o;
-    o.dataFolder = folder / "data";
-    o.resourceFolder = TAVOR_SOURCE_RESOURCE_DIR;
-    o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
-    o.login = false;
-    o.contentUrl = server.ContentUrl();
-    o.bundles = server.Bundles();
-    o.errorOutput = [this](const std::string& line) { lines.push_back(line); };
-    host = std::make_unique<ClientHost>(o);
-    ASSERT_TRUE(host->Start()) << host->error();
+    // No login: the resource folder's settings do, and the test's HTTP client
+    // trusts the server.
+    ASSERT_NO_FATAL_FAILURE(StartHost([&](ClientHostOptions& o) {
+        o.settingsFile.clear();
+        o.login = false;
+        o.contentUrl = server.ContentUrl();
+        o.bundles = server.Bundles();
+    }));
+    const fs::path data = host->options().dataFolder;
     ASSERT_TRUE(RunUntil([&] { return Logged("bundles downloaded and verified") || Logged("[AssetBundle Error]"); }));
     EXPECT_TRUE(Logged("content: " + std::to_string(server.Bundles().size()) + " bundles downloaded and verified"));
     for (const std::string& name : server.Bundles()) {
         // The server's tree is the bundle tool's tree of the same sources.
-        EXPECT_EQ(ReadFile(o.dataFolder / "AssetBundleCaches" / name),
+        EXPECT_EQ(ReadFile(data / "AssetBundleCaches" / name),
                   ReadFile(fs::path(TAVOR_SAMPLE_CONTENT_DIR) / "Android" / "1" / name))
             << name;
     }
@@ -153,8 +123,8 @@ TEST_F(DevContentTreeTest, TheClientFetchesAndInstallsTheTextPackAndTheBundlesTh
     ASSERT_TRUE(texts.ApproveDownloading());
     texts.StartDownloadFilePack();
     ASSERT_TRUE(RunUntil([&] { return !texts.IsDownloading(); }));
-    EXPECT_EQ(ReadFile(o.dataFolder / "Quirewright" / "msRevisionNumber.txt"), "5");
-    EXPECT_EQ(ReadFile(o.dataFolder / "Quirewright" / "tavor.bytes"),
+    EXPECT_EQ(ReadFile(data / "Quirewright" / "msRevisionNumber.txt"), "5");
+    EXPECT_EQ(ReadFile(data / "Quirewright" / "tavor.bytes"),
               ReadFile(fs::path(TAVOR_BUILT_RESOURCE_DIR) / "Quirewright" / "tavor.bytes"));
     EXPECT_EQ(Localization::Inst().RevisionNumber(), 5);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The client host against the development server in-process: a scratch
-// folder per test, the host started on the server's settings (edited when
-// asked), its stderr lines collected, and frames run until a condition
-// holds, each after a bounded wait for the network.
+// folder per test, the host started on the server's settings (the settings
+// and the host's options edited when asked), its stderr lines collected and
+// counted, and frames run until a condition holds, each after a bounded wait
+// for the network.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -35,9 +37,13 @@ protected:
         ResetHostProcess();
         // An English device, whatever the machine's locale.
         platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>());
-        folder = std::filesystem::temp_directory_path() /
-                 ("tavor-login-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Named after the suite too: the suites deriving from this one run
+        // side by side under ctest.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("tavor-") + test->test_suite_name() + "-" +
+                           std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + test->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        folder = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         serverOptions.settingsFile = folder / "settings.json";
@@ -49,8 +55,10 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // Starts the host on the server's settings (edited by `edit`).
-    void StartHost(const std::function<void(nlohmann::json&)>& edit = {}) {
+    // Starts the host on the server's settings (edited by `edit`), with its
+    // options edited by `editOptions` last.
+    void StartHost(const std::function<void(nlohmann::json&)>& edit = {},
+                   const std::function<void(ClientHostOptions&)>& editOptions = {}) {
         std::filesystem::path settings = serverOptions.settingsFile;
         if (edit) {
             std::ifstream in(settings);
@@ -66,25 +74,33 @@ protected:
         o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
         o.settingsFile = settings;
         o.errorOutput = [this](const std::string& line) { lines.push_back(line); };
+        if (editOptions) editOptions(o);
         host = std::make_unique<ClientHost>(o);
         ASSERT_TRUE(host->Start()) << host->error();
     }
+    // Starts the host on the server's settings with its options edited.
+    void StartHost(const std::function<void(ClientHostOptions&)>& editOptions) { StartHost({}, editOptions); }
     std::string All() const {
         std::string all;
         for (const std::string& line : lines) all += line + "\n";
         return all;
     }
-    bool Logged(const std::string& text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
+    // The lines (of `among`, else all) that hold `text`.
+    static int Count(const std::vector<std::string>& among, const std::string& text) {
+        int n = 0;
+        for (const std::string& line : among) n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
     }
-    // Frames of 50 ms game time, each after waiting (bounded) for the
-    // network, until `done`; false at the wall-clock bound.
+    int Count(const std::string& text) const { return Count(lines, text); }
+    bool Logged(const std::string& text) const { return Count(text) > 0; }
+    // Frames of `frameSeconds` game time (0: `frameLength`), each after
+    // waiting (bounded) for the network, until `done`; false after
+    // `maxFrames` frames (0: `frameBound`) or at the wall-clock bound.
     // `eachFrame` runs after every frame.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000, double frameSeconds = 0.05,
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 0, double frameSeconds = 0,
                   const std::function<void()>& eachFrame = {}) {
+        if (maxFrames == 0) maxFrames = frameBound;
+        if (frameSeconds == 0) frameSeconds = frameLength;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
             if (done()) return true;
@@ -97,10 +113,12 @@ protected:
         }
         return done();
     }
-    // Runs the login; a failure when it stops before the lobby.
-    ::testing::AssertionResult ReachTheLobby() {
-        if (RunUntil([&] { return Logged("scene LobbyScene") || Logged("login: paused"); }) &&
-            Logged("scene LobbyScene")) {
+    // Runs the login on until the lobby has been entered `times` times; a
+    // failure when the login pauses (again) before that.
+    ::testing::AssertionResult ReachTheLobby(int times = 1) {
+        const int pauses = Count("login: paused");
+        if (RunUntil([&] { return Count("scene LobbyScene") >= times || Count("login: paused") > pauses; }) &&
+            Count("scene LobbyScene") >= times) {
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "the lobby was not reached\n" << All();
@@ -151,6 +169,9 @@ protected:
         std::ofstream(tapsFile) << text;
     }
 
+    // RunUntil's frame length and frame bound when a call names none.
+    double frameLength = 0.05;
+    int frameBound = 4000;
     std::filesystem::path folder;
     std::filesystem::path tapsFile;
     DevServerOptions serverOptions;

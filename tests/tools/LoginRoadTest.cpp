@@ -45,12 +45,6 @@ namespace devgame = test::devgame;
 
 class LoginRoadTest : public LoginRoadFixture {};
 
-int Count(const std::vector<std::string>& lines, const std::string& text) {
-    int n = 0;
-    for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
-}
-
 TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());

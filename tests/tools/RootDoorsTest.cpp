@@ -4,12 +4,10 @@
 // at the next start, and the scene switch's memory cleaning.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "ClientHost.h"
 #include "DevServer.h"
 #include "HostTestSupport.h"
+#include "LoginRoadFixture.h"
 #include "app/master/GlobalMaster.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
@@ -29,19 +28,15 @@
 #include "engine/Engine.h"
 #include "engine/render/Texture.h"
 #include "foundation/prefs/Aes.h"
-#include "platform/DeviceInfo.h"
 #include "platform/KestraNativeStandIn.h"
 #include "platform/NativeCode.h"
 #include "platform/NetworkInterfaces.h"
-#include "platform/http/HttpClient.h"
 #include "proto/messages/MessageConventions.h"
-#include "realtime/queue/Communicator.h"
 #include "client/ClientAssembly.h"
 #include "client/wiring/DeveloperScreen.h"
 #include "session/BrisaNet.h"
 #include "support/DevGameServer.h"
 #include "ui/debug/DebugMode.h"
-#include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/system/SystemManager.h"
 
@@ -54,88 +49,29 @@ namespace fs = std::filesystem;
 const platform::NetworkInterface kAdapter{"wlan0", {0x02, 0x42, 0xac, 0x11, 0x00, 0x02}};
 constexpr const char* kAdapterKeyText = "0242AC110002";
 
-class RootDoorsTest : public ::testing::Test {
+class RootDoorsTest : public LoginRoadFixture {
 protected:
     void SetUp() override {
-        ResetHostProcess();
-        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>());
+        LoginRoadFixture::SetUp();
         platform::SetNetworkInterfaces(
             std::make_shared<platform::FixedNetworkInterfaces>(std::vector<platform::NetworkInterface>{kAdapter}));
-        folder = fs::temp_directory_path() /
-                 ("tavor-doors-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        serverOptions.settingsFile = folder / "settings.json";
-        serverOptions.masterFolder = fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/master";
     }
     void TearDown() override {
-        host.reset();
-        ResetHostProcess();
+        LoginRoadFixture::TearDown();
         platform::SetNetworkInterfaces(nullptr);
-        fs::remove_all(folder);
     }
 
-    void StartHost(const std::function<void(ClientHostOptions&)>& edit = {}) {
-        ClientHostOptions o;
-        o.dataFolder = folder / "data";
-        o.resourceFolder = TAVOR_SOURCE_RESOURCE_DIR;
-        o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
-        o.settingsFile = serverOptions.settingsFile;
-        o.errorOutput = [this](const std::string& line) { lines.push_back(line); };
-        if (edit) edit(o);
-        host = std::make_unique<ClientHost>(o);
-        ASSERT_TRUE(host->Start()) << host->error();
-    }
     void StopHost() {
         ASSERT_TRUE(host->Shutdown()) << host->error();
         host.reset();
         ResetHostProcess();
         lines.clear();
     }
-    std::string All() const {
-        std::string all;
-        for (const std::string& line : lines) all += line + "\n";
-        return all;
-    }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    // Frames of 50 ms game time, each after waiting (bounded) for the
-    // network, until `done`; false at the wall-clock bound.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
-            if (done()) return true;
-            platform::Http().WaitForActivity(std::chrono::milliseconds(2));
-            if (BrisaNet* net = BrisaNet::GetInstance()) {
-                net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(2));
-            }
-            host->RunFrame(0.05);
-        }
-        return done();
-    }
-    // The lobby reached `times` times, or a failure naming where it stopped.
-    ::testing::AssertionResult ReachTheLobby(int times = 1) {
-        if (RunUntil([&] { return Count("scene LobbyScene") >= times || Count("login: paused") > 0; }) &&
-            Count("scene LobbyScene") >= times) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "the lobby was not reached\n" << All();
-    }
     // The popup on top of the stack once it shows, or null at the bound.
     template <class T>
     T* TopPopup() {
         T* shown = nullptr;
-        RunUntil([&] {
-            PopupManager* stack = PopupManager::GetInstance();
-            if (stack == nullptr || stack->Handles().empty() || stack->IsBlocking()) return false;
-            const auto& top = stack->Handles().back();
-            shown = top->Visible && top->Popup ? dynamic_cast<T*>(top->Popup.Get()) : nullptr;
-            return shown != nullptr;
-        }, 200);
+        RunUntil([&] { return (shown = Top<T>()) != nullptr; }, 200);
         return shown;
     }
     fs::path CacheFile() const { return folder / "data" / "Master" / "MasterFile.mst"; }
@@ -143,11 +79,6 @@ protected:
         const auto* info = dynamic_cast<const GlobalMyInfo*>(Global::Inst().MyInfo());
         return info != nullptr ? info->character().info.size() : 0;
     }
-
-    fs::path folder;
-    DevServerOptions serverOptions;
-    std::unique_ptr<ClientHost> host;
-    std::vector<std::string> lines;
 };
 
 // In the lobby the chapter check finds no last chapter in the sample master

@@ -4,19 +4,16 @@
 // pictures, and the restart box of a failed content download.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "ClientHost.h"
 #include "DevServer.h"
 #include "HostTestSupport.h"
+#include "LoginRoadFixture.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/root/GlobalResources.h"
@@ -26,13 +23,8 @@
 #include "assets/sound/SoundPanel.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/Engine.h"
-#include "platform/DeviceInfo.h"
-#include "platform/http/HttpClient.h"
-#include "realtime/queue/Communicator.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/AuthenticationController.h"
-#include "session/BrisaNet.h"
 #include "support/DevGameServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/indicator/Indicator.h"
@@ -59,45 +51,25 @@ std::string ReadFile(const fs::path& p) {
     return s.str();
 }
 
-class ScreenLooksTest : public ::testing::Test {
+class ScreenLooksTest : public LoginRoadFixture {
 protected:
     void SetUp() override {
-        ResetHostProcess();
+        LoginRoadFixture::SetUp();
         SetDevice("en", "US");
-        folder = fs::temp_directory_path() /
-                 ("tavor-looks-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        serverOptions.settingsFile = folder / "settings.json";
-        serverOptions.masterFolder = fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/master";
-    }
-    void TearDown() override {
-        host.reset();
-        ResetHostProcess();
-        fs::remove_all(folder);
+        // Frames of 20 ms game time, 6000 at the most a wait.
+        frameLength = 0.02;
+        frameBound = 6000;
     }
 
-    static void SetDevice(const std::string& language, const std::string& country) {
-        platform::FixedDeviceInfo::Facts facts;
-        facts.locale = platform::DeviceLocale{language, country, language};
-        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>(facts));
-    }
     // The host on the server's settings; with `content`, the listed bundle
     // comes from it.
     void StartHost(const test::LoopbackHttpServer* content = nullptr) {
-        ClientHostOptions o;
-        o.dataFolder = folder / "data";
-        o.resourceFolder = TAVOR_SOURCE_RESOURCE_DIR;
-        o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
-        o.settingsFile = serverOptions.settingsFile;
-        if (content) {
-            o.contentUrl = content->BaseUrl();
-            o.bundles = {kFailingBundle};
-        }
-        o.errorOutput = [this](const std::string& line) { lines.push_back(line); };
-        host = std::make_unique<ClientHost>(o);
-        ASSERT_TRUE(host->Start()) << host->error();
+        LoginRoadFixture::StartHost([&](ClientHostOptions& o) {
+            if (content) {
+                o.contentUrl = content->BaseUrl();
+                o.bundles = {kFailingBundle};
+            }
+        });
     }
     // The sample content tree, except that the download of the failing
     // bundle answers 500, held back until ReleaseStalls when `held`.
@@ -118,41 +90,6 @@ protected:
         }
     }
 
-    std::string All() const {
-        std::string all;
-        for (const std::string& line : lines) all += line + "\n";
-        return all;
-    }
-    bool Logged(const std::string& text) const { return Count(text) > 0; }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    // Frames of 20 ms game time, each after waiting (bounded) for the
-    // network, until `done`; false at the wall-clock bound.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 6000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
-            if (done()) return true;
-            platform::Http().WaitForActivity(std::chrono::milliseconds(2));
-            if (BrisaNet* net = BrisaNet::GetInstance()) {
-                net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(2));
-            }
-            host->RunFrame(0.02);
-        }
-        return done();
-    }
-    ::testing::AssertionResult ReachTheLobby(int times = 1) {
-        if (RunUntil([&] { return Count("scene LobbyScene") >= times || Logged("login: paused"); }) &&
-            Count("scene LobbyScene") >= times) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "the lobby was not reached\n" << All();
-    }
-    AuthenticationController* Controller() const {
-        return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
-    }
     // The error box on top of the stack once it shows.
     static PopupMsgErrorBox* ShownErrorBox() {
         PopupManager* stack = PopupManager::GetInstance();
@@ -188,11 +125,6 @@ protected:
         wallet.set_freediamonds(diamonds);
         return wallet;
     }
-
-    fs::path folder;
-    DevServerOptions serverOptions;
-    std::unique_ptr<ClientHost> host;
-    std::vector<std::string> lines;
 };
 
 // The root's indicator is the full one: a scene switch shows its full view

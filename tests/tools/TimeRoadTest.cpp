@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "TapPlayer.h"
 #include "DevServer.h"
 #include "HostTestSupport.h"
+#include "LoginRoadFixture.h"
 #include "Rank.pb.h"
 #include "Shop.pb.h"
 #include "User.pb.h"
@@ -31,51 +31,36 @@
 #include "app/time/UnScaledTime.h"
 #include "assets/text/Localization.h"
 #include "engine/Engine.h"
-#include "platform/DeviceInfo.h"
 #include "platform/LocalNotifications.h"
-#include "platform/http/HttpClient.h"
-#include "realtime/queue/Communicator.h"
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/login/UIAuthentication.h"
 #include "session/BrisaNet.h"
-#include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "support/DevGameServer.h"
 
 namespace tavor {
 namespace {
 
-namespace fs = std::filesystem;
 namespace devgame = test::devgame;
 using namespace std::chrono_literals;
 
 // The versus-opening tutorial step that lets the notification be scheduled.
 constexpr std::int32_t kMultiOpenTutorial = GlobalMyInfo::MultiOpenTutorialEventId;
 
-class TimeRoadTest : public ::testing::Test {
+class TimeRoadTest : public LoginRoadFixture {
 protected:
     void SetUp() override {
-        ResetHostProcess();
-        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>());
+        LoginRoadFixture::SetUp();
         notifications = std::make_shared<platform::RecordingLocalNotifications>();
         platform::SetLocalNotifications(notifications);
-        folder = fs::temp_directory_path() /
-                 ("tavor-time-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        serverOptions.settingsFile = folder / "settings.json";
-        serverOptions.masterFolder = fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/master";
         server = std::make_unique<DevServer>(serverOptions);
         ASSERT_TRUE(server->Start());
     }
     void TearDown() override {
         watches.clear();
-        host.reset();
-        ResetHostProcess();
+        LoginRoadFixture::TearDown();
         platform::SetLocalNotifications(nullptr);
         server.reset();
-        fs::remove_all(folder);
     }
 
     test::DevGameServer& Game() { return *server->Game(); }
@@ -86,67 +71,20 @@ protected:
     }
 
     void StartHost() {
-        ClientHostOptions o;
-        o.dataFolder = folder / "data";
-        o.resourceFolder = TAVOR_SOURCE_RESOURCE_DIR;
-        o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
-        o.settingsFile = serverOptions.settingsFile;
-        o.errorOutput = [this](const std::string& line) { lines.push_back(line); };
-        host = std::make_unique<ClientHost>(o);
-        ASSERT_TRUE(host->Start()) << host->error();
+        LoginRoadFixture::StartHost();
+        if (HasFatalFailure()) return;
         // What network recovery publishes: its retry prompt is up, a run healed.
         BrisaNet* net = BrisaNet::Inst();
         watches.push_back(net->IsShowNetworkRetry.SubscribeChanges([this](const bool& on) { retryShown += on; }));
         watches.push_back(net->IsReloggedIn.SubscribeChanges([this](const bool& on) { healed += on; }));
     }
-    std::string All() const {
-        std::string all;
-        for (const std::string& line : lines) all += line + "\n";
-        return all;
-    }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    bool Logged(const std::string& text) const { return Count(text) > 0; }
-    // Frames of game time, each after waiting (bounded) for the network,
-    // until `done`; false at the frame or wall-clock bound.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000, double frameSeconds = 0.05) {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
-            if (done()) return true;
-            platform::Http().WaitForActivity(2ms);
-            if (BrisaNet* net = BrisaNet::GetInstance()) {
-                net->GetConnector().core().communicator().WaitForSocketEvents(2ms);
-            }
-            host->RunFrame(frameSeconds);
-        }
-        return done();
-    }
     void RunFrames(int frames, double frameSeconds = 0.05) {
         RunUntil([] { return false; }, frames, frameSeconds);
     }
-    // Runs the login on; a failure when it pauses (again) before the lobby.
-    ::testing::AssertionResult ReachTheLobby() {
-        const int pauses = Count("login: paused");
-        if (RunUntil([&] { return Logged("scene LobbyScene") || Count("login: paused") > pauses; }) &&
-            Logged("scene LobbyScene")) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "the lobby was not reached\n" << All();
-    }
     static GlobalMyInfo& MyInfo() { return *dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
-    static AuthenticationController* Controller() {
-        return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
-    }
 
-    fs::path folder;
-    DevServerOptions serverOptions;
     std::unique_ptr<DevServer> server;
-    std::unique_ptr<ClientHost> host;
     std::shared_ptr<platform::RecordingLocalNotifications> notifications;
-    std::vector<std::string> lines;
     std::vector<engine::Subscription> watches;
     int retryShown = 0;
     int healed = 0;
@@ -298,12 +236,7 @@ protected:
     // The server refuses the clock until the synchronisation gives up; the
     // login waits at its clock step meanwhile.
     // The network retry prompt on top of the popup stack, once it shows.
-    static PopupMsgNetworkErrorBox* RetryPrompt() {
-        PopupManager* stack = PopupManager::GetInstance();
-        if (!stack || stack->IsBlocking() || stack->Handles().empty()) return nullptr;
-        const auto& top = stack->Handles().back();
-        return top->Visible ? dynamic_cast<PopupMsgNetworkErrorBox*>(top->Popup.Get()) : nullptr;
-    }
+    static PopupMsgNetworkErrorBox* RetryPrompt() { return Top<PopupMsgNetworkErrorBox>(); }
     static bool TapToStartShown() {
         auto* screen = engine::Engine::Instance().FindObjectOfType<UIAuthentication>();
         return screen && screen->btnTapToStart && screen->btnTapToStart->gameObject().activeInHierarchy();

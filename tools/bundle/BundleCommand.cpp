@@ -137,6 +137,7 @@ private:
                 return seconds;
             }
             case BundleAssetKind::Template: return " (root " + std::get<BundleTemplateNode>(asset.data).name + ")";
+            case BundleAssetKind::Material: return " (shader " + std::get<BundleMaterial>(asset.data).shader + ")";
         }
         return {};
     }

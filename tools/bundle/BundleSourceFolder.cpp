@@ -24,6 +24,7 @@ namespace {
 constexpr std::string_view kSpriteSuffix = ".sprite.json";
 constexpr std::string_view kClipSuffix = ".clip.json";
 constexpr std::string_view kTemplateSuffix = ".template.json";
+constexpr std::string_view kMaterialSuffix = ".material.json";
 constexpr std::string_view kBundleFile = "bundle.json";
 
 ResultError Problem(const std::string& file, std::string text, ResultCode code = ResultCode::Malformed) {
@@ -113,7 +114,7 @@ Result<BundleTemplateNode> ReadNode(const json& node, const std::string& where, 
                                     std::size_t depth) {
     if (!node.is_object()) return Problem(shown, where + " is not an object");
     for (const auto& [key, value] : node.items()) {
-        static const std::set<std::string> kMembers{"name", "active", "sprite", "text", "children"};
+        static const std::set<std::string> kMembers{"name", "active", "sprite", "text", "children", "components"};
         if (!kMembers.contains(key)) return Problem(shown, where + " has the unknown member \"" + key + "\"");
     }
     if (depth >= kMaxTemplateDepth) {
@@ -137,6 +138,27 @@ Result<BundleTemplateNode> ReadNode(const json& node, const std::string& where, 
         if (!text->is_string()) return Problem(shown, where + " \"text\" is not a text");
         out.text = text->get<std::string>();
     }
+    if (auto components = node.find("components"); components != node.end()) {
+        if (!components->is_array() || components->empty() || components->size() > kMaxNodeComponents) {
+            return Problem(shown, where + " \"components\" is not a list of 1.." + std::to_string(kMaxNodeComponents) +
+                                      " objects");
+        }
+        for (std::size_t i = 0; i < components->size(); ++i) {
+            const json& c = (*components)[i];
+            const std::string item = where + ".components[" + std::to_string(i) + "]";
+            auto type = c.is_object() ? c.find("type") : c.end();
+            if (!c.is_object() || type == c.end() || !type->is_string()) {
+                return Problem(shown, item + " is not an object with a \"type\" text");
+            }
+            BundleComponent component;
+            component.type = type->get<std::string>();
+            if (auto problem = AssetNameProblem(component.type)) return Problem(shown, item + " type " + *problem);
+            json settings = c;
+            settings.erase("type");
+            component.settings = settings.dump();
+            out.components.push_back(std::move(component));
+        }
+    }
     if (auto children = node.find("children"); children != node.end()) {
         if (!children->is_array()) return Problem(shown, where + " \"children\" is not an array");
         for (std::size_t i = 0; i < children->size(); ++i) {
@@ -146,6 +168,78 @@ Result<BundleTemplateNode> ReadNode(const json& node, const std::string& where, 
         }
     }
     return out;
+}
+
+// "#RRGGBB" or "#RRGGBBAA".
+std::optional<BundleColor> ParseColour(const json& value) {
+    if (!value.is_string()) return std::nullopt;
+    const std::string text = value.get<std::string>();
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+    std::uint8_t channels[4] = {255, 255, 255, 255};
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        unsigned v = 0;
+        for (char c : text.substr(i + 1, 2)) {
+            v <<= 4;
+            if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
+            else return std::nullopt;
+        }
+        channels[i / 2] = static_cast<std::uint8_t>(v);
+    }
+    return BundleColor{channels[0], channels[1], channels[2], channels[3]};
+}
+
+// {"shader", "colors": {property: colour}, "floats": {property: number},
+// "textures": {property: {"name", "width", "height"}}}, as the built-in
+// model materials are written.
+Result<BundleMaterial> ReadMaterial(const fs::path& path, const std::string& shown) {
+    auto doc = ReadJsonObject(path, shown, {"shader", "colors", "floats", "textures"});
+    if (!doc) return doc.Error();
+    BundleMaterial m;
+    auto shader = doc->find("shader");
+    if (shader == doc->end() || !shader->is_string()) return Problem(shown, "needs a \"shader\" text", ResultCode::NotFound);
+    m.shader = shader->get<std::string>();
+    auto objectOf = [&](const char* key) -> Result<const json*> {
+        auto it = doc->find(key);
+        if (it == doc->end()) return static_cast<const json*>(nullptr);
+        if (!it->is_object()) return Problem(shown, std::string("\"") + key + "\" is not an object");
+        return &*it;
+    };
+    auto colours = objectOf("colors");
+    if (!colours) return colours.Error();
+    if (*colours) {
+        for (const auto& [property, value] : (*colours)->items()) {
+            auto colour = ParseColour(value);
+            if (!colour) return Problem(shown, "colour \"" + property + "\" is not \"#RRGGBB\" or \"#RRGGBBAA\"");
+            m.colors.emplace_back(property, *colour);
+        }
+    }
+    auto floats = objectOf("floats");
+    if (!floats) return floats.Error();
+    if (*floats) {
+        for (const auto& [property, value] : (*floats)->items()) {
+            if (!value.is_number()) return Problem(shown, "float \"" + property + "\" is not a number");
+            m.floats.emplace_back(property, value.get<float>());
+        }
+    }
+    auto textures = objectOf("textures");
+    if (!textures) return textures.Error();
+    if (*textures) {
+        for (const auto& [property, value] : (*textures)->items()) {
+            const std::string where = "texture \"" + property + "\"";
+            auto name = value.is_object() ? value.find("name") : value.end();
+            if (!value.is_object() || name == value.end() || !name->is_string()) {
+                return Problem(shown, where + " is not an object with a \"name\" text");
+            }
+            auto width = WholeNumber(value, "width", kMaxSpritePixels, shown);
+            if (!width) return width.Error();
+            auto height = WholeNumber(value, "height", kMaxSpritePixels, shown);
+            if (!height) return height.Error();
+            m.textures.push_back({property, name->get<std::string>(), *width, *height});
+        }
+    }
+    return m;
 }
 
 Result<BundleTemplateNode> ReadTemplate(const fs::path& path, const std::string& shown) {
@@ -186,6 +280,11 @@ Result<BundleAsset> ReadAsset(const fs::path& path, const std::string& relative,
         auto clip = ReadClip(path, shown);
         if (!clip) return clip.Error();
         return BundleAsset{named(kClipSuffix), *clip};
+    }
+    if (EndsWith(relative, kMaterialSuffix)) {
+        auto material = ReadMaterial(path, shown);
+        if (!material) return material.Error();
+        return BundleAsset{named(kMaterialSuffix), std::move(*material)};
     }
     if (EndsWith(relative, kTemplateSuffix)) {
         auto node = ReadTemplate(path, shown);

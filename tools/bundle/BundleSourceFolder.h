@@ -10,9 +10,17 @@
 //                       0..1 per axis; pixels per unit 1..10000)
 //   NAME.clip.json      an audio clip: {"length": 0.25} (seconds, 0..86400)
 //   NAME.template.json  a template: a node {"name": "Panel", "active": true,
-//                       "sprite": "frame", "text": "Hello", "children": [...]}
+//                       "sprite": "frame", "text": "Hello", "children": [...],
+//                       "components": [{"type": "Animator", ...}, ...]}
 //                       ("name" required; "sprite" names a sprite of the
-//                       same bundle)
+//                       same bundle; each component is its "type" and, as
+//                       its settings, the object's other members,
+//                       BundleComponents.h)
+//   NAME.material.json  a material: {"shader": "Tavor/Character",
+//                       "colors": {"_Color": "#RRGGBB" or "#RRGGBBAA"},
+//                       "floats": {"_Outline": 0.02}, "textures":
+//                       {"_MainTex": {"name", "width", "height"}}}
+//                       ("shader" required)
 //   bundle.json         not an asset: {"dependencies": ["other.bundle"]}
 //   any other file      a text asset, named without its last extension
 //                       ("texts/intro.txt" -> "texts/intro")

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "assets/bundle/BundleComponents.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -43,6 +45,7 @@ void AssetBundle::Unload() {
     _sprites.clear();
     _clips.clear();
     _texts.clear();
+    _materials.clear();
 }
 
 std::vector<std::string_view> AssetBundle::NamesOf(BundleAssetKind kind) const {
@@ -88,6 +91,45 @@ TextAsset AssetBundle::TextOf(std::string_view name) {
     return text;
 }
 
+engine::Material AssetBundle::MaterialOf(std::string_view name) {
+    if (_unloaded) return {};
+    if (auto it = _materials.find(name); it != _materials.end()) return it->second;
+    const BundleAsset* asset = _content.Find(BundleAssetKind::Material, name);
+    if (!asset) return {};
+    const auto& m = std::get<BundleMaterial>(asset->data);
+    engine::Material material = engine::Material::Create(m.shader, asset->name);
+    for (const auto& [property, c] : m.colors) {
+        material.SetColor(property, engine::Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f));
+    }
+    for (const auto& [property, value] : m.floats) material.SetFloat(property, value);
+    for (const auto& t : m.textures) {
+        material.SetTexture(t.property,
+                            engine::Texture::Create(t.name, static_cast<int>(t.width), static_cast<int>(t.height)));
+    }
+    _materials.emplace(asset->name, material);
+    return material;
+}
+
+void AssetBundle::BuildComponents(engine::GameObject& object, const BundleTemplateNode& node,
+                                  const std::string& templateName, const std::string& path) {
+    for (const BundleComponent& component : node.components) {
+        std::optional<std::string> problem;
+        if (const BundleComponentBuilder* build = FindBundleComponent(component.type)) {
+            problem = (*build)(object, component.settings, *this);
+        } else {
+            problem = "no builder for this type";
+        }
+        if (problem) {
+            engine::Debug::LogError("bundle " + _name + ", template " + templateName + ", node " + path +
+                                    ", component " + component.type + ": " + *problem);
+        }
+    }
+    const auto& children = object.transform().children();
+    for (std::size_t i = 0; i < node.children.size() && i < children.size(); ++i) {
+        BuildComponents(children[i]->gameObject(), node.children[i], templateName, path + "/" + node.children[i].name);
+    }
+}
+
 engine::GameObject* AssetBundle::TemplateOf(std::string_view name) {
     if (_unloaded) return nullptr;
     if (auto it = _templates.find(name); it != _templates.end() && it->second) return it->second.Get();
@@ -106,6 +148,8 @@ engine::GameObject* AssetBundle::TemplateOf(std::string_view name) {
     };
     engine::GameObject& proto = engine::Engine::Instance().resources().CreateDetachedPrototype(root.name);
     fill(fill, proto, root);
+    // Components come once every node is there: a builder may name any of them.
+    BuildComponents(proto, root, asset->name, root.name);
     proto.SetActive(root.active);
     _templates.insert_or_assign(asset->name, engine::Ref<engine::GameObject>(&proto));
     return &proto;

@@ -4,10 +4,13 @@
 //
 // Asset types (T): engine::Sprite and engine::Texture (a sprite asset gives
 // both, under its name), engine::AudioClip as AudioClipRef, TextAsset,
-// engine::GameObject* (a template: a prototype outside every scene, to be
-// copied with Instantiate). engine::Material and engine::Font exist only as
-// built-in resources, so a bundle answers none for them. An asset the bundle
-// lacks, or one of another kind, is none (an empty handle, nullptr).
+// engine::Material (one material per asset, shared by every load: its
+// textures are made with the material), engine::GameObject* (a template: a
+// prototype outside every scene, to be copied with Instantiate; its nodes'
+// components are made by their builders, BundleComponents.h). engine::Font
+// exists only as a built-in resource, so a bundle answers none for it. An
+// asset the bundle lacks, or one of another kind, is none (an empty handle,
+// nullptr).
 //
 // `Unload` destroys the prototypes made from the bundle's templates and
 // makes every later load answer none; pictures, clips and texts already
@@ -74,7 +77,11 @@ private:
     engine::Sprite SpriteOf(std::string_view name);
     AudioClipRef ClipOf(std::string_view name);
     TextAsset TextOf(std::string_view name);
+    engine::Material MaterialOf(std::string_view name);
     engine::GameObject* TemplateOf(std::string_view name);
+    // The components of `node`'s tree, built on the made objects.
+    void BuildComponents(engine::GameObject& object, const BundleTemplateNode& node, const std::string& templateName,
+                         const std::string& path);
     // The names of the assets of that kind, in the file's order.
     std::vector<std::string_view> NamesOf(BundleAssetKind kind) const;
 
@@ -84,6 +91,7 @@ private:
     std::map<std::string, engine::Sprite, std::less<>> _sprites;
     std::map<std::string, AudioClipRef, std::less<>> _clips;
     std::map<std::string, TextAsset, std::less<>> _texts;
+    std::map<std::string, engine::Material, std::less<>> _materials;
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> _templates;
 };
 
@@ -97,6 +105,8 @@ T AssetBundle::LoadAsset(std::string_view assetName) {
         return ClipOf(assetName);
     } else if constexpr (std::is_same_v<T, TextAsset>) {
         return TextOf(assetName);
+    } else if constexpr (std::is_same_v<T, engine::Material>) {
+        return MaterialOf(assetName);
     } else if constexpr (std::is_same_v<T, engine::GameObject*>) {
         return TemplateOf(assetName);
     } else {
@@ -114,6 +124,8 @@ std::vector<T> AssetBundle::LoadAllAssets() {
         for (std::string_view n : NamesOf(BundleAssetKind::AudioClip)) out.push_back(ClipOf(n));
     } else if constexpr (std::is_same_v<T, TextAsset>) {
         for (std::string_view n : NamesOf(BundleAssetKind::Text)) out.push_back(TextOf(n));
+    } else if constexpr (std::is_same_v<T, engine::Material>) {
+        for (std::string_view n : NamesOf(BundleAssetKind::Material)) out.push_back(MaterialOf(n));
     } else if constexpr (std::is_same_v<T, engine::GameObject*>) {
         for (std::string_view n : NamesOf(BundleAssetKind::Template)) out.push_back(TemplateOf(n));
     }

@@ -1,5 +1,7 @@
 #include "assets/bundle/AssetBundleFile.h"
 
+#include <bit>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -12,6 +14,8 @@ namespace {
 constexpr std::uint8_t kFlagActive = 1;
 constexpr std::uint8_t kFlagSprite = 2;
 constexpr std::uint8_t kFlagText = 4;
+constexpr std::uint8_t kFlagComponents = 8;
+constexpr std::uint8_t kFlagsKnown = kFlagActive | kFlagSprite | kFlagText | kFlagComponents;
 constexpr std::size_t kSpritePayloadBytes = 14;
 constexpr std::size_t kClipPayloadBytes = 4;
 
@@ -79,6 +83,106 @@ struct NodeCount {
     std::size_t nodes = 0;
 };
 
+// A node's component list (its flag is set, so it holds at least one).
+void ReadComponents(Cursor& in, const std::string& field, std::vector<BundleComponent>& out) {
+    const std::size_t at = in.offset();
+    const std::uint16_t count = in.U16(field);
+    if (in.failed()) return;
+    if (count == 0 || count > kMaxNodeComponents) {
+        in.Fail(ResultCode::OutOfRange,
+                "component count " + std::to_string(count) + " outside 1.." + std::to_string(kMaxNodeComponents), field,
+                at);
+        return;
+    }
+    for (std::uint16_t i = 0; i < count && !in.failed(); ++i) {
+        const std::string item = field + "[" + std::to_string(i) + "]";
+        BundleComponent component;
+        component.type = in.Name(item + ".type");
+        const std::size_t lengthAt = in.offset();
+        const std::uint32_t length = in.U32(item + ".settings");
+        if (!in.failed() && length > kMaxComponentSettingsBytes) {
+            in.Fail(ResultCode::OutOfRange,
+                    "settings of " + std::to_string(length) + " bytes, above " + std::to_string(kMaxComponentSettingsBytes),
+                    item + ".settings", lengthAt);
+            return;
+        }
+        component.settings = in.Bytes(length, item + ".settings");
+        out.push_back(std::move(component));
+    }
+}
+
+// A material's property name unique within its list.
+template <class Entry, class NameOf>
+std::optional<std::string> RepeatedProperty(const std::vector<Entry>& list, NameOf nameOf) {
+    std::set<std::string_view> seen;
+    for (const Entry& entry : list) {
+        if (!seen.insert(nameOf(entry)).second) return "repeats the property '" + std::string(nameOf(entry)) + "'";
+    }
+    return std::nullopt;
+}
+
+// What is wrong with a material that the layout refuses, or none.
+std::optional<std::string> MaterialProblem(const BundleMaterial& m) {
+    if (auto problem = AssetNameProblem(m.shader)) return "shader name " + *problem;
+    if (m.colors.size() > kMaxMaterialProperties || m.floats.size() > kMaxMaterialProperties ||
+        m.textures.size() > kMaxMaterialProperties) {
+        return "more than " + std::to_string(kMaxMaterialProperties) + " properties of one kind";
+    }
+    for (const auto& [property, colour] : m.colors) {
+        if (auto problem = AssetNameProblem(property)) return "colour property name " + *problem;
+    }
+    for (const auto& [property, value] : m.floats) {
+        if (auto problem = AssetNameProblem(property)) return "float property name " + *problem;
+        if (!std::isfinite(value)) return "float property '" + property + "' is not a finite number";
+    }
+    for (const auto& t : m.textures) {
+        if (auto problem = AssetNameProblem(t.property)) return "texture property name " + *problem;
+        if (auto problem = AssetNameProblem(t.name)) return "texture name " + *problem;
+        if (t.width > kMaxSpritePixels || t.height > kMaxSpritePixels) {
+            return "texture '" + t.name + "' of " + std::to_string(t.width) + "x" + std::to_string(t.height) +
+                   " above " + std::to_string(kMaxSpritePixels);
+        }
+    }
+    if (auto r = RepeatedProperty(m.colors, [](const auto& e) -> std::string_view { return e.first; })) return r;
+    if (auto r = RepeatedProperty(m.floats, [](const auto& e) -> std::string_view { return e.first; })) return r;
+    if (auto r = RepeatedProperty(m.textures, [](const auto& e) -> std::string_view { return e.property; })) return r;
+    return std::nullopt;
+}
+
+BundleMaterial ReadMaterial(Cursor& in, const std::string& field) {
+    BundleMaterial m;
+    m.shader = in.Name(field + ".shader");
+    const std::uint16_t colours = in.U16(field + ".colors");
+    for (std::uint16_t i = 0; i < colours && !in.failed(); ++i) {
+        const std::string item = field + ".colors[" + std::to_string(i) + "]";
+        std::string property = in.Name(item + ".property");
+        BundleColor c;
+        c.r = in.U8(item + ".r");
+        c.g = in.U8(item + ".g");
+        c.b = in.U8(item + ".b");
+        c.a = in.U8(item + ".a");
+        m.colors.emplace_back(std::move(property), c);
+    }
+    const std::uint16_t floats = in.U16(field + ".floats");
+    for (std::uint16_t i = 0; i < floats && !in.failed(); ++i) {
+        const std::string item = field + ".floats[" + std::to_string(i) + "]";
+        std::string property = in.Name(item + ".property");
+        const float value = std::bit_cast<float>(in.U32(item + ".value"));
+        m.floats.emplace_back(std::move(property), value);
+    }
+    const std::uint16_t textures = in.U16(field + ".textures");
+    for (std::uint16_t i = 0; i < textures && !in.failed(); ++i) {
+        const std::string item = field + ".textures[" + std::to_string(i) + "]";
+        BundleMaterial::Texture t;
+        t.property = in.Name(item + ".property");
+        t.name = in.Name(item + ".name");
+        t.width = in.U32(item + ".width");
+        t.height = in.U32(item + ".height");
+        m.textures.push_back(std::move(t));
+    }
+    return m;
+}
+
 // One template node and its children, depth-first.
 BundleTemplateNode ReadNode(Cursor& in, const std::string& field, std::size_t depth, NodeCount& count) {
     BundleTemplateNode node;
@@ -88,7 +192,7 @@ BundleTemplateNode ReadNode(Cursor& in, const std::string& field, std::size_t de
     }
     const std::size_t flagsAt = in.offset();
     const std::uint8_t flags = in.U8(field + ".flags");
-    if (!in.failed() && (flags & ~(kFlagActive | kFlagSprite | kFlagText)) != 0) {
+    if (!in.failed() && (flags & ~kFlagsKnown) != 0) {
         in.Fail(ResultCode::Malformed, "unknown flag bits " + std::to_string(flags), field + ".flags", flagsAt);
     }
     node.active = (flags & kFlagActive) != 0;
@@ -98,6 +202,7 @@ BundleTemplateNode ReadNode(Cursor& in, const std::string& field, std::size_t de
         const std::uint32_t length = in.U32(field + ".text");
         node.text = in.Bytes(length, field + ".text");
     }
+    if (flags & kFlagComponents) ReadComponents(in, field + ".components", node.components);
     const std::size_t childrenAt = in.offset();
     const std::uint16_t children = in.U16(field + ".children");
     if (in.failed()) return node;
@@ -198,6 +303,19 @@ Result<void> PutNode(std::string& out, const BundleTemplateNode& node, const std
     if (node.children.size() > UINT16_MAX) {
         return MakeError(ResultCode::OutOfRange, "more than 65535 children", field + ".children");
     }
+    if (node.components.size() > kMaxNodeComponents) {
+        return MakeError(ResultCode::OutOfRange, "more than " + std::to_string(kMaxNodeComponents) + " components",
+                         field + ".components");
+    }
+    for (std::size_t i = 0; i < node.components.size(); ++i) {
+        const BundleComponent& c = node.components[i];
+        const std::string item = field + ".components[" + std::to_string(i) + "]";
+        if (auto problem = AssetNameProblem(c.type)) return MakeError(ResultCode::Malformed, *problem, item + ".type");
+        if (c.settings.size() > kMaxComponentSettingsBytes) {
+            return MakeError(ResultCode::OutOfRange, "settings above " + std::to_string(kMaxComponentSettingsBytes) + " bytes",
+                             item + ".settings");
+        }
+    }
     if (!node.children.empty() && depth + 1 >= kMaxTemplateDepth) {
         return MakeError(ResultCode::OutOfRange, "nested deeper than " + std::to_string(kMaxTemplateDepth) + " levels",
                          field + ".children");
@@ -205,12 +323,21 @@ Result<void> PutNode(std::string& out, const BundleTemplateNode& node, const std
     std::uint8_t flags = node.active ? kFlagActive : 0;
     if (node.sprite) flags |= kFlagSprite;
     if (node.text) flags |= kFlagText;
+    if (!node.components.empty()) flags |= kFlagComponents;
     PutUnsigned(out, flags, 1);
     PutName(out, node.name);
     if (node.sprite) PutName(out, *node.sprite);
     if (node.text) {
         PutUnsigned(out, node.text->size(), 4);
         out.append(*node.text);
+    }
+    if (!node.components.empty()) {
+        PutUnsigned(out, node.components.size(), 2);
+        for (const BundleComponent& c : node.components) {
+            PutName(out, c.type);
+            PutUnsigned(out, c.settings.size(), 4);
+            out.append(c.settings);
+        }
     }
     PutUnsigned(out, node.children.size(), 2);
     for (std::size_t i = 0; i < node.children.size(); ++i) {
@@ -244,6 +371,29 @@ Result<std::string> Payload(const BundleAsset& asset, const std::string& field) 
             const auto& c = std::get<BundleAudioClip>(asset.data);
             if (auto problem = ClipProblem(c)) return MakeError(ResultCode::OutOfRange, *problem, field + ".clip");
             PutUnsigned(out, c.lengthMilliseconds, 4);
+            break;
+        }
+        case BundleAssetKind::Material: {
+            const auto& m = std::get<BundleMaterial>(asset.data);
+            if (auto problem = MaterialProblem(m)) return MakeError(ResultCode::Malformed, *problem, field + ".material");
+            PutName(out, m.shader);
+            PutUnsigned(out, m.colors.size(), 2);
+            for (const auto& [property, c] : m.colors) {
+                PutName(out, property);
+                for (std::uint8_t channel : {c.r, c.g, c.b, c.a}) PutUnsigned(out, channel, 1);
+            }
+            PutUnsigned(out, m.floats.size(), 2);
+            for (const auto& [property, value] : m.floats) {
+                PutName(out, property);
+                PutUnsigned(out, std::bit_cast<std::uint32_t>(value), 4);
+            }
+            PutUnsigned(out, m.textures.size(), 2);
+            for (const auto& t : m.textures) {
+                PutName(out, t.property);
+                PutName(out, t.name);
+                PutUnsigned(out, t.width, 4);
+                PutUnsigned(out, t.height, 4);
+            }
             break;
         }
     }
@@ -303,6 +453,20 @@ BundleAsset ReadPayload(Cursor& in, BundleAssetKind kind, std::string name, std:
             }
             break;
         }
+        case BundleAssetKind::Material: {
+            BundleMaterial m = ReadMaterial(in, field + ".material");
+            if (!in.failed() && in.offset() != start + length) {
+                in.Fail(ResultCode::Malformed,
+                        "material fills " + std::to_string(in.offset() - start) + " of its " + std::to_string(length) +
+                            " payload bytes",
+                        field + ".payload", start);
+            }
+            if (!in.failed()) {
+                if (auto problem = MaterialProblem(m)) in.Fail(ResultCode::Malformed, *problem, field + ".material", start);
+            }
+            asset.data = std::move(m);
+            break;
+        }
     }
     return asset;
 }
@@ -315,6 +479,7 @@ const char* BundleAssetKindName(BundleAssetKind kind) {
         case BundleAssetKind::Sprite: return "sprite";
         case BundleAssetKind::Text: return "text";
         case BundleAssetKind::AudioClip: return "audio clip";
+        case BundleAssetKind::Material: return "material";
     }
     return "asset";
 }
@@ -362,7 +527,7 @@ Result<AssetBundleContent> ReadAssetBundle(std::span<const std::uint8_t> bytes) 
         const std::string field = "assets[" + std::to_string(i) + "]";
         const std::size_t at = in.offset();
         const std::uint8_t kind = in.U8(field + ".kind");
-        if (!in.failed() && (kind < 1 || kind > 4)) {
+        if (!in.failed() && (kind < 1 || kind > 5)) {
             in.Fail(ResultCode::Malformed, "unknown kind " + std::to_string(kind), field + ".kind", at);
         }
         std::string name = in.Name(field + ".name");

@@ -11,7 +11,8 @@
 //   8       ...   N asset records, then the end of the file (nothing may follow)
 //
 // Asset record:
-//   1     kind: 1 template, 2 sprite, 3 text, 4 audio clip (BundleAssetKind)
+//   1     kind: 1 template, 2 sprite, 3 text, 4 audio clip, 5 material
+//         (BundleAssetKind)
 //   2     name length L, 1..kMaxAssetNameBytes
 //   L     name: bytes 0x20..0x7e and above 0x7f (UTF-8); no control bytes.
 //         "/" may separate folders ("icons/heart"). A kind and name pair is
@@ -67,10 +68,13 @@ inline constexpr std::uint32_t kMaxSpritePixels = 16384;
 inline constexpr std::uint32_t kMaxClipMilliseconds = 24u * 60u * 60u * 1000u;
 inline constexpr std::size_t kMaxTemplateDepth = 32;
 inline constexpr std::size_t kMaxTemplateNodes = 4096;
+inline constexpr std::size_t kMaxMaterialProperties = 256;
+inline constexpr std::size_t kMaxNodeComponents = 64;
+inline constexpr std::size_t kMaxComponentSettingsBytes = 1024 * 1024;
 
-enum class BundleAssetKind : std::uint8_t { Template = 1, Sprite = 2, Text = 3, AudioClip = 4 };
+enum class BundleAssetKind : std::uint8_t { Template = 1, Sprite = 2, Text = 3, AudioClip = 4, Material = 5 };
 
-// "template", "sprite", "text", "audio clip".
+// "template", "sprite", "text", "audio clip", "material".
 const char* BundleAssetKindName(BundleAssetKind kind);
 
 struct BundleSprite {
@@ -92,19 +96,50 @@ struct BundleAudioClip {
     bool operator==(const BundleAudioClip&) const = default;
 };
 
+struct BundleColor {
+    std::uint8_t r = 255;
+    std::uint8_t g = 255;
+    std::uint8_t b = 255;
+    std::uint8_t a = 255;
+    bool operator==(const BundleColor&) const = default;
+};
+
+struct BundleMaterial {
+    struct Texture {
+        std::string property;
+        std::string name;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        bool operator==(const Texture&) const = default;
+    };
+    std::string shader;
+    std::vector<std::pair<std::string, BundleColor>> colors;
+    std::vector<std::pair<std::string, float>> floats;
+    std::vector<Texture> textures;
+    bool operator==(const BundleMaterial&) const = default;
+};
+
+// A component a template node carries: its type and its settings text.
+struct BundleComponent {
+    std::string type;
+    std::string settings;
+    bool operator==(const BundleComponent&) const = default;
+};
+
 struct BundleTemplateNode {
     std::string name;
     bool active = true;
     std::optional<std::string> sprite;  // a sprite asset of the same bundle
     std::optional<std::string> text;
     std::vector<BundleTemplateNode> children;
+    std::vector<BundleComponent> components{};
     bool operator==(const BundleTemplateNode&) const = default;
 };
 
 struct BundleAsset {
     std::string name;
     // In the order of BundleAssetKind's values.
-    std::variant<BundleTemplateNode, BundleSprite, BundleText, BundleAudioClip> data;
+    std::variant<BundleTemplateNode, BundleSprite, BundleText, BundleAudioClip, BundleMaterial> data;
 
     BundleAssetKind kind() const { return static_cast<BundleAssetKind>(data.index() + 1); }
     bool operator==(const BundleAsset&) const = default;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,35 @@ TEST(AssetBundleFileTest, GoldenBundleReadsAndWritesByteForByte) {
     auto written = WriteAssetBundle(GoldenContent());
     ASSERT_TRUE(written) << written.Error().Describe();
     EXPECT_EQ(*written, GoldenBytes());
+}
+
+// A material and a node with a component, as the layout writes them.
+AssetBundleContent MaterialContent() {
+    BundleMaterial m{"S", {{"_Color", BundleColor{255, 0, 16, 128}}}, {{"_O", 0.5f}}, {{"_T", "tex", 4, 2}}};
+    BundleTemplateNode root{"R", true, std::nullopt, std::nullopt, {}, {{"Animator", "{}"}}};
+    return AssetBundleContent{{{"m", m}, {"t", root}}};
+}
+
+std::string MaterialBytes() {
+    return Header(2)
+        .u8(5).name("m").u32(46)
+        .name("S")
+        .u16(1).name("_Color").u8(255).u8(0).u8(16).u8(128)
+        .u16(1).name("_O").u32(0x3F000000)
+        .u16(1).name("_T").name("tex").u32(4).u32(2)
+        .u8(1).name("t").u32(24)
+        .u8(0x09).name("R").u16(1).name("Animator").u32(2).raw("{}").u16(0)
+        .out;
+}
+
+TEST(AssetBundleFileTest, MaterialsAndNodeComponentsReadAndWriteByteForByte) {
+    auto read = ReadAssetBundle(MaterialBytes());
+    ASSERT_TRUE(read) << read.Error().Describe();
+    EXPECT_EQ(*read, MaterialContent());
+    EXPECT_EQ(read->assets[0].kind(), BundleAssetKind::Material);
+    auto written = WriteAssetBundle(MaterialContent());
+    ASSERT_TRUE(written) << written.Error().Describe();
+    EXPECT_EQ(*written, MaterialBytes());
 }
 
 TEST(AssetBundleFileTest, SpriteAndTextMayShareANameAndAnEmptyBundleIsValid) {
@@ -130,6 +160,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "assets[0]", 8},
         BadFile{"TemplateFlagsUnknown", Header(1).u8(1).name("t").u32(6).u8(0x80).name("R").u16(0).out,
                 ResultCode::Malformed, "assets[0].template.flags", 16},
+        BadFile{"ComponentFlagWithoutComponents",
+                Header(1).u8(1).name("t").u32(8).u8(0x09).name("R").u16(0).u16(0).out, ResultCode::OutOfRange,
+                "assets[0].template.components", 20},
+        BadFile{"ComponentSettingsRunPastTheEnd",
+                Header(1).u8(1).name("t").u32(15).u8(0x09).name("R").u16(1).name("A").u32(50).raw("{}").out,
+                ResultCode::Truncated, "assets[0].template.components[0].settings", 29},
+        BadFile{"MaterialFloatNotFinite",
+                Header(1).u8(5).name("m").u32(17).name("S").u16(0).u16(1).name("_O").u32(0x7FC00000).u16(0).out,
+                ResultCode::Malformed, "assets[0].material", 16},
+        BadFile{"MaterialRepeatsAColour",
+                Header(1).u8(5).name("m").u32(25).name("S").u16(2).name("_C").u32(0).name("_C").u32(0).u16(0).u16(0)
+                    .out,
+                ResultCode::Malformed, "assets[0].material", 16},
+        BadFile{"MaterialTextureTooLarge",
+                Header(1).u8(5).name("m").u32(24).name("S").u16(0).u16(0).u16(1).name("_T").name("x").u32(16385)
+                    .u32(1).out,
+                ResultCode::Malformed, "assets[0].material", 16},
+        BadFile{"MaterialShorterThanItsPayload",
+                Header(1).u8(5).name("m").u32(11).name("S").u16(0).u16(0).u16(0).raw("xx").out,
+                ResultCode::Malformed, "assets[0].payload", 16},
         BadFile{"TemplateShorterThanItsPayload",
                 Header(1).u8(1).name("t").u32(8).u8(0x01).name("R").u16(0).raw("xx").out, ResultCode::Malformed,
                 "assets[0].payload", 16},
@@ -178,6 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "assets[0]"},
         BadContent{"NodeWithoutName", {{{"t", BundleTemplateNode{"", true, std::nullopt, std::nullopt, {}}}}},
                    "assets[0].template.name"},
+        BadContent{"ComponentWithoutType",
+                   {{{"t", BundleTemplateNode{"R", true, std::nullopt, std::nullopt, {}, {{"", "{}"}}}}}},
+                   "assets[0].template.components[0].type"},
+        BadContent{"MaterialWithoutShader", {{{"m", BundleMaterial{}}}}, "assets[0].material"},
+        BadContent{"MaterialFloatNotANumber",
+                   {{{"m", BundleMaterial{"S", {}, {{"_O", std::numeric_limits<float>::infinity()}}, {}}}}},
+                   "assets[0].material"},
         BadContent{"TooDeep", {{{"t", Chain(33)}}}, [] {
                        std::string path = "assets[0].template";
                        for (int i = 0; i < 31; ++i) path += ".children[0]";
