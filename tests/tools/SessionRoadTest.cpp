@@ -18,12 +18,16 @@
 #include "app/root/Global.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "base.pb.h"
+#include "platform/CrashReporter.h"
 #include "platform/KestraNativeStandIn.h"
 #include "platform/NativeCode.h"
 #include "sdk/login/LoginPopups.h"
 #include "sdk/login/UIAuthentication.h"
+#include "sdk/services/CrashReportWrapper.h"
 #include "support/DevGameServer.h"
+#include "support/DevManagementServer.h"
 #include "support/LoopbackTlsPeer.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 
 namespace tavor {
@@ -39,11 +43,6 @@ protected:
         platform::SetNativeCode(native);
     }
 
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
     // `passes` times: the login's screens as a new player answers them, then
     // `box`, which the player reads for a moment and closes with `button`.
     void UseBoxTaps(const std::string& box, const std::string& button, int passes = 1) {
@@ -84,6 +83,48 @@ protected:
         std::filesystem::remove_all(folder / "data");
         lines.clear();
     }
+    int NativeCommands(const std::string& method) const {
+        int n = 0;
+        for (const std::string& m : native->CommandMethods()) n += m == method ? 1 : 0;
+        return n;
+    }
+    // The crash reports sent so far; the service runs once the agreement
+    // is stored before the login scene starts.
+    static const std::vector<platform::CrashReport>& CrashReports() {
+        static const std::vector<platform::CrashReport> none;
+        auto* client = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReportWrapper::Inst().Client());
+        return client != nullptr ? client->Reports() : none;
+    }
+    static int Reported(const std::string& message, int code) {
+        int n = 0;
+        for (const auto& report : CrashReports()) n += report.message == message && report.code == code ? 1 : 0;
+        return n;
+    }
+    // The SDK's start-up sign-in fails with the SDK error `type`/`code`
+    // (the agreement stored, so the crash reports run); the native half
+    // answers everything after it.
+    void StartWithAFailedSignIn(const std::string& type, int code) {
+        native->SetAnswering(false);
+        StartHost();
+        AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
+        const auto initCalled = [&] {
+            for (const auto& call : native->Calls()) {
+                if (call.className == platform::KestraNativeStandIn::kBridgeClass && call.method == "init") return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(RunUntil(initCalled, 200)) << All();
+        ASSERT_TRUE(native->Commands().empty()) << "a command went unanswered";
+        native->SetAnswering(true);
+        native->RaiseEvent("onBaaSAuthError",
+                           nlohmann::ordered_json::array({platform::KestraNativeStandIn::ErrorJson(type, code, "x")}));
+    }
+    static constexpr const char* kNewPlayerTaps =
+        "screen PopupSelectCountry optional\n  pick game-language\n  tap Ok\n"
+        "screen PopupRestoreUserData optional\n  tap NewUser\n"
+        "screen PopupMsgBox optional\n  tap ok\n"
+        "screen PopupUserAgreement optional\n  tap Agree\n"
+        "scene LobbyScene within 120\n";
     static GlobalPlayInfo& Play() { return *Global::Inst().PlayInfo(); }
     static GlobalMyInfo& MyInfo() { return *dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
 
@@ -316,6 +357,71 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalRow{"WithoutACode", devgame::NONE, wire::LOGIN_FAIL_CONTENT, "PopupMsgErrorBox", "ok",
                                  3017}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the start-up sign-in's failures ----
+
+// The SDK finds the account deactivated (9015): its own screen with the
+// code, not a plain error box; the failure is in the crash reports; OK signs
+// in with the platform account again and the login goes on to the lobby.
+TEST_F(SessionRoadTest, ADeactivatedAccountAtStartUpShowsItsScreenAndOkSignsInAgain) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    WriteTaps(std::string("screen PopupDeactivatedHalvernAccount\n  wait 0.2\n  tap Ok\n") + kNewPlayerTaps);
+    StartWithAFailedSignIn("INVALID_VEXA_USER", 400);
+    std::optional<std::string> shown;
+    ASSERT_TRUE(RunUntil([&] { return Logged("screen PopupDeactivatedHalvernAccount: tap Ok"); }, 0, 0, [&] {
+        if (auto* screen = Top<PopupDeactivatedHalvernAccount>(); screen != nullptr && !shown) {
+            shown = screen->codeText->text;
+        }
+    })) << All();
+    EXPECT_EQ(shown, std::optional<std::string>("9015"));
+    EXPECT_FALSE(Logged("box: error 9015")) << All();
+    EXPECT_EQ(Reported("Failed to initialize Kestra SDK", 9015), 1);
+    EXPECT_EQ(NativeCommands("AuthorizeByHalvernAccount"), 1);
+    EXPECT_TRUE(ReachTheLobby());
+}
+
+// New terms of use (9016): a message box with the error's text; closing it
+// signs in with the platform account again.
+TEST_F(SessionRoadTest, NewTermsAtStartUpShowAMessageBoxAndItsOkSignsInAgain) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    WriteTaps(std::string("screen PopupMsgBox\n  wait 0.2\n  tap ok\n") + kNewPlayerTaps);
+    StartWithAFailedSignIn("VEXA_EULA_UPDATE", 0);
+    std::optional<std::string> shown;
+    bool errorBox = false;
+    ASSERT_TRUE(RunUntil([&] { return Logged("screen PopupMsgBox: tap ok"); }, 0, 0, [&] {
+        errorBox = errorBox || Top<PopupMsgErrorBox>() != nullptr;
+        if (auto* box = Top<PopupMsgBox>(); box != nullptr && !shown) shown = box->messageText->text;
+    })) << All();
+    EXPECT_FALSE(errorBox);
+    ASSERT_TRUE(shown.has_value());
+    const std::string text = Error(ErrorCode::VRK_EULA_UPDATE).Message();
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(shown->find(text), std::string::npos) << *shown;
+    EXPECT_EQ(Reported("Failed to initialize Kestra SDK", 9016), 1);
+    EXPECT_EQ(NativeCommands("AuthorizeByHalvernAccount"), 1);
+    EXPECT_TRUE(ReachTheLobby());
+}
+
+// The management server cannot be reached at start-up: the failure is in
+// the crash reports, besides its error box.
+TEST_F(SessionRoadTest, AnUnreachableManagementServerAtStartUpIsReported) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    test::DevManagementScript script = server.Management()->Script();
+    script.failStatus = 503;
+    server.Management()->SetScript(script);
+    UseBoxTaps("PopupMsgErrorBox");
+    StartHost();
+    AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
+    ASSERT_TRUE(RunUntil([&] { return Logged("screen PopupMsgErrorBox: tap ok"); })) << All();
+    int reported = 0;
+    for (const auto& report : CrashReports()) {
+        reported += report.message == "Failed to load service or support info from management server" ? 1 : 0;
+    }
+    EXPECT_EQ(reported, 1);
+}
 
 }  // namespace
 }  // namespace tavor
