@@ -148,6 +148,10 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         {
             std::lock_guard lock(mutex);
             ++stats.authentications;
+            if (script.cutAtAuthentication) {
+                p.Transport().Cut(id);
+                return;
+            }
             const bool accepted = request && request->password() == options.sessionPassword && token &&
                                   !token->idtoken().empty() && !request->account_id().empty();
             res.set_result_code(accepted ? wire::AUTH_SUCCESS : wire::AUTH_FAIL_CONTENT);

@@ -26,9 +26,9 @@
 //   every later frame of that connection (the client pings every few
 //   seconds). A cancel of a running matchmaking succeeds; one after its end
 //   fails.
-// Anything else stays unanswered. Tests may change the verdicts, edit the
-// login answers, hold them back and stop the end marker
-// (`DevGameServerScript`).
+// Anything else stays unanswered. Tests may change the verdicts, cut a
+// connection at its authentication, edit the login answers, hold them back
+// and stop the end marker (`DevGameServerScript`).
 //
 // Threading: frames are handled on the peer thread; every public member may
 // be called from any thread. `Stop` (and the destructor) end the peer's
@@ -54,6 +54,9 @@ struct DevGameServerScript {
     devgame::ErrorCode authError = devgame::NONE;
     // Set: the realtime verdict of every authentication, whatever it carried.
     std::optional<com::velgrin::skarn::common::protocol::ResultCodeAuth> authResult;
+    // True: a connection is cut, unanswered, when its authentication request
+    // arrives (after the TLS handshake, during the session's sign-in).
+    bool cutAtAuthentication = false;
     // The login answer's error.
     devgame::ErrorCode loginError = devgame::NONE;
     // Set: the realtime verdict of every login of an authenticated

@@ -26,7 +26,6 @@
 #include "sdk/services/CrashReportWrapper.h"
 #include "support/DevGameServer.h"
 #include "support/DevManagementServer.h"
-#include "support/LoopbackTlsPeer.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 
@@ -206,16 +205,15 @@ TEST_F(SessionRoadTest, ANewDeviceRestartsAReloginButNotAFirstLogin) {
     EXPECT_TRUE(RunUntil([&] { return Count("scene LoginScene") == 2; })) << All();
 }
 
-// The game server closes each connection right after its TLS handshake,
-// while the client authenticates. The close drops the authentication's
+// The game server closes each connection when its authentication request
+// arrives, after the TLS handshake. The close drops the authentication's
 // callback; the login must still get its answer, every time, and end in the
 // login scene's network box (9), not in 3018 besides it; the player's OK
 // leaves the login paused with nothing open.
 TEST_F(SessionRoadTest, AConnectionLostDuringTheAuthenticationEndsInTheNetworkBoxEveryTime) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
-    test::LoopbackTlsPeer& transport = server.Game()->Peer().Transport();
-    transport.OnAccept([&transport](test::LoopbackTlsPeer::ConnectionId id) { transport.Cut(id); });
+    EditScript(server, [](test::DevGameServerScript& script) { script.cutAtAuthentication = true; });
     constexpr int kRuns = 20;
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
@@ -236,7 +234,7 @@ TEST_F(SessionRoadTest, AConnectionLostDuringTheAuthenticationEndsInTheNetworkBo
         // to start goes to the server rather than stopping at the flag.
         EXPECT_FALSE(AdvancedPlayerPrefs::GetBool(AuthenticationController::LoadFlagKey, true));
     }
-    EXPECT_EQ(transport.ConnectionCount(), static_cast<std::size_t>(kRuns));
+    EXPECT_EQ(server.Game()->Stats().authentications, kRuns);
 }
 
 // The session refuses the authentication (here: the settings carry the
