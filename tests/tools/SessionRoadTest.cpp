@@ -1,7 +1,8 @@
 // The client host against the development server in-process: what the game
 // login sends and what its answer changes, the refusals of the session and
-// of the game login, lost connections during the login, and network
-// recovery in the lobby, seen as the player sees them.
+// of the game login, lost connections during the login, network recovery in
+// the lobby and the failures of the SDK's start-up sign-in, seen as the
+// player sees them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "app/root/Global.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "base.pb.h"
+#include "engine/Engine.h"
 #include "platform/CrashReporter.h"
 #include "platform/KestraNativeStandIn.h"
 #include "platform/NativeCode.h"
@@ -28,6 +30,7 @@
 #include "support/DevManagementServer.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "ui/system/ServicePopups.h"
 
 namespace tavor {
 namespace {
@@ -81,6 +84,13 @@ protected:
         platform::SetNativeCode(native);
         std::filesystem::remove_all(folder / "data");
         lines.clear();
+    }
+    // The player sends the game to the background and brings it back.
+    void PauseAndResume() {
+        auto& app = engine::Engine::Instance().application();
+        app.NotifyPause(true);
+        RunUntil([] { return false; }, 5);
+        app.NotifyPause(false);
     }
     int NativeCommands(const std::string& method) const {
         int n = 0;
@@ -355,6 +365,133 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalRow{"WithoutACode", devgame::NONE, wire::LOGIN_FAIL_CONTENT, "PopupMsgErrorBox", "ok",
                                  3017}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- network recovery in the lobby ----
+
+// In the lobby the player sends the game to the background and back. The
+// session is still up: recovery checks the service with the management
+// server, reads the wallet and synchronises the clock, logs in nowhere, and
+// tells the server where the player is.
+TEST_F(SessionRoadTest, PauseAndResumeInTheLobbyRunTheRecovery) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    RunUntil([] { return false; }, 20);
+    const auto before = server.Game()->Stats();
+    const int walletReads = NativeCommands("VirtualCurrencyWalletGetAll");
+    const auto stateRequests = [&] {
+        int n = 0;
+        for (const auto& request : server.Management()->Http().Requests()) {
+            n += request.path == "/management/service-state" ? 1 : 0;
+        }
+        return n;
+    };
+    const int statesBefore = stateRequests();
+
+    PauseAndResume();
+    ASSERT_TRUE(RunUntil([&] { return Logged("recovery: logged in again"); })) << All();
+    // The location is one way: it reaches the server a little later.
+    EXPECT_TRUE(RunUntil([&] { return server.Game()->Stats().userLocations == before.userLocations + 1; }, 200));
+    const auto after = server.Game()->Stats();
+    EXPECT_EQ(stateRequests(), statesBefore + 1);
+    EXPECT_EQ(NativeCommands("VirtualCurrencyWalletGetAll"), walletReads + 1);
+    EXPECT_EQ(after.clockRequests, before.clockRequests + 1);
+    EXPECT_EQ(after.logins, before.logins);
+    EXPECT_EQ(Count("scene LobbyScene"), 1);
+}
+
+// The connection is lost in the lobby and the server answers the re-login
+// only after 8 s of game time. That is within the game server's request
+// time-out (20 s): recovery waits for the one answer and logs in again, with
+// no second attempt and no retry prompt.
+TEST_F(SessionRoadTest, AReloginAnsweredAfterEightSecondsSucceeds) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    const int logins = server.Game()->Stats().logins;
+    EditScript(server, [](test::DevGameServerScript& script) { script.holdLogins = true; });
+    ASSERT_EQ(server.Game()->DropConnections(), 1);
+    ASSERT_TRUE(RunUntil([&] { return server.Game()->Stats().logins == logins + 1; }, 20000, 0.002)) << All();
+
+    bool prompted = false;
+    const auto watch = [&] { prompted = prompted || Top<PopupMsgNetworkErrorBox>() != nullptr; };
+    const engine::Time& clock = engine::Engine::Instance().time();
+    const double heldAt = clock.time();
+    RunUntil([&] { return clock.time() - heldAt >= 8.0; }, 400, 0.05, watch);
+    ASSERT_GE(clock.time() - heldAt, 8.0);
+    EXPECT_FALSE(Logged("recovery: logged in again")) << "answered before the release";
+    EditScript(server, [](test::DevGameServerScript& script) { script.holdLogins = false; });
+    EXPECT_EQ(server.Game()->ReleaseHeldLogins(), 1) << "one attempt only";
+
+    ASSERT_TRUE(RunUntil([&] { return Logged("recovery: logged in again"); }, 400, 0.05, watch)) << All();
+    EXPECT_FALSE(prompted);
+    EXPECT_EQ(server.Game()->Stats().logins, logins + 1);
+    EXPECT_FALSE(Logged("recovery: the game restarts"));
+}
+
+// The service goes into maintenance while the player is away: back in the
+// lobby, recovery's service check finds 301 and shows the maintenance notice
+// rather than a retry prompt; its OK restarts the game into the login scene.
+TEST_F(SessionRoadTest, MaintenanceFoundOnResumeShowsItsNoticeAndOkRestarts) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    test::DevManagementScript script = server.Management()->Script();
+    script.state = 301;
+    server.Management()->SetScript(script);
+
+    PauseAndResume();
+    bool prompted = false;
+    ASSERT_TRUE(RunUntil([&] { return Top<PopupMaintenance>() != nullptr; }, 0, 0,
+                         [&] { prompted = prompted || Top<PopupMsgNetworkErrorBox>() != nullptr; }))
+        << All();
+    EXPECT_FALSE(prompted);
+    EXPECT_FALSE(Logged("recovery: logged in again"));
+    const int logins = server.Game()->Stats().logins;
+    ASSERT_TRUE(Top<PopupMaintenance>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return Count("scene LoginScene") == 2; })) << All();
+    // The login's own service check finds the maintenance too.
+    EXPECT_TRUE(RunUntil([&] { return Top<PopupMaintenance>() != nullptr; })) << All();
+    EXPECT_EQ(server.Game()->Stats().logins, logins);
+}
+
+// The platform SDK reports a failed re-authentication in the lobby. A
+// network error shows the retry prompt, whose OK runs the recovery of a lost
+// session: the back-end sign-in again, the wallet, and the game server's
+// session, which is still up and logged in (so no second login); any other
+// code shows its error box, whose OK restarts the game.
+TEST_F(SessionRoadTest, APlatformNetworkErrorInTheLobbyOffersARetryThatRecovers) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    const int logins = server.Game()->Stats().logins;
+    const int signIns = NativeCommands("RetryBaaSAuth");
+    native->RaiseEvent("onBaaSAuthError", nlohmann::ordered_json::array(
+                                              {platform::KestraNativeStandIn::ErrorJson("NETWORK_ERROR", 0, "x")}));
+    ASSERT_TRUE(RunUntil([&] { return Top<PopupMsgNetworkErrorBox>() != nullptr; }, 200)) << All();
+    ASSERT_TRUE(Top<PopupMsgNetworkErrorBox>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return Logged("recovery: logged in again"); })) << All();
+    EXPECT_EQ(NativeCommands("RetryBaaSAuth"), signIns + 1);
+    EXPECT_EQ(server.Game()->Stats().logins, logins);
+    EXPECT_EQ(Count("scene LobbyScene"), 1);
+}
+
+TEST_F(SessionRoadTest, APlatformAccountErrorInTheLobbyShowsItsBoxAndOkRestarts) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    native->RaiseEvent("onBaaSAuthError", nlohmann::ordered_json::array(
+                                              {platform::KestraNativeStandIn::ErrorJson("KESTRA_ERROR", 401, "x")}));
+    ASSERT_TRUE(RunUntil([&] { return Top<PopupMsgErrorBox>() != nullptr; }, 200)) << All();
+    EXPECT_EQ(Top<PopupMsgErrorBox>()->errorCode(), ErrorCode::VRK_NOT_AUTHENTICATED);
+    ASSERT_TRUE(Top<PopupMsgErrorBox>()->okButton->Click());
+    EXPECT_TRUE(RunUntil([&] { return Count("scene LoginScene") == 2; })) << All();
+}
 
 // ---- the start-up sign-in's failures ----
 
