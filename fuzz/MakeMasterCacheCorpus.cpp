@@ -4,6 +4,7 @@
 //   MakeMasterCacheCorpus <output folder>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
     const auto encoded = tavor::EncodeMessage(Sample());
     const std::string plain = Text(encoded);
     const std::string file = CacheFile(plain, kKeyText);
+    // A NaN reward must survive the round trip and still compare equal.
+    gp::MasterDataRes withNaN = Sample();
+    (*withNaN.mutable_skillbasedata())[10].set_rewardvalue(std::numeric_limits<float>::quiet_NaN());
+    const std::string nanPlain = Text(tavor::EncodeMessage(withNaN));
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"file", std::string(1, '\0') + file},
         {"file_trailing", std::string(1, '\0') + file + "trailing"},
@@ -81,6 +86,7 @@ int main(int argc, char** argv) {
         {"payload", std::string(1, '\1') + plain},
         {"payload_cut", std::string(1, '\1') + plain.substr(0, plain.size() / 2)},
         {"payload_empty", std::string(1, '\1')},
+        {"payload_nan", std::string(1, '\1') + nanPlain},
         {"payload_unknown_field", std::string(1, '\1') + plain + std::string("\xF8\x07\x01", 3)},
     };
     for (const auto& [name, bytes] : cases) {

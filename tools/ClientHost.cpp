@@ -12,12 +12,14 @@
 #include <limits>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "TapPlayer.h"
 #include "TapScript.h"
 #include "ToolFiles.h"
+#include "app/scene/GlobalScene.h"
 #include "client/ClientAssembly.h"
 #include "client/wiring/DeveloperScreen.h"
 #include "engine/Debug.h"
@@ -28,6 +30,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
+#include "sdk/login/UIAuthentication.h"
 #include "session/BrisaNet.h"
 
 namespace tavor {
@@ -67,8 +70,8 @@ bool ParseWhole(const std::string& option, const std::string& text, std::int64_t
 }
 
 // A number of seconds above 0 and at most the limit.
-bool ParseSeconds(const std::string& text, double& out, std::string& error) {
-    const std::string given = "--seconds " + Shown(text);
+bool ParseSeconds(const std::string& option, const std::string& text, double& out, std::string& error) {
+    const std::string given = option + " " + Shown(text);
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
     if (p != end || (ec != std::errc() && ec != std::errc::result_out_of_range) || std::isnan(out)) {
@@ -82,7 +85,7 @@ bool ParseSeconds(const std::string& text, double& out, std::string& error) {
         out = negative ? -1.0 : tiny ? std::numeric_limits<double>::denorm_min() : HUGE_VAL;
     }
     if (!(out > 0)) {
-        error = given + " is not above 0 (--frames 0 runs until interrupted)";
+        error = given + " is not above 0" + (option == "--seconds" ? " (--frames 0 runs until interrupted)" : "");
         return false;
     }
     if (out > ClientHostOptions::MaxSeconds) {
@@ -125,7 +128,7 @@ std::string FixedPoint(double value, int decimals) {
 
 std::string ClientHostUsage() {
     return "usage: tavor [--data DIR] [--resources DIR] [--frames N | --seconds S] [--fps N] [--realtime] [--quiet]\n"
-           "             [--content URL --bundles LIST [--content-version N]]\n"
+           "             [--content URL --bundles LIST [--content-version N]] [--lobby-seconds S]\n"
            "  --data DIR       folder of the preference store and the log file (default tavor-data)\n"
            "  --resources DIR  folder of the built-in text resources\n"
            "  --texts DIR      folder of the built message files (holding Quirewright/)\n"
@@ -134,13 +137,19 @@ std::string ClientHostUsage() {
            "  --fps N          frames per second of game time, 1 to 1000 (default 60)\n"
            "  --realtime       pace frames on the wall clock\n"
            "  --quiet          no log output on stderr\n"
-           "  --content URL    content-server address: keep the --bundles cached in the data folder\n"
+           "  --content URL    content-server address: keep the --bundles cached in the data folder;\n"
+           "                   it, --bundles and --content-version replace the content address, list\n"
+           "                   and version the management server names, for the whole run\n"
            "  --bundles LIST   bundle names, separated by commas (with --content)\n"
            "  --content-version N  asset-bundle version on the content server (default 1)\n"
            "  --no-login       stay on the login scene without its sequence (no server is asked)\n"
+           "  --lobby-seconds S  end the run S seconds of game time after the lobby loads; the run\n"
+           "                   fails when it ends without reaching the lobby, and ends at once\n"
+           "                   when the login pauses at tap to start before it\n"
            "  --developer-screen  start in the developer start screen (debug builds)\n"
            "  --settings FILE  the settings file to use (a development server's) instead of the\n"
-           "                   resource folder's TavorSettings.json\n"
+           "                   resource folder's TavorSettings.json; one that is missing, unreadable\n"
+           "                   or damaged stops the host\n"
            "  --taps FILE      the tap script the player follows (default, with the login: the\n"
            "                   resource folder's host/login.taps)\n"
            "  --help           show this help\n";
@@ -182,8 +191,12 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             framesGiven = true;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseSeconds(v, s, error)) return std::nullopt;
+            if (!value(v) || !ParseSeconds(a, v, s, error)) return std::nullopt;
             seconds = s;
+        } else if (a == "--lobby-seconds") {
+            double s = 0;
+            if (!value(v) || !ParseSeconds(a, v, s, error)) return std::nullopt;
+            o.lobbySeconds = s;
         } else if (a == "--fps") {
             if (!value(v) || !ParseWhole(a, v, 1, ClientHostOptions::MaxFps, fps, error)) return std::nullopt;
         } else if (a == "--realtime") {
@@ -240,6 +253,10 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
         error = "--bundles needs --content";
         return std::nullopt;
     }
+    if (o.lobbySeconds && !o.login) {
+        error = "--lobby-seconds needs the login (not --no-login)";
+        return std::nullopt;
+    }
     if (seconds && framesGiven) {
         error = "--frames and --seconds cannot be used together";
         return std::nullopt;
@@ -261,9 +278,15 @@ fs::path ClientHost::LogFilePath() const { return _options.dataFolder / "tavor.l
 void ClientHost::PrintLine(const std::string& line) const {
     if (_options.errorOutput) {
         _options.errorOutput(line);
-    } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        return;
     }
+    if (_stderrLost) return;
+    if (std::fprintf(stderr, "%s\n", line.c_str()) >= 0) return;
+    // Nobody reads stderr any more (a closed pipe, say): the log file goes on.
+    const int why = errno;
+    _stderrLost = true;
+    CLog::WRN("stderr cannot be written (" + std::error_code(why, std::generic_category()).message() +
+              "); the log goes on in " + LogFilePath().string() + " only");
 }
 
 void ClientHost::PumpEngineLog(bool print) {
@@ -309,6 +332,13 @@ bool ClientHost::PrepareDataFolder() {
     }
     fs::create_directories(dir, ec);
     if (ec) return Fail("cannot create the data folder " + dir.string() + ": " + ec.message());
+    // A pipe or a device there would hold every log line up (a folder only
+    // fails each write, which the logger reports).
+    const fs::file_type log = fs::status(LogFilePath(), ec).type();
+    if (log == fs::file_type::fifo || log == fs::file_type::character || log == fs::file_type::block ||
+        log == fs::file_type::socket) {
+        return Fail("the log file " + LogFilePath().string() + " is not a file");
+    }
     // Both the log and the preferences live here: find out now, not at the
     // end of the run, when the folder cannot be written.
     const fs::path probe = dir / (".tavor-write-check-" + std::to_string(::getpid()));
@@ -343,39 +373,46 @@ bool ClientHost::LoadResources() {
     return LoadFolder(_options.textFolder, "text resource");
 }
 
-void ClientHost::LoadSettings() {
+bool ClientHost::LoadSettings() {
     // Read once here, where the file can be named; no source, so a missing or
     // damaged file is not read (and reported) again on every later lookup.
     Configuration::SetSettingsSource(nullptr);
     Configuration::SetSettings(std::nullopt);
     if (_options.resourceFolder.empty() && _options.settingsFile.empty()) {
         engine::Debug::LogWarning("no resource folder is given, so there are no settings; no management server is set");
-        return;
+        return true;
     }
-    const fs::path file = !_options.settingsFile.empty()
-                              ? _options.settingsFile
-                              : _options.resourceFolder / (std::string(Configuration::TavorSettingsFileName) + ".json");
+    const bool given = !_options.settingsFile.empty();
+    const fs::path file = given ? _options.settingsFile
+                                : _options.resourceFolder / (std::string(Configuration::TavorSettingsFileName) + ".json");
     const std::string name = file.string();
+    // A file named on the command line must serve; the resource folder's may
+    // be missing or damaged (a run without a management server).
+    const auto unusable = [&](const std::string& why) {
+        if (given) return Fail("the settings file " + name + why);
+        engine::Debug::LogWarning("the settings file " + name + why + "; no management server is set");
+        return true;
+    };
     std::optional<std::string> text;
-    if (_options.settingsFile.empty()) {
+    std::string readError;
+    if (!given) {
         text = engine::Engine::Instance().resources().LoadText(Configuration::TavorSettingsFileName);
     } else if (auto bytes = tools::ReadInputFile(file.string())) {
         text.emplace(bytes->begin(), bytes->end());
+    } else {
+        readError = bytes.Error().text;
     }
     if (!text) {
         std::error_code ec;
-        const bool missing = fs::status(file, ec).type() == fs::file_type::not_found;
-        engine::Debug::LogWarning("the settings file " + name + (missing ? " is missing" : " is not a file") +
-                                  "; no management server is set");
-        return;
+        const fs::file_type type = fs::status(file, ec).type();
+        if (type == fs::file_type::not_found) return unusable(" is missing");
+        if (type != fs::file_type::regular) return unusable(" is not a file");
+        return unusable(" " + (readError.empty() ? std::string("cannot be read") : readError));
     }
     TavorSettingsParseResult parsed = ParseTavorSettings(*text);
     if (!parsed.settings) {
         const bool blank = text->find_first_not_of(" \t\r\n") == std::string::npos;
-        engine::Debug::LogWarning("the settings file " + name +
-                                  (blank ? " is empty" : " is damaged: it does not hold a JSON object") +
-                                  "; no management server is set");
-        return;
+        return unusable(blank ? " is empty" : " is damaged: it does not hold a JSON object");
     }
     for (const std::string& problem : parsed.problems) {
         engine::Debug::LogWarning("the settings file " + name + ": " + problem);
@@ -391,6 +428,7 @@ void ClientHost::LoadSettings() {
             engine::Debug::LogWarning("the settings file " + name + ": trustedCaFile is not a text; ignored");
         }
     }
+    return true;
 }
 
 bool ClientHost::OpenPreferences() {
@@ -404,6 +442,9 @@ bool ClientHost::OpenPreferences() {
         PrintLine("tavor: preferences: " + load.message + "; starting empty");
     }
     platform::SetPreferences(_prefs);
+    _pauseSave = engine::Engine::Instance().application().PauseChanged().Subscribe([this](const bool& paused) {
+        if (paused) _pausedThisFrame = true;
+    });
     return true;
 }
 
@@ -418,16 +459,51 @@ bool ClientHost::Start() {
     CLog::m_optionLogEngine = true;
     CLog::m_optionLogFile = true;
     if (!LoadResources()) return false;
-    LoadSettings();
+    if (!LoadSettings()) return false;
     if (!OpenPreferences()) return false;
     std::optional<TapScript> script;
     if (!LoadTapScript(script)) return false;
+    _scriptTapsLogin = script && std::any_of(script->blocks.begin(), script->blocks.end(), [](const TapBlock& b) {
+        return b.kind == TapBlock::Kind::Scene && GlobalScene::GetScene(b.name) == SCENE_TYPE::LoginScene;
+    });
+    WatchForTheLobby();
     _started = true;
     engine::Debug::Log("client host started, data in " + _options.dataFolder.string());
     StartClient();
     StartPlayer(std::move(script));
     PumpEngineLog(_options.logToStderr);
     return true;
+}
+
+void ClientHost::WatchForTheLobby() {
+    _lobbyAt.reset();
+    _pausedBeforeLobby = false;
+    auto& engine = engine::Engine::Instance();
+    _lobbyWatch = engine.scenes().sceneLoaded().Subscribe([this](const engine::SceneLoadedEvent& loaded) {
+        if (_lobbyAt || !loaded.scene || GlobalScene::GetScene(loaded.scene->name()) != SCENE_TYPE::LobbyScene) return;
+        _lobbyAt = engine::Engine::Instance().time().time();
+    });
+}
+
+bool ClientHost::LoginPaused() {
+    const auto* screen = engine::Engine::Instance().FindObjectOfType<UIAuthentication>();
+    return screen && screen->btnTapToStart && screen->btnTapToStart->gameObject().activeSelf();
+}
+
+bool ClientHost::LobbyRunOver() {
+    if (!_options.lobbySeconds) return false;
+    if (_lobbyAt) return engine::Engine::Instance().time().time() - *_lobbyAt >= *_options.lobbySeconds;
+    _pausedBeforeLobby = !_scriptTapsLogin && LoginPaused();
+    return _pausedBeforeLobby;
+}
+
+std::string ClientHost::Summary(std::int64_t frames) const {
+    std::string out = "ran " + std::to_string(frames) + " frames; data in " + _options.dataFolder.string();
+    if (_options.login) {
+        out += _lobbyAt ? "; lobby reached at " + FixedPoint(*_lobbyAt, 3) + " s of game time" : "; lobby not reached";
+    }
+    if (!_runFailure.empty()) out += "; failed: " + _runFailure;
+    return out;
 }
 
 void ClientHost::StartClient() {
@@ -474,7 +550,17 @@ void ClientHost::RunFrame(double seconds) {
     engine::Engine::Instance().Frame(seconds);
     // HTTP callbacks see the frame's clock and log into this frame's pump.
     platform::PollHttp();
+    SavePreferences();
     PumpEngineLog(_options.logToStderr);
+}
+
+void ClientHost::SavePreferences() {
+    if (!_prefs) return;
+    if (std::exchange(_pausedThisFrame, false) && _prefs->HasUnsavedChanges()) {
+        _prefs->Save();
+    } else {
+        _prefs->SaveChanges();
+    }
 }
 
 void ClientHost::WaitForNetwork() {
@@ -499,6 +585,7 @@ std::int64_t ClientHost::Run() {
         if (!_options.realtime) WaitForNetwork();
         RunFrame(_options.frameSeconds);
         ++ran;
+        if (LobbyRunOver()) break;
         if (_options.realtime) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
             std::this_thread::sleep_until(next);
@@ -512,6 +599,11 @@ std::int64_t ClientHost::Run() {
         _runFailure = "the run ended at " + _player->Position() + ", before the tap script did";
         engine::Debug::LogError("taps: " + _runFailure);
     }
+    if (_options.lobbySeconds && !_lobbyAt) {
+        const std::string why = _pausedBeforeLobby ? "the login paused at tap to start" : "the run ended first";
+        _runFailure = "the lobby was not reached (" + why + ")" + (_runFailure.empty() ? "" : "; " + _runFailure);
+        engine::Debug::LogError(_runFailure);
+    }
     PumpEngineLog(_options.logToStderr);
     return ran;
 }
@@ -523,6 +615,8 @@ bool ClientHost::Shutdown() {
     _player.Reset();
     if (_client) _client->Shutdown();
     _client.reset();
+    _pauseSave.Dispose();
+    _lobbyWatch.Dispose();
     const bool saved = _prefs->Save();
     platform::SetPreferences(nullptr);
     if (!saved) return Fail("preferences not saved: " + _prefs->LastSaveError());

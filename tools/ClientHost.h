@@ -9,6 +9,13 @@
 // text folders and the settings, opens the preference store and builds the
 // client, which goes to the login scene; `Shutdown` ends the client and
 // saves the preferences.
+//
+// Preferences: at the end of each frame the host saves the preference file
+// when a preference changed in it (through a temporary file renamed over
+// the old one, so a host killed at any moment leaves the last frame's
+// preferences or the one before). A frame in which the application was
+// paused also tries again a save that failed before. So the file is written
+// at most once a frame, and a failed save is logged once per change.
 // The client itself is built by the assembly (src/client): the root, the
 // managers, the login road against the settings' servers, the scenes. With
 // a content-server address the assembly downloads the listed bundles; while
@@ -22,11 +29,16 @@
 // and, unless quiet, to stderr as the logger wrote it: one line each, one tag
 // ("[WRN]"...). The engine log is left empty, so an open-ended run keeps no
 // growing backlog. A damaged preference file is reported on stderr even when
-// quiet. Errors that stop the host are returned, not printed.
+// quiet. Errors that stop the host are returned, not printed. When stderr
+// cannot be written (nobody reads the pipe any more) the host says so once
+// in the log file and goes on without it: a lost output, not a lost run.
 //
 // So that a run can be followed from outside, the log gets a line
 // "scene <SceneName>" for each game scene entered (its load done) and
-// "state <GameState name>" for each change of the play session's state.
+// "state <GameState name>" for each change of the play session's state. The
+// run's verdict is the host's own: its summary (`Summary`) says whether the
+// lobby was reached, and with --lobby-seconds a run that stops short of the
+// lobby fails.
 //
 // Player: the host's player (TapPlayer.h) follows the tap script of
 // --taps, or with the login the resource folder's host/login.taps, which
@@ -79,17 +91,27 @@ struct ClientHostOptions {
     // --content URL: the content-server address; the host then keeps the
     // `bundles` (--bundles a,b,...) of asset-bundle version `contentVersion`
     // (--content-version N) cached in the data folder, as the service
-    // information would have it. Empty: no content is fetched.
+    // information would have it. They replace what the management server's
+    // answer names, for the whole run (ClientContent.h). Empty: the
+    // management server's answer decides (no content without the login).
     std::string contentUrl;
     int contentVersion = 1;
     std::vector<std::string> bundles;
     // --settings FILE: the settings to use instead of the resource folder's
-    // "TavorSettings" (a development server's file). Its "trustedCaFile", when
+    // "TavorSettings" (a development server's file); one that cannot serve
+    // stops the start, where the resource folder's only warns. Its "trustedCaFile", when
     // set, is trusted besides the system's roots by the HTTP client and the
     // game-server socket.
     std::filesystem::path settingsFile;
     // --no-login: the login scene stays without its sequence (no server is asked).
     bool login = true;
+    // --lobby-seconds S: the run ends S seconds of game time after the lobby
+    // scene loads. The run then fails when it ends without having reached
+    // the lobby (its frame budget spent, a stop, a failed tap script), and
+    // it ends at once when the login pauses at tap to start before the
+    // lobby, unless the tap script has a block on the login scene (which
+    // may tap to start itself). Needs the login.
+    std::optional<double> lobbySeconds;
     // --taps FILE: the tap script the host's player follows; unset, the
     // resource folder's host/login.taps when the login runs.
     std::filesystem::path tapsFile;
@@ -116,15 +138,22 @@ public:
     // Checks the data folder, sets up logging, loads resources and settings,
     // opens the preference store. False (with `error()`) when the host cannot
     // start: a data folder that is not a folder or cannot be written, a missing
-    // resource or text folder, a preference file that could not be kept safe,
-    // or a tap script that cannot be read or parsed.
+    // resource or text folder, a --settings file that is missing, not a file,
+    // unreadable, empty or damaged, a preference file that could not be kept
+    // safe, or a tap script that cannot be read or parsed.
     bool Start();
     // Runs the frame loop; returns the number of frames run. Ends early when
     // the tap script fails.
     std::int64_t Run();
-    // After Run: why the run failed (the tap script's failure, or where the
-    // script stood when the run ended before it); empty when it did not.
+    // After Run: why the run failed (the lobby not reached with
+    // --lobby-seconds, the tap script's failure, or where the script stood
+    // when the run ended before it); empty when it did not.
     const std::string& runFailure() const { return _runFailure; }
+    // The game time at which the lobby scene first loaded; none before.
+    std::optional<double> LobbyReachedAt() const { return _lobbyAt; }
+    // The run's summary for its last line: frames run, the data folder,
+    // whether the lobby was reached (with the login), and the failure.
+    std::string Summary(std::int64_t frames) const;
     // The host's player from Start to Shutdown, else nullptr.
     TapPlayer* Player() const { return _player.Get(); }
     // One frame of `seconds` game time, as the loop runs it (for a caller
@@ -145,7 +174,8 @@ private:
     bool PrepareDataFolder();
     bool LoadResources();
     bool LoadFolder(const std::filesystem::path& folder, const char* what);
-    void LoadSettings();
+    // False (with `error()`) when a file given by --settings cannot serve.
+    bool LoadSettings();
     bool OpenPreferences();
     // The client, through the assembly; it ends in the login scene.
     void StartClient();
@@ -160,9 +190,19 @@ private:
     void PumpEngineLog(bool print);
     void PrintLine(const std::string& line) const;
     void WaitForNetwork();
+    // The frame's preference save (see the file comment).
+    void SavePreferences();
+    // With --lobby-seconds: whether the run is over (its time in the lobby
+    // is up, or the login paused before it).
+    bool LobbyRunOver();
+    void WatchForTheLobby();
+    // The login screen shows its tap to start.
+    static bool LoginPaused();
 
     ClientHostOptions _options;
     std::shared_ptr<platform::FilePreferenceStore> _prefs;
+    engine::Subscription _pauseSave;
+    bool _pausedThisFrame = false;
     std::atomic<bool> _stop{false};
     bool _started = false;
     std::string _error;
@@ -170,6 +210,13 @@ private:
     std::unique_ptr<ClientAssembly> _client;
     engine::Ref<TapPlayer> _player;
     std::string _runFailure;
+    engine::Subscription _lobbyWatch;
+    std::optional<double> _lobbyAt;
+    bool _pausedBeforeLobby = false;
+    // The tap script answers the login scene itself (tap to start included).
+    bool _scriptTapsLogin = false;
+    // stderr failed once: the lines go to the log file only.
+    mutable bool _stderrLost = false;
 };
 
 }  // namespace tavor

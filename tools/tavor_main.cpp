@@ -1,17 +1,10 @@
 // The client host: runs the client headless on the engine stand-in.
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ClientHost.h"
-
-namespace {
-tavor::ClientHost* g_host = nullptr;
-extern "C" void OnSignal(int) {
-    if (g_host) g_host->Stop();
-}
-}  // namespace
+#include "HostSignals.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,19 +22,19 @@ int main(int argc, char** argv) {
     if (options->textFolder.empty()) options->textFolder = TAVOR_BUILT_RESOURCE_DIR;
 
     tavor::ClientHost host(*options);
-    g_host = &host;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // Output that cannot be written (a closed pipe) is lost output; the
+    // status stays the run's.
+    tavor::HostSignals signals(host);
     if (!host.Start()) {
         std::fprintf(stderr, "tavor: %s\n", host.error().c_str());
         return 1;
     }
     auto frames = host.Run();
     const std::string failure = host.runFailure();
+    const std::string summary = host.Summary(frames);
     bool saved = host.Shutdown();
-    g_host = nullptr;
     if (!saved) std::fprintf(stderr, "tavor: %s\n", host.error().c_str());
-    std::printf("tavor: ran %lld frames; data in %s%s\n", static_cast<long long>(frames),
-                options->dataFolder.string().c_str(), failure.empty() ? "" : ("; failed: " + failure).c_str());
+    // The run's verdict, for a caller such as scripts/run.
+    std::printf("tavor: %s\n", summary.c_str());
     return saved && failure.empty() ? 0 : 1;
 }

@@ -24,9 +24,11 @@
 #include "client/scenes/ClientScenes.h"
 #include "client/scenes/LobbySceneBuilder.h"
 #include "client/wiring/BackKey.h"
+#include "client/wiring/Characters.h"
 #include "client/wiring/ClientDoors.h"
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/DeveloperScreen.h"
+#include "client/wiring/Effects.h"
 #include "client/wiring/PopupStack.h"
 #include "client/wiring/RootDoors.h"
 #include "client/wiring/SessionBoxes.h"
@@ -101,6 +103,7 @@ void ClientAssembly::Build() {
     // answer; a request for any other fails instead of waiting for ever.
     SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
     BuildRoot();
+    RegisterEffectTemplates(engine.resources(), _login.get());
     _popupStack = MakePopupStack();
     Global& root = Global::Inst();
     AddLogLines(root);
@@ -142,6 +145,7 @@ void ClientAssembly::RegisterTemplates() {
     RegisterPopupStackTemplates(resources);
     RegisterSystemBoxTemplates(resources);
     SoundPanel::RegisterTemplate(resources, kSoundPanelEffectControls);
+    RegisterCharacterTemplates(resources);
 }
 
 void ClientAssembly::BuildRoot() {
@@ -184,6 +188,7 @@ void ClientAssembly::BuildRoot() {
     InstallStageMapReader(root.Master());
     _doors = std::make_unique<RootDoors>();
     _doors->Start(root);
+    StartCharacterPool(root);
     StartSystemManager(root);
     StartClientLooks();
 }
@@ -208,6 +213,7 @@ void ClientAssembly::StartSystemManager(Global& root) {
     };
     AddRestartSteps(services, _login.get());
     AddSystemSeams(services, _login.get());
+    AddEffectResetStep(services);
     gate->SetServices(std::move(services));
     object->SetActive(true);
     _systemManager = object;

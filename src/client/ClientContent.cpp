@@ -52,13 +52,15 @@ engine::Task DownloadContent(std::shared_ptr<ClientContent> content) {
 }  // namespace
 
 std::shared_ptr<ClientContent> ClientContent::Start(const ContentOptions& options) {
-    Configuration::SetCdnUrl(options.url);
-    Configuration::SetAssetBundleVersion(options.version);
-    Configuration::SetDownloadableAssetBundles(options.bundles);
+    // Fixed for the run: the management server's answer, whenever it comes,
+    // does not replace it.
+    Configuration::SetFixedContentSource(Configuration::ContentSource{options.url, options.version, options.bundles});
     auto content = std::make_shared<ClientContent>();
     std::weak_ptr<ClientContent> weak = content;
     AssetBundleLoader::SetServiceInfoFinder([weak]() -> const IServiceInfoStatus* { return weak.lock().get(); });
-    engine::Debug::Log("content: from " + options.url + ", version " + std::to_string(options.version));
+    engine::Debug::Log("content: from " + options.url + ", version " + std::to_string(options.version) + ", " +
+                       std::to_string(options.bundles.size()) +
+                       " bundles (the management server's content address, version and list are not used)");
     engine::Engine::Instance().tasks().Start(DownloadContent(content));
     return content;
 }

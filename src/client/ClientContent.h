@@ -3,7 +3,10 @@
 // loader's service information then comes from these options instead of the
 // management server, and the listed bundles that are not cached in their
 // current version are downloaded ("content: ..." in the log). A failed
-// download opens the restart box.
+// download opens the restart box. The options win for the whole run: they
+// are the configuration's fixed content source, so the management server's
+// content address, version and bundle list, whenever its answer comes, do
+// not replace them (for the download here and for the login's own checks).
 //
 // Main thread only; the download runs as a task on the engine's runner.
 #include <memory>

@@ -17,10 +17,14 @@
 #include "app/stores/GlobalServerNotification.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/text/Localization.h"
+#include "client/wiring/Characters.h"
+#include "client/wiring/Effects.h"
+#include "client/wiring/EventWiring.h"
 #include "client/wiring/LoginReplies.h"
 #include "client/wiring/PopupStack.h"
 #include "client/wiring/SessionBoxes.h"
 #include "client/wiring/SessionSeams.h"
+#include "client/wiring/ShopWiring.h"
 #include "client/wiring/TimeWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -34,6 +38,7 @@
 #include "session/BrisaNet.h"
 #include "session/account/AccountManager.h"
 #include "session/management/ServiceManagement.h"
+#include "session/events/PuxEventManager.h"
 #include "session/recovery/NetworkRecovery.h"
 #include "session/shop/GlobalSpecialOffers.h"
 #include "session/shop/PurchaseManager.h"
@@ -154,7 +159,7 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
         return global != nullptr ? dynamic_cast<GlobalSpecialOffers*>(global->SpecialOffers()) : nullptr;
     };
     if (myInfo) {
-        login.rewards = std::make_unique<TutorialRewardRequests>(login.server, *myInfo, *login.ui,
+        login.rewards = std::make_unique<TutorialRewardRequests>(login.server, *myInfo, login.stages, *login.ui,
                                                                  TutorialRewardSeams());
         login.transactions = std::make_unique<PurchaseManager>(login.server, *myInfo);
         PurchaseVerification::Services verification;
@@ -172,6 +177,8 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
         parts.verification = login.verification.get();
     }
     login.postLogin = std::make_unique<PostLoginCalls>(std::move(parts));
+    login.shop = std::make_unique<ClientShop>(login);
+    StartEventRegistry(login);
 }
 
 BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string& trustedCaFile) {
@@ -238,6 +245,7 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
     AddLoginReplies(net);
     net.socketSettings.extraCaFile = trustedCaFile;
     AddTimeLoginHooks(net);
+    AddEventLoginHooks(net, login);
     AddNetSeams(net);
     return net;
 }
@@ -252,18 +260,21 @@ AuthenticationServices ClientLogin::LoginServices(const std::string& appVersion)
     services.management = management.get();
     services.ui = ui.get();
     services.popupManager = kPopupStackTemplate;
+    AddEffectLoginServices(services);
     services.appVersion = appVersion;
     services.tutorials = tutorials.get();
     services.rewards = rewards.get();
     services.synchronizeServerClock = LoginClockStep();
     AddLoginSeams(services);
+    AddCharacterLoginServices(services);
     return services;
 }
 
 std::vector<const HookOwner*> ClientLogin::HookOwners() const {
     std::vector<const HookOwner*> owners;
     for (const HookOwner* owner : std::initializer_list<const HookOwner*>{
-             management.get(), recovery.get(), rewards.get(), account.get(), verification.get(), postLogin.get()}) {
+             management.get(), recovery.get(), rewards.get(), account.get(), verification.get(), postLogin.get(),
+             events.get()}) {
         if (owner != nullptr) owners.push_back(owner);
     }
     return owners;

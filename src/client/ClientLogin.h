@@ -2,8 +2,9 @@
 // The login road's pieces that the assembly owns: the account facade over
 // the native stand-in, the management-server client, network recovery and
 // the game-server facade's services, the tutorial table the master data
-// builds, the content-reward requests and what follows every login
-// (purchases confirmed again, the offers' listening, the account record).
+// builds, the content-reward requests, what follows every login (purchases
+// confirmed again, the offers' listening, the account record), the shop's
+// purchase road and the timed-event registry.
 //
 // Main thread only.
 #include <memory>
@@ -20,9 +21,11 @@
 namespace tavor {
 
 class AccountManager;
+class ClientShop;
 class Global;
 class NetworkRecovery;
 class PostLoginCalls;
+class PuxEventManager;
 class PurchaseManager;
 class PurchaseVerification;
 class ServiceManagement;
@@ -51,6 +54,10 @@ struct ClientLogin {
     std::unique_ptr<PurchaseManager> transactions;
     std::unique_ptr<PurchaseVerification> verification;
     std::unique_ptr<PostLoginCalls> postLogin;
+    // The purchase road over the verification above.
+    std::unique_ptr<ClientShop> shop;
+    // The timed events the server pushes, heard from each login on.
+    std::unique_ptr<PuxEventManager> events;
 
     // The login scene controller's services.
     AuthenticationServices LoginServices(const std::string& appVersion);

@@ -36,7 +36,6 @@ constexpr Pending kPending[] = {
     // Stage, effects, tutorials, events, shop.
     {"GlobalMyInfo.isVisiableReviewPopup", "the single-player progress"},
     {"SystemManager.clearReceivedRewardList", "the stage's reward manager"},
-    {"SystemManager.resetEffectManager", "the effect manager"},
     {"SystemManager.resetTutorialManager", "the tutorial manager"},
     {"GlobalMyInfo.heartIntervalEvent", "the timed events"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},

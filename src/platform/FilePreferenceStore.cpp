@@ -208,22 +208,30 @@ bool FilePreferenceStore::KeepDamagedFileAside(std::string& why) {
     return false;
 }
 
+bool FilePreferenceStore::DropUnread(std::string_view key) {
+    auto it = _unread.find(key);
+    if (it == _unread.end()) return false;
+    _unread.erase(it);
+    return true;
+}
+
 void FilePreferenceStore::SetInt(std::string_view key, int value) {
-    if (auto it = _unread.find(key); it != _unread.end()) _unread.erase(it);
+    if (!DropUnread(key) && GetInt(key) == value) return;
     MemoryPreferenceStore::SetInt(key, value);
+    ++_changes;
 }
 
 void FilePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    if (auto it = _unread.find(key); it != _unread.end()) _unread.erase(it);
+    if (!DropUnread(key) && GetString(key) == value) return;
     MemoryPreferenceStore::SetString(key, value);
+    ++_changes;
 }
 
 void FilePreferenceStore::DeleteKey(std::string_view key) {
-    if (auto it = _unread.find(key); it != _unread.end()) {
-        _unread.erase(it);
-        _dirty = true;
-    }
+    if (!DropUnread(key) && !HasKey(key)) return;
     MemoryPreferenceStore::DeleteKey(key);
+    _dirty = true;
+    ++_changes;
 }
 
 std::string FilePreferenceStore::SaveBlocker() const {
@@ -244,8 +252,14 @@ bool FilePreferenceStore::FailSave(std::string why) {
     return false;
 }
 
+bool FilePreferenceStore::SaveChanges() {
+    if (_changes == _changesTried) return _saveError.empty();
+    return Save();
+}
+
 bool FilePreferenceStore::Save() {
     MemoryPreferenceStore::Save();  // counts the commit
+    _changesTried = _changes;
     if (_damagedFileInPlace) {
         std::string why;
         if (!KeepDamagedFileAside(why)) {

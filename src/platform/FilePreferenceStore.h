@@ -18,12 +18,14 @@
 //
 // `Save()` writes the whole store to a temporary file beside the target and
 // renames it over the target, so the file on disk is always either the old or
-// the new content. Nothing is written before `Save()` (moving a damaged file
-// aside is the one change at construction). JSON carries only UTF-8, so a store
+// the new content. Nothing is written before `Save()` or `SaveChanges()`
+// (moving a damaged file aside is the one change at construction). Setting a
+// key to the value it holds is no change. JSON carries only UTF-8, so a store
 // holding a key or text that is not valid UTF-8 fails to save (and says so)
 // rather than writing altered bytes.
 //
 // Threading: main thread only.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -65,6 +67,12 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
     bool Save() override;
+    // Saves when the store changed since a save was last tried. False while
+    // the last save tried has failed: a failed save is tried again only at
+    // the next change or `Save()`, so a folder that cannot be written costs
+    // one error per change, however often this is called (a host calls it
+    // once a frame).
+    bool SaveChanges();
 
     const std::filesystem::path& FilePath() const { return _path; }
     const LoadReport& Load() const { return _load; }
@@ -83,6 +91,8 @@ private:
     bool KeepDamagedFileAside(std::string& why);
     bool WriteFile(const std::string& content);
     bool FailSave(std::string why);
+    // Drops an unread member of `key`; true when there was one.
+    bool DropUnread(std::string_view key);
 
     std::filesystem::path _folder;
     std::filesystem::path _path;
@@ -92,6 +102,9 @@ private:
     std::map<std::string, std::string, std::less<>> _unread;
     bool _damagedFileInPlace = false;  // a damaged file is still at the path
     bool _notAFile = false;            // the path held something other than a file
+    // Changes made, and their count when a save was last tried.
+    std::uint64_t _changes = 0;
+    std::uint64_t _changesTried = 0;
 };
 
 }  // namespace tavor::platform

@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Common.pb.h"
 #include "GameBase.pb.h"
@@ -207,6 +208,17 @@ public:
     // Enters a friend battle's named room (versus mode) and marks the play
     // session as a friend battle.
     bool NamedFriendBattleJoinRoom(const std::string& roomName);
+    // Room entries the game itself does not make. A named room: in versus
+    // mode a "multi" room with a `UserMatchingReq` of the play session's game
+    // mode; in any other mode a room without type or payload.
+    bool NamedAutoJoinRoom(gameproto::GameMode mode, const std::string& roomName);
+    // A new room: in versus mode a "multi" room with a `UserMatchingReq` of
+    // the play session's game mode; in single mode a "single" room with the
+    // `StageReadyReq` of `ReadySingleStage` (the listener's room events
+    // answer it). Other modes, or no user agent: nothing (false). The
+    // matching point is not sent.
+    bool AutoJoinRoom(gameproto::GameMode mode, std::int32_t matchingPoint, const std::string& stageMapId,
+                      const std::vector<gameproto::UseItemData>* items);
 
     // ---- Friend-battle and versus pushes ----
     // The lobby's start: files the two friend-battle handlers, each unless
@@ -275,6 +287,8 @@ private:
     void OnNotice(Skarn::User::UserAgent&, const std::string&) override {}
 
     void ShowRoomBox(const SessionMessageBox& box, SessionUi::CloseHandler onClose);
+    // A `UserMatchingReq` of the play session's game mode (NONE without one).
+    gameproto::UserMatchingReq MatchingOfPlaySession() const;
     void RefuseInvitation(std::int64_t inviter);
 
     Skarn::Connector& connector;

@@ -30,6 +30,16 @@ Skarn::Payload PayloadOf(const google::protobuf::Message& message) {
     return payload;
 }
 
+gameproto::StageReadyReq StageReadyOf(const std::string& stageMapId, const std::vector<gameproto::UseItemData>* items) {
+    gameproto::StageReadyReq req;
+    req.set_gamemode(gameproto::GAME_MODE_SINGLE);
+    req.set_selectstage(stageMapId);
+    if (items != nullptr) {
+        for (const auto& item : *items) *req.add_useitemdata() = item;
+    }
+    return req;
+}
+
 // A box with the title "Notice" of the common file.
 SessionMessageBox NoticeBox(const char* messageLabel, MS_FILE_TYPE messageFile) {
     SessionMessageBox box;
@@ -57,12 +67,7 @@ bool Try(Send&& send) {
 bool BrisaUser::ReadySingleStage(const std::string& stageMapId, const std::vector<gameproto::UseItemData>* items,
                                  OnReadySingleStage onReady) {
     if (userAgent == nullptr) return false;
-    gameproto::StageReadyReq req;
-    req.set_gamemode(gameproto::GAME_MODE_SINGLE);
-    req.set_selectstage(stageMapId);
-    if (items != nullptr) {
-        for (const auto& item : *items) *req.add_useitemdata() = item;
-    }
+    const gameproto::StageReadyReq req = StageReadyOf(stageMapId, items);
     std::weak_ptr<bool> weak = alive;
     auto onCreate = [weak, onReady = std::move(onReady)](Skarn::User::UserAgent& agent, ResultCodeCreateRoom result,
                                                          const std::string& roomId, const Skarn::Payload& payload) {
@@ -77,9 +82,7 @@ bool BrisaUser::OnMatchMake(const std::string& roomType, std::function<void(bool
     if (timeOut) onMatchTimeOutCallback = std::move(timeOut);
     if (error) onMatchErrorCallback = std::move(error);
     if (userAgent == nullptr) return false;
-    gameproto::UserMatchingReq req;
-    GlobalPlayInfo* play = hooks.rooms.playInfo ? hooks.rooms.playInfo() : nullptr;
-    req.set_gamemode(play != nullptr ? play->gameMode.Value() : gameproto::GAME_MODE_NONE);
+    const gameproto::UserMatchingReq req = MatchingOfPlaySession();
     return Try([&] { return userAgent->MatchUserStart(roomType, PayloadOf(req)); });
 }
 
@@ -97,6 +100,36 @@ bool BrisaUser::NamedFriendBattleJoinRoom(const std::string& roomName) {
         Try([&] { return userAgent->NamedRoom(RoomTypeFriendBattle, roomName, false, PayloadOf(req)); });
     if (GlobalPlayInfo* play = hooks.rooms.playInfo ? hooks.rooms.playInfo() : nullptr) play->isFriendBattle = true;
     return sent;
+}
+
+gameproto::UserMatchingReq BrisaUser::MatchingOfPlaySession() const {
+    gameproto::UserMatchingReq req;
+    GlobalPlayInfo* play = hooks.rooms.playInfo ? hooks.rooms.playInfo() : nullptr;
+    req.set_gamemode(play != nullptr ? play->gameMode.Value() : gameproto::GAME_MODE_NONE);
+    return req;
+}
+
+bool BrisaUser::NamedAutoJoinRoom(gameproto::GameMode mode, const std::string& roomName) {
+    if (userAgent == nullptr) return false;
+    if (mode == gameproto::GAME_MODE_MULTI) {
+        const gameproto::UserMatchingReq req = MatchingOfPlaySession();
+        return Try([&] { return userAgent->NamedRoom(RoomTypeMulti, roomName, false, PayloadOf(req)); });
+    }
+    return Try([&] { return userAgent->NamedRoom("", roomName, false); });
+}
+
+bool BrisaUser::AutoJoinRoom(gameproto::GameMode mode, std::int32_t, const std::string& stageMapId,
+                             const std::vector<gameproto::UseItemData>* items) {
+    if (userAgent == nullptr) return false;
+    if (mode == gameproto::GAME_MODE_MULTI) {
+        const gameproto::UserMatchingReq req = MatchingOfPlaySession();
+        return Try([&] { return userAgent->CreateRoom(RoomTypeMulti, PayloadOf(req)); });
+    }
+    if (mode == gameproto::GAME_MODE_SINGLE) {
+        const gameproto::StageReadyReq req = StageReadyOf(stageMapId, items);
+        return Try([&] { return userAgent->CreateRoom(RoomTypeSingle, PayloadOf(req)); });
+    }
+    return false;
 }
 
 // ---- Room events ----

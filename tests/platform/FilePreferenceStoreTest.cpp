@@ -282,4 +282,53 @@ TEST_F(FilePreferenceStoreTest, TextThatIsNotUtf8FailsTheSaveAndKeepsTheOldFile)
     EXPECT_TRUE(s.LastSaveError().empty());
 }
 
+// The once-a-frame save of a host: only real changes write, an unread member
+// dropped by a set or delete counts as one, and a failed save waits for the
+// next change.
+TEST_F(FilePreferenceStoreTest, SaveChangesWritesOnlyWhenSomethingChangedSinceTheLastTry) {
+    WriteRaw(R"({"i": 1, "s": "x", "f": 1.5, "g": true})");
+    FilePreferenceStore s(_dir);
+    const std::string original = ReadRaw();
+    struct Step {
+        const char* name;
+        void (*change)(FilePreferenceStore&);
+        bool writes;
+    };
+    const Step steps[] = {
+        {"nothing", [](FilePreferenceStore&) {}, false},
+        {"the int it holds", [](FilePreferenceStore& t) { t.SetInt("i", 1); }, false},
+        {"the text it holds", [](FilePreferenceStore& t) { t.SetString("s", "x"); }, false},
+        {"an absent key deleted", [](FilePreferenceStore& t) { t.DeleteKey("absent"); }, false},
+        {"a new int", [](FilePreferenceStore& t) { t.SetInt("i", 2); }, true},
+        {"a new text", [](FilePreferenceStore& t) { t.SetString("s", "y"); }, true},
+        {"a key deleted", [](FilePreferenceStore& t) { t.DeleteKey("s"); }, true},
+        {"an unread member set", [](FilePreferenceStore& t) { t.SetInt("f", 0); }, true},
+        {"an unread member deleted", [](FilePreferenceStore& t) { t.DeleteKey("g"); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = s.SaveCount();
+        step.change(s);
+        EXPECT_EQ(s.HasUnsavedChanges(), step.writes);
+        EXPECT_TRUE(s.SaveChanges()) << s.LastSaveError();
+        EXPECT_EQ(s.SaveCount(), before + (step.writes ? 1 : 0));
+        EXPECT_TRUE(s.SaveChanges());
+        EXPECT_EQ(s.SaveCount(), before + (step.writes ? 1 : 0));
+    }
+    EXPECT_EQ(nlohmann::json::parse(ReadRaw()), nlohmann::json::parse(R"({"i": 2, "f": 0})")) << original;
+
+    // A folder in the way: one try per change; Save() tries again at once.
+    fs::remove(File());
+    fs::create_directories(File() / "inside");
+    s.SetInt("i", 3);
+    EXPECT_FALSE(s.SaveChanges());
+    const int failed = s.SaveCount();
+    EXPECT_FALSE(s.SaveChanges());
+    EXPECT_EQ(s.SaveCount(), failed);
+    EXPECT_TRUE(s.HasUnsavedChanges());
+    fs::remove_all(File());
+    ASSERT_TRUE(s.Save()) << s.LastSaveError();
+    EXPECT_EQ(FilePreferenceStore(_dir).GetInt("i"), 3);
+}
+
 }  // namespace tavor::platform

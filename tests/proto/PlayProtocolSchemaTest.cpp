@@ -47,6 +47,9 @@ struct FileTable {
   std::vector<MessageRow> messages;
 };
 
+// Rows are passed by address; gtest prints them by file name.
+void PrintTo(const FileTable* table, std::ostream* os) { *os << table->file; }
+
 const FileTable kSingle{
     "Single.proto",
     9,

@@ -95,6 +95,9 @@ TEST(SampleStageSet, HoldsEveryKindAndStatusThePiecesShow) {
 struct StagePlay {
     std::string stage;
     bool board = false;
+    friend void PrintTo(const StagePlay& row, std::ostream* os) {
+        *os << row.stage << (row.board ? " on the board" : " on the rules");
+    }
 };
 
 std::vector<StagePlay> StagePlays() {

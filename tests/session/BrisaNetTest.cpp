@@ -236,6 +236,7 @@ struct ReconnectCase {
     game::ErrorCode authError;
     bool loginAnswer;
     game::ErrorCode expected;
+    friend void PrintTo(const ReconnectCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class BrisaNetReconnectTest : public BrisaNetFixture, public ::testing::WithParamInterface<ReconnectCase> {};

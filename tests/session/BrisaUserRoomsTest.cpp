@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,7 @@ struct CreateRoomCase {
     proto::ResultCodeCreateRoom result;
     bool stageReply;
     bool failureBox;
+    friend void PrintTo(const CreateRoomCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class BrisaUserCreateRoomTest : public BrisaUserRoomsTest, public ::testing::WithParamInterface<CreateRoomCase> {};
@@ -183,6 +186,86 @@ INSTANTIATE_TEST_SUITE_P(
                       CreateRoomCase{"SuccessWithoutStage", proto::CREATE_ROOM_SUCCESS, false, true},
                       CreateRoomCase{"Refused", proto::CREATE_ROOM_FAIL_CONTENT, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The room entries the game does not make, on the wire: which base command,
+// which room type and which game message (its bytes written by hand) each
+// mode sends. A named versus room carries the play session's mode, not the
+// one asked for.
+TEST_F(BrisaUserRoomsTest, AutoJoinRoomsSendTheirModesRoomAndMessage) {
+    using Bytes = std::string;
+    game::UseItemData ticket;
+    ticket.set_itemcode(game::ITEM_CODE_GACHA_TICKET_NORMAL);  // 12000
+    const std::vector<game::UseItemData> items = {ticket};
+    const Bytes singleStage("\x08\x01\x12\x05" "1-1-2" "\x1a\x03\x08\xe0\x5d", 14);
+    const struct {
+        const char* name;
+        std::function<bool()> call;
+        const char* command;  // empty: nothing sent
+        const char* roomName;  // of a named room
+        const char* roomType;
+        std::optional<Bytes> payload;  // the game message's bytes; none: no payload
+        const google::protobuf::Descriptor* message;
+    } cases[] = {
+        {"versus room", [&] { return net->User().AutoJoinRoom(game::GAME_MODE_MULTI, 1500, "1-1-2", &items); },
+         "CreateRoomReq", "", "multi", Bytes("\x08\x01", 2), game::UserMatchingReq::descriptor()},
+        {"single room", [&] { return net->User().AutoJoinRoom(game::GAME_MODE_SINGLE, 0, "1-1-2", &items); },
+         "CreateRoomReq", "", "single", singleStage, game::StageReadyReq::descriptor()},
+        {"no mode", [&] { return net->User().AutoJoinRoom(game::GAME_MODE_NONE, 0, "1-1-2", &items); }, "", "",
+         "", std::nullopt, nullptr},
+        {"named versus room", [&] { return net->User().NamedAutoJoinRoom(game::GAME_MODE_MULTI, "room-7"); },
+         "NamedRoomReq", "room-7", "multi", Bytes("\x08\x01", 2), game::UserMatchingReq::descriptor()},
+        {"named room of another mode", [&] { return net->User().NamedAutoJoinRoom(game::GAME_MODE_SINGLE, "room-8"); },
+         "NamedRoomReq", "room-8", "", std::nullopt, nullptr},
+    };
+    // The play session is in single mode throughout.
+    play.gameMode.SetValue(game::GAME_MODE_SINGLE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t creates = SentOf<proto::CreateRoomReq>().size();
+        const std::size_t named = SentOf<proto::NamedRoomReq>().size();
+        EXPECT_EQ(c.call(), *c.command != '\0');
+        Pump();
+        google::protobuf::RepeatedPtrField<proto::Payload> payloads;
+        std::string roomType;
+        if (std::string(c.command) == "CreateRoomReq") {
+            ASSERT_EQ(SentOf<proto::CreateRoomReq>().size(), creates + 1);
+            EXPECT_EQ(SentOf<proto::NamedRoomReq>().size(), named);
+            const auto frame = *LastSent<proto::CreateRoomReq>();
+            const auto req = BodyOf<proto::CreateRoomReq>(frame);
+            roomType = req.room_type();
+            payloads = req.payload();
+            // The agent sends the next command once this one is answered.
+            proto::CreateRoomRes res;
+            res.set_result_code(proto::CREATE_ROOM_FAIL_ALREADY_JOINED_ROOM);
+            Reply(frame, res);
+            Pump();
+        } else if (std::string(c.command) == "NamedRoomReq") {
+            ASSERT_EQ(SentOf<proto::NamedRoomReq>().size(), named + 1);
+            EXPECT_EQ(SentOf<proto::CreateRoomReq>().size(), creates);
+            const auto frame = *LastSent<proto::NamedRoomReq>();
+            const auto req = BodyOf<proto::NamedRoomReq>(frame);
+            EXPECT_EQ(req.room_id(), c.roomName);
+            EXPECT_FALSE(req.party());
+            roomType = req.room_type();
+            payloads = req.payload();
+            Reply(frame, proto::NamedRoomRes());
+            Pump();
+        } else {
+            EXPECT_EQ(SentOf<proto::CreateRoomReq>().size(), creates);
+            EXPECT_EQ(SentOf<proto::NamedRoomReq>().size(), named);
+            continue;
+        }
+        EXPECT_EQ(roomType, c.roomType);
+        if (!c.payload) {
+            EXPECT_TRUE(payloads.empty());
+            continue;
+        }
+        ASSERT_EQ(payloads.size(), 1);
+        EXPECT_EQ(payloads[0].desc_id(), Skarn::RealtimeProtocols::ProtocolIdOf(c.message));
+        EXPECT_EQ(payloads[0].msg_index(), Skarn::RealtimeProtocols::MessageIndexOf(c.message));
+        EXPECT_EQ(payloads[0].data(), *c.payload);
+    }
+}
 
 TEST_F(BrisaUserRoomsTest, MatchmakingSendsThePlayModeAndAFailedStartLeavesTheRoomOnOk) {
     play.gameMode.SetValue(game::GAME_MODE_MULTI);
@@ -274,6 +357,7 @@ struct NamedRoomCase {
     bool friendBattle;
     bool entersVersus;
     std::int32_t keysAfter;
+    friend void PrintTo(const NamedRoomCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class BrisaUserNamedRoomTest : public BrisaUserRoomsTest, public ::testing::WithParamInterface<NamedRoomCase> {};
@@ -321,6 +405,7 @@ struct InvitationCase {
     game::UserLocationCode location;
     bool popupOpen;
     bool shown;
+    friend void PrintTo(const InvitationCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class BrisaUserInvitationTest : public BrisaUserRoomsTest, public ::testing::WithParamInterface<InvitationCase> {};

@@ -159,6 +159,7 @@ struct CommandErrorCase {
     int shownCode;  // error boxes
     int depth;
     bool restartsOnOk;
+    friend void PrintTo(const CommandErrorCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class BrisaUserCommandErrorTest : public BrisaNetFixture, public ::testing::WithParamInterface<CommandErrorCase> {};

@@ -41,6 +41,7 @@ struct BadArgs {
     const char* name;
     std::vector<std::string> args;
     const char* error;
+    friend void PrintTo(const BadArgs& row, std::ostream* os) { *os << row.name; }
 };
 
 class DevServerArgsTest : public ::testing::TestWithParam<BadArgs> {};

@@ -84,6 +84,24 @@ std::string DevGameServer::ClockText(std::int64_t milliseconds) {
     return text;
 }
 
+// A new player's characters: the starter doctor and two assistants, owned
+// at rank 1 in the normal costume and equipped in the same slots of both
+// modes.
+void DevGameServer::GiveStarterCharacters(devgame::OwnedCharactersData& owned) {
+    const devgame::CharacterCode starters[] = {devgame::CHARACTER_CODE_DR_01, devgame::CHARACTER_CODE_SUB_01,
+                                               devgame::CHARACTER_CODE_SUB_02};
+    for (int slot = 0; slot < 3; ++slot) {
+        devgame::CharacterData* data = owned.add_characterlist();
+        data->set_charactercode(starters[slot]);
+        data->set_rank(1);
+        data->set_charactercostumetype(devgame::COSTUME_TYPE_NONE);
+        (*owned.mutable_charactercostumemap())[starters[slot]].add_costumlist(devgame::COSTUME_TYPE_NONE);
+        for (const devgame::GameMode mode : {devgame::GAME_MODE_SINGLE, devgame::GAME_MODE_MULTI}) {
+            (*(*owned.mutable_equippedcharactermap())[mode].mutable_slotmap())[slot] = starters[slot];
+        }
+    }
+}
+
 devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
     auto [it, made] = players.try_emplace(accountId);
     if (made) {
@@ -97,8 +115,16 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
         } else if (!newPlayerWallet || !newPlayerWallet->has_heartsdata()) {
             hearts.set_hearts(options.master.Part(devgame::HEART_DATA).heartbasedata().maxheart());
         }
+        GiveStarterCharacters(*player.mutable_ownedcharacters());
     }
     return it->second;
+}
+
+devgame::GameLoginRes* DevGameServer::PlayerOf(LoopbackFramePeer::ConnectionId id) {
+    const auto account = accounts.find(id);
+    if (account == accounts.end()) return nullptr;
+    const auto player = players.find(account->second);
+    return player == players.end() ? nullptr : &player->second;
 }
 
 void DevGameServer::SetWallets(const devgame::UserPropertyData& wallet) {
@@ -140,6 +166,8 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (CountSignal(frame)) return;
     CheckMatchmaking(p, id, frame.SubId());
     if (HandleRoom(p, id, frame)) return;
+    if (HandleShop(p, id, frame)) return;
+    if (HandleEvents(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);
         const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;
@@ -169,6 +197,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         res.set_service_id(GameServiceId);
         const auto request = BodyOf<wire::LoginReq>(frame);
         const auto facts = request ? FromPayloads<devgame::GameLoginReq>(request->payload()) : std::nullopt;
+        bool loggedIn = false;
         {
             std::lock_guard lock(mutex);
             ++stats.logins;
@@ -188,6 +217,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
                 if (script.editLogin) script.editLogin(login);
                 if (script.loginResult) res.set_result_code(*script.loginResult);
                 *res.add_payload() = LoopbackFramePeer::PayloadFor(login);
+                loggedIn = script.loginError == devgame::NONE;
             }
             if (script.holdLogins) {
                 heldLogins.push_back(HeldLogin{id, frame, res});
@@ -195,6 +225,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
             }
         }
         p.Reply(id, frame, res);
+        if (loggedIn) PushRunningEvents(p, id, frame.SubId());
         return;
     }
     if (Is<devgame::MasterDataReq>(frame)) {
@@ -272,12 +303,9 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         const auto request = BodyOf<devgame::CompleteTutorialReq>(frame);
         {
             std::lock_guard lock(mutex);
-            const auto account = accounts.find(id);
-            const auto player = account == accounts.end() ? players.end() : players.find(account->second);
-            if (request && player != players.end()) {
-                for (const std::int32_t event : request->tutorialeventidlist()) {
-                    player->second.add_tutorialeventidlist(event);
-                }
+            devgame::GameLoginRes* player = PlayerOf(id);
+            if (request && player != nullptr) {
+                for (const std::int32_t event : request->tutorialeventidlist()) player->add_tutorialeventidlist(event);
             }
         }
         p.Reply(id, frame, devgame::CompleteTutorialRes());

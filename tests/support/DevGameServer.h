@@ -26,6 +26,16 @@
 //   every later frame of that connection (the client pings every few
 //   seconds). A cancel of a running matchmaking succeeds; one after its end
 //   fails.
+// - the shop (DevGameServerShop.cpp): the verification of a store purchase
+//   credits the diamonds of the script's pack to the player's wallet (as
+//   paid diamonds) and answers the wallet; a pack the script does not know
+//   is refused with PRODUCT_NOT_FOUND. The confirmation of diamond
+//   transactions answers the player's diamonds. Both are counted, with what
+//   they asked; the script may refuse both with an error.
+// - the timed events (DevGameServerEvents.cpp): the script's running events
+//   pushed as the whole list after every accepted game login; the one-way
+//   asks for the events' and the event stages' progress answered by their
+//   pushes with the script's progress; both asks counted.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back
 // and stop the end marker (`DevGameServerScript`).
@@ -42,7 +52,9 @@
 #include <string>
 #include <vector>
 
+#include "Event.pb.h"
 #include "GameBase.pb.h"
+#include "Shop.pb.h"
 #include "User.pb.h"
 #include "support/DevMasterData.h"
 #include "support/LoopbackFramePeer.h"
@@ -88,6 +100,18 @@ struct DevGameServerScript {
     // to the time-out.
     std::optional<std::int64_t> matchAfterMilliseconds;
     std::int64_t matchTimeoutMilliseconds = 30000;
+    // The store's diamond packs the verification credits, by product id, and
+    // the error of every verification and confirmation (NONE: each is
+    // answered as above).
+    std::map<std::string, std::int32_t> diamondPacks;
+    devgame::ErrorCode shopError = devgame::NONE;
+    // The running events pushed after every accepted game login (unset: no
+    // list is pushed), the player's progress the ask for every event's is
+    // answered with, and the event stages' progress (unset: that ask stays
+    // unanswered).
+    std::optional<std::vector<devgame::EventInfo>> runningEvents;
+    std::vector<devgame::EventProgressInfo> eventProgress;
+    std::optional<devgame::EventStageProgressStateInfo> eventStageProgress;
 };
 
 struct DevGameServerOptions {
@@ -121,6 +145,13 @@ struct DevGameServerStats {
     int matchCancels = 0;  // accepted ones
     int matchTimeouts = 0;
     int matches = 0;
+    int purchaseVerifications = 0;
+    devgame::VerifyVCPurchaseReq lastVerification;
+    int transactionConfirmations = 0;
+    std::vector<std::string> confirmedTransactions;  // every id, in arrival order
+    int eventListPushes = 0;
+    int eventProgressRequests = 0;       // EventProgressReq received
+    int eventStageProgressRequests = 0;  // GetEventStageProgressReq received
 };
 
 class DevGameServer {
@@ -165,8 +196,17 @@ private:
     bool CountSignal(const Frame& frame);
     void HandleMasterData(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     devgame::GameLoginRes PlayerFor(const std::string& accountId);
+    static void GiveStarterCharacters(devgame::OwnedCharactersData& owned);
     // Rooms and matchmaking; true when the frame was one of theirs.
     bool HandleRoom(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The shop's requests; true when the frame was one of them.
+    bool HandleShop(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The timed events' asks; true when the frame was one of them.
+    bool HandleEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // Pushes the script's running events, if any, to a user just logged in.
+    void PushRunningEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId);
+    // The connection's player, or null (under mutex).
+    devgame::GameLoginRes* PlayerOf(LoopbackFramePeer::ConnectionId id);
     // Pushes the outcome of the connection's matchmaking once it is due.
     void CheckMatchmaking(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId);
 

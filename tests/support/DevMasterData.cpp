@@ -10,19 +10,13 @@
 #include <google/protobuf/util/json_util.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/files/FileIo.h"
+
 namespace tavor::test {
 namespace {
 
-Result<std::string> ReadText(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        return MakeError(ResultCode::NotFound, "not a readable file", file.string());
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return MakeError(ResultCode::IoFailed, "read failed", file.string());
-    return text;
-}
+// A regular file only: a folder or a pipe at the name is refused unopened.
+Result<std::string> ReadText(const std::filesystem::path& file) { return platform::ReadWholeFile(file); }
 
 // A path named by the data: relative, taken from the master-data folder.
 Result<std::filesystem::path> FromFolder(const std::filesystem::path& folder, const std::string& name,

@@ -9,10 +9,10 @@ set(TAVOR_LOOPBACK_SERVER_SOURCES
   ${_dir}/TestCertificates.cpp ${_dir}/LoopbackTlsPeer.cpp ${_dir}/LoopbackFramePeer.cpp
   ${_dir}/LoopbackHttpServer.cpp ${_dir}/DevMasterData.cpp ${_dir}/DevGameServer.cpp
   ${_dir}/DevManagementServer.cpp
-  ${_dir}/DevGameServerRooms.cpp
+  ${_dir}/DevGameServerRooms.cpp ${_dir}/DevGameServerShop.cpp ${_dir}/DevGameServerEvents.cpp
   CACHE INTERNAL "Sources of tavor_loopback_servers")
 add_library(tavor_loopback_servers STATIC ${TAVOR_LOOPBACK_SERVER_SOURCES})
 target_include_directories(tavor_loopback_servers PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 tavor_warnings(tavor_loopback_servers)
 target_link_libraries(tavor_loopback_servers PUBLIC tavor_realtime tavor_proto tavor_foundation OpenSSL::SSL
-  OpenSSL::Crypto PRIVATE PkgConfig::HTTPLIB nlohmann_json::nlohmann_json)
+  OpenSSL::Crypto PRIVATE tavor_platform PkgConfig::HTTPLIB nlohmann_json::nlohmann_json)

@@ -70,7 +70,11 @@ TEST(BundleCommand, TheSampleSourceBuildsAServableBundleRoot) {
 
     auto manifest = AssetBundleManifest::ReadFromBundle(FileText(root / "UnhandledPlatform"));
     ASSERT_TRUE(manifest) << manifest.Error().Describe();
-    EXPECT_EQ(manifest->Bundles().size(), 5u);
+    // One bundle per folder of the sample source.
+    std::size_t folders = 0;
+    for (const auto& entry : fs::directory_iterator(SampleSource())) folders += entry.is_directory() ? 1 : 0;
+    EXPECT_EQ(manifest->Bundles().size(), folders);
+    EXPECT_GE(folders, 5u);
     EXPECT_EQ(manifest->GetDirectDependencies("popup.sample"),
               (std::vector<std::string>{"sprite.asset.resource", "sound.effect"}));
     auto sizes = ParseSizeTable(FileText(root / "AssetBundleSizeInfo.json"));
@@ -123,6 +127,7 @@ struct BadSource {
     const char* id;
     std::map<std::string, std::string> files;
     std::string message;
+    friend void PrintTo(const BadSource& row, std::ostream* os) { *os << row.id; }
 };
 
 class BundleCommandRefusal : public ::testing::TestWithParam<BadSource> {};

@@ -750,13 +750,10 @@ TEST_F(ClientHostTest, ASettingsFileThatIsAPipeIsRefusedWithoutWaiting) {
     ClientHostOptions o = Options(1, true);
     o.settingsFile = pipe.Path();
     ClientHost host(o);
-    ASSERT_TRUE(host.Start()) << host.error();
-    EXPECT_EQ(Configuration::ManagementServerAddress(), "");
-    EXPECT_TRUE(host.Shutdown());
+    EXPECT_FALSE(host.Start());
+    EXPECT_EQ(host.error(), "the settings file " + pipe.Path() + " is not a file");
     EXPECT_FALSE(pipe.Released()) << "the host waited on the pipe";
-    EXPECT_NE(Log().find("the settings file " + pipe.Path() + " is not a file; no management server is set"),
-              std::string::npos)
-        << Log();
+    EXPECT_NE(Log().find("the settings file " + pipe.Path() + " is not a file"), std::string::npos) << Log();
 }
 
 TEST_F(ClientHostTest, AFailedSaveAtShutdownIsAnError) {

@@ -160,6 +160,7 @@ struct BadSource {
     const char* name;
     const char* json;
     const char* error;
+    friend void PrintTo(const BadSource& row, std::ostream* os) { *os << row.name; }
 };
 
 class MsgToolBadSourceTest : public ::testing::TestWithParam<BadSource> {};

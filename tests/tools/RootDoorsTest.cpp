@@ -193,7 +193,11 @@ TEST_F(RootDoorsTest, AnUnreadSupportAnswerLightsTheMailboxDot) {
 // failure at once and says so once: the friends leaderboards and the
 // promotion banners.
 TEST_F(RootDoorsTest, TheMissingSocialAndPromotionServicesFailAtOnceAndSaySoOnce) {
-    StartHost([](ClientHostOptions& o) { o.login = false; });
+    // No server runs here: no settings file is named either.
+    StartHost([](ClientHostOptions& o) {
+        o.login = false;
+        o.settingsFile.clear();
+    });
     auto* friends = dynamic_cast<GlobalFriend*>(Global::Inst().Friend());
     auto* banners = dynamic_cast<GlobalDrestle*>(Global::Inst().Drestle());
     ASSERT_NE(friends, nullptr);
@@ -292,7 +296,11 @@ TEST_F(RootDoorsTest, APlayersBuildHasNoDeveloperScreen) {
     std::string error;
     EXPECT_FALSE(ParseClientHostOptions({"--developer-screen"}, error));
     EXPECT_NE(error.find("no developer screen"), std::string::npos) << error;
-    StartHost([](ClientHostOptions& o) { o.login = false; });
+    // No server runs here: no settings file is named either.
+    StartHost([](ClientHostOptions& o) {
+        o.login = false;
+        o.settingsFile.clear();
+    });
     EXPECT_FALSE(engine::Engine::Instance().scenes().HasScene(DeveloperSceneName));
 }
 

@@ -219,14 +219,15 @@ TEST_F(TimeRoadTest, ALoginRestartsTheStoresListeningAndStartsThePromotionServic
                                  user.HasSubscriber(devgame::ChangeLeagueRankDisplayModeSig::descriptor()->full_name())};
     };
     EXPECT_EQ(listening(), std::vector<bool>(4, true));
-    EXPECT_EQ(PubSubSystem::ListenerCount<EventDailyLimitResetMessage>(), 1u) << "the bonus-stage store";
+    EXPECT_EQ(PubSubSystem::ListenerCount<EventDailyLimitResetMessage>(), 2u)
+        << "the bonus-stage store and the event registry";
 
     ASSERT_EQ(Game().DropConnections(), 1);
     ASSERT_TRUE(RunUntil([&] { return healed > 0 || retryShown > 0; }, 20000, 0.002)) << All();
     ASSERT_EQ(healed, 1) << All();
     EXPECT_EQ(Game().Stats().logins, 2);
     EXPECT_EQ(listening(), std::vector<bool>(4, true));
-    EXPECT_EQ(PubSubSystem::ListenerCount<EventDailyLimitResetMessage>(), 1u);
+    EXPECT_EQ(PubSubSystem::ListenerCount<EventDailyLimitResetMessage>(), 2u);
 }
 
 // ---- The clock's hand-over to network recovery ----

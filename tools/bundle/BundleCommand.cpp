@@ -38,7 +38,8 @@ const char* const kBundleHelp =
     "         text asset named without its extension. A source that breaks a\n"
     "         rule is refused, naming the file, and nothing is written.\n"
     "         An OUT/NAME/N that holds files is refused unless --replace, which\n"
-    "         removes it first.\n"
+    "         removes it first; one that is the source folder, lies inside it or\n"
+    "         holds it is refused.\n"
     "  print  lists the assets of a bundle file, or why it cannot be read\n"
     "         (the field and the byte offset)\n"
     "\n"
@@ -60,11 +61,16 @@ public:
     Command(std::ostream& out, std::ostream& err) : _out(out), _err(err) {}
 
     int Build(const BuildArgs& args) {
+        const fs::path root = fs::path(args.out) / args.platform / std::to_string(*args.version);
+        // Written into, the source would gain a bundle folder; replaced, it would be gone.
+        if (Nested(root, args.source)) {
+            return Fail(root.string() + " and the source folder " + args.source +
+                        " lie one inside the other; nothing written");
+        }
         auto sources = ReadBundleSources(args.source);
         if (!sources) return Fail(sources.Error().Describe());
         auto files = BuildBundleRoot(*sources, args.platform);
         if (!files) return Fail(args.source + ": " + files.Error().Describe());
-        const fs::path root = fs::path(args.out) / args.platform / std::to_string(*args.version);
         if (!PrepareRoot(root, args.replace)) return 1;
         for (const auto& file : *files) {
             const auto* data = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
@@ -104,6 +110,23 @@ private:
     bool Refuse(const std::string& message) {
         Fail(message);
         return false;
+    }
+
+    // Whether one folder is the other or lies inside it, links resolved.
+    static bool Nested(const fs::path& a, const fs::path& b) {
+        std::error_code ec;
+        const auto resolved = [&ec](const fs::path& p) {
+            fs::path out = fs::weakly_canonical(fs::absolute(p, ec), ec).lexically_normal();
+            return out.has_relative_path() && out.filename().empty() ? out.parent_path() : out;
+        };
+        const fs::path x = resolved(a);
+        const fs::path y = resolved(b);
+        if (ec) return false;
+        auto i = x.begin(), j = y.begin();
+        for (; i != x.end() && j != y.end(); ++i, ++j) {
+            if (*i != *j) return false;
+        }
+        return true;
     }
 
     bool PrepareRoot(const fs::path& root, bool replace) {

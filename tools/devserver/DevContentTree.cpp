@@ -12,6 +12,7 @@
 #include "BundleSourceFolder.h"
 #include "assets/bundle/BundleRootBuilder.h"
 #include "platform/codec/Gzip.h"
+#include "platform/files/FileIo.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace tavor {
@@ -35,13 +36,8 @@ bool AppendAsciiUnits(std::string& out, const std::string& name) {
     return true;
 }
 
-Result<std::string> ReadWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return MakeError(ResultCode::IoFailed, "cannot read " + file.string());
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return MakeError(ResultCode::IoFailed, "cannot read " + file.string());
-    return bytes;
-}
+// A regular file only: a pipe put among the texts is refused unopened.
+Result<std::string> ReadWhole(const fs::path& file) { return platform::ReadWholeFile(file); }
 
 }  // namespace
 

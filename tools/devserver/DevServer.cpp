@@ -12,6 +12,7 @@
 
 #include "DevContentTree.h"
 
+#include "platform/files/FileIo.h"
 #include "proto/messages/GameProtocolFiles.h"
 #include "support/DevGameServer.h"
 #include "support/DevManagementServer.h"
@@ -19,6 +20,9 @@
 
 namespace tavor {
 namespace {
+
+// Far above the settings file and the certificate the server writes.
+constexpr std::uint64_t kMaxOwnFileBytes = 1u << 20;
 
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -164,8 +168,9 @@ Result<void> DevServer::CheckOwnFile(const std::filesystem::path& file, bool jso
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) {
         return MakeError(ResultCode::Unsupported, "exists and is not a regular file; not replaced", file.string());
     }
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto read = platform::ReadWholeFile(file, kMaxOwnFileBytes);
+    if (!read) return MakeError(read.Error().code, read.Error().text + "; not replaced", file.string());
+    const std::string& text = *read;
     bool own = false;
     if (json) {
         const auto parsed = nlohmann::json::parse(text, nullptr, false);

@@ -40,6 +40,8 @@ const char* const kMsgToolHelp =
     "  check      reads IN.bytes with the client's reader and prints its kind\n"
     "             and size, or why it cannot be read (the field and the offset)\n"
     "\n"
+    "An output that is the input file is refused, and nothing is written.\n"
+    "\n"
     "Exit status: 0 on success, 1 on a file that cannot be read or written or\n"
     "a source or file that does not convert, 2 on a usage error.\n";
 
@@ -82,6 +84,9 @@ public:
     Command(std::ostream& out, std::ostream& err) : _out(out), _err(err) {}
 
     int Build(const std::string& source, const std::string& target) {
+        if (const auto apart = tools::CheckOutputIsNotInput(source, target); !apart) {
+            return Fail(apart.Error().Describe());
+        }
         const auto json = ReadSource(source);
         if (!json) return 1;
         const auto bytes = BuildFile(*json);
@@ -104,6 +109,10 @@ public:
             if (const auto read = Describe(file.bytes); !read) {
                 return Fail(source + ": the client's reader would reject " + file.path + ": " + read.Error().Describe());
             }
+            const std::string path = (std::filesystem::path(folder) / file.path).string();
+            if (const auto apart = tools::CheckOutputIsNotInput(source, path); !apart) {
+                return Fail(apart.Error().Describe());
+            }
         }
         for (const auto& file : *files) {
             const std::filesystem::path path = std::filesystem::path(folder) / file.path;
@@ -119,6 +128,11 @@ public:
     }
 
     int Print(const std::string& source, const std::string* target) {
+        if (target) {
+            if (const auto apart = tools::CheckOutputIsNotInput(source, *target); !apart) {
+                return Fail(apart.Error().Describe());
+            }
+        }
         const auto bytes = ReadFile(source);
         if (!bytes) return 1;
         const auto json = PrintFile(*bytes);

@@ -29,6 +29,8 @@ const char* const kStageMapHelp =
     "  check  reads IN.map with the game's reader and prints its id and board\n"
     "         size, or why it cannot be read (the field and the byte offset)\n"
     "\n"
+    "An OUT that is the input file is refused, and nothing is written.\n"
+    "\n"
     "Exit status: 0 on success, 1 on a file that cannot be read or written or\n"
     "a source or map that does not convert, 2 on a usage error.\n";
 
@@ -39,6 +41,9 @@ public:
     Command(std::ostream& out, std::ostream& err) : _out(out), _err(err) {}
 
     int Build(const std::string& source, const std::string& target) {
+        if (const auto apart = tools::CheckOutputIsNotInput(source, target); !apart) {
+            return Fail(apart.Error().Describe());
+        }
         const auto text = tools::ReadInputFile(source);
         if (!text) return Fail(text.Error().Describe());
         const auto map =
@@ -55,6 +60,11 @@ public:
     }
 
     int Print(const std::string& source, const std::string* target) {
+        if (target) {
+            if (const auto apart = tools::CheckOutputIsNotInput(source, *target); !apart) {
+                return Fail(apart.Error().Describe());
+            }
+        }
         const auto map = ReadMap(source);
         if (!map) return 1;
         const auto text = ToJson(*map).dump(2) + "\n";

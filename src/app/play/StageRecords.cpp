@@ -54,6 +54,7 @@ void StageRecords::Clear() {
     _byPlace.clear();
     _highestMainIndex = 0;
     _questionBoxStageId.clear();
+    _worlds.clear();
 }
 
 void StageRecords::SetStageMap(const Maps& maps, const proto::SingleProgessStateData& progress) {
@@ -83,6 +84,19 @@ void StageRecords::SetStageMap(const Maps& maps, const proto::SingleProgessState
     const proto::Stage& last = progress.lastclearedstage();
     if (progress.has_lastclearedstage() && !last.mapid().empty()) _highestMainIndex = last.mainindex();
     if (progress.has_questionboxstage()) _questionBoxStageId = progress.questionboxstage().mapid();
+    _worlds.insert(progress.worldmap().begin(), progress.worldmap().end());
+}
+
+bool StageRecords::HiddenStageRewardReceived(std::int32_t worldIndex) const {
+    const auto world = _worlds.find(worldIndex);
+    return world == _worlds.end() || world->second.hiddenstagereward();
+}
+
+bool StageRecords::MarkHiddenStageRewardReceived(std::int32_t worldIndex) {
+    const auto world = _worlds.find(worldIndex);
+    if (world == _worlds.end()) return false;
+    world->second.set_hiddenstagereward(true);
+    return true;
 }
 
 const proto::Stage* StageRecords::GetStage(proto::GameMapType type, std::int32_t mainIndex,

@@ -8,6 +8,10 @@
 // the server does not list stays not cleared with 0 stars. The login's
 // question-box stage is kept by its map id.
 //
+// The player's world records (`World`, by world index) are the login's too:
+// replaced whole by each rebuild, and changed since only by a claimed
+// hidden-stage reward.
+//
 // Main thread only.
 #include <cstdint>
 #include <map>
@@ -43,12 +47,23 @@ public:
     // The map id of the stage that holds the question box; empty when none does.
     const std::string& QuestionBoxStageId() const { return _questionBoxStageId; }
 
+    // ---- Worlds ----
+    const std::map<std::int32_t, proto::World>& Worlds() const { return _worlds; }
+    // The hidden stage's reward of the world has been received: its record's
+    // flag, and true for a world the player has no record of (no box to
+    // claim).
+    bool HiddenStageRewardReceived(std::int32_t worldIndex) const;
+    // A claimed hidden-stage reward: sets the flag of the world's record;
+    // false (nothing changed) when the player has no record of the world.
+    bool MarkHiddenStageRewardReceived(std::int32_t worldIndex);
+
 private:
     std::map<std::string, proto::Stage> _records;
     // (type, main, sub) -> map id.
     std::map<std::tuple<int, std::int32_t, std::int32_t>, std::string> _byPlace;
     std::int32_t _highestMainIndex = 0;
     std::string _questionBoxStageId;
+    std::map<std::int32_t, proto::World> _worlds;
 };
 
 }  // namespace tavor

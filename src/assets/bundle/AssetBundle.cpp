@@ -112,6 +112,11 @@ engine::Material AssetBundle::MaterialOf(std::string_view name) {
 
 void AssetBundle::BuildComponents(engine::GameObject& object, const BundleTemplateNode& node,
                                   const std::string& templateName, const std::string& path) {
+    // Children first: a component may take another built on a node below it.
+    const auto& children = object.transform().children();
+    for (std::size_t i = 0; i < node.children.size() && i < children.size(); ++i) {
+        BuildComponents(children[i]->gameObject(), node.children[i], templateName, path + "/" + node.children[i].name);
+    }
     for (const BundleComponent& component : node.components) {
         std::optional<std::string> problem;
         if (const BundleComponentBuilder* build = FindBundleComponent(component.type)) {
@@ -123,10 +128,6 @@ void AssetBundle::BuildComponents(engine::GameObject& object, const BundleTempla
             engine::Debug::LogError("bundle " + _name + ", template " + templateName + ", node " + path +
                                     ", component " + component.type + ": " + *problem);
         }
-    }
-    const auto& children = object.transform().children();
-    for (std::size_t i = 0; i < node.children.size() && i < children.size(); ++i) {
-        BuildComponents(children[i]->gameObject(), node.children[i], templateName, path + "/" + node.children[i].name);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "platform/PreferenceStore.h"
+#include "platform/codec/Checksums.h"
 #include "platform/files/FileIo.h"
 
 namespace tavor {
@@ -44,6 +45,47 @@ std::string RowName(std::string_view row) {
 
 void Warn(std::string_view name, const std::string& what) {
     engine::Debug::LogWarning("AssetBundleCache: " + ShownBundleName(name) + ": " + what);
+}
+
+// The CRC of the first three-field row of the name. A CRC field that is no
+// unsigned 32-bit decimal number is an error, not 0: 0 would turn the
+// comparison off.
+Result<std::uint32_t> RowCrc(std::string_view name) {
+    for (const auto& row : AssetBundleCache::CacheList()) {
+        const auto fields = AssetBundleCache::SplitRow(row);
+        if (fields.size() != 3 || fields[0] != name) continue;
+        if (auto crc = ParseUnsigned(fields[2])) return *crc;
+        return MakeError(ResultCode::Malformed, "the index's CRC \"" + std::string(fields[2]) +
+                                                    "\" is no unsigned 32-bit decimal number");
+    }
+    return MakeError(ResultCode::NotFound, "the index has no row with a CRC for it");
+}
+
+// Why the cached file may not be used: the row's CRC, the file, its size
+// (when `size` is given) and, with `compareCrc`, its CRC-32 against the
+// row's (a row CRC of 0 skips that).
+std::optional<std::string> CacheProblem(std::string_view name, const fs::path& path, std::optional<std::uint64_t> size,
+                                        bool compareCrc) {
+    auto crc = RowCrc(name);
+    if (!crc) return crc.Error().text;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(status)) return std::string("the cached file is missing");
+    if (!fs::is_regular_file(status)) return std::string("the cache path holds no regular file");
+    const std::uintmax_t bytes = fs::file_size(path, ec);
+    if (ec) return "the cached file's size is unreadable: " + ec.message();
+    if (size && bytes != *size) {
+        return "the cached file has " + std::to_string(bytes) + " bytes where " + std::to_string(*size) +
+               " are published";
+    }
+    if (!compareCrc || *crc == 0) return std::nullopt;
+    auto fileCrc = platform::Crc32OfFile(path);
+    if (!fileCrc) return "the cached file is unreadable: " + fileCrc.Error().Describe();
+    if (*fileCrc != *crc) {
+        return "the cached file's CRC is " + std::to_string(*fileCrc) + " where the index holds " +
+               std::to_string(*crc);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -149,11 +191,32 @@ Result<fs::path> AssetBundleCache::GetCachePath(std::string_view name) {
     return platform::JoinInside(*folder, name);
 }
 
-std::shared_ptr<AssetBundle> AssetBundleCache::GetCache(std::string_view name) {
+bool AssetBundleCache::VerifyCache(std::string_view name, std::optional<std::uint64_t> size) {
+    if (!HasCache(name)) return false;
+    auto path = GetCachePath(name);
+    if (!path) {
+        Warn(name, path.Error().Describe());
+        return false;
+    }
+    if (auto problem = CacheProblem(name, *path, size, true)) {
+        Warn(name, "not used and removed: " + *problem);
+        DeleteCache(name, true);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<AssetBundle> AssetBundleCache::GetCache(std::string_view name, std::optional<std::uint64_t> size) {
     if (!HasCache(name)) return nullptr;
     auto path = GetCachePath(name);
     if (!path) {
         Warn(name, path.Error().Describe());
+        return nullptr;
+    }
+    // The load itself compares the CRC.
+    if (auto problem = CacheProblem(name, *path, size, false)) {
+        Warn(name, "the cached file is not loaded and is removed: " + *problem);
+        DeleteCache(name, true);
         return nullptr;
     }
     auto bundle = AssetBundle::LoadFromFile(std::string(name), *path, GetCRC(name));
@@ -212,8 +275,11 @@ void AssetBundleCache::DeleteCache(std::string_view name, bool removeCompletely)
     }
     if (removeCompletely && IsValidBundleName(name)) {
         if (auto folder = CacheFolder()) {
+            // Whatever lies at the cache path goes, a folder too: else the
+            // next download could not write the file there.
             std::error_code ec;
-            fs::remove(*folder / std::string(name), ec);
+            fs::remove_all(*folder / std::string(name), ec);
+            if (ec) Warn(name, "the cached file is not removed: " + ec.message());
         }
     }
     WriteCacheList();

@@ -9,8 +9,10 @@
 // at '|' into fields (name, hash, CRC), and the CRC counts only in rows of
 // exactly three fields. The index is read once per process into a list of
 // row texts and written back whole (atomically) after every change. A file
-// without a row is never loaded; a row whose file cannot be loaded is
-// removed with its file.
+// without a row is never loaded; a row is trusted only with its file: a
+// bundle whose row has no readable CRC, or whose file is missing, no regular
+// file, of the wrong size or of another CRC, is removed with its row before
+// it is used (VerifyCache, GetCache).
 //
 // Names are checked (BundleName.h) before they become a path or a row: an
 // invalid name has no cache, and adding or locating one fails.
@@ -48,10 +50,18 @@ public:
     // when missing. Fails for an invalid name or without a persistent data
     // folder.
     static Result<std::filesystem::path> GetCachePath(std::string_view name);
-    // The cached bundle, checked against the row's CRC when that is not 0.
-    // None when there is no row; when the file cannot be loaded, the row and
-    // the file are deleted and the answer is none.
-    static std::shared_ptr<AssetBundle> GetCache(std::string_view name);
+    // Whether the cached bundle may be used as it lies: its first
+    // three-field row holds a decimal CRC, the cache path holds a regular
+    // file of `size` bytes (when given), and the file's CRC-32 is the row's
+    // (unless the row's is 0). False without a row; otherwise, when a check
+    // fails, the row and the file are deleted (logged with the reason), so
+    // the bundle counts as not cached.
+    static bool VerifyCache(std::string_view name, std::optional<std::uint64_t> size = std::nullopt);
+    // The cached bundle, checked like VerifyCache (the CRC by the load).
+    // None when there is no row; when a check fails or the file cannot be
+    // loaded, the row and the file are deleted and the answer is none.
+    static std::shared_ptr<AssetBundle> GetCache(std::string_view name,
+                                                 std::optional<std::uint64_t> size = std::nullopt);
     // Drops every row of the name (the file stays), verifies the file
     // (written first from `bytes` when given) against `crc` and records it
     // under `hash`. False, with the file and any row

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "assets/bundle/AssetBundleCache.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/bundle/AssetBundleUtils.h"
 #include "assets/bundle/BundleName.h"
 #include "assets/bundle/BundleServerFiles.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 
 namespace tavor {
@@ -22,6 +25,23 @@ void Requeue(std::vector<std::pair<std::string, platform::HttpCall>>& requests, 
     for (auto& [name, call] : requests) back.push_back(name);
     queue.insert(queue.begin(), back.begin(), back.end());
     requests.clear();
+}
+
+// A download of another size than the size table's is as wrong as one of
+// another CRC: the cache would refuse it at its next check. True when the
+// table does not know the bundle.
+bool HasPublishedSize(const std::string& name) {
+    const AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
+    const std::optional<std::uint64_t> size = loader ? loader->PublishedSize(name) : std::nullopt;
+    if (!size) return true;
+    auto path = AssetBundleCache::GetCachePath(name);
+    std::error_code ec;
+    const std::uintmax_t bytes = path ? std::filesystem::file_size(*path, ec) : 0;
+    if (path && !ec && bytes == *size) return true;
+    engine::Debug::LogWarning("AssetBundleDownloadOperation: " + ShownBundleName(name) + ": " +
+                              std::to_string(bytes) + " bytes downloaded where " + std::to_string(*size) +
+                              " are published");
+    return false;
 }
 
 }  // namespace
@@ -203,6 +223,12 @@ void AssetBundleDownloadOperation::CompleteChecks() {
         if (!crc) {
             FailStep("the CRC text of " + call.Url() + " does not read: " + crc.Error().Describe());
             return;
+        }
+        if (!HasPublishedSize(name)) {
+            AssetBundleCache::DeleteCache(name, true);
+            ForceFail("Caching AssetBundle failed.(URL: " + call.Url() + ")", tavor::ErrorCode::ASSET_BUNDLE_ERROR);
+            ++it;
+            continue;
         }
         if (AssetBundleCache::AddCache(name, _manifest->GetAssetBundleHash(name), *crc)) {
             ++_checkedAssetBundleCount;

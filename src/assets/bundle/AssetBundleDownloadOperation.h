@@ -1,7 +1,8 @@
 #pragma once
 // The download job: fetches the content server's manifest when there is
 // none, downloads the given bundles straight into their cache files, checks
-// each against the CRC of its ".manifest" text and records it in the cache
+// each against the CRC of its ".manifest" text and against its size in the
+// loader's size table (when the table knows it) and records it in the cache
 // index (AssetBundleCache.h). Failures end the job with a text and a code
 // and reach the crash reporter once per text (AssetBundleUtils.h).
 //

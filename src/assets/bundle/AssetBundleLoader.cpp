@@ -113,7 +113,18 @@ bool AssetBundleLoader::CheckIfAssetBundleCached(std::string_view bundleName, bo
         Report(std::string(bundleName) + " is not in the manifest");
         return false;
     }
-    return AssetBundleCache::HasCache(bundleName, hash);
+    // A row is no proof: the file may have been damaged or removed since it
+    // was verified. A bundle that fails the check loses its row and is
+    // fetched again.
+    return AssetBundleCache::HasCache(bundleName, hash) &&
+           AssetBundleCache::VerifyCache(bundleName, PublishedSize(bundleName));
+}
+
+std::optional<std::uint64_t> AssetBundleLoader::PublishedSize(std::string_view bundleName) const {
+    if (!_assetBundleSizeInfo) return std::nullopt;
+    auto it = _assetBundleSizeInfo->find(bundleName);
+    if (it == _assetBundleSizeInfo->end()) return std::nullopt;
+    return static_cast<std::uint64_t>(it->second);
 }
 
 std::uint32_t AssetBundleLoader::GetSize(std::string_view bundleName) {
@@ -199,7 +210,7 @@ std::shared_ptr<AssetBundle> AssetBundleLoader::LoadFromCache(std::string_view b
     }
     inProgress.pop_back();
     if (auto it = _loadedBundles.find(bundleName); it != _loadedBundles.end()) return it->second;
-    std::shared_ptr<AssetBundle> bundle = AssetBundleCache::GetCache(bundleName);
+    std::shared_ptr<AssetBundle> bundle = AssetBundleCache::GetCache(bundleName, PublishedSize(bundleName));
     if (!bundle) {
         Report("AssetBundle Cache has been corrupted.(BundleName: " + std::string(bundleName) + ")");
         return nullptr;

@@ -83,10 +83,15 @@ public:
     const std::optional<AssetBundleSizeTable>& SizeInfo() const { return _assetBundleSizeInfo; }
 
     // Without `isUpToDate`: a built-in bundle or one with a row in the cache
-    // index. With it: the cache holds the bundle under the manifest's hash
-    // (throws NotInitializedAssetBundleManifestException, after opening the
-    // restart box, without a manifest).
+    // index. With it: the cache holds the bundle under the manifest's hash,
+    // and its file passes the cache's check (size from the size table, CRC
+    // from the index); one that fails loses its row and file (throws
+    // NotInitializedAssetBundleManifestException, after opening the restart
+    // box, without a manifest).
     bool CheckIfAssetBundleCached(std::string_view bundleName, bool isUpToDate);
+    // The bundle's size in the size table; none without a table or for a
+    // bundle it lacks (nothing reported).
+    std::optional<std::uint64_t> PublishedSize(std::string_view bundleName) const;
     // The download size from the size table; 0 (reported) without a table or
     // for a bundle the table lacks.
     std::uint32_t GetSize(std::string_view bundleName);

@@ -3,9 +3,10 @@
 // (AssetBundleFile.h: a type name and a settings text, a JSON object).
 //
 // When a bundle makes a template (AssetBundle::LoadAsset of a template) it
-// first builds the whole node tree, then, depth first and in the file's
-// order, hands each component record to the builder registered under its
-// type. A builder adds its component to the node and configures it from the
+// first builds the whole node tree, then hands each component record to the
+// builder registered under its type: a node's children (in the file's order)
+// before the node itself, so a builder finds the components of the nodes
+// below its own built. A builder adds its component to the node and configures it from the
 // settings; it may name other nodes of the template by their path below the
 // node ("Body/Face", Transform::Find) and assets of the same bundle
 // (materials, sprites). A builder that refuses its settings answers what is

@@ -22,6 +22,7 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/values/TextFormat.h"
 #include "platform/DeviceInfo.h"
+#include "platform/files/FileIo.h"
 
 namespace tavor {
 
@@ -77,21 +78,12 @@ Result<std::vector<std::uint8_t>> LoadBuiltInResource(std::string_view folder, s
     return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
+// A regular file only: a folder or a pipe at the name is refused unopened.
 Result<std::string> ReadFile(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return MakeError(ResultCode::NotFound, "no file " + path.string());
-    if (!fs::is_regular_file(status)) return MakeError(ResultCode::IoFailed, path.string() + " is not a file");
-    const auto size = fs::file_size(path, ec);
-    if (ec) return MakeError(ResultCode::IoFailed, "cannot read " + path.string() + ": " + ec.message());
-    if (size > engine::Resources::kMaxTextFileBytes) {
-        return MakeError(ResultCode::OutOfRange, path.string() + " is larger than " +
-                                                     std::to_string(engine::Resources::kMaxTextFileBytes) + " bytes");
+    auto bytes = platform::ReadWholeFile(path, engine::Resources::kMaxTextFileBytes);
+    if (!bytes && bytes.Error().code == ResultCode::NotFound) {
+        return MakeError(ResultCode::NotFound, "no file " + path.string());
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return MakeError(ResultCode::IoFailed, "cannot open " + path.string());
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return MakeError(ResultCode::IoFailed, "cannot read " + path.string());
     return bytes;
 }
 

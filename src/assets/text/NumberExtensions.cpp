@@ -20,6 +20,8 @@ constexpr int kGroupAlways = INT32_MIN;
 struct IntegerStyle {
     std::string_view separator;  // empty: digits only
     int threshold = 0;
+    // The "##,#" pattern has no required digit, so zero writes nothing.
+    bool zeroIsEmpty = false;
 };
 
 struct DecimalStyle {
@@ -66,7 +68,8 @@ const StyleTable<DecimalStyle>& DecimalStyles() {
 }
 
 // Currency amounts of "en-US" and "ko-KR" are grouped like their plain
-// numbers, so zero reads "0" and the device's own conventions play no part.
+// numbers (the device's own conventions play no part), except that zero is
+// the empty text.
 const StyleTable<IntegerStyle>& CurrencyIntegerStyles() {
     static const StyleTable<IntegerStyle> table = {
         {"fr-FR", {NumberExtensions::WHITE_SPACE, 0}},
@@ -78,8 +81,8 @@ const StyleTable<IntegerStyle>& CurrencyIntegerStyles() {
         {"zh-CN", {kNone, 0}},
         {"ja-JP", {NumberExtensions::COMMA, 10000}},
         {"pt-PT", {NumberExtensions::DOT, 0}},
-        {"en-US", {NumberExtensions::COMMA, kGroupAlways}},
-        {"ko-KR", {NumberExtensions::COMMA, kGroupAlways}},
+        {"en-US", {NumberExtensions::COMMA, kGroupAlways, true}},
+        {"ko-KR", {NumberExtensions::COMMA, kGroupAlways, true}},
     };
     return table;
 }
@@ -191,6 +194,7 @@ std::string NumberExtensions::ToLocalizedString(double number, std::string_view 
 
 std::string NumberExtensions::ToLocalizedCurrencyString(int number, std::string_view languageCode) {
     const IntegerStyle style = Lookup(CurrencyIntegerStyles(), languageCode, kUnsupportedInteger);
+    if (number == 0 && style.zeroIsEmpty) return {};
     return ConvertNumber(number, style.separator, style.threshold);
 }
 

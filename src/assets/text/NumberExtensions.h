@@ -39,6 +39,8 @@ public:
     // kept for callers and changes nothing.
     static std::string ToLocalizedString(double number, std::string_view languageCode = {},
                                          bool isDynamicDecimalPoint = true);
+    // Zero is the empty text for "en-US" and "ko-KR" (their currency pattern
+    // has no required digit) and "0" for the other languages.
     static std::string ToLocalizedCurrencyString(int number, std::string_view languageCode = {});
     static std::string ToLocalizedCurrencyString(double number, std::string_view languageCode = {});
 

@@ -9,10 +9,11 @@
 // Threading: main thread only; nothing is locked.
 //
 // A copy is free when it is not in use and still sits directly under the
-// pool's parent. Copies the engine destroyed behind the pool's back count as
-// never free and are skipped by ForEach. A pool filling asynchronously makes
+// pool's parent. Copies the engine destroyed behind the pool's back are
+// never handed out: GetNext drops their entries, ForEach skips them. A pool filling asynchronously makes
 // one copy per frame on the app-wide task runner; destroying the pool stops
 // that filling. The pool never destroys copies on its own destruction.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,13 +66,20 @@ public:
 
     // A free copy (the scan starts at, and stops on, `poolingIndex`), or a
     // new copy. A new copy joins the pool only if it carries a PoolableBase.
-    // nullptr, logged, when the copy fails.
+    // nullptr, logged, when the copy fails. Entries whose copy was destroyed
+    // (with a scene that held it in use) are dropped as the scan meets them.
     T* GetNext() {
-        const int n = static_cast<int>(pool.size());
-        for (int k = 0; k < n; ++k) {
-            T* item = pool[static_cast<size_t>(poolingIndex)].Get();
-            if (item && !item->IsUsing() && item->transform().parent() == parent.Get()) return item;
-            poolingIndex = (poolingIndex + 1) % n;
+        for (int visited = 0; visited < Count();) {
+            const auto at = static_cast<size_t>(poolingIndex);
+            T* item = pool[at].Get();
+            if (!item) {
+                pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
+                if (poolingIndex >= Count()) poolingIndex = 0;
+                continue;
+            }
+            if (!item->IsUsing() && item->transform().parent() == parent.Get()) return item;
+            poolingIndex = (poolingIndex + 1) % Count();
+            ++visited;
         }
         T* copy = Copy();
         if (!copy) {

@@ -22,6 +22,9 @@ struct State {
     std::optional<std::vector<std::string>> downloadableAssetBundles;
     std::string quirewrightCdnUrl;
     std::optional<TavorSettings> settings;
+    // The fixed content source, when one is in force.
+    std::optional<Configuration::ContentSource> fixedContent;
+    std::optional<std::vector<std::string>> fixedBundles;
 };
 
 State& S() {
@@ -219,13 +222,21 @@ bool Configuration::UseSecureSocket() {
 #endif
 }
 
-const std::string& Configuration::CdnUrl() { return S().cdnUrl; }
+const std::string& Configuration::CdnUrl() { return S().fixedContent ? S().fixedContent->cdnUrl : S().cdnUrl; }
 void Configuration::SetCdnUrl(std::string url) { S().cdnUrl = std::move(url); }
-int Configuration::AssetBundleVersion() { return S().assetBundleVersion; }
+int Configuration::AssetBundleVersion() {
+    return S().fixedContent ? S().fixedContent->assetBundleVersion : S().assetBundleVersion;
+}
 void Configuration::SetAssetBundleVersion(int version) { S().assetBundleVersion = version; }
 const std::optional<std::vector<std::string>>& Configuration::DownloadableAssetBundles() {
-    return S().downloadableAssetBundles;
+    return S().fixedContent ? S().fixedBundles : S().downloadableAssetBundles;
 }
+void Configuration::SetFixedContentSource(std::optional<ContentSource> source) {
+    State& s = S();
+    s.fixedBundles = source ? std::optional(source->bundles) : std::nullopt;
+    s.fixedContent = std::move(source);
+}
+bool Configuration::HasFixedContentSource() { return S().fixedContent.has_value(); }
 void Configuration::SetDownloadableAssetBundles(std::optional<std::vector<std::string>> bundles) {
     S().downloadableAssetBundles = std::move(bundles);
 }

@@ -110,12 +110,28 @@ public:
     // honours the developer screen's preference "PREFKEY_SECURE_SOCKET" = "False".
     static bool UseSecureSocket();
 
+    // The content server, the asset-bundle version and the downloadable
+    // bundles: set from the management server's answer, unless a fixed
+    // content source is in force (below).
     static const std::string& CdnUrl();
     static void SetCdnUrl(std::string url);
     static int AssetBundleVersion();
     static void SetAssetBundleVersion(int version);
     static const std::optional<std::vector<std::string>>& DownloadableAssetBundles();
     static void SetDownloadableAssetBundles(std::optional<std::vector<std::string>> bundles);
+
+    // A content source fixed for the whole run (the client host's --content,
+    // --content-version and --bundles). While one is in force the three
+    // getters above read it, whenever the management server answers: the
+    // setters still keep the answer's values, which take over again once the
+    // source is cleared (none).
+    struct ContentSource {
+        std::string cdnUrl;
+        int assetBundleVersion = 0;
+        std::vector<std::string> bundles;
+    };
+    static void SetFixedContentSource(std::optional<ContentSource> source);
+    static bool HasFixedContentSource();
     static const std::string& QuirewrightCdnUrl();
     static void SetQuirewrightCdnUrl(std::string url);
 

@@ -5,6 +5,7 @@
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <string>
+#include <google/protobuf/util/field_comparator.h>
 #include <google/protobuf/util/message_differencer.h>
 
 namespace tavor {
@@ -46,7 +47,12 @@ bool MessageEquals(const google::protobuf::Message& a, const google::protobuf::M
   if (a.GetDescriptor() != b.GetDescriptor()) {
     return false;
   }
-  return google::protobuf::util::MessageDifferencer::Equals(a, b);
+  // A NaN field equals NaN, so that a message equals its own copy.
+  google::protobuf::util::DefaultFieldComparator comparator;
+  comparator.set_treat_nan_as_equal(true);
+  google::protobuf::util::MessageDifferencer differencer;
+  differencer.set_field_comparator(&comparator);
+  return differencer.Compare(a, b);
 }
 
 }  // namespace tavor

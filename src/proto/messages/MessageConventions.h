@@ -56,7 +56,8 @@ std::vector<std::uint8_t> EncodeMessage(const google::protobuf::Message& message
 
 // Value equality: same message type, equal singular fields, sub-messages both
 // absent or equal (absent differs from present and empty), lists equal in
-// order, maps with the same keys and equal values.
+// order, maps with the same keys and equal values. Floating-point values are
+// compared exactly, except that NaN equals NaN.
 bool MessageEquals(const google::protobuf::Message& a, const google::protobuf::Message& b);
 
 }  // namespace tavor

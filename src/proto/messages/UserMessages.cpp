@@ -58,18 +58,15 @@ std::optional<proto::CollectWorldMapRewardReq> CollectWorldCoin(std::int32_t& re
     return req;
 }
 
-std::optional<proto::CollectWorldMapRewardReq> CollectWorldCoins(
-    std::int32_t record, std::span<const std::pair<std::int32_t, std::int32_t>> coins) {
+proto::CollectWorldMapRewardReq CollectWorldCoins(std::int32_t record,
+                                                  std::span<const std::pair<std::int32_t, std::int32_t>> coins) {
     std::int64_t sum = 0;
-    bool any = false;
     for (const auto& [number, value] : coins) {
         const auto bit = WorldCoinBit(number);
         if (!bit) continue;
-        any = true;
         record |= *bit;
         sum += value;
     }
-    if (!any) return std::nullopt;
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
     constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
     proto::CollectWorldMapRewardReq req;

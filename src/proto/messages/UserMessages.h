@@ -71,10 +71,11 @@ std::optional<proto::CollectWorldMapRewardReq> CollectWorldCoin(std::int32_t& re
                                                                 std::int32_t coinValue);
 
 // The collection of a chapter's coins (number, value) at once: every bit set,
-// the values summed (saturating). Coins without a bit are left out; none when
-// no coin is left.
-std::optional<proto::CollectWorldMapRewardReq> CollectWorldCoins(
-    std::int32_t record, std::span<const std::pair<std::int32_t, std::int32_t>> coins);
+// the values summed (saturating). Coins without a bit are left out. Always
+// one request: with no coin left it carries the record as it is and
+// `coinValue` 0.
+proto::CollectWorldMapRewardReq CollectWorldCoins(std::int32_t record,
+                                                  std::span<const std::pair<std::int32_t, std::int32_t>> coins);
 
 // ---- Service notices ----
 

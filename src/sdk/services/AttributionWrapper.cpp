@@ -25,4 +25,9 @@ void AttributionWrapper::SendVexaLinkEvent(int linked) {
     _linkEvents.push_back(linked);
 }
 
+void AttributionWrapper::SendPurchaseEvent(double usdPrice) {
+    if (Configuration::OptOut() || Configuration::GDPR()) return;
+    _purchaseEvents.push_back(usdPrice);
+}
+
 }  // namespace tavor

@@ -1,5 +1,6 @@
 #pragma once
-// The attribution service as the login road and the account link use it.
+// The attribution service as the login road, the account link and the store
+// purchases use it.
 // No attribution package is built into this client, so the wrapper only
 // records what it was asked and sends nothing of its own; it hands the
 // opt-out to the game server through the sender the client installs.
@@ -36,6 +37,10 @@ public:
     // when the player opted out or data protection applies.
     void SendVexaLinkEvent(int linked);
     const std::vector<int>& LinkEvents() const { return _linkEvents; }
+    // The event of a store purchase, its revenue in US dollars; kept back
+    // like the link event.
+    void SendPurchaseEvent(double usdPrice);
+    const std::vector<double>& PurchaseEvents() const { return _purchaseEvents; }
 
 private:
     bool _initialized = false;
@@ -43,6 +48,7 @@ private:
     int _initCount = 0;
     OptOutSender _optOutSender;
     std::vector<int> _linkEvents;
+    std::vector<double> _purchaseEvents;
 };
 
 }  // namespace tavor

@@ -73,10 +73,6 @@ std::optional<std::string> HttpsHost(std::string_view url) {
     return host;
 }
 
-bool IsIpAddress(const std::string& host) {
-    return std::all_of(host.begin(), host.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
-}
-
 }  // namespace
 
 struct ServiceManagement::Attempt {
@@ -165,19 +161,7 @@ std::optional<std::string> ServiceManagement::ScrapeVersion(std::string_view htm
     return std::string(window.substr(open + 2, close - open - 2));
 }
 
-bool ServiceManagement::IsAllowedRedirect(std::string_view current, std::string_view next) {
-    const auto from = HttpsHost(current);
-    const auto to = HttpsHost(next);
-    if (!from || !to) return false;
-    if (*from == *to) return true;
-    if (IsIpAddress(*from)) return false;
-    // Another host of the same domain: the current host without its first label.
-    const auto dot = from->find('.');
-    if (dot == std::string::npos) return false;
-    const std::string domain = from->substr(dot + 1);
-    if (domain.find('.') == std::string::npos) return false;  // never a whole top-level domain
-    return to->size() > domain.size() + 1 && to->ends_with("." + domain);
-}
+bool ServiceManagement::IsAllowedRedirect(std::string_view next) { return HttpsHost(next).has_value(); }
 
 std::string ServiceManagement::ManagementUrl(const std::string& base, std::string_view path,
                                              const std::vector<std::pair<std::string, std::string>>& params) const {
@@ -321,12 +305,12 @@ void ServiceManagement::SetServiceInfo(const std::string& body, bool isStartUp) 
         case ServiceStates::ReviewServerAccess: {
             const std::string next = Text(json, "serverUrl");
             if (!next.empty()) {
-                if (IsAllowedRedirect(Configuration::ManagementServerAddress(), next)) {
+                if (IsAllowedRedirect(next)) {
                     Configuration::SetManagementServerAddress(next);
                     tasks.Start(CoLoadServiceInfo(next, isStartUp), this);
                 }
-                // Otherwise not followed: 499 stays the state, which the
-                // caller treats as the service being unavailable.
+                // Otherwise not followed: 499 stays the state, and the
+                // address stays as it was.
             }
             IsLoadedServiceInfo = true;
             return;

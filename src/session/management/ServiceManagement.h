@@ -7,8 +7,8 @@
 //
 // Safety: the base address must be https (the HTTP client always verifies
 // the certificate); any other address fails the request with 2004 before
-// anything is sent. A 499 reply's new address is followed only when it is
-// https on the management server's own host or another host of its domain.
+// anything is sent. A 499 reply's new address is followed when it is https,
+// whatever its host (review builds name review servers of other domains).
 // Query values are percent-encoded.
 //
 // Threading and re-entrancy: main thread only. Callbacks run inside the task
@@ -126,8 +126,10 @@ public:
     // before it, the text between the first `="` and the first `" `; none
     // without the marker, with the marker at the start, or without both pairs.
     static std::optional<std::string> ScrapeVersion(std::string_view html);
-    // Whether a 499 reply may move the client from `current` to `next`.
-    static bool IsAllowedRedirect(std::string_view current, std::string_view next);
+    // Whether a 499 reply may move the client to `next`: any "https://"
+    // address with a host (review builds use other hosts and domains), never
+    // plain http and never an address with credentials.
+    static bool IsAllowedRedirect(std::string_view next);
     void SetServiceInfo(const std::string& body, bool isStartUp);
     void SetSupportInfo(const std::string& body);
 

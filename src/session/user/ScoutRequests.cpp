@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "assets/text/NumberExtensions.h"
 #include "foundation/logging/ErrorReport.h"
 #include "foundation/values/TextFormat.h"
 #include "proto/messages/ReplyErrors.h"
@@ -10,7 +11,47 @@ namespace tavor {
 
 namespace {
 constexpr auto kTicket = proto::ITEM_CODE_GACHA_TICKET_NORMAL;
+constexpr auto kCostumeTicket = proto::ITEM_CODE_GACHA_RARE_TICKET;
+
+bool IsDoctor(std::int32_t code) { return code >= 1 && code <= 35; }
+bool IsAssistant(std::int32_t code) { return code >= 1000 && code <= 1057; }
+
 }  // namespace
+
+// ---- Rates list and costume picker ----
+
+std::vector<ScoutRateRow> ScoutRateRows(const google::protobuf::RepeatedPtrField<proto::ScoutPercentData>& rates,
+                                        std::string_view languageCode) {
+    std::vector<ScoutRateRow> rows;
+    const auto group = [&](const char* heading, bool (*member)(std::int32_t)) {
+        bool headed = false;
+        for (const proto::ScoutPercentData& rate : rates) {
+            if (!member(rate.charactercode())) continue;
+            if (!headed) {
+                rows.push_back({ScoutRateRow::Kind::Heading, heading, proto::CHARACTER_CODE_NONE, ""});
+                headed = true;
+            }
+            ScoutRateRow row{ScoutRateRow::Kind::Rate, "", rate.charactercode(), ""};
+            if (rate.percent() == 0) {
+                row.label = "ScoutInfo_Rank_Max";
+            } else {
+                row.rateText = FormatText("{0}%", NumberExtensions::ToLocalizedString(rate.percent(), languageCode));
+            }
+            rows.push_back(std::move(row));
+        }
+    };
+    group("Scout_Dr", IsDoctor);
+    group("Scout_Support", IsAssistant);
+    return rows;
+}
+
+std::vector<proto::CharacterCode> CostumeTicketCandidates(const GlobalMyInfo& myInfo) {
+    std::vector<proto::CharacterCode> doctors;
+    for (const auto& [code, info] : myInfo.character().info) {
+        if (IsDoctor(code) && info.data.rank() > 0 && info.costumList.empty()) doctors.push_back(code);
+    }
+    return doctors;
+}
 
 // The balance a draw is paid from, read before and after the answer.
 struct ScoutRequests::Wallet {
@@ -25,11 +66,19 @@ struct ScoutRequests::Wallet {
     }
 };
 
-ScoutRequests::ScoutRequests(GameServerRequests& server, GlobalMyInfo& myInfo, ScoutState& state, SessionUi& boxes,
+ScoutRequests::ScoutRequests(GameServerRequests& server, GlobalMyInfo& myInfo, GlobalPlayInfo& play, SessionUi& boxes,
                              Services services)
-    : _server(server), _myInfo(myInfo), _state(state), _boxes(boxes), _services(std::move(services)) {}
+    : _server(server),
+      _myInfo(myInfo),
+      _play(play),
+      _state(play.scoutState),
+      _boxes(boxes),
+      _services(std::move(services)) {}
 
-ScoutRequests::~ScoutRequests() { *_alive = false; }
+ScoutRequests::~ScoutRequests() {
+    StopBanner();
+    *_alive = false;
+}
 
 void ScoutRequests::SetWaiting(bool on) {
     if (_services.waitingIndicator) _services.waitingIndicator(on);
@@ -232,6 +281,125 @@ void ScoutRequests::PlayDraw(const proto::ScoutRes1_2& res, bool isNew) {
         result.character = shown;
     }
     if (_services.onDraw) _services.onDraw(result);
+}
+
+// ---- Rates ----
+
+void ScoutRequests::RequestScoutPercent(proto::ScoutType machine, RatesFrom from, OnRates onRates) {
+    proto::ScoutPercentReq req;
+    req.set_scouttype(machine);
+    _server.Request<proto::ScoutPercentRes>(
+        req,
+        [this, alive = std::weak_ptr<bool>(_alive), machine, from,
+         onRates = std::move(onRates)](std::optional<proto::ScoutPercentRes> res) {
+            if (alive.expired()) return;
+            if (const ErrorCode code = ReplyError(res); code != proto::NONE) {
+                if (from == RatesFrom::ScoutScreen) _boxes.ShowErrorBox(Error(code), kPopupDepthDefault, nullptr);
+                return;
+            }
+            if (onRates) onRates(res->scoutpercentdata(), machine);
+        },
+        true);
+}
+
+// ---- Costume ticket ----
+
+void ScoutRequests::PickCostume(proto::CharacterCode doctor, std::function<void(proto::CharacterCode)> onPicked) {
+    proto::PickScoutCharacterCostumeReq req;
+    req.set_charactercode(doctor);
+    _server.Request<proto::PickScoutCharacterCostumeRes>(
+        req,
+        [this, alive = std::weak_ptr<bool>(_alive), doctor,
+         onPicked = std::move(onPicked)](std::optional<proto::PickScoutCharacterCostumeRes> res) {
+            if (alive.expired() || ReplyError(res) != proto::NONE) return;
+            // The reply's own character and costume are not read: the
+            // ticket gives the doctor picked its rare costume.
+            const auto* held = _myInfo.GetCharacterInfo(doctor);
+            _myInfo.SetCharacterProgress(doctor, held ? held->data.rank() : 0, held ? held->data.rankupgauge() : 0,
+                                         proto::COSTUME_TYPE_RARE);
+            if (const auto* ticket = _myInfo.GetItem(kCostumeTicket); ticket && ticket->quantity() > 0) {
+                proto::ItemData left = *ticket;
+                left.set_quantity(ticket->quantity() - 1);
+                _myInfo.AddItem(kCostumeTicket, left);
+            }
+            if (_services.onCostumeTicketSpent) _services.onCostumeTicketSpent(doctor);
+            if (onPicked) onPicked(doctor);
+        },
+        true);
+}
+
+// ---- Tutorial ----
+
+void ScoutRequests::ChooseTutorialDoctor(proto::CharacterCode doctor,
+                                         std::function<void(proto::CharacterCode)> onChosen,
+                                         std::function<void()> onFailed) {
+    proto::ScoutTutorialReq req;
+    req.set_choosecharactercode(doctor);
+    _server.Request<proto::ScoutTutorialRes>(
+        req,
+        [this, alive = std::weak_ptr<bool>(_alive), onChosen = std::move(onChosen),
+         onFailed = std::move(onFailed)](std::optional<proto::ScoutTutorialRes> res) {
+            if (alive.expired()) return;
+            if (const ErrorCode code = ReplyError(res); code != proto::NONE) {
+                _boxes.ShowErrorBox(Error(code), kPopupDepthOverTheTutorial, nullptr);
+                if (onFailed) onFailed();
+                return;
+            }
+            const proto::CharacterCode granted = res->newcharacter().charactercode();
+            CharacterInfo& main = _play.User[0].characterInfo[0];
+            const proto::CharacterCode before = main.characterCode.Value();
+            if (const auto* held = _myInfo.GetCharacterInfo(before)) {
+                _myInfo.SetCharacterProgress(before, 0, held->data.rankupgauge(), proto::COSTUME_TYPE_NONE);
+            }
+            main.characterCode.SetValue(granted);
+            main.rank.SetValue(1);
+            _myInfo.SetCharacterProgress(granted, 1, 0, proto::COSTUME_TYPE_NONE);
+            _myInfo.SetSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1, granted);
+            _myInfo.SetSlot(proto::GAME_MODE_MULTI, proto::SLOT_TYPE_1, granted);
+            _myInfo.thumbnail.SetValue(std::to_string(static_cast<std::int32_t>(granted)));
+            if (onChosen) onChosen(granted);
+        },
+        true);
+}
+
+// ---- Banner ----
+
+void ScoutRequests::StartBanner(proto::ScoutType machine) {
+    if (!_server.HasSubscriber<proto::ScoutBannerSigS>()) {
+        _bannerListener = _server.Subscribe<proto::ScoutBannerSigS>(
+            [this](const proto::ScoutBannerSigS& sig) { OnScoutBannerSigS(sig); });
+    }
+    SwitchBanner(machine);
+}
+
+void ScoutRequests::SwitchBanner(proto::ScoutType machine) {
+    proto::ScoutBannerSigC sig;
+    sig.set_scouttype(machine);
+    _server.Send(sig);
+}
+
+void ScoutRequests::StopBanner() {
+    if (_bannerListener != 0) _server.Unsubscribe(_bannerListener);
+    _bannerListener = 0;
+    ++_banner;
+}
+
+void ScoutRequests::OnScoutBannerSigS(const proto::ScoutBannerSigS& sig) {
+    const std::uint64_t banner = ++_banner;
+    if (sig.error() != proto::NONE || sig.bannerurl().empty()) {
+        if (_services.hideBanner) _services.hideBanner();
+        return;
+    }
+    if (!_services.downloadTexture) return;
+    _services.downloadTexture(sig.bannerurl(), [this, alive = std::weak_ptr<bool>(_alive), banner,
+                                                label = sig.message()](engine::Texture picture) {
+        if (alive.expired() || banner != _banner) return;
+        if (!picture) {
+            if (_services.hideBanner) _services.hideBanner();
+            return;
+        }
+        if (_services.showBanner) _services.showBanner(picture, label);
+    });
 }
 
 }  // namespace tavor

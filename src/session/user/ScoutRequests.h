@@ -8,7 +8,15 @@
 //   as the answer to `ScoutReqResult`, asked at most once per draw after a
 //   re-login;
 // - the state Idle -> Scout_Wait -> Scout -> Result -> Idle kept in the play
-//   session.
+//   session;
+// - a machine's draw rates (`ScoutPercentReq`) for the rates popup;
+// - the costume-ticket pick after a draw (`PickScoutCharacterCostumeReq`) and
+//   the tutorial's doctor choice (`ScoutTutorialReq`), each applied to the
+//   player data on success;
+// - the banner of the machine on screen: `ScoutBannerSigC` out, the push
+//   `ScoutBannerSigS` back, its picture downloaded; a banner answer or
+//   picture that arrives after a newer one, or after the screen stopped
+//   listening, is dropped.
 //
 // A draw's answer whose error is neither 5000 (every character at the top
 // rank: "All_Upgrade") nor 3006 (not enough coins: silent) shows the code it
@@ -17,17 +25,21 @@
 // Threading and re-entrancy: main thread only. Replies arrive from the
 // request API's pump; a reply that arrives after this object is gone, or
 // for a draw no longer awaited, is dropped. The request API, the player
-// data, the state and the boxes must outlive this object.
+// data, the play session and the boxes must outlive this object (the banner
+// listening ends with it).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "User.pb.h"
 #include "app/root/GameServerRequests.h"
 #include "app/player/GlobalMyInfo.h"
-#include "app/play/UserData.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "engine/render/Texture.h"
 #include "foundation/RequiredHooks.h"
 #include "session/SessionUi.h"
 
@@ -48,6 +60,31 @@ struct ScoutDrawResult {
     bool costumeTicket = false;
 };
 
+// One line of the draw-rates list: a group's heading, or a character's rate.
+struct ScoutRateRow {
+    enum class Kind { Heading, Rate };
+    Kind kind = Kind::Rate;
+    // A label of the scout screen's message file: a heading's ("Scout_Dr",
+    // "Scout_Support"), or "ScoutInfo_Rank_Max" for a character at the top
+    // rank (rate 0); empty for a rate shown as a number.
+    std::string label;
+    proto::CharacterCode characterCode = proto::CHARACTER_CODE_NONE;
+    // "{0}%" with the rate in the language's number format; empty otherwise.
+    std::string rateText;
+
+    friend bool operator==(const ScoutRateRow&, const ScoutRateRow&) = default;
+};
+
+// The rates list: the doctors (codes 1 to 35) under their heading, then the
+// assistants (1000 to 1057) under theirs, each group in the order received
+// and only when it has an entry; other codes are not shown.
+std::vector<ScoutRateRow> ScoutRateRows(const google::protobuf::RepeatedPtrField<proto::ScoutPercentData>& rates,
+                                        std::string_view languageCode);
+
+// The doctors the costume-ticket picker offers: owned (codes 1 to 35, rank
+// above 0) without any costume, by code.
+std::vector<proto::CharacterCode> CostumeTicketCandidates(const GlobalMyInfo& myInfo);
+
 class ScoutRequests final : public HookOwner {
 public:
     // All required.
@@ -63,17 +100,36 @@ public:
         // What a draw cost: how far the paid currency (or the ticket count)
         // fell. Not called for a currency draw answered without a wallet.
         std::function<void(proto::ItemType paidWith, std::int32_t spent)> onDrawCost;
+        // A costume ticket was spent, for the analytics service.
+        std::function<void(proto::CharacterCode receivedBy)> onCostumeTicketSpent;
+        // The banner: its picture downloaded (an empty texture when the
+        // download failed), shown with the text of a label of the scout
+        // screen's message file, or hidden.
+        std::function<void(const std::string& url, std::function<void(engine::Texture)> onTexture)> downloadTexture;
+        std::function<void(const engine::Texture& picture, const std::string& messageLabel)> showBanner;
+        std::function<void()> hideBanner;
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("waitingIndicator", waitingIndicator)
                 .Need("onScoutData", onScoutData)
                 .Need("onTicketCount", onTicketCount)
                 .Need("onDraw", onDraw)
-                .Need("onDrawCost", onDrawCost);
+                .Need("onDrawCost", onDrawCost)
+                .Need("onCostumeTicketSpent", onCostumeTicketSpent)
+                .Need("downloadTexture", downloadTexture)
+                .Need("showBanner", showBanner)
+                .Need("hideBanner", hideBanner);
         }
     };
 
-    ScoutRequests(GameServerRequests& server, GlobalMyInfo& myInfo, ScoutState& state, SessionUi& boxes,
+    // Where a rates request comes from: the scout screen shows a failure,
+    // the price confirmation of a draw does not.
+    enum class RatesFrom { ScoutScreen, PriceConfirmation };
+    using OnRates = std::function<void(const google::protobuf::RepeatedPtrField<proto::ScoutPercentData>& rates,
+                                       proto::ScoutType machine)>;
+
+    // The scout state is the play session's (`scoutState`).
+    ScoutRequests(GameServerRequests& server, GlobalMyInfo& myInfo, GlobalPlayInfo& play, SessionUi& boxes,
                   Services services);
     ~ScoutRequests();
     ScoutRequests(const ScoutRequests&) = delete;
@@ -106,6 +162,48 @@ public:
     bool ReplyReceived() const { return _received; }
     bool AskedAgain() const { return _askedAgain; }
 
+    // ---- Rates ----
+    // The machine's draw rates, with the input blocker; a reply without
+    // error opens the rates popup (`onRates`). From the scout screen a
+    // failure shows the error box with its code (INVALID_RESPONSE for no
+    // reply); from the price confirmation it shows nothing.
+    void RequestScoutPercent(proto::ScoutType machine, RatesFrom from, OnRates onRates);
+
+    // ---- Costume ticket ----
+    // Spends a costume ticket on a doctor, with the input blocker. On
+    // success the doctor owns and wears the rare costume, one ticket is gone
+    // (none below 0), the spend is reported and `onPicked` runs (the picker
+    // closes and the result shows the doctor). A failure changes nothing: the
+    // picker stays open.
+    void PickCostume(proto::CharacterCode doctor, std::function<void(proto::CharacterCode)> onPicked);
+
+    // ---- Tutorial ----
+    // The doctor chosen in the tutorial, with the input blocker. On success,
+    // for the code granted: the character the play session used as its main
+    // character drops to rank 0 in the player data, the session's main
+    // character becomes the granted one at rank 1, the player data holds it
+    // at rank 1 with an empty gauge in slot 0 of single and versus play, the
+    // profile picture becomes its code, and `onChosen` runs (the choice
+    // closes). A failure shows the error box above the tutorial (code 3 for
+    // no reply) and runs `onFailed` (the confirm button is enabled again).
+    void ChooseTutorialDoctor(proto::CharacterCode doctor, std::function<void(proto::CharacterCode)> onChosen,
+                              std::function<void()> onFailed);
+
+    // ---- Banner ----
+    // The scout screen opens: it listens for banner answers unless a
+    // listener of them exists already, and asks for the machine's banner.
+    void StartBanner(proto::ScoutType machine);
+    // The machine on screen changed.
+    void SwitchBanner(proto::ScoutType machine);
+    // The scout screen is hidden: its listener goes; answers and pictures
+    // still on their way are dropped.
+    void StopBanner();
+    bool IsListeningForBanner() const { return _bannerListener != 0; }
+    // A banner answer: an error or no address hides the banner; otherwise
+    // the picture is downloaded and shown with the answer's label, or the
+    // banner hidden when no picture came.
+    void OnScoutBannerSigS(const proto::ScoutBannerSigS& sig);
+
 private:
     struct Wallet;
     void Ask(const google::protobuf::Message& request);
@@ -117,6 +215,7 @@ private:
 
     GameServerRequests& _server;
     GlobalMyInfo& _myInfo;
+    GlobalPlayInfo& _play;
     ScoutState& _state;
     SessionUi& _boxes;
     Services _services;
@@ -127,6 +226,9 @@ private:
     bool _sent = false;
     bool _received = false;
     bool _askedAgain = false;
+    GameServerRequests::SubscriptionId _bannerListener = 0;
+    // The banner answer being shown; pictures of older ones are dropped.
+    std::uint64_t _banner = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -30,9 +30,9 @@ void TutorialServerServices::ShowNotice(std::string_view titleLabel, std::string
 
 // ---- Requests ----
 
-TutorialRewardRequests::TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, SessionUi& boxes,
-                                               Services services)
-    : _server(server), _myInfo(myInfo), _boxes(boxes), _services(std::move(services)) {}
+TutorialRewardRequests::TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, StageRecords& worlds,
+                                               SessionUi& boxes, Services services)
+    : _server(server), _myInfo(myInfo), _worlds(worlds), _boxes(boxes), _services(std::move(services)) {}
 
 TutorialRewardRequests::~TutorialRewardRequests() { *_alive = false; }
 
@@ -62,18 +62,15 @@ bool TutorialRewardRequests::CollectWorldCoin(std::int32_t& record, std::int32_t
     return true;
 }
 
-bool TutorialRewardRequests::CollectChapterCoins(std::int32_t& record,
+void TutorialRewardRequests::CollectChapterCoins(std::int32_t& record,
                                                  std::span<const std::pair<std::int32_t, std::int32_t>> coins,
                                                  std::int32_t chapterGain) {
-    const auto req = CollectWorldCoins(record, coins);
-    if (!req) return false;
-    Ask<proto::CollectWorldMapRewardRes>(*req, false, [this](std::optional<proto::CollectWorldMapRewardRes> reply) {
+    Ask<proto::CollectWorldMapRewardRes>(CollectWorldCoins(record, coins), false, [this](std::optional<proto::CollectWorldMapRewardRes> reply) {
         if (!reply || reply->error() != proto::NONE || !reply->has_propertydata()) return;
         _myInfo.SetCoinTotal(reply->propertydata().coins());
     });
     _myInfo.SetCoinTotal(SaturatingAdd(_myInfo.coins.Value(), chapterGain));
     record = 0;
-    return true;
 }
 
 // ---- Versus tutorial ----
@@ -100,13 +97,15 @@ void TutorialRewardRequests::OpenHiddenStageReward(std::int32_t worldIndex,
     proto::HiddenStageRewardReq req;
     req.set_worldindex(worldIndex);
     Ask<proto::HiddenStageRewardRes>(
-        req, true, [this, opened = std::move(onOpened)](std::optional<proto::HiddenStageRewardRes> reply) {
+        req, true,
+        [this, worldIndex, opened = std::move(onOpened)](std::optional<proto::HiddenStageRewardRes> reply) {
             const proto::ErrorCode error = reply ? reply->error() : proto::INVALID_RESPONSE;
             if (error != proto::NONE) {
                 ShowError(error, kPopupDepthDefault);
                 return;
             }
             for (const proto::RewardData& reward : reply->rewardlist()) _myInfo.ApplyRewardItem(reward, false);
+            _worlds.MarkHiddenStageRewardReceived(worldIndex);
             if (opened) opened(*reply);
             if (_services.refreshNavigationBadge) _services.refreshNavigationBadge();
         });

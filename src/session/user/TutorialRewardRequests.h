@@ -9,7 +9,8 @@
 //
 // Threading and re-entrancy: main thread only. Replies arrive from the
 // request API's pump; a reply that arrives after this object is gone is
-// dropped. The request API, the boxes and the player data must outlive it.
+// dropped. The request API, the boxes, the player data and the stage and
+// world records must outlive it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "app/root/GameServerRequests.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/master/TutorialTable.h"
+#include "app/play/StageRecords.h"
 #include "foundation/RequiredHooks.h"
 #include "session/SessionUi.h"
 
@@ -58,7 +60,8 @@ public:
         }
     };
 
-    TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, SessionUi& boxes, Services services);
+    TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, StageRecords& worlds, SessionUi& boxes,
+                           Services services);
     ~TutorialRewardRequests();
     TutorialRewardRequests(const TutorialRewardRequests&) = delete;
     TutorialRewardRequests& operator=(const TutorialRewardRequests&) = delete;
@@ -72,8 +75,9 @@ public:
     // 1 or above 32) sends nothing; false then.
     bool CollectWorldCoin(std::int32_t& record, std::int32_t coinNumber, std::int32_t coinValue);
     // A chapter's coins (number, value) at once, without the blocker: the
-    // chapter's gain added to the coins, the record cleared to 0.
-    bool CollectChapterCoins(std::int32_t& record, std::span<const std::pair<std::int32_t, std::int32_t>> coins,
+    // chapter's gain added to the coins, the record cleared to 0. Always one
+    // request, also for a chapter with no coin left (`coinValue` 0).
+    void CollectChapterCoins(std::int32_t& record, std::span<const std::pair<std::int32_t, std::int32_t>> coins,
                              std::int32_t chapterGain);
 
     // ---- Versus tutorial ----
@@ -86,9 +90,11 @@ public:
 
     // ---- Hidden-stage box ----
     // Opens the box of a cleared world's hidden stage with the input blocker.
-    // On success the rewards go to the player data, `onOpened` gets them (for
-    // the opening animation and the world table) and the navigation badge is
-    // refreshed; an error or no reply shows the error box with the code.
+    // On success the rewards go to the player data, the player's record of
+    // that world (when there is one) marks the reward received, `onOpened`
+    // gets the reply (the world list marks its row and plays the opening) and
+    // the navigation badge is refreshed; an error or no reply shows the error
+    // box with the code and marks nothing.
     void OpenHiddenStageReward(std::int32_t worldIndex,
                                std::function<void(const proto::HiddenStageRewardRes&)> onOpened);
 
@@ -113,6 +119,7 @@ private:
 
     GameServerRequests& _server;
     GlobalMyInfo& _myInfo;
+    StageRecords& _worlds;
     SessionUi& _boxes;
     Services _services;
     std::vector<std::int32_t> _receivedRewards;

@@ -25,6 +25,7 @@ struct ReadCase {
     const char* name;
     std::string text;
     Rows rows;
+    friend void PrintTo(const ReadCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class CsvReaderRowsTest : public ::testing::TestWithParam<ReadCase> {};

@@ -103,5 +103,35 @@ TEST(StageRecordsTest, LaysTheServersStagesOverTheirRecordsAndDropsTheRest) {
     EXPECT_EQ(records.QuestionBoxStageId(), "") << "no question box in that login";
 }
 
+// The world records are the login's, replaced whole by each rebuild; a
+// claimed box marks only a world the player has a record of.
+TEST(StageRecordsTest, TheWorldsComeFromEachLoginAndAClaimMarksAHeldWorld) {
+    proto::SingleProgessStateData progress;
+    auto& worlds = *progress.mutable_worldmap();
+    worlds[1].set_worldindex(1);
+    worlds[1].set_open(true);
+    worlds[2].set_worldindex(2);
+    worlds[2].set_hiddenstagereward(true);
+    StageRecords records;
+    records.SetStageMap({}, progress);
+
+    ASSERT_EQ(records.Worlds().size(), 2u);
+    EXPECT_FALSE(records.HiddenStageRewardReceived(1));
+    EXPECT_TRUE(records.HiddenStageRewardReceived(2));
+    EXPECT_TRUE(records.HiddenStageRewardReceived(7)) << "no record: nothing to claim";
+    EXPECT_TRUE(records.MarkHiddenStageRewardReceived(1));
+    EXPECT_TRUE(records.HiddenStageRewardReceived(1));
+    EXPECT_TRUE(records.Worlds().at(1).open());
+    EXPECT_FALSE(records.MarkHiddenStageRewardReceived(7));
+    EXPECT_EQ(records.Worlds().count(7), 0u);
+
+    worlds.erase(2);
+    records.SetStageMap({}, progress);
+    ASSERT_EQ(records.Worlds().size(), 1u);
+    EXPECT_FALSE(records.HiddenStageRewardReceived(1)) << "the login's record again";
+    records.Clear();
+    EXPECT_TRUE(records.Worlds().empty());
+}
+
 }  // namespace
 }  // namespace tavor::test

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "assets/bundle/BundleTestSupport.h"
 #include "engine/Engine.h"
@@ -100,6 +102,132 @@ TEST_F(AssetBundleCacheTest, ACorruptedCacheFileIsRemovedWithItsRow) {
     // A file without a row is never loaded.
     PutBundleFile("stray");
     EXPECT_EQ(AssetBundleCache::GetCache("stray"), nullptr);
+    EXPECT_TRUE(fs::exists(CacheFolder() / "stray"));
+}
+
+// ---- The check before use ---------------------------------------------------
+
+// Whatever happened to a verified bundle on disk, or to its row, it is not
+// used: VerifyCache and GetCache each say no and remove row and file (a
+// folder too), so the bundle counts as not cached and is fetched again.
+struct CacheDamage {
+    const char* name;
+    // `file`: the cache file of a verified bundle holding `bytes`, whose row
+    // "{bundle}|h|{crc}" is the index's only one. The size the check expects
+    // is the size of `bytes`.
+    std::function<void(const fs::path& file, const std::string& bytes, std::uint32_t crc, std::string& row)> damage;
+    friend void PrintTo(const CacheDamage& row, std::ostream* os) { *os << row.name; }
+};
+
+class AssetBundleCacheDamage : public AssetBundleCacheTest, public ::testing::WithParamInterface<CacheDamage> {
+protected:
+    // A verified bundle "name" with its row changed by the damage; the
+    // expected size.
+    std::uint64_t PutDamaged(const std::string& name) {
+        const std::string bytes = WriteAssetBundle(ContentOf({TextAssetOf("readme", "hello")})).Value();
+        WriteFile(CacheFolder() / name, bytes);
+        const std::uint32_t crc = platform::Crc32(bytes);
+        std::string row = name + "|h|" + std::to_string(crc);
+        GetParam().damage(CacheFolder() / name, bytes, crc, row);
+        WriteFile(IndexFile(), row + "\n");
+        AssetBundleCache::ResetForTests();
+        return bytes.size();
+    }
+    void ExpectGone(const std::string& name) {
+        EXPECT_FALSE(AssetBundleCache::HasCache(name));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(CacheFolder() / name)));
+        EXPECT_EQ(ReadFile(IndexFile()), "");
+    }
+};
+
+TEST_P(AssetBundleCacheDamage, TheBundleIsNotUsedAndLosesRowAndFile) {
+    const std::uint64_t size = PutDamaged("pack");
+    EXPECT_FALSE(AssetBundleCache::VerifyCache("pack", size));
+    ExpectGone("pack");
+    EXPECT_EQ(LoggedErrors("pack"), 0) << "a damaged cache is fetched again, not an error";
+
+    const std::uint64_t again = PutDamaged("pack");
+    EXPECT_EQ(AssetBundleCache::GetCache("pack", again), nullptr);
+    ExpectGone("pack");
+}
+
+void FlipByte(const fs::path& file, const std::string& bytes) {
+    std::string flipped = bytes;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x01);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << flipped;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AssetBundleCacheDamage,
+    ::testing::Values(
+        CacheDamage{"FlippedByte", [](const fs::path& f, const std::string& b, std::uint32_t, std::string&) { FlipByte(f, b); }},
+        CacheDamage{"Emptied", [](const fs::path& f, const std::string&, std::uint32_t, std::string&) {
+                        std::ofstream(f, std::ios::binary | std::ios::trunc);
+                    }},
+        CacheDamage{"Deleted", [](const fs::path& f, const std::string&, std::uint32_t, std::string&) { fs::remove(f); }},
+        CacheDamage{"ReplacedByAFolder",
+                    [](const fs::path& f, const std::string& b, std::uint32_t, std::string&) {
+                        fs::remove(f);
+                        fs::create_directories(f / "inner");
+                        std::ofstream(f / "inner" / "file", std::ios::binary) << b;
+                    }},
+        CacheDamage{"ReplacedByALink",
+                    [](const fs::path& f, const std::string& b, std::uint32_t, std::string&) {
+                        const fs::path elsewhere = f.parent_path().parent_path() / "elsewhere";
+                        std::ofstream(elsewhere, std::ios::binary) << b;
+                        fs::remove(f);
+                        fs::create_symlink(elsewhere, f);
+                    }},
+        // The CRC field must read as what it says; an overflow is no 0.
+        CacheDamage{"CrcOverflowsWithAFlippedByte",
+                    [](const fs::path& f, const std::string& b, std::uint32_t crc, std::string& row) {
+                        FlipByte(f, b);
+                        row = "pack|h|" + std::to_string(std::uint64_t{crc} + (std::uint64_t{1} << 32));
+                    }},
+        CacheDamage{"CrcOverflowsOnly",
+                    [](const fs::path&, const std::string&, std::uint32_t, std::string& row) {
+                        row = "pack|h|99999999999999999999";
+                    }},
+        CacheDamage{"CrcNoNumber",
+                    [](const fs::path&, const std::string&, std::uint32_t crc, std::string& row) {
+                        row = "pack|h|" + std::to_string(crc) + "x";
+                    }},
+        CacheDamage{"CrcNegative",
+                    [](const fs::path&, const std::string&, std::uint32_t crc, std::string& row) {
+                        row = "pack|h|-" + std::to_string(crc);
+                    }},
+        CacheDamage{"NoCrcField", [](const fs::path&, const std::string&, std::uint32_t, std::string& row) { row = "pack|h"; }},
+        // A row without CRC still has its size checked: a valid bundle of
+        // another size is not used.
+        CacheDamage{"ZeroCrcAnotherBundle",
+                    [](const fs::path& f, const std::string&, std::uint32_t, std::string& row) {
+                        std::ofstream(f, std::ios::binary | std::ios::trunc)
+                            << WriteAssetBundle(ContentOf({TextAssetOf("readme", "an older hello")})).Value();
+                        row = "pack|h|0";
+                    }}),
+    [](const ::testing::TestParamInfo<CacheDamage>& info) { return std::string(info.param.name); });
+
+TEST_F(AssetBundleCacheTest, AnIntactBundlePassesAndAZeroCrcChecksTheSizeAlone) {
+    const std::uint32_t crc = PutBundleFile("pack");
+    ASSERT_TRUE(AssetBundleCache::AddCache("pack", "h", crc));
+    const std::uint64_t size = fs::file_size(CacheFolder() / "pack");
+    EXPECT_TRUE(AssetBundleCache::VerifyCache("pack", size));
+    EXPECT_TRUE(AssetBundleCache::VerifyCache("pack"));  // no size known: the CRC alone
+    EXPECT_NE(AssetBundleCache::GetCache("pack", size), nullptr);
+    EXPECT_TRUE(AssetBundleCache::HasCache("pack"));
+
+    // A CRC of 0 turns only the CRC comparison off.
+    PutBundleFile("loose", "any");
+    ASSERT_TRUE(AssetBundleCache::AddCache("loose", "h", 0));
+    const std::uint64_t looseSize = fs::file_size(CacheFolder() / "loose");
+    EXPECT_TRUE(AssetBundleCache::VerifyCache("loose", looseSize));
+    EXPECT_FALSE(AssetBundleCache::VerifyCache("loose", looseSize + 1));
+    EXPECT_FALSE(AssetBundleCache::HasCache("loose"));
+    EXPECT_TRUE(AssetBundleCache::HasCache("pack"));
+
+    // No row: nothing to check, nothing removed.
+    PutBundleFile("stray");
+    EXPECT_FALSE(AssetBundleCache::VerifyCache("stray"));
     EXPECT_TRUE(fs::exists(CacheFolder() / "stray"));
 }
 

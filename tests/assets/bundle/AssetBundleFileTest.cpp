@@ -113,6 +113,7 @@ struct BadFile {
     ResultCode code;
     std::string field;
     std::size_t offset;
+    friend void PrintTo(const BadFile& row, std::ostream* os) { *os << row.id; }
 };
 
 class AssetBundleFileRefusal : public ::testing::TestWithParam<BadFile> {};
@@ -201,6 +202,7 @@ struct BadContent {
     const char* id;
     AssetBundleContent content;
     std::string field;
+    friend void PrintTo(const BadContent& row, std::ostream* os) { *os << row.id; }
 };
 
 class AssetBundleWriteRefusal : public ::testing::TestWithParam<BadContent> {};

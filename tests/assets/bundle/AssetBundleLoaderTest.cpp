@@ -189,6 +189,53 @@ TEST_F(AssetBundleLoaderTest, UpToDateMeansCachedUnderTheManifestsHash) {
     EXPECT_TRUE(ui->boxes.size() == 1u);  // only the one before initialisation
 }
 
+// A cached bundle is checked before it counts as up to date: one whose file
+// was damaged since (or whose size differs from the size table) loses its
+// row and file, is listed again and comes back with the next download.
+TEST_F(AssetBundleLoaderTest, ADamagedCachedBundleIsListedAndDownloadedAgain) {
+    AssetBundleLoader* loader = Initialize();
+    for (const char* name : {"popup.sample", "sprite.asset.resource", "sound.effect"}) Cache(name);
+    std::string flipped = FileBytes("sound.effect");
+    flipped.back() = static_cast<char>(flipped.back() ^ 0x40);
+    WriteFile(CacheFolder() / "sound.effect", flipped);
+    WriteFile(CacheFolder() / "popup.sample", "");
+    EXPECT_EQ(loader->BundlesToDownload(), (std::vector<std::string>{"popup.sample", "sound.effect"}));
+    EXPECT_FALSE(AssetBundleCache::HasCache("sound.effect"));
+    EXPECT_FALSE(fs::exists(CacheFolder() / "popup.sample"));
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(ui->boxes.empty());
+
+    AssetBundleDownloadOperation job(Configuration::CdnUrl(), std::to_string(kVersion),
+                                     std::vector<std::string>{"popup.sample", "sound.effect"}, false);
+    ASSERT_TRUE(content.PumpUntil([&] { return !job.keepWaiting(); }, "the download job"));
+    EXPECT_EQ(job.Error(), "");
+    EXPECT_EQ(loader->BundlesToDownload(), std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(CacheFolder() / "sound.effect"), FileBytes("sound.effect"));
+    EXPECT_NE(loader->LoadAsset<AudioClipRef>("Click_1", "sound.effect"), nullptr);
+}
+
+// The size table and the bundle disagree: the download is refused like one
+// of another CRC, and nothing of it stays in the cache.
+TEST_F(AssetBundleLoaderTest, ADownloadOfAnotherSizeThanTheSizeTableIsNotCached) {
+    files = content.ServeBundles(Bundles(), "UnhandledPlatform", kVersion);
+    const std::uint64_t real = FileBytes("sound.effect").size();
+    content.Route(Root() + "AssetBundleSizeInfo.json",
+                  ScriptedReply::Text(R"({"sound.effect": )" + std::to_string(real + 1) + "}", 200));
+    AssetBundleLoader* loader = RunInitialization();
+    ASSERT_TRUE(loader->Initialized());
+    EXPECT_EQ(loader->PublishedSize("sound.effect"), real + 1);
+    EXPECT_EQ(loader->PublishedSize("popup.sample"), std::nullopt);
+
+    AssetBundleDownloadOperation job(Configuration::CdnUrl(), std::to_string(kVersion),
+                                     std::vector<std::string>{"sound.effect", "popup.sample"}, false);
+    ASSERT_TRUE(content.PumpUntil([&] { return !job.keepWaiting(); }, "the download job"));
+    EXPECT_EQ(job.Error(), "Caching AssetBundle failed.(URL: " + content.CdnUrl() + "/UnhandledPlatform/" +
+                               std::to_string(kVersion) + "/sound.effect.manifest)");
+    EXPECT_EQ(job.ErrorCode(), ErrorCode::ASSET_BUNDLE_ERROR);
+    EXPECT_FALSE(AssetBundleCache::HasCache("sound.effect"));
+    EXPECT_FALSE(fs::exists(CacheFolder() / "sound.effect"));
+}
+
 TEST_F(AssetBundleLoaderTest, AListedBundleMissingFromManifestOrSizeTableIsReportedNotThrown) {
     Configuration::SetDownloadableAssetBundles(std::vector<std::string>{"sound.effect", "ghost"});
     AssetBundleLoader* loader = Initialize();

@@ -66,6 +66,7 @@ struct BadManifest {
     const char* id;
     std::string json;
     std::string field;
+    friend void PrintTo(const BadManifest& row, std::ostream* os) { *os << row.id; }
 };
 
 class AssetBundleManifestRefusal : public ::testing::TestWithParam<BadManifest> {};
@@ -126,6 +127,7 @@ struct CrcCase {
     std::string text;
     std::optional<std::uint32_t> crc;
     ResultCode code;
+    friend void PrintTo(const CrcCase& row, std::ostream* os) { *os << row.id; }
 };
 
 class ManifestCrcText : public ::testing::TestWithParam<CrcCase> {};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,7 @@ struct BadSettings {
     std::string animator;
     std::string renderer;
     std::string logged;
+    friend void PrintTo(const BadSettings& row, std::ostream* os) { *os << row.id; }
 };
 
 class BundleComponentRefusal : public BundleTest, public ::testing::WithParamInterface<BadSettings> {};

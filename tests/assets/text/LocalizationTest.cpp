@@ -17,6 +17,7 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PreferenceStore.h"
+#include "support/NonRegularFiles.h"
 
 namespace tavor {
 namespace {
@@ -262,6 +263,31 @@ TEST_F(LocalizationTest, TheDownloadedSetIsUsedOnlyWhenItsRevisionIsGreater) {
         EXPECT_EQ(texts.GetText("Popup_Setting", "DevOnly", MS_LANG_TYPE::English).Text(),
                   c.builtIn ? "abc" : "ko release");
         EXPECT_GE(texts.ProjectFile().GetColorIndex(c.builtIn ? "BuiltIn" : "Downloaded"), 0);
+    }
+}
+
+TEST_F(LocalizationTest, ADownloadedFileThatIsAFolderOrAPipeIsRefusedUnopened) {
+    const fs::path folder = _persistent / "Quirewright";
+    for (const auto& kind : test::NonRegularFileCases()) {
+        SCOPED_TRACE(kind.name);
+        const std::string says = std::string(kind.name) == "pipe" ? " is not a regular file" : " is a folder, not a file";
+        // The revision file: the built-in set stays in use.
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        kind.make(folder / "msRevisionNumber.txt");
+        {
+            Localization texts;
+            EXPECT_EQ(texts.RevisionNumber(), 3);
+            EXPECT_TRUE(texts.UsingBuiltInQuirewright());
+        }
+        // The project file of a newer downloaded set: refused, by name.
+        fs::remove_all(folder);
+        WriteFile(folder / "msRevisionNumber.txt", "4");
+        kind.make(folder / "tavor.bytes");
+        engine::Debug::Clear();
+        Localization texts;  // reads the set as it is made
+        EXPECT_FALSE(texts.UsingBuiltInQuirewright());
+        EXPECT_EQ(Warnings("project file: " + (folder / "tavor.bytes").string() + says), 1u);
     }
 }
 

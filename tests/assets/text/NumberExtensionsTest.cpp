@@ -59,11 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"PtThousand", 1234, "pt-PT", "1.234", "1.234"},
                       IntCase{"ZhTw", 12345678, "zh-TW", "12345678", "12345678"},
                       IntCase{"JaCurrencyBelow", 9999, "ja-JP", "9999", "9999"},
-                      // The comma pattern groups negatives too, and the
-                      // currency form of zero is "0", not the empty text.
+                      // The comma pattern groups negatives too; its
+                      // currency form writes zero as the empty text, which
+                      // the other languages write as "0".
                       IntCase{"EnNegative", -5000, "en-US", "-5,000", "-5,000"},
-                      IntCase{"KoZero", 0, "ko-KR", "0", "0"},
-                      IntCase{"EnZero", 0, "en-US", "0", "0"},
+                      IntCase{"KoZero", 0, "ko-KR", "0", ""},
+                      IntCase{"EnZero", 0, "en-US", "0", ""},
+                      IntCase{"JaZero", 0, "ja-JP", "0", "0"},
+                      IntCase{"FrZero", 0, "fr-FR", "0", "0"},
+                      IntCase{"EnOne", 1, "en-US", "1", "1"},
                       IntCase{"EnMinimum", INT_MIN, "en-US", "-2,147,483,648", "-2,147,483,648"}),
     [](const ::testing::TestParamInfo<IntCase>& info) { return std::string(info.param.name); });
 
@@ -109,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DecimalCase{"TinyFraction", 2.001, "en-US", "2", "2"},
                       DecimalCase{"CarriedFraction", 2.999, "de-DE", "3", "3"},
                       DecimalCase{"CarryReachesThreshold", 9999.999, "en-US", "10,000", "10,000"},
-                      DecimalCase{"NegativeRoundsToZero", -0.001, "en-US", "0", "0"}),
+                      DecimalCase{"NegativeRoundsToZero", -0.001, "en-US", "0", "0"},
+                      // Only the integer currency form writes zero as nothing.
+                      DecimalCase{"EnZero", 0.0, "en-US", "0", "0"}),
     [](const ::testing::TestParamInfo<DecimalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NumberExtensionsTest, ConvertNumberGroupsDigitsOnlyWithAnySeparator) {
@@ -159,6 +165,7 @@ TEST_F(NumberExtensionsTest, EmptyCodeUsesThePlatformLanguage) {
     EXPECT_EQ(NumberExtensions::ToLocalizedString(2.5, ""), "2,5");
     platform = "en-US";
     EXPECT_EQ(NumberExtensions::ToLocalizedCurrencyString(1234567), "1,234,567");
+    EXPECT_EQ(NumberExtensions::ToLocalizedCurrencyString(0), "");
     // A code given wins over the platform's.
     EXPECT_EQ(NumberExtensions::ToLocalizedString(1234567, "ja-JP"), "1234567");
     EXPECT_EQ(UnsupportedLogs(), 1);

@@ -69,6 +69,7 @@ struct LandCase {
     bool standing;
     // The cells the pill must end in.
     int column1, row1, column2, row2;
+    friend void PrintTo(const LandCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class GestureLandingTest : public LaunchTest, public ::testing::WithParamInterface<LandCase> {};
@@ -114,6 +115,7 @@ struct ScriptErrorCase {
     const char* script;
     const char* field;
     const char* line;
+    friend void PrintTo(const ScriptErrorCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class GestureScriptErrorTest : public ::testing::TestWithParam<ScriptErrorCase> {};
@@ -148,6 +150,7 @@ struct TapCase {
     float movePixels;
     double holdSeconds;
     bool tap;
+    friend void PrintTo(const TapCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class TapTest : public LaunchTest, public ::testing::WithParamInterface<TapCase> {};
@@ -177,6 +180,7 @@ struct ThresholdCase {
     const char* name;
     float movePixels;
     bool dragging;
+    friend void PrintTo(const ThresholdCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class LauncherThresholdTest : public LaunchTest, public ::testing::WithParamInterface<ThresholdCase> {};
@@ -305,6 +309,7 @@ struct EntryCase {
     proto::RotationType rot;
     bool placed;
     Point position;
+    friend void PrintTo(const EntryCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ForcedEntryTest : public LaunchTest, public ::testing::WithParamInterface<EntryCase> {};
@@ -474,6 +479,7 @@ struct GaugeCase {
     const char* name;
     float denominator;
     float step;
+    friend void PrintTo(const GaugeCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class GaugeTest : public ::testing::TestWithParam<GaugeCase> {};

@@ -80,6 +80,7 @@ struct CounterCase {
     int rows;
     int walls;
     int wallRows;
+    friend void PrintTo(const CounterCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class NewLineCounterTest : public NewLineTest, public ::testing::WithParamInterface<CounterCase> {};
@@ -173,6 +174,7 @@ struct ResultCase {
     std::int32_t totalScore;
     bool roundOne;
     SinglePlayResult result;
+    friend void PrintTo(const ResultCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class PlayResultTest : public FieldTest, public ::testing::WithParamInterface<ResultCase> {};

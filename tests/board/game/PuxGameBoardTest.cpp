@@ -166,6 +166,7 @@ struct CountCase {
     proto::BlockType type;
     proto::BlockStatus status;
     std::int32_t pills, viruses, gimmicks, helpers;
+    friend void PrintTo(const CountCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class BreakCounting : public PuxGameBoardTest, public ::testing::WithParamInterface<CountCase> {};

@@ -88,6 +88,7 @@ struct LookupCase {
     std::map<std::int32_t, std::int32_t> map;
     std::int32_t key;
     std::int32_t expected;
+    friend void PrintTo(const LookupCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class VirusConstantLookup : public ::testing::TestWithParam<LookupCase> {};

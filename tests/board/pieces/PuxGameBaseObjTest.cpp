@@ -50,6 +50,7 @@ struct ThresholdCase {
     int units;
     bool thresholdOn;
     bool drags;
+    friend void PrintTo(const ThresholdCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class DragThresholdTest : public BoardTest, public ::testing::WithParamInterface<ThresholdCase> {};
@@ -177,6 +178,7 @@ struct TurnCase {
     std::vector<Point> taken;
     proto::RotationType to;
     Point result;
+    friend void PrintTo(const TurnCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class RotationTest : public BoardTest, public ::testing::WithParamInterface<TurnCase> {};

@@ -65,6 +65,7 @@ struct HitCase {
     bool withOverlay;
     bool broke;
     float breakCheck;
+    friend void PrintTo(const HitCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class BlockHitTest : public BlockObjTest, public ::testing::WithParamInterface<HitCase> {};

@@ -19,6 +19,7 @@ struct KindCase {
     const char* name;
     proto::BlockType type;
     BlockObjectTypes kind;
+    friend void PrintTo(const KindCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class BlockKindTest : public PieceTest, public ::testing::WithParamInterface<KindCase> {};

@@ -59,6 +59,7 @@ struct KindCase {
     proto::BlockType type;
     S status;
     std::int32_t value;
+    friend void PrintTo(const KindCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ShownKindTest : public BoardKindsTest, public ::testing::WithParamInterface<KindCase> {

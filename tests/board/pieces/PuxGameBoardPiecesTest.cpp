@@ -49,6 +49,7 @@ struct PlaceCase {
     proto::BlockType type;
     const char* layer;
     const char* kind;
+    friend void PrintTo(const PlaceCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class PlaceKindTest : public PlacementTest, public ::testing::WithParamInterface<PlaceCase> {};

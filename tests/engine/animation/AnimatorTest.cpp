@@ -151,6 +151,7 @@ struct ConditionCase {
     float threshold;
     float value;  // set through the matching setter
     bool taken;
+    friend void PrintTo(const ConditionCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class AnimatorConditionTest : public AnimatorTest, public ::testing::WithParamInterface<ConditionCase> {};

@@ -36,6 +36,7 @@ struct EaseCase {
     const char* name;
     Ease ease;
     float middle;  // value of a 0 -> 10 tween half way through
+    friend void PrintTo(const EaseCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class TweenEaseTest : public TweenTest, public ::testing::WithParamInterface<EaseCase> {};
@@ -170,6 +171,7 @@ struct LoopCase {
     int loops;
     LoopType type;
     std::vector<float> seen;  // x after each 0.25-s frame, 0 -> 4 over 0.5 s
+    friend void PrintTo(const LoopCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class TweenLoopTest : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};

@@ -103,6 +103,30 @@ TEST_F(PoolTest, ACopyMovedUnderAnotherParentIsNotFree) {
     EXPECT_EQ(pool.Count(), 2);
 }
 
+// A copy destroyed behind the pool's back (its scene went while it was in
+// use) is never handed out: the scan drops its entry.
+TEST_F(PoolTest, GetNextDropsTheEntriesOfDestroyedCopies) {
+    Pool<Coin> pool(tmpl, parent, 3);
+    GameObject* scene = GameObject::Create("Scene");
+    Coin* gone = pool.At(1);
+    gone->SetIsUsing(true);
+    gone->transform().SetParent(&scene->transform());
+    pool.At(0)->SetIsUsing(true);
+    engine::Destroy(scene);
+    engine().Frame(0.01);
+    ASSERT_EQ(pool.At(1), nullptr);
+    EXPECT_EQ(pool.Count(), 3) << "kept until a scan meets it";
+
+    Coin* next = pool.GetNext();
+    EXPECT_EQ(next, pool.At(1)) << "the third copy, now second";
+    EXPECT_EQ(pool.Count(), 2);
+    next->SetIsUsing(true);
+    Coin* grown = pool.GetNext();
+    EXPECT_EQ(pool.Count(), 3);
+    EXPECT_EQ(grown->gameObject().name(), "Coin(Clone)");
+    for (int i = 0; i < pool.Count(); ++i) EXPECT_NE(pool.At(i), nullptr);
+}
+
 TEST_F(PoolTest, CopiesWithoutPoolableBaseAreReturnedButNotKept) {
     auto* plain = GameObject::Create("Plain")->AddComponent<Plain>();
     Pool<Plain> pool(plain, parent, 0);

@@ -209,4 +209,28 @@ TEST_F(ConfigurationTest, SecureSocketToggleCountsOnlyInADebugBuild) {
     EXPECT_TRUE(Configuration::UseSecureSocket());
 }
 
+TEST_F(ConfigurationTest, AFixedContentSourceIsReadWhateverTheServerSetsUntilCleared) {
+    const std::vector<std::string> serverList{"a", "b"};
+    Configuration::SetCdnUrl("https://cdn.server");
+    Configuration::SetAssetBundleVersion(7);
+    Configuration::SetDownloadableAssetBundles(serverList);
+    Configuration::SetFixedContentSource(Configuration::ContentSource{"http://127.0.0.1:8000", 1, {"c"}});
+    EXPECT_TRUE(Configuration::HasFixedContentSource());
+    // A later answer of the server.
+    Configuration::SetCdnUrl("https://cdn.later");
+    Configuration::SetAssetBundleVersion(8);
+    Configuration::SetDownloadableAssetBundles(std::vector<std::string>{});
+    EXPECT_EQ(Configuration::CdnUrl(), "http://127.0.0.1:8000");
+    EXPECT_EQ(Configuration::AssetBundleVersion(), 1);
+    EXPECT_EQ(Configuration::DownloadableAssetBundles(), std::vector<std::string>{"c"});
+    Configuration::SetFixedContentSource(std::nullopt);
+    EXPECT_FALSE(Configuration::HasFixedContentSource());
+    EXPECT_EQ(Configuration::CdnUrl(), "https://cdn.later");
+    EXPECT_EQ(Configuration::AssetBundleVersion(), 8);
+    EXPECT_EQ(Configuration::DownloadableAssetBundles(), std::vector<std::string>{});
+    Configuration::SetFixedContentSource(Configuration::ContentSource{"http://x", 2, {}});
+    Configuration::Reset();
+    EXPECT_FALSE(Configuration::HasFixedContentSource());
+}
+
 }  // namespace tavor

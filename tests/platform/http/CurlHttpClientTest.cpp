@@ -295,6 +295,7 @@ struct TlsCase {
     bool trustTestCa;
     bool accepted;
     const char* reason;  // part of the refusal's text
+    friend void PrintTo(const TlsCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class CurlHttpsTest : public CurlHttpClientTest, public ::testing::WithParamInterface<TlsCase> {};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -261,6 +262,27 @@ TEST(MessageConventionsTest, CopiesAreDeepAndEqualityIsByValue) {
   EXPECT_TRUE(MessageEquals(stage, other));
   other.mutable_missionlist(0)->add_conditionlist(1);
   EXPECT_FALSE(MessageEquals(stage, other));
+}
+
+// A message holding NaN equals its copy and its decoded encoding, in a plain
+// field and in a map value alike; NaN still differs from every number.
+TEST(MessageConventionsTest, NaNEqualsNaNAndNothingElse) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  pb::SkillBaseData skill;
+  skill.set_rewardvalue(nan);
+  EXPECT_TRUE(MessageEquals(skill, skill));
+  EXPECT_TRUE(MessageEquals(Decode<pb::SkillBaseData>(EncodeMessage(skill)), skill));
+  pb::SkillBaseData number;
+  number.set_rewardvalue(2.5f);
+  EXPECT_FALSE(MessageEquals(number, skill));
+  EXPECT_FALSE(MessageEquals(skill, pb::SkillBaseData{}));
+
+  pb::DrQuilloBaseData::Score score;
+  (*score.mutable_comboscoremap())[3] = nan;
+  pb::DrQuilloBaseData::Score copy = score;
+  EXPECT_TRUE(MessageEquals(copy, score));
+  (*copy.mutable_comboscoremap())[3] = 1.0f;
+  EXPECT_FALSE(MessageEquals(copy, score));
 }
 
 }  // namespace

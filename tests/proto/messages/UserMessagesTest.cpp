@@ -80,13 +80,18 @@ TEST(UserMessagesTest, WorldCoinPickUps) {
     // A chapter at once: one request with every bit and the sum.
     const std::pair<std::int32_t, std::int32_t> coins[] = {{1, 5}, {4, 7}, {0, 100}, {5, 8}};
     const auto all = CollectWorldCoins(0b10, coins);
-    ASSERT_TRUE(all);
-    EXPECT_EQ(all->worldcoin(), 0b11011);
-    EXPECT_EQ(all->coinvalue(), 20);
+    EXPECT_EQ(all.worldcoin(), 0b11011);
+    EXPECT_EQ(all.coinvalue(), 20);
+    // No coin left (none given, or none with a bit): still the one request,
+    // the record as it is and no coins; field 1 is then absent on the wire.
+    const auto empty = CollectWorldCoins(0b101, {});
+    EXPECT_EQ(empty.coinvalue(), 0);
+    EXPECT_EQ(empty.worldcoin(), 0b101);
+    EXPECT_EQ(EncodeMessage(empty), (std::vector<std::uint8_t>{0x10, 0x05}));
     const std::pair<std::int32_t, std::int32_t> none[] = {{0, 5}};
-    EXPECT_FALSE(CollectWorldCoins(0, none));
+    EXPECT_EQ(CollectWorldCoins(0, none).coinvalue(), 0);
     const std::pair<std::int32_t, std::int32_t> large[] = {{1, std::numeric_limits<std::int32_t>::max()}, {2, 1}};
-    EXPECT_EQ(CollectWorldCoins(0, large)->coinvalue(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(CollectWorldCoins(0, large).coinvalue(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(UserMessagesTest, ContentsVersionText) {

@@ -47,7 +47,7 @@ TEST_F(AttributionWrapperTest, TheOptOutGoesToTheGameServerOnlyOnceStarted) {
     EXPECT_FALSE(wrapper.IsEnabled());
 }
 
-TEST_F(AttributionWrapperTest, TheLinkEventIsKeptBackByTheOptOutAndByDataProtection) {
+TEST_F(AttributionWrapperTest, TheLinkAndPurchaseEventsAreKeptBackByTheOptOutAndByDataProtection) {
     struct Case {
         const char* name;
         bool optOut;
@@ -61,7 +61,9 @@ TEST_F(AttributionWrapperTest, TheLinkEventIsKeptBackByTheOptOutAndByDataProtect
         Configuration::SetOptOut(c.optOut);
         Configuration::SetGDPR(c.gdpr);
         AttributionWrapper::Inst().SendVexaLinkEvent(1);
+        AttributionWrapper::Inst().SendPurchaseEvent(4.99);
         EXPECT_EQ(AttributionWrapper::Inst().LinkEvents(), c.sent ? std::vector<int>{1} : std::vector<int>{});
+        EXPECT_EQ(AttributionWrapper::Inst().PurchaseEvents(), c.sent ? std::vector<double>{4.99} : std::vector<double>{});
     }
 }
 

@@ -157,6 +157,7 @@ struct LaunchCase {
     bool maintenance;
     bool applied;  // countries, bundle list and contents version set
     std::string installUrl;
+    friend void PrintTo(const LaunchCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class LaunchingReplyTest : public ServiceManagementTest, public ::testing::WithParamInterface<LaunchCase> {};
@@ -238,11 +239,12 @@ struct RedirectCase {
     const char* name;
     const char* next;
     bool followed;
+    friend void PrintTo(const RedirectCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ReviewRedirectTest : public ServiceManagementTest, public ::testing::WithParamInterface<RedirectCase> {};
 
-TEST_P(ReviewRedirectTest, FollowsOnlyHttpsHostsOfTheManagementDomain) {
+TEST_P(ReviewRedirectTest, FollowsEveryHttpsAddressAndNothingElse) {
     Launch(R"({"state":499,"serverUrl":")" + std::string(GetParam().next) + R"("})");
     EXPECT_EQ(management->State, States::ReviewServerAccess);
     EXPECT_TRUE(management->IsLoadedServiceInfo) << "loaded at once, before the second reply";
@@ -269,11 +271,15 @@ INSTANTIATE_TEST_SUITE_P(
     Hosts, ReviewRedirectTest,
     ::testing::Values(RedirectCase{"SameHost", "https://mgmt.example.test:8443", true},
                       RedirectCase{"SiblingHost", "https://review.example.test", true},
+                      RedirectCase{"ReviewSubdomain", "https://review.mgmt.example.test", true},
+                      RedirectCase{"OtherDomain", "https://review.example.org", true},
+                      RedirectCase{"SingleLabel", "https://review", true},
+                      RedirectCase{"IpAddress", "https://127.0.0.1:8443", true},
+                      RedirectCase{"UpperCaseScheme", "HTTPS://review.example.org", true},
                       RedirectCase{"PlainHttp", "http://review.example.test", false},
-                      RedirectCase{"OtherDomain", "https://review.example.org", false},
-                      RedirectCase{"LookAlike", "https://review.evilexample.test", false},
-                      RedirectCase{"SuffixTrick", "https://example.test.evil.org", false},
+                      RedirectCase{"PlainHttpUpperCase", "HTTP://review.example.test", false},
                       RedirectCase{"Credentials", "https://u@review.example.test", false},
+                      RedirectCase{"NoHost", "https://", false},
                       RedirectCase{"NoScheme", "review.example.test", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -385,6 +391,7 @@ struct ScrapeCase {
     const char* name;
     const char* html;
     std::optional<std::string> version;
+    friend void PrintTo(const ScrapeCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class VersionScrapeTest : public ::testing::TestWithParam<ScrapeCase> {};

@@ -112,6 +112,7 @@ struct ListCase {
     const char* name;
     Type type;
     std::vector<std::string> calls;
+    friend void PrintTo(const ListCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class RecoveryPhaseListTest : public NetworkRecoveryTest, public ::testing::WithParamInterface<ListCase> {};
@@ -163,6 +164,7 @@ struct RetryCase {
     std::size_t sends;
     double gap;  // between sends
     std::string prompt;
+    friend void PrintTo(const RetryCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class RecoveryFailureTest : public NetworkRecoveryTest, public ::testing::WithParamInterface<RetryCase> {};

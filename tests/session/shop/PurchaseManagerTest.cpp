@@ -38,6 +38,14 @@ protected:
     std::optional<PurchaseManager> manager{std::in_place, server, myInfo};
 };
 
+// An in-game item purchase spends diamonds too, but its transaction is not
+// the client's to confirm: nothing takes its reply.
+template <class Reply>
+concept Confirmable = requires(const Reply& reply) { TransactionsToConfirm(reply); };
+static_assert(!Confirmable<proto::BuyItemRes>);
+static_assert(Confirmable<proto::StageReadyRes> && Confirmable<proto::ContinueGameRes> &&
+              Confirmable<proto::LeagueBoxInitCoolTimeRes1_2>);
+
 TEST(TransactionsToConfirmTest, WhichRepliesAskForAConfirmation) {
     proto::StageReadyRes stage;
     stage.add_transactionids("s1");
@@ -46,10 +54,6 @@ TEST(TransactionsToConfirmTest, WhichRepliesAskForAConfirmation) {
     stageFailed.set_error(proto::NOT_ENOUGH_RUBY);
     proto::ContinueGameRes cont;
     cont.set_transactionid("c1");
-    proto::BuyItemRes buy;
-    buy.set_transactionid("b1");
-    proto::BuyItemRes buyFailed = buy;
-    buyFailed.set_error(proto::NOT_ENOUGH_RUBY);
     proto::LeagueBoxInitCoolTimeRes1_2 box;
     box.set_transactionid("l1");
     proto::LeagueBoxInitCoolTimeRes1_2 boxFailed = box;
@@ -65,9 +69,6 @@ TEST(TransactionsToConfirmTest, WhichRepliesAskForAConfirmation) {
         {"stage with an error", TransactionsToConfirm(stageFailed), {}},
         {"continue", TransactionsToConfirm(cont), {"c1"}},
         {"continue without id", TransactionsToConfirm(proto::ContinueGameRes()), {}},
-        {"item purchase", TransactionsToConfirm(buy), {"b1"}},
-        {"item purchase without id", TransactionsToConfirm(proto::BuyItemRes()), {}},
-        {"item purchase with an error", TransactionsToConfirm(buyFailed), {}},
         {"league box", TransactionsToConfirm(box), {"l1"}},
         {"league box always", TransactionsToConfirm(proto::LeagueBoxInitCoolTimeRes1_2()), {""}},
         {"league box with an error", TransactionsToConfirm(boxFailed), {}},
@@ -106,15 +107,15 @@ TEST_F(PurchaseManagerTest, ConfirmationSetsTheDiamondsOnlyOnSuccess) {
 }
 
 TEST_F(PurchaseManagerTest, UnconfirmedSpendsAreConfirmedAgainAfterLogin) {
-    proto::BuyItemRes buy;
-    buy.set_transactionid("buy-1");
-    ASSERT_TRUE(manager->ConfirmSpending(buy));
+    proto::ContinueGameRes paidContinue;
+    paidContinue.set_transactionid("continue-1");
+    ASSERT_TRUE(manager->ConfirmSpending(paidContinue));
     proto::StageReadyRes stage;
     stage.add_transactionids("stage-1");
     stage.add_transactionids("stage-2");
     ASSERT_TRUE(manager->ConfirmSpending(stage));
     EXPECT_FALSE(manager->ConfirmSpending(proto::ContinueGameRes()));
-    EXPECT_EQ(PurchaseLedger::Transactions(), (Ids{"buy-1", "stage-1", "stage-2"}));
+    EXPECT_EQ(PurchaseLedger::Transactions(), (Ids{"continue-1", "stage-1", "stage-2"}));
     EXPECT_FALSE(prefs->HasUnsavedChanges());
     EXPECT_FALSE(manager->RetryAfterLogin());  // all are being confirmed
 
@@ -123,7 +124,7 @@ TEST_F(PurchaseManagerTest, UnconfirmedSpendsAreConfirmedAgainAfterLogin) {
     manager.reset();  // the game restarts
     manager.emplace(server, myInfo);
     ASSERT_TRUE(manager->RetryAfterLogin());
-    EXPECT_EQ(SentIds(2), (Ids{"buy-1", "stage-1", "stage-2"}));
+    EXPECT_EQ(SentIds(2), (Ids{"continue-1", "stage-1", "stage-2"}));
     EXPECT_FALSE(server.Requests()[2].blocking);
     ASSERT_TRUE(server.AnswerNextWith(Confirmed(80, 20)));
     EXPECT_EQ(myInfo.diamonds.Value(), 80);

@@ -112,6 +112,7 @@ struct PictureCase {
     SocialLinks links;
     const char* cached;  // the cache's answer
     const char* shown;
+    friend void PrintTo(const PictureCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class FriendPictureTest : public ::testing::TestWithParam<PictureCase> {};

@@ -87,6 +87,7 @@ struct CooldownCase {
     std::int64_t end;
     std::optional<std::int64_t> now;
     bool cooling;
+    friend void PrintTo(const CooldownCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class LeagueBoxCooldownTest : public LeagueBoxRequestsTest, public ::testing::WithParamInterface<CooldownCase> {};
@@ -111,6 +112,7 @@ struct OpenableCase {
     const char* name;
     std::int32_t held, needed;
     bool pending, openable;
+    friend void PrintTo(const OpenableCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class LeagueBoxOpenableTest : public LeagueBoxRequestsTest, public ::testing::WithParamInterface<OpenableCase> {};

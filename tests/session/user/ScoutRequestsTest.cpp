@@ -63,6 +63,14 @@ protected:
         s.onDrawCost = [this](proto::ItemType type, std::int32_t spent) {
             costs.push_back(std::to_string(type) + ":" + std::to_string(spent));
         };
+        s.onCostumeTicketSpent = [this](proto::CharacterCode code) { ticketsSpent.push_back(code); };
+        s.downloadTexture = [this](const std::string& url, std::function<void(engine::Texture)> onTexture) {
+            downloads.push_back({url, std::move(onTexture)});
+        };
+        s.showBanner = [this](const engine::Texture& picture, const std::string& label) {
+            banner.push_back("show " + picture.name() + " " + label);
+        };
+        s.hideBanner = [this] { banner.push_back("hide"); };
         return s;
     }
     // Loads the wallet with `coins` and `tickets` through the chain.
@@ -82,14 +90,22 @@ protected:
     test::FakeGameServer server;
     GlobalMaster master{"/nonexistent/tavor-scout-test", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, MyInfoServices()};
-    ScoutState state = ScoutState::Idle;
+    GlobalPlayInfo play{server};
+    ScoutState& state = play.scoutState;
     RecordingSessionUi boxes;
     std::vector<bool> indicator;
     std::vector<std::int32_t> shownPrices;
     std::vector<std::int32_t> shownTickets;
     std::vector<ScoutDrawResult> draws;
     std::vector<std::string> costs;
-    ScoutRequests scout{server, myInfo, state, boxes, Services()};
+    std::vector<proto::CharacterCode> ticketsSpent;
+    struct Download {
+        std::string url;
+        std::function<void(engine::Texture)> answer;
+    };
+    std::vector<Download> downloads;
+    std::vector<std::string> banner;
+    ScoutRequests scout{server, myInfo, play, boxes, Services()};
 };
 
 TEST_F(ScoutRequestsTest, TheChainAppliesWalletItemsAndThenTheScoutData) {
@@ -122,6 +138,7 @@ struct ChainFailure {
     bool failData;  // else the wallet request fails
     std::optional<proto::ErrorCode> error;  // none: no reply
     int shown;
+    friend void PrintTo(const ChainFailure& row, std::ostream* os) { *os << row.name; }
 };
 
 class ScoutChainFailureTest : public ScoutRequestsTest, public ::testing::WithParamInterface<ChainFailure> {};
@@ -175,6 +192,7 @@ struct DrawFailure {
     std::optional<proto::ErrorCode> error;  // none: no reply
     std::optional<int> errorBox;            // the code shown in an error box
     bool upgradeBox;                        // the "All_Upgrade" message
+    friend void PrintTo(const DrawFailure& row, std::ostream* os) { *os << row.name; }
 };
 
 class ScoutDrawFailureTest : public ScoutRequestsTest, public ::testing::WithParamInterface<DrawFailure> {};
@@ -344,6 +362,244 @@ TEST_F(ScoutRequestsTest, AReloginAsksForTheResultAtMostOncePerDraw) {
     scout.OnRelogin();
     EXPECT_EQ(state, ScoutState::Scout);
     EXPECT_EQ(SentCount(ask), 2u);
+}
+
+// ---- Rates ----
+
+// The rates of the machine on screen; hand-written reply bytes: one entry,
+// doctor 3 at 12.5 %.
+TEST_F(ScoutRequestsTest, RatesOpenThePopupAndAFailureShowsOnlyOnTheScoutScreen) {
+    const std::vector<std::uint8_t> rates = {0x12, 0x0B, 0x08, 0x03, 0x11, 0x00, 0x00, 0x00,
+                                             0x00, 0x00, 0x00, 0x29, 0x40};
+    proto::ScoutPercentRes refused;
+    refused.set_error(proto::SERVICE_UNAVAILABLE);
+    using From = ScoutRequests::RatesFrom;
+    const struct {
+        const char* name;
+        From from;
+        Reply reply;
+        bool opened;
+        std::optional<int> box;
+    } cases[] = {
+        {"rates", From::ScoutScreen, Reply::Raw(rates), true, std::nullopt},
+        {"no reply on the screen", From::ScoutScreen, Reply::None(), false, proto::INVALID_RESPONSE},
+        {"refused on the screen", From::ScoutScreen, Reply::Of(refused), false, proto::SERVICE_UNAVAILABLE},
+        {"no reply on the confirmation", From::PriceConfirmation, Reply::None(), false, std::nullopt},
+        {"refused on the confirmation", From::PriceConfirmation, Reply::Of(refused), false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (boxes.CloseFirst()) {
+        }
+        std::vector<std::string> opened;
+        scout.RequestScoutPercent(proto::SCOUT_TYPE_DOCTOR, c.from,
+                                  [&](const auto& list, proto::ScoutType machine) {
+                                      ASSERT_EQ(list.size(), 1);
+                                      opened.push_back(std::to_string(machine) + ":" +
+                                                       std::to_string(list[0].charactercode()) + ":" +
+                                                       std::to_string(list[0].percent()));
+                                  });
+        EXPECT_EQ(server.Requests().back().body, (std::vector<std::uint8_t>{0x08, 0x02}));
+        EXPECT_TRUE(server.Requests().back().blocking);
+        ASSERT_TRUE(server.AnswerNextWith(c.reply));
+        EXPECT_EQ(opened.size(), c.opened ? 1u : 0u);
+        if (c.opened) {
+            EXPECT_EQ(opened[0], "2:3:12.500000");
+        }
+        ASSERT_EQ(boxes.OpenBoxes().size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(boxes.OpenBoxes()[0]->code, *c.box);
+        }
+    }
+}
+
+TEST(ScoutRateRowsTest, DoctorsThenAssistantsUnderTheirHeadingsInTheLanguagesNumbers) {
+    google::protobuf::RepeatedPtrField<proto::ScoutPercentData> rates;
+    const auto add = [&](std::int32_t code, double percent) {
+        auto* rate = rates.Add();
+        rate->set_charactercode(static_cast<proto::CharacterCode>(code));
+        rate->set_percent(percent);
+    };
+    add(1003, 50);    // an assistant listed first still comes after the doctors
+    add(2, 12.5);
+    add(5, 0);        // at the top rank
+    add(500, 3);      // neither group: not shown
+    add(1057, 0.25);
+    using Kind = ScoutRateRow::Kind;
+    const auto C = [](std::int32_t code) { return static_cast<proto::CharacterCode>(code); };
+    const std::vector<ScoutRateRow> english = {
+        {Kind::Heading, "Scout_Dr", C(0), ""},       {Kind::Rate, "", C(2), "12.5%"},
+        {Kind::Rate, "ScoutInfo_Rank_Max", C(5), ""}, {Kind::Heading, "Scout_Support", C(0), ""},
+        {Kind::Rate, "", C(1003), "50%"},            {Kind::Rate, "", C(1057), "0.25%"},
+    };
+    EXPECT_EQ(ScoutRateRows(rates, "en-US"), english);
+    const auto german = ScoutRateRows(rates, "de-DE");
+    ASSERT_EQ(german.size(), english.size());
+    EXPECT_EQ(german[1].rateText, "12,5%");
+    EXPECT_EQ(german[5].rateText, "0,25%");
+
+    // A machine without assistants has no assistants' heading.
+    rates.DeleteSubrange(0, 1);
+    rates.RemoveLast();
+    const auto doctors = ScoutRateRows(rates, "en-US");
+    ASSERT_EQ(doctors.size(), 3u);
+    EXPECT_EQ(doctors[0].label, "Scout_Dr");
+    EXPECT_TRUE(ScoutRateRows({}, "en-US").empty());
+}
+
+// ---- Costume ticket ----
+
+TEST_F(ScoutRequestsTest, ACostumeTicketDressesThePickedDoctorAndSpendsOneTicket) {
+    myInfo.SetCharacterProgress(proto::CHARACTER_CODE_DR_03, 2, 40, proto::COSTUME_TYPE_NONE);
+    myInfo.SetCharacterProgress(proto::CHARACTER_CODE_DR_04, 0, 0, proto::COSTUME_TYPE_NONE);   // not owned
+    myInfo.SetCharacterProgress(proto::CHARACTER_CODE_DR_05, 1, 0, proto::COSTUME_TYPE_RARE);   // dressed
+    myInfo.SetCharacterProgress(static_cast<proto::CharacterCode>(1001), 1, 0, proto::COSTUME_TYPE_NONE);
+    myInfo.SetCharacterProgress(proto::CHARACTER_CODE_DR_07, 1, 0, proto::COSTUME_TYPE_NONE);
+    EXPECT_THAT(CostumeTicketCandidates(myInfo), ElementsAre(proto::CHARACTER_CODE_DR_03, proto::CHARACTER_CODE_DR_07));
+    myInfo.AddItem(proto::ITEM_CODE_GACHA_RARE_TICKET,
+                   Item(proto::ITEM_CODE_GACHA_RARE_TICKET, proto::ITEM_TYPE_GAME_ITEM, 1));
+
+    std::vector<proto::CharacterCode> picked;
+    const auto pick = [&] {
+        scout.PickCostume(proto::CHARACTER_CODE_DR_03, [&](proto::CharacterCode code) { picked.push_back(code); });
+    };
+    // A failure changes nothing; the picker stays.
+    proto::PickScoutCharacterCostumeRes refused;
+    refused.set_error(proto::CHARACTER_NOT_FOUND);
+    for (const Reply& reply : {Reply::None(), Reply::Of(refused)}) {
+        pick();
+        ASSERT_TRUE(server.AnswerNextWith(reply));
+    }
+    EXPECT_THAT(picked, IsEmpty());
+    EXPECT_FALSE(myInfo.HasCostume(proto::CHARACTER_CODE_DR_03));
+    EXPECT_EQ(myInfo.GetItemQuantity(proto::ITEM_CODE_GACHA_RARE_TICKET), 1);
+    EXPECT_THAT(boxes.OpenBoxes(), IsEmpty());
+
+    pick();
+    EXPECT_EQ(server.Requests().back().body, (std::vector<std::uint8_t>{0x08, 0x03}));
+    EXPECT_TRUE(server.Requests().back().blocking);
+    // The reply names another character and costume: not read.
+    proto::PickScoutCharacterCostumeRes ok;
+    ok.set_charactercode(proto::CHARACTER_CODE_DR_07);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(ok)));
+    EXPECT_THAT(picked, ElementsAre(proto::CHARACTER_CODE_DR_03));
+    const auto* doctor = myInfo.GetCharacterInfo(proto::CHARACTER_CODE_DR_03);
+    ASSERT_NE(doctor, nullptr);
+    EXPECT_EQ(doctor->data.charactercostumetype(), proto::COSTUME_TYPE_RARE);
+    EXPECT_THAT(doctor->costumList, ElementsAre(proto::COSTUME_TYPE_RARE));
+    EXPECT_EQ(doctor->data.rank(), 2);
+    EXPECT_EQ(doctor->data.rankupgauge(), 40);
+    EXPECT_FALSE(myInfo.HasCostume(proto::CHARACTER_CODE_DR_07));
+    EXPECT_EQ(myInfo.GetItemQuantity(proto::ITEM_CODE_GACHA_RARE_TICKET), 0);
+    EXPECT_THAT(ticketsSpent, ElementsAre(proto::CHARACTER_CODE_DR_03));
+    EXPECT_THAT(CostumeTicketCandidates(myInfo), ElementsAre(proto::CHARACTER_CODE_DR_07));
+
+    // With no ticket left the count stays at 0.
+    scout.PickCostume(proto::CHARACTER_CODE_DR_07, nullptr);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(ok)));
+    EXPECT_EQ(myInfo.GetItemQuantity(proto::ITEM_CODE_GACHA_RARE_TICKET), 0);
+    EXPECT_TRUE(myInfo.HasCostume(proto::CHARACTER_CODE_DR_07));
+}
+
+// ---- Tutorial ----
+
+TEST_F(ScoutRequestsTest, TheTutorialsChoiceBecomesTheMainDoctorEverywhere) {
+    myInfo.SetCharacterProgress(proto::CHARACTER_CODE_DR_01, 3, 25, proto::COSTUME_TYPE_NONE);
+    play.User[0].characterInfo[0].characterCode.SetValue(proto::CHARACTER_CODE_DR_01);
+    play.User[0].characterInfo[0].rank.SetValue(3);
+    std::vector<proto::CharacterCode> chosen;
+    int failures = 0;
+    const auto choose = [&] {
+        scout.ChooseTutorialDoctor(
+            proto::CHARACTER_CODE_DR_02, [&](proto::CharacterCode code) { chosen.push_back(code); },
+            [&] { ++failures; });
+    };
+
+    proto::ScoutTutorialRes refused;
+    refused.set_error(proto::CHARACTER_NOT_FOUND);
+    for (const Reply& reply : {Reply::None(), Reply::Of(refused)}) {
+        choose();
+        ASSERT_TRUE(server.AnswerNextWith(reply));
+    }
+    EXPECT_EQ(failures, 2);
+    ASSERT_EQ(boxes.OpenBoxes().size(), 2u);
+    EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::INVALID_RESPONSE);
+    EXPECT_EQ(boxes.OpenBoxes()[1]->code, proto::CHARACTER_NOT_FOUND);
+    for (const auto* box : boxes.OpenBoxes()) EXPECT_EQ(box->depth, kPopupDepthOverTheTutorial);
+    EXPECT_EQ(myInfo.GetCharacterRank(proto::CHARACTER_CODE_DR_01), 3);
+    EXPECT_EQ(play.User[0].characterInfo[0].characterCode.Value(), proto::CHARACTER_CODE_DR_01);
+
+    choose();
+    EXPECT_EQ(server.Requests().back().body, (std::vector<std::uint8_t>{0x08, 0x02}));
+    EXPECT_TRUE(server.Requests().back().blocking);
+    // The character granted is the reply's.
+    proto::ScoutTutorialRes ok;
+    ok.mutable_newcharacter()->set_charactercode(proto::CHARACTER_CODE_DR_06);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(ok)));
+    EXPECT_THAT(chosen, ElementsAre(proto::CHARACTER_CODE_DR_06));
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(myInfo.GetCharacterRank(proto::CHARACTER_CODE_DR_01), 0);
+    EXPECT_EQ(myInfo.GetCharacterInfo(proto::CHARACTER_CODE_DR_01)->data.rankupgauge(), 25);
+    EXPECT_EQ(play.User[0].characterInfo[0].characterCode.Value(), proto::CHARACTER_CODE_DR_06);
+    EXPECT_EQ(play.User[0].characterInfo[0].rank.Value(), 1);
+    const auto* granted = myInfo.GetCharacterInfo(proto::CHARACTER_CODE_DR_06);
+    ASSERT_NE(granted, nullptr);
+    EXPECT_EQ(granted->data.rank(), 1);
+    EXPECT_EQ(granted->data.rankupgauge(), 0);
+    for (const auto mode : {proto::GAME_MODE_SINGLE, proto::GAME_MODE_MULTI}) {
+        EXPECT_EQ(myInfo.GetCharacter(mode, proto::SLOT_TYPE_1).charactercode(), proto::CHARACTER_CODE_DR_06) << mode;
+    }
+    EXPECT_EQ(myInfo.thumbnail.Value(), "6");
+}
+
+// ---- Banner ----
+
+// Banner answers come as pushes, written here by hand: error, address, label.
+TEST_F(ScoutRequestsTest, TheBannerShowsItsPictureWithItsLabelOrHides) {
+    const std::string push = proto::ScoutBannerSigS::descriptor()->full_name();
+    const std::vector<std::uint8_t> shown = {0x12, 0x05, 'h', 't', 't', 'p', 's',  // bannerUrl "https"
+                                             0x1A, 0x02, 'B', '1'};                // message "B1"
+    const std::vector<std::uint8_t> failed = {0x08, 0x05, 0x12, 0x05, 'h', 't', 't', 'p', 's'};
+    const std::vector<std::uint8_t> noAddress = {0x1A, 0x02, 'B', '1'};
+
+    scout.StartBanner(proto::SCOUT_TYPE_BASIS);
+    scout.StartBanner(proto::SCOUT_TYPE_BASIS);  // one listener
+    EXPECT_EQ(server.SubscriberCount(push), 1u);
+    scout.SwitchBanner(proto::SCOUT_TYPE_DOCTOR);
+    const auto oneWay = server.OneWay();
+    ASSERT_EQ(oneWay.size(), 3u);
+    EXPECT_EQ(oneWay[0].type, proto::ScoutBannerSigC::descriptor()->full_name());
+    EXPECT_EQ(oneWay[0].body, (std::vector<std::uint8_t>{0x08, 0x01}));
+    EXPECT_EQ(oneWay[2].body, (std::vector<std::uint8_t>{0x08, 0x02}));
+
+    server.PushRaw(push, shown);
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(downloads[0].url, "https");
+    EXPECT_THAT(banner, IsEmpty()) << "shown once the picture is in";
+    downloads[0].answer(engine::Texture::Create("banner-1", 4, 2));
+    EXPECT_THAT(banner, ElementsAre("show banner-1 B1"));
+
+    server.PushRaw(push, failed);
+    server.PushRaw(push, noAddress);
+    EXPECT_EQ(downloads.size(), 1u);
+    EXPECT_THAT(banner, ElementsAre("show banner-1 B1", "hide", "hide"));
+
+    // No picture came: hidden. A picture of an older answer: dropped.
+    server.PushRaw(push, shown);
+    server.PushRaw(push, shown);
+    ASSERT_EQ(downloads.size(), 3u);
+    downloads[1].answer(engine::Texture::Create("old", 1, 1));
+    downloads[2].answer(engine::Texture{});
+    EXPECT_THAT(banner, ElementsAre("show banner-1 B1", "hide", "hide", "hide"));
+
+    // The screen is hidden: no listener, and a picture still on its way is
+    // dropped.
+    server.PushRaw(push, shown);
+    scout.StopBanner();
+    EXPECT_EQ(server.SubscriberCount(push), 0u);
+    EXPECT_FALSE(scout.IsListeningForBanner());
+    downloads.back().answer(engine::Texture::Create("late", 1, 1));
+    EXPECT_EQ(banner.size(), 4u);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ protected:
     RecordingSessionUi boxes;
     int navigationRefreshes = 0;
     int mailboxRefreshes = 0;
-    TutorialRewardRequests requests{server, myInfo, boxes,
+    StageRecords worlds;
+    TutorialRewardRequests requests{server, myInfo, worlds, boxes,
                                     {[this] { ++navigationRefreshes; }, [this] { ++mailboxRefreshes; }}};
 };
 
@@ -86,11 +87,25 @@ TEST_F(TutorialRewardRequestsTest, WorldCoinsTakeTheServersCoinTotal) {
     // A whole chapter: one request without the blocker, the gain added, the
     // record cleared.
     const std::pair<std::int32_t, std::int32_t> coins[] = {{6, 5}, {7, 5}};
-    ASSERT_TRUE(requests.CollectChapterCoins(record, coins, 40));
+    requests.CollectChapterCoins(record, coins, 40);
     EXPECT_EQ(record, 0);
     EXPECT_EQ(myInfo.coins.Value(), 350);
+    ASSERT_EQ(server.Requests().size(), 4u);
     EXPECT_FALSE(server.Requests().back().blocking);
     EXPECT_EQ(server.Requests().back().As<proto::CollectWorldMapRewardReq>()->worldcoin(), 0b1111111);
+
+    // A chapter with no coin left still sends its one request, with no
+    // coins, and its gain still counts.
+    record = 0b1;
+    requests.CollectChapterCoins(record, {}, 15);
+    ASSERT_EQ(server.Requests().size(), 5u);
+    const auto emptyChapter = server.Requests().back().As<proto::CollectWorldMapRewardReq>();
+    ASSERT_TRUE(emptyChapter);
+    EXPECT_EQ(emptyChapter->coinvalue(), 0);
+    EXPECT_EQ(emptyChapter->worldcoin(), 0b1);
+    EXPECT_FALSE(server.Requests().back().blocking);
+    EXPECT_EQ(record, 0);
+    EXPECT_EQ(myInfo.coins.Value(), 365);
 }
 
 TEST_F(TutorialRewardRequestsTest, TheVersusTutorialStartsOnlyWithAMap) {
@@ -124,12 +139,37 @@ TEST_F(TutorialRewardRequestsTest, TheVersusTutorialStartsOnlyWithAMap) {
     for (const auto& box : boxes.boxes) EXPECT_EQ(box.depth, kPopupDepthOverTheTutorial);
 }
 
-TEST_F(TutorialRewardRequestsTest, HiddenStageBoxRewardsOrTheErrorBox) {
+TEST_F(TutorialRewardRequestsTest, HiddenStageBoxRewardsAndMarksTheWorldOrShowsTheErrorBox) {
+    // The login's world records: world 3 with its box not yet opened.
+    proto::SingleProgessStateData progress;
+    (*progress.mutable_worldmap())[3].set_worldindex(3);
+    (*progress.mutable_worldmap())[3].set_hiddenstageclear(true);
+    worlds.SetStageMap({}, progress);
+    ASSERT_FALSE(worlds.HiddenStageRewardReceived(3));
+
     std::vector<int> opened;
-    requests.OpenHiddenStageReward(3, [&](const proto::HiddenStageRewardRes& res) {
-        opened.push_back(res.rewardlist_size());
-    });
-    EXPECT_EQ(server.Requests().back().As<proto::HiddenStageRewardReq>()->worldindex(), 3);
+    const auto open = [&](std::int32_t world) {
+        requests.OpenHiddenStageReward(world, [&](const proto::HiddenStageRewardRes& res) {
+            opened.push_back(res.rewardlist_size());
+        });
+    };
+    // A failure marks nothing.
+    proto::HiddenStageRewardRes failed;
+    failed.set_error(proto::UNKNOWN);
+    for (const Reply& reply : {Reply::None(), Reply::Of(failed)}) {
+        open(3);
+        ASSERT_TRUE(server.AnswerNextWith(reply));
+    }
+    EXPECT_FALSE(worlds.HiddenStageRewardReceived(3));
+    ASSERT_EQ(boxes.OpenBoxes().size(), 2u);
+    EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::INVALID_RESPONSE);
+    EXPECT_EQ(boxes.OpenBoxes()[1]->code, proto::UNKNOWN);
+    EXPECT_THAT(opened, IsEmpty());
+    EXPECT_EQ(navigationRefreshes, 0);
+
+    open(3);
+    EXPECT_EQ(server.Requests().back().body, (std::vector<std::uint8_t>{0x08, 0x03}));  // worldIndex 3
+    EXPECT_TRUE(server.Requests().back().blocking);
     proto::HiddenStageRewardRes res;
     auto* coins = res.add_rewardlist();
     coins->set_itemtype(proto::ITEM_TYPE_COIN);
@@ -137,18 +177,17 @@ TEST_F(TutorialRewardRequestsTest, HiddenStageBoxRewardsOrTheErrorBox) {
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
     EXPECT_THAT(opened, ElementsAre(1));
     EXPECT_EQ(myInfo.coins.Value(), 25);
+    EXPECT_TRUE(worlds.HiddenStageRewardReceived(3));
+    EXPECT_TRUE(worlds.Worlds().at(3).hiddenstagereward());
+    EXPECT_TRUE(worlds.Worlds().at(3).hiddenstageclear()) << "the rest of the record stays";
     EXPECT_EQ(navigationRefreshes, 1);
 
-    requests.OpenHiddenStageReward(3, [&](const proto::HiddenStageRewardRes&) { opened.push_back(-1); });
-    ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
-    res.set_error(proto::UNKNOWN);
-    requests.OpenHiddenStageReward(3, [&](const proto::HiddenStageRewardRes&) { opened.push_back(-1); });
+    // A world the player has no record of gets none made for it.
+    open(5);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
-    EXPECT_THAT(opened, ElementsAre(1));
-    EXPECT_EQ(myInfo.coins.Value(), 25);
-    ASSERT_EQ(boxes.OpenBoxes().size(), 2u);
-    EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::INVALID_RESPONSE);
-    EXPECT_EQ(boxes.OpenBoxes()[1]->code, proto::UNKNOWN);
+    EXPECT_THAT(opened, ElementsAre(1, 1));
+    EXPECT_EQ(worlds.Worlds().count(5), 0u);
+    EXPECT_TRUE(worlds.HiddenStageRewardReceived(5));
 }
 
 TEST_F(TutorialRewardRequestsTest, ContentRewardStatusAndClaim) {
@@ -203,7 +242,7 @@ TEST_F(TutorialRewardRequestsTest, ContentRewardStatusAndClaim) {
 TEST_F(TutorialRewardRequestsTest, AReplyAfterTheRequestsEndIsDropped) {
     std::int32_t record = 0;
     {
-        TutorialRewardRequests shortLived(server, myInfo, boxes, {});
+        TutorialRewardRequests shortLived(server, myInfo, worlds, boxes, {});
         shortLived.StartMultiTutorial("m", [](const std::string&) { FAIL() << "started after the end"; });
         shortLived.CollectWorldCoin(record, 1, 5);
     }

@@ -13,8 +13,32 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
 
-// A record name from its UTF-16LE bytes: UTF-8, "\" turned into "/". Why it
-// is refused otherwise.
+// "." and empty components name no folder and are dropped ("./KR//a.bytes"
+// is "KR/a.bytes"); a name that is empty, absolute or climbs with ".." is
+// refused, so nothing may lead outside the folder.
+Result<std::string> NormaliseName(std::string_view name) {
+    auto refuse = [&](const char* why) {
+        return MakeError(ResultCode::Malformed, "refused name \"" + std::string(name) + "\": " + why);
+    };
+    if (name.empty()) return refuse("empty");
+    if (name.front() == '/') return refuse("an absolute path");
+    std::string out;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t slash = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, slash - start);
+        if (part == "..") return refuse("a \"..\" component");
+        if (!part.empty() && part != ".") out += (out.empty() ? "" : "/") + std::string(part);
+        start = slash + 1;
+    }
+    if (out.empty()) return refuse("names no file");
+    // The rules of joining it to a folder hold now.
+    if (auto joined = platform::JoinInside({}, out); !joined) return joined.Error();
+    return out;
+}
+
+// A record name from its UTF-16LE bytes: UTF-8, "\" turned into "/",
+// normalised. Why it is refused otherwise.
 Result<std::string> DecodeName(std::span<const std::uint8_t> bytes) {
     std::u16string units = qir::Utf16FromBytes(bytes);
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -28,10 +52,7 @@ Result<std::string> DecodeName(std::span<const std::uint8_t> bytes) {
             units[i] = u'/';
         }
     }
-    std::string out = qir::Utf16ToUtf8(units);
-    // The same rules as joining it to a folder: nothing may lead outside.
-    if (auto joined = platform::JoinInside({}, out); !joined) return joined.Error();
-    return out;
+    return NormaliseName(qir::Utf16ToUtf8(units));
 }
 
 }  // namespace

@@ -9,11 +9,12 @@
 // It ends cleanly when a record would start and no byte is left; a stream
 // that ends inside a record is Truncated.
 //
-// Names are handed out in UTF-8 with every "\" turned into "/". Refused
-// (Malformed, field "name", offset of the name): an empty name, an absolute
-// path, an empty, "." or ".." component, a NUL unit and an unpaired
-// surrogate, so a name accepted here always stays inside the folder it is
-// joined to (platform JoinInside). Negative lengths, names longer than
+// Names are handed out in UTF-8 with every "\" turned into "/" and their "."
+// and empty components dropped ("./KR//KRko/./a.bytes" is "KR/KRko/a.bytes").
+// Refused (Malformed, field "name", offset of the name): an empty name, one
+// that names no file once normalised ("./"), an absolute path, a ".."
+// component, a NUL unit and an unpaired surrogate, so a name accepted here
+// always stays inside the folder it is joined to (platform JoinInside). Negative lengths, names longer than
 // `maxNameUnits` and data beyond `maxTotalBytes` (the sum over the pack, a
 // guard against packs that expand without end) are OutOfRange, as are more
 // than `maxRecords` records. Every error carries the field and the offset

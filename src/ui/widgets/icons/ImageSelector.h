@@ -1,5 +1,7 @@
 #pragma once
 // An image that switches among its template's sprites and colours by index.
+// A copy's target is the copied image when the template's target was part
+// of the copied hierarchy.
 //
 // Threading: main thread only.
 #include <vector>
@@ -21,6 +23,9 @@ public:
     std::vector<engine::Sprite> sprites;
     std::vector<engine::Color> colors;
     engine::Ref<engine::Image> targetImage;
+
+protected:
+    void OnCopied(const engine::CopyMap& map) override { targetImage = Remap(map, targetImage); }
 
 private:
     engine::Image* Target();

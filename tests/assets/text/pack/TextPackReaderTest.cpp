@@ -117,6 +117,27 @@ TEST(TextPackReaderTest, NamesBecomeUtf8AndLargeDataArrivesWhole) {
     EXPECT_EQ(records[0].data, data);
 }
 
+// "." and empty components are dropped, whatever the separator.
+TEST(TextPackReaderTest, DotAndEmptyComponentsAreDropped) {
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"./msRevisionNumber.txt", "msRevisionNumber.txt"},
+        {u".\\KR\\KRko\\Base_Common.bytes", "KR/KRko/Base_Common.bytes"},
+        {u"KR/./KRko/./Base_Common.bytes", "KR/KRko/Base_Common.bytes"},
+        {u"KR//KRko\\\\x.bytes", "KR/KRko/x.bytes"},
+        {u"KR/KRko/.", "KR/KRko"},
+        {u"KR/", "KR"},
+        {u"..a/b..", "..a/b.."},
+    };
+    std::string pack;
+    for (const auto& [name, expected] : cases) pack += PackRecord(name, expected);
+    TextPackReader reader(MemorySource(pack));
+    std::optional<ResultError> error;
+    const auto records = ReadAll(reader, error);
+    ASSERT_FALSE(error.has_value()) << error->Describe();
+    ASSERT_EQ(records.size(), std::size(cases));
+    for (const auto& record : records) EXPECT_EQ(record.name, record.data);
+}
+
 struct Refusal {
     const char* name;
     std::string bytes;  // after a valid first record
@@ -167,8 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"DotDotFirst", PackRecord("..\\escape.txt", "x"), ResultCode::Malformed, "name"},
                       Refusal{"DotDotInside", PackRecord("KR/../../x", "x"), ResultCode::Malformed, "name"},
                       Refusal{"DotDotLast", PackRecord("KR/..", "x"), ResultCode::Malformed, "name"},
-                      Refusal{"EmptyComponent", PackRecord("KR//x", "x"), ResultCode::Malformed, "name"},
-                      Refusal{"TrailingSlash", PackRecord("KR/", "x"), ResultCode::Malformed, "name"},
+                      Refusal{"DotDotAfterDot", PackRecord(".\\..\\x", "x"), ResultCode::Malformed, "name"},
+                      // Names that are nothing once their "." parts go.
+                      Refusal{"DotAlone", PackRecord(".", "x"), ResultCode::Malformed, "name"},
+                      Refusal{"DotsAndSlashes", PackRecord("././/", "x"), ResultCode::Malformed, "name"},
                       Refusal{"NulUnit", PackRecord(std::u16string(u"a\0b", 3), "x"), ResultCode::Malformed, "name"},
                       Refusal{"LoneSurrogate", PackRecord(u"a\xD800" u"b", "x"), ResultCode::Malformed, "name"},
                       Refusal{"NegativeNameLength", RawRecord(-1, u"", 0, ""), ResultCode::OutOfRange, "name length"},

@@ -71,6 +71,21 @@ TEST_F(ZipLibTest, UnpacksIntoFoldersWithEitherSeparatorAndDeletesThePack) {
     EXPECT_EQ(PersistentNames(), std::vector<std::string>{"Quirewright"});  // pack gone, no staging left
 }
 
+TEST_F(ZipLibTest, DotComponentsAreDroppedAndTheFilesUnpackInPlace) {
+    WritePack(PackRecords({{"./msRevisionNumber.txt", "8"},
+                           {".\\tavor.bytes", "project"},
+                           {"KR/./KRko/Base_Common.bytes", "kr common"},
+                           {"US\\.\\USen\\.\\Popup_Shop.bytes", "shop"}}));
+    auto done = ZipLib::DecompressToDirectory(Pack(), Target());
+    ASSERT_TRUE(done) << done.Error().Describe();
+    const std::map<std::string, std::string> expected = {{"msRevisionNumber.txt", "8"},
+                                                         {"tavor.bytes", "project"},
+                                                         {"KR/KRko/Base_Common.bytes", "kr common"},
+                                                         {"US/USen/Popup_Shop.bytes", "shop"}};
+    EXPECT_EQ(Files(Target()), expected);
+    EXPECT_EQ(PersistentNames(), std::vector<std::string>{"Quirewright"});
+}
+
 TEST_F(ZipLibTest, NewSetReplacesTheOldOneWholeAndALaterRecordOfTheSameNameWins) {
     InstallOldSet();
     WritePack(PackRecords({{"msRevisionNumber.txt", "6"}, {"KR/KRko/Base_Common.bytes", "first"},

@@ -77,6 +77,7 @@ struct BadFlow {
     const char* name;
     std::function<void(QirFlow&)> damage;
     const char* field;
+    friend void PrintTo(const BadFlow& row, std::ostream* os) { *os << row.name; }
 };
 
 class QirFlowBadTest : public ::testing::TestWithParam<BadFlow> {};

@@ -86,6 +86,7 @@ struct BadFile {
     ResultCode code;
     const char* field;
     std::size_t offset;
+    friend void PrintTo(const BadFile& row, std::ostream* os) { *os << row.name; }
 };
 
 class QirMessageBadFileTest : public ::testing::TestWithParam<BadFile> {};

@@ -80,6 +80,7 @@ struct StillCase {
     S status;
     std::int32_t value;
     engine::Vector3 artScale;
+    friend void PrintTo(const StillCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class StillArtTest : public StatusOverlayTest, public ::testing::WithParamInterface<StillCase> {};
@@ -111,6 +112,7 @@ struct OneHitCase {
     S status;
     K kind;
     bool blockBreaks;  // the owner's answer: the status goes with its block
+    friend void PrintTo(const OneHitCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class OneHitTest : public StatusOverlayTest, public ::testing::WithParamInterface<OneHitCase> {};

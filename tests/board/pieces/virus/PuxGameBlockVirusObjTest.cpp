@@ -71,6 +71,7 @@ struct SkinCase {
     proto::BlockType type;
     proto::ColorType colour;
     bool skinned;
+    friend void PrintTo(const SkinCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class VirusSkinTest : public VirusViewTest, public ::testing::WithParamInterface<SkinCase> {};

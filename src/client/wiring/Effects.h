@@ -1,0 +1,36 @@
+#pragma once
+// The effect manager as the client wires it:
+// - the effect components bundles' templates carry are registered;
+// - the "PuxEffectManager" template the login makes: the manager with its
+//   pool parent and the built-in templates of the effects every mode
+//   shows (the navigation bar's coin, diamond and mailbox effects), its
+//   services over the root (client tables, main scene, game mode), the
+//   login's tutorial table (the download tutorial lets the effect bundles
+//   in), the bundle loader and the sound manager;
+// - the system manager's effect reset (the game's restart) resets it;
+// - once each main scene's pools are built, one log line:
+//   "effects: <Scene> mode <MODE>, <n> pools (<p> particle, <a> animation,
+//   <t> animator)".
+//
+// Main thread only.
+
+namespace tavor {
+
+struct AuthenticationServices;
+struct ClientLogin;
+struct SystemServices;
+
+namespace engine {
+class Resources;
+}
+
+inline constexpr const char* kEffectManagerTemplate = "Prefabs/Common/PuxEffectManager";
+
+// The effect components and the manager's template; `login` (may be null:
+// no tutorial is ever clear) must outlive the templates' use.
+void RegisterEffectTemplates(engine::Resources& resources, ClientLogin* login);
+// The login makes the manager from the template.
+void AddEffectLoginServices(AuthenticationServices& services);
+void AddEffectResetStep(SystemServices& services);
+
+}  // namespace tavor

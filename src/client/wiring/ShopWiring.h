@@ -1,0 +1,50 @@
+#pragma once
+// The shop's purchase road in the running client:
+// - purchase items buy through the account facade's store (while its
+//   purchase phase is idle) and hand what the store sold to the login road's
+//   verification, with the product's price in US dollars from the store's
+//   product list;
+// - the verification is pumped every frame on the unscaled clock, so that a
+//   purchase waiting for the connection goes out once the user is logged in
+//   again;
+// - each successful store purchase reaches the attribution service's
+//   purchase event.
+//
+// One shop while the login road lives (`GetInstance`): the diamond shop, the
+// special offers and the spot-diamond popup make their purchase items
+// through it.
+//
+// Main thread only. Made once the login road's verification exists, ended
+// before the login road.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/tasks/Lifetime.h"
+#include "session/shop/BasePurchaseItem.h"
+
+namespace tavor {
+
+struct ClientLogin;
+
+class ClientShop {
+public:
+    explicit ClientShop(ClientLogin& login);
+    ~ClientShop();
+    ClientShop(const ClientShop&) = delete;
+    ClientShop& operator=(const ClientShop&) = delete;
+
+    // The shop of the running client, or null.
+    static ClientShop* GetInstance();
+
+    // A purchase of the store's product in a sale round (0: a plain diamond
+    // pack). An item outliving the shop buys nothing more.
+    std::unique_ptr<BasePurchaseItem> MakePurchaseItem(const std::string& productId, std::int32_t saleRound) const;
+
+private:
+    ClientLogin& _login;
+    engine::Subscription _pump;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace tavor

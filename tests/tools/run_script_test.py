@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""scripts/run: its verdict is the host's exit status and summary line, a
+server that ends on its own or will not stop fails the run without hanging
+it, its options are checked before anything is built, --help builds
+nothing, and the build takes TAVOR_JOBS. Stand-in programs (TAVOR_BIN_DIR)
+play the host and the server; with TAVOR_REAL_BIN_DIR set, one run goes
+against the real ones."""
+import os
+import pathlib
+import shutil
+import subprocess
+import tempfile
+import textwrap
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+RUN = ROOT / "scripts" / "run"
+FUZZ = ROOT / "scripts" / "fuzz"
+LIMIT = 60  # wall-clock seconds any one run may take
+
+# The development server: writes its settings and waits to be stopped;
+# FAKE_SERVER=ends exits at once, =stops stops itself (SIGSTOP).
+FAKE_SERVER = r"""#!/usr/bin/env bash
+echo "$@" >"$FAKE_DIR/server-args"
+settings=""
+while [[ $# -gt 0 ]]; do
+  case "$1" in --settings) settings="$2"; shift 2 ;; *) shift ;; esac
+done
+echo '{}' >"$settings"
+echo "tavor-devserver: management https://127.0.0.1:1, game server localhost:2, settings $settings"
+case "${FAKE_SERVER:-}" in
+  ends) exit 3 ;;
+  stops) kill -STOP $$ ;;
+esac
+trap 'echo "tavor-devserver: 1 authentications, 1 logins"; exit 0' TERM
+sleep 600 &
+wait $!
+"""
+
+# The client host: its summary line and status; FAKE_HOST=lobby, short.
+FAKE_HOST = r"""#!/usr/bin/env bash
+if [[ "$1" == "--help" ]]; then echo "fake host help"; exit 0; fi
+echo "$@" >"$FAKE_DIR/host-args"
+case "${FAKE_HOST:-lobby}" in
+  lobby) echo "tavor: ran 90 frames; data in tavor-data; lobby reached at 1.250 s of game time" ;;
+  short) echo "tavor: ran 3 frames; data in tavor-data; lobby not reached; failed: the lobby was not reached (the run ended first)"
+         exit 1 ;;
+esac
+"""
+
+FAKE_PLAY = "#!/usr/bin/env bash\necho 'outcome: cleared (no viruses left)'\n"
+
+# On PATH in front of the real one: records each call; the fuzz build
+# fails, so the fuzz script stops there.
+FAKE_CMAKE = r"""#!/usr/bin/env bash
+echo "$@" >>"$FAKE_DIR/cmake-calls"
+[[ "$1" == --build && "$*" == *"--preset fuzz"* ]] && exit 1
+exit 0
+"""
+
+
+class RunScript(unittest.TestCase):
+    def setUp(self):
+        self.dir = pathlib.Path(tempfile.mkdtemp(prefix="tavor-run-test-"))
+        self.bin = self.dir / "bin"
+        self.bin.mkdir()
+        for name, text in (("tavor-devserver", FAKE_SERVER), ("tavor", FAKE_HOST), ("tavor-play", FAKE_PLAY),
+                           ("cmake", FAKE_CMAKE)):
+            path = self.bin / name
+            path.write_text(text)
+            path.chmod(0o755)
+        self.cwd = self.dir / "cwd"
+        self.cwd.mkdir()
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def run_script(self, args, script=RUN, bin_dir=None, **env):
+        environment = dict(os.environ, TAVOR_BIN_DIR=str(bin_dir or self.bin), FAKE_DIR=str(self.dir),
+                           PATH=f"{self.bin}:{os.environ['PATH']}", **env)
+        environment.pop("TAVOR_JOBS", None)
+        environment.update(env)
+        return subprocess.run(["bash", str(script), *args], cwd=self.cwd, env=environment, capture_output=True,
+                              text=True, timeout=LIMIT)
+
+    def cmake_calls(self):
+        calls = self.dir / "cmake-calls"
+        return calls.read_text().splitlines() if calls.exists() else []
+
+    def test_the_verdict_is_the_hosts(self):
+        # The log file plays no part: none is written here.
+        cases = [
+            ("the host reached the lobby", {}, 0, "logged in and reached the lobby at 1.250 s of game time"),
+            ("the host stopped short", {"FAKE_HOST": "short"}, 1, "the lobby was not reached"),
+            ("the server ended during the run", {"FAKE_SERVER": "ends"}, 1,
+             "tavor-devserver ended during the run (exit status 3)"),
+        ]
+        for name, env, status, says in cases:
+            with self.subTest(name):
+                run = self.run_script(["--no-build", "--lobby-seconds", "2", "--login-limit", "7", "--state", "301"],
+                                      **env)
+                self.assertEqual(run.returncode, status, run.stdout + run.stderr)
+                self.assertIn(says, run.stdout)
+                self.assertEqual(status == 0, "outcome: cleared" in run.stdout, run.stdout)
+                args = (self.dir / "host-args").read_text().split()
+                self.assertEqual(args[args.index("--lobby-seconds") + 1], "2")
+                self.assertEqual(args[args.index("--seconds") + 1], "14")
+                server = (self.dir / "server-args").read_text().split()
+                self.assertEqual(server[server.index("--state") + 1], "301")
+        self.assertEqual(self.cmake_calls(), [])
+
+    def test_a_server_that_will_not_stop_is_killed_and_fails_the_run(self):
+        run = self.run_script(["--no-build"], FAKE_SERVER="stops")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn("tavor-devserver did not end at SIGTERM; killed", run.stderr)
+        self.assertIn("tavor-devserver did not end at SIGTERM and was killed", run.stdout)
+
+    def test_bad_options_are_refused_before_any_build(self):
+        cases = [
+            (["--lobby-seconds", "abc"], "--lobby-seconds abc: not a whole number of seconds from 1 to 3600"),
+            (["--lobby-seconds", "1e3"], "--lobby-seconds 1e3: not a whole number of seconds from 1 to 3600"),
+            (["--lobby-seconds", "0"], "--lobby-seconds 0: not a whole number of seconds from 1 to 3600"),
+            (["--lobby-seconds"], "--lobby-seconds needs a value"),
+            (["--lobby-seconds", ""], "--lobby-seconds needs a value"),
+            (["--lobby-seconds", "-5"], "--lobby-seconds -5: not a whole number of seconds from 1 to 3600"),
+            (["--lobby-seconds", "3601"], "--lobby-seconds 3601: not a whole number of seconds from 1 to 3600"),
+            (["--login-limit", "-5"], "--login-limit -5: not a whole number of seconds from 1 to 3600"),
+            (["--login-limit", "2.5"], "--login-limit 2.5: not a whole number of seconds from 1 to 3600"),
+            (["--state", "abc"], "--state abc: not a service state"),
+            (["--state", "1e3"], "--state 1e3: not a service state"),
+            (["--state", "-1"], "--state -1: not a service state"),
+            (["--state", "999"], "--state 999: not a service state (one of 0, 200, 201, 202, 300, 301, 400, 499)"),
+            (["--state", "0200"], "--state 0200: not a service state"),
+            (["--state", "200 "], "--state 200 : not a service state"),
+            (["--state", ""], "--state needs a value"),
+            (["--state"], "--state needs a value"),
+        ]
+        for args, says in cases:
+            with self.subTest(args):
+                run = self.run_script(args)
+                self.assertEqual(run.returncode, 2)
+                self.assertIn("scripts/run: " + says, run.stderr)
+        run = self.run_script([], TAVOR_JOBS="many")
+        self.assertEqual(run.returncode, 2)
+        self.assertIn("TAVOR_JOBS=many: not a whole number of jobs from 1", run.stderr)
+        self.assertEqual(self.cmake_calls(), [])
+
+    def test_help_builds_nothing(self):
+        run = self.run_script(["--help"])
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("usage: scripts/run", run.stdout)
+        self.assertIn("fake host help", run.stdout)
+        run = self.run_script(["--help"], bin_dir=self.dir / "not-built")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("tavor --help, once it is built", run.stdout)
+        self.assertEqual(self.cmake_calls(), [])
+
+    def test_the_builds_take_tavor_jobs(self):
+        run = self.run_script(["--lobby-seconds", "1"], TAVOR_JOBS="3")
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        builds = [c for c in self.cmake_calls() if c.startswith("--build")]
+        self.assertEqual(len(builds), 1, self.cmake_calls())
+        self.assertIn("-j 3 ", builds[0] + " ")
+        # The fuzz script builds with them too (and stops at the failed build).
+        run = self.run_script(["--replay", "tavor_frame_splitter_fuzz"], script=FUZZ, TAVOR_JOBS="3")
+        self.assertNotEqual(run.returncode, 0)
+        builds = [c for c in self.cmake_calls() if c.startswith("--build --preset fuzz")]
+        self.assertEqual(len(builds), 1, self.cmake_calls())
+        self.assertIn("-j 3 ", builds[0] + " ")
+
+
+@unittest.skipUnless(os.environ.get("TAVOR_REAL_BIN_DIR"), "TAVOR_REAL_BIN_DIR names the built programs")
+class RunScriptOverTheRealPrograms(unittest.TestCase):
+    def test_the_host_reaches_the_lobby_of_the_development_server(self):
+        with tempfile.TemporaryDirectory(prefix="tavor-run-real-") as cwd:
+            environment = dict(os.environ, TAVOR_BIN_DIR=os.environ["TAVOR_REAL_BIN_DIR"])
+            run = subprocess.run(["bash", str(RUN), "--no-build", "--lobby-seconds", "1"], cwd=cwd,
+                                 env=environment, capture_output=True, text=True, timeout=LIMIT)
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+            self.assertRegex(run.stdout, r"tavor: ran \d+ frames; data in tavor-data; lobby reached at [0-9.]+ s")
+            self.assertIn("logged in and reached the lobby at ", run.stdout)
+            self.assertIn("outcome: cleared (no viruses left)", run.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
