@@ -20,6 +20,7 @@
 #include "client/wiring/Characters.h"
 #include "client/wiring/Effects.h"
 #include "client/wiring/EventWiring.h"
+#include "client/wiring/LoginReplies.h"
 #include "client/wiring/PopupStack.h"
 #include "client/wiring/SessionBoxes.h"
 #include "client/wiring/SessionSeams.h"
@@ -190,9 +191,13 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
         PlatformAccount account;
         account.baasUserId = info.BaaSUserId;
         account.idToken = info.IdToken;
+        account.halvernAccountId = info.HalvernAccountId;
         account.market = halvern.GetMarket();
         account.country = halvern.GetCountry();
         account.language = halvern.GetLanguage();
+        // As the last wallet read left them.
+        account.totalVCBalance = halvern.TotalVCBalance();
+        account.freeVCBalance = halvern.FreeVCBalance();
         return account;
     };
     net.myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
@@ -237,7 +242,7 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
     GameServerRequests* requests = &login.server;
     net.restartListening = [post, requests](GameServerRequests&) { post->RestartListening(*requests); };
     net.afterLogin = [post](const gameproto::GameLoginRes&, bool) { post->AfterLogin(); };
-    net.onLoginResultError = [](int code) { engine::Debug::LogWarning("box: login refused: " + std::to_string(code)); };
+    AddLoginReplies(net);
     net.socketSettings.extraCaFile = trustedCaFile;
     AddTimeLoginHooks(net);
     AddEventLoginHooks(net, login);

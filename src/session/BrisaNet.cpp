@@ -35,18 +35,6 @@ struct BrisaNet::Chain {
     }
 };
 
-namespace {
-// The maintenance box of the system manager, whose OK restarts the game.
-void ShowMaintenanceBox() {
-    SystemManager* system = SystemManager::Inst();
-    if (system == nullptr) return;
-    const auto& maintenance = system->Services().maintenance;
-    system->PopupMaintenanceBreak(maintenance ? maintenance() : MaintenanceInfo{}, [] {
-        if (SystemManager* current = SystemManager::Inst()) current->RestartGame();
-    });
-}
-}  // namespace
-
 Skarn::ConnectorConfig BrisaNet::GameConnectorConfig() {
     Skarn::ConnectorConfig config;
     config.pingInterval = 3;
@@ -95,13 +83,18 @@ void BrisaNet::SetServices(BrisaNetServices value) {
             myInfo->SetLoginData(res, IsRelogin(), PlaySessionTookBoxKey());
         };
     }
-    if (services.afterLogin) {
-        handleLoginResponse = [inner = std::move(handleLoginResponse),
-                               after = services.afterLogin](const gameproto::GameLoginRes& res) {
-            if (inner) inner(res);
-            after(res, IsRelogin());
-        };
-    }
+    // A re-login answered for an account that moved to another device takes
+    // nothing of the answer: the game restarts.
+    handleLoginResponse = [inner = std::move(handleLoginResponse), after = services.afterLogin,
+                           ui = services.ui](const gameproto::GameLoginRes& res) {
+        const bool relogin = IsRelogin();
+        if (res.isnewdevice() && relogin) {
+            ui->RestartGame();
+            return;
+        }
+        if (inner) inner(res);
+        if (after) after(res, relogin);
+    };
     user = std::make_unique<BrisaUser>(*connector, BrisaUser::Hooks{
                                                        services.ui,
                                                        services.account,
@@ -112,8 +105,6 @@ void BrisaNet::SetServices(BrisaNetServices value) {
                                                        services.onMasterDataLoaded,
                                                        IsRelogin,
                                                        AtGameEnd,
-                                                       services.showMaintenance ? services.showMaintenance
-                                                                                : ShowMaintenanceBox,
                                                        services.onLoginResultError
                                                            ? services.onLoginResultError
                                                            : [](int code) {
@@ -271,6 +262,11 @@ void BrisaNet::SessionLoginWithGameLogin(const std::string& accountId, const std
                                          OnGameLogin onLogin) {
     auto chain = std::make_shared<Chain>();
     chain->onLogin = std::move(onLogin);
+    loginLostConnection = false;
+    // Held here until it ends: a request the connector drops takes its
+    // callback (and with it the chain) along.
+    std::erase_if(pendingChains, [](const std::shared_ptr<Chain>& pending) { return pending->ended; });
+    pendingChains.push_back(chain);
     if (!IsConnected()) {
         const Configuration::Endpoint endpoint = Configuration::GameServerEndpoint();
         if (!endpoint.ok()) {
@@ -298,31 +294,43 @@ void BrisaNet::SessionLoginWithGameLogin(const std::string& accountId, const std
 
 void BrisaNet::AuthenticateAndLogin(const std::shared_ptr<Chain>& chain, const std::string& accountId,
                                     const std::string& idToken) {
-    authenticating.push_back(chain);
-    SessionAuthenticate(accountId, idToken, [this, chain](ResultCodeAuth result, const Skarn::Payload& payload) {
-        if (chain->ended) return;
-        user->Login(result, payload, [chain](const auto& auth, const auto& login) { chain->End(auth, login); });
+    std::weak_ptr<Chain> weak = chain;
+    SessionAuthenticate(accountId, idToken, [this, weak](ResultCodeAuth result, const Skarn::Payload& payload) {
+        auto chain = weak.lock();
+        if (!chain || chain->ended) return;
+        user->Login(result, payload, [this, weak](const auto& auth, const auto& login) {
+            auto live = weak.lock();
+            if (!live) return;
+            // The connection went before the login could be sent: its close
+            // is on its way and ends the chain as a lost connection.
+            if (!login && !IsConnected() && services.onNetworkDisconnect) return;
+            live->End(auth, login);
+        });
     });
 }
 
-void BrisaNet::EndPendingChains() {
-    std::vector<std::weak_ptr<Chain>> pending = std::move(authenticating);
-    authenticating.clear();
-    for (auto& weak : pending) {
-        if (auto chain = weak.lock()) chain->End(std::nullopt, std::nullopt);
+void BrisaNet::EndPendingChains(bool lostConnection) {
+    std::vector<std::shared_ptr<Chain>> pending = std::move(pendingChains);
+    pendingChains.clear();
+    for (auto& chain : pending) {
+        if (chain->ended) continue;
+        loginLostConnection = lostConnection;
+        chain->End(std::nullopt, std::nullopt);
     }
 }
 
 void BrisaNet::OnAuthenticationError() {
     // The agent drops the answer callback of a failed authentication; the
     // chains waiting for it end here instead of waiting for ever.
-    EndPendingChains();
+    EndPendingChains(false);
 }
 
 void BrisaNet::OnSessionDisconnect(gameproto::ErrorCode code, bool force) {
-    EndPendingChains();
-    if (std::exchange(disconnectRequested, false) && !force) return;
-    if (services.onNetworkDisconnect) services.onNetworkDisconnect(code, force);
+    // The close drops every request in flight, and their callbacks with them.
+    const bool ours = std::exchange(disconnectRequested, false) && !force;
+    const bool toRecovery = !ours && services.onNetworkDisconnect;
+    EndPendingChains(toRecovery);
+    if (toRecovery) services.onNetworkDisconnect(code, force);
 }
 
 void BrisaNet::OnForceDisconnect() {

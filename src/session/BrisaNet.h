@@ -58,6 +58,8 @@ struct BrisaNetServices {
     std::function<void()> onForceNetworkDisconnect;
     // A successful game login answer (error NONE), for the player data;
     // unset: `myInfo` is filled from it (a re-login outside the login scene).
+    // A re-login whose answer says the device is new runs neither this nor
+    // `afterLogin`: the game restarts instead.
     std::function<void(const gameproto::GameLoginRes&)> handleLoginResponse;
     // The player data and the server-notice store, both required: their
     // user-level signal listeners follow the logins and logouts, and a
@@ -84,9 +86,6 @@ struct BrisaNetServices {
     std::function<void(const gameproto::MasterDataRes& part)> saveMasterData;
     // The master data is complete, before the login's caller hears of it.
     std::function<void(const gameproto::GameLoginRes& login)> onMasterDataLoaded;
-    // The session authentication answered maintenance; unset: the system
-    // manager's maintenance box (when there is one), which restarts the game.
-    std::function<void()> showMaintenance;
     // A refused game login's box (code of its answer); unset: the login
     // refusal screens. A forced logout's box; unset: the system manager's
     // connection-closed box that quits.
@@ -147,10 +146,14 @@ public:
     void SessionAuthenticate(const std::string& accountId, const std::string& idToken, AuthCallback onAuth);
     // Connect (to the configured game server) when needed, authenticate, log
     // the game user in; `onLogin` gets what came back, exactly once. Without
-    // a configured address, or when a step fails, it gets neither answer.
-    // When the user is logged in already nothing is sent and it gets the
-    // answers of that login.
+    // a configured address, or when a step fails, it gets neither answer; a
+    // lost connection (whose requests the connector drops unanswered) ends
+    // every chain under way that way too. When the user is logged in already
+    // nothing is sent and it gets the answers of that login.
     void SessionLoginWithGameLogin(const std::string& accountId, const std::string& idToken, OnGameLogin onLogin);
+    // The last chain ended because the connection was lost, and the loss went
+    // to network recovery, whose box the player sees.
+    bool LoginEndedByLostConnection() const { return loginLostConnection; }
     // Logs the game user out; on success the session is disconnected.
     // Logs the user out, then closes the connection; that close is not a
     // lost connection for recovery.
@@ -180,7 +183,7 @@ private:
     struct Chain;
     void AuthenticateAndLogin(const std::shared_ptr<Chain>& chain, const std::string& accountId,
                               const std::string& idToken);
-    void EndPendingChains();
+    void EndPendingChains(bool lostConnection);
     engine::Task LeaveRoomTask(LeaveRoomCallback onEnd);
     std::shared_ptr<Skarn::Socket::ISkarnSocket> MakeSocket();
 
@@ -210,8 +213,10 @@ private:
     std::unique_ptr<BrisaSession> session;
     Skarn::Registration sessionListener;
     std::vector<std::function<void()>> deferred;
-    // Chains waiting for their authentication answer.
-    std::vector<std::weak_ptr<Chain>> authenticating;
+    // Chains not ended yet; the connector holds their callbacks, which a
+    // lost connection drops.
+    std::vector<std::shared_ptr<Chain>> pendingChains;
+    bool loginLostConnection = false;
     engine::TaskHandle leaveTask;
 };
 

@@ -54,6 +54,14 @@ void ReportResponse(const google::protobuf::Descriptor* type, GameServerRequests
     ErrorReport::Send(code, FormatText("response:{0} error:{1}", type->name(), EnumMemberName(*field->enum_type(), code)));
 }
 
+// A refused login whose answer names no error is still refused: its box and
+// its caller get INVALID_LOGIN_RESPONSE, not a success code.
+void MarkRefusal(ResultCodeLogin code, std::optional<gameproto::GameLoginRes>& response) {
+    if (code != ResultCodeLogin::LOGIN_SUCCESS && response && response->error() == gameproto::NONE) {
+        response->set_error(gameproto::INVALID_LOGIN_RESPONSE);
+    }
+}
+
 }  // namespace
 
 BrisaUser::BrisaUser(Skarn::Connector& connector, Hooks hooks) : connector(connector), hooks(std::move(hooks)) {}
@@ -214,12 +222,9 @@ bool BrisaUser::Login(ResultCodeAuth result, const Skarn::Payload& authPayload, 
         if (onLogin) onLogin(sessionAuthData, std::nullopt);
         return false;
     }
-    if (result == ResultCodeAuth::AUTH_FAIL_MAINTENANCE) {
-        // The server is in maintenance: no game login, the notice instead.
-        if (onLogin) onLogin(sessionAuthData, std::nullopt);
-        if (hooks.showMaintenance) hooks.showMaintenance();
-        return false;
-    }
+    // Any other verdict, maintenance included, goes on to the game login:
+    // the game server's answer to it decides (the connector lets the login
+    // through a maintenance verdict).
     Skarn::Agent* existing = connector.GetUserAgent(kServiceName, "");
     auto* agent = dynamic_cast<Skarn::User::UserAgent*>(existing);
     if (agent == nullptr) agent = &connector.CreateUserAgent<Skarn::User::UserAgent>(kServiceName, "");
@@ -259,10 +264,16 @@ bool BrisaUser::Login(ResultCodeAuth result, const Skarn::Payload& authPayload, 
 void BrisaUser::OnLoginReply(ResultCodeLogin code, std::optional<gameproto::GameLoginRes> response) {
     OnGameLogin onLogin = std::exchange(pendingLogin, nullptr);
     if (code != ResultCodeLogin::LOGIN_SUCCESS) {
+        MarkRefusal(code, response);
         if (onLogin) onLogin(sessionAuthData, response);
         return;
     }
     loginMsg = std::move(response);
+    if (loginMsg && loginMsg->error() != gameproto::NONE && userAgent != nullptr) {
+        // The game refused the player: no logged-in user is left behind, so
+        // the next attempt logs in again instead of reusing the refusal.
+        Logout(nullptr);
+    }
     const bool relogin = hooks.isRelogin && hooks.isRelogin();
     if (!loginMsg || loginMsg->error() != gameproto::NONE || relogin || !hooks.saveMaster) {
         // A re-login during play fetches no master data.
@@ -328,7 +339,8 @@ void BrisaUser::OnLogin(Skarn::User::UserAgent&, ResultCodeLogin result, const s
     Skarn::Payload copy = payload;
     auto response = Skarn::PayloadHelper::GetMessage<gameproto::GameLoginRes>(copy);
     if (!response) return;
-    if (result != ResultCodeLogin::LOGIN_SUCCESS || response->error() != gameproto::NONE) {
+    MarkRefusal(result, response);
+    if (response->error() != gameproto::NONE) {
         if (hooks.onLoginResultError) hooks.onLoginResultError(response->error());
         return;
     }

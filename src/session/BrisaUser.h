@@ -130,9 +130,6 @@ public:
         std::function<bool()> isRelogin = nullptr;
         // The play state is at the end of a game (GameEnd or Result).
         std::function<bool()> atGameEnd = nullptr;
-        // The authentication answered AUTH_FAIL_MAINTENANCE: the maintenance
-        // notice.
-        std::function<void()> showMaintenance = nullptr;
         // The boxes of a refused game login (the code of its answer), each
         // restarting the game when closed.
         std::function<void(int code)> onLoginResultError = nullptr;

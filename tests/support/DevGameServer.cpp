@@ -58,6 +58,16 @@ void DevGameServer::SetClockMilliseconds(std::function<std::int64_t()> clock) {
     options.clockMilliseconds = clock ? std::move(clock) : SystemMilliseconds;
 }
 
+int DevGameServer::ReleaseHeldLogins() {
+    std::vector<HeldLogin> held;
+    {
+        std::lock_guard lock(mutex);
+        held.swap(heldLogins);
+    }
+    for (const HeldLogin& login : held) peer.Reply(login.connection, login.request, login.answer);
+    return static_cast<int>(held.size());
+}
+
 DevGameServerStats DevGameServer::Stats() const {
     std::lock_guard lock(mutex);
     DevGameServerStats out = stats;
@@ -166,6 +176,10 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         {
             std::lock_guard lock(mutex);
             ++stats.authentications;
+            if (script.cutAtAuthentication) {
+                p.Transport().Cut(id);
+                return;
+            }
             const bool accepted = request && request->password() == options.sessionPassword && token &&
                                   !token->idtoken().empty() && !request->account_id().empty();
             res.set_result_code(accepted ? wire::AUTH_SUCCESS : wire::AUTH_FAIL_CONTENT);
@@ -190,6 +204,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
             if (facts) {
                 stats.lastLoginDeviceId = facts->deviceid();
                 stats.lastLoginDeviceLanguage = facts->devicelanguage();
+                stats.lastLoginRequest = *facts;
             }
             const auto account = accounts.find(id);
             if (account == accounts.end()) {
@@ -199,8 +214,14 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
                 login.set_error(script.loginError);
                 loginSubIds[id] = frame.SubId();
                 for (const std::int32_t event : script.loginTutorials) login.add_tutorialeventidlist(event);
+                if (script.editLogin) script.editLogin(login);
+                if (script.loginResult) res.set_result_code(*script.loginResult);
                 *res.add_payload() = LoopbackFramePeer::PayloadFor(login);
                 loggedIn = script.loginError == devgame::NONE;
+            }
+            if (script.holdLogins) {
+                heldLogins.push_back(HeldLogin{id, frame, res});
+                return;
             }
         }
         p.Reply(id, frame, res);

@@ -17,7 +17,7 @@
 // - the notification badges: one entry per type asked for, with the
 //   script's count (0 unless scripted);
 // - the player's location signal, counted; the last login's device id and
-//   language, kept.
+//   language, kept, and the whole of that request;
 // - rooms (DevGameServerRooms.cpp): room creation (a "single" room answers
 //   a `StageReadyRes`), named rooms, and user matchmaking: a start is
 //   answered at once, then a match (`MatchUserDone`) once the script's match
@@ -36,8 +36,9 @@
 //   pushed as the whole list after every accepted game login; the one-way
 //   asks for the events' and the event stages' progress answered by their
 //   pushes with the script's progress; both asks counted.
-// Anything else stays unanswered. Tests may change the verdicts and stop the
-// end marker (`DevGameServerScript`).
+// Anything else stays unanswered. Tests may change the verdicts, cut a
+// connection at its authentication, edit the login answers, hold them back
+// and stop the end marker (`DevGameServerScript`).
 //
 // Threading: frames are handled on the peer thread; every public member may
 // be called from any thread. `Stop` (and the destructor) end the peer's
@@ -65,8 +66,14 @@ struct DevGameServerScript {
     devgame::ErrorCode authError = devgame::NONE;
     // Set: the realtime verdict of every authentication, whatever it carried.
     std::optional<com::velgrin::skarn::common::protocol::ResultCodeAuth> authResult;
+    // True: a connection is cut, unanswered, when its authentication request
+    // arrives (after the TLS handshake, during the session's sign-in).
+    bool cutAtAuthentication = false;
     // The login answer's error.
     devgame::ErrorCode loginError = devgame::NONE;
+    // Set: the realtime verdict of every login of an authenticated
+    // connection, the game's answer still carried.
+    std::optional<com::velgrin::skarn::common::protocol::ResultCodeLogin> loginResult;
     // False: the end marker of the map parts is never pushed.
     bool sendMapEnd = true;
     // False: master-data requests are recorded but never answered.
@@ -78,6 +85,10 @@ struct DevGameServerScript {
     std::int32_t contentRewardLimit = 1;
     // Tutorials the login answer lists as completed, besides the player's.
     std::vector<std::int32_t> loginTutorials;
+    // Set: edits each login answer last (on the server's thread).
+    std::function<void(devgame::GameLoginRes&)> editLogin;
+    // True: login requests are answered only by `ReleaseHeldLogins`.
+    bool holdLogins = false;
     // Not NONE: every clock request is refused with this error (no clock).
     devgame::ErrorCode clockError = devgame::NONE;
     // The hearts of a player made from now on; unset: the heart table's
@@ -126,6 +137,7 @@ struct DevGameServerStats {
     // The device facts of the last game login request (empty before one).
     std::string lastLoginDeviceId;
     std::string lastLoginDeviceLanguage;
+    devgame::GameLoginReq lastLoginRequest;
     int drops = 0;          // connections cut by `DropConnections`
     int roomsCreated = 0;
     int namedRooms = 0;
@@ -161,6 +173,9 @@ public:
     int DropConnections();
 
     void SetScript(DevGameServerScript script);
+    // Answers the login requests held back so far (as they were answered
+    // when they came); returns how many.
+    int ReleaseHeldLogins();
     // The script in force.
     DevGameServerScript Script() const;
     // Gives every player, and each one made from now on, this wallet (the
@@ -211,6 +226,12 @@ private:
     };
     std::map<LoopbackFramePeer::ConnectionId, Matchmaking> matchmaking;  // under mutex
     int nextRoom = 1;                                                     // under mutex
+    struct HeldLogin {
+        LoopbackFramePeer::ConnectionId connection = 0;
+        Frame request;
+        com::velgrin::skarn::common::protocol::LoginRes answer;
+    };
+    std::vector<HeldLogin> heldLogins;  // under mutex
     LoopbackFramePeer peer;  // last: its thread ends before the state above
 };
 

@@ -438,7 +438,9 @@ TEST_P(LoginRoadFailureTest, StopsBeforeTheLobby) {
     EXPECT_EQ(Logged("login: paused"), row.pauses);
     const std::string answered = std::string("screen ") + (row.box ? row.box : "PopupMsgErrorBox") + ": tap ok";
     EXPECT_EQ(Logged(answered), row.box != nullptr) << All();
-    if (row.box && row.pauses) {
+    // The box's closing pauses the login; a refused login pauses as the
+    // refusal comes, under its screen.
+    if (row.box && row.pauses && row.loginError == devgame::NONE) {
         EXPECT_LT(LineOf(answered), LineOf("login: paused")) << All();
     }
     // A mandatory update keeps its box.
@@ -454,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureRow{"MandatoryUpdate", 300, false, devgame::NONE, false,
                                  "screen PopupClientVersionUpdate: tap ok", false, "PopupClientVersionUpdate"},
                       FailureRow{"LoginRefused", 200, false, devgame::NOT_ALLOWED_USER, false,
-                                 "box: login refused: 3000", true, nullptr},
+                                 "box: login refused: 3000", true, "PopupUserBanned"},
                       FailureRow{"MasterDataStalls", 200, false, devgame::NONE, true, "box: the game restarts", true,
                                  nullptr},
                       FailureRow{"ContentRewardRefused", 200, false, devgame::NONE, false, "box: error 1999", true,

@@ -18,8 +18,11 @@
 #include "sdk/services/AttributionWrapper.h"
 #include "sdk/services/CrashReportWrapper.h"
 #include "sdk/services/UlmeterWrapper.h"
+#include "sdk/LogReportHelper.h"
+#include "sdk/login/LoginPopups.h"
 #include "session/BrisaNet.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/system/SystemManager.h"
 
 namespace tavor {
@@ -267,6 +270,7 @@ void AuthenticationController::RetryAuthorizeByHalvernAccount() {
 engine::Task AuthenticationController::CoShowPopupHalvernInitializedFailed(ErrorCode code) {
     co_await engine::NextFrame();
     engine::Debug::LogError("Failed to initialize Kestra SDK: " + std::to_string(static_cast<int>(code)));
+    LogReportHelper::SendReportWithMessage(code, "Failed to initialize Kestra SDK", false);
     std::weak_ptr<bool> alive = _alive;
     auto guarded = [this, alive](void (AuthenticationController::*next)()) {
         return [this, alive, next](SessionBoxResult result) {
@@ -277,17 +281,43 @@ engine::Task AuthenticationController::CoShowPopupHalvernInitializedFailed(Error
         case ErrorCode::USER_CANCELED:
         case ErrorCode::VRK_INVALID_DEVICE_CLOCK: ErrorThenPause(code); break;
         case ErrorCode::VRK_NOT_AUTHENTICATED:
-        case ErrorCode::VRK_INVALID_VEXA_USER:
             _services.ui->ShowErrorBox(Error(code), 20,
                                        guarded(&AuthenticationController::RetryAuthorizeByHalvernAccount));
             break;
-        case ErrorCode::VRK_EULA_UPDATE:
-            _services.ui->ShowErrorBox(Error(code), 20, [this, alive](SessionBoxResult) {
-                if (!alive.expired()) RetryAuthorizeByHalvernAccount();
-            });
+        case ErrorCode::VRK_INVALID_VEXA_USER: ShowDeactivatedAccount(code); break;
+        case ErrorCode::VRK_EULA_UPDATE: {
+            // The error's own text, in a message box.
+            const Error error(code);
+            _services.ui->ShowMessageBox(SessionMessageBox::Literal("", error.Message(), 20),
+                                         [this, alive](SessionBoxResult) {
+                                             if (!alive.expired()) RetryAuthorizeByHalvernAccount();
+                                         });
             break;
+        }
         default: _services.ui->ShowErrorBox(Error(code), 20, guarded(&AuthenticationController::RetryAuthenticate));
     }
+}
+
+void AuthenticationController::ShowDeactivatedAccount(ErrorCode code) {
+    PopupManager* stack = PopupManager::GetInstance();
+    if (stack == nullptr) {
+        // No stack to show it on: the error box the boxes service has.
+        std::weak_ptr<bool> alive = _alive;
+        _services.ui->ShowErrorBox(Error(code), 20, [this, alive](SessionBoxResult result) {
+            if (!alive.expired() && result == SessionBoxResult::OK) RetryAuthorizeByHalvernAccount();
+        });
+        return;
+    }
+    engine::Debug::LogWarning("box: deactivated account " + std::to_string(static_cast<int>(code)));
+    PopupMsgBox::Args args;
+    args.Error = Error(code);
+    std::weak_ptr<bool> alive = _alive;
+    stack->Open<PopupDeactivatedHalvernAccount>(
+        std::move(args),
+        [this, alive](PopupHandle& handle) {
+            if (!alive.expired() && handle.ResultId() == POPUP_RESULT_ID::OK) RetryAuthorizeByHalvernAccount();
+        },
+        true, POPUP_DEPTH::DEFAULT);
 }
 
 engine::Task AuthenticationController::CheckServiceState() {
@@ -313,6 +343,8 @@ engine::Task AuthenticationController::CheckServiceState() {
             management.ServiceError != ErrorCode::NONE ? management.ServiceError : management.SupportError;
         engine::Debug::LogError("Failed to load service or support info from management server: " +
                                 std::to_string(static_cast<int>(code)));
+        LogReportHelper::SendReportWithMessage(code, "Failed to load service or support info from management server",
+                                               false);
         ErrorThenPause(code);
         co_return;
     }
@@ -504,7 +536,17 @@ void AuthenticationController::RequestSessionGameServerLogin() {
         AdvancedPlayerPrefs::SetBool(LoadFlagKey, false);
         if (alive.expired()) return;
         if (!auth || !login) {
-            ErrorThenPause(ErrorCode::SESSION_AUTHENTICATION_ERROR);
+            const BrisaNet* net = _services.gameLogin ? nullptr : BrisaNet::GetInstance();
+            if (net != nullptr && net->LoginEndedByLostConnection()) {
+                // The lost connection has its box (network recovery's), whose
+                // closing restarts the game; here the login only pauses.
+                engine::Debug::LogWarning("login: the connection was lost");
+                SetLoadingState(LoadingState::Pause);
+                return;
+            }
+            // An authentication that answered without a login after it was
+            // refused; nothing answered at all: no connection.
+            ErrorThenPause(auth ? ErrorCode::INVALID_LOGIN_RESPONSE : ErrorCode::SESSION_AUTHENTICATION_ERROR);
             return;
         }
         if (login->error() != ErrorCode::NONE) {

@@ -141,6 +141,8 @@ protected:
 private:
     class Listener;
     engine::Task CoShowPopupHalvernInitializedFailed(ErrorCode code);
+    // The deactivated-account screen for the error; OK signs in again.
+    void ShowDeactivatedAccount(ErrorCode code);
     engine::Task CheckServiceState();
     engine::Task CheckFirstBoot();
     void SetInitialLanguage();

@@ -9,6 +9,7 @@
 #include "sdk/login/WebLink.h"
 #include "session/SessionUi.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/popup/login/LoginRefusal.h"
 #include "ui/popup/login/PopupSelectCountry.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 
@@ -193,6 +194,36 @@ void PopupDeactivatedHalvernAccount::OnShow(const PopupParam& param) {
     if (codeText) codeText->text = std::to_string(_code);
 }
 
+// ---- PopupUserBanned ---------------------------------------------------------
+
+PopupUserBanned::PopupUserBanned(const PopupUserBanned& other)
+    : PopupBase(other),
+      txtMessgae(other.txtMessgae),
+      txtErrorCode(other.txtErrorCode),
+      customerSupportButton(other.customerSupportButton) {}
+
+void PopupUserBanned::OnCopied(const engine::CopyMap& map) {
+    PopupBase::OnCopied(map);
+    txtMessgae = Remap(map, txtMessgae.Get());
+    txtErrorCode = Remap(map, txtErrorCode.Get());
+    customerSupportButton = Remap(map, customerSupportButton.Get());
+}
+
+void PopupUserBanned::OnAwake() {
+    OnClick(customerSupportButton, lifetime(), [] {
+        PlayButtonSound();
+        WebLink::OpenCustomerSupportPageForPlayer();
+    });
+}
+
+void PopupUserBanned::OnShow(const PopupParam& param) {
+    const PopupUserBannedArgs* args = ParamAs<PopupUserBannedArgs>(param);
+    const bool hasError = args != nullptr && args->Error.has_value();
+    _code = hasError ? args->Error->Code() : DefaultCode;
+    if (txtMessgae) txtMessgae->text = hasError ? args->Error->Message() : std::string();
+    if (txtErrorCode) txtErrorCode->text = std::to_string(_code);
+}
+
 // ---- Templates -------------------------------------------------------------
 
 namespace {
@@ -233,6 +264,12 @@ void RegisterLoginPopupTemplates(engine::Resources& resources) {
         popup.okButton = AddButton(go, "Ok");
         popup.linkButton = AddButton(go, "CustomerSupport");
         popup.codeText = AddText(go, "Code");
+    });
+    Register<PopupUserBanned>(resources, [](engine::GameObject& go, PopupUserBanned& popup) {
+        popup.okButton = AddButton(go, "ok");
+        popup.customerSupportButton = AddButton(go, "CustomerSupport");
+        popup.txtMessgae = AddText(go, "Message");
+        popup.txtErrorCode = AddText(go, "Code");
     });
     Register<PopupSelectCountry>(resources, [](engine::GameObject& go, PopupSelectCountry& popup) {
         popup.okButton = AddButton(go, "Ok");

@@ -15,8 +15,12 @@
 // - `PopupDeactivatedHalvernAccount`: the deactivated-account notice with
 //   the code of its argument's error (3000 without one); its link opens the
 //   customer-support page; OK closes it with OK.
+// - `PopupUserBanned`: the banned-account notice: the message and the code
+//   of its argument's error (`PopupUserBannedArgs`; no message and 3000
+//   without one); customer support opens the support page; OK closes it
+//   with OK.
 // `RegisterLoginPopupTemplates` registers the built-in templates of the
-// three and of the country list.
+// four and of the country list.
 //
 // Threading: main thread only; button handlers run inside the clicks,
 // answers of the management server in the frame pump.
@@ -96,6 +100,28 @@ public:
 
     engine::Ref<engine::Text> codeText;
     engine::Ref<engine::Button> linkButton;
+
+    void OnShow(const PopupParam& param) override;
+    int ShownCode() const { return _code; }
+
+protected:
+    void OnAwake() override;
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    int _code = DefaultCode;
+};
+
+class PopupUserBanned : public PopupBase {
+public:
+    static constexpr int DefaultCode = 3000;
+
+    PopupUserBanned() = default;
+    PopupUserBanned(const PopupUserBanned& other);
+
+    engine::Ref<engine::Text> txtMessgae;
+    engine::Ref<engine::Text> txtErrorCode;
+    engine::Ref<engine::Button> customerSupportButton;
 
     void OnShow(const PopupParam& param) override;
     int ShownCode() const { return _code; }

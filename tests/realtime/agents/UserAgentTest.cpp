@@ -90,6 +90,49 @@ TEST_F(UserAgentTest, RefusedLoginKeepsTheAgentLoggedOutAndTheGateClosed) {
     EXPECT_FALSE(AgentHelper::Request(*agent, Skarn::Packet(GameRequest()), nullptr)) << "game requests wait for a login";
 }
 
+// A maintenance verdict of the session: only the game login may go out, and
+// the game server's answer decides. A refusal leaves the session held and not
+// authenticated; a login it accepts authenticates the session with the
+// account, as a successful authentication would have.
+TEST_F(UserAgentTest, AfterAMaintenanceVerdictOnlyTheLoginGoesOutAndItsSuccessAuthenticates) {
+    communicator().Connect(-2, "127.0.0.1", 4000, socket);
+    socket->RaiseConnected();
+    Pump();
+    session().Authenticate("device-1", "account-1", "word", {});
+    Pump();
+    proto::AuthenticationRes verdict;
+    verdict.set_result_code(proto::AUTH_FAIL_MAINTENANCE);
+    (*verdict.mutable_service_ids())["game"] = 3;
+    ServerSends(verdict, 1, -1);
+    Pump();
+    ASSERT_FALSE(connector.IsAuthenticate());
+    ASSERT_TRUE(session().IsHeldAtMaintenance());
+    EXPECT_FALSE(AgentHelper::Request(*agent, Skarn::Packet(GameRequest()), nullptr)) << "nothing else goes out";
+
+    ASSERT_TRUE(agent->Login("BrisaUserType", ""));
+    Pump();
+    ASSERT_EQ(SentOf<proto::LoginReq>().size(), 1u);
+    proto::LoginRes refused;
+    refused.set_result_code(proto::LOGIN_FAIL_MAINTENANCE);
+    refused.set_service_id(3);
+    Reply(refused);
+    Pump();
+    EXPECT_FALSE(connector.IsAuthenticate());
+    EXPECT_TRUE(session().IsHeldAtMaintenance());
+    EXPECT_TRUE(connector.IsConnected()) << "sending the login did not close the connection";
+
+    ASSERT_TRUE(agent->Login("BrisaUserType", ""));
+    Pump();
+    proto::LoginRes admitted;
+    admitted.set_service_id(3);
+    Reply(admitted);
+    Pump();
+    EXPECT_TRUE(connector.IsAuthenticate());
+    EXPECT_FALSE(session().IsHeldAtMaintenance());
+    EXPECT_EQ(agent->GetAccountId(), "account-1");
+    EXPECT_TRUE(connector.IsLoggedIn("game", ""));
+}
+
 TEST_F(UserAgentTest, LoginReplyNamingAnUnknownServiceChangesNothingAndIsAnError) {
     Connect();
     bool called = false;

@@ -36,7 +36,6 @@ protected:
             events.push_back("save " + std::to_string(part.datacode()));
         };
         services.onMasterDataLoaded = [this](const game::GameLoginRes&) { events.push_back("loaded"); };
-        services.showMaintenance = [this] { events.push_back("maintenance"); };
         services.onLoginResultError = [this](int code) { events.push_back("refused " + std::to_string(code)); };
         services.onForcedLogout = [this] { events.push_back("forced logout"); };
         net->SetServices(std::move(services));
@@ -133,12 +132,27 @@ TEST_F(GameLoginTest, AHeldRoomIsLeftFirstAndTheMasterDataFollowsWhateverTheAnsw
     EXPECT_EQ(events.back(), "login auth 0");
 }
 
-TEST_F(GameLoginTest, AMaintenanceVerdictEndsTheChainWithTheNotice) {
+// A maintenance verdict of the session goes on to the game login; the game
+// server's answer decides: a player it lets in is logged in on a session
+// that now counts as authenticated, one it refuses gets the refusal's box.
+TEST_F(GameLoginTest, AMaintenanceVerdictGoesOnToTheGameLoginWhoseAnswerDecides) {
     script.authResult = proto::AUTH_FAIL_MAINTENANCE;
+    script.login.set_userno(31);
     StartLogin();
     ASSERT_TRUE(Run([&] { return LoginEnded(); }));
-    EXPECT_EQ(events, (std::vector<std::string>{"login auth -", "maintenance"}));
-    EXPECT_TRUE(SentOf<proto::LoginReq>().empty()) << "no game login after a maintenance verdict";
+    EXPECT_EQ(SentOf<proto::LoginReq>().size(), 1u);
+    EXPECT_EQ(events.back(), "login auth 31");
+    EXPECT_TRUE(net->IsAuthenticated());
+    EXPECT_TRUE(net->IsSessionLoggedIn());
+}
+
+TEST_F(GameLoginTest, AMaintenanceVerdictThenARefusedLoginShowsTheRefusal) {
+    script.authResult = proto::AUTH_FAIL_MAINTENANCE;
+    script.login.set_error(game::UNDER_MAINTENANCE);
+    StartLogin();
+    ASSERT_TRUE(Run([&] { return LoginEnded(); }));
+    EXPECT_EQ(events, (std::vector<std::string>{"refused 2000", "login auth 0"}));
+    EXPECT_TRUE(SentOf<game::MasterDataReq>().empty());
 }
 
 TEST_F(GameLoginTest, ALoginWhileLoggedInGetsTheStoredAnswers) {
