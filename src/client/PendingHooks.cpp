@@ -42,6 +42,8 @@ constexpr Pending kPending[] = {
 
 constexpr const char* kLoginRoadHooks[] = {
     "Global.server",
+    "GlobalMyInfo.heartIntervalEvent",
+    "PropertyInfoBar.highestClearedMainIndex",
     "Global.hasGameServerSession",
     "Global.highestStageMainIndex",
     "Global.networkRecovery",
