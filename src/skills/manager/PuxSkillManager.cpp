@@ -63,6 +63,16 @@ void PuxSkillManager::InitStat() {
     _values.gainScoreAddValue_Stat = 0;
 }
 
+void PuxSkillManager::InitSubCharacterSkillData() {
+    const std::int32_t statScore = _values.gainScoreAddValue_Stat;
+    _values = PuxBoardSkillValues{};
+    _values.gainScoreAddValue_Stat = statScore;
+    _counters.samePillColorCount = 0;
+    _counters.skillIncreasedCoolTimeValue = 0.0f;
+    // -1 is the launcher's idle value (0 would only count down once more).
+    _counters.spawnRainbowCount_By_ActiveSkill = -1;
+}
+
 void PuxSkillManager::InitData() {
     // A slot left empty this game must not keep the rows of the last one.
     _skills.clear();
@@ -107,6 +117,7 @@ void PuxSkillManager::InitSkill() {
     _counters.rainbowSpawnCount = 0;
 
     _onActiveSkill.clear();
+    InitSubCharacterSkillData();
     const bool single = PlayInfo() && PlayInfo()->gameMode.Value() == proto::GAME_MODE_SINGLE;
     for (const auto& [slot, rows] : _skills) {
         if (slot == 0) {

@@ -143,6 +143,8 @@ public:
     void InitSkill();
     void InitStat();
     void InitCharacterStat() { InitStat(); }
+    // The assistant modifiers the board reads back to idle.
+    void InitSubCharacterSkillData();
 
     // The slot's action list: FindSkill for every row, an empty entry where
     // the table has none. Nothing is stored for no rows.
