@@ -152,6 +152,15 @@ TEST_F(SkillManagerTest, TheActionReadsTheRowWhenItRuns) {
     ASSERT_EQ(started.size(), 2u) << "each use starts the task anew";
 }
 
+TEST_F(SkillManagerTest, BuildingThePillOrTimeActionAsksForTheIconAnew) {
+    ReadyRows({"...."});
+    manager->_preloadSkillIcon = true;
+    manager->_sprSkillIconLoaded = true;
+    ASSERT_TRUE(manager->FindSkill(proto::CHARACTER_CODE_DR_01, Row(1015, 1.0f)));
+    EXPECT_FALSE(manager->_preloadSkillIcon);
+    EXPECT_FALSE(manager->_sprSkillIconLoaded);
+}
+
 TEST_F(SkillManagerTest, ASecondTouchRangeStopsTheFirstSelectTask) {
     ReadyRows({"...."});
     SkillAction first = manager->FindSkill(proto::CHARACTER_CODE_DR_01, Row(1016, 3.0f));
@@ -194,10 +203,33 @@ TEST_F(SkillManagerTest, ANewGameForgetsTheLastGamesRows) {
     MasterWithDoctor({Row(1001, 1.0f)}, 50);
     ReadyRows({"...."});
     ASSERT_EQ(manager->OnActiveSkill().count(0), 1u);
+    // What the last game left in the board's doors.
+    manager->SkillValues().spBonusValue = 2.0f;
+    manager->SkillValues().bonusScoreValueOfVirus[3] = 5.0f;
+    manager->Counters().samePillColorCount = 2;
+    manager->Counters().MultiRegenLine = 4;
+    manager->Counters().RegenLineGimmickWall = 1;
+    manager->Counters().rainbowSpawnCount = 3;
+    manager->Counters().spawnRainbowCount_By_ActiveSkill = 2;
+    manager->Counters().pillCoolTimeSpeedUpValue = 0.5f;
+    manager->PillSkills().changeTwoHalfPillCount = 2;
+    manager->gainScoreAddValue_Stat = 9;
+    manager->SkillEffectPosCheck([](std::int32_t) {});
     player.Equip(proto::GAME_MODE_SINGLE, {proto::CHARACTER_CODE_NONE});
     manager->InitSkillManager(*board);
     EXPECT_TRUE(manager->Skills().empty());
     EXPECT_TRUE(manager->OnActiveSkill().empty());
+    EXPECT_EQ(manager->SkillValues().spBonusValue, 0.0f);
+    EXPECT_EQ(manager->SkillValues().bonusScoreValueOfVirus[3], 0.0f);
+    EXPECT_EQ(manager->Counters().samePillColorCount, 0);
+    EXPECT_EQ(manager->Counters().MultiRegenLine, 0);
+    EXPECT_EQ(manager->Counters().RegenLineGimmickWall, 0);
+    EXPECT_EQ(manager->Counters().rainbowSpawnCount, 0);
+    EXPECT_EQ(manager->Counters().spawnRainbowCount_By_ActiveSkill, -1);
+    EXPECT_EQ(manager->Counters().pillCoolTimeSpeedUpValue, 0.0f);
+    EXPECT_EQ(manager->PillSkills().changeTwoHalfPillCount, -1);
+    EXPECT_EQ(manager->gainScoreAddValue_Stat, 0);
+    EXPECT_FALSE(manager->IsEffectWatcherRunning());
 }
 
 TEST_F(SkillManagerTest, UsedSkillRunsBehindTheCutInAndItsLineSkillBreaksAfterAnEmptyEntry) {

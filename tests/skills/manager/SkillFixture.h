@@ -134,6 +134,16 @@ protected:
         s.isConnected = [this] { return connected; };
         manager->SetServices(s);
         manager->onTaskStart = [this](const PuxSkillManager::TaskStart& t) { started.push_back(t); };
+        // The board reads and counts the manager's values.
+        PuxGameBoardServices b;
+        b.playInfo = playInfo.get();
+        b.server = &server;
+        b.sound = &sound;
+        b.skill = &manager->SkillValues();
+        b.counters = &manager->Counters();
+        b.pillSkills = &manager->PillSkills();
+        b.effects = &effects;
+        board->SetServices(b);
     }
 
     // A board laid out from text rows (top row first), in play, the manager

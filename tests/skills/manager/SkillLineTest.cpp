@@ -70,6 +70,27 @@ TEST_F(SkillLineTest, LowestLinesFollowNewLinesThatArriveDuringTheWait) {
     EXPECT_THAT(Layout(), ElementsAre("....", "BRBR", "....", "....", "....")) << "rows 1 and 2 broken, not 2 and 3";
 }
 
+TEST_F(SkillLineTest, LowestLinesBreakWhereTheRowsWentWhenTheServerPushesALine) {
+    playInfo->gameMode.SetValue(proto::GAME_MODE_MULTI);
+    ReadyRows({"....",
+               "BRBR",
+               "RBRB",
+               "....",
+               "...."});
+    Start(manager->BreakLowermostHLine(proto::CHARACTER_CODE_DR_01, 3001, 2, 0.4f));
+    Frames(5);
+    // A line of empty cells pushes the board one row down.
+    proto::GameNewLineSig line;
+    for (int i = 0; i < 4; ++i) line.add_newlines()->set_blocktype(proto::BLOCK_TYPE_NONE);
+    board->OnGameNewLineSig(line);
+    EXPECT_EQ(manager->MultiRegenLine(), 1) << "the board counts the line into the manager's door";
+    Frames(2);
+    EXPECT_EQ(EffectCells(), (std::vector<Point>{{2, 1}, {2, 2}}));
+    ASSERT_THAT(Layout(), ElementsAre("....", "....", "BRBR", "RBRB", "...."));
+    Frames(20);
+    EXPECT_THAT(Layout(), ElementsAre("....", "....", "....", "....", "....")) << "both moved rows broken";
+}
+
 TEST_F(SkillLineTest, LowestLinesWithNothingBreakableWaitAndQueueNothing) {
     ReadyRows({"#..", "..."});
     Start(manager->BreakLowermostHLine(proto::CHARACTER_CODE_DR_01, 1001, 2, 0.4f));
