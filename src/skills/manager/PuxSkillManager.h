@@ -218,6 +218,10 @@ public:
     // Installs the one new-line watcher (any running one is disposed).
     void SkillEffectPosCheck(std::function<void(std::int32_t)> callBack);
     void DisposeEffectMove() { _disposeEffectMove.Dispose(); }
+    // The watcher callbacks' rule: every line pushed in since prevLine moves
+    // each effect down a row, never below row 0; prevLine becomes value.
+    void FollowNewLines(const std::vector<engine::Ref<engine::Transform>>& effects, std::int32_t& prevLine,
+                        std::int32_t value) const;
     bool IsEffectWatcherRunning() const { return !_disposeEffectMove.IsDisposed(); }
     // The rows of the adjacent-rows band (top row first) for num rows, drawn
     // from FindBreakHorizontalLine's candidates.

@@ -156,6 +156,23 @@ void PuxSkillManager::SkillEffectPosCheck(std::function<void(std::int32_t)> call
         });
 }
 
+void PuxSkillManager::FollowNewLines(const std::vector<engine::Ref<engine::Transform>>& effects,
+                                     std::int32_t& prevLine, std::int32_t value) const {
+    PuxGameBoard* board = _gameBoard.Get();
+    if (board) {
+        for (const auto& ref : effects) {
+            engine::Transform* effect = ref.Get();
+            if (!effect) continue;
+            const engine::Vector3 at = effect->position();
+            Point cell = board->GetBorderPosByScreenPos({at.x, at.y});
+            const std::int64_t row = static_cast<std::int64_t>(prevLine) + cell.y - value;
+            cell.y = static_cast<std::int32_t>(std::max<std::int64_t>(row, 0));
+            PlaceEffect(*effect, cell);
+        }
+    }
+    prevLine = value;
+}
+
 std::vector<std::int32_t> PuxSkillManager::ChooseAdjacentHLines(std::int32_t num) {
     std::vector<std::int32_t> rows;
     PuxGameLogic* logic = Logic();

@@ -193,6 +193,29 @@ TEST_F(SkillBreakTest, WatcherCallsOncePerChangeAndNeverForZero) {
     EXPECT_THAT(second, ElementsAre(4));
 }
 
+TEST_F(SkillBreakTest, EffectsFollowNewLinesDownToRowZero) {
+    ReadyRows({"R...", "....", "....", "....", "...."});
+    std::vector<engine::Ref<engine::Transform>> effects;
+    for (const Point cell : {Point{1, 4}, Point{3, 1}}) {
+        const engine::Vector2 at = board->GetScreenPosByBorderPos(PuxGameBoard::POS_TYPE::BLOCK, cell);
+        effects.emplace_back(skillEffects.ShowSkillEffect(at, 1028, proto::CHARACTER_CODE_DR_01, 1.0f, 0, true));
+    }
+    auto rows = [&] {
+        std::vector<Point> cells;
+        for (const auto& e : effects)
+            cells.push_back(board->GetBorderPosByScreenPos({e->position().x, e->position().y}));
+        return cells;
+    };
+    std::int32_t prevLine = 0;
+    manager->FollowNewLines(effects, prevLine, 1);
+    EXPECT_EQ(rows(), (std::vector<Point>{{1, 3}, {3, 0}}));
+    EXPECT_EQ(prevLine, 1);
+    // Two more lines in one change.
+    manager->FollowNewLines(effects, prevLine, 3);
+    EXPECT_EQ(rows(), (std::vector<Point>{{1, 1}, {3, 0}}));
+    EXPECT_EQ(prevLine, 3);
+}
+
 TEST_F(SkillBreakTest, AdjacentBandStartsAtTheDrawnCandidateRow) {
     // Candidate rows 0, 3 and 5, one per column.
     ReadyRows({"......",
