@@ -202,6 +202,72 @@ const char* TaskName(SkillTask task) {
     return "";
 }
 
+// The task of a row with its fixed arguments, n the row's amount.
+engine::Task TaskOf(PuxSkillManager& m, const DispatchRow& row, proto::CharacterCode useCharacter,
+                    const gameproto::SkillBaseData& skillData, std::int32_t code, std::int32_t n, float wait) {
+    switch (row.task) {
+        case SkillTask::BreakLowermostHLine:
+            return m.BreakLowermostHLine(useCharacter, code, n, wait);
+        case SkillTask::BreakRandomVLine:
+            return m.BreakRandomVLine(useCharacter, code, n, wait);
+        case SkillTask::BreakRandomBlock:
+            return m.BreakRandomBlock(useCharacter, code, n, false, wait);
+        case SkillTask::BreakBlockFromField:
+            return m.BreakBlockFromField(useCharacter, code, n, n, wait);
+        case SkillTask::BreakBlockStatus:
+            return m.BreakBlockStatus(StatusesOf(row.statuses), n, wait);
+        case SkillTask::ChangeBlockTo:
+            return m.ChangeBlockTo(useCharacter, code, TypesOf(row.types), row.toType, n, wait);
+        case SkillTask::BreakBlock:
+            return m.BreakBlock(useCharacter, code, TypesOf(row.types),
+                                                   StatusesOf(row.statuses), n, row.removeOnce, wait);
+        case SkillTask::BreakRandomPoint:
+            return m.BreakRandomPoint(useCharacter, code, n, true, wait);
+        case SkillTask::BreakRandomLLine:
+            return m.BreakRandomLLine(useCharacter, code, wait);
+        case SkillTask::BreakRandomAdjacentHLine:
+            return m.BreakRandomAdjacentHLine(useCharacter, code, n, row.removeOnce, wait);
+        case SkillTask::AddPillOrTime:
+            return m.AddPillOrTime(useCharacter, skillData, wait);
+        case SkillTask::SelectObject:
+            return m.SelectObject(useCharacter, code, n, wait);
+        case SkillTask::ChangeRainbowPill:
+            return m.ChangeRainbowPill(useCharacter, code, n, wait);
+        case SkillTask::ChangeSamePill:
+            return m.ChangeSamePill(useCharacter, code, n, wait);
+        case SkillTask::ChangePillStateMove:
+            return m.ChangePillStateMove(useCharacter, code,
+                                                            SkillSeconds(skillData.rewardtime()), wait);
+        case SkillTask::BlockMoveToTop:
+            return m.BlockMoveToTop(useCharacter, code, n, wait);
+        case SkillTask::AimObject:
+            return m.AimObject(useCharacter, code, n, n, wait);
+        case SkillTask::ChangeTwoHalfPill:
+            return m.ChangeTwoHalfPill(useCharacter, code, n, wait);
+        case SkillTask::ChangeBlockToRainbow:
+            return m.ChangeBlockToRainbow(useCharacter, code, TypesOf(row.types), n, wait);
+        case SkillTask::BreakMostVirus:
+            return m.BreakMostVirus(useCharacter, code, n, wait);
+        case SkillTask::BreakBurnLowerHLine:
+            return m.BreakBurnLowerHLine(useCharacter, code, n, row.removeOnce, wait);
+        case SkillTask::BreakBurnRandomVLines:
+            return m.BreakBurnRandomVLines(useCharacter, code, n, row.removeOnce, wait);
+        case SkillTask::BreakBurnBigLLine:
+            return m.BreakBurnBigLLine(useCharacter, code, n, row.removeOnce, wait);
+        case SkillTask::BreakBurnRandomArea:
+            return m.BreakBurnRandomArea(m.GetFunctionInfo(useCharacter), code, n,
+                                                            row.removeOnce, wait);
+        case SkillTask::AddScore:
+            return m.AddScore(useCharacter, code, n, wait);
+        case SkillTask::ChangeBlockToRandom:
+            return m.ChangeBlockToRandom(useCharacter, code, TypesOf(row.types), n, wait);
+        case SkillTask::None:
+            break;
+    }
+    return engine::Task{};
+
+}
+
 }  // namespace
 
 SkillAction PuxSkillManager::FindSkill(proto::CharacterCode useCharacter, const gameproto::SkillBaseData& skillData) {
@@ -218,98 +284,15 @@ SkillAction PuxSkillManager::FindSkill(proto::CharacterCode useCharacter, const 
         if (!m) return;
         const std::int32_t code = row->passCode != 0 ? row->passCode : row->code;
         const std::int32_t n = row->fixedNum != 0 ? row->fixedNum : SkillCount(skillData.rewardvalue());
-        const float wait = row->wait;
-        TaskStart start{TaskName(row->task), useCharacter, code, n, wait, row->removeOnce, row->includEmptyCells};
-        switch (row->task) {
-            case SkillTask::BreakLowermostHLine:
-                m->StartSkillTask(start, m->BreakLowermostHLine(useCharacter, code, n, wait));
-                break;
-            case SkillTask::BreakRandomVLine:
-                m->StartSkillTask(start, m->BreakRandomVLine(useCharacter, code, n, wait));
-                break;
-            case SkillTask::BreakRandomBlock:
-                m->StartSkillTask(start, m->BreakRandomBlock(useCharacter, code, n, false, wait));
-                break;
-            case SkillTask::BreakBlockFromField:
-                m->StartSkillTask(start, m->BreakBlockFromField(useCharacter, code, n, n, wait));
-                break;
-            case SkillTask::BreakBlockStatus:
-                start.rewardType = 0;  // given no code
-                m->StartSkillTask(start, m->BreakBlockStatus(StatusesOf(row->statuses), n, wait));
-                break;
-            case SkillTask::ChangeBlockTo:
-                m->StartSkillTask(start, m->ChangeBlockTo(useCharacter, code, TypesOf(row->types), row->toType, n, wait));
-                break;
-            case SkillTask::BreakBlock:
-                m->StartSkillTask(start, m->BreakBlock(useCharacter, code, TypesOf(row->types),
-                                                       StatusesOf(row->statuses), n, row->removeOnce, wait));
-                break;
-            case SkillTask::BreakRandomPoint:
-                m->StartSkillTask(start, m->BreakRandomPoint(useCharacter, code, n, true, wait));
-                break;
-            case SkillTask::BreakRandomLLine:
-                m->StartSkillTask(start, m->BreakRandomLLine(useCharacter, code, wait));
-                break;
-            case SkillTask::BreakRandomAdjacentHLine:
-                m->StartSkillTask(start, m->BreakRandomAdjacentHLine(useCharacter, code, n, row->removeOnce, wait));
-                break;
-            case SkillTask::AddPillOrTime:
-                m->StartSkillTask(start, m->AddPillOrTime(useCharacter, skillData, wait));
-                break;
-            case SkillTask::SelectObject: {
-                // A select task still running from an earlier use ends first.
-                if (m->_coSelectObjectSkill.valid()) m->StopTask(m->_coSelectObjectSkill);
-                m->_coSelectObjectSkill = m->StartSkillTask(start, m->SelectObject(useCharacter, code, n, wait));
-                break;
-            }
-            case SkillTask::ChangeRainbowPill:
-                m->StartSkillTask(start, m->ChangeRainbowPill(useCharacter, code, n, wait));
-                break;
-            case SkillTask::ChangeSamePill:
-                m->StartSkillTask(start, m->ChangeSamePill(useCharacter, code, n, wait));
-                break;
-            case SkillTask::ChangePillStateMove:
-                start.num = 0;
-                m->StartSkillTask(start, m->ChangePillStateMove(useCharacter, code,
-                                                                SkillSeconds(skillData.rewardtime()), wait));
-                break;
-            case SkillTask::BlockMoveToTop:
-                m->StartSkillTask(start, m->BlockMoveToTop(useCharacter, code, n, wait));
-                break;
-            case SkillTask::AimObject:
-                m->StartSkillTask(start, m->AimObject(useCharacter, code, n, n, wait));
-                break;
-            case SkillTask::ChangeTwoHalfPill:
-                m->StartSkillTask(start, m->ChangeTwoHalfPill(useCharacter, code, n, wait));
-                break;
-            case SkillTask::ChangeBlockToRainbow:
-                m->StartSkillTask(start, m->ChangeBlockToRainbow(useCharacter, code, TypesOf(row->types), n, wait));
-                break;
-            case SkillTask::BreakMostVirus:
-                m->StartSkillTask(start, m->BreakMostVirus(useCharacter, code, n, wait));
-                break;
-            case SkillTask::BreakBurnLowerHLine:
-                m->StartSkillTask(start, m->BreakBurnLowerHLine(useCharacter, code, n, row->removeOnce, wait));
-                break;
-            case SkillTask::BreakBurnRandomVLines:
-                m->StartSkillTask(start, m->BreakBurnRandomVLines(useCharacter, code, n, row->removeOnce, wait));
-                break;
-            case SkillTask::BreakBurnBigLLine:
-                m->StartSkillTask(start, m->BreakBurnBigLLine(useCharacter, code, n, row->removeOnce, wait));
-                break;
-            case SkillTask::BreakBurnRandomArea:
-                m->StartSkillTask(start, m->BreakBurnRandomArea(m->GetFunctionInfo(useCharacter), code, n,
-                                                                row->removeOnce, wait));
-                break;
-            case SkillTask::AddScore:
-                m->StartSkillTask(start, m->AddScore(useCharacter, code, n, wait));
-                break;
-            case SkillTask::ChangeBlockToRandom:
-                m->StartSkillTask(start, m->ChangeBlockToRandom(useCharacter, code, TypesOf(row->types), n, wait));
-                break;
-            case SkillTask::None:
-                break;
-        }
+        TaskStart start{TaskName(row->task), useCharacter, code, n, row->wait, row->removeOnce, row->includEmptyCells};
+        if (row->task == SkillTask::BreakBlockStatus) start.rewardType = 0;  // given no code
+        if (row->task == SkillTask::ChangePillStateMove) start.num = 0;     // given seconds
+        const bool select = row->task == SkillTask::SelectObject;
+        // A select task still running from an earlier use ends first.
+        if (select && m->_coSelectObjectSkill.valid()) m->StopTask(m->_coSelectObjectSkill);
+        const engine::TaskHandle handle =
+            m->StartSkillTask(start, TaskOf(*m, *row, useCharacter, skillData, code, n, row->wait));
+        if (select) m->_coSelectObjectSkill = handle;
     };
 }
 

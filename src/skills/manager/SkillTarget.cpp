@@ -11,7 +11,8 @@ namespace tavor {
 engine::Task PuxSkillManager::SelectObject(proto::CharacterCode, std::int32_t, std::int32_t, float) {
     engine::Debug::Log("PuxSkillManager.SelectObject");
     isSelectObject_By_Skill = true;
-    co_await engine::WaitWhile([this] { return isSelectObject_By_Skill; });
+    auto selecting = engine::WaitWhile([this] { return isSelectObject_By_Skill; });
+    co_await selecting;
 }
 
 engine::Task PuxSkillManager::AimObject(proto::CharacterCode, std::int32_t, std::int32_t, std::int32_t, float) {
