@@ -128,6 +128,22 @@ TEST_F(SkillQueriesTest, GimmickSearchWithPriorityTopsUpWithViruses) {
     EXPECT_EQ(manager->ListBreachablePoint(), Cells({{2, 0}}));
 }
 
+TEST_F(SkillQueriesTest, ATwoCellPillIsMetInBothItsCells) {
+    test::StageMapBuilder b(3, 2);
+    b.Pill(0, 1, proto::ROTATION_TYPE_0, proto::COLOR_TYPE_RED, proto::COLOR_TYPE_BLUE);
+    b.Cell(2, 0, proto::BLOCK_TYPE_GIMMICK_WALL);
+    ReadyMap(b.Build());
+    EXPECT_EQ(manager->FindDeployPillCount(), 2);
+    const BlockList pieces = manager->FindBreachableBlocks(false);
+    ASSERT_EQ(pieces.size(), 2u) << "the wall is no skill-breakable piece";
+    EXPECT_EQ(pieces[0], pieces[1]);
+    const BlockList withBlanks = manager->FindBreachableBlocks(true);
+    ASSERT_EQ(withBlanks.size(), 5u);
+    EXPECT_EQ(withBlanks[0], nullptr) << "(0, 0) is empty";
+    manager->FindBreachableBlockPoint(true);
+    EXPECT_EQ(manager->ListBreachablePoint(), Cells({{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 1}}));
+}
+
 TEST_F(SkillQueriesTest, WithoutABoardQueriesAnswerNothing) {
     EXPECT_EQ(manager->FindLowerMostLine(false, false), -1);
     EXPECT_EQ(manager->FindDeployPillCount(), 0);
