@@ -1,0 +1,362 @@
+#pragma once
+// The skills of the game in play: the per-game skill rows of the three
+// character slots, the main character's action list (one action per skill
+// row, built by the dispatch table), the values the board reads, the board
+// queries the skills choose their targets with, and the tasks the actions
+// start.
+//
+// A task runs on this component over several frames on game time; nobody
+// waits for it. It changes the board only through the rules engine, whose
+// result list the board drains on its next fixed step, so skill breaks are
+// scored, shown and reported by the board like any other break.
+//
+// The sources, one per concern:
+//   PuxSkillManager.cpp  set-up, use, versus change messages
+//   SkillDispatch.cpp    FindSkill: the one table of skill codes
+//   SkillQueries.cpp     read-only board queries
+//   SkillBreak.cpp       shared break operations and the new-line watcher
+//   SkillLine.cpp        line and point breaking tasks
+//   SkillBurn.cpp, SkillFillUp.cpp, SkillChange.cpp, SkillPill.cpp,
+//   SkillTarget.cpp      the other task families
+//
+// Threading: main thread only. An action returns at once; its task has run
+// to its first wait by then. The cut-in door may run the actions later.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Common.pb.h"
+#include "GameBase.pb.h"
+#include "Multi.pb.h"
+#include "app/root/RandomSource.h"
+#include "board/game/PuxBoardServices.h"
+#include "board/pieces/pill/PuxGameBlockPillObj.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+#include "engine/tasks/Observable.h"
+#include "engine/tasks/Task.h"
+#include "foundation/RequiredHooks.h"
+#include "foundation/containers/Point.h"
+#include "rules/logic/PuxGameLogic.h"
+
+namespace tavor {
+
+class GlobalMaster;
+class GlobalPlayInfo;
+class PlayerDataAccess;
+class PuxGameBoard;
+class GameServerRequests;
+// The character's targeting data of its skill info (the targeting family).
+struct PuxSkillFunctionInfo;
+
+namespace gameproto = com::ostrum::brisa::kvend::common::model::protocol;
+
+// One entry of an action list; an empty function is an empty entry.
+using SkillAction = std::function<void()>;
+using SkillActionList = std::vector<SkillAction>;
+
+// A count from a server float: NaN gives 0, values beyond the int range
+// the range's ends, anything else truncated towards zero.
+std::int32_t SkillCount(float value);
+// Seconds from a server float: NaN and negatives give 0, at most a day.
+float SkillSeconds(float value);
+
+// The effect manager as the skills use it: pooled effect objects placed at
+// board screen positions. The base shows nothing (every call gives none).
+class PuxSkillEffects {
+public:
+    virtual ~PuxSkillEffects() = default;
+    // The telegraph effect of a skill code and variant, with the user's
+    // skill sound when playSound is set.
+    virtual engine::Transform* ShowSkillEffect(engine::Vector2 position, std::int32_t rewardType,
+                                               proto::CharacterCode user, float scale, std::int32_t param,
+                                               bool playSound) {
+        (void)position, (void)rewardType, (void)user, (void)scale, (void)param, (void)playSound;
+        return nullptr;
+    }
+    // The burning (skill break) effect of a code on a block type.
+    virtual engine::Transform* ShowSkillBreakEffect(engine::Vector2 position, std::int32_t rewardType,
+                                                    proto::BlockType blockType) {
+        (void)position, (void)rewardType, (void)blockType;
+        return nullptr;
+    }
+    // A two-cell pill's burning effect turned about the screen normal, its
+    // fire kept upright.
+    virtual void TurnBurningEffect(engine::Transform& effect, float degrees) { (void)effect, (void)degrees; }
+    // The cell particle of a telegraph effect takes a piece colour.
+    virtual void ColorCellParticle(engine::Transform& effect, proto::ColorType color) { (void)effect, (void)color; }
+    // The colour-shifting effect's background and particle select an index.
+    virtual void SelectShiftColor(std::int32_t index) { (void)index; }
+};
+
+// The doors of the manager. playInfo, master, player and random are
+// required; the others keep their defaults (no cut-in: the actions run at
+// once and onEnd follows; no effects shown; nothing sent).
+struct PuxSkillManagerServices {
+    GlobalPlayInfo* playInfo = nullptr;
+    const GlobalMaster* master = nullptr;
+    const PlayerDataAccess* player = nullptr;
+    // Every draw of the skills: uniform in [min, max).
+    RandomSource random;
+    PuxSkillEffects* effects = nullptr;
+    // The skill cut-in: runs the actions in order after the cut-in's delay,
+    // skipping empty entries, and calls onEnd at its end.
+    std::function<void(proto::GameMode, proto::CharacterCode, SkillActionList, SkillAction onEnd)> playCutIn;
+    // One-way sends to the game server and the realtime link's state.
+    GameServerRequests* server = nullptr;
+    std::function<bool()> isConnected;
+    // The assistant start of a single-play slot 1 or 2 (the assistant
+    // skills' owner); unset, assistants do nothing.
+    std::function<void(proto::CharacterCode, const std::vector<gameproto::SkillBaseData>&)> activeSubCharacterSkill;
+};
+
+class PuxSkillManager : public engine::Component, public HookOwner {
+public:
+    // Variants of the burning skills' effects.
+    enum class EFFECT_PARAM_BIGLLINE : std::int32_t { FIRE_AFTER_IMAGE = 0, FIRE_VERTICAL = 1, FIRE_HORIZONTAL = 2 };
+    enum class EFFECT_PARAM_BURN_RANDOM_AREA : std::int32_t { FIRE_BALL = 0, FIRE_SMOKE = 1 };
+
+    PuxSkillManager() = default;
+    PuxSkillManager(const PuxSkillManager&) = delete;
+
+    void SetServices(PuxSkillManagerServices services);
+    std::string HookOwnerName() const override { return "PuxSkillManager"; }
+    void DeclareRequired(RequiredHooks& hooks) const override;
+
+    // ---- The board's doors (give these to the board's services) ----
+    const PuxBoardSkillValues& SkillValues() const { return _values; }
+    PuxBoardSkillValues& SkillValues() { return _values; }
+    PuxBoardSkillCounters& Counters() { return _counters; }
+    PuxPillSkills& PillSkills() { return _pillSkills; }
+
+    // ---- Per-game set-up ----
+    // Keeps the board, loads the slots' rows, builds the skills and clears
+    // the per-game stat additions.
+    void InitSkillManager(PuxGameBoard& gameBoard);
+    void InitData();
+    void InitSkill();
+    void InitStat();
+    void InitCharacterStat() { InitStat(); }
+    // The assistant modifiers the board reads back to idle.
+    void InitSubCharacterSkillData();
+
+    // The slot's action list: FindSkill for every row, an empty entry where
+    // the table has none. Nothing is stored for no rows.
+    void SetActiveSkill(std::int32_t characterSlot, const std::vector<gameproto::SkillBaseData>& listSkillData);
+    // The dispatch: the action of the row's code, or none. The action reads
+    // the row when it is invoked and starts the code's task.
+    SkillAction FindSkill(proto::CharacterCode useCharacter, const gameproto::SkillBaseData& skillData);
+    // Single play: hands the slot's action list to the cut-in; nothing for a
+    // slot without a list.
+    void UseCharacterSkill(std::int32_t slot, SkillAction onEnd);
+
+    // One changed cell of a versus skill-change message.
+    static void ConvertServerData(Point point, const PuxGameBlock* beforeBlock, const PuxGameBlock* afterBlock,
+                                  proto::MultiGameSkillSigC1_3_5& applySkill);
+    // Sends the message one-way; only while connected and in versus play.
+    bool SendSkillChange(const proto::MultiGameSkillSigC1_3_5& applySkill);
+
+    // ---- Accessors ----
+    const std::map<std::int32_t, std::optional<std::vector<gameproto::SkillBaseData>>>& Skills() const {
+        return _skills;
+    }
+    const std::map<std::int32_t, SkillActionList>& OnActiveSkill() const { return _onActiveSkill; }
+    std::int32_t MaxSp(std::size_t slot) const { return slot < _maxSp.size() ? _maxSp[slot] : 0; }
+    std::int32_t MultiRegenLine() const { return _counters.MultiRegenLine; }
+    void MultiRegenLine(std::int32_t value) { _counters.MultiRegenLine = value; }
+    std::int32_t RegenLineGimmickWall() const { return _counters.RegenLineGimmickWall; }
+    PuxGameBoard* GameBoard() const { return _gameBoard.Get(); }
+
+    // The task last started by an action, with its name (for the host's log
+    // and for tests): each start is reported here before the task runs.
+    struct TaskStart {
+        std::string task;
+        proto::CharacterCode character = proto::CHARACTER_CODE_NONE;
+        std::int32_t rewardType = 0;
+        std::int32_t num = 0;
+        float waitTime = 0.0f;
+        bool removeOnce = false;
+        bool includEmptyCells = false;
+    };
+    std::function<void(const TaskStart&)> onTaskStart;
+
+    // ---- Board queries ----
+    std::int32_t FindDeployPillCount() const;
+    std::int32_t FindLowermostLine(const std::vector<proto::BlockType>& findBlockType,
+                                   const std::vector<proto::BlockStatus>& findStatusType) const;
+    std::int32_t FindLowerMostLine(bool isOnlyVirus, bool isColumn) const;
+    static bool IsBreachableVirus(const PuxGameBlock* block);
+    static bool IsSkillBreakable(const PuxGameBlock* block);
+    void FindBreakHorizontalLine();
+    void FindBreakVerticalLine(bool isOnlyVirus);
+    BlockList FindBreachableBlockPoint_SkillException(bool isFindGimmick);
+    void FindBreachableBlockPoint(bool includBlankCells);
+    BlockList FindBreachableBlocks(bool includBlankCells) const;
+    std::vector<std::vector<Point>> FindBreachbleBlockField(std::int32_t width, std::int32_t height) const;
+    void FindGimmickBlock(const std::vector<proto::BlockStatus>* gimmickType, std::int32_t count, bool isPriority);
+    BlockList FindBlocks(const std::vector<proto::BlockType>* findBlockTypes,
+                         const std::vector<proto::BlockStatus>& findBlockStatuses) const;
+    BlockList FindBreakableBlocks(const std::vector<proto::BlockType>* findBlockTypes,
+                                  const std::vector<proto::BlockStatus>& findBlockStatuses) const;
+    proto::ColorType FindMostVirusBlock();
+
+    const std::vector<std::int32_t>& ListHorizontalLine() const { return _listHorizontalLine; }
+    const std::vector<std::int32_t>& ListVerticalLine() const { return _listVerticalLine; }
+    const std::vector<Point>& ListBreachablePoint() const { return _listBreachablePoint; }
+
+    // ---- Shared break operations ----
+    void OnBreakBlocks(const BlockList& breakBlocks, const std::vector<Point>& breakPoints, std::int32_t rewardType,
+                       bool removeOnce, bool isPlayEffectOfSkill);
+    void OnBurningEffect(const BlockList& breakBlocks, const std::vector<Point>& breakPoints, bool removeOnce,
+                         std::int32_t rewardType, std::vector<engine::Ref<engine::Transform>>& effects);
+    // Installs the one new-line watcher (any running one is disposed).
+    void SkillEffectPosCheck(std::function<void(std::int32_t)> callBack);
+    void DisposeEffectMove() { _disposeEffectMove.Dispose(); }
+    // The watcher callbacks' rule: every line pushed in since prevLine moves
+    // each effect down a row, never below row 0; prevLine becomes value.
+    void FollowNewLines(const std::vector<engine::Ref<engine::Transform>>& effects, std::int32_t& prevLine,
+                        std::int32_t value) const;
+    bool IsEffectWatcherRunning() const { return !_disposeEffectMove.IsDisposed(); }
+    // The rows of the adjacent-rows band (top row first) for num rows, drawn
+    // from FindBreakHorizontalLine's candidates.
+    std::vector<std::int32_t> ChooseAdjacentHLines(std::int32_t num);
+
+    // ---- Line and point breaking tasks ----
+    engine::Task BreakLowermostHLine(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                                     float waitTime);
+    engine::Task BreakRandomVLine(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                                  float waitTime);
+    engine::Task BreakRandomLLine(proto::CharacterCode character, std::int32_t rewardType, float waitTime);
+    engine::Task BreakRandomTLine(proto::CharacterCode useCharacter, std::int32_t width, std::int32_t height,
+                                  float waitTime);
+    engine::Task BreakRandomPoint(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                                  bool includEmptyCells, float waitTime);
+    engine::Task BreakRandomBlock(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                                  bool includEmptyCells, float waitTime);
+    engine::Task BreakMostVirus(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                                float waitTime);
+    engine::Task BreakAllPill(std::int32_t rewardType, float waitTime);
+    // The cells of the L at corner p, in break order.
+    static std::vector<Point> LLineCells(Point p);
+
+    // ---- Burning tasks (SkillBurn.cpp) ----
+    engine::Task BreakRandomAdjacentHLine(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                                          bool removeOnce, float waitTime);
+    engine::Task BreakBurnLowerHLine(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                                     bool removeOnce, float waitTime);
+    engine::Task BreakBurnRandomVLines(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                                       bool removeOnce, float waitTime);
+    engine::Task BreakBurnBigLLine(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                                   bool removeOnce, float waitTime);
+    engine::Task BreakBurnRandomArea(std::shared_ptr<const PuxSkillFunctionInfo> functionInfo,
+                                     std::int32_t rewardType, std::int32_t num, bool removeOnce, float waitTime);
+
+    // ---- Fill-up and targeted breaks (SkillFillUp.cpp) ----
+    engine::Task BreakBlockFromField(proto::CharacterCode character, std::int32_t rewardType, std::int32_t width,
+                                     std::int32_t height, float waitTime);
+    engine::Task BreakBlockStatus(std::vector<proto::BlockStatus> statuses, std::int32_t num, float waitTime);
+    engine::Task BreakBlock(proto::CharacterCode character, std::int32_t rewardType,
+                            std::vector<proto::BlockType> types, std::vector<proto::BlockStatus> statuses,
+                            std::int32_t num, bool removeOnce, float waitTime);
+    engine::Task BlockMoveToTop(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                                float waitTime);
+
+    // ---- Changing skills (SkillChange.cpp) ----
+    engine::Task ChangeBlockTo(proto::CharacterCode character, std::int32_t rewardType,
+                               std::vector<proto::BlockType> fromTypes, proto::BlockType toType, std::int32_t num,
+                               float waitTime);
+    engine::Task ChangeBlockToRainbow(proto::CharacterCode character, std::int32_t rewardType,
+                                      std::vector<proto::BlockType> fromTypes, std::int32_t num, float waitTime);
+    engine::Task ChangeBlockToRandom(proto::CharacterCode character, std::int32_t rewardType,
+                                     std::vector<proto::BlockType> fromTypes, std::int32_t num, float waitTime);
+
+    // ---- Pill changing skills (SkillPill.cpp) ----
+    engine::Task ChangeRainbowPill(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                                   float waitTime);
+    engine::Task ChangeSamePill(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                                float waitTime);
+    engine::Task ChangePillStateMove(proto::CharacterCode character, std::int32_t rewardType, float seconds,
+                                     float waitTime);
+    engine::Task ChangeTwoHalfPill(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                                   float waitTime);
+    // Pill, time and score skills.
+    engine::Task AddPillOrTime(proto::CharacterCode character, gameproto::SkillBaseData skillData, float waitTime);
+    engine::Task AddScore(proto::CharacterCode character, std::int32_t rewardType, std::int32_t score,
+                          float waitTime);
+
+    // ---- Targeting (SkillTarget.cpp) ----
+    engine::Task SelectObject(proto::CharacterCode character, std::int32_t rewardType, std::int32_t num,
+                              float waitTime);
+    engine::Task AimObject(proto::CharacterCode character, std::int32_t rewardType, std::int32_t width,
+                           std::int32_t height, float waitTime);
+    bool IsSelectTaskRunning() const;
+    engine::TaskHandle SelectTask() const { return _coSelectObjectSkill; }
+    // The user's skill info from its bundle; none when it has none.
+    std::shared_ptr<const PuxSkillFunctionInfo> GetFunctionInfo(proto::CharacterCode character);
+
+    // 1015: the skill icon is loaded anew for the coming game.
+    bool _preloadSkillIcon = false;
+    bool _sprSkillIconLoaded = false;
+
+    // Board effect constants of the breaking skills.
+    engine::Vector2 POSITION_START{-800.0f, 480.0f};
+    engine::Vector3 SCALE_AREA_1X1{0.5f, 0.5f, 1.0f};
+    std::int32_t gainScoreAddValue_Stat = 0;
+    std::int32_t gainCoinAddValue_Stat = 0;
+    std::int32_t gainTimeAddValue_Stat = 0;
+
+protected:
+    void OnDestroy() override { _disposeEffectMove.Dispose(); }
+
+private:
+    GlobalPlayInfo* PlayInfo() const { return _services.playInfo; }
+    bool IsMulti() const;
+    PuxGameLogic* Logic() const;
+    // A draw in [0, n).
+    std::int32_t Draw(std::int32_t n) const;
+    // The board screen centre of a cell (origin without a board).
+    engine::Vector2 CellCenter(Point cell) const;
+    engine::Transform* ShowSkillEffect(Point cell, std::int32_t rewardType, proto::CharacterCode user);
+    void PlaceEffect(engine::Transform& effect, Point cell) const;
+    // A new Skill break record; Finish appends it when something broke.
+    std::shared_ptr<PuxUpdateBreak> NewSkillBreak();
+    void BreakCell(Point cell, PuxUpdateBreak& record);
+    void FinishSkillBreak(const std::shared_ptr<PuxUpdateBreak>& record, std::int32_t rewardType,
+                          bool isPlayEffectOfSkill);
+    // Strips a top status: one break per unit of its value (once for 0).
+    void StripTopStatus(const PuxGameBlock& block, Point cell, PuxUpdateBreak& record);
+    // Starts a task of an action, reporting it first.
+    engine::TaskHandle StartSkillTask(const TaskStart& start, engine::Task task);
+    // Waits the seconds when above 0.
+    static engine::Task WaitTime(float seconds);
+
+    PuxSkillManagerServices _services;
+    engine::Ref<PuxGameBoard> _gameBoard;
+    PuxBoardSkillValues _values;
+    PuxBoardSkillCounters _counters;
+    PuxPillSkills _pillSkills;
+
+    std::map<std::int32_t, std::optional<std::vector<gameproto::SkillBaseData>>> _skills;
+    std::array<std::int32_t, 3> _maxSp{};
+    std::map<std::int32_t, SkillActionList> _onActiveSkill;
+
+    std::vector<std::int32_t> _listHorizontalLine;
+    std::vector<std::int32_t> _listVerticalLine;
+    std::vector<Point> _listBreachablePoint;
+
+    engine::Subscription _disposeEffectMove;
+    engine::TaskHandle _coSelectObjectSkill;
+
+public:
+    // Scratch state of the other families, reset by InitSkill.
+    bool isSelectObject_By_Skill = false;
+    std::int32_t changeTwoHalfPillCount() const { return _pillSkills.changeTwoHalfPillCount; }
+};
+
+}  // namespace tavor
