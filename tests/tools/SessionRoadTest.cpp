@@ -533,6 +533,7 @@ TEST_F(SessionRoadTest, NewTermsAtStartUpShowAMessageBoxAndItsOkSignsInAgain) {
     ASSERT_TRUE(shown.has_value());
     const std::string text = Error(ErrorCode::VRK_EULA_UPDATE).Message();
     ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find("ErrorCode_"), std::string::npos) << "a text of its own, not the label: " << text;
     EXPECT_NE(shown->find(text), std::string::npos) << *shown;
     EXPECT_EQ(Reported("Failed to initialize Kestra SDK", 9016), 1);
     EXPECT_EQ(NativeCommands("AuthorizeByHalvernAccount"), 1);
