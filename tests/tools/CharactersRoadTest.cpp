@@ -13,6 +13,12 @@
 #include "skills/characters/CharacterObject.h"
 #include "skills/characters/Pux3DModelSkin.h"
 #include "skills/characters/PuxCharacterManager.h"
+#include "app/scene/GlobalScene.h"
+#include "platform/CrashReporter.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "sdk/LogReportHelper.h"
+#include "sdk/login/AuthenticationController.h"
+#include "sdk/services/CrashReportWrapper.h"
 #include "ui/system/SystemManager.h"
 
 namespace tavor {
@@ -94,6 +100,33 @@ TEST_F(CharactersRoadTest, TheLobbyHasTwoModelsOfTheStarterDoctorAndARestartKeep
     EXPECT_EQ(pool->FreeModelCount(proto::CHARACTER_CODE_DR_01), 2);
     EXPECT_EQ(Managers(), 1);
     EXPECT_FALSE(Logged("characters: no doctor equipped"));
+}
+
+// The crash reports carry the character manager's equipped characters: none
+// in the lobby, the player's three in a single-player game.
+TEST_F(CharactersRoadTest, CrashReportsCarryTheEquippedCharactersOfTheGameInPlay) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    // A returning player's agreement: the crash reports start with the login.
+    AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
+    ASSERT_TRUE(ReachTheLobby()) << All();
+    auto* reports = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReportWrapper::Inst().Client());
+    ASSERT_NE(reports, nullptr);
+    ASSERT_TRUE(CrashReportWrapper::Inst().IsStarted()) << All();
+
+    LogReportHelper::SendReportWithMessage(ErrorCode::UNKNOWN, "in the lobby");
+    ASSERT_FALSE(reports->Reports().empty());
+    EXPECT_TRUE(reports->Reports().back().metadata.at(CrashReportWrapper::MetadataTab).empty());
+
+    Global::Inst().Scene().GoToScene(SCENE_TYPE::PuxsGameScene);
+    ASSERT_TRUE(RunUntil([] { return Global::Inst().Scene().CurrentMainScene() == SCENE_TYPE::PuxsGameScene; }))
+        << All();
+    LogReportHelper::SendReportWithMessage(ErrorCode::UNKNOWN, "in a stage");
+    const platform::CrashReportTab& tab = reports->Reports().back().metadata.at(CrashReportWrapper::MetadataTab);
+    EXPECT_EQ(tab, (platform::CrashReportTab{{"mainCharacter", "Dr01"},
+                                             {"mainSub1", "Sub01"},
+                                             {"mainSub2", "Sub02"}}));
 }
 
 }  // namespace

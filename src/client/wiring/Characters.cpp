@@ -216,6 +216,10 @@ void AddCharacterLoginServices(AuthenticationServices& login) {
     login.clearCharacterManager = [](engine::GameObject& made) {
         if (auto* manager = made.GetComponent<PuxCharacterManager>()) manager->Clear();
     };
+    login.crashReportCharacters = []() -> platform::CrashReportTab {
+        const PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
+        return manager != nullptr ? manager->GetEquipedCharactersForCrashReport() : platform::CrashReportTab{};
+    };
 }
 
 }  // namespace tavor

@@ -66,27 +66,6 @@ engine::GameObject* MakeManager(const std::string& templateName, const char* typ
     return made;
 }
 
-// The equipped characters of both modes, for the crash reports.
-platform::CrashReportTab EquippedCharacters() {
-    platform::CrashReportTab tab;
-    const Global* root = Global::GetInstance();
-    const PlayerDataAccess* data = root ? root->MyInfoData() : nullptr;
-    if (!data) return tab;
-    const std::array<std::pair<proto::GameMode, const char*>, 2> modes = {
-        std::pair{proto::GAME_MODE_SINGLE, "single"}, std::pair{proto::GAME_MODE_MULTI, "multi"}};
-    for (const auto& [mode, name] : modes) {
-        const CharacterEquip* equip = data->GetAllCharacter(mode);
-        if (!equip) continue;
-        std::string codes;
-        for (const auto& code : equip->code) {
-            if (!codes.empty()) codes += ",";
-            codes += std::to_string(static_cast<int>(code.Value()));
-        }
-        tab[name] = codes;
-    }
-    return tab;
-}
-
 // An integer text as a number; 0 for an empty or non-numeric one.
 long long LeadingInteger(const std::string& text) {
     long long value = 0;
@@ -128,7 +107,10 @@ void AuthenticationServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("rewards", rewards)
         .Need("downloadDataFiles", downloadDataFiles);
     // Only a character manager made here is cleared on a later run.
-    if (!puxCharacterManager.empty()) hooks.Need("clearCharacterManager", clearCharacterManager);
+    if (!puxCharacterManager.empty()) {
+        hooks.Need("clearCharacterManager", clearCharacterManager);
+        hooks.Need("crashReportCharacters", crashReportCharacters);
+    }
 }
 
 void AuthenticationController::SetServices(AuthenticationServices services) { _services = std::move(services); }
@@ -169,7 +151,7 @@ void AuthenticationController::StartReportServices() {
     if (!AdvancedPlayerPrefs::HasKey(UserAgreementKey) || Configuration::GDPR() || Configuration::OptOut()) return;
     if (!AttributionWrapper::Inst().IsInitialized()) AttributionWrapper::Inst().Init();
     CrashReportWrapper::Inst().Init(Configuration::CrashReportApiKey(), _services.appVersion,
-                                    Configuration::CrashReportEnvironmentStage, EquippedCharacters);
+                                    Configuration::CrashReportEnvironmentStage, _services.crashReportCharacters);
 }
 
 void AuthenticationController::Start() {

@@ -27,6 +27,7 @@
 #include "engine/GameObject.h"
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
+#include "platform/CrashReporter.h"
 #include "session/BrisaUser.h"
 #include "session/SessionUi.h"
 #include "session/management/ServiceManagement.h"
@@ -73,6 +74,9 @@ struct AuthenticationServices {
     // A character manager that lives already is cleared; required with the
     // character manager's template.
     std::function<void(engine::GameObject& manager)> clearCharacterManager;
+    // The character metadata of the crash reports (the character manager's
+    // equipped characters); required with the character manager's template.
+    std::function<platform::CrashReportTab()> crashReportCharacters;
     // The application version the crash reports carry; required.
     std::string appVersion;
     // The tutorial table (its 20400 and 20090 entries) and the content-reward
