@@ -233,6 +233,13 @@ private:
     // `obj` is none (the caller's failure path runs instead).
     void Trail(PoolableEffect& obj, engine::Vector3 start, engine::Vector3 end, float waitTime, float animTime,
                std::function<void()> onEnd, engine::Transform* parent, float slop, const engine::Sprite& spr);
+    // A one-leg trail of the type's next particle whose end runs `action`,
+    // then `atEnd` on the manager while it lives; `action` alone, at once,
+    // when the type has no pool.
+    void ParticleTrailThen(Effect_Particle_Type type, engine::Vector3 start, engine::Vector3 end, float waitTime,
+                           float animTime, std::function<void()> action,
+                           std::function<void(PuxEffectManager&, engine::Vector3 end)> atEnd,
+                           engine::Transform* parent, float slop, const engine::Sprite& spr);
     void PlaySound(const std::string& key, SOUND_DATA_TYPE type) const;
 
     EffectManagerServices _services;

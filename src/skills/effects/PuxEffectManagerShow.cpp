@@ -316,62 +316,47 @@ void PuxEffectManager::ShowAttackShotTrail(std::int32_t attackLine, bool isDefen
 
 void PuxEffectManager::ShowTrailCoin(engine::Vector3 start, engine::Vector3 end, float waitTime, float animTime,
                                      std::function<void()> action) {
-    PoolableParticle* obj = GetParticle(P::GNB_COIN_TRAIL);
-    if (obj == nullptr) {
-        Run(action);
-        return;
-    }
-    Trail(*obj, start, end, waitTime, animTime,
-          [ref = engine::Ref<PuxEffectManager>(this), action = std::move(action), end] {
-              Run(action);
-              if (PuxEffectManager* m = ref.Get()) m->GetCoinEffect(end);
-          },
-          nullptr, 1.0f, {});
+    ParticleTrailThen(P::GNB_COIN_TRAIL, start, end, waitTime, animTime, std::move(action),
+                      [](PuxEffectManager& m, engine::Vector3 at) { m.GetCoinEffect(at); }, nullptr, 1.0f, {});
 }
 
 void PuxEffectManager::ShowGetMailBoxTrail(engine::Vector3 start, engine::Vector3 end, float waitTime,
                                            float animTime, std::function<void()> action) {
-    PoolableParticle* obj = GetParticle(P::GNB_MAILBOX_GET_TRAIL);
-    if (obj == nullptr) {
-        Run(action);
-        return;
-    }
-    Trail(*obj, start, end, waitTime, animTime,
-          [ref = engine::Ref<PuxEffectManager>(this), action = std::move(action), end] {
-              Run(action);
-              if (PuxEffectManager* m = ref.Get()) m->GetMailBoxEffect(end);
-          },
-          nullptr, 1.0f, {});
+    ParticleTrailThen(P::GNB_MAILBOX_GET_TRAIL, start, end, waitTime, animTime, std::move(action),
+                      [](PuxEffectManager& m, engine::Vector3 at) { m.GetMailBoxEffect(at); }, nullptr, 1.0f, {});
 }
 
 void PuxEffectManager::ShowAddPillOrTimeTrail(engine::Vector3 start, engine::Vector3 end, float waitTime,
                                               float animTime, std::function<void()> callBack, engine::Sprite spr) {
-    PoolableParticle* obj = GetParticle(P::SKILL_ADD_PILL_OR_TIME_TRAIL);
-    if (obj == nullptr) {
-        Run(callBack);
-        return;
-    }
-    Trail(*obj, start, end, waitTime, animTime,
-          [ref = engine::Ref<PuxEffectManager>(this), callBack = std::move(callBack), end] {
-              Run(callBack);
-              if (PuxEffectManager* m = ref.Get()) m->ShowParticleEffect(P::SKILL_ADD_PILL_OR_TIME_EFFECT, end);
-          },
-          Layer(), -1.0f, spr);
+    ParticleTrailThen(
+        P::SKILL_ADD_PILL_OR_TIME_TRAIL, start, end, waitTime, animTime, std::move(callBack),
+        [](PuxEffectManager& m, engine::Vector3 at) { m.ShowParticleEffect(P::SKILL_ADD_PILL_OR_TIME_EFFECT, at); },
+        Layer(), -1.0f, spr);
 }
 
 void PuxEffectManager::ShowTrailUseDiamond(engine::Vector3 start, engine::Vector3 end, float waitTime,
                                            float animTime, std::function<void()> action) {
-    PoolableParticle* obj = GetParticle(P::SPEND_DIAMOND_TRAIL);
+    ParticleTrailThen(
+        P::SPEND_DIAMOND_TRAIL, start, end, waitTime, animTime, std::move(action),
+        [](PuxEffectManager& m, engine::Vector3 at) { m.ShowParticleEffect(P::SPEND_DIAMOND_EFFECT, at); }, Layer(),
+        1.0f, {});
+}
+
+void PuxEffectManager::ParticleTrailThen(Effect_Particle_Type type, engine::Vector3 start, engine::Vector3 end,
+                                         float waitTime, float animTime, std::function<void()> action,
+                                         std::function<void(PuxEffectManager&, engine::Vector3 end)> atEnd,
+                                         engine::Transform* parent, float slop, const engine::Sprite& spr) {
+    PoolableParticle* obj = GetParticle(type);
     if (obj == nullptr) {
         Run(action);
         return;
     }
     Trail(*obj, start, end, waitTime, animTime,
-          [ref = engine::Ref<PuxEffectManager>(this), action = std::move(action), end] {
+          [ref = engine::Ref<PuxEffectManager>(this), action = std::move(action), atEnd = std::move(atEnd), end] {
               Run(action);
-              if (PuxEffectManager* m = ref.Get()) m->ShowParticleEffect(P::SPEND_DIAMOND_EFFECT, end);
+              if (PuxEffectManager* m = ref.Get()) atEnd(*m, end);
           },
-          Layer(), 1.0f, {});
+          parent, slop, spr);
 }
 
 PoolableParticle* PuxEffectManager::ShowParticleTrail(Effect_Particle_Type type, engine::Vector3 start,
