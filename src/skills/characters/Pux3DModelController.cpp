@@ -313,24 +313,22 @@ void Pux3DModelController::StartTimedChange(CharacterState state, float delay, C
                                                               std::move(callback), force, effect));
 }
 
-void Pux3DModelController::SetState(CharacterState state, float delay, Callback callback) {
+void Pux3DModelController::ChangeState(CharacterState state, float delay, Callback callback, bool force) {
     EnsureInit();
     HideStun();
     if (delay == 0) {
-        ApplyStateNow(state, std::move(callback), false);
+        ApplyStateNow(state, std::move(callback), force);
     } else {
-        StartTimedChange(state, delay, std::move(callback), false, false);
+        StartTimedChange(state, delay, std::move(callback), force, false);
     }
 }
 
+void Pux3DModelController::SetState(CharacterState state, float delay, Callback callback) {
+    ChangeState(state, delay, std::move(callback), false);
+}
+
 void Pux3DModelController::ForceSetState(CharacterState state, float delay, Callback callback) {
-    EnsureInit();
-    HideStun();
-    if (delay == 0) {
-        ApplyStateNow(state, std::move(callback), true);
-    } else {
-        StartTimedChange(state, delay, std::move(callback), true, false);
-    }
+    ChangeState(state, delay, std::move(callback), true);
 }
 
 void Pux3DModelController::SetState_WithEffect(CharacterState state, float delay, Callback callback, bool force) {

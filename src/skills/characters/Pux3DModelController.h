@@ -189,6 +189,7 @@ private:
     // Runs and clears the callback registered for a state; false without one.
     bool RunCallback(CharacterState state);
     void ApplyStateNow(CharacterState state, Callback callback, bool force);
+    void ChangeState(CharacterState state, float delay, Callback callback, bool force);
     void StartTimedChange(CharacterState state, float delay, Callback callback, bool force, bool effect);
     void HideStun();
     engine::Transform* Anchor(EffectPosType type) const;
