@@ -114,6 +114,18 @@ TEST_F(SkillChangeTest, VersusChangeWaitsThenSendsEveryCellAndAnEmptyMessageWith
     EXPECT_TRUE(sent[1].ischagne());
 }
 
+TEST_F(SkillChangeTest, TheTrailCharacterChangesEachCellWhenItsTrailArrives) {
+    ReadyRows({"...",
+               "R.."});
+    Start(manager->ChangeBlockTo(proto::CHARACTER_CODE_DR_15, 1018, kViruses, proto::BLOCK_TYPE_HELP_SHELL, 1, 0.0f));
+    EXPECT_EQ(TypeAt(0, 0), proto::BLOCK_TYPE_VIRUS);
+    EXPECT_TRUE(skillEffects.shown.empty()) << "the effect waits for the trail";
+    RunAndCollect(0.2);
+    EXPECT_EQ(TypeAt(0, 0), proto::BLOCK_TYPE_HELP_SHELL);
+    ASSERT_EQ(skillEffects.shown.size(), 1u);
+    EXPECT_EQ(board->GetBorderPosByScreenPos(skillEffects.shown[0].position), Point(0, 0));
+}
+
 TEST_F(SkillChangeTest, TheShellDoctorNeverGivesOneRowTwoShells) {
     ReadyRows({"...",
                "R.B"});
