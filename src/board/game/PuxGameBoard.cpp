@@ -50,7 +50,27 @@ bool IsObstacleType(proto::BlockType type) { return type >= 11 && type <= 118; }
 
 // ---- Construction and doors ---------------------------------------------------------
 
-PuxGameBoard::PuxGameBoard() : _gameRegen(std::make_unique<PuxGameRegen>()) {}
+PuxGameBoard::PuxGameBoard() : _gameRegen(std::make_unique<PuxGameRegen>()) {
+    _pillRules.board = this;
+    gameLogic.SetServices(&_pillRules);
+}
+
+bool PuxGameBoard::PillSkillRules::IsPillStateChangeSkill() const {
+    return board && board->PillSkills().isPillStateChangeSkill;
+}
+
+const PuxGameBlock* PuxGameBoard::PillSkillRules::PillStateChangeDragBlock() const {
+    return board ? board->PillSkills().dragBlock.lock().get() : nullptr;
+}
+
+void PuxGameBoard::ActivePillStateChange(PuxGameBaseObj& obj) {
+    if (_services.pillSkills && _services.pillSkills->ActivePillStateChange)
+        _services.pillSkills->ActivePillStateChange(obj);
+}
+
+void PuxGameBoard::ClearPillStateChangeDragObj() {
+    if (_services.pillSkills) _services.pillSkills->dragBlock.reset();
+}
 
 PuxGameBoard::~PuxGameBoard() = default;
 

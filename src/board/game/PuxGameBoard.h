@@ -249,6 +249,10 @@ public:
     bool IsNoPassMode() const override;
     GameState PlayState() const override { return _services.playInfo ? State() : GameState::None; }
     engine::Transform* LauncherAnchor() const override { return spawnTr.Get(); }
+    // Floating, through the pill skill door: a touched board pill is lifted
+    // by the skill manager; the end of its drag forgets it.
+    void ActivePillStateChange(PuxGameBaseObj& obj) override;
+    void ClearPillStateChangeDragObj() override;
     proto::GameMode PlayGameMode() const override {
         return _services.playInfo ? _services.playInfo->gameMode.Value() : proto::GAME_MODE_NONE;
     }
@@ -415,8 +419,20 @@ private:
         std::optional<MapInfo::FixedPill> TakeFixedPill() override;
     };
 
+    // The rules read the floating skill from the pill skill door.
+    class PillSkillRules final : public RulesServices {
+    public:
+        const PuxGameBoard* board = nullptr;
+        bool IsPillStateChangeSkill() const override;
+        const PuxGameBlock* PillStateChangeDragBlock() const override;
+    };
+    const PuxPillSkills& PillSkills() const {
+        return _services.pillSkills ? *_services.pillSkills : _ownPillSkills;
+    }
+
     PuxGameBoardServices _services;
     PlayInfoSession _session;
+    PillSkillRules _pillRules;
     std::function<std::int32_t()> _seedSource;
     std::unique_ptr<PuxGameRegen> _gameRegen;
     PuxGameScore _score;

@@ -51,6 +51,7 @@ std::int32_t PuxSkillManager::Draw(std::int32_t n) const { return DrawInRange(_s
 
 void PuxSkillManager::InitSkillManager(PuxGameBoard& gameBoard) {
     _gameBoard = engine::Ref<PuxGameBoard>(&gameBoard);
+    BindPillSkillDoors();
     InitData();
     InitSkill();
     InitStat();

@@ -357,6 +357,51 @@ public:
     // Scratch state of the other families, reset by InitSkill.
     bool isSelectObject_By_Skill = false;
     std::int32_t changeTwoHalfPillCount() const { return _pillSkills.changeTwoHalfPillCount; }
+
+    // ---- Block and pill changing skills (SkillChange.cpp) ----
+    // The changing task with a list of new types: one entry is taken as it
+    // stands, more are drawn per block.
+    engine::Task ChangeBlockTo(proto::CharacterCode character, std::int32_t rewardType,
+                               std::vector<proto::BlockType> fromTypes, std::vector<proto::BlockType> newTypes,
+                               std::int32_t num, float waitTime);
+    // Changes the block at one main-grid cell into blockType (keeping its
+    // id, colour 1 and attribute), queues the change record and, in versus
+    // play, adds the cell to applySkill. Nothing for an empty or outside cell.
+    void BlockTypeChageByBlockType(proto::CharacterCode character, std::int32_t rewardType,
+                                   proto::BlockType blockType, Point point,
+                                   proto::MultiGameSkillSigC1_3_5& applySkill);
+    // Floating: true while at least one floating skill lasts. Uses overlap;
+    // the flag clears when the last of them ends.
+    bool IsPillStateChangeSkill() const { return _pillStateChangeCount > 0; }
+    std::int32_t PillStateChangeCount() const { return _pillStateChangeCount; }
+    // A board pill touched while floating leaves the grid (drop-cell
+    // records) and becomes the piece being moved.
+    void ActivePillStateChange(PuxGameBaseObj& obj);
+    // Splits a two-half pill put down on the board into two single pills.
+    void DevideTwoHalfPill(PuxGameBlockPillObj& pill);
+    // None once the board has ended the drag.
+    PuxGameBaseObj* DragBlock() const { return _pillSkills.dragBlock.expired() ? nullptr : _dragBlock.Get(); }
+    // Gives the pill door its calls into this manager (set-up does it).
+    void BindPillSkillDoors();
+
+private:
+    // Two-pass choice of the blocks to change: status-free blocks first,
+    // then blocks of secondStatuses. With breachableFirst a drawn block of
+    // the first pass that is no breachable virus stays and costs two draws.
+    BlockList ChooseChangeBlocks(const std::vector<proto::BlockType>& types, std::int32_t num,
+                                 const std::vector<proto::BlockStatus>& secondStatuses, bool breachableFirst,
+                                 const std::function<void(const BlockPtr&)>& onFirstPass);
+    // The launcher or preview pill made rainbow (PillTwo, both colours).
+    void MakeRainbowPiece(PuxGameBaseObj& piece, bool isPreview);
+    void PlaySkillSound();
+    engine::Vector2 SpawnPoint() const;
+    // The board pills floating acts on: pills not spawning, dragged or
+    // waiting to pass.
+    std::vector<PuxGameBaseObj*> FloatingPieces() const;
+    void SetPillStateChange(bool on);
+
+    std::int32_t _pillStateChangeCount = 0;
+    engine::Ref<PuxGameBaseObj> _dragBlock;
 };
 
 }  // namespace tavor

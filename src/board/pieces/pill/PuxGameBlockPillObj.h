@@ -31,6 +31,12 @@ struct PuxPillSkills {
     std::int32_t changeTwoHalfPillCount = 0;
     // Splits a pill shown in the two-halves look at the end of its drag.
     std::function<void(PuxGameBlockPillObj&)> DevideTwoHalfPill;
+    // Floating: any pill on the board may be picked up and moved again.
+    bool isPillStateChangeSkill = false;
+    // The model of the board pill picked up last while floating.
+    std::weak_ptr<const PuxGameBlock> dragBlock;
+    // A board pill touched while floating; absent, nothing is lifted.
+    std::function<void(PuxGameBaseObj&)> ActivePillStateChange;
 };
 
 // What a pill view asks of its board while it is dragged: the launch of the
