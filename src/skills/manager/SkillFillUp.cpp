@@ -11,7 +11,8 @@ engine::Task PuxSkillManager::BreakBlockFromField(proto::CharacterCode, std::int
     co_return;
 }
 
-engine::Task PuxSkillManager::BreakBlockStatus(std::vector<proto::BlockStatus>, std::int32_t, float) {
+engine::Task PuxSkillManager::BreakBlockStatus(proto::CharacterCode, std::vector<proto::BlockStatus>, std::int32_t,
+                                               float) {
     engine::Debug::Log("PuxSkillManager.BreakBlockStatus");
     co_return;
 }
