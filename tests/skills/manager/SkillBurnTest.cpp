@@ -2,6 +2,8 @@
 // record without the skill's per-piece break effect.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "skills/manager/SkillEffectsRecorder.h"
 
 namespace tavor::testing {
@@ -280,6 +282,45 @@ TEST_F(SkillBurnAreaTest, TheAreaWithoutSkillInfoOrTargetDoesNothing) {
     EXPECT_TRUE(RunAndCollect(3.0).empty());
     EXPECT_TRUE(skillEffects.shown.empty());
     EXPECT_FALSE(manager->IsEffectWatcherRunning());
+}
+
+}  // namespace
+}  // namespace tavor::testing
+
+namespace tavor::testing {
+namespace {
+
+gameproto::SkillBaseData ServerRow(std::int32_t rewardType, float value) {
+    gameproto::SkillBaseData row;
+    row.set_rewardtype(rewardType);
+    row.set_rewardvalue(value);
+    return row;
+}
+
+// Amounts from the server reach the tasks clamped: a huge one covers the
+// board at most, NaN none.
+TEST_F(SkillBurnTest, ServerAmountsBeyondTheBoardOrNaNAreSafe) {
+    ReadyRows({"R.B",
+               ".B.",
+               "B.R"});
+    struct Case {
+        std::int32_t code;
+        float value;
+        std::int32_t num;
+    };
+    const Case cases[] = {{1032, 3.0e10f, std::numeric_limits<std::int32_t>::max()},
+                          {1029, -3.0e10f, std::numeric_limits<std::int32_t>::min()},
+                          {1022, std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& c : cases) {
+        started.clear();
+        SkillAction action = manager->FindSkill(proto::CHARACTER_CODE_DR_01, ServerRow(c.code, c.value));
+        ASSERT_TRUE(action) << c.code;
+        action();
+        ASSERT_EQ(started.size(), 1u) << c.code;
+        EXPECT_EQ(started[0].num, c.num) << c.code;
+        RunAndCollect(2.5);
+    }
+    EXPECT_THAT(Layout(), ElementsAre("...", "...", "...")) << "the big L took every row and column";
 }
 
 }  // namespace
