@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 #include "skills/manager/SkillEffectsRecorder.h"
 
@@ -18,6 +19,7 @@ struct BandCase {
     std::int32_t drawnRow;
     std::vector<std::int32_t> rows;
     Point broken;
+    friend void PrintTo(const BandCase& c, std::ostream* os) { *os << "candidate row " << c.drawnRow; }
 };
 
 class SkillBurnBandTest : public SkillBurnTest, public ::testing::WithParamInterface<BandCase> {};

@@ -1,6 +1,8 @@
 // The fill-up skill and the targeted breaks over the board.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "rules/records/PuxUpdateMoveBlock.h"
 #include "skills/manager/SkillEffectsRecorder.h"
 
@@ -105,6 +107,9 @@ struct StatusCase {
     std::vector<proto::BlockStatus> statuses;
     proto::BlockStatus onBoard;
     std::int32_t code;
+    friend void PrintTo(const StatusCase& c, std::ostream* os) {
+        *os << "code " << c.code << " over status " << proto::BlockStatus_Name(c.onBoard);
+    }
 };
 
 class SkillStatusBreakTest : public SkillFillUpTest, public ::testing::WithParamInterface<StatusCase> {};
