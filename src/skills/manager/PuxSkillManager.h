@@ -93,6 +93,11 @@ public:
     virtual void ColorCellParticle(engine::Transform& effect, proto::ColorType color) { (void)effect, (void)color; }
     // The colour-shifting effect's background and particle select an index.
     virtual void SelectShiftColor(std::int32_t index) { (void)index; }
+    // A pooled particle of an Effect_Particle_Type value, played once.
+    virtual engine::Transform* ShowParticleEffect(engine::Vector2 position, std::int32_t particleType) {
+        (void)position, (void)particleType;
+        return nullptr;
+    }
 };
 
 // The doors of the manager. playInfo, master, player and random are
@@ -260,7 +265,8 @@ public:
     // ---- Fill-up and targeted breaks (SkillFillUp.cpp) ----
     engine::Task BreakBlockFromField(proto::CharacterCode character, std::int32_t rewardType, std::int32_t width,
                                      std::int32_t height, float waitTime);
-    engine::Task BreakBlockStatus(std::vector<proto::BlockStatus> statuses, std::int32_t num, float waitTime);
+    engine::Task BreakBlockStatus(proto::CharacterCode character, std::vector<proto::BlockStatus> statuses,
+                                  std::int32_t num, float waitTime);
     engine::Task BreakBlock(proto::CharacterCode character, std::int32_t rewardType,
                             std::vector<proto::BlockType> types, std::vector<proto::BlockStatus> statuses,
                             std::int32_t num, bool removeOnce, float waitTime);
@@ -402,6 +408,41 @@ private:
 
     std::int32_t _pillStateChangeCount = 0;
     engine::Ref<PuxGameBaseObj> _dragBlock;
+
+    // ---- Burning skills, fill-up and targeted breaks (SkillBurn.cpp, SkillFillUp.cpp) ----
+private:
+    using EffectList = std::vector<engine::Ref<engine::Transform>>;
+    // The watcher that keeps a burning task's effects on their rows.
+    void WatchBurnEffects(std::shared_ptr<EffectList> effects);
+    // Burn, wait, break, and the watcher disposed.
+    engine::Task BurnAndBreak(std::shared_ptr<const BlockList> breakBlocks,
+                              std::shared_ptr<const std::vector<Point>> breakPoints,
+                              std::shared_ptr<EffectList> effects, std::int32_t rewardType, bool removeOnce,
+                              float waitTime);
+    engine::Transform* ShowFillUpParticle(Point cell, std::int32_t particleType);
+    // Lifts one chosen piece of the fill-up into its stop row.
+    void LiftToTop(const BlockPtr& block, PuxUpdateMoveBlock& record);
+
+    BlockList _listMoveToTopVirus;
+
+public:
+    // What the random-area burn reads of a character's skill info: the
+    // character and the first two tiers of its target priority (empty lists
+    // without a priority).
+    struct BurnAreaTargets {
+        proto::CharacterCode character = proto::CHARACTER_CODE_NONE;
+        std::vector<proto::BlockType> firstTypes;
+        std::vector<proto::BlockStatus> firstStatuses;
+        std::vector<proto::BlockType> secondTypes;
+        std::vector<proto::BlockStatus> secondStatuses;
+    };
+    // Reads those of a skill info; defined beside PuxSkillFunctionInfo.
+    static BurnAreaTargets BurnAreaTargetsOf(const PuxSkillFunctionInfo& info);
+    // The random-area burn over targets already read.
+    engine::Task BreakBurnRandomArea(BurnAreaTargets targets, std::int32_t rewardType, std::int32_t num,
+                                     bool removeOnce, float waitTime);
+    // The pieces the last fill-up chose, in lift order.
+    const BlockList& ListMoveToTopVirus() const { return _listMoveToTopVirus; }
 };
 
 }  // namespace tavor

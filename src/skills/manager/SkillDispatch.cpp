@@ -215,7 +215,7 @@ engine::Task TaskOf(PuxSkillManager& m, const DispatchRow& row, proto::Character
         case SkillTask::BreakBlockFromField:
             return m.BreakBlockFromField(useCharacter, code, n, n, wait);
         case SkillTask::BreakBlockStatus:
-            return m.BreakBlockStatus(StatusesOf(row.statuses), n, wait);
+            return m.BreakBlockStatus(useCharacter, StatusesOf(row.statuses), n, wait);
         case SkillTask::ChangeBlockTo:
             return m.ChangeBlockTo(useCharacter, code, TypesOf(row.types), row.toType, n, wait);
         case SkillTask::BreakBlock:
