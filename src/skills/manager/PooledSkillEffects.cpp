@@ -1,0 +1,66 @@
+#include "skills/manager/PooledSkillEffects.h"
+
+#include "engine/GameObject.h"
+#include "skills/effects/PoolableParticleVariants.h"
+#include "skills/effects/PuxEffectManager.h"
+#include "ui/widgets/SmallWidgets.h"
+#include "ui/widgets/icons/ImageSelector.h"
+
+namespace tavor {
+
+namespace {
+
+engine::Vector3 At(engine::Vector2 position) { return {position.x, position.y, 0.0f}; }
+
+engine::Transform* TransformOf(PoolableEffect* effect) { return effect != nullptr ? &effect->transform() : nullptr; }
+
+}  // namespace
+
+engine::Transform* PooledSkillEffects::ShowSkillEffect(engine::Vector2 position, std::int32_t rewardType,
+                                                       proto::CharacterCode user, float scale, std::int32_t param,
+                                                       bool playSound) {
+    PuxEffectManager* effects = PuxEffectManager::Inst();
+    if (effects == nullptr) return nullptr;
+    PoolableEffect* effect = effects->ShowSkillEffect(At(position), rewardType, user, scale, param, playSound);
+    if (effect != nullptr) {
+        if (auto* selector = effect->GetComponentInChildren<ParticleSystemColorSelector>(true)) {
+            _particle = engine::Ref<ParticleSystemColorSelector>(selector);
+        }
+    }
+    return TransformOf(effect);
+}
+
+engine::Transform* PooledSkillEffects::ShowSkillBreakEffect(engine::Vector2 position, std::int32_t rewardType,
+                                                            proto::BlockType blockType) {
+    PuxEffectManager* effects = PuxEffectManager::Inst();
+    return effects != nullptr ? TransformOf(effects->ShowSkillBreakEffect(At(position), rewardType, blockType))
+                              : nullptr;
+}
+
+void PooledSkillEffects::TurnBurningEffect(engine::Transform& effect, float degrees) {
+    effect.localEulerAngles.z = degrees;
+    if (auto* burning = effect.gameObject().GetComponent<PoolableParBurningTwoPillDestroy>()) {
+        burning->SetFireEffectRotZero();
+    }
+}
+
+void PooledSkillEffects::ColorCellParticle(engine::Transform& effect, proto::ColorType color) {
+    if (auto* pill = effect.gameObject().GetComponent<PoolableMurbelSkillParticle>()) pill->SetColor(color);
+}
+
+void PooledSkillEffects::SelectShiftColor(std::int32_t index) {
+    if (ImageSelector* background = _background.Get()) background->SelectColor(index);
+    if (ParticleSystemColorSelector* particle = _particle.Get()) particle->SelectColor(index);
+}
+
+engine::Transform* PooledSkillEffects::ShowParticleEffect(engine::Vector2 position, std::int32_t particleType) {
+    PuxEffectManager* effects = PuxEffectManager::Inst();
+    if (effects == nullptr) return nullptr;
+    return TransformOf(effects->ShowParticleEffect(static_cast<Effect_Particle_Type>(particleType), At(position)));
+}
+
+void PooledSkillEffects::SetBackgroundShiftColor(ImageSelector* selector) {
+    _background = engine::Ref<ImageSelector>(selector);
+}
+
+}  // namespace tavor

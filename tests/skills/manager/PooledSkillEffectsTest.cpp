@@ -1,0 +1,92 @@
+// The skill tasks' effect door over the live effect manager: telegraph and
+// particle effects come from its pools, a two-cell burning effect turns with
+// its fire upright, and the colour shift reaches the cut-in's background
+// and the last telegraph's particle selector.
+#include "skills/manager/PooledSkillEffects.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Image.h"
+#include "skills/effects/EffectFixture.h"
+#include "skills/effects/PoolableParticleVariants.h"
+#include "ui/widgets/SmallWidgets.h"
+#include "ui/widgets/icons/ImageSelector.h"
+
+namespace tavor {
+namespace {
+
+using testing::EffectTest;
+
+class PooledSkillEffectsTest : public EffectTest {
+protected:
+    // The manager with the rows given so far, its pools built for a stage.
+    void StartStage() {
+        MakeManager();
+        mainScene.SetValue(SCENE_TYPE::PuxsGameScene);
+        Frames(3);
+    }
+};
+
+TEST_F(PooledSkillEffectsTest, EffectsComeFromTheLiveManagersPoolsAndNoneWithoutOne) {
+    PooledSkillEffects effects;
+    EXPECT_EQ(effects.ShowSkillEffect({1, 2}, 1033, proto::CHARACTER_CODE_DR_01, 1.0f, 0, false), nullptr);
+    EXPECT_EQ(effects.ShowParticleEffect({1, 2}, 89), nullptr);
+
+    Row(Effect_Particle_Type::FIRE_BALL_SKILL, true, true, true);
+    builtInParticles.emplace_back(ParticleTemplate("FIRE_BALL_SKILL"));
+    Row(Effect_Particle_Type::SKILL_FILL_UP_APEAR, true, true, true);
+    builtInParticles.emplace_back(ParticleTemplate("SKILL_FILL_UP_APEAR"));
+    StartStage();
+
+    engine::Transform* ball = effects.ShowSkillEffect({1, 2}, 1033, proto::CHARACTER_CODE_DR_01, 1.0f, 0, false);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->gameObject().name(), "FIRE_BALL_SKILL(Clone)");
+    engine::Transform* appear = effects.ShowParticleEffect({3, 4}, 89);
+    ASSERT_NE(appear, nullptr);
+    EXPECT_EQ(appear->gameObject().name(), "SKILL_FILL_UP_APEAR(Clone)");
+    EXPECT_FLOAT_EQ(appear->position().x, 3.0f);
+    EXPECT_FLOAT_EQ(appear->position().y, 4.0f);
+    EXPECT_EQ(effects.ShowParticleEffect({3, 4}, 88), nullptr) << "a type without a pool";
+}
+
+TEST_F(PooledSkillEffectsTest, ATwoCellBurningEffectTurnsAndKeepsItsFireUpright) {
+    engine::GameObject* object = engine::GameObject::Create("Burning");
+    auto* burning = object->AddComponent<PoolableParBurningTwoPillDestroy>();
+    burning->FireEffectParent = &engine::GameObject::Create("Fire", &object->transform())->transform();
+    PooledSkillEffects effects;
+    effects.TurnBurningEffect(object->transform(), 270.0f);
+    EXPECT_FLOAT_EQ(object->transform().localEulerAngles.z, 270.0f);
+    EXPECT_FLOAT_EQ(burning->FireEffectParent->localEulerAngles.z, -270.0f);
+}
+
+TEST_F(PooledSkillEffectsTest, TheColourShiftSelectsTheBackgroundAndTheLastTelegraphsParticle) {
+    PoolableParticle* telegraph = ParticleTemplate("FIRE_BALL_SKILL");
+    auto* selector = telegraph->gameObject().AddComponent<ParticleSystemColorSelector>();
+    selector->colors = {engine::Color{1, 0, 0, 1}, engine::Color{0, 1, 0, 1}, engine::Color{0, 0, 1, 1}};
+    Row(Effect_Particle_Type::FIRE_BALL_SKILL, true, true, true);
+    builtInParticles.emplace_back(telegraph);
+    StartStage();
+
+    engine::GameObject* background = engine::GameObject::Create("Background");
+    auto* image = background->AddComponent<engine::Image>();
+    auto* bgSelector = background->AddComponent<ImageSelector>();
+    bgSelector->colors = {engine::Color{1, 1, 1, 1}, engine::Color{0, 0, 0, 1}, engine::Color{0.5f, 0.5f, 0.5f, 1}};
+    bgSelector->targetImage = image;
+
+    PooledSkillEffects effects;
+    effects.SetBackgroundShiftColor(bgSelector);
+    engine::Transform* shown = effects.ShowSkillEffect({0, 0}, 1033, proto::CHARACTER_CODE_DR_01, 1.0f, 0, false);
+    ASSERT_NE(shown, nullptr);
+    effects.SelectShiftColor(2);
+    EXPECT_FLOAT_EQ(image->color.r, 0.5f);
+    auto* system = shown->gameObject().GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(system, nullptr);
+    EXPECT_FLOAT_EQ(system->main.startColor.b, 1.0f);
+    EXPECT_FLOAT_EQ(system->main.startColor.r, 0.0f);
+    EXPECT_FLOAT_EQ(telegraph->GetComponent<engine::ParticleSystem>()->main.startColor.b,
+                    engine::ParticleSystem().main.startColor.b)
+        << "the template keeps its colour";
+}
+
+}  // namespace
+}  // namespace tavor
