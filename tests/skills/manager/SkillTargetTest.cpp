@@ -3,6 +3,8 @@
 // cut-in's background, and the skill info reads from the character bundle.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../../assets/FakeAssetSource.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "engine/animation/Animation.h"
@@ -409,6 +411,26 @@ TEST(SkillFunctionInfoTest, TextsThatDoNotRead) {
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->character, proto::CHARACTER_CODE_NONE);
     EXPECT_EQ(unknown->skillType, PuxSkillFunctionInfo::SkillType::Line);
+}
+
+class SkillInfoBundleTest : public SkillTest {};
+
+TEST_F(SkillInfoBundleTest, TheSampleDoctorsInfoLoadsFromItsBuiltInBundle) {
+    namespace fs = std::filesystem;
+    engine::Resources& resources = engine().resources();
+    ASSERT_TRUE(resources.LoadTextFolder(fs::path(TAVOR_BUILT_RESOURCE_DIR)));
+    auto info = manager->GetFunctionInfo(proto::CHARACTER_CODE_DR_01);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->character, proto::CHARACTER_CODE_DR_01);
+    EXPECT_EQ(info->skillType, PuxSkillFunctionInfo::SkillType::Target);
+    ASSERT_TRUE(info->targetPriority);
+    EXPECT_FALSE(info->targetPriority->firstTypes.empty());
+    // Nothing loads without asking the bundle, and a character whose bundle
+    // the client does not hold has no info (and no bundle error).
+    EXPECT_FALSE(PuxSkillFunctionInfo::GetFunctionInfo(proto::CHARACTER_CODE_DR_01, false));
+    EXPECT_FALSE(manager->GetFunctionInfo(proto::CHARACTER_CODE_DR_30));
+    // A built-in bundle without the asset: none.
+    EXPECT_FALSE(manager->GetFunctionInfo(proto::CHARACTER_CODE_DR_02));
 }
 
 }  // namespace
