@@ -249,13 +249,22 @@ engine::Task PuxSkillManager::AimObject(proto::CharacterCode character, std::int
         return cutIn ? cutIn->SkillAniObject() : nullptr;
     };
     // Without a cut-in there is nothing to aim over: the mark is missing.
-    co_await engine::WaitUntil([&] {
+    auto cutInShown = engine::WaitUntil([&] {
         engine::GameObject* o = cutInObject();
         return !PuxSkillAnimationManager::GetInstance() || (o && o->activeInHierarchy()) ||
                (PlayInfo() && PlayInfo()->IsGameEndState());
     });
+    co_await cutInShown;
     engine::GameObject* cutIn = cutInObject();
-    if (cutIn && !_aimAnimation) _aimAnimation = engine::Ref<engine::Animation>(cutIn->GetComponentInChildren<engine::Animation>(true));
+    if (cutIn && !_aimAnimation) {
+        // The animation that carries the mark; a legacy background may hold
+        // an animation of its own.
+        for (engine::Animation* a : cutIn->GetComponentsInChildren<engine::Animation>(true))
+            if (a->GetComponentInChildren<PuxSkillUtil_Aim>(true)) {
+                _aimAnimation = engine::Ref<engine::Animation>(a);
+                break;
+            }
+    }
     if (engine::Animation* animation = _aimAnimation.Get()) {
         animation->gameObject().SetActive(false);
         co_await engine::WaitForSeconds(kAimShowDelay);
@@ -263,10 +272,11 @@ engine::Task PuxSkillManager::AimObject(proto::CharacterCode character, std::int
         if (animation) {
             animation->gameObject().SetActive(true);
             animation->Play();
-            co_await engine::WaitUntil([this] {
+            auto aimShown = engine::WaitUntil([this] {
                 const engine::Animation* a = _aimAnimation.Get();
                 return !a || a->gameObject().activeInHierarchy();
             });
+            co_await aimShown;
         }
         if (engine::Animation* a = _aimAnimation.Get(); a && !_aim)
             _aim = engine::Ref<PuxSkillUtil_Aim>(a->GetComponentInChildren<PuxSkillUtil_Aim>(true));

@@ -180,6 +180,36 @@ TEST_F(SkillTargetTest, TheTouchedHalfOfALyingPillDecidesTheSquare) {
     EXPECT_EQ(Cells(*records[0]), (std::vector<Point>{{2, 1}}));
 }
 
+TEST_F(SkillTargetTest, TheTouchedHalfOfAStandingPillDecidesTheSquare) {
+    // A standing pill in (1, 1)-(1, 2); each half in turn is touched a
+    // little off its centre, away from the other half.
+    for (const bool upper : {true, false}) {
+        SCOPED_TRACE(upper ? "upper half" : "lower half");
+        MapInfo map = test::StageMapBuilder(3, 4)
+                          .Rows({"RBR",
+                                 "B.B",
+                                 "R.R",
+                                 "BRB"})
+                          .Pill(1, 1, proto::ROTATION_TYPE_90, proto::COLOR_TYPE_RED, proto::COLOR_TYPE_BLUE)
+                          .Build();
+        ReadyMap(std::move(map));
+        using MOVE = PuxGameBlockState::MOVE_TYPE;
+        auto settled = [&] {
+            const BlockPtr b = BlockAt(1, 1);
+            const MOVE m = b ? b->blockState.MoveType() : MOVE::MOVE;
+            return m == MOVE::NONE || m == MOVE::STOP;
+        };
+        for (int i = 0; i < 100 && !settled(); ++i) Frame();
+        ASSERT_TRUE(settled());
+        manager->StartTask(manager->SelectObject(proto::CHARACTER_CODE_DR_01, 1016, 1, 0.0f));
+        const engine::Vector2 half = CellPos({1, upper ? 2 : 1});
+        auto records = TapAt({half.x, half.y + (upper ? 10.0f : -10.0f)});
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(Cells(*records[0]), (std::vector<Point>{{1, upper ? 2 : 1}}));
+        Frames(5);
+    }
+}
+
 TEST_F(SkillTargetTest, ASecondUseStopsTheFirstSelectionAndOnlyOneSquareBreaks) {
     ReadyRows({"RBRB",
                "BRBR",
