@@ -62,6 +62,23 @@ namespace tavor {
 class GlobalTable;
 class PuxUpdateDestroy;
 
+// The skills' targeting as the cell area's taps reach it: an aim waiting
+// for its shot ends at any click on the cell area, and a touch selection
+// takes the still piece (or, with no piece, the cell) under a tap. The base
+// waits for nothing. Called inside the cell area's click handler.
+class PuxBoardSkillTaps {
+public:
+    virtual ~PuxBoardSkillTaps() = default;
+    // True once per click while an aim waits: the click is the shot.
+    virtual bool ConsumeAimGesture() { return false; }
+    virtual bool IsSelectObjectBySkill() const { return false; }
+    // The tapped piece at rest and its main cell, or no piece and the cell.
+    virtual void OnSkillTargetPicked(PuxGameBaseObj* piece, Point cell) {
+        (void)piece;
+        (void)cell;
+    }
+};
+
 // The doors a board works through, all required but `boxes` (without it the
 // board opens its boxes on the popup stack). An absent door would leave the
 // board doing without: no server, nothing sent; no stage or tutorial, the
@@ -80,6 +97,8 @@ struct PuxGameBoardServices {
     // board's own idle ones stand in while absent).
     PuxBoardSkillCounters* counters = nullptr;
     PuxPillSkills* pillSkills = nullptr;
+    // The skills' aim and touch selection (optional: no skill waits for a tap).
+    PuxBoardSkillTaps* skillTaps = nullptr;
     PuxBoardEffects* effects = nullptr;
     PuxGameCombo* combo = nullptr;
     PuxSound* sound = nullptr;
@@ -247,6 +266,12 @@ public:
     // Biases a pill's colours toward the first virus of the board.
     void CorrectionPill(PuxGameBlock& block);
     bool IsNoPassMode() const override;
+    // The skills' taps (PuxBoardSkillTaps).
+    bool IsSelectObjectBySkill() const override {
+        return _services.skillTaps && _services.skillTaps->IsSelectObjectBySkill();
+    }
+    void OnTargetPicked(PuxGameBaseObj* piece, Point cell) override;
+    bool ConsumeAimGesture() override { return _services.skillTaps && _services.skillTaps->ConsumeAimGesture(); }
     GameState PlayState() const override { return _services.playInfo ? State() : GameState::None; }
     engine::Transform* LauncherAnchor() const override { return spawnTr.Get(); }
     // Floating, through the pill skill door: a touched board pill is lifted

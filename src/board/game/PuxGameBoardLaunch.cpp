@@ -340,6 +340,10 @@ void PuxGameBoard::DragEnd(PuxGameBaseObj& blockObj, Point position) {
 
 bool PuxGameBoard::IsNoPassMode() const { return _services.playInfo && PlayInfo().noPassMode.Value(); }
 
+void PuxGameBoard::OnTargetPicked(PuxGameBaseObj* piece, Point cell) {
+    if (IsSelectObjectBySkill()) _services.skillTaps->OnSkillTargetPicked(piece, cell);
+}
+
 void PuxGameBoard::CorrectionPill(PuxGameBlock& block) {
     const CellGrid& grid = gameLogic.MainCellData;
     for (std::int32_t y = 0; y < grid.Height(); ++y) {

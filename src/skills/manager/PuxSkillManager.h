@@ -52,6 +52,11 @@ class GlobalPlayInfo;
 class PlayerDataAccess;
 class PuxGameBoard;
 class GameServerRequests;
+class PuxBoardSkillTaps;
+class PuxSkillUtil_Aim;
+namespace engine {
+class Animation;
+}
 // The character's targeting data of its skill info (the targeting family).
 struct PuxSkillFunctionInfo;
 
@@ -443,6 +448,41 @@ public:
                                      bool removeOnce, float waitTime);
     // The pieces the last fill-up chose, in lift order.
     const BlockList& ListMoveToTopVirus() const { return _listMoveToTopVirus; }
+
+    // ---- Targeting: the aim, the touch selection and the skill info (SkillTarget.cpp) ----
+public:
+    // The board's door to the two (give it to the board's services).
+    PuxBoardSkillTaps& SkillTaps();
+    void SelectAimBreak(proto::CharacterCode character, Point cell, std::int32_t width, std::int32_t height,
+                        std::int32_t rewardType);
+    void SelectFieldBreak(proto::CharacterCode character, Point cell, std::int32_t rewardValue,
+                          std::int32_t rewardType);
+    // The square of a touch selection of n at the cell on a board of the
+    // width: first column and first row (the square runs right and up).
+    static Point TouchSquareOrigin(Point cell, std::int32_t n, std::int32_t mapWidth);
+    static float TouchSquareScale(std::int32_t n) { return n >= 2 ? 0.2f * static_cast<float>(n) + 0.4f : 0.4f; }
+
+    // True while the aim waits for its shot.
+    bool isAimObjectSkill = false;
+    // The touch selection's pick: an empty cell, or a piece and its main cell.
+    Point selectPoint{-1, -1};
+    engine::Ref<PuxGameBaseObj> targetBlock;
+
+private:
+    class TargetTaps;
+    // The aim's end step and the select's clean-up; both tell whether they
+    // still own the state (a newer run may have taken it).
+    void EndAim(bool paused, bool& resumed);
+    void ClearSelect();
+    void EndSkillCutIn() const;
+    void SendGamePause(bool isPause) const;
+
+    std::shared_ptr<PuxBoardSkillTaps> _skillTaps;
+    Point _targetCell{-1, -1};
+    std::uint64_t _selectRun = 0;
+    engine::Subscription _diposePointerDown;
+    engine::Ref<engine::Animation> _aimAnimation;
+    engine::Ref<PuxSkillUtil_Aim> _aim;
 };
 
 }  // namespace tavor

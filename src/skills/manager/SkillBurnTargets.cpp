@@ -1,11 +1,19 @@
-// What the random-area burn reads of a character's skill info. The skill
-// info's fields come with the targeting family, beside its type; until
-// then no info is ever made (GetFunctionInfo answers none), so this reads
-// nothing and the burn over an info finds no target.
+// What the random-area burn reads of a character's skill info.
+#include "skills/manager/PuxSkillFunctionInfo.h"
 #include "skills/manager/PuxSkillManager.h"
 
 namespace tavor {
 
-PuxSkillManager::BurnAreaTargets PuxSkillManager::BurnAreaTargetsOf(const PuxSkillFunctionInfo&) { return {}; }
+PuxSkillManager::BurnAreaTargets PuxSkillManager::BurnAreaTargetsOf(const PuxSkillFunctionInfo& info) {
+    BurnAreaTargets targets;
+    targets.character = info.character;
+    if (info.targetPriority) {
+        targets.firstTypes = info.targetPriority->firstTypes;
+        targets.firstStatuses = info.targetPriority->firstStatuses;
+        targets.secondTypes = info.targetPriority->secondTypes;
+        targets.secondStatuses = info.targetPriority->secondStatuses;
+    }
+    return targets;
+}
 
 }  // namespace tavor

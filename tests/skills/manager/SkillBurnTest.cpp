@@ -2,6 +2,8 @@
 // record without the skill's per-piece break effect.
 #include <gtest/gtest.h>
 
+#include "skills/manager/PuxSkillFunctionInfo.h"
+
 #include <limits>
 #include <ostream>
 
@@ -274,6 +276,24 @@ TEST_F(SkillBurnAreaTest, InVersusATargetAmongTheWallRowsBurnsAlone) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0]->data.size(), 1u);
     EXPECT_THAT(Layout(), ElementsAre("....", "pppp", "pppp"));
+}
+
+// The skill info's character and first tier choose the target.
+TEST_F(SkillBurnAreaTest, TheSkillInfosPriorityChoosesTheTarget) {
+    ReadyFrozen({"rr.R",
+                 "rrrr",
+                 "rrrr"});
+    auto info = std::make_shared<PuxSkillFunctionInfo>();
+    info->character = proto::CHARACTER_CODE_DR_02;
+    info->skillType = PuxSkillFunctionInfo::SkillType::Target;
+    info->targetPriority.emplace();
+    info->targetPriority->firstTypes = {proto::BLOCK_TYPE_VIRUS};
+    info->targetPriority->firstStatuses = {proto::BLOCK_STATUS_NONE};
+    Start(manager->BreakBurnRandomArea(std::shared_ptr<const PuxSkillFunctionInfo>(info), 1033, 2, true, 1.1f));
+    RunAndCollect(3.0);
+    ASSERT_FALSE(skillEffects.shown.empty());
+    EXPECT_EQ(skillEffects.shown[0].user, proto::CHARACTER_CODE_DR_02);
+    EXPECT_THAT(Layout(), ElementsAre("pp..", "pp..", "pppp"));
 }
 
 TEST_F(SkillBurnAreaTest, TheAreaWithoutSkillInfoOrTargetDoesNothing) {

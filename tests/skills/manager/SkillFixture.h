@@ -64,6 +64,7 @@ public:
         std::int32_t rewardType = 0;
         proto::CharacterCode user = proto::CHARACTER_CODE_NONE;
         std::int32_t param = 0;
+        float scale = 1.0f;
         bool breakEffect = false;
         proto::BlockType blockType = proto::BLOCK_TYPE_NONE;
         engine::Ref<engine::Transform> object;
@@ -71,9 +72,10 @@ public:
         proto::ColorType colour = proto::COLOR_TYPE_NONE;
     };
     engine::Transform* ShowSkillEffect(engine::Vector2 position, std::int32_t rewardType, proto::CharacterCode user,
-                                       float, std::int32_t param, bool) override {
+                                       float scale, std::int32_t param, bool) override {
         Shown s;
         s.position = position;
+        s.scale = scale;
         s.rewardType = rewardType;
         s.user = user;
         s.param = param;
@@ -142,6 +144,7 @@ protected:
         b.skill = &manager->SkillValues();
         b.counters = &manager->Counters();
         b.pillSkills = &manager->PillSkills();
+        b.skillTaps = &manager->SkillTaps();
         b.effects = &effects;
         board->SetServices(b);
     }
