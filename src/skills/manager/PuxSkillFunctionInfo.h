@@ -32,6 +32,8 @@
 
 namespace tavor {
 
+namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
+
 struct PuxSkillFunctionInfo {
     static constexpr const char* CHARACTER_SKILL_INFO_ASSETNAME = "characterskillinfo_{0}";
     static constexpr const char* CHARACTER_SKILL_INFO_BUNDLENAME = "character.{0}";

@@ -290,7 +290,10 @@ TEST_F(SkillBurnAreaTest, TheSkillInfosPriorityChoosesTheTarget) {
     info->targetPriority->firstTypes = {proto::BLOCK_TYPE_VIRUS};
     info->targetPriority->firstStatuses = {proto::BLOCK_STATUS_NONE};
     Start(manager->BreakBurnRandomArea(std::shared_ptr<const PuxSkillFunctionInfo>(info), 1033, 2, true, 1.1f));
-    RunAndCollect(3.0);
+    auto records = RunAndCollect(4.0);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->data.size(), 3u);
+    Frame();
     ASSERT_FALSE(skillEffects.shown.empty());
     EXPECT_EQ(skillEffects.shown[0].user, proto::CHARACTER_CODE_DR_02);
     EXPECT_THAT(Layout(), ElementsAre("pp..", "pp..", "pppp"));
