@@ -48,7 +48,7 @@ case "${FAKE_HOST:-lobby}" in
 esac
 """
 
-FAKE_PLAY = "#!/usr/bin/env bash\necho 'outcome: cleared (no viruses left)'\n"
+FAKE_PLAY = "#!/usr/bin/env bash\necho \"$@\" >\"$FAKE_DIR/play-args\"\necho 'outcome: cleared (no viruses left)'\n"
 
 # On PATH in front of the real one: records each call; the fuzz build
 # fails, so the fuzz script stops there.
@@ -107,6 +107,13 @@ class RunScript(unittest.TestCase):
                 self.assertEqual(args[args.index("--seconds") + 1], "14")
                 server = (self.dir / "server-args").read_text().split()
                 self.assertEqual(server[server.index("--state") + 1], "301")
+                if status == 0:
+                    # The closing play: through the board with the sample master data and the starter doctor.
+                    play = (self.dir / "play-args").read_text().split()
+                    self.assertEqual(play[0], str(ROOT / "resources" / "stages" / "classic-virus.map"))
+                    self.assertIn("--board", play)
+                    self.assertEqual(play[play.index("--master-tables") + 1], str(ROOT / "resources" / "devserver" / "master"))
+                    self.assertEqual(play[play.index("--doctor") + 1], "Dr01")
         self.assertEqual(self.cmake_calls(), [])
 
     def test_a_server_that_will_not_stop_is_killed_and_fails_the_run(self):
@@ -180,6 +187,7 @@ class RunScriptOverTheRealPrograms(unittest.TestCase):
             self.assertRegex(run.stdout, r"tavor: ran \d+ frames; data in tavor-data; lobby reached at [0-9.]+ s")
             self.assertIn("logged in and reached the lobby at ", run.stdout)
             self.assertIn("outcome: cleared (no viruses left)", run.stdout)
+            self.assertRegex(run.stdout, r"skill 1001 ARemoveLineWidth after pill \d+: [1-9]\d* cells? broken")
 
 
 if __name__ == "__main__":

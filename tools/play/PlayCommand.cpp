@@ -1,17 +1,23 @@
 #include "PlayCommand.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "PlayRunner.h"
 #include "ToolFiles.h"
+#include "proto/messages/EnumNames.h"
+#include "proto/messages/MasterRowLookup.h"
+#include "support/DevMasterData.h"
 
 namespace tavor::play {
 
 const char* const kPlayHelp =
     "usage: tavor-play MAP.map [--seed N] [--moves FILE] [--max-pills N] [--quiet]\n"
-    "                  [--board [--master FILE]]\n"
+    "                  [--board [--master FILE | --master-tables DIR]\n"
+    "                   [--doctor CODE [--skill-cell X,Y]]]\n"
     "\n"
     "Plays the binary stage map MAP.map on the rules engine, stepping it at the\n"
     "fixed step of 0.02 s, and prints the board as text after every landing and\n"
@@ -40,6 +46,19 @@ const char* const kPlayHelp =
     "  --master FILE  with --board: the master data (a MasterDataRes encoding)\n"
     "                 whose score table scores the play; without it every score\n"
     "                 value is 0\n"
+    "  --master-tables DIR  instead of --master: the master data from a folder\n"
+    "                 of JSON tables as the development server reads them\n"
+    "                 (resources/devserver/master), its parts merged\n"
+    "  --doctor CODE  with --board and master data: the doctor in the main slot\n"
+    "                 (Dr01, CHARACTER_CODE_DR_01 or 1; doctors 1 to 35) at\n"
+    "                 rank 1, with its single-play skill and skill-point rows;\n"
+    "                 its gauge fills by breaks and over time, and whenever it\n"
+    "                 is full after a pill the skill is used as in the game (the\n"
+    "                 cut-in delay of the built-in timings, then the skill's\n"
+    "                 actions); each use prints \"skill CODE NAME after pill N:\n"
+    "                 M cells broken\"\n"
+    "  --skill-cell X,Y  the cell an aimed skill taps (column, row as in the\n"
+    "                 moves file); needed by a doctor whose skill aims\n"
     "\n"
     "Moves file: one pill per line, in the order the pills come:\n"
     "    column row rotation\n"
@@ -76,7 +95,8 @@ const char* const kPlayHelp =
     "\n"
     "Exit status: 0 when the stage was played (whatever its outcome), 1 on a\n"
     "file that cannot be read, an unreadable map, a malformed moves file or a\n"
-    "move off the board, 2 on a usage error.\n";
+    "move off the board, a doctor without skill rows or a skill cell off the\n"
+    "board, 2 on a usage error.\n";
 
 namespace {
 
@@ -91,19 +111,99 @@ bool ParseInt(std::string_view text, std::int32_t& value) {
     return true;
 }
 
+// "X,Y", two whole numbers.
+std::optional<Point> ParseCell(std::string_view text) {
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    std::int32_t x = 0, y = 0;
+    if (!ParseInt(text.substr(0, comma), x) || !ParseInt(text.substr(comma + 1), y)) return std::nullopt;
+    return Point(x, y);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// A doctor by member name, value name or number.
+std::optional<proto::CharacterCode> ParseDoctor(std::string_view text) {
+    const auto* type = google::protobuf::GetEnumDescriptor<proto::CharacterCode>();
+    std::int32_t number = 0;
+    const bool numeric = ParseInt(text, number);
+    for (int i = 0; i < type->value_count(); ++i) {
+        const auto* value = type->value(i);
+        const bool match = numeric ? value->number() == number
+                                   : SameIgnoringCase(text, value->name()) ||
+                                         SameIgnoringCase(text, EnumMemberName(*type, value->number()));
+        if (!match) continue;
+        if (CharacterKindOf(value->number()) != proto::MAIN_CHARACTER) return std::nullopt;
+        return static_cast<proto::CharacterCode>(value->number());
+    }
+    return std::nullopt;
+}
+
+// The master data from an encoding or from a folder of the development
+// server's tables (their parts merged); an error text on failure.
+std::optional<proto::MasterDataRes> ReadMaster(const std::string& path, bool tables, std::string& error) {
+    if (tables) {
+        auto folder = test::LoadDevMasterData(path);
+        if (!folder) {
+            error = folder.Error().Describe();
+            return std::nullopt;
+        }
+        proto::MasterDataRes merged;
+        for (const auto& [code, part] : folder->parts) merged.MergeFrom(part);
+        merged.clear_datacode();
+        return merged;
+    }
+    const auto master = tools::ReadInputFile(path);
+    if (!master) {
+        error = master.Error().Describe();
+        return std::nullopt;
+    }
+    proto::MasterDataRes data;
+    if (!data.ParseFromArray(master->data(), static_cast<int>(master->size()))) {
+        error = path + ": not a master-data encoding (MasterDataRes)";
+        return std::nullopt;
+    }
+    return data;
+}
+
+// The built-in cut-in timings.
+std::optional<std::vector<SkillAnimationInfo>> ReadCutInTimings(std::string& error) {
+    const std::string path = std::string(TAVOR_PLAY_RESOURCE_DIR) + "/Prefabs/Common/SkillAnimationInfo.json";
+    const auto bytes = tools::ReadInputFile(path);
+    if (!bytes) {
+        error = "the cut-in timings: " + bytes.Error().Describe();
+        return std::nullopt;
+    }
+    auto timings = PuxSkillAnimationManager::ReadTimings(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!timings) {
+        error = path + ": " + timings.Error().Describe();
+        return std::nullopt;
+    }
+    return std::move(timings).Value();
+}
+
 }  // namespace
 
 int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     auto usage = [&](const std::string& message) {
         err << "tavor-play: " << message << "\n"
             << "usage: tavor-play MAP.map [--seed N] [--moves FILE] [--max-pills N] [--quiet]\n"
-            << "                  [--board [--master FILE]]\n"
+            << "                  [--board [--master FILE | --master-tables DIR]\n"
+            << "                   [--doctor CODE [--skill-cell X,Y]]]\n"
             << "Run tavor-play --help for the options and the moves file.\n";
         return 2;
     };
     std::string mapPath;
     std::string movesPath;
     std::string masterPath;
+    bool masterTables = false;
     bool haveMap = false;
     PlayOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -129,6 +229,23 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
             if (!hasValue) return usage("--master needs a file");
             masterPath = args[++i];
             if (masterPath.empty()) return usage("--master needs a file");
+            masterTables = false;
+        } else if (arg == "--master-tables") {
+            if (!hasValue) return usage("--master-tables needs a folder");
+            masterPath = args[++i];
+            if (masterPath.empty()) return usage("--master-tables needs a folder");
+            masterTables = true;
+        } else if (arg == "--doctor") {
+            if (!hasValue) return usage("--doctor needs a doctor's code");
+            const std::string& code = args[++i];
+            options.doctor = ParseDoctor(code);
+            if (!options.doctor)
+                return usage("unknown doctor " + code + " (a doctor's code: Dr01 to Dr35, or 1 to 35)");
+        } else if (arg == "--skill-cell") {
+            if (!hasValue) return usage("--skill-cell needs a cell X,Y");
+            const std::string& cell = args[++i];
+            options.skillCell = ParseCell(cell);
+            if (!options.skillCell) return usage("--skill-cell " + cell + ": not a cell X,Y of two whole numbers");
         } else if (arg == "--quiet") {
             options.printBoards = false;
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -141,7 +258,10 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
     if (!haveMap || mapPath.empty()) return usage("no stage map given");
-    if (!masterPath.empty() && !options.board) return usage("--master needs --board");
+    if (!masterPath.empty() && !options.board)
+        return usage(masterTables ? "--master-tables needs --board" : "--master needs --board");
+    if (options.doctor && masterPath.empty()) return usage("--doctor needs --board and master data");
+    if (options.skillCell && !options.doctor) return usage("--skill-cell needs --doctor");
 
     const auto bytes = tools::ReadInputFile(mapPath);
     if (!bytes) {
@@ -173,17 +293,22 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     if (!masterPath.empty()) {
-        const auto master = tools::ReadInputFile(masterPath);
-        if (!master) {
-            err << "tavor-play: " << master.Error().Describe() << "\n";
-            return 1;
-        }
-        proto::MasterDataRes data;
-        if (!data.ParseFromArray(master->data(), static_cast<int>(master->size()))) {
-            err << "tavor-play: " << masterPath << ": not a master-data encoding (MasterDataRes)\n";
+        std::string error;
+        auto data = ReadMaster(masterPath, masterTables, error);
+        if (!data) {
+            err << "tavor-play: " << error << "\n";
             return 1;
         }
         options.masterData = std::move(data);
+    }
+    if (options.doctor) {
+        std::string error;
+        auto timings = ReadCutInTimings(error);
+        if (!timings) {
+            err << "tavor-play: " << error << "\n";
+            return 1;
+        }
+        options.cutInTimings = std::move(*timings);
     }
 
     const auto run = RunStage(*bytes, options);

@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+
+#include "PlaySkills.h"
 
 #include "app/play/GlobalPlayInfo.h"
 #include "board/game/PuxGameBoard.h"
@@ -693,6 +698,13 @@ public:
                          const std::array<std::int32_t, kBoardColorCount>&, std::int32_t,
                          const PuxUpdateBreak& result) override {
         hits.Note(result);
+        if (onSkillBreak && result.breakType == PuxUpdateBreak::BREAK_TYPE::Skill) onSkillBreak(result);
+    }
+    // The stage's skill check: a pressed gauge starts the skill while in play.
+    void AutoSkillCheck() override {
+        if (!skillSwitchedOn || State() != GameState::Play) return;
+        skillSwitchedOn = false;
+        if (onAutoSkill) onAutoSkill();
     }
     void OnGameNewLine(const BlockList& listBlock, const std::vector<EdgePtr>& listHEdge,
                        const std::vector<EdgePtr>& listVEdge) override {
@@ -704,6 +716,9 @@ public:
     StartPieceHits hits;
     std::int32_t lines = 0;
     bool pushedOff = false;
+    bool skillSwitchedOn = false;
+    std::function<void()> onAutoSkill;
+    std::function<void(const PuxUpdateBreak&)> onSkillBreak;
 };
 
 // Each field in number order, "  name value", enums by name.
@@ -749,7 +764,7 @@ void StartFreshPlay(GlobalPlayInfo& info, const std::shared_ptr<MapInfo>& map, B
 
 // Wires the board to the doors and prepares the game on the map.
 void ReadyBoard(PuxGameBoard& board, GlobalPlayInfo& info, BoardPlayDoors& doors, PuxGameCombo* combo,
-                const std::shared_ptr<MapInfo>& map, std::int32_t seed) {
+                const std::shared_ptr<MapInfo>& map, std::int32_t seed, PlaySkillSession* skills = nullptr) {
     PuxGameBoardServices services;
     services.playInfo = &info;
     services.master = &doors.master;
@@ -757,11 +772,13 @@ void ReadyBoard(PuxGameBoard& board, GlobalPlayInfo& info, BoardPlayDoors& doors
     services.link = &doors.link;
     services.stage = &doors.stage;
     services.combo = combo;
+    if (skills) skills->Attach(info, services);
     board.SetServices(services);
     board.SetSeedSource([seed] { return seed; });
     board.OnStart();
     if (combo) combo->OnGameReady();
     board.OnGameReady(map);
+    if (skills) skills->Start(board);
 }
 
 std::string StageHeader(const MapInfo& map, std::int32_t seed, const std::string& mode) {
@@ -771,8 +788,14 @@ std::string StageHeader(const MapInfo& map, std::int32_t seed, const std::string
 
 class BoardStagePlay {
 public:
-    BoardStagePlay(std::shared_ptr<MapInfo> map, const PlayOptions& options, PlayRun& run)
-        : _map(std::move(map)), _options(options), _out(run.output), _outcome(run.outcome), _info(_doors.server) {
+    BoardStagePlay(std::shared_ptr<MapInfo> map, const PlayOptions& options, PlayRun& run,
+                   PlaySkillSession* skills = nullptr)
+        : _map(std::move(map)),
+          _options(options),
+          _out(run.output),
+          _outcome(run.outcome),
+          _info(_doors.server),
+          _skills(skills) {
         if (options.masterData) _doors.master = *options.masterData;
         const auto& rule = _map->rule;
         _pillLimited = rule.playType == 2 && rule.pillMoveLimitCount > 0;
@@ -781,6 +804,7 @@ public:
 
     ~BoardStagePlay() {
         auto& engine = engine::Engine::Instance();
+        if (_skills && _skills->Manager()) engine.DestroyImmediate(&_skills->Manager()->gameObject());
         if (_layout.canvas) engine.DestroyImmediate(_layout.canvas);
         if (_layout.launcher) engine.DestroyImmediate(&_layout.launcher->gameObject());
         if (_combo) engine.DestroyImmediate(&_combo->gameObject());
@@ -816,7 +840,8 @@ private:
         if (!_layout.Build([](engine::GameObject& on) { return on.AddComponent<PlayGameBoard>(); })) return false;
         _layout.Size(_map->width, _map->height);
         _board = static_cast<PlayGameBoard*>(_layout.board);
-        ReadyBoard(*_board, _info, _doors, _combo, _map, _options.seed);
+        ReadyBoard(*_board, _info, _doors, _combo, _map, _options.seed, _skills);
+        if (_skills) WireSkill();
         _board->hits.Read(Logic());
         _out += StageHeader(*_map, _options.seed, "board");
         if (_options.printBoards) _out += BoardToText(Logic());
@@ -884,16 +909,111 @@ private:
             return true;
         }
         _board->gameRegen().OnEventLaunch();
-        return Settle();
+        if (Settle()) return true;
+        return UseSkillWhenFull();
+    }
+
+    // The board's skill check hands the skill to the cut-in; its end puts
+    // the game back in play.
+    void WireSkill() {
+        _board->onAutoSkill = [this] {
+            _info.SetGameState(GameState::Skill);
+            proto::GameSkillSig start;
+            start.set_state(proto::GameSkillSig::DR_QUILLO_SKILL_STATE_START);
+            _doors.server.Send(start);
+            _skills->Use([this] {
+                if (_info.gameState.Value() == GameState::Skill) _info.SetGameState(GameState::Play);
+                proto::GameSkillSig end;
+                end.set_state(proto::GameSkillSig::DR_QUILLO_SKILL_STATE_END);
+                _doors.server.Send(end);
+                _cutInEnded = true;
+            });
+        };
+        _board->onSkillBreak = [this](const PuxUpdateBreak& record) {
+            for (const PuxUpdateBreak::Data& entry : record.data) _skillCells.insert({entry.point.x, entry.point.y});
+        };
+    }
+
+    // As the stage does with a full gauge: the press empties it and switches
+    // the skill on, the board's next check starts it. The use is over once
+    // the cut-in has ended, the skill's tasks have ended, their records are
+    // drained and the board is at rest. An aimed skill gets its tap a little after the cut-in, once
+    // its aim or selection waits.
+    bool UseSkillWhenFull() {
+        if (!_skills || !_skills->GaugeFull() || _info.gameState.Value() != GameState::Play) return false;
+        constexpr std::int32_t kTapFrames = 30;
+        _skills->EmptyGauge();
+        _skillCells.clear();
+        _cutInEnded = false;
+        _skillRunning = true;
+        _board->skillSwitchedOn = true;
+        std::int32_t sinceCutIn = 0;
+        bool tapped = !_skills->Aims();
+        bool over = false;
+        for (std::int32_t i = 0; i < _options.maxStepsPerPill && !Ended(); ++i) {
+            Frame();
+            if (!_cutInEnded) continue;
+            if (!tapped && ++sinceCutIn >= kTapFrames) {
+                TapSkillCell();
+                tapped = true;
+                continue;
+            }
+            // The skill's last records are drained on the frame after its task ends.
+            if (tapped && _skills->Quiet() && Logic().UpdateResult().resultList.empty() && Settled()) {
+                over = true;
+                break;
+            }
+        }
+        _skillRunning = false;
+        _board->skillSwitchedOn = false;
+        const auto cells = static_cast<std::int32_t>(_skillCells.size());
+        _outcome.skillUses.push_back(SkillUse{_outcome.pills, cells});
+        _out += "skill " + _skills->SkillText() + " after pill " + std::to_string(_outcome.pills) + ": " +
+                std::to_string(cells) + (cells == 1 ? " cell broken" : " cells broken");
+        if (!over && !Ended())
+            _out += " (still running after " + std::to_string(_options.maxStepsPerPill) + " steps)";
+        _out += "\n";
+        if (_options.printBoards) _out += BoardToText(Logic());
+        if (Ended()) {
+            _outcome.result = PlayResultType::Failed;
+            _outcome.reason = _info.gameEndType.Value() == proto::GAME_END_TYPE_NONE
+                                  ? std::string("ended during the skill")
+                                  : proto::GameEndType_Name(_info.gameEndType.Value());
+            return true;
+        }
+        if (!over) {
+            End(PlayResultType::Unfinished, "the skill did not end", proto::GAME_END_TYPE_NONE);
+            return true;
+        }
+        if (Logic().GetNumOfVirusesInMap() == 0) {
+            End(PlayResultType::Cleared, "no viruses left", proto::GAME_END_TYPE_CLEAR);
+            return true;
+        }
+        return false;
+    }
+
+    // A tap on the chosen cell of the board's screen, down then up.
+    void TapSkillCell() {
+        const Point cell = *_skills->SkillCell();
+        const engine::Vector2 at = PuxPlayFieldLayout::CellCentre(_map->width, _map->height,
+                                                                  static_cast<float>(cell.x),
+                                                                  static_cast<float>(cell.y));
+        auto& input = engine::Engine::Instance().input();
+        input.InjectPointer({engine::PointerPhase::Down, 0, at.x, at.y});
+        Frame();
+        input.InjectPointer({engine::PointerPhase::Up, 0, at.x, at.y});
     }
 
     // One engine frame of one fixed step (the board steps the rules and
     // drains), then the regeneration driver and the play clock.
     void Frame() {
+        // Breaks drained while a skill runs come from it (no gauge for them).
+        if (_skillRunning) _board->isSkillOn(true);
         engine::Engine::Instance().Frame(kFixedStep);
         _board->gameRegen().OnFixedUpdate();
         ++_outcome.steps;
         if (_timeLimited && !Ended()) _info.AddGameTime(-20);
+        if (_skills && !Ended()) _skills->OnPlayFrame();
     }
 
     bool Settle() {
@@ -940,6 +1060,7 @@ private:
         _out += OutcomeText(_outcome);
         _outcome.score = TruncateToInt32(Player().score.Value());
         _out += "score: " + std::to_string(_outcome.score) + "\n";
+        if (_skills) _out += "skills used: " + std::to_string(_outcome.skillUses.size()) + "\n";
         if (_doors.server.ends.empty()) {
             _out += "game end: not sent\n";
         } else {
@@ -963,6 +1084,10 @@ private:
     PlayGameBoard* _board = nullptr;
     bool _pillLimited = false;
     bool _timeLimited = false;
+    PlaySkillSession* _skills = nullptr;
+    bool _skillRunning = false;
+    bool _cutInEnded = false;
+    std::set<std::pair<std::int32_t, std::int32_t>> _skillCells;
 };
 
 // A gesture script played as a finger would: the board laid out on a
@@ -1069,10 +1194,33 @@ PlayRun RunStage(std::span<const std::uint8_t> mapBytes, const PlayOptions& opti
             }
         }
     }
+    std::unique_ptr<PlaySkillSession> skills;
+    if (options.doctor) {
+        if (!options.board || options.gestures) {
+            run.error = "a doctor's skill is played in board mode only";
+            return run;
+        }
+        if (!options.masterData) {
+            run.error = "a doctor's skill needs the master data";
+            return run;
+        }
+        if (options.skillCell) {
+            const Point c = *options.skillCell;
+            if (c.x < 0 || c.x >= map->width || c.y < 0 || c.y >= map->height) {
+                run.error = "skill cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ") is off the " +
+                            std::to_string(map->width) + " x " + std::to_string(map->height) + " board";
+                return run;
+            }
+        }
+        auto loaded = PlaySkillSession::Load(*options.masterData, *options.doctor, options.cutInTimings,
+                                             options.skillCell, options.seed, run.error);
+        if (!loaded) return run;
+        skills = std::make_unique<PlaySkillSession>(std::move(*loaded));
+    }
     if (options.gestures) {
         GestureStagePlay(std::move(map), options, run).Play();
     } else if (options.board) {
-        BoardStagePlay(std::move(map), options, run).Play();
+        BoardStagePlay(std::move(map), options, run, skills.get()).Play();
     } else {
         StagePlay(std::move(map), options, run).Play();
     }

@@ -33,7 +33,9 @@
 #include "GameBase.pb.h"
 #include "Single.pb.h"
 #include "board/field/PuxGestureScript.h"
+#include "foundation/containers/Point.h"
 #include "rules/logic/PuxGameLogic.h"
+#include "skills/characters/PuxSkillAnimationManager.h"
 
 namespace tavor::play {
 
@@ -75,6 +77,19 @@ struct PlayOptions {
     // The master data the board scores with (its score table); none: every
     // score value is 0.
     std::optional<proto::MasterDataRes> masterData;
+    // Board mode: the doctor in the main slot, whose skill (its rows and
+    // gauge row in masterData) is pressed whenever the gauge is full.
+    std::optional<proto::CharacterCode> doctor;
+    // The cell an aimed skill taps.
+    std::optional<Point> skillCell;
+    // The cut-in timings, doctor code - 1 (none: the actions at once).
+    std::vector<SkillAnimationInfo> cutInTimings;
+};
+
+// One use of the doctor's skill.
+struct SkillUse {
+    std::int32_t afterPill = 0;
+    std::int32_t cellsBroken = 0;
 };
 
 enum class PlayResultType { Cleared, Failed, Unfinished };
@@ -98,6 +113,7 @@ struct PlayOutcome {
     std::int32_t score = 0;
     std::int32_t totalScore = 0;
     std::optional<proto::GameEndSig> gameEnd;
+    std::vector<SkillUse> skillUses;
 
     // At the fixed step of 0.02 s.
     double SimulatedSeconds() const { return static_cast<double>(steps) * 0.02; }

@@ -1,5 +1,6 @@
 #include "skills/manager/PuxSkillManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -165,7 +166,17 @@ void PuxSkillManager::UseCharacterSkill(std::int32_t slot, SkillAction onEnd) {
 engine::TaskHandle PuxSkillManager::StartSkillTask(const TaskStart& start, engine::Task task) {
     engine::Debug::Log("skill task " + start.task + " (" + std::to_string(start.rewardType) + ")");
     if (onTaskStart) onTaskStart(start);
-    return StartTask(std::move(task));
+    const engine::TaskHandle handle = StartTask(std::move(task));
+    auto& tasks = engine::Engine::Instance().tasks();
+    std::erase_if(_startedSkillTasks, [&tasks](engine::TaskHandle h) { return !tasks.IsRunning(h); });
+    if (tasks.IsRunning(handle)) _startedSkillTasks.push_back(handle);
+    return handle;
+}
+
+bool PuxSkillManager::IsSkillTaskRunning() const {
+    auto& tasks = engine::Engine::Instance().tasks();
+    return std::any_of(_startedSkillTasks.begin(), _startedSkillTasks.end(),
+                       [&tasks](engine::TaskHandle h) { return tasks.IsRunning(h); });
 }
 
 // ---- Versus change messages ----

@@ -365,6 +365,15 @@ private:
     engine::TaskHandle _coSelectObjectSkill;
 
 public:
+    // ---- Headless play (tools/play) ----
+    // Whether a task started by an action is still running.
+    bool IsSkillTaskRunning() const;
+
+private:
+    // The running tasks started by actions (ended ones dropped at each start).
+    std::vector<engine::TaskHandle> _startedSkillTasks;
+
+public:
     // Scratch state of the other families, reset by InitSkill.
     bool isSelectObject_By_Skill = false;
     std::int32_t changeTwoHalfPillCount() const { return _pillSkills.changeTwoHalfPillCount; }
