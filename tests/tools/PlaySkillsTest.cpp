@@ -185,6 +185,23 @@ TEST(PlaySkills, TheStarterDoctorFiresItsSampleLineSkillOnTheSampleStage) {
     EXPECT_NE(a.out.find("outcome: "), std::string::npos);
 }
 
+// An aimed skill takes its tap at --skill-cell: Dr06's touch square breaks
+// the square around the cell, and a cell with nothing around breaks none.
+TEST(PlaySkills, TheTouchSkillBreaksTheSquareAtTheSkillCell) {
+    const std::string map = kSource + "/resources/stages/classic-virus.map";
+    auto line = [&](const std::string& cell) {
+        const test::CommandRun run =
+            Play({map, "--board", "--master-tables", kDevMaster, "--doctor", "Dr06", "--skill-cell", cell, "--quiet"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const auto at = run.out.find("skill 1016 ARemoveTouchRange");
+        if (at == std::string::npos) return std::string("no skill line: ") + run.out;
+        return run.out.substr(at, run.out.find('\n', at) - at);
+    };
+    const std::string use = "skill 1016 ARemoveTouchRange + 1007 AChangeToRandomBlock + 1022 AMoveVirusFillUp after pill 11: ";
+    EXPECT_EQ(line("1,8"), use + "3 cells broken");
+    EXPECT_EQ(line("1,1"), use + "0 cells broken");
+}
+
 // Every sample doctor and assistant has its skill, gauge and rank-up rows in
 // both modes, and the doctors' skills reach every task family.
 TEST(PlaySkills, TheSampleMasterDataHoldsTheSampleCharactersSkills) {

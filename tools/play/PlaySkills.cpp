@@ -108,6 +108,7 @@ void PlaySkillSession::Attach(GlobalPlayInfo& info, PuxGameBoardServices& boardS
     boardServices.skill = &_manager->SkillValues();
     boardServices.counters = &_manager->Counters();
     boardServices.pillSkills = &_manager->PillSkills();
+    boardServices.skillTaps = &_manager->SkillTaps();
 }
 
 void PlaySkillSession::Start(PuxGameBoard& board) {
