@@ -331,6 +331,20 @@ private:
     PuxGameLogic* Logic() const;
     // A draw in [0, n).
     std::int32_t Draw(std::int32_t n) const;
+    // Up to num entries drawn without repetition, in draw order.
+    template <class T>
+    std::vector<T> DrawWithoutRepetition(std::vector<T> candidates, std::int32_t num) const {
+        std::vector<T> drawn;
+        while (static_cast<std::int32_t>(drawn.size()) < num && !candidates.empty()) {
+            const auto i = static_cast<std::size_t>(Draw(static_cast<std::int32_t>(candidates.size())));
+            drawn.push_back(candidates[i]);
+            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return drawn;
+    }
+    // Up to num of the breakable columns (virus columns), drawn without
+    // repetition; a drawn "none" entry (−1) ends the draw.
+    std::vector<std::int32_t> DrawBreakColumns(std::int32_t num);
     // The board screen centre of a cell (origin without a board).
     engine::Vector2 CellCenter(Point cell) const;
     engine::Transform* ShowSkillEffect(Point cell, std::int32_t rewardType, proto::CharacterCode user);

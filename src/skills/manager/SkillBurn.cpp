@@ -107,16 +107,7 @@ engine::Task PuxSkillManager::BreakBurnRandomVLines(proto::CharacterCode charact
     PuxGameLogic* logic = Logic();
     if (!logic) co_return;
     const std::int32_t height = logic->Height();
-    FindBreakVerticalLine(true);
-    std::vector<std::int32_t> columns;
-    std::vector<std::int32_t> candidates = _listVerticalLine;
-    while (static_cast<std::int32_t>(columns.size()) < num && !candidates.empty()) {
-        const auto i = static_cast<std::size_t>(Draw(static_cast<std::int32_t>(candidates.size())));
-        const std::int32_t x = candidates[i];
-        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
-        if (x < 0) break;
-        columns.push_back(x);
-    }
+    const std::vector<std::int32_t> columns = DrawBreakColumns(num);
     auto effects = std::make_shared<EffectList>();
     WatchBurnEffects(effects);
     if (!IsMulti()) co_await engine::WaitForSeconds(0.75);

@@ -24,16 +24,6 @@ constexpr auto kStatusDoctor = proto::CHARACTER_CODE_DR_35;
 
 constexpr float kFillUpBreakCheck = 0.3f;
 
-template <class T, class DrawFn>
-std::vector<T> DrawUpTo(std::vector<T> candidates, std::int32_t num, DrawFn draw) {
-    std::vector<T> drawn;
-    while (static_cast<std::int32_t>(drawn.size()) < num && !candidates.empty()) {
-        const auto i = static_cast<std::size_t>(draw(static_cast<std::int32_t>(candidates.size())));
-        drawn.push_back(candidates[i]);
-        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    return drawn;
-}
 
 bool Has(const std::vector<proto::BlockStatus>& list, proto::BlockStatus status) {
     return std::find(list.begin(), list.end(), status) != list.end();
@@ -116,9 +106,8 @@ engine::Task PuxSkillManager::BreakBlockFromField(proto::CharacterCode character
 engine::Task PuxSkillManager::BreakBlockStatus(proto::CharacterCode character,
                                                std::vector<proto::BlockStatus> statuses, std::int32_t num,
                                                float waitTime) {
-    auto draw = [this](std::int32_t n) { return Draw(n); };
     FindGimmickBlock(&statuses, num, false);
-    std::vector<Point> chosen = DrawUpTo(_listBreachablePoint, num, draw);
+    std::vector<Point> chosen = DrawWithoutRepetition(_listBreachablePoint, num);
     if (chosen.empty()) {
         FindBreachableBlockPoint_SkillException(false);
         if (!_listBreachablePoint.empty())
@@ -139,8 +128,7 @@ engine::Task PuxSkillManager::BreakBlock(proto::CharacterCode character, std::in
                                          std::vector<proto::BlockType> types,
                                          std::vector<proto::BlockStatus> statuses, std::int32_t num,
                                          bool removeOnce, float waitTime) {
-    auto draw = [this](std::int32_t n) { return Draw(n); };
-    BlockList chosen = DrawUpTo(FindBreakableBlocks(&types, statuses), num, draw);
+    BlockList chosen = DrawWithoutRepetition(FindBreakableBlocks(&types, statuses), num);
     if (chosen.empty()) {
         const BlockList fallback = FindBreachableBlockPoint_SkillException(false);
         if (!fallback.empty()) chosen.push_back(fallback[static_cast<std::size_t>(Draw(static_cast<std::int32_t>(fallback.size())))]);

@@ -15,17 +15,6 @@ namespace {
 // The doctor whose random-cell skill shows its effects late and unpainted.
 constexpr auto kLateEffectDoctor = static_cast<proto::CharacterCode>(33);
 
-// Draws up to num entries without repetition.
-template <class T, class DrawFn>
-std::vector<T> DrawWithoutRepetition(std::vector<T> candidates, std::int32_t num, DrawFn draw) {
-    std::vector<T> drawn;
-    while (static_cast<std::int32_t>(drawn.size()) < num && !candidates.empty()) {
-        const auto i = static_cast<std::size_t>(draw(static_cast<std::int32_t>(candidates.size())));
-        drawn.push_back(candidates[i]);
-        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    return drawn;
-}
 
 }  // namespace
 
@@ -73,11 +62,7 @@ engine::Task PuxSkillManager::BreakLowermostHLine(proto::CharacterCode character
     FinishSkillBreak(record, rewardType, true);
 }
 
-engine::Task PuxSkillManager::BreakRandomVLine(proto::CharacterCode character, std::int32_t rewardType,
-                                               std::int32_t num, float waitTime) {
-    PuxGameLogic* logic = Logic();
-    if (!logic) co_return;
-    const std::int32_t height = logic->Height();
+std::vector<std::int32_t> PuxSkillManager::DrawBreakColumns(std::int32_t num) {
     FindBreakVerticalLine(true);
     std::vector<std::int32_t> columns;
     std::vector<std::int32_t> candidates = _listVerticalLine;
@@ -88,6 +73,15 @@ engine::Task PuxSkillManager::BreakRandomVLine(proto::CharacterCode character, s
         if (x < 0) break;
         columns.push_back(x);
     }
+    return columns;
+}
+
+engine::Task PuxSkillManager::BreakRandomVLine(proto::CharacterCode character, std::int32_t rewardType,
+                                               std::int32_t num, float waitTime) {
+    PuxGameLogic* logic = Logic();
+    if (!logic) co_return;
+    const std::int32_t height = logic->Height();
+    const std::vector<std::int32_t> columns = DrawBreakColumns(num);
     for (const std::int32_t x : columns) ShowSkillEffect({x, height / 2}, rewardType, character);
     co_await WaitTime(waitTime);
     auto record = NewSkillBreak();
@@ -142,7 +136,7 @@ engine::Task PuxSkillManager::BreakRandomPoint(proto::CharacterCode character, s
             target = num - 1;
         }
     }
-    for (const Point p : DrawWithoutRepetition(candidates, target, [this](std::int32_t n) { return Draw(n); }))
+    for (const Point p : DrawWithoutRepetition(candidates, target))
         chosen.push_back(p);
     const bool late = character == kLateEffectDoctor;
     if (late && !IsMulti()) co_await engine::WaitForSeconds(1.65);
@@ -169,7 +163,7 @@ engine::Task PuxSkillManager::BreakRandomBlock(proto::CharacterCode character, s
     // Empty entries are never broken; only pieces are drawn.
     candidates.erase(std::remove(candidates.begin(), candidates.end(), nullptr), candidates.end());
     if (candidates.empty()) co_return;
-    const BlockList drawn = DrawWithoutRepetition(candidates, num, [this](std::int32_t n) { return Draw(n); });
+    const BlockList drawn = DrawWithoutRepetition(candidates, num);
     auto record = NewSkillBreak();
     if (!record) co_return;
     for (const BlockPtr& block : drawn) ShowSkillEffect(block->blockData.point, rewardType, character);
@@ -218,7 +212,7 @@ engine::Task PuxSkillManager::BreakMostVirus(proto::CharacterCode character, std
     std::vector<Point> candidates;
     for (const Point p : _listBreachablePoint)
         if (IsBreachableVirus(pieceAt(p).get())) candidates.push_back(p);
-    std::vector<Point> chosen = DrawWithoutRepetition(candidates, num, [this](std::int32_t n) { return Draw(n); });
+    std::vector<Point> chosen = DrawWithoutRepetition(candidates, num);
     if (chosen.empty()) {
         FindBreachableBlockPoint_SkillException(false);
         std::vector<Point> fallback;

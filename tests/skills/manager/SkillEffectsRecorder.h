@@ -55,24 +55,7 @@ protected:
     void SetUp() override {
         SkillTest::SetUp();
         // The same doors as the fixture's, the effects through the wrapper.
-        PuxSkillManagerServices s;
-        s.playInfo = playInfo.get();
-        s.master = &master;
-        s.player = &player;
-        s.random = [this](std::int32_t min, std::int32_t max) {
-            bounds.push_back(max - min);
-            if (draws.empty()) {
-                ++unscriptedDraws;
-                return min;
-            }
-            const std::int32_t d = draws.front();
-            draws.pop_front();
-            return min + d;
-        };
-        s.effects = &scaled;
-        s.server = &server;
-        s.isConnected = [this] { return connected; };
-        manager->SetServices(s);
+        manager->SetServices(Services(scaled));
     }
 
     void Start(engine::Task task) { manager->StartTask(std::move(task)); }

@@ -114,9 +114,8 @@ private:
 
 class SkillTest : public PlayFieldTest {
 protected:
-    void SetUp() override {
-        PlayFieldTest::SetUp();
-        manager = engine().CreateObject("SkillManager")->AddComponent<PuxSkillManager>();
+    // The fixture's doors: scripted draws, the recorded server, `effects`.
+    PuxSkillManagerServices Services(PuxSkillEffects& shownEffects) {
         PuxSkillManagerServices s;
         s.playInfo = playInfo.get();
         s.master = &master;
@@ -131,10 +130,15 @@ protected:
             draws.pop_front();
             return min + d;
         };
-        s.effects = &skillEffects;
+        s.effects = &shownEffects;
         s.server = &server;
         s.isConnected = [this] { return connected; };
-        manager->SetServices(s);
+        return s;
+    }
+    void SetUp() override {
+        PlayFieldTest::SetUp();
+        manager = engine().CreateObject("SkillManager")->AddComponent<PuxSkillManager>();
+        manager->SetServices(Services(skillEffects));
         manager->onTaskStart = [this](const PuxSkillManager::TaskStart& t) { started.push_back(t); };
         // The board reads and counts the manager's values.
         PuxGameBoardServices b;
