@@ -533,6 +533,27 @@ private:
     engine::Subscription _diposePointerDown;
     engine::Ref<engine::Animation> _aimAnimation;
     engine::Ref<PuxSkillUtil_Aim> _aim;
+
+    // ---- Pill, time and score skills (SkillPill.cpp) ----
+public:
+    // Loads the 1015 icon once per game; nothing without a map or with an
+    // icon already loaded.
+    void PreloadSkillIcon(proto::CharacterCode character);
+    // Up to three attempts, a frame apart, to start the sprite's load from
+    // the character's bundle; the callback gets the sprite or none.
+    engine::Task OnLoadSkillSprite(proto::CharacterCode code, std::string tag,
+                                   std::function<void(engine::Sprite)> callBack);
+    // The score gauge's completion: the 1034 effect at the gauge.
+    void OnGaugeComplete(engine::Vector2 gaugePos);
+    // Ends the score gauge listener (a new game adds its own).
+    void EndScoreGaugeListener() { _scoreGaugeListener.Dispose(); }
+    bool IsScoreGaugeListened() const { return !_scoreGaugeListener.IsDisposed(); }
+
+    engine::Sprite _sprSkillIcon;
+    proto::CharacterCode characterCodeUsingAddScoreSkill = proto::CHARACTER_CODE_NONE;
+
+private:
+    engine::Subscription _scoreGaugeListener;
 };
 
 }  // namespace tavor
