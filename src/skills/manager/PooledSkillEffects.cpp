@@ -63,4 +63,31 @@ void PooledSkillEffects::SetBackgroundShiftColor(ImageSelector* selector) {
     _background = engine::Ref<ImageSelector>(selector);
 }
 
+std::optional<engine::Vector2> PooledSkillEffects::PlayLimitTarget(bool timeLimit) {
+    const engine::Transform* t = timeLimit ? _clock.Get() : _capsuleCounter.Get();
+    if (t == nullptr) return std::nullopt;
+    return engine::Vector2{t->position().x, t->position().y};
+}
+
+void PooledSkillEffects::ShowAddPillOrTimeTrail(engine::Vector2 start, engine::Vector2 end, float waitTime,
+                                                float animTime, engine::Sprite icon,
+                                                std::function<void()> onArrive) {
+    PuxEffectManager* effects = PuxEffectManager::Inst();
+    if (effects == nullptr) {
+        // Nothing can fly: the amount still lands.
+        if (onArrive) onArrive();
+        return;
+    }
+    effects->ShowAddPillOrTimeTrail(At(start), At(end), waitTime, animTime, std::move(onArrive), icon);
+}
+
+engine::Subscription PooledSkillEffects::ListenScoreGaugeFinished(std::function<void(engine::Vector2)> onFinished) {
+    return _scoreBoard.listen ? _scoreBoard.listen(std::move(onFinished)) : engine::Subscription{};
+}
+
+void PooledSkillEffects::SetPlayLimit(engine::Transform* capsuleCounter, engine::Transform* clock) {
+    _capsuleCounter = engine::Ref<engine::Transform>(capsuleCounter);
+    _clock = engine::Ref<engine::Transform>(clock);
+}
+
 }  // namespace tavor

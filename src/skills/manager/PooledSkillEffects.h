@@ -6,7 +6,11 @@
 // effect that carries one.
 //
 // Threading: main thread only.
+#include <functional>
+#include <optional>
+
 #include "engine/Object.h"
+#include "engine/ui/Canvas.h"
 #include "skills/manager/PuxSkillManager.h"
 
 namespace tavor {
@@ -28,9 +32,31 @@ public:
     // The cut-in's background selector (none: only the particle's selects).
     void SetBackgroundShiftColor(ImageSelector* selector);
 
+    // ---- Pill, time and score skills ----
+    std::optional<engine::Vector2> PlayLimitTarget(bool timeLimit) override;
+    void ShowAddPillOrTimeTrail(engine::Vector2 start, engine::Vector2 end, float waitTime, float animTime,
+                                engine::Sprite icon, std::function<void()> onArrive) override;
+    bool HasScoreBoard() override { return static_cast<bool>(_scoreBoard.listen); }
+    engine::Subscription ListenScoreGaugeFinished(std::function<void(engine::Vector2)> onFinished) override;
+    engine::Canvas* ScoreGaugeCanvas() override { return _scoreBoard.canvas.Get(); }
+
+    // The play panel's play-limit display: its capsule counter and clock
+    // (either may be none).
+    void SetPlayLimit(engine::Transform* capsuleCounter, engine::Transform* clock);
+    // The play panel's score board: the listener door of its gauge's
+    // completion and the gauge's canvas. No listen door: no score board.
+    struct ScoreBoard {
+        std::function<engine::Subscription(std::function<void(engine::Vector2)>)> listen;
+        engine::Ref<engine::Canvas> canvas;
+    };
+    void SetScoreBoard(ScoreBoard scoreBoard) { _scoreBoard = std::move(scoreBoard); }
+
 private:
     engine::Ref<ImageSelector> _background;
     engine::Ref<ParticleSystemColorSelector> _particle;
+    engine::Ref<engine::Transform> _capsuleCounter;
+    engine::Ref<engine::Transform> _clock;
+    ScoreBoard _scoreBoard;
 };
 
 }  // namespace tavor

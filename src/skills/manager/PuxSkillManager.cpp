@@ -113,6 +113,7 @@ void PuxSkillManager::InitSkill() {
     _counters.MultiRegenLine = 0;
     _counters.RegenLineGimmickWall = 0;
     _disposeEffectMove.Dispose();
+    EndScoreGaugeListener();
 
     isSelectObject_By_Skill = false;
     _pillSkills.changeTwoHalfPillCount = -1;

@@ -39,6 +39,8 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/tasks/Lifetime.h"
 #include "engine/tasks/Observable.h"
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
@@ -56,6 +58,7 @@ class PuxBoardSkillTaps;
 class PuxSkillUtil_Aim;
 namespace engine {
 class Animation;
+class Canvas;
 }
 // The character's targeting data of its skill info (the targeting family).
 struct PuxSkillFunctionInfo;
@@ -103,6 +106,30 @@ public:
         (void)position, (void)particleType;
         return nullptr;
     }
+
+    // ---- Pill, time and score skills ----
+    // The play-limit display's capsule counter (timeLimit false) or clock
+    // (true) in world space; none when the panel has none.
+    virtual std::optional<engine::Vector2> PlayLimitTarget(bool timeLimit) {
+        (void)timeLimit;
+        return std::nullopt;
+    }
+    // The pill-or-time icon trail (no icon: a none sprite); onArrive runs
+    // once when it lands, here at once since nothing flies.
+    virtual void ShowAddPillOrTimeTrail(engine::Vector2 start, engine::Vector2 end, float waitTime, float animTime,
+                                        engine::Sprite icon, std::function<void()> onArrive) {
+        (void)start, (void)end, (void)waitTime, (void)animTime, (void)icon;
+        if (onArrive) onArrive();
+    }
+    // The play panel's score board: whether there is one, a listener of its
+    // gauge's completion (with the gauge's world position; the subscription
+    // ends it) and the gauge's canvas (none without one).
+    virtual bool HasScoreBoard() { return false; }
+    virtual engine::Subscription ListenScoreGaugeFinished(std::function<void(engine::Vector2)> onFinished) {
+        (void)onFinished;
+        return {};
+    }
+    virtual engine::Canvas* ScoreGaugeCanvas() { return nullptr; }
 };
 
 // The doors of the manager. playInfo, master, player and random are
@@ -506,6 +533,27 @@ private:
     engine::Subscription _diposePointerDown;
     engine::Ref<engine::Animation> _aimAnimation;
     engine::Ref<PuxSkillUtil_Aim> _aim;
+
+    // ---- Pill, time and score skills (SkillPill.cpp) ----
+public:
+    // Loads the 1015 icon once per game; nothing without a map or with an
+    // icon already loaded.
+    void PreloadSkillIcon(proto::CharacterCode character);
+    // Up to three attempts, a frame apart, to start the sprite's load from
+    // the character's bundle; the callback gets the sprite or none.
+    engine::Task OnLoadSkillSprite(proto::CharacterCode code, std::string tag,
+                                   std::function<void(engine::Sprite)> callBack);
+    // The score gauge's completion: the 1034 effect at the gauge.
+    void OnGaugeComplete(engine::Vector2 gaugePos);
+    // Ends the score gauge listener (a new game adds its own).
+    void EndScoreGaugeListener() { _scoreGaugeListener.Dispose(); }
+    bool IsScoreGaugeListened() const { return !_scoreGaugeListener.IsDisposed(); }
+
+    engine::Sprite _sprSkillIcon;
+    proto::CharacterCode characterCodeUsingAddScoreSkill = proto::CHARACTER_CODE_NONE;
+
+private:
+    engine::Subscription _scoreGaugeListener;
 };
 
 }  // namespace tavor

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "skills/effects/EffectFixture.h"
 #include "skills/effects/PoolableParticleVariants.h"
@@ -86,6 +87,55 @@ TEST_F(PooledSkillEffectsTest, TheColourShiftSelectsTheBackgroundAndTheLastTeleg
     EXPECT_FLOAT_EQ(telegraph->GetComponent<engine::ParticleSystem>()->main.startColor.b,
                     engine::ParticleSystem().main.startColor.b)
         << "the template keeps its colour";
+}
+
+TEST_F(PooledSkillEffectsTest, ThePillOrTimeTrailLandsAfterItsFlightAndAtOnceWithoutAManager) {
+    PooledSkillEffects effects;
+    int landed = 0;
+    effects.ShowAddPillOrTimeTrail({0, 0}, {300, 700}, 0.0f, 0.25f, {}, [&] { ++landed; });
+    EXPECT_EQ(landed, 1) << "nothing can fly: the amount still lands";
+
+    Row(Effect_Particle_Type::SKILL_ADD_PILL_OR_TIME_TRAIL, true, true, true);
+    builtInParticles.emplace_back(ParticleTemplate("SKILL_ADD_PILL_OR_TIME_TRAIL"));
+    StartStage();
+    landed = 0;
+    effects.ShowAddPillOrTimeTrail({0, 0}, {300, 700}, 0.0f, 0.25f, {}, [&] { ++landed; });
+    EXPECT_EQ(landed, 0);
+    for (int i = 0; i < 16 && landed == 0; ++i) Frames(1);  // 1 s at most
+    EXPECT_EQ(landed, 1);
+}
+
+TEST_F(PooledSkillEffectsTest, ThePanelPartsAreWhatTheAssemblySet) {
+    PooledSkillEffects effects;
+    EXPECT_FALSE(effects.PlayLimitTarget(true));
+    EXPECT_FALSE(effects.HasScoreBoard());
+    EXPECT_TRUE(effects.ListenScoreGaugeFinished([](engine::Vector2) {}).IsDisposed());
+
+    engine::GameObject* clock = engine::GameObject::Create("Clock");
+    clock->transform().SetPosition({120.0f, 640.0f, 0.0f});
+    effects.SetPlayLimit(nullptr, &clock->transform());
+    ASSERT_TRUE(effects.PlayLimitTarget(true));
+    EXPECT_FLOAT_EQ(effects.PlayLimitTarget(true)->x, 120.0f);
+    EXPECT_FLOAT_EQ(effects.PlayLimitTarget(true)->y, 640.0f);
+    EXPECT_FALSE(effects.PlayLimitTarget(false)) << "no capsule counter";
+
+    std::function<void(engine::Vector2)> gauge;
+    auto* canvas = engine::GameObject::Create("Gauge")->AddComponent<engine::Canvas>();
+    effects.SetScoreBoard({[&](std::function<void(engine::Vector2)> f) {
+                               gauge = std::move(f);
+                               return engine::Subscription([&] { gauge = nullptr; });
+                           },
+                           engine::Ref<engine::Canvas>(canvas)});
+    EXPECT_TRUE(effects.HasScoreBoard());
+    EXPECT_EQ(effects.ScoreGaugeCanvas(), canvas);
+    engine::Vector2 at{};
+    {
+        engine::Subscription listening = effects.ListenScoreGaugeFinished([&](engine::Vector2 p) { at = p; });
+        ASSERT_TRUE(gauge);
+        gauge({5.0f, 6.0f});
+        EXPECT_FLOAT_EQ(at.y, 6.0f);
+    }
+    EXPECT_FALSE(gauge) << "the subscription ends the listener";
 }
 
 }  // namespace
