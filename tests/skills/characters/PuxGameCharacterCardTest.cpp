@@ -14,8 +14,10 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animation.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/logging/ErrorReport.h"
 #include "skills/characters/PuxGameCharacterCard.h"
+#include "skills/characters/PuxGameCharacterCardInfo.h"
 
 namespace tavor {
 namespace {
@@ -387,6 +389,67 @@ TEST_F(PuxGameCharacterCardTest, EquipShowsTheEquippedLookAndTheNameOfItsKind) {
     card->Equip(false, true);
     EXPECT_FALSE(Shown(card->equipCardObj));
     EXPECT_FALSE(Shown(card->txtEquipMainCharacterName));
+}
+
+TEST_F(PuxGameCharacterCardTest, DetailPanelMakesItsCardsOnceAndTintsTheSkillPartByMode) {
+    Own(kDoctor, 2, 1);
+    auto* panelObj = engine().CreateObject("Info");
+    auto* panel = panelObj->AddComponent<PuxGameCharacterCardInfo>();
+    card->gameObject().SetActive(false);
+    panel->characterCardTemplate = card;
+    panel->cardDoors = Doors();
+    panel->skillText = [](proto::GameMode mode, proto::CharacterCode code, int size) {
+        return std::to_string(mode) + ":" + std::to_string(code) + "@" + std::to_string(size);
+    };
+    panel->trInfoCharacterPos = &Child(*panelObj, "Pos")->transform();
+    panel->trInfoHighLiteCharacterPos = &Child(*panelObj, "HighPos")->transform();
+    panel->frame = {Child(*panelObj, "SingleFrame"), Child(*panelObj, "MultiFrame")};
+    panel->sprSkill = {engine::Sprite::Create("Skill_Single", {}, engine::Rect(0, 0, 40, 30)),
+                       engine::Sprite::Create("Skill_Multi", {}, engine::Rect(0, 0, 50, 60))};
+    auto* icon = Child(*panelObj, "Icon");
+    icon->AddComponent<engine::RectTransform>();
+    panel->imgSkillIcon = icon->AddComponent<engine::Image>();
+    panel->imgSkillBackGround = ChildWith<engine::Image>(*panelObj, "SkillBack");
+    panel->textSkill = ChildWith<engine::Text>(*panelObj, "SkillText");
+    panel->objStat = Child(*panelObj, "Stat");
+    panel->btnCloseInfo = ChildWith<engine::Button>(*panelObj, "Close");
+
+    panel->ShowCharacterInfo(proto::GAME_MODE_MULTI, kDoctor, nullptr);
+    PuxGameCharacterCard* info = panel->InfoCard();
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(info, card);
+    EXPECT_EQ(&info->transform().parent()->gameObject(), &panel->trInfoCharacterPos->gameObject());
+    EXPECT_FLOAT_EQ(info->transform().localScale.x, 0.9f);
+    EXPECT_EQ(info->CharacterCode, kDoctor);
+    EXPECT_EQ(panel->HighliteCard(), nullptr);
+    EXPECT_FALSE(Shown(panel->frame[0]));
+    EXPECT_TRUE(Shown(panel->frame[1]));
+    EXPECT_FALSE(Shown(panel->objStat));
+    EXPECT_EQ(panel->imgSkillIcon->sprite.name(), "Skill_Multi");
+    EXPECT_EQ(icon->GetComponent<engine::RectTransform>()->sizeDelta.y, 60.0f);
+    EXPECT_EQ(panel->imgSkillBackGround->color, engine::Color(engine::Color32(255, 192, 24, 255)));
+    EXPECT_EQ(panel->textSkill->color, engine::Color(engine::Color32(120, 85, 32, 255)));
+    EXPECT_EQ(panel->textSkill->text, "2:1@14");
+
+    auto* tapped = engine().CreateObject("Tapped");
+    tapped->transform().localPosition = {5, 7, 0};
+    panel->ShowCharacterInfo(proto::GAME_MODE_SINGLE, kDoctor, &tapped->transform());
+    EXPECT_EQ(panel->InfoCard(), info);
+    PuxGameCharacterCard* high = panel->HighliteCard();
+    ASSERT_NE(high, nullptr);
+    EXPECT_TRUE(high->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(high->transform().position().x, 5.0f);
+    EXPECT_FLOAT_EQ(high->transform().position().y, 7.0f);
+    EXPECT_TRUE(Shown(panel->frame[0]));
+    EXPECT_EQ(panel->textSkill->color, engine::Color(engine::Color32(12, 46, 73, 255)));
+
+    panel->ShowCharacterInfo(proto::GAME_MODE_SINGLE, kDoctor, nullptr);
+    EXPECT_EQ(panel->HighliteCard(), high);
+    EXPECT_FALSE(high->gameObject().activeSelf());
+
+    Frame();
+    panel->btnCloseInfo->Click();
+    EXPECT_FALSE(panelObj->activeSelf());
 }
 
 }  // namespace
