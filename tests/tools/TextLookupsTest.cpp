@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,6 +32,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "platform/PreferenceStore.h"
+#include "skills/characters/PuxGameCharacterCard.h"
 
 namespace tavor {
 namespace {
@@ -239,6 +242,54 @@ TEST_F(TextLookupsTest, EverySupportedLanguageHasItsName) {
     const auto& supported = languages.GetSupportedLanguages();
     for (const auto& key : lookups.seen) texts[key].insert("src/app/root/GameLanguages.cpp for its supported languages");
     EXPECT_EQ(texts.size(), supported.size());
+    ExpectTexts(texts);
+}
+
+// The text service's rich-text lookups, answered with the label.
+class RecordingTextService final : public ITextService {
+public:
+    MS_LANG_TYPE language() override { return MS_LANG_TYPE::English; }
+    std::string GetRichText(std::string_view fileName, std::string_view label, int) override {
+        seen.emplace(std::string(fileName), std::string(label));
+        return std::string(label);
+    }
+    engine::Subscription AddLanguageChangeListener(std::function<void()>) override { return {}; }
+    std::int32_t RevisionNumber() override { return 0; }
+    void Initialize() override {}
+    std::set<std::pair<std::string, std::string>> seen;
+};
+
+TEST_F(TextLookupsTest, EverySampleCharacterHasItsCardName) {
+    // The characters of the development server's sample master.
+    std::ifstream in(std::string(TAVOR_SOURCE_DIR) + "/resources/devserver/master/table-01.json");
+    ASSERT_TRUE(in) << "no sample character table";
+    const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex code("\"characterCode\": *\"([A-Z0-9_]+)\"");
+    std::vector<proto::CharacterCode> codes;
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), code); it != std::sregex_iterator(); ++it) {
+        proto::CharacterCode value{};
+        ASSERT_TRUE(proto::CharacterCode_Parse((*it)[1].str(), &value)) << (*it)[1].str();
+        codes.push_back(value);
+    }
+    ASSERT_FALSE(codes.empty());
+
+    auto recording = std::make_shared<RecordingTextService>();
+    SetTextService(recording);
+    auto* card = engine::Engine::Instance().CreateObject("Card")->AddComponent<PuxGameCharacterCard>();
+    card->txtBasicName = card->gameObject().AddComponent<engine::Text>();
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> texts;
+    for (const proto::CharacterCode c : codes) {
+        recording->seen.clear();
+        proto::CharacterData data;
+        data.set_charactercode(c);
+        card->SetCharacterCard(&data, false, proto::GAME_MODE_SINGLE, nullptr, false);
+        EXPECT_EQ(card->txtBasicName->text, recording->seen.empty() ? "" : recording->seen.begin()->second);
+        for (const auto& key : recording->seen) {
+            texts[key].insert("src/skills/characters/PuxGameCharacterCard.cpp for " + proto::CharacterCode_Name(c));
+        }
+    }
+    SetTextService(nullptr);
+    EXPECT_EQ(texts.size(), codes.size());
     ExpectTexts(texts);
 }
 
