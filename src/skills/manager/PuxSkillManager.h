@@ -554,6 +554,40 @@ public:
 
 private:
     engine::Subscription _scoreGaugeListener;
+
+    // ---- Versus block changes by value (SkillVersusChange.cpp) ----
+public:
+    // A shot of a versus change between world points; onArrive runs once
+    // when it lands. Unset, the shot lands after its flight on this
+    // component's game time.
+    using SkillShotTrail = std::function<void(engine::Vector2 start, engine::Vector2 end, float waitTime,
+                                              float animTime, std::function<void()> onArrive)>;
+    void SetSkillShotTrail(SkillShotTrail shot) { _skillShotTrail = std::move(shot); }
+    static constexpr float SKILL_SHOT_TIME = 0.35f;
+    // Gives up to value status-free viruses the status, each when its shot
+    // lands; one change message once all have landed.
+    void BlockStatusChangeByValue(proto::CharacterCode character, std::int32_t rewardType, std::int32_t value,
+                                  proto::BlockStatus status);
+    // Turns up to value blocks of the target types into blockType.
+    void BlockTypeChangeByValue(proto::CharacterCode character, std::int32_t rewardType, std::int32_t value,
+                                proto::BlockType blockType, std::vector<proto::BlockType> targetBlockTypes);
+    // Fills up to value empty cells (top row first) with blockType when the
+    // one shot lands; nothing for a value of 0 or less.
+    engine::Task CreateBlockTypeInEmptySpace(proto::CharacterCode character, std::int32_t rewardType,
+                                             std::int32_t value, proto::BlockType blockType);
+
+private:
+    struct VersusChangeUse;
+    void FireSkillShot(engine::Vector2 end, std::function<void()> onArrive);
+    static engine::Task LandSkillShot(float seconds, std::function<void()> onArrive);
+    engine::Vector2 BoardPosition() const;
+    // A float draw in [min, max] (min when max <= min).
+    float DrawRange(float min, float max) const;
+    void ApplyStatusChange(VersusChangeUse& use, const engine::Ref<PuxGameBaseObj>& piece, std::int32_t blockId);
+    void FinishVersusChange(VersusChangeUse& use, bool isAdd);
+    void FillEmptyCells(VersusChangeUse& use);
+
+    SkillShotTrail _skillShotTrail;
 };
 
 }  // namespace tavor
