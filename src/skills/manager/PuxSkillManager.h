@@ -474,6 +474,10 @@ private:
                               std::shared_ptr<const std::vector<Point>> breakPoints,
                               std::shared_ptr<EffectList> effects, std::int32_t rewardType, bool removeOnce,
                               float waitTime);
+    // The same over cells in order and the blocks on them now (a pill across
+    // two listed cells is met in both).
+    engine::Task BurnCellsAndBreak(std::vector<Point> cells, std::shared_ptr<EffectList> effects,
+                                   std::int32_t rewardType, bool removeOnce, float waitTime);
     engine::Transform* ShowFillUpParticle(Point cell, std::int32_t particleType);
     // Lifts one chosen piece of the fill-up into its stop row.
     void LiftToTop(const BlockPtr& block, PuxUpdateMoveBlock& record);

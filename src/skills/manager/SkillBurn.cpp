@@ -44,26 +44,33 @@ engine::Task PuxSkillManager::BurnAndBreak(std::shared_ptr<const BlockList> brea
     DisposeEffectMove();
 }
 
+engine::Task PuxSkillManager::BurnCellsAndBreak(std::vector<Point> cells, std::shared_ptr<EffectList> effects,
+                                                std::int32_t rewardType, bool removeOnce, float waitTime) {
+    PuxGameLogic* logic = Logic();
+    if (!logic) co_return;
+    auto blocks = std::make_shared<BlockList>();
+    for (const Point cell : cells)
+        if (const BlockPtr& block = logic->MainCellData.At(cell.x, cell.y).block) blocks->push_back(block);
+    co_await BurnAndBreak(blocks, std::make_shared<const std::vector<Point>>(std::move(cells)), std::move(effects),
+                          rewardType, removeOnce, waitTime);
+}
+
 engine::Task PuxSkillManager::BreakRandomAdjacentHLine(proto::CharacterCode character, std::int32_t rewardType,
                                                        std::int32_t num, bool removeOnce, float waitTime) {
     MultiRegenLine(0);
     PuxGameLogic* logic = Logic();
     if (!logic) co_return;
     const std::int32_t width = logic->Width();
-    auto blocks = std::make_shared<BlockList>();
-    auto points = std::make_shared<std::vector<Point>>();
+    std::vector<Point> cells;
     auto effects = std::make_shared<EffectList>();
     for (const std::int32_t row : ChooseAdjacentHLines(num)) {
-        for (std::int32_t x = 0; x < width; ++x) {
-            // A pill lying along the row is met in both its cells.
-            if (const BlockPtr& block = logic->MainCellData.At(x, row).block) blocks->push_back(block);
-            points->push_back({x, row});
-        }
+        // A pill lying along the row is met in both its cells.
+        for (std::int32_t x = 0; x < width; ++x) cells.push_back({x, row});
         if (engine::Transform* effect = ShowSkillEffect({width / 2, row}, rewardType, character))
             effects->emplace_back(effect);
     }
     WatchBurnEffects(effects);
-    co_await BurnAndBreak(blocks, points, effects, rewardType, removeOnce, waitTime);
+    co_await BurnCellsAndBreak(std::move(cells), effects, rewardType, removeOnce, waitTime);
 }
 
 engine::Task PuxSkillManager::BreakBurnLowerHLine(proto::CharacterCode character, std::int32_t rewardType,
@@ -88,17 +95,11 @@ engine::Task PuxSkillManager::BreakBurnLowerHLine(proto::CharacterCode character
         l->Sound().PlaySound(SOUND_GAME_PUX::Skill_FireQuillo_Break, SOUND_DATA_TYPE::EffectSingle,
                              SOUND_PLAY_TYPE::Once);
     co_await engine::WaitForSeconds(IsMulti() ? 0.15 : 0.4);
-    logic = Logic();
-    if (!logic) co_return;
     // The rows as listed: new lines that came meanwhile do not move them.
-    auto blocks = std::make_shared<BlockList>();
-    auto points = std::make_shared<std::vector<Point>>();
+    std::vector<Point> cells;
     for (const std::int32_t row : rows)
-        for (std::int32_t x = 0; x < width; ++x) {
-            if (const BlockPtr& block = logic->MainCellData.At(x, row).block) blocks->push_back(block);
-            points->push_back({x, row});
-        }
-    co_await BurnAndBreak(blocks, points, effects, rewardType, removeOnce, waitTime);
+        for (std::int32_t x = 0; x < width; ++x) cells.push_back({x, row});
+    co_await BurnCellsAndBreak(std::move(cells), effects, rewardType, removeOnce, waitTime);
 }
 
 engine::Task PuxSkillManager::BreakBurnRandomVLines(proto::CharacterCode character, std::int32_t rewardType,
@@ -118,16 +119,10 @@ engine::Task PuxSkillManager::BreakBurnRandomVLines(proto::CharacterCode charact
         l->Sound().PlaySound(SOUND_GAME_PUX::Skill_FireBrisa_Break, SOUND_DATA_TYPE::EffectSingle,
                              SOUND_PLAY_TYPE::Once);
     if (!IsMulti()) co_await engine::WaitForSeconds(0.4);
-    logic = Logic();
-    if (!logic) co_return;
-    auto blocks = std::make_shared<BlockList>();
-    auto points = std::make_shared<std::vector<Point>>();
+    std::vector<Point> cells;
     for (const std::int32_t x : columns)
-        for (std::int32_t y = 0; y < height; ++y) {
-            if (const BlockPtr& block = logic->MainCellData.At(x, y).block) blocks->push_back(block);
-            points->push_back({x, y});
-        }
-    co_await BurnAndBreak(blocks, points, effects, rewardType, removeOnce, waitTime);
+        for (std::int32_t y = 0; y < height; ++y) cells.push_back({x, y});
+    co_await BurnCellsAndBreak(std::move(cells), effects, rewardType, removeOnce, waitTime);
 }
 
 engine::Task PuxSkillManager::BreakBurnBigLLine(proto::CharacterCode character, std::int32_t rewardType,
