@@ -46,6 +46,7 @@
 #include "foundation/RequiredHooks.h"
 #include "foundation/containers/Point.h"
 #include "rules/logic/PuxGameLogic.h"
+#include "skills/manager/PuxVersusSkillWidgets.h"
 
 namespace tavor {
 
@@ -151,6 +152,8 @@ struct PuxSkillManagerServices {
     // The assistant start of a single-play slot 1 or 2 (the assistant
     // skills' owner); unset, assistants do nothing.
     std::function<void(proto::CharacterCode, const std::vector<gameproto::SkillBaseData>&)> activeSubCharacterSkill;
+    // The versus screen's widgets (versus play only; none: nothing shown).
+    PuxVersusSkillWidgets* versusWidgets = nullptr;
 };
 
 class PuxSkillManager : public engine::Component, public HookOwner {
