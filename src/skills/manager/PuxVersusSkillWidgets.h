@@ -14,14 +14,12 @@
 
 #include "Common.pb.h"
 #include "Single.pb.h"
+#include "app/play/UserData.h"
 #include "engine/animation/Math.h"
 
 namespace tavor {
 
 namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
-
-// Player index of a versus game: 0 the local player, 1 the opponent.
-enum class MULTI_PLAYER_TYPE : std::int32_t { PLAYER = 0, ENEMY = 1 };
 
 class PuxVersusSkillWidgets {
 public:
