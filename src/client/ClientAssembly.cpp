@@ -86,7 +86,7 @@ void ClientAssembly::Build() {
     // No phone under this client: the platform SDK's native half is the
     // stand-in, and the phone paths run, as on an Android phone.
     UseAndroidPlatform();
-    if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>());
+    if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>(true));
     engine.application().SetVersion(_options.appVersion);
     ClientSceneBuilders scenes;
     scenes.builders[SCENE_TYPE::LoginScene] = [this](engine::GameObject& root) { BuildLoginScene(root); };

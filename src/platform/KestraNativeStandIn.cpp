@@ -1,6 +1,7 @@
 #include "platform/KestraNativeStandIn.h"
 
 #include "engine/Debug.h"
+#include "platform/PreferenceStore.h"
 
 namespace tavor::platform {
 namespace {
@@ -139,6 +140,11 @@ void KestraNativeStandIn::Release(const std::string& method) {
     for (auto& [id, params] : answers) Answer(id, std::move(params));
 }
 
+KestraNativeStandIn::KestraNativeStandIn(bool keepSettings) : _keepSettings(keepSettings) {
+    if (!_keepSettings) return;
+    if (auto kept = Preferences().GetString(kLanguageKey); kept && !kept->empty()) facts.language = *kept;
+}
+
 NativeResult KestraNativeStandIn::CallStatic(std::string_view className, std::string_view method,
                                              const std::vector<NativeArg>& args) {
     _calls.push_back(Call{std::string(className), std::string(method), args});
@@ -182,7 +188,10 @@ NativeResult KestraNativeStandIn::SdkCall(std::string_view method, const std::ve
     if (method == "isSandbox") return facts.sandbox;
     if (method == "getLanguage") return facts.language;
     if (method == "setLanguage") {
-        if (!args.empty() && std::holds_alternative<std::string>(args[0])) facts.language = std::get<std::string>(args[0]);
+        if (!args.empty() && std::holds_alternative<std::string>(args[0])) {
+            facts.language = std::get<std::string>(args[0]);
+            if (_keepSettings) Preferences().SetString(kLanguageKey, facts.language);
+        }
         return std::monostate{};
     }
     if (method == "getHalvernAccountFAQURL") return std::string("https://support.example.invalid/faq");

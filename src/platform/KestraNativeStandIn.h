@@ -39,6 +39,14 @@ public:
     static constexpr const char* kSdkClass = "kestra.KestraSdk";
     static constexpr const char* kReceiverObject = "KestraSDK";
     static constexpr const char* kReceiverMethod = "NativeBridgeCallback";
+    // Where a stand-in that keeps its settings stores the SDK language.
+    static constexpr const char* kLanguageKey = "kestra.sdk.language";
+
+    KestraNativeStandIn() = default;
+    // With keepSettings the language set through the SDK is kept in the
+    // device's preference store and read back by the next stand-in, as the
+    // SDK keeps it on a phone between runs.
+    explicit KestraNativeStandIn(bool keepSettings);
 
     struct PlatformAccount {
         std::string halvernAccountId = "halvern-1";
@@ -166,6 +174,7 @@ private:
     bool _answering = true;
     std::map<std::string, std::vector<std::pair<std::string, int>>> _failures;
     std::set<std::string> _held;
+    bool _keepSettings = false;
     std::map<std::string, std::vector<std::pair<std::string, Json>>> _heldAnswers;  // method -> (id, params)
 };
 

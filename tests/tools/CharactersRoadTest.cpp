@@ -14,6 +14,8 @@
 #include "skills/characters/Pux3DModelSkin.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "app/scene/GlobalScene.h"
+#include "client/wiring/CharacterCards.h"
+#include "skills/characters/PuxGameCharacterCard.h"
 #include "platform/CrashReporter.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "sdk/LogReportHelper.h"
@@ -100,6 +102,51 @@ TEST_F(CharactersRoadTest, TheLobbyHasTwoModelsOfTheStarterDoctorAndARestartKeep
     EXPECT_EQ(pool->FreeModelCount(proto::CHARACTER_CODE_DR_01), 2);
     EXPECT_EQ(Managers(), 1);
     EXPECT_FALSE(Logged("characters: no doctor equipped"));
+}
+
+// The card template of lists and slots, filled from the player's records
+// that the development server gave: the starter doctor at its rank with its
+// rank-up gauge, a doctor the player lacks greyed and locked, and a tap
+// that passes the card's code.
+TEST_F(CharactersRoadTest, TheCardTemplateShowsTheStarterDoctorAndADoctorThePlayerLacks) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    auto& resources = engine::Engine::Instance().resources();
+    ASSERT_TRUE(resources.HasTemplate(CharacterCardTemplate));
+
+    engine::GameObject* made = resources.Instantiate(CharacterCardTemplate);
+    ASSERT_NE(made, nullptr);
+    auto* card = made->GetComponent<PuxGameCharacterCard>();
+    ASSERT_NE(card, nullptr);
+    std::vector<proto::CharacterCode> taps;
+    card->SetCharacterCard(proto::CHARACTER_CODE_DR_01, false, proto::GAME_MODE_SINGLE,
+                           [&](proto::CharacterCode code) { taps.push_back(code); });
+    ASSERT_TRUE(card->txtBasicName);
+    EXPECT_NE(card->txtBasicName->text.find("Doctor 01"), std::string::npos) << card->txtBasicName->text;
+    EXPECT_TRUE(card->basicCardObj->activeSelf());
+    EXPECT_FALSE(card->lockObj->activeSelf());
+    EXPECT_FALSE(card->emptyObj->activeSelf());
+    EXPECT_EQ(card->txtMainRankLevel->text, "1");
+    // Rank 1 of the rank-up table's first gauge (100), none of it filled.
+    EXPECT_EQ(card->txtRankGauge->text, "0/100");
+    EXPECT_FLOAT_EQ(card->imgRankGauge->fillAmount(), 0.0f);
+    host->RunFrame(0.05);
+    ASSERT_TRUE(card->btnCard->Click());
+    EXPECT_EQ(taps, std::vector<proto::CharacterCode>{proto::CHARACTER_CODE_DR_01});
+
+    // A doctor the player lacks, as a list of every doctor gives it (rank
+    // 0), with the ownership check on: greyed, with the lock.
+    proto::CharacterData lacked;
+    lacked.set_charactercode(proto::CHARACTER_CODE_DR_02);
+    lacked.set_rank(0);
+    card->SetCharacterCard(&lacked, false, proto::GAME_MODE_SINGLE, nullptr, true);
+    EXPECT_TRUE(card->lockObj->activeSelf());
+    EXPECT_TRUE(card->disableCardObj->activeSelf());
+    EXPECT_FALSE(card->basicCardObj->activeSelf());
+    EXPECT_NE(card->txtBasicName->text.find("Doctor 02"), std::string::npos) << card->txtBasicName->text;
+    engine::Destroy(made);
 }
 
 // The crash reports carry the character manager's equipped characters: none

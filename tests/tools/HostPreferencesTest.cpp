@@ -16,7 +16,9 @@
 #include "LoginRoadFixture.h"
 #include "engine/Engine.h"
 #include "foundation/prefs/PrefKeys.h"
+#include "sdk/halvern/SocialHalvern.h"
 #include "platform/FilePreferenceStore.h"
+#include "platform/KestraNativeStandIn.h"
 #include "platform/PreferenceStore.h"
 #include "support/DevGameServer.h"
 
@@ -24,6 +26,8 @@ namespace tavor {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kestraLanguageKey = platform::KestraNativeStandIn::kLanguageKey;
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -68,6 +72,9 @@ TEST_F(HostPreferencesTest, AHostThatIsNeverShutDownLeavesThePreferencesOfTheLob
     for (const char* key : {PrefKeys::UserNo, PrefKeys::UserAgreement, PrefKeys::SAVED_LOCAL_GAME_LANGUAGE}) {
         EXPECT_TRUE(onDisk.contains(key)) << key << " is not on disk: " << onDisk.dump();
     }
+    // The platform SDK keeps its language on the device as the game set it.
+    const std::string language = SocialHalvern::Inst().GetLanguage();
+    EXPECT_EQ(onDisk.value(kestraLanguageKey, ""), language) << onDisk.dump();
     const fs::path kept = folder / "kept";
     fs::create_directories(kept);
     fs::copy_file(file, kept / file.filename());
@@ -87,6 +94,9 @@ TEST_F(HostPreferencesTest, AHostThatIsNeverShutDownLeavesThePreferencesOfTheLob
     EXPECT_FALSE(Logged("screen PopupRestoreUserData:")) << All();
     EXPECT_FALSE(Logged("screen PopupSelectCountry:")) << All();
     EXPECT_EQ(server.Game()->Stats().players, 1);
+    // Numbers are formatted in the kept language, not the SDK's default.
+    EXPECT_EQ(SocialHalvern::Inst().GetLanguage(), language);
+    EXPECT_FALSE(Logged("Not supported language code")) << All();
 }
 
 // The frame's save: one write for all of a frame's changes, none for a frame

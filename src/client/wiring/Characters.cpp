@@ -13,6 +13,7 @@
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/resources/AssetSource.h"
 #include "assets/resources/CharacterAssetNames.h"
+#include "client/wiring/CharacterCards.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
@@ -178,6 +179,7 @@ engine::GameObject* MakeCharacterManager(engine::Transform* parent) {
 
 void RegisterCharacterTemplates(engine::Resources& resources) {
     RegisterCharacterBundleComponents();
+    RegisterCharacterCardTemplate(resources);
     if (!resources.HasTemplate(PuxCharacterManager::TemplateName)) {
         resources.RegisterTemplate(PuxCharacterManager::TemplateName, MakeCharacterManager);
     }

@@ -19,7 +19,7 @@ namespace tavor {
 class Global;
 struct AuthenticationServices;
 
-// The bundle component builders and the manager's template.
+// The bundle component builders, the manager's template and the card template.
 void RegisterCharacterTemplates(engine::Resources& resources);
 // The pool on the root's global object; nothing without that object.
 void StartCharacterPool(Global& root);
