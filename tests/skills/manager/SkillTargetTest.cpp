@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "../../assets/FakeAssetSource.h"
 #include "assets/bundle/AssetBundleLoader.h"
@@ -13,6 +14,8 @@
 #include "skills/characters/PuxSkillAnimationManager.h"
 #include "skills/manager/PuxSkillFunctionInfo.h"
 #include "skills/manager/PuxSkillUtil_Aim.h"
+#include "assets/resources/BundleAssetSource.h"
+#include "assets/resources/CharacterAssetNames.h"
 #include "skills/manager/SkillFixture.h"
 
 namespace tavor::testing {
@@ -461,6 +464,32 @@ TEST_F(SkillInfoBundleTest, TheSampleDoctorsInfoLoadsFromItsBuiltInBundle) {
     EXPECT_FALSE(manager->GetFunctionInfo(proto::CHARACTER_CODE_DR_30));
     // A built-in bundle without the asset: none.
     EXPECT_FALSE(manager->GetFunctionInfo(proto::CHARACTER_CODE_DR_02));
+}
+
+// The pill-or-time skill's icons of the play types, from the doctor's
+// built-in bundle; a doctor whose bundle lacks them gets none.
+TEST_F(SkillInfoBundleTest, TheSampleDoctorsSkillIconsLoadFromItsBuiltInBundle) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(engine().resources().LoadTextFolder(fs::path(TAVOR_BUILT_RESOURCE_DIR)));
+    // As the client reads assets before a content server answers.
+    SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
+    std::map<std::string, engine::Sprite> loaded;
+    for (const char* tag : {"_Skill_Pill", "_Skill_Time"}) {
+        for (proto::CharacterCode code : {proto::CHARACTER_CODE_DR_01, proto::CHARACTER_CODE_DR_02}) {
+            const std::string key = CharacterMemberName(code) + tag;
+            manager->StartTask(
+                manager->OnLoadSkillSprite(code, tag, [&loaded, key](engine::Sprite sprite) { loaded[key] = sprite; }));
+        }
+    }
+    for (int i = 0; i < 10 && loaded.size() < 4; ++i) Frame();
+    ASSERT_EQ(loaded.size(), 4u);
+    for (const char* name : {"Dr01_Skill_Pill", "Dr01_Skill_Time"}) {
+        ASSERT_TRUE(loaded[name]) << name;
+        EXPECT_EQ(loaded[name].name(), name);
+    }
+    EXPECT_FALSE(loaded["Dr02_Skill_Pill"]);
+    EXPECT_FALSE(loaded["Dr02_Skill_Time"]);
+    SetAssets(nullptr);
 }
 
 }  // namespace
