@@ -80,6 +80,40 @@ void PuxsPanelPlay::OnDestroy() {
     _bonusStageBackground = {};
 }
 
+void PuxsPanelPlay::OnCopied(const engine::CopyMap& map) {
+    gameLauncher = Remap(map, gameLauncher);
+    gameCombo = Remap(map, gameCombo);
+    warningFrame = Remap(map, warningFrame);
+    finishLineObj = Remap(map, finishLineObj);
+    animReadyGo = Remap(map, animReadyGo);
+    bgParent = Remap(map, bgParent);
+    imgBackground = Remap(map, imgBackground);
+    animBackground = Remap(map, animBackground);
+    scoreHolder = Remap(map, scoreHolder);
+    characterSkill = Remap(map, characterSkill);
+    mission = Remap(map, mission);
+    btnPause = Remap(map, btnPause);
+    RemapAll(map, launchPads);
+    liquidArrowBG = Remap(map, liquidArrowBG);
+    itemArea = Remap(map, itemArea);
+    randomItemAnimation = Remap(map, randomItemAnimation);
+    selectedRandomItem = Remap(map, selectedRandomItem);
+    selectedRandomItemText = Remap(map, selectedRandomItemText);
+    FailureBonusItemAnimation = Remap(map, FailureBonusItemAnimation);
+    failureBonusItem = Remap(map, failureBonusItem);
+    failureBonusItemText = Remap(map, failureBonusItemText);
+    hintButton = Remap(map, hintButton);
+    debugScoreViewer = Remap(map, debugScoreViewer);
+    goDebugInfo = Remap(map, goDebugInfo);
+    debugNumOfBrokenVirusText = Remap(map, debugNumOfBrokenVirusText);
+    // Templates (the hidden-stage decoration, the block-deletion effect) stay
+    // as they are: they are made from, not part of, the panel.
+    _puxsGameField = nullptr;
+    _curBgObject = nullptr;
+    _curBgOverlayObject = nullptr;
+    _delBlockItemEffect = nullptr;
+}
+
 // ---- Start (subscriptions) ----
 
 void PuxsPanelPlay::OnStart() {

@@ -215,6 +215,9 @@ public:
 
 protected:
     void OnDestroy() override;
+    // A copy's references point into the copy; its doors and widgets of
+    // other parts are set by whoever made it.
+    void OnCopied(const engine::CopyMap& map) override;
 
 private:
     // Start directing steps.

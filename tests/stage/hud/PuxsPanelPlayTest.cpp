@@ -5,6 +5,7 @@
 #include "assets/sound/SoundKeys.h"
 #include "engine/animation/TweenComponents.h"
 #include "stage/hud/PanelFixture.h"
+#include "support/RequiredHooksRows.h"
 
 namespace tavor::test {
 namespace {
@@ -312,9 +313,19 @@ TEST_F(PanelDirectingTest, HiddenAndBonusStagesLoadNoScoreWidget) {
     EXPECT_EQ(score.gaugeLengths, std::vector<std::int32_t>{PuxsPanelPlay::kScoreGaugeLength});
 }
 
-// The event-stage background is asked for a bounded number of times; the
-// stage then goes on without it.
-TEST_F(PanelDirectingTest, EventStageBackgroundThatNeverLoadsIsGivenUp) {
+struct StageBackgroundCase {
+    const char* name;
+    proto::GameMapType type;
+    const char* asset;
+    friend void PrintTo(const StageBackgroundCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class PanelStageBackgroundTest : public PanelDirectingTest,
+                                 public ::testing::WithParamInterface<StageBackgroundCase> {};
+
+// The event- and bonus-stage backgrounds are asked for a bounded number of
+// times, 0.5 s apart; the stage then goes on without them.
+TEST_P(PanelStageBackgroundTest, BackgroundThatNeverLoadsIsGivenUp) {
     auto* image = engine::Engine::Instance().CreateObject("Background")->AddComponent<engine::Image>();
     image->gameObject().SetActive(false);
     panel->imgBackground = image;
@@ -322,16 +333,40 @@ TEST_F(PanelDirectingTest, EventStageBackgroundThatNeverLoadsIsGivenUp) {
     services.loadSprite = [&](const std::string& bundle, const std::string& asset,
                               std::function<void(std::optional<engine::Sprite>)> done) {
         EXPECT_EQ(bundle, "textures");
-        EXPECT_EQ(asset, "EventStage_bg_ingame_01");
+        EXPECT_EQ(asset, GetParam().asset);
         ++requests;
         done(std::nullopt);
         return true;
     };
-    Prepare(BareMap(proto::GAME_MAP_TYPE_EVENT_STAGE));
+    Prepare(BareMap(GetParam().type));
     EXPECT_EQ(requests, PuxsPanelPlay::kBackgroundTries);
     EXPECT_TRUE(image->gameObject().activeSelf());
     EXPECT_EQ(panel->GameField(), field);
 }
+
+// One that comes on the third try is shown; no further requests.
+TEST_P(PanelStageBackgroundTest, BackgroundThatComesLateIsShown) {
+    auto* image = engine::Engine::Instance().CreateObject("Background")->AddComponent<engine::Image>();
+    image->gameObject().SetActive(false);
+    panel->imgBackground = image;
+    int requests = 0;
+    services.loadSprite = [&](const std::string&, const std::string& asset,
+                              std::function<void(std::optional<engine::Sprite>)> done) {
+        if (++requests < 3) return false;
+        done(engine::Sprite::Create(asset));
+        return true;
+    };
+    Prepare(BareMap(GetParam().type));
+    EXPECT_EQ(requests, 3);
+    EXPECT_EQ(image->sprite.name(), GetParam().asset);
+    EXPECT_TRUE(image->gameObject().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, PanelStageBackgroundTest,
+    ::testing::Values(StageBackgroundCase{"EventStage", proto::GAME_MAP_TYPE_EVENT_STAGE, "EventStage_bg_ingame_01"},
+                      StageBackgroundCase{"BonusStage", proto::GAME_MAP_TYPE_BONUS_STAGE, "Background_bonusStage"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelDirectingTest, WorldBackgroundIsLoadedOnceByName) {
     auto* image = engine::Engine::Instance().CreateObject("Background")->AddComponent<engine::Image>();
@@ -352,6 +387,74 @@ TEST_F(PanelDirectingTest, WorldBackgroundIsLoadedOnceByName) {
     EXPECT_TRUE(image->gameObject().activeSelf());
     Prepare(map);
     EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(PanelDirectingTest, EventWorldBackgroundBringsItsEffect) {
+    auto* image = engine::Engine::Instance().CreateObject("Background")->AddComponent<engine::Image>();
+    image->gameObject().SetActive(false);
+    panel->imgBackground = image;
+    std::vector<std::string> asked;
+    services.loadSprite = [&](const std::string& bundle, const std::string& asset,
+                              std::function<void(std::optional<engine::Sprite>)> done) {
+        asked.push_back(bundle + "/" + asset);
+        done(engine::Sprite::Create(asset));
+        return true;
+    };
+    engine::GameObject* effect = nullptr;
+    services.loadEffect = [&](const std::string& bundle, const std::string& asset, engine::Transform*,
+                              std::function<void(engine::GameObject*)> done) {
+        asked.push_back(bundle + "/" + asset);
+        effect = engine::Engine::Instance().CreateObject(asset);
+        effect->AddComponent<engine::Animation>()->SetClip(engine::AnimationClip{"StarBit", 10.0});
+        done(effect);
+    };
+    Prepare(BareMap(proto::GAME_MAP_TYPE_EVENT_WORLD));
+    EXPECT_EQ(asked, (std::vector<std::string>{"eventworld.world1/Background_w", "eventworld.world1/EF_Block_StarBit_BG"}));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->transform().parent(), &image->transform());
+    EXPECT_TRUE(effect->GetComponent<engine::Animation>()->isPlaying());
+}
+
+TEST_F(PanelDirectingTest, HiddenStageMakesItsBackgroundOnceUnderItsParent) {
+    auto* decoration = engine::Engine::Instance().CreateObject("HiddenBG");
+    auto* parent = engine::Engine::Instance().CreateObject("BGParent");
+    panel->hiddenStageBG = decoration;
+    panel->bgParent = &parent->transform();
+    Prepare(BareMap(proto::GAME_MAP_TYPE_HIDDEN_STAGE));
+    auto* first = panel->CurBgObject();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->transform().parent(), &parent->transform());
+    Prepare(BareMap());
+    Step();
+    EXPECT_EQ(panel->CurBgObject(), nullptr);
+}
+
+TEST_F(PanelDirectingTest, ACopiedPanelPointsIntoTheCopy) {
+    auto* root = engine::Engine::Instance().CreateObject("PanelTemplate");
+    auto* original = root->AddComponent<PuxsPanelPlay>();
+    auto* pauseObject = engine::Engine::Instance().CreateObject("Pause", &root->transform());
+    original->btnPause = pauseObject->AddComponent<engine::Button>();
+    auto* copy = engine::Instantiate(*original);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->btnPause.Get(), nullptr);
+    EXPECT_NE(copy->btnPause.Get(), original->btnPause.Get());
+    EXPECT_EQ(copy->btnPause->transform().parent(), &copy->transform());
+}
+
+TEST(PanelHooksTest, DeclaresExactlyItsRequiredHooks) {
+    using S = PuxsPanelPlayServices;
+    static FakeGameServer server;
+    static GlobalPlayInfo info(server);
+    static FixedBoardLink link;
+    static RecordingBoardBoxes boxes;
+    static RecordingBoardScenes scenes;
+    ExpectDeclaresExactly(MakeRequiredHooksRow<S>(
+        "PuxsPanelPlay",
+        {HookSetter<S>{"playInfo", [](S& s) { s.playInfo = &info; }},
+         HookSetter<S>{"server", [](S& s) { s.server = &server; }},
+         HookSetter<S>{"link", [](S& s) { s.link = &link; }},
+         HookSetter<S>{"boxes", [](S& s) { s.boxes = &boxes; }},
+         HookSetter<S>{"scenes", [](S& s) { s.scenes = &scenes; }}, TAVOR_HOOK(S, onGameReadyRes)}));
 }
 
 }  // namespace
