@@ -10,6 +10,7 @@
 
 #include "Single.pb.h"
 #include "assets/sound/SoundKeys.h"
+#include "assets/text/NumberExtensions.h"
 #include "board/field/PuxGameField.h"
 #include "board/game/PuxGameBoard.h"
 #include "engine/Debug.h"
@@ -70,7 +71,7 @@ bool PuxsPanelPlay::IsStartDirectingRunning() const { return engine::Engine::Ins
 
 void PuxsPanelPlay::DebugNumOfBrokenVirus(std::int32_t value) {
     _debugNumOfBrokenVirus = value;
-    if (auto* text = debugNumOfBrokenVirusText.Get()) text->text = std::to_string(value);
+    if (auto* text = debugNumOfBrokenVirusText.Get()) text->text = NumberExtensions::ToLocalizedString(value);
 }
 
 void PuxsPanelPlay::OnDestroy() {

@@ -282,6 +282,25 @@ TEST_F(PanelDirectingTest, ClearRunsTheEndDirectingThenSendsTheGameEnd) {
     EXPECT_EQ(SentEnds()[0].gameendtype(), proto::GAME_END_TYPE_CLEAR);
 }
 
+// The main character's skill is set at game ready, its press turns the
+// board's skill flag on; at GameEnd the button closes.
+TEST_F(PanelDirectingTest, SkillButtonIsSetAtGameReadyAndClosesAtGameEnd) {
+    auto* skillObject = engine::Engine::Instance().CreateObject("Skill");
+    auto* skill = skillObject->AddComponent<PuxGameCharacterSkill>();
+    skill->btnSkill = skillObject->AddComponent<engine::Button>();
+    PuxGameCharacterSkillServices skillServices;
+    skillServices.playInfo = playInfo.get();
+    skill->SetServices(skillServices);
+    panel->characterSkill = skill;
+    playInfo->User[0].characterInfo[0].characterCode.SetValue(proto::CHARACTER_CODE_DR_01);
+    Prepare(BareMap());
+    EXPECT_EQ(skill->GameField(), field);
+    EXPECT_EQ(skill->ShownCharacter(), proto::CHARACTER_CODE_DR_01);
+    skill->btnSkill->interactable = true;  // as a full gauge leaves it
+    playInfo->SetGameState(GameState::GameEnd);
+    EXPECT_FALSE(skill->btnSkill->interactable);
+}
+
 TEST_F(PanelDirectingTest, EndDirectingWithoutAFieldDoesNothing) {
     panel->SetServices(services);
     panel->OnStart();
