@@ -233,15 +233,17 @@ void PuxGameBoard::InitRule() {
 }
 
 void PuxGameBoard::ApplyItemValue(proto::ItemCode itemCode, std::int32_t value) {
-    // The master data holds an item's strength as the seconds or pills it
-    // adds (positive; the stage-ready text shows the same number), so the
-    // bonus is added: taking it away would make a bought bonus cost time.
+    // The server's stage map already counts the items in force in its
+    // limit; the board takes them away here and the play panel counts them
+    // back in, visibly, during the start directing (its ApplyItem), so the
+    // player sees what each item adds.
     switch (itemCode) {
         case proto::ITEM_CODE_TIMEPLUS:
-            PlayInfo().AddGameTime(std::int64_t{value} * 1000);
+            PlayInfo().AddGameTime(-std::int64_t{value} * 1000);
             break;
         case proto::ITEM_CODE_MOVECOUNT:
-            Player().moveCountLimit.SetValue(SaturatingAdd(Player().moveCountLimit.Value(), value));
+            Player().moveCountLimit.SetValue(
+                SaturatingAdd(Player().moveCountLimit.Value(), -std::max(value, -2147483647)));
             break;
         default:
             break;

@@ -325,21 +325,24 @@ TEST_F(PuxGameBoardTest, StageItemsAreAppliedWithTheMasterValues) {
     b.Rule().pillMoveLimitCount = 20;
     b.FixedPill(proto::COLOR_TYPE_RED, proto::COLOR_TYPE_BLUE);
     Ready(b.Build());
-    EXPECT_EQ(playInfo->gameTime, 60000 + 10000);
-    EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 20 + 2 + 3);
+    // Taken away from the server's limits, which count them; the play panel
+    // counts them back in during the start directing.
+    EXPECT_EQ(playInfo->gameTime, 60000 - 10000);
+    EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 20 - 2 - 3);
     ASSERT_EQ(playInfo->fixedPills.size(), 1u);
 
     board->ApplyItemValue(proto::ITEM_CODE_TIMEPLUS, 10);
-    EXPECT_EQ(playInfo->gameTime, 80000);
+    EXPECT_EQ(playInfo->gameTime, 40000);
     board->ApplyItemValue(proto::ITEM_CODE_BOOMERANG, 10);
-    EXPECT_EQ(playInfo->gameTime, 80000);
-    board->ApplyItemValue(proto::ITEM_CODE_MOVECOUNT, 2147483647);  // held at the range
+    EXPECT_EQ(playInfo->gameTime, 40000);
+    board->ApplyItemValue(proto::ITEM_CODE_MOVECOUNT, -2147483647 - 1);  // held at the range
     EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 2147483647);
 }
 
-// The development server's sample master data: a bought time or pill bonus
-// gives the player more, as the stage-ready text says.
-TEST_F(PuxGameBoardTest, TheSampleItemRowsGiveABoughtBonusMoreTimeAndMorePills) {
+// The development server's sample master data: an item's value is the
+// time or pills it adds (as the stage-ready text says), the server's map
+// counts it in its limit, and the board starts from the limit without it.
+TEST_F(PuxGameBoardTest, TheSampleItemRowsAreTakenFromTheServersLimitsThatCountThem) {
     const char* root = TAVOR_SOURCE_DIR;
     ASSERT_NE(root, nullptr);
     auto sample = LoadDevMasterData(std::filesystem::path(root) / "resources" / "devserver" / "master");
@@ -357,16 +360,16 @@ TEST_F(PuxGameBoardTest, TheSampleItemRowsGiveABoughtBonusMoreTimeAndMorePills) 
     playInfo->inGameApplyItem = {proto::ITEM_CODE_TIMEPLUS};
     auto timed = StageMapBuilder(3, 5).Rows({"...", "...", "...", "R.B", "..."});
     timed.Rule().playType = 1;
-    timed.Rule().gameTimeLimit = 60;
+    timed.Rule().gameTimeLimit = 60 + seconds;
     Ready(timed.Build());
-    EXPECT_EQ(playInfo->gameTime, (60 + std::int64_t{seconds}) * 1000);
+    EXPECT_EQ(playInfo->gameTime, 60000);
 
     playInfo->inGameApplyItem = {proto::ITEM_CODE_MOVECOUNT};
     auto limited = StageMapBuilder(3, 5).Rows({"...", "...", "...", "R.B", "..."});
     limited.Rule().playType = 2;
-    limited.Rule().pillMoveLimitCount = 20;
+    limited.Rule().pillMoveLimitCount = 20 + pills;
     Ready(limited.Build());
-    EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 20 + pills);
+    EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 20);
 }
 
 TEST_F(PuxGameBoardTest, ASecondGameResetsThePerGameCounters) {
