@@ -27,6 +27,8 @@ void PuxGameStillCut::OnDestroy() {
 
 void PuxGameStillCut::OnInit(proto::CharacterCode characterCode) {
     _characterCode = characterCode;
+    // The end check of an earlier cut-in must not hide this one.
+    StopTask(_coAniEndCheck);
     if (engine::GameObject* previous = _stillCutObject.Get()) engine::Engine::Instance().Destroy(previous);
     _stillCutObject.Reset();
     _aniStillCutCharacter.Reset();
