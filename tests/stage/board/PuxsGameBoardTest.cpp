@@ -136,27 +136,44 @@ TEST_F(PuxsGameBoardTest, TheClearSequencesBreaksAndEmptyRecordsAreNotReported) 
 }
 
 TEST_F(PuxsGameBoardTest, AChangedBlockSendsItsPreviousStateWhileMissionsRemain) {
-    ReadyWith(proto::BLOCK_TYPE_HELP_RANDOM_SHELL);
-    const std::int32_t uid = BlockAt(1, 2)->blockData.uid;
-    HitAndDrain({{1, 2}});
+    // A helmeted red virus that the rules turn into a shell.
+    test::StageMapBuilder b(4, 6);
+    b.Virus(0, 0, proto::COLOR_TYPE_RED).Status(0, 0, proto::BLOCK_STATUS_HELMET, 2);
+    b.Virus(3, 5, proto::COLOR_TYPE_BLUE);
+    auto change = [&] {
+        PuxGameUpdateResult& result = Logic().UpdateResult();
+        auto record = result.Make<PuxUpdateChangeBlock>();
+        Logic().ChangeBlock(Point(0, 0), proto::BLOCK_TYPE_HELP_SHELL, std::make_shared<MapInfo::StatusList>(),
+                            *record);
+        result.Add(record);
+        board->UpdatedResultList(0.02f);
+    };
+    Ready(b.Build());
+    sentFrom = server.Sent().size();
+    doors.missionAnswer = PuxsMissionTarget{};
+    const std::int32_t uid = BlockAt(0, 0)->blockData.uid;
+    change();
     auto sent = SentBreaks();
-    // The hit (a break record holding the question mark), then its change
-    // as the block was before it.
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_GE(sent[0].combocount(), 1);
-    const auto& change = sent[1];
-    ASSERT_EQ(change.blocklist_size(), 1);
-    EXPECT_EQ(change.blocklist(0).uid(), uid);
-    EXPECT_EQ(change.combocount(), 0);
-    EXPECT_EQ(change.chaincount(), 0);
-
-    // Once all missions are clear only the hit is reported.
-    ReadyWith(proto::BLOCK_TYPE_HELP_RANDOM_SHELL);
-    stage.missionAllClear = true;
-    HitAndDrain({{1, 2}});
-    sent = SentBreaks();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_GE(sent[0].combocount(), 1);
+    ASSERT_EQ(sent[0].blocklist_size(), 1);
+    EXPECT_EQ(sent[0].blocklist(0).uid(), uid);
+    EXPECT_EQ(sent[0].blocklist(0).blocktype(), proto::BLOCK_TYPE_VIRUS);
+    EXPECT_EQ(sent[0].blocklist(0).colortype1(), proto::COLOR_TYPE_RED);
+    EXPECT_EQ(sent[0].combocount(), 0);
+    EXPECT_EQ(sent[0].chaincount(), 0);
+    // The virus was offered bare once and once per unit of its helmet.
+    ASSERT_EQ(doors.missionChecks.size(), 3u);
+    EXPECT_EQ(doors.missionChecks[0].status, proto::BLOCK_STATUS_NONE);
+    EXPECT_EQ(doors.missionChecks[1].status, proto::BLOCK_STATUS_HELMET);
+    EXPECT_EQ(doors.missionChecks[2].type, proto::BLOCK_TYPE_VIRUS);
+    EXPECT_EQ(BlockAt(0, 0)->Type(), proto::BLOCK_TYPE_HELP_SHELL);
+
+    // Once all missions are clear a change is not reported.
+    Ready(b.Build());
+    sentFrom = server.Sent().size();
+    stage.missionAllClear = true;
+    change();
+    EXPECT_TRUE(SentBreaks().empty());
 }
 
 TEST_F(PuxsGameBoardTest, MovesPlaceTheViewsAtTheirDestinationsAndAnUnpairedEntryIsSkipped) {
