@@ -9,6 +9,7 @@
 #include "board/game/MissionCountLogicValidator.h"
 #include "board/game/PlayFieldFixture.h"
 #include "board/game/PuxGameCombo.h"
+#include "board/pieces/helper/PuxGameBlockHelpObjs.h"
 #include "rules/records/PuxUpdateChangeBlock.h"
 #include "rules/records/PuxUpdateMoveBlock.h"
 #include "stage/board/PuxsGameBoard.h"
@@ -431,6 +432,10 @@ TEST_F(PuxsGameBoardTest, ABonusStageWithoutVirusesIsBrokenAndRegeneratedOnce) {
     ASSERT_TRUE(sboard->GeneratingRandomMap());
     EXPECT_EQ(doors.blocker, std::vector<bool>{true});
     EXPECT_EQ(Logic().GetNumOfVirusesInMap(), 0);
+    // A second trigger while it runs starts nothing.
+    sboard->OnChangeEnd(*Logic().UpdateResult().Make<PuxUpdateChangeBlock>());
+    Frames(1);
+    EXPECT_EQ(doors.blocker, std::vector<bool>{true});
     // The layout the loader draws once the start layout is dropped.
     auto& random = Logic().MapData()->rule.mapGeneration.randomInfo;
     random.blockLineMin = 1;
@@ -442,7 +447,7 @@ TEST_F(PuxsGameBoardTest, ABonusStageWithoutVirusesIsBrokenAndRegeneratedOnce) {
     // The round's panel holds the regeneration until its round is over.
     doors.bonusStageMission = true;
     doors.goToNextRoundRunning = true;
-    Frames(45);  // 0.9 s: the board has been broken
+    Frames(44);  // 0.9 s: the board has been broken
     EXPECT_TRUE(doors.liquidArrows.empty());
     Frames(50);
     EXPECT_TRUE(doors.liquidArrows.empty()) << "regenerated while the next round was still being directed";
@@ -454,6 +459,32 @@ TEST_F(PuxsGameBoardTest, ABonusStageWithoutVirusesIsBrokenAndRegeneratedOnce) {
     EXPECT_EQ(doors.blocker, (std::vector<bool>{true, false}));
     EXPECT_FALSE(sboard->GeneratingRandomMap());
     EXPECT_GT(playInfo->User[0].displayVirusCount.Value(), 0);
+}
+
+TEST_F(PuxsGameBoardTest, TheRegenerationWaitsForAShellStillMovingInSteps) {
+    test::StageMapBuilder b(4, 6);
+    b.Type(proto::GAME_MAP_TYPE_BONUS_STAGE, 1);
+    b.Virus(0, 0, proto::COLOR_TYPE_RED);
+    b.Cell(3, 5, proto::BLOCK_TYPE_HELP_SHELL, proto::COLOR_TYPE_BLUE);
+    Ready(b.Build());
+    auto* shell = dynamic_cast<PuxGameBlockHelpShellObj*>(ViewAt(3, 5));
+    ASSERT_NE(shell, nullptr);
+    const BlockPtr shellBlock = BlockAt(3, 5);
+    shell->ActiveShell();
+    ASSERT_TRUE(shell->isActive());
+    HitAndDrain({{0, 0}});
+    ASSERT_TRUE(sboard->GeneratingRandomMap());
+    Frames(60);
+    EXPECT_TRUE(shell->IsUsing()) << "the board was broken under a moving shell";
+    EXPECT_TRUE(doors.liquidArrows.empty());
+    // The shell comes to rest: the next 0.1 s test lets the regeneration on.
+    shell->IsUsing(false);
+    Frames(6);
+    EXPECT_EQ(Logic().GetNumOfVirusesInMap(), 0);
+    Frames(40);
+    EXPECT_EQ(doors.liquidArrows, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(sboard->GeneratingRandomMap());
+    EXPECT_EQ(doors.blocker, (std::vector<bool>{true, false}));
 }
 
 TEST_F(PuxsGameBoardTest, AStageThatIsNoBonusStageOrHasItsMissionsDoneIsNotRegenerated) {
