@@ -3,6 +3,7 @@
 // the stage around the board its recording doors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,44 @@ TEST_F(PuxsGameBoardTest, EachBreakRecordWithABlockIsReportedOnceWithTheComboPlu
     // A second record is a second report.
     HitAndDrain({{2, 0}});
     EXPECT_EQ(SentBreaks().size(), 2u);
+}
+
+TEST_F(PuxsGameBoardTest, APlayedPillThatMatchesIsReportedAsOneBreakWithItsBlocks) {
+    // Two red viruses at the top of column 1; the red pill enters at columns
+    // 1 and 2 and travels up under them.
+    test::StageMapBuilder b(4, 6);
+    b.Virus(1, 5, proto::COLOR_TYPE_RED);
+    b.Virus(1, 4, proto::COLOR_TYPE_RED);
+    b.Virus(3, 5, proto::COLOR_TYPE_BLUE);
+    b.FixedPill(proto::COLOR_TYPE_RED, proto::COLOR_TYPE_RED);
+    b.Rule().playType = 1;
+    b.Rule().gameTimeLimit = 60;
+    Ready(b.Build());
+    const std::int32_t top = BlockAt(1, 5)->blockData.uid;
+    const std::int32_t below = BlockAt(1, 4)->blockData.uid;
+    ASSERT_NE(WaitForSpawn(), nullptr);
+    sentFrom = server.Sent().size();
+    const std::int32_t comboBefore = combo->GetComboCount();
+    ASSERT_TRUE(board->LaunchPill());
+    for (int i = 0; i < 500 && SentBreaks().empty(); ++i) Frame();
+
+    const auto sent = SentBreaks();
+    ASSERT_EQ(sent.size(), 1u) << "no break reported within 10 s";
+    std::vector<std::int32_t> viruses;
+    int pills = 0;
+    for (const auto& block : sent[0].blocklist()) {
+        if (block.blocktype() == proto::BLOCK_TYPE_VIRUS) viruses.push_back(block.uid());
+        pills += block.blocktype() == proto::BLOCK_TYPE_PILL_TWO || block.blocktype() == proto::BLOCK_TYPE_PILL_ONE;
+        EXPECT_EQ(block.colortype1(), proto::COLOR_TYPE_RED);
+    }
+    std::sort(viruses.begin(), viruses.end());
+    std::vector<std::int32_t> want{top, below};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(viruses, want);
+    EXPECT_EQ(pills, 1);
+    EXPECT_EQ(sent[0].combocount(), comboBefore + 1);
+    EXPECT_EQ(BlockAt(1, 5), nullptr);
+    EXPECT_EQ(BlockAt(1, 4), nullptr);
 }
 
 TEST_F(PuxsGameBoardTest, TheClearSequencesBreaksAndEmptyRecordsAreNotReported) {
