@@ -229,6 +229,9 @@ TEST_F(PuxsGameBoardTest, MovesPlaceTheViewsAtTheirDestinationsAndAnUnpairedEntr
     const engine::Vector2 want = board->GetScreenPosByBorderPos(PuxGameBoardPieces::POS_TYPE::BLOCK, Point(0, 3));
     EXPECT_FLOAT_EQ(view->transform().position().x, want.x);
     EXPECT_FLOAT_EQ(view->transform().position().y, want.y);
+    const engine::Vector2 own = view->GetScreenPosByBorderPos(PuxGameBaseObj::GetBoardPos(Point(0, 3)));
+    EXPECT_FLOAT_EQ(own.x, want.x);
+    EXPECT_FLOAT_EQ(own.y, want.y);
     EXPECT_EQ(ViewAt(1, 0)->transform().position(), before);
     EXPECT_EQ(server.Sent().size(), sentFrom);
 }
