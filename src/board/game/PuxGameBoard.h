@@ -372,6 +372,8 @@ protected:
     // Every pooled view goes back when the board goes.
     void OnDestroy() override;
 
+    // The doors as set (the derived boards send and read through them too).
+    const PuxGameBoardServices& Services() const { return _services; }
     GlobalPlayInfo& PlayInfo() const { return *_services.playInfo; }
     UserData& Player() const { return _services.playInfo->User[0]; }
     GameState State() const { return _services.playInfo->gameState.Value(); }

@@ -108,7 +108,7 @@ public:
     // after Awake is followed by calling it again.
     void OnCreate();
     void OnGameReady(PuxGameField& field) { _gameField = &field; }
-    void SetSkill(proto::CharacterCode characterCode, std::function<void()> action);
+    virtual void SetSkill(proto::CharacterCode characterCode, std::function<void()> action);
     // The press; nothing while the button is off.
     virtual void OnClick_Skill();
 

@@ -1,0 +1,42 @@
+#include "stage/board/PuxsBoardEffectDoors.h"
+
+#include "assets/resources/SpriteResource.h"
+#include "board/pieces/PuxGameBaseObj.h"
+#include "skills/effects/PuxEffectManager.h"
+#include "ui/widgets/icons/UiResources.h"
+
+namespace tavor {
+
+void FillEffectDoors(PuxsBoardDoors& doors, PuxsBoardEffectSources sources) {
+    auto effects = sources.effects ? sources.effects
+                                   : std::function<PuxEffectManager*()>([] { return PuxEffectManager::Inst(); });
+    auto sprites =
+        sources.sprites ? sources.sprites : std::function<SpriteResource*()>([] { return UiResources::Sprites(); });
+    doors.showBlockTrail = [effects](std::int32_t type, engine::Vector2 from, engine::Vector2 to, float wait,
+                                     float travel, engine::Sprite sprite, std::function<void()> onArrive) {
+        PuxEffectManager* manager = effects();
+        if (!manager) {
+            if (onArrive) onArrive();
+            return;
+        }
+        manager->ShowBlockTrail(type, {from.x, from.y, 0.0f}, {to.x, to.y, 0.0f}, wait, travel, std::move(onArrive),
+                                std::move(sprite));
+    };
+    doors.breakVirusEffect = [effects](PuxGameBaseObj& piece) {
+        if (PuxEffectManager* manager = effects()) manager->BreakBlock(piece, proto::BLOCK_TYPE_VIRUS, nullptr);
+    };
+    doors.missionVirusSprite = [sprites](proto::ColorType color) {
+        const SpriteResource* resource = sprites();
+        return resource ? resource->GetMissionVirusBlock(color) : engine::Sprite();
+    };
+    doors.missionHiddenCoinSprite = [sprites] {
+        const SpriteResource* resource = sprites();
+        return resource ? resource->GetMissionHiddenCoinBlock() : engine::Sprite();
+    };
+    doors.missionGimmickSprite = [sprites](proto::BlockType type) {
+        const SpriteResource* resource = sprites();
+        return resource ? resource->GetMissionGimmickBlock(type) : engine::Sprite();
+    };
+}
+
+}  // namespace tavor

@@ -1,0 +1,33 @@
+// The board's effect doors over the live effect manager.
+#include "stage/board/PuxsBoardEffectDoors.h"
+
+#include <gtest/gtest.h>
+
+#include "skills/effects/EffectFixture.h"
+
+namespace tavor::testing {
+namespace {
+
+class BoardEffectDoorsTest : public EffectTest {};
+
+TEST_F(BoardEffectDoorsTest, ATrailFliesOnTheLiveManagersClockAndLandsAtOnceWithoutOne) {
+    PuxsBoardDoors doors;
+    PuxEffectManager* live = nullptr;
+    FillEffectDoors(doors, {[&] { return live; }, [] { return static_cast<SpriteResource*>(nullptr); }});
+    int landed = 0;
+    doors.showBlockTrail(proto::BLOCK_TYPE_VIRUS, {0, 0}, {100, 100}, 0.25f, 0.5f, {}, [&] { ++landed; });
+    EXPECT_EQ(landed, 1);
+
+    live = MakeManager();
+    doors.showBlockTrail(proto::BLOCK_TYPE_VIRUS, {0, 0}, {100, 100}, 0.25f, 0.5f, {}, [&] { ++landed; });
+    EXPECT_EQ(landed, 1) << "landed before its flight";
+    for (int i = 0; i < 40 && landed < 2; ++i) engine::Engine::Instance().Frame(kFrame);
+    EXPECT_EQ(landed, 2);
+    // Without sprite resources a trail takes its type's own picture.
+    EXPECT_FALSE(static_cast<bool>(doors.missionVirusSprite(proto::COLOR_TYPE_RED)));
+    EXPECT_FALSE(static_cast<bool>(doors.missionHiddenCoinSprite()));
+    EXPECT_FALSE(static_cast<bool>(doors.missionGimmickSprite(proto::BLOCK_TYPE_GIMMICK_MISSION_DOOR)));
+}
+
+}  // namespace
+}  // namespace tavor::testing
