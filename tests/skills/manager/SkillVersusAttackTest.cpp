@@ -403,6 +403,46 @@ TEST_F(SkillVersusAttackTest, Doctor20sRegenEffectIsHiddenOnTheSideThatShowsItAn
     EXPECT_EQ(manager->ListAttackedSkill(), std::vector<std::int32_t>{3025});
 }
 
+// ---- The shots' doors ----
+
+// Holds every shot until the test lands it.
+class HeldShots final : public PuxSkillEffects {
+public:
+    struct Shot {
+        engine::Vector2 end;
+        float animTime = 0.0f;
+        bool hit = false;
+        std::function<void()> land;
+    };
+    bool ShowSkillShotTrail(engine::Vector2, engine::Vector2 end, float, float animTime, bool showHitEff,
+                            std::function<void()>& onArrive) override {
+        shots.push_back({end, animTime, showHitEff, std::move(onArrive)});
+        return true;
+    }
+    std::vector<Shot> shots;
+};
+
+TEST_F(SkillVersusAttackTest, WithoutAShotDoorTheEffectsFlyTheShotsToTheLauncherAndTheChangeWaitsForThem) {
+    ReadyVersusBoard();
+    HeldShots held;
+    PuxSkillManagerServices s = Services(held);
+    s.versusWidgets = &widgets;
+    manager->SetServices(std::move(s));
+    manager->AttackedSkill(1, kAttacker, Row(3004, 0.0f, 0, 10.0f), nullptr);
+    manager->AttackedSkill(1, kAttacker, Row(3005, 1.0f, 1, 10.0f), nullptr);
+    ASSERT_EQ(held.shots.size(), 2u);
+    EXPECT_FLOAT_EQ(held.shots[0].end.y, 700.0f) << "the launcher's effect point";
+    EXPECT_FALSE(held.shots[0].hit);
+    EXPECT_TRUE(held.shots[1].hit) << "the speed shot hits the launcher";
+    EXPECT_FLOAT_EQ(held.shots[1].animTime, PuxSkillManager::SKILL_SHOT_TIME);
+    RunAndCollect(1.0);
+    EXPECT_FALSE(board->IsLockRotation()) << "only the effects land their shots";
+    held.shots[0].land();
+    held.shots[1].land();
+    EXPECT_TRUE(board->IsLockRotation());
+    EXPECT_FLOAT_EQ(manager->pillSpeedUpVale(), 1.0f);
+}
+
 // ---- Dispatch to the block changes, and a new game ----
 
 TEST_F(SkillVersusAttackTest, ARowWithoutACodeTurnsVirusesIntoQuestionBlocksAndCodesOfTheOwnBoardDoNothingHere) {
