@@ -18,6 +18,7 @@
 //   SkillLine.cpp        line and point breaking tasks
 //   SkillBurn.cpp, SkillFillUp.cpp, SkillChange.cpp, SkillPill.cpp,
 //   SkillTarget.cpp      the other task families
+//   SkillVersusChange.cpp, SkillVersusAttack.cpp  versus attacks and their shots
 //
 // Threading: main thread only. An action returns at once; its task has run
 // to its first wait by then. The cut-in door may run the actions later.

@@ -403,6 +403,25 @@ TEST_F(SkillVersusAttackTest, Doctor20sRegenEffectIsHiddenOnTheSideThatShowsItAn
     EXPECT_EQ(manager->ListAttackedSkill(), std::vector<std::int32_t>{3025});
 }
 
+// ---- Skills on the own board ----
+
+TEST_F(SkillVersusAttackTest, AnOwnBoardSkillRunsAtOnceWithoutACutInAndHidesItsActivationEffect) {
+    ReadyVersusBoard();
+    int cutIns = 0;
+    PuxSkillManagerServices s = Services(skillEffects);
+    s.versusWidgets = &widgets;
+    s.playCutIn = [&](proto::GameMode, proto::CharacterCode, SkillActionList, SkillAction) { ++cutIns; };
+    manager->SetServices(std::move(s));
+    manager->UseCharacterSkill(0, kAttacker, Row(3001, 1.0f));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].rewardType, 3001);
+    EXPECT_EQ(started[0].character, kAttacker);
+    EXPECT_EQ(cutIns, 0);
+
+    manager->UseCharacterSkill(1, proto::CHARACTER_CODE_DR_20, Row(3025, 1.0f));
+    EXPECT_TRUE(Called("RegenArrowShowSkillEffect 20 off"));
+}
+
 // ---- The shots' doors ----
 
 // Holds every shot until the test lands it.
