@@ -49,6 +49,9 @@ struct PuxBoardSkillCounters {
     std::int32_t spawnRainbowCount_By_ActiveSkill = -1;
     float pillCoolTimeSpeedUpValue = 0.0f;
     float skillIncreasedCoolTimeValue = 0.0f;
+    // Extra fall speed of pills (a versus attack); the fall step multiplies
+    // the speed by 1 + this + the session's capsule speed-up.
+    float pillSpeedUpVale = 0.0f;
     // Wall rows and rows that arrived with the server's new lines.
     std::int32_t RegenLineGimmickWall = 0;
     std::int32_t MultiRegenLine = 0;

@@ -63,6 +63,10 @@ const PuxGameBlock* PuxGameBoard::PillSkillRules::PillStateChangeDragBlock() con
     return board ? board->PillSkills().dragBlock.lock().get() : nullptr;
 }
 
+float PuxGameBoard::PillSkillRules::PillSpeedUpValue() const {
+    return board ? board->Counters().pillSpeedUpVale : 0.0f;
+}
+
 void PuxGameBoard::ActivePillStateChange(PuxGameBaseObj& obj) {
     if (_services.pillSkills && _services.pillSkills->ActivePillStateChange)
         _services.pillSkills->ActivePillStateChange(obj);

@@ -303,6 +303,9 @@ public:
     engine::Ref<PuxGameLauncher> launcher;
     engine::Ref<engine::GameObject> pillChangeEff;
     bool speedUp = false;
+    // New launcher pills show the speed look while set.
+    bool IsSpeedUp() const { return speedUp; }
+    void IsSpeedUp(bool value) { speedUp = value; }
 
     // ---- New lines ----
     // The server's new line: rows of blocks and edges that push the board.
@@ -444,12 +447,14 @@ private:
         std::optional<MapInfo::FixedPill> TakeFixedPill() override;
     };
 
-    // The rules read the floating skill from the pill skill door.
+    // The rules read the floating skill from the pill skill door and the
+    // extra fall speed from the skill counters.
     class PillSkillRules final : public RulesServices {
     public:
         const PuxGameBoard* board = nullptr;
         bool IsPillStateChangeSkill() const override;
         const PuxGameBlock* PillStateChangeDragBlock() const override;
+        float PillSpeedUpValue() const override;
     };
     const PuxPillSkills& PillSkills() const {
         return _services.pillSkills ? *_services.pillSkills : _ownPillSkills;

@@ -133,6 +133,7 @@ void PuxSkillManager::InitSkill() {
     }
 
     _counters.pillCoolTimeSpeedUpValue = 0.0f;
+    ClearVersusAttack();
 }
 
 void PuxSkillManager::SetActiveSkill(std::int32_t characterSlot,

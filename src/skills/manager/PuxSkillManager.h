@@ -18,6 +18,7 @@
 //   SkillLine.cpp        line and point breaking tasks
 //   SkillBurn.cpp, SkillFillUp.cpp, SkillChange.cpp, SkillPill.cpp,
 //   SkillTarget.cpp      the other task families
+//   SkillVersusChange.cpp, SkillVersusAttack.cpp  versus attacks and their shots
 //
 // Threading: main thread only. An action returns at once; its task has run
 // to its first wait by then. The cut-in door may run the actions later.
@@ -33,7 +34,9 @@
 #include "Common.pb.h"
 #include "GameBase.pb.h"
 #include "Multi.pb.h"
+#include "app/master/GlobalTable.h"
 #include "app/root/RandomSource.h"
+#include "assets/sound/SoundKeys.h"
 #include "board/game/PuxBoardServices.h"
 #include "board/pieces/pill/PuxGameBlockPillObj.h"
 #include "engine/Component.h"
@@ -45,6 +48,8 @@
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/containers/Point.h"
+#include "rules/PuxRand.h"
+#include "rules/PuxSound.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "skills/manager/PuxVersusSkillWidgets.h"
 
@@ -131,6 +136,17 @@ public:
         return {};
     }
     virtual engine::Canvas* ScoreGaugeCanvas() { return nullptr; }
+
+    // ---- Versus skills ----
+    // The skill shot between world points (with or without its hit effect):
+    // onArrive is taken and runs once when it lands. False when nothing can
+    // fly (onArrive left), as the base answers: the manager then lands the
+    // shot on game time.
+    virtual bool ShowSkillShotTrail(engine::Vector2 start, engine::Vector2 end, float waitTime, float animTime,
+                                    bool showHitEff, std::function<void()>& onArrive) {
+        (void)start, (void)end, (void)waitTime, (void)animTime, (void)showHitEff, (void)onArrive;
+        return false;
+    }
 };
 
 // The doors of the manager. playInfo, master, player and random are
@@ -154,6 +170,11 @@ struct PuxSkillManagerServices {
     std::function<void(proto::CharacterCode, const std::vector<gameproto::SkillBaseData>&)> activeSubCharacterSkill;
     // The versus screen's widgets (versus play only; none: nothing shown).
     PuxVersusSkillWidgets* versusWidgets = nullptr;
+    // The client tables (the characters' skill sounds) and a sound by its
+    // key text ("SOUND_GAME_PUXM.Skill_Lock") played once on a channel
+    // type; unset, the versus attacks play no sound of their own.
+    std::function<const GlobalTable*()> table;
+    std::function<void(const std::string& key, SOUND_DATA_TYPE type)> playSound;
 };
 
 class PuxSkillManager : public engine::Component, public HookOwner {
@@ -564,11 +585,13 @@ private:
 
     // ---- Versus block changes by value (SkillVersusChange.cpp) ----
 public:
-    // A shot of a versus change between world points; onArrive runs once
-    // when it lands. Unset, the shot lands after its flight on this
+    // A shot of a versus skill between world points, with or without its
+    // hit effect; onArrive runs once when it lands. The door answers false
+    // when nothing can fly (onArrive not taken). Unset, the effects door
+    // flies it; refused by both, the shot lands after its flight on this
     // component's game time.
-    using SkillShotTrail = std::function<void(engine::Vector2 start, engine::Vector2 end, float waitTime,
-                                              float animTime, std::function<void()> onArrive)>;
+    using SkillShotTrail = std::function<bool(engine::Vector2 start, engine::Vector2 end, float waitTime,
+                                              float animTime, bool showHitEff, std::function<void()>& onArrive)>;
     void SetSkillShotTrail(SkillShotTrail shot) { _skillShotTrail = std::move(shot); }
     static constexpr float SKILL_SHOT_TIME = 0.35f;
     // Gives up to value status-free viruses the status, each when its shot
@@ -585,7 +608,7 @@ public:
 
 private:
     struct VersusChangeUse;
-    void FireSkillShot(engine::Vector2 end, std::function<void()> onArrive);
+    void FireSkillShot(engine::Vector2 end, std::function<void()> onArrive, bool showHitEff = false);
     static engine::Task LandSkillShot(float seconds, std::function<void()> onArrive);
     engine::Vector2 BoardPosition() const;
     // A float draw in [min, max] (min when max <= min).
@@ -595,6 +618,64 @@ private:
     void FillEmptyCells(VersusChangeUse& use);
 
     SkillShotTrail _skillShotTrail;
+
+    // ---- Versus attack skills (SkillVersusAttack.cpp) ----
+public:
+    // A row aimed at the own board: its action at once (no cut-in), then
+    // the activation effect hidden.
+    void UseCharacterSkill(std::int32_t userIndex, proto::CharacterCode characterCode,
+                           const gameproto::SkillBaseData& skillData);
+    // The attacker's side, when its shot reaches the opponent's mini-board.
+    // newLineData: the activation signal's new lines (none: no lines).
+    void AttackSkill(std::int32_t userIndex, proto::CharacterCode useCharacter,
+                     const gameproto::SkillBaseData& skillData, const proto::GameNewLineSig* newLineData);
+    // The attacked side, when the shot reaches the own board.
+    void AttackedSkill(std::int32_t userIndex, proto::CharacterCode useCharacter,
+                       const gameproto::SkillBaseData& skillData, const proto::GameNewLineSig* newLineData);
+    // The server's end of a lasting attack; skillEndPlayer is the player
+    // whose effect ends.
+    void EndSkillAttack(proto::CharacterCode useCharacter, MULTI_PLAYER_TYPE skillEndPlayer,
+                        const gameproto::SkillBaseData& skillData);
+    // The 3025 effect of doctor 20 between its activation and its landing.
+    void ShowActiveSkillEffect_Immediately(std::int32_t userIndex, bool isShow, proto::CharacterCode characterCode,
+                                           const gameproto::SkillBaseData& skillData);
+    void SetAttackGaugeLock(proto::CharacterCode character, MULTI_PLAYER_TYPE attackedPlayer, bool isLock);
+    void SetLockRotation(bool isLock);
+    void SetPillSpeedAcc(bool isAcc, float value, std::int32_t valueType);
+    void SetPillCreateCoolTimeAcc(bool isAcc, float value, std::int32_t valueType);
+
+    // Reward types of lasting attacks received and not yet ended, each once.
+    const std::vector<std::int32_t>& ListAttackedSkill() const { return _listAttackedSkill; }
+    // The extra fall speed the rules engine reads through the board.
+    float pillSpeedUpVale() const { return _counters.pillSpeedUpVale; }
+    float pillCoolTimeSpeedUpValue() const { return _counters.pillCoolTimeSpeedUpValue; }
+    // The status 3023 drew last (none before a draw).
+    proto::BlockStatus LastRandomStatus() const { return _lastRandomStatus; }
+
+    // The skill manager's seeded generator (reseeded per use).
+    PuxRand _rand;
+
+private:
+    // The lasting effects whose landing shot an end signal can overtake.
+    enum class AttackEffect : std::size_t { LockRotation, PillSpeed, PillCoolTime, GaugeLock, Count };
+    // Per effect, the number of end signals so far: a shot fired before the
+    // latest end signal switches nothing on when it lands.
+    std::uint64_t& EndCount(AttackEffect effect) { return _attackEndCount[static_cast<std::size_t>(effect)]; }
+    void FireAttackShot(AttackEffect effect, engine::Vector2 end, bool showHitEff, std::function<void()> onArrive);
+    void ClearVersusAttack();
+    void PlayCharacterSkillSound(proto::CharacterCode character, SKILL_SOUND_TYPE type) const;
+    void PlayVersusSound(SOUND_GAME_PUXM key) const;
+    engine::Vector2 LauncherPosition() const;
+    // The launcher pill and the in-use pill pieces a lasting effect's look
+    // acts on (newOnly: only touchable pieces not yet landed), once each.
+    std::vector<PuxGameBlockPillObj*> LookPieces(bool newOnly, bool twoOnly) const;
+    // The stage value scaled by a probability value: base × value − base.
+    static float ScaledByValue(float base, float value) { return base * value - base; }
+    proto::BlockStatus DrawRandomStatus();
+
+    std::vector<std::int32_t> _listAttackedSkill;
+    std::array<std::uint64_t, static_cast<std::size_t>(AttackEffect::Count)> _attackEndCount{};
+    proto::BlockStatus _lastRandomStatus = proto::BLOCK_STATUS_NONE;
 };
 
 }  // namespace tavor
