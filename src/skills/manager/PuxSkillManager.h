@@ -649,7 +649,12 @@ private:
     // The effect of one row (the effect table).
     void ApplySubSkillEffect(proto::CharacterCode characterCode, const gameproto::SkillBaseData& skillData,
                              const std::vector<proto::Position>* listPos);
+    // The modifier and gauge rows of the table (effect: the table's kind);
+    // false for a row of another kind.
+    bool ApplySubSkillValue(std::int32_t effect, std::int32_t arg, float v, std::int32_t n);
+    bool ApplySubSkillGauge(std::int32_t effect, std::int32_t n);
     void AddCapsules(std::int32_t rewardType, std::int32_t n);
+    void AddGameTimeOf(const gameproto::SkillBaseData& skillData);
     void MadeRainbowNextPill();
 
     PuxRand _rand;

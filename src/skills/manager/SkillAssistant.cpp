@@ -230,6 +230,78 @@ void PuxSkillManager::MadeRainbowNextPill() {
     next->transform().localScale = engine::Vector3{kRainbowNextPillScale, kRainbowNextPillScale, 0.0f};
 }
 
+bool PuxSkillManager::ApplySubSkillValue(std::int32_t effect, std::int32_t arg, float v, std::int32_t n) {
+    const auto colour = static_cast<std::size_t>(arg);
+    switch (static_cast<SubEffect>(effect)) {
+        case SubEffect::ScorePercent: _values.gainScoreAddPercent_Skill += v; return true;
+        case SubEffect::ScoreValue:
+            _values.gainScoreAddValue_Skill = SaturatedSum(_values.gainScoreAddValue_Skill, n);
+            return true;
+        case SubEffect::CoolTime: _counters.skillIncreasedCoolTimeValue += v; return true;
+        case SubEffect::SamePillColor:
+            _counters.samePillColorCount = SaturatedSum(_counters.samePillColorCount, n);
+            return true;
+        case SubEffect::LastBonus:
+            _values.gainLastBonusScoreAddValue_Skill = SaturatedSum(_values.gainLastBonusScoreAddValue_Skill, n);
+            return true;
+        case SubEffect::SpRecoverTime: _values.spRecoverTimeValue += v; return true;
+        case SubEffect::BonusRegenCount:
+            _values.bonusRegenCountValue = SaturatedSum(_values.bonusRegenCountValue, n);
+            return true;
+        case SubEffect::PillSpeedDown: _values.pillSpeedDown_Skill += std::max(v - 1.0f, 0.0f); return true;
+        case SubEffect::SpBonus: _values.spBonusValue += v; return true;
+        case SubEffect::VirusScore: _values.bonusScoreValueOfVirus[colour] += v; return true;
+        case SubEffect::VirusGauge: _values.bonusSkillGaugePercentOfVirus[colour] = v; return true;
+        case SubEffect::SpPercentUp: _values.spPercentUp += v; return true;
+        case SubEffect::BonusScorePercentUp: _values.bonusScorePercentUp += v; return true;
+        case SubEffect::RainbowScorePercentUp: _values.rainbowScorePercentUp += v; return true;
+        case SubEffect::LineColorChange: isLineColorChange = true; return true;
+        default: return false;
+    }
+}
+
+bool PuxSkillManager::ApplySubSkillGauge(std::int32_t effect, std::int32_t n) {
+    GlobalPlayInfo* info = PlayInfo();
+    CharacterInfo* main = info ? &info->User[0].characterInfo[0] : nullptr;
+    PuxVersusSkillWidgets* widgets = _services.versusWidgets;
+    switch (static_cast<SubEffect>(effect)) {
+        case SubEffect::SpReduceMax:
+            if (main) main->maxSp.SetValue(main->maxSp.Value() - static_cast<float>(n));
+            return true;
+        case SubEffect::FullSkillGauge:
+            if (_services.showSkillButtonFullGain) _services.showSkillButtonFullGain();
+            if (main) main->sp.SetValue(main->maxSp.Value());
+            return true;
+        case SubEffect::HalfSkillGauge:
+            if (main && main->sp.Value() <= main->maxSp.Value() / 2.0f) main->sp.SetValue(main->maxSp.Value() * 0.5f);
+            return true;
+        case SubEffect::ComboGaugeUp:
+            if (PuxGameBoard* board = _gameBoard.Get())
+                if (PuxGameCombo* combo = board->Combo()) combo->AddCombo(n);
+            return true;
+        case SubEffect::FullAttackGauge:
+            if (widgets) widgets->ActiveSubSkillAttackFullGauge();
+            return true;
+        case SubEffect::VersusFullSkillGauge:
+            if (widgets) widgets->ActiveSubSkillGauge();
+            return true;
+        case SubEffect::ReduceMaxGauge:
+            if (widgets) widgets->ActiveSubSkillAttakGaugeDecrease();
+            return true;
+        default: return false;
+    }
+}
+
+void PuxSkillManager::AddGameTimeOf(const gameproto::SkillBaseData& skillData) {
+    const std::int32_t seconds = SkillCount(SkillSeconds(skillData.rewardtime()));
+    if (GlobalPlayInfo* info = PlayInfo()) info->AddGameTime(static_cast<std::int64_t>(seconds) * 1000);
+    if (!_services.server) return;
+    proto::SkillSubSigC sig;
+    sig.set_rewardtype(skillData.rewardtype());
+    sig.set_rewardvalue(seconds);
+    _services.server->Send(sig);
+}
+
 void PuxSkillManager::ApplySubSkillEffect(proto::CharacterCode user, const gameproto::SkillBaseData& skillData,
                                           const std::vector<proto::Position>* listPos) {
     const std::int32_t code = skillData.rewardtype();
@@ -238,96 +310,35 @@ void PuxSkillManager::ApplySubSkillEffect(proto::CharacterCode user, const gamep
     const float value = skillData.rewardvalue();
     const float v = std::isnan(value) ? 0.0f : value;
     const std::int32_t n = SkillCount(value);
-    GlobalPlayInfo* info = PlayInfo();
     // 10015 off a time stage does nothing, not even the sound.
-    if (row->effect == SubEffect::TimeUp && PlayTypeOf(info) != kPlayTypeTime) return;
+    if (row->effect == SubEffect::TimeUp && PlayTypeOf(PlayInfo()) != kPlayTypeTime) return;
     if (row->sound) PlaySkillSound();
+    const auto effect = static_cast<std::int32_t>(row->effect);
+    if (ApplySubSkillValue(effect, row->arg, v, n) || ApplySubSkillGauge(effect, n)) return;
 
     const std::vector<proto::Position> noPositions;
     const std::vector<proto::Position>& positions = listPos ? *listPos : noPositions;
     const std::vector<proto::BlockType> viruses{proto::BLOCK_TYPE_VIRUS, proto::BLOCK_TYPE_MOVE_VIRUS};
-    auto start = [this, user, code, n](const char* task, engine::Task t, bool includEmptyCells = false) {
-        TaskStart s{task, user, code, n, 0.0f, false, includEmptyCells};
-        StartSkillTask(s, std::move(t));
+    const auto blockType = static_cast<proto::BlockType>(row->arg);
+    auto start = [this, user, code, n](const char* task, engine::Task t) {
+        StartSkillTask(TaskStart{task, user, code, n, 0.0f, false, false}, std::move(t));
     };
-    const auto colour = static_cast<std::size_t>(row->arg);
-    CharacterInfo* main = info ? &info->User[0].characterInfo[0] : nullptr;
     switch (row->effect) {
-        case SubEffect::None: break;
-        case SubEffect::ScorePercent: _values.gainScoreAddPercent_Skill += v; break;
         case SubEffect::ChangeBlockTo:
-            start("ChangeBlockTo",
-                  ChangeBlockTo(user, code, viruses, static_cast<proto::BlockType>(row->arg), n, 0.0f));
+            start("ChangeBlockTo", ChangeBlockTo(user, code, viruses, blockType, n, 0.0f));
             break;
         case SubEffect::AddCapsules: AddCapsules(code, n); break;
-        case SubEffect::ScoreValue:
-            _values.gainScoreAddValue_Skill = SaturatedSum(_values.gainScoreAddValue_Skill, n);
-            break;
-        case SubEffect::CoolTime: _counters.skillIncreasedCoolTimeValue += v; break;
-        case SubEffect::SamePillColor: _counters.samePillColorCount = SaturatedSum(_counters.samePillColorCount, n); break;
-        case SubEffect::LastBonus:
-            _values.gainLastBonusScoreAddValue_Skill = SaturatedSum(_values.gainLastBonusScoreAddValue_Skill, n);
-            break;
-        case SubEffect::SpReduceMax:
-            if (main) main->maxSp.SetValue(main->maxSp.Value() - static_cast<float>(n));
-            break;
-        case SubEffect::SpRecoverTime: _values.spRecoverTimeValue += v; break;
-        case SubEffect::BonusRegenCount:
-            _values.bonusRegenCountValue = SaturatedSum(_values.bonusRegenCountValue, n);
-            break;
-        case SubEffect::ComboGaugeUp:
-            if (PuxGameBoard* board = _gameBoard.Get())
-                if (PuxGameCombo* combo = board->Combo()) combo->AddCombo(n);
-            break;
-        case SubEffect::TimeUp: {
-            const std::int32_t seconds = SkillCount(SkillSeconds(skillData.rewardtime()));
-            if (info) info->AddGameTime(static_cast<std::int64_t>(seconds) * 1000);
-            if (_services.server) {
-                proto::SkillSubSigC sig;
-                sig.set_rewardtype(code);
-                sig.set_rewardvalue(seconds);
-                _services.server->Send(sig);
-            }
-            break;
-        }
-        case SubEffect::PillSpeedDown: _values.pillSpeedDown_Skill += std::max(v - 1.0f, 0.0f); break;
-        case SubEffect::SpBonus: _values.spBonusValue += v; break;
+        case SubEffect::TimeUp: AddGameTimeOf(skillData); break;
         case SubEffect::RemoveVirus:
             start("BreakBlock", BreakBlock(user, code, viruses, PuxGameLogic::GetAllStatus(), n, false, 0.0f));
             break;
-        case SubEffect::VirusScore: _values.bonusScoreValueOfVirus[colour] += v; break;
-        case SubEffect::FullSkillGauge:
-            if (_services.showSkillButtonFullGain) _services.showSkillButtonFullGain();
-            if (main) main->sp.SetValue(main->maxSp.Value());
-            break;
-        case SubEffect::VirusGauge: _values.bonusSkillGaugePercentOfVirus[colour] = v; break;
         case SubEffect::MadeRainbowPill: MadeRainbowNextPill(); break;
-        case SubEffect::HalfSkillGauge:
-            if (main && main->sp.Value() <= main->maxSp.Value() / 2.0f) main->sp.SetValue(main->maxSp.Value() * 0.5f);
-            break;
-        case SubEffect::SpPercentUp: _values.spPercentUp += v; break;
-        case SubEffect::BonusScorePercentUp: _values.bonusScorePercentUp += v; break;
-        case SubEffect::RainbowScorePercentUp: _values.rainbowScorePercentUp += v; break;
-        case SubEffect::FullAttackGauge:
-            if (_services.versusWidgets) _services.versusWidgets->ActiveSubSkillAttackFullGauge();
-            break;
-        case SubEffect::VersusFullSkillGauge:
-            if (_services.versusWidgets) _services.versusWidgets->ActiveSubSkillGauge();
-            break;
-        case SubEffect::ReduceMaxGauge:
-            if (_services.versusWidgets) _services.versusWidgets->ActiveSubSkillAttakGaugeDecrease();
-            break;
         case SubEffect::VersusRainbow:
             if (_services.versusWidgets) _services.versusWidgets->ShowRainbowCreationEffect();
             _counters.rainbowSpawnCount = SaturatedSum(_counters.rainbowSpawnCount, 1);
             break;
-        case SubEffect::MadeBlock:
-            SubCharacterSkill_MadeBlock(user, code, static_cast<proto::BlockType>(row->arg), positions);
-            break;
-        case SubEffect::RegenMadeBlock:
-            SubCharacterSkill_RegenMadeBlock(user, static_cast<proto::BlockType>(row->arg), positions);
-            break;
-        case SubEffect::LineColorChange: isLineColorChange = true; break;
+        case SubEffect::MadeBlock: SubCharacterSkill_MadeBlock(user, code, blockType, positions); break;
+        case SubEffect::RegenMadeBlock: SubCharacterSkill_RegenMadeBlock(user, blockType, positions); break;
         case SubEffect::BreakAllPill: start("BreakAllPill", BreakAllPill(code, 0.0f)); break;
         case SubEffect::BreakRandomVLine: start("BreakRandomVLine", BreakRandomVLine(user, code, n, 0.0f)); break;
         case SubEffect::BreakRandomBlock:
@@ -342,6 +353,7 @@ void PuxSkillManager::ApplySubSkillEffect(proto::CharacterCode user, const gamep
                 w.SetWarningTime(w.WarningTime() * (1.0f - v / 100.0f));
             }
             break;
+        default: break;  // no effect on the client
     }
 }
 
