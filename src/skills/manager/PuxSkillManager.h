@@ -616,6 +616,8 @@ public:
     // Versus start: the own user's MultiSkillInfo entries, each applied with
     // its character, row and positions.
     void ApplyMultiGameStartSubSkill(const std::vector<proto::MultiSkillInfo>& entries);
+    // The same with the own user's entries of the play state.
+    void ApplyMultiGameStartSubSkill();
     // The server's assistant-skill signal: for the own user only, the
     // character in the signalled slot applies every row with the positions
     // and MultiGameSkillUsedSigC (first row's code) goes out. False for the

@@ -489,6 +489,13 @@ void PuxSkillManager::ApplyMultiGameStartSubSkill(const std::vector<proto::Multi
     }
 }
 
+void PuxSkillManager::ApplyMultiGameStartSubSkill() {
+    if (!PlayInfo()) return;
+    // A copy: an entry's effect may not change the list under the walk.
+    const std::vector<proto::MultiSkillInfo> entries = PlayInfo()->User[0].multiGameStartApplySubSkill;
+    ApplyMultiGameStartSubSkill(entries);
+}
+
 bool PuxSkillManager::ApplySkillSubSig(const proto::SkillSubSigS& signal) {
     GlobalPlayInfo* info = PlayInfo();
     if (!info || signal.userno() != info->User[0].userNo.Value()) return false;

@@ -607,9 +607,11 @@ TEST_F(SkillAssistantVersusTest, TheVersusStartAndTheServerSignalApplyTheOwnUser
     entry.set_charactercode(kFirst);
     *entry.mutable_skillbasedata() = Row({.code = 30027});
     *entry.add_position() = At({{0, 1}})[0];
-    manager->ApplyMultiGameStartSubSkill({entry});
+    playInfo->User[0].multiGameStartApplySubSkill = {entry};
+    playInfo->User[1].multiGameStartApplySubSkill = {entry, entry};
+    manager->ApplyMultiGameStartSubSkill();
     EXPECT_EQ(TypeAt(0, 1), proto::BLOCK_TYPE_HELP_FLOWER);
-    EXPECT_EQ(playInfo->subSkillActiveCount1, 1);
+    EXPECT_EQ(playInfo->subSkillActiveCount1, 1) << "the own user's entries only";
 
     proto::SkillSubSigS signal;
     signal.set_userno(78);
