@@ -601,7 +601,7 @@ void ReadyBoard(PuxGameBoard& board, GlobalPlayInfo& info, BoardPlayDoors& doors
     services.link = &doors.link;
     services.stage = &doors.stage;
     services.combo = combo;
-    if (skills) skills->Attach(info, services);
+    if (skills) skills->Attach(info, services, &doors.server);
     board.SetServices(services);
     board.SetSeedSource([seed] { return seed; });
     board.OnStart();
@@ -669,10 +669,12 @@ private:
         if (!_layout.Build([](engine::GameObject& on) { return on.AddComponent<PlayGameBoard>(); })) return false;
         _layout.Size(_map->width, _map->height);
         _board = static_cast<PlayGameBoard*>(_layout.board);
-        ReadyBoard(*_board, _info, _doors, _combo, _map, _options.seed, _skills);
         if (_skills) WireSkill();
-        _board->hits.Read(Logic());
+        // The header first: the assistants' start rows print as they apply.
         _out += StageHeader(*_map, _options.seed, "board");
+        ReadyBoard(*_board, _info, _doors, _combo, _map, _options.seed, _skills);
+        if (_skills && _skills->HasAssistants()) DirectStart();
+        _board->hits.Read(Logic());
         if (_options.printBoards) _out += BoardToText(Logic());
         return true;
     }
@@ -690,8 +692,15 @@ private:
             (_options.moves || _map->rule.pillMoveLimitCount <= _options.maxPills)) {
             // The last pill is gone: the pill-over check decides once nothing moves.
             _board->lastMovingCheck = true;
-            for (std::int32_t i = 0; i < _options.maxStepsPerPill && _info.gameState.Value() == GameState::Play; ++i)
+            for (std::int32_t i = 0; i < _options.maxStepsPerPill && _info.gameState.Value() == GameState::Play &&
+                                     Player().moveCountLimit.Value() <= 0;
+                 ++i)
                 Frame();
+            // An assistant (10034) gave pills at the pill-over: play goes on.
+            if (_info.gameState.Value() == GameState::Play && Player().moveCountLimit.Value() > 0) {
+                _board->lastMovingCheck = false;
+                return false;
+            }
             End(PlayResultType::Failed, "out of pills",
                 _info.gameState.Value() == GameState::Finish ? _info.gameEndType.Value() : proto::GAME_END_TYPE_PILLOVER);
             return true;
@@ -745,6 +754,18 @@ private:
     // The board's skill check hands the skill to the cut-in; its end puts
     // the game back in play.
     void WireSkill() {
+        // The press through the skill button switches the skill on.
+        _skills->onPress = [this] { _board->skillSwitchedOn = true; };
+        // The key without its set ("SOUND_GAME_PUX.Skill_Full": "Skill_Full").
+        _skills->onGaugeSound = [this](const std::string& key) {
+            const auto dot = key.rfind('.');
+            _out += "gauge sound " + (dot == std::string::npos ? key : key.substr(dot + 1)) + "\n";
+        };
+        _skills->onAssistantSkill = [this](proto::CharacterCode code, const gameproto::SkillBaseData& row) {
+            _out += "assistant " + std::to_string(code) + " skill " + std::to_string(row.rewardtype()) + " " +
+                    EnumName(static_cast<proto::RewardType>(row.rewardtype())) +
+                    (_directed ? " after pill " + std::to_string(_outcome.pills) : std::string(" at start")) + "\n";
+        };
         _board->onAutoSkill = [this] {
             _info.SetGameState(GameState::Skill);
             proto::GameSkillSig start;
@@ -771,11 +792,10 @@ private:
     bool UseSkillWhenFull() {
         if (!_skills || !_skills->GaugeFull() || _info.gameState.Value() != GameState::Play) return false;
         constexpr std::int32_t kTapFrames = 30;
-        _skills->EmptyGauge();
         _skillCells.clear();
         _cutInEnded = false;
         _skillRunning = true;
-        _board->skillSwitchedOn = true;
+        _skills->Press();
         std::int32_t sinceCutIn = 0;
         bool tapped = !_skills->Aims();
         bool over = false;
@@ -821,6 +841,18 @@ private:
         return false;
     }
 
+    // The stage's start directing: the assistants' GameStart rows, then the
+    // count-down, after which play starts (the count-down itself is the
+    // stage's and takes no time here).
+    void DirectStart() {
+        _skills->StartDirecting();
+        constexpr std::int32_t kDirectingFrames = 50 * 60;
+        for (std::int32_t i = 0; i < kDirectingFrames && _info.gameState.Value() != GameState::CountDown; ++i)
+            Frame();
+        _directed = true;
+        _info.SetGameState(GameState::Play);
+    }
+
     // A tap on the chosen cell of the board's screen, down then up.
     void TapSkillCell() {
         const Point cell = *_skills->SkillCell();
@@ -841,7 +873,9 @@ private:
         engine::Engine::Instance().Frame(kFixedStep);
         _board->gameRegen().OnFixedUpdate();
         ++_outcome.steps;
-        if (_timeLimited && !Ended()) _info.AddGameTime(-20);
+        // The start directing stops the stage's clock.
+        if (_timeLimited && !Ended() && _info.gameState.Value() != GameState::SubCharacterSkill)
+            _info.AddGameTime(-20);
         if (_skills && !Ended()) _skills->OnPlayFrame();
     }
 
@@ -915,6 +949,8 @@ private:
     bool _timeLimited = false;
     PlaySkillSession* _skills = nullptr;
     bool _skillRunning = false;
+    // The start directing is over: assistant rows from now on are in play.
+    bool _directed = false;
     bool _cutInEnded = false;
     std::set<std::pair<std::int32_t, std::int32_t>> _skillCells;
 };
@@ -1041,7 +1077,8 @@ PlayRun RunStage(std::span<const std::uint8_t> mapBytes, const PlayOptions& opti
                 return run;
             }
         }
-        auto loaded = PlaySkillSession::Load(*options.masterData, *options.doctor, options.cutInTimings,
+        auto loaded = PlaySkillSession::Load(*options.masterData, *options.doctor, options.assistants,
+                                             options.cutInTimings,
                                              options.skillCell, options.seed, run.error);
         if (!loaded) return run;
         skills = std::make_unique<PlaySkillSession>(std::move(*loaded));

@@ -71,6 +71,8 @@ struct PlayOptions {
     // Board mode: the doctor in the main slot, whose skill (its rows and
     // gauge row in masterData) is pressed whenever the gauge is full.
     std::optional<proto::CharacterCode> doctor;
+    // Board mode with a doctor: the assistants in slots 1 and 2.
+    std::vector<proto::CharacterCode> assistants;
     // The cell an aimed skill taps.
     std::optional<Point> skillCell;
     // The cut-in timings, doctor code - 1 (none: the actions at once).

@@ -18,6 +18,7 @@
 //   SkillLine.cpp        line and point breaking tasks
 //   SkillBurn.cpp, SkillFillUp.cpp, SkillChange.cpp, SkillPill.cpp,
 //   SkillTarget.cpp      the other task families
+//   SkillAssistant.cpp   the assistants' passive skills and their doors
 //   SkillVersusChange.cpp, SkillVersusAttack.cpp  versus attacks and their shots
 //
 // Threading: main thread only. An action returns at once; its task has run
@@ -165,9 +166,9 @@ struct PuxSkillManagerServices {
     // One-way sends to the game server and the realtime link's state.
     GameServerRequests* server = nullptr;
     std::function<bool()> isConnected;
-    // The assistant start of a single-play slot 1 or 2 (the assistant
-    // skills' owner); unset, assistants do nothing.
-    std::function<void(proto::CharacterCode, const std::vector<gameproto::SkillBaseData>&)> activeSubCharacterSkill;
+    // The single panel's skill button shows its full-gain effect (assistant
+    // 10027); unset, nothing is shown.
+    std::function<void()> showSkillButtonFullGain;
     // The versus screen's widgets (versus play only; none: nothing shown).
     PuxVersusSkillWidgets* versusWidgets = nullptr;
     // The client tables (the characters' skill sounds) and a sound by its
@@ -583,6 +584,105 @@ public:
 private:
     engine::Subscription _scoreGaugeListener;
 
+    // ---- Assistant skills (SkillAssistant.cpp) ----
+public:
+    // One applied assistant skill.
+    struct SkillInfo {
+        proto::CharacterCode characterCode = proto::CHARACTER_CODE_NONE;
+        gameproto::SkillBaseData skillData;
+    };
+    // A made-block order that waits for the next versus new lines.
+    struct ChangePosData {
+        proto::BlockType blockType = proto::BLOCK_TYPE_NONE;
+        proto::CharacterCode character = proto::CHARACTER_CODE_NONE;
+        std::vector<proto::Position> listPos;
+    };
+    // One assistant row that was applied (for the host's log and tests).
+    std::function<void(proto::CharacterCode, const gameproto::SkillBaseData&)> onSubSkillApplied;
+
+    // Single-play start of a slot's rows: each row rolls its chance; rows
+    // that are neither GameStart nor GameIng apply at once; passed rows are
+    // listed for the start directing.
+    void ActiveSubCharacterSkill(proto::CharacterCode characterCode,
+                                 const std::vector<gameproto::SkillBaseData>& listSkillData);
+    void ActiveSubCharacterSkill(proto::CharacterCode characterCode, const gameproto::SkillBaseData& skillData);
+    // Applies rows now (the effect table); listPos carries the server's
+    // cells of the versus made blocks and may be none.
+    void SetSubCharacterSkill(proto::CharacterCode characterCode, const gameproto::SkillBaseData& skillData,
+                              const std::vector<proto::Position>* listPos = nullptr);
+    void SetSubCharacterSkill(proto::CharacterCode characterCode,
+                              const std::vector<gameproto::SkillBaseData>& listSkillData,
+                              const std::vector<proto::Position>* listPos = nullptr);
+    // A single-play check point: true when at least one assistant fired.
+    // Each assistant fires at most one in-play skill per game.
+    bool ActiveSubCharacterSkill_InGamePlay(std::int32_t checkRewardType);
+    // The chance rule: no row false; value type 3 reseeds _rand and rolls
+    // Range(0, 100) < ConditionValue; other value types true.
+    bool CalcConditionValue(const gameproto::SkillBaseData* skillData);
+    // The seed of a chance roll: the seconds since start plus an engine draw
+    // in [0, 2147483647), both as floats, truncated (saturated to int32).
+    std::int32_t ConditionSeed() const;
+    const PuxRand& ConditionRand() const { return _rand; }
+    // Versus made blocks at the positions, in one change message (sent only
+    // while connected).
+    void SubCharacterSkill_MadeBlock(proto::CharacterCode useCharacter, std::int32_t rewardType,
+                                     proto::BlockType blockType, const std::vector<proto::Position>& listPos);
+    // Queues made blocks for the next new lines; nothing for no positions.
+    void SubCharacterSkill_RegenMadeBlock(proto::CharacterCode useCharacter, proto::BlockType blockType,
+                                          const std::vector<proto::Position>& listPos);
+    // The versus new-line handler's step: every queued row moves down by
+    // the new lines, the made blocks run (reward code 0), the queue clears.
+    void RunRegenMadeBlocks(std::int32_t newLines);
+    // Versus start: the own user's MultiSkillInfo entries, each applied with
+    // its character, row and positions.
+    void ApplyMultiGameStartSubSkill(const std::vector<proto::MultiSkillInfo>& entries);
+    // The same with the own user's entries of the play state.
+    void ApplyMultiGameStartSubSkill();
+    // The server's assistant-skill signal: for the own user only, the
+    // character in the signalled slot applies every row with the positions
+    // and MultiGameSkillUsedSigC (first row's code) goes out. False for the
+    // opponent's signal or an empty slot. The still-cut is the field's.
+    bool ApplySkillSubSig(const proto::SkillSubSigS& signal);
+    // The start directing of single play: state SubCharacterSkill, the
+    // listed GameStart rows 0.5 s apart, CountDown 0.1 s after the last.
+    // Skipped (CountDown after 0.1 s) on tutorial maps or with no rows.
+    // onLimitEffect runs for 10015 on a time stage and 10006 on a pill
+    // stage (the limit display's extra-count effect).
+    engine::Task SubCharacterSkillDirecting(std::function<void(const SkillInfo&)> onLimitEffect = nullptr);
+    static constexpr float kDirectingRowWait = 0.5f;
+    static constexpr float kDirectingEndWait = 0.1f;
+
+    const std::vector<SkillInfo>& ListSubSkillApplyData() const { return _listSubSkillApplyData; }
+    const std::vector<proto::CharacterCode>& ListTriggeredSubCharacter() const { return _listTriggeredSubCharacter; }
+    // The board's doors to the check points: FireAssistantSkills (give it
+    // to the board's effects door as its `others`) and the pill-over and
+    // new-line door (the board's `assistants`).
+    PuxBoardEffects& AssistantEffects();
+    PuxBoardAssistants& Assistants();
+
+    // Versus new lines show the line-colour effect once while set (30017).
+    bool isLineColorChange = false;
+    std::vector<ChangePosData> listRegenChangeBlockPos;
+
+private:
+    class AssistantDoor;
+    // The character in equip slot k of the current mode (none without one).
+    proto::CharacterCode EquippedCharacter(std::size_t slot) const;
+    // The effect of one row (the effect table).
+    void ApplySubSkillEffect(proto::CharacterCode characterCode, const gameproto::SkillBaseData& skillData,
+                             const std::vector<proto::Position>* listPos);
+    // The modifier and gauge rows of the table (effect: the table's kind);
+    // false for a row of another kind.
+    bool ApplySubSkillValue(std::int32_t effect, std::int32_t arg, float v, std::int32_t n);
+    bool ApplySubSkillGauge(std::int32_t effect, std::int32_t n);
+    void AddCapsules(std::int32_t rewardType, std::int32_t n);
+    void AddGameTimeOf(const gameproto::SkillBaseData& skillData);
+    void MadeRainbowNextPill();
+
+    std::vector<SkillInfo> _listSubSkillApplyData;
+    std::vector<proto::CharacterCode> _listTriggeredSubCharacter;
+    std::shared_ptr<AssistantDoor> _assistantDoor;
+
     // ---- Versus block changes by value (SkillVersusChange.cpp) ----
 public:
     // A shot of a versus skill between world points, with or without its
@@ -652,7 +752,8 @@ public:
     // The status 3023 drew last (none before a draw).
     proto::BlockStatus LastRandomStatus() const { return _lastRandomStatus; }
 
-    // The skill manager's seeded generator (reseeded per use).
+    // The skill manager's seeded generator, reseeded per use: the
+    // assistants' chance rolls and the versus random status share it.
     PuxRand _rand;
 
 private:
