@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"MissionsClear", 1, true, 3, false, false, false, true},
                       StopCase{"MissionsClearBoardMoving", 1, true, 3, false, true, false, false},
                       StopCase{"PillsSpent", 2, false, 0, false, false, false, true},
+                      StopCase{"PillsBelowZero", 2, false, -1, false, false, false, true},
                       StopCase{"PillsSpentExtraOnItsWay", 2, false, 0, true, false, false, false},
                       StopCase{"PillsSpentNewBonusMap", 2, false, 0, false, false, true, false},
                       StopCase{"NoPillsOnATimeStage", 1, false, 0, false, false, false, false}),
