@@ -49,6 +49,8 @@ PuxGamePlayLimit::PuxGamePlayLimit(const PuxGamePlayLimit& other)
       curve(other.curve),
       _services(other._services) {}
 
+PuxGamePlayLimit::~PuxGamePlayLimit() { OnDisable(); }
+
 void PuxGamePlayLimit::OnCopied(const engine::CopyMap& map) {
     timeLimit = Remap(map, timeLimit);
     textTime = Remap(map, textTime);

@@ -87,6 +87,9 @@ public:
     PuxGamePlayLimit() = default;
     // A copy takes the template's widgets and curves; no clock, no listener.
     PuxGamePlayLimit(const PuxGamePlayLimit& other);
+    // The bus is process-wide: a widget gone without its OnDestroy leaves no
+    // listener behind.
+    ~PuxGamePlayLimit() override;
 
     void SetServices(PuxGamePlayLimitServices services) { _services = std::move(services); }
 

@@ -69,7 +69,12 @@ public:
     const PuxsGameMissionServices& Services() const { return _services; }
 
     std::string HookOwnerName() const override { return "PuxsGameMission"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    // The template's single block too: without it a one-target stage shows
+    // nothing and clears at its first break.
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        _services.DeclareRequired(hooks);
+        hooks.Need("missionBlock", missionBlock);
+    }
 
     // Starts a play (also a retry): stops a running clear check, keeps the
     // field, shows the panel, then hides and builds the blocks.

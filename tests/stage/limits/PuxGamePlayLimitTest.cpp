@@ -258,6 +258,8 @@ TEST_F(PuxGamePlayLimitTest, AnUnchangedSecondIsIgnoredUnlessItIsTheGaugesLength
     limit->gameObject().SetActive(true);
     PubSubSystem::Publish(GameRemainTimeChangedMessage(12));
     EXPECT_EQ(Time(), "12");
+    engine::DestroyImmediate(&limit->gameObject());
+    EXPECT_EQ(PubSubSystem::ListenerCount<GameRemainTimeChangedMessage>(), 0u);
 }
 
 TEST_F(PuxGamePlayLimitTest, TheMissionCheckStateShowsTheTimeWithoutWarning) {
@@ -333,6 +335,20 @@ TEST_F(PuxGamePlayLimitTest, ReadyingHidesEverythingFirstAndARetryRestartsTheClo
     ReadyTimeStage(30);
     RunUntil([&] { return playInfo->gameTime < 30000; }, 15);
     EXPECT_EQ(playInfo->gameTime, 29800);
+}
+
+TEST_F(PuxGamePlayLimitTest, ACopiedWidgetRunsOnItsOwnWidgets) {
+    auto* copy = engine::Instantiate(*limit);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->textTime.Get(), limit->textTime.Get());
+    EXPECT_EQ(copy->textTime.Get()->transform().parent(), &copy->timeLimit.Get()->transform());
+    EXPECT_EQ(copy->curve.size(), 2u);
+    engine::DestroyImmediate(&limit->gameObject());
+    limit = copy;
+    ReadyTimeStage(15);
+    EXPECT_EQ(Time(), "15");
+    RunUntil([&] { return playInfo->gameTime == 14800; }, 15);
+    EXPECT_EQ(Time(), "14");
 }
 
 }  // namespace

@@ -260,7 +260,9 @@ TEST_F(PuxsGameMissionTest, MissingBlockWidgetsAreSkipped) {
     EXPECT_EQ(Text(Block(2)), "x2");
     EXPECT_EQ(Break(kVirus, kRed), Block(2));
 
+    EXPECT_TRUE(CheckRequired(*panel).Complete());
     panel->missionBlock = nullptr;
+    EXPECT_EQ(CheckRequired(*panel).Missing(), std::vector<std::string>{"missionBlock"});
     Init(VirusMap(2, 0).Mission(proto::MISSION_TYPE_ALL_VIRUS).Build());
     EXPECT_EQ(panel->GetCurAllMissionCount(), 0);
     EXPECT_EQ(Break(kVirus, kRed), nullptr);
@@ -386,6 +388,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"block1_4", "block1_3", "block1_2", "block1_1"},
                                  ""}),
     [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tavor::test
+
+namespace tavor::test {
+namespace {
+
+// The heads-up display makes its panel from the template: the copy counts on
+// its own blocks, not on the template's.
+TEST_F(PuxsGameMissionTest, ACopiedPanelWorksOnItsOwnBlocks) {
+    auto* copy = engine::Instantiate(*panel);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->missionBlock.Get(), nullptr);
+    EXPECT_NE(copy->missionBlock.Get(), Single());
+    EXPECT_EQ(copy->missionBlock.Get()->transform().parent(), &copy->transform());
+    EXPECT_EQ(copy->missionBlock.Get()->textCount.Get()->transform().parent(), &copy->missionBlock.Get()->transform());
+    ASSERT_EQ(copy->missionBlocks.size(), 3u);
+    EXPECT_NE(copy->missionBlocks[0].Get(), Block(0));
+    EXPECT_NE(copy->layoutRect.Get(), panel->layoutRect.Get());
+    EXPECT_TRUE(CheckRequired(*copy).Complete());
+    playInfo->PuxMapData = std::make_shared<MapInfo>(VirusMap(5, 0).Mission(proto::MISSION_TYPE_ALL_VIRUS).Build());
+    copy->OnInit(nullptr);
+    EXPECT_EQ(copy->missionBlock.Get()->textCount.Get()->text, "x5");
+    EXPECT_FALSE(Single()->IsShown());
+}
 
 }  // namespace
 }  // namespace tavor::test
