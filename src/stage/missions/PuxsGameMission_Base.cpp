@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "app/master/GlobalMaster.h"
 #include "board/field/PuxGameField.h"
-#include "engine/tasks/TaskRunner.h"
 
 namespace tavor {
 
