@@ -76,7 +76,9 @@ TEST(PlaySkills, AFullGaugeFiresTheLineSkillWhichBreaksTheLowestRowTheSameEveryR
     EXPECT_EQ(a.outcome.skillUses[0].cellsBroken, 3);
     // The board as the pill left it, then after the use: row 2 is gone, the
     // rest stays.
+    // The gauge is the skill button: its full sound comes as the break fills it.
     EXPECT_NE(a.output.find("pill 1: red/red at 2,1 rotation 90\n"
+                            "gauge sound Skill_Full\n"
                             "...B\n..r.\n....\nBY.Y\n....\n....\n"
                             "skill 1001 ARemoveLineWidth after pill 1: 3 cells broken\n"
                             "...B\n..r.\n....\n....\n....\n....\n"),
@@ -156,6 +158,19 @@ TEST(PlaySkills, CommandLineRefusesBadSkillOptionsWithAReason) {
         {{map, "--board", "--master", dir.Write("bad.bin", std::string("\xff\xff\xff", 3)), "--doctor", "Dr01"},
          1,
          "tavor-play: " + dir.Path("bad.bin") + ": not a master-data encoding (MasterDataRes)"},
+        {{map, "--board", "--master-tables", kDevMaster, "--doctor", "1", "--assistant", "Dr01"},
+         2,
+         "tavor-play: unknown assistant Dr01 (an assistant's code: Sub01 to Sub58, or 1000 to 1057)"},
+        {{map, "--board", "--master-tables", kDevMaster, "--assistant", "1000"},
+         2,
+         "tavor-play: --assistant needs --doctor"},
+        {{map, "--board", "--master-tables", kDevMaster, "--doctor", "1", "--assistant", "1000", "--assistant",
+          "Sub02", "--assistant", "1000"},
+         2,
+         "tavor-play: --assistant at most twice (slots 1 and 2)"},
+        {{map, "--board", "--master-tables", kDevMaster, "--doctor", "1", "--assistant", "1005"},
+         1,
+         "tavor-play: " + map + ": the master data has no single-play skill rows for the assistant Sub06 at rank 1"},
         {{map, "--board", "--master", dir.Write("empty.bin", ""), "--doctor", "Dr01"},
          1,
          "tavor-play: " + map + ": the master data has no single-play skill rows for Dr01 at rank 1"},
@@ -239,6 +254,91 @@ TEST(PlaySkills, TheSampleMasterDataHoldsTheSampleCharactersSkills) {
     // Line, burning, targeted, changing, fill-up and pill skills.
     for (const std::int32_t family : {1001, 1028, 1016, 1007, 1022, 1019})
         EXPECT_TRUE(codes.contains(family)) << family;
+}
+
+// The starter doctor with the two sample assistants: the plain rows apply
+// at the start, the GameStart rows in the start directing (10006: two
+// capsules more), the check-point row 10033 after the launch that leaves its
+// 25 capsules, and the chance row by its roll; the doctor's gauge is the
+// skill button, whose full sound prints.
+TEST(PlaySkills, TheSampleAssistantsApplyAtTheStartAndAtTheirCheckPoint) {
+    const std::string map = kSource + "/resources/stages/classic-virus.map";
+    auto play = [&](const std::string& seed) {
+        return Play({map, "--board", "--master-tables", kDevMaster, "--doctor", "1", "--assistant", "1000",
+                     "--assistant", "1001", "--seed", seed, "--quiet"});
+    };
+    const test::CommandRun a = play("1");
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, play("1").out);
+    EXPECT_NE(a.out.find("stage 1-1-0 7x10 seed 1 (board)\n"
+                         "assistant 1000 skill 10012 ASpRecoverTime at start\n"
+                         "assistant 1001 skill 10017 AGainBonusSp at start\n"
+                         "assistant 1000 skill 10006 ABonusPill at start\n"
+                         "pill 1: "),
+              std::string::npos)
+        << a.out;
+    // 30 + 2 capsules: the seventh launch leaves 25, which 10033 doubles.
+    EXPECT_NE(a.out.find("pill 7: blue/yellow at 0,0 rotation 180\n"
+                         "assistant 1000 skill 10033 ACheckPillAdd after pill 7\n"),
+              std::string::npos)
+        << a.out;
+    const auto pills = a.out.find("\npills: ");
+    ASSERT_NE(pills, std::string::npos);
+    const int used = std::stoi(a.out.substr(pills + 8));
+    EXPECT_NE(a.out.find("remainingCapsuleCount " + std::to_string(30 + 2 - used + 25) + "\n"), std::string::npos)
+        << a.out;
+    EXPECT_NE(a.out.find("subSkillActiveCount_1 3\n"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("gauge sound Skill_Full\n"), std::string::npos);
+    EXPECT_NE(a.out.find("skill 1001 ARemoveLineWidth after pill "), std::string::npos);
+
+    // The chance row (50 %) fires on some seeds and not on others.
+    std::set<bool> fired;
+    for (const char* seed : {"1", "2", "3", "4", "5", "6"}) {
+        const test::CommandRun run = play(seed);
+        ASSERT_EQ(run.status, 0) << run.err;
+        fired.insert(run.out.find("assistant 1001 skill 10007 ABonusScore at start\n") != std::string::npos);
+    }
+    EXPECT_EQ(fired.size(), 2u);
+}
+
+// An assistant with 10034 gives pills once when they run out: play goes on
+// with them, and the next time they run out the play fails.
+TEST(PlaySkills, AnEndCheckAssistantKeepsThePlayGoingOnceWhenThePillsRunOut) {
+    proto::MasterDataRes master = LineSkillMaster(99);
+    auto& assistant = (*master.mutable_characterbasedata())[1000];
+    assistant.set_charactercode(proto::CHARACTER_CODE_SUB_01);
+    assistant.set_adventureskill(1100);
+    auto& row = (*master.mutable_skillbasedata())[2];
+    row.set_idx(2);
+    row.set_skillno(1100);
+    row.set_level(1);
+    row.set_invoketype(3);
+    row.set_rewardtype(proto::A_END_CHECK_PILL_ADD);
+    row.set_rewardvalue(2.0f);
+
+    test::StageMapBuilder stage(4, 6);
+    stage.Rows({"RB.Y", "....", "....", "....", "....", "...."});
+    stage.Rule().playType = 2;
+    stage.Rule().pillMoveLimitCount = 1;
+    PlayOptions options;
+    options.board = true;
+    options.masterData = master;
+    options.doctor = proto::CHARACTER_CODE_DR_01;
+    options.assistants = {proto::CHARACTER_CODE_SUB_01};
+    options.moves = std::vector<PlayMove>{
+        {0, 0, proto::ROTATION_TYPE_0}, {2, 0, proto::ROTATION_TYPE_0}, {0, 1, proto::ROTATION_TYPE_0},
+        {2, 1, proto::ROTATION_TYPE_0}};
+    options.printBoards = false;
+    const PlayRun run = RunStage(stage.Bytes(), options);
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    EXPECT_NE(run.output.find("pill 1: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("assistant 1000 skill 10034 AEndCheckPillAdd after pill 1\n"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.outcome.pills, 3) << run.output;
+    EXPECT_EQ(run.outcome.result, PlayResultType::Failed) << run.output;
+    EXPECT_EQ(run.outcome.reason, "out of pills");
+    ASSERT_TRUE(run.outcome.gameEnd);
+    EXPECT_EQ(run.outcome.gameEnd->gameendtype(), proto::GAME_END_TYPE_PILLOVER);
 }
 
 }  // namespace

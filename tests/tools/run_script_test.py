@@ -114,6 +114,8 @@ class RunScript(unittest.TestCase):
                     self.assertIn("--board", play)
                     self.assertEqual(play[play.index("--master-tables") + 1], str(ROOT / "resources" / "devserver" / "master"))
                     self.assertEqual(play[play.index("--doctor") + 1], "Dr01")
+                    assistants = [play[i + 1] for i, a in enumerate(play) if a == "--assistant"]
+                    self.assertEqual(assistants, ["1000", "1001"])
         self.assertEqual(self.cmake_calls(), [])
 
     def test_a_server_that_will_not_stop_is_killed_and_fails_the_run(self):
@@ -188,6 +190,7 @@ class RunScriptOverTheRealPrograms(unittest.TestCase):
             self.assertIn("logged in and reached the lobby at ", run.stdout)
             self.assertIn("outcome: cleared (no viruses left)", run.stdout)
             self.assertRegex(run.stdout, r"skill 1001 ARemoveLineWidth after pill \d+: [1-9]\d* cells? broken")
+            self.assertRegex(run.stdout, r"assistant 1000 skill 10033 ACheckPillAdd after pill \d+")
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ namespace tavor::play {
 const char* const kPlayHelp =
     "usage: tavor-play MAP.map [--seed N] [--moves FILE] [--max-pills N] [--quiet]\n"
     "                  [--board [--master FILE | --master-tables DIR]\n"
-    "                   [--doctor CODE [--skill-cell X,Y]]]\n"
+    "                   [--doctor CODE [--skill-cell X,Y] [--assistant CODE]...]]\n"
     "\n"
     "Plays the binary stage map MAP.map on the rules engine, stepping it at the\n"
     "fixed step of 0.02 s, and prints the board as text after every landing and\n"
@@ -56,9 +56,16 @@ const char* const kPlayHelp =
     "                 is full after a pill the skill is used as in the game (the\n"
     "                 cut-in delay of the built-in timings, then the skill's\n"
     "                 actions); each use prints \"skill CODE NAME after pill N:\n"
-    "                 M cells broken\"\n"
+    "                 M cells broken\"; the gauge is the skill button, whose\n"
+    "                 sounds print as \"gauge sound KEY\"\n"
     "  --skill-cell X,Y  the cell an aimed skill taps (column, row as in the\n"
     "                 moves file); needed by a doctor whose skill aims\n"
+    "  --assistant CODE  with --doctor: an assistant in slot 1, given again\n"
+    "                 slot 2 (Sub01, CHARACTER_CODE_SUB_01 or 1000; 1000 to\n"
+    "                 1057) at rank 1; its single-play skill rows apply at the\n"
+    "                 start (with the start directing) and at their check\n"
+    "                 points; each prints \"assistant CODE skill N NAME after\n"
+    "                 pill P\" (\"at start\" before the first pill)\n"
     "\n"
     "Moves file: one pill per line, in the order the pills come:\n"
     "    column row rotation\n"
@@ -128,8 +135,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A doctor by member name, value name or number.
-std::optional<proto::CharacterCode> ParseDoctor(std::string_view text) {
+// A character of the kind by member name, value name or number.
+std::optional<proto::CharacterCode> ParseCharacter(std::string_view text, proto::CharacterType kind) {
     const auto* type = google::protobuf::GetEnumDescriptor<proto::CharacterCode>();
     std::int32_t number = 0;
     const bool numeric = ParseInt(text, number);
@@ -139,10 +146,14 @@ std::optional<proto::CharacterCode> ParseDoctor(std::string_view text) {
                                    : SameIgnoringCase(text, value->name()) ||
                                          SameIgnoringCase(text, EnumMemberName(*type, value->number()));
         if (!match) continue;
-        if (CharacterKindOf(value->number()) != proto::MAIN_CHARACTER) return std::nullopt;
+        if (CharacterKindOf(value->number()) != kind) return std::nullopt;
         return static_cast<proto::CharacterCode>(value->number());
     }
     return std::nullopt;
+}
+
+std::optional<proto::CharacterCode> ParseDoctor(std::string_view text) {
+    return ParseCharacter(text, proto::MAIN_CHARACTER);
 }
 
 // The master data from an encoding or from a folder of the development
@@ -196,7 +207,7 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "tavor-play: " << message << "\n"
             << "usage: tavor-play MAP.map [--seed N] [--moves FILE] [--max-pills N] [--quiet]\n"
             << "                  [--board [--master FILE | --master-tables DIR]\n"
-            << "                   [--doctor CODE [--skill-cell X,Y]]]\n"
+            << "                   [--doctor CODE [--skill-cell X,Y] [--assistant CODE]...]]\n"
             << "Run tavor-play --help for the options and the moves file.\n";
         return 2;
     };
@@ -241,6 +252,14 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
             options.doctor = ParseDoctor(code);
             if (!options.doctor)
                 return usage("unknown doctor " + code + " (a doctor's code: Dr01 to Dr35, or 1 to 35)");
+        } else if (arg == "--assistant") {
+            if (!hasValue) return usage("--assistant needs an assistant's code");
+            const std::string& code = args[++i];
+            const auto assistant = ParseCharacter(code, proto::SUB_CHARACTER);
+            if (!assistant)
+                return usage("unknown assistant " + code + " (an assistant's code: Sub01 to Sub58, or 1000 to 1057)");
+            if (options.assistants.size() >= 2) return usage("--assistant at most twice (slots 1 and 2)");
+            options.assistants.push_back(*assistant);
         } else if (arg == "--skill-cell") {
             if (!hasValue) return usage("--skill-cell needs a cell X,Y");
             const std::string& cell = args[++i];
@@ -262,6 +281,7 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return usage(masterTables ? "--master-tables needs --board" : "--master needs --board");
     if (options.doctor && masterPath.empty()) return usage("--doctor needs --board and master data");
     if (options.skillCell && !options.doctor) return usage("--skill-cell needs --doctor");
+    if (!options.assistants.empty() && !options.doctor) return usage("--assistant needs --doctor");
 
     const auto bytes = tools::ReadInputFile(mapPath);
     if (!bytes) {

@@ -1,4 +1,4 @@
-// Sections: text of colours, rotations and times; the automatic placer;
+// Sections: text of colours, rotations and times;
 // moves and board text; the shared pieces of both plays (placement and
 // outcome lines, pieces in flight, rest); one play on the rules engine
 // (HeadlessBoard, StagePlay); one play on the board controller
@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "PillPlacer.h"
 #include "PlaySkills.h"
 
 #include "app/play/GlobalPlayInfo.h"
@@ -93,178 +94,6 @@ std::string Seconds(std::int64_t steps) {
     std::string frac = std::to_string(hundredths % 100);
     if (frac.size() < 2) frac.insert(0, "0");
     return std::to_string(hundredths / 100) + "." + frac;
-}
-
-bool IsStanding(proto::RotationType rot) {
-    return rot == proto::ROTATION_TYPE_90 || rot == proto::ROTATION_TYPE_270;
-}
-
-// ---- Automatic placer ------------------------------------------------------------
-//
-// Greedy: every placement of the next pill (each column and rotation) is
-// scored where its halves would come to rest, without simulating the step:
-// runs of three or more that the pill completes score by the viruses in them
-// first, then by their length; a placement that completes none scores by the
-// same-colour blocks beside its halves (viruses most), loses for resting
-// beside a virus of another colour, and gains for resting far from the
-// entry. A half left standing in the two entry rows is avoided while
-// anything else fits (one that breaks at once does no harm). Ties go to the
-// lowest column, then to the rotations in the order 0, 90, 180, 270. Runs are
-// judged by colour alone (a rainbow joins any colour); statuses and chain
-// edges that stop a real run are not looked at.
-
-struct Placement {
-    PlayMove move;
-    Point cells[2];
-    proto::ColorType colors[2] = {proto::COLOR_TYPE_NONE, proto::COLOR_TYPE_NONE};
-    std::int32_t halves = 1;
-};
-
-class PlacementScore {
-public:
-    PlacementScore(const PuxGameLogic& logic, const Placement& p) : _logic(logic), _p(p) {}
-
-    std::int64_t Score() const {
-        std::vector<Point> matched;
-        for (std::int32_t h = 0; h < _p.halves; ++h) {
-            AddRun(_p.cells[h], _p.colors[h], Point(1, 0), matched);
-            AddRun(_p.cells[h], _p.colors[h], Point(0, 1), matched);
-        }
-        std::int64_t score = 0;
-        if (!matched.empty()) {
-            std::int64_t viruses = 0;
-            for (const Point q : matched) viruses += IsVirusAt(q) ? 1 : 0;
-            score = 100000 + viruses * 10000 + static_cast<std::int64_t>(matched.size()) * 100;
-        } else {
-            for (std::int32_t h = 0; h < _p.halves; ++h) score += Neighbours(h);
-        }
-        // A half that stays (is not broken at once) near the entry narrows
-        // the way in for every later pill of its column.
-        std::int32_t lowest = _p.cells[0].y;
-        for (std::int32_t h = 0; h < _p.halves; ++h) {
-            const Point c = _p.cells[h];
-            lowest = std::min(lowest, c.y);
-            if (std::find(matched.begin(), matched.end(), c) != matched.end()) continue;
-            if (c.y == 0) score -= 1000000;
-            if (c.y == 1) score -= 200000;
-        }
-        score += 3 * lowest;
-        return score;
-    }
-
-private:
-    static bool Same(proto::ColorType a, proto::ColorType b) {
-        if (a == proto::COLOR_TYPE_NONE || b == proto::COLOR_TYPE_NONE) return false;
-        return a == b || a == proto::COLOR_TYPE_RAINBOW || b == proto::COLOR_TYPE_RAINBOW;
-    }
-
-    // The colour a cell would show with the pill at rest.
-    proto::ColorType ColorAt(Point q) const {
-        for (std::int32_t h = 0; h < _p.halves; ++h) {
-            if (q == _p.cells[h]) return _p.colors[h];
-        }
-        const CellGrid& grid = _logic.MainCellData;
-        if (!grid.Contains(q) || !grid.At(q).block) return proto::COLOR_TYPE_NONE;
-        return grid.At(q).color;
-    }
-
-    bool IsVirusAt(Point q) const {
-        const CellGrid& grid = _logic.MainCellData;
-        return grid.Contains(q) && grid.At(q).block && PuxGameLogic::IsVirusBlock(grid.At(q).block->Type());
-    }
-
-    // The run through `from` along `step`, added when it is three or longer.
-    void AddRun(Point from, proto::ColorType color, Point step, std::vector<Point>& matched) const {
-        std::vector<Point> run{from};
-        for (const std::int32_t sign : {-1, 1}) {
-            const Point d(step.x * sign, step.y * sign);
-            for (Point q = from + d; Same(ColorAt(q), color); q = q + d) run.push_back(q);
-        }
-        if (run.size() < 3) return;
-        for (const Point q : run) {
-            if (std::find(matched.begin(), matched.end(), q) == matched.end()) matched.push_back(q);
-        }
-    }
-
-    std::int64_t Neighbours(std::int32_t h) const {
-        std::int64_t score = 0;
-        const Point at = _p.cells[h];
-        for (const Point d : {Point(1, 0), Point(-1, 0), Point(0, 1), Point(0, -1)}) {
-            const Point q = at + d;
-            if (_p.halves == 2 && q == _p.cells[1 - h]) continue;
-            const proto::ColorType c = ColorAt(q);
-            if (IsVirusAt(q)) {
-                score += Same(c, _p.colors[h]) ? 60 : -15;
-            } else if (Same(c, _p.colors[h])) {
-                score += 20;
-            }
-        }
-        return score;
-    }
-
-    const PuxGameLogic& _logic;
-    const Placement& _p;
-};
-
-std::vector<Placement> Placements(const PuxGameLogic& logic, const PuxGameBlock& pill) {
-    const std::int32_t w = logic.Width();
-    const std::int32_t h = logic.Height();
-    // First row from the entry that a block cannot pass (h when none).
-    auto stackTop = [&](std::int32_t x) {
-        std::int32_t y = 0;
-        while (y < h && logic.IsEnableDropCell(x, y)) ++y;
-        return y;
-    };
-    const bool two = pill.Type() == proto::BLOCK_TYPE_PILL_TWO;
-    const auto c1 = pill.blockData.colorType1;
-    const auto c2 = pill.blockData.colorType2;
-    std::vector<Placement> out;
-    const proto::RotationType rotations[4] = {proto::ROTATION_TYPE_0, proto::ROTATION_TYPE_90,
-                                              proto::ROTATION_TYPE_180, proto::ROTATION_TYPE_270};
-    for (std::int32_t x = 0; x < w; ++x) {
-        for (const proto::RotationType rot : rotations) {
-            if (!two && rot != proto::ROTATION_TYPE_0) continue;
-            Placement p;
-            p.move = PlayMove{x, 0, rot};
-            const bool first = rot == proto::ROTATION_TYPE_0 || rot == proto::ROTATION_TYPE_90;
-            p.colors[0] = first ? c1 : c2;
-            p.colors[1] = first ? c2 : c1;
-            if (!two) {
-                const std::int32_t top = stackTop(x);
-                if (top < 1) continue;
-                p.cells[0] = Point(x, top - 1);
-            } else if (!IsStanding(rot)) {
-                if (x + 1 >= w) continue;
-                const std::int32_t top = std::min(stackTop(x), stackTop(x + 1));
-                if (top < 1) continue;
-                p.halves = 2;
-                p.cells[0] = Point(x, top - 1);
-                p.cells[1] = Point(x + 1, top - 1);
-            } else {
-                const std::int32_t top = stackTop(x);
-                if (top < 2) continue;
-                p.halves = 2;
-                p.cells[0] = Point(x, top - 1);
-                p.cells[1] = Point(x, top - 2);
-                p.move.row = 1;
-            }
-            out.push_back(p);
-        }
-    }
-    return out;
-}
-
-std::optional<PlayMove> ChooseMove(const PuxGameLogic& logic, const PuxGameBlock& pill) {
-    std::optional<PlayMove> best;
-    std::int64_t bestScore = std::numeric_limits<std::int64_t>::min();
-    for (const Placement& p : Placements(logic, pill)) {
-        const std::int64_t score = PlacementScore(logic, p).Score();
-        if (score > bestScore) {
-            bestScore = score;
-            best = p.move;
-        }
-    }
-    return best;
 }
 
 }  // namespace
@@ -772,7 +601,7 @@ void ReadyBoard(PuxGameBoard& board, GlobalPlayInfo& info, BoardPlayDoors& doors
     services.link = &doors.link;
     services.stage = &doors.stage;
     services.combo = combo;
-    if (skills) skills->Attach(info, services);
+    if (skills) skills->Attach(info, services, &doors.server);
     board.SetServices(services);
     board.SetSeedSource([seed] { return seed; });
     board.OnStart();
@@ -840,10 +669,12 @@ private:
         if (!_layout.Build([](engine::GameObject& on) { return on.AddComponent<PlayGameBoard>(); })) return false;
         _layout.Size(_map->width, _map->height);
         _board = static_cast<PlayGameBoard*>(_layout.board);
-        ReadyBoard(*_board, _info, _doors, _combo, _map, _options.seed, _skills);
         if (_skills) WireSkill();
-        _board->hits.Read(Logic());
+        // The header first: the assistants' start rows print as they apply.
         _out += StageHeader(*_map, _options.seed, "board");
+        ReadyBoard(*_board, _info, _doors, _combo, _map, _options.seed, _skills);
+        if (_skills && _skills->HasAssistants()) DirectStart();
+        _board->hits.Read(Logic());
         if (_options.printBoards) _out += BoardToText(Logic());
         return true;
     }
@@ -861,8 +692,15 @@ private:
             (_options.moves || _map->rule.pillMoveLimitCount <= _options.maxPills)) {
             // The last pill is gone: the pill-over check decides once nothing moves.
             _board->lastMovingCheck = true;
-            for (std::int32_t i = 0; i < _options.maxStepsPerPill && _info.gameState.Value() == GameState::Play; ++i)
+            for (std::int32_t i = 0; i < _options.maxStepsPerPill && _info.gameState.Value() == GameState::Play &&
+                                     Player().moveCountLimit.Value() <= 0;
+                 ++i)
                 Frame();
+            // An assistant (10034) gave pills at the pill-over: play goes on.
+            if (_info.gameState.Value() == GameState::Play && Player().moveCountLimit.Value() > 0) {
+                _board->lastMovingCheck = false;
+                return false;
+            }
             End(PlayResultType::Failed, "out of pills",
                 _info.gameState.Value() == GameState::Finish ? _info.gameEndType.Value() : proto::GAME_END_TYPE_PILLOVER);
             return true;
@@ -916,6 +754,18 @@ private:
     // The board's skill check hands the skill to the cut-in; its end puts
     // the game back in play.
     void WireSkill() {
+        // The press through the skill button switches the skill on.
+        _skills->onPress = [this] { _board->skillSwitchedOn = true; };
+        // The key without its set ("SOUND_GAME_PUX.Skill_Full": "Skill_Full").
+        _skills->onGaugeSound = [this](const std::string& key) {
+            const auto dot = key.rfind('.');
+            _out += "gauge sound " + (dot == std::string::npos ? key : key.substr(dot + 1)) + "\n";
+        };
+        _skills->onAssistantSkill = [this](proto::CharacterCode code, const gameproto::SkillBaseData& row) {
+            _out += "assistant " + std::to_string(code) + " skill " + std::to_string(row.rewardtype()) + " " +
+                    EnumName(static_cast<proto::RewardType>(row.rewardtype())) +
+                    (_directed ? " after pill " + std::to_string(_outcome.pills) : std::string(" at start")) + "\n";
+        };
         _board->onAutoSkill = [this] {
             _info.SetGameState(GameState::Skill);
             proto::GameSkillSig start;
@@ -942,11 +792,10 @@ private:
     bool UseSkillWhenFull() {
         if (!_skills || !_skills->GaugeFull() || _info.gameState.Value() != GameState::Play) return false;
         constexpr std::int32_t kTapFrames = 30;
-        _skills->EmptyGauge();
         _skillCells.clear();
         _cutInEnded = false;
         _skillRunning = true;
-        _board->skillSwitchedOn = true;
+        _skills->Press();
         std::int32_t sinceCutIn = 0;
         bool tapped = !_skills->Aims();
         bool over = false;
@@ -992,6 +841,18 @@ private:
         return false;
     }
 
+    // The stage's start directing: the assistants' GameStart rows, then the
+    // count-down, after which play starts (the count-down itself is the
+    // stage's and takes no time here).
+    void DirectStart() {
+        _skills->StartDirecting();
+        constexpr std::int32_t kDirectingFrames = 50 * 60;
+        for (std::int32_t i = 0; i < kDirectingFrames && _info.gameState.Value() != GameState::CountDown; ++i)
+            Frame();
+        _directed = true;
+        _info.SetGameState(GameState::Play);
+    }
+
     // A tap on the chosen cell of the board's screen, down then up.
     void TapSkillCell() {
         const Point cell = *_skills->SkillCell();
@@ -1012,7 +873,9 @@ private:
         engine::Engine::Instance().Frame(kFixedStep);
         _board->gameRegen().OnFixedUpdate();
         ++_outcome.steps;
-        if (_timeLimited && !Ended()) _info.AddGameTime(-20);
+        // The start directing stops the stage's clock.
+        if (_timeLimited && !Ended() && _info.gameState.Value() != GameState::SubCharacterSkill)
+            _info.AddGameTime(-20);
         if (_skills && !Ended()) _skills->OnPlayFrame();
     }
 
@@ -1086,6 +949,8 @@ private:
     bool _timeLimited = false;
     PlaySkillSession* _skills = nullptr;
     bool _skillRunning = false;
+    // The start directing is over: assistant rows from now on are in play.
+    bool _directed = false;
     bool _cutInEnded = false;
     std::set<std::pair<std::int32_t, std::int32_t>> _skillCells;
 };
@@ -1212,7 +1077,8 @@ PlayRun RunStage(std::span<const std::uint8_t> mapBytes, const PlayOptions& opti
                 return run;
             }
         }
-        auto loaded = PlaySkillSession::Load(*options.masterData, *options.doctor, options.cutInTimings,
+        auto loaded = PlaySkillSession::Load(*options.masterData, *options.doctor, options.assistants,
+                                             options.cutInTimings,
                                              options.skillCell, options.seed, run.error);
         if (!loaded) return run;
         skills = std::make_unique<PlaySkillSession>(std::move(*loaded));

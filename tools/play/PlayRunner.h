@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "GameBase.pb.h"
+#include "PillPlacer.h"
 #include "Single.pb.h"
 #include "board/field/PuxGestureScript.h"
 #include "foundation/containers/Point.h"
@@ -38,16 +39,6 @@
 #include "skills/characters/PuxSkillAnimationManager.h"
 
 namespace tavor::play {
-
-// Where the player lets go of one pill: the pill's main cell (the left half
-// of a flat pill, the upper half of a standing one) and its rotation.
-struct PlayMove {
-    std::int32_t column = 0;
-    std::int32_t row = 0;
-    proto::RotationType rotation = proto::ROTATION_TYPE_0;
-
-    friend bool operator==(const PlayMove&, const PlayMove&) = default;
-};
 
 // Lines of "column row rotation" (rotation 0, 90, 180 or 270); blank lines
 // and text after '#' are ignored.
@@ -80,6 +71,8 @@ struct PlayOptions {
     // Board mode: the doctor in the main slot, whose skill (its rows and
     // gauge row in masterData) is pressed whenever the gauge is full.
     std::optional<proto::CharacterCode> doctor;
+    // Board mode with a doctor: the assistants in slots 1 and 2.
+    std::vector<proto::CharacterCode> assistants;
     // The cell an aimed skill taps.
     std::optional<Point> skillCell;
     // The cut-in timings, doctor code - 1 (none: the actions at once).

@@ -27,7 +27,28 @@ engine::Task HeadlessCutIn(float delay, SkillActionList actions, SkillAction onE
 
 }  // namespace
 
-PlaySkillPlayer::PlaySkillPlayer(proto::CharacterCode doctor) : _doctor(doctor) { _single.code[0].SetValue(doctor); }
+PlaySkillPlayer::PlaySkillPlayer(proto::CharacterCode doctor, const std::vector<proto::CharacterCode>& assistants)
+    : _doctor(doctor), _assistants(assistants) {
+    _single.code[0].SetValue(doctor);
+    for (std::size_t i = 0; i < assistants.size() && i + 1 < _single.code.size(); ++i)
+        _single.code[i + 1].SetValue(assistants[i]);
+}
+
+std::int32_t PlaySkillPlayer::GetCharacterRank(proto::CharacterCode code) const {
+    if (code == proto::CHARACTER_CODE_NONE) return 0;
+    if (code == _doctor) return 1;
+    return std::find(_assistants.begin(), _assistants.end(), code) != _assistants.end() ? 1 : 0;
+}
+
+void PlayCharacterSkill::OnClick_Skill() {
+    GlobalPlayInfo* info = _services.playInfo;
+    if (!info || info->gameState.Value() != GameState::Play || !IsFull()) return;
+    if (engine::Button* button = btnSkill.Get()) button->interactable = false;
+    info->User[0].characterInfo[0].sp.SetValue(0.0f);
+    if (engine::ParticleSystem* particle = maxSpParticle.Get()) particle->gameObject().SetActive(false);
+    ++info->mainSkillActiveCount;
+    RunClickAction();
+}
 
 const CharacterEquip* PlaySkillPlayer::GetAllCharacter(proto::GameMode mode) const {
     return mode == proto::GAME_MODE_SINGLE ? &_single : nullptr;
@@ -40,6 +61,7 @@ bool IsAimedSkill(std::int32_t rewardType) {
 
 std::optional<PlaySkillSession> PlaySkillSession::Load(const proto::MasterDataRes& master,
                                                        proto::CharacterCode doctor,
+                                                       std::vector<proto::CharacterCode> assistants,
                                                        std::vector<SkillAnimationInfo> timings,
                                                        std::optional<Point> skillCell, std::int32_t seed,
                                                        std::string& error) {
@@ -48,8 +70,9 @@ std::optional<PlaySkillSession> PlaySkillSession::Load(const proto::MasterDataRe
                                                       [] { return std::optional<std::string>(); });
     session._master->SaveFile = false;
     session._master->SaveMaster(master);
-    session._player = std::make_unique<PlaySkillPlayer>(doctor);
+    session._player = std::make_unique<PlaySkillPlayer>(doctor, assistants);
     session._doctor = doctor;
+    session._assistants = assistants;
     session._timings = std::move(timings);
     session._skillCell = skillCell;
     session._seed = seed;
@@ -67,12 +90,15 @@ std::optional<PlaySkillSession> PlaySkillSession::Load(const proto::MasterDataRe
         return std::nullopt;
     }
     session._maxSp = sp->skillpointmax();
-    // The assistants' refill bonus is not held by the manager yet: the row's
-    // interval stands as it is.
-    const float regen = std::max(kMinRegenSeconds, static_cast<float>(sp->skillpointregentime()));
-    session._regenFrames = sp->skillpointregentime() > 0
-                               ? std::max(1, static_cast<std::int32_t>(std::lround(regen / kFrameSeconds)))
-                               : 0;
+    session._regenSeconds = std::max(0, sp->skillpointregentime());
+    for (const proto::CharacterCode assistant : assistants) {
+        const auto assistantRows = session._master->GetSkillDataList(mode, assistant, 1);
+        if (!assistantRows || assistantRows->empty()) {
+            error = "the master data has no single-play skill rows for the assistant " + EnumName(assistant) +
+                    " at rank 1";
+            return std::nullopt;
+        }
+    }
     for (const auto* row : *rows) {
         if (!row) continue;
         if (!session._skillText.empty()) session._skillText += " + ";
@@ -87,16 +113,26 @@ std::optional<PlaySkillSession> PlaySkillSession::Load(const proto::MasterDataRe
     return session;
 }
 
-void PlaySkillSession::Attach(GlobalPlayInfo& info, PuxGameBoardServices& boardServices) {
+void PlaySkillSession::Attach(GlobalPlayInfo& info, PuxGameBoardServices& boardServices,
+                              GameServerRequests* server) {
     _info = &info;
     _regenCounter = 0;
     auto* object = engine::Engine::Instance().CreateObject("PuxSkillManager");
     _manager = object->AddComponent<PuxSkillManager>();
+    // The button lives on the manager's object: both go with the play.
+    _button = object->AddComponent<PlayCharacterSkill>();
+    PuxGameCharacterSkillServices buttonServices;
+    buttonServices.playInfo = &info;
+    buttonServices.playSound = [this](const std::string& keyText, SOUND_DATA_TYPE) {
+        if (onGaugeSound) onGaugeSound(keyText);
+    };
+    _button->SetServices(std::move(buttonServices));
     PuxSkillManagerServices services;
     services.playInfo = &info;
     services.master = _master.get();
     services.player = _player.get();
     services.random = MakeSeededRandomSource(static_cast<std::uint32_t>(_seed));
+    services.server = server;
     services.isConnected = [] { return false; };
     const float delay = ActionDelay();
     PuxSkillManager* host = _manager;
@@ -105,7 +141,13 @@ void PlaySkillSession::Attach(GlobalPlayInfo& info, PuxGameBoardServices& boardS
         host->StartTask(HeadlessCutIn(delay, std::move(actions), std::move(onEnd)));
     };
     _manager->SetServices(std::move(services));
+    _manager->onSubSkillApplied = [this](proto::CharacterCode code, const gameproto::SkillBaseData& row) {
+        if (onAssistantSkill) onAssistantSkill(code, row);
+    };
     boardServices.skill = &_manager->SkillValues();
+    // The launch, the combo pill and the pill-over reach the assistants.
+    boardServices.effects = &_manager->AssistantEffects();
+    boardServices.assistants = &_manager->Assistants();
     boardServices.counters = &_manager->Counters();
     boardServices.pillSkills = &_manager->PillSkills();
     boardServices.skillTaps = &_manager->SkillTaps();
@@ -114,8 +156,19 @@ void PlaySkillSession::Attach(GlobalPlayInfo& info, PuxGameBoardServices& boardS
 void PlaySkillSession::Start(PuxGameBoard& board) {
     if (!_manager || !_info) return;
     _info->User[0].characterInfo[0].characterCode.SetValue(_doctor);
+    for (std::size_t i = 0; i < _assistants.size() && i + 1 < CharacterSlotCount; ++i)
+        _info->User[0].characterInfo[i + 1].characterCode.SetValue(_assistants[i]);
     _info->User[0].characterInfo[0].sp.SetValue(0.0f);
     _manager->InitSkillManager(board);
+    if (_button) {
+        _button->SetSkill(_doctor, [this] {
+            if (onPress) onPress();
+        });
+    }
+}
+
+void PlaySkillSession::StartDirecting() {
+    if (_manager) _manager->StartTask(_manager->SubCharacterSkillDirecting());
 }
 
 float PlaySkillSession::ActionDelay() const {
@@ -125,23 +178,21 @@ float PlaySkillSession::ActionDelay() const {
 }
 
 void PlaySkillSession::OnPlayFrame() {
-    if (!_info || _regenFrames <= 0 || _info->gameState.Value() != GameState::Play) return;
-    if (++_regenCounter < _regenFrames) return;
+    if (!_info || _regenSeconds <= 0 || _info->gameState.Value() != GameState::Play) return;
+    // Assistants (10012) take seconds off the row's interval.
+    const float recover = _manager ? _manager->SkillValues().spRecoverTimeValue : 0.0f;
+    const float regen = std::max(kMinRegenSeconds, static_cast<float>(_regenSeconds) - recover);
+    const auto frames = std::max(1, static_cast<std::int32_t>(std::lround(regen / kFrameSeconds)));
+    if (++_regenCounter < frames) return;
     _regenCounter = 0;
     CharacterInfo& main = _info->User[0].characterInfo[0];
     main.sp.SetValue(std::min(main.sp.Value() + 1.0f, main.maxSp.Value()));
 }
 
-bool PlaySkillSession::GaugeFull() const {
-    if (!_info) return false;
-    const CharacterInfo& main = _info->User[0].characterInfo[0];
-    return main.maxSp.Value() > 0.0f && main.sp.Value() >= main.maxSp.Value();
-}
+bool PlaySkillSession::GaugeFull() const { return _button && _button->IsFull(); }
 
-void PlaySkillSession::EmptyGauge() {
-    if (!_info) return;
-    _info->User[0].characterInfo[0].sp.SetValue(0.0f);
-    ++_info->mainSkillActiveCount;
+void PlaySkillSession::Press() {
+    if (_button) _button->OnClick_Skill();
 }
 
 void PlaySkillSession::Use(std::function<void()> onEnd) {

@@ -36,6 +36,12 @@ struct PuxBoardSkillValues {
     std::int32_t gainScoreAddValue_Stat = 0;
     float spPercentUp = 0.0f;
     float spBonusValue = 0.0f;
+    // Falling pieces: the time per line becomes T + T × value.
+    float pillSpeedDown_Skill = 0.0f;
+    // Added to the stage's pill count between regeneration lines.
+    std::int32_t bonusRegenCountValue = 0;
+    // Seconds taken off the single field's SP regeneration interval.
+    float spRecoverTimeValue = 0.0f;
 };
 
 // The skill manager's counters that the launcher reads and counts down.
@@ -49,6 +55,9 @@ struct PuxBoardSkillCounters {
     std::int32_t spawnRainbowCount_By_ActiveSkill = -1;
     float pillCoolTimeSpeedUpValue = 0.0f;
     float skillIncreasedCoolTimeValue = 0.0f;
+    // Extra fall speed of pills (a versus attack); the fall step multiplies
+    // the speed by 1 + this + the session's capsule speed-up.
+    float pillSpeedUpVale = 0.0f;
     // Wall rows and rows that arrived with the server's new lines.
     std::int32_t RegenLineGimmickWall = 0;
     std::int32_t MultiRegenLine = 0;
@@ -102,6 +111,19 @@ public:
     std::vector<Particle> particles;
     std::vector<std::int32_t> needActions;
     std::vector<std::int32_t> fired;
+};
+
+// The assistant skills' doors on the board: the pill-over check point and
+// the versus new lines that run the queued made blocks. The base fires
+// nothing and queues nothing.
+class PuxBoardAssistants {
+public:
+    virtual ~PuxBoardAssistants() = default;
+    // At pill-over with missions left (reward type 10034): true when a skill
+    // fired now, and play goes on.
+    virtual bool ActiveEndCheckPillAdd() { return false; }
+    // The rules engine has just taken `lines` versus new lines.
+    virtual void OnNewLinesTaken(std::int32_t lines) { (void)lines; }
 };
 
 // The realtime link and the game login, as the end-of-play send waits for them.

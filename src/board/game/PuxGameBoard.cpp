@@ -55,12 +55,24 @@ PuxGameBoard::PuxGameBoard() : _gameRegen(std::make_unique<PuxGameRegen>()) {
     gameLogic.SetServices(&_pillRules);
 }
 
+float PuxGameBoard::PillSkillRules::PillSpeedDownSkill() const {
+    return board ? board->Skill().pillSpeedDown_Skill : 0.0f;
+}
+
+std::int32_t PuxGameBoard::PillSkillRules::BonusRegenCountValue() const {
+    return board ? board->Skill().bonusRegenCountValue : 0;
+}
+
 bool PuxGameBoard::PillSkillRules::IsPillStateChangeSkill() const {
     return board && board->PillSkills().isPillStateChangeSkill;
 }
 
 const PuxGameBlock* PuxGameBoard::PillSkillRules::PillStateChangeDragBlock() const {
     return board ? board->PillSkills().dragBlock.lock().get() : nullptr;
+}
+
+float PuxGameBoard::PillSkillRules::PillSpeedUpValue() const {
+    return board ? board->Counters().pillSpeedUpVale : 0.0f;
 }
 
 void PuxGameBoard::ActivePillStateChange(PuxGameBaseObj& obj) {
@@ -459,6 +471,8 @@ void PuxGameBoard::OnGameNewLineSig(const proto::GameNewLineSig& msg) {
     if (PuxGameCellArea* area = cellArea.Get()) area->OnGameNewLineSig(lines);
     gameLogic.OnGameNewLineSig(blocks, hEdges, vEdges);
     _regenBlock = std::move(blocks);
+    // Made blocks queued for these lines go onto the cells as they are now.
+    if (_services.assistants && lines > 0) _services.assistants->OnNewLinesTaken(lines);
 }
 
 bool PuxGameBoard::IsPlaying() const { return _services.playInfo && State() == GameState::Play; }

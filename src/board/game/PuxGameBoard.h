@@ -100,6 +100,8 @@ struct PuxGameBoardServices {
     // The skills' aim and touch selection (optional: no skill waits for a tap).
     PuxBoardSkillTaps* skillTaps = nullptr;
     PuxBoardEffects* effects = nullptr;
+    // The assistant skills' check points (optional: none fires).
+    PuxBoardAssistants* assistants = nullptr;
     PuxGameCombo* combo = nullptr;
     PuxSound* sound = nullptr;
     // Sounds of the single-player set.
@@ -165,8 +167,11 @@ public:
     void UpdatedResultList(float deltaTime) override;
     virtual void AutoSkillCheck() {}
     // The assistant passive that adds pills when play would end for want of
-    // them (reward type 10034): true when it fired now. The skills override.
-    virtual bool ActiveEndCheckPillAdd() { return false; }
+    // them (reward type 10034): true when it fired now, through the
+    // assistants' door.
+    virtual bool ActiveEndCheckPillAdd() {
+        return _services.assistants && _services.assistants->ActiveEndCheckPillAdd();
+    }
     // Once per frame after all updates.
     void PillOverCheck(float frameTime);
     // Whether anything on the board is still busy.
@@ -294,6 +299,8 @@ public:
         lastMovingCheckTime = 0.0f;
     }
     PuxBoardSkillCounters& Counters() const;
+    // The play panel's combo (none without a panel).
+    PuxGameCombo* Combo() const { return _services.combo; }
     bool OnTutorialNow() const { return Tutorial().OnTutorial(); }
     // The entry cell of a forced launch (row 0; a standing pill row 1).
     static Point ForcedEntryCell(const PuxGameBlock& block, std::int32_t width);
@@ -303,6 +310,9 @@ public:
     engine::Ref<PuxGameLauncher> launcher;
     engine::Ref<engine::GameObject> pillChangeEff;
     bool speedUp = false;
+    // New launcher pills show the speed look while set.
+    bool IsSpeedUp() const { return speedUp; }
+    void IsSpeedUp(bool value) { speedUp = value; }
 
     // ---- New lines ----
     // The server's new line: rows of blocks and edges that push the board.
@@ -446,12 +456,16 @@ private:
         std::optional<MapInfo::FixedPill> TakeFixedPill() override;
     };
 
-    // The rules read the floating skill from the pill skill door.
+    // The rules read the floating skill from the pill skill door and the
+    // extra fall speed from the skill counters.
     class PillSkillRules final : public RulesServices {
     public:
         const PuxGameBoard* board = nullptr;
+        float PillSpeedDownSkill() const override;
+        std::int32_t BonusRegenCountValue() const override;
         bool IsPillStateChangeSkill() const override;
         const PuxGameBlock* PillStateChangeDragBlock() const override;
+        float PillSpeedUpValue() const override;
     };
     const PuxPillSkills& PillSkills() const {
         return _services.pillSkills ? *_services.pillSkills : _ownPillSkills;

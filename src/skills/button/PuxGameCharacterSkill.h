@@ -132,6 +132,10 @@ protected:
 
     void PlaySound(const std::string& keyText, SOUND_DATA_TYPE dataType) const;
     void SendSkillSig(bool start) const;
+    // Runs the action given by SetSkill (a subclass's own press).
+    void RunClickAction() const {
+        if (_onClick) _onClick();
+    }
 
     PuxGameCharacterSkillServices _services;
 

@@ -85,6 +85,14 @@ engine::Subscription PooledSkillEffects::ListenScoreGaugeFinished(std::function<
     return _scoreBoard.listen ? _scoreBoard.listen(std::move(onFinished)) : engine::Subscription{};
 }
 
+bool PooledSkillEffects::ShowSkillShotTrail(engine::Vector2 start, engine::Vector2 end, float waitTime,
+                                            float animTime, bool showHitEff, std::function<void()>& onArrive) {
+    PuxEffectManager* effects = PuxEffectManager::Inst();
+    if (effects == nullptr || !effects->HasParticlePool(Effect_Particle_Type::SKILL_SHOT_TRAIL)) return false;
+    effects->ShowSkillShotTrail(At(start), At(end), waitTime, animTime, std::move(onArrive), showHitEff);
+    return true;
+}
+
 void PooledSkillEffects::SetPlayLimit(engine::Transform* capsuleCounter, engine::Transform* clock) {
     _capsuleCounter = engine::Ref<engine::Transform>(capsuleCounter);
     _clock = engine::Ref<engine::Transform>(clock);

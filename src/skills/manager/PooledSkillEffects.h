@@ -51,6 +51,12 @@ public:
     };
     void SetScoreBoard(ScoreBoard scoreBoard) { _scoreBoard = std::move(scoreBoard); }
 
+    // ---- Versus skills ----
+    // The live manager's skill shot trail; refused while it has no pool of
+    // the shot's particle (it would land at once, not after its flight).
+    bool ShowSkillShotTrail(engine::Vector2 start, engine::Vector2 end, float waitTime, float animTime,
+                            bool showHitEff, std::function<void()>& onArrive) override;
+
 private:
     engine::Ref<ImageSelector> _background;
     engine::Ref<ParticleSystemColorSelector> _particle;

@@ -118,21 +118,26 @@ void PuxSkillManager::InitSkill() {
     isSelectObject_By_Skill = false;
     _pillSkills.changeTwoHalfPillCount = -1;
     _counters.rainbowSpawnCount = 0;
+    isLineColorChange = false;
 
     _onActiveSkill.clear();
     InitSubCharacterSkillData();
+    _listSubSkillApplyData.clear();
+    _listTriggeredSubCharacter.clear();
+    listRegenChangeBlockPos.clear();
     const bool single = PlayInfo() && PlayInfo()->gameMode.Value() == proto::GAME_MODE_SINGLE;
     for (const auto& [slot, rows] : _skills) {
         if (slot == 0) {
             SetActiveSkill(0, rows ? *rows : std::vector<gameproto::SkillBaseData>{});
             if (single) PlayInfo()->User[0].characterInfo[0].maxSp.SetValue(static_cast<float>(_maxSp[0]));
-        } else if (single && rows && _services.activeSubCharacterSkill && PlayInfo()) {
+        } else if (single && rows && slot < CharacterSlotCount) {
             const auto code = PlayInfo()->User[0].characterInfo[static_cast<std::size_t>(slot)].characterCode.Value();
-            _services.activeSubCharacterSkill(code, *rows);
+            ActiveSubCharacterSkill(code, *rows);
         }
     }
 
     _counters.pillCoolTimeSpeedUpValue = 0.0f;
+    ClearVersusAttack();
 }
 
 void PuxSkillManager::SetActiveSkill(std::int32_t characterSlot,

@@ -18,6 +18,8 @@
 //   SkillLine.cpp        line and point breaking tasks
 //   SkillBurn.cpp, SkillFillUp.cpp, SkillChange.cpp, SkillPill.cpp,
 //   SkillTarget.cpp      the other task families
+//   SkillAssistant.cpp   the assistants' passive skills and their doors
+//   SkillVersusChange.cpp, SkillVersusAttack.cpp  versus attacks and their shots
 //
 // Threading: main thread only. An action returns at once; its task has run
 // to its first wait by then. The cut-in door may run the actions later.
@@ -33,7 +35,9 @@
 #include "Common.pb.h"
 #include "GameBase.pb.h"
 #include "Multi.pb.h"
+#include "app/master/GlobalTable.h"
 #include "app/root/RandomSource.h"
+#include "assets/sound/SoundKeys.h"
 #include "board/game/PuxBoardServices.h"
 #include "board/pieces/pill/PuxGameBlockPillObj.h"
 #include "engine/Component.h"
@@ -45,6 +49,8 @@
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/containers/Point.h"
+#include "rules/PuxRand.h"
+#include "rules/PuxSound.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "skills/manager/PuxVersusSkillWidgets.h"
 
@@ -131,6 +137,17 @@ public:
         return {};
     }
     virtual engine::Canvas* ScoreGaugeCanvas() { return nullptr; }
+
+    // ---- Versus skills ----
+    // The skill shot between world points (with or without its hit effect):
+    // onArrive is taken and runs once when it lands. False when nothing can
+    // fly (onArrive left), as the base answers: the manager then lands the
+    // shot on game time.
+    virtual bool ShowSkillShotTrail(engine::Vector2 start, engine::Vector2 end, float waitTime, float animTime,
+                                    bool showHitEff, std::function<void()>& onArrive) {
+        (void)start, (void)end, (void)waitTime, (void)animTime, (void)showHitEff, (void)onArrive;
+        return false;
+    }
 };
 
 // The doors of the manager. playInfo, master, player and random are
@@ -149,11 +166,16 @@ struct PuxSkillManagerServices {
     // One-way sends to the game server and the realtime link's state.
     GameServerRequests* server = nullptr;
     std::function<bool()> isConnected;
-    // The assistant start of a single-play slot 1 or 2 (the assistant
-    // skills' owner); unset, assistants do nothing.
-    std::function<void(proto::CharacterCode, const std::vector<gameproto::SkillBaseData>&)> activeSubCharacterSkill;
+    // The single panel's skill button shows its full-gain effect (assistant
+    // 10027); unset, nothing is shown.
+    std::function<void()> showSkillButtonFullGain;
     // The versus screen's widgets (versus play only; none: nothing shown).
     PuxVersusSkillWidgets* versusWidgets = nullptr;
+    // The client tables (the characters' skill sounds) and a sound by its
+    // key text ("SOUND_GAME_PUXM.Skill_Lock") played once on a channel
+    // type; unset, the versus attacks play no sound of their own.
+    std::function<const GlobalTable*()> table;
+    std::function<void(const std::string& key, SOUND_DATA_TYPE type)> playSound;
 };
 
 class PuxSkillManager : public engine::Component, public HookOwner {
@@ -562,13 +584,114 @@ public:
 private:
     engine::Subscription _scoreGaugeListener;
 
+    // ---- Assistant skills (SkillAssistant.cpp) ----
+public:
+    // One applied assistant skill.
+    struct SkillInfo {
+        proto::CharacterCode characterCode = proto::CHARACTER_CODE_NONE;
+        gameproto::SkillBaseData skillData;
+    };
+    // A made-block order that waits for the next versus new lines.
+    struct ChangePosData {
+        proto::BlockType blockType = proto::BLOCK_TYPE_NONE;
+        proto::CharacterCode character = proto::CHARACTER_CODE_NONE;
+        std::vector<proto::Position> listPos;
+    };
+    // One assistant row that was applied (for the host's log and tests).
+    std::function<void(proto::CharacterCode, const gameproto::SkillBaseData&)> onSubSkillApplied;
+
+    // Single-play start of a slot's rows: each row rolls its chance; rows
+    // that are neither GameStart nor GameIng apply at once; passed rows are
+    // listed for the start directing.
+    void ActiveSubCharacterSkill(proto::CharacterCode characterCode,
+                                 const std::vector<gameproto::SkillBaseData>& listSkillData);
+    void ActiveSubCharacterSkill(proto::CharacterCode characterCode, const gameproto::SkillBaseData& skillData);
+    // Applies rows now (the effect table); listPos carries the server's
+    // cells of the versus made blocks and may be none.
+    void SetSubCharacterSkill(proto::CharacterCode characterCode, const gameproto::SkillBaseData& skillData,
+                              const std::vector<proto::Position>* listPos = nullptr);
+    void SetSubCharacterSkill(proto::CharacterCode characterCode,
+                              const std::vector<gameproto::SkillBaseData>& listSkillData,
+                              const std::vector<proto::Position>* listPos = nullptr);
+    // A single-play check point: true when at least one assistant fired.
+    // Each assistant fires at most one in-play skill per game.
+    bool ActiveSubCharacterSkill_InGamePlay(std::int32_t checkRewardType);
+    // The chance rule: no row false; value type 3 reseeds _rand and rolls
+    // Range(0, 100) < ConditionValue; other value types true.
+    bool CalcConditionValue(const gameproto::SkillBaseData* skillData);
+    // The seed of a chance roll: the seconds since start plus an engine draw
+    // in [0, 2147483647), both as floats, truncated (saturated to int32).
+    std::int32_t ConditionSeed() const;
+    const PuxRand& ConditionRand() const { return _rand; }
+    // Versus made blocks at the positions, in one change message (sent only
+    // while connected).
+    void SubCharacterSkill_MadeBlock(proto::CharacterCode useCharacter, std::int32_t rewardType,
+                                     proto::BlockType blockType, const std::vector<proto::Position>& listPos);
+    // Queues made blocks for the next new lines; nothing for no positions.
+    void SubCharacterSkill_RegenMadeBlock(proto::CharacterCode useCharacter, proto::BlockType blockType,
+                                          const std::vector<proto::Position>& listPos);
+    // The versus new-line handler's step: every queued row moves down by
+    // the new lines, the made blocks run (reward code 0), the queue clears.
+    void RunRegenMadeBlocks(std::int32_t newLines);
+    // Versus start: the own user's MultiSkillInfo entries, each applied with
+    // its character, row and positions.
+    void ApplyMultiGameStartSubSkill(const std::vector<proto::MultiSkillInfo>& entries);
+    // The same with the own user's entries of the play state.
+    void ApplyMultiGameStartSubSkill();
+    // The server's assistant-skill signal: for the own user only, the
+    // character in the signalled slot applies every row with the positions
+    // and MultiGameSkillUsedSigC (first row's code) goes out. False for the
+    // opponent's signal or an empty slot. The still-cut is the field's.
+    bool ApplySkillSubSig(const proto::SkillSubSigS& signal);
+    // The start directing of single play: state SubCharacterSkill, the
+    // listed GameStart rows 0.5 s apart, CountDown 0.1 s after the last.
+    // Skipped (CountDown after 0.1 s) on tutorial maps or with no rows.
+    // onLimitEffect runs for 10015 on a time stage and 10006 on a pill
+    // stage (the limit display's extra-count effect).
+    engine::Task SubCharacterSkillDirecting(std::function<void(const SkillInfo&)> onLimitEffect = nullptr);
+    static constexpr float kDirectingRowWait = 0.5f;
+    static constexpr float kDirectingEndWait = 0.1f;
+
+    const std::vector<SkillInfo>& ListSubSkillApplyData() const { return _listSubSkillApplyData; }
+    const std::vector<proto::CharacterCode>& ListTriggeredSubCharacter() const { return _listTriggeredSubCharacter; }
+    // The board's doors to the check points: FireAssistantSkills (give it
+    // to the board's effects door as its `others`) and the pill-over and
+    // new-line door (the board's `assistants`).
+    PuxBoardEffects& AssistantEffects();
+    PuxBoardAssistants& Assistants();
+
+    // Versus new lines show the line-colour effect once while set (30017).
+    bool isLineColorChange = false;
+    std::vector<ChangePosData> listRegenChangeBlockPos;
+
+private:
+    class AssistantDoor;
+    // The character in equip slot k of the current mode (none without one).
+    proto::CharacterCode EquippedCharacter(std::size_t slot) const;
+    // The effect of one row (the effect table).
+    void ApplySubSkillEffect(proto::CharacterCode characterCode, const gameproto::SkillBaseData& skillData,
+                             const std::vector<proto::Position>* listPos);
+    // The modifier and gauge rows of the table (effect: the table's kind);
+    // false for a row of another kind.
+    bool ApplySubSkillValue(std::int32_t effect, std::int32_t arg, float v, std::int32_t n);
+    bool ApplySubSkillGauge(std::int32_t effect, std::int32_t n);
+    void AddCapsules(std::int32_t rewardType, std::int32_t n);
+    void AddGameTimeOf(const gameproto::SkillBaseData& skillData);
+    void MadeRainbowNextPill();
+
+    std::vector<SkillInfo> _listSubSkillApplyData;
+    std::vector<proto::CharacterCode> _listTriggeredSubCharacter;
+    std::shared_ptr<AssistantDoor> _assistantDoor;
+
     // ---- Versus block changes by value (SkillVersusChange.cpp) ----
 public:
-    // A shot of a versus change between world points; onArrive runs once
-    // when it lands. Unset, the shot lands after its flight on this
+    // A shot of a versus skill between world points, with or without its
+    // hit effect; onArrive runs once when it lands. The door answers false
+    // when nothing can fly (onArrive not taken). Unset, the effects door
+    // flies it; refused by both, the shot lands after its flight on this
     // component's game time.
-    using SkillShotTrail = std::function<void(engine::Vector2 start, engine::Vector2 end, float waitTime,
-                                              float animTime, std::function<void()> onArrive)>;
+    using SkillShotTrail = std::function<bool(engine::Vector2 start, engine::Vector2 end, float waitTime,
+                                              float animTime, bool showHitEff, std::function<void()>& onArrive)>;
     void SetSkillShotTrail(SkillShotTrail shot) { _skillShotTrail = std::move(shot); }
     static constexpr float SKILL_SHOT_TIME = 0.35f;
     // Gives up to value status-free viruses the status, each when its shot
@@ -585,7 +708,7 @@ public:
 
 private:
     struct VersusChangeUse;
-    void FireSkillShot(engine::Vector2 end, std::function<void()> onArrive);
+    void FireSkillShot(engine::Vector2 end, std::function<void()> onArrive, bool showHitEff = false);
     static engine::Task LandSkillShot(float seconds, std::function<void()> onArrive);
     engine::Vector2 BoardPosition() const;
     // A float draw in [min, max] (min when max <= min).
@@ -595,6 +718,65 @@ private:
     void FillEmptyCells(VersusChangeUse& use);
 
     SkillShotTrail _skillShotTrail;
+
+    // ---- Versus attack skills (SkillVersusAttack.cpp) ----
+public:
+    // A row aimed at the own board: its action at once (no cut-in), then
+    // the activation effect hidden.
+    void UseCharacterSkill(std::int32_t userIndex, proto::CharacterCode characterCode,
+                           const gameproto::SkillBaseData& skillData);
+    // The attacker's side, when its shot reaches the opponent's mini-board.
+    // newLineData: the activation signal's new lines (none: no lines).
+    void AttackSkill(std::int32_t userIndex, proto::CharacterCode useCharacter,
+                     const gameproto::SkillBaseData& skillData, const proto::GameNewLineSig* newLineData);
+    // The attacked side, when the shot reaches the own board.
+    void AttackedSkill(std::int32_t userIndex, proto::CharacterCode useCharacter,
+                       const gameproto::SkillBaseData& skillData, const proto::GameNewLineSig* newLineData);
+    // The server's end of a lasting attack; skillEndPlayer is the player
+    // whose effect ends.
+    void EndSkillAttack(proto::CharacterCode useCharacter, MULTI_PLAYER_TYPE skillEndPlayer,
+                        const gameproto::SkillBaseData& skillData);
+    // The 3025 effect of doctor 20 between its activation and its landing.
+    void ShowActiveSkillEffect_Immediately(std::int32_t userIndex, bool isShow, proto::CharacterCode characterCode,
+                                           const gameproto::SkillBaseData& skillData);
+    void SetAttackGaugeLock(proto::CharacterCode character, MULTI_PLAYER_TYPE attackedPlayer, bool isLock);
+    void SetLockRotation(bool isLock);
+    void SetPillSpeedAcc(bool isAcc, float value, std::int32_t valueType);
+    void SetPillCreateCoolTimeAcc(bool isAcc, float value, std::int32_t valueType);
+
+    // Reward types of lasting attacks received and not yet ended, each once.
+    const std::vector<std::int32_t>& ListAttackedSkill() const { return _listAttackedSkill; }
+    // The extra fall speed the rules engine reads through the board.
+    float pillSpeedUpVale() const { return _counters.pillSpeedUpVale; }
+    float pillCoolTimeSpeedUpValue() const { return _counters.pillCoolTimeSpeedUpValue; }
+    // The status 3023 drew last (none before a draw).
+    proto::BlockStatus LastRandomStatus() const { return _lastRandomStatus; }
+
+    // The skill manager's seeded generator, reseeded per use: the
+    // assistants' chance rolls and the versus random status share it.
+    PuxRand _rand;
+
+private:
+    // The lasting effects whose landing shot an end signal can overtake.
+    enum class AttackEffect : std::size_t { LockRotation, PillSpeed, PillCoolTime, GaugeLock, Count };
+    // Per effect, the number of end signals so far: a shot fired before the
+    // latest end signal switches nothing on when it lands.
+    std::uint64_t& EndCount(AttackEffect effect) { return _attackEndCount[static_cast<std::size_t>(effect)]; }
+    void FireAttackShot(AttackEffect effect, engine::Vector2 end, bool showHitEff, std::function<void()> onArrive);
+    void ClearVersusAttack();
+    void PlayCharacterSkillSound(proto::CharacterCode character, SKILL_SOUND_TYPE type) const;
+    void PlayVersusSound(SOUND_GAME_PUXM key) const;
+    engine::Vector2 LauncherPosition() const;
+    // The launcher pill and the in-use pill pieces a lasting effect's look
+    // acts on (newOnly: only touchable pieces not yet landed), once each.
+    std::vector<PuxGameBlockPillObj*> LookPieces(bool newOnly, bool twoOnly) const;
+    // The stage value scaled by a probability value: base × value − base.
+    static float ScaledByValue(float base, float value) { return base * value - base; }
+    proto::BlockStatus DrawRandomStatus();
+
+    std::vector<std::int32_t> _listAttackedSkill;
+    std::array<std::uint64_t, static_cast<std::size_t>(AttackEffect::Count)> _attackEndCount{};
+    proto::BlockStatus _lastRandomStatus = proto::BLOCK_STATUS_NONE;
 };
 
 }  // namespace tavor

@@ -55,11 +55,12 @@ engine::Task PuxSkillManager::LandSkillShot(float seconds, std::function<void()>
     onArrive();
 }
 
-void PuxSkillManager::FireSkillShot(engine::Vector2 end, std::function<void()> onArrive) {
-    if (_skillShotTrail) {
-        _skillShotTrail(BoardPosition(), end, 0.0f, SKILL_SHOT_TIME, std::move(onArrive));
+void PuxSkillManager::FireSkillShot(engine::Vector2 end, std::function<void()> onArrive, bool showHitEff) {
+    const engine::Vector2 start = BoardPosition();
+    if (_skillShotTrail && _skillShotTrail(start, end, 0.0f, SKILL_SHOT_TIME, showHitEff, onArrive)) return;
+    if (!_skillShotTrail && _services.effects &&
+        _services.effects->ShowSkillShotTrail(start, end, 0.0f, SKILL_SHOT_TIME, showHitEff, onArrive))
         return;
-    }
     StartTask(LandSkillShot(SKILL_SHOT_TIME, std::move(onArrive)));
 }
 

@@ -473,6 +473,23 @@ TEST_F(LaunchTest, SameColourSkillMarksTheNextLauncherPillAndCountsDown) {
     EXPECT_EQ(counters.samePillColorCount, 0);
 }
 
+TEST_F(LaunchTest, TheSkillSpeedUpScalesTheFallAndALauncherPillShowsTheLastingLooks) {
+    ReadyWalled();
+    // 0.5 s a line: 0.02 s is 40 thousandths of a cell.
+    EXPECT_EQ(board->gameLogic.StepAdvance(0.02f), 40);
+    counters.pillSpeedUpVale = 1.0f;
+    EXPECT_EQ(board->gameLogic.StepAdvance(0.02f), 80) << "1 + the skill's extra speed";
+    counters.pillSpeedUpVale = 0.0f;
+
+    board->IsLockRotation(true);
+    board->IsSpeedUp(true);
+    auto* pill = dynamic_cast<PuxGameBlockPillObj*>(WaitForSpawn());
+    ASSERT_NE(pill, nullptr);
+    ASSERT_TRUE(pill->lockIdle && pill->speedIdle);
+    EXPECT_TRUE(pill->lockIdle->activeSelf());
+    EXPECT_TRUE(pill->speedIdle->activeSelf());
+}
+
 // ---- Gauge --------------------------------------------------------------------------------
 
 struct GaugeCase {

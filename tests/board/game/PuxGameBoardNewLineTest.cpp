@@ -245,5 +245,42 @@ TEST_F(FieldTest, TheCoinTotalAndTheStartOfTheField) {
     EXPECT_EQ(playInfo->gameTime, 0);
 }
 
+// The assistants' door: the versus board tells it how many lines it took,
+// after the rules have moved the cells; a message without whole lines
+// reaches it not at all.
+class RecordingAssistants final : public PuxBoardAssistants {
+public:
+    bool ActiveEndCheckPillAdd() override { return endAnswer; }
+    void OnNewLinesTaken(std::int32_t lines) override { taken.push_back(lines); }
+    bool endAnswer = false;
+    std::vector<std::int32_t> taken;
+};
+
+TEST_F(NewLineTest, TheAssistantsDoorHearsTheLinesTakenAndReadsTheSkillValues) {
+    RecordingAssistants assistants;
+    PuxBoardSkillValues values;
+    values.pillSpeedDown_Skill = 0.5f;
+    values.bonusRegenCountValue = 4;
+    PuxGameBoardServices s;
+    s.playInfo = playInfo.get();
+    s.server = &server;
+    s.sound = &sound;
+    s.counters = &counters;
+    s.pillSkills = &pillSkills;
+    s.effects = &effects;
+    s.skill = &values;
+    s.assistants = &assistants;
+    board->SetServices(s);
+    ReadyOpen();
+    board->OnGameNewLineSig(NewLines(6, 2, 0));
+    board->OnGameNewLineSig(NewLines(6, 0, 0));
+    EXPECT_EQ(assistants.taken, std::vector<std::int32_t>{2});
+    // The rules read the falling and regeneration values through the board.
+    EXPECT_FLOAT_EQ(board->gameLogic.Services().PillSpeedDownSkill(), 0.5f);
+    EXPECT_EQ(board->gameLogic.Services().BonusRegenCountValue(), 4);
+    assistants.endAnswer = true;
+    EXPECT_TRUE(board->ActiveEndCheckPillAdd());
+}
+
 }  // namespace
 }  // namespace tavor::testing

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "skills/effects/EffectFixture.h"
 #include "skills/effects/PoolableParticleVariants.h"
+#include "skills/effects/PuxEffectManager.h"
 #include "ui/widgets/SmallWidgets.h"
 #include "ui/widgets/icons/ImageSelector.h"
 
@@ -103,6 +104,36 @@ TEST_F(PooledSkillEffectsTest, ThePillOrTimeTrailLandsAfterItsFlightAndAtOnceWit
     EXPECT_EQ(landed, 0);
     for (int i = 0; i < 16 && landed == 0; ++i) Frames(1);  // 1 s at most
     EXPECT_EQ(landed, 1);
+}
+
+TEST_F(PooledSkillEffectsTest, AVersusShotFliesOnTheLiveManagerOnlyWhenItHasTheShotsPool) {
+    PooledSkillEffects effects;
+    int landed = 0;
+    std::function<void()> onArrive = [&] { ++landed; };
+    EXPECT_FALSE(effects.ShowSkillShotTrail({0, 0}, {300, 700}, 0.0f, 0.35f, false, onArrive)) << "no manager";
+    ASSERT_TRUE(onArrive) << "a refused shot leaves its landing to the caller";
+    EXPECT_EQ(landed, 0);
+
+    Row(Effect_Particle_Type::SKILL_SHOT_TRAIL, true, true, true);
+    builtInParticles.emplace_back(ParticleTemplate("SKILL_SHOT_TRAIL"));
+    StartStage();
+    EXPECT_TRUE(effects.ShowSkillShotTrail({0, 0}, {300, 700}, 0.0f, 0.35f, true, onArrive));
+    const double start = engine().time().time();
+    for (int i = 0; i < 40 && landed == 0; ++i) Frames(1, 0.02);
+    EXPECT_EQ(landed, 1);
+    EXPECT_NEAR(engine().time().time() - start, 0.35, 0.021) << "it lands after its flight";
+}
+
+TEST_F(PooledSkillEffectsTest, AVersusShotIsRefusedByAManagerWithoutTheShotsPool) {
+    // Its manager would land the shot at once instead of after its flight.
+    PooledSkillEffects effects;
+    StartStage();
+    ASSERT_NE(PuxEffectManager::Inst(), nullptr);
+    int landed = 0;
+    std::function<void()> onArrive = [&] { ++landed; };
+    EXPECT_FALSE(effects.ShowSkillShotTrail({0, 0}, {300, 700}, 0.0f, 0.35f, false, onArrive));
+    EXPECT_EQ(landed, 0);
+    EXPECT_TRUE(onArrive);
 }
 
 TEST_F(PooledSkillEffectsTest, ThePanelPartsAreWhatTheAssemblySet) {

@@ -162,9 +162,11 @@ TEST_F(SkillVersusChangeTest, TheShotDoorFliesFromTheBoardToThePieceAndTheChange
         std::function<void()> land;
     };
     std::vector<Shot> shots;
-    manager->SetSkillShotTrail([&](engine::Vector2 s, engine::Vector2 e, float w, float a, std::function<void()> f) {
-        shots.push_back({s, e, w, a, std::move(f)});
-    });
+    manager->SetSkillShotTrail(
+        [&](engine::Vector2 s, engine::Vector2 e, float w, float a, bool, std::function<void()>& f) {
+            shots.push_back({s, e, w, a, std::move(f)});
+            return true;
+        });
     Draws({0});
     manager->BlockStatusChangeByValue(kAttacker, 3012, 1, proto::BLOCK_STATUS_ICE);
     ASSERT_EQ(shots.size(), 1u);
