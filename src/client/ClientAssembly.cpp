@@ -7,6 +7,7 @@
 #include "app/master/StageMapReading.h"
 #include "app/play/GameState.h"
 #include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/root/GlobalTemplates.h"
@@ -158,9 +159,12 @@ void ClientAssembly::BuildRoot() {
             BrisaNet* net = BrisaNet::GetInstance();
             return net != nullptr && net->IsConnected();
         };
-        services.highestStageMainIndex = [login = _login.get()]() -> std::optional<std::int32_t> {
-            const std::int32_t highest = login->stages.GetHighestStageMainIndex();
-            return highest > 0 ? std::optional<std::int32_t>(highest) : std::nullopt;
+        // None before any clear: the progress has no highest stage.
+        services.highestStageMainIndex = []() -> std::optional<std::int32_t> {
+            Global* root = Global::GetInstance();
+            const auto* myInfo = root != nullptr ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+            if (myInfo == nullptr || !myInfo->singleGameInfo.highestStage) return std::nullopt;
+            return myInfo->singleGameInfo.GetHighestStageMainIndex();
         };
         AddTimeRootServices(services, *_login);
     }

@@ -159,8 +159,7 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
         return global != nullptr ? dynamic_cast<GlobalSpecialOffers*>(global->SpecialOffers()) : nullptr;
     };
     if (myInfo) {
-        login.rewards = std::make_unique<TutorialRewardRequests>(login.server, *myInfo, login.stages, *login.ui,
-                                                                 TutorialRewardSeams());
+        login.rewards = std::make_unique<TutorialRewardRequests>(login.server, *myInfo, *login.ui, TutorialRewardSeams());
         login.transactions = std::make_unique<PurchaseManager>(login.server, *myInfo);
         PurchaseVerification::Services verification;
         verification.isReady = [] {
@@ -233,8 +232,9 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
         engine::Debug::Log("master data: " + std::to_string(*parts) + " parts, " +
                            std::to_string(MasterTables(global.Master().MasterData())) + " tables loaded");
         auto* myInfo = dynamic_cast<GlobalMyInfo*>(global.MyInfo());
-        LoginCompletion{global.Master(), login.stages, login.tutorials.get(), myInfo}.Complete(answer);
-        engine::Debug::Log("login: " + std::to_string(login.stages.Records().size()) + " stage records, " +
+        LoginCompletion{global.Master(), login.tutorials.get(), myInfo}.Complete(answer);
+        const std::size_t stages = myInfo != nullptr ? myInfo->singleGameInfo.StageCount() : 0;
+        engine::Debug::Log("login: " + std::to_string(stages) + " stage records, " +
                            std::to_string(myInfo != nullptr ? myInfo->character().info.size() : 0) +
                            " character entries");
     };

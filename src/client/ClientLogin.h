@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/play/StageRecords.h"
 #include "client/ClientGameServer.h"
 #include "engine/tasks/Observable.h"
 #include "sdk/halvern/HalvernAccountAdapter.h"
@@ -44,8 +43,6 @@ struct ClientLogin {
     std::unique_ptr<IServiceInfoStatus> serviceInfo;
     std::unique_ptr<NetworkRecovery> recovery;
     int masterParts = 0;
-    // What a login completes once its master data is in.
-    StageRecords stages;
     std::unique_ptr<TutorialServerServices> tutorialServer;
     std::unique_ptr<TutorialTable> tutorials;
     std::unique_ptr<TutorialRewardRequests> rewards;

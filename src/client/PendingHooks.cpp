@@ -34,7 +34,6 @@ constexpr Pending kPending[] = {
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
     // Stage, effects, tutorials, events, shop.
-    {"GlobalMyInfo.isVisiableReviewPopup", "the single-player progress"},
     {"SystemManager.clearReceivedRewardList", "the stage's reward manager"},
     {"SystemManager.resetTutorialManager", "the tutorial manager"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},

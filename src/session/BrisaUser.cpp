@@ -344,9 +344,6 @@ void BrisaUser::OnLogin(Skarn::User::UserAgent&, ResultCodeLogin result, const s
         if (hooks.onLoginResultError) hooks.onLoginResultError(response->error());
         return;
     }
-    if (auto fault = SingleProgressFault(response->progressstate().singleprogressstate())) {
-        ErrorReport::Send(gameproto::INVALID_RESPONSE, *fault);
-    }
     if (hooks.handleLoginResponse) hooks.handleLoginResponse(*response);
 }
 

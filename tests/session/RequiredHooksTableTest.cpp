@@ -93,7 +93,7 @@ TEST_F(RequiredHooksTableTest, EachStructDeclaresExactlyItsRequiredHooks) {
             {TAVOR_HOOK(MyInfo, userAgent), TAVOR_HOOK(MyInfo, setDisplayedValue),
              TAVOR_HOOK(MyInfo, addDisplayedValue), TAVOR_HOOK(MyInfo, locationView), TAVOR_HOOK(MyInfo, serverClock),
              TAVOR_HOOK(MyInfo, isClearTutorial), TAVOR_HOOK(MyInfo, heartIntervalEvent),
-             TAVOR_HOOK(MyInfo, isVisiableReviewPopup), TAVOR_HOOK(MyInfo, waitingIndicator)}),
+             TAVOR_HOOK(MyInfo, waitingIndicator)}),
         MakeRequiredHooksRow<Friend>(
             "GlobalFriend",
             {TAVOR_HOOK(Friend, facebook.init), TAVOR_HOOK(Friend, facebook.verifyAccessToken),

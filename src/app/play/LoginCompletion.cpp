@@ -3,18 +3,18 @@
 #include <span>
 
 #include "app/master/GlobalMaster.h"
-#include "app/player/GlobalMyInfo.h"
 #include "app/master/TutorialTable.h"
-#include "app/play/StageRecords.h"
+#include "app/player/GlobalMyInfo.h"
 
 namespace tavor {
 
 void LoginCompletion::Complete(const proto::GameLoginRes& login) const {
-    stages.SetStageMap(master.MapInfoFromMasterData(), login.progressstate().singleprogressstate());
+    // The tutorial table reads the highest stage: the progress comes first.
+    if (myInfo != nullptr) myInfo->singleGameInfo.SetStageMap(login.progressstate().singleprogressstate());
     if (tutorials != nullptr) {
         const auto& cleared = login.tutorialeventidlist();
         tutorials->SetData(master.Tables(), std::span<const std::int32_t>(cleared.data(), cleared.size()),
-                           stages.GetHighestStageMainIndex());
+                           myInfo != nullptr ? myInfo->singleGameInfo.GetHighestStageMainIndex() : 0);
     }
     if (myInfo != nullptr) myInfo->SetMasterDataCharacter();
 }

@@ -68,12 +68,11 @@ void GlobalMyInfo::Services::DeclareRequired(RequiredHooks& hooks) const {
         .Need("serverClock", serverClock)
         .Need("isClearTutorial", isClearTutorial)
         .Need("heartIntervalEvent", heartIntervalEvent)
-        .Need("isVisiableReviewPopup", isVisiableReviewPopup)
         .Need("waitingIndicator", waitingIndicator);
 }
 
 GlobalMyInfo::GlobalMyInfo(const GlobalMaster& master, Services services)
-    : _master(master), _services(std::move(services)) {
+    : singleGameInfo(master), _master(master), _services(std::move(services)) {
     InitCharacter();
     _requests = std::make_unique<CharacterBadgeRequests>(
         *this, CharacterBadgeRequests::Services{_services.userAgent, _services.isConnected, _services.isLoggedIn,
@@ -157,6 +156,10 @@ void GlobalMyInfo::SetLoginData(const proto::GameLoginRes& res, bool isRelogin, 
     maxMmrPoints.SetValue(multi.maxmmrpoints());
     maxWinSuccessive.SetValue(multi.maxwinsuccessive());
     ResetMultiReviewWinCount();
+    const auto& single = res.progressstate().singleprogressstate();
+    singleGameInfo.worldInfo.clear();
+    singleGameInfo.worldInfo.insert(single.worldmap().begin(), single.worldmap().end());
+    singleGameInfo.worldCoin = res.worldcoin();
     SetOwnedCharacters(res.ownedcharacters());
     SetBadgeInfo(res.badgedatalist());
 }
@@ -688,10 +691,6 @@ void GlobalMyInfo::UnregisterCountResetTimer() { eventResetTimerDisposable.Dispo
 void GlobalMyInfo::SetMultiReviewWinCount(std::int32_t winCount, bool isWin) {
     multiReviewWinCount = winCount;
     bLastMultiWin = isWin;
-}
-
-bool GlobalMyInfo::IsVisiableReviewPopup() const {
-    return _services.isVisiableReviewPopup && _services.isVisiableReviewPopup();
 }
 
 // ---- A versus result ----

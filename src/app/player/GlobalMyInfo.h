@@ -44,6 +44,7 @@
 #include "app/root/GlobalBase.h"
 #include "app/player/BadgeData.h"
 #include "app/player/LeagueBoxData.h"
+#include "app/play/SingleGameInfo.h"
 #include "app/root/PlayerDataAccess.h"
 #include "app/scene/SceneType.h"
 #include "engine/tasks/Lifetime.h"
@@ -90,7 +91,7 @@ public:
     struct Services {
         // Unscaled application seconds since start; the engine's when empty.
         std::function<double()> unscaledTime;
-        // Required from here to `isVisiableReviewPopup`, and the indicator.
+        // Required from here to `heartIntervalEvent`, and the indicator.
         // The game-server request API while a user agent exists, else null.
         std::function<GameServerRequests*()> userAgent;
         // The navigation bar: show a value at once; add a value at once
@@ -107,8 +108,6 @@ public:
         // The timed events: the heart interval (seconds) of the heart-interval
         // event open now at the server clock; none without such an event.
         std::function<std::optional<std::int32_t>()> heartIntervalEvent;
-        // The single-player progress: its review-popup rule.
-        std::function<bool()> isVisiableReviewPopup;
         // The realtime connection is up and the user agent logged in, for
         // the character and badge requests; unset: while a user agent exists.
         std::function<bool()> isConnected;
@@ -178,7 +177,9 @@ public:
     // coins, diamonds and medals), league-box keys (unless the play session
     // already took a key), best grade, rating and streak, the review count,
     // owned characters with their costumes, the equip slots of single and
-    // versus play, and the badges. World progress is filled by its owner.
+    // versus play, and the badges; the single-player worlds become the
+    // reply's and the world-map coins its record (the stage tables follow
+    // the master data, `singleGameInfo.SetStageMap`).
     void SetLoginData(const proto::GameLoginRes& res, bool isRelogin, bool playSessionTookBoxKey);
 
     // ---- Wallet ----
@@ -344,7 +345,8 @@ public:
     void ResetMultiReviewWinCount() { multiReviewWinCount = 0; }
     bool IsConditionAppReviewMultiWinCount() const override { return multiReviewWinCount > 2 && bLastMultiWin; }
     bool IsEnableAppReview() const override { return enableAppReview.Value(); }
-    bool IsVisiableReviewPopup() const override;
+    // The single-player progress's rule.
+    bool IsVisiableReviewPopup() const override { return singleGameInfo.IsVisiableReviewPopup(); }
 
     // ---- A versus result (the play session) ----
     void SetMmrPoints(std::int32_t points) override { mmrPoints.SetValue(points); }
@@ -389,6 +391,8 @@ public:
     std::vector<proto::UserBadgeData> gainBadgeList;
     BadgeData badge;
     LeagueBoxData leagueBoxData;
+    // The player's single-player progress; reads the master data above.
+    SingleGameInfo singleGameInfo;
 
 private:
     WalletState Wallet() const;

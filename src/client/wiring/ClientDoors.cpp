@@ -25,13 +25,13 @@ namespace tavor {
 
 namespace {
 
-AssetHelper::Services ProgressServices(const StageRecords& stages) {
+AssetHelper::Services ProgressServices(const SingleGameInfo& progress) {
     AssetHelper::Services services;
-    services.isCleared = [&stages](proto::GameMapType type, std::int32_t mainIndex, std::int32_t subIndex) {
-        const proto::Stage* stage = stages.GetStage(type, mainIndex, subIndex);
-        return stage != nullptr && stage->clear();
+    services.isCleared = [&progress](proto::GameMapType type, std::int32_t mainIndex, std::int32_t subIndex) {
+        const auto stage = progress.GetStageData(mainIndex, subIndex, type);
+        return stage != nullptr && stage->stage.clear();
     };
-    services.questionBoxStageId = [&stages] { return stages.QuestionBoxStageId(); };
+    services.questionBoxStageId = [&progress] { return progress.questionBoxStageId; };
     return services;
 }
 
@@ -79,9 +79,10 @@ ClientDoors::ClientDoors(Global& root, ClientLogin* login) {
     AttributionWrapper::Inst().SetOptOutSender([](const auto& message) {
         if (Global* global = Global::GetInstance()) global->Server().Send(message);
     });
-    if (auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo())) BadgeGainHelper::SetServices(BadgeServices(*myInfo));
+    auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
+    if (myInfo != nullptr) BadgeGainHelper::SetServices(BadgeServices(*myInfo));
     if (login == nullptr) return;
-    AssetHelper::SetServices(ProgressServices(login->stages));
+    if (myInfo != nullptr) AssetHelper::SetServices(ProgressServices(myInfo->singleGameInfo));
     if (login->recovery) ListenForRecovery(_events, *login->recovery);
 }
 

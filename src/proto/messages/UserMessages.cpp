@@ -30,7 +30,8 @@ proto::GameLoginReq BuildGameLoginReq(const GameLoginFacts& facts) {
 }
 
 std::optional<std::string> SingleProgressFault(const proto::SingleProgessStateData& progress) {
-    if (!progress.has_lastclearedstage()) {
+    // A record without a map id names no stage: read as no record.
+    if (!progress.has_lastclearedstage() || progress.lastclearedstage().mapid().empty()) {
         if (progress.totalstars() >= 2) return std::string("No last cleared stage data");
         return std::nullopt;
     }

@@ -55,7 +55,8 @@ proto::GameLoginReq BuildGameLoginReq(const GameLoginFacts& facts);
 
 // The fault the client reports (INVALID_RESPONSE) about a login's
 // single-player progress, or none: two or more stars without a last cleared
-// stage, or a last cleared stage whose map id is no key of the stage map.
+// stage (or with one without a map id), or a last cleared stage whose map id
+// is no key of the stage map.
 std::optional<std::string> SingleProgressFault(const proto::SingleProgessStateData& progress);
 
 // ---- World-map coins ----

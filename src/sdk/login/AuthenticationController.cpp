@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/root/PlayerDataAccess.h"
@@ -156,7 +157,12 @@ void AuthenticationController::StartReportServices() {
 
 void AuthenticationController::Start() {
     Track("SPLASH");
-    if (Global* root = Global::GetInstance()) root->Indicator().Hide();
+    Global* root = Global::GetInstance();
+    if (root == nullptr) return;
+    // Each login sequence starts from an empty single-player progress; the
+    // login's master data rebuilds it.
+    if (auto* myInfo = dynamic_cast<GlobalMyInfo*>(root->MyInfo())) myInfo->singleGameInfo.Reset();
+    root->Indicator().Hide();
 }
 
 void AuthenticationController::OnDestroy() {

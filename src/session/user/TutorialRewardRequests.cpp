@@ -30,9 +30,9 @@ void TutorialServerServices::ShowNotice(std::string_view titleLabel, std::string
 
 // ---- Requests ----
 
-TutorialRewardRequests::TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, StageRecords& worlds,
+TutorialRewardRequests::TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo,
                                                SessionUi& boxes, Services services)
-    : _server(server), _myInfo(myInfo), _worlds(worlds), _boxes(boxes), _services(std::move(services)) {}
+    : _server(server), _myInfo(myInfo), _boxes(boxes), _services(std::move(services)) {}
 
 TutorialRewardRequests::~TutorialRewardRequests() { *_alive = false; }
 
@@ -105,7 +105,11 @@ void TutorialRewardRequests::OpenHiddenStageReward(std::int32_t worldIndex,
                 return;
             }
             for (const proto::RewardData& reward : reply->rewardlist()) _myInfo.ApplyRewardItem(reward, false);
-            _worlds.MarkHiddenStageRewardReceived(worldIndex);
+            // A world the player has no record of gets none made for it.
+            auto& worlds = _myInfo.singleGameInfo.worldInfo;
+            if (const auto world = worlds.find(worldIndex); world != worlds.end()) {
+                world->second.set_hiddenstagereward(true);
+            }
             if (opened) opened(*reply);
             if (_services.refreshNavigationBadge) _services.refreshNavigationBadge();
         });

@@ -9,8 +9,8 @@
 //
 // Threading and re-entrancy: main thread only. Replies arrive from the
 // request API's pump; a reply that arrives after this object is gone is
-// dropped. The request API, the boxes, the player data and the stage and
-// world records must outlive it.
+// dropped. The request API, the boxes and the player data (with its
+// single-player worlds) must outlive it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,7 +23,6 @@
 #include "app/root/GameServerRequests.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/master/TutorialTable.h"
-#include "app/play/StageRecords.h"
 #include "foundation/RequiredHooks.h"
 #include "session/SessionUi.h"
 
@@ -60,8 +59,7 @@ public:
         }
     };
 
-    TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, StageRecords& worlds, SessionUi& boxes,
-                           Services services);
+    TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, SessionUi& boxes, Services services);
     ~TutorialRewardRequests();
     TutorialRewardRequests(const TutorialRewardRequests&) = delete;
     TutorialRewardRequests& operator=(const TutorialRewardRequests&) = delete;
@@ -91,8 +89,9 @@ public:
     // ---- Hidden-stage box ----
     // Opens the box of a cleared world's hidden stage with the input blocker.
     // On success the rewards go to the player data, the player's record of
-    // that world (when there is one) marks the reward received, `onOpened`
-    // gets the reply (the world list marks its row and plays the opening) and
+    // that world (`singleGameInfo.worldInfo`, when there is one) marks the
+    // reward received, `onOpened` gets the reply (the world list marks its
+    // row and plays the opening) and
     // the navigation badge is refreshed; an error or no reply shows the error
     // box with the code and marks nothing.
     void OpenHiddenStageReward(std::int32_t worldIndex,
@@ -119,7 +118,6 @@ private:
 
     GameServerRequests& _server;
     GlobalMyInfo& _myInfo;
-    StageRecords& _worlds;
     SessionUi& _boxes;
     Services _services;
     std::vector<std::int32_t> _receivedRewards;

@@ -11,7 +11,6 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/master/StageMapReading.h"
 #include "app/master/TutorialTable.h"
-#include "app/play/StageRecords.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "support/StageMapBuilder.h"
@@ -32,7 +31,7 @@ proto::MapBaseData MapRow(const std::vector<std::uint8_t>& bytes) {
     return row;
 }
 
-// The last part of a login's master data has been merged: the stage records,
+// The last part of a login's master data has been merged: the progress,
 // the tutorial table and the character entries follow from the held tables
 // and the login answer.
 TEST(LoginCompletionTest, BuildsStagesTutorialsAndCharacterEntriesFromTheHeldMasterData) {
@@ -58,7 +57,6 @@ TEST(LoginCompletionTest, BuildsStagesTutorialsAndCharacterEntriesFromTheHeldMas
     myInfo.OnAwake(nullptr);
     NoTutorialServer server;
     TutorialTable tutorials{server};
-    StageRecords stages;
 
     proto::GameLoginRes login;
     auto& progress = *login.mutable_progressstate()->mutable_singleprogressstate();
@@ -72,13 +70,14 @@ TEST(LoginCompletionTest, BuildsStagesTutorialsAndCharacterEntriesFromTheHeldMas
     *progress.mutable_lastclearedstage() = cleared;
     login.add_tutorialeventidlist(500);
 
-    LoginCompletion{master, stages, &tutorials, &myInfo}.Complete(login);
+    LoginCompletion{master, &tutorials, &myInfo}.Complete(login);
 
-    ASSERT_EQ(stages.Records().size(), 2u);
-    ASSERT_NE(stages.GetStage(proto::GAME_MAP_TYPE_STAGE, 1, 0), nullptr);
-    EXPECT_TRUE(stages.GetStage(proto::GAME_MAP_TYPE_STAGE, 1, 0)->clear());
-    EXPECT_EQ(stages.GetStage(proto::GAME_MAP_TYPE_STAGE, 1, 0)->star(), 2);
-    EXPECT_FALSE(stages.GetStage(proto::GAME_MAP_TYPE_STAGE, 2, 0)->clear());
+    const SingleGameInfo& stages = myInfo.singleGameInfo;
+    ASSERT_EQ(stages.StageCount(), 2u);
+    ASSERT_NE(stages.GetStageData(1, 0, proto::GAME_MAP_TYPE_STAGE), nullptr);
+    EXPECT_TRUE(stages.GetStageData(1, 0, proto::GAME_MAP_TYPE_STAGE)->stage.clear());
+    EXPECT_EQ(stages.GetStageData(1, 0, proto::GAME_MAP_TYPE_STAGE)->stage.star(), 2);
+    EXPECT_FALSE(stages.GetStageData(2, 0, proto::GAME_MAP_TYPE_STAGE)->stage.clear());
     EXPECT_EQ(stages.GetHighestStageMainIndex(), 1);
     EXPECT_TRUE(tutorials.IsBuilt());
     EXPECT_TRUE(tutorials.IsClearTutorial(500));

@@ -175,6 +175,29 @@ TEST_F(GlobalMyInfoTest, LoginReplyFillsTheStoreAndARepeatedLoginKeepsTheBalance
     EXPECT_EQ(info.multiBoxKey.Value(), 2);  // the play session took a key
 }
 
+// Every login replaces the single-player worlds and the world-map coins; a
+// re-login too.
+TEST_F(GlobalMyInfoTest, LoginReplyReplacesTheSinglePlayerWorldsAndCoins) {
+    info.singleGameInfo.worldInfo[9].set_worldindex(9);
+    proto::GameLoginRes res;
+    auto& worlds = *res.mutable_progressstate()->mutable_singleprogressstate()->mutable_worldmap();
+    worlds[1].set_worldindex(1);
+    worlds[2].set_worldindex(2);
+    worlds[2].set_hiddenstagereward(true);
+    res.set_worldcoin(0b101);
+    info.SetLoginData(res, false, false);
+    ASSERT_EQ(info.singleGameInfo.worldInfo.size(), 2u);
+    EXPECT_TRUE(info.singleGameInfo.worldInfo.at(2).hiddenstagereward());
+    EXPECT_EQ(info.singleGameInfo.worldCoin, 0b101);
+
+    worlds.erase(2);
+    res.set_worldcoin(0);
+    info.SetLoginData(res, true, false);
+    ASSERT_EQ(info.singleGameInfo.worldInfo.size(), 1u);
+    EXPECT_EQ(info.singleGameInfo.worldInfo.count(1), 1u);
+    EXPECT_EQ(info.singleGameInfo.worldCoin, 0);
+}
+
 TEST_F(GlobalMyInfoTest, UpdatesKeepThePreviousSplitAndPulse) {
     const auto first = Wallet(0, 100, 30, 0, 0, 0, 0);
     info.SetPropertyInfo(&first, false);
@@ -693,11 +716,6 @@ TEST_F(GlobalMyInfoTest, TheDoorReadsTheReviewFieldsAndTheEquipment) {
     EXPECT_EQ(door.GetCharacterRank(proto::CHARACTER_CODE_DR_03), 0) << "no entry";
     EXPECT_EQ(door.GetAllCharacter(proto::GAME_MODE_MAX), nullptr);
 
-    GlobalMyInfo::Services s = Services();
-    bool reviewPopup = true;
-    s.isVisiableReviewPopup = [&] { return reviewPopup; };
-    GlobalMyInfo withProgress(master, s);
-    EXPECT_TRUE(static_cast<const PlayerDataAccess&>(withProgress).IsVisiableReviewPopup());
 }
 
 TEST_F(GlobalMyInfoTest, AppReviewNeedsMoreThanTwoWinsAndALastWin) {

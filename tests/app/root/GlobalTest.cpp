@@ -469,7 +469,7 @@ TEST_F(GlobalTest, TheRootsOwnPlayerDataAndClockLackWhatOnlyTheLayersAboveGive) 
     const RequiredHooks player = CheckRequired(*myInfo);
     EXPECT_EQ(player.Component(), "GlobalMyInfo");
     EXPECT_EQ(player.Missing(),
-              (Names{"isClearTutorial", "heartIntervalEvent", "isVisiableReviewPopup"}));
+              (Names{"isClearTutorial", "heartIntervalEvent"}));
     // Without the services' network recovery the clock cannot hand over.
     EXPECT_EQ(CheckRequired(root.ServerClockSync()).Missing(), Names{"networkRecovery"});
 }

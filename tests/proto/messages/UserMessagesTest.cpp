@@ -51,6 +51,11 @@ TEST(UserMessagesTest, SingleProgressFaults) {
     EXPECT_EQ(SingleProgressFault(progress), std::nullopt);
     progress.set_totalstars(2);
     EXPECT_EQ(SingleProgressFault(progress), "No last cleared stage data");
+    progress.mutable_lastclearedstage()->set_mainindex(3);
+    EXPECT_EQ(SingleProgressFault(progress), "No last cleared stage data") << "a record without a map id";
+    progress.set_totalstars(1);
+    EXPECT_EQ(SingleProgressFault(progress), std::nullopt);
+    progress.set_totalstars(2);
 
     progress.mutable_lastclearedstage()->set_mapid("1-3");
     EXPECT_EQ(SingleProgressFault(progress), "Can't find last cleared stage[1-3] in the whole stage data");

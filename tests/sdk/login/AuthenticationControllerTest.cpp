@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
@@ -145,6 +147,29 @@ TEST_F(AuthenticationControllerTest, NoNetworkShowsBoxNineAndPauses) {
     // Analytics always, the achievements service once, and the splash event.
     EXPECT_EQ(UlmeterWrapper::Inst().Calls(), (std::vector<std::string>{"Init", "TrackSequentialEvent SPLASH"}));
     EXPECT_TRUE(AchievementManager::Inst().IsInitialized());
+}
+
+// Each login sequence starts from an empty single-player progress: the
+// state of the run before is gone before the login rebuilds it.
+TEST_F(AuthenticationControllerTest, StartResetsTheSinglePlayerProgress) {
+    auto* myInfo = dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo());
+    ASSERT_NE(myInfo, nullptr);
+    SingleGameInfo& progress = myInfo->singleGameInfo;
+    progress.highestStage = std::make_shared<SingleGameInfo::StageData>();
+    progress.worldInfo[2].set_worldindex(2);
+    progress.worldCoin = 3;
+    progress.stagePlayed = true;
+    progress.isFirstEnterWorldmapAfterLogin = false;
+
+    Open(Services());
+
+    EXPECT_EQ(progress.highestStage, nullptr);
+    EXPECT_TRUE(progress.worldInfo.empty());
+    EXPECT_EQ(progress.worldCoin, 0);
+    EXPECT_FALSE(progress.stagePlayed);
+    EXPECT_TRUE(progress.isFirstEnterWorldmapAfterLogin);
+    Global::Destroy();
+    Global::SetServices({});
 }
 
 // Scene start switches to full screen only where the cut-out interface exists.

@@ -32,8 +32,8 @@ protected:
     RecordingSessionUi boxes;
     int navigationRefreshes = 0;
     int mailboxRefreshes = 0;
-    StageRecords worlds;
-    TutorialRewardRequests requests{server, myInfo, worlds, boxes,
+    std::map<std::int32_t, proto::World>& worlds = myInfo.singleGameInfo.worldInfo;
+    TutorialRewardRequests requests{server, myInfo, boxes,
                                     {[this] { ++navigationRefreshes; }, [this] { ++mailboxRefreshes; }}};
 };
 
@@ -141,11 +141,8 @@ TEST_F(TutorialRewardRequestsTest, TheVersusTutorialStartsOnlyWithAMap) {
 
 TEST_F(TutorialRewardRequestsTest, HiddenStageBoxRewardsAndMarksTheWorldOrShowsTheErrorBox) {
     // The login's world records: world 3 with its box not yet opened.
-    proto::SingleProgessStateData progress;
-    (*progress.mutable_worldmap())[3].set_worldindex(3);
-    (*progress.mutable_worldmap())[3].set_hiddenstageclear(true);
-    worlds.SetStageMap({}, progress);
-    ASSERT_FALSE(worlds.HiddenStageRewardReceived(3));
+    worlds[3].set_worldindex(3);
+    worlds[3].set_hiddenstageclear(true);
 
     std::vector<int> opened;
     const auto open = [&](std::int32_t world) {
@@ -160,7 +157,7 @@ TEST_F(TutorialRewardRequestsTest, HiddenStageBoxRewardsAndMarksTheWorldOrShowsT
         open(3);
         ASSERT_TRUE(server.AnswerNextWith(reply));
     }
-    EXPECT_FALSE(worlds.HiddenStageRewardReceived(3));
+    EXPECT_FALSE(worlds.at(3).hiddenstagereward());
     ASSERT_EQ(boxes.OpenBoxes().size(), 2u);
     EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::INVALID_RESPONSE);
     EXPECT_EQ(boxes.OpenBoxes()[1]->code, proto::UNKNOWN);
@@ -177,17 +174,15 @@ TEST_F(TutorialRewardRequestsTest, HiddenStageBoxRewardsAndMarksTheWorldOrShowsT
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
     EXPECT_THAT(opened, ElementsAre(1));
     EXPECT_EQ(myInfo.coins.Value(), 25);
-    EXPECT_TRUE(worlds.HiddenStageRewardReceived(3));
-    EXPECT_TRUE(worlds.Worlds().at(3).hiddenstagereward());
-    EXPECT_TRUE(worlds.Worlds().at(3).hiddenstageclear()) << "the rest of the record stays";
+    EXPECT_TRUE(worlds.at(3).hiddenstagereward());
+    EXPECT_TRUE(worlds.at(3).hiddenstageclear()) << "the rest of the record stays";
     EXPECT_EQ(navigationRefreshes, 1);
 
     // A world the player has no record of gets none made for it.
     open(5);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
     EXPECT_THAT(opened, ElementsAre(1, 1));
-    EXPECT_EQ(worlds.Worlds().count(5), 0u);
-    EXPECT_TRUE(worlds.HiddenStageRewardReceived(5));
+    EXPECT_EQ(worlds.count(5), 0u);
 }
 
 TEST_F(TutorialRewardRequestsTest, ContentRewardStatusAndClaim) {
@@ -242,7 +237,7 @@ TEST_F(TutorialRewardRequestsTest, ContentRewardStatusAndClaim) {
 TEST_F(TutorialRewardRequestsTest, AReplyAfterTheRequestsEndIsDropped) {
     std::int32_t record = 0;
     {
-        TutorialRewardRequests shortLived(server, myInfo, worlds, boxes, {});
+        TutorialRewardRequests shortLived(server, myInfo, boxes, {});
         shortLived.StartMultiTutorial("m", [](const std::string&) { FAIL() << "started after the end"; });
         shortLived.CollectWorldCoin(record, 1, 5);
     }
