@@ -117,38 +117,50 @@ void TutorialRewardRequests::OpenHiddenStageReward(std::int32_t worldIndex,
 
 // ---- Content reward ----
 
-void TutorialRewardRequests::AddReceived(std::int32_t rewardIdx) {
-    if (std::find(_receivedRewards.begin(), _receivedRewards.end(), rewardIdx) == _receivedRewards.end()) {
-        _receivedRewards.push_back(rewardIdx);
-    }
+bool TutorialRewardRequests::HasReceivedContentReward(std::int32_t rewardIdx) const {
+    return std::find(_receivedRewards.begin(), _receivedRewards.end(), rewardIdx) != _receivedRewards.end();
+}
+
+void TutorialRewardRequests::AddReceivedContentReward(std::int32_t rewardIdx) {
+    if (!HasReceivedContentReward(rewardIdx)) _receivedRewards.push_back(rewardIdx);
+}
+
+void TutorialRewardRequests::RemoveReceivedContentReward(std::int32_t rewardIdx) {
+    _receivedRewards.erase(std::remove(_receivedRewards.begin(), _receivedRewards.end(), rewardIdx),
+                           _receivedRewards.end());
 }
 
 bool TutorialRewardRequests::ReceiveContentReward(std::int32_t rewardIdx) {
-    if (std::find(_receivedRewards.begin(), _receivedRewards.end(), rewardIdx) != _receivedRewards.end()) return false;
+    if (HasReceivedContentReward(rewardIdx)) return false;
     proto::ReceiveContentRewardReq req;
     req.set_rewardidx(rewardIdx);
     Ask<proto::ReceiveContentRewardRes>(req, true, [this](std::optional<proto::ReceiveContentRewardRes> reply) {
-        if (!reply) return;
-        if (reply->error() != proto::NONE) {
-            ShowError(reply->error(), kPopupDepthDefault);
-            return;
-        }
-        AddReceived(reply->rewardidx());
-        if (_services.refreshMailboxBadge) _services.refreshMailboxBadge();
+        OnReceiveContentRewardRes(reply ? &*reply : nullptr);
     });
     return true;
 }
 
+void TutorialRewardRequests::OnReceiveContentRewardRes(const proto::ReceiveContentRewardRes* reply) {
+    if (reply == nullptr) return;
+    if (reply->error() != proto::NONE) {
+        ShowError(reply->error(), kPopupDepthDefault);
+        return;
+    }
+    // The reply's wallet and reward list are left alone: the mailbox badge
+    // announces the reward.
+    AddReceivedContentReward(reply->rewardidx());
+    if (_services.refreshMailboxBadge) _services.refreshMailboxBadge();
+}
+
 void TutorialRewardRequests::CheckContentRewardReceived(std::int32_t rewardIdx,
                                                         std::function<void(proto::ErrorCode)> onDone) {
-    _receivedRewards.erase(std::remove(_receivedRewards.begin(), _receivedRewards.end(), rewardIdx),
-                           _receivedRewards.end());
+    RemoveReceivedContentReward(rewardIdx);
     proto::ContentRewardReceivedStatusReq req;
     req.set_rewardidx(rewardIdx);
     Ask<proto::ContentRewardReceivedStatusRes>(
         req, true, [this, done = std::move(onDone)](std::optional<proto::ContentRewardReceivedStatusRes> reply) {
             const proto::ErrorCode error = reply ? reply->error() : proto::INVALID_RESPONSE;
-            if (error == proto::NONE && IsContentRewardReceived(*reply)) AddReceived(reply->rewardidx());
+            if (error == proto::NONE && IsContentRewardReceived(*reply)) AddReceivedContentReward(reply->rewardidx());
             if (done) done(error);
         });
 }

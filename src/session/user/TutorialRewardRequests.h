@@ -98,12 +98,24 @@ public:
                                std::function<void(const proto::HiddenStageRewardRes&)> onOpened);
 
     // ---- Content reward ----
+    // The indexes received in this run: no duplicates, in the order added.
+    // The client keeps this one list; the reward manager of the stage reads
+    // and edits it through the four calls below.
     const std::vector<std::int32_t>& ReceivedContentRewards() const { return _receivedRewards; }
+    bool HasReceivedContentReward(std::int32_t rewardIdx) const;
+    // Adds the index unless it is there already.
+    void AddReceivedContentReward(std::int32_t rewardIdx);
+    // Removes the index when present.
+    void RemoveReceivedContentReward(std::int32_t rewardIdx);
+    // Empties the list (a game restart).
+    void ClearReceivedContentRewards() { _receivedRewards.clear(); }
     // Claims the reward unless received, with the input blocker; success adds
     // the reply's index to the received list and refreshes the mailbox
     // badge, an error shows the error box; no reply changes nothing. False
     // when the index is already received (nothing sent).
     bool ReceiveContentReward(std::int32_t rewardIdx);
+    // The claim's reply handler; null when no reply came (nothing changes).
+    void OnReceiveContentRewardRes(const proto::ReceiveContentRewardRes* reply);
     // The login's status question: the index leaves the received list, and
     // comes back when the reward was given as often as it can be. `onDone`
     // gets NONE, the reply's error, or INVALID_RESPONSE without a reply (the
@@ -113,7 +125,6 @@ public:
 private:
     template <class Res>
     void Ask(const google::protobuf::Message& req, bool blocking, std::function<void(std::optional<Res>)> onReply);
-    void AddReceived(std::int32_t rewardIdx);
     void ShowError(proto::ErrorCode code, int depth);
 
     GameServerRequests& _server;
