@@ -380,7 +380,7 @@ TEST_F(SkillAssistantTest, TheEffectTableChangesItsValueAndPlaysItsSound) {
     const PuxBoardSkillValues& values = manager->SkillValues();
     const Case cases[] = {
         {"10015 on a time stage adds whole seconds", {.code = 10015, .value = 1.0f, .time = 10.7f}, 1,
-         [&, this] {
+         [&] {
              EXPECT_EQ(playInfo->gameTime, 60000 + 10000);
              const auto sent = SentOf<proto::SkillSubSigC>();
              ASSERT_EQ(sent.size(), 1u);
@@ -389,62 +389,62 @@ TEST_F(SkillAssistantTest, TheEffectTableChangesItsValueAndPlaysItsSound) {
          },
          true},
         {"10015 off a time stage does nothing", {.code = 10015, .time = 10.7f}, 2,
-         [&, this] {
+         [&] {
              EXPECT_EQ(playInfo->gameTime, 60000);
              EXPECT_TRUE(SentOf<proto::SkillSubSigC>().empty());
          },
          false},
         {"10016 adds max(v - 1, 0)", {.code = 10016, .value = 2.5f}, 2,
-         [&, this] {
+         [&] {
              EXPECT_FLOAT_EQ(values.pillSpeedDown_Skill, 1.5f);
              EXPECT_FLOAT_EQ(board->gameLogic.Services().PillSpeedDownSkill(), 1.5f) << "the rules read it";
          },
          false},
         {"10016 of 0.5 adds nothing", {.code = 10016, .value = 0.5f}, 2,
-         [&, this] { EXPECT_FLOAT_EQ(values.pillSpeedDown_Skill, 0.0f); }, false},
+         [&] { EXPECT_FLOAT_EQ(values.pillSpeedDown_Skill, 0.0f); }, false},
         {"10013 adds to the regeneration count", {.code = 10013, .value = 3.9f}, 2,
-         [&, this] { EXPECT_EQ(board->gameLogic.Services().BonusRegenCountValue(), 3); }, false},
+         [&] { EXPECT_EQ(board->gameLogic.Services().BonusRegenCountValue(), 3); }, false},
         {"10023 adds at colour code 5", {.code = 10023, .value = 40.0f}, 2,
-         [&, this] {
+         [&] {
              EXPECT_FLOAT_EQ(values.bonusScoreValueOfVirus[5], 40.0f);
              EXPECT_FLOAT_EQ(values.bonusScoreValueOfVirus[proto::COLOR_TYPE_PURPLE], 0.0f);
          },
          true},
         {"10012 shortens the SP interval", {.code = 10012, .value = 0.25f}, 2,
-         [&, this] { EXPECT_FLOAT_EQ(values.spRecoverTimeValue, 0.25f); }, true},
+         [&] { EXPECT_FLOAT_EQ(values.spRecoverTimeValue, 0.25f); }, true},
         {"10011 lowers the SP maximum", {.code = 10011, .value = 20.0f}, 2,
-         [&, this] { EXPECT_FLOAT_EQ(Main().maxSp.Value(), 80.0f); }, true},
+         [&] { EXPECT_FLOAT_EQ(Main().maxSp.Value(), 80.0f); }, true},
         {"10027 fills the gauge and shows the full gain", {.code = 10027}, 2,
-         [&, this] {
+         [&] {
              EXPECT_FLOAT_EQ(Main().sp.Value(), 100.0f);
              EXPECT_EQ(fullGainShown, 1);
          },
          true},
         {"10032 at half sets half", {.code = 10032}, 2,
-         [&, this] { EXPECT_FLOAT_EQ(Main().sp.Value(), 50.0f); }, true},
+         [&] { EXPECT_FLOAT_EQ(Main().sp.Value(), 50.0f); }, true},
         {"10006 adds capsules and tells the server", {.code = 10006, .value = 4.0f}, 2,
-         [&, this] {
+         [&] {
              EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 14);
              ASSERT_EQ(SentOf<proto::SkillSubSigC>().size(), 1u);
          },
          true},
         {"10001 has no effect on the client", {.code = 10001, .value = 4.0f}, 2,
-         [&, this] { EXPECT_FLOAT_EQ(values.gainScoreAddPercent_Skill, 0.0f); }, false},
+         [&] { EXPECT_FLOAT_EQ(values.gainScoreAddPercent_Skill, 0.0f); }, false},
         {"30035 shortens the warning time", {.code = 30035, .value = 20.0f}, 2,
-         [&, this] { EXPECT_FLOAT_EQ(widgets.warningTime, 8.0f); }, false},
+         [&] { EXPECT_FLOAT_EQ(widgets.warningTime, 8.0f); }, false},
         {"30015 owes a rainbow pill", {.code = 30015}, 2,
-         [&, this] {
+         [&] {
              EXPECT_EQ(manager->Counters().rainbowSpawnCount, 1);
              EXPECT_EQ(widgets.calls, std::vector<std::string>{"ShowRainbowCreationEffect"});
          },
          true},
         {"30003 fills the own attack gauge", {.code = 30003}, 2,
-         [&, this] {
+         [&] {
              EXPECT_EQ(widgets.calls, std::vector<std::string>{"ActiveSubSkillAttackFullGauge"});
          },
          true},
         {"30014 shows the gauge decrease", {.code = 30014}, 2,
-         [&, this] {
+         [&] {
              EXPECT_EQ(widgets.calls, std::vector<std::string>{"ActiveSubSkillAttakGaugeDecrease"});
          },
          false},
