@@ -57,10 +57,9 @@ protected:
     test::FakeGameServer server;
     GlobalMaster master{"/nonexistent/tavor-reward-manager-test", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, {}};
-    StageRecords worlds;
     RecordingSessionUi boxes;
     int mailboxRefreshes = 0;
-    TutorialRewardRequests requests{server, myInfo, worlds, boxes, {[] {}, [this] { ++mailboxRefreshes; }}};
+    TutorialRewardRequests requests{server, myInfo, boxes, {[] {}, [this] { ++mailboxRefreshes; }}};
     NoTutorialReports tutorialReports;
     TutorialTable tutorials{tutorialReports};
     PuxRewardManager manager{requests, &tutorials};
