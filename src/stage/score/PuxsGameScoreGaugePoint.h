@@ -17,9 +17,14 @@ namespace tavor {
 class PuxsGameScoreGaugePoint : public MonoBehaviourUI {
 public:
     PuxsGameScoreGaugePoint() = default;
-    // A copy takes the template's stars and its own origin again.
+    // A copy takes the template's stars and origin (a copy of a laid-out
+    // point keeps the template position, not where the layout moved it).
     PuxsGameScoreGaugePoint(const PuxsGameScoreGaugePoint& other)
-        : MonoBehaviourUI(other), blankObj(other.blankObj), starObj(other.starObj) {}
+        : MonoBehaviourUI(other),
+          OriginPosition(other.OriginPosition),
+          blankObj(other.blankObj),
+          starObj(other.starObj),
+          _originTaken(other._originTaken) {}
 
     // The rectangle's anchored position, taken once (on Awake or first use).
     engine::Vector2 Origin();
