@@ -89,8 +89,12 @@ void PuxsGameScoreGauge::OnInit(float gaugeLength) {
     for (std::int32_t i = 0; i < _pointCount; ++i) {
         PuxsGameScoreGaugePoint* point = scoreGaugePoint[static_cast<std::size_t>(i)].Get();
         if (!point) continue;
-        point->onAchieve = [this] {
-            if (_services.playStageSound) _services.playStageSound(SOUND_GAME_PUXS::Play_StarGauge);
+        // A point may outlive its gauge: it reaches the sound through a handle.
+        point->onAchieve = [self = engine::Ref<PuxsGameScoreGauge>(this)] {
+            const PuxsGameScoreGauge* gauge = self.Get();
+            if (gauge && gauge->_services.playStageSound) {
+                gauge->_services.playStageSound(SOUND_GAME_PUXS::Play_StarGauge);
+            }
         };
         point->OnInit(goals[static_cast<std::size_t>(i)], maxScore);
     }
