@@ -7,6 +7,8 @@
 #include "stage/limits/PuxGamePlayLimit.h"
 #include "stage/missions/PuxsGameLauncher.h"
 #include "stage/missions/PuxsGameMission_Base.h"
+#include "stage/score/PuxsGameScoreBase.h"
+#include "stage/score/PuxsGameScoreGauge.h"
 #include "support/FakeGameServer.h"
 #include "support/RequiredHooksRows.h"
 
@@ -24,6 +26,8 @@ TEST_F(StageRequiredHooksTest, EachStructDeclaresExactlyItsRequiredHooks) {
     using Mission = PuxsGameMissionServices;
     using Launcher = PuxsGameLauncherServices;
     using Limit = PuxGamePlayLimitServices;
+    using Score = PuxsGameScoreServices;
+    using Gauge = PuxsGameScoreGaugeServices;
     const std::vector<RequiredHooksRow> rows = {
         MakeRequiredHooksRow<Mission>("PuxsGameMission",
                                       {{"playInfo", [this](Mission& s) { s.playInfo = &playInfo; }},
@@ -38,6 +42,8 @@ TEST_F(StageRequiredHooksTest, EachStructDeclaresExactlyItsRequiredHooks) {
                                      {"board", [this](Limit& s) { s.board = &board; }},
                                      TAVOR_HOOK(Limit, showWarning), TAVOR_HOOK(Limit, hideWarning),
                                      TAVOR_HOOK(Limit, isMissionAllClear)}),
+        MakeRequiredHooksRow<Score>("PuxsGameScoreBase", {{"playInfo", [this](Score& s) { s.playInfo = &playInfo; }}}),
+        MakeRequiredHooksRow<Gauge>("PuxsGameScoreGauge", {{"playInfo", [this](Gauge& s) { s.playInfo = &playInfo; }}}),
     };
     for (const RequiredHooksRow& row : rows) ExpectDeclaresExactly(row);
 }
