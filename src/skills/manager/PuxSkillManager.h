@@ -619,9 +619,10 @@ public:
     // The chance rule: no row false; value type 3 reseeds _rand and rolls
     // Range(0, 100) < ConditionValue; other value types true.
     bool CalcConditionValue(const gameproto::SkillBaseData* skillData);
-    // The seed of a chance roll: the seconds since start plus an engine draw
-    // in [0, 2147483647), both as floats, truncated (saturated to int32).
-    std::int32_t ConditionSeed() const;
+    // Reseeds _rand as the chance rolls and the versus random status do:
+    // the seconds of a clock plus an engine draw in [0, 2147483647), both as
+    // floats, truncated (saturated to int32). Returns the seed.
+    std::int32_t ReseedRand(float seconds);
     const PuxRand& ConditionRand() const { return _rand; }
     // Versus made blocks at the positions, in one change message (sent only
     // while connected).

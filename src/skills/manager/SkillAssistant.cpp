@@ -359,18 +359,19 @@ void PuxSkillManager::ApplySubSkillEffect(proto::CharacterCode user, const gamep
 
 // ---- The chance rule ----
 
-std::int32_t PuxSkillManager::ConditionSeed() const {
-    const auto seconds = static_cast<float>(engine::Engine::Instance().time().realtimeSinceStartup());
+std::int32_t PuxSkillManager::ReseedRand(float seconds) {
     const auto draw = static_cast<float>(DrawInRange(_services.random, 0, kSeedDrawMax));
     // Near the top of the draw the float sum passes the int32 range; it
     // saturates instead of wrapping into an undefined conversion.
-    return SaturatedInt(static_cast<double>(seconds + draw));
+    const std::int32_t seed = SaturatedInt(static_cast<double>(seconds + draw));
+    _rand.Seed(seed);
+    return seed;
 }
 
 bool PuxSkillManager::CalcConditionValue(const gameproto::SkillBaseData* skillData) {
     if (!skillData) return false;
     if (skillData->conditionvaluetype() != kConditionChance) return true;
-    _rand.Seed(ConditionSeed());
+    ReseedRand(static_cast<float>(engine::Engine::Instance().time().realtimeSinceStartup()));
     return _rand.Range(0, 100) < skillData->conditionvalue();
 }
 

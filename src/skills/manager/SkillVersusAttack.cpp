@@ -42,9 +42,6 @@ constexpr std::int32_t kTypeProbability = 2;
 // The doctor whose 3025 shows an effect from its activation to its landing.
 constexpr proto::CharacterCode kRegenEffectDoctor = proto::CHARACTER_CODE_DR_20;
 
-// The engine draw that, with the clock, seeds the 3023 draw: [0, 2^31 − 1).
-constexpr std::int32_t kSeedDrawMax = std::numeric_limits<std::int32_t>::max();
-
 constexpr std::array<proto::BlockStatus, 5> kRandomStatuses{proto::BLOCK_STATUS_BUBBLE, proto::BLOCK_STATUS_ICE,
                                                             proto::BLOCK_STATUS_VIRUS_BRICK, proto::BLOCK_STATUS_DUST,
                                                             proto::BLOCK_STATUS_CLOUD};
@@ -132,14 +129,7 @@ std::vector<PuxGameBlockPillObj*> PuxSkillManager::LookPieces(bool newOnly, bool
 }
 
 proto::BlockStatus PuxSkillManager::DrawRandomStatus() {
-    const float seconds = static_cast<float>(engine::Engine::Instance().time().time());
-    const float drawn = static_cast<float>(DrawInRange(_services.random, 0, kSeedDrawMax));
-    // The float sum can round up past the int range (2^31): it is held at
-    // the range's end instead of overflowing.
-    const float sum = seconds + drawn;
-    const std::int32_t seed = sum >= 2147483648.0f ? std::numeric_limits<std::int32_t>::max()
-                                                   : static_cast<std::int32_t>(sum);
-    _rand.Seed(seed);
+    ReseedRand(static_cast<float>(engine::Engine::Instance().time().time()));
     const std::int32_t index = _rand.Range(0, static_cast<std::int32_t>(kRandomStatuses.size()));
     _lastRandomStatus = kRandomStatuses[static_cast<std::size_t>(std::clamp(index, 0, 4))];
     return _lastRandomStatus;
