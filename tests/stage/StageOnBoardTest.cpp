@@ -18,40 +18,17 @@
 #include "stage/missions/PuxsGameLauncher.h"
 #include "stage/missions/PuxsGameMission.h"
 #include "stage/missions/StageBoardDoor.h"
-#include "support/FakeGameServer.h"
-#include "support/StageMapBuilder.h"
+#include "board/game/BoardFixture.h"
 
 namespace tavor::test {
 namespace {
 
-class StageOnBoardTest : public ::testing::Test {
+class StageOnBoardTest : public BoardFixture {
 protected:
     void SetUp() override {
-        engine::Engine::ResetForTests();
-        engine::Debug::Clear();
         PubSubSystem::RemoveAllListeners();
-        playInfo = std::make_unique<GlobalPlayInfo>(server);
-        playInfo->InitData();
-        playInfo->gameMode.SetValue(proto::GAME_MODE_SINGLE);
-        master.mutable_drquillobasedata()->mutable_score()->set_scorepervirus(100);
-        auto& e = engine::Engine::Instance();
-        combo = e.CreateObject("Combo")->AddComponent<PuxGameCombo>();
-        combo->Bind(playInfo.get(), &sound);
-        board = e.CreateObject("Board")->AddComponent<PuxGameBoard>();
-        PuxGameBoardServices s;
-        s.playInfo = playInfo.get();
-        s.master = &master;
-        s.server = &server;
-        s.link = &link;
-        s.boxes = &boxes;
-        s.scenes = &scenes;
-        s.stage = &missionStage;
-        s.skill = &skill;
-        s.combo = combo;
-        s.sound = &sound;
-        board->SetServices(s);
-        board->OnStart();
-        auto* fieldObj = e.CreateObject("Field");
+        BoardFixture::SetUp();
+        auto* fieldObj = engine::Engine::Instance().CreateObject("Field");
         fieldObj->SetActive(false);
         field = fieldObj->AddComponent<PuxGameField>();
         field->SetPlayInfo(playInfo.get());
@@ -59,38 +36,13 @@ protected:
         door.SetField(field);
     }
     void TearDown() override {
-        engine::Engine::ResetForTests();
+        BoardFixture::TearDown();
         PubSubSystem::RemoveAllListeners();
     }
+    // The missions from the panel, the rest recorded.
+    PuxBoardStage* StageDoor() override { return &missionStage; }
 
-    void Ready(MapInfo map) {
-        auto shared = std::make_shared<MapInfo>(std::move(map));
-        playInfo->PuxMapData = shared;
-        playInfo->SetGameState(GameState::Play);
-        combo->OnGameReady();
-        board->OnGameReady(shared);
-    }
-    void Frames(int n) { engine::Engine::Instance().RunFrames(n, 0.02); }
-    std::vector<proto::GameEndSig> SentEnds() const {
-        std::vector<proto::GameEndSig> out;
-        for (const auto& m : server.Sent())
-            if (auto sig = m.As<proto::GameEndSig>()) out.push_back(*sig);
-        return out;
-    }
-
-    FakeGameServer server;
-    std::unique_ptr<GlobalPlayInfo> playInfo;
-    proto::MasterDataRes master;
-    FixedBoardLink link;
-    RecordingBoardBoxes boxes;
-    RecordingBoardScenes scenes;
-    RecordingBoardStage stage;
-    // The board's stage door: the missions from the panel, the rest recorded.
     MissionBoardStage missionStage{&stage};
-    PuxBoardSkillValues skill;
-    RecordingPuxSound sound;
-    PuxGameCombo* combo = nullptr;
-    PuxGameBoard* board = nullptr;
     PuxGameField* field = nullptr;
     PuxGameBoardDoor door;
 };

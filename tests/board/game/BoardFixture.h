@@ -44,13 +44,16 @@ protected:
         s.link = &link;
         s.boxes = recordedBoxes ? &boxes : nullptr;
         s.scenes = &scenes;
-        s.stage = &stage;
+        s.stage = StageDoor();
         s.skill = &skill;
         s.combo = combo;
         s.sound = &sound;
         board->SetServices(s);
         board->OnStart();
     }
+
+    // The board's stage door (a fixture may put its own before the recorded one).
+    virtual PuxBoardStage* StageDoor() { return &stage; }
 
     // Prepares a game on `map` and puts it into play.
     void Ready(MapInfo map) {
