@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,7 @@ struct ItemRow {
     bool isFree;
     proto::PropertyType paidWith;
     proto::ItemType expected;
+    friend void PrintTo(const ItemRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ReadyItemTypeTest : public ::testing::TestWithParam<ItemRow> {};
@@ -612,6 +614,7 @@ struct BackKeyRow {
     bool simpleResult;
     bool linked;
     std::vector<std::string> expected;
+    friend void PrintTo(const BackKeyRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class PuxsGameFieldBackKeyTest : public PuxsGameFieldTest, public ::testing::WithParamInterface<BackKeyRow> {};
