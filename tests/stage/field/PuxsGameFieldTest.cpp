@@ -651,7 +651,12 @@ TEST_F(PuxsGameFieldTest, TheFieldDeclaresItsRequiredHooks) {
     auto* bare = engine::Engine::Instance().CreateObject("Bare")->AddComponent<PuxsGameField>();
     RequiredHooks missing(bare->HookOwnerName());
     bare->DeclareRequired(missing);
-    EXPECT_FALSE(missing.Missing().empty());
+    EXPECT_EQ(missing.Missing(),
+              (std::vector<std::string>{"playInfo", "eventRoundOne", "link", "boxes", "scenes", "indicator",
+                                        "hudOnGameReady", "initSkillManager", "initEffect", "openStageReadyPopup",
+                                        "forceCloseStageReadyPopup", "openHeartShop", "selectMapInfo",
+                                        "selectWorldStage", "updatePropertyInfo", "updateDiamonadInfo",
+                                        "completeTransaction", "onGameResult"}));
 }
 
 }  // namespace
