@@ -47,6 +47,7 @@ protected:
         ASSERT_TRUE(server->Start());
     }
     void TearDown() override {
+        if (fieldObject != nullptr) engine::Engine::Instance().DestroyImmediate(fieldObject);
         LoginRoadFixture::TearDown();
         server.reset();
     }
@@ -65,7 +66,38 @@ protected:
         return got;
     }
 
+    // The stage field over the real facade, on the stage chosen; its scene
+    // start runs at the next frame.
+    ::testing::AssertionResult MakeField(const std::string& stage) {
+        BrisaNet* net = BrisaNet::GetInstance();
+        if (net == nullptr) return ::testing::AssertionFailure() << "no facade";
+        link = std::make_unique<BrisaStageLink>(*net);
+        playInfo = std::make_unique<GlobalPlayInfo>(net->User());
+        playInfo->gameMode.SetValue(proto::GAME_MODE_SINGLE);
+        MapInfo chosen;
+        chosen.id = stage;
+        playInfo->PuxMapData = std::make_shared<MapInfo>(chosen);
+        fieldObject = engine::Engine::Instance().CreateObject("PuxsGameField");
+        field = fieldObject->AddComponent<PuxsGameField>();
+        field->SetPlayInfo(playInfo.get());
+        field->SetEventRoundOne([] { return false; });
+        PuxsGameFieldServices services;
+        services.link = link.get();
+        services.boxes = &boxes;
+        services.scenes = &scenes;
+        services.doors = doors.Doors();
+        field->SetServices(std::move(services));
+        return ::testing::AssertionSuccess();
+    }
+
     std::optional<DevServer> server;
+    std::unique_ptr<BrisaStageLink> link;
+    std::unique_ptr<GlobalPlayInfo> playInfo;
+    RecordingBoardBoxes boxes;
+    RecordingBoardScenes scenes;
+    RecordingFieldDoors doors;
+    engine::GameObject* fieldObject = nullptr;
+    PuxsGameField* field = nullptr;
 };
 
 TEST_F(SingleRoomRoadTest, TheSingleRoomAnswersTheStageItemsAndWalletThenStartsAndCountsThePlay) {
@@ -151,44 +183,57 @@ TEST_F(SingleRoomRoadTest, TheSingleRoomAnswersTheStageItemsAndWalletThenStartsA
 TEST_F(SingleRoomRoadTest, TheFieldsHandshakeRunsOverTheFacadeAndItsPushesOutliveARelogin) {
     StartHost();
     ASSERT_TRUE(ReachTheLobby());
-    BrisaNet* net = BrisaNet::GetInstance();
-    ASSERT_NE(net, nullptr);
-    BrisaStageLink link(*net);
-    GlobalPlayInfo playInfo(net->User());
-    playInfo.gameMode.SetValue(proto::GAME_MODE_SINGLE);
-    MapInfo chosen;
-    chosen.id = "1-2-0";
-    playInfo.PuxMapData = std::make_shared<MapInfo>(chosen);
-    RecordingBoardBoxes boxes;
-    RecordingBoardScenes scenes;
-    RecordingFieldDoors doors;
+    ASSERT_TRUE(MakeField("1-2-0"));
 
-    auto* object = engine::Engine::Instance().CreateObject("PuxsGameField");
-    auto* field = object->AddComponent<PuxsGameField>();
-    field->SetPlayInfo(&playInfo);
-    field->SetEventRoundOne([] { return false; });
-    PuxsGameFieldServices services;
-    services.link = &link;
-    services.boxes = &boxes;
-    services.scenes = &scenes;
-    services.doors = doors.Doors();
-    field->SetServices(std::move(services));
-
-    ASSERT_TRUE(RunUntil([&] { return playInfo.gameState.Value() == GameState::MissionCheck; }, 400)) << All();
-    ASSERT_TRUE(playInfo.PuxMapData);
-    EXPECT_EQ(playInfo.PuxMapData->title, "Second steps") << "the server's map replaced the chosen one";
+    ASSERT_TRUE(RunUntil([&] { return playInfo->gameState.Value() == GameState::MissionCheck; }, 400)) << All();
+    ASSERT_TRUE(playInfo->PuxMapData);
+    EXPECT_EQ(playInfo->PuxMapData->title, "Second steps") << "the server's map replaced the chosen one";
     EXPECT_TRUE(boxes.boxes.empty());
 
     ASSERT_EQ(server->Game()->DropConnections(), 1);
     ASSERT_TRUE(RunUntil([] { return !BrisaNet::Inst()->IsSessionLoggedIn(); }, 2000, 0.002)) << All();
-    ASSERT_TRUE(RunUntil([&] { return link.IsLoggedIn() && Logged("recovery: logged in again"); }, 20000)) << All();
+    ASSERT_TRUE(RunUntil([&] { return link->IsLoggedIn() && Logged("recovery: logged in again"); }, 20000)) << All();
 
-    playInfo.SetGameState(GameState::CountDown);
-    link.Requests().Send(proto::GameReadyMsg());
+    playInfo->SetGameState(GameState::CountDown);
+    link->Requests().Send(proto::GameReadyMsg());
     ASSERT_TRUE(RunUntil([&] { return field->OnGameReadyRes(); }, 400)) << All();
-    EXPECT_EQ(playInfo.gameState.Value(), GameState::Play);
+    EXPECT_EQ(playInfo->gameState.Value(), GameState::Play);
     EXPECT_EQ(server->Game()->Stats().gameStartPushes, 1);
-    engine::Engine::Instance().DestroyImmediate(object);
+}
+
+// The server still holds the player in the first stage's room: a try of
+// another stage gets the held answer, leaves the room and starts afresh; an
+// unknown stage then ends the handshake with its box.
+TEST_F(SingleRoomRoadTest, AnotherStageLeavesTheHeldRoomAndAnUnknownStageEndsWithItsBox) {
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    ASSERT_TRUE(MakeField("1-1-0"));
+    ASSERT_TRUE(RunUntil([&] { return playInfo->gameState.Value() == GameState::MissionCheck; }, 400)) << All();
+
+    playInfo->SetGameState(GameState::GameEnd);
+    field->SendReadySingleStage("1-3-0", {});
+    ASSERT_TRUE(RunUntil([&] { return playInfo->gameState.Value() == GameState::MissionCheck; }, 400)) << All();
+    EXPECT_EQ(playInfo->PuxMapData->id, "1-3-0");
+    EXPECT_EQ(playInfo->PuxMapData->rule.gameTimeLimit, 60);
+    auto stats = server->Game()->Stats();
+    EXPECT_EQ(stats.singleRooms, 2);
+    EXPECT_EQ(stats.storedStageAnswers, 1);
+    EXPECT_EQ(stats.lastSelectStage, "1-3-0");
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    bool left = false;
+    link->LeaveRoom([&](PuxsStageLink::LeaveRoomResult) { left = true; });
+    ASSERT_TRUE(RunUntil([&] { return left; }, 400)) << All();
+    field->SendReadySingleStage("9-9-0", {});
+    ASSERT_TRUE(RunUntil([&] { return !boxes.boxes.empty(); }, 400)) << All();
+    EXPECT_EQ(boxes.boxes[0].code, proto::STAGE_NOT_FOUND);
+    EXPECT_EQ(boxes.boxes[0].depth, 20);
+    const int rooms = server->Game()->Stats().roomsCreated;
+    RunUntil([] { return false; }, 400);  // 20 s of play time
+    EXPECT_EQ(server->Game()->Stats().roomsCreated, rooms) << "no room after the refusal";
+    EXPECT_EQ(boxes.boxes.size(), 1u) << "no time-out box";
+    boxes.Close(PopupResult::OK);
+    ASSERT_EQ(doors.readyPopups.size(), 1u);
 }
 
 }  // namespace
