@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "Shop.pb.h"
+#include "app/master/GlobalMaster.h"
 #include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/PreferenceStore.h"
+#include "session/shop/PurchaseManager.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "stage/field/PuxsGameField.h"
@@ -385,6 +391,48 @@ TEST_F(PuxsGameFieldTest, AnAcceptedAnswerSetsThePlayAndRunsTheGameReadySequence
     EXPECT_EQ(doors.analytics,
               (std::vector<std::string>{"item G_BUY_ITEM ITEM_CODE_TIMEPLUS 1 0 0 1",
                                         "property COIN U_BUY_READY_ITEM 300 1000 ITEM_CODE_TIMEPLUS", "flush"}));
+}
+
+// The confirmation door as the assembly fills it: the purchase manager over
+// the game server, one blocking CompleteTransactionReq with every id.
+TEST_F(PuxsGameFieldTest, ThePurchaseManagerConfirmsEveryIdInOneRequestBeforeTheAnalytics) {
+    auto prefs = std::make_shared<platform::MemoryPreferenceStore>();
+    platform::SetPreferences(prefs);
+    GlobalMaster master{"/nonexistent/tavor-stage-field-test", [] { return std::optional<std::string>(); }};
+    GlobalMyInfo::Services myServices;
+    myServices.unscaledTime = [] { return 10.0; };
+    GlobalMyInfo myInfo{master, myServices};
+    PurchaseManager purchases(server, myInfo);
+    playInfo->equippedItem = {{proto::ITEM_CODE_SHELL, proto::DIAMOND, 5, false}};
+    proto::StageReadyRes res = Accepted("1-1-0");
+    res.add_itemuselist()->set_itemcode(proto::ITEM_CODE_SHELL);
+    res.add_transactionids("t-1");
+    res.add_transactionids("t-2");
+    Make();
+    PuxsGameFieldServices s = field->Services();
+    s.doors.completeTransaction = [&purchases](const std::vector<std::string>& ids,
+                                               PuxsGameFieldDoors::OnTransaction onDone) {
+        purchases.CompleteTransaction(ids, std::move(onDone));
+    };
+    field->SetServices(std::move(s));
+    Frames(1);
+    link.AnswerRoom(0, CreateRoom::CREATE_ROOM_SUCCESS, res);
+
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const auto sent = server.Requests()[0].As<proto::CompleteTransactionReq>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(std::vector<std::string>(sent->transactionids().begin(), sent->transactionids().end()),
+              (std::vector<std::string>{"t-1", "t-2"}));
+    EXPECT_TRUE(server.Requests()[0].blocking);
+    EXPECT_TRUE(doors.analytics.empty());
+    proto::CompleteTransactionRes confirmed;
+    confirmed.set_totaldiamonds(40);
+    confirmed.set_freediamonds(10);
+    ASSERT_TRUE(server.AnswerNextWith(FakeGameServer::Reply::Of(confirmed)));
+    EXPECT_EQ(doors.diamonds, (std::vector<std::pair<std::int32_t, std::int32_t>>{{40, 10}}));
+    EXPECT_EQ(doors.analytics, (std::vector<std::string>{"item G_BUY_ITEM ITEM_CODE_SHELL 1 0 0 1",
+                                                         "diamonds U_BUY_READY_ITEM ITEM_CODE_SHELL", "flush"}));
+    platform::SetPreferences(nullptr);
 }
 
 TEST_F(PuxsGameFieldTest, AFailedConfirmationLeavesTheWalletAndSendsNoAnalytics) {
