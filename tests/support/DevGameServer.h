@@ -122,6 +122,12 @@ struct DevGameServerScript {
     std::optional<std::vector<devgame::EventInfo>> runningEvents;
     std::vector<devgame::EventProgressInfo> eventProgress;
     std::optional<devgame::EventStageProgressStateInfo> eventStageProgress;
+    // The single-player room: false, its creation requests are counted but
+    // never answered (a server that does not answer the stage-ready
+    // handshake); set, the map bytes every answer carries in place of the
+    // stage's (unreadable ones, say).
+    bool answerSingleRooms = true;
+    std::optional<std::string> singleMapData;
 };
 
 struct DevGameServerOptions {

@@ -27,6 +27,7 @@ bool DevGameServer::HandleSingleRoom(LoopbackFramePeer& p, LoopbackFramePeer::Co
         const auto account = accounts.find(id);
         devgame::GameLoginRes* player = PlayerOf(id);
         if (ready) stats.lastSelectStage = ready->selectstage();
+        if (!script.answerSingleRooms) return true;
         if (!ready || player == nullptr || account == accounts.end()) {
             res.set_result_code(wire::CREATE_ROOM_FAIL_CONTENT);
             ++stats.singleRoomsRefused;
@@ -42,7 +43,7 @@ bool DevGameServer::HandleSingleRoom(LoopbackFramePeer& p, LoopbackFramePeer::Co
                 answer.set_error(devgame::STAGE_NOT_FOUND);
                 ++stats.singleRoomsRefused;
             } else {
-                answer.set_mapdata(map->second.mapdata());
+                answer.set_mapdata(script.singleMapData ? *script.singleMapData : map->second.mapdata());
                 *answer.mutable_propertydata() = player->propertydata();
                 for (const auto& item : ready->useitemdata()) *answer.add_itemuselist() = item;
                 answer.set_numplayed(1);

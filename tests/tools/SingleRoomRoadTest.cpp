@@ -236,5 +236,47 @@ TEST_F(SingleRoomRoadTest, AnotherStageLeavesTheHeldRoomAndAnUnknownStageEndsWit
     ASSERT_EQ(doors.readyPopups.size(), 1u);
 }
 
+// A server that never answers the room: the time-out box over the tutorial
+// once the third 5 s wait has ended, whose OK leads to the lobby. (The user
+// agent keeps the later rooms queued behind the unanswered one, so the
+// server sees the first.)
+TEST_F(SingleRoomRoadTest, AnUnansweredHandshakeEndsInTheTimeOutBoxAfterItsThirdWait) {
+    test::DevGameServerScript script = server->Game()->Script();
+    script.answerSingleRooms = false;
+    server->Game()->SetScript(script);
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    const int before = server->Game()->Stats().roomsCreated;
+    ASSERT_TRUE(MakeField("1-1-0"));
+    const double start = engine::Engine::Instance().time().time();
+    ASSERT_TRUE(RunUntil([&] { return !boxes.boxes.empty(); }, 1000)) << All();
+    EXPECT_GE(engine::Engine::Instance().time().time() - start, 15.0);
+    EXPECT_GE(server->Game()->Stats().roomsCreated - before, 1);
+    EXPECT_EQ(boxes.boxes[0].code, proto::TIMEOUT);
+    EXPECT_EQ(boxes.boxes[0].depth, OVER_THE_TUTORIAL);
+    boxes.Close(PopupResult::OK);
+    EXPECT_EQ(scenes.requested, std::vector<SCENE_TYPE>{SCENE_TYPE::LobbyScene});
+    EXPECT_EQ(playInfo->gameState.Value(), GameState::None);
+}
+
+// Map bytes that do not read: the stage-not-found box, no play, no more rooms.
+TEST_F(SingleRoomRoadTest, UnreadableMapBytesEndTheHandshakeWithTheStageNotFoundBox) {
+    test::DevGameServerScript script = server->Game()->Script();
+    script.singleMapData = std::string("not a stage map");
+    server->Game()->SetScript(script);
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    ASSERT_TRUE(MakeField("1-1-0"));
+    ASSERT_TRUE(RunUntil([&] { return !boxes.boxes.empty(); }, 400)) << All();
+    EXPECT_EQ(boxes.boxes[0].code, proto::STAGE_NOT_FOUND);
+    const int rooms = server->Game()->Stats().roomsCreated;
+    RunUntil([] { return false; }, 400);
+    EXPECT_EQ(server->Game()->Stats().roomsCreated, rooms);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(doors.Count("hudOnGameReady"), 0);
+    boxes.Close(PopupResult::OK);
+    EXPECT_EQ(doors.readyPopups.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tavor
