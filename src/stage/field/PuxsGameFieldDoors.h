@@ -1,6 +1,6 @@
 #pragma once
 // What the single-player field asks of the parts around it that it does not
-// own: the HUD, the board's stage-specific pieces, the result panel, the
+// own: the HUD, the board's stage-specific views, the result panel, the
 // popups of the stage screens, the shop, the progress model, the events and
 // world map, the player data, the purchase confirmation, analytics, the
 // tutorial and sound. Each door is a std::function the client assembly fills;
