@@ -20,6 +20,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/sound/SoundPanel.h"
 #include "assets/text/Localization.h"
+#include "board/pieces/PuxPieceTemplates.h"
 #include "client/ClientLogin.h"
 #include "client/PendingHooks.h"
 #include "client/scenes/ClientScenes.h"
@@ -153,6 +154,8 @@ void ClientAssembly::RegisterTemplates() {
     SoundPanel::RegisterTemplate(resources, kSoundPanelEffectControls);
     RegisterCharacterTemplates(resources);
     SetCharacterEffects(MakeCharacterEffects());
+    // The board's piece views (built-in bundles "block.<kind>").
+    PuxPieceTemplates::RegisterBuiltIn();
 }
 
 void ClientAssembly::BuildRoot() {

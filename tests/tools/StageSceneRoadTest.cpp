@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ClientHost.h"
+#include "StagePlayer.h"
 #include "DevServer.h"
 #include "LoginRoadFixture.h"
 #include "app/play/GlobalPlayInfo.h"
@@ -72,6 +73,23 @@ TEST_F(StageSceneRoadTest, TheSceneTakesTheServersMapAndReachesPlay) {
     EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
     for (const char* state : {"state WaitingRoom", "state MissionCheck", "state CountDown", "state Play"})
         EXPECT_TRUE(Logged(state)) << state << "\n" << All();
+}
+
+// The host's --stage: from the lobby into the stage, each pill dragged to the
+// placer's choice through the board's touch input, until GameEndSig is out.
+TEST_F(StageSceneRoadTest, TheHostsStagePlayerPlaysTheStageToItsEnd) {
+    StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
+    ASSERT_TRUE(ReachTheLobby());
+    ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 20000)) << All();
+    EXPECT_TRUE(Logged("stage: entering 1-1-0")) << All();
+    EXPECT_TRUE(Logged("scene PuxsGameScene")) << All();
+    EXPECT_GT(host->Stage()->Pills(), 0);
+    EXPECT_EQ(Count("pill 1: column"), 1) << All();
+    EXPECT_TRUE(Logged("stage: GameEndSig sent (")) << All();
+    ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().gameEndSignals >= 1; }, 400)) << All();
+    const auto stats = server->Game()->Stats();
+    EXPECT_EQ(stats.singleRooms, 1);
+    EXPECT_EQ(stats.pillSignals, host->Stage()->Pills()) << server->Summary();
 }
 
 }  // namespace

@@ -157,11 +157,22 @@ public:
 };
 
 // The board's stage door beside the missions: the field's game-end answer,
-// the display's finish line and warning, the cut-in's stop.
+// the display's finish line and warning, the cut-in's stop. The result
+// panel with its continue offer is still to come: a play that finishes
+// without a clear ends at once with its end type, as a declined offer would.
 class FieldPanelStage final : public PuxBoardStage {
 public:
     engine::Ref<PuxsGameField> field;
     engine::Ref<PuxsPanelPlay> panel;
+    engine::Ref<PuxsGameBoard> board;
+
+    void ShowResultPanel(bool show) override {
+        PuxsGameBoard* b = board.Get();
+        const PuxsGameField* f = field.Get();
+        GlobalPlayInfo* info = f ? f->PlayInfo() : nullptr;
+        if (!show || !b || !info || info->gameState.Value() != GameState::Finish) return;
+        b->SendGameEnd(info->gameEndType.Value());
+    }
 
     bool HasGameEndResult() const override {
         const PuxsGameField* f = field.Get();
@@ -369,6 +380,12 @@ PuxsGameBoard* BuildBoard(engine::GameObject& canvas, StageSceneParts::Owned& pa
     engine::GameObject* boardObj = Child("Board", canvas);
     boardObj->transform().localPosition = {PuxPlayFieldLayout::kCentre, PuxPlayFieldLayout::kCentre, 0.0f};
     parts.boardRect = boardObj->AddComponent<engine::RectTransform>();
+    // Anchored at the canvas's lower left, so that its rectangle lies where
+    // its transform does whatever the screen's size (a screen pixel is a
+    // world point on the overlay canvas).
+    parts.boardRect.Get()->anchorMin = {0.0f, 0.0f};
+    parts.boardRect.Get()->anchorMax = {0.0f, 0.0f};
+    parts.boardRect.Get()->anchoredPosition = {PuxPlayFieldLayout::kCentre, PuxPlayFieldLayout::kCentre};
     auto* board = boardObj->AddComponent<PuxsGameBoard>();
     engine::GameObject* areaObj = Child("CellArea", *boardObj);
     parts.areaRect = areaObj->AddComponent<engine::RectTransform>();
@@ -450,6 +467,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     // ---- Board, launcher, combo, skills ----
     PuxsGameBoard* board = BuildBoard(*canvas, parts);
     parts.board = board;
+    parts.rest.board = board;
     field->gameBoard = engine::Ref<PuxGameBoard>(board);
     parts.boardDoor = PuxGameBoardDoor(field, [ref = engine::Ref<PuxsGameBoard>(board)] {
         const PuxsGameBoard* b = ref.Get();
