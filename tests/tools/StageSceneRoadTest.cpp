@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "ClientHost.h"
@@ -20,6 +22,9 @@
 #include "stage/board/PuxsGameBoard.h"
 #include "stage/field/PuxsGameField.h"
 #include "stage/hud/PuxsPanelPlay.h"
+#include "session/BrisaNet.h"
+#include "stage/field/PuxsStageLink.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "support/DevGameServer.h"
 
 namespace tavor {
@@ -90,6 +95,84 @@ TEST_F(StageSceneRoadTest, TheHostsStagePlayerPlaysTheStageToItsEnd) {
     const auto stats = server->Game()->Stats();
     EXPECT_EQ(stats.singleRooms, 1);
     EXPECT_EQ(stats.pillSignals, host->Stage()->Pills()) << server->Summary();
+}
+
+// ---- Ready failures: each ends the handshake with one box, and after it the
+// player is back in the lobby (there is no stage-ready popup yet) ----
+
+struct ReadyFailureRow {
+    const char* name;
+    const char* stage;
+    bool answerRooms;
+    const char* mapData;  // null: the stage's own map
+    proto::ErrorCode box;
+    // Rooms the server answered with a stage / refused.
+    int rooms;
+    int refused;
+    friend void PrintTo(const ReadyFailureRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class StageReadyFailureTest : public StageSceneRoadTest, public ::testing::WithParamInterface<ReadyFailureRow> {};
+
+TEST_P(StageReadyFailureTest, OneBoxThenBackToTheLobby) {
+    const ReadyFailureRow& row = GetParam();
+    test::DevGameServerScript script;
+    script.answerSingleRooms = row.answerRooms;
+    if (row.mapData) script.singleMapData = std::string(row.mapData);
+    server->Game()->SetScript(script);
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    EnterStage(row.stage);
+    ASSERT_TRUE(RunUntil([&] { return Top<PopupMsgErrorBox>() != nullptr; }, 20000)) << All();
+    EXPECT_NE(Top<PopupMsgErrorBox>()->errorCodeText->text.find(std::to_string(row.box)), std::string::npos)
+        << Top<PopupMsgErrorBox>()->errorCodeText->text;
+    // The handshake is over: no further room and no time-out box follow.
+    RunUntil([] { return false; }, 400);
+    EXPECT_EQ(OpenPopups(), 1u) << All();
+    const auto stats = server->Game()->Stats();
+    EXPECT_EQ(stats.singleRooms, row.rooms);
+    EXPECT_EQ(stats.singleRoomsRefused, row.refused);
+    EXPECT_EQ(stats.gameReadyMessages, 0);
+    EXPECT_NE(State(), GameState::Play);
+
+    PopupMsgErrorBox* box = Top<PopupMsgErrorBox>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->okButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return Count("scene LobbyScene") == 2; }, 400)) << All();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StageReadyFailureTest,
+    ::testing::Values(ReadyFailureRow{"TimeOut", "1-1-0", false, nullptr, proto::TIMEOUT, 0, 0},
+                      ReadyFailureRow{"ErrorAnswer", "9-9-0", true, nullptr, proto::STAGE_NOT_FOUND, 0, 1},
+                      ReadyFailureRow{"BadMap", "1-1-0", true, "not a stage map", proto::STAGE_NOT_FOUND, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A room still held with another stage: the field leaves it and opens the
+// asked stage's room afresh.
+TEST_F(StageSceneRoadTest, AStaleRoomOfAnotherStageIsLeftAndTheAskedStagePlays) {
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    BrisaNet* net = BrisaNet::GetInstance();
+    ASSERT_NE(net, nullptr);
+    BrisaStageLink link(*net);
+    bool held = false;
+    ASSERT_TRUE(link.ReadySingleStage("1-2-0", {},
+                                      [&](PuxsStageLink::CreateRoomResult result, const std::string&,
+                                          const std::optional<proto::StageReadyRes>&) {
+                                          held = result == PuxsStageLink::CreateRoomResult::CREATE_ROOM_SUCCESS;
+                                      }));
+    ASSERT_TRUE(RunUntil([&] { return held; }, 400)) << All();
+
+    EnterStage("1-1-0");
+    ASSERT_TRUE(RunUntil([&] { return State() == GameState::Play; }, 4000)) << All();
+    GlobalPlayInfo* play = Global::Inst().PlayInfo();
+    ASSERT_TRUE(play->PuxMapData);
+    EXPECT_EQ(play->PuxMapData->id, "1-1-0");
+    const auto stats = server->Game()->Stats();
+    EXPECT_EQ(stats.singleRooms, 2) << "the stale room, then the asked stage's";
+    EXPECT_EQ(stats.lastSelectStage, "1-1-0");
+    EXPECT_EQ(Count("popup shown PopupMsgErrorBox"), 0) << All();
 }
 
 }  // namespace
