@@ -521,6 +521,10 @@ std::string ClientHost::Summary(std::int64_t frames) const {
     if (_options.login) {
         out += _lobbyAt ? "; lobby reached at " + FixedPoint(*_lobbyAt, 3) + " s of game time" : "; lobby not reached";
     }
+    if (_options.stage && _stagePlayer && _stagePlayer->Done()) {
+        out += "; stage " + *_options.stage + ": GameEndSig sent (" + _stagePlayer->EndType() + ") after " +
+               std::to_string(_stagePlayer->Pills()) + " pills";
+    }
     if (!_runFailure.empty()) out += "; failed: " + _runFailure;
     return out;
 }

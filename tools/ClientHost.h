@@ -160,7 +160,8 @@ public:
     // The game time at which the lobby scene first loaded; none before.
     std::optional<double> LobbyReachedAt() const { return _lobbyAt; }
     // The run's summary for its last line: frames run, the data folder,
-    // whether the lobby was reached (with the login), and the failure.
+    // whether the lobby was reached (with the login), with --stage the
+    // stage's end and its pills, and the failure.
     std::string Summary(std::int64_t frames) const;
     // The host's player from Start to Shutdown, else nullptr.
     TapPlayer* Player() const { return _player.Get(); }

@@ -82,7 +82,8 @@ void StagePlayer::Update() {
     if (!play || scene != SCENE_TYPE::PuxsGameScene) return;
     if (play->gameState.Value() == GameState::GameEnd) {
         _done = true;
-        engine::Debug::Log("stage: GameEndSig sent (" + EnumName(play->gameEndType.Value()) + ")");
+        _endType = EnumName(play->gameEndType.Value());
+        engine::Debug::Log("stage: GameEndSig sent (" + _endType + ")");
         return;
     }
     InjectDue();

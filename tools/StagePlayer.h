@@ -32,6 +32,8 @@ class StagePlayer final : public engine::Component {
 public:
     void SetStage(std::string stage) { _stage = std::move(stage); }
     bool Done() const { return _done; }
+    // The end type's name once Done.
+    const std::string& EndType() const { return _endType; }
     std::int32_t Pills() const { return _pills; }
 
 protected:
@@ -49,6 +51,7 @@ private:
     bool _entered = false;
     std::optional<double> _lobbySince;
     bool _done = false;
+    std::string _endType;
     std::int32_t _pills = 0;
     // The gesture of the pill in hand, with the game time it began.
     std::vector<PuxGestureStep> _gesture;

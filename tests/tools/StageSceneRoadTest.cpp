@@ -91,6 +91,7 @@ TEST_F(StageSceneRoadTest, TheHostsStagePlayerPlaysTheStageToItsEnd) {
     EXPECT_GT(host->Stage()->Pills(), 0);
     EXPECT_EQ(Count("pill 1: column"), 1) << All();
     EXPECT_TRUE(Logged("stage: GameEndSig sent (")) << All();
+    EXPECT_NE(host->Summary(0).find("; stage 1-1-0: GameEndSig sent ("), std::string::npos) << host->Summary(0);
     ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().gameEndSignals >= 1; }, 400)) << All();
     const auto stats = server->Game()->Stats();
     EXPECT_EQ(stats.singleRooms, 1);
