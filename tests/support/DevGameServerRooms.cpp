@@ -1,7 +1,11 @@
 // The development server's rooms and user matchmaking.
+#include <cstdint>
+#include <span>
+
 #include "Multi.pb.h"
 #include "Single.pb.h"
 #include "base.pb.h"
+#include "rules/map/MapInfoParser.h"
 #include "support/DevGameServer.h"
 #include "support/FrameMessages.h"
 
@@ -14,6 +18,35 @@ using Frame = Skarn::Network::InternalPacket;
 using frames::BodyOf;
 using frames::FromPayloads;
 using frames::Is;
+
+}  // namespace
+
+namespace {
+
+// The stage's map with the time and pill items sent counted in its limits,
+// as a game server gives it: the client takes the items in force off the
+// limits and counts them back in while it shows each item. Map bytes that
+// do not read are kept as they are.
+std::string WithItemsInLimits(const std::string& bytes, const devgame::StageReadyReq& ready,
+                              const devgame::MasterDataRes& itemPart) {
+    const auto& rows = itemPart.inreadygameitembasedata();
+    std::int32_t seconds = 0;
+    std::int32_t pills = 0;
+    for (const auto& item : ready.useitemdata()) {
+        const auto row = rows.find(item.itemcode());
+        if (row == rows.end()) continue;
+        if (item.itemcode() == devgame::ITEM_CODE_TIMEPLUS) seconds += row->second.itemvalue();
+        if (item.itemcode() == devgame::ITEM_CODE_MOVECOUNT) pills += row->second.itemvalue();
+    }
+    if (seconds == 0 && pills == 0) return bytes;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto map = MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(data, bytes.size()));
+    if (!map) return bytes;
+    map->rule.gameTimeLimit += seconds;
+    map->rule.pillMoveLimitCount += pills;
+    const auto written = MapInfoParser::WriteMapToBytes(*map);
+    return std::string(written.begin(), written.end());
+}
 
 }  // namespace
 
@@ -43,7 +76,9 @@ bool DevGameServer::HandleSingleRoom(LoopbackFramePeer& p, LoopbackFramePeer::Co
                 answer.set_error(devgame::STAGE_NOT_FOUND);
                 ++stats.singleRoomsRefused;
             } else {
-                answer.set_mapdata(script.singleMapData ? *script.singleMapData : map->second.mapdata());
+                answer.set_mapdata(script.singleMapData ? *script.singleMapData
+                                                        : WithItemsInLimits(map->second.mapdata(), *ready,
+                                                                            options.master.Part(devgame::ITEM_DATA)));
                 *answer.mutable_propertydata() = player->propertydata();
                 for (const auto& item : ready->useitemdata()) *answer.add_itemuselist() = item;
                 answer.set_numplayed(1);

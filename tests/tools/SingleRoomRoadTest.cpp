@@ -180,6 +180,36 @@ TEST_F(SingleRoomRoadTest, TheSingleRoomAnswersTheStageItemsAndWalletThenStartsA
     EXPECT_EQ(timeStage->rule.gameTimeLimit, 60);
 }
 
+// The time and pill items sent count in the map's limits (the client takes
+// them off and counts them back in as it shows each item); others do not.
+TEST_F(SingleRoomRoadTest, TheTimeAndPillItemsSentCountInTheMapsLimits) {
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    BrisaNet* net = BrisaNet::GetInstance();
+    ASSERT_NE(net, nullptr);
+    BrisaStageLink link(*net);
+    std::vector<proto::UseItemData> items(3);
+    items[0].set_itemcode(proto::ITEM_CODE_TIMEPLUS);
+    items[1].set_itemcode(proto::ITEM_CODE_MOVECOUNT);
+    items[2].set_itemcode(proto::ITEM_CODE_SHELL);
+    const auto plain = AskRoom(link, "1-3-0", {});
+    ASSERT_TRUE(plain && plain->answer) << All();
+    const auto base = MapOf(plain->answer->mapdata());
+    ASSERT_TRUE(base);
+    bool left = false;
+    link.LeaveRoom([&](PuxsStageLink::LeaveRoomResult) { left = true; });
+    ASSERT_TRUE(RunUntil([&] { return left; }, 400)) << All();
+
+    const auto withItems = AskRoom(link, "1-3-0", items);
+    ASSERT_TRUE(withItems && withItems->answer) << All();
+    const auto map = MapOf(withItems->answer->mapdata());
+    ASSERT_TRUE(map);
+    // The sample item rows: Timeplus 10 s, MoveCount 5 pills.
+    EXPECT_EQ(map->rule.gameTimeLimit, base->rule.gameTimeLimit + 10);
+    EXPECT_EQ(map->rule.pillMoveLimitCount, base->rule.pillMoveLimitCount + 5);
+    EXPECT_EQ(map->id, "1-3-0");
+}
+
 TEST_F(SingleRoomRoadTest, TheFieldsHandshakeRunsOverTheFacadeAndItsPushesOutliveARelogin) {
     StartHost();
     ASSERT_TRUE(ReachTheLobby());
