@@ -95,7 +95,9 @@ void PuxsGameField::Start() {
     OnStartField();
     GlobalPlayInfo* info = PlayInfo();
     if (!info || !info->PuxMapData) {
-        // Nothing to open on the server: the stage was never chosen.
+        // Nothing to open on the server: the stage was never chosen. No
+        // answer will lift the loading screen, so it goes before the box.
+        HideLoading();
         HandleError(proto::STAGE_NOT_FOUND);
         return;
     }

@@ -544,6 +544,16 @@ TEST_F(PuxsGameFieldTest, UnreadableStoredMapWhenAlreadyJoinedLeavesTheRoomAndOp
     EXPECT_EQ(doors.readyPopups.size(), 1u);
 }
 
+TEST_F(PuxsGameFieldTest, AFieldStartedWithoutAStageLiftsTheLoadingAndOpensTheStageNotFoundBox) {
+    playInfo->PuxMapData.reset();
+    Start();
+    EXPECT_TRUE(link.rooms.empty());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].code, proto::STAGE_NOT_FOUND);
+    EXPECT_FALSE(indicator.shown) << "nothing would lift it";
+    EXPECT_FALSE(dim->activeSelf());
+}
+
 TEST_F(PuxsGameFieldTest, WithoutAStageTheWayBackIsTheLobby) {
     Start();
     playInfo->PuxMapData.reset();
