@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -16,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StagePlayer.h"
 #include "TapPlayer.h"
 #include "TapScript.h"
 #include "ToolFiles.h"
@@ -146,6 +148,9 @@ std::string ClientHostUsage() {
            "  --lobby-seconds S  end the run S seconds of game time after the lobby loads; the run\n"
            "                   fails when it ends without reaching the lobby, and ends at once\n"
            "                   when the login pauses at tap to start before it\n"
+           "  --stage ID       once in the lobby, enter stage ID (e.g. 1-1-0), play its pills where\n"
+           "                   the automatic placer puts them, and end the run once GameEndSig is\n"
+           "                   sent; the run fails when it ends before that\n"
            "  --developer-screen  start in the developer start screen (debug builds)\n"
            "  --settings FILE  the settings file to use (a development server's) instead of the\n"
            "                   resource folder's TavorSettings.json; one that is missing, unreadable\n"
@@ -211,6 +216,16 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
         } else if (a == "--taps") {
             if (!value(v)) return std::nullopt;
             o.tapsFile = v;
+        } else if (a == "--stage") {
+            if (!value(v)) return std::nullopt;
+            const bool safe = v.size() <= 32 && std::all_of(v.begin(), v.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+            });
+            if (!safe) {
+                error = "--stage " + Shown(v) + ": not a stage id (letters, digits and '-', at most 32)";
+                return std::nullopt;
+            }
+            o.stage = v;
         } else if (a == "--developer-screen") {
             if (!HasDeveloperScreen()) {
                 error = "--developer-screen: this build has no developer screen (a debug build has)";
@@ -251,6 +266,10 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
     }
     if (o.contentUrl.empty() && !o.bundles.empty()) {
         error = "--bundles needs --content";
+        return std::nullopt;
+    }
+    if (o.stage && !o.login) {
+        error = "--stage needs the login (not --no-login)";
         return std::nullopt;
     }
     if (o.lobbySeconds && !o.login) {
@@ -502,6 +521,10 @@ std::string ClientHost::Summary(std::int64_t frames) const {
     if (_options.login) {
         out += _lobbyAt ? "; lobby reached at " + FixedPoint(*_lobbyAt, 3) + " s of game time" : "; lobby not reached";
     }
+    if (_options.stage && _stagePlayer && _stagePlayer->Done()) {
+        out += "; stage " + *_options.stage + ": GameEndSig sent (" + _stagePlayer->EndType() + ") after " +
+               std::to_string(_stagePlayer->Pills()) + " pills";
+    }
     if (!_runFailure.empty()) out += "; failed: " + _runFailure;
     return out;
 }
@@ -541,6 +564,10 @@ void ClientHost::StartPlayer(std::optional<TapScript> script) {
     engine::GameObject* object = engine.CreateObject("TapPlayer");
     engine.DontDestroyOnLoad(object);
     _player = object->AddComponent<TapPlayer>();
+    if (_options.stage) {
+        _stagePlayer = object->AddComponent<StagePlayer>();
+        _stagePlayer->SetStage(*_options.stage);
+    }
     if (!script) return;
     engine::Debug::Log("taps: following " + script->file);
     _player->Follow(std::move(*script));
@@ -585,7 +612,7 @@ std::int64_t ClientHost::Run() {
         if (!_options.realtime) WaitForNetwork();
         RunFrame(_options.frameSeconds);
         ++ran;
-        if (LobbyRunOver()) break;
+        if (_options.stage ? _stagePlayer && _stagePlayer->Done() : LobbyRunOver()) break;
         if (_options.realtime) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
             std::this_thread::sleep_until(next);
@@ -599,7 +626,11 @@ std::int64_t ClientHost::Run() {
         _runFailure = "the run ended at " + _player->Position() + ", before the tap script did";
         engine::Debug::LogError("taps: " + _runFailure);
     }
-    if (_options.lobbySeconds && !_lobbyAt) {
+    if (_options.stage && !(_stagePlayer && _stagePlayer->Done())) {
+        _runFailure = "stage " + *_options.stage + " did not end (no GameEndSig sent)" +
+                      (_runFailure.empty() ? "" : "; " + _runFailure);
+        engine::Debug::LogError(_runFailure);
+    } else if (_options.lobbySeconds && !_lobbyAt) {
         const std::string why = _pausedBeforeLobby ? "the login paused at tap to start" : "the run ended first";
         _runFailure = "the lobby was not reached (" + why + ")" + (_runFailure.empty() ? "" : "; " + _runFailure);
         engine::Debug::LogError(_runFailure);
@@ -613,6 +644,7 @@ bool ClientHost::Shutdown() {
     _started = false;
     if (TapPlayer* player = _player.Get()) engine::Engine::Instance().DestroyImmediate(&player->gameObject());
     _player.Reset();
+    _stagePlayer.Reset();
     if (_client) _client->Shutdown();
     _client.reset();
     _pauseSave.Dispose();

@@ -71,6 +71,7 @@ class FilePreferenceStore;
 namespace tavor {
 
 class ClientAssembly;
+class StagePlayer;
 class TapPlayer;
 
 struct ClientHostOptions {
@@ -115,6 +116,13 @@ struct ClientHostOptions {
     // --taps FILE: the tap script the host's player follows; unset, the
     // resource folder's host/login.taps when the login runs.
     std::filesystem::path tapsFile;
+    // --stage ID: once in the lobby, the host's stage player enters the stage
+    // ID (letters, digits and '-', at most 32) as the ready popup would,
+    // plays its pills where the automatic placer puts them and the run ends
+    // once the board has sent GameEndSig (StagePlayer.h); the run fails when
+    // it ends before that. --lobby-seconds then does not end the run. Needs
+    // the login.
+    std::optional<std::string> stage;
     // --developer-screen: start in the developer start screen, whose start
     // button opens the login scene (a debug build only; elsewhere refused).
     bool developerScreen = false;
@@ -152,10 +160,13 @@ public:
     // The game time at which the lobby scene first loaded; none before.
     std::optional<double> LobbyReachedAt() const { return _lobbyAt; }
     // The run's summary for its last line: frames run, the data folder,
-    // whether the lobby was reached (with the login), and the failure.
+    // whether the lobby was reached (with the login), with --stage the
+    // stage's end and its pills, and the failure.
     std::string Summary(std::int64_t frames) const;
     // The host's player from Start to Shutdown, else nullptr.
     TapPlayer* Player() const { return _player.Get(); }
+    // The stage player with --stage from Start to Shutdown, else nullptr.
+    StagePlayer* Stage() const { return _stagePlayer.Get(); }
     // One frame of `seconds` game time, as the loop runs it (for a caller
     // that waits for the network between frames).
     void RunFrame(double seconds);
@@ -209,6 +220,7 @@ private:
     std::string _trustedCaFile;
     std::unique_ptr<ClientAssembly> _client;
     engine::Ref<TapPlayer> _player;
+    engine::Ref<StagePlayer> _stagePlayer;
     std::string _runFailure;
     engine::Subscription _lobbyWatch;
     std::optional<double> _lobbyAt;

@@ -20,10 +20,12 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/sound/SoundPanel.h"
 #include "assets/text/Localization.h"
+#include "board/pieces/PuxPieceTemplates.h"
 #include "client/ClientLogin.h"
 #include "client/PendingHooks.h"
 #include "client/scenes/ClientScenes.h"
 #include "client/scenes/LobbySceneBuilder.h"
+#include "client/scenes/StageSceneBuilder.h"
 #include "client/wiring/BackKey.h"
 #include "client/wiring/Characters.h"
 #include "client/wiring/ClientDoors.h"
@@ -92,6 +94,10 @@ void ClientAssembly::Build() {
     ClientSceneBuilders scenes;
     scenes.builders[SCENE_TYPE::LoginScene] = [this](engine::GameObject& root) { BuildLoginScene(root); };
     scenes.builders[SCENE_TYPE::LobbyScene] = BuildLobbyScene;
+    scenes.builders[SCENE_TYPE::PuxsGameScene] = [this](engine::GameObject& root) {
+        BuildStageScene(root, _login.get());
+    };
+    scenes.rootFromBuilder.insert(SCENE_TYPE::PuxsGameScene);
     scenes.afterBuild = _options.afterSceneBuilt;
     RegisterClientScenes(engine.scenes(), std::move(scenes), _seams);
     RegisterDeveloperScreen(engine.scenes(), _seams);
@@ -148,6 +154,8 @@ void ClientAssembly::RegisterTemplates() {
     SoundPanel::RegisterTemplate(resources, kSoundPanelEffectControls);
     RegisterCharacterTemplates(resources);
     SetCharacterEffects(MakeCharacterEffects());
+    // The board's piece views (built-in bundles "block.<kind>").
+    PuxPieceTemplates::RegisterBuiltIn();
 }
 
 void ClientAssembly::BuildRoot() {
@@ -262,6 +270,11 @@ void ClientAssembly::Shutdown() {
     if (!_built) return;
     _built = false;
     _logLines.clear();
+    // A stage scene's pieces watch the root's play session: they end first.
+    if (StageSceneParts* stage = StageSceneParts::Current()) {
+        engine::Transform* sceneRoot = stage->transform().parent();
+        engine::Engine::Instance().DestroyImmediate(sceneRoot ? &sceneRoot->gameObject() : &stage->gameObject());
+    }
     // The doors point into the login road and the root's player data.
     _clientDoors.reset();
     if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);

@@ -166,6 +166,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (CountSignal(frame)) return;
     CheckMatchmaking(p, id, frame.SubId());
     if (HandleRoom(p, id, frame)) return;
+    if (HandleSinglePlay(p, id, frame)) return;
     if (HandleShop(p, id, frame)) return;
     if (HandleEvents(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
@@ -259,6 +260,10 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         return;
     }
     if (Is<wire::LeaveRoomReq>(frame)) {
+        {
+            std::lock_guard lock(mutex);
+            if (const auto account = accounts.find(id); account != accounts.end()) singleRooms.erase(account->second);
+        }
         p.Reply(id, frame, wire::LeaveRoomRes());
         return;
     }

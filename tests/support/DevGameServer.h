@@ -18,8 +18,17 @@
 //   script's count (0 unless scripted);
 // - the player's location signal, counted; the last login's device id and
 //   language, kept, and the whole of that request;
-// - rooms (DevGameServerRooms.cpp): room creation (a "single" room answers
-//   a `StageReadyRes`), named rooms, and user matchmaking: a start is
+// - rooms (DevGameServerRooms.cpp): room creation, named rooms, the
+//   single-player room and user matchmaking. A "single" room is answered
+//   with a `StageReadyRes` holding the asked stage's map bytes (the map part
+//   of the master data; an unknown stage is refused with STAGE_NOT_FOUND and
+//   no room is held), the player's wallet and the items the request named;
+//   the room is held for the player (across connections) until it is left, and another
+//   "single" room asked meanwhile is refused as already joined. The stored
+//   answer (`SingleStageResReq`) is the held room's (STAGE_NOT_FOUND without
+//   one). Each `GameReadyMsg` of a connection that holds a room gets a
+//   `GameStartMsg` push; the play's pill, break, skill, pause and end
+//   signals are counted. User matchmaking: a start is
 //   answered at once, then a match (`MatchUserDone`) once the script's match
 //   time has passed, or the time-out (`MatchUserTimeout`) once its time-out
 //   has; both are judged on the server clock right after the start and at
@@ -55,6 +64,7 @@
 #include "Event.pb.h"
 #include "GameBase.pb.h"
 #include "Shop.pb.h"
+#include "Single.pb.h"
 #include "User.pb.h"
 #include "support/DevMasterData.h"
 #include "support/LoopbackFramePeer.h"
@@ -112,6 +122,12 @@ struct DevGameServerScript {
     std::optional<std::vector<devgame::EventInfo>> runningEvents;
     std::vector<devgame::EventProgressInfo> eventProgress;
     std::optional<devgame::EventStageProgressStateInfo> eventStageProgress;
+    // The single-player room: false, its creation requests are counted but
+    // never answered (a server that does not answer the stage-ready
+    // handshake); set, the map bytes every answer carries in place of the
+    // stage's (unreadable ones, say).
+    bool answerSingleRooms = true;
+    std::optional<std::string> singleMapData;
 };
 
 struct DevGameServerOptions {
@@ -152,6 +168,18 @@ struct DevGameServerStats {
     int eventListPushes = 0;
     int eventProgressRequests = 0;       // EventProgressReq received
     int eventStageProgressRequests = 0;  // GetEventStageProgressReq received
+    // The single-player room and its play.
+    int singleRooms = 0;          // "single" rooms answered with a stage
+    int singleRoomsRefused = 0;   // unknown stage, or a room held already
+    int storedStageAnswers = 0;   // SingleStageResReq answered
+    std::string lastSelectStage;  // of the last "single" room asked
+    int gameReadyMessages = 0;
+    int gameStartPushes = 0;
+    int pillSignals = 0;   // GamePillSig
+    int breakSignals = 0;  // GameBreakBlockSig
+    int skillSignals = 0;  // GameSkillSig
+    int pauseSignals = 0;  // GamePause
+    int gameEndSignals = 0;  // GameEndSig
 };
 
 class DevGameServer {
@@ -198,6 +226,10 @@ private:
     devgame::GameLoginRes PlayerFor(const std::string& accountId);
     static void GiveStarterCharacters(devgame::OwnedCharactersData& owned);
     // Rooms and matchmaking; true when the frame was one of theirs.
+    bool HandleSingleRoom(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame,
+                          const com::velgrin::skarn::common::protocol::CreateRoomReq& request);
+    // The single-player play's messages; true when the frame was one of them.
+    bool HandleSinglePlay(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     bool HandleRoom(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The shop's requests; true when the frame was one of them.
     bool HandleShop(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
@@ -226,6 +258,10 @@ private:
     };
     std::map<LoopbackFramePeer::ConnectionId, Matchmaking> matchmaking;  // under mutex
     int nextRoom = 1;                                                     // under mutex
+    // The single-player room each player (account id) is held in, with its
+    // answer; kept across that player's connections, as the server keeps
+    // the user in the room.
+    std::map<std::string, devgame::StageReadyRes> singleRooms;  // under mutex
     struct HeldLogin {
         LoopbackFramePeer::ConnectionId connection = 0;
         Frame request;

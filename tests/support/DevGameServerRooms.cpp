@@ -1,7 +1,11 @@
 // The development server's rooms and user matchmaking.
+#include <cstdint>
+#include <span>
+
 #include "Multi.pb.h"
 #include "Single.pb.h"
 #include "base.pb.h"
+#include "rules/map/MapInfoParser.h"
 #include "support/DevGameServer.h"
 #include "support/FrameMessages.h"
 
@@ -12,13 +16,135 @@ namespace wire = com::velgrin::skarn::common::protocol;
 using Frame = Skarn::Network::InternalPacket;
 
 using frames::BodyOf;
+using frames::FromPayloads;
 using frames::Is;
 
 }  // namespace
 
+namespace {
+
+// The stage's map with the time and pill items sent counted in its limits,
+// as a game server gives it: the client takes the items in force off the
+// limits and counts them back in while it shows each item. Map bytes that
+// do not read are kept as they are.
+std::string WithItemsInLimits(const std::string& bytes, const devgame::StageReadyReq& ready,
+                              const devgame::MasterDataRes& itemPart) {
+    const auto& rows = itemPart.inreadygameitembasedata();
+    std::int32_t seconds = 0;
+    std::int32_t pills = 0;
+    for (const auto& item : ready.useitemdata()) {
+        const auto row = rows.find(item.itemcode());
+        if (row == rows.end()) continue;
+        if (item.itemcode() == devgame::ITEM_CODE_TIMEPLUS) seconds += row->second.itemvalue();
+        if (item.itemcode() == devgame::ITEM_CODE_MOVECOUNT) pills += row->second.itemvalue();
+    }
+    if (seconds == 0 && pills == 0) return bytes;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto map = MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(data, bytes.size()));
+    if (!map) return bytes;
+    map->rule.gameTimeLimit += seconds;
+    map->rule.pillMoveLimitCount += pills;
+    const auto written = MapInfoParser::WriteMapToBytes(*map);
+    return std::string(written.begin(), written.end());
+}
+
+}  // namespace
+
+bool DevGameServer::HandleSingleRoom(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame,
+                                     const wire::CreateRoomReq& request) {
+    const auto ready = FromPayloads<devgame::StageReadyReq>(request.payload());
+    wire::CreateRoomRes res;
+    {
+        std::lock_guard lock(mutex);
+        ++stats.roomsCreated;
+        const auto account = accounts.find(id);
+        devgame::GameLoginRes* player = PlayerOf(id);
+        if (ready) stats.lastSelectStage = ready->selectstage();
+        if (!script.answerSingleRooms) return true;
+        if (!ready || player == nullptr || account == accounts.end()) {
+            res.set_result_code(wire::CREATE_ROOM_FAIL_CONTENT);
+            ++stats.singleRoomsRefused;
+        } else if (singleRooms.contains(account->second)) {
+            res.set_result_code(wire::CREATE_ROOM_FAIL_ALREADY_JOINED_ROOM);
+            ++stats.singleRoomsRefused;
+        } else {
+            devgame::StageReadyRes answer;
+            const devgame::MasterDataRes mapPart = options.master.Part(devgame::MAP_DATA);
+            const auto& maps = mapPart.mapbasedata();
+            const auto map = maps.find(ready->selectstage());
+            if (map == maps.end()) {
+                answer.set_error(devgame::STAGE_NOT_FOUND);
+                ++stats.singleRoomsRefused;
+            } else {
+                answer.set_mapdata(script.singleMapData ? *script.singleMapData
+                                                        : WithItemsInLimits(map->second.mapdata(), *ready,
+                                                                            options.master.Part(devgame::ITEM_DATA)));
+                *answer.mutable_propertydata() = player->propertydata();
+                for (const auto& item : ready->useitemdata()) *answer.add_itemuselist() = item;
+                answer.set_numplayed(1);
+                singleRooms[account->second] = answer;
+                ++stats.singleRooms;
+            }
+            res.set_room_id("single-" + std::to_string(nextRoom++));
+            *res.add_payload() = LoopbackFramePeer::PayloadFor(answer);
+        }
+    }
+    p.Reply(id, frame, res);
+    return true;
+}
+
+bool DevGameServer::HandleSinglePlay(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    if (Is<devgame::SingleStageResReq>(frame)) {
+        devgame::StageReadyRes res;
+        {
+            std::lock_guard lock(mutex);
+            const auto account = accounts.find(id);
+            const auto room = account == accounts.end() ? singleRooms.end() : singleRooms.find(account->second);
+            if (room == singleRooms.end()) {
+                res.set_error(devgame::STAGE_NOT_FOUND);
+            } else {
+                res = room->second;
+            }
+            ++stats.storedStageAnswers;
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::GameReadyMsg>(frame)) {
+        std::string subId;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.gameReadyMessages;
+            const auto account = accounts.find(id);
+            if (account == accounts.end() || !singleRooms.contains(account->second)) return true;
+            const auto login = loginSubIds.find(id);
+            subId = login != loginSubIds.end() ? login->second : frame.SubId();
+            ++stats.gameStartPushes;
+        }
+        p.Push(id, devgame::GameStartMsg(), GameServiceId, subId);
+        return true;
+    }
+    std::lock_guard lock(mutex);
+    if (Is<devgame::GamePillSig>(frame)) {
+        ++stats.pillSignals;
+    } else if (Is<devgame::GameBreakBlockSig>(frame)) {
+        ++stats.breakSignals;
+    } else if (Is<devgame::GameSkillSig>(frame)) {
+        ++stats.skillSignals;
+    } else if (Is<devgame::GamePause>(frame)) {
+        ++stats.pauseSignals;
+    } else if (Is<devgame::GameEndSig>(frame)) {
+        ++stats.gameEndSignals;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool DevGameServer::HandleRoom(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
     if (Is<wire::CreateRoomReq>(frame)) {
         const auto request = BodyOf<wire::CreateRoomReq>(frame);
+        if (request && request->room_type() == "single") return HandleSingleRoom(p, id, frame, *request);
         wire::CreateRoomRes res;
         if (!request) {
             res.set_result_code(wire::CREATE_ROOM_FAIL_CONTENT);
@@ -26,9 +152,6 @@ bool DevGameServer::HandleRoom(LoopbackFramePeer& p, LoopbackFramePeer::Connecti
             std::lock_guard lock(mutex);
             ++stats.roomsCreated;
             res.set_room_id(request->room_type() + "-" + std::to_string(nextRoom++));
-        }
-        if (request && request->room_type() == "single") {
-            *res.add_payload() = LoopbackFramePeer::PayloadFor(devgame::StageReadyRes());
         }
         p.Reply(id, frame, res);
         return true;

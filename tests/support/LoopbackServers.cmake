@@ -15,4 +15,4 @@ add_library(tavor_loopback_servers STATIC ${TAVOR_LOOPBACK_SERVER_SOURCES})
 target_include_directories(tavor_loopback_servers PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 tavor_warnings(tavor_loopback_servers)
 target_link_libraries(tavor_loopback_servers PUBLIC tavor_realtime tavor_proto tavor_foundation OpenSSL::SSL
-  OpenSSL::Crypto PRIVATE tavor_platform PkgConfig::HTTPLIB nlohmann_json::nlohmann_json)
+  OpenSSL::Crypto PRIVATE tavor_rules tavor_platform PkgConfig::HTTPLIB nlohmann_json::nlohmann_json)

@@ -121,5 +121,24 @@ TEST(HostLobbyRunOptionsTest, LobbySecondsAreANumberAboveZeroAndNeedTheLogin) {
     }
 }
 
+TEST(HostLobbyRunOptionsTest, AStageIsAStageIdAndNeedsTheLogin) {
+    std::string error;
+    auto o = ParseClientHostOptions({"--stage", "1-2-0"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->stage, "1-2-0");
+    EXPECT_FALSE(ParseClientHostOptions({}, error)->stage);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{"--stage"}, "--stage needs a value"},
+        {{"--stage", "../1-1-0"}, "--stage ../1-1-0: not a stage id (letters, digits and '-', at most 32)"},
+        {{"--stage", std::string(33, '1')},
+         "--stage " + std::string(33, '1') + ": not a stage id (letters, digits and '-', at most 32)"},
+        {{"--stage", "1-1-0", "--no-login"}, "--stage needs the login (not --no-login)"},
+    };
+    for (const auto& [args, expected] : bad) {
+        EXPECT_FALSE(ParseClientHostOptions(args, error)) << ::testing::PrintToString(args);
+        EXPECT_EQ(error, expected);
+    }
+}
+
 }  // namespace
 }  // namespace tavor

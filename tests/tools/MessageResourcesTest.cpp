@@ -75,6 +75,24 @@ TEST(MessageResourcesTest, TextsCarryTheirPlaceholdersAndMarkup) {
     EXPECT_EQ(MsgInfo(french, french.GetTextIndex("ErrorCode_Common")).Text(), "");
 }
 
+// The single-player stage's boxes and texts: the handshake's time-out, the
+// stale room that cannot be left, the stage that cannot be read, and the
+// HUD's failure-item line.
+TEST(MessageResourcesTest, TheStageSessionTextsAreThere) {
+    qir::BinMsgFile errors;
+    ASSERT_TRUE(errors.Load(FileBytes(kRoot / "US/USen/Base_Error.bytes")));
+    for (const char* label : {"ErrorCode_0007", "ErrorCode_1999", "ErrorCode_5002"}) {
+        const std::int32_t index = errors.GetTextIndex(label);
+        ASSERT_GE(index, 0) << label;
+        EXPECT_FALSE(MsgInfo(errors, index).Text().empty()) << label;
+    }
+    EXPECT_EQ(MsgInfo(errors, errors.GetTextIndex("ErrorCode_5002")).Text(), "The stage could not be found.");
+    qir::BinMsgFile event;
+    ASSERT_TRUE(event.Load(FileBytes(kRoot / "US/USen/Popup_Event.bytes")));
+    EXPECT_EQ(MsgInfo(event, event.GetTextIndex("Event_ContinuousFail")).Text(),
+              "Tough stage? Take this item for your next try!");
+}
+
 TEST(MessageResourcesTest, TheProjectFileReads) {
     qir::BinPrjFile project;
     const auto r = project.Load(FileBytes(kRoot / "tavor.bytes"));

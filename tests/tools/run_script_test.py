@@ -42,7 +42,7 @@ FAKE_HOST = r"""#!/usr/bin/env bash
 if [[ "$1" == "--help" ]]; then echo "fake host help"; exit 0; fi
 echo "$@" >"$FAKE_DIR/host-args"
 case "${FAKE_HOST:-lobby}" in
-  lobby) echo "tavor: ran 90 frames; data in tavor-data; lobby reached at 1.250 s of game time" ;;
+  lobby) echo "tavor: ran 90 frames; data in tavor-data; lobby reached at 1.250 s of game time; stage 1-1-0: GameEndSig sent (Fail) after 7 pills" ;;
   short) echo "tavor: ran 3 frames; data in tavor-data; lobby not reached; failed: the lobby was not reached (the run ended first)"
          exit 1 ;;
 esac
@@ -91,6 +91,7 @@ class RunScript(unittest.TestCase):
         # The log file plays no part: none is written here.
         cases = [
             ("the host reached the lobby", {}, 0, "logged in and reached the lobby at 1.250 s of game time"),
+            ("the host played the stage", {}, 0, "stage 1-1-0: GameEndSig sent (Fail) after 7 pills"),
             ("the host stopped short", {"FAKE_HOST": "short"}, 1, "the lobby was not reached"),
             ("the server ended during the run", {"FAKE_SERVER": "ends"}, 1,
              "tavor-devserver ended during the run (exit status 3)"),
@@ -104,7 +105,9 @@ class RunScript(unittest.TestCase):
                 self.assertEqual(status == 0, "outcome: cleared" in run.stdout, run.stdout)
                 args = (self.dir / "host-args").read_text().split()
                 self.assertEqual(args[args.index("--lobby-seconds") + 1], "2")
-                self.assertEqual(args[args.index("--seconds") + 1], "14")
+                # The login limit, the lobby seconds, the stage's 300 and 5 more.
+                self.assertEqual(args[args.index("--seconds") + 1], "314")
+                self.assertEqual(args[args.index("--stage") + 1], "1-1-0")
                 server = (self.dir / "server-args").read_text().split()
                 self.assertEqual(server[server.index("--state") + 1], "301")
                 if status == 0:

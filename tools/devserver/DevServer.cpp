@@ -285,7 +285,11 @@ std::string DevServer::Summary() const {
            std::to_string(stats.logins) + " logins, " + std::to_string(stats.players) + " players, " +
            std::to_string(stats.masterRequests) + " master-data requests, " + std::to_string(stats.clockRequests) +
            " clock requests, " + std::to_string(stats.pings) + " pings, " +
-           std::to_string(management->Http().Requests().size()) + " HTTPS requests";
+           std::to_string(management->Http().Requests().size()) + " HTTPS requests; single: " +
+           std::to_string(stats.singleRooms) + " rooms, " + std::to_string(stats.gameStartPushes) + " starts, " +
+           std::to_string(stats.pillSignals) + " pills, " + std::to_string(stats.breakSignals) + " breaks, " +
+           std::to_string(stats.skillSignals) + " skills, " + std::to_string(stats.pauseSignals) + " pauses, " +
+           std::to_string(stats.gameEndSignals) + " ends";
 }
 
 }  // namespace tavor

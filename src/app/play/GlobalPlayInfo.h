@@ -92,6 +92,8 @@ public:
     std::vector<MapInfo::FixedPill> fixedPills;
     std::vector<proto::ItemCode> inGameApplyItem;
     std::vector<ItemData> equippedItem;
+    // Where the server placed the play's item blocks (stage-ready answer).
+    std::vector<proto::Position> itemBlockPositionList;
     proto::StageItemData randomBoxItem;
     proto::StageItemData failBonusItem;
     std::int32_t numPlayed = 0;

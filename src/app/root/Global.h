@@ -289,6 +289,9 @@ public:
         }
     }
 
+    // The root's random source (seeded as its services say).
+    const RandomSource& Random() const { return _random; }
+
     // ---- Server clock ----
     // The server's UTC time now; empty until the first synchronisation and
     // after ClearServerClock.

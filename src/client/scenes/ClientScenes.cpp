@@ -46,7 +46,8 @@ void RegisterClientScenes(engine::SceneManager& scenes, ClientSceneBuilders buil
             engine::GameObject* root = engine::Engine::Instance().CreateObject(name);
             if (type == SCENE_TYPE::LoginScene) {
                 root->AddComponent<LoginScene>();
-            } else if (type != SCENE_TYPE::ScoutPopup && type != SCENE_TYPE::Cutscene) {
+            } else if (type != SCENE_TYPE::ScoutPopup && type != SCENE_TYPE::Cutscene &&
+                       !shared->rootFromBuilder.contains(type)) {
                 // The two extra scenes go on top of a main scene and keep its root.
                 root->AddComponent<SceneShell>();
             }

@@ -11,6 +11,7 @@
 // Main thread only: builders run inside the engine's scene load.
 #include <functional>
 #include <map>
+#include <set>
 
 #include "app/scene/SceneType.h"
 #include "client/SeamCheck.h"
@@ -24,6 +25,8 @@ using SceneBuilder = std::function<void(engine::GameObject& sceneRoot)>;
 
 struct ClientSceneBuilders {
     std::map<SCENE_TYPE, SceneBuilder> builders;
+    // Scenes whose builder adds the root component itself (no shell).
+    std::set<SCENE_TYPE> rootFromBuilder;
     // After a scene's builder (the host's player, tests).
     std::function<void(SCENE_TYPE type, engine::GameObject& sceneRoot)> afterBuild;
 };

@@ -1,0 +1,877 @@
+#include "client/scenes/StageSceneBuilder.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/master/GlobalMaster.h"
+#include "app/master/GlobalTable.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "app/scene/GlobalScene.h"
+#include "assets/resources/ColorResource.h"
+#include "assets/resources/SpriteResource.h"
+#include "assets/sound/AudioClipTable.h"
+#include "assets/sound/SoundManager.h"
+#include "board/field/PuxPlayFieldLayout.h"
+#include "board/game/MissionCountLogicValidator.h"
+#include "board/game/PopupBoardBoxes.h"
+#include "board/game/PuxGameCombo.h"
+#include "board/pieces/PuxGameCellArea.h"
+#include "client/ClientLogin.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "session/BrisaNet.h"
+#include "session/shop/PurchaseManager.h"
+#include "skills/characters/PuxCharacterManager.h"
+#include "skills/characters/PuxSkillAnimationManager.h"
+#include "skills/effects/PooledBoardEffects.h"
+#include "skills/effects/PuxEffectManager.h"
+#include "stage/board/PuxsBoardEffectDoors.h"
+#include "stage/board/PuxsGameBoard.h"
+#include "stage/board/PuxsGameRegenInfo.h"
+#include "stage/board/PuxsSessionDisconnect.h"
+#include "stage/characters/PuxsGameCharacterSkill.h"
+#include "stage/characters/PuxsGameCharacters.h"
+#include "stage/characters/PuxsStageSkills.h"
+#include "stage/field/PuxsGameField.h"
+#include "stage/field/PuxsStageLink.h"
+#include "stage/hud/PuxsPanelPlay.h"
+#include "stage/limits/PopupStackInterruptions.h"
+#include "stage/limits/PuxGamePlayLimit.h"
+#include "stage/missions/MissionBoardStage.h"
+#include "stage/missions/PuxGameMissionBlock.h"
+#include "stage/missions/PuxsGameLauncher.h"
+#include "stage/missions/PuxsGameMission.h"
+#include "stage/missions/StageBoardDoor.h"
+#include "stage/score/PuxsGameScoreBase.h"
+#include "stage/score/ScorePanelTemplate.h"
+#include "ui/navigation/PropertyInfoBar.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/widgets/icons/UiResources.h"
+
+namespace tavor {
+
+namespace {
+
+engine::Task NoStep() { co_return; }
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+// ---- The scene's services over the root ----
+
+// The board's realtime link: the stage link's state.
+class StageBoardLink final : public PuxBoardLink {
+public:
+    explicit StageBoardLink(const PuxsStageLink& link) : _link(link) {}
+    bool IsConnected() const override { return _link.IsConnected(); }
+    bool IsLoggedIn() const override { return _link.IsLoggedIn(); }
+
+private:
+    const PuxsStageLink& _link;
+};
+
+// Requests with no game server behind them: nothing is sent, every request
+// is answered with nothing, no push arrives.
+class QuietRequests final : public GameServerRequests {
+public:
+    void Send(const google::protobuf::Message&) override {}
+    using GameServerRequests::Request;
+    void Request(const google::protobuf::Message&, std::string_view, ResponseCallback onResponse, bool) override {
+        if (onResponse) onResponse(std::nullopt);
+    }
+    using GameServerRequests::Subscribe;
+    SubscriptionId Subscribe(std::string_view, PushHandler) override { return 0; }
+    void Unsubscribe(SubscriptionId) override {}
+    using GameServerRequests::HasSubscriber;
+    bool HasSubscriber(std::string_view) const override { return false; }
+};
+
+// The stage link over whichever game-server facade is live at each call:
+// the facade may end before the scene (the client's shutdown, a restart),
+// and then the link is offline (no room is asked, requests go nowhere).
+class LiveStageLink final : public PuxsStageLink {
+public:
+    bool IsConnected() const override {
+        BrisaNet* net = BrisaNet::GetInstance();
+        return net && BrisaStageLink(*net).IsConnected();
+    }
+    bool IsLoggedIn() const override {
+        BrisaNet* net = BrisaNet::GetInstance();
+        return net && BrisaStageLink(*net).IsLoggedIn();
+    }
+    bool ReadySingleStage(const std::string& stage, const std::vector<proto::UseItemData>& items,
+                          OnRoom onRoom) override {
+        BrisaNet* net = BrisaNet::GetInstance();
+        return net && BrisaStageLink(*net).ReadySingleStage(stage, items, std::move(onRoom));
+    }
+    void LeaveRoom(std::function<void(LeaveRoomResult)> onLeft) override {
+        if (BrisaNet* net = BrisaNet::GetInstance()) BrisaStageLink(*net).LeaveRoom(std::move(onLeft));
+    }
+    GameServerRequests& Requests() override {
+        BrisaNet* net = BrisaNet::GetInstance();
+        return net ? BrisaStageLink(*net).Requests() : _quiet;
+    }
+
+private:
+    QuietRequests _quiet;
+};
+
+class SceneFlowBoardScenes final : public PuxBoardScenes {
+public:
+    SCENE_TYPE CurrentMainScene() const override {
+        Global* root = Global::GetInstance();
+        return root ? root->Scene().CurrentMainScene() : SCENE_TYPE::NONE;
+    }
+    void GoToScene(SCENE_TYPE type) override {
+        if (Global* root = Global::GetInstance()) root->Scene().GoToScene(type);
+    }
+};
+
+class RootIndicator final : public LoadingIndicator {
+public:
+    void Show(INDICATOR_TYPE type, bool showValue) override {
+        if (Global* root = Global::GetInstance()) root->Indicator().Show(type, showValue);
+    }
+    void Hide() override {
+        if (Global* root = Global::GetInstance()) root->Indicator().Hide();
+    }
+    void SetValue(float progress) override {
+        if (Global* root = Global::GetInstance()) root->Indicator().SetValue(progress);
+    }
+    bool IsShow() const override {
+        Global* root = Global::GetInstance();
+        return root && root->Indicator().IsShow();
+    }
+};
+
+// The board's stage door beside the missions: the field's game-end answer,
+// the display's finish line and warning, the cut-in's stop. The result
+// panel with its continue offer is still to come: a play that finishes
+// without a clear ends at once with its end type, as a declined offer would.
+class FieldPanelStage final : public PuxBoardStage {
+public:
+    engine::Ref<PuxsGameField> field;
+    engine::Ref<PuxsPanelPlay> panel;
+    engine::Ref<PuxsGameBoard> board;
+
+    void ShowResultPanel(bool show) override {
+        PuxsGameBoard* b = board.Get();
+        const PuxsGameField* f = field.Get();
+        GlobalPlayInfo* info = f ? f->PlayInfo() : nullptr;
+        if (!show || !b || !info || info->gameState.Value() != GameState::Finish) return;
+        b->SendGameEnd(info->gameEndType.Value());
+    }
+
+    bool HasGameEndResult() const override {
+        const PuxsGameField* f = field.Get();
+        return f && f->OnGameEndRes();
+    }
+    void ForceStopSkillAnimation() override {
+        if (PuxSkillAnimationManager* cutIn = PuxSkillAnimationManager::GetInstance()) cutIn->ForceStop();
+    }
+    void ShowFinishLine(bool show) override {
+        if (PuxsPanelPlay* p = panel.Get()) p->ShowFinishLine(show);
+    }
+    void HideWarning() override {
+        if (PuxsPanelPlay* p = panel.Get()) p->HideWarning();
+    }
+};
+
+// ---- The display's widget doors over the stage widgets ----
+
+class MissionWidget final : public PuxsPanelMission {
+public:
+    explicit MissionWidget(PuxsGameMission_Base* widget) : _widget(widget) {}
+    engine::GameObject* MissionObject() const override {
+        const PuxsGameMission_Base* w = _widget.Get();
+        return w ? &w->gameObject() : nullptr;
+    }
+    void OnInit(PuxGameField& field) override {
+        if (PuxsGameMission_Base* w = _widget.Get()) w->OnInit(&field);
+    }
+    bool IsMissionAllClear() const override {
+        const PuxsGameMission_Base* w = _widget.Get();
+        return w && w->IsMissionAllClear();
+    }
+    std::vector<engine::GameObject*> CurMissionBlocks() const override {
+        std::vector<engine::GameObject*> out;
+        if (PuxsGameMission_Base* w = _widget.Get())
+            for (PuxGameMissionBlock* block : w->CurMissionBlocks())
+                if (block) out.push_back(&block->gameObject());
+        return out;
+    }
+
+private:
+    engine::Ref<PuxsGameMission_Base> _widget;
+};
+
+class ScoreWidget final : public PuxsPanelScore {
+public:
+    explicit ScoreWidget(PuxsGameScoreBase* widget) : _widget(widget) {}
+    void AddScore(std::int32_t score) override {
+        if (PuxsGameScoreBase* w = _widget.Get()) w->AddScore(score);
+    }
+    void OnInit(std::int32_t gaugeLength) override {
+        if (PuxsGameScoreBase* w = _widget.Get()) w->OnInit(static_cast<float>(gaugeLength));
+    }
+
+private:
+    engine::Ref<PuxsGameScoreBase> _widget;
+};
+
+class LimitWidget final : public PuxsPanelPlayLimit {
+public:
+    explicit LimitWidget(PuxGamePlayLimit* widget) : _widget(widget) {}
+    void OnStart(PuxsPanelPlay&) override {
+        if (PuxGamePlayLimit* w = _widget.Get()) w->OnStart();
+    }
+    void OnGameReady(PuxGameField& field) override {
+        if (PuxGamePlayLimit* w = _widget.Get()) w->OnGameReady(&field);
+    }
+    void ShowExtraCountOrTimeEffect() override {
+        if (PuxGamePlayLimit* w = _widget.Get()) w->ShowExtraCountOrTimeEffect();
+    }
+
+private:
+    engine::Ref<PuxGamePlayLimit> _widget;
+};
+
+class LiquidWidget final : public PuxsPanelLiquidBG {
+public:
+    explicit LiquidWidget(PuxsGameLiquidBG* widget) : _widget(widget) {}
+    void OnGameReady() override {
+        if (PuxsGameLiquidBG* w = _widget.Get()) w->OnGameReady();
+    }
+    engine::GameObject* LiquidAnimationObject() const override {
+        const PuxsGameLiquidBG* w = _widget.Get();
+        const engine::Animator* animator = w ? w->LiquidAnimation.Get() : nullptr;
+        return animator ? &animator->gameObject() : nullptr;
+    }
+
+private:
+    engine::Ref<PuxsGameLiquidBG> _widget;
+};
+
+class CharactersWidget final : public PuxsPanelCharacters {
+public:
+    explicit CharactersWidget(PuxsGameCharacters* widget) : _widget(widget) {}
+    void OnGameReady() override {
+        if (PuxsGameCharacters* w = _widget.Get()) w->OnGameReady();
+    }
+    void OnGameResult() override {
+        if (PuxsGameCharacters* w = _widget.Get()) w->OnGameResult();
+    }
+
+private:
+    engine::Ref<PuxsGameCharacters> _widget;
+};
+
+class RegenWidget final : public PuxsPanelRegenInfo {
+public:
+    explicit RegenWidget(PuxsGameRegenInfo* widget) : _widget(widget) {}
+    void InitRegenArrow() override {
+        if (PuxsGameRegenInfo* w = _widget.Get()) w->InitRegenArrow();
+    }
+    void StartRegenArrow() override {
+        if (PuxsGameRegenInfo* w = _widget.Get()) w->StartRegenArrow();
+    }
+
+private:
+    engine::Ref<PuxsGameRegenInfo> _widget;
+};
+
+StageSceneParts* g_current = nullptr;
+
+engine::GameObject* Child(const char* name, engine::GameObject& parent) {
+    return engine::Engine::Instance().CreateObject(name, &parent.transform());
+}
+
+engine::Text* TextChild(const char* name, engine::GameObject& parent) {
+    return Child(name, parent)->AddComponent<engine::Text>();
+}
+
+}  // namespace
+
+// What the scene owns that is no component; the components it points to
+// are the scene's and may go first (every pointer to one is a Ref).
+struct StageSceneParts::Owned {
+    std::unique_ptr<PuxsStageLink> stageLink;
+    std::unique_ptr<StageBoardLink> boardLink;
+    PopupBoardBoxes boxes;
+    SceneFlowBoardScenes scenes;
+    RootIndicator indicator;
+    FieldPanelStage rest;
+    MissionBoardStage missionStage{&rest};
+    PuxBoardTutorial noTutorial;
+    PuxGameBoardDoor boardDoor;
+    PuxsStageSkills skills;
+    std::unique_ptr<PooledBoardEffects> boardEffects;
+    SoundManagerPuxSound sound;
+    std::unique_ptr<MissionWidget> mission;
+    std::unique_ptr<ScoreWidget> score;
+    std::unique_ptr<LimitWidget> limit;
+    std::unique_ptr<LiquidWidget> liquid;
+    std::unique_ptr<CharactersWidget> characters;
+    std::unique_ptr<RegenWidget> regen;
+
+    engine::Ref<PuxsGameField> field;
+    engine::Ref<PuxsGameBoard> board;
+    engine::Ref<PuxsPanelPlay> panel;
+    engine::Ref<PuxsGameLauncher> launcher;
+    engine::Ref<engine::RectTransform> boardRect;
+    engine::Ref<engine::RectTransform> areaRect;
+    engine::Ref<engine::RectTransform> spawnRect;
+    engine::Ref<engine::Transform> effectParent;
+    engine::Ref<engine::Transform> skillAnimationParent;
+    int width = 0;
+    int height = 0;
+
+    // Sizes the board's rectangles and the launcher anchor for the play's map.
+    void SizeFor(const MapInfo& map) {
+        width = map.width;
+        height = map.height;
+        const float w = PuxPlayFieldLayout::kCell * static_cast<float>(width);
+        const float h = PuxPlayFieldLayout::kCell * static_cast<float>(height);
+        if (engine::RectTransform* r = boardRect.Get()) r->sizeDelta = {w, h};
+        if (engine::RectTransform* r = areaRect.Get()) r->sizeDelta = {w, h};
+        if (engine::RectTransform* r = spawnRect.Get()) {
+            const engine::Vector2 at{0.0f, -h / 2.0f - PuxPlayFieldLayout::kCell};
+            r->anchoredPosition = at;
+            r->gameObject().transform().localPosition = {at.x, at.y, 0.0f};
+        }
+    }
+};
+
+StageSceneParts::StageSceneParts() = default;
+
+StageSceneParts::~StageSceneParts() {
+    if (g_current == this) g_current = nullptr;
+}
+
+StageSceneParts* StageSceneParts::Current() { return g_current; }
+
+PuxsGameField* StageSceneParts::Field() const { return owned->field.Get(); }
+PuxsGameBoard* StageSceneParts::Board() const { return owned->board.Get(); }
+PuxsPanelPlay* StageSceneParts::Panel() const { return owned->panel.Get(); }
+PuxsGameLauncher* StageSceneParts::Launcher() const { return owned->launcher.Get(); }
+
+engine::Vector2 StageSceneParts::CellCentre(float column, float row) const {
+    return PuxPlayFieldLayout::CellCentre(owned->width, owned->height, column, row);
+}
+
+engine::Vector2 StageSceneParts::LauncherPoint() const { return PuxPlayFieldLayout::LauncherPoint(owned->height); }
+
+namespace {
+
+// The board objects as PuxPlayFieldLayout makes them, below `canvas`.
+PuxsGameBoard* BuildBoard(engine::GameObject& canvas, StageSceneParts::Owned& parts) {
+    engine::GameObject* boardObj = Child("Board", canvas);
+    boardObj->transform().localPosition = {PuxPlayFieldLayout::kCentre, PuxPlayFieldLayout::kCentre, 0.0f};
+    parts.boardRect = boardObj->AddComponent<engine::RectTransform>();
+    // Anchored at the canvas's lower left, so that its rectangle lies where
+    // its transform does whatever the screen's size (a screen pixel is a
+    // world point on the overlay canvas).
+    parts.boardRect.Get()->anchorMin = {0.0f, 0.0f};
+    parts.boardRect.Get()->anchorMax = {0.0f, 0.0f};
+    parts.boardRect.Get()->anchoredPosition = {PuxPlayFieldLayout::kCentre, PuxPlayFieldLayout::kCentre};
+    auto* board = boardObj->AddComponent<PuxsGameBoard>();
+    engine::GameObject* areaObj = Child("CellArea", *boardObj);
+    parts.areaRect = areaObj->AddComponent<engine::RectTransform>();
+    // The area's own picture takes the touches on the board.
+    areaObj->AddComponent<engine::Image>();
+    auto* area = areaObj->AddComponent<PuxGameCellArea>();
+    auto layer = [&](const char* name) { return engine::Ref<engine::Transform>(&Child(name, *areaObj)->transform()); };
+    area->specialBigCoin = layer("specialBigCoin");
+    area->normalBlock = layer("normalBlock");
+    area->normalEdge = layer("normalEdge");
+    area->specialUfo = layer("specialUfo");
+    // Under the area, so that a touch on the launcher reaches the area.
+    engine::GameObject* spawnObj = Child("SpawnAnchor", *areaObj);
+    parts.spawnRect = spawnObj->AddComponent<engine::RectTransform>();
+    parts.spawnRect.Get()->sizeDelta = {2.0f * PuxPlayFieldLayout::kCell, PuxPlayFieldLayout::kCell};
+    spawnObj->AddComponent<engine::Image>();
+    board->spawnTr = engine::Ref<engine::Transform>(&spawnObj->transform());
+    for (auto& anchor : board->nextPillTr) {
+        engine::GameObject* a = Child("NextPill", canvas);
+        a->transform().localPosition = {PuxPlayFieldLayout::kCentre + 200.0f, 100.0f, 0.0f};
+        anchor = engine::Ref<engine::Transform>(&a->transform());
+    }
+    board->cellArea = engine::Ref<PuxGameCellArea>(area);
+    board->objectPoolTr = engine::Ref<engine::Transform>(&Child("Pool", *boardObj)->transform());
+    return board;
+}
+
+PuxsGameMission* BuildMission(engine::GameObject& parent) {
+    engine::GameObject* object = Child("Mission", parent);
+    auto* mission = object->AddComponent<PuxsGameMission>();
+    engine::GameObject* blockObj = Child("MissionBlock", *object);
+    auto* block = blockObj->AddComponent<PuxGameMissionBlock>();
+    block->blockObj = Child("Block", *blockObj);
+    block->imgBlock = block->blockObj.Get()->AddComponent<engine::Image>();
+    block->textCount = TextChild("Count", *blockObj);
+    block->checkObj = Child("Check", *blockObj);
+    mission->missionBlock = block;
+    return mission;
+}
+
+PuxGamePlayLimit* BuildPlayLimit(engine::GameObject& parent) {
+    engine::GameObject* object = Child("PlayLimit", parent);
+    auto* limit = object->AddComponent<PuxGamePlayLimit>();
+    limit->timeLimit = Child("TimeLimit", *object);
+    limit->textTime = TextChild("Time", *limit->timeLimit.Get());
+    limit->countLimit = Child("CountLimit", *object);
+    limit->textCount = TextChild("Count", *limit->countLimit.Get());
+    return limit;
+}
+
+}  // namespace
+
+void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
+    auto& e = engine::Engine::Instance();
+    Global& root = Global::Inst();
+    GlobalPlayInfo* playInfo = root.PlayInfo();
+    GlobalMyInfo* myInfo = MyInfo();
+    auto owned = std::make_unique<StageSceneParts::Owned>();
+    StageSceneParts::Owned& parts = *owned;
+    parts.stageLink = std::make_unique<LiveStageLink>();
+    parts.boardLink = std::make_unique<StageBoardLink>(*parts.stageLink);
+
+    // The session: the scene's root component, woken once its doors are set.
+    const bool rootWasActive = sceneRoot.activeSelf();
+    sceneRoot.SetActive(false);
+    auto* field = sceneRoot.AddComponent<PuxsGameField>();
+    parts.field = field;
+    parts.rest.field = field;
+    parts.boardDoor.SetField(field);
+
+    engine::GameObject* canvas = Child("StageCanvas", sceneRoot);
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::RectTransform>();
+    engine::GameObject* dimmed = Child("LoadingDimmed", *canvas);
+    dimmed->AddComponent<engine::Image>();
+    dimmed->SetActive(false);
+    field->loadingDimmed = dimmed;
+
+    // ---- Board, launcher, combo, skills ----
+    PuxsGameBoard* board = BuildBoard(*canvas, parts);
+    parts.board = board;
+    parts.rest.board = board;
+    field->gameBoard = engine::Ref<PuxGameBoard>(board);
+    parts.boardDoor = PuxGameBoardDoor(field, [ref = engine::Ref<PuxsGameBoard>(board)] {
+        const PuxsGameBoard* b = ref.Get();
+        return b && b->GeneratingRandomMap();
+    });
+    engine::GameObject* launcherObj = Child("Launcher", *canvas);
+    auto* launcher = launcherObj->AddComponent<PuxsGameLauncher>();
+    launcher->imgCoolTime = Child("CoolTime", *launcherObj)->AddComponent<engine::Image>();
+    parts.launcher = launcher;
+    board->launcher = engine::Ref<PuxGameLauncher>(launcher);
+    auto* combo = Child("Combo", *canvas)->AddComponent<PuxGameCombo>();
+    combo->Bind(playInfo, &parts.sound);
+    Child("MissionCountLogicValidator", sceneRoot)->AddComponent<MissionCountLogicValidator>();
+    parts.effectParent = &Child("PanelEffect", *canvas)->transform();
+    parts.skillAnimationParent = &Child("SkillAnimation", *canvas)->transform();
+
+    // ---- The display and its widgets ----
+    engine::GameObject* panelObj = Child("PuxsPanelPlay", *canvas);
+    auto* panel = panelObj->AddComponent<PuxsPanelPlay>();
+    parts.panel = panel;
+    parts.rest.panel = panel;
+    panel->gameLauncher = engine::Ref<PuxGameLauncher>(launcher);
+    panel->gameCombo = combo;
+    panel->finishLineObj = Child("FinishLine", *panelObj);
+    panel->mission = &Child("MissionHolder", *panelObj)->transform();
+    panel->scoreHolder = &Child("ScoreHolder", *panelObj)->transform();
+    auto* mission = BuildMission(panel->mission.Get()->gameObject());
+    auto* limit = BuildPlayLimit(*panelObj);
+    engine::GameObject* scoreObj = BuildScorePanel(ScorePanelKind::Stage, panel->scoreHolder.Get());
+    PuxsGameScoreBase* score = scoreObj ? scoreObj->GetComponent<PuxsGameScoreBase>() : nullptr;
+    auto* skillObj = Child("CharacterSkill", *panelObj);
+    auto* skillButton = skillObj->AddComponent<PuxsGameCharacterSkill>();
+    panel->characterSkill = engine::Ref<PuxGameCharacterSkill>(skillButton);
+    auto* characters = Child("Characters", *panelObj)->AddComponent<PuxsGameCharacters>();
+    auto* regen = Child("RegenInfo", *panelObj)->AddComponent<PuxsGameRegenInfo>();
+    auto* liquid = Child("LiquidBG", *panelObj)->AddComponent<PuxsGameLiquidBG>();
+    parts.mission = std::make_unique<MissionWidget>(mission);
+    parts.limit = std::make_unique<LimitWidget>(limit);
+    if (score) parts.score = std::make_unique<ScoreWidget>(score);
+    parts.characters = std::make_unique<CharactersWidget>(characters);
+    parts.regen = std::make_unique<RegenWidget>(regen);
+    parts.liquid = std::make_unique<LiquidWidget>(liquid);
+    panel->gameMission = parts.mission.get();
+    panel->playLimit = parts.limit.get();
+    panel->gameScore = parts.score.get();
+    panel->gameCharacter = parts.characters.get();
+    panel->regenInfo = parts.regen.get();
+    panel->liquidEffectBG = parts.liquid.get();
+    parts.missionStage.SetMission(mission);
+
+    const engine::Ref<PuxsGameField> fieldRef(field);
+    const engine::Ref<PuxsPanelPlay> panelRef(panel);
+    const engine::Ref<PuxsGameBoard> boardRef(board);
+    const engine::Ref<PuxsGameMission_Base> missionRef(mission);
+    const engine::Ref<PuxGamePlayLimit> limitRef(limit);
+    const engine::Ref<PuxsGameRegenInfo> regenRef(regen);
+    const engine::Ref<PuxsGameCharacterSkill> skillRef(skillButton);
+    auto playStageSound = [](SOUND_GAME_PUXS key) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
+    };
+    auto playSound = [](const std::string& key, SOUND_DATA_TYPE type) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, SOUND_PLAY_TYPE::Once);
+    };
+
+    // ---- Skills ----
+    PuxSkillManagerServices skillServices;
+    skillServices.playInfo = playInfo;
+    skillServices.master = &root.Master();
+    skillServices.player = myInfo;
+    skillServices.random = root.Random();
+    skillServices.server = &root.Server();
+    StageSceneParts::Owned* partsPtr = &parts;
+    skillServices.isConnected = [partsPtr] { return partsPtr->stageLink->IsConnected(); };
+    skillServices.showSkillButtonFullGain = [skillRef] {
+        if (PuxsGameCharacterSkill* b = skillRef.Get()) b->ShowMaxGainEffect();
+    };
+    skillServices.table = [] {
+        Global* r = Global::GetInstance();
+        return r ? dynamic_cast<const GlobalTable*>(r->ClientTable()) : nullptr;
+    };
+    skillServices.playSound = playSound;
+    PuxSkillManager* skills = parts.skills.Build(*Child("PuxSkillManager", sceneRoot), std::move(skillServices));
+    parts.boardEffects = std::make_unique<PooledBoardEffects>(&skills->AssistantEffects());
+
+    // ---- Board services and doors ----
+    PuxGameBoardServices boardServices;
+    boardServices.playInfo = playInfo;
+    boardServices.master = &root.Master().MasterData();
+    boardServices.server = &root.Server();
+    boardServices.link = parts.boardLink.get();
+    boardServices.boxes = &parts.boxes;
+    boardServices.scenes = &parts.scenes;
+    boardServices.stage = &parts.missionStage;
+    boardServices.tutorial = &parts.noTutorial;
+    parts.skills.FillBoardServices(boardServices);
+    boardServices.effects = parts.boardEffects.get();
+    boardServices.assistants = &skills->Assistants();
+    boardServices.combo = combo;
+    boardServices.sound = &parts.sound;
+    boardServices.playStageSound = playStageSound;
+    boardServices.table = dynamic_cast<const GlobalTable*>(root.ClientTable());
+    board->SetServices(boardServices);
+
+    PuxsBoardDoors boardDoors;
+    boardDoors.checkMissionCount = [missionRef](proto::BlockType type, proto::BlockStatus status,
+                                                proto::ColorType color, PuxGameBaseObj* piece,
+                                                std::int32_t hp) -> std::optional<PuxsMissionTarget> {
+        PuxsGameMission_Base* m = missionRef.Get();
+        PuxGameMissionBlock* block = m ? m->CheckMissionCount(type, status, color, piece, hp) : nullptr;
+        if (!block) return std::nullopt;
+        const engine::Vector3 at = block->transform().position();
+        return PuxsMissionTarget{block->missionType(), {at.x, at.y}};
+    };
+    boardDoors.hideMissionBlock = [missionRef] {
+        if (PuxsGameMission_Base* m = missionRef.Get()) m->HideMissionBlock();
+    };
+    boardDoors.endRegenArrow = [regenRef] {
+        if (PuxsGameRegenInfo* r = regenRef.Get()) r->EndRegenArrow();
+    };
+    boardDoors.skillIconPosition = [skillRef]() -> std::optional<engine::Vector2> {
+        const PuxsGameCharacterSkill* b = skillRef.Get();
+        if (!b) return std::nullopt;
+        const engine::Vector3 at = b->transform().position();
+        return engine::Vector2{at.x, at.y};
+    };
+    boardDoors.showLiquidArrow = [panelRef](bool shown) {
+        if (PuxsPanelPlay* p = panelRef.Get()) p->ShowLiquidArrow(shown);
+    };
+    boardDoors.hudGameReady = [panelRef, fieldRef] {
+        PuxsPanelPlay* p = panelRef.Get();
+        PuxsGameField* f = fieldRef.Get();
+        if (p && f) p->StartTask(p->CoOnGameReady(*f));
+    };
+    boardDoors.hidePlayLimit = [limitRef] {
+        if (PuxGamePlayLimit* l = limitRef.Get()) l->HidePlayLimit();
+    };
+    boardDoors.showPauseMenu = [panelRef] {
+        if (PuxsPanelPlay* p = panelRef.Get()) p->ShowPauseMenu();
+    };
+    boardDoors.getPauseInteractable = [panelRef] {
+        const PuxsPanelPlay* p = panelRef.Get();
+        return p && p->GetPauseInteractable();
+    };
+    // The pause menu's popup comes with the stage popups.
+    boardDoors.isPauseMenuLoadingOrOpen = [] { return false; };
+    boardDoors.setUserLocation = [](proto::UserLocationCode code) {
+        if (GlobalMyInfo* info = MyInfo()) info->Location().SetValue(code);
+    };
+    boardDoors.listenDisconnect = [](std::function<void()> onDisconnect) -> engine::Subscription {
+        BrisaNet* n = BrisaNet::GetInstance();
+        if (!n) return {};
+        return ListenDisconnects(n->SessionAgent().onDisconnectListeners, std::move(onDisconnect));
+    };
+    boardDoors.useMainSkill = [partsPtr](std::function<void()> onEnd) {
+        return partsPtr->skills.UseMainSkill(std::move(onEnd));
+    };
+    boardDoors.showBlocker = [](bool shown) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        if (shown) {
+            stack->ShowBlocker();
+        } else {
+            stack->HideBlocker();
+        }
+    };
+    FillEffectDoors(boardDoors);
+    board->SetDoors(std::move(boardDoors));
+
+    // ---- Widgets' services ----
+    PuxsGameLauncherServices launcherServices;
+    launcherServices.playInfo = playInfo;
+    launcherServices.board = &parts.boardDoor;
+    launcherServices.isMissionAllClear = [missionRef] {
+        const PuxsGameMission_Base* m = missionRef.Get();
+        return m && m->IsMissionAllClear();
+    };
+    launcherServices.waitLimitAnim = [limitRef] {
+        const PuxGamePlayLimit* l = limitRef.Get();
+        return l && l->waitLimitAnim;
+    };
+    launcher->SetServices(std::move(launcherServices));
+
+    PuxsGameMissionServices missionServices;
+    missionServices.playInfo = playInfo;
+    missionServices.board = &parts.boardDoor;
+    missionServices.lockPlayButtons = [panelRef, skillRef] {
+        if (PuxsPanelPlay* p = panelRef.Get())
+            if (engine::Button* pause = p->btnPause.Get()) pause->interactable = false;
+        if (PuxsPanelPlay* p = panelRef.Get())
+            if (engine::Button* hint = p->hintButton.Get()) hint->interactable = false;
+        if (PuxsGameCharacterSkill* b = skillRef.Get())
+            if (engine::Button* button = b->btnSkill.Get()) button->interactable = false;
+    };
+    missionServices.pictures.ofStatus = [](proto::BlockStatus status) {
+        SpriteResource* sprites = UiResources::Sprites();
+        return sprites ? sprites->GetMisstionBlockImage(status) : engine::Sprite();
+    };
+    missionServices.pictures.ofBlock = [](proto::BlockType type, proto::ColorType color) {
+        SpriteResource* sprites = UiResources::Sprites();
+        return sprites ? sprites->GetMisstionBlockImage(type, color) : engine::Sprite();
+    };
+    mission->SetServices(std::move(missionServices));
+
+    PuxGamePlayLimitServices limitServices;
+    limitServices.playInfo = playInfo;
+    limitServices.board = &parts.boardDoor;
+    limitServices.showWarning = [panelRef] {
+        if (PuxsPanelPlay* p = panelRef.Get()) p->ShowWarning();
+    };
+    limitServices.hideWarning = [panelRef] {
+        if (PuxsPanelPlay* p = panelRef.Get()) p->HideWarning();
+    };
+    limitServices.isMissionAllClear = [missionRef] {
+        const PuxsGameMission_Base* m = missionRef.Get();
+        return m && m->IsMissionAllClear();
+    };
+    limitServices.interruptions = PopupStackInterruptions(&root.Indicator());
+    limitServices.playStageSound = playStageSound;
+    limit->SetServices(std::move(limitServices));
+
+    if (score) {
+        PuxsGameScoreServices scoreServices;
+        scoreServices.playInfo = playInfo;
+        scoreServices.playStageSound = playStageSound;
+        score->SetServices(std::move(scoreServices));
+    }
+
+    PuxGameCharacterSkillServices buttonServices;
+    buttonServices.playInfo = playInfo;
+    buttonServices.server = &root.Server();
+    buttonServices.playSound = playSound;
+    buttonServices.getSkillIcon = [](proto::CharacterCode code, std::function<void(engine::Sprite)> done) {
+        SpriteResource* sprites = UiResources::Sprites();
+        if (sprites) {
+            sprites->GetCharacterSkillIcon(static_cast<std::int32_t>(code), std::move(done));
+        } else if (done) {
+            done(engine::Sprite());
+        }
+    };
+    buttonServices.getSlotColor = [](proto::CharacterCode code) {
+        ColorResource* colors = UiResources::Colors();
+        return colors ? colors->GetSkillSlotStrokeColor(static_cast<std::int32_t>(code)) : engine::Color();
+    };
+    buttonServices.mainModel = []() -> Pux3DModelController* {
+        PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
+        return manager ? manager->mainCharacterModelController.Get() : nullptr;
+    };
+    skillButton->SetServices(std::move(buttonServices));
+    PuxsGameCharacterSkill::StageServices buttonStage;
+    buttonStage.gameReadyRes = [fieldRef] {
+        const PuxsGameField* f = fieldRef.Get();
+        return f && f->OnGameReadyRes();
+    };
+    buttonStage.getSkillGauge = [](proto::CharacterCode code, std::function<void(engine::Sprite)> done) {
+        SpriteResource* sprites = UiResources::Sprites();
+        if (sprites) {
+            sprites->GetCharacterSkillGauge(static_cast<std::int32_t>(code), std::move(done));
+        } else if (done) {
+            done(engine::Sprite());
+        }
+    };
+    skillButton->SetStageServices(std::move(buttonStage));
+
+    PuxsGameCharacters::Services characterServices;
+    characterServices.playInfo = playInfo;
+    characterServices.characterInfo = [](proto::CharacterCode code) -> const proto::CharacterData* {
+        const GlobalMyInfo* info = MyInfo();
+        const auto* entry = info ? info->GetCharacterInfo(code) : nullptr;
+        return entry ? &entry->data : nullptr;
+    };
+    characters->SetServices(std::move(characterServices));
+    regen->regenLine = [playInfo] {
+        return playInfo && playInfo->PuxMapData ? playInfo->PuxMapData->regenLine : 0;
+    };
+
+    // ---- The display's services ----
+    PuxsPanelPlayServices panelServices;
+    panelServices.playInfo = playInfo;
+    panelServices.server = &root.Server();
+    panelServices.link = parts.boardLink.get();
+    panelServices.boxes = &parts.boxes;
+    panelServices.scenes = &parts.scenes;
+    panelServices.onGameReadyRes = [fieldRef] {
+        const PuxsGameField* f = fieldRef.Get();
+        return f && f->OnGameReadyRes();
+    };
+    panelServices.subCharacterSkillDirecting = [partsPtr](std::function<void()> showLimitEffect) -> engine::Task {
+        PuxSkillManager* manager = partsPtr->skills.Manager();
+        if (!manager) return NoStep();
+        return manager->SubCharacterSkillDirecting(
+            [showLimitEffect = std::move(showLimitEffect)](const PuxSkillManager::SkillInfo&) {
+                if (showLimitEffect) showLimitEffect();
+            });
+    };
+    panelServices.activeItems = [](const std::string& mapId) -> std::optional<std::vector<proto::ItemCode>> {
+        Global* r = Global::GetInstance();
+        if (!r) return std::nullopt;
+        const auto rows = r->Master().GetActiveItemDataFromStageData(mapId);
+        if (!rows) return std::nullopt;
+        std::vector<proto::ItemCode> codes;
+        for (const auto* row : *rows)
+            if (row) codes.push_back(static_cast<proto::ItemCode>(row->itemid()));
+        return codes;
+    };
+    panelServices.readyItemValue = [](proto::ItemCode code) -> std::optional<float> {
+        Global* r = Global::GetInstance();
+        const auto* row = r ? r->Master().GetItemDataFromItemCode(code) : nullptr;
+        if (!row) return std::nullopt;
+        return row->itemvalue();
+    };
+    panelServices.itemQuantity = [](proto::ItemCode code) {
+        const GlobalMyInfo* info = MyInfo();
+        return info ? info->GetItemQuantity(code) : 0;
+    };
+    if (myInfo) panelServices.updateGameItem = &myInfo->updateGameItem;
+    panelServices.playSound = playSound;
+    panelServices.stopBgm = [] {
+        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::BGM);
+    };
+    panelServices.indicatorIsShow = [] {
+        Global* r = Global::GetInstance();
+        return r && r->Indicator().IsShow();
+    };
+    panelServices.hideIndicator = [] {
+        if (Global* r = Global::GetInstance()) r->Indicator().Hide();
+    };
+    panelServices.findLowerMostLine = [partsPtr] {
+        PuxSkillManager* manager = partsPtr->skills.Manager();
+        return manager ? manager->FindLowerMostLine(false, false) : -1;
+    };
+    panel->SetServices(std::move(panelServices));
+
+    // ---- The session's services ----
+    field->SetPlayInfo(playInfo);
+    // Event stages are not played yet: no event round.
+    field->SetEventRoundOne([] { return false; });
+    PuxsGameFieldServices fieldServices;
+    fieldServices.link = parts.stageLink.get();
+    fieldServices.boxes = &parts.boxes;
+    fieldServices.scenes = &parts.scenes;
+    fieldServices.indicator = &parts.indicator;
+    PuxsGameFieldDoors& d = fieldServices.doors;
+    d.hudOnGameReady = [panelRef](PuxsGameField& f) -> engine::Task {
+        PuxsPanelPlay* p = panelRef.Get();
+        return p ? p->CoOnGameReady(f) : NoStep();
+    };
+    d.getPauseInteractable = [panelRef] {
+        const PuxsPanelPlay* p = panelRef.Get();
+        return p && p->GetPauseInteractable();
+    };
+    d.showPauseMenu = [panelRef] {
+        if (PuxsPanelPlay* p = panelRef.Get()) p->ShowPauseMenu();
+    };
+    d.initSkillManager = [partsPtr, boardRef, playInfo](PuxsGameField&) {
+        // The board takes the map right after: its cells are laid out for it first.
+        if (playInfo && playInfo->PuxMapData) partsPtr->SizeFor(*playInfo->PuxMapData);
+        PuxSkillManager* manager = partsPtr->skills.Manager();
+        if (PuxsGameBoard* b = boardRef.Get(); b && manager) manager->InitSkillManager(*b);
+    };
+    d.initEffect = [partsPtr] {
+        if (PuxEffectManager* effects = PuxEffectManager::Inst()) effects->InitEffect(partsPtr->effectParent.Get());
+    };
+    d.initSkillAnimation = [partsPtr]() -> engine::Task {
+        PuxSkillAnimationManager* cutIn = PuxSkillAnimationManager::GetInstance();
+        return cutIn ? cutIn->Init(partsPtr->skillAnimationParent.Get()) : NoStep();
+    };
+    d.samePillColorCount = [partsPtr] {
+        PuxSkillManager* manager = partsPtr->skills.Manager();
+        return manager ? manager->Counters().samePillColorCount : 0;
+    };
+    d.hideMainCharacterModel = [] {
+        if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance())
+            manager->SetActiveModelController(false, PuxCharacterManager::ControllerType::Main);
+    };
+    d.selectMapInfo = [](std::shared_ptr<const MapInfo> map, bool) {
+        if (GlobalMyInfo* info = MyInfo()) info->singleGameInfo.selectedMapInfo = std::move(map);
+    };
+    d.updatePropertyInfo = [](const proto::UserPropertyData& data) {
+        if (GlobalMyInfo* info = MyInfo()) info->UpdatePropertyInfo(data);
+    };
+    d.updateDiamonadInfo = [](std::int32_t total, std::int32_t free) {
+        if (GlobalMyInfo* info = MyInfo()) info->UpdateDiamonadInfo(total, free);
+    };
+    if (login && login->transactions) {
+        PurchaseManager* purchases = login->transactions.get();
+        d.completeTransaction = [purchases](const std::vector<std::string>& ids,
+                                            PuxsGameFieldDoors::OnTransaction onDone) {
+            purchases->CompleteTransaction(ids, std::move(onDone));
+        };
+    }
+    d.openHeartShop = [](PuxsGameFieldDoors::OnPopupClosed onClose) {
+        PropertyInfoBar::OpenShopPopup(ShopType::Heart, [onClose = std::move(onClose)](std::int32_t result) {
+            if (onClose) onClose(static_cast<PopupResult>(result));
+        });
+    };
+    field->SetServices(std::move(fieldServices));
+
+    panel->OnStart();
+    // Last below the root: what it owns ends after every component that
+    // points into it has been disabled and destroyed.
+    auto* holder = Child("StageSceneParts", sceneRoot)->AddComponent<StageSceneParts>();
+    holder->owned = std::move(owned);
+    g_current = holder;
+    sceneRoot.SetActive(rootWasActive);
+}
+
+}  // namespace tavor

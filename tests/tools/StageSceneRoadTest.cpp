@@ -1,0 +1,180 @@
+// The single-player game scene as the client assembly builds it, over the
+// development server: entered from the lobby with a chosen stage, its field
+// opens the stage's room, takes the server's map, readies the board and the
+// display and reaches Play once the server's start push arrives.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "ClientHost.h"
+#include "StagePlayer.h"
+#include "DevServer.h"
+#include "LoginRoadFixture.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
+#include "client/ClientAssembly.h"
+#include "client/scenes/StageSceneBuilder.h"
+#include "stage/board/PuxsGameBoard.h"
+#include "stage/field/PuxsGameField.h"
+#include "stage/hud/PuxsPanelPlay.h"
+#include "session/BrisaNet.h"
+#include "stage/field/PuxsStageLink.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "support/DevGameServer.h"
+
+namespace tavor {
+namespace {
+
+class StageSceneRoadTest : public LoginRoadFixture {
+protected:
+    void SetUp() override {
+        LoginRoadFixture::SetUp();
+        server.emplace(serverOptions);
+        ASSERT_TRUE(server->Start());
+    }
+    void TearDown() override {
+        LoginRoadFixture::TearDown();
+        server.reset();
+    }
+
+    // The stage the ready popup would set, then the scene switch.
+    void EnterStage(const std::string& id) {
+        MapInfo chosen;
+        chosen.id = id;
+        auto map = std::make_shared<MapInfo>(chosen);
+        auto* myInfo = dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo());
+        ASSERT_NE(myInfo, nullptr);
+        myInfo->singleGameInfo.selectedMapInfo = map;
+        GlobalPlayInfo* play = Global::Inst().PlayInfo();
+        ASSERT_NE(play, nullptr);
+        play->gameMode.SetValue(proto::GAME_MODE_SINGLE);
+        play->PuxMapData = map;
+        Global::Inst().Scene().GoToScene(SCENE_TYPE::PuxsGameScene);
+    }
+    GameState State() const { return Global::Inst().PlayInfo()->gameState.Value(); }
+
+    std::optional<DevServer> server;
+};
+
+TEST_F(StageSceneRoadTest, TheSceneTakesTheServersMapAndReachesPlay) {
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    EnterStage("1-2-0");
+    ASSERT_TRUE(RunUntil([] { return StageSceneParts::Current() != nullptr; }, 400)) << All();
+    ASSERT_TRUE(RunUntil([&] { return State() == GameState::Play; }, 2000)) << All();
+    StageSceneParts* parts = StageSceneParts::Current();
+    ASSERT_NE(parts, nullptr);
+    GlobalPlayInfo* play = Global::Inst().PlayInfo();
+    ASSERT_TRUE(play->PuxMapData);
+    EXPECT_EQ(play->PuxMapData->title, "Second steps") << "the server's map replaced the chosen one";
+    EXPECT_TRUE(parts->Field()->OnGameReadyRes());
+    EXPECT_GT(parts->Board()->gameLogic.GetNumOfVirusesInMap(), 0);
+    EXPECT_EQ(server->Game()->Stats().gameReadyMessages, 1);
+    EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
+    for (const char* state : {"state WaitingRoom", "state MissionCheck", "state CountDown", "state Play"})
+        EXPECT_TRUE(Logged(state)) << state << "\n" << All();
+}
+
+// The host's --stage: from the lobby into the stage, each pill dragged to the
+// placer's choice through the board's touch input, until GameEndSig is out.
+TEST_F(StageSceneRoadTest, TheHostsStagePlayerPlaysTheStageToItsEnd) {
+    StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
+    ASSERT_TRUE(ReachTheLobby());
+    ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 20000)) << All();
+    EXPECT_TRUE(Logged("stage: entering 1-1-0")) << All();
+    EXPECT_TRUE(Logged("scene PuxsGameScene")) << All();
+    EXPECT_GT(host->Stage()->Pills(), 0);
+    EXPECT_EQ(Count("pill 1: column"), 1) << All();
+    EXPECT_TRUE(Logged("stage: GameEndSig sent (")) << All();
+    EXPECT_NE(host->Summary(0).find("; stage 1-1-0: GameEndSig sent ("), std::string::npos) << host->Summary(0);
+    ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().gameEndSignals >= 1; }, 400)) << All();
+    const auto stats = server->Game()->Stats();
+    EXPECT_EQ(stats.singleRooms, 1);
+    EXPECT_EQ(stats.pillSignals, host->Stage()->Pills()) << server->Summary();
+}
+
+// ---- Ready failures: each ends the handshake with one box, and after it the
+// player is back in the lobby (there is no stage-ready popup yet) ----
+
+struct ReadyFailureRow {
+    const char* name;
+    const char* stage;
+    bool answerRooms;
+    const char* mapData;  // null: the stage's own map
+    proto::ErrorCode box;
+    // Rooms the server answered with a stage / refused.
+    int rooms;
+    int refused;
+    friend void PrintTo(const ReadyFailureRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class StageReadyFailureTest : public StageSceneRoadTest, public ::testing::WithParamInterface<ReadyFailureRow> {};
+
+TEST_P(StageReadyFailureTest, OneBoxThenBackToTheLobby) {
+    const ReadyFailureRow& row = GetParam();
+    test::DevGameServerScript script;
+    script.answerSingleRooms = row.answerRooms;
+    if (row.mapData) script.singleMapData = std::string(row.mapData);
+    server->Game()->SetScript(script);
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    EnterStage(row.stage);
+    ASSERT_TRUE(RunUntil([&] { return Top<PopupMsgErrorBox>() != nullptr; }, 20000)) << All();
+    EXPECT_NE(Top<PopupMsgErrorBox>()->errorCodeText->text.find(std::to_string(row.box)), std::string::npos)
+        << Top<PopupMsgErrorBox>()->errorCodeText->text;
+    // The handshake is over: no further room and no time-out box follow.
+    RunUntil([] { return false; }, 400);
+    EXPECT_EQ(OpenPopups(), 1u) << All();
+    const auto stats = server->Game()->Stats();
+    EXPECT_EQ(stats.singleRooms, row.rooms);
+    EXPECT_EQ(stats.singleRoomsRefused, row.refused);
+    EXPECT_EQ(stats.gameReadyMessages, 0);
+    EXPECT_NE(State(), GameState::Play);
+
+    PopupMsgErrorBox* box = Top<PopupMsgErrorBox>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->okButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return Count("scene LobbyScene") == 2; }, 400)) << All();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StageReadyFailureTest,
+    ::testing::Values(ReadyFailureRow{"TimeOut", "1-1-0", false, nullptr, proto::TIMEOUT, 0, 0},
+                      ReadyFailureRow{"ErrorAnswer", "9-9-0", true, nullptr, proto::STAGE_NOT_FOUND, 0, 1},
+                      ReadyFailureRow{"BadMap", "1-1-0", true, "not a stage map", proto::STAGE_NOT_FOUND, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A room still held with another stage: the field leaves it and opens the
+// asked stage's room afresh.
+TEST_F(StageSceneRoadTest, AStaleRoomOfAnotherStageIsLeftAndTheAskedStagePlays) {
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    BrisaNet* net = BrisaNet::GetInstance();
+    ASSERT_NE(net, nullptr);
+    BrisaStageLink link(*net);
+    bool held = false;
+    ASSERT_TRUE(link.ReadySingleStage("1-2-0", {},
+                                      [&](PuxsStageLink::CreateRoomResult result, const std::string&,
+                                          const std::optional<proto::StageReadyRes>&) {
+                                          held = result == PuxsStageLink::CreateRoomResult::CREATE_ROOM_SUCCESS;
+                                      }));
+    ASSERT_TRUE(RunUntil([&] { return held; }, 400)) << All();
+
+    EnterStage("1-1-0");
+    ASSERT_TRUE(RunUntil([&] { return State() == GameState::Play; }, 4000)) << All();
+    GlobalPlayInfo* play = Global::Inst().PlayInfo();
+    ASSERT_TRUE(play->PuxMapData);
+    EXPECT_EQ(play->PuxMapData->id, "1-1-0");
+    const auto stats = server->Game()->Stats();
+    EXPECT_EQ(stats.singleRooms, 2) << "the stale room, then the asked stage's";
+    EXPECT_EQ(stats.lastSelectStage, "1-1-0");
+    EXPECT_EQ(Count("popup shown PopupMsgErrorBox"), 0) << All();
+}
+
+}  // namespace
+}  // namespace tavor

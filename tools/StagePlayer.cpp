@@ -1,0 +1,163 @@
+#include "StagePlayer.h"
+
+#include <memory>
+
+#include "PillPlacer.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
+#include "board/field/PuxPlayFieldLayout.h"
+#include "client/scenes/StageSceneBuilder.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "proto/messages/EnumNames.h"
+#include "stage/board/PuxsGameBoard.h"
+#include "ui/popup/PopupBase.h"
+#include "ui/popup/PopupManager.h"
+
+namespace tavor {
+
+namespace {
+
+// A tap: down and up on the spot, well inside the board's tap time.
+constexpr double kTapHold = 0.05;
+// After a tap, before the next touch (so two taps are two).
+constexpr double kTapGap = 0.35;
+constexpr double kDragStep = 0.05;
+constexpr double kLobbySeconds = 1.0;
+
+int Degrees(proto::RotationType rotation) {
+    switch (rotation) {
+        case proto::ROTATION_TYPE_90: return 90;
+        case proto::ROTATION_TYPE_180: return 180;
+        case proto::ROTATION_TYPE_270: return 270;
+        default: return 0;
+    }
+}
+
+GlobalPlayInfo* Play() {
+    Global* root = Global::GetInstance();
+    return root ? root->PlayInfo() : nullptr;
+}
+
+double Now() { return engine::Engine::Instance().time().time(); }
+
+}  // namespace
+
+void StagePlayer::Start() { WatchPopups(); }
+
+void StagePlayer::OnDestroy() { _subscriptions.items.clear(); }
+
+void StagePlayer::WatchPopups() {
+    if (_watchingPopups) return;
+    PopupManager* stack = PopupManager::GetInstance();
+    if (!stack) return;
+    _watchingPopups = true;
+    _subscriptions.items.push_back(stack->OnShowEvent().Subscribe([](PopupBase* popup) {
+        if (popup) engine::Debug::Log("popup shown " + popup->PopupName());
+    }));
+    _subscriptions.items.push_back(stack->OnCloseEvent().Subscribe([](PopupBase* popup) {
+        if (popup) engine::Debug::Log("popup closed " + popup->PopupName());
+    }));
+}
+
+void StagePlayer::Update() {
+    WatchPopups();
+    Global* root = Global::GetInstance();
+    if (!root || _done || _stage.empty()) return;
+    const SCENE_TYPE scene = root->Scene().CurrentMainScene();
+    if (!_entered) {
+        // A second in the lobby first: its entry checks run as they would.
+        if (scene != SCENE_TYPE::LobbyScene) {
+            _lobbySince.reset();
+        } else if (!_lobbySince) {
+            _lobbySince = Now();
+        } else if (Now() - *_lobbySince >= kLobbySeconds) {
+            EnterStage();
+        }
+        return;
+    }
+    GlobalPlayInfo* play = Play();
+    if (!play || scene != SCENE_TYPE::PuxsGameScene) return;
+    if (play->gameState.Value() == GameState::GameEnd) {
+        _done = true;
+        _endType = EnumName(play->gameEndType.Value());
+        engine::Debug::Log("stage: GameEndSig sent (" + _endType + ")");
+        return;
+    }
+    InjectDue();
+    if (_next >= _gesture.size() && play->gameState.Value() == GameState::Play) PlayPill();
+}
+
+void StagePlayer::EnterStage() {
+    Global& root = Global::Inst();
+    GlobalPlayInfo* play = root.PlayInfo();
+    auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
+    if (!play || !myInfo) return;
+    _entered = true;
+    MapInfo chosen;
+    chosen.id = _stage;
+    auto map = std::make_shared<MapInfo>(std::move(chosen));
+    myInfo->singleGameInfo.selectedMapInfo = map;
+    play->gameMode.SetValue(proto::GAME_MODE_SINGLE);
+    play->PuxMapData = map;
+    engine::Debug::Log("stage: entering " + _stage);
+    root.Scene().GoToScene(SCENE_TYPE::PuxsGameScene);
+}
+
+void StagePlayer::InjectDue() {
+    auto& input = engine::Engine::Instance().input();
+    while (_next < _gesture.size() && Now() - _gestureStart + 1e-9 >= _gesture[_next].t) {
+        const PuxGestureStep& step = _gesture[_next++];
+        input.InjectPointer({step.phase, 1, step.x, step.y});
+    }
+}
+
+void StagePlayer::PlayPill() {
+    StageSceneParts* parts = StageSceneParts::Current();
+    PuxsGameBoard* board = parts ? parts->Board() : nullptr;
+    PuxGameBaseObj* spawn = board ? board->SpawnBlockObj() : nullptr;
+    const BlockPtr pill = spawn ? spawn->Block() : nullptr;
+    if (!pill) return;
+    // Pill views are pooled: a pill is known by its block.
+    const bool sameAsLast = pill.get() == _lastPill;
+    if (sameAsLast && pill->blockState.MoveType() != PuxGameBlockState::MOVE_TYPE::SPAWN) return;
+    const std::optional<play::PlayMove> move = play::ChooseMove(board->gameLogic, *pill);
+    if (!move) {
+        if (!sameAsLast) engine::Debug::Log("stage: no room for pill " + std::to_string(_pills + 1));
+        _lastPill = pill.get();
+        return;
+    }
+    // The pill still in the launcher after its gesture (turned, dropped
+    // short): the same pill is tried again.
+    if (!sameAsLast) ++_pills;
+    _lastPill = pill.get();
+    const engine::Vector2 launcher = parts->LauncherPoint();
+    const bool twoCells = pill->Type() == proto::BLOCK_TYPE_PILL_TWO;
+    const int turns = twoCells ? ((Degrees(move->rotation) - Degrees(pill->blockData.rotType)) / 90 + 4) % 4 : 0;
+    _gesture.clear();
+    _next = 0;
+    _gestureStart = Now();
+    double t = 0;
+    for (int i = 0; i < turns; ++i) {
+        _gesture.push_back({engine::PointerPhase::Down, launcher.x, launcher.y, t});
+        _gesture.push_back({engine::PointerPhase::Up, launcher.x, launcher.y, t + kTapHold});
+        t += kTapGap;
+    }
+    const bool upright = twoCells && (move->rotation == proto::ROTATION_TYPE_90 || move->rotation == proto::ROTATION_TYPE_270);
+    const bool flat = twoCells && !upright;
+    const engine::Vector2 target =
+        parts->CellCentre(static_cast<float>(move->column) + (flat ? 0.5f : 0.0f),
+                          static_cast<float>(move->row) - (upright ? 0.5f : 0.0f));
+    const engine::Vector2 below = parts->CellCentre(0.0f, -1.0f);
+    _gesture.push_back({engine::PointerPhase::Down, launcher.x, launcher.y, t});
+    _gesture.push_back({engine::PointerPhase::Drag, launcher.x, launcher.y + 50.0f, t + kDragStep});
+    _gesture.push_back({engine::PointerPhase::Drag, target.x, below.y, t + 2 * kDragStep});
+    _gesture.push_back({engine::PointerPhase::Drag, target.x, target.y, t + 3 * kDragStep});
+    _gesture.push_back({engine::PointerPhase::Up, target.x, target.y, t + 4 * kDragStep});
+    engine::Debug::Log("pill " + std::to_string(_pills) + ": column " + std::to_string(move->column) + " row " +
+                       std::to_string(move->row) + " rotation " + std::to_string(Degrees(move->rotation)));
+}
+
+}  // namespace tavor
