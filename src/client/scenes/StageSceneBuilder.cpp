@@ -439,7 +439,6 @@ PuxGamePlayLimit* BuildPlayLimit(engine::GameObject& parent) {
 }  // namespace
 
 void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
-    auto& e = engine::Engine::Instance();
     Global& root = Global::Inst();
     GlobalPlayInfo* playInfo = root.PlayInfo();
     GlobalMyInfo* myInfo = MyInfo();
