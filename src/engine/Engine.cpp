@@ -332,10 +332,31 @@ GameObject* Engine::CopyTree(const GameObject& original, Scene* scene, CopyMap& 
 // ---- lifecycle -------------------------------------------------------------
 
 void Engine::Refresh(GameObject& root) {
-    std::vector<Ref<Component>> comps;
-    for (const auto& o : SubtreeRefs(root)) {
+    // The subtree's components, each object before its children, taken
+    // before any hook runs; into a list kept for this nesting depth (a hook
+    // may refresh again), so that reparenting and toggling pooled objects
+    // allocate nothing once the lists are grown.
+    if (_refreshLists.size() <= _refreshDepth) _refreshLists.emplace_back();
+    std::vector<Ref<Component>>& comps = _refreshLists[_refreshDepth];
+    comps.clear();
+    _refreshStack.clear();
+    _refreshStack.push_back(&root);
+    while (!_refreshStack.empty()) {
+        GameObject* o = _refreshStack.back();
+        _refreshStack.pop_back();
         for (const auto& c : o->_components) comps.emplace_back(c.get());
+        const auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) _refreshStack.push_back(&(*it)->gameObject());
     }
+    struct Depth {
+        Engine& engine;
+        std::vector<Ref<Component>>& list;
+        explicit Depth(Engine& e, std::vector<Ref<Component>>& l) : engine(e), list(l) { ++engine._refreshDepth; }
+        ~Depth() {
+            list.clear();
+            --engine._refreshDepth;
+        }
+    } depth(*this, comps);
     for (const auto& r : comps) {
         if (Component* c = r.Get()) Refresh(*c);
     }

@@ -192,6 +192,10 @@ private:
     std::size_t _liveDepth = 0;
     std::vector<GameObject*> _walkStack;
     std::vector<Camera*> _frameCameras;
+    // Refresh(GameObject&)'s lists, one per nesting depth, and its walk.
+    std::deque<std::vector<Ref<Component>>> _refreshLists;
+    std::size_t _refreshDepth = 0;
+    std::vector<GameObject*> _refreshStack;
     Resources _resources{*this};
     Screen _screen;
     Application _application{*this};
