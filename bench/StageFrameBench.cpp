@@ -455,6 +455,12 @@ public:
         }
         return n;
     }
+    // The size of what the engine walks every pass.
+    void CountScene(benchmark::State& state) const {
+        auto& e = engine::Engine::Instance();
+        state.counters["active_objects"] = static_cast<double>(e.FindObjectsOfType<engine::Transform>().size());
+        state.counters["active_components"] = static_cast<double>(e.FindObjectsOfType<engine::Component>().size());
+    }
     void Describe(int frames) const {
         std::fprintf(stderr, "frames %d end %d state %d launched %lld sent %lld viruses %d\n", frames,
                      static_cast<int>(playInfo->gameEndType.Value()), static_cast<int>(playInfo->gameState.Value()),
@@ -635,6 +641,7 @@ public:
     bool Launched() const { return move.has_value(); }
     std::int64_t Events() const { return launched + records; }
     std::int64_t LoggedErrors(bool) const { return 0; }
+    void CountScene(benchmark::State&) const {}
     bool Over() const { return over; }
     void Describe(int frames) const {
         std::fprintf(stderr, "bare frames %d launched %lld viruses %d\n", frames, static_cast<long long>(launched),
@@ -696,6 +703,7 @@ void RunFrames(benchmark::State& state, bool traceable) {
     }
     launched += stage->launched;
     loggedErrors += stage->LoggedErrors(false);
+    stage->CountScene(state);
     samples.Report(state);
     state.counters["logged_errors"] = static_cast<double>(loggedErrors);
     state.counters["stage_builds"] = static_cast<double>(builds);
