@@ -18,7 +18,8 @@
 //
 // TAVOR_ALLOC_TRACE=N (N > 0) prints a backtrace of the first N
 // allocations made in steady frames of the client frame, to find their
-// sources.
+// sources. TAVOR_STAGE_DEBUG=1 prints how each stage ended, its board and
+// the first errors its engine log holds.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <time.h>
@@ -460,6 +461,23 @@ public:
         auto& e = engine::Engine::Instance();
         state.counters["active_objects"] = static_cast<double>(e.FindObjectsOfType<engine::Transform>().size());
         state.counters["active_components"] = static_cast<double>(e.FindObjectsOfType<engine::Component>().size());
+        // Pill views in use and idle in the piece pool (the pool grows by a
+        // new view whenever none is idle).
+        state.counters["pill_views_active"] =
+            static_cast<double>(PuxGameBlockResource::ActiveCount(BlockObjectTypes::BlockPill));
+        state.counters["pill_views_idle"] =
+            static_cast<double>(PuxGameBlockResource::IdleCount(BlockObjectTypes::BlockPill));
+        state.counters["pill_blocks_on_board"] = static_cast<double>(PillsOnBoard());
+    }
+    std::int64_t PillsOnBoard() const {
+        std::int64_t n = 0;
+        const PuxGameLogic& logic = board->gameLogic;
+        for (std::int32_t x = 0; x < logic.Width(); ++x)
+            for (std::int32_t y = 0; y < logic.Height(); ++y) {
+                const BlockPtr& b = logic.MainCellData.At(x, y).block;
+                n += b && b->IsPill();
+            }
+        return n;
     }
     void Describe(int frames) const {
         std::fprintf(stderr, "frames %d end %d state %d launched %lld sent %lld viruses %d\n", frames,
