@@ -146,7 +146,8 @@ void Engine::Frame(double unscaledDelta) {
     RunPass(Pass::Update);
     _tasks.Tick();
     RunPass(Pass::LateUpdate);
-    for (Camera* camera : Camera::allCameras()) {
+    Camera::CollectCameras(_frameCameras, _walkStack);
+    for (Camera* camera : _frameCameras) {
         Ref<Camera> ref(camera);
         Guarded([&] {
             if (ref) ref->Render();
@@ -175,18 +176,40 @@ bool Engine::RunUntil(const std::function<bool()>& predicate, int maxFrames, dou
     return false;
 }
 
-std::vector<Ref<Component>> Engine::LiveComponents() const {
-    std::vector<Ref<Component>> out;
-    for (GameObject* o : _scenes.ActiveObjects()) {
+void Engine::CollectLiveComponents(std::vector<Ref<Component>>& out) {
+    out.clear();
+    _scenes.ForEachActiveObject(_walkStack, [&out](GameObject* o) {
         for (const auto& c : o->_components) {
             if (c->_live) out.emplace_back(c.get());
         }
-    }
-    return out;
+    });
 }
 
+class Engine::LiveSnapshot {
+public:
+    explicit LiveSnapshot(Engine& engine) : _engine(engine) {
+        if (_engine._liveLists.size() <= _engine._liveDepth) _engine._liveLists.emplace_back();
+        _list = &_engine._liveLists[_engine._liveDepth++];
+        _engine.CollectLiveComponents(*_list);
+    }
+    ~LiveSnapshot() {
+        _list->clear();
+        --_engine._liveDepth;
+    }
+    LiveSnapshot(const LiveSnapshot&) = delete;
+    LiveSnapshot& operator=(const LiveSnapshot&) = delete;
+    // Stays valid while the snapshot lives (a deeper one adds its list to
+    // the deque, which moves no list already in it).
+    const std::vector<Ref<Component>>& List() const { return *_list; }
+
+private:
+    Engine& _engine;
+    std::vector<Ref<Component>>* _list;
+};
+
 void Engine::StartPending() {
-    for (const auto& r : LiveComponents()) {
+    const LiveSnapshot live(*this);
+    for (const auto& r : live.List()) {
         Component* c = r.Get();
         if (!c || !c->_live || c->_started) continue;
         c->_started = true;
@@ -195,7 +218,8 @@ void Engine::StartPending() {
 }
 
 void Engine::RunPass(Pass pass) {
-    for (const auto& r : LiveComponents()) {
+    const LiveSnapshot live(*this);
+    for (const auto& r : live.List()) {
         Component* c = r.Get();
         if (!c || !c->_live || !c->_started) continue;
         switch (pass) {
@@ -308,10 +332,31 @@ GameObject* Engine::CopyTree(const GameObject& original, Scene* scene, CopyMap& 
 // ---- lifecycle -------------------------------------------------------------
 
 void Engine::Refresh(GameObject& root) {
-    std::vector<Ref<Component>> comps;
-    for (const auto& o : SubtreeRefs(root)) {
+    // The subtree's components, each object before its children, taken
+    // before any hook runs; into a list kept for this nesting depth (a hook
+    // may refresh again), so that reparenting and toggling pooled objects
+    // allocate nothing once the lists are grown.
+    if (_refreshLists.size() <= _refreshDepth) _refreshLists.emplace_back();
+    std::vector<Ref<Component>>& comps = _refreshLists[_refreshDepth];
+    comps.clear();
+    _refreshStack.clear();
+    _refreshStack.push_back(&root);
+    while (!_refreshStack.empty()) {
+        GameObject* o = _refreshStack.back();
+        _refreshStack.pop_back();
         for (const auto& c : o->_components) comps.emplace_back(c.get());
+        const auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) _refreshStack.push_back(&(*it)->gameObject());
     }
+    struct Depth {
+        Engine& engine;
+        std::vector<Ref<Component>>& list;
+        explicit Depth(Engine& e, std::vector<Ref<Component>>& l) : engine(e), list(l) { ++engine._refreshDepth; }
+        ~Depth() {
+            list.clear();
+            --engine._refreshDepth;
+        }
+    } depth(*this, comps);
     for (const auto& r : comps) {
         if (Component* c = r.Get()) Refresh(*c);
     }

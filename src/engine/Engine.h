@@ -42,6 +42,7 @@
 // Exceptions thrown by component hooks are caught and logged with
 // `Debug::LogException`; the engine's state stays whole.
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,8 @@
 #include "engine/events/EventSystem.h"
 
 namespace tavor::engine {
+
+class Camera;
 
 class Engine {
 public:
@@ -165,7 +168,13 @@ private:
     static void Link(GameObject& object, Transform* parent, Scene* scene);
     static void SetSceneOfSubtree(GameObject& root, Scene* scene);
 
-    std::vector<Ref<Component>> LiveComponents() const;
+    // The live components of the active objects, in scene order, into
+    // `out` (cleared first).
+    void CollectLiveComponents(std::vector<Ref<Component>>& out);
+    // A pass's snapshot of the live components, taken from lists kept
+    // between frames (one per nesting depth), so a steady frame's passes
+    // allocate nothing; the list is emptied when the snapshot ends.
+    class LiveSnapshot;
     void StartPending();
     void RunPass(Pass pass);
     // Runs one hook, logging what it throws.
@@ -178,6 +187,15 @@ private:
     Input _input;
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
     SceneManager _scenes{*this};
+    // A deque: a deeper snapshot's new list leaves the outer ones in place.
+    std::deque<std::vector<Ref<Component>>> _liveLists;
+    std::size_t _liveDepth = 0;
+    std::vector<GameObject*> _walkStack;
+    std::vector<Camera*> _frameCameras;
+    // Refresh(GameObject&)'s lists, one per nesting depth, and its walk.
+    std::deque<std::vector<Ref<Component>>> _refreshLists;
+    std::size_t _refreshDepth = 0;
+    std::vector<GameObject*> _refreshStack;
     Resources _resources{*this};
     Screen _screen;
     Application _application{*this};

@@ -104,6 +104,20 @@ public:
         return out;
     }
 
+    // Calls `visit` with each component that FindObjectsOfType<T> lists, in
+    // the same order, without lists of its own: `stack` is the caller's
+    // scratch space (see ForEachActiveObject). `visit` must not change the
+    // scene trees.
+    template <class T, class F>
+    void ForEachObjectOfType(std::vector<GameObject*>& stack, F&& visit) const {
+        ForEachActiveObject(stack, [&visit](GameObject* o) {
+            for (const auto& c : o->_components) {
+                if (!c->IsAlive()) continue;
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !Doomed(*t)) visit(t);
+            }
+        });
+    }
+
     Subject<SceneLoadedEvent>& sceneLoaded() { return _sceneLoaded; }
     // Carries the name of the scene that went.
     Subject<std::string>& sceneUnloaded() { return _sceneUnloaded; }
@@ -123,6 +137,12 @@ private:
     static bool Doomed(const Component& component);
     // Objects active in the hierarchy of every scene, in scene order.
     std::vector<GameObject*> ActiveObjects() const;
+    // Calls `visit` with each of those objects, in the same order, without
+    // a list of its own: `stack` is the caller's scratch space (kept between
+    // calls, so that a frame's walks allocate nothing once it is grown).
+    // `visit` must not change the scene trees.
+    template <class F>
+    void ForEachActiveObject(std::vector<GameObject*>& stack, F&& visit) const;
     // Scenes in scene order, the persistent one last.
     std::vector<Scene*> ScenesInOrder() const;
     // Where a new root object goes.
@@ -149,5 +169,30 @@ private:
     Subject<SceneLoadedEvent> _sceneLoaded;
     Subject<std::string> _sceneUnloaded;
 };
+
+template <class F>
+void SceneManager::ForEachActiveObject(std::vector<GameObject*>& stack, F&& visit) const {
+    // Depth first, each object before its children, children in order (as
+    // GameObject::Subtree walks), a root only when active in the hierarchy.
+    auto walkScene = [&](const Scene& scene) {
+        for (GameObject* root : scene._roots) {
+            if (!root->activeInHierarchy()) continue;
+            stack.clear();
+            stack.push_back(root);
+            while (!stack.empty()) {
+                GameObject* o = stack.back();
+                stack.pop_back();
+                visit(o);
+                const auto& kids = o->transform().children();
+                for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+                    GameObject& k = (*it)->gameObject();
+                    if (k.activeSelf()) stack.push_back(&k);
+                }
+            }
+        }
+    };
+    for (const auto& s : _scenes) walkScene(*s);
+    walkScene(*_persistent);
+}
 
 }  // namespace tavor::engine

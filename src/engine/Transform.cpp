@@ -46,23 +46,33 @@ Vector3 Transform::position() const {
     return v;
 }
 
-void Transform::SetPosition(Vector3 world) {
-    std::vector<const Transform*> chain;  // root first
-    for (const Transform* p = _parent; p; p = p->_parent) chain.insert(chain.begin(), p);
-    Vector3 v = world;
-    bool keep[3] = {false, false, false};
-    for (const Transform* a : chain) {
-        v = Unrotate(v - a->localPosition, a->localEulerAngles);
-        float* axis[3] = {&v.x, &v.y, &v.z};
-        const float scale[3] = {a->localScale.x, a->localScale.y, a->localScale.z};
-        for (int i = 0; i < 3; ++i) {
-            if (scale[i] == 0.0f) {
-                keep[i] = true;
-            } else {
-                *axis[i] /= scale[i];
-            }
+namespace {
+
+// Takes `v` from world space into the space of `t`'s children: the
+// ancestors' inverses root first, then t's. An axis that some level scales
+// to 0 cannot be solved; `keep` marks it. Recursive, so that no list of the
+// chain is needed (chains are a few levels deep).
+void IntoChildSpace(const Transform* t, Vector3& v, bool keep[3]) {
+    if (!t) return;
+    IntoChildSpace(t->parent(), v, keep);
+    v = Unrotate(v - t->localPosition, t->localEulerAngles);
+    float* axis[3] = {&v.x, &v.y, &v.z};
+    const float scale[3] = {t->localScale.x, t->localScale.y, t->localScale.z};
+    for (int i = 0; i < 3; ++i) {
+        if (scale[i] == 0.0f) {
+            keep[i] = true;
+        } else {
+            *axis[i] /= scale[i];
         }
     }
+}
+
+}  // namespace
+
+void Transform::SetPosition(Vector3 world) {
+    Vector3 v = world;
+    bool keep[3] = {false, false, false};
+    IntoChildSpace(_parent, v, keep);
     if (!keep[0]) localPosition.x = v.x;
     if (!keep[1]) localPosition.y = v.y;
     if (!keep[2]) localPosition.z = v.z;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/EngineFixture.h"
@@ -47,6 +48,42 @@ TEST_F(EngineTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsUpdate) {
     engine().Frame(0.01);
     // The second 0.01 s completes a fixed step: Start comes before it too.
     EXPECT_EQ(log, (Log{"late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"}));
+}
+
+// Activates another subtree from its own OnEnable: a refresh inside a
+// refresh, whose list must not cut short the outer one.
+class Activator : public Component {
+public:
+    GameObject* target = nullptr;
+
+protected:
+    void OnEnable() override {
+        if (target) target->SetActive(true);
+    }
+};
+
+TEST_F(EngineTest, ARefreshInsideARefreshLeavesTheOuterSubtreeWhole) {
+    GameObject* other = GameObject::Create("other");
+    other->SetActive(false);
+    GameObject::Create("otherKid", &other->transform())->AddComponent<Recorder>(&log, "otherKid");
+    other->AddComponent<Recorder>(&log, "other");
+
+    GameObject* root = GameObject::Create("root");
+    root->SetActive(false);
+    root->AddComponent<Activator>()->target = other;
+    root->AddComponent<Recorder>(&log, "root");
+    GameObject::Create("kid", &root->transform())->AddComponent<Recorder>(&log, "kid");
+
+    root->SetActive(true);
+    EXPECT_EQ(log, (Log{"other.Awake", "other.OnEnable", "otherKid.Awake", "otherKid.OnEnable", "root.Awake",
+                        "root.OnEnable", "kid.Awake", "kid.OnEnable"}));
+    log.clear();
+    // Both trees run every pass of the next frame, each component once.
+    engine().Frame(0.02);
+    for (const char* tag : {"other", "otherKid", "root", "kid"}) {
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string(tag) + ".Update"), 1) << tag;
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string(tag) + ".Start"), 1) << tag;
+    }
 }
 
 TEST_F(EngineTest, InactiveObjectWaitsForAwakeAndActivationTogglesEnableState) {

@@ -125,11 +125,24 @@ void Camera::Render() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : Engine::Instance().FindObjectsOfType<Camera>()) {
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<GameObject*> stack;
+    CollectCameras(out, stack);
     return out;
+}
+
+void Camera::CollectCameras(std::vector<Camera*>& out, std::vector<GameObject*>& stack) {
+    out.clear();
+    Engine::Instance().scenes().ForEachObjectOfType<Camera>(stack, [&out](Camera* c) {
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    });
+    // Stable by depth; an insertion sort, as std::stable_sort may take a
+    // buffer from the heap and a scene holds a few cameras.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Camera* c = out[i];
+        std::size_t j = i;
+        for (; j > 0 && c->depth < out[j - 1]->depth; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 }  // namespace tavor::engine
