@@ -43,6 +43,19 @@ GlobalPlayInfo* Play() {
 
 double Now() { return engine::Engine::Instance().time().time(); }
 
+// The placer reads where the blocks lie: a pill is chosen for only once no
+// block travels any more (a pill still on its way is not in its cell yet, so
+// its column would look free).
+bool BoardAtRest(PuxGameLogic& logic) {
+    using MOVE = PuxGameBlockState::MOVE_TYPE;
+    for (const BlockPtr& b : logic.ListUseBlock()) {
+        if (!b) continue;
+        const MOVE type = b->blockState.MoveType();
+        if (type == MOVE::MOVE || type == MOVE::LANDING || type == MOVE::PASS_WAIT) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void StagePlayer::Start() { WatchPopups(); }
@@ -82,6 +95,11 @@ void StagePlayer::Update() {
     if (!play || scene != SCENE_TYPE::PuxsGameScene) return;
     if (play->gameState.Value() == GameState::GameEnd) {
         _done = true;
+        // A pill chosen for while the play ended was never launched: the
+        // count is the board's own, as the server heard it.
+        if (StageSceneParts* parts = StageSceneParts::Current(); parts && parts->Board()) {
+            _pills = parts->Board()->UsePillCount();
+        }
         _endType = EnumName(play->gameEndType.Value());
         engine::Debug::Log("stage: GameEndSig sent (" + _endType + ")");
         return;
@@ -123,6 +141,7 @@ void StagePlayer::PlayPill() {
     // Pill views are pooled: a pill is known by its block.
     const bool sameAsLast = pill.get() == _lastPill;
     if (sameAsLast && pill->blockState.MoveType() != PuxGameBlockState::MOVE_TYPE::SPAWN) return;
+    if (!BoardAtRest(board->gameLogic)) return;
     const std::optional<play::PlayMove> move = play::ChooseMove(board->gameLogic, *pill);
     if (!move) {
         if (!sameAsLast) engine::Debug::Log("stage: no room for pill " + std::to_string(_pills + 1));

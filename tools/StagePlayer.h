@@ -34,6 +34,7 @@ public:
     bool Done() const { return _done; }
     // The end type's name once Done.
     const std::string& EndType() const { return _endType; }
+    // Pills dragged so far; once Done, the pills the board launched.
     std::int32_t Pills() const { return _pills; }
 
 protected:
