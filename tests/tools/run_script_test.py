@@ -17,6 +17,8 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 RUN = ROOT / "scripts" / "run"
 FUZZ = ROOT / "scripts" / "fuzz"
 LIMIT = 60  # wall-clock seconds any one run may take
+# The real programs play the sample stage on the wall clock: a minute or two.
+REAL_LIMIT = 240
 
 # The development server: writes its settings and waits to be stopped;
 # FAKE_SERVER=ends exits at once, =stops stops itself (SIGSTOP).
@@ -187,9 +189,10 @@ class RunScriptOverTheRealPrograms(unittest.TestCase):
         with tempfile.TemporaryDirectory(prefix="tavor-run-real-") as cwd:
             environment = dict(os.environ, TAVOR_BIN_DIR=os.environ["TAVOR_REAL_BIN_DIR"])
             run = subprocess.run(["bash", str(RUN), "--no-build", "--lobby-seconds", "1"], cwd=cwd,
-                                 env=environment, capture_output=True, text=True, timeout=LIMIT)
+                                 env=environment, capture_output=True, text=True, timeout=REAL_LIMIT)
             self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
             self.assertRegex(run.stdout, r"tavor: ran \d+ frames; data in tavor-data; lobby reached at [0-9.]+ s")
+            self.assertRegex(run.stdout, r"stage 1-1-0: GameEndSig sent \(\w+\) after [1-9]\d* pills")
             self.assertIn("logged in and reached the lobby at ", run.stdout)
             self.assertIn("outcome: cleared (no viruses left)", run.stdout)
             self.assertRegex(run.stdout, r"skill 1001 ARemoveLineWidth after pill \d+: [1-9]\d* cells? broken")

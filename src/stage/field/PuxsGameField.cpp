@@ -380,12 +380,14 @@ void PuxsGameField::OnContinue() {
 
 void PuxsGameField::HandleError(proto::ErrorCode errorCode) {
     if (!_services.boxes) return;
-    GlobalPlayInfo* info = PlayInfo();
-    PuxBoardScenes* scenes = _services.scenes;
-    _services.boxes->OpenErrorBox(errorCode, OVER_THE_TUTORIAL, true, [info, scenes](PopupResult result) {
-        if (result == PopupResult::NONE || !scenes) return;
-        if (scenes->CurrentMainScene() == SCENE_TYPE::LobbyScene) return;
-        if (info) info->SetGameState(GameState::None);
+    // The box may close after the scene (and its doors) are gone: then the
+    // scene has been left already and there is nothing to do.
+    std::weak_ptr<bool> alive = _alive;
+    _services.boxes->OpenErrorBox(errorCode, OVER_THE_TUTORIAL, true, [this, alive](PopupResult result) {
+        if (alive.expired() || result == PopupResult::NONE) return;
+        PuxBoardScenes* scenes = _services.scenes;
+        if (!scenes || scenes->CurrentMainScene() == SCENE_TYPE::LobbyScene) return;
+        if (GlobalPlayInfo* info = PlayInfo()) info->SetGameState(GameState::None);
         scenes->GoToScene(SCENE_TYPE::LobbyScene);
     });
 }
