@@ -564,27 +564,7 @@ private:
     }
 
     static PuxGameMissionBlock* MissionBlock(const std::string& name, engine::Transform* parent) {
-        auto& e = engine::Engine::Instance();
-        auto* obj = e.CreateObject(name, parent);
-        obj->AddComponent<engine::RectTransform>();
-        auto* block = obj->AddComponent<PuxGameMissionBlock>();
-        auto* colors = e.CreateObject("Colors", &obj->transform());
-        block->blockColorsObj = colors;
-        for (int i = 0; i < 4; ++i) {
-            auto* slot = e.CreateObject("Slot" + std::to_string(i), &colors->transform());
-            block->imgBlockColors.emplace_back(
-                e.CreateObject("Image", &slot->transform())->AddComponent<engine::Image>());
-        }
-        auto* single = e.CreateObject("Picture", &obj->transform());
-        block->blockObj = single;
-        block->imgBlock = single->AddComponent<engine::Image>();
-        block->textCount = e.CreateObject("Count", &obj->transform())->AddComponent<engine::Text>();
-        block->checkObj = e.CreateObject("Check", &obj->transform());
-        auto* pop = e.CreateObject("CheckPop", &obj->transform())->AddComponent<engine::TweenScale>();
-        pop->duration = 0.3;
-        block->twsCheck = pop;
-        obj->SetActive(false);
-        return block;
+        return PuxGameMissionBlock::MakeWidget(name, parent);
     }
 
     void BuildMissionPanel() {

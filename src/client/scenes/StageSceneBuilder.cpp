@@ -416,13 +416,7 @@ PuxsGameBoard* BuildBoard(engine::GameObject& canvas, StageSceneParts::Owned& pa
 PuxsGameMission* BuildMission(engine::GameObject& parent) {
     engine::GameObject* object = Child("Mission", parent);
     auto* mission = object->AddComponent<PuxsGameMission>();
-    engine::GameObject* blockObj = Child("MissionBlock", *object);
-    auto* block = blockObj->AddComponent<PuxGameMissionBlock>();
-    block->blockObj = Child("Block", *blockObj);
-    block->imgBlock = block->blockObj.Get()->AddComponent<engine::Image>();
-    block->textCount = TextChild("Count", *blockObj);
-    block->checkObj = Child("Check", *blockObj);
-    mission->missionBlock = block;
+    mission->missionBlock = PuxGameMissionBlock::MakeWidget("MissionBlock", &object->transform());
     return mission;
 }
 

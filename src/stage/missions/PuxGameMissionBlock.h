@@ -45,6 +45,9 @@ public:
     PuxGameMissionBlock() = default;
     // A copy takes the template's widgets and settings, not the count.
     PuxGameMissionBlock(const PuxGameMissionBlock& other);
+    // The block's widgets as its template holds them (picture, four colour
+    // slots, count, tick and its pop), made inactive below parent.
+    static PuxGameMissionBlock* MakeWidget(const std::string& name, engine::Transform* parent);
 
     void SetPictures(MissionPictures pictures) { _pictures = std::move(pictures); }
 
