@@ -119,6 +119,8 @@ void StagePlayer::EnterStage() {
     auto map = std::make_shared<MapInfo>(std::move(chosen));
     myInfo->singleGameInfo.selectedMapInfo = map;
     play->gameMode.SetValue(proto::GAME_MODE_SINGLE);
+    // As the ready popup's start: the play takes the characters equipped for the mode.
+    play->SetMyCharacterInfo();
     play->PuxMapData = map;
     engine::Debug::Log("stage: entering " + _stage);
     root.Scene().GoToScene(SCENE_TYPE::PuxsGameScene);

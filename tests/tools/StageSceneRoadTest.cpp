@@ -88,6 +88,12 @@ TEST_F(StageSceneRoadTest, TheHostsStagePlayerPlaysTheStageToItsEnd) {
     ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 20000)) << All();
     EXPECT_TRUE(Logged("stage: entering 1-1-0")) << All();
     EXPECT_TRUE(Logged("scene PuxsGameScene")) << All();
+    // The play took the equipped characters, so the assistants' start rows
+    // are the starter assistants' own.
+    const GlobalPlayInfo* play = Global::Inst().PlayInfo();
+    EXPECT_EQ(play->User[0].characterInfo[0].characterCode.Value(), proto::CHARACTER_CODE_DR_01);
+    EXPECT_EQ(play->User[0].characterInfo[1].characterCode.Value(), proto::CHARACTER_CODE_SUB_01);
+    EXPECT_TRUE(Logged("of " + std::to_string(proto::CHARACTER_CODE_SUB_01))) << All();
     EXPECT_GT(host->Stage()->Pills(), 0);
     EXPECT_EQ(Count("pill 1: column"), 1) << All();
     EXPECT_TRUE(Logged("stage: GameEndSig sent (")) << All();
