@@ -262,7 +262,10 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (Is<wire::LeaveRoomReq>(frame)) {
         {
             std::lock_guard lock(mutex);
-            if (const auto account = accounts.find(id); account != accounts.end()) singleRooms.erase(account->second);
+            if (const auto account = accounts.find(id); account != accounts.end()) {
+                singleRooms.erase(account->second);
+                singleResults.erase(account->second);
+            }
         }
         p.Reply(id, frame, wire::LeaveRoomRes());
         return;

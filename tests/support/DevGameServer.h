@@ -128,6 +128,12 @@ struct DevGameServerScript {
     // stage's (unreadable ones, say).
     bool answerSingleRooms = true;
     std::optional<std::string> singleMapData;
+    // The play's result: not NONE, every GameResult carries this error;
+    // else a clear earns the first-clear coins (first clear of the stage
+    // only) and the experience.
+    devgame::ErrorCode singleResultError = devgame::NONE;
+    std::int32_t firstClearCoins = 50;
+    std::int32_t clearExp = 10;
 };
 
 struct DevGameServerOptions {
@@ -180,6 +186,7 @@ struct DevGameServerStats {
     int skillSignals = 0;  // GameSkillSig
     int pauseSignals = 0;  // GamePause
     int gameEndSignals = 0;  // GameEndSig
+    int gameResults = 0;     // GameResult pushed
 };
 
 class DevGameServer {
@@ -262,6 +269,10 @@ private:
     // answer; kept across that player's connections, as the server keeps
     // the user in the room.
     std::map<std::string, devgame::StageReadyRes> singleRooms;  // under mutex
+    // The result of each held room's play, by account (under mutex).
+    std::map<std::string, devgame::GameResult> singleResults;
+    // The result of the account's play (made once, then repeated); under mutex.
+    devgame::GameResult ResultFor(const std::string& accountId, const devgame::GameEndSig& sig);
     struct HeldLogin {
         LoopbackFramePeer::ConnectionId connection = 0;
         Frame request;

@@ -1,4 +1,5 @@
 // The development server's rooms and user matchmaking.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -124,21 +125,92 @@ bool DevGameServer::HandleSinglePlay(LoopbackFramePeer& p, LoopbackFramePeer::Co
         p.Push(id, devgame::GameStartMsg(), GameServiceId, subId);
         return true;
     }
+    if (Is<devgame::GameEndSig>(frame)) {
+        std::string subId;
+        devgame::GameResult result;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.gameEndSignals;
+            const auto sig = BodyOf<devgame::GameEndSig>(frame);
+            const auto account = accounts.find(id);
+            if (!sig || account == accounts.end() || !singleRooms.contains(account->second)) return true;
+            const auto login = loginSubIds.find(id);
+            subId = login != loginSubIds.end() ? login->second : frame.SubId();
+            result = ResultFor(account->second, *sig);
+            ++stats.gameResults;
+        }
+        p.Push(id, result, GameServiceId, subId);
+        return true;
+    }
     std::lock_guard lock(mutex);
     if (Is<devgame::GamePillSig>(frame)) {
         ++stats.pillSignals;
+        // The play goes on (a continue): its next end gets a new result.
+        if (const auto account = accounts.find(id); account != accounts.end()) singleResults.erase(account->second);
     } else if (Is<devgame::GameBreakBlockSig>(frame)) {
         ++stats.breakSignals;
     } else if (Is<devgame::GameSkillSig>(frame)) {
         ++stats.skillSignals;
     } else if (Is<devgame::GamePause>(frame)) {
         ++stats.pauseSignals;
-    } else if (Is<devgame::GameEndSig>(frame)) {
-        ++stats.gameEndSignals;
     } else {
         return false;
     }
     return true;
+}
+
+devgame::GameResult DevGameServer::ResultFor(const std::string& accountId, const devgame::GameEndSig& sig) {
+    // Every resend of the play's end gets the answer its first one got.
+    const auto known = singleResults.find(accountId);
+    if (known != singleResults.end()) return known->second;
+    devgame::GameResult result;
+    devgame::GameLoginRes& player = players[accountId];
+    if (script.singleResultError != devgame::NONE) {
+        result.set_error(script.singleResultError);
+        singleResults[accountId] = result;
+        return result;
+    }
+    const devgame::StageReadyRes& room = singleRooms[accountId];
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(room.mapdata().data());
+    const auto map = MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(bytes, room.mapdata().size()));
+    result.set_gameendtype(sig.gameendtype());
+    auto& wallet = *player.mutable_propertydata();
+    auto& progress = *player.mutable_progressstate()->mutable_singleprogressstate();
+    if (map && sig.gameendtype() == devgame::GAME_END_TYPE_CLEAR) {
+        std::int32_t stars = 0;
+        for (const std::int32_t goal : map->rule.goalScore) stars += sig.totalscore() >= goal ? 1 : 0;
+        stars = std::min(stars, 3);
+        result.set_star(stars);
+        const std::string id = map->GetMapID();
+        devgame::Stage& record = (*progress.mutable_stagemap())[id];
+        const bool firstClear = !record.clear();
+        record.set_mapid(id);
+        record.set_maptype(map->mapType);
+        record.set_mainindex(map->mainIndex);
+        record.set_subindex(map->subIndex);
+        record.set_worldindex(map->worldIndex);
+        record.set_chapterindex(map->chapterIndex);
+        record.set_chapternumber(map->chapterNumber);
+        progress.set_totalstars(progress.totalstars() + std::max(0, stars - record.star()));
+        record.set_star(std::max(record.star(), stars));
+        record.set_clear(true);
+        if (map->mapType == devgame::GAME_MAP_TYPE_STAGE &&
+            (!progress.has_lastclearedstage() || progress.lastclearedstage().mainindex() < map->mainIndex))
+            *progress.mutable_lastclearedstage() = record;
+        result.set_usergainedmoneybonusbrick(sig.gainbonusbrickcoin());
+        result.set_usergainedmoneyfirstbonus(firstClear ? script.firstClearCoins : 0);
+        wallet.set_coins(wallet.coins() + result.usergainedmoneybonusbrick() + result.usergainedmoneyfirstbonus());
+        result.set_getexp(script.clearExp);
+    }
+    if (progress.has_lastclearedstage()) *result.mutable_lastclearedstage() = progress.lastclearedstage();
+    result.set_usertotalmoney(wallet.coins());
+    result.set_totaldiamonds(wallet.diamonds());
+    result.set_freediamonds(wallet.freediamonds());
+    result.set_hearts(wallet.heartsdata().hearts());
+    result.set_remainingtime(wallet.heartsdata().remainingtime());
+    result.set_unlimitedremainingtime(wallet.heartsdata().unlimitedtime());
+    singleResults[accountId] = result;
+    return result;
 }
 
 bool DevGameServer::HandleRoom(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {

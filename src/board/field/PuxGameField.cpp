@@ -65,6 +65,8 @@ SinglePlayResult PuxGameField::GetPlayResult() const {
     const std::int32_t total = _playInfo->User[0].totalScore.Value();
     std::int32_t reached = 0;
     for (const std::int32_t goal : map->rule.goalScore) reached += total >= goal ? 1 : 0;
+    // A clear below the first star is a plain clear, not three stars.
+    if (reached == 0) return SinglePlayResult::CLEAR;
     if (reached == 1) return SinglePlayResult::STAR1;
     if (reached == 2) return SinglePlayResult::STAR2;
     return SinglePlayResult::STAR3;

@@ -860,7 +860,10 @@ engine::Task PuxGameBoard::CoSendGameEnd(proto::GameEndType endType) {
     bool answered = false;
     for (std::int32_t sends = 0; sends < kGameEndTries;) {
         co_await WaitForLink();
-        if (_services.server) _services.server->Send(BuildGameEndSig());
+        if (_services.server) {
+            _services.server->Send(BuildGameEndSig());
+            ++_gameEndSigsSent;
+        }
         co_await engine::WaitForSeconds(kGameEndResendSeconds);
         if (Stage().HasGameEndResult()) {
             answered = true;

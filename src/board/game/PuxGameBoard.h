@@ -188,6 +188,8 @@ public:
     void SendGameEnd(proto::GameEndType endType, std::function<void()> onEnd = nullptr);
     void StopCoSendGameEnd();
     bool IsSendingGameEnd() const;
+    // How many `GameEndSig`s this board has put on the wire.
+    std::int32_t GameEndSigsSent() const { return _gameEndSigsSent; }
     // The message as it would be sent now.
     proto::GameEndSig BuildGameEndSig() const;
     void FinishLineCheck();
@@ -501,6 +503,7 @@ private:
     PuxBoardEffects _noEffects;
     engine::TaskHandle spawnRainbowOnePillTask;
     engine::TaskHandle coSendGameEnd;
+    std::int32_t _gameEndSigsSent = 0;
     // Completion callbacks of the end under way, in the order they came.
     std::vector<std::function<void()>> onEnd;
 

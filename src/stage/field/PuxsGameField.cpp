@@ -321,6 +321,7 @@ engine::Task PuxsGameField::SetGameReady(bool, std::function<void()> onComplelte
     const PuxsGameFieldDoors& d = _services.doors;
     _onGameReadyRes = false;
     _onGameEndRes = false;
+    _sigsAtContinue.reset();
     if (d.hideTopPropertyBar) d.hideTopPropertyBar();
     UserData& player = info->User[0];
     player.score.SetValue(0.0f);
@@ -364,16 +365,24 @@ void PuxsGameField::OnGameStart(const proto::GameStartMsg& msg) {
 }
 
 void PuxsGameField::OnGameResult(const proto::GameResult& msg) {
-    if (!_onGameEndRes) {
-        GlobalPlayInfo* info = PlayInfo();
-        OnGameEnded().OnNext(GameEnded{info ? info->PuxMapData : nullptr, msg});
-    }
+    PuxGameBoard* board = GameBoard();
+    if (board) board->StopCoSendGameEnd();
+    if (_onGameEndRes) return;
+    // After a continue only the continued play's end is answered: a late
+    // copy answering an earlier resend is dropped.
+    if (_sigsAtContinue && (!board || board->GameEndSigsSent() <= *_sigsAtContinue)) return;
+    _sigsAtContinue.reset();
+    GlobalPlayInfo* info = PlayInfo();
+    OnGameEnded().OnNext(GameEnded{info ? info->PuxMapData : nullptr, msg});
+    _onGameEndRes = true;
     if (_services.doors.onGameResult) _services.doors.onGameResult(*this, msg);
 }
 
 void PuxsGameField::OnContinue() {
     _onGameEndRes = false;
-    if (PuxGameBoard* board = GameBoard()) board->StopCoSendGameEnd();
+    PuxGameBoard* board = GameBoard();
+    if (board) board->StopCoSendGameEnd();
+    _sigsAtContinue = board ? board->GameEndSigsSent() : 0;
 }
 
 // ---- Boxes, popups and the back key ----

@@ -88,8 +88,9 @@ public:
     void OnReadyStage(const proto::StageReadyRes& response);
     engine::Task SetGameReady(bool firstGame, std::function<void()> onComplelte);
     void OnGameStart(const proto::GameStartMsg& msg);
-    // Raises OnGameEnded for the first result of a play, then hands it to
-    // the result handling's door.
+    // Stops the game-end handshake; the first result of a play (after a
+    // continue: once the continued play's end is out) raises OnGameEnded,
+    // sets OnGameEndRes and goes to the result handling's door.
     void OnGameResult(const proto::GameResult& msg);
     void OpenStageReadyPopup(std::shared_ptr<const MapInfo> mapInfo);
     void OnContinue();
@@ -97,9 +98,6 @@ public:
     void ShowFail() {}
     void EventPrevKey() override;
 
-    // The first GameResult of the play has been taken (the result handling
-    // sets it when it takes one itself).
-    void SetGameEndRes(bool value) { _onGameEndRes = value; }
 
     bool IsReadyTaskRunning() const;
 
@@ -133,6 +131,8 @@ private:
     bool _onReadySingleStageRes = false;
     bool _onGameReadyRes = false;
     bool _onGameEndRes = false;
+    // The board's sent game ends at the last continue; none before one.
+    std::optional<std::int32_t> _sigsAtContinue;
     engine::TaskHandle _readyTask;
     engine::TaskHandle _gameReadyTask;
     std::vector<GameServerRequests::SubscriptionId> _pushes;

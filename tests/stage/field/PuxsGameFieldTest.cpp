@@ -594,26 +594,29 @@ TEST_F(PuxsGameFieldTest, AStartPushDuringAContinueKeepsTheStateButStartsTheMusi
     EXPECT_EQ(doors.sounds, std::vector<std::string>{"SOUND_GAME_PUXS.Game_BGM_Pill"});
 }
 
-TEST_F(PuxsGameFieldTest, TheEndEventIsRaisedOncePerPlayUntilAContinueReArmsIt) {
+TEST_F(PuxsGameFieldTest, TheFirstResultOfAPlayIsTakenOnceAndALateCopyAfterAContinueIsDropped) {
     int ended = 0;
     auto sub = PuxsGameField::OnGameEnded().Subscribe([&](const PuxsGameField::GameEnded&) { ++ended; });
     ReadyPlay();
     server.Push(proto::GameResult());
     EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(field->OnGameEndRes());
     EXPECT_EQ(doors.results.size(), 1u) << "the result goes to the result handling";
-    field->SetGameEndRes(true);  // as the result handling does
     server.Push(proto::GameResult());
     EXPECT_EQ(ended, 1);
+    EXPECT_EQ(doors.results.size(), 1u) << "a second result of the play is dropped";
     field->OnContinue();
     EXPECT_FALSE(field->OnGameEndRes());
     server.Push(proto::GameResult());
-    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(ended, 1) << "no end of the continued play is out yet";
+    EXPECT_EQ(doors.results.size(), 1u);
 }
 
 TEST_F(PuxsGameFieldTest, ARetryClearsBothFlagsThroughTheGameReadySequence) {
     ReadyPlay();
     server.Push(proto::GameStartMsg());
-    field->SetGameEndRes(true);
+    server.Push(proto::GameResult());
+    ASSERT_TRUE(field->OnGameEndRes());
     field->SendReadySingleStage("1-1-0", {});
     ASSERT_EQ(link.rooms.size(), 2u);
     link.AnswerRoom(1, CreateRoom::CREATE_ROOM_SUCCESS, Accepted("1-1-0"));
