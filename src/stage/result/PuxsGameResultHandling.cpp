@@ -333,7 +333,8 @@ engine::Task PuxsGameResultHandling::OpenEventStagePopupInternal(PuxsGameField* 
     _services.openEventStagePopup(*field, [answer](bool opened) {
         if (!answer->has_value()) *answer = opened;
     });
-    co_await engine::WaitUntil([answer, alive] { return answer->has_value() || alive.expired(); });
+    auto opened = engine::WaitUntil([answer, alive] { return answer->has_value() || alive.expired(); });
+    co_await opened;
     if (alive.expired() || !**answer) co_return;
     if (_services.closeAllPopupsButEventStage) _services.closeAllPopupsButEventStage();
     if (_services.clearLastPlayedEventContext) _services.clearLastPlayedEventContext();

@@ -64,7 +64,10 @@ protected:
         playInfo = std::make_unique<GlobalPlayInfo>(server);
         playInfo->InitData();
         playInfo->gameMode.SetValue(proto::GAME_MODE_SINGLE);
-        field = engine::Engine::Instance().CreateObject("Field")->AddComponent<PuxsGameField>();
+        // Asleep: only its play result is read.
+        engine::GameObject* fieldObject = engine::Engine::Instance().CreateObject("Field");
+        fieldObject->SetActive(false);
+        field = fieldObject->AddComponent<PuxsGameField>();
         field->SetPlayInfo(playInfo.get());
         field->SetEventRoundOne([] { return false; });
         Play(Id(proto::GAME_MAP_TYPE_STAGE, 1));
@@ -90,6 +93,8 @@ protected:
     }
     void TearDown() override {
         handling.reset();
+        playInfo.reset();
+        my.reset();
         engine::Engine::ResetForTests();
         platform::SetPreferences(nullptr);
     }
@@ -325,6 +330,60 @@ TEST_F(PuxsGameResultHandlingTest, TheClockAtZeroShowsThePanelUnlessTheMissionsA
     playInfo->SetGameState(GameState::GameEnd);
     handling->SetGameTime(0);
     EXPECT_EQ(panelShows, 1);
+}
+
+
+TEST_F(PuxsGameResultHandlingTest, TheEventStagePopupTakesTheCoinsThenClearsTheStageAndShowsTheNextStage) {
+    // A fresh handling with the event-stage doors.
+    std::vector<std::string> calls;
+    std::function<void(bool)> answer;
+    PuxsGameResultServices s;
+    s.playInfo = playInfo.get();
+    s.myInfo = my.get();
+    s.master = &master;
+    s.boxes = &boxes;
+    s.scenes = &scenes;
+    s.unscaledTime = [this] { return now; };
+    s.showResultPanel = [] {};
+    s.setResultPanelRewards = [](std::int32_t, const std::optional<proto::RewardData>&) {};
+    s.setEventGoToNextStage = [&](bool next) { calls.push_back(next ? "next" : "stay"); };
+    s.addDisplayedCoins = [&](std::int32_t coins) { calls.push_back("coins " + std::to_string(coins)); };
+    s.openEventStagePopup = [&](PuxsGameField&, std::function<void(bool)> onOpen) {
+        calls.push_back("open");
+        answer = std::move(onOpen);
+    };
+    s.closeAllPopupsButEventStage = [&] { calls.push_back("closeAll"); };
+    s.clearLastPlayedEventContext = [&] { calls.push_back("clearContext"); };
+    s.resetGameInfo = [&] { calls.push_back("reset"); };
+    s.hideResultPanel = [&] { calls.push_back("hidePanel"); };
+    s.hideIndicator = [&] { calls.push_back("hideIndicator"); };
+    s.processShowNextStage = [&]() -> engine::Task {
+        calls.push_back("showNext");
+        co_return;
+    };
+    s.startOnPopupHost = [](engine::Task task) { engine::Engine::Instance().tasks().Start(std::move(task)); };
+    PuxsGameResultHandling events(std::move(s));
+    playInfo->gameClearGainTotalMoney = 30;
+    playInfo->UserSkillRewardCoin = 4;
+
+    events.OpenEventStagePopup(*field, true);
+    engine::Engine::Instance().RunFrames(3, 0.02);
+    EXPECT_EQ(my->coins.Value(), 130);
+    EXPECT_EQ(playInfo->gameClearGainTotalMoney, 0);
+    EXPECT_EQ(playInfo->UserSkillRewardCoin, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"next", "coins 30", "open"})) << "it waits for the popup";
+    answer(true);
+    engine::Engine::Instance().RunFrames(2, 0.02);
+    EXPECT_EQ(calls, (std::vector<std::string>{"next", "coins 30", "open", "closeAll", "clearContext", "reset",
+                                               "hidePanel", "hideIndicator", "showNext"}));
+
+    // A popup that cannot open ends the task.
+    calls.clear();
+    events.OpenEventStagePopup(*field, false);
+    engine::Engine::Instance().RunFrames(1, 0.02);
+    answer(false);
+    engine::Engine::Instance().RunFrames(2, 0.02);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stay", "coins 0", "open"}));
 }
 
 }  // namespace
