@@ -17,6 +17,8 @@
 #include "HostTestSupport.h"
 #include "LoginRoadFixture.h"
 #include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
 #include "engine/Engine.h"
 #include "rules/map/MapInfoParser.h"
 #include "session/BrisaNet.h"
@@ -160,7 +162,7 @@ TEST_F(SingleRoomRoadTest, TheSingleRoomAnswersTheStageItemsAndWalletThenStartsA
     EXPECT_EQ(stats.singleRooms, 1);
     EXPECT_EQ(stats.storedStageAnswers, 1);
     EXPECT_EQ(stats.gameReadyMessages, 1);
-    EXPECT_NE(server->Summary().find("single: 1 rooms, 1 starts, 2 pills, 1 breaks, 2 skills, 1 pauses, 1 ends"),
+    EXPECT_NE(server->Summary().find("single: 1 rooms, 1 starts, 2 pills, 1 breaks, 2 skills, 1 pauses, 1 ends, 1 results"),
               std::string::npos)
         << server->Summary();
     link.Requests().Unsubscribe(sub);
@@ -178,6 +180,78 @@ TEST_F(SingleRoomRoadTest, TheSingleRoomAnswersTheStageItemsAndWalletThenStartsA
     ASSERT_TRUE(timeStage);
     EXPECT_EQ(timeStage->rule.playType, 1);
     EXPECT_EQ(timeStage->rule.gameTimeLimit, 60);
+}
+
+// The end of a play is answered with its result, each resend alike; a
+// clear's stars are the map's goal scores reached, and the clear joins the
+// player's progress, which the next login brings.
+TEST_F(SingleRoomRoadTest, ThePlaysEndIsAnsweredWithItsResultAndAClearIsKeptForTheNextLogin) {
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    BrisaNet* net = BrisaNet::GetInstance();
+    ASSERT_NE(net, nullptr);
+    auto link = std::make_unique<BrisaStageLink>(*net);
+    const auto room = AskRoom(*link, "1-1-0", {});
+    ASSERT_TRUE(room && room->answer) << All();
+    const auto map = MapOf(room->answer->mapdata());
+    ASSERT_TRUE(map);
+    ASSERT_GE(map->rule.goalScore.size(), 2u);
+    const std::int32_t coins = room->answer->propertydata().coins();
+
+    std::vector<proto::GameResult> results;
+    const auto sub =
+        link->Requests().Subscribe<proto::GameResult>([&](const proto::GameResult& r) { results.push_back(r); });
+    proto::GameEndSig end;
+    end.set_gameendtype(proto::GAME_END_TYPE_CLEAR);
+    end.set_totalscore(map->rule.goalScore[1]);
+    end.set_gainbonusbrickcoin(3);
+    link->Requests().Send(end);
+    link->Requests().Send(end);
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }, 400)) << All();
+    link->Requests().Unsubscribe(sub);
+    EXPECT_EQ(results[0].SerializeAsString(), results[1].SerializeAsString()) << "a resend gets the same answer";
+    const proto::GameResult& result = results[0];
+    EXPECT_EQ(result.error(), proto::NONE);
+    EXPECT_EQ(result.gameendtype(), proto::GAME_END_TYPE_CLEAR);
+    EXPECT_EQ(result.star(), 2);
+    EXPECT_EQ(result.lastclearedstage().mapid(), "1-1-0");
+    EXPECT_EQ(result.usergainedmoneybonusbrick(), 3);
+    EXPECT_EQ(result.usergainedmoneyfirstbonus(), 50);
+    EXPECT_EQ(result.usertotalmoney(), coins + 53);
+    EXPECT_EQ(result.hearts(), 5);
+    EXPECT_EQ(server->Game()->Stats().gameResults, 2);
+
+    // The next login (a fresh start of the client on its data) brings the clear.
+    link.reset();
+    host.reset();
+    ResetHostProcess();
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby(2));
+    EXPECT_EQ(server->Game()->Stats().players, 1) << "the same player";
+    auto* myInfo = dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo());
+    ASSERT_NE(myInfo, nullptr);
+    const auto stage = myInfo->singleGameInfo.GetStageData("1-1-0");
+    ASSERT_TRUE(stage);
+    EXPECT_TRUE(stage->stage.clear());
+    EXPECT_EQ(stage->stage.star(), 2);
+    EXPECT_EQ(myInfo->singleGameInfo.highestStage, stage);
+}
+
+// A scripted error is every result's.
+TEST_F(SingleRoomRoadTest, AScriptedResultErrorIsAnswered) {
+    test::DevGameServerScript script;
+    script.singleResultError = devgame::TIMEOUT;
+    server->Game()->SetScript(script);
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    BrisaStageLink link(*BrisaNet::GetInstance());
+    ASSERT_TRUE(AskRoom(link, "1-1-0", {})) << All();
+    std::optional<proto::GameResult> result;
+    const auto sub = link.Requests().Subscribe<proto::GameResult>([&](const proto::GameResult& r) { result = r; });
+    link.Requests().Send(proto::GameEndSig());
+    ASSERT_TRUE(RunUntil([&] { return result.has_value(); }, 400)) << All();
+    link.Requests().Unsubscribe(sub);
+    EXPECT_EQ(result->error(), proto::TIMEOUT);
 }
 
 // The time and pill items sent count in the map's limits (the client takes
