@@ -522,7 +522,7 @@ std::string ClientHost::Summary(std::int64_t frames) const {
         out += _lobbyAt ? "; lobby reached at " + FixedPoint(*_lobbyAt, 3) + " s of game time" : "; lobby not reached";
     }
     if (_options.stage && _stagePlayer && _stagePlayer->Done()) {
-        out += "; stage " + *_options.stage + ": GameEndSig sent (" + _stagePlayer->EndType() + ") after " +
+        out += "; stage " + *_options.stage + ": " + _stagePlayer->Outcome() + " after " +
                std::to_string(_stagePlayer->Pills()) + " pills";
     }
     if (!_runFailure.empty()) out += "; failed: " + _runFailure;
@@ -627,7 +627,10 @@ std::int64_t ClientHost::Run() {
         engine::Debug::LogError("taps: " + _runFailure);
     }
     if (_options.stage && !(_stagePlayer && _stagePlayer->Done())) {
-        _runFailure = "stage " + *_options.stage + " did not end (no GameEndSig sent)" +
+        const std::string why = !_stagePlayer || _stagePlayer->EndType().empty() ? "no GameEndSig sent"
+                                : _stagePlayer->Outcome().empty()               ? "no result came"
+                                                                                : "the lobby did not come back";
+        _runFailure = "stage " + *_options.stage + " did not end (" + why + ")" +
                       (_runFailure.empty() ? "" : "; " + _runFailure);
         engine::Debug::LogError(_runFailure);
     } else if (_options.lobbySeconds && !_lobbyAt) {

@@ -13,6 +13,9 @@
 #include "engine/Engine.h"
 #include "proto/messages/EnumNames.h"
 #include "stage/board/PuxsGameBoard.h"
+#include "stage/field/PuxsGameField.h"
+#include "stage/result/PuxsPanelResult.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/popup/PopupManager.h"
 
@@ -58,7 +61,27 @@ bool BoardAtRest(PuxGameLogic& logic) {
 
 }  // namespace
 
-void StagePlayer::Start() { WatchPopups(); }
+void StagePlayer::Start() {
+    WatchPopups();
+    _subscriptions.items.push_back(PuxsGameField::OnGameEnded().Subscribe([this](const PuxsGameField::GameEnded& e) {
+        if (!_entered || _result) return;
+        _result = e.result;
+        const proto::GameResult& r = e.result;
+        const GlobalPlayInfo* play = Play();
+        const std::string score = std::to_string(play ? play->User[0].totalScore.Value() : 0);
+        if (r.error() != proto::NONE) {
+            _outcome = "error " + std::to_string(r.error());
+            engine::Debug::Log("stage: result " + _outcome);
+        } else if (r.gameendtype() == proto::GAME_END_TYPE_CLEAR) {
+            _outcome = "cleared, " + std::to_string(r.star()) + " stars, score " + score;
+            engine::Debug::Log("stage: result " + EnumName(r.gameendtype()) + ", " + std::to_string(r.star()) +
+                               " stars");
+        } else {
+            _outcome = EnumName(r.gameendtype()) + ", score " + score;
+            engine::Debug::Log("stage: result " + EnumName(r.gameendtype()));
+        }
+    }));
+}
 
 void StagePlayer::OnDestroy() { _subscriptions.items.clear(); }
 
@@ -91,10 +114,14 @@ void StagePlayer::Update() {
         }
         return;
     }
+    if (_ended) {
+        FollowTheEnd(scene);
+        return;
+    }
     GlobalPlayInfo* play = Play();
     if (!play || scene != SCENE_TYPE::PuxsGameScene) return;
     if (play->gameState.Value() == GameState::GameEnd) {
-        _done = true;
+        _ended = true;
         // A pill chosen for while the play ended was never launched: the
         // count is the board's own, as the server heard it.
         if (StageSceneParts* parts = StageSceneParts::Current(); parts && parts->Board()) {
@@ -106,6 +133,38 @@ void StagePlayer::Update() {
     }
     InjectDue();
     if (_next >= _gesture.size() && play->gameState.Value() == GameState::Play) PlayPill();
+}
+
+void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
+    if (scene == SCENE_TYPE::LobbyScene) {
+        if (_result && !_done) {
+            _done = true;
+            engine::Debug::Log("stage: back in the lobby");
+        }
+        return;
+    }
+    if (!_result || scene != SCENE_TYPE::PuxsGameScene) return;
+    if (_result->error() != proto::NONE) {
+        PopupManager* stack = PopupManager::GetInstance();
+        PopupMsgErrorBox* box = nullptr;
+        if (stack && !stack->IsBlocking() && !stack->Handles().empty() && stack->Handles().back()->Visible)
+            box = dynamic_cast<PopupMsgErrorBox*>(stack->Handles().back()->Popup.Get());
+        if (!_pressed && box && box->okButton && box->okButton->Click()) {
+            _pressed = true;
+            engine::Debug::Log("stage: error box OK");
+        }
+        return;
+    }
+    StageSceneParts* parts = StageSceneParts::Current();
+    PuxsPanelResult* panel = parts ? parts->ResultPanel() : nullptr;
+    GlobalPlayInfo* play = Play();
+    if (_pressed || !panel || !play) return;
+    const engine::GameObject* gameOver = panel->gameOverObj.Get();
+    const bool failPopup = panel->IsFailed() && !(gameOver && gameOver->activeSelf());
+    if (play->gameState.Value() != GameState::Result && !failPopup) return;
+    _pressed = true;
+    engine::Debug::Log(std::string("stage: lobby button at ") + (failPopup ? "the fail popup" : "Result"));
+    panel->OnClick_Lobby();
 }
 
 void StagePlayer::EnterStage() {

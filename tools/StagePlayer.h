@@ -8,11 +8,18 @@
 // on the launcher per quarter turn, then a press on the launcher, a drag
 // below the board to the pill's column, up to its cell, and the release.
 //
+// Once the play has ended it waits for the game server's result, as a
+// player watching the end: at `Result` (after the clear's last bonus), or
+// where the fail popup opens (the result popups are still to come), it
+// presses the result panel's lobby button; an error result's box it closes
+// with OK. `Done()` holds once the lobby is back.
+//
 // Log lines: "popup shown <Name>" / "popup closed <Name>" for each popup,
 // "stage: entering <ID>", "pill <n>: column <c> row <r> rotation <deg>" per
-// pill, "stage: no room for pill <n>" when the placer finds none, and
-// "stage: GameEndSig sent (<end type>)" once the board has sent the end, after
-// which `Done()` holds.
+// pill, "stage: no room for pill <n>" when the placer finds none,
+// "stage: GameEndSig sent (<end type>)" once the board has sent the end,
+// "stage: result <end type>, <S> stars" (or "stage: result error <code>"),
+// "stage: lobby button at <where>" and "stage: back in the lobby".
 //
 // Main thread only: a component on a kept object, stepped each frame.
 #include <cstdint>
@@ -20,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "Single.pb.h"
+#include "app/scene/SceneType.h"
 #include "board/field/PuxGestureScript.h"
 #include "engine/Component.h"
 #include "engine/tasks/Lifetime.h"
@@ -32,8 +41,11 @@ class StagePlayer final : public engine::Component {
 public:
     void SetStage(std::string stage) { _stage = std::move(stage); }
     bool Done() const { return _done; }
-    // The end type's name once Done.
+    // The end type's name once the end is sent.
     const std::string& EndType() const { return _endType; }
+    // The play's outcome once Done: "cleared, S stars, score N",
+    // "<end type>, score N" or "error <code>".
+    const std::string& Outcome() const { return _outcome; }
     // Pills dragged so far; once Done, the pills the board launched.
     std::int32_t Pills() const { return _pills; }
 
@@ -47,12 +59,18 @@ private:
     void EnterStage();
     void PlayPill();
     void InjectDue();
+    // After the end is out: the result, its box or the panel's lobby button.
+    void FollowTheEnd(SCENE_TYPE scene);
 
     std::string _stage;
     bool _entered = false;
     std::optional<double> _lobbySince;
     bool _done = false;
+    bool _ended = false;
+    bool _pressed = false;
     std::string _endType;
+    std::string _outcome;
+    std::optional<proto::GameResult> _result;
     std::int32_t _pills = 0;
     // The gesture of the pill in hand, with the game time it began.
     std::vector<PuxGestureStep> _gesture;

@@ -262,6 +262,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (Is<wire::LeaveRoomReq>(frame)) {
         {
             std::lock_guard lock(mutex);
+            ++stats.roomsLeft;
             if (const auto account = accounts.find(id); account != accounts.end()) {
                 singleRooms.erase(account->second);
                 singleResults.erase(account->second);

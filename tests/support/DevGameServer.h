@@ -187,6 +187,7 @@ struct DevGameServerStats {
     int pauseSignals = 0;  // GamePause
     int gameEndSignals = 0;  // GameEndSig
     int gameResults = 0;     // GameResult pushed
+    int roomsLeft = 0;       // LeaveRoomReq answered
 };
 
 class DevGameServer {
