@@ -1,5 +1,7 @@
 #include "client/ClientLogin.h"
 
+#include "stage/rewards/PuxRewardManager.h"
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -160,6 +162,7 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
     };
     if (myInfo) {
         login.rewards = std::make_unique<TutorialRewardRequests>(login.server, *myInfo, *login.ui, TutorialRewardSeams());
+        login.rewardManager = std::make_unique<PuxRewardManager>(*login.rewards, login.tutorials.get());
         login.transactions = std::make_unique<PurchaseManager>(login.server, *myInfo);
         PurchaseVerification::Services verification;
         verification.isReady = [] {

@@ -33,6 +33,8 @@ class TutorialServerServices;
 class TutorialTable;
 class IServiceInfoStatus;
 
+class PuxRewardManager;
+
 struct ClientLogin {
     ClientLogin();
     ~ClientLogin();
@@ -46,6 +48,8 @@ struct ClientLogin {
     std::unique_ptr<TutorialServerServices> tutorialServer;
     std::unique_ptr<TutorialTable> tutorials;
     std::unique_ptr<TutorialRewardRequests> rewards;
+    // The content rewards received (one list, over `rewards`).
+    std::unique_ptr<PuxRewardManager> rewardManager;
     HalvernAccountAdapter halvernAccount;
     std::unique_ptr<AccountManager> account;
     std::unique_ptr<PurchaseManager> transactions;

@@ -38,7 +38,6 @@ constexpr Pending kPending[] = {
     {"PuxsGameField.forceCloseStageReadyPopup", "the stage-ready popup"},
     {"PuxsGameField.selectWorldStage", "the world map"},
     {"PuxsGameField.onGameResult", "the stage's result handling"},
-    {"SystemManager.clearReceivedRewardList", "the stage's reward manager"},
     {"SystemManager.resetTutorialManager", "the tutorial manager"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
 };

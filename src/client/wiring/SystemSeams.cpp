@@ -1,5 +1,7 @@
 #include "client/wiring/SystemSeams.h"
 
+#include "stage/rewards/PuxRewardManager.h"
+
 #include <string>
 #include <variant>
 
@@ -64,6 +66,10 @@ void AddSystemSeams(SystemServices& services, const ClientLogin* login) {
     services.backEndUserId = [] { return SocialHalvern::Inst().GetUserInfo().BaaSUserId; };
     services.sdkLanguage = [] { return SocialHalvern::Inst().GetLanguage(); };
     services.userCountry = [] { return SocialHalvern::Inst().GetCountry(); };
+
+    services.clearReceivedRewardList = [login] {
+        if (login != nullptr && login->rewardManager) login->rewardManager->ClearReceivedRewardList();
+    };
 
     services.serviceState = [login] {
         const ServiceManagement* management = Management(login);
