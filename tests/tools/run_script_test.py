@@ -44,7 +44,7 @@ FAKE_HOST = r"""#!/usr/bin/env bash
 if [[ "$1" == "--help" ]]; then echo "fake host help"; exit 0; fi
 echo "$@" >"$FAKE_DIR/host-args"
 case "${FAKE_HOST:-lobby}" in
-  lobby) echo "tavor: ran 90 frames; data in tavor-data; lobby reached at 1.250 s of game time; stage 1-1-0: GameEndSig sent (Fail) after 7 pills" ;;
+  lobby) echo "tavor: ran 90 frames; data in tavor-data; lobby reached at 1.250 s of game time; stage 1-1-0: cleared, 2 stars, score 4210 after 7 pills" ;;
   short) echo "tavor: ran 3 frames; data in tavor-data; lobby not reached; failed: the lobby was not reached (the run ended first)"
          exit 1 ;;
 esac
@@ -93,7 +93,7 @@ class RunScript(unittest.TestCase):
         # The log file plays no part: none is written here.
         cases = [
             ("the host reached the lobby", {}, 0, "logged in and reached the lobby at 1.250 s of game time"),
-            ("the host played the stage", {}, 0, "stage 1-1-0: GameEndSig sent (Fail) after 7 pills"),
+            ("the host played the stage", {}, 0, "1-1-0: cleared, 2 stars, score 4210 after 7 pills"),
             ("the host stopped short", {"FAKE_HOST": "short"}, 1, "the lobby was not reached"),
             ("the server ended during the run", {"FAKE_SERVER": "ends"}, 1,
              "tavor-devserver ended during the run (exit status 3)"),
@@ -192,7 +192,11 @@ class RunScriptOverTheRealPrograms(unittest.TestCase):
                                  env=environment, capture_output=True, text=True, timeout=REAL_LIMIT)
             self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
             self.assertRegex(run.stdout, r"tavor: ran \d+ frames; data in tavor-data; lobby reached at [0-9.]+ s")
-            self.assertRegex(run.stdout, r"stage 1-1-0: GameEndSig sent \(\w+\) after [1-9]\d* pills")
+            self.assertRegex(run.stdout, r"\n1-1-0: cleared, [0-3] stars, score \d+ after [1-9]\d* pills")
+            for line in ("state GameEnd", "state LastBonus", "state Result", "stage: lobby button at Result",
+                         "stage: back in the lobby"):
+                self.assertIn(line, run.stdout + run.stderr)
+            self.assertRegex(run.stdout, r"\d+ ends, [1-9]\d* results, 1 rooms left")
             self.assertIn("logged in and reached the lobby at ", run.stdout)
             self.assertIn("outcome: cleared (no viruses left)", run.stdout)
             self.assertRegex(run.stdout, r"skill 1001 ARemoveLineWidth after pill \d+: [1-9]\d* cells? broken")
