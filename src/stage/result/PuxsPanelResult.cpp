@@ -127,6 +127,11 @@ void PuxsPanelResult::OnDestroy() {
 
 bool PuxsPanelResult::IsShown() const { return gameObject().activeSelf(); }
 
+bool PuxsPanelResult::IsSimpleResultShown() const {
+    const engine::GameObject* layer = simpleResult.Get();
+    return layer ? layer->activeInHierarchy() : IsShown();
+}
+
 const MapInfo* PuxsPanelResult::CurrentMap() const {
     const GlobalPlayInfo* info = _services.playInfo;
     return info ? info->PuxMapData.get() : nullptr;

@@ -116,6 +116,8 @@ public:
 
     PuxsGameField* gameField() const { return _gameField.Get(); }
     bool IsShown() const;
+    // The dim layer is up (from the sequence's layer step until Hide).
+    bool IsSimpleResultShown() const;
     bool IsFailed() const { return _isFailed; }
     bool OnClickButton() const { return onClickButton; }
     bool HasPendingClearFollowUp() const { return disposeSimpleResult.has_value(); }

@@ -56,6 +56,10 @@ struct PopupGameResultFailArgs {
     proto::CharacterCode CharacterCode = proto::CHARACTER_CODE_NONE;
 };
 
+struct PopupQuestionBoxRewardArgs {
+    proto::RewardData ItemData;
+};
+
 struct PuxsPanelResultDoors {
     // ---- Tutorial ----
     std::function<void(std::int32_t kind, bool on, std::int32_t count)> setNeedConditionData;

@@ -132,7 +132,7 @@ protected:
         }
         return done() ? limit : -1;
     }
-    bool LayerShown() const { return panel->simpleResult.Get()->activeSelf(); }
+    bool LayerShown() const { return panel->IsSimpleResultShown(); }
     // Shows the panel and steps until its dim layer is up (the tutorial steps
     // are behind it); asserts it comes.
     void ShowUntilLayer() {
@@ -379,6 +379,7 @@ TEST_F(PuxsPanelResultTest, HideCancelsThePendingClearFollowUpAndThePicture) {
     Step(FramesOf(1.0));
     panel->Hide();
     EXPECT_FALSE(panel->IsShown());
+    EXPECT_FALSE(panel->IsSimpleResultShown());
     EXPECT_FALSE(panel->_clearObj.Get()->activeSelf());
     EXPECT_FALSE(panel->HasPendingClearFollowUp());
     Step(FramesOf(3.0));
