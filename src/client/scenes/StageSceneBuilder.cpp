@@ -8,6 +8,7 @@
 
 #include "app/master/GlobalMaster.h"
 #include "app/master/GlobalTable.h"
+#include "app/master/TutorialTable.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
@@ -23,6 +24,7 @@
 #include "board/game/PuxGameCombo.h"
 #include "board/pieces/PuxGameCellArea.h"
 #include "client/ClientLogin.h"
+#include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -52,10 +54,15 @@
 #include "stage/missions/PuxsGameLauncher.h"
 #include "stage/missions/PuxsGameMission.h"
 #include "stage/missions/StageBoardDoor.h"
+#include "stage/result/PuxsGameLastBonus.h"
+#include "stage/result/PuxsPanelResult.h"
 #include "stage/score/PuxsGameScoreBase.h"
 #include "stage/score/ScorePanelTemplate.h"
+#include "stage/widgets/PlayScore.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/util/GamePopupHelper.h"
+#include "ui/v2/SceneLoader.h"
 #include "ui/widgets/icons/UiResources.h"
 
 namespace tavor {
@@ -157,21 +164,22 @@ public:
 };
 
 // The board's stage door beside the missions: the field's game-end answer,
-// the display's finish line and warning, the cut-in's stop. The result
-// panel with its continue offer is still to come: a play that finishes
-// without a clear ends at once with its end type, as a declined offer would.
+// the result panel, the display's finish line and warning, the cut-in's stop.
 class FieldPanelStage final : public PuxBoardStage {
 public:
     engine::Ref<PuxsGameField> field;
     engine::Ref<PuxsPanelPlay> panel;
     engine::Ref<PuxsGameBoard> board;
+    engine::Ref<PuxsPanelResult> result;
 
     void ShowResultPanel(bool show) override {
-        PuxsGameBoard* b = board.Get();
-        const PuxsGameField* f = field.Get();
-        GlobalPlayInfo* info = f ? f->PlayInfo() : nullptr;
-        if (!show || !b || !info || info->gameState.Value() != GameState::Finish) return;
-        b->SendGameEnd(info->gameEndType.Value());
+        PuxsPanelResult* r = result.Get();
+        if (!r) return;
+        if (show) {
+            r->Show();
+        } else {
+            r->Hide();
+        }
     }
 
     bool HasGameEndResult() const override {
@@ -329,6 +337,7 @@ struct StageSceneParts::Owned {
     engine::Ref<PuxsGameField> field;
     engine::Ref<PuxsGameBoard> board;
     engine::Ref<PuxsPanelPlay> panel;
+    engine::Ref<PuxsPanelResult> result;
     engine::Ref<PuxsGameLauncher> launcher;
     engine::Ref<engine::RectTransform> boardRect;
     engine::Ref<engine::RectTransform> areaRect;
@@ -365,6 +374,8 @@ StageSceneParts* StageSceneParts::Current() { return g_current; }
 PuxsGameField* StageSceneParts::Field() const { return owned->field.Get(); }
 PuxsGameBoard* StageSceneParts::Board() const { return owned->board.Get(); }
 PuxsPanelPlay* StageSceneParts::Panel() const { return owned->panel.Get(); }
+
+PuxsPanelResult* StageSceneParts::ResultPanel() const { return owned->result.Get(); }
 PuxsGameLauncher* StageSceneParts::Launcher() const { return owned->launcher.Get(); }
 
 engine::Vector2 StageSceneParts::CellCentre(float column, float row) const {
@@ -428,6 +439,136 @@ PuxGamePlayLimit* BuildPlayLimit(engine::GameObject& parent) {
     limit->countLimit = Child("CountLimit", *object);
     limit->textCount = TextChild("Count", *limit->countLimit.Get());
     return limit;
+}
+
+// The widgets the result panel's doors reach.
+struct ResultPanelRefs {
+    engine::Ref<PuxsGameField> field;
+    engine::Ref<PuxsPanelPlay> panel;
+    engine::Ref<PuxsGameBoard> board;
+    engine::Ref<PuxsGameMission_Base> mission;
+    engine::Ref<PuxsGameRegenInfo> regen;
+    engine::Ref<PuxGameCombo> combo;
+    engine::Ref<PuxsGameScoreBase> score;
+};
+
+bool IsForcedClosedAtResult(const std::string& name) {
+    return name == "PopupActiveItemScene" || name.rfind("PopupPauseMenu", 0) == 0;
+}
+
+// The result panel's services over the root, the popup stack and the
+// scene's widgets. No tutorial engine, event-stage popup or world map runs
+// in the client yet: their doors keep the panel's defaults.
+void FillResultPanel(PuxsPanelResult& result, StageSceneParts::Owned& parts, ClientLogin* login,
+                     const ResultPanelRefs& refs) {
+    Global& root = Global::Inst();
+    GlobalMyInfo* myInfo = MyInfo();
+    PuxsPanelResultServices s;
+    s.playInfo = root.PlayInfo();
+    s.link = parts.stageLink.get();
+    s.indicator = &parts.indicator;
+    s.progress = myInfo ? &myInfo->singleGameInfo : nullptr;
+    PuxsPanelResultDoors& d = s.doors;
+    if (login && login->tutorials) {
+        TutorialTable* tutorials = login->tutorials.get();
+        d.setNeedConditionData = [tutorials](std::int32_t kind, bool on, std::int32_t count) {
+            tutorials->SetNeedConditionData(kind, on, count);
+        };
+    }
+    d.openClearPopup = [](const MapInfo& map, PopupGameResultClearArgs args) {
+        GamePopupHelper::OpenClearPopup(map, PopupParam(std::move(args)));
+    };
+    d.openContinuePopup = [](const MapInfo& map, PopupGameResultContinueArgs args) {
+        // Until the continue popup ships, the offer is declined as its
+        // refusal would: the fail path with the fail music at once.
+        const std::string name = std::string(PopupManager::BuiltInPopupFolder) + GamePopupHelper::ContinuePopupName(map);
+        if (!engine::Engine::Instance().resources().HasTemplate(name)) {
+            if (PuxsPanelResult* panel = args.PanelResult.Get()) panel->ShowFail(0.0f, false);
+            return;
+        }
+        GamePopupHelper::OpenContinuePopup(map, PopupParam(std::move(args)));
+    };
+    d.openFailPopup = [](PopupGameResultFailArgs args) { GamePopupHelper::OpenFailPopup(PopupParam(std::move(args))); };
+    d.openQuestionBoxReward = [](const proto::RewardData& reward, std::function<void()> onClose) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        stack->Open(
+            "PopupQuestionBoxReward", PopupParam(PopupQuestionBoxRewardArgs{reward}),
+            [onClose = std::move(onClose)](PopupHandle&) {
+                if (onClose) onClose();
+            },
+            true, POPUP_DEPTH::DEFAULT);
+    };
+    d.closeTopItemOrPausePopup = [] {
+        PopupManager* stack = PopupManager::GetInstance();
+        const std::shared_ptr<PopupHandle> top = stack ? stack->GetCurrentPopupHandle() : nullptr;
+        PopupBase* popup = top ? top->Popup.Get() : nullptr;
+        if (!popup || !IsForcedClosedAtResult(popup->PopupName())) return false;
+        stack->Close(popup, POPUP_RESULT_ID::FORCE);
+        return true;
+    };
+    d.showBlocker = [](bool shown) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        if (shown) {
+            stack->ShowBlocker();
+        } else {
+            stack->HideBlocker();
+        }
+    };
+    d.isSceneLoading = [] {
+        Global* r = Global::GetInstance();
+        return r && r->Scene().LoadingScene != SCENE_TYPE::NONE;
+    };
+    StageSceneParts::Owned* partsPtr = &parts;
+    d.goToScene = [partsPtr](SCENE_TYPE type) { partsPtr->scenes.GoToScene(type); };
+    d.loadLastWorld = [] {
+        if (SceneLoader* loader = SceneLoader::Inst()) loader->LoadLastWorld();
+    };
+    d.openStageReadyPopup = [field = refs.field](std::shared_ptr<const MapInfo> map) {
+        if (PuxsGameField* f = field.Get()) f->OpenStageReadyPopup(std::move(map));
+    };
+    // Event stages are not played yet: no event round.
+    d.isEventRoundOne = [] { return false; };
+    d.sendGameEnd = [board = refs.board](proto::GameEndType endType) {
+        if (PuxsGameBoard* b = board.Get()) b->SendGameEnd(endType);
+    };
+    d.resetGameInfo = [board = refs.board] {
+        if (PuxsGameBoard* b = board.Get()) b->ResetGameInfo();
+    };
+    d.hideWarning = [panel = refs.panel] {
+        if (PuxsPanelPlay* p = panel.Get()) p->HideWarning();
+    };
+    d.initRegenArrow = [regen = refs.regen] {
+        if (PuxsGameRegenInfo* r = regen.Get()) r->InitRegenArrow();
+    };
+    d.resetCombo = [combo = refs.combo] {
+        if (PuxGameCombo* c = combo.Get()) c->ResetCombo();
+    };
+    d.hideMissionBlock = [mission = refs.mission] {
+        if (PuxsGameMission_Base* m = mission.Get()) m->HideMissionBlock();
+    };
+    d.showScore = [score = refs.score](bool withGauge) {
+        const PuxsGameScoreBase* widget = score.Get();
+        PlayScore* text = widget ? widget->playScore.Get() : nullptr;
+        if (!text) return;
+        if (withGauge) {
+            text->ShowWithGauge();
+        } else {
+            text->ShowOnlyScore();
+        }
+    };
+    d.playSound = [](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
+    };
+    d.stopBgm = [] {
+        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::BGM);
+    };
+    d.addCoins = [](std::int32_t coins) {
+        if (GlobalMyInfo* info = MyInfo()) info->coins.SetValue(info->coins.Value() + coins);
+        if (PropertyInfoBar* bar = NavigationBar()) bar->AddDisplayedValue(ControllerType::Coin, coins, true);
+    };
+    result.SetServices(std::move(s));
 }
 
 }  // namespace
@@ -510,6 +651,12 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     panel->regenInfo = parts.regen.get();
     panel->liquidEffectBG = parts.liquid.get();
     parts.missionStage.SetMission(mission);
+
+    // ---- The result panel and its last bonus ----
+    PuxsPanelResult* result = PuxsPanelResult::MakeWidget("PuxsPanelResult", &canvas->transform());
+    parts.result = result;
+    parts.rest.result = result;
+    // The last bonus's services come with its own wiring.
 
     const engine::Ref<PuxsGameField> fieldRef(field);
     const engine::Ref<PuxsPanelPlay> panelRef(panel);
@@ -856,9 +1003,22 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
             if (onClose) onClose(static_cast<PopupResult>(result));
         });
     };
+    const engine::Ref<PuxsPanelResult> resultRef(result);
+    d.resultPanelOnGameReady = [resultRef] {
+        if (PuxsPanelResult* r = resultRef.Get()) r->OnGameReady();
+    };
+    d.isSimpleResultShown = [resultRef] {
+        const PuxsPanelResult* r = resultRef.Get();
+        return r && r->IsSimpleResultShown();
+    };
     field->SetServices(std::move(fieldServices));
 
+    FillResultPanel(*result, parts, login, ResultPanelRefs{fieldRef, panelRef, boardRef, missionRef, regenRef,
+                                                           engine::Ref<PuxGameCombo>(combo),
+                                                           engine::Ref<PuxsGameScoreBase>(score)});
+
     panel->OnStart();
+    result->OnStart(*field);
     // Last below the root: what it owns ends after every component that
     // points into it has been disabled and destroyed.
     auto* holder = Child("StageSceneParts", sceneRoot)->AddComponent<StageSceneParts>();

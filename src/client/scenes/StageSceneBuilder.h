@@ -4,10 +4,11 @@
 // canvas with its launcher, combo counter, skill manager and mission-count
 // watchdog, and the heads-up display (`PuxsPanelPlay`) with its widgets
 // (mission panel, play limit, score panel, skill button, characters,
-// regeneration arrows, liquid background). Every door whose owner the client
+// regeneration arrows, liquid background), and the result panel
+// (`PuxsPanelResult`) with its last bonus. Every door whose owner the client
 // has is filled from the application root, the game-server facade, the popup
 // stack, the effect manager and the sprite resources; the doors of parts
-// still to come (stage-ready popup, result panel, tutorial, events) keep
+// still to come (stage-ready popup, tutorial engine, events, world map) keep
 // their quiet defaults.
 //
 // The board's cell area is laid out as `PuxPlayFieldLayout` lays out a
@@ -29,6 +30,7 @@ struct ClientLogin;
 class PuxsGameBoard;
 class PuxsGameField;
 class PuxsPanelPlay;
+class PuxsPanelResult;
 class PuxsGameLauncher;
 
 // The stage scene's pieces, for hosts and tests that drive the scene.
@@ -42,6 +44,8 @@ public:
     PuxsGameField* Field() const;
     PuxsGameBoard* Board() const;
     PuxsPanelPlay* Panel() const;
+    // The result panel, whose buttons the result popups press.
+    PuxsPanelResult* ResultPanel() const;
     PuxsGameLauncher* Launcher() const;
     // The canvas point of a cell's centre of the current play's board.
     engine::Vector2 CellCentre(float column, float row) const;
