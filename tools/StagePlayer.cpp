@@ -137,6 +137,7 @@ void StagePlayer::Update() {
 
 void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     if (scene == SCENE_TYPE::LobbyScene) {
+        if (Global::Inst().Scene().LoadingScene != SCENE_TYPE::NONE) return;
         if (_result && !_done) {
             _done = true;
             engine::Debug::Log("stage: back in the lobby");

@@ -11,8 +11,8 @@
 // Once the play has ended it waits for the game server's result, as a
 // player watching the end: at `Result` (after the clear's last bonus), or
 // where the fail popup opens (the result popups are still to come), it
-// presses the result panel's lobby button; an error result's box it closes
-// with OK. `Done()` holds once the lobby is back.
+// presses the result panel's lobby button (the client declines the continue
+// offer while its popup is missing); an error result's box it closes with OK. `Done()` holds once the lobby is back.
 //
 // Log lines: "popup shown <Name>" / "popup closed <Name>" for each popup,
 // "stage: entering <ID>", "pill <n>: column <c> row <r> rotation <deg>" per
@@ -29,6 +29,7 @@
 
 #include "Single.pb.h"
 #include "app/scene/SceneType.h"
+#include "rules/RulesProto.h"
 #include "board/field/PuxGestureScript.h"
 #include "engine/Component.h"
 #include "engine/tasks/Lifetime.h"

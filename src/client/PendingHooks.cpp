@@ -37,7 +37,6 @@ constexpr Pending kPending[] = {
     {"PuxsGameField.openStageReadyPopup", "the stage-ready popup"},
     {"PuxsGameField.forceCloseStageReadyPopup", "the stage-ready popup"},
     {"PuxsGameField.selectWorldStage", "the world map"},
-    {"PuxsGameField.onGameResult", "the stage's result handling"},
     {"SystemManager.resetTutorialManager", "the tutorial manager"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
 };

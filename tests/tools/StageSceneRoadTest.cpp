@@ -4,6 +4,9 @@
 // display and reaches Play once the server's start push arrives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -25,6 +28,7 @@
 #include "session/BrisaNet.h"
 #include "stage/field/PuxsStageLink.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "rules/map/MapInfoParser.h"
 #include "support/DevGameServer.h"
 
 namespace tavor {
@@ -81,11 +85,12 @@ TEST_F(StageSceneRoadTest, TheSceneTakesTheServersMapAndReachesPlay) {
 }
 
 // The host's --stage: from the lobby into the stage, each pill dragged to the
-// placer's choice through the board's touch input, until GameEndSig is out.
-TEST_F(StageSceneRoadTest, TheHostsStagePlayerPlaysTheStageToItsEnd) {
+// placer's choice through the board's touch input, the server's result, the
+// last bonus, and the result panel's lobby button at Result back to the lobby.
+TEST_F(StageSceneRoadTest, TheHostsStagePlayerClearsTheStageAndGoesBackToTheLobbyFromTheResult) {
     StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
     ASSERT_TRUE(ReachTheLobby());
-    ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 20000)) << All();
+    ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 40000)) << All();
     EXPECT_TRUE(Logged("stage: entering 1-1-0")) << All();
     EXPECT_TRUE(Logged("scene PuxsGameScene")) << All();
     // The play took the equipped characters, so the assistants' start rows
@@ -96,13 +101,100 @@ TEST_F(StageSceneRoadTest, TheHostsStagePlayerPlaysTheStageToItsEnd) {
     EXPECT_TRUE(Logged("of " + std::to_string(proto::CHARACTER_CODE_SUB_01))) << All();
     EXPECT_GT(host->Stage()->Pills(), 0);
     EXPECT_EQ(Count("pill 1: column"), 1) << All();
-    EXPECT_TRUE(Logged("stage: GameEndSig sent (")) << All();
-    EXPECT_NE(host->Summary(0).find("; stage 1-1-0: GameEndSig sent ("), std::string::npos) << host->Summary(0);
-    ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().gameEndSignals >= 1; }, 400)) << All();
+    // In order: the end, the result, the last bonus, the result state, the
+    // lobby button, the lobby.
+    EXPECT_TRUE(Logged("stage: GameEndSig sent (Clear)")) << All();
+    std::size_t at = LineOf("scene PuxsGameScene");
+    for (const char* line : {"stage: result Clear, ", "state LastBonus", "state Result",
+                             "stage: lobby button at Result", "scene LobbyScene", "stage: back in the lobby"}) {
+        while (at < lines.size() && lines[at].find(line) == std::string::npos) ++at;
+        EXPECT_LT(at, lines.size()) << "in order: " << line << "\n" << All();
+    }
+    EXPECT_EQ(Count("scene LobbyScene"), 2) << All();
+    const std::string summary = host->Summary(0);
+    EXPECT_NE(summary.find("; stage 1-1-0: cleared, "), std::string::npos) << summary;
+    EXPECT_NE(summary.find(" stars, score " + std::to_string(play->User[0].totalScore.Value()) + " after " +
+                           std::to_string(host->Stage()->Pills()) + " pills"),
+              std::string::npos)
+        << summary;
     const auto stats = server->Game()->Stats();
     EXPECT_EQ(stats.singleRooms, 1);
     EXPECT_EQ(stats.pillSignals, host->Stage()->Pills()) << server->Summary();
+    EXPECT_GE(stats.gameResults, 1);
+    EXPECT_EQ(stats.roomsLeft, 1);
+    // The clear is in the progress model: the world map shows it.
+    auto* myInfo = dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo());
+    ASSERT_NE(myInfo, nullptr);
+    const auto stage = myInfo->singleGameInfo.GetStageData("1-1-0");
+    ASSERT_TRUE(stage);
+    EXPECT_TRUE(stage->stage.clear());
+    EXPECT_GE(stage->stage.star(), 1);
+    EXPECT_EQ(myInfo->singleGameInfo.highestStage, stage);
+    EXPECT_TRUE(myInfo->singleGameInfo.highestStageChanged);
+    EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
 }
+
+// ---- Plays that do not clear: each ends in the lobby through the result
+// panel's fail path (the continue offer declined) or the error's box ----
+
+struct EndRow {
+    const char* name;
+    // The sample stage with these limits (0: its own).
+    std::int32_t pills;
+    std::int32_t seconds;
+    proto::ErrorCode resultError;
+    const char* outcome;
+    const char* hostLine;
+    friend void PrintTo(const EndRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class StageEndTest : public StageSceneRoadTest, public ::testing::WithParamInterface<EndRow> {};
+
+TEST_P(StageEndTest, ThePlayEndsInTheLobby) {
+    const EndRow& row = GetParam();
+    test::DevGameServerScript script;
+    script.singleResultError = row.resultError;
+    if (row.pills > 0 || row.seconds > 0) {
+        std::ifstream in(std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "stages/classic-virus.map",
+                         std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        const auto map = MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(data, bytes.size()));
+        ASSERT_TRUE(map);
+        if (row.pills > 0) {
+            map->rule.playType = 2;
+            map->rule.pillMoveLimitCount = row.pills;
+        } else {
+            map->rule.playType = 1;
+            map->rule.gameTimeLimit = row.seconds;
+        }
+        const auto written = MapInfoParser::WriteMapToBytes(*map);
+        script.singleMapData = std::string(written.begin(), written.end());
+    }
+    server->Game()->SetScript(script);
+    StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
+    ASSERT_TRUE(ReachTheLobby());
+    ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 40000)) << All();
+    EXPECT_TRUE(Logged(row.hostLine)) << All();
+    EXPECT_TRUE(Logged("stage: back in the lobby")) << All();
+    EXPECT_EQ(Count("scene LobbyScene"), 2) << All();
+    EXPECT_EQ(Count("state LastBonus"), 0) << All();
+    const std::string summary = host->Summary(0);
+    EXPECT_NE(summary.find(std::string("; stage 1-1-0: ") + row.outcome), std::string::npos) << summary;
+    EXPECT_GE(server->Game()->Stats().gameResults, 1);
+    auto* myInfo = dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo());
+    ASSERT_NE(myInfo, nullptr);
+    EXPECT_FALSE(myInfo->singleGameInfo.GetStageData("1-1-0")->stage.clear());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StageEndTest,
+    ::testing::Values(EndRow{"PillOver", 1, 0, proto::NONE, "Pillover, score ",
+                             "stage: lobby button at the fail popup"},
+                      EndRow{"TimeOver", 0, 3, proto::NONE, "Timeover, score ",
+                             "stage: lobby button at the fail popup"},
+                      EndRow{"ErrorResult", 0, 0, proto::STAGE_NOT_FOUND, "error ", "stage: error box OK"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Ready failures: each ends the handshake with one box, and after it the
 // player is back in the lobby (there is no stage-ready popup yet) ----

@@ -36,6 +36,7 @@
 #include "skills/characters/PuxCharacterManager.h"
 #include "skills/characters/PuxSkillAnimationManager.h"
 #include "skills/effects/PooledBoardEffects.h"
+#include "sdk/services/UlmeterWrapper.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "stage/board/PuxsBoardEffectDoors.h"
 #include "stage/board/PuxsGameBoard.h"
@@ -54,7 +55,9 @@
 #include "stage/missions/PuxsGameLauncher.h"
 #include "stage/missions/PuxsGameMission.h"
 #include "stage/missions/StageBoardDoor.h"
+#include "stage/result/LastBonusTemplate.h"
 #include "stage/result/PuxsGameLastBonus.h"
+#include "stage/result/PuxsGameResultHandling.h"
 #include "stage/result/PuxsPanelResult.h"
 #include "stage/score/PuxsGameScoreBase.h"
 #include "stage/score/ScorePanelTemplate.h"
@@ -333,6 +336,7 @@ struct StageSceneParts::Owned {
     std::unique_ptr<LiquidWidget> liquid;
     std::unique_ptr<CharactersWidget> characters;
     std::unique_ptr<RegenWidget> regen;
+    std::unique_ptr<PuxsGameResultHandling> resultHandling;
 
     engine::Ref<PuxsGameField> field;
     engine::Ref<PuxsGameBoard> board;
@@ -1011,11 +1015,115 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         const PuxsPanelResult* r = resultRef.Get();
         return r && r->IsSimpleResultShown();
     };
+    PuxsGameResultServices handling;
+    handling.playInfo = playInfo;
+    handling.myInfo = myInfo;
+    handling.master = &root.Master();
+    handling.boxes = &parts.boxes;
+    handling.scenes = &parts.scenes;
+    handling.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
+    handling.resetGameInfo = [boardRef] {
+        if (PuxsGameBoard* b = boardRef.Get()) b->ResetGameInfo();
+    };
+    handling.playTime = [boardRef] {
+        const PuxsGameBoard* b = boardRef.Get();
+        return b ? static_cast<double>(b->PlayTime()) : 0.0;
+    };
+    handling.hideActiveItemScreen = [panelRef] {
+        if (PuxsPanelPlay* p = panelRef.Get()) p->HideActiveItemScreen(true);
+    };
+    handling.missionsAllClear = [missionRef]() -> std::optional<bool> {
+        const PuxsGameMission_Base* m = missionRef.Get();
+        if (!m) return std::nullopt;
+        return m->IsMissionAllClear();
+    };
+    handling.setResultPanelRewards = [resultRef](std::int32_t exp, const std::optional<proto::RewardData>& box) {
+        if (PuxsPanelResult* r = resultRef.Get()) {
+            r->GetExp = exp;
+            r->QuestionBoxReward = box;
+        }
+    };
+    handling.showResultPanel = [resultRef] {
+        if (PuxsPanelResult* r = resultRef.Get()) r->Show();
+    };
+    handling.hideResultPanel = [resultRef] {
+        if (PuxsPanelResult* r = resultRef.Get()) r->gameObject().SetActive(false);
+    };
+    handling.refreshHeartData = [] {
+        if (PropertyInfoBar* bar = NavigationBar()) bar->RefreshHeartData();
+    };
+    handling.addDisplayedCoins = [](std::int32_t coins) {
+        if (PropertyInfoBar* bar = NavigationBar()) bar->AddDisplayedValue(ControllerType::Coin, coins, false);
+    };
+    handling.hideIndicator = [partsPtr] { partsPtr->indicator.Hide(); };
+    handling.startOnPopupHost = [](engine::Task task) { engine::Engine::Instance().tasks().Start(std::move(task)); };
+    handling.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    parts.resultHandling = std::make_unique<PuxsGameResultHandling>(std::move(handling));
+    PuxsGameResultHandling* handlingPtr = parts.resultHandling.get();
+    d.onGameResult = [handlingPtr](PuxsGameField& f, const proto::GameResult& msg) {
+        handlingPtr->OnGameResult(f, msg);
+    };
+    d.onGameRemainTimeChanged = [handlingPtr](PuxsGameField&, std::int32_t seconds) {
+        handlingPtr->SetGameTime(seconds);
+    };
     field->SetServices(std::move(fieldServices));
 
     FillResultPanel(*result, parts, login, ResultPanelRefs{fieldRef, panelRef, boardRef, missionRef, regenRef,
                                                            engine::Ref<PuxGameCombo>(combo),
                                                            engine::Ref<PuxsGameScoreBase>(score)});
+
+    // ---- The last bonus and the result handling ----
+    if (PuxsGameLastBonus* bonus = result->lastBonus.Get()) {
+        BuildLastBonus(bonus->gameObject());
+        PuxsGameLastBonusServices bonusServices;
+        bonusServices.playInfo = playInfo;
+        bonusServices.subSkillApplyData = [partsPtr] {
+            PuxSkillManager* manager = partsPtr->skills.Manager();
+            return manager ? manager->ListSubSkillApplyData() : std::vector<PuxSkillManager::SkillInfo>{};
+        };
+        bonusServices.showLastBonusTrail = [](engine::Vector3 start, engine::Vector3 end, float wait, float flight,
+                                              PuxsGameLastBonusServices::TrailLanded landed) {
+            PuxEffectManager* effects = PuxEffectManager::Inst();
+            if (!effects) return false;
+            effects->ShowLastBonusTrail(start, end, wait, flight, std::move(landed));
+            return true;
+        };
+        bonusServices.stopSound = [](SOUND_DATA_TYPE type) {
+            if (SoundManager* sound = SoundManager::Inst()) sound->Stop(type);
+        };
+        const engine::Ref<PuxsGameScoreBase> scoreRef(score);
+        bonusServices.lastBonusGainEffectPos = [scoreRef]() -> std::optional<engine::Vector2> {
+            if (const PuxsGameScoreBase* w = scoreRef.Get()) return w->LastBonusGainEffectPos();
+            return std::nullopt;
+        };
+        bonusServices.list.playSound = [](SOUND_GAME_PUXS key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
+            if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
+        };
+        bonusServices.list.scoreTable = []() -> const proto::DrQuilloBaseData::Score* {
+            Global* global = Global::GetInstance();
+            return global ? &global->Master().MasterData().drquillobasedata().score() : nullptr;
+        };
+        bonusServices.list.profileThumbnailIcon = [](std::int32_t code, std::function<void(engine::Sprite)> done) {
+            if (SpriteResource* sprites = UiResources::Sprites()) {
+                sprites->GetProfileThumbnailIcon(code, std::move(done));
+            } else if (done) {
+                done(engine::Sprite());
+            }
+        };
+        bonusServices.list.itemIcon = [](proto::ItemCode code) {
+            const SpriteResource* sprites = UiResources::Sprites();
+            return sprites ? sprites->GetItemIcon(code) : engine::Sprite();
+        };
+        bonusServices.list.characterSkillIcon = [](std::int32_t code, std::function<void(engine::Sprite)> done) {
+            if (SpriteResource* sprites = UiResources::Sprites()) {
+                sprites->GetCharacterSkillIcon(code, std::move(done));
+            } else if (done) {
+                done(engine::Sprite());
+            }
+        };
+        bonus->SetServices(std::move(bonusServices));
+    }
+
 
     panel->OnStart();
     result->OnStart(*field);
