@@ -22,6 +22,7 @@
 #include "stage/board/PuxsGameBoard.h"
 #include "stage/field/PuxsGameField.h"
 #include "stage/hud/PuxsPanelPlay.h"
+#include "stage/result/PuxsPanelResult.h"
 #include "session/BrisaNet.h"
 #include "stage/field/PuxsStageLink.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
@@ -102,6 +103,23 @@ TEST_F(StageSceneRoadTest, TheHostsStagePlayerPlaysTheStageToItsEnd) {
     const auto stats = server->Game()->Stats();
     EXPECT_EQ(stats.singleRooms, 1);
     EXPECT_EQ(stats.pillSignals, host->Stage()->Pills()) << server->Summary();
+}
+
+// Once the play has ended, the result panel's lobby button (the result
+// popups press it) leaves the stage's room and goes to the lobby.
+TEST_F(StageSceneRoadTest, TheResultPanelsLobbyButtonLeavesTheRoomForTheLobby) {
+    StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
+    ASSERT_TRUE(ReachTheLobby());
+    ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 20000)) << All();
+    StageSceneParts* parts = StageSceneParts::Current();
+    ASSERT_NE(parts, nullptr);
+    PuxsPanelResult* panel = parts->ResultPanel();
+    ASSERT_NE(panel, nullptr);
+    const int lobbies = Count("scene LobbyScene");
+    panel->OnClick_Lobby();
+    EXPECT_TRUE(panel->OnClickButton());
+    ASSERT_TRUE(RunUntil([&] { return Count("scene LobbyScene") > lobbies; }, 2000)) << All();
+    EXPECT_EQ(StageSceneParts::Current(), nullptr);
 }
 
 // ---- Ready failures: each ends the handshake with one box, and after it the
