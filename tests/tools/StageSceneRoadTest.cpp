@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "stage: lobby button at the fail popup"},
                       EndRow{"TimeOver", 0, 3, proto::NONE, "Timeover, score ",
                              "stage: lobby button at the fail popup"},
-                      EndRow{"ErrorResult", 0, 0, proto::STAGE_NOT_FOUND, "error ", "stage: error box OK"}),
+                      EndRow{"ErrorResult", 0, 0, proto::CONTINUE_GAME_LIMIT_COUNT_OVER, "error 5001", "stage: error box OK"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Ready failures: each ends the handshake with one box, and after it the
