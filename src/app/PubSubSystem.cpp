@@ -21,6 +21,18 @@ std::unordered_map<std::type_index, EntryList>& HandlerMap() {
     return map;
 }
 
+// The snapshots of the publishes under way, one per nesting depth, kept for
+// the next publishes so that a steady stream of messages allocates nothing.
+struct Snapshots {
+    std::vector<std::unique_ptr<EntryList>> lists;
+    std::size_t depth = 0;
+};
+
+Snapshots& PublishSnapshots() {
+    static Snapshots snapshots;
+    return snapshots;
+}
+
 std::uint64_t& NextClosureId() {
     static std::uint64_t id = 0;
     return id;
@@ -86,7 +98,18 @@ void PubSubSystem::Publish(std::type_index messageType, const Message& message) 
     auto it = map.find(messageType);
     if (it == map.end() || it->second.empty()) return;
     // A snapshot: handlers may change the live list while they run.
-    const EntryList snapshot = it->second;
+    Snapshots& snapshots = PublishSnapshots();
+    if (snapshots.lists.size() <= snapshots.depth) snapshots.lists.push_back(std::make_unique<EntryList>());
+    EntryList& snapshot = *snapshots.lists[snapshots.depth++];
+    struct Release {
+        Snapshots& snapshots;
+        EntryList& snapshot;
+        ~Release() {
+            snapshot.clear();
+            --snapshots.depth;
+        }
+    } release{snapshots, snapshot};
+    snapshot.assign(it->second.begin(), it->second.end());
     for (const auto& entry : snapshot) {
         if (!entry->alive || entry->listener.accepts != messageType) continue;
         entry->listener.invoke(message);

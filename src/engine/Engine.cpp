@@ -95,7 +95,7 @@ void Engine::SetTargetFrameRate(int fps) {
 
 Subscription Engine::AddFixedStepCallback(std::function<void()> callback) {
     const uint64_t id = _nextCallbackId++;
-    _fixedCallbacks->push_back({id, std::move(callback)});
+    _fixedCallbacks->push_back({id, std::make_shared<const std::function<void()>>(std::move(callback))});
     return Subscription([weak = std::weak_ptr<std::vector<FixedCallback>>(_fixedCallbacks), id] {
         if (auto list = weak.lock()) {
             std::erase_if(*list, [id](const FixedCallback& c) { return c.id == id; });
@@ -131,15 +131,18 @@ void Engine::Frame(double unscaledDelta) {
         _time.BeginFixedStep();
         RunPass(Pass::FixedUpdate);
         // Callbacks removed meanwhile are skipped; ones added run next step.
-        std::vector<uint64_t> ids;
+        // A nested frame (from a callback) takes a list of its own.
+        std::vector<uint64_t> ids = std::move(_fixedIds);
+        ids.clear();
         for (const auto& c : *_fixedCallbacks) ids.push_back(c.id);
         for (uint64_t id : ids) {
             auto it = std::find_if(_fixedCallbacks->begin(), _fixedCallbacks->end(),
                                    [id](const FixedCallback& c) { return c.id == id; });
             if (it == _fixedCallbacks->end()) continue;
             auto callback = it->callback;  // the list may change inside
-            Guarded([&] { callback(); });
+            Guarded([&] { (*callback)(); });
         }
+        _fixedIds = std::move(ids);
         _time.EndFixedStep();
     }
     StartPending();

@@ -204,9 +204,12 @@ private:
     std::function<void(const InputEvent&)> _inputRouter;
     struct FixedCallback {
         uint64_t id;
-        std::function<void()> callback;
+        // Shared, so that a step holds it without copying the function.
+        std::shared_ptr<const std::function<void()>> callback;
     };
     std::shared_ptr<std::vector<FixedCallback>> _fixedCallbacks = std::make_shared<std::vector<FixedCallback>>();
+    // The ids a fixed step runs, kept for the next step.
+    std::vector<uint64_t> _fixedIds;
     uint64_t _nextCallbackId = 1;
     int _targetFrameRate = 60;
     bool _inFrame = false;

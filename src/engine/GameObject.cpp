@@ -48,6 +48,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     return Engine::Instance().AttachComponent(*this, std::move(component));
 }
 
+size_t GameObject::ChildCount() const { return _transform->children().size(); }
+
+const GameObject& GameObject::Child(size_t i) const { return _transform->children()[i]->gameObject(); }
+
 std::vector<GameObject*> GameObject::Subtree(bool includeInactive) const {
     std::vector<GameObject*> out;
     if (!includeInactive && !activeInHierarchy()) return out;

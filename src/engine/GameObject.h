@@ -84,18 +84,29 @@ public:
     // the hierarchy unless `includeInactive`.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        for (GameObject* o : Subtree(includeInactive)) {
-            if (T* t = o->GetComponent<T>()) return t;
-        }
-        return nullptr;
+        T* found = nullptr;
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        VisitSubtree(includeInactive, [&](const GameObject& o) { return (found = o.GetComponent<T>()) != nullptr; });
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (GameObject* o : Subtree(includeInactive)) {
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
-        }
+        AppendComponentsInChildren(out, includeInactive);
         return out;
+    }
+    // GetComponentsInChildren into `out` (appended), so a caller can keep
+    // one list and reuse its storage.
+    template <class T>
+    void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        VisitSubtree(includeInactive, [&](const GameObject& o) {
+            for (const auto& c : o._components) {
+                if (!c->IsAlive()) continue;
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            }
+            return false;
+        });
     }
     // This object, then its ancestors.
     template <class T>
@@ -126,6 +137,21 @@ private:
 
     Component* Attach(std::unique_ptr<Component> component);
     std::vector<GameObject*> Subtree(bool includeInactive) const;
+    // This object, then its descendants depth first in child order (only
+    // children active themselves unless `includeInactive`), until `visit`
+    // answers true; true when it did. Nothing is allocated.
+    template <class F>
+    bool VisitSubtree(bool includeInactive, F&& visit) const {
+        if (visit(*this)) return true;
+        const size_t n = ChildCount();
+        for (size_t i = 0; i < n; ++i) {
+            const GameObject& k = Child(i);
+            if ((includeInactive || k._activeSelf) && k.VisitSubtree(includeInactive, visit)) return true;
+        }
+        return false;
+    }
+    size_t ChildCount() const;
+    const GameObject& Child(size_t i) const;
     const GameObject* ParentObject() const;
 
     std::string _name;

@@ -485,13 +485,15 @@ std::int32_t PuxGameBoard::DisplayVirusCount() const {
 
 void PuxGameBoard::UpdatedResultList(float deltaTime) {
     PuxGameUpdateResult& result = gameLogic.UpdateResult();
-    BlockList newPills;
+    BlockList newPills = std::move(_drainNewPills);
+    std::vector<std::shared_ptr<PuxUpdateBase>> batch = std::move(_drainBatch);
+    newPills.clear();
     // Pieces may queue records while the drain runs (a flask's burst adds
     // its blocks): those are drained in the same step, after the ones
     // queued before, instead of being dropped by the Clear below.
     std::size_t drained = 0;
     for (int pass = 0; pass < kDrainPasses && drained < result.resultList.size(); ++pass) {
-        const auto batch = result.SortedList(drained);
+        result.SortedList(drained, batch);
         drained = result.resultList.size();
         for (const auto& record : batch) DrainRecord(*record, newPills);
     }
@@ -499,6 +501,10 @@ void PuxGameBoard::UpdatedResultList(float deltaTime) {
     // drained the line has landed, also when it moved nothing (no RegenCell).
     _regenBlock.clear();
     AfterDrain(deltaTime, newPills);
+    newPills.clear();
+    batch.clear();
+    _drainNewPills = std::move(newPills);
+    _drainBatch = std::move(batch);
 }
 
 void PuxGameBoard::DrainRecord(const PuxUpdateBase& record, BlockList& newPills) {
@@ -576,7 +582,9 @@ void PuxGameBoard::RemoveNotUseList(List& list, float deltaTime) {
             ++i;
             continue;
         }
-        if (obj && objectPoolTr) obj->transform().SetParent(objectPoolTr.Get());
+        // Parked as ClearAllObj parks: a view out of use takes no part in
+        // the frame until it is handed out again.
+        if (obj) Park(*obj);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

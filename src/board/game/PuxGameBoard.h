@@ -497,6 +497,9 @@ private:
 
     BlockPtr _holdBlock;
     BlockList _regenBlock;
+    // The drain's lists, kept between drains (a nested drain takes new ones).
+    BlockList _drainNewPills;
+    std::vector<std::shared_ptr<PuxUpdateBase>> _drainBatch;
     BlockObjRef _lastSpawnedBlockObj;
     mutable PuxBoardSkillCounters _ownCounters;
     PuxPillSkills _ownPillSkills;

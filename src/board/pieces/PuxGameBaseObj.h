@@ -63,6 +63,9 @@ public:
     // Binds the view to a board with a cell of blockWidth × blockHeight
     // canvas units and deactivates it.
     virtual void Init(PuxGameBoardPieces& board, float blockWidth, float blockHeight);
+    // Makes the parts a view otherwise makes at its first Init (the pools
+    // call it on every new view, so that play makes none).
+    virtual void MakeParts() {}
     virtual void Clear() {}
     // Shows the model: move state NONE, rotation and size refreshed, active.
     virtual void SetSkin(const std::shared_ptr<PuxGameBlock>& model);

@@ -31,6 +31,19 @@ void PuxGameBlockObj::OnCopied(const engine::CopyMap& map) {
     blockAnimator = Remap(map, blockAnimator);
     creationEffect = Remap(map, creationEffect);
     twsRegen = Remap(map, twsRegen);
+    if (engine::TweenPosition* move = twpRegenMoveTween.Get()) WatchRegenMoveTween(*move);
+}
+
+void PuxGameBlockObj::WatchRegenMoveTween(engine::TweenPosition& move) {
+    if (_watchedRegenTween == &move && !_disposeTweenMove.IsDisposed()) return;
+    _watchedRegenTween = &move;
+    _disposeTweenMove = move.onFinished.Subscribe([this] {
+        if (!_regenMoveWatched) return;
+        PuxGameBlockStatusObj* overlay = status.Get();
+        if (overlay && block && block->blockData.TopStatus().status != proto::BLOCK_STATUS_NONE) {
+            overlay->SetBlockStatus();
+        }
+    });
 }
 
 engine::Transform& PuxGameBlockObj::Holder() const {
@@ -241,7 +254,7 @@ void PuxGameBlockObj::Clear() {
     if (_checkRegenDispose.valid()) engine::Engine::Instance().tasks().Stop(_checkRegenDispose);
     _checkRegenDispose = engine::TaskHandle();
     _time = 0.0f;
-    _disposeTweenMove.Dispose();
+    _regenMoveWatched = false;
 }
 
 void PuxGameBlockObj::ShowRegenMoveTween() {
@@ -249,12 +262,8 @@ void PuxGameBlockObj::ShowRegenMoveTween() {
     if (!move) return;
     move->ResetToBeginning();
     move->PlayForward();
-    _disposeTweenMove = move->onFinished.Subscribe([this] {
-        PuxGameBlockStatusObj* overlay = status.Get();
-        if (overlay && block && block->blockData.TopStatus().status != proto::BLOCK_STATUS_NONE) {
-            overlay->SetBlockStatus();
-        }
-    });
+    WatchRegenMoveTween(*move);
+    _regenMoveWatched = true;
 }
 
 // ---- Animation -------------------------------------------------------------------

@@ -97,7 +97,13 @@ protected:
     proto::BlockStatus _prevBlockStatus = proto::BLOCK_STATUS_NONE;
     engine::TaskHandle _checkRegenDispose;
     float _time = 0.0f;
+    // The regen slide's end is watched through one subscription for the
+    // view's life (made when the view is copied or first slides), heeded
+    // from a slide's start until the view is cleared.
+    void WatchRegenMoveTween(engine::TweenPosition& move);
     engine::Subscription _disposeTweenMove;
+    const engine::TweenPosition* _watchedRegenTween = nullptr;
+    bool _regenMoveWatched = false;
     bool _initializedOnce = false;
 };
 

@@ -1,5 +1,6 @@
 #include "board/pieces/PuxGameBlockResource.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app/AsciiCase.h"
@@ -219,6 +220,41 @@ void PuxGameBlockResource::ReturnEdgeObject(PuxGameEdgeBaseObj* obj) { EdgePool(
 void PuxGameBlockResource::ReturnBlockStatusObject(PuxGameBlockStatusObj* obj) { StatusPool().ReturnObject(obj); }
 void PuxGameBlockResource::ReturnColorVirusSkinObject(PoolableBase* obj) { SkinPool().ReturnObject(obj); }
 
+void PuxGameBlockResource::PreloadForBoard(const MapInfo& map) {
+    if (map.width <= 0 || map.height <= 0) return;
+    const auto cells = static_cast<size_t>(map.width) * static_cast<size_t>(map.height);
+    BlockPool().Preload(BlockObjectTypes::BlockPill, cells + 2);
+    std::vector<BlockObjectTypes> kinds;
+    std::vector<BlockStatusObjectTypes> statuses;
+    std::vector<ColoredVirusSkinObjectTypes> skins;
+    const auto note = [](auto& list, auto kind) {
+        if (std::find(list.begin(), list.end(), kind) == list.end()) list.push_back(kind);
+    };
+    for (const MapGrid<MapInfo::Block>* grid : {&map.startMap, &map.regenMap}) {
+        for (const auto& column : *grid) {
+            for (const MapInfo::Block& b : column) {
+                if (b.blockType == proto::BLOCK_TYPE_NONE) continue;
+                note(kinds, BlockKindOf(b.blockType));
+                const auto& virus = VIRUS_TYPE_MAP();
+                if (auto type = virus.find(b.blockType); type != virus.end()) {
+                    if (auto colour = type->second.find(b.colorType1); colour != type->second.end())
+                        note(skins, colour->second);
+                }
+                if (!b.statusInfoList) continue;
+                const auto& byStatus = BLOCK_STATUS_TYPE_MAP();
+                for (const MapInfo::BlockStatusInfo& s : *b.statusInfoList) {
+                    if (auto it = byStatus.find(s.status); it != byStatus.end()) note(statuses, it->second);
+                }
+            }
+        }
+    }
+    for (BlockObjectTypes kind : kinds) {
+        if (kind != BlockObjectTypes::BlockPill) BlockPool().Preload(kind, cells);
+    }
+    for (BlockStatusObjectTypes kind : statuses) StatusPool().Preload(kind, cells);
+    for (ColoredVirusSkinObjectTypes kind : skins) SkinPool().Preload(kind, cells);
+}
+
 void PuxGameBlockResource::ReleaseAllObjects() {
     BlockPool().Clear();
     EdgePool().Clear();
@@ -227,7 +263,13 @@ void PuxGameBlockResource::ReleaseAllObjects() {
 }
 
 PuxGameBaseObj* PuxGameBlockResource::CreateBlockObject(BlockObjectTypes kind) {
-    return CopyOf<PuxGameBaseObj>(ToString(kind));
+    PuxGameBaseObj* view = CopyOf<PuxGameBaseObj>(ToString(kind));
+    if (view) {
+        // Parked as the pool keeps it, then with every part it will show.
+        view->gameObject().SetActive(false);
+        view->MakeParts();
+    }
+    return view;
 }
 PuxGameEdgeBaseObj* PuxGameBlockResource::CreateEdgeObject(EdgeObjectTypes kind) {
     return CopyOf<PuxGameEdgeBaseObj>(ToString(kind));

@@ -22,6 +22,7 @@
 #include "foundation/containers/ObjectPool.h"
 #include "foundation/containers/PoolableBase.h"
 #include "rules/RulesProto.h"
+#include "rules/map/MapInfo.h"
 
 namespace tavor {
 
@@ -148,6 +149,14 @@ public:
     static void ReturnEdgeObject(PuxGameEdgeBaseObj* obj);
     static void ReturnBlockStatusObject(PuxGameBlockStatusObj* obj);
     static void ReturnColorVirusSkinObject(PoolableBase* obj);
+
+    // Makes views ahead for a board playing `map`, so that play never grows
+    // a pool: every kind of block, status overlay and virus skin the start
+    // and regeneration layouts hold, one per cell, and the pills, one per
+    // cell plus the launcher pill and the next-pill preview. The pools
+    // count views of every board together; each kind gets at least that
+    // many.
+    static void PreloadForBoard(const MapInfo& map);
 
     // Every pool destroys its active and idle views; later uses load the
     // templates again.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/animation/CallRecord.h"
 
 namespace tavor::engine {
 
@@ -42,7 +43,7 @@ void Animation::SetClip(const AnimationClip& clip) {
 }
 
 void Animation::Record(AnimationCall::Kind kind, std::string_view name) {
-    _calls.push_back({kind, std::string(name), Engine::Instance().time().frame()});
+    AppendCall(_calls, AnimationCall{kind, std::string(name), Engine::Instance().time().frame()});
 }
 
 bool Animation::Play() {

@@ -11,7 +11,8 @@
 // Enabling the component with `playAutomatically` plays the default clip
 // (`clip`); disabling it stops every state.
 //
-// Records: Play, Stop, Rewind and Sample calls are appended to `calls()`.
+// Records: Play, Stop, Rewind and Sample calls are appended to `calls()`,
+// which keeps the newest kRecordedCalls (engine/animation/CallRecord.h).
 // Sample has nothing to show in an engine without pixels; it is recorded
 // only.
 //

@@ -4,6 +4,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/animation/CallRecord.h"
 
 namespace tavor::engine {
 
@@ -84,7 +85,7 @@ std::string Animator::NameOf(int hash) const {
 }
 
 void Animator::Record(AnimatorCall::Kind kind, std::string name, int layer, float time) {
-    _calls.push_back({kind, std::move(name), layer, time, Engine::Instance().time().frame()});
+    AppendCall(_calls, AnimatorCall{kind, std::move(name), layer, time, Engine::Instance().time().frame()});
 }
 
 int Animator::ParameterIndex(int hash, AnimatorControllerParameterType type, std::string_view name) const {

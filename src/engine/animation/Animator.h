@@ -30,7 +30,8 @@
 //
 // Records: every Play, SetTrigger and ResetTrigger call is appended to
 // `calls()` as it was made (name as given, or the name behind the hash when
-// the controller knows it, else "#<hash>"), whether or not it had an effect.
+// the controller knows it, else "#<hash>"), whether or not it had an effect;
+// the list keeps the newest kRecordedCalls (engine/animation/CallRecord.h).
 //
 // Copies (Instantiate) share the controller and take the settings; the
 // runtime state restarts on enable and the record starts empty.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/animation/CallRecord.h"
 
 namespace tavor::engine {
 
@@ -14,13 +15,14 @@ double Seconds(float seconds) { return std::isfinite(seconds) && seconds > 0 ? s
 }  // namespace
 
 void ParticleSystem::Record(ParticleSystemCall::Kind kind, bool withChildren, bool fromParent) {
-    _calls.push_back({kind, withChildren, fromParent, Engine::Instance().time().frame()});
+    AppendCall(_calls, ParticleSystemCall{kind, withChildren, fromParent, Engine::Instance().time().frame()});
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Children() const {
-    std::vector<ParticleSystem*> out = gameObject().GetComponentsInChildren<ParticleSystem>(true);
-    std::erase(out, const_cast<ParticleSystem*>(this));
-    return out;
+const std::vector<ParticleSystem*>& ParticleSystem::Children() const {
+    _children.clear();
+    gameObject().AppendComponentsInChildren(_children, true);
+    std::erase(_children, const_cast<ParticleSystem*>(this));
+    return _children;
 }
 
 template <class Step>
@@ -88,7 +90,7 @@ bool ParticleSystem::SelfAlive() const {
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (SelfAlive()) return true;
     if (!withChildren) return false;
-    const auto children = Children();
+    const auto& children = Children();
     return std::any_of(children.begin(), children.end(), [](const ParticleSystem* c) { return c->SelfAlive(); });
 }
 

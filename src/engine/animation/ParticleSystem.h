@@ -20,7 +20,8 @@
 // only: children have their own); disabling it stops and clears it.
 //
 // Records: every Play, Stop, Pause and Clear that reached this system is
-// appended to `calls()`, marked when it came from a parent's call. Plays
+// appended to `calls()`, marked when it came from a parent's call; the list
+// keeps the newest kRecordedCalls (engine/animation/CallRecord.h). Plays
 // and stops done by enabling and disabling are not records.
 //
 // Copies (Instantiate) take the settings; they start stopped with an empty
@@ -100,7 +101,9 @@ private:
     void DoStop(ParticleSystemStopBehavior behavior);
     void DoPause();
     void DoClear();
-    std::vector<ParticleSystem*> Children() const;
+    // The systems below this object (including inactive ones), in a list
+    // kept for the next call.
+    const std::vector<ParticleSystem*>& Children() const;
     bool SelfAlive() const;
 
     State _state = State::Stopped;
@@ -108,6 +111,7 @@ private:
     double _time = 0.0;
     double _particlesLeft = 0.0;  // until the last particle made so far dies
     std::vector<ParticleSystemCall> _calls;
+    mutable std::vector<ParticleSystem*> _children;
 };
 
 }  // namespace tavor::engine

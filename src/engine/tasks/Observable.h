@@ -47,8 +47,14 @@ struct ObserverList {
         bool active = true;
     };
 
+    // In subscription order. While a delivery is under way, removed
+    // observers are only marked inactive and stay listed (so the list only
+    // grows and the delivery walks it by index, with no copy); the outermost
+    // delivery drops them when it ends.
     std::vector<std::shared_ptr<Observer>> observers;
     uint64_t deliveries = 0;
+    size_t depth = 0;
+    bool removedDuringDelivery = false;
 
     std::shared_ptr<Observer> Add(std::function<void(const T&)> onNext, std::function<void()> onCompleted) {
         auto o = std::make_shared<Observer>();
@@ -62,18 +68,42 @@ struct ObserverList {
         for (auto it = observers.begin(); it != observers.end(); ++it) {
             if (it->get() == o) {
                 (*it)->active = false;
-                observers.erase(it);
+                if (depth > 0) {
+                    removedDuringDelivery = true;
+                } else {
+                    observers.erase(it);
+                }
                 return;
             }
         }
     }
 
+    // Observers still subscribed.
+    size_t Count() const {
+        if (!removedDuringDelivery) return observers.size();
+        size_t n = 0;
+        for (const auto& o : observers) n += o->active;
+        return n;
+    }
+
     // `supersede`: stop when a nested delivery starts (property semantics).
+    // Observers subscribed during the delivery sit past `count` and get the
+    // next value.
     void Deliver(const T& value, bool supersede) {
-        const auto snapshot = observers;
+        struct Depth {
+            ObserverList& list;
+            ~Depth() {
+                if (--list.depth > 0 || !list.removedDuringDelivery) return;
+                list.removedDuringDelivery = false;
+                std::erase_if(list.observers, [](const std::shared_ptr<Observer>& o) { return !o->active; });
+            }
+        } guard{*this};
+        ++depth;
+        const size_t count = observers.size();
         const uint64_t mine = ++deliveries;
-        for (const auto& o : snapshot) {
+        for (size_t i = 0; i < count && i < observers.size(); ++i) {
             if (supersede && deliveries != mine) return;
+            const std::shared_ptr<Observer> o = observers[i];
             if (o->active && o->onNext) o->onNext(value);
         }
     }
@@ -142,8 +172,8 @@ public:
     }
 
     bool IsCompleted() const { return _state->completed; }
-    bool HasObservers() const { return !_state->list.observers.empty(); }
-    size_t ObserverCount() const { return _state->list.observers.size(); }
+    bool HasObservers() const { return _state->list.Count() > 0; }
+    size_t ObserverCount() const { return _state->list.Count(); }
 
 private:
     struct State {
@@ -213,7 +243,7 @@ public:
     Subscription SubscribeChanges(std::function<void(const T&)> onValue) {
         return SubscribeTo(_state, std::move(onValue), false);
     }
-    size_t ObserverCount() const { return _state->list.observers.size(); }
+    size_t ObserverCount() const { return _state->list.Count(); }
 
     ReadOnlyReactiveProperty<T> AsReadOnly() const { return ReadOnlyReactiveProperty<T>(_state); }
 

@@ -6,6 +6,80 @@
 
 namespace tavor::engine {
 
+namespace {
+
+// Freed coroutine frames by size class (64-byte steps up to 4 KiB), each
+// list holding at most kKeptPerClass frames; larger frames and frames past
+// the cap go back to the heap.
+class FrameLists {
+public:
+    static constexpr std::size_t kStep = 64;
+    static constexpr std::size_t kClasses = 64;
+    static constexpr std::size_t kKeptPerClass = 256;
+
+    static std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
+
+    void* Take(std::size_t size) {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses) return ::operator new(size);
+        if (Node* n = _heads[c]) {
+            _heads[c] = n->next;
+            --_counts[c];
+            return n;
+        }
+        return ::operator new((c + 1) * kStep);
+    }
+    void Give(void* frame, std::size_t size) noexcept {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses || _counts[c] >= kKeptPerClass) {
+            ::operator delete(frame);
+            return;
+        }
+        auto* n = static_cast<Node*>(frame);
+        n->next = _heads[c];
+        _heads[c] = n;
+        ++_counts[c];
+    }
+    ~FrameLists();
+
+private:
+    struct Node {
+        Node* next;
+    };
+    Node* _heads[kClasses] = {};
+    std::size_t _counts[kClasses] = {};
+};
+
+// Set once this thread's lists are gone: frames freed later (by objects
+// destroyed at exit) go straight back to the heap.
+thread_local bool framesGone = false;
+thread_local FrameLists frames;
+
+FrameLists::~FrameLists() {
+    framesGone = true;
+    for (Node*& head : _heads) {
+        while (Node* n = head) {
+            head = n->next;
+            ::operator delete(n);
+        }
+    }
+}
+
+}  // namespace
+
+void* Task::promise_type::operator new(std::size_t size) {
+    if (framesGone) return ::operator new(size);
+    return frames.Take(size);
+}
+
+void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (framesGone) {
+        ::operator delete(frame);
+        return;
+    }
+    frames.Give(frame, size);
+}
+
 Task& Task::operator=(Task&& other) noexcept {
     if (this != &other) {
         if (_handle) _handle.destroy();

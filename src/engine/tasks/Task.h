@@ -35,6 +35,7 @@
 //   Stopping the parent destroys the child with it. Awaiting an empty or
 //   finished task continues at once.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -84,6 +85,12 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+
+        // Frames come from per-thread lists of freed frames of the same size
+        // class, so that tasks started over and over allocate nothing once
+        // the lists hold enough.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

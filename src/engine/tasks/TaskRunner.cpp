@@ -67,6 +67,7 @@ TaskRunner::~TaskRunner() {
     }
     --_busy;
     _slots.clear();
+    _spare.clear();
 }
 
 TaskSlot* TaskRunner::Find(TaskHandle handle) const {
@@ -85,7 +86,14 @@ TaskHandle TaskRunner::Start(Task task, const void* owner) {
         h.destroy();
         return {};
     }
-    auto slot = std::make_unique<TaskSlot>();
+    std::unique_ptr<TaskSlot> slot;
+    if (_spare.empty()) {
+        slot = std::make_unique<TaskSlot>();
+    } else {
+        slot = std::move(_spare.back());
+        _spare.pop_back();
+        *slot = TaskSlot{};
+    }
     slot->runner = this;
     slot->id = _nextId++;
     slot->owner = owner;
@@ -252,7 +260,18 @@ TaskHandle TaskRunner::Current() const {
 }
 
 void TaskRunner::Compact() {
-    std::erase_if(_slots, [](const std::unique_ptr<TaskSlot>& s) { return !s->root && !s->running; });
+    // Slots of ended tasks are kept (up to kSpareSlots) for the next starts.
+    size_t kept = 0;
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        std::unique_ptr<TaskSlot>& s = _slots[i];
+        if (!s->root && !s->running) {
+            if (_spare.size() < kSpareSlots) _spare.push_back(std::move(s));
+            continue;
+        }
+        if (kept != i) _slots[kept] = std::move(s);
+        ++kept;
+    }
+    _slots.resize(kept);
 }
 
 }  // namespace tavor::engine

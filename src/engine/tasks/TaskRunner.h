@@ -81,6 +81,9 @@ private:
 
     const Time& _time;
     std::vector<std::unique_ptr<detail::TaskSlot>> _slots;  // start order
+    // Slots of ended tasks, reused by Start.
+    static constexpr size_t kSpareSlots = 256;
+    std::vector<std::unique_ptr<detail::TaskSlot>> _spare;
     uint64_t _nextId = 1;
     int _busy = 0;  // > 0 while iterating _slots or running a task
     bool _ticking = false;

@@ -1,5 +1,6 @@
 #pragma once
 // Per-key pools of engine objects, grown in batches of 1, 2, 4, 4, ...
+// (or made ahead with Preload)
 //
 //   ObjectPool<BlockObjectTypes, PuxBlock> blocks([](BlockObjectTypes t) { return MakeBlock(t); });
 //   PuxBlock* b = blocks.GetObject(BlockObjectTypes::Normal);   // caller activates it
@@ -19,7 +20,6 @@
 // handles: an object the engine destroyed behind the pool's back is handed
 // out as nullptr, like a failed creation.
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <map>
 #include <type_traits>
@@ -65,7 +65,7 @@ public:
         auto& idle = _poolIdle[key];
         if (idle.empty()) CreateObject(key);
         engine::Ref<OBJ> taken = idle.front();
-        idle.pop_front();
+        idle.erase(idle.begin());
         _poolActive[key].push_back(taken);
         return taken.Get();
     }
@@ -81,6 +81,26 @@ public:
                 ReturnObject(key, object);
                 return;
             }
+        }
+    }
+
+    // Makes objects of the key until it has `count` (idle and handed out
+    // together), and room in both lists for that many, so that taking and
+    // returning up to `count` allocates nothing. Stops at the first failed
+    // creation.
+    void Preload(TYPE key, size_t count) {
+        ValidatePool(key);
+        auto& idle = _poolIdle[key];
+        auto& active = _poolActive[key];
+        idle.reserve(count);
+        active.reserve(count);
+        while (idle.size() + active.size() < count) {
+            OBJ* made = _createInstance ? _createInstance(key) : nullptr;
+            if (!made) return;
+            if constexpr (std::is_base_of_v<engine::Component, OBJ>) {
+                if (made->IsAlive()) made->gameObject().SetActive(false);
+            }
+            idle.push_back(engine::Ref<OBJ>(made));
         }
     }
 
@@ -104,7 +124,7 @@ public:
     size_t ActiveCount(TYPE key) const { return Count(_poolActive, key); }
 
 private:
-    using List = std::deque<engine::Ref<OBJ>>;
+    using List = std::vector<engine::Ref<OBJ>>;
 
     static size_t Count(const std::map<TYPE, List>& lists, TYPE key) {
         auto it = lists.find(key);

@@ -551,6 +551,11 @@ public:
                                        Point size, std::int32_t id, bool isNewBlock, bool isSpawnedBySkill);
 
 private:
+    // Scratch lists kept between calls: the pill colours to draw from, the
+    // drag's snapshots by depth.
+    std::vector<proto::ColorType> _colorCandidates;
+    std::vector<std::unique_ptr<BlockList>> _dragSnapshots;
+    std::size_t _dragDepth = 0;
     // The fixed step's walk over listUseBlock, one block at a time.
     void StepUseBlocks(float dt);
     // The travel and the skill switch of the pass, read at the current key.

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/containers/StableInsertionSort.h"
 #include "rules/PuxCalc.h"
 #include "rules/logic/PuxGameLogic.h"
 
@@ -258,7 +259,8 @@ proto::ColorType PuxGameLogic::GetRandomPillColor() {
         const auto i = static_cast<std::size_t>(c);
         return i < playColorCount.size() ? playColorCount[i] : 0;
     };
-    std::vector<proto::ColorType> candidates;
+    std::vector<proto::ColorType>& candidates = _colorCandidates;
+    candidates.clear();
     if (colorHistory.size() >= kColorHistoryLength) {
         for (const auto c : playColor) {
             if (countOf(c) == 0) candidates.push_back(c);
@@ -426,13 +428,24 @@ Point PuxGameLogic::DragBlock(const PuxGameBlock& block, Point enablePos) {
     const Point hi = enablePos + half;
     const std::int32_t low = block.position.y - half.y;
 
-    std::stable_sort(listUseBlock.begin(), listUseBlock.end(), [this](const BlockPtr& a, const BlockPtr& b) {
+    StableInsertionSort(listUseBlock.begin(), listUseBlock.end(), [this](const BlockPtr& a, const BlockPtr& b) {
         if (!a || !b) return a != nullptr && b == nullptr;
         return BlockHightSort(*a, *b) < 0;
     });
     // Pushing steps other blocks, which may register or break and so change
-    // the list; walk a snapshot.
-    const BlockList sorted = listUseBlock;
+    // the list; walk a snapshot (one kept per depth of pushes, since pushing
+    // drags again).
+    if (_dragSnapshots.size() <= _dragDepth) _dragSnapshots.push_back(std::make_unique<BlockList>());
+    BlockList& sorted = *_dragSnapshots[_dragDepth++];
+    struct Release {
+        BlockList& list;
+        std::size_t& depth;
+        ~Release() {
+            list.clear();
+            --depth;
+        }
+    } release{sorted, _dragDepth};
+    sorted.assign(listUseBlock.begin(), listUseBlock.end());
     for (const BlockPtr& t : sorted) {
         if (!t || t.get() == &block) continue;
         if (&GetCellData(t->Type()) == &BehindCellData) continue;

@@ -53,6 +53,8 @@ public:
     // the drain acts on them: ascending priority, equal priorities in order
     // of appending.
     std::vector<std::shared_ptr<PuxUpdateBase>> SortedList(std::size_t from = 0) const;
+    // The same into `out` (cleared first), which keeps its storage.
+    void SortedList(std::size_t from, std::vector<std::shared_ptr<PuxUpdateBase>>& out) const;
 
     std::vector<std::shared_ptr<PuxUpdateBase>> resultList;
     std::int32_t comboCount = 0;

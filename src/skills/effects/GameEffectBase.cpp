@@ -39,14 +39,14 @@ void GameEffectBase::PlayParticle(PoolableParticle* obj, engine::Transform* targ
                                   std::function<void()> callback) {
     if (obj == nullptr) return;
     Prepare(*obj, parent, WorldOf(target, obj->transform()));
-    obj->Play(FreeThen(*obj, std::move(callback)));
+    obj->PlayThenFree(std::move(callback));
 }
 
 void GameEffectBase::PlayParticleAt(PoolableParticle* obj, engine::Vector3 position, engine::Transform* parent,
                                     std::function<void()> callback) {
     if (obj == nullptr) return;
     Prepare(*obj, parent, position);
-    obj->Play(FreeThen(*obj, std::move(callback)));
+    obj->PlayThenFree(std::move(callback));
 }
 
 void GameEffectBase::PlayParticle(PoolableParticle* obj, float scale, engine::Vector3 position,
@@ -54,7 +54,7 @@ void GameEffectBase::PlayParticle(PoolableParticle* obj, float scale, engine::Ve
     if (obj == nullptr) return;
     obj->transform().localScale = engine::Vector3(scale, scale, scale);
     Prepare(*obj, parent, position);
-    obj->Play(FreeThen(*obj, std::move(callback)));
+    obj->PlayThenFree(std::move(callback));
 }
 
 void GameEffectBase::PlayAnimation(PoolableAnimation* obj, engine::Transform* target, engine::Transform* parent) {

@@ -28,6 +28,9 @@ public:
           duration(other.duration) {}
 
     void Play(std::function<void()> onEnd);
+    // Play, and at its end the effect leaves use first, then `then` runs
+    // (the effect manager's plays: no wrapping callback to make).
+    void PlayThenFree(std::function<void()> then);
     // Plays the system, then moves along the trail; the trail's end calls
     // `onEnd`. Without a system only `onEnd`, at once.
     void PlayTrailParticle(engine::Vector3 startPos, engine::Vector3 endPos, float waitTime, float animTime,
@@ -50,7 +53,9 @@ private:
 
 // Runs `onEnd` after `seconds` of scaled time on `owner` (at once for 0 or
 // less, or when nothing can run on the owner); a wait still running is
-// stopped first. The kinds' plays share it.
-void WaitThenEnd(engine::Component& owner, engine::TaskHandle& wait, double seconds, std::function<void()> onEnd);
+// stopped first. The kinds' plays share it. `freeFirst`, when set, leaves use
+// just before `onEnd`.
+void WaitThenEnd(engine::Component& owner, engine::TaskHandle& wait, double seconds, std::function<void()> onEnd,
+                 PoolableBase* freeFirst = nullptr);
 
 }  // namespace tavor

@@ -58,6 +58,9 @@ PuxsBoardDoors RecordingBoardDoors::Doors() {
         trails.push_back({type, from, to, wait, travel, std::move(sprite), std::move(onArrive)});
     };
     d.breakVirusEffect = [this](PuxGameBaseObj&) { ++virusBreakEffects; };
+    d.preloadBlockEffects = [this](const std::vector<proto::BlockType>& types, std::int32_t count) {
+        effectPreloads.emplace_back(types, count);
+    };
     d.showBlocker = [this](bool shown) { blocker.push_back(shown); };
     return d;
 }

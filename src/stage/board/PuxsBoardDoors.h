@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Common.pb.h"
@@ -84,6 +85,9 @@ struct PuxsBoardDoors {
         showBlockTrail;
     // The virus break effect on a piece (bonus-stage destroys).
     std::function<void(PuxGameBaseObj&)> breakVirusEffect;
+    // Makes the effect pools that breaking blocks of these types and their
+    // mission trails use hold at least `count` copies each (before play).
+    std::function<void(const std::vector<proto::BlockType>& blockTypes, std::int32_t count)> preloadBlockEffects;
     std::function<void(bool shown)> showBlocker;
     // The mission sprites of the trails (sprite resources).
     std::function<engine::Sprite(proto::ColorType)> missionVirusSprite;
@@ -130,6 +134,8 @@ struct RecordingBoardDoors {
     std::vector<std::function<void()>> skillEnds;
     std::vector<bool> blocker;
     int virusBreakEffects = 0;
+    // The block types and count of each effect preload.
+    std::vector<std::pair<std::vector<proto::BlockType>, std::int32_t>> effectPreloads;
 
     // Runs the first trail not yet landed; false when none is left.
     bool LandTrail();

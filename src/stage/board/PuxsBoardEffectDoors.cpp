@@ -1,7 +1,9 @@
 #include "stage/board/PuxsBoardEffectDoors.h"
 
 #include "assets/resources/SpriteResource.h"
+#include "board/game/PuxBoardEffectKinds.h"
 #include "board/pieces/PuxGameBaseObj.h"
+#include "skills/effects/EffectCatalogue.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/widgets/icons/UiResources.h"
 
@@ -21,6 +23,17 @@ void FillEffectDoors(PuxsBoardDoors& doors, PuxsBoardEffectSources sources) {
         }
         manager->ShowBlockTrail(type, {from.x, from.y, 0.0f}, {to.x, to.y, 0.0f}, wait, travel, std::move(onArrive),
                                 std::move(sprite));
+    };
+    doors.preloadBlockEffects = [effects](const std::vector<proto::BlockType>& types, std::int32_t count) {
+        PuxEffectManager* manager = effects();
+        if (!manager) return;
+        for (const proto::BlockType type : types) {
+            const BlockTrailChoice trail = EffectCatalogue::BlockTrail(type);
+            for (const Effect_Particle_Type particle :
+                 {PuxBoardEffectKinds::BreakBlock(type), trail.trail.particle, trail.arrival}) {
+                if (particle != Effect_Particle_Type::NONE) manager->PreloadEffectObject(particle, count);
+            }
+        }
     };
     doors.breakVirusEffect = [effects](PuxGameBaseObj& piece) {
         if (PuxEffectManager* manager = effects()) manager->BreakBlock(piece, proto::BLOCK_TYPE_VIRUS, nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // The board doors that the shared effect manager and the sprite resources
-// answer: block trails and the virus break effect from the live effect
-// manager, the mission sprites of the trails from the sprite resources.
+// answer: block trails, the virus break effect and the effect preload from
+// the live effect manager, the mission sprites of the trails from the sprite resources.
 // Each is looked up when it is used; without a live manager a trail lands
 // at once and no effect shows, without sprite resources a trail takes its
 // type's own picture.

@@ -8,6 +8,7 @@
 #include "app/player/SaturatingInt.h"
 #include "board/game/MissionCountLogicValidator.h"
 #include "board/pieces/PuxGameBlockObj.h"
+#include "board/pieces/PuxGameBlockResource.h"
 #include "board/pieces/helper/PuxGameBlockHelpObjs.h"
 #include "board/pieces/special/PuxGameBlockSpecialBigCoinObj.h"
 #include "engine/Engine.h"
@@ -55,6 +56,24 @@ void PuxsGameBoard::DeclareRequired(RequiredHooks& hooks) const {
         .Need("isPauseMenuLoadingOrOpen", _doors.isPauseMenuLoadingOrOpen)
         .Need("listenDisconnect", _doors.listenDisconnect)
         .Need("setUserLocation", _doors.setUserLocation);
+}
+
+void PuxsGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
+    if (mapData) {
+        PuxGameBlockResource::PreloadForBoard(*mapData);
+        if (_doors.preloadBlockEffects && mapData->width > 0 && mapData->height > 0) {
+            // Every block of the board may break within one effect's life.
+            std::vector<proto::BlockType> types = {proto::BLOCK_TYPE_PILL_TWO, proto::BLOCK_TYPE_PILL_ONE};
+            for (const MapGrid<MapInfo::Block>* grid : {&mapData->startMap, &mapData->regenMap})
+                for (const auto& column : *grid)
+                    for (const MapInfo::Block& b : column)
+                        if (b.blockType != proto::BLOCK_TYPE_NONE &&
+                            std::find(types.begin(), types.end(), b.blockType) == types.end())
+                            types.push_back(b.blockType);
+            _doors.preloadBlockEffects(types, mapData->width * mapData->height);
+        }
+    }
+    PuxGameBoard::OnGameReady(std::move(mapData));
 }
 
 void PuxsGameBoard::OnStart() {
@@ -181,7 +200,9 @@ void PuxsGameBoard::SendUpdateBreak(const std::vector<proto::BlockInfo>& brokeBl
     if (result.breakType == BREAK::ClearBreak || brokeBlockList.empty()) return;
     GameServerRequests* server = Services().server;
     if (!server) return;
-    proto::GameBreakBlockSig sig;
+    // One message for every report: its cleared entries are reused.
+    proto::GameBreakBlockSig& sig = _breakSig;
+    sig.Clear();
     for (const proto::BlockInfo& info : brokeBlockList) *sig.add_blocklist() = info;
     sig.set_chaincount(result.chainCount);
     sig.set_combocount(comboCount);
@@ -193,7 +214,8 @@ void PuxsGameBoard::SendUpdateChangeBlockType(const PuxUpdateChangeBlock& /*resu
     if (prevBlockInfoList.empty() || MissionAllClear()) return;
     GameServerRequests* server = Services().server;
     if (!server) return;
-    proto::GameBreakBlockSig sig;
+    proto::GameBreakBlockSig& sig = _breakSig;
+    sig.Clear();
     for (const proto::BlockInfo& info : prevBlockInfoList) *sig.add_blocklist() = info;
     server->Send(sig);
 }

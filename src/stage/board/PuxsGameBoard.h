@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "Single.pb.h"
 #include "board/game/PuxGameBoard.h"
 #include "engine/tasks/Lifetime.h"
 #include "stage/board/PuxsBoardDoors.h"
@@ -53,6 +54,8 @@ public:
 
     // ---- Hooks of the base board ----
     void OnStart() override;
+    // The piece pools are filled for the stage before its play begins.
+    void OnGameReady(std::shared_ptr<MapInfo> mapData) override;
     void OnGameNewLineSig(const proto::GameNewLineSig& msg) override;
     void OnGameNewLine(const BlockList& listBlock, const std::vector<EdgePtr>& listHEdge,
                        const std::vector<EdgePtr>& listVEdge) override;
@@ -98,6 +101,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The break report to the server, kept so its entries are reused.
+    proto::GameBreakBlockSig _breakSig;
     bool MissionAllClear() const;
     void ListenDisconnect();
     void SendSkillSig(bool start) const;

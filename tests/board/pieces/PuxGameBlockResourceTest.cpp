@@ -160,5 +160,45 @@ TEST_F(PieceTest, AKindWithoutTemplateGivesNoneAndIsReported) {
     EXPECT_NE(PuxGameBlockResource::GetBlockObject(proto::BLOCK_TYPE_HELP_SHELL), nullptr);
 }
 
+TEST_F(PieceTest, PreloadForBoardMakesOneViewPerCellOfEveryKindTheLayoutsHold) {
+    MapInfo map;
+    map.width = 3;
+    map.height = 4;
+    map.regenLine = 1;
+    map.MakeEmptyLayouts();
+    auto& a = map.startMap[0][0];
+    a.blockType = proto::BLOCK_TYPE_VIRUS;
+    a.colorType1 = proto::COLOR_TYPE_RED;
+    a.AddStatus(proto::BLOCK_STATUS_HELMET, 0);
+    auto& b = map.startMap[1][0];
+    b.blockType = proto::BLOCK_TYPE_VIRUS;
+    b.colorType1 = proto::COLOR_TYPE_RED;
+    auto& c = map.regenMap[2][0];
+    c.blockType = proto::BLOCK_TYPE_VIRUS;
+    c.colorType1 = proto::COLOR_TYPE_BLUE;
+    map.regenMap[0][0].blockType = proto::BLOCK_TYPE_HELP_SHELL;
+    PuxGameBlockResource::PreloadForBoard(map);
+    EXPECT_EQ(PuxGameBlockResource::IdleCount(BO::BlockPill), 14u);  // cells, launcher and preview
+    EXPECT_EQ(PuxGameBlockResource::IdleCount(BO::BlockVirus), 12u);
+    EXPECT_EQ(PuxGameBlockResource::IdleCount(BO::BlockHelpShell), 12u);
+    EXPECT_EQ(PuxGameBlockResource::IdleCount(BO::BlockGimmickRock), 0u);
+    EXPECT_EQ(PuxGameBlockResource::IdleCount(ColoredVirusSkinObjectTypes::VirusRed), 12u);
+    EXPECT_EQ(PuxGameBlockResource::IdleCount(ColoredVirusSkinObjectTypes::VirusBlue), 12u);
+    EXPECT_EQ(PuxGameBlockResource::IdleCount(ColoredVirusSkinObjectTypes::VirusYellow), 0u);
+    EXPECT_EQ(PuxGameBlockResource::IdleCount(BlockStatusObjectTypes::BlockStatusMask), 12u);
+    // A board full of viruses takes them all and grows nothing.
+    for (int i = 0; i < 12; ++i) {
+        PuxGameBaseObj* view = PuxGameBlockResource::GetBlockObject(proto::BLOCK_TYPE_VIRUS);
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->gameObject().activeSelf());
+    }
+    EXPECT_EQ(PuxGameBlockResource::IdleCount(BO::BlockVirus), 0u);
+    EXPECT_EQ(PuxGameBlockResource::ActiveCount(BO::BlockVirus), 12u);
+    // A second board of the same stage finds them made.
+    PuxGameBlockResource::PreloadForBoard(map);
+    EXPECT_EQ(PuxGameBlockResource::IdleCount(BO::BlockVirus), 0u);
+    EXPECT_EQ(PuxGameBlockResource::IdleCount(BO::BlockPill), 14u);
+}
+
 }  // namespace
 }  // namespace tavor::testing

@@ -1,5 +1,7 @@
 #include "engine/animation/ParticleSystem.h"
 
+#include "engine/animation/CallRecord.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/EngineFixture.h"
@@ -132,6 +134,25 @@ Task WaitUntilGone(Ref<ParticleSystem> ps, bool& done) {
     auto gone = WaitUntil([ps] { return !ps || !ps->IsAlive(); });
     co_await gone;
     done = true;
+}
+
+TEST_F(ParticleSystemTest, TheRecordKeepsOnlyTheNewestCalls) {
+    // A pooled effect is played over and over for a whole play.
+    for (size_t i = 0; i < 3 * kRecordedCalls; ++i) {
+        burst->Stop(false);
+        engine().Frame(0.01);
+    }
+    burst->Play(false);
+    const auto& calls = burst->calls();
+    ASSERT_EQ(calls.size(), kRecordedCalls);
+    EXPECT_EQ(calls.back().kind, Kind::Play);
+    EXPECT_EQ(calls.back().frame, engine().time().frame());
+    EXPECT_EQ(calls[calls.size() - 2].kind, Kind::Stop);
+    EXPECT_LT(calls.front().frame, calls[calls.size() - 2].frame);
+    // Children: each reached system keeps its own newest calls.
+    for (size_t i = 0; i < 2 * kRecordedCalls; ++i) burst->Clear(true);
+    EXPECT_EQ(spark->calls().size(), kRecordedCalls);
+    EXPECT_TRUE(spark->calls().back().fromParent);
 }
 
 TEST_F(ParticleSystemTest, ATaskWaitsUntilTheSystemIsNoLongerAlive) {

@@ -33,6 +33,33 @@ TEST(SubjectTest, DisposedDuringDeliveryIsNotCalledAndAddedDuringDeliveryGetsThe
     EXPECT_EQ(s.ObserverCount(), 2u);
 }
 
+TEST(SubjectTest, NestedDeliveriesWithDisposalsCountAndReachOnlyLiveSubscribers) {
+    Subject<int> s;
+    std::vector<std::string> seen;
+    Subscription a, b, c;
+    std::vector<size_t> countsSeen;
+    a = s.Subscribe([&](const int& v) {
+        seen.push_back("a" + std::to_string(v));
+        if (v == 1) {
+            b.Dispose();
+            countsSeen.push_back(s.ObserverCount());
+            s.OnNext(2);  // nested: b is gone, c still hears it
+        }
+    });
+    b = s.Subscribe([&](const int& v) { seen.push_back("b" + std::to_string(v)); });
+    c = s.Subscribe([&](const int& v) {
+        seen.push_back("c" + std::to_string(v));
+        if (v == 2) a.Dispose();
+    });
+    s.OnNext(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a1", "a2", "c2", "c1"}));
+    EXPECT_EQ(countsSeen, (std::vector<size_t>{2u}));
+    EXPECT_EQ(s.ObserverCount(), 1u);
+    s.OnNext(3);
+    EXPECT_EQ(seen.back(), "c3");
+    EXPECT_EQ(seen.size(), 5u);
+}
+
 TEST(SubjectTest, SubscriberDisposingItselfStopsAtOnce) {
     Subject<int> s;
     int calls = 0;

@@ -111,5 +111,37 @@ TEST_F(ObjectPoolTest, FailedCreationIsHandedOutAsNothing) {
     EXPECT_EQ(noCallback.ActiveCount(Piece::Red), 1u);
 }
 
+TEST_F(ObjectPoolTest, PreloadMakesUpToTheCountOnceAndTakingThatManyMakesNoMore) {
+    auto pool = MakePool();
+    Block* first = pool.GetObject(Piece::Red);  // one handed out counts
+    pool.Preload(Piece::Red, 5);
+    EXPECT_EQ(created, 5);
+    EXPECT_EQ(pool.IdleCount(Piece::Red), 4u);
+    pool.Preload(Piece::Red, 3);  // already held
+    EXPECT_EQ(created, 5);
+    for (int i = 0; i < 4; ++i) {
+        Block* b = pool.GetObject(Piece::Red);
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->gameObject().activeSelf());
+    }
+    pool.ReturnObject(first);
+    EXPECT_EQ(pool.GetObject(Piece::Red), first);
+    EXPECT_EQ(created, 5);
+    // Only the sixth grows the pool again.
+    pool.GetObject(Piece::Red);
+    EXPECT_GT(created, 5);
+}
+
+TEST_F(ObjectPoolTest, PreloadStopsAtAFailedCreation) {
+    int calls = 0;
+    ObjectPool<Piece, Block> pool([&](Piece) -> Block* {
+        ++calls;
+        return nullptr;
+    });
+    pool.Preload(Piece::Green, 10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(pool.IdleCount(Piece::Green), 0u);
+}
+
 }  // namespace
 }  // namespace tavor::pool_test

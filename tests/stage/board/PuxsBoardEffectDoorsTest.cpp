@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/game/PuxBoardEffectKinds.h"
 #include "skills/effects/EffectFixture.h"
 
 namespace tavor::testing {
@@ -27,6 +28,27 @@ TEST_F(BoardEffectDoorsTest, ATrailFliesOnTheLiveManagersClockAndLandsAtOnceWith
     EXPECT_FALSE(static_cast<bool>(doors.missionVirusSprite(proto::COLOR_TYPE_RED)));
     EXPECT_FALSE(static_cast<bool>(doors.missionHiddenCoinSprite()));
     EXPECT_FALSE(static_cast<bool>(doors.missionGimmickSprite(proto::BLOCK_TYPE_GIMMICK_MISSION_DOOR)));
+}
+
+TEST_F(BoardEffectDoorsTest, APreloadFillsTheBreakPoolsOfTheBlockTypesAndIsSkippedWithoutAManager) {
+    PuxsBoardDoors doors;
+    PuxEffectManager* live = nullptr;
+    FillEffectDoors(doors, {[&] { return live; }, [] { return static_cast<SpriteResource*>(nullptr); }});
+    doors.preloadBlockEffects({proto::BLOCK_TYPE_VIRUS}, 4);  // no manager: nothing to fill
+
+    const Effect_Particle_Type virus = PuxBoardEffectKinds::BreakBlock(proto::BLOCK_TYPE_VIRUS);
+    const Effect_Particle_Type pill = PuxBoardEffectKinds::BreakBlock(proto::BLOCK_TYPE_PILL_TWO);
+    for (const Effect_Particle_Type type : {virus, pill}) {
+        Row(type, false, true, false);
+        builtInParticles.emplace_back(ParticleTemplate(std::string(EffectParticleTypeName(type))));
+    }
+    live = MakeManager();
+    mainScene.SetValue(SCENE_TYPE::PuxsGameScene);
+    doors.preloadBlockEffects({proto::BLOCK_TYPE_VIRUS, proto::BLOCK_TYPE_PILL_TWO}, 4);
+    ASSERT_TRUE(live->HasParticlePool(virus));
+    EXPECT_EQ(live->ParticlePoolSize(virus), 4);
+    ASSERT_TRUE(live->HasParticlePool(pill));
+    EXPECT_EQ(live->ParticlePoolSize(pill), 4);
 }
 
 }  // namespace

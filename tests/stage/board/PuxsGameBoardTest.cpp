@@ -10,6 +10,7 @@
 #include "board/game/MissionCountLogicValidator.h"
 #include "board/game/PlayFieldFixture.h"
 #include "board/game/PuxGameCombo.h"
+#include "board/pieces/PuxGameBlockResource.h"
 #include "board/pieces/helper/PuxGameBlockHelpObjs.h"
 #include "rules/records/PuxUpdateChangeBlock.h"
 #include "rules/records/PuxUpdateMoveBlock.h"
@@ -103,6 +104,23 @@ protected:
     PuxsGameBoard* sboard = nullptr;
     std::size_t sentFrom = 0;
 };
+
+// ---- Stage start ---------------------------------------------------------------------
+
+TEST_F(PuxsGameBoardTest, TheReadyMakesAViewPerCellAndAsksForTheBreakEffectsOfItsBlockTypes) {
+    ReadyWith(proto::BLOCK_TYPE_HELP_SHELL);
+    const auto held = [](BlockObjectTypes kind) {
+        return PuxGameBlockResource::IdleCount(kind) + PuxGameBlockResource::ActiveCount(kind);
+    };
+    EXPECT_GE(held(BlockObjectTypes::BlockPill), 26u);
+    EXPECT_GE(held(BlockObjectTypes::BlockVirus), 24u);
+    EXPECT_GE(held(BlockObjectTypes::BlockHelpShell), 24u);
+    ASSERT_EQ(doors.effectPreloads.size(), 1u);
+    EXPECT_EQ(doors.effectPreloads[0].first,
+              (std::vector<proto::BlockType>{proto::BLOCK_TYPE_PILL_TWO, proto::BLOCK_TYPE_PILL_ONE,
+                                             proto::BLOCK_TYPE_VIRUS, proto::BLOCK_TYPE_HELP_SHELL}));
+    EXPECT_EQ(doors.effectPreloads[0].second, 24);
+}
 
 // ---- Reports to the game server ------------------------------------------------------
 

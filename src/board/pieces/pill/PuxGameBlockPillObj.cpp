@@ -348,9 +348,12 @@ void PuxGameBlockPillObj::EndEffect(EffectParts parts) {
         return;
     }
     SetObjectActive(end, true);
-    const engine::Ref<engine::Transform> holder(tr);
-    Action(static_cast<float>(particle->main.duration), [holder]() -> engine::Task {
-        if (engine::Transform* t = holder.Get()) SetObjectActive(&t->gameObject(), false);
+    // The wait runs on this view (it ends with it), so the holder is read
+    // through the view's own handle: the callback stays small enough to be
+    // kept without an allocation.
+    const bool lock = tr == lockTr.Get();
+    Action(static_cast<float>(particle->main.duration), [this, lock]() -> engine::Task {
+        if (engine::Transform* t = (lock ? lockTr : speedTr).Get()) SetObjectActive(&t->gameObject(), false);
         co_return;
     });
 }

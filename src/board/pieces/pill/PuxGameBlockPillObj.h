@@ -69,6 +69,7 @@ public:
     IPuxPillLaunchBoard* LaunchBoard() const;
 
     // ---- Slots ----------------------------------------------------------------
+    void MakeParts() override { MakeEffectParts(); }
     void Init(PuxGameBoardPieces& board, float blockWidth, float blockHeight) override;
     void SetSkin(const std::shared_ptr<PuxGameBlock>& model) override;
     bool OnBreak(const PuxUpdateBreak::Data& data, const PuxUpdateBreak& breakResult) override;
