@@ -67,13 +67,26 @@ FrameLists::~FrameLists() {
 
 }  // namespace
 
+// Under the address sanitizer every frame comes from the heap, so that a
+// frame used after its end is caught rather than handed to the next task.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVOR_KEEP_FRAMES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVOR_KEEP_FRAMES 0
+#endif
+#endif
+#ifndef TAVOR_KEEP_FRAMES
+#define TAVOR_KEEP_FRAMES 1
+#endif
+
 void* Task::promise_type::operator new(std::size_t size) {
-    if (framesGone) return ::operator new(size);
+    if (!TAVOR_KEEP_FRAMES || framesGone) return ::operator new(size);
     return frames.Take(size);
 }
 
 void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    if (framesGone) {
+    if (!TAVOR_KEEP_FRAMES || framesGone) {
         ::operator delete(frame);
         return;
     }
