@@ -445,6 +445,26 @@ PuxGamePlayLimit* BuildPlayLimit(engine::GameObject& parent) {
     return limit;
 }
 
+// The popup stack's input blocker on (true) or off.
+void ShowInputBlocker(bool shown) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return;
+    if (shown) {
+        stack->ShowBlocker();
+    } else {
+        stack->HideBlocker();
+    }
+}
+
+// A character's skill icon from the sprite resources; an empty sprite without them.
+void CharacterSkillIcon(std::int32_t code, std::function<void(engine::Sprite)> done) {
+    if (SpriteResource* sprites = UiResources::Sprites()) {
+        sprites->GetCharacterSkillIcon(code, std::move(done));
+    } else if (done) {
+        done(engine::Sprite());
+    }
+}
+
 // The widgets the result panel's doors reach.
 struct ResultPanelRefs {
     engine::Ref<PuxsGameField> field;
@@ -511,15 +531,7 @@ void FillResultPanel(PuxsPanelResult& result, StageSceneParts::Owned& parts, Cli
         stack->Close(popup, POPUP_RESULT_ID::FORCE);
         return true;
     };
-    d.showBlocker = [](bool shown) {
-        PopupManager* stack = PopupManager::Inst();
-        if (!stack) return;
-        if (shown) {
-            stack->ShowBlocker();
-        } else {
-            stack->HideBlocker();
-        }
-    };
+    d.showBlocker = ShowInputBlocker;
     d.isSceneLoading = [] {
         Global* r = Global::GetInstance();
         return r && r->Scene().LoadingScene != SCENE_TYPE::NONE;
@@ -768,15 +780,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     boardDoors.useMainSkill = [partsPtr](std::function<void()> onEnd) {
         return partsPtr->skills.UseMainSkill(std::move(onEnd));
     };
-    boardDoors.showBlocker = [](bool shown) {
-        PopupManager* stack = PopupManager::Inst();
-        if (!stack) return;
-        if (shown) {
-            stack->ShowBlocker();
-        } else {
-            stack->HideBlocker();
-        }
-    };
+    boardDoors.showBlocker = ShowInputBlocker;
     FillEffectDoors(boardDoors);
     board->SetDoors(std::move(boardDoors));
 
@@ -844,12 +848,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     buttonServices.server = &root.Server();
     buttonServices.playSound = playSound;
     buttonServices.getSkillIcon = [](proto::CharacterCode code, std::function<void(engine::Sprite)> done) {
-        SpriteResource* sprites = UiResources::Sprites();
-        if (sprites) {
-            sprites->GetCharacterSkillIcon(static_cast<std::int32_t>(code), std::move(done));
-        } else if (done) {
-            done(engine::Sprite());
-        }
+        CharacterSkillIcon(static_cast<std::int32_t>(code), std::move(done));
     };
     buttonServices.getSlotColor = [](proto::CharacterCode code) {
         ColorResource* colors = UiResources::Colors();
@@ -1114,13 +1113,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
             const SpriteResource* sprites = UiResources::Sprites();
             return sprites ? sprites->GetItemIcon(code) : engine::Sprite();
         };
-        bonusServices.list.characterSkillIcon = [](std::int32_t code, std::function<void(engine::Sprite)> done) {
-            if (SpriteResource* sprites = UiResources::Sprites()) {
-                sprites->GetCharacterSkillIcon(code, std::move(done));
-            } else if (done) {
-                done(engine::Sprite());
-            }
-        };
+        bonusServices.list.characterSkillIcon = CharacterSkillIcon;
         bonus->SetServices(std::move(bonusServices));
     }
 

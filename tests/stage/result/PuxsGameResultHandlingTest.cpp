@@ -72,13 +72,7 @@ protected:
         field->SetEventRoundOne([] { return false; });
         Play(Id(proto::GAME_MAP_TYPE_STAGE, 1));
 
-        PuxsGameResultServices s;
-        s.playInfo = playInfo.get();
-        s.myInfo = my.get();
-        s.master = &master;
-        s.boxes = &boxes;
-        s.scenes = &scenes;
-        s.unscaledTime = [this] { return now; };
+        PuxsGameResultServices s = BaseServices();
         s.showResultPanel = [this] { ++panelShows; };
         s.setResultPanelRewards = [this](std::int32_t exp, const std::optional<proto::RewardData>& box) {
             panelExp = exp;
@@ -97,6 +91,18 @@ protected:
         my.reset();
         engine::Engine::ResetForTests();
         platform::SetPreferences(nullptr);
+    }
+
+    // The player data, master data, boxes, scenes and clock of the fixture.
+    PuxsGameResultServices BaseServices() {
+        PuxsGameResultServices s;
+        s.playInfo = playInfo.get();
+        s.myInfo = my.get();
+        s.master = &master;
+        s.boxes = &boxes;
+        s.scenes = &scenes;
+        s.unscaledTime = [this] { return now; };
+        return s;
     }
 
     void AddMap(const std::string& id, std::vector<std::string> next) {
@@ -337,13 +343,7 @@ TEST_F(PuxsGameResultHandlingTest, TheEventStagePopupTakesTheCoinsThenClearsTheS
     // A fresh handling with the event-stage doors.
     std::vector<std::string> calls;
     std::function<void(bool)> answer;
-    PuxsGameResultServices s;
-    s.playInfo = playInfo.get();
-    s.myInfo = my.get();
-    s.master = &master;
-    s.boxes = &boxes;
-    s.scenes = &scenes;
-    s.unscaledTime = [this] { return now; };
+    PuxsGameResultServices s = BaseServices();
     s.showResultPanel = [] {};
     s.setResultPanelRewards = [](std::int32_t, const std::optional<proto::RewardData>&) {};
     s.setEventGoToNextStage = [&](bool next) { calls.push_back(next ? "next" : "stay"); };
