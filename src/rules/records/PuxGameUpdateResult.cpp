@@ -17,7 +17,8 @@ void PuxGameUpdateResult::Clear() {
     for (std::shared_ptr<PuxUpdateBase>& record : resultList) {
         if (!record) continue;
         // Only records of exactly these kinds; a record of a derived kind is dropped.
-        const std::type_info& kind = typeid(*record);
+        const PuxUpdateBase& made = *record;
+        const std::type_info& kind = typeid(made);
         if (kind == typeid(PuxUpdateAddCell)) {
             PutOnShelf(_addCellShelf, std::static_pointer_cast<PuxUpdateAddCell>(std::move(record)));
         } else if (kind == typeid(PuxUpdateCellData)) {
