@@ -65,6 +65,7 @@ public:
 
     // Gives back a record made here and never appended.
     void Shelve(std::shared_ptr<PuxUpdateBreak> record) { PutOnShelf(_breakShelf, std::move(record)); }
+    void Shelve(std::shared_ptr<PuxUpdateCellData> record) { PutOnShelf(_cellDataShelf, std::move(record)); }
 
     // The records from index `from` on (null entries left out) in the order
     // the drain acts on them: ascending priority, equal priorities in order
