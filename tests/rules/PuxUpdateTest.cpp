@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,55 @@ TEST(PuxUpdateTest, ClearDropsTheStepOutcome) {
     EXPECT_EQ(r.comboCount, 0);
     EXPECT_FALSE(r.comboReset);
     EXPECT_EQ(r.gameEndType, proto::GAME_END_TYPE_NONE);
+}
+
+// Records cleared at the end of a step are made again; one still held
+// elsewhere is never handed out, and a remade one reads as newly made.
+TEST(PuxUpdateTest, ClearedRecordsAreRemadeAsNewOnlyOnceNothingHoldsThem) {
+    PuxGameUpdateResult r;
+    r.Init(7, 12);
+    auto brk = r.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Skill);
+    brk->data.emplace_back();
+    brk->edgeData.emplace_back();
+    brk->breakTypeIdx = 4;
+    brk->standPoint = Point(2, 3);
+    brk->chainCount = 5;
+    brk->isPlayEffect = false;
+    brk->isPlayEffectOfSkill = true;
+    auto cell = r.Make<PuxUpdateCellData>();
+    cell->Add(PuxUpdateCellData::UPDATE_TYPE::VALUE, 9, 1);
+    r.Add(brk);
+    r.Add(cell);
+    PuxUpdateBreak* const brkAt = brk.get();
+    const auto held = cell;  // the drain still holds the cell-data record
+    brk.reset();
+    cell.reset();
+    r.Clear();
+
+    auto again = r.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
+    EXPECT_EQ(again.get(), brkAt);
+    EXPECT_EQ(again->changeType, CT::Break);
+    EXPECT_EQ(again->priority, 2);
+    EXPECT_EQ(again->breakType, PuxUpdateBreak::BREAK_TYPE::Match);
+    EXPECT_TRUE(again->data.empty());
+    EXPECT_TRUE(again->edgeData.empty());
+    EXPECT_EQ(again->breakTypeIdx, 0);
+    EXPECT_EQ(again->standPoint, Point());
+    EXPECT_EQ(again->chainCount, 0);
+    EXPECT_TRUE(again->isPlayEffect);
+    EXPECT_FALSE(again->isPlayEffectOfSkill);
+
+    auto other = r.Make<PuxUpdateCellData>();
+    EXPECT_NE(other.get(), held.get());
+    EXPECT_TRUE(other->data.empty());
+    ASSERT_EQ(held->data.size(), 1u);
+    EXPECT_EQ(held->data[0].id, 9);
+    EXPECT_EQ(held->priority, 1);
+
+    // A break record given back unused is made again as well.
+    PuxUpdateBreak* const againAt = again.get();
+    r.Shelve(std::move(again));
+    EXPECT_EQ(r.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Item).get(), againAt);
 }
 
 TEST(PuxUpdateTest, BreakDataOfEachHalfOfAnUprightPill) {

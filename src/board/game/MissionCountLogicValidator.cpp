@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/Engine.h"
 
@@ -23,7 +24,16 @@ void MissionCountLogicValidator::ResetForTests() {
 
 std::uint64_t MissionCountLogicValidator::InsertNewEvent(float lifeTime) {
     const std::uint64_t id = _id++;
-    if (!_missionCheckEventList.insert(id).second) {
+    bool inserted = false;
+    if (_freeIdNodes.empty()) {
+        inserted = _missionCheckEventList.insert(id).second;
+    } else {
+        auto node = std::move(_freeIdNodes.back());
+        _freeIdNodes.pop_back();
+        node.value() = id;
+        inserted = _missionCheckEventList.insert(std::move(node)).inserted;
+    }
+    if (!inserted) {
         throw std::logic_error("Duplicated mission check event id: " + std::to_string(id));
     }
     float deadline = static_cast<float>(Now() + lifeTime + VALIDATION_BUFFER);
@@ -32,14 +42,22 @@ std::uint64_t MissionCountLogicValidator::InsertNewEvent(float lifeTime) {
         const float raised = deadline + 0.01f;
         deadline = raised > deadline ? raised : std::nextafter(deadline, HUGE_VALF);
     }
-    _eventListShouldBeRemoved.emplace(deadline, id);
+    if (_freeDeadlineNodes.empty()) {
+        _eventListShouldBeRemoved.emplace(deadline, id);
+    } else {
+        auto node = std::move(_freeDeadlineNodes.back());
+        _freeDeadlineNodes.pop_back();
+        node.key() = deadline;
+        node.mapped() = id;
+        _eventListShouldBeRemoved.insert(std::move(node));
+    }
     return id;
 }
 
 void MissionCountLogicValidator::RemoveEvent(std::uint64_t id) {
-    if (_missionCheckEventList.erase(id) == 0) {
-        throw std::logic_error("Not exist mission check event id: " + std::to_string(id));
-    }
+    auto node = _missionCheckEventList.extract(id);
+    if (!node) throw std::logic_error("Not exist mission check event id: " + std::to_string(id));
+    KeepNode(_freeIdNodes, std::move(node));
 }
 
 void MissionCountLogicValidator::CheckOnce() {
@@ -47,7 +65,7 @@ void MissionCountLogicValidator::CheckOnce() {
     const auto first = _eventListShouldBeRemoved.begin();
     if (!(Now() > first->first)) return;
     const std::uint64_t id = first->second;
-    _eventListShouldBeRemoved.erase(first);
+    KeepNode(_freeDeadlineNodes, _eventListShouldBeRemoved.extract(first));
     if (_missionCheckEventList.count(id) == 0) return;
     _eventListShouldBeRemoved.clear();
     throw std::logic_error("Mission trail animation has not been finished");

@@ -17,6 +17,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/Component.h"
 
@@ -54,6 +56,15 @@ private:
     static inline std::set<std::uint64_t> _missionCheckEventList;
     static inline std::map<float, std::uint64_t> _eventListShouldBeRemoved;
     static inline std::function<double()> _clock;
+    // Nodes of ended entries, reused by the next trails (a trail per broken
+    // mission piece).
+    static constexpr std::size_t kKeptNodes = 32;
+    static inline std::vector<std::set<std::uint64_t>::node_type> _freeIdNodes;
+    static inline std::vector<std::map<float, std::uint64_t>::node_type> _freeDeadlineNodes;
+    template <class Node>
+    static void KeepNode(std::vector<Node>& free, Node node) {
+        if (node && free.size() < kKeptNodes) free.push_back(std::move(node));
+    }
 };
 
 }  // namespace tavor

@@ -486,6 +486,8 @@ private:
     bool _isSkillOn = false;
     float _gainTotalSp = 0.0f;
     std::int32_t _usePillCount = 0;
+    // The single play's launch message, kept so its block entry is made once.
+    proto::GamePillSig _launchSig;
     std::int32_t _gainBrickCoin = 0;
     std::array<std::int32_t, kBoardColorCount> _removeVirusCount{};
     std::int32_t _removePillCount = 0;

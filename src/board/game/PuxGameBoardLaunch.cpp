@@ -275,10 +275,11 @@ void PuxGameBoard::SendLaunch(const PuxGameBlock& block) {
         *msg.mutable_blockinfo() = block.ToProto();
         _services.server->Send(msg);
     } else if (mode == proto::GAME_MODE_SINGLE) {
-        proto::GamePillSig sig;
-        sig.set_pillcount(_usePillCount);
-        *sig.mutable_blockinfo() = block.ToProto();
-        _services.server->Send(sig);
+        // Every field written again: as a new message.
+        _launchSig.set_gameendtype(proto::GAME_END_TYPE_NONE);
+        _launchSig.set_pillcount(_usePillCount);
+        *_launchSig.mutable_blockinfo() = block.ToProto();
+        _services.server->Send(_launchSig);
     }
 }
 

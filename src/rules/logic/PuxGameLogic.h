@@ -552,8 +552,12 @@ public:
 
 private:
     // Scratch lists kept between calls: the pill colours to draw from, the
-    // drag's snapshots by depth.
+    // drag's snapshots by depth, the cells a match run broke (taken by a
+    // call and put back at its end, so a nested call gets a list of its own).
     std::vector<proto::ColorType> _colorCandidates;
+    std::vector<Point> _rectBroken;
+    // The blocks a play-time count walks over (empty between calls).
+    BlockList _helpBonusBlocks;
     std::vector<std::unique_ptr<BlockList>> _dragSnapshots;
     std::size_t _dragDepth = 0;
     // The fixed step's walk over listUseBlock, one block at a time.

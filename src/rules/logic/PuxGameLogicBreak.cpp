@@ -5,6 +5,7 @@
 // queries; the chain-id spreading of the blocks that will move.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "rules/PuxCalc.h"
 #include "rules/logic/PuxGameLogic.h"
@@ -355,7 +356,8 @@ void PuxGameLogic::OnBreak_GimmicEdge(proto::EdgeDirType dirType, std::int32_t x
 
 bool PuxGameLogic::CheckRectBreak(const PuxMatchRect& rect, Point point, std::int32_t& chainID,
                                   PuxUpdateBreak& updateBreak) {
-    std::vector<Point> broken;
+    std::vector<Point> broken = std::move(_rectBroken);
+    broken.clear();
     auto hit = [&](std::int32_t x, std::int32_t y) {
         const BlockPtr before = MainCellData.Contains(x, y) ? MainCellData.At(x, y).block : nullptr;
         const auto kind = before ? before->Type() : proto::BLOCK_TYPE_NONE;
@@ -393,7 +395,9 @@ bool PuxGameLogic::CheckRectBreak(const PuxMatchRect& rect, Point point, std::in
 
     UpdateLockCoinBlock();
     UpdateSpecialUfo(broken, false, updateBreak);
-    return !broken.empty();
+    const bool any = !broken.empty();
+    _rectBroken = std::move(broken);
+    return any;
 }
 
 // ---- Other causes ------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // Every reaction skips what it does not find (no list entry, a cell off the
 // board, no block where one is expected) without a report.
 #include <algorithm>
+#include <utility>
 
 #include "rules/logic/PuxGameLogic.h"
 #include "rules/records/PuxUpdateCellData.h"
@@ -275,8 +276,10 @@ void PuxGameLogic::UpdateMissionKey(PuxGameBlock& block) {
 void PuxGameLogic::EventHelpBonusCount() {
     auto breakRecord = updateResult.Make<PuxUpdateBreak>(BREAK::HP);
     auto countRecord = updateResult.Make<PuxUpdateCellData>();
-    // A copy: a box that breaks leaves listBlock during the walk.
-    const BlockList blocks = listBlock;
+    // A copy: a box that breaks leaves listBlock during the walk. Into a
+    // kept list, emptied and put back at the end.
+    BlockList blocks = std::move(_helpBonusBlocks);
+    blocks.assign(listBlock.begin(), listBlock.end());
     for (const BlockPtr& b : blocks) {
         if (!b || b->Type() != proto::BLOCK_TYPE_HELP_BONUS_COUNT_BOX) continue;
         const auto& top = b->blockData.TopStatus();
@@ -297,8 +300,18 @@ void PuxGameLogic::EventHelpBonusCount() {
             countRecord->Add(UPDATE::VALUE, b->ID, -1);
         }
     }
-    if (!breakRecord->data.empty()) updateResult.Add(breakRecord);
-    if (!countRecord->data.empty()) updateResult.Add(countRecord);
+    blocks.clear();
+    _helpBonusBlocks = std::move(blocks);
+    if (breakRecord->data.empty()) {
+        updateResult.Shelve(std::move(breakRecord));
+    } else {
+        updateResult.Add(breakRecord);
+    }
+    if (countRecord->data.empty()) {
+        updateResult.Shelve(std::move(countRecord));
+    } else {
+        updateResult.Add(countRecord);
+    }
 }
 
 // ---- Big coins -------------------------------------------------------------------------------------------------------------

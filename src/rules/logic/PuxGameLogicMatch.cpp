@@ -154,10 +154,10 @@ PuxMatchRect PuxGameLogic::FindSameColor(Point cell, proto::BlockType checkType,
 // ---- Match check -------------------------------------------------------------------------
 
 bool PuxGameLogic::CheckBreak(PuxGameBlock& gameBlock) {
-    // Numbered now, before anything breaks, but on the heap only when a hit
-    // keeps it (most landings break nothing); nothing holds on to it while
-    // it fills.
-    PuxUpdateBreak match(updateResult.Priority(), PuxUpdateBreak::BREAK_TYPE::Match);
+    // Numbered now, before anything breaks; appended only when a hit keeps
+    // it (most landings break nothing), else given back to the shelf.
+    std::shared_ptr<PuxUpdateBreak> record = updateResult.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Match);
+    PuxUpdateBreak& match = *record;
     const auto type = gameBlock.Type();
     // Read once, before anything breaks.
     const bool onTutorial = _services->OnTutorial();
@@ -173,14 +173,14 @@ bool PuxGameLogic::CheckBreak(PuxGameBlock& gameBlock) {
                gameBlock.IsHelpBlock()) {
         broke = CheckBreakColorBlock(gameBlock, match);
     }
-    if (!broke) return false;
-
-    std::shared_ptr<PuxUpdateBreak> kept;
-    if (!match.data.empty()) {
-        kept = std::make_shared<PuxUpdateBreak>(std::move(match));
-        AddMatchRecord(gameBlock, kept);
+    if (!broke) {
+        updateResult.Shelve(std::move(record));
+        return false;
     }
-    if (pillPath && !onTutorial) SetBreakOnlyPillCondition(kept ? *kept : match);
+
+    if (!match.data.empty()) AddMatchRecord(gameBlock, record);
+    if (pillPath && !onTutorial) SetBreakOnlyPillCondition(match);
+    if (match.data.empty()) updateResult.Shelve(std::move(record));
     return true;
 }
 

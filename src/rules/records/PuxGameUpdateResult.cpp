@@ -1,6 +1,7 @@
 #include "rules/records/PuxGameUpdateResult.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "foundation/containers/StableInsertionSort.h"
 
@@ -13,6 +14,19 @@ void PuxGameUpdateResult::Init(std::int32_t /*width*/, std::int32_t /*height*/) 
 }
 
 void PuxGameUpdateResult::Clear() {
+    for (std::shared_ptr<PuxUpdateBase>& record : resultList) {
+        if (!record) continue;
+        // Only records of exactly these kinds; a record of a derived kind is dropped.
+        const PuxUpdateBase& made = *record;
+        const std::type_info& kind = typeid(made);
+        if (kind == typeid(PuxUpdateAddCell)) {
+            PutOnShelf(_addCellShelf, std::static_pointer_cast<PuxUpdateAddCell>(std::move(record)));
+        } else if (kind == typeid(PuxUpdateCellData)) {
+            PutOnShelf(_cellDataShelf, std::static_pointer_cast<PuxUpdateCellData>(std::move(record)));
+        } else if (kind == typeid(PuxUpdateBreak)) {
+            PutOnShelf(_breakShelf, std::static_pointer_cast<PuxUpdateBreak>(std::move(record)));
+        }
+    }
     resultList.clear();
     comboCount = 0;
     comboReset = false;

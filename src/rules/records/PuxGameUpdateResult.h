@@ -5,6 +5,10 @@
 // the step. A producer may keep filling a record it has already appended,
 // hence the shared ownership.
 //
+// The kinds made many times a step (add-cell, cell-data and break records)
+// go to a shelf at Clear and are made again from it, their lists keeping
+// their storage; a shelved record is taken only once nothing else holds it.
+//
 // Threading: main thread only.
 #include <cstdint>
 #include <memory>
@@ -13,7 +17,10 @@
 #include <vector>
 
 #include "rules/RulesProto.h"
+#include "rules/records/PuxUpdateAddCell.h"
 #include "rules/records/PuxUpdateBase.h"
+#include "rules/records/PuxUpdateBreak.h"
+#include "rules/records/PuxUpdateCellData.h"
 
 namespace tavor {
 
@@ -38,6 +45,13 @@ public:
     // counter as their first argument) without appending it.
     template <class T, class... Args>
     std::shared_ptr<T> Make(Args&&... args) {
+        if constexpr (std::is_same_v<T, PuxUpdateAddCell> || std::is_same_v<T, PuxUpdateCellData> ||
+                      std::is_same_v<T, PuxUpdateBreak>) {
+            if (std::shared_ptr<T> kept = TakeShelved(Shelf<T>())) {
+                kept->Renew(_priority, std::forward<Args>(args)...);
+                return kept;
+            }
+        }
         if constexpr (std::is_constructible_v<T, PuxUpdatePriority&, Args...>) {
             return std::make_shared<T>(_priority, std::forward<Args>(args)...);
         } else {
@@ -48,6 +62,10 @@ public:
     void Add(std::shared_ptr<PuxUpdateBase> record) {
         if (record) resultList.push_back(std::move(record));
     }
+
+    // Gives back a record made here and never appended.
+    void Shelve(std::shared_ptr<PuxUpdateBreak> record) { PutOnShelf(_breakShelf, std::move(record)); }
+    void Shelve(std::shared_ptr<PuxUpdateCellData> record) { PutOnShelf(_cellDataShelf, std::move(record)); }
 
     // The records from index `from` on (null entries left out) in the order
     // the drain acts on them: ascending priority, equal priorities in order
@@ -62,7 +80,40 @@ public:
     proto::GameEndType gameEndType = proto::GAME_END_TYPE_NONE;
 
 private:
+    // Records shelved beyond this many per kind are dropped.
+    static constexpr std::size_t kShelfSize = 64;
+
+    template <class T>
+    std::vector<std::shared_ptr<T>>& Shelf() {
+        if constexpr (std::is_same_v<T, PuxUpdateAddCell>) {
+            return _addCellShelf;
+        } else if constexpr (std::is_same_v<T, PuxUpdateCellData>) {
+            return _cellDataShelf;
+        } else {
+            return _breakShelf;
+        }
+    }
+    // The newest shelved record nothing else holds, taken off the shelf;
+    // null if there is none.
+    template <class T>
+    static std::shared_ptr<T> TakeShelved(std::vector<std::shared_ptr<T>>& shelf) {
+        for (std::size_t i = shelf.size(); i-- > 0;) {
+            if (shelf[i].use_count() != 1) continue;
+            std::shared_ptr<T> kept = std::move(shelf[i]);
+            shelf.erase(shelf.begin() + static_cast<std::ptrdiff_t>(i));
+            return kept;
+        }
+        return nullptr;
+    }
+    template <class T>
+    static void PutOnShelf(std::vector<std::shared_ptr<T>>& shelf, std::shared_ptr<T> record) {
+        if (record && shelf.size() < kShelfSize) shelf.push_back(std::move(record));
+    }
+
     PuxUpdatePriority _priority;
+    std::vector<std::shared_ptr<PuxUpdateAddCell>> _addCellShelf;
+    std::vector<std::shared_ptr<PuxUpdateCellData>> _cellDataShelf;
+    std::vector<std::shared_ptr<PuxUpdateBreak>> _breakShelf;
 };
 
 }  // namespace tavor

@@ -19,6 +19,13 @@ public:
 
     explicit PuxUpdateAddCell(PuxUpdatePriority& order) : PuxUpdateBase(CHANGE_TYPE::AddCell, order) {}
 
+    // As newly constructed, keeping the list's storage.
+    void Renew(PuxUpdatePriority& order) {
+        changeType = CHANGE_TYPE::AddCell;
+        priority = order.Take();
+        data.clear();
+    }
+
     // The block's ToProto with colour 1, the cell and the rotation of the
     // half that lies at `point`.
     void Add(const PuxGameBlock& block, Point point, proto::ColorType color, bool inStartMap);

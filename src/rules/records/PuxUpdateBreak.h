@@ -58,6 +58,20 @@ public:
     PuxUpdateBreak(PuxUpdatePriority& order, BREAK_TYPE type)
         : PuxUpdateBase(CHANGE_TYPE::Break, order), breakType(type) {}
 
+    // As newly constructed, keeping the lists' storage.
+    void Renew(PuxUpdatePriority& order, BREAK_TYPE type) {
+        changeType = CHANGE_TYPE::Break;
+        priority = order.Take();
+        data.clear();
+        edgeData.clear();
+        breakType = type;
+        breakTypeIdx = 0;
+        standPoint = Point();
+        chainCount = 0;
+        isPlayEffect = true;
+        isPlayEffectOfSkill = false;
+    }
+
     std::vector<Data> data;
     std::vector<EdgeData> edgeData;
     BREAK_TYPE breakType = BREAK_TYPE::Match;

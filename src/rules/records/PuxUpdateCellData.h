@@ -26,6 +26,13 @@ public:
 
     explicit PuxUpdateCellData(PuxUpdatePriority& order) : PuxUpdateBase(CHANGE_TYPE::UpdateCellData, order) {}
 
+    // As newly constructed, keeping the list's storage.
+    void Renew(PuxUpdatePriority& order) {
+        changeType = CHANGE_TYPE::UpdateCellData;
+        priority = order.Take();
+        data.clear();
+    }
+
     void Add(UPDATE_TYPE updateType, std::int32_t id, std::int32_t value) { data.push_back({updateType, id, value}); }
 
     std::vector<Data> data;

@@ -17,13 +17,15 @@ void PuxsGameMission::OnCopied(const engine::CopyMap& map) {
     layoutRect = Remap(map, layoutRect);
 }
 
-std::vector<PuxGameMissionBlock*> PuxsGameMission::CurMissionBlocks() {
-    if (GlobalMaster::GetMissionCount(Map()) == 1) return PuxsGameMission_Base::CurMissionBlocks();
-    std::vector<PuxGameMissionBlock*> blocks;
-    for (const auto& ref : missionBlocks) {
-        if (PuxGameMissionBlock* block = ref.Get()) blocks.push_back(block);
+void PuxsGameMission::CurMissionBlocks(std::vector<PuxGameMissionBlock*>& out) {
+    if (GlobalMaster::GetMissionCount(Map()) == 1) {
+        PuxsGameMission_Base::CurMissionBlocks(out);
+        return;
     }
-    return blocks;
+    out.clear();
+    for (const auto& ref : missionBlocks) {
+        if (PuxGameMissionBlock* block = ref.Get()) out.push_back(block);
+    }
 }
 
 void PuxsGameMission::HideMissionBlock() {

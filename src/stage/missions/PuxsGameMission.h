@@ -25,7 +25,8 @@ public:
 
     void OnInit(PuxGameField* field) override;
     void HideMissionBlock() override;
-    std::vector<PuxGameMissionBlock*> CurMissionBlocks() override;
+    using PuxsGameMission_Base::CurMissionBlocks;
+    void CurMissionBlocks(std::vector<PuxGameMissionBlock*>& out) override;
 
     std::vector<engine::Ref<PuxGameMissionBlock>> missionBlocks;
     engine::Vector2 oneBlockWithoutGauge_EventStagePos;

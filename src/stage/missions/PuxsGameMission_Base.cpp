@@ -1,6 +1,7 @@
 #include "stage/missions/PuxsGameMission_Base.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/field/PuxGameField.h"
 
@@ -33,9 +34,21 @@ void PuxsGameMission_Base::OnInit(PuxGameField* field) {
 
 std::vector<PuxGameMissionBlock*> PuxsGameMission_Base::CurMissionBlocks() {
     std::vector<PuxGameMissionBlock*> blocks;
-    if (PuxGameMissionBlock* block = missionBlock.Get()) blocks.push_back(block);
+    CurMissionBlocks(blocks);
     return blocks;
 }
+
+void PuxsGameMission_Base::CurMissionBlocks(std::vector<PuxGameMissionBlock*>& out) {
+    out.clear();
+    if (PuxGameMissionBlock* block = missionBlock.Get()) out.push_back(block);
+}
+
+PuxsGameMission_Base::KeptBlocks::KeptBlocks(PuxsGameMission_Base& mission)
+    : _mission(mission), _blocks(std::move(mission._keptBlocks)) {
+    _mission.CurMissionBlocks(_blocks);
+}
+
+PuxsGameMission_Base::KeptBlocks::~KeptBlocks() { _mission._keptBlocks = std::move(_blocks); }
 
 void PuxsGameMission_Base::HideMissionBlock() {
     std::vector<PuxGameMissionBlock*> blocks = CurMissionBlocks();
@@ -117,7 +130,8 @@ PuxGameMissionBlock* PuxsGameMission_Base::GetMissionBlock(proto::BlockType bloc
                                                            proto::BlockStatus statusType,
                                                            proto::ColorType colorType,
                                                            const PuxGameBaseObj* gameBlockObj, std::int32_t hp) {
-    for (PuxGameMissionBlock* block : CurMissionBlocks()) {
+    const KeptBlocks kept(*this);
+    for (PuxGameMissionBlock* block : kept.Blocks()) {
         if (block->IsMissionBlock(blockType, statusType, colorType, gameBlockObj, hp)) return block;
     }
     return nullptr;
@@ -129,16 +143,20 @@ PuxGameMissionBlock* PuxsGameMission_Base::CheckMissionCount(proto::BlockType bl
                                                              const PuxGameBaseObj* gameBlockObj, std::int32_t hp) {
     PuxGameMissionBlock* first = GetMissionBlock(blockType, statusType, colorType, gameBlockObj, hp);
     if (first) first->CheckMissionBlock();
-    const std::vector<PuxGameMissionBlock*> blocks = CurMissionBlocks();
-    const bool open = std::any_of(blocks.begin(), blocks.end(),
-                                  [](const PuxGameMissionBlock* b) { return Shown(b) && !b->IsCleared; });
+    bool open = false;
+    {
+        const KeptBlocks kept(*this);
+        open = std::any_of(kept.Blocks().begin(), kept.Blocks().end(),
+                           [](const PuxGameMissionBlock* b) { return Shown(b) && !b->IsCleared; });
+    }
     if (!open) ClearAllMission();
     return first;
 }
 
 std::int32_t PuxsGameMission_Base::GetCurAllMissionCount() {
     std::int32_t total = 0;
-    for (const PuxGameMissionBlock* block : CurMissionBlocks()) total += block->missionCount();
+    const KeptBlocks kept(*this);
+    for (const PuxGameMissionBlock* block : kept.Blocks()) total += block->missionCount();
     return total;
 }
 
@@ -151,14 +169,18 @@ void PuxsGameMission_Base::SetMissionCount(const std::vector<PuxGameMissionBlock
 
 void PuxsGameMission_Base::AddMissionCount(proto::BlockType blockType, proto::BlockStatus statusType,
                                            proto::ColorType colorType) {
-    for (PuxGameMissionBlock* block : CurMissionBlocks()) {
+    const KeptBlocks kept(*this);
+    for (PuxGameMissionBlock* block : kept.Blocks()) {
         if (Shown(block)) block->AddMissionBlock(blockType, statusType, colorType);
     }
 }
 
 void PuxsGameMission_Base::RefreshMissionCount() {
-    for (PuxGameMissionBlock* block : CurMissionBlocks()) {
-        if (Shown(block)) block->RefreshMissionCount();
+    {
+        const KeptBlocks kept(*this);
+        for (PuxGameMissionBlock* block : kept.Blocks()) {
+            if (Shown(block)) block->RefreshMissionCount();
+        }
     }
     if (_isMissionAllClear) StartClearCheck();
 }

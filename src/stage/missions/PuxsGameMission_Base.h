@@ -98,7 +98,9 @@ public:
     virtual void RefreshMissionCount();
     virtual void HideMissionBlock();
     // The blocks in use (missing widgets left out).
-    virtual std::vector<PuxGameMissionBlock*> CurMissionBlocks();
+    std::vector<PuxGameMissionBlock*> CurMissionBlocks();
+    // The same into `out` (cleared first), which keeps its storage.
+    virtual void CurMissionBlocks(std::vector<PuxGameMissionBlock*>& out);
     virtual void InitMissionBlock();
     virtual void ForceToClearAllMission();
     virtual void ClearAllMission();
@@ -123,6 +125,25 @@ protected:
 
     engine::Ref<PuxGameField> gameField;
     engine::TaskHandle coLogicCheck;
+
+private:
+    // The blocks in use into a kept list, taken for the caller's scope and
+    // put back after it (a nested call fills a list of its own).
+    class KeptBlocks {
+    public:
+        explicit KeptBlocks(PuxsGameMission_Base& mission);
+        ~KeptBlocks();
+        KeptBlocks(const KeptBlocks&) = delete;
+        KeptBlocks& operator=(const KeptBlocks&) = delete;
+        const std::vector<PuxGameMissionBlock*>& Blocks() const { return _blocks; }
+
+    private:
+        PuxsGameMission_Base& _mission;
+        std::vector<PuxGameMissionBlock*> _blocks;
+    };
+    std::vector<PuxGameMissionBlock*> _keptBlocks;
+
+protected:
 
 private:
     bool _isMissionAllClear = false;

@@ -64,6 +64,32 @@ TEST_F(MissionCountLogicValidatorTest, ArrivedTrailsAreDroppedOneDeadlinePerStep
     EXPECT_EQ(MissionCountLogicValidator::DeadlineCount(), 0u);
 }
 
+// Entries made after others ended (their storage reused) carry their own id
+// and deadline only.
+TEST_F(MissionCountLogicValidatorTest, TrailsAfterEndedOnesKeepTheirOwnIdAndDeadline) {
+    std::uint64_t a = 0;
+    for (int i = 0; i < 3; ++i) {
+        a = MissionCountLogicValidator::InsertNewEvent(0.8f);
+        MissionCountLogicValidator::RemoveEvent(a);
+    }
+    now = 20.0;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(ThrowsTrailError());
+    ASSERT_EQ(MissionCountLogicValidator::DeadlineCount(), 0u);
+
+    const auto b = MissionCountLogicValidator::InsertNewEvent(0.5f);
+    EXPECT_EQ(b, a + 1);
+    const auto& deadlines = MissionCountLogicValidator::Deadlines();
+    ASSERT_EQ(deadlines.size(), 1u);
+    EXPECT_NEAR(deadlines.begin()->first, 21.5f, 1e-4f);
+    EXPECT_EQ(deadlines.begin()->second, b);
+    EXPECT_THROW(MissionCountLogicValidator::RemoveEvent(a), std::logic_error);
+    EXPECT_EQ(MissionCountLogicValidator::PendingEventCount(), 1u);
+    now = 21.4;
+    EXPECT_FALSE(ThrowsTrailError());
+    now = 21.6;
+    EXPECT_TRUE(ThrowsTrailError());  // b never arrived
+}
+
 TEST_F(MissionCountLogicValidatorTest, RemovingAnIdTwiceNamesIt) {
     const auto id = MissionCountLogicValidator::InsertNewEvent(0.8f);
     MissionCountLogicValidator::RemoveEvent(id);
