@@ -37,10 +37,6 @@ void PuxsGameResultServices::DeclareRequired(RequiredHooks& hooks) const {
 
 PuxsGameResultHandling::PuxsGameResultHandling(PuxsGameResultServices services) : _services(std::move(services)) {}
 
-std::int32_t PuxsGameResultHandling::ClearCoins(const proto::GameResult& msg) {
-    return PuxGameField::GetClearGainTotalMoney(msg);
-}
-
 std::int64_t PuxsGameResultHandling::NowSeconds() const {
     return _services.unscaledTime ? static_cast<std::int64_t>(std::floor(_services.unscaledTime())) : 0;
 }
@@ -75,7 +71,7 @@ void PuxsGameResultHandling::OnGameResult(PuxsGameField& field, const proto::Gam
     info->SetGameState(GameState::GameEnd);
     info->gameEndType.SetValue(msg.gameendtype());
     if (IsPlayCoinMap(map.mapType)) {
-        info->gameClearGainTotalMoney = ClearCoins(msg);
+        info->gameClearGainTotalMoney = PuxGameField::GetClearGainTotalMoney(msg);
         info->UserSkillRewardCoin = msg.userskillrewardcoin();
         if (map.mapType == proto::GAME_MAP_TYPE_EVENT_STAGE && msg.gainbadgedata_size() > 0 &&
             _services.setRoundClearBadgeReward) {
@@ -240,7 +236,7 @@ void PuxsGameResultHandling::SendAnalytics(const MapInfo& map, const proto::Game
     GlobalMyInfo& my = *_services.myInfo;
     SingleGameInfo& single = my.singleGameInfo;
     const bool clear = msg.gameendtype() == proto::GAME_END_TYPE_CLEAR;
-    const std::int32_t clearCoins = ClearCoins(msg);
+    const std::int32_t clearCoins = PuxGameField::GetClearGainTotalMoney(msg);
     const std::int32_t coins = my.coins.Value();
     if (_services.trackPropertyEvent) {
         if ((map.IsEventStage() || !single.IsHeartUnlimitedStage(single.highestStage.get())) &&

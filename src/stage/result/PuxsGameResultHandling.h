@@ -146,8 +146,6 @@ public:
     // After an event-stage play: back to the event-stage popup.
     void OpenEventStagePopup(PuxsGameField& field, bool isGoToNextStage);
 
-    // The clear coins of a result.
-    static std::int32_t ClearCoins(const proto::GameResult& msg);
     static bool IsEventStageBadge(std::int32_t type) { return type >= kEventStageStart && type <= kEventStageEnd; }
 
 private:
