@@ -50,8 +50,8 @@ void PuxsGameMission::Layout(const MapInfo& map) {
     if (map.mapType != proto::GAME_MAP_TYPE_EVENT_STAGE || !Services().eventStageRound) return;
     const std::optional<std::int32_t> round = Services().eventStageRound();
     if (!round) return;
-    // A context without a current round (0) is laid out as its first round.
-    if (*round <= 1) {
+    // A context without a current round (0) reads as a later round.
+    if (*round == 1) {
         if (blockRect) blockRect->anchoredPosition = oneBlockWithoutGauge_EventStagePos;
         layout->anchoredPosition = otherBlockWithoutGauge_EventStagePos;
     } else {

@@ -49,8 +49,8 @@ struct PuxsGameMissionServices {
     // The sprite resource's mission pictures, handed to every block.
     MissionPictures pictures;
     // The round of the last played event-stage context: none without a
-    // context, 0 for a context without a current round (laid out as round
-    // 1). Unset: no context.
+    // context, 0 for a context without a current round (laid out as a
+    // later round). Unset: no context.
     std::function<std::optional<std::int32_t>()> eventStageRound;
 
     void DeclareRequired(RequiredHooks& hooks) const {

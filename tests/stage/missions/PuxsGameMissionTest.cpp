@@ -337,7 +337,7 @@ TEST_P(MissionEventLayoutTest, AnEventStageIsLaidOutByItsRound) {
 INSTANTIATE_TEST_SUITE_P(
     Rounds, MissionEventLayoutTest,
     ::testing::Values(EventLayoutCase{"NoContext", std::nullopt, {183.0f, 40.0f}, {5.0f, 30.0f}},
-                      EventLayoutCase{"NoCurrentRound", 0, {10.0f, 11.0f}, {20.0f, 21.0f}},
+                      EventLayoutCase{"NoCurrentRound", 0, {183.0f, 0.0f}, {5.0f, 0.0f}},
                       EventLayoutCase{"RoundOne", 1, {10.0f, 11.0f}, {20.0f, 21.0f}},
                       EventLayoutCase{"RoundTwo", 2, {183.0f, 0.0f}, {5.0f, 0.0f}}),
     [](const auto& info) { return info.param.name; });
