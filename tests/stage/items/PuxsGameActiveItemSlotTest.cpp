@@ -270,3 +270,32 @@ TEST_F(PuxsGameActiveItemSlotTest, RefreshRereadsTheOwnedCountFromTheStageList) 
 
 }  // namespace
 }  // namespace tavor::test
+
+namespace tavor::test {
+namespace {
+
+// A copy of the built-in slot drives its own widgets and makes its
+// highlight from its own templates.
+TEST_F(PuxsGameActiveItemSlotTest, ACopyOfTheTemplateDrivesItsOwnWidgets) {
+    engine::GameObject* copyObject = engine::Instantiate(slot->gameObject());
+    auto* copy = copyObject->GetComponent<PuxsGameActiveItemSlot>();
+    ASSERT_NE(copy, nullptr);
+    const auto inCopy = [copyObject](const engine::GameObject& o) {
+        return &o == copyObject || o.transform().IsChildOf(copyObject->transform());
+    };
+    EXPECT_TRUE(inCopy(copy->useItemButton->gameObject()));
+    EXPECT_TRUE(inCopy(*copy->lockFrame));
+    EXPECT_TRUE(inCopy(*copy->activeFrame));
+    EXPECT_TRUE(inCopy(copy->imgIcon->gameObject()));
+    EXPECT_TRUE(inCopy(copy->textItemCount->gameObject()));
+    for (const auto& tmpl : copy->highlightTemplates) EXPECT_TRUE(inCopy(*tmpl));
+    Frame();
+    copy->Init(*field);
+    copy->SetData(proto::ITEM_CODE_ONE_BLOCK_DEL, 2);
+    EXPECT_EQ(copy->textItemCount->text, "2");
+    EXPECT_EQ(slot->textItemCount->text, "");
+    EXPECT_EQ(copy->SlotHighlightObj()->transform().parent(), &copy->imgIcon->gameObject().transform());
+}
+
+}  // namespace
+}  // namespace tavor::test

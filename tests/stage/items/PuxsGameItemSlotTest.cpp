@@ -303,3 +303,31 @@ TEST_F(PuxsGameItemSlotTest, TheNameComesFromTheItemCodeMember) {
 
 }  // namespace
 }  // namespace tavor::test
+
+namespace tavor::test {
+namespace {
+
+// The popup makes its four slots from one template: each copy drives its
+// own widgets and keeps the services.
+TEST_F(PuxsGameItemSlotTest, ACopyDrivesItsOwnWidgets) {
+    PuxsGameItemSlot* original = MakeSlot(nullptr);
+    engine::GameObject* copyObject = engine::Instantiate(original->gameObject());
+    auto* copy = copyObject->GetComponent<PuxsGameItemSlot>();
+    ASSERT_NE(copy, nullptr);
+    copy->OnStart(&popup);
+    popup.coin = 1000;
+    const auto row = Row(proto::ITEM_CODE_TIMEPLUS, proto::COIN, 300, 3);
+    copy->SetItemSlot(&row, 0);
+    EXPECT_EQ(copy->textItemPrice->text, "300");
+    EXPECT_EQ(original->textItemPrice->text, "");
+    EXPECT_EQ(copy->textItemName->text, "text of Single_Item_Timeplus");
+    EXPECT_TRUE(copy->textItemPrice->gameObject().transform().IsChildOf(copyObject->transform()));
+    copy->btnItemSlot->Click();
+    Frame();
+    EXPECT_TRUE(copy->IsSelect());
+    EXPECT_EQ(popup.coin, 700);
+    EXPECT_FALSE(original->IsSelect());
+}
+
+}  // namespace
+}  // namespace tavor::test
