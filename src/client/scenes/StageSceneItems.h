@@ -1,5 +1,5 @@
 #pragma once
-// The stage scene's item pieces: the in-game item slots of the display's
+// The stage scene's item parts: the in-game item slots of the display's
 // slot row (`PuxsPanelPlay.activeItemSlots`) and the pause controller on the
 // popup stack's show and close events, with their services over the
 // application root, the player data, the event registry and the top bar.
