@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "app/play/GlobalPlayInfo.h"
+#include "stage/items/GamePauseController.h"
+#include "stage/items/PuxsGameActiveItemSlot.h"
+#include "stage/items/PuxsGameItemSlot.h"
 #include "stage/limits/PuxGamePlayLimit.h"
 #include "stage/missions/PuxsGameLauncher.h"
 #include "stage/missions/PuxsGameMission_Base.h"
@@ -28,6 +31,9 @@ TEST_F(StageRequiredHooksTest, EachStructDeclaresExactlyItsRequiredHooks) {
     using Limit = PuxGamePlayLimitServices;
     using Score = PuxsGameScoreServices;
     using Gauge = PuxsGameScoreGaugeServices;
+    using Pause = GamePauseController::Services;
+    using InGameSlot = PuxsGameActiveItemSlot::Services;
+    using ReadySlot = PuxsGameItemSlot::Services;
     const std::vector<RequiredHooksRow> rows = {
         MakeRequiredHooksRow<Mission>("PuxsGameMission",
                                       {{"playInfo", [this](Mission& s) { s.playInfo = &playInfo; }},
@@ -44,6 +50,21 @@ TEST_F(StageRequiredHooksTest, EachStructDeclaresExactlyItsRequiredHooks) {
                                      TAVOR_HOOK(Limit, isMissionAllClear)}),
         MakeRequiredHooksRow<Score>("PuxsGameScoreBase", {{"playInfo", [this](Score& s) { s.playInfo = &playInfo; }}}),
         MakeRequiredHooksRow<Gauge>("PuxsGameScoreGauge", {{"playInfo", [this](Gauge& s) { s.playInfo = &playInfo; }}}),
+        MakeRequiredHooksRow<Pause>("GamePauseController",
+                                    {{"playInfo", [this](Pause& s) { s.playInfo = &playInfo; }},
+                                     {"server", [this](Pause& s) { s.server = &server; }}}),
+        MakeRequiredHooksRow<InGameSlot>(
+            "PuxsGameActiveItemSlot",
+            {{"playInfo", [this](InGameSlot& s) { s.playInfo = &playInfo; }}, TAVOR_HOOK(InGameSlot, coins),
+             TAVOR_HOOK(InGameSlot, diamonds), TAVOR_HOOK(InGameSlot, itemQuantity), TAVOR_HOOK(InGameSlot, itemRecord),
+             TAVOR_HOOK(InGameSlot, activeItemIds), TAVOR_HOOK(InGameSlot, isMissionAllClear),
+             TAVOR_HOOK(InGameSlot, itemIcon), TAVOR_HOOK(InGameSlot, playSound),
+             TAVOR_HOOK(InGameSlot, openDiamondShop)}),
+        MakeRequiredHooksRow<ReadySlot>(
+            "PuxsGameItemSlot",
+            {{"playInfo", [this](ReadySlot& s) { s.playInfo = &playInfo; }}, TAVOR_HOOK(ReadySlot, itemIcon),
+             TAVOR_HOOK(ReadySlot, gameSingleText), TAVOR_HOOK(ReadySlot, playSound),
+             TAVOR_HOOK(ReadySlot, openDiamondShop)}),
     };
     for (const RequiredHooksRow& row : rows) ExpectDeclaresExactly(row);
 }

@@ -184,7 +184,8 @@ struct DevGameServerStats {
     int pillSignals = 0;   // GamePillSig
     int breakSignals = 0;  // GameBreakBlockSig
     int skillSignals = 0;  // GameSkillSig
-    int pauseSignals = 0;  // GamePause
+    int pauseSignals = 0;   // GamePause, either way
+    int resumeSignals = 0;  // of which GamePause {false}
     int gameEndSignals = 0;  // GameEndSig
     int gameResults = 0;     // GameResult pushed
     int roomsLeft = 0;       // LeaveRoomReq answered

@@ -153,6 +153,7 @@ bool DevGameServer::HandleSinglePlay(LoopbackFramePeer& p, LoopbackFramePeer::Co
         ++stats.skillSignals;
     } else if (Is<devgame::GamePause>(frame)) {
         ++stats.pauseSignals;
+        if (const auto pause = BodyOf<devgame::GamePause>(frame); pause && !pause->ispause()) ++stats.resumeSignals;
     } else {
         return false;
     }

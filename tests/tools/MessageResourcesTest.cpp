@@ -10,11 +10,14 @@
 
 #include "assets/text/MsgInfo.h"
 #include "assets/text/qir/BinLibqirFile.h"
+#include "Common.pb.h"
+#include "proto/messages/EnumNames.h"
 
 namespace tavor {
 namespace {
 
 namespace fs = std::filesystem;
+namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 
 const fs::path kRoot = fs::path(TAVOR_BUILT_RESOURCE_DIR) / "Quirewright";
 
@@ -91,6 +94,30 @@ TEST(MessageResourcesTest, TheStageSessionTextsAreThere) {
     ASSERT_TRUE(event.Load(FileBytes(kRoot / "US/USen/Popup_Event.bytes")));
     EXPECT_EQ(MsgInfo(event, event.GetTextIndex("Event_ContinuousFail")).Text(),
               "Tough stage? Take this item for your next try!");
+}
+
+// The item slots' texts: each sample item's name under its ItemCode member,
+// and the two refusals.
+TEST(MessageResourcesTest, TheItemSlotTextsAreThere) {
+    struct Case {
+        const char* file;
+        std::string label;
+    };
+    std::vector<Case> cases = {{"Base_Common", "Notice"},
+                               {"Base_Error", "NotEnoughDiamonds"},
+                               {"Base_Error", "NotEnoughCoins"}};
+    for (const auto code : {proto::ITEM_CODE_TIMEPLUS, proto::ITEM_CODE_MOVECOUNT, proto::ITEM_CODE_BONUS_SCORE,
+                            proto::ITEM_CODE_SKILL_MAX, proto::ITEM_CODE_ONE_BLOCK_DEL, proto::ITEM_CODE_CAPSULE_DEL,
+                            proto::ITEM_CODE_SKILL_FULL, proto::ITEM_CODE_BOOMERANG}) {
+        cases.push_back({"Scene_Game_Single", "Single_Item_" + EnumName(code)});
+    }
+    for (const Case& c : cases) {
+        qir::BinMsgFile file;
+        ASSERT_TRUE(file.Load(FileBytes(kRoot / "US/USen" / (std::string(c.file) + ".bytes")))) << c.file;
+        const std::int32_t index = file.GetTextIndex(c.label);
+        ASSERT_GE(index, 0) << c.file << " " << c.label;
+        EXPECT_FALSE(MsgInfo(file, index).Text().empty()) << c.file << " " << c.label;
+    }
 }
 
 TEST(MessageResourcesTest, TheProjectFileReads) {

@@ -24,6 +24,7 @@
 #include "board/game/PuxGameCombo.h"
 #include "board/pieces/PuxGameCellArea.h"
 #include "client/ClientLogin.h"
+#include "client/scenes/StageSceneItems.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -1118,6 +1119,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     }
 
 
+    BuildStageSceneItems(sceneRoot, *panel);
     panel->OnStart();
     result->OnStart(*field);
     // Last below the root: what it owns ends after every component that

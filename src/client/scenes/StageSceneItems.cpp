@@ -1,0 +1,138 @@
+#include "client/scenes/StageSceneItems.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/master/GlobalMaster.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "assets/resources/SpriteResource.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/text/Localization.h"
+#include "client/wiring/ClientLooks.h"
+#include "engine/Engine.h"
+#include "session/events/PuxEventManager.h"
+#include "stage/hud/PuxsPanelPlay.h"
+#include "stage/items/ActiveItemSlotTemplate.h"
+#include "stage/items/GamePauseController.h"
+#include "stage/items/PuxsGameActiveItemSlot.h"
+#include "ui/navigation/PropertyInfoBar.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/widgets/icons/UiResources.h"
+
+namespace tavor {
+
+namespace {
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+engine::Sprite ItemIcon(proto::ItemCode code) {
+    const SpriteResource* sprites = UiResources::Sprites();
+    return sprites ? sprites->GetItemIcon(code) : engine::Sprite();
+}
+
+void PlayEffect(const std::string& key) {
+    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+}
+
+// The top bar's diamond shop; the shop popup itself where no bar is up.
+void OpenDiamondShop() {
+    if (PropertyInfoBar* bar = NavigationBar()) {
+        bar->OnClickShop(ShopType::Diamond);
+    } else {
+        PropertyInfoBar::OpenShopPopup(ShopType::Diamond, {});
+    }
+}
+
+template <class Event>
+ItemDiscountDoors DiscountDoors() {
+    ItemDiscountDoors doors;
+    doors.event = []() -> PuxEventItemDiscountBase* {
+        const PuxEventManager* registry = PuxEventManager::GetInstance();
+        return registry ? registry->GetEvent<Event>() : nullptr;
+    };
+    doors.serverClock = []() -> std::optional<ServerTime> {
+        const Global* root = Global::GetInstance();
+        return root ? root->ServerClock() : std::nullopt;
+    };
+    if (Global* root = Global::GetInstance()) doors.server = &root->Server();
+    return doors;
+}
+
+PuxsGameActiveItemSlot::Services ActiveSlotServices(PuxsPanelPlay& panel) {
+    Global& root = Global::Inst();
+    PuxsGameActiveItemSlot::Services s;
+    s.playInfo = root.PlayInfo();
+    s.coins = [] {
+        const GlobalMyInfo* info = MyInfo();
+        return info ? info->coins.Value() : 0;
+    };
+    s.diamonds = [] {
+        const GlobalMyInfo* info = MyInfo();
+        return info ? info->diamonds.Value() : 0;
+    };
+    s.itemQuantity = [](proto::ItemCode code) {
+        const GlobalMyInfo* info = MyInfo();
+        return info ? info->GetItemQuantity(code) : 0;
+    };
+    s.itemRecord = [](std::int32_t itemId) -> const proto::InReadyGameItemBaseData* {
+        const Global* r = Global::GetInstance();
+        return r ? r->Master().GetItemDataFromItemCode(static_cast<proto::ItemCode>(itemId)) : nullptr;
+    };
+    s.activeItemIds = [](const std::string& mapId) -> std::optional<std::vector<std::int32_t>> {
+        const Global* r = Global::GetInstance();
+        if (!r) return std::nullopt;
+        const auto rows = r->Master().GetActiveItemDataFromStageData(mapId);
+        if (!rows) return std::nullopt;
+        std::vector<std::int32_t> ids;
+        for (const auto* row : *rows)
+            if (row) ids.push_back(row->itemid());
+        return ids;
+    };
+    const engine::Ref<PuxsPanelPlay> panelRef(&panel);
+    s.isMissionAllClear = [panelRef] {
+        const PuxsPanelPlay* p = panelRef.Get();
+        return p && p->gameMission && p->gameMission->IsMissionAllClear();
+    };
+    s.itemIcon = ItemIcon;
+    s.playSound = PlayEffect;
+    s.openDiamondShop = OpenDiamondShop;
+    s.discount = DiscountDoors<PuxEventInGameItemDiscount>();
+    return s;
+}
+
+}  // namespace
+
+void BuildStageSceneItems(engine::GameObject& sceneRoot, PuxsPanelPlay& panel) {
+    Global& root = Global::Inst();
+    engine::GameObject* row = engine::Engine::Instance().CreateObject("ActiveItemSlots", &panel.gameObject().transform());
+    for (int i = 0; i < kStageActiveItemSlotCount; ++i) {
+        PuxsGameActiveItemSlot* slot = BuildActiveItemSlot(&row->transform());
+        slot->SetServices(ActiveSlotServices(panel));
+        panel.activeItemSlots.push_back(slot);
+    }
+    auto* pause = engine::Engine::Instance()
+                      .CreateObject("GamePauseController", &sceneRoot.transform())
+                      ->AddComponent<GamePauseController>();
+    pause->SetServices({root.PlayInfo(), &root.Server(), nullptr});
+}
+
+PuxsGameItemSlot::Services StageReadyItemSlotServices() {
+    PuxsGameItemSlot::Services s;
+    if (Global* root = Global::GetInstance()) s.playInfo = root->PlayInfo();
+    s.itemIcon = ItemIcon;
+    s.gameSingleText = [](const std::string& label) {
+        return Localization::Inst().GetText(MS_FILE_TYPE::Scene_Game_Single, label).Text();
+    };
+    s.playSound = PlayEffect;
+    s.openDiamondShop = OpenDiamondShop;
+    s.discount = DiscountDoors<PuxEventReadyItemDiscount>();
+    return s;
+}
+
+}  // namespace tavor
