@@ -24,6 +24,7 @@
 #include "board/game/PuxGameCombo.h"
 #include "board/pieces/PuxGameCellArea.h"
 #include "client/ClientLogin.h"
+#include "client/scenes/StageSceneRewards.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -1117,6 +1118,10 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         bonus->SetServices(std::move(bonusServices));
     }
 
+
+    BuildStageRewards(*canvas, *panel, {parts.stageLink.get(), &parts.indicator, [partsPtr](SCENE_TYPE type) {
+                                            partsPtr->scenes.GoToScene(type);
+                                        }});
 
     panel->OnStart();
     result->OnStart(*field);
