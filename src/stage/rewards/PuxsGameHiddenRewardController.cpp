@@ -19,13 +19,13 @@ void PuxsGameHiddenRewardServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("rewards", rewards)
         .Need("link", link)
         .Need("indicator", indicator)
-        .Need("playSound", doors.playSound)
-        .Need("stopBgm", doors.stopBgm)
-        .Need("openBadgePopup", doors.openBadgePopup)
-        .Need("openClearRewardPopup", doors.openClearRewardPopup)
-        .Need("trackBadgeEvent", doors.trackBadgeEvent)
-        .Need("flushEvents", doors.flushEvents)
-        .Need("goToScene", doors.goToScene);
+        .Need("doors.playSound", doors.playSound)
+        .Need("doors.stopBgm", doors.stopBgm)
+        .Need("doors.openBadgePopup", doors.openBadgePopup)
+        .Need("doors.openClearRewardPopup", doors.openClearRewardPopup)
+        .Need("doors.trackBadgeEvent", doors.trackBadgeEvent)
+        .Need("doors.flushEvents", doors.flushEvents)
+        .Need("doors.goToScene", doors.goToScene);
 }
 
 bool PuxsGameHiddenRewardController::IsHiddenStageBadge(std::int32_t badgeType) {

@@ -22,6 +22,7 @@
 #include "platform/PreferenceStore.h"
 #include "stage/field/PuxsGameField.h"
 #include "support/FakeGameServer.h"
+#include "support/RequiredHooksRows.h"
 
 namespace tavor::test {
 namespace {
@@ -290,12 +291,18 @@ TEST_F(PuxsGameHiddenRewardControllerTest, ASecondInitReplacesTheSubscriptionAnd
 }
 
 TEST_F(PuxsGameHiddenRewardControllerTest, DeclaresEveryServiceRequired) {
-    RequiredHooks empty("PuxsGameHiddenRewardController");
-    PuxsGameHiddenRewardServices{}.DeclareRequired(empty);
-    EXPECT_FALSE(empty.Missing().empty());
-    RequiredHooks full("PuxsGameHiddenRewardController");
-    Services().DeclareRequired(full);
-    EXPECT_THAT(full.Missing(), IsEmpty());
+    using S = PuxsGameHiddenRewardServices;
+    ExpectDeclaresExactly(MakeRequiredHooksRow<S>(
+        "PuxsGameHiddenRewardController",
+        {{"playInfo", [this](S& s) { s.playInfo = playInfo.get(); }},
+         {"myInfo", [this](S& s) { s.myInfo = my.get(); }},
+         {"progress", [this](S& s) { s.progress = &my->singleGameInfo; }},
+         {"rewards", [this](S& s) { s.rewards = rewards.get(); }},
+         {"link", [this](S& s) { s.link = link.get(); }},
+         {"indicator", [this](S& s) { s.indicator = &indicator; }},
+         TAVOR_HOOK(S, doors.playSound), TAVOR_HOOK(S, doors.stopBgm), TAVOR_HOOK(S, doors.openBadgePopup),
+         TAVOR_HOOK(S, doors.openClearRewardPopup), TAVOR_HOOK(S, doors.trackBadgeEvent),
+         TAVOR_HOOK(S, doors.flushEvents), TAVOR_HOOK(S, doors.goToScene)}));
 }
 
 }  // namespace
