@@ -6,6 +6,7 @@
 // the indicator and offers the result again, whose lobby button then leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "app/root/Global.h"
 #include "client/ClientAssembly.h"
 #include "client/scenes/StageSceneBuilder.h"
+#include "sdk/services/UlmeterWrapper.h"
 #include "stage/hud/PuxsPanelPlay.h"
 #include "stage/rewards/PuxsGameHiddenRewardController.h"
 #include "support/DevGameServer.h"
@@ -83,6 +85,9 @@ TEST_F(HiddenStageRoadTest, TheFirstClearHandsOutTheWorldBadgeAndTheRewardsThenL
     EXPECT_TRUE(HasBadge(proto::BADGE_TYPE_WORLD_1));
     for (const auto& pending : MyInfo()->gainBadgeList) EXPECT_NE(pending.badgetype(), proto::BADGE_TYPE_WORLD_1);
     EXPECT_EQ(MyInfo()->GetItemQuantity(proto::ITEM_CODE_MUSHROOM), mushroomsBefore + 2);
+    // The badge's analytics event, with the treasure-box reason, went out with the flush.
+    const auto& analytics = UlmeterWrapper::Inst().Calls();
+    EXPECT_EQ(std::count(analytics.begin(), analytics.end(), "TrackBadgeEvent 3 100001"), 1);
     const auto stats = server->Game()->Stats();
     EXPECT_EQ(stats.roomsLeft, 1);
     EXPECT_EQ(stats.leavesRefused, 0);

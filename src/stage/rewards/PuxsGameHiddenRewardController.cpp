@@ -34,7 +34,10 @@ bool PuxsGameHiddenRewardController::IsHiddenStageBadge(std::int32_t badgeType) 
 }
 
 void PuxsGameHiddenRewardController::OnInit(PuxGameField& gameField) {
+    // Hiding ends a hand-out of an earlier play; its leave answer still
+    // arrives, guarded by the component's life.
     gameObject().SetActive(false);
+    _handOutRunning = false;
     _puxsGameField = &gameField;
     _disposeReward = {};
     GlobalPlayInfo* info = _services.playInfo;
