@@ -116,6 +116,10 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
             hearts.set_hearts(options.master.Part(devgame::HEART_DATA).heartbasedata().maxheart());
         }
         GiveStarterCharacters(*player.mutable_ownedcharacters());
+        // A new player stands in world 1.
+        auto& world = (*player.mutable_progressstate()->mutable_singleprogressstate()->mutable_worldmap())[1];
+        world.set_worldindex(1);
+        world.set_open(true);
     }
     return it->second;
 }
@@ -260,15 +264,23 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         return;
     }
     if (Is<wire::LeaveRoomReq>(frame)) {
+        wire::LeaveRoomRes res;
         {
             std::lock_guard lock(mutex);
-            ++stats.roomsLeft;
-            if (const auto account = accounts.find(id); account != accounts.end()) {
-                singleRooms.erase(account->second);
-                singleResults.erase(account->second);
+            if (script.refuseLeaves > 0) {
+                // The room stays, as a server that could not let the player go.
+                --script.refuseLeaves;
+                ++stats.leavesRefused;
+                res.set_result_code(wire::LEAVE_ROOM_FAIL_CONTENT);
+            } else {
+                ++stats.roomsLeft;
+                if (const auto account = accounts.find(id); account != accounts.end()) {
+                    singleRooms.erase(account->second);
+                    singleResults.erase(account->second);
+                }
             }
         }
-        p.Reply(id, frame, wire::LeaveRoomRes());
+        p.Reply(id, frame, res);
         return;
     }
     if (Is<devgame::ContentRewardReceivedStatusReq>(frame)) {

@@ -66,6 +66,7 @@
 #include "Shop.pb.h"
 #include "Single.pb.h"
 #include "User.pb.h"
+#include "rules/map/MapInfo.h"
 #include "support/DevMasterData.h"
 #include "support/LoopbackFramePeer.h"
 
@@ -134,6 +135,14 @@ struct DevGameServerScript {
     devgame::ErrorCode singleResultError = devgame::NONE;
     std::int32_t firstClearCoins = 50;
     std::int32_t clearExp = 10;
+    // A hidden stage's first clear: its world's badge in `gainBadgeData`
+    // and these rewards in `rewardList`, both kept in the player's record.
+    std::vector<devgame::RewardData> hiddenStageRewards = DefaultHiddenStageRewards();
+    // The next this many room leaves are refused (LEAVE_ROOM_FAIL_CONTENT);
+    // the room stays.
+    int refuseLeaves = 0;
+
+    static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
 };
 
 struct DevGameServerOptions {
@@ -188,7 +197,8 @@ struct DevGameServerStats {
     int resumeSignals = 0;  // of which GamePause {false}
     int gameEndSignals = 0;  // GameEndSig
     int gameResults = 0;     // GameResult pushed
-    int roomsLeft = 0;       // LeaveRoomReq answered
+    int roomsLeft = 0;       // LeaveRoomReq answered with the room left
+    int leavesRefused = 0;   // LeaveRoomReq refused by the script
 };
 
 class DevGameServer {
@@ -275,6 +285,9 @@ private:
     std::map<std::string, devgame::GameResult> singleResults;
     // The result of the account's play (made once, then repeated); under mutex.
     devgame::GameResult ResultFor(const std::string& accountId, const devgame::GameEndSig& sig);
+    // A hidden stage's first clear: the world's badge and the script's
+    // rewards, in the result and in the player's record.
+    void GrantHiddenStageClear(devgame::GameLoginRes& player, const MapInfo& map, devgame::GameResult& result);
     struct HeldLogin {
         LoopbackFramePeer::ConnectionId connection = 0;
         Frame request;

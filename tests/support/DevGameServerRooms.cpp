@@ -160,6 +160,41 @@ bool DevGameServer::HandleSinglePlay(LoopbackFramePeer& p, LoopbackFramePeer::Co
     return true;
 }
 
+std::vector<devgame::RewardData> DevGameServerScript::DefaultHiddenStageRewards() {
+    devgame::RewardData mushrooms;
+    mushrooms.set_itemtype(devgame::ITEM_TYPE_GAME_ITEM);
+    mushrooms.set_itemid(devgame::ITEM_CODE_MUSHROOM);
+    mushrooms.set_quantity(2);
+    return {mushrooms};
+}
+
+void DevGameServer::GrantHiddenStageClear(devgame::GameLoginRes& player, const MapInfo& map,
+                                          devgame::GameResult& result) {
+    const auto world = static_cast<devgame::BadgeType>(devgame::BADGE_TYPE_WORLD_START + map.worldIndex);
+    if (world > devgame::BADGE_TYPE_WORLD_START && world < devgame::BADGE_TYPE_WORLD_END) {
+        devgame::UserBadgeData badge;
+        badge.set_order(player.badgedatalist_size() + 1);
+        badge.set_badgetype(world);
+        badge.set_isnew(true);
+        *result.add_gainbadgedata() = badge;
+        *player.add_badgedatalist() = badge;
+    }
+    auto& items = *player.mutable_gameitemdatamap();
+    for (const devgame::RewardData& reward : script.hiddenStageRewards) {
+        *result.add_rewardlist() = reward;
+        if (reward.itemtype() != devgame::ITEM_TYPE_GAME_ITEM) continue;
+        devgame::ItemData& held = items[reward.itemid()];
+        held.set_itemid(static_cast<devgame::ItemCode>(reward.itemid()));
+        held.set_itemtype(devgame::ITEM_TYPE_GAME_ITEM);
+        held.set_quantity(held.quantity() + reward.quantity());
+    }
+    auto& worlds = *player.mutable_progressstate()->mutable_singleprogressstate()->mutable_worldmap();
+    if (auto it = worlds.find(map.worldIndex); it != worlds.end()) {
+        it->second.set_hiddenstageclear(true);
+        it->second.set_hiddenstagereward(true);
+    }
+}
+
 devgame::GameResult DevGameServer::ResultFor(const std::string& accountId, const devgame::GameEndSig& sig) {
     // Every resend of the play's end gets the answer its first one got.
     const auto known = singleResults.find(accountId);
@@ -202,6 +237,7 @@ devgame::GameResult DevGameServer::ResultFor(const std::string& accountId, const
         result.set_usergainedmoneyfirstbonus(firstClear ? script.firstClearCoins : 0);
         wallet.set_coins(wallet.coins() + result.usergainedmoneybonusbrick() + result.usergainedmoneyfirstbonus());
         result.set_getexp(script.clearExp);
+        if (firstClear && map->mapType == devgame::GAME_MAP_TYPE_HIDDEN_STAGE) GrantHiddenStageClear(player, *map, result);
     }
     if (progress.has_lastclearedstage()) *result.mutable_lastclearedstage() = progress.lastclearedstage();
     result.set_usertotalmoney(wallet.coins());

@@ -290,7 +290,8 @@ std::string DevServer::Summary() const {
            std::to_string(stats.pillSignals) + " pills, " + std::to_string(stats.breakSignals) + " breaks, " +
            std::to_string(stats.skillSignals) + " skills, " + std::to_string(stats.pauseSignals) + " pauses, " +
            std::to_string(stats.gameEndSignals) + " ends, " + std::to_string(stats.gameResults) + " results, " +
-           std::to_string(stats.roomsLeft) + " rooms left";
+           std::to_string(stats.roomsLeft) + " rooms left" +
+           (stats.leavesRefused > 0 ? ", " + std::to_string(stats.leavesRefused) + " leaves refused" : std::string());
 }
 
 }  // namespace tavor

@@ -25,6 +25,7 @@
 #include "board/pieces/PuxGameCellArea.h"
 #include "client/ClientLogin.h"
 #include "client/scenes/StageSceneItems.h"
+#include "client/scenes/StageSceneRewards.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -1120,6 +1121,9 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
 
 
     BuildStageSceneItems(sceneRoot, *panel);
+    BuildStageRewards(*canvas, *panel, {parts.stageLink.get(), &parts.indicator, [partsPtr](SCENE_TYPE type) {
+                                            partsPtr->scenes.GoToScene(type);
+                                        }});
     panel->OnStart();
     result->OnStart(*field);
     // Last below the root: what it owns ends after every component that
