@@ -1119,7 +1119,6 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         bonus->SetServices(std::move(bonusServices));
     }
 
-
     BuildStageSceneItems(sceneRoot, *panel);
     BuildStageRewards(*canvas, *panel, {parts.stageLink.get(), &parts.indicator, [partsPtr](SCENE_TYPE type) {
                                             partsPtr->scenes.GoToScene(type);
