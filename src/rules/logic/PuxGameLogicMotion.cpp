@@ -230,7 +230,7 @@ void PuxGameLogic::StepUseBlocks(float dt) {
 // ---- Pill spawn and colour draw ----------------------------------------------------
 
 BlockPtr PuxGameLogic::GetNextSpawnPill(bool comboEvent) {
-    auto block = std::make_shared<PuxGameBlock>();
+    auto block = PuxGameBlock::New();
     block->Init(*this);
     block->blockData.rotType = proto::ROTATION_TYPE_0;
     if (comboEvent) {
