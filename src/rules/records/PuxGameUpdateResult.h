@@ -29,7 +29,12 @@ namespace tavor {
 
 class PuxGameUpdateResult {
 public:
-    PuxGameUpdateResult() = default;
+    // The shelves are made full size, so shelving never grows them.
+    PuxGameUpdateResult() {
+        _addCellShelf.reserve(kShelfSize);
+        _cellDataShelf.reserve(kShelfSize);
+        _breakShelf.reserve(kShelfSize);
+    }
 
     // Starts a play: order numbers from 0 again, then Clear. The board size
     // is not used.
