@@ -25,13 +25,15 @@
 // and stops done by enabling and disabling are not records.
 //
 // Copies (Instantiate) take the settings; they start stopped with an empty
-// record.
+// record. The room of the record (and of the lookup of the systems below)
+// is made with the system, so a pooled copy's first play allocates nothing.
 //
 // Threading: main thread only. No call calls back.
 #include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/animation/CallRecord.h"
 #include "engine/animation/Math.h"
 
 namespace tavor::engine {
@@ -61,8 +63,8 @@ public:
         bool playOnAwake = true;
     };
 
-    ParticleSystem() = default;
-    ParticleSystem(const ParticleSystem& other) : Component(other), main(other.main) {}
+    ParticleSystem() { Reserve(); }
+    ParticleSystem(const ParticleSystem& other) : Component(other), main(other.main) { Reserve(); }
 
     MainModule main;
 
@@ -92,6 +94,12 @@ protected:
 private:
     enum class State { Stopped, Playing, Paused };
 
+    // Room for the records and for the lookup of the systems below.
+    void Reserve() {
+        _calls.reserve(kRecordedCalls);
+        _children.reserve(kReservedChildren);
+    }
+    static constexpr std::size_t kReservedChildren = 4;
     void Record(ParticleSystemCall::Kind kind, bool withChildren, bool fromParent);
     // Records and runs `step` here and, with children, on the systems below
     // (`activeOnly`: those active in the hierarchy).

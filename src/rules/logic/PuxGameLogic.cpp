@@ -197,7 +197,7 @@ void PuxGameLogic::ReadMapDataBlock(PuxUpdateAddCell& record) {
             const auto r = m.GetRegenMap(x, y);
             if (r && r->blockType == proto::BLOCK_TYPE_GIMMICK_LOCK) {
                 // Announces a lock colour that new lines will bring.
-                auto bare = std::make_shared<PuxGameBlock>();
+                auto bare = PuxGameBlock::New();
                 bare->blockData.blockType = proto::BLOCK_TYPE_GIMMICK_LOCK;
                 bare->blockData.colorType1 = r->colorType1;
                 AddGimmickLockBlock(bare);
@@ -221,7 +221,7 @@ void PuxGameLogic::ReadMapDataLightBulb(PuxUpdateAddCell& /*record*/) {
 void PuxGameLogic::ReadMapDataBigCoin(PuxUpdateAddCell& record) {
     for (auto& entry : mapData->bigCoin) {
         if (entry.isStartMap) {
-            auto block = std::make_shared<PuxGameBlock>();
+            auto block = PuxGameBlock::New();
             block->Init(*this);
             block->blockData.blockType = proto::BLOCK_TYPE_SPECIAL_BIG_COIN;
             block->blockData.point = entry.position;
@@ -238,7 +238,7 @@ void PuxGameLogic::ReadMapDataBigCoin(PuxUpdateAddCell& record) {
 
 void PuxGameLogic::ReadMapDataAsteroid(PuxUpdateAddCell& record) {
     auto place = [&](Point position, Point size) {
-        auto block = std::make_shared<PuxGameBlock>();
+        auto block = PuxGameBlock::New();
         block->Init(*this);
         block->blockData.blockType = proto::BLOCK_TYPE_SPECIAL_ASTEROID;
         block->blockData.point = position;
@@ -365,7 +365,7 @@ BlockPtr PuxGameLogic::NewPuxGameBlock(Point point, proto::BlockType type, proto
                                        proto::ColorType color2, std::shared_ptr<MapInfo::StatusList> statusInfoList,
                                        proto::RotationType rotType, std::int32_t hp, std::int32_t attribute,
                                        Point size, std::int32_t uid) {
-    auto block = std::make_shared<PuxGameBlock>();
+    auto block = PuxGameBlock::New();
     block->Init(*this);
     block->blockData.blockType = type;
     block->blockData.rotType = rotType;

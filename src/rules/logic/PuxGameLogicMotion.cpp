@@ -230,7 +230,7 @@ void PuxGameLogic::StepUseBlocks(float dt) {
 // ---- Pill spawn and colour draw ----------------------------------------------------
 
 BlockPtr PuxGameLogic::GetNextSpawnPill(bool comboEvent) {
-    auto block = std::make_shared<PuxGameBlock>();
+    auto block = PuxGameBlock::New();
     block->Init(*this);
     block->blockData.rotType = proto::ROTATION_TYPE_0;
     if (comboEvent) {
@@ -437,6 +437,11 @@ Point PuxGameLogic::DragBlock(const PuxGameBlock& block, Point enablePos) {
     // drags again).
     if (_dragSnapshots.size() <= _dragDepth) _dragSnapshots.push_back(std::make_unique<BlockList>());
     BlockList& sorted = *_dragSnapshots[_dragDepth++];
+    // Room for a full board at once: `assign` would grow it one block at a time.
+    if (sorted.capacity() < listUseBlock.size()) {
+        const auto cells = static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height());
+        sorted.reserve(std::max(listUseBlock.size(), cells));
+    }
     struct Release {
         BlockList& list;
         std::size_t& depth;

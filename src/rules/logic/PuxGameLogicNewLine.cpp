@@ -265,7 +265,7 @@ void PuxGameLogic::DropLockWithoutGimmick(MapInfo::Block& data) {
 }
 
 BlockPtr PuxGameLogic::PlaceReserveObject(const MapInfo::OutsizeData& entry, proto::BlockType type) {
-    auto block = std::make_shared<PuxGameBlock>();
+    auto block = PuxGameBlock::New();
     block->Init(*this);
     block->blockData.blockType = type;
     block->blockData.size = entry.size;

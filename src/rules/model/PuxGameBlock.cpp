@@ -2,9 +2,14 @@
 
 #include <atomic>
 
+#include "foundation/containers/RecyclingAllocator.h"
 #include "rules/logic/PuxGameLogic.h"
 
 namespace tavor {
+
+std::shared_ptr<PuxGameBlock> PuxGameBlock::New() {
+    return std::allocate_shared<PuxGameBlock>(RecyclingAllocator<PuxGameBlock>());
+}
 
 void PuxGameBlock::Init(PuxGameLogic& logic) {
     gameLogic = &logic;
@@ -21,7 +26,7 @@ void PuxGameBlock::Init(PuxGameLogic& logic) {
     isContinueGamePillBlock = false;
     newBlock = true;
     blockData.size = Point(1, 1);
-    blockData.statusInfoList = std::make_shared<MapInfo::StatusList>();
+    blockData.statusInfoList = std::allocate_shared<MapInfo::StatusList>(RecyclingAllocator<MapInfo::StatusList>());
     if (blockData.hp < 1) blockData.hp = 1;
     blockState.Init();
 }

@@ -32,6 +32,9 @@ class PuxGameBlock : public std::enable_shared_from_this<PuxGameBlock> {
 public:
     // A bare block: state NONE, everything else zero, no id.
     PuxGameBlock() = default;
+    // A bare block in shared ownership, its storage taken from the blocks
+    // given back before (RecyclingAllocator.h) when there are any.
+    static std::shared_ptr<PuxGameBlock> New();
 
     // Binds the block to its board and gives it the board's next id (also
     // its uid); resets the flags, one-cell size, a fresh empty status stack,

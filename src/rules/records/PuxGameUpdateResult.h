@@ -8,6 +8,8 @@
 // The kinds made many times a step (add-cell, cell-data and break records)
 // go to a shelf at Clear and are made again from it, their lists keeping
 // their storage; a shelved record is taken only once nothing else holds it.
+// Every record is made in storage an earlier record of its kind gave back,
+// when there is such storage (RecyclingAllocator.h).
 //
 // Threading: main thread only.
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/containers/RecyclingAllocator.h"
 #include "rules/RulesProto.h"
 #include "rules/records/PuxUpdateAddCell.h"
 #include "rules/records/PuxUpdateBase.h"
@@ -26,7 +29,12 @@ namespace tavor {
 
 class PuxGameUpdateResult {
 public:
-    PuxGameUpdateResult() = default;
+    // The shelves are made full size, so shelving never grows them.
+    PuxGameUpdateResult() {
+        _addCellShelf.reserve(kShelfSize);
+        _cellDataShelf.reserve(kShelfSize);
+        _breakShelf.reserve(kShelfSize);
+    }
 
     // Starts a play: order numbers from 0 again, then Clear. The board size
     // is not used.
@@ -53,9 +61,9 @@ public:
             }
         }
         if constexpr (std::is_constructible_v<T, PuxUpdatePriority&, Args...>) {
-            return std::make_shared<T>(_priority, std::forward<Args>(args)...);
+            return std::allocate_shared<T>(RecyclingAllocator<T>(), _priority, std::forward<Args>(args)...);
         } else {
-            return std::make_shared<T>(std::forward<Args>(args)...);
+            return std::allocate_shared<T>(RecyclingAllocator<T>(), std::forward<Args>(args)...);
         }
     }
 

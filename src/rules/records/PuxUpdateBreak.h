@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -55,8 +56,14 @@ public:
         proto::EdgeDirType edgeDirType = proto::EDGE_DIR_TYPE_NONE;
     };
 
+    // Room for the entries of a usual break, made with the record (a
+    // shelved record keeps it), so that filling it seldom allocates.
+    static constexpr std::size_t kReservedEntries = 16;
+
     PuxUpdateBreak(PuxUpdatePriority& order, BREAK_TYPE type)
-        : PuxUpdateBase(CHANGE_TYPE::Break, order), breakType(type) {}
+        : PuxUpdateBase(CHANGE_TYPE::Break, order), breakType(type) {
+        data.reserve(kReservedEntries);
+    }
 
     // As newly constructed, keeping the lists' storage.
     void Renew(PuxUpdatePriority& order, BREAK_TYPE type) {

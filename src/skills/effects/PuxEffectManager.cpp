@@ -1,5 +1,7 @@
 #include "skills/effects/PuxEffectManager.h"
 
+#include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "engine/Debug.h"
@@ -47,6 +49,7 @@ struct EffectLoading {
                 if (!pools.contains(type)) {
                     tmpl->gameObject().SetActive(false);
                     pools.emplace(type, std::make_unique<Pool<Obj>>(tmpl, m.trPool.Get(), 0, false));
+                    Added<Obj>(m, type);
                 }
                 break;
             }
@@ -72,6 +75,12 @@ struct EffectLoading {
         auto& pools = Kind<Obj>::Pools(m);
         if (tmpl == nullptr || pools.contains(type)) return;
         pools.emplace(type, std::make_unique<Pool<Obj>>(tmpl, m.trPool.Get(), 0, false));
+        Added<Obj>(m, type);
+    }
+    // A new particle pool takes the copies asked for before it was built.
+    template <class Obj>
+    static void Added(PuxEffectManager& m, int type) {
+        if constexpr (std::is_same_v<Obj, PoolableParticle>) m.FillParticlePool(type);
     }
     static void Ended(PuxEffectManager& m) { m.OnLoadingEnded(); }
 
@@ -215,13 +224,20 @@ PoolableAnimator* PuxEffectManager::GetAnimator(Effect_Animator_Type type) {
 
 void PuxEffectManager::PreloadEffectObject(Effect_Particle_Type type, int count) {
     if (count <= 0) return;
-    if (count == 1) {
-        if (PoolableParticle* one = GetParticle(type)) one->SetIsUsing(false);
+    int& wanted = _preloadCounts[static_cast<int>(type)];
+    wanted = std::max(wanted, count);
+    FillParticlePool(static_cast<int>(type));
+}
+
+void PuxEffectManager::FillParticlePool(int type) {
+    const auto wanted = _preloadCounts.find(type);
+    const auto pool = _dicParticlePool.find(type);
+    if (wanted == _preloadCounts.end() || pool == _dicParticlePool.end() || pool->second->Count() >= wanted->second)
         return;
-    }
+    // Taken in use one after another, so each take finds no free copy and adds one.
     std::vector<engine::Ref<PoolableParticle>> taken;
-    for (int i = 0; i < count; ++i) {
-        PoolableParticle* obj = GetParticle(type);
+    for (int i = 0; i < wanted->second; ++i) {
+        PoolableParticle* obj = GetParticle(static_cast<Effect_Particle_Type>(type));
         if (obj == nullptr) break;
         obj->SetIsUsing(true);
         taken.emplace_back(obj);
@@ -233,6 +249,7 @@ void PuxEffectManager::PreloadEffectObject(Effect_Particle_Type type, int count)
 
 void PuxEffectManager::ResetManager() {
     _mode = kNoEffectMode;
+    _preloadCounts.clear();
     // A load still running would pool templates for a mode that is gone.
     StopBundleLoading();
     EffectLoading::DropAll<PoolableParticle>(*this);

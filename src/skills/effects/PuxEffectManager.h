@@ -13,8 +13,8 @@
 // the tutorial event 20400 is cleared, from the kind's bundle (one request
 // at a time per kind, the three kinds side by side). Types: particles
 // 0-129, animations 0-24, the animator 0; NONE (−1) and MAX never have one.
-// A pool starts empty, grows by one copy when no free copy is found and
-// never shrinks while the mode stays.
+// A pool starts empty (or filled to its preload count), grows by one copy
+// when no free copy is found and never shrinks while the mode stays.
 //
 // Mode change (the main scene, distinct values, from the first frame on):
 // a scene without a mode keeps the mode; the same mode touches nothing;
@@ -129,7 +129,9 @@ public:
     PoolableParticle* GetParticle(Effect_Particle_Type type);
     PoolableAnimation* GetAnimation(Effect_Animation_Type type);
     PoolableAnimator* GetAnimator(Effect_Animator_Type type);
-    // Makes the particle pool of `type` hold at least `count` objects.
+    // Makes the particle pool of `type` hold at least `count` objects; a
+    // pool the type gets later (its mode taken, its bundle loaded) is filled
+    // when it is built. `ResetManager` forgets the counts.
     void PreloadEffectObject(Effect_Particle_Type type, int count);
     void ResetManager();
     // The two halves of a mode change.
@@ -241,8 +243,12 @@ private:
                            std::function<void(PuxEffectManager&, engine::Vector3 end)> atEnd,
                            engine::Transform* parent, float slop, const engine::Sprite& spr);
     void PlaySound(const std::string& key, SOUND_DATA_TYPE type) const;
+    // Grows the type's pool to its preload count, if both exist.
+    void FillParticlePool(int type);
 
     EffectManagerServices _services;
+    // Preload counts by particle type.
+    std::map<int, int> _preloadCounts;
     std::map<int, std::unique_ptr<Pool<PoolableParticle>>> _dicParticlePool;
     std::map<int, std::unique_ptr<Pool<PoolableAnimation>>> _dicAnimationPool;
     std::map<int, std::unique_ptr<Pool<PoolableAnimator>>> _dicAnimatorPool;

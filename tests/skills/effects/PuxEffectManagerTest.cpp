@@ -311,6 +311,33 @@ TEST_F(PuxEffectManagerTest, PreloadingFillsAPoolToTheCountWithFreeObjects) {
     EXPECT_EQ(m->ParticlePoolSize(P::VIRUS_BREAK), 3);
 }
 
+// A stage asks for its effects before the main scene has built the pools
+// (or after a mode change dropped them): the counts wait for the pools.
+TEST_F(PuxEffectManagerTest, APreloadAskedBeforeThePoolExistsFillsThePoolWhenItIsBuilt) {
+    PuxEffectManager* m = MakeManager();
+    m->PreloadEffectObject(P::VIRUS_BREAK, 3);
+    m->PreloadEffectObject(P::VIRUS_BREAK, 2);
+    EXPECT_FALSE(m->HasParticlePool(P::VIRUS_BREAK));
+    mainScene.SetValue(S::PuxsGameScene);
+    EXPECT_EQ(m->ParticlePoolSize(P::VIRUS_BREAK), 3) << "the largest count asked";
+    EXPECT_EQ(m->ParticlePoolSize(P::PILL_BREAK), 0) << "no count asked";
+    PoolableParticle* obj = m->GetParticle(P::VIRUS_BREAK);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_FALSE(obj->IsUsing()) << "the filled copies are free";
+
+    // Multi play drops the single-only pool; coming back fills it again.
+    mainScene.SetValue(S::PuxmGameScene);
+    EXPECT_FALSE(m->HasParticlePool(P::VIRUS_BREAK));
+    mainScene.SetValue(S::PuxsGameScene);
+    EXPECT_EQ(m->ParticlePoolSize(P::VIRUS_BREAK), 3);
+
+    // The restart forgets the counts.
+    m->ResetManager();
+    mainScene.SetValueAndForceNotify(S::PuxsGameScene);
+    ASSERT_TRUE(m->HasParticlePool(P::VIRUS_BREAK));
+    EXPECT_EQ(m->ParticlePoolSize(P::VIRUS_BREAK), 0);
+}
+
 // An effect still playing when its scene goes is destroyed with the effect
 // layer; its pool entry is a weak handle, dropped at the next scan and
 // never read.
