@@ -5,7 +5,6 @@
 
 #include "assets/sound/AudioClipTable.h"
 #include "assets/sound/SoundKeys.h"
-#include "assets/text/MsFileType.h"
 #include "assets/text/NumberExtensions.h"
 #include "engine/Engine.h"
 #include "foundation/values/TextFormat.h"
@@ -153,8 +152,7 @@ void PuxsGameMission_BonusStage::RefreshRoundText() {
     engine::Text* label = _textRound.Get();
     if (!label) return;
     const std::string format =
-        _bonus.richText ? _bonus.richText(MsFileTypeName(MS_FILE_TYPE::Popup_BonusStage), kRoundLabel, label->fontSize)
-                        : std::string(kRoundLabel);
+        _bonus.richText ? _bonus.richText(kRoundFile, kRoundLabel, label->fontSize) : std::string(kRoundLabel);
     label->text = FormatText(format, std::int64_t{_round});
 }
 

@@ -59,6 +59,8 @@ public:
     static constexpr float kGaugeResetWait = 0.15f;
     static constexpr float kRoundEndWait = 1.5f;
     static constexpr std::int32_t kRoundPills = 5;
+    // Message file Popup_BonusStage (45).
+    static constexpr std::string_view kRoundFile = "Popup_BonusStage";
     static constexpr std::string_view kRoundLabel = "BonusStage_Ingame_Round_Plural";
 
     PuxsGameMission_BonusStage() = default;

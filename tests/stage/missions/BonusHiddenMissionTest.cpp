@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,7 @@ struct GaugeCase {
     int left;
     float fill;
     int marks;
+    friend void PrintTo(const GaugeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LeftVirusGaugeTest : public ::testing::TestWithParam<GaugeCase> {
@@ -310,6 +312,7 @@ struct BoxCase {
     std::optional<bool> cleared;
     bool before;
     bool after;
+    friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HiddenRewardBoxTest : public HiddenPanelTest, public ::testing::WithParamInterface<BoxCase> {};
