@@ -12,7 +12,9 @@
 #include "LoginRoadFixture.h"
 #include "StagePlayer.h"
 #include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "app/stores/GlobalBonusStage.h"
 #include "assets/text/NumberExtensions.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "stage/board/PuxsGameBoard.h"
@@ -110,10 +112,33 @@ TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoes
     EXPECT_EQ(host->Stage()->Outcome().rfind("cleared", 0), 0u) << host->Stage()->Outcome();
     EXPECT_TRUE(Logged("stage: back in the lobby")) << All();
     EXPECT_LE(pillsBefore, 0) << "the pills ran out";
+    EXPECT_GE(server->Game()->Stats().gameResults, 1);
+
+    // The day's plays as the server counts them: the free one used.
+    auto* store = dynamic_cast<GlobalBonusStage*>(Global::Inst().BonusStage());
+    ASSERT_NE(store, nullptr);
+    // The store asks only for a player with a highest stage (the bonus
+    // stage counts for none): this one stands at the first stage.
+    auto* myInfo = dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo());
+    ASSERT_NE(myInfo, nullptr);
+    myInfo->singleGameInfo.highestStage = myInfo->singleGameInfo.GetStageData("1-1-0");
+    ASSERT_TRUE(myInfo->singleGameInfo.highestStage);
+    std::optional<proto::ErrorCode> answer;
+    store->RequestBonusStageDailyProgress([&](proto::ErrorCode code) { answer = code; });
+    ASSERT_TRUE(RunUntil([&] { return answer.has_value(); }, 400)) << All();
+    EXPECT_EQ(*answer, proto::NONE);
+    const GlobalBonusStage::BonusStageInfo& info = store->StageInfo();
+    EXPECT_TRUE(info.bRecivedInfo);
+    EXPECT_EQ(info.curFreeCount, 1);
+    EXPECT_EQ(info.freeMax, 2);
+    EXPECT_EQ(info.curPaidCount, 0);
+    EXPECT_EQ(info.paidMax, 3);
+    EXPECT_EQ(info.Price, 5);
+    EXPECT_EQ(info.PaymentType, proto::ITEM_TYPE_DIAMOND);
     const auto stats = server->Game()->Stats();
     EXPECT_EQ(stats.bonusFreePlays, 1);
     EXPECT_EQ(stats.bonusPaidPlays, 0);
-    EXPECT_GE(stats.gameResults, 1);
+    EXPECT_EQ(stats.bonusProgressRequests, 1);
 }
 
 }  // namespace
