@@ -266,7 +266,7 @@ TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
     std::vector<int> expected{0, 18};
     for (int code = 1; code <= 18; ++code) expected.push_back(code);
     EXPECT_EQ(parts, expected);
-    EXPECT_EQ(maps, 7u) << "the sample's seven stage maps";
+    EXPECT_EQ(maps, 8u) << "the sample's eight stage maps";
     EXPECT_EQ(stats.masterRequests, 19);
 
     // The server clock, and pings as the engine clock runs.

@@ -173,6 +173,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (HandleSinglePlay(p, id, frame)) return;
     if (HandleShop(p, id, frame)) return;
     if (HandleEvents(p, id, frame)) return;
+    if (HandleBonusStage(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);
         const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;

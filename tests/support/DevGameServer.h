@@ -128,6 +128,11 @@ struct DevGameServerScript {
     // handshake); set, the map bytes every answer carries in place of the
     // stage's (unreadable ones, say).
     bool answerSingleRooms = true;
+    // The bonus stage's admission: the price of a paid play (taken from the
+    // wallet when the room opens) and an error for the daily-progress ask.
+    std::int32_t bonusStagePrice = 5;
+    devgame::ItemType bonusStagePaymentType = devgame::ITEM_TYPE_DIAMOND;
+    devgame::ErrorCode bonusStageError = devgame::NONE;
     std::optional<std::string> singleMapData;
     // The play's result: not NONE, every GameResult carries this error;
     // else a clear earns the first-clear coins (first clear of the stage
@@ -199,6 +204,10 @@ struct DevGameServerStats {
     int gameResults = 0;     // GameResult pushed
     int roomsLeft = 0;       // LeaveRoomReq answered with the room left
     int leavesRefused = 0;   // LeaveRoomReq refused by the script
+    // The bonus stage (map type 7).
+    int bonusProgressRequests = 0;  // BonusStageDailyProgressReq answered
+    int bonusFreePlays = 0;
+    int bonusPaidPlays = 0;
 };
 
 class DevGameServer {
@@ -254,6 +263,12 @@ private:
     bool HandleShop(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The timed events' asks; true when the frame was one of them.
     bool HandleEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The bonus stage's daily progress; true when the frame was its ask.
+    bool HandleBonusStage(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // A room of stage `stageId` opened for the account: a bonus stage's play
+    // counts as free while free plays are left, else as paid (its price
+    // taken from the wallet). Under mutex.
+    void CountBonusStagePlay(const std::string& accountId, const std::string& stageId);
     // Pushes the script's running events, if any, to a user just logged in.
     void PushRunningEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId);
     // The connection's player, or null (under mutex).
@@ -294,6 +309,11 @@ private:
         com::velgrin::skarn::common::protocol::LoginRes answer;
     };
     std::vector<HeldLogin> heldLogins;  // under mutex
+    struct BonusPlays {
+        std::int32_t free = 0;
+        std::int32_t paid = 0;
+    };
+    std::map<std::string, BonusPlays> bonusPlays;  // under mutex, by account id
     LoopbackFramePeer peer;  // last: its thread ends before the state above
 };
 

@@ -80,6 +80,7 @@ bool DevGameServer::HandleSingleRoom(LoopbackFramePeer& p, LoopbackFramePeer::Co
                 answer.set_mapdata(script.singleMapData ? *script.singleMapData
                                                         : WithItemsInLimits(map->second.mapdata(), *ready,
                                                                             options.master.Part(devgame::ITEM_DATA)));
+                CountBonusStagePlay(account->second, ready->selectstage());
                 *answer.mutable_propertydata() = player->propertydata();
                 for (const auto& item : ready->useitemdata()) *answer.add_itemuselist() = item;
                 answer.set_numplayed(1);

@@ -120,6 +120,15 @@ TEST(MessageResourcesTest, TheItemSlotTextsAreThere) {
     }
 }
 
+// The bonus stage's round label is a format with the round as its argument.
+TEST(MessageResourcesTest, TheBonusStageRoundLabelIsThere) {
+    qir::BinMsgFile bonus;
+    ASSERT_TRUE(bonus.Load(FileBytes(kRoot / "US/USen/Popup_BonusStage.bytes")));
+    const std::int32_t index = bonus.GetTextIndex("BonusStage_Ingame_Round_Plural");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(MsgInfo(bonus, index).Text(), "Round {0}");
+}
+
 TEST(MessageResourcesTest, TheProjectFileReads) {
     qir::BinPrjFile project;
     const auto r = project.Load(FileBytes(kRoot / "tavor.bytes"));

@@ -25,6 +25,7 @@
 #include "board/pieces/PuxGameCellArea.h"
 #include "client/ClientLogin.h"
 #include "client/scenes/StageSceneItems.h"
+#include "client/scenes/StageSceneMissions.h"
 #include "client/scenes/StageSceneRewards.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
@@ -472,7 +473,7 @@ struct ResultPanelRefs {
     engine::Ref<PuxsGameField> field;
     engine::Ref<PuxsPanelPlay> panel;
     engine::Ref<PuxsGameBoard> board;
-    engine::Ref<PuxsGameMission_Base> mission;
+    StageMissionSlot mission;
     engine::Ref<PuxsGameRegenInfo> regen;
     engine::Ref<PuxGameCombo> combo;
     engine::Ref<PuxsGameScoreBase> score;
@@ -679,7 +680,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     const engine::Ref<PuxsGameField> fieldRef(field);
     const engine::Ref<PuxsPanelPlay> panelRef(panel);
     const engine::Ref<PuxsGameBoard> boardRef(board);
-    const engine::Ref<PuxsGameMission_Base> missionRef(mission);
+    const StageMissionSlot missionRef(mission);
     const engine::Ref<PuxGamePlayLimit> limitRef(limit);
     const engine::Ref<PuxsGameRegenInfo> regenRef(regen);
     const engine::Ref<PuxsGameCharacterSkill> skillRef(skillButton);
@@ -943,6 +944,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         PuxSkillManager* manager = partsPtr->skills.Manager();
         return manager ? manager->FindLowerMostLine(false, false) : -1;
     };
+    WireStageMissions(missionRef, panelServices, *board, parts.missionStage);
     panel->SetServices(std::move(panelServices));
 
     // ---- The session's services ----

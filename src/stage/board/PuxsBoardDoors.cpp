@@ -31,6 +31,7 @@ PuxsBoardDoors RecordingBoardDoors::Doors() {
     d.hideMissionBlock = [this] { ++hideMissionBlocks; };
     d.isBonusStageMission = [this] { return bonusStageMission; };
     d.isGoToNextRoundRunning = [this] { return goToNextRoundRunning; };
+    d.goToNextRound = [this] { ++nextRounds; };
     d.endRegenArrow = [this] { ++endRegenArrows; };
     d.skillIconPosition = [] { return std::optional<engine::Vector2>(engine::Vector2(500.0f, 900.0f)); };
     d.showLiquidArrow = [this](bool shown) { liquidArrows.push_back(shown); };

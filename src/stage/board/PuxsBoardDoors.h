@@ -44,6 +44,8 @@ struct PuxsBoardDoors {
     // The panel is the bonus stage's; its GoToNextRound task is running.
     std::function<bool()> isBonusStageMission;
     std::function<bool()> isGoToNextRoundRunning;
+    // Starts the bonus panel's GoToNextRound task (the board waits for it).
+    std::function<void()> goToNextRound;
 
     // ---- Heads-up display (PuxsPanelPlay) ----
     std::function<void()> endRegenArrow;
@@ -118,6 +120,7 @@ struct RecordingBoardDoors {
     int hideMissionBlocks = 0;
     bool bonusStageMission = false;
     bool goToNextRoundRunning = false;
+    int nextRounds = 0;
     int endRegenArrows = 0;
     std::vector<bool> liquidArrows;
     int hudGameReadies = 0, playLimitHides = 0, hiddenRewardHides = 0;

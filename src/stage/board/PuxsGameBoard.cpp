@@ -405,6 +405,7 @@ engine::Task PuxsGameBoard::GenerateRandomMap() {
     UpdatedResultList(frame);
 
     if (_doors.isBonusStageMission && _doors.isBonusStageMission() && _doors.isGoToNextRoundRunning) {
+        if (_doors.goToNextRound) _doors.goToNextRound();
         auto roundOver = engine::WaitWhile([this] { return _doors.isGoToNextRoundRunning(); });
         co_await roundOver;
     } else {

@@ -17,22 +17,28 @@ PuxGameMissionBlock* PuxGameMissionBlock::MakeWidget(const std::string& name, en
     auto* obj = e.CreateObject(name, parent);
     obj->AddComponent<engine::RectTransform>();
     auto* block = obj->AddComponent<PuxGameMissionBlock>();
-    auto* colors = e.CreateObject("Colors", &obj->transform());
-    block->blockColorsObj = colors;
-    for (int i = 0; i < 4; ++i) {
-        auto* slot = e.CreateObject("Slot" + std::to_string(i), &colors->transform());
-        block->imgBlockColors.emplace_back(e.CreateObject("Image", &slot->transform())->AddComponent<engine::Image>());
-    }
-    auto* single = e.CreateObject("Picture", &obj->transform());
-    block->blockObj = single;
-    block->imgBlock = single->AddComponent<engine::Image>();
-    block->textCount = e.CreateObject("Count", &obj->transform())->AddComponent<engine::Text>();
-    block->checkObj = e.CreateObject("Check", &obj->transform());
-    auto* pop = e.CreateObject("CheckPop", &obj->transform())->AddComponent<engine::TweenScale>();
-    pop->duration = 0.3;
-    block->twsCheck = pop;
+    AddParts(*block);
     obj->SetActive(false);
     return block;
+}
+
+void PuxGameMissionBlock::AddParts(PuxGameMissionBlock& block) {
+    auto& e = engine::Engine::Instance();
+    engine::GameObject* obj = &block.gameObject();
+    auto* colors = e.CreateObject("Colors", &obj->transform());
+    block.blockColorsObj = colors;
+    for (int i = 0; i < 4; ++i) {
+        auto* slot = e.CreateObject("Slot" + std::to_string(i), &colors->transform());
+        block.imgBlockColors.emplace_back(e.CreateObject("Image", &slot->transform())->AddComponent<engine::Image>());
+    }
+    auto* single = e.CreateObject("Picture", &obj->transform());
+    block.blockObj = single;
+    block.imgBlock = single->AddComponent<engine::Image>();
+    block.textCount = e.CreateObject("Count", &obj->transform())->AddComponent<engine::Text>();
+    block.checkObj = e.CreateObject("Check", &obj->transform());
+    auto* pop = e.CreateObject("CheckPop", &obj->transform())->AddComponent<engine::TweenScale>();
+    pop->duration = 0.3;
+    block.twsCheck = pop;
 }
 
 namespace {

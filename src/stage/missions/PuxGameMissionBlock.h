@@ -48,6 +48,8 @@ public:
     // The block's widgets as its template holds them (picture, four colour
     // slots, count, tick and its pop), made inactive below parent.
     static PuxGameMissionBlock* MakeWidget(const std::string& name, engine::Transform* parent);
+    // The same widgets added below the object of `block`.
+    static void AddParts(PuxGameMissionBlock& block);
 
     void SetPictures(MissionPictures pictures) { _pictures = std::move(pictures); }
 

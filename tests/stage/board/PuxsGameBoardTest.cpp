@@ -514,6 +514,7 @@ TEST_F(PuxsGameBoardTest, ABonusStageWithoutVirusesIsBrokenAndRegeneratedOnce) {
     doors.goToNextRoundRunning = false;
     Frames(2);
     EXPECT_EQ(doors.liquidArrows, (std::vector<bool>{false, true}));
+    EXPECT_EQ(doors.nextRounds, 1) << "the board runs the panel's round change once";
     EXPECT_EQ(stageSounds, std::vector<SOUND_GAME_PUXS>{SOUND_GAME_PUXS::Game_Infection});
     EXPECT_GT(Logic().GetNumOfVirusesInMap(), 0) << "the random layout has no virus";
     EXPECT_EQ(doors.blocker, (std::vector<bool>{true, false}));

@@ -1,0 +1,136 @@
+#include "client/scenes/StageSceneMissions.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/master/GlobalMaster.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/stores/GlobalBonusStage.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/text/TextService.h"
+#include "stage/board/PuxsGameBoard.h"
+#include "stage/hud/PuxsPanelPlay.h"
+#include "stage/missions/MissionBoardStage.h"
+#include "stage/missions/MissionPanelTemplate.h"
+#include "stage/missions/PuxsGameMission_BonusStage.h"
+#include "stage/missions/PuxsGameMission_HiddenStage.h"
+
+namespace tavor {
+
+namespace {
+
+// The display's door over a loaded panel.
+class LoadedMissionWidget final : public PuxsPanelMission {
+public:
+    explicit LoadedMissionWidget(PuxsGameMission_Base* widget) : _widget(widget) {}
+    engine::GameObject* MissionObject() const override {
+        const PuxsGameMission_Base* w = _widget.Get();
+        return w ? &w->gameObject() : nullptr;
+    }
+    void OnInit(PuxGameField& field) override {
+        if (PuxsGameMission_Base* w = _widget.Get()) w->OnInit(&field);
+    }
+    bool IsMissionAllClear() const override {
+        const PuxsGameMission_Base* w = _widget.Get();
+        return w && w->IsMissionAllClear();
+    }
+    std::vector<engine::GameObject*> CurMissionBlocks() const override {
+        std::vector<engine::GameObject*> out;
+        if (PuxsGameMission_Base* w = _widget.Get())
+            for (PuxGameMissionBlock* block : w->CurMissionBlocks())
+                if (block) out.push_back(&block->gameObject());
+        return out;
+    }
+
+private:
+    engine::Ref<PuxsGameMission_Base> _widget;
+};
+
+PuxsGameMissionBonusServices BonusServices(const engine::Ref<PuxsGameBoard>& boardRef) {
+    PuxsGameMissionBonusServices s;
+    s.systemBaseData = []() -> const proto::SystemBaseData* {
+        Global* root = Global::GetInstance();
+        if (!root || !root->Master().MasterData().has_systembasedata()) return nullptr;
+        return &root->Master().MasterData().systembasedata();
+    };
+    s.isPaidPlay = [] {
+        Global* root = Global::GetInstance();
+        const auto* store = root ? dynamic_cast<const GlobalBonusStage*>(root->BonusStage()) : nullptr;
+        return store && store->StageInfo().IsPaidPlay;
+    };
+    s.richText = [](std::string_view file, std::string_view label, int fontSize) {
+        const std::shared_ptr<ITextService> texts = TextService();
+        return texts ? texts->GetRichText(file, label, fontSize) : std::string(label);
+    };
+    s.playSound = [](const std::string& key) {
+        if (SoundManager* sound = SoundManager::Inst())
+            sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    };
+    s.rulesMap = [boardRef]() -> MapInfo* {
+        PuxsGameBoard* b = boardRef.Get();
+        return b ? b->gameLogic.MapData().get() : nullptr;
+    };
+    return s;
+}
+
+PuxsGameMissionHiddenServices HiddenServices() {
+    PuxsGameMissionHiddenServices s;
+    s.hiddenStageCleared = [](std::int32_t mainIndex) -> std::optional<bool> {
+        Global* root = Global::GetInstance();
+        const auto* info = root ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+        if (!info) return std::nullopt;
+        const auto& table = info->singleGameInfo.hiddenStageInfo;
+        const auto it = table.find(mainIndex);
+        if (it == table.end() || !it->second) return std::nullopt;
+        return it->second->stage.clear();
+    };
+    return s;
+}
+
+}  // namespace
+
+StageMissionSlot::StageMissionSlot(PuxsGameMission_Base* panel) { Set(panel); }
+
+PuxsPanelMission* StageMissionSlot::Keep(std::unique_ptr<PuxsPanelMission> widget) const {
+    _state->widgets.push_back(std::move(widget));
+    return _state->widgets.back().get();
+}
+
+void WireStageMissions(const StageMissionSlot& slot, PuxsPanelPlayServices& panelServices, PuxsGameBoard& board,
+                       MissionBoardStage& missionStage) {
+    const engine::Ref<PuxsGameBoard> boardRef(&board);
+    MissionBoardStage* stage = &missionStage;
+    panelServices.loadMissionWidget = [slot, boardRef, stage](const std::string& name, engine::Transform* parent,
+                                                              std::function<void(PuxsPanelMission*)> done) {
+        const bool bonus = name == MissionPanelName(MissionPanelKind::BonusStage);
+        if (!bonus && name != MissionPanelName(MissionPanelKind::HiddenStage)) {
+            if (done) done(nullptr);
+            return;
+        }
+        const PuxsGameMission_Base* inUse = slot.Get();
+        PuxsGameMission_Base* panel =
+            BuildMissionPanel(bonus ? MissionPanelKind::BonusStage : MissionPanelKind::HiddenStage, parent);
+        if (inUse) panel->SetServices(inUse->Services());
+        if (auto* b = dynamic_cast<PuxsGameMission_BonusStage*>(panel)) b->SetBonusServices(BonusServices(boardRef));
+        if (auto* h = dynamic_cast<PuxsGameMission_HiddenStage*>(panel)) h->SetHiddenServices(HiddenServices());
+        slot.Set(panel);
+        stage->SetMission(panel);
+        PuxsPanelMission* widget = slot.Keep(std::make_unique<LoadedMissionWidget>(panel));
+        if (done) done(widget);
+    };
+
+    PuxsBoardDoors doors = board.Doors();
+    doors.isBonusStageMission = [slot] { return dynamic_cast<PuxsGameMission_BonusStage*>(slot.Get()) != nullptr; };
+    doors.isGoToNextRoundRunning = [slot] {
+        const auto* b = dynamic_cast<const PuxsGameMission_BonusStage*>(slot.Get());
+        return b && b->IsGoToNextRoundRunning();
+    };
+    doors.goToNextRound = [slot] {
+        if (auto* b = dynamic_cast<PuxsGameMission_BonusStage*>(slot.Get())) b->StartGoToNextRound();
+    };
+    board.SetDoors(std::move(doors));
+}
+
+}  // namespace tavor

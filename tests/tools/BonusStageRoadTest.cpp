@@ -1,0 +1,145 @@
+// The bonus stage played by the host's stage player over the development
+// server: coins on the mission panel, rounds that each bring 5 more pills
+// while the board is rebuilt, a clear once the pills run out, the result
+// and the lobby.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "ClientHost.h"
+#include "DevServer.h"
+#include "LoginRoadFixture.h"
+#include "StagePlayer.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/stores/GlobalBonusStage.h"
+#include "assets/text/NumberExtensions.h"
+#include "client/scenes/StageSceneBuilder.h"
+#include "stage/board/PuxsGameBoard.h"
+#include "stage/hud/PuxsPanelPlay.h"
+#include "stage/missions/PuxsGameMission_BonusStage.h"
+#include "support/DevGameServer.h"
+
+namespace tavor {
+namespace {
+
+constexpr std::int32_t kSeed = 2;
+
+class BonusStageRoadTest : public LoginRoadFixture {
+protected:
+    void SetUp() override {
+        LoginRoadFixture::SetUp();
+        server.emplace(serverOptions);
+        ASSERT_TRUE(server->Start());
+    }
+    void TearDown() override {
+        LoginRoadFixture::TearDown();
+        server.reset();
+    }
+
+    // The play's bonus panel while the stage scene is up.
+    static PuxsGameMission_BonusStage* Panel() {
+        StageSceneParts* parts = StageSceneParts::Current();
+        PuxsPanelPlay* hud = parts ? parts->Panel() : nullptr;
+        PuxsPanelMission* mission = hud ? hud->gameMission : nullptr;
+        engine::GameObject* object = mission ? mission->MissionObject() : nullptr;
+        return object ? object->GetComponent<PuxsGameMission_BonusStage>() : nullptr;
+    }
+
+    std::optional<DevServer> server;
+};
+
+TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoesBackToTheLobby) {
+    StartHost([](ClientHostOptions& o) { o.stage = "7-1-0"; });
+    ASSERT_TRUE(ReachTheLobby());
+
+    // Watched frame by frame while the scene is up.
+    std::int32_t round = 0;
+    std::int32_t roundChanges = 0;
+    std::int32_t pillsBefore = 0;
+    std::vector<std::int32_t> pillGrowths;
+    std::int32_t coins = 0;
+    std::int32_t counted = 0;
+    std::int32_t ratio = 0;
+    std::int32_t ruleLimit = 0;
+    std::string coinTextAtEnd;
+    bool coinsShown = false;
+    bool seeded = false;
+    auto watch = [&] {
+        // A fixed seed for the board's layouts, set before its game ready.
+        if (StageSceneParts* parts = StageSceneParts::Current(); parts && !seeded) {
+            parts->Board()->SetSeedSource([] { return kSeed; });
+            seeded = true;
+        }
+        PuxsGameMission_BonusStage* panel = Panel();
+        if (!panel) return;
+        const GlobalPlayInfo* play = Global::Inst().PlayInfo();
+        const std::int32_t pills = play->User[0].moveCountLimit.Value();
+        if (round != 0 && panel->Round() == round + 1) {
+            ++roundChanges;
+            pillGrowths.push_back(pills - pillsBefore);
+        }
+        round = panel->Round();
+        pillsBefore = pills;
+        coins = panel->GainTotalCoin();
+        ratio = panel->CoinRatio();
+        if (PuxGameMissionBlock* block = panel->missionBlock.Get()) counted = block->missionCount();
+        coinTextAtEnd = panel->_textCoin.Get()->text;
+        coinsShown = coinsShown || (coins > 0 && coinTextAtEnd == NumberExtensions::ToLocalizedString(coins));
+        if (PuxsGameBoard* board = StageSceneParts::Current()->Board()) {
+            if (const auto& map = board->gameLogic.MapData()) ruleLimit = map->rule.pillMoveLimitCount;
+        }
+    };
+    ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 60000, 0, watch)) << All();
+
+    EXPECT_TRUE(seeded);
+    EXPECT_TRUE(Logged("stage: entering 7-1-0")) << All();
+    // Coins: each counted piece earned the play's ratio, and the panel
+    // showed the total.
+    EXPECT_GT(counted, 0);
+    EXPECT_EQ(ratio, 10) << "a free play's ratio";
+    EXPECT_EQ(coins, counted * ratio);
+    EXPECT_TRUE(coinsShown) << "last coin text " << coinTextAtEnd << " of " << coins;
+    // Rounds: each gave 5 pills, on the player and in the stage's limit.
+    EXPECT_GE(roundChanges, 1) << All();
+    for (const std::int32_t growth : pillGrowths) EXPECT_EQ(growth, 5);
+    EXPECT_EQ(ruleLimit, 20 + 5 * roundChanges);
+    // The pills ran out: a clear, its result, the lobby.
+    EXPECT_TRUE(Logged("stage: GameEndSig sent (Clear)")) << All();
+    EXPECT_TRUE(Logged("stage: result Clear")) << All();
+    EXPECT_EQ(host->Stage()->Outcome().rfind("cleared", 0), 0u) << host->Stage()->Outcome();
+    EXPECT_TRUE(Logged("stage: back in the lobby")) << All();
+    EXPECT_LE(pillsBefore, 0) << "the pills ran out";
+    EXPECT_GE(server->Game()->Stats().gameResults, 1);
+
+    // The day's plays as the server counts them: the free one used.
+    auto* store = dynamic_cast<GlobalBonusStage*>(Global::Inst().BonusStage());
+    ASSERT_NE(store, nullptr);
+    // The store asks only for a player with a highest stage (the bonus
+    // stage counts for none): this one stands at the first stage.
+    auto* myInfo = dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo());
+    ASSERT_NE(myInfo, nullptr);
+    myInfo->singleGameInfo.highestStage = myInfo->singleGameInfo.GetStageData("1-1-0");
+    ASSERT_TRUE(myInfo->singleGameInfo.highestStage);
+    std::optional<proto::ErrorCode> answer;
+    store->RequestBonusStageDailyProgress([&](proto::ErrorCode code) { answer = code; });
+    ASSERT_TRUE(RunUntil([&] { return answer.has_value(); }, 400)) << All();
+    EXPECT_EQ(*answer, proto::NONE);
+    const GlobalBonusStage::BonusStageInfo& info = store->StageInfo();
+    EXPECT_TRUE(info.bRecivedInfo);
+    EXPECT_EQ(info.curFreeCount, 1);
+    EXPECT_EQ(info.freeMax, 2);
+    EXPECT_EQ(info.curPaidCount, 0);
+    EXPECT_EQ(info.paidMax, 3);
+    EXPECT_EQ(info.Price, 5);
+    EXPECT_EQ(info.PaymentType, proto::ITEM_TYPE_DIAMOND);
+    const auto stats = server->Game()->Stats();
+    EXPECT_EQ(stats.bonusFreePlays, 1);
+    EXPECT_EQ(stats.bonusPaidPlays, 0);
+    EXPECT_EQ(stats.bonusProgressRequests, 1);
+}
+
+}  // namespace
+}  // namespace tavor
