@@ -67,6 +67,7 @@ TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoes
     std::string coinTextAtEnd;
     bool coinsShown = false;
     bool seeded = false;
+    std::string background;
     auto watch = [&] {
         // A fixed seed for the board's layouts, set before its game ready.
         if (StageSceneParts* parts = StageSceneParts::Current(); parts && !seeded) {
@@ -88,6 +89,10 @@ TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoes
         if (PuxGameMissionBlock* block = panel->missionBlock.Get()) counted = block->missionCount();
         coinTextAtEnd = panel->_textCoin.Get()->text;
         coinsShown = coinsShown || (coins > 0 && coinTextAtEnd == NumberExtensions::ToLocalizedString(coins));
+        if (const PuxsPanelPlay* hud = StageSceneParts::Current()->Panel()) {
+            if (const engine::Image* bg = hud->imgBackground.Get(); bg && bg->sprite)
+                background = bg->sprite.name();
+        }
         if (PuxsGameBoard* board = StageSceneParts::Current()->Board()) {
             if (const auto& map = board->gameLogic.MapData()) ruleLimit = map->rule.pillMoveLimitCount;
         }
@@ -95,6 +100,8 @@ TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoes
     ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 60000, 0, watch)) << All();
 
     EXPECT_TRUE(seeded);
+    EXPECT_EQ(background, "Background_bonusStage") << "the bonus stage's own background, from the built-in textures";
+    EXPECT_FALSE(Logged("bonus-stage background not loaded")) << All();
     EXPECT_TRUE(Logged("stage: entering 7-1-0")) << All();
     // Coins: each counted piece earned the play's ratio, and the panel
     // showed the total.

@@ -24,6 +24,21 @@ std::map<std::string, ShippedFile, std::less<>>& ShippedFiles() {
 
 }  // namespace
 
+void ListBuiltInBundles(engine::Resources& resources, std::string_view rows) {
+    const std::string listName(kBuiltInAssetBundleFolder);
+    std::string list = resources.LoadText(listName).value_or("");
+    if (!list.empty() && list.back() != '\n') list += '\n';
+    std::string added;
+    while (!rows.empty()) {
+        const auto end = rows.find('\n');
+        const std::string row(rows.substr(0, end));
+        rows.remove_prefix(end == std::string_view::npos ? rows.size() : end + 1);
+        if (row.empty()) continue;
+        if (("\n" + list + added).find("\n" + row + "\n") == std::string::npos) added += row + "\n";
+    }
+    resources.AddText(listName, list + added);
+}
+
 std::shared_ptr<AssetBundle> BuiltInBundleFile(std::string_view bundleName) {
     if (bundleName.empty()) return nullptr;
     const std::string path = BuiltInBundlePath(bundleName);

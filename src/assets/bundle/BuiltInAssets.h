@@ -35,6 +35,11 @@ inline std::string BuiltInAssetPath(std::string_view bundleName, std::string_vie
     return BuiltInBundlePath(bundleName) + "/" + std::string(assetName);
 }
 
+// Adds bundle names (one per row, each ending in a newline) to the list of
+// built-in bundles (the text "BuiltInAssetBundles"); a name already listed
+// is not listed twice.
+void ListBuiltInBundles(engine::Resources& resources, std::string_view rows);
+
 // The bundle file shipped as "BuiltInAssetBundles/{bundle}", or none.
 std::shared_ptr<AssetBundle> BuiltInBundleFile(std::string_view bundleName);
 

@@ -142,20 +142,7 @@ void PuxPieceTemplates::RegisterBuiltIn() {
     for (ColoredVirusSkinObjectTypes kind : EnumValues<ColoredVirusSkinObjectTypes>()) {
         PuxVirusTemplate::AddSkin(kind, NewTemplate(ToString(kind), bundles));
     }
-    engine::Resources& resources = engine::Engine::Instance().resources();
-    const std::string listName = AssetBundleLoader::BUILTIN_ASSETBUNDLE;
-    std::string list = resources.LoadText(listName).value_or("");
-    if (!list.empty() && list.back() != '\n') list += '\n';
-    // Bundles already listed (a second registration) are not listed twice.
-    std::string added;
-    std::string_view rest = bundles;
-    while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        const std::string row(rest.substr(0, end));
-        rest.remove_prefix(end + 1);
-        if (("\n" + list).find("\n" + row + "\n") == std::string::npos) added += row + "\n";
-    }
-    resources.AddText(listName, list + added);
+    ListBuiltInBundles(engine::Engine::Instance().resources(), bundles);
 }
 
 }  // namespace tavor

@@ -14,6 +14,7 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/scene/GlobalScene.h"
+#include "assets/bundle/AssetBundleLoader.h"
 #include "assets/resources/ColorResource.h"
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/AudioClipTable.h"
@@ -76,6 +77,27 @@ namespace tavor {
 namespace {
 
 engine::Task NoStep() { co_return; }
+
+// A sprite of a bundle through the asset loader, reported once: none when
+// the loader fails it or has not given it within kSpriteWaitSeconds of game
+// time (a loader that is not initialised waits without error).
+constexpr double kSpriteWaitSeconds = 5.0;
+
+engine::Task CoReportSprite(std::shared_ptr<AssetBundleRequestWrapper<engine::Sprite>> request,
+                            std::function<void(std::optional<engine::Sprite>)> done) {
+    double waited = 0.0;
+    bool running = request->keepWaiting();
+    while (running && waited < kSpriteWaitSeconds) {
+        co_await engine::NextFrame();
+        waited += engine::Engine::Instance().time().deltaTime();
+        running = request->keepWaiting();
+    }
+    if (running || request->Error()) {
+        done(std::nullopt);
+    } else {
+        done(request->Asset());
+    }
+}
 
 GlobalMyInfo* MyInfo() {
     Global* root = Global::GetInstance();
@@ -645,6 +667,9 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     panel->gameLauncher = engine::Ref<PuxGameLauncher>(launcher);
     panel->gameCombo = combo;
     panel->finishLineObj = Child("FinishLine", *panelObj);
+    engine::GameObject* background = Child("Background", *panelObj);
+    panel->imgBackground = background->AddComponent<engine::Image>();
+    background->SetActive(false);
     panel->mission = &Child("MissionHolder", *panelObj)->transform();
     panel->scoreHolder = &Child("ScoreHolder", *panelObj)->transform();
     auto* mission = BuildMission(panel->mission.Get()->gameObject());
@@ -943,6 +968,23 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     panelServices.findLowerMostLine = [partsPtr] {
         PuxSkillManager* manager = partsPtr->skills.Manager();
         return manager ? manager->FindLowerMostLine(false, false) : -1;
+    };
+    panelServices.loadSprite = [panelRef](const std::string& bundle, const std::string& asset,
+                                          std::function<void(std::optional<engine::Sprite>)> done) {
+        AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
+        PuxsPanelPlay* p = panelRef.Get();
+        if (!loader || !p) return false;
+        // A built-in bundle answers at once, also before the loader has its
+        // manifest.
+        if (loader->IsBuiltInAssetBundle(bundle)) {
+            engine::Sprite sprite = loader->LoadAsset<engine::Sprite>(asset, bundle);
+            done(sprite ? std::optional<engine::Sprite>(std::move(sprite)) : std::nullopt);
+            return true;
+        }
+        // The stage downloads nothing: a bundle not held cannot be asked.
+        if (!AssetBundleCache::HasCache(bundle)) return false;
+        p->StartTask(CoReportSprite(loader->LoadAssetAsync<engine::Sprite>(asset, bundle), std::move(done)));
+        return true;
     };
     WireStageMissions(missionRef, panelServices, *board, parts.missionStage);
     panel->SetServices(std::move(panelServices));

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/root/GlobalResources.h"
+#include "assets/bundle/BuiltInAssets.h"
 #include "assets/resources/ColorResource.h"
 #include "assets/resources/ThreeDModelResources.h"
 #include "engine/Debug.h"
@@ -445,7 +446,21 @@ std::vector<std::string> ReadMaterialData(std::string_view text, const std::stri
     return found;
 }
 
+// The stage backgrounds of the bonus and event stages, in the built-in
+// bundle "textures" (a name already held is kept).
+void RegisterStageBackgrounds(engine::Resources& resources) {
+    constexpr std::string_view kBundle = "textures";
+    for (const char* name : {"Background_bonusStage", "EventStage_bg_ingame_01"}) {
+        const std::string path = BuiltInAssetPath(kBundle, name);
+        if (resources.LoadAsset<engine::Sprite>(path)) continue;
+        engine::Texture texture = engine::Texture::Create(name, 1080, 1920);
+        resources.AddAsset(path, engine::Sprite::Create(name, texture));
+    }
+    ListBuiltInBundles(resources, "textures\n");
+}
+
 void RegisterScreenResourceTemplates(engine::Resources& resources) {
+    RegisterStageBackgrounds(resources);
     RegisterSpriteResource(resources);
     RegisterColorResource(resources);
     if (!resources.HasTemplate(GlobalResources::ThreeDModelResourcesPath)) {
