@@ -227,32 +227,6 @@ public:
 
 // ---- The display's widget doors over the stage widgets ----
 
-class MissionWidget final : public PuxsPanelMission {
-public:
-    explicit MissionWidget(PuxsGameMission_Base* widget) : _widget(widget) {}
-    engine::GameObject* MissionObject() const override {
-        const PuxsGameMission_Base* w = _widget.Get();
-        return w ? &w->gameObject() : nullptr;
-    }
-    void OnInit(PuxGameField& field) override {
-        if (PuxsGameMission_Base* w = _widget.Get()) w->OnInit(&field);
-    }
-    bool IsMissionAllClear() const override {
-        const PuxsGameMission_Base* w = _widget.Get();
-        return w && w->IsMissionAllClear();
-    }
-    std::vector<engine::GameObject*> CurMissionBlocks() const override {
-        std::vector<engine::GameObject*> out;
-        if (PuxsGameMission_Base* w = _widget.Get())
-            for (PuxGameMissionBlock* block : w->CurMissionBlocks())
-                if (block) out.push_back(&block->gameObject());
-        return out;
-    }
-
-private:
-    engine::Ref<PuxsGameMission_Base> _widget;
-};
-
 class ScoreWidget final : public PuxsPanelScore {
 public:
     explicit ScoreWidget(PuxsGameScoreBase* widget) : _widget(widget) {}

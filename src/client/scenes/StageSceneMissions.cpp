@@ -19,34 +19,32 @@
 
 namespace tavor {
 
+MissionWidget::MissionWidget(PuxsGameMission_Base* widget) : _widget(widget) {}
+
+engine::GameObject* MissionWidget::MissionObject() const {
+    const PuxsGameMission_Base* w = _widget.Get();
+    return w ? &w->gameObject() : nullptr;
+}
+
+void MissionWidget::OnInit(PuxGameField& field) {
+    if (PuxsGameMission_Base* w = _widget.Get()) w->OnInit(&field);
+}
+
+bool MissionWidget::IsMissionAllClear() const {
+    const PuxsGameMission_Base* w = _widget.Get();
+    return w && w->IsMissionAllClear();
+}
+
+std::vector<engine::GameObject*> MissionWidget::CurMissionBlocks() const {
+    std::vector<engine::GameObject*> out;
+    if (PuxsGameMission_Base* w = _widget.Get())
+        for (PuxGameMissionBlock* block : w->CurMissionBlocks())
+            if (block) out.push_back(&block->gameObject());
+    return out;
+}
+
 namespace {
 
-// The display's door over a loaded panel.
-class LoadedMissionWidget final : public PuxsPanelMission {
-public:
-    explicit LoadedMissionWidget(PuxsGameMission_Base* widget) : _widget(widget) {}
-    engine::GameObject* MissionObject() const override {
-        const PuxsGameMission_Base* w = _widget.Get();
-        return w ? &w->gameObject() : nullptr;
-    }
-    void OnInit(PuxGameField& field) override {
-        if (PuxsGameMission_Base* w = _widget.Get()) w->OnInit(&field);
-    }
-    bool IsMissionAllClear() const override {
-        const PuxsGameMission_Base* w = _widget.Get();
-        return w && w->IsMissionAllClear();
-    }
-    std::vector<engine::GameObject*> CurMissionBlocks() const override {
-        std::vector<engine::GameObject*> out;
-        if (PuxsGameMission_Base* w = _widget.Get())
-            for (PuxGameMissionBlock* block : w->CurMissionBlocks())
-                if (block) out.push_back(&block->gameObject());
-        return out;
-    }
-
-private:
-    engine::Ref<PuxsGameMission_Base> _widget;
-};
 
 PuxsGameMissionBonusServices BonusServices(const engine::Ref<PuxsGameBoard>& boardRef) {
     PuxsGameMissionBonusServices s;
@@ -117,7 +115,7 @@ void WireStageMissions(const StageMissionSlot& slot, PuxsPanelPlayServices& pane
         if (auto* h = dynamic_cast<PuxsGameMission_HiddenStage*>(panel)) h->SetHiddenServices(HiddenServices());
         slot.Set(panel);
         stage->SetMission(panel);
-        PuxsPanelMission* widget = slot.Keep(std::make_unique<LoadedMissionWidget>(panel));
+        PuxsPanelMission* widget = slot.Keep(std::make_unique<MissionWidget>(panel));
         if (done) done(widget);
     };
 

@@ -9,14 +9,27 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "stage/hud/PuxsPanelPlayDoors.h"
 #include "stage/missions/PuxsGameMission_Base.h"
 
 namespace tavor {
 
 class PuxsGameBoard;
 class MissionBoardStage;
-class PuxsPanelMission;
 struct PuxsPanelPlayServices;
+
+// The display's door over a mission panel.
+class MissionWidget final : public PuxsPanelMission {
+public:
+    explicit MissionWidget(PuxsGameMission_Base* widget);
+    engine::GameObject* MissionObject() const override;
+    void OnInit(PuxGameField& field) override;
+    bool IsMissionAllClear() const override;
+    std::vector<engine::GameObject*> CurMissionBlocks() const override;
+
+private:
+    engine::Ref<PuxsGameMission_Base> _widget;
+};
 
 // The panel in use (copies share it); empty once its object is gone.
 class StageMissionSlot {
