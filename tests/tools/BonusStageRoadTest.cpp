@@ -27,18 +27,8 @@ namespace {
 
 constexpr std::int32_t kSeed = 2;
 
-class BonusStageRoadTest : public LoginRoadFixture {
+class BonusStageRoadTest : public DevServerRoadFixture {
 protected:
-    void SetUp() override {
-        LoginRoadFixture::SetUp();
-        server.emplace(serverOptions);
-        ASSERT_TRUE(server->Start());
-    }
-    void TearDown() override {
-        LoginRoadFixture::TearDown();
-        server.reset();
-    }
-
     // The play's bonus panel while the stage scene is up.
     static PuxsGameMission_BonusStage* Panel() {
         StageSceneParts* parts = StageSceneParts::Current();
@@ -48,7 +38,6 @@ protected:
         return object ? object->GetComponent<PuxsGameMission_BonusStage>() : nullptr;
     }
 
-    std::optional<DevServer> server;
 };
 
 TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoesBackToTheLobby) {

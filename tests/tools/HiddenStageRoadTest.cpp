@@ -28,18 +28,8 @@
 namespace tavor {
 namespace {
 
-class HiddenStageRoadTest : public LoginRoadFixture {
+class HiddenStageRoadTest : public DevServerRoadFixture {
 protected:
-    void SetUp() override {
-        LoginRoadFixture::SetUp();
-        server.emplace(serverOptions);
-        ASSERT_TRUE(server->Start());
-    }
-    void TearDown() override {
-        LoginRoadFixture::TearDown();
-        server.reset();
-    }
-
     static GlobalMyInfo* MyInfo() { return dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
     static bool HasBadge(proto::BadgeType type) {
         for (const auto& badge : MyInfo()->badge.List())
@@ -70,7 +60,6 @@ protected:
         }
     }
 
-    std::optional<DevServer> server;
     std::int32_t mushroomsBefore = 0;
     engine::Subscription states;
     std::vector<bool> indicatorAtResult;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,22 @@ protected:
     DevServerOptions serverOptions;
     std::unique_ptr<ClientHost> host;
     std::vector<std::string> lines;
+};
+
+// The login road against a development server started for each test.
+class DevServerRoadFixture : public LoginRoadFixture {
+protected:
+    void SetUp() override {
+        LoginRoadFixture::SetUp();
+        server.emplace(serverOptions);
+        ASSERT_TRUE(server->Start());
+    }
+    void TearDown() override {
+        LoginRoadFixture::TearDown();
+        server.reset();
+    }
+
+    std::optional<DevServer> server;
 };
 
 }  // namespace tavor

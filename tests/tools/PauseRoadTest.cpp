@@ -26,18 +26,8 @@
 namespace tavor {
 namespace {
 
-class PauseRoadTest : public LoginRoadFixture {
+class PauseRoadTest : public DevServerRoadFixture {
 protected:
-    void SetUp() override {
-        LoginRoadFixture::SetUp();
-        server.emplace(serverOptions);
-        ASSERT_TRUE(server->Start());
-    }
-    void TearDown() override {
-        LoginRoadFixture::TearDown();
-        server.reset();
-    }
-
     // From the lobby into the stage's play.
     bool PlayStage(const std::string& id) {
         StartHost();
@@ -60,7 +50,6 @@ protected:
     int Pauses() { return Stats().pauseSignals - Stats().resumeSignals; }
     int Resumes() { return Stats().resumeSignals; }
 
-    std::optional<DevServer> server;
 };
 
 TEST_F(PauseRoadTest, ABoxRaisedInPlayPausesTheGameAndItsCloseResumesIt) {

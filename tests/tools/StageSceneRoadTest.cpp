@@ -34,18 +34,8 @@
 namespace tavor {
 namespace {
 
-class StageSceneRoadTest : public LoginRoadFixture {
+class StageSceneRoadTest : public DevServerRoadFixture {
 protected:
-    void SetUp() override {
-        LoginRoadFixture::SetUp();
-        server.emplace(serverOptions);
-        ASSERT_TRUE(server->Start());
-    }
-    void TearDown() override {
-        LoginRoadFixture::TearDown();
-        server.reset();
-    }
-
     // The stage the ready popup would set, then the scene switch.
     void EnterStage(const std::string& id) {
         MapInfo chosen;
@@ -62,7 +52,6 @@ protected:
     }
     GameState State() const { return Global::Inst().PlayInfo()->gameState.Value(); }
 
-    std::optional<DevServer> server;
 };
 
 TEST_F(StageSceneRoadTest, TheSceneTakesTheServersMapAndReachesPlay) {
