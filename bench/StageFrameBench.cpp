@@ -47,6 +47,7 @@
 #include "assets/text/NumberExtensions.h"
 #include "board/field/PuxGameField.h"
 #include "board/field/PuxPlayFieldLayout.h"
+#include "board/game/MissionCountLogicValidator.h"
 #include "board/game/PuxGameCombo.h"
 #include "board/pieces/PuxGameBlockResource.h"
 #include "board/pieces/PuxPieceTemplates.h"
@@ -321,6 +322,8 @@ public:
         });
         combo = e.CreateObject("Combo")->AddComponent<PuxGameCombo>();
         combo->Bind(playInfo.get(), &sound);
+        // The trail watchdog, as the stage scene has it: it drains the trails' deadlines.
+        e.CreateObject("MissionCountLogicValidator")->AddComponent<MissionCountLogicValidator>();
 
         // Skills: the stage's manager, without characters.
         PuxSkillManagerServices ss;
@@ -494,6 +497,7 @@ public:
     static void Fresh() {
         PuxGameBlockResource::ReleaseAllObjects();
         engine::Engine::ResetForTests();
+        MissionCountLogicValidator::ResetForTests();
         AssetBundleUtils::ResetForTests();
         AssetBundleLoader::ResetForTests();
         engine::Debug::Clear();

@@ -352,11 +352,13 @@ void PuxGameLogic::UpdateBigCoin(PuxUpdateBreak& updateBreak) {
 }
 
 void PuxGameLogic::AddFreedBigCoinRecord(bool keepEmpty) {
-    // Numbered either way; on the heap only when it is kept.
-    PuxUpdateBreak record(updateResult.Priority(), BREAK::Match);
-    UpdateBigCoin(record);
-    if (keepEmpty || !record.data.empty() || !record.edgeData.empty()) {
-        updateResult.Add(std::make_shared<PuxUpdateBreak>(std::move(record)));
+    // Numbered either way; a record not kept goes back to the shelf.
+    std::shared_ptr<PuxUpdateBreak> record = updateResult.Make<PuxUpdateBreak>(BREAK::Match);
+    UpdateBigCoin(*record);
+    if (keepEmpty || !record->data.empty() || !record->edgeData.empty()) {
+        updateResult.Add(std::move(record));
+    } else {
+        updateResult.Shelve(std::move(record));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "stage/board/PuxsBoardEffectDoors.h"
 
+#include <algorithm>
+
 #include "assets/resources/SpriteResource.h"
 #include "board/game/PuxBoardEffectKinds.h"
 #include "board/pieces/PuxGameBaseObj.h"
@@ -8,6 +10,10 @@
 #include "ui/widgets/icons/UiResources.h"
 
 namespace tavor {
+
+namespace {
+constexpr std::int32_t kLauncherEffectCopies = 4;
+}  // namespace
 
 void FillEffectDoors(PuxsBoardDoors& doors, PuxsBoardEffectSources sources) {
     auto effects = sources.effects ? sources.effects
@@ -32,6 +38,12 @@ void FillEffectDoors(PuxsBoardDoors& doors, PuxsBoardEffectSources sources) {
             for (const Effect_Particle_Type particle :
                  {PuxBoardEffectKinds::BreakBlock(type), trail.trail.particle, trail.arrival}) {
                 if (particle != Effect_Particle_Type::NONE) manager->PreloadEffectObject(particle, count);
+            }
+            if (type == proto::BLOCK_TYPE_PILL_ONE || type == proto::BLOCK_TYPE_PILL_TWO) {
+                // The launcher's rainbow pill shows one at a time; a few cover their overlap.
+                for (const Effect_Particle_Type particle :
+                     {Effect_Particle_Type::PILL_RAINBOW_CREATION_01, Effect_Particle_Type::PILL_RAINBOW_CREATION_02})
+                    manager->PreloadEffectObject(particle, std::min(count, kLauncherEffectCopies));
             }
         }
     };

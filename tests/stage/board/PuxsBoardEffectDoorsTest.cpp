@@ -38,7 +38,8 @@ TEST_F(BoardEffectDoorsTest, APreloadFillsTheBreakPoolsOfTheBlockTypesAndIsSkipp
 
     const Effect_Particle_Type virus = PuxBoardEffectKinds::BreakBlock(proto::BLOCK_TYPE_VIRUS);
     const Effect_Particle_Type pill = PuxBoardEffectKinds::BreakBlock(proto::BLOCK_TYPE_PILL_TWO);
-    for (const Effect_Particle_Type type : {virus, pill}) {
+    const Effect_Particle_Type rainbow = Effect_Particle_Type::PILL_RAINBOW_CREATION_02;
+    for (const Effect_Particle_Type type : {virus, pill, rainbow}) {
         Row(type, false, true, false);
         builtInParticles.emplace_back(ParticleTemplate(std::string(EffectParticleTypeName(type))));
     }
@@ -49,6 +50,12 @@ TEST_F(BoardEffectDoorsTest, APreloadFillsTheBreakPoolsOfTheBlockTypesAndIsSkipp
     EXPECT_EQ(live->ParticlePoolSize(virus), 4);
     ASSERT_TRUE(live->HasParticlePool(pill));
     EXPECT_EQ(live->ParticlePoolSize(pill), 4);
+    // With pills on the board the launcher's rainbow effect is made too, a few copies only.
+    ASSERT_TRUE(live->HasParticlePool(rainbow));
+    EXPECT_EQ(live->ParticlePoolSize(rainbow), 4);
+    doors.preloadBlockEffects({proto::BLOCK_TYPE_PILL_TWO}, 40);
+    EXPECT_EQ(live->ParticlePoolSize(rainbow), 4);
+    EXPECT_EQ(live->ParticlePoolSize(pill), 40);
 }
 
 }  // namespace
