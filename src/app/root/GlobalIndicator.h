@@ -8,6 +8,7 @@
 //
 // Main thread only. No call calls back.
 #include <cstdint>
+#include <vector>
 
 #include "app/root/GlobalBase.h"
 #include "engine/Component.h"
@@ -28,6 +29,22 @@ public:
     // Progress 0..1; only a FULL indicator shown with its value takes it.
     virtual void SetValue(float progress) = 0;
     virtual bool IsShow() const = 0;
+};
+
+// A recording form (tests): whether it shows and each form shown.
+class RecordingIndicator final : public LoadingIndicator {
+public:
+    void Show(INDICATOR_TYPE type, bool) override {
+        shown = true;
+        last = type;
+        shows.push_back(type);
+    }
+    void Hide() override { shown = false; }
+    void SetValue(float) override {}
+    bool IsShow() const override { return shown; }
+    bool shown = false;
+    INDICATOR_TYPE last = INDICATOR_TYPE::Blocker;
+    std::vector<INDICATOR_TYPE> shows;
 };
 
 // Shown is its object's active flag; keeps the form and the progress.

@@ -28,19 +28,6 @@ namespace {
 using CreateRoom = PuxsStageLink::CreateRoomResult;
 using LeaveRoom = PuxsStageLink::LeaveRoomResult;
 
-class RecordingIndicator final : public LoadingIndicator {
-public:
-    void Show(INDICATOR_TYPE type, bool) override {
-        shown = true;
-        last = type;
-    }
-    void Hide() override { shown = false; }
-    void SetValue(float) override {}
-    bool IsShow() const override { return shown; }
-    bool shown = false;
-    INDICATOR_TYPE last = INDICATOR_TYPE::Blocker;
-};
-
 MapInfo StageMap(const std::string& id, proto::GameMapType type = proto::GAME_MAP_TYPE_STAGE) {
     StageMapBuilder builder(3, 2);
     builder.Rows({"R.B", "..Y"}).Id(id);

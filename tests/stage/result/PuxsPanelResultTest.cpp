@@ -32,19 +32,6 @@ using LeaveRoom = PuxsStageLink::LeaveRoomResult;
 constexpr auto kLeft = LeaveRoom::LEAVE_ROOM_SUCCESS;
 constexpr auto kRefused = LeaveRoom::LEAVE_ROOM_FAIL_CONTENT;
 
-class RecordingIndicator final : public LoadingIndicator {
-public:
-    void Show(INDICATOR_TYPE type, bool) override {
-        shown = true;
-        shows.push_back(type);
-    }
-    void Hide() override { shown = false; }
-    void SetValue(float) override {}
-    bool IsShow() const override { return shown; }
-    bool shown = false;
-    std::vector<INDICATOR_TYPE> shows;
-};
-
 // Texts read "<file>/<label>".
 class NamingTexts final : public ITextService {
 public:

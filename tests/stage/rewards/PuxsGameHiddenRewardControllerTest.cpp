@@ -32,19 +32,6 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using LeaveRoom = PuxsStageLink::LeaveRoomResult;
 
-class RecordingIndicator final : public LoadingIndicator {
-public:
-    void Show(INDICATOR_TYPE type, bool) override {
-        shown = true;
-        shows.push_back(type);
-    }
-    void Hide() override { shown = false; }
-    void SetValue(float) override {}
-    bool IsShow() const override { return shown; }
-    bool shown = false;
-    std::vector<INDICATOR_TYPE> shows;
-};
-
 proto::UserBadgeData Badge(proto::BadgeType type) {
     proto::UserBadgeData b;
     b.set_badgetype(type);
