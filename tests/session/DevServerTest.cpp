@@ -261,12 +261,13 @@ TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
     EXPECT_EQ(stats.authentications, 1);
     EXPECT_EQ(stats.logins, 1);
     EXPECT_EQ(stats.players, 1);
-    // The whole master data came before the login's end: the map part and
-    // its marker pushed, then parts 1 to 18 on request.
-    std::vector<int> expected{0, 18};
+    // The whole master data came before the login's end: the maps pushed in
+    // two parts (more than one frame holds) and their marker, then parts 1
+    // to 18 on request.
+    std::vector<int> expected{0, 0, 18};
     for (int code = 1; code <= 18; ++code) expected.push_back(code);
     EXPECT_EQ(parts, expected);
-    EXPECT_EQ(maps, 8u) << "the sample's eight stage maps";
+    EXPECT_EQ(maps, 11u) << "the sample's eleven stage maps";
     EXPECT_EQ(stats.masterRequests, 19);
 
     // The server clock, and pings as the engine clock runs.
@@ -280,6 +281,74 @@ TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
     EXPECT_TRUE(ParseClockText(*clock, std::chrono::seconds(0))) << *clock;
     EXPECT_GT(server.Game()->Stats().pings, 0);
     // The facade goes before the interface it was given.
+    engine::Engine::ResetForTests();
+}
+
+// The world map against the game server: a collect pays each coin new to
+// the player's record by the server's own value (never the client's), the
+// record comes back with the next login, an unknown coin pays nothing, and
+// the stage-event refresh names the scripted question-box stage.
+TEST_F(DevServerTest, WorldCoinsPayByTheServersTableAndTheQuestionBoxIsScripted) {
+    DevServer server(options);
+    ASSERT_TRUE(server.Start());
+    DevGameServerScript script;
+    script.questionBoxStage = "1-3-0";
+    server.Game()->SetScript(script);
+    const auto settings = nlohmann::json::parse(ReadAll(options.settingsFile));
+    RecordingSessionUi ui;
+    ASSERT_TRUE(LogInClient(settings, ui, {}));
+
+    const auto collect = [&](std::int32_t value, std::int32_t mask) {
+        devgame::CollectWorldMapRewardReq req;
+        req.set_coinvalue(value);
+        req.set_worldcoin(mask);
+        std::optional<devgame::CollectWorldMapRewardRes> answer;
+        bool answered = false;
+        net->User().Request<devgame::CollectWorldMapRewardRes>(req, [&](std::optional<devgame::CollectWorldMapRewardRes> res) {
+            answered = true;
+            answer = std::move(res);
+        }, false);
+        PumpUntil([&] { return answered; }, 0.0);
+        EXPECT_TRUE(answered) << "no collect answer within the bound";
+        return answer;
+    };
+    struct Row {
+        std::int32_t value, mask, coins;
+    };
+    // Coin 1 (10), again (nothing new), coins 1 and 5 (5 is new: 30), an id
+    // the table does not hold (9: nothing).
+    for (const Row row : {Row{999, 0b1, 10}, Row{999, 0b1, 10}, Row{0, 0b10001, 40}, Row{50, 1 << 8, 40}}) {
+        const auto res = collect(row.value, row.mask);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->error(), devgame::NONE);
+        EXPECT_EQ(res->propertydata().coins(), row.coins) << "mask " << row.mask;
+    }
+    EXPECT_EQ(server.Game()->Stats().worldCoinCollects, 4);
+    EXPECT_EQ(server.Game()->Stats().worldCoinsCredited, 40);
+
+    std::optional<devgame::RefreshStageEventInfoRes> refreshed;
+    net->User().Request<devgame::RefreshStageEventInfoRes>(
+        devgame::RefreshStageEventInfoReq(),
+        [&](std::optional<devgame::RefreshStageEventInfoRes> res) { refreshed = res.value_or(devgame::RefreshStageEventInfoRes()); },
+        false);
+    PumpUntil([&] { return refreshed.has_value(); }, 0.0);
+    ASSERT_TRUE(refreshed);
+    EXPECT_EQ(refreshed->questionboxstage().mapid(), "1-3-0");
+    EXPECT_GT(refreshed->questionboxendtime(), 0);
+
+    // The record is the next login's; an error refuses and changes nothing.
+    std::int32_t loginCoins = -1;
+    BrisaNetServices again;
+    again.handleLoginResponse = [&](const devgame::GameLoginRes& res) { loginCoins = res.worldcoin(); };
+    engine::Engine::ResetForTests();
+    ASSERT_TRUE(LogInClient(settings, ui, std::move(again)));
+    EXPECT_EQ(loginCoins, 0b100010001);
+    script.worldMapError = devgame::INTERNAL_SERVER_ERROR;
+    server.Game()->SetScript(script);
+    const auto refused = collect(10, 0b10);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->error(), devgame::INTERNAL_SERVER_ERROR);
+    EXPECT_EQ(server.Game()->Stats().worldCoinsCredited, 40);
     engine::Engine::ResetForTests();
 }
 

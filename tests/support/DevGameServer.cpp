@@ -174,6 +174,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (HandleShop(p, id, frame)) return;
     if (HandleEvents(p, id, frame)) return;
     if (HandleBonusStage(p, id, frame)) return;
+    if (HandleWorldMap(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);
         const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;
@@ -335,6 +336,31 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     }
 }
 
+// The map part cut into parts that each fit a frame's body with room for
+// the envelope; maps in key order, at least one per part.
+std::vector<devgame::MasterDataRes> DevGameServer::SplitMapPart(const devgame::MasterDataRes& maps) {
+    constexpr std::size_t kPartBytes = 48 * 1024;
+    std::map<std::string, const devgame::MapBaseData*> ordered;
+    for (const auto& [key, map] : maps.mapbasedata()) ordered.emplace(key, &map);
+    std::vector<devgame::MasterDataRes> parts;
+    devgame::MasterDataRes current;
+    current.set_datacode(maps.datacode());
+    std::size_t bytes = 0;
+    for (const auto& [key, map] : ordered) {
+        const std::size_t size = map->ByteSizeLong() + key.size() + 16;
+        if (bytes > 0 && bytes + size > kPartBytes) {
+            parts.push_back(std::move(current));
+            current = devgame::MasterDataRes();
+            current.set_datacode(maps.datacode());
+            bytes = 0;
+        }
+        (*current.mutable_mapbasedata())[key] = *map;
+        bytes += size;
+    }
+    parts.push_back(std::move(current));
+    return parts;
+}
+
 void DevGameServer::HandleMasterData(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
     const auto request = BodyOf<devgame::MasterDataReq>(frame);
     DevGameServerScript now;
@@ -348,8 +374,12 @@ void DevGameServer::HandleMasterData(LoopbackFramePeer& p, LoopbackFramePeer::Co
     devgame::MasterDataRes end;
     end.set_datacode(devgame::DATA_CODE_MAX);
     if (code == devgame::MAP_DATA && frame.Seq() == 0) {
-        // One way: the map part and the end marker come as pushes.
-        p.Push(id, options.master.Part(devgame::MAP_DATA), GameServiceId, frame.SubId());
+        // One way: the map part and the end marker come as pushes; the maps
+        // in as many parts as one frame's body needs (the client merges
+        // them row by row).
+        for (const auto& part : SplitMapPart(options.master.Part(devgame::MAP_DATA))) {
+            p.Push(id, part, GameServiceId, frame.SubId());
+        }
         if (now.sendMapEnd) p.Push(id, end, GameServiceId, frame.SubId());
         return;
     }

@@ -8,8 +8,8 @@
 //   `SetWallets` gave one, and the heart table's full count of hearts unless
 //   the script or that wallet says otherwise), answered as a `GameLoginRes`;
 // - the master data: after the one-way request for part 0, the map part and
-//   then the end marker (code 18) are pushed; each later request gets its
-//   part (18: the marker);
+//   then the end marker (code 18) are pushed (the maps in as many parts as
+//   a frame's body needs); each later request gets its part (18: the marker);
 // - the server clock (UTC text; the time a test sets, else the system's;
 //   refused with the script's error), pings, logout and leaving a room;
 // - the content reward's status (as scripted) and tutorial completions,
@@ -45,6 +45,11 @@
 //   pushed as the whole list after every accepted game login; the one-way
 //   asks for the events' and the event stages' progress answered by their
 //   pushes with the script's progress; both asks counted.
+// - the world map (DevGameServerWorld.cpp): a coin collect credits, for
+//   every coin bit the request sets anew in the player's record, the value
+//   of the server's own coin table (never the client's `coinValue`), keeps
+//   the record (`worldCoin` of later logins) and answers the wallet; the
+//   stage-event refresh answers the script's question-box stage. Both counted.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back
 // and stop the end marker (`DevGameServerScript`).
@@ -146,8 +151,18 @@ struct DevGameServerScript {
     // The next this many room leaves are refused (LEAVE_ROOM_FAIL_CONTENT);
     // the room stays.
     int refuseLeaves = 0;
+    // The world map: the coins a collect credits, by coin id (the sample
+    // chapters' coin viruses), whatever value the client names; the
+    // question-box stage the stage-event refresh answers (unset: none) and
+    // how long it runs from the request, in milliseconds; an error for both
+    // requests.
+    std::map<std::int32_t, std::int32_t> worldCoinValues = DefaultWorldCoinValues();
+    std::optional<std::string> questionBoxStage;
+    std::int64_t questionBoxMilliseconds = 24 * 60 * 60 * 1000;
+    devgame::ErrorCode worldMapError = devgame::NONE;
 
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
+    static std::map<std::int32_t, std::int32_t> DefaultWorldCoinValues();
 };
 
 struct DevGameServerOptions {
@@ -208,6 +223,10 @@ struct DevGameServerStats {
     int bonusProgressRequests = 0;  // BonusStageDailyProgressReq answered
     int bonusFreePlays = 0;
     int bonusPaidPlays = 0;
+    // The world map.
+    int worldCoinCollects = 0;       // CollectWorldMapRewardReq answered
+    std::int32_t worldCoinsCredited = 0;  // coins those answers added
+    int stageEventRefreshes = 0;     // RefreshStageEventInfoReq answered
 };
 
 class DevGameServer {
@@ -251,6 +270,7 @@ private:
     // One-way signals that are only counted; true when `frame` was one.
     bool CountSignal(const Frame& frame);
     void HandleMasterData(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    static std::vector<devgame::MasterDataRes> SplitMapPart(const devgame::MasterDataRes& maps);
     devgame::GameLoginRes PlayerFor(const std::string& accountId);
     static void GiveStarterCharacters(devgame::OwnedCharactersData& owned);
     // Rooms and matchmaking; true when the frame was one of theirs.
@@ -265,6 +285,8 @@ private:
     bool HandleEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The bonus stage's daily progress; true when the frame was its ask.
     bool HandleBonusStage(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // World-map coins and the question box; true when the frame was one.
+    bool HandleWorldMap(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // A room of stage `stageId` opened for the account: a bonus stage's play
     // counts as free while free plays are left, else as paid (its price
     // taken from the wallet). Under mutex.

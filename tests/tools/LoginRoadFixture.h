@@ -56,6 +56,26 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
+    // Serves a copy of the sample master data (beside a copy of the stage
+    // maps it names) whose table `file` is edited by `edit`.
+    void EditMasterTable(const std::string& file, const std::function<void(nlohmann::json&)>& edit) {
+        namespace fs = std::filesystem;
+        const fs::path source(TAVOR_SOURCE_RESOURCE_DIR);
+        const fs::path copy = folder / "resources";
+        fs::create_directories(copy / "devserver");
+        fs::copy(source / "devserver/master", copy / "devserver/master", fs::copy_options::recursive);
+        fs::copy(source / "stages", copy / "stages", fs::copy_options::recursive);
+        const fs::path table = copy / "devserver/master" / file;
+        nlohmann::json json;
+        {
+            std::ifstream in(table);
+            json = nlohmann::json::parse(in);
+        }
+        edit(json);
+        std::ofstream(table) << json.dump();
+        serverOptions.masterFolder = copy / "devserver/master";
+    }
+
     // Starts the host on the server's settings (edited by `edit`), with its
     // options edited by `editOptions` last.
     void StartHost(const std::function<void(nlohmann::json&)>& edit = {},

@@ -53,6 +53,9 @@ class RootDoorsTest : public LoginRoadFixture {
 protected:
     void SetUp() override {
         LoginRoadFixture::SetUp();
+        // Master data without a last chapter number: the lobby's chapter
+        // check fails.
+        EditMasterTable("table-14.json", [](nlohmann::json& table) { table["drQuilloBaseData"]["game"].erase("lastChapterNumber"); });
         platform::SetNetworkInterfaces(
             std::make_shared<platform::FixedNetworkInterfaces>(std::vector<platform::NetworkInterface>{kAdapter}));
     }
@@ -106,7 +109,7 @@ TEST_F(RootDoorsTest, TheLobbysChapterCheckBoxRestartsTheGameAndTheNextLoginReac
     const std::size_t characters = CharacterEntries();
     ASSERT_GT(characters, 0u);
     const auto before = server.Game()->Stats();
-    const int loginLines = Count("login: 6 stage records, " + std::to_string(characters) + " character entries");
+    const int loginLines = Count("login: 9 stage records, " + std::to_string(characters) + " character entries");
     ASSERT_EQ(loginLines, 1) << All();
     ASSERT_TRUE(BrisaNet::Inst()->User().IsMasterDataLoaded());
 
@@ -129,7 +132,7 @@ TEST_F(RootDoorsTest, TheLobbysChapterCheckBoxRestartsTheGameAndTheNextLoginReac
     EXPECT_EQ(after.masterRequests, 2 * before.masterRequests);
     EXPECT_EQ(after.players, 1);
     EXPECT_TRUE(BrisaNet::Inst()->User().IsMasterDataLoaded());
-    EXPECT_EQ(Count("login: 6 stage records, " + std::to_string(characters) + " character entries"), 2) << All();
+    EXPECT_EQ(Count("login: 9 stage records, " + std::to_string(characters) + " character entries"), 2) << All();
     EXPECT_EQ(CharacterEntries(), characters);
     EXPECT_EQ(Global::Inst().Scene().CurrentMainScene(), SCENE_TYPE::LobbyScene);
 }
