@@ -74,5 +74,15 @@ TEST(WorldMapDraggingTest, SwitchingDragOffStopsTheFlingAndOnKeepsIt) {
     EXPECT_FLOAT_EQ(dragging.softDragValue, 0);
 }
 
+TEST(WorldMapCopyTest, ACopiedViewStartsWithoutThePoolsOfTheOriginal) {
+    LobbyWorldMap original;
+    original.stageBasePool = std::make_unique<Pool<LobbyStageBase>>(nullptr, nullptr, 0);
+    original.moveChapterTime = 0.75f;
+    const LobbyWorldMap copy(original);
+    EXPECT_TRUE(original.stageBasePool);
+    EXPECT_FALSE(copy.stageBasePool);
+    EXPECT_FLOAT_EQ(copy.moveChapterTime, 0.75f);
+}
+
 }  // namespace
 }  // namespace tavor::test

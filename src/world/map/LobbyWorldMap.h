@@ -41,6 +41,25 @@ class LobbyStageBase;
 class LobbyWorld;
 class LobbyWorldMapDragging;
 
+// A pool owned by the view; a copy of the view (a scene template copied)
+// starts without one, since its pools are made when it starts.
+template <class T>
+class OwnedPool : public std::unique_ptr<Pool<T>> {
+public:
+    OwnedPool() = default;
+    OwnedPool(const OwnedPool&) : std::unique_ptr<Pool<T>>() {}
+    OwnedPool& operator=(const OwnedPool&) {
+        this->reset();
+        return *this;
+    }
+    OwnedPool(OwnedPool&&) = default;
+    OwnedPool& operator=(OwnedPool&&) = default;
+    OwnedPool& operator=(std::unique_ptr<Pool<T>> pool) {
+        std::unique_ptr<Pool<T>>::operator=(std::move(pool));
+        return *this;
+    }
+};
+
 class LobbyWorldMap : public MonoBehaviourUI, public HookOwner {
 public:
     // A chapter piece as loaded: the template and the layout text beside it.
@@ -96,9 +115,9 @@ public:
     float nextChapterScrollFirst = 0;
     float nextChapterScrollSecond = 0;
 
-    std::unique_ptr<Pool<LobbyStageBase>> stageBasePool;
-    std::unique_ptr<Pool<LobbyCoin>> lobbyCoinPool;
-    std::unique_ptr<Pool<LobbyFriends>> friendIconPool;
+    OwnedPool<LobbyStageBase> stageBasePool;
+    OwnedPool<LobbyCoin> lobbyCoinPool;
+    OwnedPool<LobbyFriends> friendIconPool;
     LobbyWorld* world = nullptr;
     std::map<std::int32_t, LobbyChapter*> dicChapter;
     LobbyChapter* currentChapter = nullptr;
