@@ -1,0 +1,171 @@
+#pragma once
+// The lobby's world-map controller: starts the map view, routes the drag
+// input to it, keeps the per-visit sequence flags, offers the scroll and
+// focus operations, opens the stage-ready popup for a tapped stage and sends
+// the map-coin and question-box requests.
+//
+// Threading: main thread only. Request replies arrive on the main thread
+// from the request pump; the hooks must outlive the lobby.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Single.pb.h"
+#include "User.pb.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/animation/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskRunner.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/MonoBehaviourUI.h"
+#include "foundation/RequiredHooks.h"
+#include "rules/map/MapInfo.h"
+#include "world/map/LobbyChapter.h"
+
+namespace tavor {
+
+class LobbyCastle;
+class LobbyPipe;
+class LobbyScene;
+class LobbyStageBase;
+class LobbyWorldMap;
+class QuestionBoxIcon;
+class SingleGameInfo;
+
+class LobbyWorld : public MonoBehaviourUI, public HookOwner {
+public:
+    struct Services {
+        // The player's single-player progress (flags, worldCoin, question box).
+        SingleGameInfo* singleGameInfo = nullptr;
+        // Opens the stage-ready popup for a map (the stage entry until the
+        // popup exists).
+        std::function<void(const MapInfo& mapInfo, bool playOpenSound)> openStageReadyPopup;
+        // `CollectWorldMapRewardReq` {coinValue, worldCoin}; the reply, or none
+        // when no answer came.
+        std::function<void(std::int32_t coinValue, std::int32_t worldCoin,
+                           std::function<void(std::optional<proto::CollectWorldMapRewardRes>)> onReply)>
+            sendCollectWorldMapReward;
+        // `RefreshStageEventInfoReq`; the reply, or none.
+        std::function<void(std::function<void(std::optional<proto::RefreshStageEventInfoRes>)> onReply)>
+            sendRefreshStageEventInfo;
+        // Applies a reply's wallet to the player data.
+        std::function<void(const proto::UserPropertyData& propertyData)> applyPropertyData;
+        // Analytics event by id (`G_WORLD_REWARD` 13) with its value.
+        std::function<void(std::int32_t eventId, std::int32_t value)> sendAnalytics;
+        // Sound by group and key ("SOUND_LOBBY", "Coin_Get").
+        std::function<void(std::string_view group, std::string_view key)> playSound;
+        // Whether the tutorial with this id is cleared.
+        std::function<bool(std::int32_t tutorialId)> isTutorialCleared;
+        // Reports a progress condition to the tutorial engine.
+        std::function<void(std::string_view condition)> tutorialEvent;
+        // Hides the small loading indicator.
+        std::function<void()> hideIndicator;
+        // Lobby notices at the end of the sequences.
+        std::function<void()> checkSpecialOffers;
+        std::function<void()> showNicknameChangedByAdmin;
+        // The hand-over to the lobby-entry checks once a sequence ends.
+        std::function<void()> onLobbyDramaEnd;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("singleGameInfo", singleGameInfo)
+                .Need("openStageReadyPopup", openStageReadyPopup)
+                .Need("sendCollectWorldMapReward", sendCollectWorldMapReward)
+                .Need("sendRefreshStageEventInfo", sendRefreshStageEventInfo);
+        }
+    };
+
+    LobbyScene* lobbyScene = nullptr;
+    engine::Camera* worldCam = nullptr;
+    LobbyWorldMap* worldMap = nullptr;
+    // Loaded chapter templates by chapter number; filled and pruned by the
+    // map view, emptied when the lobby goes.
+    std::map<std::int32_t, engine::GameObject*> worldResources;
+    // Templates the chapters place.
+    LobbyPipe* gate_in = nullptr;
+    LobbyPipe* gate_out = nullptr;
+    LobbyCastle* castleObj = nullptr;
+    engine::GameObject* hiddenStageBaseObj = nullptr;
+    engine::GameObject* twowayBox = nullptr;
+    engine::GameObject* cloud = nullptr;
+    engine::GameObject* questionBoxTemplate = nullptr;
+    // Made from the template on first use.
+    QuestionBoxIcon* questionBox = nullptr;
+    engine::Transform* trEffectPool = nullptr;
+    engine::GameObject* coinVirusChangeEffect = nullptr;
+    std::optional<MapInfo> selectedMapInfo;
+    bool dragStart = false;
+    engine::Vector2 dragPos{};
+    bool dramaChapterClear = false;
+    LobbyChapter::CleaningType cleaningType = LobbyChapter::CleaningType::Normal;
+    bool dramaWorldUnlock = false;
+    bool dramaUnlockTwoway = false;
+    bool dramaTwowayBoxOpen = false;
+    bool dramaCoinVirusChange = false;
+    bool bOpendImportantNotice = false;
+    bool bCachedGoToNextStage = false;
+    bool isOpenedDrestleNotice = false;
+    engine::TaskHandle loginBonusRecheck{};
+    bool bCachedisFirstEnterWorldmapAfterLogin = false;
+    bool bWaitForRunningEvent = false;
+    bool bGainLoginBonusReward = false;
+    engine::TaskHandle coWaitForRunningEvent{};
+
+    void SetServices(Services services) { _services = std::move(services); }
+    const Services& GetServices() const { return _services; }
+    std::string HookOwnerName() const override { return "LobbyWorld"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+
+    // The lobby's start; the scene waits for it.
+    engine::Task OnStart(LobbyScene* scene);
+    void OpenStageReadyPopup(const MapInfo& mapInfo, bool playOpenSound);
+
+    void ScrollToCharacterPos();
+    void ScrollToStagePos(LobbyStageBase* stageBase, float duration);
+    void ScrollToPos(engine::RectTransform* target, float duration);
+    engine::Task CoScrollToPos(engine::Vector3 targetPos, float duration);
+    void ShowUserChapter();
+    engine::Task CoShowUserChapter();
+    void GoToChapter(std::int32_t chapterNumber);
+    engine::Task CoGoToChapter(std::int32_t chapterNumber);
+    engine::Task AnchorAnim(LobbyStageBase* stageBase);
+
+    // Drag input; positions are screen points.
+    void OnBeginDrag(engine::Vector2 screenPos);
+    void OnDragEvent(engine::Vector2 screenPos);
+    void OnDragEnd();
+
+    void RefreshStageEvent();
+    void SetQuestionBox(engine::Transform* parent, engine::Transform* stageBase);
+    void HideQuestionBox();
+    // A tapped map coin.
+    void SendGetCoin(std::int32_t coinId, std::int32_t coinValue);
+    // All coins of a half-cleaned chapter.
+    void SendGetCoin(std::int32_t coinValue);
+    void ShowMyPosButton(bool show, bool isLeftButton);
+    void ShowNowBaseEffect();
+    void RefreshCharacterImage();
+    void BlockInput(bool value, bool force = false);
+    void CheckSpecialOffers();
+    void ShowPopupNicknameChangedByAdmin();
+    void OnLobbyDramaEnd();
+    void ShowCharacter(bool show);
+
+    LobbyChapter::CleaningType CleaningType() const { return cleaningType; }
+    bool IsOpenedDrestleNotice() const { return isOpenedDrestleNotice; }
+    void SetIsOpenedDrestleNotice(bool value) { isOpenedDrestleNotice = value; }
+    const std::optional<MapInfo>& SelectedMapInfo() const { return selectedMapInfo; }
+    void SetSelectedMapInfo(std::optional<MapInfo> mapInfo) { selectedMapInfo = std::move(mapInfo); }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    Services _services;
+};
+
+}  // namespace tavor

@@ -1,0 +1,48 @@
+#pragma once
+// One reward slot of the hidden-stage reward bubble: picture, quantity and,
+// for a timed heart, the time display.
+//
+// Threading: main thread only.
+#include <functional>
+#include <string>
+
+#include "Common.pb.h"
+#include "engine/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/MonoBehaviourUI.h"
+#include "foundation/RequiredHooks.h"
+
+namespace tavor {
+
+namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
+
+class HiddenRewardBubbleItemInfo : public MonoBehaviourUI, public HookOwner {
+public:
+    struct Services {
+        // The reward's picture; the callback may come later.
+        std::function<void(const proto::RewardData& reward, std::function<void(engine::Sprite)> onLoaded)>
+            getRewardSprite;
+
+        void DeclareRequired(RequiredHooks& hooks) const { (void)hooks; }
+    };
+
+    engine::Image* rewardImage = nullptr;
+    engine::Transform* objQuantity = nullptr;
+    engine::Text* quantityText = nullptr;
+    engine::Transform* HeartTimeHolder = nullptr;
+
+    void SetServices(Services services) { _services = std::move(services); }
+    std::string HookOwnerName() const override { return "HiddenRewardBubbleItemInfo"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+
+    void SetReward(const proto::RewardData& rewardData);
+    void Show(bool value);
+    static void ResizeQuantityTextBgImage(engine::Text* textComponent, engine::Transform* quantityBg);
+
+private:
+    Services _services;
+};
+
+}  // namespace tavor

@@ -1,0 +1,67 @@
+#pragma once
+// The bubble of a hidden-stage reward box: the character and item rewards of
+// the world's hidden stage. Opens by itself once per world (preference
+// "tavor.world.special-stage-reward-shown-world{N}").
+//
+// Threading: main thread only.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Common.pb.h"
+#include "engine/GameObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/Button.h"
+#include "foundation/MonoBehaviourUI.h"
+#include "foundation/RequiredHooks.h"
+
+namespace tavor {
+
+namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
+
+class GlobalMaster;
+class HiddenRewardBubbleItemInfo;
+
+class HiddenRewardBubble_BoxIcon : public MonoBehaviourUI, public HookOwner {
+public:
+    struct Services {
+        // The stage's extra rewards from the master data.
+        const GlobalMaster* master = nullptr;
+        // Preference store: read and write one flag.
+        std::function<bool(std::string_view key)> getPreferenceFlag;
+        std::function<void(std::string_view key, bool value)> setPreferenceFlag;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("master", master)
+                .Need("getPreferenceFlag", getPreferenceFlag)
+                .Need("setPreferenceFlag", setPreferenceFlag);
+        }
+    };
+
+    engine::Animation* animationComp = nullptr;
+    engine::Button* buttonDimmed = nullptr;
+    std::vector<HiddenRewardBubbleItemInfo*> rewards_character;
+    std::vector<HiddenRewardBubbleItemInfo*> rewards_item;
+    engine::GameObject* badgeIcon = nullptr;
+
+    void SetServices(Services services) { _services = std::move(services); }
+    std::string HookOwnerName() const override { return "HiddenRewardBubble_BoxIcon"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+
+    engine::Button* ButtonDimmed() const { return buttonDimmed; }
+    void SetReward(const std::string& mapID, std::int32_t worldNumber);
+    void Show(bool value);
+    void PlayOpeningDrama();
+    void InitRewardSlots(const std::vector<HiddenRewardBubbleItemInfo*>& slots,
+                         const std::vector<proto::RewardData>& reward_data_list);
+    engine::Task CoOpeningDrama();
+
+private:
+    Services _services;
+};
+
+}  // namespace tavor

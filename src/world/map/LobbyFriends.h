@@ -1,0 +1,62 @@
+#pragma once
+// A friend icon on a stage node: cycles through the friends standing on
+// that stage. Pooled by the map view.
+//
+// Threading: main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/play/UserData.h"
+#include "engine/GameObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/render/Sprite.h"
+#include "engine/tasks/Task.h"
+#include "foundation/RequiredHooks.h"
+#include "foundation/containers/PoolableBase.h"
+
+namespace tavor {
+
+class ProfileIcon;
+
+// What the icon reads of a friend on a stage.
+struct FriendStageInfo {
+    std::string thumbnail;
+    FriendshipType friendship = FriendshipType::NONE;
+    std::string snsProfileImageUrl;
+};
+
+class LobbyFriends : public PoolableBase, public HookOwner {
+public:
+    struct Services {
+        // Loads a picture from an address (only "https://" ones are asked).
+        std::function<void(std::string_view url, std::function<void(engine::Sprite)> onLoaded)> loadPicture;
+
+        void DeclareRequired(RequiredHooks& hooks) const { (void)hooks; }
+    };
+
+    ProfileIcon* profileIcon = nullptr;
+    engine::GameObject* imgProfileBack = nullptr;
+    engine::GameObject* imgOutline = nullptr;
+    engine::Animation* animationComp = nullptr;
+    std::string changeIconClipName;
+    float displayTime = 5;
+    std::vector<FriendStageInfo> friendsStageList;
+    std::int32_t friendIndex = 0;
+
+    void SetServices(Services services) { _services = std::move(services); }
+    std::string HookOwnerName() const override { return "LobbyFriends"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+
+    void SetData(std::vector<FriendStageInfo> list);
+    void UpdateDisplay();
+    void Show(bool show);
+    engine::Task DramaIconChange();
+
+private:
+    Services _services;
+};
+
+}  // namespace tavor

@@ -1,0 +1,78 @@
+#pragma once
+// The world's hidden-stage node, one per world in the chapter that carries
+// the world's flag anchor, and its reward bubble showing the clear-reward
+// character.
+//
+// Threading: main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/play/SingleGameInfo.h"
+#include "engine/GameObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "foundation/MonoBehaviourUI.h"
+#include "foundation/RequiredHooks.h"
+
+namespace tavor {
+
+class LobbyWorld;
+
+class LobbyHiddenStageRewardBubble : public MonoBehaviourUI, public HookOwner {
+public:
+    struct Services {
+        // The character's normal picture; the callback may come later.
+        std::function<void(proto::CharacterCode code, std::function<void(engine::Sprite)> onLoaded)>
+            getCharacterNormal;
+
+        void DeclareRequired(RequiredHooks& hooks) const { (void)hooks; }
+    };
+
+    engine::Image* characterImage = nullptr;
+    proto::CharacterCode characterCode = static_cast<proto::CharacterCode>(0);
+
+    void SetServices(Services services) { _services = std::move(services); }
+    std::string HookOwnerName() const override { return "LobbyHiddenStageRewardBubble"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+
+    void SetRewardCharacterImage(proto::CharacterCode code);
+    void Show(bool value);
+
+private:
+    Services _services;
+};
+
+class LobbyHiddenStageBase : public MonoBehaviourUI {
+public:
+    enum class State : std::int32_t { Disabled = 0, Activated = 1, Cleared = 2, DramaClear = 3 };
+
+    engine::Animator* animator = nullptr;
+    std::vector<engine::GameObject*> openObjects;
+    engine::Button* StageButton = nullptr;
+    engine::ParticleSystem* activeParticle = nullptr;
+    engine::GameObject* box = nullptr;
+    std::vector<engine::GameObject*> starObj;
+    std::vector<engine::Animation*> clearStarAnimation;
+    LobbyHiddenStageRewardBubble* rewardBubble = nullptr;
+    SingleGameInfo::StagePtr stageData;
+    State state = State::Disabled;
+    proto::CharacterCode characterCode = static_cast<proto::CharacterCode>(0);
+    LobbyWorld* world = nullptr;
+
+    void OnStart(LobbyWorld* lobbyWorld, SingleGameInfo::StagePtr stage, State initialState);
+    void SetState(State newState);
+    void OnClearState();
+    void HideStar();
+    engine::Task Activate();
+    engine::Task OnClear();
+    engine::Task CoStarDirecting();
+};
+
+}  // namespace tavor

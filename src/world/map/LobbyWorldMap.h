@@ -1,0 +1,170 @@
+#pragma once
+// The lobby's map strip: chapters lie side by side under it. Loads a chapter
+// piece (bundle "worldmap.world{W}", asset "chapter{n}") when the player
+// reaches or scrolls to it, places it beside the loaded ones, shows it and
+// releases the chapters no longer needed; owns the pools of stage nodes, map
+// coins and friend icons, the shared current-stage effects, the player's
+// marker and the map's position tween.
+//
+// Threading: main thread only. Chapter loads answer on the main thread.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/play/SingleGameInfo.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Math.h"
+#include "engine/animation/TweenComponents.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/MonoBehaviourUI.h"
+#include "foundation/RequiredHooks.h"
+#include "foundation/containers/Pool.h"
+#include "world/map/LobbyCoin.h"
+#include "world/map/LobbyFriends.h"
+#include "world/map/LobbyStageBase.h"
+
+namespace tavor {
+
+class GlobalMaster;
+class LobbyChapter;
+class LobbyCharacter;
+class LobbyCoin;
+class LobbyFriends;
+class LobbyStageBase;
+class LobbyWorld;
+class LobbyWorldMapDragging;
+
+// A pool owned by the view; a copy of the view (a scene template copied)
+// starts without one, since its pools are made when it starts.
+template <class T>
+class OwnedPool : public std::unique_ptr<Pool<T>> {
+public:
+    OwnedPool() = default;
+    OwnedPool(const OwnedPool&) : std::unique_ptr<Pool<T>>() {}
+    OwnedPool& operator=(const OwnedPool&) {
+        this->reset();
+        return *this;
+    }
+    OwnedPool(OwnedPool&&) = default;
+    OwnedPool& operator=(OwnedPool&&) = default;
+    OwnedPool& operator=(std::unique_ptr<Pool<T>> pool) {
+        std::unique_ptr<Pool<T>>::operator=(std::move(pool));
+        return *this;
+    }
+};
+
+class LobbyWorldMap : public MonoBehaviourUI, public HookOwner {
+public:
+    // A chapter piece as loaded: the template and the layout text beside it.
+    struct LoadedChapter {
+        engine::GameObject* chapterTemplate = nullptr;
+        std::string layoutText;
+    };
+
+    struct Services {
+        // The master data: worlds, chapters and their last chapter.
+        const GlobalMaster* master = nullptr;
+        SingleGameInfo* singleGameInfo = nullptr;
+        // Loads asset `asset` of bundle `bundle`; the callback gets an empty
+        // template when the load failed.
+        std::function<void(std::string_view bundle, std::string_view asset,
+                           std::function<void(LoadedChapter)> onLoaded)>
+            loadChapter;
+        std::function<void()> showIndicator;
+        std::function<void()> hideIndicator;
+        // Message box by message file name and labels ("Scene_Lobby").
+        std::function<void(std::string_view file, std::string_view titleLabel, std::string_view messageLabel)>
+            openMessageBox;
+        // `SOUND_LOBBY` BGM, looping.
+        std::function<void()> playLobbyBgm;
+        std::function<bool(std::int32_t tutorialId)> isTutorialCleared;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("master", master).Need("singleGameInfo", singleGameInfo).Need("loadChapter", loadChapter);
+        }
+    };
+
+    // Editor fields.
+    engine::RectTransform* canvas = nullptr;
+    engine::Transform* chapterParentTr = nullptr;
+    engine::Transform* crossroadRewardBoxParent = nullptr;
+    engine::Transform* cloudParentTr = nullptr;
+    engine::Transform* objectPoolTr = nullptr;
+    LobbyStageBase* stageBaseTemplate = nullptr;
+    engine::GameObject* stageBaseEffectNormalTemplate = nullptr;
+    engine::Animator* _stageBaseEffect_Normal = nullptr;
+    engine::GameObject* stageBaseEffectCrossroadTemplate = nullptr;
+    engine::Animator* _stageBaseEffect_Crossroad = nullptr;
+    engine::GameObject* stageBaseCurrentTemplate = nullptr;
+    engine::GameObject* _stageBaseCurrent_Normal = nullptr;
+    LobbyCharacter* character = nullptr;
+    LobbyFriends* friendIconTemplate = nullptr;
+    engine::Transform* friendIconParent = nullptr;
+    LobbyCoin* coinTemplate = nullptr;
+    float moveChapterTime = 0.5f;
+    engine::AnimationCurve curve;
+    float newChapterScrollFirst = 0;
+    float newChapterScrollSecond = 0;
+    float nextChapterScrollFirst = 0;
+    float nextChapterScrollSecond = 0;
+
+    OwnedPool<LobbyStageBase> stageBasePool;
+    OwnedPool<LobbyCoin> lobbyCoinPool;
+    OwnedPool<LobbyFriends> friendIconPool;
+    LobbyWorld* world = nullptr;
+    std::map<std::int32_t, LobbyChapter*> dicChapter;
+    LobbyChapter* currentChapter = nullptr;
+    engine::TweenPosition* tweener = nullptr;
+    LobbyWorldMapDragging* dragging = nullptr;
+
+    void SetServices(Services services) { _services = std::move(services); }
+    const Services& GetServices() const { return _services; }
+    std::string HookOwnerName() const override { return "LobbyWorldMap"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+
+    engine::Task OnStart(LobbyWorld* lobbyWorld);
+    engine::Task SetMyFocus();
+    engine::Task SetChapter(std::int32_t chapter);
+    LobbyChapter* GetChapter(std::int32_t chapter) const;
+
+    LobbyChapter* CurrentChapter() const { return currentChapter; }
+    void SetCurrentChapter(LobbyChapter* chapter) { currentChapter = chapter; }
+    engine::TweenPosition* Tweener() const { return tweener; }
+    void SetTweener(engine::TweenPosition* value) { tweener = value; }
+    LobbyWorldMapDragging* Dragging() const { return dragging; }
+    void SetDragging(LobbyWorldMapDragging* value) { dragging = value; }
+    bool EnableDrag() const;
+    void SetEnableDrag(bool value);
+
+    void RefreshMyPosButton();
+    void PlayTweener(engine::TweenStyle style, engine::Vector3 from, engine::Vector3 to, float duration,
+                     const engine::AnimationCurve& easing);
+    void SetStageBaseEffect(LobbyStageBase* stageBase);
+    void ReturnNormalStageBaseEffect();
+    void ReturnCrossroadStageBaseEffect();
+    LobbyStageBase* PopEmptyStageBase();
+    void ReturnStageBase(LobbyStageBase* stageBase);
+    LobbyCoin* PopEmptyLobbyCoin();
+    void ReturnLobbyCoin(LobbyCoin* coin);
+    LobbyFriends* PopEmptyFriendIcon();
+    void ReturnFriendIcon(LobbyFriends* icon);
+    void BlockInput(bool value, bool force = false);
+    void OpenLastChapterNotice();
+    void PlayWorldBGM(bool playFromBeginning);
+    SingleGameInfo::StagePtr CheckUserStage() const;
+
+protected:
+    void Update() override;
+
+private:
+    Services _services;
+};
+
+}  // namespace tavor

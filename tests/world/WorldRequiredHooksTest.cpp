@@ -1,0 +1,88 @@
+// The hooks that the lobby's and the map's services structs declare
+// required, and the drag switch of the map's drag controller.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/master/GlobalMaster.h"
+#include "app/play/SingleGameInfo.h"
+#include "support/RequiredHooksRows.h"
+#include "world/lobby/LobbyWorld.h"
+#include "world/map/ChapterListSlotView.h"
+#include "world/map/CrosswayBoxIcon.h"
+#include "world/map/HiddenRewardBubble_BoxIcon.h"
+#include "world/map/LobbyBonusStageIcon.h"
+#include "world/map/LobbyStageBase.h"
+#include "world/map/LobbyWorldMap.h"
+#include "world/map/LobbyWorldMapDragging.h"
+#include "world/map/QuestionBoxIcon.h"
+
+namespace tavor::test {
+namespace {
+
+class WorldRequiredHooksTest : public ::testing::Test {
+protected:
+    GlobalMaster master{"/nonexistent/tavor-world-hooks", [] { return std::optional<std::string>(); }};
+    SingleGameInfo single{master};
+};
+
+TEST_F(WorldRequiredHooksTest, EachStructDeclaresExactlyItsRequiredHooks) {
+    using World = LobbyWorld::Services;
+    using Map = LobbyWorldMap::Services;
+    using Question = QuestionBoxIcon::Services;
+    using Bubble = HiddenRewardBubble_BoxIcon::Services;
+    using Bonus = LobbyBonusStageIcon::Services;
+    using Slot = ChapterListSlotView::Services;
+    using Tooltip = ChapterClearRewardBubble::Services;
+    using Crossway = CrosswayBoxIcon::Services;
+    const std::vector<RequiredHooksRow> rows = {
+        MakeRequiredHooksRow<World>("LobbyWorld",
+                                    {{"singleGameInfo", [this](World& s) { s.singleGameInfo = &single; }},
+                                     TAVOR_HOOK(World, openStageReadyPopup),
+                                     TAVOR_HOOK(World, sendCollectWorldMapReward),
+                                     TAVOR_HOOK(World, sendRefreshStageEventInfo)}),
+        MakeRequiredHooksRow<Map>("LobbyWorldMap",
+                                  {{"master", [this](Map& s) { s.master = &master; }},
+                                   {"singleGameInfo", [this](Map& s) { s.singleGameInfo = &single; }},
+                                   TAVOR_HOOK(Map, loadChapter)}),
+        MakeRequiredHooksRow<Question>("QuestionBoxIcon",
+                                       {{"singleGameInfo", [this](Question& s) { s.singleGameInfo = &single; }},
+                                        TAVOR_HOOK(Question, serverNowMs)}),
+        MakeRequiredHooksRow<Bubble>("HiddenRewardBubble_BoxIcon",
+                                     {{"master", [this](Bubble& s) { s.master = &master; }},
+                                      TAVOR_HOOK(Bubble, getPreferenceFlag), TAVOR_HOOK(Bubble, setPreferenceFlag)}),
+        MakeRequiredHooksRow<Bonus>("LobbyBonusStageIcon",
+                                    {TAVOR_HOOK(Bonus, isFreeToday), TAVOR_HOOK(Bonus, openBonusStage)}),
+        MakeRequiredHooksRow<Slot>("ChapterListSlotView",
+                                   {TAVOR_HOOK(Slot, goToChapter), TAVOR_HOOK(Slot, openComingSoonPopup)}),
+        MakeRequiredHooksRow<Tooltip>("ChapterClearRewardBubble", {TAVOR_HOOK(Tooltip, openTooltip)}),
+        MakeRequiredHooksRow<Crossway>("CrosswayBoxIcon", {TAVOR_HOOK(Crossway, openTooltip)}),
+    };
+    for (const RequiredHooksRow& row : rows) ExpectDeclaresExactly(row);
+}
+
+TEST(WorldMapDraggingTest, SwitchingDragOffStopsTheFlingAndOnKeepsIt) {
+    LobbyWorldMapDragging dragging;
+    EXPECT_TRUE(dragging.EnableDrag());
+    dragging.softDragValue = 120;
+    dragging.SetEnableDrag(true);
+    EXPECT_FLOAT_EQ(dragging.softDragValue, 120);
+    dragging.SetEnableDrag(false);
+    EXPECT_FALSE(dragging.EnableDrag());
+    EXPECT_FLOAT_EQ(dragging.softDragValue, 0);
+}
+
+TEST(WorldMapCopyTest, ACopiedViewStartsWithoutThePoolsOfTheOriginal) {
+    LobbyWorldMap original;
+    original.stageBasePool = std::make_unique<Pool<LobbyStageBase>>(nullptr, nullptr, 0);
+    original.moveChapterTime = 0.75f;
+    const LobbyWorldMap copy(original);
+    EXPECT_TRUE(original.stageBasePool);
+    EXPECT_FALSE(copy.stageBasePool);
+    EXPECT_FLOAT_EQ(copy.moveChapterTime, 0.75f);
+}
+
+}  // namespace
+}  // namespace tavor::test
