@@ -2,11 +2,19 @@
 
 namespace tavor {
 
-void LobbyChapter::InitRange(engine::RectTransform* /*canvas*/) {}
+void LobbyChapter::InitRange(engine::RectTransform* canvas) {
+    if (isInitRange || !canvas) return;
+    isInitRange = true;
+    const float a = (960.0f - canvas->sizeDelta.x) / 2.0f;
+    startXPos += a;
+    endXPos -= a;
+}
 
-engine::Task LobbyChapter::Init(LobbyWorld* /*lobbyWorld*/, std::int32_t /*chapter*/,
-                                engine::RectTransform* /*canvas*/) {
-    co_return;
+engine::Task LobbyChapter::Init(LobbyWorld* lobbyWorld, std::int32_t chapter, engine::RectTransform* /*canvas*/) {
+    world = lobbyWorld;
+    chapterNumber = chapter;
+    co_await engine::NextFrame();
+    isInitComplete = true;
 }
 
 engine::Task LobbyChapter::InitStageBase(bool /*twowayUnlocked*/) { co_return; }
