@@ -131,8 +131,6 @@ public:
     LobbyCoin* GetLobbyCoin(std::int32_t coinId) const;
     void CoinVirusChange(LobbyCoinVirus* coinVirus);
     engine::Task DramaGetLobbyCoin(std::int32_t coinId);
-    // A collect the server did not take: the coin shows again, to be tapped.
-    void PutCoinBack(std::int32_t id);
     engine::Task DramaGetAllCoin(CleaningType type);
     void ReturnAllCoin();
 
