@@ -331,8 +331,10 @@ void LobbyWorld::OnCollectWorldMapReward(const std::optional<proto::CollectWorld
         if (coinId <= 0) return;
         single->worldCoin =
             static_cast<std::int32_t>(static_cast<std::uint32_t>(single->worldCoin) & ~CoinBit(coinId));
-        if (LobbyChapter* chapter = worldMap ? worldMap->GetChapter(chapterNumber) : nullptr)
-            chapter->PutCoinBack(coinId);
+        if (!worldMap) return;
+        // The chapter the coin was tapped in, if it is still held.
+        if (auto it = worldMap->dicChapter.find(chapterNumber); it != worldMap->dicChapter.end() && it->second)
+            it->second->PutCoinBack(coinId);
         return;
     }
     if (!res->has_propertydata()) return;
