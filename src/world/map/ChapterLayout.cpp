@@ -169,9 +169,12 @@ std::optional<ChapterLayout> ChapterLayout::Parse(std::string_view text, std::st
         r.Fail("", "the layout is not JSON");
         return std::nullopt;
     }
+    if (!root.is_object()) {
+        r.Fail("", "the layout is not a JSON object");
+        return std::nullopt;
+    }
     if (!r.OnlyThese(root, "", {"width", "startXPos", "endXPos", "stages", "crosswayBoxes", "gateIn", "gateOut",
                                 "flag", "hidden", "stageInfo", "clips"})) {
-        if (!root.is_object()) r.Fail("", "the layout is not a JSON object");
         return std::nullopt;
     }
     ChapterLayout layout;
