@@ -623,12 +623,15 @@ void LobbyChapter::SettingFriendIcon(const std::vector<FriendGroup>& groups, con
         SetFriendIconToStage(node, icon);
         // An icon that found no anchor on the node stays hidden.
         if (node->FriendIcon() != icon) continue;
-        std::vector<FriendStageInfo> left = group.friends;
+        // Indices of the friends not drawn yet.
+        std::vector<std::size_t> left(std::max(group.friendUserNos.size(), group.friends.size()));
+        for (std::size_t k = 0; k < left.size(); ++k) left[k] = k;
         std::vector<FriendStageInfo> picked;
         const std::size_t take = std::min(left.size(), kMaxFriendsShown);
         for (std::size_t k = 0; k < take; ++k) {
             const auto at = static_cast<std::size_t>(Draw(0, static_cast<std::int32_t>(left.size())));
-            picked.push_back(std::move(left[at]));
+            const std::size_t index = left[at];
+            picked.push_back(index < group.friends.size() ? group.friends[index] : FriendStageInfo{});
             left.erase(left.begin() + static_cast<std::ptrdiff_t>(at));
         }
         icon->SetData(std::move(picked));
