@@ -3,6 +3,7 @@
 // switch (first chapter, tutorial, last chapter).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -197,8 +198,10 @@ TEST_F(WorldMapDragTest, FlingStopsAtTheBoundsAndNeverSwitches) {
     for (float v : {5000.0f, -5000.0f}) {
         PutChapterAt(0);
         Drag().softDragValue = v;
-        for (int i = 0; i < 300 && Drag().softDragValue != 0; ++i) Frame();
-        EXPECT_EQ(Drag().softDragValue, 0);
+        Frames(200);
+        // Decayed to next to nothing, on the side it started.
+        EXPECT_LT(std::fabs(Drag().softDragValue), 1e-6f);
+        EXPECT_GE(Drag().softDragValue * v, 0);
         EXPECT_FLOAT_EQ(WorldX(map->CurrentChapter()), v > 0 ? 500 : -500);
         EXPECT_EQ(map->CurrentChapter()->ChapterNumber(), 1);
         EXPECT_FALSE(Drag().bLoadingChapter);

@@ -130,8 +130,8 @@ protected:
         world = worldObj->AddComponent<LobbyWorld>();
         LobbyWorld::Services ws;
         ws.singleGameInfo = info.get();
-        ws.openStageReadyPopup = [](const MapInfo&, bool) {};
-        ws.sendCollectWorldMapReward = [](std::int32_t, std::int32_t, auto) {};
+        ws.openStageReadyPopup = [](const MapInfo&, std::function<void(POPUP_RESULT_ID)>) {};
+        ws.sendCollectWorldMapReward = [](std::int32_t, std::int32_t, bool, auto) {};
         ws.sendRefreshStageEventInfo = [](auto) {};
         world->SetServices(std::move(ws));
         auto& hidden = resources.CreatePrototype("test.HiddenStageBase");
