@@ -117,6 +117,21 @@ TEST_F(WorldMapDragTest, PullToTheNextSwitchesAndShowsItsLeftEnd) {
     EXPECT_FALSE(map->GetChapter(1)->IsShow());
 }
 
+TEST_F(WorldMapDragTest, FailedLoadEndsTheSwitchAndUnblocks) {
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    refuseLoads = true;
+    PutChapterAt(-500);
+    EXPECT_FALSE(Pull({-60}));
+    ASSERT_TRUE(FinishSwitch());
+    Drag().OnDragEnd();
+    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_EQ(map->CurrentChapter()->ChapterNumber(), 1);
+    EXPECT_TRUE(map->CurrentChapter()->IsShow());
+    EXPECT_FLOAT_EQ(WorldX(map->CurrentChapter()), -500);
+    EXPECT_EQ(blockerShows, 1);
+    EXPECT_EQ(blockerHides, 1);
+}
+
 TEST_F(WorldMapDragTest, FirstChapterHasNoPreviousToPullTo) {
     ASSERT_NO_FATAL_FAILURE(Open(1));
     PutChapterAt(500);
@@ -195,6 +210,7 @@ TEST_F(WorldMapDragTest, FlingMovesOnceLiftedAndDecaysWithoutPassingZero) {
 
 TEST_F(WorldMapDragTest, FlingStopsAtTheBoundsAndNeverSwitches) {
     ASSERT_NO_FATAL_FAILURE(Open(1));
+    info->userStage = Stage(2, 0);
     for (float v : {5000.0f, -5000.0f}) {
         PutChapterAt(0);
         Drag().softDragValue = v;
@@ -207,6 +223,8 @@ TEST_F(WorldMapDragTest, FlingStopsAtTheBoundsAndNeverSwitches) {
         EXPECT_FALSE(Drag().bLoadingChapter);
     }
     EXPECT_EQ(requests.size(), 1u);
+    // Each frame of the fling refreshes the my-position button.
+    EXPECT_GE(myPos.size(), 200u);
 }
 
 TEST_F(WorldMapDragTest, PastChapterTwoOnlyAfterTheAssistantTutorial) {
