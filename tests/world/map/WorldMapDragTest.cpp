@@ -105,6 +105,21 @@ TEST_F(WorldMapDragTest, PullOfFiftyOrLessHoldsTheMapAndMoreSwitchesToThePreviou
     EXPECT_EQ(myPos.back(), std::make_pair(true, false));  // the player's chapter 3 lies right
 }
 
+TEST_F(WorldMapDragTest, SwitchToThePreviousEndsInsideItsBounds) {
+    // Bounds not centred: -startXPos lies outside [endXPos, startXPos].
+    shapes[1] = {2000, -100, -900};
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    ASSERT_TRUE(Run(map->SetChapter(2)));
+    PutChapterAt(500);
+    EXPECT_FALSE(Pull({60}));
+    ASSERT_TRUE(FinishSwitch());
+    Drag().OnDragEnd();
+    LobbyChapter* first = map->CurrentChapter();
+    ASSERT_EQ(first->ChapterNumber(), 1);
+    EXPECT_GE(WorldX(first), first->endXPos);
+    EXPECT_LE(WorldX(first), first->startXPos);
+}
+
 TEST_F(WorldMapDragTest, PullToTheNextSwitchesAndShowsItsLeftEnd) {
     ASSERT_NO_FATAL_FAILURE(Open(1));
     PutChapterAt(-500);
