@@ -30,9 +30,16 @@ public:
         world = e.CreateObject("LobbyWorld")->AddComponent<LobbyWorld>();
         LobbyWorld::Services s;
         s.singleGameInfo = &single;
-        s.openStageReadyPopup = [this](const MapInfo& map, bool sound) { opened.emplace_back(map.id, sound); };
-        s.sendCollectWorldMapReward = [this](std::int32_t value, std::int32_t mask, auto) {
+        // The popup's entry: the map, and whether the open sound came first.
+        s.openStageReadyPopup = [this](const MapInfo& map, auto) {
+            opened.emplace_back(map.id, !worldSounds.empty() && worldSounds.back() == "SOUND_COMMON/SFX_Button_in01");
+            worldSounds.clear();
+        };
+        s.sendCollectWorldMapReward = [this](std::int32_t value, std::int32_t mask, bool, auto) {
             collects.emplace_back(value, mask);
+        };
+        s.playSound = [this](std::string_view group, std::string_view key) {
+            worldSounds.push_back(std::string(group) + "/" + std::string(key));
         };
         s.sendRefreshStageEventInfo = [](auto) {};
         world->SetServices(std::move(s));
@@ -158,6 +165,7 @@ public:
     LobbyWorld* world = nullptr;
     std::vector<std::pair<std::string, bool>> opened;
     std::vector<std::pair<std::int32_t, std::int32_t>> collects;
+    std::vector<std::string> worldSounds;
     std::vector<Tooltip> tooltips;
 };
 
