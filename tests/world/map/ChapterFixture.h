@@ -73,7 +73,10 @@ public:
         map->stageBasePool = std::make_unique<Pool<LobbyStageBase>>(nodeTemplate, map->objectPoolTr, 8);
         coinTemplate = e.CreateObject("Coin", templates)->AddComponent<LobbyCoin>();
         map->lobbyCoinPool = std::make_unique<Pool<LobbyCoin>>(coinTemplate, map->objectPoolTr, 4);
-        friendTemplate = e.CreateObject("FriendIcon", templates)->AddComponent<LobbyFriends>();
+        auto* friendObj = e.CreateObject("FriendIcon", templates);
+        friendTemplate = friendObj->AddComponent<LobbyFriends>();
+        friendTemplate->imgProfileBack = e.CreateObject("Back", &friendObj->transform());
+        friendTemplate->imgOutline = e.CreateObject("Outline", &friendObj->transform());
         map->friendIconPool = std::make_unique<Pool<LobbyFriends>>(friendTemplate, map->objectPoolTr, 4);
         map->_stageBaseEffect_Normal = e.CreateObject("EffectNormal", map->objectPoolTr)->AddComponent<engine::Animator>();
         map->_stageBaseEffect_Crossroad =

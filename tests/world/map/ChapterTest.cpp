@@ -357,10 +357,13 @@ TEST_F(ChapterFriendsTest, AnIconForANodeWithoutAnAnchorIsHiddenAndNotAttached) 
     LobbyStageBase* node = Node(chapter, "1-1-0");
     node->friendIconParent = nullptr;
     const auto icons = Icons(1);
-    icons[0]->gameObject().SetActive(true);
+    icons[0]->Show(true);
+    ASSERT_TRUE(icons[0]->imgProfileBack->activeSelf());
     chapter->SettingFriendIcon({Group(single.GetStageData("1-1-0"), 3)}, icons);
     EXPECT_EQ(node->FriendIcon(), nullptr);
-    EXPECT_FALSE(icons[0]->gameObject().activeSelf());
+    EXPECT_FALSE(icons[0]->imgProfileBack->activeSelf());
+    EXPECT_FALSE(icons[0]->imgOutline->activeSelf());
+    EXPECT_TRUE(icons[0]->friendsStageList.empty());
 }
 
 class ChapterQuestionBoxTest : public ChapterFixture {
