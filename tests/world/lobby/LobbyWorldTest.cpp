@@ -26,6 +26,13 @@ protected:
         engine::GameObject* mapObj = e.CreateObject("WorldMap", &world->transform());
         map = mapObj->AddComponent<LobbyWorldMap>();
         map->world = world;
+        LobbyWorldMap::Services mapServices;
+        mapServices.master = &master;
+        mapServices.singleGameInfo = &single;
+        // No chapter piece loads: the shown chapter stays.
+        mapServices.loadChapter = [](std::string_view, std::string_view,
+                                     std::function<void(LobbyWorldMap::LoadedChapter)> onLoaded) { onLoaded({}); };
+        map->SetServices(mapServices);
         world->worldMap = map;
         engine::GameObject* chapterObj = e.CreateObject("Chapter2", &mapObj->transform());
         chapter = chapterObj->AddComponent<LobbyChapter>();
