@@ -105,6 +105,50 @@ TEST_F(WorldMapFocusTest, MyPositionButtonPointsToThePlayersChapter) {
     EXPECT_EQ(myPos, (std::vector<std::pair<bool, bool>>{{true, true}, {true, false}}));
 }
 
+TEST_F(WorldMapFocusTest, WithoutAPlayFocusesTheCharacterOnThePlayersStage) {
+    withCharacter = true;
+    MakeLobby();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    info->highestStage = Stage(3, 1);
+    ASSERT_TRUE(Run(map->SetMyFocus()));
+    ASSERT_EQ(map->CurrentChapter(), map->GetChapter(3));
+    EXPECT_EQ(map->character->Chapter(), map->GetChapter(3));
+    EXPECT_NEAR(AnchorWorldX(Stage(3, 1)), 0, 0.01);
+    EXPECT_NEAR(map->character->transform().position().x, 0, 0.01);
+}
+
+TEST_F(WorldMapFocusTest, PlacingAnotherChapterKeepsTheShownOneAndTheCharacterStill) {
+    withCharacter = true;
+    MakeLobby();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    info->highestStage = Stage(3, 0);
+    ASSERT_TRUE(Run(map->SetMyFocus()));
+    LobbyChapter* third = map->GetChapter(3);
+    const float chapterX = WorldX(third);
+    const float characterX = map->character->transform().position().x;
+    ASSERT_TRUE(Run(map->SetChapter(2)));  // laid out left of 3: everything shifts
+    EXPECT_NEAR(WorldX(third), chapterX, 0.01);
+    EXPECT_NEAR(map->character->transform().position().x, characterX, 0.01);
+    EXPECT_LT(map->GetChapter(2)->transform().localPosition.x, third->transform().localPosition.x);
+    EXPECT_EQ(map->character->Chapter(), third);
+}
+
+TEST_F(WorldMapFocusTest, MyPositionButtonFollowsTheCharacterInTheSameChapter) {
+    withCharacter = true;
+    MakeLobby();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    info->highestStage = Stage(1, 0);
+    ASSERT_TRUE(Run(map->SetMyFocus()));
+    map->RefreshMyPosButton();
+    const engine::Vector3 at = map->character->transform().position();
+    map->character->transform().SetPosition({-100000, 0, 0});
+    map->RefreshMyPosButton();
+    map->character->transform().SetPosition({100000, 0, 0});
+    map->RefreshMyPosButton();
+    map->character->transform().SetPosition(at);
+    EXPECT_EQ(myPos, (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {true, false}}));
+}
+
 // ---- Friends ----
 
 proto::FriendStageData Friend(std::int64_t userNo, std::int32_t main, const char* type = "GAME") {
@@ -181,6 +225,31 @@ TEST_F(WorldMapFocusTest, FriendsStageReplyTakesIconsAndAnErrorTakesNone) {
     Frames(3);
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(inUse(), 2);  // one per stage
+}
+
+TEST_F(WorldMapFocusTest, LinkChangeAsksForTheShownChaptersFriendsAgain) {
+    MakeLobby();
+    engine::ReactiveProperty<bool> linked{false};
+    std::vector<std::int32_t> asked;
+    auto services = map->GetServices();
+    services.friendLinkChanged = &linked;
+    services.loadFriendsStageList = [&asked](std::int32_t worldIndex, auto) { asked.push_back(worldIndex); };
+    map->SetServices(services);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    linked.SetValue(true);  // nothing shown yet
+    linked.SetValue(false);
+    EXPECT_TRUE(asked.empty());
+    ASSERT_TRUE(Run(map->SetChapter(2)));
+    ASSERT_EQ(asked.size(), 1u);
+    linked.SetValue(true);
+    EXPECT_EQ(asked.size(), 2u);
+    linked.SetValue(false);
+    EXPECT_EQ(asked.size(), 2u);
+
+    // Ends with the view's disabling.
+    map->gameObject().SetActive(false);
+    linked.SetValue(true);
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 // ---- Pools and effects ----
