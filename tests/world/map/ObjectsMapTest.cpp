@@ -221,8 +221,14 @@ TEST_F(ObjectsMapTest, TheMarkerStandsOnThePlayersStage) {
     }
     map->dicChapter[1] = chapter;
 
+    Node node = MakeNode();
+    node.base->Init(s2, world, false);
+    node.base->SetState(LobbyStageBase::State::Current);
+    chapter->baseData[1].stageBase = node.base;
+
     auto* markerObj = E().CreateObject("Marker");
     auto* marker = markerObj->AddComponent<LobbyCharacter>();
+    marker->selectButton = Child(markerObj, "Select")->AddComponent<engine::Button>();
     auto* effect = Child(markerObj, "Effect");
     marker->effects = {effect};
     marker->anim = AnimationWith(markerObj, {"AN_WorldMap_Profile_Idle", "AN_WorldMap_Profile_In"});
@@ -236,6 +242,11 @@ TEST_F(ObjectsMapTest, TheMarkerStandsOnThePlayersStage) {
     EXPECT_TRUE(marker->IsShow());
     EXPECT_FALSE(effect->activeSelf());
     EXPECT_EQ(Plays(marker->anim, "AN_WorldMap_Profile_Idle"), 1);
+
+    // A tap on the marker is a tap on the player's node (lobby world's entry).
+    marker->selectButton->Click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, s2->stage.mapid());
 
     // Without a current stage: chapter 1, stage 1.
     single.userStage.reset();
