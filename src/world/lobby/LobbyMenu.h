@@ -27,6 +27,10 @@ public:
     bool IsMyPosButtonLeft() const;
     // A tap on either button: the player's chapter.
     void OnClickMyPos();
+
+private:
+    bool _shown = false;
+    bool _left = false;
 };
 
 }  // namespace tavor

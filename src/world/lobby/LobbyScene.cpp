@@ -1,13 +1,68 @@
 #include "world/lobby/LobbyScene.h"
 
+#include "world/lobby/LobbyMenu.h"
+#include "world/lobby/LobbyWorld.h"
+#include "world/lobby/NaviWorldList.h"
+
 namespace tavor {
 
-engine::Task LobbyScene::CoStart() { co_return; }
+void LobbyScene::Start() { StartTask(CoStart()); }
 
-void LobbyScene::EventPrevKey() {}
+engine::Task LobbyScene::CoStart() {
+    if (_services.clearCurrentWorld) _services.clearCurrentWorld();
+    if (_services.showIndicator) _services.showIndicator(INDICATOR_TYPE::FULL);
+    co_await OnStart();
 
-void LobbyScene::BlockInput(bool /*value*/, bool /*force*/) {}
+    if (_services.prepareScene) _services.prepareScene();
+    if (lobbyDimmed) lobbyDimmed->SetActive(true);
+    if (_services.tutorialEvent) _services.tutorialEvent("WorldMapEnter");
+    co_await engine::NextFrame();
 
-void LobbyScene::Start() {}
+    if (lobbyDimmed) lobbyDimmed->SetActive(false);
+    if (_services.setLobbyPlayState) _services.setLobbyPlayState();
+    if (menu) menu->OnStart(world);
+    if (world) co_await world->OnStart(this);
+    if (naviWorldList) naviWorldList->OnStart(this);
+    if (_services.registerPushHandlers) _services.registerPushHandlers();
+}
+
+void LobbyScene::EventPrevKey() {
+    const std::string top = _services.topPopupName ? _services.topPopupName() : std::string();
+    auto closeTop = [this](POPUP_RESULT_ID result) {
+        if (_services.closeTopPopup) _services.closeTopPopup(result);
+    };
+    if (!(_services.tutorialRunning && _services.tutorialRunning())) {
+        const bool indicator = _services.isIndicatorShown && _services.isIndicatorShown();
+        if (naviWorldList && naviWorldList->IsOpen() && !naviWorldList->IsClosing() && !indicator) {
+            naviWorldList->Close();
+        } else if (top.empty()) {
+            if (_services.openExitPopup) _services.openExitPopup();
+        } else {
+            closeTop(POPUP_RESULT_ID::FORCE);
+        }
+        return;
+    }
+    if (!top.empty() && _services.topPopupIsBox && _services.topPopupIsBox()) {
+        closeTop(POPUP_RESULT_ID::FORCE);
+    } else if (top == "PopupTutorialEventStageStory") {
+        closeTop(POPUP_RESULT_ID::OK);
+    } else if (_services.tutorialBackKey) {
+        _services.tutorialBackKey();
+    }
+}
+
+void LobbyScene::BlockInput(bool value, bool force) {
+    if (value) {
+        InputBlockCount = (force && InputBlockCount < 1) ? 1 : InputBlockCount + 1;
+    } else {
+        InputBlockCount = force ? 0 : InputBlockCount - 1;
+    }
+    if (InputBlockCount <= 0) InputBlockCount = 0;
+    ShowBlocker(InputBlockCount > 0);
+}
+
+void LobbyScene::ShowBlocker(bool shown) {
+    if (blocker && blocker->activeSelf() != shown) blocker->SetActive(shown);
+}
 
 }  // namespace tavor

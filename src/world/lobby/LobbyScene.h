@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "app/root/GlobalIndicator.h"
 #include "app/scene/SceneBase.h"
 #include "engine/GameObject.h"
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
+#include "ui/popup/PopupTypes.h"
 
 namespace tavor {
 
@@ -21,10 +24,33 @@ class NaviWorldList;
 class LobbyScene : public SceneBase, public HookOwner {
 public:
     struct Services {
-        // Hides the small loading indicator left by the scene flow.
+        // The loading indicator: FULL from the start until the map has
+        // focused the player's stage.
+        std::function<void(INDICATOR_TYPE type)> showIndicator;
         std::function<void()> hideIndicator;
-        // Back key with no popup open: the quit offer.
+        std::function<bool()> isIndicatorShown;
+        // Before the scene base starts: leaves any 3D event world.
+        std::function<void()> clearCurrentWorld;
+        // Preloads the sprites and switches the 3D character views off.
+        std::function<void()> prepareScene;
+        // Game mode single, the player's location the world map.
+        std::function<void()> setLobbyPlayState;
+        // Reports a progress condition to the tutorial engine ("WorldMapEnter").
+        std::function<void(std::string_view condition)> tutorialEvent;
+        // The game server's friend-battle pushes, each unless already handled.
+        std::function<void()> registerPushHandlers;
+        // Back key.
+        std::function<bool()> tutorialRunning;
+        // The top popup's name, empty with no popup open.
+        std::function<std::string()> topPopupName;
+        // Whether the top popup is a message or an error box.
+        std::function<bool()> topPopupIsBox;
+        std::function<void(POPUP_RESULT_ID result)> closeTopPopup;
+        // With no popup open: the quit offer.
         std::function<void()> openExitPopup;
+        // During a tutorial, when no popup took the key: the tutorial's own
+        // guide (its bubble or cut-scene tap).
+        std::function<void()> tutorialBackKey;
 
         void DeclareRequired(RequiredHooks& hooks) const { (void)hooks; }
     };
@@ -55,6 +81,8 @@ protected:
     void Start() override;
 
 private:
+    void ShowBlocker(bool shown);
+
     Services _services;
 };
 

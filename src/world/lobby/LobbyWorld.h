@@ -15,16 +15,19 @@
 
 #include "Single.pb.h"
 #include "User.pb.h"
+#include "app/root/GlobalIndicator.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/animation/Math.h"
 #include "engine/render/Camera.h"
+#include "engine/tasks/Observable.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskRunner.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "rules/map/MapInfo.h"
+#include "ui/popup/PopupTypes.h"
 #include "world/map/LobbyChapter.h"
 
 namespace tavor {
@@ -42,33 +45,51 @@ public:
     struct Services {
         // The player's single-player progress (flags, worldCoin, question box).
         SingleGameInfo* singleGameInfo = nullptr;
-        // Opens the stage-ready popup for a map (the stage entry until the
-        // popup exists).
-        std::function<void(const MapInfo& mapInfo, bool playOpenSound)> openStageReadyPopup;
-        // `CollectWorldMapRewardReq` {coinValue, worldCoin}; the reply, or none
-        // when no answer came.
-        std::function<void(std::int32_t coinValue, std::int32_t worldCoin,
+        // Opens the stage-ready popup for a map; `onClosed` gets its close
+        // result (not called when no popup opened).
+        std::function<void(const MapInfo& mapInfo, std::function<void(POPUP_RESULT_ID result)> onClosed)>
+            openStageReadyPopup;
+        // `CollectWorldMapRewardReq` {coinValue, worldCoin}, with the input
+        // blocker when `withBlocker`; the reply, or none when no answer came.
+        std::function<void(std::int32_t coinValue, std::int32_t worldCoin, bool withBlocker,
                            std::function<void(std::optional<proto::CollectWorldMapRewardRes>)> onReply)>
             sendCollectWorldMapReward;
-        // `RefreshStageEventInfoReq`; the reply, or none.
+        // `RefreshStageEventInfoReq` (no blocker); the reply, or none.
         std::function<void(std::function<void(std::optional<proto::RefreshStageEventInfoRes>)> onReply)>
             sendRefreshStageEventInfo;
-        // Applies a reply's wallet to the player data.
+        // The player's coins now.
+        std::function<std::int32_t()> coins;
+        // Sets the player's coins (and the top bar's coin display) from a reply.
         std::function<void(const proto::UserPropertyData& propertyData)> applyPropertyData;
-        // Analytics event by id (`G_WORLD_REWARD` 13) with its value.
-        std::function<void(std::int32_t eventId, std::int32_t value)> sendAnalytics;
-        // Sound by group and key ("SOUND_LOBBY", "Coin_Get").
+        // Analytics property event of the coins: reason (`G_WORLD_REWARD` 13),
+        // change and new balance; the queue is flushed after it.
+        std::function<void(std::int32_t reason, std::int32_t change, std::int32_t balance)> sendAnalytics;
+        // Sound by group and key ("SOUND_LOBBY", "Coin_Get"), as an effect, once.
         std::function<void(std::string_view group, std::string_view key)> playSound;
         // Whether the tutorial with this id is cleared.
         std::function<bool(std::int32_t tutorialId)> isTutorialCleared;
-        // Reports a progress condition to the tutorial engine.
+        // Reports a progress condition to the tutorial engine ("WorldMapStay").
         std::function<void(std::string_view condition)> tutorialEvent;
-        // Hides the small loading indicator.
+        // The loading indicator: shown as MINI or FULL, hidden.
+        std::function<void(INDICATOR_TYPE type)> showIndicator;
         std::function<void()> hideIndicator;
+        // The popup stack's input blocker.
+        std::function<void(bool shown)> showPopupBlocker;
+        // The top bar's heart display and the menus' red dots.
+        std::function<void()> refreshHeartDisplay;
+        std::function<void()> refreshBadges;
+        // Gives the effect service the parent of this screen's effects.
+        std::function<void(engine::Transform* effectParent)> initEffect;
+        // The game server's re-login flag and the new-offer flag; watched
+        // while the lobby lives.
+        std::optional<engine::ReadOnlyReactiveProperty<bool>> isReloggedIn;
+        std::optional<engine::ReadOnlyReactiveProperty<bool>> newSpecialOffer;
+        // The background login-bonus re-check.
+        std::function<void()> checkBackgroundLoginBonus;
         // Lobby notices at the end of the sequences.
         std::function<void()> checkSpecialOffers;
         std::function<void()> showNicknameChangedByAdmin;
-        // The hand-over to the lobby-entry checks once a sequence ends.
+        // The lobby-entry checks, run each time a sequence ends.
         std::function<void()> onLobbyDramaEnd;
 
         void DeclareRequired(RequiredHooks& hooks) const {
@@ -161,11 +182,29 @@ public:
     const std::optional<MapInfo>& SelectedMapInfo() const { return selectedMapInfo; }
     void SetSelectedMapInfo(std::optional<MapInfo> mapInfo) { selectedMapInfo = std::move(mapInfo); }
 
+    // The question-box icon while it lives.
+    QuestionBoxIcon* LiveQuestionBox();
+
 protected:
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    engine::Task CoSetFocusAndDrama();
+    engine::Task DramaGetCoin(std::int32_t coinId);
+    engine::Task CoProcessEventContents();
+    engine::Task CoCheckBackgroundLoginBonus();
+    void OnCollectWorldMapReward(const std::optional<proto::CollectWorldMapRewardRes>& res, std::int32_t coinId,
+                                 std::int32_t chapterNumber);
+    void OnRelogin();
+    bool TweenRunning() const;
+    engine::Vector2 ToWorld(engine::Vector2 screenPos) const;
+    void Play(std::string_view group, std::string_view key) const;
+
     Services _services;
+    engine::Ref<QuestionBoxIcon> _questionBox;
+    std::optional<bool> _lastRelogin;
+    std::optional<bool> _lastNewOffer;
 };
 
 }  // namespace tavor

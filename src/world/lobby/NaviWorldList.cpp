@@ -2,12 +2,28 @@
 
 namespace tavor {
 
-void NaviWorldList::OnStart(LobbyScene* /*scene*/) {}
+void NaviWorldList::OnStart(LobbyScene* scene) {
+    lobbyScene = scene;
+    _isOpen = false;
+    _isClosing = false;
+    if (root) root->SetActive(false);
+}
 
-bool NaviWorldList::IsOpen() const { return {}; }
+void NaviWorldList::Open() {
+    _isOpen = true;
+    _isClosing = false;
+    if (root) root->SetActive(true);
+}
 
-bool NaviWorldList::IsClosing() const { return {}; }
+bool NaviWorldList::IsOpen() const { return _isOpen; }
 
-void NaviWorldList::Close() {}
+bool NaviWorldList::IsClosing() const { return _isClosing; }
+
+void NaviWorldList::Close() {
+    if (!_isOpen) return;
+    _isOpen = false;
+    _isClosing = false;
+    if (root) root->SetActive(false);
+}
 
 }  // namespace tavor

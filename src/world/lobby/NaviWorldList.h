@@ -15,6 +15,8 @@ public:
     LobbyScene* lobbyScene = nullptr;
 
     void OnStart(LobbyScene* scene);
+    // Shows the panel (the world-list button).
+    void Open();
     bool IsOpen() const;
     bool IsClosing() const;
     void Close();

@@ -5,6 +5,7 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -35,6 +36,10 @@ public:
         std::function<void(std::int32_t chapterNumber)> goToChapter;
         // The coming-soon notice of a chapter not released yet.
         std::function<void()> openComingSoonPopup;
+        // Optional: the chapter the map shows now, and closing the world list
+        // once the map shows the row's chapter.
+        std::function<std::int32_t()> currentChapterNumber;
+        std::function<void()> closeWorldList;
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("goToChapter", goToChapter).Need("openComingSoonPopup", openComingSoonPopup);
@@ -48,19 +53,24 @@ public:
     engine::Image* gaugeBar = nullptr;
     engine::GameObject* imgStar = nullptr;
     engine::GameObject* imgLock = nullptr;
-    ChapterData data;
+    // None for a chapter not released yet.
+    std::optional<ChapterData> data;
 
     void SetServices(Services services) { _services = std::move(services); }
     std::string HookOwnerName() const override { return "ChapterListSlotView"; }
     void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
-    void SetData(const ChapterData& chapterData, std::int32_t chapterIndex, engine::Color fontColor,
+    void SetData(const std::optional<ChapterData>& chapterData, std::int32_t chapterIndex, engine::Color fontColor,
                  engine::Color fontColor_StageNumber);
     std::int32_t GetChapterNumber() const;
     void GoToChapter();
     void SetUI_ReleasedChapter();
     void SetUI_UnreleasedChapter();
     void OpenComingSoonPopup();
+
+protected:
+    void Start() override;
+    void OnCopied(const engine::CopyMap& map) override;
 
 private:
     Services _services;

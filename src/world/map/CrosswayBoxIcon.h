@@ -5,6 +5,10 @@
 // Threading: main thread only.
 #include <functional>
 #include <string>
+#include <string_view>
+
+#include "assets/text/MsFileType.h"
+#include "engine/animation/Math.h"
 
 #include "engine/ui/Button.h"
 #include "foundation/MonoBehaviourUI.h"
@@ -15,8 +19,11 @@ namespace tavor {
 class CrosswayBoxIcon : public MonoBehaviourUI, public HookOwner {
 public:
     struct Services {
-        // Opens the crossway reward tooltip at the box.
-        std::function<void(CrosswayBoxIcon& box)> openTooltip;
+        // Opens `PopupChapterClearRewardTooltip` at `position` with the text
+        // and the auto-close time in seconds; not dimmed, default depth.
+        std::function<void(engine::Vector3 position, MS_FILE_TYPE messageType, std::string_view messageKey,
+                           float autoCloseTime)>
+            openTooltip;
 
         void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("openTooltip", openTooltip); }
     };
@@ -31,6 +38,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnCopied(const engine::CopyMap& map) override { _tooltipButton = Remap(map, _tooltipButton); }
 
 private:
     Services _services;

@@ -19,6 +19,14 @@ public:
     std::int32_t worldNumber = 0;
 
     void Init(const std::string& mapID, std::int32_t world);
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    bool _initialised = false;
 };
 
 }  // namespace tavor

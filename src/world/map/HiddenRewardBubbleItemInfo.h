@@ -21,7 +21,8 @@ namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 class HiddenRewardBubbleItemInfo : public MonoBehaviourUI, public HookOwner {
 public:
     struct Services {
-        // The reward's picture; the callback may come later.
+        // The reward's picture; the callback may come later. Without it the
+        // shared sprite resource answers.
         std::function<void(const proto::RewardData& reward, std::function<void(engine::Sprite)> onLoaded)>
             getRewardSprite;
 
@@ -39,7 +40,11 @@ public:
 
     void SetReward(const proto::RewardData& rewardData);
     void Show(bool value);
+    // The anchor's width (its rectangle's) by the quantity text's length.
     static void ResizeQuantityTextBgImage(engine::Text* textComponent, engine::Transform* quantityBg);
+
+protected:
+    void OnCopied(const engine::CopyMap& map) override;
 
 private:
     Services _services;

@@ -34,6 +34,8 @@ public:
         // Preference store: read and write one flag.
         std::function<bool(std::string_view key)> getPreferenceFlag;
         std::function<void(std::string_view key, bool value)> setPreferenceFlag;
+        // Optional: shows a badge (type, grade) on the badge icon.
+        std::function<void(engine::GameObject& icon, std::int32_t badgeType, std::int32_t badgeGrade)> setBadge;
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("master", master)
@@ -59,6 +61,16 @@ public:
     void InitRewardSlots(const std::vector<HiddenRewardBubbleItemInfo*>& slots,
                          const std::vector<proto::RewardData>& reward_data_list);
     engine::Task CoOpeningDrama();
+
+    // "tavor.world.special-stage-reward-shown-world{N}".
+    static std::string ShownPreferenceKey(std::int32_t worldNumber);
+    // Opens the bubble when it has not opened by itself in this world yet,
+    // and remembers that it has (the preference store is saved).
+    void OpenOncePerWorld(std::int32_t worldNumber);
+
+protected:
+    void Start() override;
+    void OnCopied(const engine::CopyMap& map) override;
 
 private:
     Services _services;

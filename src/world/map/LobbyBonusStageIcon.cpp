@@ -1,11 +1,96 @@
 #include "world/map/LobbyBonusStageIcon.h"
 
+#include "assets/text/TextService.h"
+
 namespace tavor {
 
-void LobbyBonusStageIcon::RefreshUI() {}
+void LobbyBonusStageIcon::SetServices(Services services) {
+    _services = std::move(services);
+    Hide();
+    if (_services.subscribeBonusStageNotify) {
+        _services
+            .subscribeBonusStageNotify([this](bool value) {
+                if (_lastNotify == value) return;
+                _lastNotify = value;
+                if (value) RefreshUI();
+            })
+            .AddTo(lifetime());
+    }
+    _watchTutorial = !TutorialCleared();
+    if (btnIcon) btnIcon->onClick.Subscribe([this] { OnClickIcon(); }).AddTo(lifetime());
+    RefreshUI();
+}
 
-void LobbyBonusStageIcon::Show(IconState /*state*/) {}
+void LobbyBonusStageIcon::Start() {
+    if (auto texts = TextService()) _languageListener = texts->AddLanguageChangeListener([this] { RefreshUI(); });
+}
 
-void LobbyBonusStageIcon::Hide() {}
+void LobbyBonusStageIcon::Update() {
+    if (_watchTutorial && TutorialCleared()) RefreshUI();
+}
+
+void LobbyBonusStageIcon::OnCopied(const engine::CopyMap& map) {
+    txtFreeTag = Remap(map, txtFreeTag);
+    paidTag = Remap(map, paidTag);
+    objRoot = Remap(map, objRoot);
+    btnIcon = Remap(map, btnIcon);
+}
+
+bool LobbyBonusStageIcon::TutorialCleared() const {
+    return !_services.isTutorialCleared || _services.isTutorialCleared(triggerTutorialEventKey);
+}
+
+void LobbyBonusStageIcon::RefreshUI() {
+    if (!TutorialCleared()) {
+        Hide();
+        return;
+    }
+    std::optional<std::int32_t> status;
+    if (_services.bonusStageStatus) {
+        status = _services.bonusStageStatus();
+    } else if (_services.isFreeToday) {
+        status = _services.isFreeToday() ? 0 : 1;
+    }
+    if (!status) return;
+    if (*status == 0) {
+        Show(IconState::Free);
+    } else if (*status == 1) {
+        Show(IconState::Paid);
+    } else {
+        Hide();
+    }
+}
+
+void LobbyBonusStageIcon::Show(IconState state) {
+    SetObjectActive(objRoot, true);
+    if (state == IconState::Paid) {
+        if (paidTag && _services.setPaidBonusRatio) _services.setPaidBonusRatio(*paidTag);
+        if (txtFreeTag) SetObjectActive(&txtFreeTag->gameObject(), false);
+        SetObjectActive(paidTag, true);
+        return;
+    }
+    if (txtFreeTag) {
+        if (auto texts = TextService()) {
+            txtFreeTag->text = texts->GetRichText("Base_Common", "Worldmap_Shop_Bonus_Free", txtFreeTag->fontSize);
+        }
+        SetObjectActive(&txtFreeTag->gameObject(), true);
+    }
+    SetObjectActive(paidTag, false);
+}
+
+void LobbyBonusStageIcon::Hide() { SetObjectActive(objRoot, false); }
+
+void LobbyBonusStageIcon::OnClickIcon() {
+    if (_services.playSound) _services.playSound("SOUND_COMMON", "SFX_Button_in01");
+    if (!_services.openBonusStage) return;
+    const IconState state = _services.isFreeToday && _services.isFreeToday() ? IconState::Free : IconState::Paid;
+    if (btnIcon) btnIcon->interactable = false;
+    // Every close gives the button back, NONE included: else the icon stays dead.
+    _services.openBonusStage(state, [button = engine::Ref<engine::Button>(btnIcon), this,
+                                     alive = engine::Ref<LobbyBonusStageIcon>(this)](std::int32_t result) {
+        if (button) button->interactable = true;
+        if (alive && result != 0 && _services.refreshBadges) _services.refreshBadges();
+    });
+}
 
 }  // namespace tavor

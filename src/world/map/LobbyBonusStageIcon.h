@@ -5,10 +5,13 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "Common.pb.h"
 #include "engine/GameObject.h"
+#include "engine/tasks/Lifetime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
@@ -23,11 +26,26 @@ public:
     enum class IconState : std::int32_t { Free = 0, Paid = 1 };
 
     struct Services {
-        // Whether today's bonus stage is still free.
+        // Whether today's bonus stage is still free (the status when
+        // `bonusStageStatus` is not given).
         std::function<bool()> isFreeToday;
-        // Opens the bonus-stage entry; `onClosed` runs on every close, with
-        // any result.
-        std::function<void(IconState state, std::function<void()> onClosed)> openBonusStage;
+        // Closes an open shop and opens the shop at its diamond page for the
+        // bonus stage; `onClosed` runs on every close, with the popup result
+        // (`POPUP_RESULT_ID`, NONE 0 included).
+        std::function<void(IconState state, std::function<void(std::int32_t result)> onClosed)> openBonusStage;
+        // Optional. The bonus-stage store's status (Free 0, Paid 1, Inactive 2,
+        // Invalid 3), none without its info.
+        std::function<std::optional<std::int32_t>()> bonusStageStatus;
+        // The paid tag's bonus ratio.
+        std::function<void(engine::GameObject& paidTag)> setPaidBonusRatio;
+        // Whether the trigger tutorial is cleared; without it: cleared.
+        std::function<bool(proto::TutorialEventKey key)> isTutorialCleared;
+        // The store's `OnNotifyBonusStage`, for the icon's lifetime.
+        std::function<engine::Subscription(std::function<void(bool)> onNotify)> subscribeBonusStageNotify;
+        // The badge refresh of Mission, Mailbox and Shop after the shop.
+        std::function<void()> refreshBadges;
+        // Sound by group and key.
+        std::function<void(std::string_view group, std::string_view key)> playSound;
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("isFreeToday", isFreeToday).Need("openBonusStage", openBonusStage);
@@ -40,16 +58,30 @@ public:
     engine::GameObject* objRoot = nullptr;
     engine::Button* btnIcon = nullptr;
 
-    void SetServices(Services services) { _services = std::move(services); }
     std::string HookOwnerName() const override { return "LobbyBonusStageIcon"; }
     void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     void RefreshUI();
     void Show(IconState state);
     void Hide();
+    void OnClickIcon();
+
+    // Hides the icon and subscribes its sources; call once the parts are set.
+    void SetServices(Services services);
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnCopied(const engine::CopyMap& map) override;
 
 private:
+    bool TutorialCleared() const;
+
     Services _services;
+    // Watching the trigger tutorial until the icon goes.
+    bool _watchTutorial = false;
+    std::optional<bool> _lastNotify;
+    engine::Subscription _languageListener;
 };
 
 }  // namespace tavor

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "app/play/SingleGameInfo.h"
+#include "app/root/RandomSource.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "world/map/LobbyFriends.h"
 
 namespace tavor {
 
@@ -32,9 +34,30 @@ class LobbyHiddenStageBase;
 class LobbyPipe;
 class LobbyStageBase;
 class LobbyWorld;
+class LobbyWorldMap;
 
 class LobbyChapter : public MonoBehaviourUI {
 public:
+    // Optional hooks; without them the chapter logs instead.
+    struct Services {
+        // Error box by code, dimmed, over the tutorial; closing it restarts
+        // the game.
+        std::function<void(std::int32_t errorCode)> openErrorBox;
+        // Error report by code with a message, logging off.
+        std::function<void(std::int32_t errorCode, std::string_view message)> sendReport;
+        // Draws in [min, max) for the friends shown on a stage; unset: a
+        // seeded generator of the chapter's own.
+        RandomSource random;
+        // Whether the music is on in the settings, and its mute.
+        std::function<bool()> isBgmOn;
+        std::function<void(bool mute)> muteBgm;
+        // The popup stack's input blocker.
+        std::function<void()> showBlocker;
+        std::function<void()> hideBlocker;
+        // Coin trail from a world position to the top bar's coin.
+        std::function<void(engine::Vector3 from)> showTrailCoin;
+    };
+
     enum class CleanState : std::int32_t { Paint = 0, HalfClean = 1, Clean = 2 };
     enum class CleaningType : std::int32_t { Normal = 0, Half_Front = 1, Half_Back = 2 };
 
@@ -49,8 +72,16 @@ public:
 
     // A stage with the friends standing on it.
     struct FriendGroup {
+        FriendGroup() = default;
+        FriendGroup(const SingleGameInfo::StageData* s, std::vector<std::int64_t> userNos,
+                    std::vector<FriendStageInfo> infos = {})
+            : stage(s), friendUserNos(std::move(userNos)), friends(std::move(infos)) {}
+
         const SingleGameInfo::StageData* stage = nullptr;
         std::vector<std::int64_t> friendUserNos;
+        // What the icon shows of each friend, by the index of friendUserNos
+        // (a friend without an entry shows blank).
+        std::vector<FriendStageInfo> friends;
     };
 
     float startXPos = 0;
@@ -87,6 +118,9 @@ public:
     std::int32_t chapterNumber = 0;
     std::vector<engine::GameObject*> coinChangeEffectList;
     bool isInitComplete = false;
+
+    void SetServices(Services services) { _services = std::move(services); }
+    const Services& GetServices() const { return _services; }
 
     // Corrects the 960-wide bounds once for the canvas width.
     void InitRange(engine::RectTransform* canvas);
@@ -133,6 +167,9 @@ public:
     engine::Task DramaGetLobbyCoin(std::int32_t coinId);
     engine::Task DramaGetAllCoin(CleaningType type);
     void ReturnAllCoin();
+    // Puts coin `coinId` back on its virus's place after a failed collect;
+    // false when it is shown already or no virus of this chapter has the id.
+    bool PutCoinBack(std::int32_t coinId);
 
     LobbyHiddenStageBase* HiddenStageBase() const { return hiddenStageBase; }
     const std::vector<engine::GameObject*>& TwowayBoxes() const { return twowayBoxes; }
@@ -147,6 +184,23 @@ public:
     LobbyPipe* GetInGate() const { return gate_in; }
     LobbyPipe* GetOutGate() const { return gate_out; }
     LobbyWorld* GetWorld() const { return world; }
+
+protected:
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    SingleGameInfo* Info() const;
+    LobbyWorldMap* Map() const;
+    const std::vector<SingleGameInfo::StagePtr>* StageList() const;
+    LobbyStageBase* AttachStageBase(BaseData& record);
+    void InitCrosswayBoxes(bool unlocked, bool unlockPending, engine::Transform* parent);
+    void ReportAndRestart(std::int32_t errorCode, std::string_view message);
+    void PlaySound(std::string_view key) const;
+    std::int32_t Draw(std::int32_t min, std::int32_t max);
+    LobbyCoinVirus* FindCoinVirus(std::int32_t coinId) const;
+
+    Services _services;
+    RandomSource _ownRandom;
 };
 
 }  // namespace tavor

@@ -4,6 +4,8 @@
 //
 // Threading: main thread only.
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +27,18 @@ class ProfileIcon;
 class LobbyCharacter : public MonoBehaviourUI {
 public:
     enum class AnimationType : std::int32_t { Idle = 0, In = 1, Out1 = 2, Out2 = 3 };
+
+    // All optional.
+    struct Services {
+        // The player's thumbnail (a character code as text, or an address).
+        std::function<std::string()> playerThumbnail;
+        // Whether the "_Thumbnail" sprites are loaded.
+        std::function<bool()> isThumbnailLoaded;
+        // The small loading indicator.
+        std::function<bool()> isIndicatorShown;
+        std::function<void()> showIndicator;
+        std::function<void()> hideIndicator;
+    };
 
     LobbyWorldMap* worldMap = nullptr;
     LobbyChapter* chapter = nullptr;
@@ -52,6 +66,14 @@ public:
 
     LobbyChapter* Chapter() const { return chapter; }
     void SetChapter(LobbyChapter* value) { chapter = value; }
+
+    void SetServices(Services services) { _services = std::move(services); }
+
+protected:
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    Services _services;
 };
 
 }  // namespace tavor

@@ -26,6 +26,9 @@ public:
 
     std::int32_t ID() const { return id; }
     std::int32_t CoinValue() const { return coinValue; }
+
+protected:
+    void OnCopied(const engine::CopyMap& map) override;
 };
 
 }  // namespace tavor

@@ -18,6 +18,12 @@ public:
     std::int32_t coinValue = 0;
     engine::Transform* shadow = nullptr;
     engine::Image* eye = nullptr;
+
+protected:
+    void OnCopied(const engine::CopyMap& map) override {
+        shadow = Remap(map, shadow);
+        eye = Remap(map, eye);
+    }
 };
 
 }  // namespace tavor

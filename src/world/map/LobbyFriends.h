@@ -14,6 +14,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/render/Sprite.h"
 #include "engine/tasks/Task.h"
+#include "engine/tasks/TaskRunner.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/containers/PoolableBase.h"
 
@@ -55,8 +56,16 @@ public:
     void Show(bool show);
     engine::Task DramaIconChange();
 
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void OnCopied(const engine::CopyMap& map) override;
+
 private:
+    void ShowFriend(const FriendStageInfo& info);
+
     Services _services;
+    engine::TaskHandle _cycle{};
 };
 
 }  // namespace tavor

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/play/SingleGameInfo.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "rules/map/MapInfo.h"
 
 namespace tavor {
 
@@ -45,6 +47,9 @@ public:
     void SetRewardCharacterImage(proto::CharacterCode code);
     void Show(bool value);
 
+protected:
+    void OnCopied(const engine::CopyMap& map) override { characterImage = Remap(map, characterImage); }
+
 private:
     Services _services;
 };
@@ -52,6 +57,19 @@ private:
 class LobbyHiddenStageBase : public MonoBehaviourUI {
 public:
     enum class State : std::int32_t { Disabled = 0, Activated = 1, Cleared = 2, DramaClear = 3 };
+
+    // All optional.
+    struct Services {
+        // Sound by group and key.
+        std::function<void(std::string_view group, std::string_view key)> playSound;
+        // Opens `PopupStarSpecialStage` for a closed hidden stage; `onClosed`
+        // runs when it closes.
+        std::function<void(std::int32_t startCount, std::int32_t maxStarCount, const MapInfo& mapInfo,
+                           std::function<void()> onClosed)>
+            openStarSpecialStage;
+        // The bar's coin and diamond drama.
+        std::function<void()> playCoinAndDiamondGetDrama;
+    };
 
     engine::Animator* animator = nullptr;
     std::vector<engine::GameObject*> openObjects;
@@ -73,6 +91,18 @@ public:
     engine::Task Activate();
     engine::Task OnClear();
     engine::Task CoStarDirecting();
+
+    void SetServices(Services services) { _services = std::move(services); }
+    static std::string_view StateName(State state);
+
+protected:
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    void OnStageButtonClick();
+
+    Services _services;
+    bool _subscribed = false;
 };
 
 }  // namespace tavor

@@ -25,6 +25,9 @@ public:
     void OnStart(std::int32_t chapterNumber, LobbyWorld* world);
     void HideEffects();
     void PlayAnimation(AnimationType type);
+
+protected:
+    void OnCopied(const engine::CopyMap& map) override;
 };
 
 }  // namespace tavor

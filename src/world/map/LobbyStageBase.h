@@ -61,6 +61,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnCopied(const engine::CopyMap& map) override;
 
 private:
     Services _services;
@@ -76,6 +77,26 @@ public:
         std::function<void(std::string_view condition)> tutorialEvent;
         // Sound by group and key.
         std::function<void(std::string_view group, std::string_view key)> playSound;
+        // Whether the stage is the one the Flag5Stage tutorial begins on.
+        std::function<bool(std::int32_t mainIndex, std::int32_t subIndex)> isFlagStage;
+        // Whether the DemoDownloadAssetBundles tutorial exists and its reward
+        // is not received yet.
+        std::function<bool()> isFlagRewardPending;
+        // Whether the stage carries a chapter-clear reward.
+        std::function<bool(const std::string& mapId)> hasChapterClearReward;
+        // Opens the replay popup of the cleared auto-play tutorial that begins
+        // on this main index; false when there is none. `onExit` runs when the
+        // player leaves the popup without replaying.
+        std::function<bool(std::int32_t mainIndex, std::function<void()> onExit)> openReplayTutorial;
+        // The play state's clear coins (`gameClearGainTotalMoney`).
+        std::function<std::int32_t()> clearGainCoins;
+        // Adds the clear coins to the player and the bar and zeroes the play
+        // state's clear and skill coins.
+        std::function<void(std::int32_t coins)> collectClearGainCoins;
+        // The coin-get effects: at the bar's target and above the node.
+        std::function<void(engine::Vector3 coinEffectPos, engine::Vector3 basePos)> showCoinEffects;
+        // The bar's coin and diamond drama.
+        std::function<void()> playCoinAndDiamondGetDrama;
 
         void DeclareRequired(RequiredHooks& hooks) const { (void)hooks; }
     };
@@ -147,12 +168,21 @@ public:
     const SingleGameInfo::StagePtr& StageData() const { return stageData; }
     void SetStageData(SingleGameInfo::StagePtr stage) { stageData = std::move(stage); }
 
+    // "Disabled", "NotCleared", ...
+    static std::string_view StateName(State state);
+
 protected:
     void Awake() override;
+    void OnCopied(const engine::CopyMap& map) override;
 
 private:
+    void ShowLabels(bool show);
+    bool IsCrossway() const;
+    const SingleGameInfo* Info() const;
+
     Services _services;
     State _state = State::Disabled;
+    LobbyWorld* _world = nullptr;
 };
 
 }  // namespace tavor

@@ -11,9 +11,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "Friends.pb.h"
 #include "app/play/SingleGameInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -21,11 +24,14 @@
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Math.h"
 #include "engine/animation/TweenComponents.h"
+#include "engine/tasks/Lifetime.h"
+#include "engine/tasks/Observable.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/containers/Pool.h"
+#include "world/map/LobbyChapter.h"
 #include "world/map/LobbyCoin.h"
 #include "world/map/LobbyFriends.h"
 #include "world/map/LobbyStageBase.h"
@@ -60,6 +66,18 @@ public:
     }
 };
 
+// A member a copy of the view starts afresh with (default-made).
+template <class T>
+struct FreshOnCopy {
+    T value{};
+    FreshOnCopy() = default;
+    FreshOnCopy(const FreshOnCopy&) {}
+    FreshOnCopy& operator=(const FreshOnCopy&) {
+        value = T{};
+        return *this;
+    }
+};
+
 class LobbyWorldMap : public MonoBehaviourUI, public HookOwner {
 public:
     // A chapter piece as loaded: the template and the layout text beside it.
@@ -84,7 +102,28 @@ public:
             openMessageBox;
         // `SOUND_LOBBY` BGM, looping.
         std::function<void()> playLobbyBgm;
+        // Without it the tutorial counts as not cleared.
         std::function<bool(std::int32_t tutorialId)> isTutorialCleared;
+        // Whether the global loading indicator is up already.
+        std::function<bool()> isIndicatorShown;
+        // Frees the assets no longer referenced.
+        std::function<void()> memCleanUnusedAssets;
+        // Runs `action`, unless newer chapter content is on the server (then
+        // it asks the player to restart instead). Without it the action runs.
+        std::function<void(std::function<void()> action)> updateChapterDataIfAvailable;
+        // The popup stack's input blocker.
+        std::function<void()> showInputBlocker;
+        std::function<void()> hideInputBlocker;
+        // The my-position button; without it the lobby world shows it.
+        std::function<void(bool show, bool isLeft)> showMyPosButton;
+        // The friends' stages in a world; none when no answer came.
+        std::function<void(std::int32_t worldIndex,
+                           std::function<void(std::optional<proto::FriendsStageRes>)> onReply)>
+            loadFriendsStageList;
+        // The friend store's link-change signal.
+        engine::ReactiveProperty<bool>* friendLinkChanged = nullptr;
+        std::function<bool()> isZinnetLoggedIn;
+        std::function<bool()> isFacebookLoggedIn;
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("master", master).Need("singleGameInfo", singleGameInfo).Need("loadChapter", loadChapter);
@@ -160,11 +199,39 @@ public:
     void PlayWorldBGM(bool playFromBeginning);
     SingleGameInfo::StagePtr CheckUserStage() const;
 
+    // The friends' positions in chapter `chapter`'s world, placed on its
+    // nodes.
+    void GetFriendsStageList(std::int32_t chapter);
+    // Friends grouped by their main stage in chapter `chapter`, in the order
+    // met; none without a list or without the chapter's stages.
+    std::optional<std::vector<LobbyChapter::FriendGroup>> CreateFriendStageData(
+        std::int32_t chapter, const std::vector<proto::FriendStageData>* list) const;
+    // The map's width (the sum of the loaded chapters' widths).
+    float MapWidth();
+    // The last chapter number of the master data, as corrected by a load.
+    std::int32_t LastChapterNumber() const;
+
 protected:
     void Update() override;
+    void OnDisable() override;
+    void OnCopied(const engine::CopyMap& map) override;
 
 private:
+    engine::Task CoLoadChapter(std::int32_t chapter, std::function<void(LoadedChapter)> callback);
+    void OnChapterTemplate(std::int32_t chapter, LoadedChapter loaded, bool& succeeded);
+    engine::Task CoOnGetChapter(LobbyChapter* chapter, std::int32_t number);
+    void SetChapterData(std::int32_t chapter);
+    void ResetChapterPos(LobbyChapter* chapter, bool adding);
+    void DeleteDisusedChapter();
+    void CreateStageBaseEffect();
+    engine::Task SetFriendsIcon(std::int32_t chapter, std::vector<proto::FriendStageData> list);
+    void MemCleanUnusedAssets();
+    void SetMapWidth(float width);
+
     Services _services;
+    // Set when the master's last chapter has no chapter entry.
+    std::optional<std::int32_t> _lastChapterOverride;
+    FreshOnCopy<engine::Subscription> _linkSubscription;
 };
 
 }  // namespace tavor

@@ -47,6 +47,17 @@ public:
         enableDrag = value;
         if (!value) softDragValue = 0;
     }
+
+    // Outward pull at an edge beyond which the chapter switches.
+    static constexpr float kNextChapterPull = 50;
+    // The assistant-character tutorial; chapters past 2 wait for it.
+    static constexpr std::int32_t kNextChapterTutorial = 10070;
+
+protected:
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    void ResetEdge();
 };
 
 }  // namespace tavor

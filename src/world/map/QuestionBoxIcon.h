@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/tasks/Lifetime.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskRunner.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,11 @@ public:
         SingleGameInfo* singleGameInfo = nullptr;
         // The server's clock, milliseconds since the epoch.
         std::function<std::int64_t()> serverNowMs;
+        // Optional: subscribes to `EventListChangedMessage` for the marker's
+        // lifetime, and whether the question-box event is open at the server
+        // clock (without it: whether the box has time left).
+        std::function<engine::Subscription(std::function<void()> onChanged)> subscribeEventListChanged;
+        std::function<bool()> isQuestionBoxEventOpen;
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("singleGameInfo", singleGameInfo).Need("serverNowMs", serverNowMs);
@@ -35,7 +41,8 @@ public:
     // The running one-second timer.
     engine::TaskHandle disposable{};
 
-    void SetServices(Services services) { _services = std::move(services); }
+    // Subscribes to the event-list changes at once (for the marker's lifetime).
+    void SetServices(Services services);
     std::string HookOwnerName() const override { return "QuestionBoxIcon"; }
     void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
@@ -43,7 +50,16 @@ public:
     void SetTimer();
     // True while time is left.
     bool UpdateTimer();
+    // Hides the marker and waits a second before showing it again when
+    // `active`; the task runs on the marker.
     void Reactive();
+    // The event list changed: a closed question-box event clears the stage
+    // id and hides the marker.
+    void OnEventListChanged();
+
+protected:
+    void OnDestroy() override;
+    void OnCopied(const engine::CopyMap& map) override;
 
 private:
     Services _services;

@@ -1,0 +1,167 @@
+#pragma once
+// The lobby's scene root, controller, side menu and world list on a fresh
+// engine, with every service hook recording what it was asked.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/master/GlobalMaster.h"
+#include "app/play/SingleGameInfo.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "world/lobby/LobbyMenu.h"
+#include "world/lobby/LobbyScene.h"
+#include "world/lobby/LobbyWorld.h"
+#include "world/lobby/NaviWorldList.h"
+
+namespace tavor::test {
+
+class LobbyFixture : public ::testing::Test {
+protected:
+    struct CoinRequest {
+        std::int32_t coinValue = 0;
+        std::int32_t worldCoin = 0;
+        bool withBlocker = false;
+        std::function<void(std::optional<proto::CollectWorldMapRewardRes>)> onReply;
+    };
+    struct Analytics {
+        std::int32_t reason = 0;
+        std::int32_t change = 0;
+        std::int32_t balance = 0;
+    };
+
+    void SetUp() override {
+        engine::Engine::ResetForTests();
+        engine::Debug::Clear();
+        auto& e = engine::Engine::Instance();
+        root = e.CreateObject("Lobby");
+        root->SetActive(false);
+        scene = root->AddComponent<LobbyScene>();
+        scene->blocker = e.CreateObject("Blocker", &root->transform());
+        scene->blocker->SetActive(false);
+        scene->lobbyDimmed = e.CreateObject("Dimmed", &root->transform());
+        scene->lobbyDimmed->SetActive(false);
+
+        engine::GameObject* worldObj = e.CreateObject("LobbyWorld", &root->transform());
+        world = worldObj->AddComponent<LobbyWorld>();
+        scene->world = world;
+
+        engine::GameObject* menuObj = e.CreateObject("LobbyMenu", &root->transform());
+        menu = menuObj->AddComponent<LobbyMenu>();
+        menu->myPosButtonLeft = e.CreateObject("MyPosLeft", &menuObj->transform());
+        menu->myPosButtonRight = e.CreateObject("MyPosRight", &menuObj->transform());
+        menu->btnMyPosLeft = menu->myPosButtonLeft->AddComponent<engine::Button>();
+        menu->btnMyPosRight = menu->myPosButtonRight->AddComponent<engine::Button>();
+        scene->menu = menu;
+
+        engine::GameObject* naviObj = e.CreateObject("NaviWorldList", &root->transform());
+        navi = naviObj->AddComponent<NaviWorldList>();
+        navi->root = e.CreateObject("Panel", &naviObj->transform());
+        scene->naviWorldList = navi;
+
+        world->SetServices(WorldServices());
+        scene->SetServices(SceneServices());
+    }
+    void TearDown() override { engine::Engine::ResetForTests(); }
+
+    LobbyWorld::Services WorldServices() {
+        LobbyWorld::Services s;
+        s.singleGameInfo = &single;
+        s.openStageReadyPopup = [this](const MapInfo& map, std::function<void(POPUP_RESULT_ID)> onClosed) {
+            readyPopups.push_back(map.id);
+            readyPopupClosed = std::move(onClosed);
+        };
+        s.sendCollectWorldMapReward = [this](std::int32_t value, std::int32_t mask, bool withBlocker,
+                                             std::function<void(std::optional<proto::CollectWorldMapRewardRes>)> cb) {
+            coinRequests.push_back({value, mask, withBlocker, std::move(cb)});
+        };
+        s.sendRefreshStageEventInfo =
+            [this](std::function<void(std::optional<proto::RefreshStageEventInfoRes>)> cb) {
+                stageEventRequests.push_back(std::move(cb));
+            };
+        s.coins = [this] { return coins; };
+        s.applyPropertyData = [this](const proto::UserPropertyData& data) { coins = data.coins(); };
+        s.sendAnalytics = [this](std::int32_t reason, std::int32_t change, std::int32_t balance) {
+            analytics.push_back({reason, change, balance});
+        };
+        s.playSound = [this](std::string_view group, std::string_view key) {
+            sounds.push_back(std::string(group) + "." + std::string(key));
+        };
+        s.tutorialEvent = [this](std::string_view condition) { conditions.emplace_back(condition); };
+        s.showIndicator = [this](INDICATOR_TYPE type) { indicator.push_back(static_cast<int>(type)); };
+        s.hideIndicator = [this] { indicator.push_back(-1); };
+        s.showPopupBlocker = [this](bool shown) { popupBlocker.push_back(shown); };
+        s.checkBackgroundLoginBonus = [this] { ++backgroundRechecks; };
+        s.checkSpecialOffers = [this] { ++offerChecks; };
+        s.onLobbyDramaEnd = [this] { ++entryChecks; };
+        return s;
+    }
+    LobbyScene::Services SceneServices() {
+        LobbyScene::Services s;
+        s.showIndicator = [this](INDICATOR_TYPE type) { indicator.push_back(static_cast<int>(type)); };
+        s.hideIndicator = [this] { indicator.push_back(-1); };
+        s.isIndicatorShown = [this] { return indicatorShown; };
+        s.tutorialEvent = [this](std::string_view condition) { conditions.emplace_back(condition); };
+        s.tutorialRunning = [this] { return tutorialRunning; };
+        s.topPopupName = [this] { return topPopup; };
+        s.topPopupIsBox = [this] { return topIsBox; };
+        s.closeTopPopup = [this](POPUP_RESULT_ID result) {
+            backKey.push_back("close " + std::to_string(static_cast<int>(result)));
+        };
+        s.openExitPopup = [this] { backKey.emplace_back("exit"); };
+        s.tutorialBackKey = [this] { backKey.emplace_back("tutorial"); };
+        return s;
+    }
+
+    // Wakes the objects without the lobby's start-up (the scene root is
+    // disabled), its parts joined as the start-up joins them.
+    void WakeWithoutStart() {
+        scene->SetEnabled(false);
+        root->SetActive(true);
+        world->lobbyScene = scene;
+        menu->OnStart(world);
+        navi->OnStart(scene);
+    }
+    void Frames(int n, double delta = 1.0 / 60.0) { engine::Engine::Instance().RunFrames(n, delta); }
+
+    static proto::CollectWorldMapRewardRes CoinReply(std::int32_t newCoins) {
+        proto::CollectWorldMapRewardRes res;
+        res.mutable_propertydata()->set_coins(newCoins);
+        return res;
+    }
+
+    GlobalMaster master{"/nonexistent/tavor-lobby", [] { return std::optional<std::string>(); }};
+    SingleGameInfo single{master};
+    engine::GameObject* root = nullptr;
+    LobbyScene* scene = nullptr;
+    LobbyWorld* world = nullptr;
+    LobbyMenu* menu = nullptr;
+    NaviWorldList* navi = nullptr;
+
+    std::vector<std::string> readyPopups;
+    std::function<void(POPUP_RESULT_ID)> readyPopupClosed;
+    std::vector<CoinRequest> coinRequests;
+    std::vector<std::function<void(std::optional<proto::RefreshStageEventInfoRes>)>> stageEventRequests;
+    std::int32_t coins = 100;
+    std::vector<Analytics> analytics;
+    std::vector<std::string> sounds;
+    std::vector<std::string> conditions;
+    // Indicator forms shown in order; -1 for a hide.
+    std::vector<int> indicator;
+    std::vector<bool> popupBlocker;
+    int backgroundRechecks = 0;
+    int offerChecks = 0;
+    int entryChecks = 0;
+    bool indicatorShown = false;
+    bool tutorialRunning = false;
+    std::string topPopup;
+    bool topIsBox = false;
+    std::vector<std::string> backKey;
+};
+
+}  // namespace tavor::test
