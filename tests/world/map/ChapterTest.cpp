@@ -266,6 +266,46 @@ TEST_F(ChapterHiddenTest, AChapterWithoutAFlagGetsNoHiddenNodeNorCastle) {
     EXPECT_EQ(chapter->castle, nullptr);
 }
 
+TEST_F(ChapterTest, AChapterReleasedWhileItInitialisesStopsCleanly) {
+    AddWorldOne(2);
+    for (int framesBefore : {0, 1, 3, 6}) {
+        SCOPED_TRACE(framesBefore);
+        LobbyChapter* chapter = Build(1);
+        ASSERT_NE(chapter, nullptr);
+        const engine::TaskHandle init = engine::Engine::Instance().tasks().Start(chapter->Init(world, 1, nullptr));
+        Frames(framesBefore);
+        engine::Destroy(&chapter->gameObject());
+        Frames(60);
+        EXPECT_FALSE(engine::Engine::Instance().tasks().IsRunning(init));
+    }
+}
+
+TEST_F(ChapterHiddenTest, TheHiddenUnlockMutesTheMusicWhileTheNodeActivates) {
+    Progress(3, false);
+    LobbyChapter* chapter = Build(2);
+    ASSERT_NE(chapter, nullptr);
+    std::vector<bool> mutes;
+    for (const bool musicOn : {true, false}) {
+        SCOPED_TRACE(musicOn);
+        mutes.clear();
+        LobbyChapter::Services services;
+        services.isBgmOn = [musicOn] { return musicOn; };
+        services.muteBgm = [&mutes](bool mute) { mutes.push_back(mute); };
+        chapter->SetServices(services);
+        if (!chapter->IsInitComplete()) {
+            ASSERT_TRUE(RunInit(chapter, 2));
+        }
+        sounds.clear();
+        auto& tasks = engine::Engine::Instance().tasks();
+        const engine::TaskHandle drama = tasks.Start(chapter->DramaUnlockHiddenStage());
+        EXPECT_EQ(sounds, (std::vector<std::string>{"SOUND_LOBBY/hiddenOpen"}));
+        EXPECT_EQ(mutes, musicOn ? std::vector<bool>{true} : std::vector<bool>{});
+        for (int i = 0; i < 400 && tasks.IsRunning(drama); ++i) Frame();
+        EXPECT_FALSE(tasks.IsRunning(drama));
+        EXPECT_EQ(mutes, musicOn ? (std::vector<bool>{true, false}) : std::vector<bool>{});
+    }
+}
+
 class ChapterFriendsTest : public ChapterFixture {
 protected:
     LobbyChapter* Ready() {
