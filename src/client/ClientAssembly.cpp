@@ -98,6 +98,7 @@ void ClientAssembly::Build() {
         BuildStageScene(root, _login.get());
     };
     scenes.rootFromBuilder.insert(SCENE_TYPE::PuxsGameScene);
+    scenes.rootFromBuilder.insert(SCENE_TYPE::LobbyScene);
     scenes.afterBuild = _options.afterSceneBuilt;
     RegisterClientScenes(engine.scenes(), std::move(scenes), _seams);
     RegisterDeveloperScreen(engine.scenes(), _seams);

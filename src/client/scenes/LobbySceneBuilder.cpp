@@ -4,6 +4,7 @@
 
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "client/scenes/LobbySceneParts.h"
 #include "engine/Engine.h"
 
 namespace tavor {
@@ -18,6 +19,7 @@ engine::Task LobbyEntryChecks::CoRegisterCountResetTime() {
 }
 
 void BuildLobbyScene(engine::GameObject& sceneRoot) {
+    BuildLobbyWorld(sceneRoot);
     engine::GameObject* object = engine::Engine::Instance().CreateObject("LobbyEntryChecks", &sceneRoot.transform());
     object->SetActive(false);
     auto* checks = object->AddComponent<LobbyEntryChecks>();

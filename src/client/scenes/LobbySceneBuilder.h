@@ -44,7 +44,8 @@ private:
     Services _services;
 };
 
-// Adds the lobby's objects below its root, on the root's player data.
+// Adds the lobby's root component and objects below its root (which has no
+// root component yet), on the root's player data.
 void BuildLobbyScene(engine::GameObject& sceneRoot);
 
 }  // namespace tavor

@@ -179,6 +179,28 @@ TEST_F(WorldMapHeldChaptersTest, LoadingAThirdReleasesTheOneShownBeforeAndKeepsT
     EXPECT_TRUE(world->worldResources.contains(2));
     EXPECT_TRUE(world->worldResources.contains(3));
     EXPECT_TRUE(Logged("world map: chapter 3 shown", LogKind::Log));
+    EXPECT_EQ(memCleans, 2);  // once for the chapter, once after the last
+}
+
+TEST_F(WorldMapHeldChaptersTest, ReleasedChapterGivesItsNodesBack) {
+    auto nodesInUse = [this] {
+        int n = 0;
+        map->stageBasePool->ForEach([&n](LobbyStageBase* node) { n += node->IsUsing() ? 1 : 0; });
+        return n;
+    };
+    ASSERT_TRUE(Run(map->SetChapter(1)));
+    ASSERT_TRUE(Run(map->SetChapter(2)));
+    EXPECT_EQ(nodesInUse(), 2 * kStagesPerTestChapter);
+    engine::Ref<engine::GameObject> first(&map->GetChapter(1)->gameObject());
+    ASSERT_TRUE(Run(map->SetChapter(3)));
+    Frame();
+    EXPECT_FALSE(first.IsAlive());
+    EXPECT_EQ(nodesInUse(), 2 * kStagesPerTestChapter);
+    map->stageBasePool->ForEach([this](LobbyStageBase* node) {
+        if (!node->IsUsing()) {
+            EXPECT_EQ(node->transform().parent(), map->objectPoolTr);
+        }
+    });
 }
 
 TEST_F(WorldMapHeldChaptersTest, HeldChapterShowsAtOnceWithoutLoadOrIndicator) {

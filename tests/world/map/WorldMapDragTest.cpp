@@ -3,6 +3,7 @@
 // switch (first chapter, tutorial, last chapter).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,21 @@ TEST_F(WorldMapDragTest, PullOfFiftyOrLessHoldsTheMapAndMoreSwitchesToThePreviou
     EXPECT_EQ(myPos.back(), std::make_pair(true, false));  // the player's chapter 3 lies right
 }
 
+TEST_F(WorldMapDragTest, SwitchToThePreviousEndsInsideItsBounds) {
+    // Bounds not centred: -startXPos lies outside [endXPos, startXPos].
+    shapes[1] = {2000, -100, -900};
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    ASSERT_TRUE(Run(map->SetChapter(2)));
+    PutChapterAt(500);
+    EXPECT_FALSE(Pull({60}));
+    ASSERT_TRUE(FinishSwitch());
+    Drag().OnDragEnd();
+    LobbyChapter* first = map->CurrentChapter();
+    ASSERT_EQ(first->ChapterNumber(), 1);
+    EXPECT_GE(WorldX(first), first->endXPos);
+    EXPECT_LE(WorldX(first), first->startXPos);
+}
+
 TEST_F(WorldMapDragTest, PullToTheNextSwitchesAndShowsItsLeftEnd) {
     ASSERT_NO_FATAL_FAILURE(Open(1));
     PutChapterAt(-500);
@@ -114,6 +130,21 @@ TEST_F(WorldMapDragTest, PullToTheNextSwitchesAndShowsItsLeftEnd) {
     ASSERT_EQ(second->ChapterNumber(), 2);
     EXPECT_FLOAT_EQ(WorldX(second), second->startXPos);
     EXPECT_FALSE(map->GetChapter(1)->IsShow());
+}
+
+TEST_F(WorldMapDragTest, FailedLoadEndsTheSwitchAndUnblocks) {
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    refuseLoads = true;
+    PutChapterAt(-500);
+    EXPECT_FALSE(Pull({-60}));
+    ASSERT_TRUE(FinishSwitch());
+    Drag().OnDragEnd();
+    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_EQ(map->CurrentChapter()->ChapterNumber(), 1);
+    EXPECT_TRUE(map->CurrentChapter()->IsShow());
+    EXPECT_FLOAT_EQ(WorldX(map->CurrentChapter()), -500);
+    EXPECT_EQ(blockerShows, 1);
+    EXPECT_EQ(blockerHides, 1);
 }
 
 TEST_F(WorldMapDragTest, FirstChapterHasNoPreviousToPullTo) {
@@ -194,16 +225,21 @@ TEST_F(WorldMapDragTest, FlingMovesOnceLiftedAndDecaysWithoutPassingZero) {
 
 TEST_F(WorldMapDragTest, FlingStopsAtTheBoundsAndNeverSwitches) {
     ASSERT_NO_FATAL_FAILURE(Open(1));
+    info->userStage = Stage(2, 0);
     for (float v : {5000.0f, -5000.0f}) {
         PutChapterAt(0);
         Drag().softDragValue = v;
-        for (int i = 0; i < 300 && Drag().softDragValue != 0; ++i) Frame();
-        EXPECT_EQ(Drag().softDragValue, 0);
+        Frames(200);
+        // Decayed to next to nothing, on the side it started.
+        EXPECT_LT(std::fabs(Drag().softDragValue), 1e-6f);
+        EXPECT_GE(Drag().softDragValue * v, 0);
         EXPECT_FLOAT_EQ(WorldX(map->CurrentChapter()), v > 0 ? 500 : -500);
         EXPECT_EQ(map->CurrentChapter()->ChapterNumber(), 1);
         EXPECT_FALSE(Drag().bLoadingChapter);
     }
     EXPECT_EQ(requests.size(), 1u);
+    // Each frame of the fling refreshes the my-position button.
+    EXPECT_GE(myPos.size(), 200u);
 }
 
 TEST_F(WorldMapDragTest, PastChapterTwoOnlyAfterTheAssistantTutorial) {

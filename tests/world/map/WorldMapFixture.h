@@ -23,8 +23,10 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "rules/map/MapInfo.h"
+#include "engine/render/Camera.h"
 #include "world/lobby/LobbyWorld.h"
 #include "world/map/LobbyChapter.h"
+#include "world/map/LobbyCharacter.h"
 #include "world/map/LobbyCoin.h"
 #include "world/map/LobbyFriends.h"
 #include "world/map/LobbyHiddenStageBase.h"
@@ -60,6 +62,8 @@ protected:
         shapes.clear();
         hiddenChapter = 0;
         refuseLoads = false;
+        withCharacter = false;
+        memCleans = 0;
         indicatorUp = false;
         requests.clear();
         boxes.clear();
@@ -130,8 +134,8 @@ protected:
         world = worldObj->AddComponent<LobbyWorld>();
         LobbyWorld::Services ws;
         ws.singleGameInfo = info.get();
-        ws.openStageReadyPopup = [](const MapInfo&, bool) {};
-        ws.sendCollectWorldMapReward = [](std::int32_t, std::int32_t, auto) {};
+        ws.openStageReadyPopup = [](const MapInfo&, std::function<void(POPUP_RESULT_ID)>) {};
+        ws.sendCollectWorldMapReward = [](std::int32_t, std::int32_t, bool, auto) {};
         ws.sendRefreshStageEventInfo = [](auto) {};
         world->SetServices(std::move(ws));
         auto& hidden = resources.CreatePrototype("test.HiddenStageBase");
@@ -160,6 +164,14 @@ protected:
         map->stageBaseEffectCrossroadTemplate->AddComponent<engine::Animator>();
         map->stageBaseCurrentTemplate = &resources.CreatePrototype("test.Current");
         map->moveChapterTime = 0.2f;
+        if (withCharacter) {
+            map->character =
+                engine::GameObject::Create("Character", &mapObj->transform())->AddComponent<LobbyCharacter>();
+        }
+        auto* camera = engine::GameObject::Create("Camera", &root->transform())->AddComponent<engine::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 320;
+        world->worldCam = camera;
         world->worldMap = map;
         map->SetServices(Services());
     }
@@ -187,6 +199,7 @@ protected:
         };
         s.isTutorialCleared = [this](std::int32_t id) { return clearedTutorials.contains(id); };
         s.showMyPosButton = [this](bool show, bool left) { myPos.emplace_back(show, left); };
+        s.memCleanUnusedAssets = [this] { ++memCleans; };
         s.showInputBlocker = [this] { ++blockerShows; };
         s.hideInputBlocker = [this] { ++blockerHides; };
         return s;
@@ -244,6 +257,8 @@ protected:
     std::map<std::int32_t, Shape> shapes;
     std::int32_t hiddenChapter = 0;
     bool refuseLoads = false;
+    bool withCharacter = false;
+    int memCleans = 0;
     bool indicatorUp = false;
     std::vector<Request> requests;
     std::vector<std::string> boxes;

@@ -2,7 +2,9 @@
 // friends' grouping, the pools and the shared current-stage effects.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,56 @@ protected:
         return base && base->baseTr ? base->baseTr->position().x : 1e9f;
     }
 };
+
+// The player's stage after the highest one: the next one, except at a world
+// border that is still closed.
+TEST_F(WorldMapFocusTest, UserStageIsTheNextStageUnlessAClosedWorldBorderHoldsIt) {
+    std::map<std::string, std::shared_ptr<const MapInfo>> known;
+    master->SetStageMapReader([&known](std::span<const std::uint8_t> bytes) -> std::shared_ptr<const MapInfo> {
+        auto it = known.find(std::string(bytes.begin(), bytes.end()));
+        return it == known.end() ? nullptr : it->second;
+    });
+    info->chapterInfo[3].set_worldindex(2);
+    for (auto& stage : info->chapterStage[3]) {
+        auto moved = std::make_shared<MapInfo>(*stage->mapInfo);
+        moved->worldIndex = 2;
+        stage->mapInfo = moved;
+    }
+    auto lastOfTwo = MakeStage(40, 0, proto::GAME_MAP_TYPE_STAGE, 1, 2);
+    info->stageInfo[40][0] = lastOfTwo;
+    info->chapterStage[2].push_back(lastOfTwo);
+    // `from` names `to` as its next stage, and the master data knows `to`.
+    auto link = [&](const SingleGameInfo::StagePtr& from, const SingleGameInfo::StagePtr& to) {
+        auto map = std::make_shared<MapInfo>(*from->mapInfo);
+        map->nextId = {to->mapInfo->id};
+        from->mapInfo = map;
+        known[to->mapInfo->id] = to->mapInfo;
+        gameproto::MasterDataRes part;
+        (*part.mutable_mapbasedata())[to->mapInfo->id].set_mapdata(to->mapInfo->id);
+        master->SaveMaster(part);
+    };
+    MakeLobby();
+
+    info->highestStage = Stage(1, 0);
+    EXPECT_EQ(map->CheckUserStage(), Stage(1, 0)) << "no next stage";
+    link(Stage(1, 0), Stage(1, 1));
+    EXPECT_EQ(map->CheckUserStage(), Stage(1, 1)) << "next in the same world";
+    info->highestStageChanged = true;
+    EXPECT_EQ(map->CheckUserStage(), Stage(1, 0)) << "highest stage just changed";
+    info->highestStageChanged = false;
+
+    info->highestStage = Stage(2, 1);
+    link(Stage(2, 1), Stage(3, 0));
+    EXPECT_EQ(map->CheckUserStage(), Stage(3, 0)) << "closed border, chapter not cleared";
+    info->highestStage = lastOfTwo;
+    link(lastOfTwo, Stage(3, 0));
+    EXPECT_EQ(map->CheckUserStage(), lastOfTwo) << "closed border, chapter cleared";
+    info->worldInfo[1].set_open(true);
+    EXPECT_EQ(map->CheckUserStage(), Stage(3, 0)) << "open border";
+
+    info->highestStage = nullptr;
+    EXPECT_EQ(map->CheckUserStage(), nullptr);
+}
 
 TEST_F(WorldMapFocusTest, AfterBonusOrTutorialStageFocusesThePlayersStage) {
     for (proto::GameMapType played : {proto::GAME_MAP_TYPE_BONUS_STAGE, proto::GAME_MAP_TYPE_TUTORIAL}) {
@@ -103,6 +155,50 @@ TEST_F(WorldMapFocusTest, MyPositionButtonPointsToThePlayersChapter) {
     info->userStage = Stage(3, 1);
     map->RefreshMyPosButton();
     EXPECT_EQ(myPos, (std::vector<std::pair<bool, bool>>{{true, true}, {true, false}}));
+}
+
+TEST_F(WorldMapFocusTest, WithoutAPlayFocusesTheCharacterOnThePlayersStage) {
+    withCharacter = true;
+    MakeLobby();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    info->highestStage = Stage(3, 1);
+    ASSERT_TRUE(Run(map->SetMyFocus()));
+    ASSERT_EQ(map->CurrentChapter(), map->GetChapter(3));
+    EXPECT_EQ(map->character->Chapter(), map->GetChapter(3));
+    EXPECT_NEAR(AnchorWorldX(Stage(3, 1)), 0, 0.01);
+    EXPECT_NEAR(map->character->transform().position().x, 0, 0.01);
+}
+
+TEST_F(WorldMapFocusTest, PlacingAnotherChapterKeepsTheShownOneAndTheCharacterStill) {
+    withCharacter = true;
+    MakeLobby();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    info->highestStage = Stage(3, 0);
+    ASSERT_TRUE(Run(map->SetMyFocus()));
+    LobbyChapter* third = map->GetChapter(3);
+    const float chapterX = WorldX(third);
+    const float characterX = map->character->transform().position().x;
+    ASSERT_TRUE(Run(map->SetChapter(2)));  // laid out left of 3: everything shifts
+    EXPECT_NEAR(WorldX(third), chapterX, 0.01);
+    EXPECT_NEAR(map->character->transform().position().x, characterX, 0.01);
+    EXPECT_LT(map->GetChapter(2)->transform().localPosition.x, third->transform().localPosition.x);
+    EXPECT_EQ(map->character->Chapter(), third);
+}
+
+TEST_F(WorldMapFocusTest, MyPositionButtonFollowsTheCharacterInTheSameChapter) {
+    withCharacter = true;
+    MakeLobby();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    info->highestStage = Stage(1, 0);
+    ASSERT_TRUE(Run(map->SetMyFocus()));
+    map->RefreshMyPosButton();
+    const engine::Vector3 at = map->character->transform().position();
+    map->character->transform().SetPosition({-100000, 0, 0});
+    map->RefreshMyPosButton();
+    map->character->transform().SetPosition({100000, 0, 0});
+    map->RefreshMyPosButton();
+    map->character->transform().SetPosition(at);
+    EXPECT_EQ(myPos, (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {true, false}}));
 }
 
 // ---- Friends ----
@@ -181,6 +277,31 @@ TEST_F(WorldMapFocusTest, FriendsStageReplyTakesIconsAndAnErrorTakesNone) {
     Frames(3);
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(inUse(), 2);  // one per stage
+}
+
+TEST_F(WorldMapFocusTest, LinkChangeAsksForTheShownChaptersFriendsAgain) {
+    MakeLobby();
+    engine::ReactiveProperty<bool> linked{false};
+    std::vector<std::int32_t> asked;
+    auto services = map->GetServices();
+    services.friendLinkChanged = &linked;
+    services.loadFriendsStageList = [&asked](std::int32_t worldIndex, auto) { asked.push_back(worldIndex); };
+    map->SetServices(services);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    linked.SetValue(true);  // nothing shown yet
+    linked.SetValue(false);
+    EXPECT_TRUE(asked.empty());
+    ASSERT_TRUE(Run(map->SetChapter(2)));
+    ASSERT_EQ(asked.size(), 1u);
+    linked.SetValue(true);
+    EXPECT_EQ(asked.size(), 2u);
+    linked.SetValue(false);
+    EXPECT_EQ(asked.size(), 2u);
+
+    // Ends with the view's disabling.
+    map->gameObject().SetActive(false);
+    linked.SetValue(true);
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 // ---- Pools and effects ----

@@ -1,0 +1,449 @@
+#include "client/scenes/LobbySceneParts.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "Single.pb.h"
+#include "User.pb.h"
+#include "app/master/GlobalMaster.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "app/stores/GlobalNotificationBadge.h"
+#include "app/time/TimeHelper.h"
+#include "assets/bundle/AssetBundleLoader.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/text/Localization.h"
+#include "assets/text/MsFileType.h"
+#include "client/wiring/ClientLooks.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/TweenComponents.h"
+#include "engine/events/PointerEventSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "sdk/services/UlmeterWrapper.h"
+#include "session/BrisaNet.h"
+#include "skills/characters/PuxCharacterManager.h"
+#include "skills/effects/PuxEffectManager.h"
+#include "ui/navigation/PropertyInfoBar.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
+#include "ui/widgets/TooltipText.h"
+#include "world/lobby/LobbyMenu.h"
+#include "world/lobby/LobbyScene.h"
+#include "world/lobby/LobbyWorld.h"
+#include "world/lobby/NaviWorldList.h"
+#include "world/map/CrosswayBoxIcon.h"
+#include "world/map/LobbyCastle.h"
+#include "world/map/LobbyCharacter.h"
+#include "world/map/LobbyCoin.h"
+#include "world/map/LobbyFriends.h"
+#include "world/map/LobbyHiddenStageBase.h"
+#include "world/map/LobbyPipe.h"
+#include "world/map/LobbyStageBase.h"
+#include "world/map/LobbyWorldMap.h"
+#include "world/map/LobbyWorldMapDragging.h"
+#include "world/map/QuestionBoxIcon.h"
+
+namespace tavor {
+
+namespace {
+
+// The map's reference width; chapters correct their bounds for the canvas.
+constexpr float kCanvasWidth = 960.0f;
+constexpr float kCanvasHeight = 540.0f;
+// A chapter piece of a downloaded bundle waits at most this long (game time).
+constexpr double kChapterWaitSeconds = 10.0;
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+SingleGameInfo* Single() {
+    GlobalMyInfo* info = MyInfo();
+    return info ? &info->singleGameInfo : nullptr;
+}
+
+void PlayEffect(std::string_view group, std::string_view key) {
+    if (SoundManager* sound = SoundManager::Inst())
+        sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+}
+
+void ShowIndicator(INDICATOR_TYPE type) {
+    if (Global* root = Global::GetInstance()) root->Indicator().Show(type, false);
+}
+void HideIndicator() {
+    if (Global* root = Global::GetInstance()) root->Indicator().Hide();
+}
+bool IndicatorShown() {
+    Global* root = Global::GetInstance();
+    return root && root->Indicator().IsShow();
+}
+void ShowPopupBlocker(bool shown) {
+    if (PopupManager* stack = PopupManager::Inst()) shown ? stack->ShowBlocker() : stack->HideBlocker();
+}
+
+// The request API of the game server: the user agent's while one is up.
+GameServerRequests* Requests() {
+    Global* root = Global::GetInstance();
+    return root ? &root->Server() : nullptr;
+}
+
+engine::GameObject* Child(const char* name, engine::GameObject& parent) {
+    return engine::GameObject::Create(name, &parent.transform());
+}
+
+// A template kept inactive under the templates' holder.
+template <class T>
+T* TemplateOf(const char* name, engine::GameObject& holder) {
+    engine::GameObject* object = Child(name, holder);
+    object->AddComponent<engine::RectTransform>();
+    return object->AddComponent<T>();
+}
+
+engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
+    engine::GameObject* top = engine::GameObject::Create("LobbyWorld", parent);
+    top->SetActive(false);
+    auto* canvasRect = top->AddComponent<engine::RectTransform>();
+    canvasRect->sizeDelta = {kCanvasWidth, kCanvasHeight};
+    top->AddComponent<engine::Canvas>();
+
+    engine::GameObject* blocker = Child("Blocker", *top);
+    blocker->AddComponent<engine::Image>();
+    blocker->SetActive(false);
+    engine::GameObject* dimmed = Child("LobbyDimmed", *top);
+    dimmed->AddComponent<engine::Image>();
+    dimmed->SetActive(false);
+
+    engine::GameObject* menuObj = Child("LobbyMenu", *top);
+    auto* menu = menuObj->AddComponent<LobbyMenu>();
+    menu->myPosButtonLeft = Child("MyPosLeft", *menuObj);
+    menu->btnMyPosLeft = menu->myPosButtonLeft->AddComponent<engine::Button>();
+    menu->myPosButtonRight = Child("MyPosRight", *menuObj);
+    menu->btnMyPosRight = menu->myPosButtonRight->AddComponent<engine::Button>();
+    menu->myPosButtonLeft->SetActive(false);
+    menu->myPosButtonRight->SetActive(false);
+
+    engine::GameObject* naviObj = Child("NaviWorldList", *top);
+    auto* navi = naviObj->AddComponent<NaviWorldList>();
+    navi->root = Child("Panel", *naviObj);
+    navi->root->SetActive(false);
+
+    engine::GameObject* worldObj = Child("World", *top);
+    worldObj->AddComponent<engine::RectTransform>();
+    auto* world = worldObj->AddComponent<LobbyWorld>();
+    worldObj->AddComponent<engine::PointerEventSource>();
+    world->trEffectPool = &Child("EffectPool", *worldObj)->transform();
+
+    engine::GameObject* mapObj = Child("WorldMap", *worldObj);
+    mapObj->AddComponent<engine::RectTransform>();
+    auto* map = mapObj->AddComponent<LobbyWorldMap>();
+    auto* tween = mapObj->AddComponent<engine::TweenPosition>();
+    tween->SetEnabled(false);
+    map->SetTweener(tween);
+    auto* dragging = mapObj->AddComponent<LobbyWorldMapDragging>();
+    dragging->worldMap = map;
+    map->SetDragging(dragging);
+    map->canvas = canvasRect;
+    map->chapterParentTr = &Child("Chapters", *mapObj)->transform();
+    map->crossroadRewardBoxParent = &Child("CrossroadRewardBoxes", *mapObj)->transform();
+    map->cloudParentTr = &Child("Clouds", *mapObj)->transform();
+    map->objectPoolTr = &Child("ObjectPool", *mapObj)->transform();
+    map->friendIconParent = &Child("FriendIcons", *mapObj)->transform();
+    engine::GameObject* characterObj = Child("Character", *mapObj);
+    characterObj->AddComponent<engine::RectTransform>();
+    map->character = characterObj->AddComponent<LobbyCharacter>();
+    world->worldMap = map;
+
+    // Templates: inactive, copied by the pools and the chapters.
+    engine::GameObject* templates = Child("Templates", *worldObj);
+    templates->SetActive(false);
+    map->stageBaseTemplate = TemplateOf<LobbyStageBase>("StageBase", *templates);
+    map->coinTemplate = TemplateOf<LobbyCoin>("LobbyCoin", *templates);
+    map->friendIconTemplate = TemplateOf<LobbyFriends>("FriendIcon", *templates);
+    map->stageBaseEffectNormalTemplate = &TemplateOf<engine::Animator>("StageBaseEffect_Normal", *templates)->gameObject();
+    map->stageBaseEffectCrossroadTemplate =
+        &TemplateOf<engine::Animator>("StageBaseEffect_Crossroad", *templates)->gameObject();
+    map->stageBaseCurrentTemplate = Child("StageBaseCurrent", *templates);
+    world->gate_in = TemplateOf<LobbyPipe>("Gate_In", *templates);
+    world->gate_out = TemplateOf<LobbyPipe>("Gate_Out", *templates);
+    world->castleObj = TemplateOf<LobbyCastle>("Castle", *templates);
+    world->hiddenStageBaseObj = &TemplateOf<LobbyHiddenStageBase>("HiddenStageBase", *templates)->gameObject();
+    world->twowayBox = &TemplateOf<CrosswayBoxIcon>("TwowayBox", *templates)->gameObject();
+    world->cloud = Child("Cloud", *templates);
+    world->questionBoxTemplate = &TemplateOf<QuestionBoxIcon>("QuestionBox", *templates)->gameObject();
+    world->coinVirusChangeEffect = Child("CoinVirusChangeEffect", *templates);
+
+    // The map's tooltip, shared by its boxes and nodes.
+    engine::GameObject* tooltipObj = Child("Tooltip", *top);
+    tooltipObj->AddComponent<engine::RectTransform>();
+    auto* tooltip = tooltipObj->AddComponent<TooltipText>();
+    engine::GameObject* tooltipTextObj = Child("Text", *tooltipObj);
+    tooltipTextObj->AddComponent<engine::RectTransform>();
+    tooltip->textTooltip = tooltipTextObj->AddComponent<engine::Text>();
+    tooltipObj->SetActive(false);
+    return top;
+}
+
+// ---- Services ----
+
+std::function<void(engine::Vector3, MS_FILE_TYPE, std::string_view, float)> TooltipOpener(
+    const engine::Ref<TooltipText>& tooltip) {
+    return [tooltip](engine::Vector3 position, MS_FILE_TYPE file, std::string_view key, float) {
+        TooltipText* tip = tooltip.Get();
+        if (!tip) return;
+        if (engine::Text* text = tip->textTooltip.Get()) text->text = Localization::Inst().GetText(file, key).Text();
+        tip->transform().SetPosition(position);
+        tip->gameObject().SetActive(true);
+        tip->Show();
+    };
+}
+
+void OpenMessageBox(std::string_view file, std::string_view titleLabel, std::string_view messageLabel) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return;
+    MS_FILE_TYPE type = MS_FILE_TYPE::None;
+    for (int i = 0; i < static_cast<int>(MS_FILE_TYPE::MAX); ++i) {
+        if (MsFileTypeName(static_cast<MS_FILE_TYPE>(i)) == file) type = static_cast<MS_FILE_TYPE>(i);
+    }
+    PopupMsgBox::Args args;
+    args.TitleFile = type;
+    args.Title = std::string(titleLabel);
+    args.MessageFile = type;
+    args.Message = std::string(messageLabel);
+    args.Style = PopupMsgBox::Style::Ok;
+    stack->Open<PopupMsgBox>(args);
+}
+
+// A chapter piece (template and its layout text "{asset}.layout"): a
+// built-in bundle answers at once; a downloaded one through the loader,
+// given up after kChapterWaitSeconds.
+engine::Task CoLoadChapter(std::string bundle, std::string asset,
+                           std::function<void(LobbyWorldMap::LoadedChapter)> onLoaded) {
+    AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
+    if (!loader) {
+        onLoaded({});
+        co_return;
+    }
+    auto piece = loader->LoadAssetAsync<engine::GameObject*>(asset, bundle);
+    auto layout = loader->LoadAssetAsync<TextAsset>(asset + ".layout", bundle);
+    double waited = 0.0;
+    while ((piece->keepWaiting() || layout->keepWaiting()) && waited < kChapterWaitSeconds) {
+        co_await engine::NextFrame();
+        waited += engine::Engine::Instance().time().deltaTime();
+    }
+    if (piece->keepWaiting() || layout->keepWaiting() || piece->Error() || layout->Error()) {
+        onLoaded({});
+        co_return;
+    }
+    onLoaded({piece->Asset(), std::string(layout->Asset().text())});
+}
+
+LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyScene>& scene) {
+    Global& root = Global::Inst();
+    LobbyWorldMap::Services s;
+    s.master = &root.Master();
+    s.singleGameInfo = Single();
+    const engine::Ref<LobbyWorldMap> mapRef(&map);
+    s.loadChapter = [mapRef](std::string_view bundle, std::string_view asset,
+                             std::function<void(LobbyWorldMap::LoadedChapter)> onLoaded) {
+        AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
+        const std::string bundleName(bundle);
+        const std::string assetName(asset);
+        if (loader && loader->IsBuiltInAssetBundle(bundleName)) {
+            auto* piece = loader->LoadAsset<engine::GameObject*>(assetName, bundleName);
+            const TextAsset layout = loader->LoadAsset<TextAsset>(assetName + ".layout", bundleName);
+            onLoaded(piece && layout ? LobbyWorldMap::LoadedChapter{piece, std::string(layout.text())}
+                                     : LobbyWorldMap::LoadedChapter{});
+            return;
+        }
+        LobbyWorldMap* m = mapRef.Get();
+        if (!m || !m->isActiveAndEnabled()) {
+            onLoaded({});
+            return;
+        }
+        m->StartTask(CoLoadChapter(bundleName, assetName, std::move(onLoaded)));
+    };
+    s.showIndicator = [] { ShowIndicator(INDICATOR_TYPE::MINI); };
+    s.hideIndicator = HideIndicator;
+    s.isIndicatorShown = IndicatorShown;
+    s.openMessageBox = OpenMessageBox;
+    s.playLobbyBgm = [] {
+        if (SoundManager* sound = SoundManager::Inst())
+            sound->PlaySound(SOUND_LOBBY::BGM, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+    };
+    s.showInputBlocker = [] { ShowPopupBlocker(true); };
+    s.hideInputBlocker = [] { ShowPopupBlocker(false); };
+    (void)scene;
+    return s;
+}
+
+LobbyWorld::Services WorldServices(LobbyWorld& world) {
+    LobbyWorld::Services s;
+    s.singleGameInfo = Single();
+    s.openStageReadyPopup = [&world](const MapInfo& mapInfo, std::function<void(POPUP_RESULT_ID)> onClosed) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        stack->Open(
+            "PopupStageReady", LobbyStageReadyArgs{&world, mapInfo},
+            [onClosed = std::move(onClosed)](PopupHandle& handle) {
+                if (onClosed) onClosed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+            },
+            true, POPUP_DEPTH::DEFAULT);
+    };
+    s.sendCollectWorldMapReward = [](std::int32_t coinValue, std::int32_t worldCoin, bool withBlocker,
+                                     std::function<void(std::optional<proto::CollectWorldMapRewardRes>)> onReply) {
+        GameServerRequests* server = Requests();
+        if (!server) {
+            if (onReply) onReply(std::nullopt);
+            return;
+        }
+        proto::CollectWorldMapRewardReq req;
+        req.set_coinvalue(coinValue);
+        req.set_worldcoin(worldCoin);
+        server->Request<proto::CollectWorldMapRewardRes>(req, std::move(onReply), withBlocker);
+    };
+    s.sendRefreshStageEventInfo = [](std::function<void(std::optional<proto::RefreshStageEventInfoRes>)> onReply) {
+        GameServerRequests* server = Requests();
+        if (!server) {
+            if (onReply) onReply(std::nullopt);
+            return;
+        }
+        server->Request<proto::RefreshStageEventInfoRes>(proto::RefreshStageEventInfoReq(), std::move(onReply), false);
+    };
+    s.coins = [] {
+        const GlobalMyInfo* info = MyInfo();
+        return info ? info->coins.Value() : 0;
+    };
+    s.applyPropertyData = [](const proto::UserPropertyData& data) {
+        if (GlobalMyInfo* info = MyInfo()) info->coins.SetValue(data.coins());
+        if (PropertyInfoBar* bar = NavigationBar()) bar->SetDisplayedValue(ControllerType::Coin, data.coins());
+    };
+    s.sendAnalytics = [](std::int32_t reason, std::int32_t change, std::int32_t balance) {
+        UlmeterWrapper::Inst().TrackPropertyEvent(proto::COIN, reason, change, balance, "");
+        UlmeterWrapper::Inst().FlushEvents();
+    };
+    s.playSound = PlayEffect;
+    s.showIndicator = ShowIndicator;
+    s.hideIndicator = HideIndicator;
+    s.showPopupBlocker = ShowPopupBlocker;
+    s.refreshHeartDisplay = [] {
+        if (PropertyInfoBar* bar = NavigationBar()) bar->RefreshHeartData();
+    };
+    s.refreshBadges = [] {
+        if (Global* root = Global::GetInstance()) root->NotificationBadge().Refresh();
+    };
+    s.initEffect = [](engine::Transform* parent) {
+        if (PuxEffectManager* effects = PuxEffectManager::Inst()) effects->InitEffect(parent);
+    };
+    if (BrisaNet* net = BrisaNet::GetInstance()) s.isReloggedIn = net->IsReloggedIn.AsReadOnly();
+    return s;
+}
+
+LobbyScene::Services SceneServices() {
+    LobbyScene::Services s;
+    s.showIndicator = ShowIndicator;
+    s.hideIndicator = HideIndicator;
+    s.isIndicatorShown = IndicatorShown;
+    s.prepareScene = [] {
+        if (PuxCharacterManager* characters = PuxCharacterManager::GetInstance()) {
+            characters->SetActiveModelController(false, PuxCharacterManager::ControllerType::Main);
+            characters->SetActiveModelController(false, PuxCharacterManager::ControllerType::Match);
+        }
+    };
+    s.setLobbyPlayState = [] {
+        Global* root = Global::GetInstance();
+        if (!root) return;
+        if (GlobalPlayInfo* play = root->PlayInfo()) play->gameMode.SetValue(proto::GAME_MODE_SINGLE);
+        if (GlobalMyInfo* info = MyInfo()) info->Location().SetValue(proto::WORLD);
+    };
+    s.topPopupName = [] {
+        PopupManager* stack = PopupManager::Inst();
+        const std::shared_ptr<PopupHandle> top = stack ? stack->GetCurrentPopupHandle() : nullptr;
+        const PopupBase* popup = top ? top->Popup.Get() : nullptr;
+        return popup ? popup->PopupName() : std::string();
+    };
+    s.topPopupIsBox = [] {
+        PopupManager* stack = PopupManager::Inst();
+        const std::shared_ptr<PopupHandle> top = stack ? stack->GetCurrentPopupHandle() : nullptr;
+        return top && dynamic_cast<const PopupMsgBox*>(top->Popup.Get()) != nullptr;
+    };
+    s.closeTopPopup = [](POPUP_RESULT_ID result) {
+        PopupManager* stack = PopupManager::Inst();
+        const std::shared_ptr<PopupHandle> top = stack ? stack->GetCurrentPopupHandle() : nullptr;
+        if (top && top->Popup.Get()) stack->Close(top->Popup.Get(), result);
+    };
+    s.openExitPopup = [] { PopupManager::OpenExitPopup(); };
+    return s;
+}
+
+}  // namespace
+
+void RegisterLobbyWorldTemplate(engine::Resources& resources) {
+    if (resources.HasTemplate(kLobbyWorldTemplate)) return;
+    resources.RegisterTemplate(kLobbyWorldTemplate, [](engine::Transform* parent) { return BuildLobbyWorldObjects(parent); });
+}
+
+void BuildLobbyWorld(engine::GameObject& sceneRoot) {
+    engine::Engine& e = engine::Engine::Instance();
+    const bool rootWasActive = sceneRoot.activeSelf();
+    sceneRoot.SetActive(false);
+    auto* scene = sceneRoot.AddComponent<LobbyScene>();
+    RegisterLobbyWorldTemplate(e.resources());
+    engine::GameObject* top = e.resources().Instantiate(kLobbyWorldTemplate, &sceneRoot.transform());
+    if (!top) {
+        engine::Debug::LogError("lobby: no lobby world template");
+        sceneRoot.SetActive(rootWasActive);
+        return;
+    }
+    auto* world = top->GetComponentInChildren<LobbyWorld>(true);
+    auto* map = top->GetComponentInChildren<LobbyWorldMap>(true);
+    auto* tooltip = top->GetComponentInChildren<TooltipText>(true);
+    scene->world = world;
+    scene->menu = top->GetComponentInChildren<LobbyMenu>(true);
+    scene->naviWorldList = top->GetComponentInChildren<NaviWorldList>(true);
+    for (engine::Transform* child : top->transform().children()) {
+        if (child->gameObject().name() == "Blocker") scene->blocker = &child->gameObject();
+        if (child->gameObject().name() == "LobbyDimmed") scene->lobbyDimmed = &child->gameObject();
+    }
+    scene->SetServices(SceneServices());
+    const engine::Ref<LobbyScene> sceneRef(scene);
+    if (world) world->SetServices(WorldServices(*world));
+    if (map) map->SetServices(MapServices(*map, sceneRef));
+
+    const engine::Ref<TooltipText> tooltipRef(tooltip);
+    if (map && map->stageBaseTemplate) {
+        LobbyStageBase::Services node;
+        node.playSound = PlayEffect;
+        map->stageBaseTemplate->SetServices(std::move(node));
+    }
+    if (world && world->twowayBox) {
+        if (auto* box = world->twowayBox->GetComponent<CrosswayBoxIcon>())
+            box->SetServices(CrosswayBoxIcon::Services{TooltipOpener(tooltipRef)});
+    }
+    if (world && world->questionBoxTemplate) {
+        if (auto* icon = world->questionBoxTemplate->GetComponent<QuestionBoxIcon>()) {
+            QuestionBoxIcon::Services q;
+            q.singleGameInfo = Single();
+            q.serverNowMs = []() -> std::int64_t {
+                const Global* root = Global::GetInstance();
+                const std::optional<ServerTime> now = root ? root->ServerClock() : std::nullopt;
+                return now ? TimeHelper::ConvertToTimeStamp(*now) : 0;
+            };
+            icon->SetServices(std::move(q));
+        }
+    }
+    top->SetActive(true);
+    sceneRoot.SetActive(rootWasActive);
+}
+
+}  // namespace tavor
