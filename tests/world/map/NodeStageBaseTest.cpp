@@ -391,12 +391,21 @@ TEST_F(NodeStageBaseTest, ACopiedNodeDrivesItsOwnParts) {
     ASSERT_NE(copyObj, nullptr);
     auto* copy = copyObj->GetComponent<LobbyStageBase>();
     ASSERT_NE(copy, nullptr);
+    // Taken from the pool.
+    copy->SetIsUsing(true);
     EXPECT_NE(copy->unlockObj, n.unlock);
+    // The copy takes its own button, and its taps, on its first attach.
+    EXPECT_EQ(copy->StageButton, nullptr);
+    copy->OnStart(world);
     EXPECT_EQ(copy->StageButton, copyObj->GetComponent<engine::Button>());
     copy->Init(stage, world, false);
     EXPECT_EQ(copy->GetState(), State::NotCleared);
     EXPECT_TRUE(copy->unlockObj->activeSelf());
     EXPECT_FALSE(n.unlock->activeSelf());
+    copy->SetState(State::Current);
+    copy->StageButton->Click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, stage->stage.mapid());
 }
 
 }  // namespace
