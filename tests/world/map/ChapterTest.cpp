@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "world/map/ChapterFixture.h"
 #include "world/map/LobbyCastle.h"
+#include "world/map/LobbyPipe.h"
 #include "world/map/QuestionBoxIcon.h"
 
 namespace tavor::test {
@@ -265,6 +266,46 @@ TEST_F(ChapterHiddenTest, AChapterWithoutAFlagGetsNoHiddenNodeNorCastle) {
     EXPECT_EQ(chapter->castle, nullptr);
 }
 
+TEST_F(ChapterTest, AChapterReleasedWhileItInitialisesStopsCleanly) {
+    AddWorldOne(2);
+    for (int framesBefore : {0, 1, 3, 6}) {
+        SCOPED_TRACE(framesBefore);
+        LobbyChapter* chapter = Build(1);
+        ASSERT_NE(chapter, nullptr);
+        const engine::TaskHandle init = engine::Engine::Instance().tasks().Start(chapter->Init(world, 1, nullptr));
+        Frames(framesBefore);
+        engine::Destroy(&chapter->gameObject());
+        Frames(60);
+        EXPECT_FALSE(engine::Engine::Instance().tasks().IsRunning(init));
+    }
+}
+
+TEST_F(ChapterHiddenTest, TheHiddenUnlockMutesTheMusicWhileTheNodeActivates) {
+    Progress(3, false);
+    LobbyChapter* chapter = Build(2);
+    ASSERT_NE(chapter, nullptr);
+    std::vector<bool> mutes;
+    for (const bool musicOn : {true, false}) {
+        SCOPED_TRACE(musicOn);
+        mutes.clear();
+        LobbyChapter::Services services;
+        services.isBgmOn = [musicOn] { return musicOn; };
+        services.muteBgm = [&mutes](bool mute) { mutes.push_back(mute); };
+        chapter->SetServices(services);
+        if (!chapter->IsInitComplete()) {
+            ASSERT_TRUE(RunInit(chapter, 2));
+        }
+        sounds.clear();
+        auto& tasks = engine::Engine::Instance().tasks();
+        const engine::TaskHandle drama = tasks.Start(chapter->DramaUnlockHiddenStage());
+        EXPECT_EQ(sounds, (std::vector<std::string>{"SOUND_LOBBY/hiddenOpen"}));
+        EXPECT_EQ(mutes, musicOn ? std::vector<bool>{true} : std::vector<bool>{});
+        for (int i = 0; i < 400 && tasks.IsRunning(drama); ++i) Frame();
+        EXPECT_FALSE(tasks.IsRunning(drama));
+        EXPECT_EQ(mutes, musicOn ? (std::vector<bool>{true, false}) : std::vector<bool>{});
+    }
+}
+
 class ChapterFriendsTest : public ChapterFixture {
 protected:
     LobbyChapter* Ready() {
@@ -419,6 +460,134 @@ TEST_F(ChapterQuestionBoxTest, RefreshHidesTheMarkerOnTheCurrentStageAndPlacesIt
     single.questionBoxStageId.clear();
     chapter->RefreshQuestionBox("1-21-0");
     EXPECT_FALSE(MarkerShown());
+}
+
+class ChapterObjectsTest : public ChapterFixture {
+protected:
+    void SetUp() override {
+        ChapterFixture::SetUp();
+        auto& e = engine::Engine::Instance();
+        auto* templates = e.CreateObject("ObjectTemplates");
+        templates->SetActive(false);
+        world->gate_in = e.CreateObject("GateIn", &templates->transform())->AddComponent<LobbyPipe>();
+        world->gate_out = e.CreateObject("GateOut", &templates->transform())->AddComponent<LobbyPipe>();
+        auto* box = e.CreateObject("TwowayBox", &templates->transform());
+        box->AddComponent<engine::Animation>()->AddClip(engine::AnimationClip{"AN_Box_W_Icon_Idle", 1.0, true});
+        world->twowayBox = box;
+        blockers = 0;
+        LobbyChapter::Services services;
+        services.showBlocker = [this] { ++blockers; };
+        services.hideBlocker = [this] { --blockers; };
+        chapterServices = services;
+    }
+    LobbyChapter* Ready(std::int32_t n, std::optional<std::string> layout = std::nullopt) {
+        LobbyChapter* chapter = Build(n, std::move(layout));
+        if (chapter == nullptr) return nullptr;
+        chapter->SetServices(chapterServices);
+        return RunInit(chapter, n) ? chapter : nullptr;
+    }
+    static bool BoxIdle(const engine::GameObject* box) {
+        return box->GetComponent<engine::Animation>()->IsPlaying("AN_Box_W_Icon_Idle");
+    }
+
+    int blockers = 0;
+    LobbyChapter::Services chapterServices;
+};
+
+TEST_F(ChapterObjectsTest, GatesStandOnTheirAnchors) {
+    AddWorldOne(2);
+    LobbyChapter* one = Ready(1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->GetInGate(), nullptr);
+    ASSERT_NE(one->GetOutGate(), nullptr);
+    EXPECT_EQ(one->GetOutGate()->transform().parent(), one->gateOutDummy);
+    EXPECT_EQ(one->GetOutGate()->transform().GetSiblingIndex(), 0);
+
+    world->dramaWorldUnlock = true;
+    LobbyChapter* two = Ready(2);
+    ASSERT_NE(two, nullptr);
+    ASSERT_NE(two->GetInGate(), nullptr);
+    EXPECT_EQ(two->GetInGate()->transform().parent(), two->gateInDummy);
+    // The next-world sequence shows it.
+    EXPECT_FALSE(two->GetInGate()->gameObject().activeSelf());
+    EXPECT_EQ(two->GetOutGate(), nullptr);
+}
+
+TEST_F(ChapterObjectsTest, ABoxStandsOnEveryUnclearedCrosswayStage) {
+    struct Case {
+        const char* name;
+        std::int32_t clearedUpTo;
+        bool crossCleared;
+        bool unlockPending;
+        bool box;
+        bool idle;
+    };
+    const std::vector<Case> cases = {
+        {"locked", 1, false, false, true, false},
+        {"unlocked", 2, false, false, true, true},
+        {"unlock pending", 2, false, true, true, false},
+        {"cleared", 3, true, false, false, false},
+        {"cleared, unlock pending", 3, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AddWorldOne(c.clearedUpTo, c.crossCleared);
+        world->dramaUnlockTwoway = c.unlockPending;
+        LobbyChapter* chapter = Ready(1);
+        ASSERT_NE(chapter, nullptr);
+        ASSERT_EQ(chapter->TwowayBoxes().size(), 1u);
+        engine::GameObject* box = chapter->TwowayBoxes()[0];
+        ASSERT_EQ(box != nullptr, c.box);
+        if (!box) continue;
+        EXPECT_EQ(box->transform().parent(), map->crossroadRewardBoxParent);
+        EXPECT_EQ(box->transform().position().x, chapter->twowayBoxDummies[0]->position().x);
+        EXPECT_EQ(BoxIdle(box), c.idle);
+        chapter->Show(false);
+        EXPECT_FALSE(box->activeSelf());
+        chapter->Show(true);
+        EXPECT_TRUE(box->activeSelf());
+        chapter->DestroyCrossroadRewardBoxes();
+        EXPECT_EQ(chapter->TwowayBoxes()[0], nullptr);
+    }
+}
+
+TEST_F(ChapterObjectsTest, CrosswayAnchorsThatDoNotMatchTheCrosswayGiveNoBoxes) {
+    AddWorldOne(2);
+    LobbyChapter* chapter = Ready(1, std::string(R"({"width": 1920, "startXPos": 480, "endXPos": -480,
+        "stages": [{"x": -700}, {"x": -300, "sub": [-150]}, {"x": 200}, {"x": 650}]})"));
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_TRUE(chapter->TwowayBoxes().empty());
+    // The crossway node still works.
+    EXPECT_EQ(Node(chapter, "1-2-1")->GetState(), LobbyStageBase::State::Normal);
+}
+
+TEST_F(ChapterObjectsTest, TheCrosswayUnlockOpensTheCrosswayAndMarksItsFirstStage) {
+    AddWorldOne(2);
+    world->dramaUnlockTwoway = true;
+    LobbyChapter* chapter = Ready(1);
+    ASSERT_NE(chapter, nullptr);
+    LobbyStageBase* cross = Node(chapter, "1-2-1");
+    ASSERT_NE(cross, nullptr);
+    EXPECT_EQ(cross->GetState(), LobbyStageBase::State::Disabled);
+    EXPECT_FALSE(cross->HasCurrentEffect());
+    engine::GameObject* box = chapter->TwowayBoxes()[0];
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(BoxIdle(box));
+
+    sounds.clear();
+    const engine::TaskHandle drama =
+        engine::Engine::Instance().tasks().Start(chapter->DramaUnlockTwoway(single.GetStageData("1-2-0").get()));
+    EXPECT_EQ(blockers, 1);
+    for (int i = 0; i < 300 && engine::Engine::Instance().tasks().IsRunning(drama); ++i) Frame();
+    EXPECT_FALSE(engine::Engine::Instance().tasks().IsRunning(drama));
+    EXPECT_EQ(cross->GetState(), LobbyStageBase::State::NotCleared);
+    EXPECT_TRUE(cross->HasCurrentEffect());
+    EXPECT_TRUE(BoxIdle(box));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"SOUND_LOBBY/Crossway1", "SOUND_LOBBY/Crossway2",
+                                                "SOUND_LOBBY/Base_Light"}));
+    // Every blocker shown is lifted.
+    EXPECT_EQ(blockers, 0);
 }
 
 }  // namespace

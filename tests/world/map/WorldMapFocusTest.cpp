@@ -2,7 +2,9 @@
 // friends' grouping, the pools and the shared current-stage effects.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,56 @@ protected:
         return base && base->baseTr ? base->baseTr->position().x : 1e9f;
     }
 };
+
+// The player's stage after the highest one: the next one, except at a world
+// border that is still closed.
+TEST_F(WorldMapFocusTest, UserStageIsTheNextStageUnlessAClosedWorldBorderHoldsIt) {
+    std::map<std::string, std::shared_ptr<const MapInfo>> known;
+    master->SetStageMapReader([&known](std::span<const std::uint8_t> bytes) -> std::shared_ptr<const MapInfo> {
+        auto it = known.find(std::string(bytes.begin(), bytes.end()));
+        return it == known.end() ? nullptr : it->second;
+    });
+    info->chapterInfo[3].set_worldindex(2);
+    for (auto& stage : info->chapterStage[3]) {
+        auto moved = std::make_shared<MapInfo>(*stage->mapInfo);
+        moved->worldIndex = 2;
+        stage->mapInfo = moved;
+    }
+    auto lastOfTwo = MakeStage(40, 0, proto::GAME_MAP_TYPE_STAGE, 1, 2);
+    info->stageInfo[40][0] = lastOfTwo;
+    info->chapterStage[2].push_back(lastOfTwo);
+    // `from` names `to` as its next stage, and the master data knows `to`.
+    auto link = [&](const SingleGameInfo::StagePtr& from, const SingleGameInfo::StagePtr& to) {
+        auto map = std::make_shared<MapInfo>(*from->mapInfo);
+        map->nextId = {to->mapInfo->id};
+        from->mapInfo = map;
+        known[to->mapInfo->id] = to->mapInfo;
+        gameproto::MasterDataRes part;
+        (*part.mutable_mapbasedata())[to->mapInfo->id].set_mapdata(to->mapInfo->id);
+        master->SaveMaster(part);
+    };
+    MakeLobby();
+
+    info->highestStage = Stage(1, 0);
+    EXPECT_EQ(map->CheckUserStage(), Stage(1, 0)) << "no next stage";
+    link(Stage(1, 0), Stage(1, 1));
+    EXPECT_EQ(map->CheckUserStage(), Stage(1, 1)) << "next in the same world";
+    info->highestStageChanged = true;
+    EXPECT_EQ(map->CheckUserStage(), Stage(1, 0)) << "highest stage just changed";
+    info->highestStageChanged = false;
+
+    info->highestStage = Stage(2, 1);
+    link(Stage(2, 1), Stage(3, 0));
+    EXPECT_EQ(map->CheckUserStage(), Stage(3, 0)) << "closed border, chapter not cleared";
+    info->highestStage = lastOfTwo;
+    link(lastOfTwo, Stage(3, 0));
+    EXPECT_EQ(map->CheckUserStage(), lastOfTwo) << "closed border, chapter cleared";
+    info->worldInfo[1].set_open(true);
+    EXPECT_EQ(map->CheckUserStage(), Stage(3, 0)) << "open border";
+
+    info->highestStage = nullptr;
+    EXPECT_EQ(map->CheckUserStage(), nullptr);
+}
 
 TEST_F(WorldMapFocusTest, AfterBonusOrTutorialStageFocusesThePlayersStage) {
     for (proto::GameMapType played : {proto::GAME_MAP_TYPE_BONUS_STAGE, proto::GAME_MAP_TYPE_TUTORIAL}) {
