@@ -13,6 +13,10 @@
 #include "engine/Engine.h"
 #include "proto/messages/EnumNames.h"
 #include "stage/board/PuxsGameBoard.h"
+#include "world/lobby/LobbyWorld.h"
+#include "world/map/LobbyChapter.h"
+#include "world/map/LobbyStageBase.h"
+#include "world/map/LobbyWorldMap.h"
 #include "stage/field/PuxsGameField.h"
 #include "stage/result/PuxsPanelResult.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
@@ -29,6 +33,8 @@ constexpr double kTapHold = 0.05;
 constexpr double kTapGap = 0.35;
 constexpr double kDragStep = 0.05;
 constexpr double kLobbySeconds = 1.0;
+// How long the map may take to show the stage's node and take taps.
+constexpr double kMapSeconds = 10.0;
 
 int Degrees(proto::RotationType rotation) {
     switch (rotation) {
@@ -110,7 +116,7 @@ void StagePlayer::Update() {
         } else if (!_lobbySince) {
             _lobbySince = Now();
         } else if (Now() - *_lobbySince >= kLobbySeconds) {
-            EnterStage();
+            TapStageOrEnter();
         }
         return;
     }
@@ -166,6 +172,34 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     _pressed = true;
     engine::Debug::Log(std::string("stage: lobby button at ") + (failPopup ? "the fail popup" : "Result"));
     panel->OnClick_Lobby();
+}
+
+// On the map the player taps the stage's node, once the lobby takes taps;
+// a stage without a node there (the bonus stage, a locked hidden stage), or
+// a map that is not ready in time, is entered as before.
+void StagePlayer::TapStageOrEnter() {
+    LobbyWorld* world = engine::FindObjectOfType<LobbyWorld>();
+    LobbyWorldMap* map = world ? world->worldMap : nullptr;
+    LobbyChapter* chapter = map ? map->CurrentChapter() : nullptr;
+    const bool ready = world && world->IsOpenedDrestleNotice() && chapter && chapter->IsInitComplete();
+    if (!ready) {
+        if (Now() - *_lobbySince >= kLobbySeconds + kMapSeconds) {
+            engine::Debug::Log("stage: the map took no taps in time");
+            EnterStage();
+        }
+        return;
+    }
+    LobbyStageBase* node = nullptr;
+    for (LobbyStageBase* candidate : engine::FindObjectsOfType<LobbyStageBase>()) {
+        const auto* data = candidate->StageData();
+        if (data && data->mapInfo && data->mapInfo->id == _stage) node = candidate;
+    }
+    if (node && node->StageButton && node->StageButton->Click()) {
+        engine::Debug::Log("stage: tapped the node of " + _stage);
+    } else {
+        engine::Debug::Log("stage: no node to tap for " + _stage);
+    }
+    EnterStage();
 }
 
 void StagePlayer::EnterStage() {

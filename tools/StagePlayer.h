@@ -1,8 +1,10 @@
 #pragma once
-// The host's stage player (--stage ID), until the lobby's map and the
-// stage-ready popup exist: once the lobby has loaded it sets the play's
-// stage as the ready popup would (the progress model's selected map and the
-// play session's map, single-player mode) and goes to the stage scene; in
+// The host's stage player (--stage ID), until the stage-ready popup exists:
+// once the lobby's map takes taps it taps the stage's node (when the map has
+// one; within 10 s of game time, else it goes on without), then, as the
+// ready popup's start would, it sets the play's stage (the progress model's
+// selected map and the play session's map, single-player mode) and goes to
+// the stage scene; in
 // Play it lets go of each launcher pill where the automatic placer chooses
 // (tools/placer), through the board's touch input as a finger would: a tap
 // on the launcher per quarter turn, then a press on the launcher, a drag
@@ -15,7 +17,8 @@
 // offer while its popup is missing); an error result's box it closes with OK. `Done()` holds once the lobby is back.
 //
 // Log lines: "popup shown <Name>" / "popup closed <Name>" for each popup,
-// "stage: entering <ID>", "pill <n>: column <c> row <r> rotation <deg>" per
+// "stage: tapped the node of <ID>" (or "stage: no node to tap for <ID>"),
+// "stage: the map took no taps in time", "stage: entering <ID>", "pill <n>: column <c> row <r> rotation <deg>" per
 // pill, "stage: no room for pill <n>" when the placer finds none,
 // "stage: GameEndSig sent (<end type>)" once the board has sent the end,
 // "stage: result <end type>, <S> stars" (or "stage: result error <code>"),
@@ -57,6 +60,7 @@ protected:
 
 private:
     void WatchPopups();
+    void TapStageOrEnter();
     void EnterStage();
     void PlayPill();
     void InjectDue();
