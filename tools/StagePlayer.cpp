@@ -191,7 +191,7 @@ void StagePlayer::TapStageOrEnter() {
     }
     LobbyStageBase* node = nullptr;
     for (LobbyStageBase* candidate : engine::FindObjectsOfType<LobbyStageBase>()) {
-        const auto* data = candidate->StageData();
+        const auto& data = candidate->StageData();
         if (data && data->mapInfo && data->mapInfo->id == _stage) node = candidate;
     }
     if (node && node->StageButton && node->StageButton->Click()) {
