@@ -348,6 +348,18 @@ LobbyWorld::Services WorldServices(LobbyWorld& world) {
     s.initEffect = [](engine::Transform* parent) {
         if (PuxEffectManager* effects = PuxEffectManager::Inst()) effects->InitEffect(parent);
     };
+    s.showNicknameChangedByAdmin = [] {
+        GlobalMyInfo* info = MyInfo();
+        PopupManager* stack = PopupManager::Inst();
+        if (!info || !stack || info->nicknameChangedReason.Value().empty()) return;
+        // The reason is a label of the error texts.
+        const PopupMsgBox::Args box{MS_FILE_TYPE::None, {}, MS_FILE_TYPE::Base_Error,
+                                    info->nicknameChangedReason.Value(), {}, {}, PopupMsgBox::Style::Ok, std::nullopt};
+        stack->Open<PopupMsgBox>(box, [](PopupHandle& handle) {
+            GlobalMyInfo* player = MyInfo();
+            if (player && handle.ResultId() == POPUP_RESULT_ID::OK) player->nicknameChangedReason.SetValue("");
+        });
+    };
     if (BrisaNet* net = BrisaNet::GetInstance()) s.isReloggedIn = net->IsReloggedIn.AsReadOnly();
     return s;
 }
