@@ -165,9 +165,12 @@ void LobbyChapter::InitRange(engine::RectTransform* canvas) {
 }
 
 engine::Task LobbyChapter::Init(LobbyWorld* lobbyWorld, std::int32_t chapter, engine::RectTransform* /*canvas*/) {
+    // The chapter may be released while this waits.
+    const engine::Ref<LobbyChapter> self(this);
     world = lobbyWorld;
     chapterNumber = chapter;
     co_await engine::NextFrame();
+    if (!self) co_return;
 
     if (!anim_paint && paintObj) anim_paint = paintObj->GetComponent<engine::Animation>();
     if (!anim_clean && cleanObj) anim_clean = cleanObj->GetComponent<engine::Animation>();
@@ -183,6 +186,7 @@ engine::Task LobbyChapter::Init(LobbyWorld* lobbyWorld, std::int32_t chapter, en
     const std::vector<SingleGameInfo::StagePtr>& stages = found ? *found : kNoStages;
     const CleanState state = CheckCleanState();
     co_await engine::NextFrame();
+    if (!self) co_return;
 
     // Coin viruses.
     const SingleGameInfo::StageData* cleared = info->clearedStage.get();
@@ -203,6 +207,7 @@ engine::Task LobbyChapter::Init(LobbyWorld* lobbyWorld, std::int32_t chapter, en
         const engine::TaskHandle nodes = runner.Start(InitStageBase(twowayUnlocked));
         auto w = engine::WaitWhile([&runner, nodes] { return runner.IsRunning(nodes); });
         co_await w;
+        if (!self) co_return;
     }
 
     // Gates.
@@ -269,6 +274,7 @@ engine::Task LobbyChapter::Init(LobbyWorld* lobbyWorld, std::int32_t chapter, en
         if (castle) {
             engine::Task castleStart = castle->OnStart(newClear, clearCharacter);
             co_await castleStart;
+            if (!self) co_return;
         }
     }
 
@@ -623,12 +629,15 @@ void LobbyChapter::SettingFriendIcon(const std::vector<FriendGroup>& groups, con
         SetFriendIconToStage(node, icon);
         // An icon that found no anchor on the node stays hidden.
         if (node->FriendIcon() != icon) continue;
-        std::vector<FriendStageInfo> left = group.friends;
+        // Indices of the friends not drawn yet.
+        std::vector<std::size_t> left(std::max(group.friendUserNos.size(), group.friends.size()));
+        for (std::size_t k = 0; k < left.size(); ++k) left[k] = k;
         std::vector<FriendStageInfo> picked;
         const std::size_t take = std::min(left.size(), kMaxFriendsShown);
         for (std::size_t k = 0; k < take; ++k) {
             const auto at = static_cast<std::size_t>(Draw(0, static_cast<std::int32_t>(left.size())));
-            picked.push_back(std::move(left[at]));
+            const std::size_t index = left[at];
+            picked.push_back(index < group.friends.size() ? group.friends[index] : FriendStageInfo{});
             left.erase(left.begin() + static_cast<std::ptrdiff_t>(at));
         }
         icon->SetData(std::move(picked));

@@ -72,9 +72,15 @@ public:
 
     // A stage with the friends standing on it.
     struct FriendGroup {
+        FriendGroup() = default;
+        FriendGroup(const SingleGameInfo::StageData* s, std::vector<std::int64_t> userNos,
+                    std::vector<FriendStageInfo> infos = {})
+            : stage(s), friendUserNos(std::move(userNos)), friends(std::move(infos)) {}
+
         const SingleGameInfo::StageData* stage = nullptr;
         std::vector<std::int64_t> friendUserNos;
-        // What the icon shows of each friend; the draw picks from these.
+        // What the icon shows of each friend, by the index of friendUserNos
+        // (a friend without an entry shows blank).
         std::vector<FriendStageInfo> friends;
     };
 

@@ -37,10 +37,11 @@ void LobbyFriends::SetData(std::vector<FriendStageInfo> list) {
     if (_cycle.valid()) StopTask(_cycle);
     _cycle = {};
     if (!gameObject().activeInHierarchy()) return;
+    // A steady interval: the change animation runs beside it.
     _cycle = StartTask([](LobbyFriends* self) -> engine::Task {
         for (;;) {
             co_await engine::WaitForSeconds(self->displayTime);
-            if (self->friendsStageList.size() > 1) co_await self->DramaIconChange();
+            if (self->friendsStageList.size() > 1) self->StartTask(self->DramaIconChange());
         }
     }(this));
 }

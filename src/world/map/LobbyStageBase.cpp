@@ -65,7 +65,8 @@ void LobbyStageBase::Awake() {
 }
 
 void LobbyStageBase::OnCopied(const engine::CopyMap& map) {
-    StageButton = Remap(map, StageButton);
+    // Tap subscriptions are not copied: the copy takes its own button in OnStart.
+    StageButton = nullptr;
     deactiveObj = Remap(map, deactiveObj);
     activeObj = Remap(map, activeObj);
     unlockObj = Remap(map, unlockObj);

@@ -498,10 +498,16 @@ std::optional<std::vector<LobbyChapter::FriendGroup>> LobbyWorldMap::CreateFrien
         auto group = std::find_if(groups.begin(), groups.end(),
                                   [&](const LobbyChapter::FriendGroup& g) { return g.stage == stage.get(); });
         if (group == groups.end()) {
-            groups.push_back({stage.get(), {}});
+            LobbyChapter::FriendGroup made;
+            made.stage = stage.get();
+            groups.push_back(std::move(made));
             group = groups.end() - 1;
         }
         group->friendUserNos.push_back(f.userno());
+        FriendStageInfo shown;
+        shown.thumbnail = f.thumbnail();
+        shown.friendship = type;
+        group->friends.push_back(std::move(shown));
     }
     return groups;
 }

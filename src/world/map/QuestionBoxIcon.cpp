@@ -24,6 +24,10 @@ void QuestionBoxIcon::OnDestroy() { engine::Engine::Instance().tasks().StopAll(t
 void QuestionBoxIcon::OnCopied(const engine::CopyMap& map) {
     textTimer = Remap(map, textTimer);
     disposable = {};
+    // Subscriptions stay with the original: the copy makes its own.
+    if (_services.subscribeEventListChanged) {
+        _services.subscribeEventListChanged([this] { OnEventListChanged(); }).AddTo(lifetime());
+    }
 }
 
 void QuestionBoxIcon::OnEventListChanged() {

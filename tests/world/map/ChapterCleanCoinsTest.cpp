@@ -1,0 +1,297 @@
+// The chapter's look, its locking cloud and its coins.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animation.h"
+#include "world/map/ChapterFixture.h"
+#include "world/map/LobbyCoinVirus.h"
+
+namespace tavor::test {
+namespace {
+
+using Clean = LobbyChapter::CleanState;
+
+class ChapterCleanTest : public ChapterFixture {
+protected:
+    // A chapter object that answers from the progress without running Init.
+    LobbyChapter* Bare(std::int32_t n) {
+        LobbyChapter* chapter = Build(n);
+        if (chapter) {
+            chapter->world = world;
+            chapter->SetChapterNumber(n);
+        }
+        return chapter;
+    }
+};
+
+TEST_F(ChapterCleanTest, ChapterOneLooksByItsStagesTenAndTwenty) {
+    struct Case {
+        const char* name;
+        bool hasStages;
+        bool ten;
+        bool twenty;
+        bool pending;
+        Clean expected;
+    };
+    const std::vector<Case> cases = {
+        {"stages missing", false, false, false, false, Clean::Paint},
+        {"nothing cleared", true, false, false, false, Clean::Paint},
+        {"stage 10 cleared", true, true, false, false, Clean::HalfClean},
+        {"stage 10 just cleared", true, true, false, true, Clean::Paint},
+        {"stage 20 cleared", true, true, true, false, Clean::Clean},
+        {"stage 20 just cleared", true, true, true, true, Clean::HalfClean},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AddWorldOne(0);
+        if (c.hasStages) {
+            AddStage(10, 0, {}, c.ten);
+            AddStage(20, 0, {}, c.twenty);
+        }
+        world->dramaChapterClear = c.pending;
+        LobbyChapter* chapter = Bare(1);
+        ASSERT_NE(chapter, nullptr);
+        EXPECT_EQ(chapter->CheckCleanState(), c.expected);
+    }
+}
+
+TEST_F(ChapterCleanTest, OtherChaptersAreCleanOnceClearedUnlessTheClearIsPending) {
+    struct Case {
+        bool cleared;
+        bool pending;
+        Clean expected;
+    };
+    for (const Case c : {Case{false, false, Clean::Paint}, Case{true, false, Clean::Clean},
+                         Case{true, true, Clean::Paint}}) {
+        SCOPED_TRACE(std::to_string(c.cleared) + std::to_string(c.pending));
+        SetUp();
+        AddWorldOne(21);
+        AddStage(40, 0, {}, c.cleared);
+        world->dramaChapterClear = c.pending;
+        LobbyChapter* chapter = Bare(2);
+        ASSERT_NE(chapter, nullptr);
+        EXPECT_EQ(chapter->CheckCleanState(), c.expected);
+    }
+}
+
+TEST_F(ChapterCleanTest, EachLookShowsItsSceneryAndSkies) {
+    AddWorldOne(0);
+    LobbyChapter* chapter = Bare(1);
+    ASSERT_NE(chapter, nullptr);
+    auto shown = [](engine::GameObject* o) { return o->activeSelf(); };
+    chapter->InitCleanState(Clean::HalfClean);
+    EXPECT_TRUE(shown(chapter->paintObj));
+    EXPECT_TRUE(shown(chapter->cleanObj));
+    EXPECT_FALSE(shown(chapter->paintSky_front));
+    EXPECT_FALSE(shown(chapter->paintSky_front_gradient));
+    EXPECT_TRUE(shown(chapter->cleanSky));
+    EXPECT_TRUE(shown(chapter->paintSky));
+    EXPECT_TRUE(shown(chapter->paintSky_back_gradient));
+    chapter->InitCleanState(Clean::Clean);
+    EXPECT_FALSE(shown(chapter->paintObj));
+    EXPECT_FALSE(shown(chapter->paintSky));
+    EXPECT_TRUE(shown(chapter->cleanObj));
+    EXPECT_TRUE(shown(chapter->cleanSky));
+    EXPECT_FALSE(shown(chapter->paintSky_back_gradient));
+    chapter->InitCleanState(Clean::Paint);
+    EXPECT_TRUE(shown(chapter->paintObj));
+    EXPECT_TRUE(shown(chapter->paintSky));
+    EXPECT_FALSE(shown(chapter->cleanObj));
+    EXPECT_FALSE(shown(chapter->cleanSky));
+    EXPECT_TRUE(shown(chapter->paintSky_front));
+    // Chapter 1 never joins a previous sky.
+    EXPECT_FALSE(shown(chapter->gradientSky));
+}
+
+TEST_F(ChapterCleanTest, TheJoiningSkyShowsOnlyWhenThePreviousChapterIsCleared) {
+    for (const bool previousCleared : {false, true}) {
+        SCOPED_TRACE(previousCleared);
+        SetUp();
+        AddWorldOne(previousCleared ? 4 : 0);
+        AddStage(20, 0, {}, previousCleared);
+        LobbyChapter* chapter = Bare(2);
+        ASSERT_NE(chapter, nullptr);
+        chapter->InitCleanState(Clean::Paint);
+        EXPECT_EQ(chapter->gradientSky->activeSelf(), previousCleared);
+    }
+}
+
+TEST_F(ChapterCleanTest, TheIdleClipsFollowTheLook) {
+    AddWorldOne(0);
+    LobbyChapter* chapter = Bare(1);
+    ASSERT_NE(chapter, nullptr);
+    chapter->anim_paint = chapter->paintObj->GetComponent<engine::Animation>();
+    chapter->animationComp = chapter->GetComponent<engine::Animation>();
+    ASSERT_NE(chapter->anim_paint, nullptr);
+    chapter->InitCleanState(Clean::Paint);
+    chapter->PlayCleanStateAnimation();
+    EXPECT_TRUE(chapter->anim_paint->IsPlaying("AN_WorldMap_Chapter_01_Paint_Idle"));
+    EXPECT_TRUE(chapter->animationComp->IsPlaying("AN_WorldMap_Chapter_01_Paint_Normal_Idle"));
+}
+
+TEST_F(ChapterCleanTest, ACloudCoversALaterChapterUntilTheOneBeforeIsCleared) {
+    struct Case {
+        const char* name;
+        std::int32_t chapter;
+        bool previousCleared;
+        bool pending;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"chapter 1", 1, false, false, false},
+        {"chapter 2, chapter 1 not cleared", 2, false, false, true},
+        {"chapter 2, chapter 1 cleared", 2, true, false, false},
+        {"chapter 2, chapter 1 just cleared", 2, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto& e = engine::Engine::Instance();
+        auto* templates = e.CreateObject("CloudTemplates");
+        templates->SetActive(false);
+        auto* cloud = e.CreateObject("Cloud", &templates->transform());
+        e.CreateObject("CloudBody", &cloud->transform())->AddComponent<engine::Animation>();
+        world->cloud = cloud;
+        AddWorldOne(0);
+        AddStage(20, 0, {}, c.previousCleared);
+        single.highestStage = c.previousCleared ? single.GetStageData(20, 0, proto::GAME_MAP_TYPE_STAGE) : nullptr;
+        world->dramaChapterClear = c.pending;
+        LobbyChapter* chapter = Bare(c.chapter);
+        ASSERT_NE(chapter, nullptr);
+        chapter->transform().localPosition = engine::Vector3{1234, 0, 0};
+        chapter->InitCloud();
+        ASSERT_EQ(chapter->Cloud() != nullptr, c.expected);
+        if (!c.expected) continue;
+        EXPECT_EQ(chapter->Cloud()->transform().parent(), map->cloudParentTr);
+        EXPECT_EQ(chapter->Cloud()->transform().localPosition.x, 1234);
+        EXPECT_NE(chapter->CloudAnimation(), nullptr);
+        // Once made, it is not made again; it follows the chapter's visibility.
+        engine::GameObject* first = chapter->Cloud();
+        chapter->InitCloud();
+        EXPECT_EQ(chapter->Cloud(), first);
+        chapter->Show(false);
+        EXPECT_FALSE(first->activeSelf());
+        chapter->Show(true);
+        EXPECT_TRUE(first->activeSelf());
+    }
+}
+
+class ChapterCoinsTest : public ChapterFixture {
+protected:
+    LobbyCoinVirus* Virus(LobbyChapter* chapter, std::int32_t id) {
+        for (const auto& data : chapter->baseData) {
+            for (LobbyCoinVirus* v : data.coinVirus) {
+                if (v->id == id) return v;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ChapterCoinsTest, ClearedStagesShowTheirUncollectedCoinsWhereTheVirusesStood) {
+    AddWorldOne(2);
+    single.worldCoin = 1 << 1;  // coin 2 collected
+    LobbyChapter* chapter = Build(1);
+    ASSERT_NE(chapter, nullptr);
+    ASSERT_TRUE(RunInit(chapter, 1));
+
+    LobbyCoin* coin = chapter->GetLobbyCoin(1);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->ID(), 1);
+    EXPECT_EQ(coin->CoinValue(), 10);
+    EXPECT_TRUE(coin->IsUsing());
+    LobbyCoinVirus* virus = Virus(chapter, 1);
+    EXPECT_FALSE(virus->gameObject().activeSelf());
+    EXPECT_EQ(coin->transform().parent(), virus->transform().parent());
+    EXPECT_EQ(coin->transform().localPosition.x, virus->transform().localPosition.x);
+    // Collected: hidden, no coin.
+    EXPECT_EQ(chapter->GetLobbyCoin(2), nullptr);
+    EXPECT_FALSE(Virus(chapter, 2)->gameObject().activeSelf());
+    // Stage 3 is not cleared: its viruses stay.
+    EXPECT_EQ(chapter->GetLobbyCoin(3), nullptr);
+    EXPECT_TRUE(Virus(chapter, 3)->gameObject().activeSelf());
+    EXPECT_TRUE(Virus(chapter, 4)->gameObject().activeSelf());
+    EXPECT_EQ(chapter->coinDic.size(), 1u);
+}
+
+TEST_F(ChapterCoinsTest, AJustClearedStageLeavesItsVirusForTheChangeSequence) {
+    AddWorldOne(2);
+    single.highestStageChanged = true;
+    single.clearedStage = single.GetStageData("1-2-0");
+    LobbyChapter* chapter = Build(1);
+    ASSERT_NE(chapter, nullptr);
+    ASSERT_TRUE(RunInit(chapter, 1));
+    EXPECT_TRUE(world->dramaCoinVirusChange);
+    EXPECT_NE(chapter->GetLobbyCoin(1), nullptr);
+    EXPECT_EQ(chapter->GetLobbyCoin(2), nullptr);
+    EXPECT_TRUE(Virus(chapter, 2)->gameObject().activeSelf());
+
+    chapter->CoinVirusChange(Virus(chapter, 2));
+    ASSERT_NE(chapter->GetLobbyCoin(2), nullptr);
+    EXPECT_EQ(chapter->GetLobbyCoin(2)->CoinValue(), 15);
+    EXPECT_FALSE(Virus(chapter, 2)->gameObject().activeSelf());
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SOUND_LOBBY/Coin_Change"), sounds.end());
+}
+
+TEST_F(ChapterCoinsTest, AStageWithoutVirusesStartsNoChangeSequence) {
+    AddWorldOne(4);
+    single.highestStageChanged = true;
+    single.clearedStage = single.GetStageData("1-4-0");
+    LobbyChapter* chapter = Build(1);
+    ASSERT_NE(chapter, nullptr);
+    ASSERT_TRUE(RunInit(chapter, 1));
+    EXPECT_FALSE(world->dramaCoinVirusChange);
+}
+
+TEST_F(ChapterCoinsTest, ACollectedCoinGoesBackToThePoolOnceAndComesBackWhenTheCollectFailed) {
+    AddWorldOne(2);
+    LobbyChapter* chapter = Build(1);
+    ASSERT_NE(chapter, nullptr);
+    ASSERT_TRUE(RunInit(chapter, 1));
+    LobbyCoin* coin = chapter->GetLobbyCoin(1);
+    ASSERT_NE(coin, nullptr);
+
+    engine::Engine::Instance().tasks().Start(chapter->DramaGetLobbyCoin(1));
+    EXPECT_FALSE(coin->IsUsing());
+    EXPECT_EQ(coin->transform().parent(), map->objectPoolTr);
+    EXPECT_EQ(chapter->GetLobbyCoin(1), nullptr);
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SOUND_LOBBY/Coin_Get"), sounds.end());
+    // A second collect of the same id finds nothing.
+    engine::Engine::Instance().tasks().Start(chapter->DramaGetLobbyCoin(1));
+
+    EXPECT_TRUE(chapter->PutCoinBack(1));
+    LobbyCoin* back = chapter->GetLobbyCoin(1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsUsing());
+    EXPECT_EQ(back->ID(), 1);
+    EXPECT_EQ(back->CoinValue(), 10);
+    EXPECT_EQ(back->transform().parent(), Virus(chapter, 1)->transform().parent());
+    // Shown already, or no virus with the id: nothing.
+    EXPECT_FALSE(chapter->PutCoinBack(1));
+    EXPECT_FALSE(chapter->PutCoinBack(9));
+    EXPECT_FALSE(chapter->PutCoinBack(0));
+
+    chapter->ReturnAllCoin();
+    EXPECT_TRUE(chapter->coinDic.empty());
+    EXPECT_FALSE(back->IsUsing());
+}
+
+TEST_F(ChapterCoinsTest, VirusesWithoutAValidIdAreLeftAlone) {
+    AddWorldOne(2);
+    LobbyChapter* chapter = Build(1);
+    ASSERT_NE(chapter, nullptr);
+    Virus(chapter, 1)->id = 0;
+    Virus(chapter, 2)->id = 40;
+    ASSERT_TRUE(RunInit(chapter, 1));
+    EXPECT_TRUE(chapter->coinDic.empty());
+    for (const auto& data : {chapter->baseData[0], chapter->baseData[1]}) {
+        EXPECT_TRUE(data.coinVirus[0]->gameObject().activeSelf());
+    }
+}
+
+}  // namespace
+}  // namespace tavor::test
