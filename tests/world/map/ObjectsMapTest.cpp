@@ -11,6 +11,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/ParticleSystem.h"
 #include "engine/tasks/Observable.h"
+#include "app/Error.h"
 #include "proto/rules/ServerClockText.h"
 #include "world/map/LobbyCastle.h"
 #include "world/map/LobbyChapter.h"
@@ -317,6 +318,36 @@ TEST_F(QuestionBoxTest, TheTimerCountsDownEverySecondAndStopsAtZero) {
     EXPECT_FALSE(box->disposable.valid());
 }
 
+// The remaining time as the event popup's text shows it.
+class RemainTimeText : public ITextLookup {
+public:
+    std::string GetText(int msFileType, std::string_view label) override {
+        if (msFileType == static_cast<int>(MS_FILE_TYPE::Popup_Event) && label == "EventQuestionBoxRemainTime") {
+            return "{0}:{1}:{2}";
+        }
+        return std::string(label);
+    }
+};
+
+TEST_F(QuestionBoxTest, TheTimerTextShowsHoursMinutesAndSecondsLeft) {
+    RemainTimeText texts;
+    Error::SetTextLookup(&texts);
+    struct Restore {
+        ~Restore() { Error::SetTextLookup(nullptr); }
+    } restore;
+    QuestionBoxIcon* box = MakeMarker();
+    single.questionBoxEndTime = ServerTimeFromEpochMilliseconds(baseMs + ((26 * 60 + 3) * 60 + 7) * 1000LL);
+    box->SetTimer();
+    EXPECT_EQ(box->textTimer->text, "26:03:07");
+    E().RunFrames(21, 0.05);
+    EXPECT_EQ(box->textTimer->text, "26:03:06");
+    // Without an end time the box counts nothing and starts no timer.
+    single.questionBoxEndTime = ServerTime{};
+    E().RunFrames(21, 0.05);
+    EXPECT_EQ(box->textTimer->text, "00:00:00");
+    EXPECT_FALSE(box->disposable.valid());
+}
+
 TEST_F(QuestionBoxTest, ReactiveShowsTheMarkerAgainAfterASecondOnlyWhenActive) {
     QuestionBoxIcon* box = MakeMarker();
     box->SetActive(true);
@@ -403,6 +434,24 @@ public:
     std::vector<std::string> starPopups;
     std::function<void()> closeStarPopup;
 };
+
+TEST_F(HiddenStageNodeTest, TheRewardBubbleAsksForEachNewCharacterOnce) {
+    auto* obj = E().CreateObject("Bubble");
+    auto* bubble = obj->AddComponent<LobbyHiddenStageRewardBubble>();
+    bubble->characterImage = Child(obj, "Image")->AddComponent<engine::Image>();
+    std::vector<proto::CharacterCode> asked;
+    LobbyHiddenStageRewardBubble::Services s;
+    s.getCharacterNormal = [&](proto::CharacterCode code, std::function<void(engine::Sprite)> cb) {
+        asked.push_back(code);
+        cb(engine::Sprite::Create("normal" + std::to_string(static_cast<int>(code))));
+    };
+    bubble->SetServices(std::move(s));
+    bubble->SetRewardCharacterImage(proto::CHARACTER_CODE_NONE);
+    bubble->SetRewardCharacterImage(static_cast<proto::CharacterCode>(7));
+    bubble->SetRewardCharacterImage(static_cast<proto::CharacterCode>(7));
+    EXPECT_EQ(asked, std::vector<proto::CharacterCode>{static_cast<proto::CharacterCode>(7)});
+    EXPECT_EQ(bubble->characterImage->sprite.name(), "normal7");
+}
 
 TEST_F(HiddenStageNodeTest, TappingAClosedHiddenStageDisablesItUntilTheStarPopupCloses) {
     LobbyHiddenStageBase* node = MakeHidden();
