@@ -14,6 +14,15 @@
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "client/ClientAssembly.h"
+#include "engine/Engine.h"
+#include "foundation/RequiredHooks.h"
+#include "world/lobby/LobbyMenu.h"
+#include "world/lobby/LobbyScene.h"
+#include "world/lobby/LobbyWorld.h"
+#include "world/lobby/NaviWorldList.h"
+#include "world/map/LobbyWorldMap.h"
+#include "world/map/LobbyWorldMapDragging.h"
+#include "world/map/QuestionBoxIcon.h"
 
 namespace tavor {
 namespace {
@@ -53,6 +62,63 @@ TEST_F(AssemblyScenesTest, EverySceneIsBuiltWithEveryRequiredHook) {
                              "Not supported language code"}) {
         EXPECT_EQ(Count(idle), 0) << idle << "\n" << All();
     }
+}
+
+TEST_F(AssemblyScenesTest, TheLobbyIsItsOwnSceneRootWithTheWorldMapAndEveryHookWired) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    LobbyWorld* world = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            world = engine::FindObjectOfType<LobbyWorld>();
+            return world && world->IsOpenedDrestleNotice();
+        },
+        400))
+        << All();
+    auto* scene = engine::FindObjectOfType<LobbyScene>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(Global::Inst().Scene().CurrentMainScene(), SCENE_TYPE::LobbyScene);
+    EXPECT_EQ(scene->world, world);
+    EXPECT_EQ(world->lobbyScene, scene);
+    ASSERT_NE(scene->menu, nullptr);
+    ASSERT_NE(scene->naviWorldList, nullptr);
+    EXPECT_EQ(scene->naviWorldList->lobbyScene, scene);
+    ASSERT_NE(scene->blocker, nullptr);
+    EXPECT_FALSE(scene->blocker->activeSelf());
+    EXPECT_EQ(scene->InputBlockCount, 0);
+
+    // The map view, its drag controller and tween, the pools' and the
+    // chapters' templates.
+    LobbyWorldMap* map = world->worldMap;
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->Dragging(), nullptr);
+    EXPECT_NE(map->Tweener(), nullptr);
+    EXPECT_NE(map->character, nullptr);
+    EXPECT_NE(map->stageBaseTemplate, nullptr);
+    EXPECT_NE(map->coinTemplate, nullptr);
+    EXPECT_NE(map->friendIconTemplate, nullptr);
+    EXPECT_TRUE(map->stageBasePool && map->lobbyCoinPool && map->friendIconPool);
+    for (const void* part : {static_cast<const void*>(world->gate_in), static_cast<const void*>(world->gate_out),
+                             static_cast<const void*>(world->castleObj), static_cast<const void*>(world->hiddenStageBaseObj),
+                             static_cast<const void*>(world->twowayBox), static_cast<const void*>(world->cloud),
+                             static_cast<const void*>(world->questionBoxTemplate)}) {
+        EXPECT_NE(part, nullptr);
+    }
+    ASSERT_NE(world->questionBoxTemplate, nullptr);
+    const auto* question = world->questionBoxTemplate->GetComponent<QuestionBoxIcon>();
+    ASSERT_NE(question, nullptr);
+
+    // Every hook the lobby's parts cannot work without is set.
+    for (const HookOwner* owner : {static_cast<const HookOwner*>(world), static_cast<const HookOwner*>(map),
+                                   static_cast<const HookOwner*>(scene), static_cast<const HookOwner*>(question)}) {
+        EXPECT_EQ(CheckRequired(*owner).Missing(), std::vector<std::string>{}) << owner->HookOwnerName();
+    }
+    EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
+    // The start-up is over: the indicator is down and the map shows a chapter.
+    EXPECT_FALSE(Global::Inst().Indicator().IsShow());
+    EXPECT_NE(map->CurrentChapter(), nullptr) << All();
 }
 
 }  // namespace

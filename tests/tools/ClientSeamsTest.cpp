@@ -38,6 +38,7 @@
 #include "ui/indicator/Indicator.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/system/ServicePopups.h"
+#include "world/lobby/LobbyWorld.h"
 #include "support/DevGameServer.h"
 #include "support/DevManagementServer.h"
 
@@ -151,6 +152,13 @@ TEST_F(ClientSeamsTest, ABrowserDeepLinkOpensTheSystemBrowserOnResume) {
     ASSERT_TRUE(server.Start());
     StartHost();
     ASSERT_TRUE(ReachTheLobby());
+    // The lobby's start-up tells the server that the player is on the world
+    // map; that one-way message is in before the count is taken.
+    ASSERT_TRUE(RunUntil([] {
+        const auto* world = engine::FindObjectOfType<LobbyWorld>();
+        return world != nullptr && world->IsOpenedDrestleNotice();
+    })) << All();
+    RunUntil([] { return false; }, 30);
     const int locationsBefore = server.Game()->Stats().userLocations;
     auto& app = engine::Engine::Instance().application();
 

@@ -208,20 +208,23 @@ std::function<void(engine::Vector3, MS_FILE_TYPE, std::string_view, float)> Tool
     };
 }
 
+// The message file of that name; None for a name that names none.
+MS_FILE_TYPE MessageFileNamed(std::string_view name) {
+    for (int i = 0; i < static_cast<int>(MS_FILE_TYPE::MAX); ++i) {
+        const auto candidate = static_cast<MS_FILE_TYPE>(i);
+        if (MsFileTypeName(candidate) == name) return candidate;
+    }
+    return MS_FILE_TYPE::None;
+}
+
 void OpenMessageBox(std::string_view file, std::string_view titleLabel, std::string_view messageLabel) {
     PopupManager* stack = PopupManager::Inst();
     if (!stack) return;
-    MS_FILE_TYPE type = MS_FILE_TYPE::None;
-    for (int i = 0; i < static_cast<int>(MS_FILE_TYPE::MAX); ++i) {
-        if (MsFileTypeName(static_cast<MS_FILE_TYPE>(i)) == file) type = static_cast<MS_FILE_TYPE>(i);
-    }
-    PopupMsgBox::Args args;
-    args.TitleFile = type;
-    args.Title = std::string(titleLabel);
-    args.MessageFile = type;
-    args.Message = std::string(messageLabel);
-    args.Style = PopupMsgBox::Style::Ok;
-    stack->Open<PopupMsgBox>(args);
+    // The labels come from the caller: an OK box of the named file.
+    const MS_FILE_TYPE type = MessageFileNamed(file);
+    const PopupMsgBox::Args box{type, std::string(titleLabel), type, std::string(messageLabel), {}, {},
+                                PopupMsgBox::Style::Ok, std::nullopt};
+    stack->Open<PopupMsgBox>(box);
 }
 
 // A chapter piece (template and its layout text "{asset}.layout"): a
@@ -344,6 +347,18 @@ LobbyWorld::Services WorldServices(LobbyWorld& world) {
     };
     s.initEffect = [](engine::Transform* parent) {
         if (PuxEffectManager* effects = PuxEffectManager::Inst()) effects->InitEffect(parent);
+    };
+    s.showNicknameChangedByAdmin = [] {
+        GlobalMyInfo* info = MyInfo();
+        PopupManager* stack = PopupManager::Inst();
+        if (!info || !stack || info->nicknameChangedReason.Value().empty()) return;
+        // The reason is a label of the error texts.
+        const PopupMsgBox::Args box{MS_FILE_TYPE::None, {}, MS_FILE_TYPE::Base_Error,
+                                    info->nicknameChangedReason.Value(), {}, {}, PopupMsgBox::Style::Ok, std::nullopt};
+        stack->Open<PopupMsgBox>(box, [](PopupHandle& handle) {
+            GlobalMyInfo* player = MyInfo();
+            if (player && handle.ResultId() == POPUP_RESULT_ID::OK) player->nicknameChangedReason.SetValue("");
+        });
     };
     if (BrisaNet* net = BrisaNet::GetInstance()) s.isReloggedIn = net->IsReloggedIn.AsReadOnly();
     return s;

@@ -408,6 +408,7 @@ TEST_F(LobbyWorldTest, TheMyPositionButtonForwardsToTheMenuAndItsTapShowsThePlay
     EXPECT_TRUE(menu->IsMyPosButtonShown());
     EXPECT_FALSE(menu->IsMyPosButtonLeft());
 
+    chapter->Show(true);
     menu->btnMyPosRight->Click();
     Frames(1);
     EXPECT_EQ(indicator, (std::vector<int>{static_cast<int>(INDICATOR_TYPE::FULL)}));
@@ -415,6 +416,9 @@ TEST_F(LobbyWorldTest, TheMyPositionButtonForwardsToTheMenuAndItsTapShowsThePlay
     EXPECT_FALSE(menu->IsMyPosButtonShown());
     EXPECT_FALSE(menu->myPosButtonRight->activeSelf());
     EXPECT_EQ(indicator.back(), -1);
+    // No other chapter could be shown: the one on screen stays.
+    EXPECT_EQ(map->CurrentChapter(), chapter);
+    EXPECT_TRUE(chapter->IsShow());
 }
 
 // ---- The visit's end ----
