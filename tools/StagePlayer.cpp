@@ -145,6 +145,10 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     if (scene == SCENE_TYPE::LobbyScene) {
         if (Global::Inst().Scene().LoadingScene != SCENE_TYPE::NONE) return;
         if (_result && !_done) {
+            // Back means the map takes taps again (its focus done, its
+            // indicator down), or the bound has passed.
+            if (!_backSince) _backSince = Now();
+            if (!MapTakesTaps() && Now() - *_backSince < kMapSeconds) return;
             _done = true;
             engine::Debug::Log("stage: back in the lobby");
         }
@@ -177,12 +181,15 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
 // On the map the player taps the stage's node, once the lobby takes taps;
 // a stage without a node there (the bonus stage, a locked hidden stage), or
 // a map that is not ready in time, is entered as before.
-void StagePlayer::TapStageOrEnter() {
+bool StagePlayer::MapTakesTaps() {
     LobbyWorld* world = engine::FindObjectOfType<LobbyWorld>();
     LobbyWorldMap* map = world ? world->worldMap : nullptr;
     LobbyChapter* chapter = map ? map->CurrentChapter() : nullptr;
-    const bool ready = world && world->IsOpenedDrestleNotice() && chapter && chapter->IsInitComplete();
-    if (!ready) {
+    return world && world->IsOpenedDrestleNotice() && chapter && chapter->IsInitComplete();
+}
+
+void StagePlayer::TapStageOrEnter() {
+    if (!MapTakesTaps()) {
         if (Now() - *_lobbySince >= kLobbySeconds + kMapSeconds) {
             engine::Debug::Log("stage: the map took no taps in time");
             EnterStage();

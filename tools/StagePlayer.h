@@ -22,7 +22,8 @@
 // pill, "stage: no room for pill <n>" when the placer finds none,
 // "stage: GameEndSig sent (<end type>)" once the board has sent the end,
 // "stage: result <end type>, <S> stars" (or "stage: result error <code>"),
-// "stage: lobby button at <where>" and "stage: back in the lobby".
+// "stage: lobby button at <where>" and "stage: back in the lobby" (once the
+// map takes taps again, or 10 s after the lobby came back).
 //
 // Main thread only: a component on a kept object, stepped each frame.
 #include <cstdint>
@@ -60,6 +61,7 @@ protected:
 
 private:
     void WatchPopups();
+    static bool MapTakesTaps();
     void TapStageOrEnter();
     void EnterStage();
     void PlayPill();
@@ -70,6 +72,7 @@ private:
     std::string _stage;
     bool _entered = false;
     std::optional<double> _lobbySince;
+    std::optional<double> _backSince;
     bool _done = false;
     bool _ended = false;
     bool _pressed = false;

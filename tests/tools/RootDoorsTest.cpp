@@ -149,6 +149,8 @@ TEST_F(RootDoorsTest, ARestartDuringNetworkRecoveryEndsTheRecovery) {
     EXPECT_FALSE(Global::Inst().Master().CheckLastChapterNumber());
     auto* box = TopPopup<PopupMsgErrorBox>();
     ASSERT_NE(box, nullptr) << All();
+    // The lobby's own report that the player is on the world map.
+    ASSERT_TRUE(RunUntil([&] { return server.Game()->Stats().userLocations == 1; }, 400)) << All();
     const auto before = server.Game()->Stats();
 
     ASSERT_EQ(server.Game()->DropConnections(), 1);
