@@ -221,6 +221,12 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
                 login.set_error(script.loginError);
                 loginSubIds[id] = frame.SubId();
                 for (const std::int32_t event : script.loginTutorials) login.add_tutorialeventidlist(event);
+                if (script.questionBoxStage) {
+                    // The question box as the stage-event refresh names it.
+                    auto& single = *login.mutable_progressstate()->mutable_singleprogressstate();
+                    single.mutable_questionboxstage()->set_mapid(*script.questionBoxStage);
+                    single.set_questionboxendtime(options.clockMilliseconds() + script.questionBoxMilliseconds);
+                }
                 if (script.editLogin) script.editLogin(login);
                 if (script.loginResult) res.set_result_code(*script.loginResult);
                 *res.add_payload() = LoopbackFramePeer::PayloadFor(login);

@@ -49,7 +49,8 @@
 //   every coin bit the request sets anew in the player's record, the value
 //   of the server's own coin table (never the client's `coinValue`), keeps
 //   the record (`worldCoin` of later logins) and answers the wallet; the
-//   stage-event refresh answers the script's question-box stage. Both counted.
+//   stage-event refresh (and the login's progress) name the script's
+//   question-box stage. Both counted.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back
 // and stop the end marker (`DevGameServerScript`).
