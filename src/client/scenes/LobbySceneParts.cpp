@@ -293,6 +293,8 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
 LobbyWorld::Services WorldServices(LobbyWorld& world) {
     LobbyWorld::Services s;
     s.singleGameInfo = Single();
+    // The root (and its player data) ends before the scene at shutdown.
+    s.liveSingleGameInfo = [] { return Single(); };
     s.openStageReadyPopup = [&world](const MapInfo& mapInfo, std::function<void(POPUP_RESULT_ID)> onClosed) {
         PopupManager* stack = PopupManager::Inst();
         if (!stack) return;

@@ -57,7 +57,7 @@ engine::Task LobbyWorld::OnStart(LobbyScene* scene) {
     if (worldMap) co_await worldMap->OnStart(this);
     co_await engine::NextFrame();
 
-    if (_services.singleGameInfo) bCachedGoToNextStage = _services.singleGameInfo->isGoToNextStage;
+    if (Single()) bCachedGoToNextStage = Single()->isGoToNextStage;
     if (_services.initEffect) _services.initEffect(trEffectPool);
     auto* pointer = gameObject().GetComponent<engine::PointerEventSource>();
     if (!pointer) pointer = gameObject().AddComponent<engine::PointerEventSource>();
@@ -99,7 +99,7 @@ engine::Task LobbyWorld::CoSetFocusAndDrama() {
 }
 
 void LobbyWorld::OpenStageReadyPopup(const MapInfo& mapInfo, bool playOpenSound) {
-    if (SingleGameInfo* single = _services.singleGameInfo; single && !mapInfo.IsEventStage() && !mapInfo.IsEventWorld())
+    if (SingleGameInfo* single = Single(); single && !mapInfo.IsEventStage() && !mapInfo.IsEventWorld())
         single->selectedMapInfo = std::make_shared<const MapInfo>(mapInfo);
     selectedMapInfo = mapInfo;
     engine::Debug::Log("lobby: stage " + mapInfo.id + " tapped");
@@ -118,6 +118,10 @@ void LobbyWorld::OpenStageReadyPopup(const MapInfo& mapInfo, bool playOpenSound)
 }
 
 // ---- Scrolling and focus ----
+
+SingleGameInfo* LobbyWorld::Single() const {
+    return _services.liveSingleGameInfo ? _services.liveSingleGameInfo() : _services.singleGameInfo;
+}
 
 bool LobbyWorld::TweenRunning() const {
     const engine::TweenPosition* tween = worldMap ? worldMap->Tweener() : nullptr;
@@ -239,7 +243,7 @@ void LobbyWorld::RefreshStageEvent() {
     const engine::Ref<LobbyWorld> self(this);
     _services.sendRefreshStageEventInfo([self](std::optional<proto::RefreshStageEventInfoRes> res) {
         LobbyWorld* world = self.Get();
-        SingleGameInfo* single = world ? world->_services.singleGameInfo : nullptr;
+        SingleGameInfo* single = world ? world->Single() : nullptr;
         if (!single || !res || res->error() != 0) return;
         const std::string previous = single->questionBoxStageId;
         single->questionBoxStageId = res->questionboxstage().mapid();
@@ -284,7 +288,7 @@ void LobbyWorld::HideQuestionBox() {
 
 void LobbyWorld::SendGetCoin(std::int32_t coinId, std::int32_t coinValue) {
     if (coinId <= 0) return;
-    SingleGameInfo* single = _services.singleGameInfo;
+    SingleGameInfo* single = Single();
     if (!single || !_services.sendCollectWorldMapReward) return;
     if (coinId > kMaxCoinId) {
         engine::Debug::LogError("lobby: coin id " + std::to_string(coinId) + " has no bit in the coin mask");
@@ -303,7 +307,7 @@ void LobbyWorld::SendGetCoin(std::int32_t coinId, std::int32_t coinValue) {
 }
 
 void LobbyWorld::SendGetCoin(std::int32_t coinValue) {
-    SingleGameInfo* single = _services.singleGameInfo;
+    SingleGameInfo* single = Single();
     if (!single || !_services.sendCollectWorldMapReward) return;
     const engine::Ref<LobbyWorld> self(this);
     _services.sendCollectWorldMapReward(coinValue, single->worldCoin, false,
@@ -323,7 +327,7 @@ engine::Task LobbyWorld::DramaGetCoin(std::int32_t coinId) {
 
 void LobbyWorld::OnCollectWorldMapReward(const std::optional<proto::CollectWorldMapRewardRes>& res,
                                          std::int32_t coinId, std::int32_t chapterNumber) {
-    SingleGameInfo* single = _services.singleGameInfo;
+    SingleGameInfo* single = Single();
     if (!single) return;
     if (!res || res->error() != 0) {
         // The server did not take the coin: it is the player's to collect
@@ -351,7 +355,7 @@ void LobbyWorld::ShowMyPosButton(bool show, bool isLeftButton) {
 }
 
 void LobbyWorld::ShowNowBaseEffect() {
-    SingleGameInfo* single = _services.singleGameInfo;
+    SingleGameInfo* single = Single();
     if (!single || !worldMap || !worldMap->character) return;
     LobbyChapter* chapter = worldMap->character->Chapter();
     if (!chapter) return;
@@ -417,7 +421,7 @@ void LobbyWorld::Play(std::string_view group, std::string_view key) const {
 
 void LobbyWorld::OnDisable() {
     // The stage's hand-over flags end with this visit.
-    SingleGameInfo* single = _services.singleGameInfo;
+    SingleGameInfo* single = Single();
     if (!single) return;
     single->isGoToNextStage = false;
     single->isGotoShopFromBonusStage = false;

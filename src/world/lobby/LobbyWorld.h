@@ -45,6 +45,9 @@ public:
     struct Services {
         // The player's single-player progress (flags, worldCoin, question box).
         SingleGameInfo* singleGameInfo = nullptr;
+        // The progress record while the player data lives (none once it has
+        // gone, at shutdown); without it `singleGameInfo`.
+        std::function<SingleGameInfo*()> liveSingleGameInfo;
         // Opens the stage-ready popup for a map; `onClosed` gets its close
         // result (not called when no popup opened).
         std::function<void(const MapInfo& mapInfo, std::function<void(POPUP_RESULT_ID result)> onClosed)>
@@ -198,6 +201,7 @@ private:
                                  std::int32_t chapterNumber);
     void OnRelogin();
     bool TweenRunning() const;
+    SingleGameInfo* Single() const;
     engine::Vector2 ToWorld(engine::Vector2 screenPos) const;
     void Play(std::string_view group, std::string_view key) const;
 

@@ -440,5 +440,20 @@ TEST_F(LobbyWorldTest, LeavingTheLobbyClearsTheStagesHandOverFlags) {
     EXPECT_EQ(single.worldCoin, 0b11);
 }
 
+TEST_F(LobbyWorldTest, OnceThePlayerDataIsGoneTheControllerLeavesItAlone) {
+    bool alive = true;
+    LobbyWorld::Services s = WorldServices();
+    s.liveSingleGameInfo = [&]() -> SingleGameInfo* { return alive ? &single : nullptr; };
+    world->SetServices(s);
+    WakeWithoutStart();
+    single.isGoToNextStage = true;
+    alive = false;
+    world->SendGetCoin(3, 10);
+    EXPECT_TRUE(coinRequests.empty());
+    world->gameObject().SetActive(false);
+    EXPECT_TRUE(single.isGoToNextStage);
+    EXPECT_EQ(single.worldCoin, 0);
+}
+
 }  // namespace
 }  // namespace tavor::test
