@@ -110,6 +110,12 @@ T* TemplateOf(const char* name, engine::GameObject& holder) {
     return object->AddComponent<T>();
 }
 
+void Stretch(engine::RectTransform& rect) {
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+}
+
 engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
     engine::GameObject* top = engine::GameObject::Create("LobbyWorld", parent);
     top->SetActive(false);
@@ -139,9 +145,14 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
     navi->root->SetActive(false);
 
     engine::GameObject* worldObj = Child("World", *top);
-    worldObj->AddComponent<engine::RectTransform>();
+    Stretch(*worldObj->AddComponent<engine::RectTransform>());
     auto* world = worldObj->AddComponent<LobbyWorld>();
     worldObj->AddComponent<engine::PointerEventSource>();
+    // The map's drag area: the whole screen behind the nodes, so a drag that
+    // starts anywhere on the map reaches the lobby world.
+    engine::GameObject* dragArea = Child("DragArea", *worldObj);
+    Stretch(*dragArea->AddComponent<engine::RectTransform>());
+    dragArea->AddComponent<engine::Image>();
     world->trEffectPool = &Child("EffectPool", *worldObj)->transform();
 
     engine::GameObject* mapObj = Child("WorldMap", *worldObj);
@@ -169,6 +180,12 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
     templates->SetActive(false);
     map->stageBaseTemplate = TemplateOf<LobbyStageBase>("StageBase", *templates);
     map->coinTemplate = TemplateOf<LobbyCoin>("LobbyCoin", *templates);
+    // Nodes and coins are tapped: each a picture with its button.
+    for (engine::Component* tapped : {static_cast<engine::Component*>(map->stageBaseTemplate),
+                                      static_cast<engine::Component*>(map->coinTemplate)}) {
+        tapped->gameObject().AddComponent<engine::Image>();
+        tapped->gameObject().AddComponent<engine::Button>();
+    }
     map->friendIconTemplate = TemplateOf<LobbyFriends>("FriendIcon", *templates);
     map->stageBaseEffectNormalTemplate = &TemplateOf<engine::Animator>("StageBaseEffect_Normal", *templates)->gameObject();
     map->stageBaseEffectCrossroadTemplate =
