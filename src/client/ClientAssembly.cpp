@@ -46,6 +46,7 @@
 #include "sdk/login/LoginPopups.h"
 #include "sdk/login/UIAuthentication.h"
 #include "session/BrisaNet.h"
+#include "ui/popup/PopupHooks.h"
 #include "ui/system/SystemManager.h"
 
 namespace tavor {
@@ -110,6 +111,9 @@ void ClientAssembly::Build() {
     // Until a content server's loader is initialised, only built-in bundles
     // answer; a request for any other fails instead of waiting for ever.
     SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
+    if (!_options.content) {
+        _builtInPopupsOnly = PopupHooks::bundleLoaderReady.Install([] { return true; });
+    }
     BuildRoot();
     RegisterEffectTemplates(engine.resources(), _login.get());
     _popupStack = MakePopupStack();
@@ -271,6 +275,7 @@ void ClientAssembly::Shutdown() {
     if (!_built) return;
     _built = false;
     _logLines.clear();
+    _builtInPopupsOnly.Dispose();
     // A stage scene's pieces watch the root's play session: they end first.
     if (StageSceneParts* stage = StageSceneParts::Current()) {
         engine::Transform* sceneRoot = stage->transform().parent();

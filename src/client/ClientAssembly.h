@@ -94,6 +94,9 @@ private:
     engine::Ref<engine::GameObject> _systemManager;
     engine::Ref<engine::GameObject> _popupStack;
     std::vector<engine::Subscription> _logLines;
+    // Without a content server no bundle loader comes: popups by name are
+    // asked of the built-in bundles at once instead of waiting for one.
+    engine::Subscription _builtInPopupsOnly;
 };
 
 }  // namespace tavor
