@@ -358,20 +358,24 @@ void PuxsGameBoard::EnableMissionCheck(PuxGameBaseObj* piece, proto::BlockType b
     if (trail.fromBigCoinCentre)
         if (const auto* coin = dynamic_cast<const PuxGameBlockSpecialBigCoinObj*>(piece)) from = coin->GetCenterPos();
     const std::uint64_t event = MissionCountLogicValidator::InsertNewEvent(kMissionEventLife);
-    engine::Ref<PuxsGameBoard> self(this);
-    ShowTrail(trail.type, from, target->position, kMissionTrailWait, kMissionTrailTravel, trail.sprite, [self, event] {
-        MissionCountLogicValidator::RemoveEvent(event);
-        if (PuxsGameBoard* board = self.Get()) board->Stage().RefreshMissionCount();
-    });
+    ShowTrail(trail.type, from, target->position, kMissionTrailWait, kMissionTrailTravel, trail.sprite,
+              engine::FlatCall(&PuxsGameBoard::MissionTrailArrived, this, event));
+}
+
+void PuxsGameBoard::MissionTrailArrived(engine::Component* board, std::uint64_t event) {
+    MissionCountLogicValidator::RemoveEvent(event);
+    if (board) static_cast<PuxsGameBoard*>(board)->Stage().RefreshMissionCount();
 }
 
 void PuxsGameBoard::ShowTrail(std::int32_t type, engine::Vector2 from, engine::Vector2 to, float wait, float travel,
-                              engine::Sprite sprite, std::function<void()> onArrive) {
+                              engine::Sprite sprite, engine::FlatCall onArrive) {
     if (_doors.showBlockTrail) {
         _doors.showBlockTrail(type, from, to, wait, travel, std::move(sprite), std::move(onArrive));
         return;
     }
-    ShowBlockTrail(static_cast<proto::BlockType>(type), from, to, wait, travel, std::move(onArrive));
+    std::function<void()> arrive;
+    if (onArrive) arrive = [onArrive = std::move(onArrive)] { onArrive(); };
+    ShowBlockTrail(static_cast<proto::BlockType>(type), from, to, wait, travel, std::move(arrive));
 }
 
 // ---- Bonus-stage regeneration ----------------------------------------------------------
