@@ -82,6 +82,9 @@ std::atomic<std::int64_t> allocations{0};
 // While positive, each allocation prints its backtrace and counts this down.
 std::atomic<int> traceBudget{0};
 std::atomic<bool> tracing{false};
+// The stage build and its frame, printed with each traced allocation.
+std::atomic<long long> traceBuild{0};
+std::atomic<int> traceFrame{0};
 thread_local bool inTrace = false;
 
 void TraceAllocation(std::size_t size) {
@@ -90,7 +93,8 @@ void TraceAllocation(std::size_t size) {
     inTrace = true;
     void* frames[24];
     const int n = backtrace(frames, 24);
-    std::fprintf(stderr, "---- allocation of %zu bytes\n", size);
+    std::fprintf(stderr, "---- allocation of %zu bytes (build %lld frame %d)\n", size, traceBuild.load(),
+                 traceFrame.load());
     backtrace_symbols_fd(frames, n, 2);
     inTrace = false;
 }
@@ -692,6 +696,8 @@ void RunFrames(benchmark::State& state, bool traceable) {
         if (stage->Launched()) launchDue = false;
         const bool steady = sinceBuild >= kWarmFrames;
         tracing = steady && traceCount > 0;
+        traceBuild = builds;
+        traceFrame = sinceBuild;
         const std::int64_t eventsBefore = stage->Events();
         const bool launching = stage->Launched();
         const std::int64_t before = allocations.load(std::memory_order_relaxed);
