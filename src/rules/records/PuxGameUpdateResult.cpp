@@ -1,6 +1,7 @@
 #include "rules/records/PuxGameUpdateResult.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <typeinfo>
 
 #include "foundation/containers/StableInsertionSort.h"
@@ -11,6 +12,25 @@ void PuxGameUpdateResult::Init(std::int32_t /*width*/, std::int32_t /*height*/) 
     _priority.Reset();
     comboCount = 0;
     Clear();
+}
+
+void PuxGameUpdateResult::Reserve(std::size_t records) {
+    resultList.reserve(records);
+    PuxUpdatePriority ahead;
+    auto fill = [&](auto& shelf) {
+        using T = typename std::decay_t<decltype(shelf)>::value_type::element_type;
+        while (shelf.size() < kShelfSize) {
+            if constexpr (std::is_same_v<T, PuxUpdateBreak>) {
+                shelf.push_back(std::allocate_shared<T>(RecyclingAllocator<T>(), ahead, PuxUpdateBreak::BREAK_TYPE{}));
+            } else {
+                shelf.push_back(std::allocate_shared<T>(RecyclingAllocator<T>(), ahead));
+            }
+        }
+    };
+    fill(_addCellShelf);
+    fill(_cellDataShelf);
+    fill(_breakShelf);
+    fill(_moveBlockShelf);
 }
 
 void PuxGameUpdateResult::Clear() {
@@ -25,6 +45,8 @@ void PuxGameUpdateResult::Clear() {
             PutOnShelf(_cellDataShelf, std::static_pointer_cast<PuxUpdateCellData>(std::move(record)));
         } else if (kind == typeid(PuxUpdateBreak)) {
             PutOnShelf(_breakShelf, std::static_pointer_cast<PuxUpdateBreak>(std::move(record)));
+        } else if (kind == typeid(PuxUpdateMoveBlock)) {
+            PutOnShelf(_moveBlockShelf, std::static_pointer_cast<PuxUpdateMoveBlock>(std::move(record)));
         }
     }
     resultList.clear();

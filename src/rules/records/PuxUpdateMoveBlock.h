@@ -16,6 +16,13 @@ class PuxUpdateMoveBlock : public PuxUpdateBase {
 public:
     explicit PuxUpdateMoveBlock(PuxUpdatePriority& order) : PuxUpdateBase(CHANGE_TYPE::None, order) {}
 
+    // As newly constructed, keeping the list's storage.
+    void Renew(PuxUpdatePriority& order) {
+        changeType = CHANGE_TYPE::None;
+        priority = order.Take();
+        data.clear();
+    }
+
     // type: MoveCell for ordinary moves, RegenCell for moves by a new line.
     void Add(const PuxGameBlock& block, Point prePoint, Point curPoint, proto::ColorType color, CHANGE_TYPE type);
 
