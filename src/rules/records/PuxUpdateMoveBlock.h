@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "foundation/containers/Point.h"
@@ -14,7 +15,13 @@ class PuxGameBlock;
 // record.
 class PuxUpdateMoveBlock : public PuxUpdateBase {
 public:
-    explicit PuxUpdateMoveBlock(PuxUpdatePriority& order) : PuxUpdateBase(CHANGE_TYPE::None, order) {}
+    // Room for the entries of a usual new line (two per moved block), made
+    // with the record (a shelved record keeps it).
+    static constexpr std::size_t kReservedEntries = 32;
+
+    explicit PuxUpdateMoveBlock(PuxUpdatePriority& order) : PuxUpdateBase(CHANGE_TYPE::None, order) {
+        data.reserve(kReservedEntries);
+    }
 
     // As newly constructed, keeping the list's storage.
     void Renew(PuxUpdatePriority& order) {

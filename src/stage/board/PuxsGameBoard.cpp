@@ -25,6 +25,9 @@ using BREAK = PuxUpdateBreak::BREAK_TYPE;
 // The tutorial's event-condition type None.
 constexpr std::int32_t kNoEventCondition = 0;
 
+// Entries the break report is given room for at game ready, at most.
+constexpr std::int64_t kBreakSigRoom = 1024;
+
 bool IsPill(proto::BlockType type) { return type == proto::BLOCK_TYPE_PILL_TWO || type == proto::BLOCK_TYPE_PILL_ONE; }
 
 // Statuses whose trail shows the block rather than the status.
@@ -72,6 +75,11 @@ void PuxsGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
                             types.push_back(b.blockType);
             _doors.preloadBlockEffects(types, mapData->width * mapData->height);
         }
+        // The break report's entries for a whole board (within reason for
+        // odd sizes), cleared and kept.
+        const std::int64_t cells = std::int64_t{std::max(mapData->width, 0)} * std::max(mapData->height, 0);
+        for (std::int64_t i = 0; i < std::min<std::int64_t>(cells, kBreakSigRoom); ++i) _breakSig.add_blocklist();
+        _breakSig.Clear();
     }
     PuxGameBoard::OnGameReady(std::move(mapData));
 }
