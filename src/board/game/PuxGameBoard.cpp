@@ -10,6 +10,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/containers/RecyclingAllocator.h"
 #include "foundation/values/Truncate.h"
 #include "proto/messages/SingleMessages.h"
 #include "rules/records/BreakBlockSig.h"
@@ -174,6 +175,7 @@ void PuxGameBoard::ReservePieceRoom(const MapInfo& map) {
     _blockObjectList.reserve(pieces);
     _drainNewPills.reserve(pieces);
     _drainBatch.reserve(pieces);
+    _brokeBlockList.reserve(pieces);
     for (engine::Transform* layer : {LayerOf(proto::BLOCK_TYPE_VIRUS), LayerOf(proto::BLOCK_TYPE_SPECIAL_BIG_COIN),
                                      LayerOf(proto::BLOCK_TYPE_SPECIAL_ASTEROID), objectPoolTr.Get()})
         if (layer) layer->ReserveChildren(pieces);
@@ -757,7 +759,8 @@ void PuxGameBoard::DrainAddCell(const PuxUpdateAddCell& record) {
     for (const auto& entry : record.data) {
         PuxGameBaseObj* obj = FindBlockOrNull(entry.blockInfo.uid());
         if (!obj || !obj->Block()) {
-            auto statuses = std::make_shared<MapInfo::StatusList>(
+            auto statuses = std::allocate_shared<MapInfo::StatusList>(
+                RecyclingAllocator<MapInfo::StatusList>(),
                 MapInfo::GetBlockStatusInfoByProto(entry.blockInfo.statusinfolist()));
             obj = SetBlock(entry.blockInfo, statuses, false);
         }

@@ -58,6 +58,10 @@ void PuxGameLogic::Init(std::shared_ptr<MapInfo> map, std::int32_t seed) {
     listUseBlock.reserve(cells);
     _restMemos.reserve(cells);
     _helpBonusBlocks.reserve(2 * cells);
+    _rectBroken.reserve(static_cast<std::size_t>(MainCellData.Width() + MainCellData.Height()));
+    // The drag's snapshots of a launch and of the pushes it makes.
+    while (_dragSnapshots.size() < kDragSnapshotsMade) _dragSnapshots.push_back(std::make_unique<BlockList>());
+    for (const auto& snapshot : _dragSnapshots) snapshot->reserve(cells);
     _dropTargets.Reserve(cells, MainCellData.Width(), MainCellData.Height());
     updateResult.Reserve(cells);
 }
