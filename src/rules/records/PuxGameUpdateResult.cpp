@@ -1,10 +1,14 @@
 #include "rules/records/PuxGameUpdateResult.h"
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "foundation/containers/StableInsertionSort.h"
+#include "rules/model/PuxGameBlock.h"
+#include "rules/records/PuxUpdateDropCell.h"
 
 namespace tavor {
 
@@ -31,6 +35,15 @@ void PuxGameUpdateResult::Reserve(std::size_t records) {
     fill(_cellDataShelf);
     fill(_breakShelf);
     fill(_moveBlockShelf);
+    // Storage of the drop records a step makes (one per landing block), made
+    // and given back.
+    std::vector<std::shared_ptr<PuxUpdateDropCell>> drops;
+    drops.reserve(kShelfSize);
+    const PuxGameBlock block;
+    while (drops.size() < kShelfSize) {
+        drops.push_back(
+            std::allocate_shared<PuxUpdateDropCell>(RecyclingAllocator<PuxUpdateDropCell>(), ahead, block, Point()));
+    }
 }
 
 void PuxGameUpdateResult::Clear() {
