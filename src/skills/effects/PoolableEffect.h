@@ -14,9 +14,9 @@
 // the last frame may stand a little past the end; `onEnd` runs on the first
 // frame whose moved time reaches `animTime`. One trail at a time: a new one
 // ends the running one without its `onEnd`. The step ends with the object.
-// `onEnd` is a TrailEnd: the object kept back to its pool first (when
-// `freeObject`), then `callBack`, then the player's arrival step while the
-// player lives. The object keeps it between trails, so a trail whose
+// `onEnd` is a TrailEnd: the object is marked free first (when
+// `freeObject`), then `callBack` runs, then the player's arrival step while
+// the player lives. The object keeps it between trails, so a trail whose
 // callbacks are flat calls allocates nothing.
 //
 // Kinds (PoolableParticle, PoolableAnimation, PoolableAnimator) add `Play`
