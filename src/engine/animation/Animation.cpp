@@ -17,8 +17,6 @@ Animation::Animation(const Animation& other)
         s.enabled = false;
         s.time = 0.0;
     }
-    // A pooled copy's first play then records without an allocation.
-    _calls.reserve(kRecordedCalls);
 }
 
 void Animation::AddClip(const AnimationClip& clip, std::string name) {
