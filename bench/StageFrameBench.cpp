@@ -17,8 +17,8 @@
 // are only reported, as counters and in the label, never enforced.
 //
 // TAVOR_ALLOC_TRACE=N (N > 0) prints a backtrace of the first N
-// allocations made in steady frames of the client frame, to find their
-// sources. TAVOR_STAGE_DEBUG=1 prints how each stage ended, its board and
+// allocations made in steady frames of each benchmark (one of them with
+// --benchmark_filter), to find their sources. TAVOR_STAGE_DEBUG=1 prints how each stage ended, its board and
 // the first errors its engine log holds.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
@@ -82,6 +82,9 @@ std::atomic<std::int64_t> allocations{0};
 // While positive, each allocation prints its backtrace and counts this down.
 std::atomic<int> traceBudget{0};
 std::atomic<bool> tracing{false};
+// The stage build and its frame, printed with each traced allocation.
+std::atomic<long long> traceBuild{0};
+std::atomic<int> traceFrame{0};
 thread_local bool inTrace = false;
 
 void TraceAllocation(std::size_t size) {
@@ -90,7 +93,8 @@ void TraceAllocation(std::size_t size) {
     inTrace = true;
     void* frames[24];
     const int n = backtrace(frames, 24);
-    std::fprintf(stderr, "---- allocation of %zu bytes\n", size);
+    std::fprintf(stderr, "---- allocation of %zu bytes (build %lld frame %d)\n", size, traceBuild.load(),
+                 traceFrame.load());
     backtrace_symbols_fd(frames, n, 2);
     inTrace = false;
 }
@@ -660,7 +664,7 @@ public:
 };
 
 template <class Stage>
-void RunFrames(benchmark::State& state, bool traceable) {
+void RunFrames(benchmark::State& state) {
     auto stage = std::make_unique<Stage>();
     FrameSamples samples;
     samples.Reserve(1 << 20);
@@ -670,7 +674,7 @@ void RunFrames(benchmark::State& state, bool traceable) {
     std::int64_t builds = 1;
     std::int64_t launched = 0;
     const char* trace = std::getenv("TAVOR_ALLOC_TRACE");
-    const int traceCount = traceable && trace ? std::atoi(trace) : 0;
+    const int traceCount = trace ? std::atoi(trace) : 0;
     traceBudget = traceCount;
     for (auto _ : state) {
         if (stage->Over() || sinceBuild >= 3000) {
@@ -692,6 +696,8 @@ void RunFrames(benchmark::State& state, bool traceable) {
         if (stage->Launched()) launchDue = false;
         const bool steady = sinceBuild >= kWarmFrames;
         tracing = steady && traceCount > 0;
+        traceBuild = builds;
+        traceFrame = sinceBuild;
         const std::int64_t eventsBefore = stage->Events();
         const bool launching = stage->Launched();
         const std::int64_t before = allocations.load(std::memory_order_relaxed);
@@ -713,12 +719,12 @@ void RunFrames(benchmark::State& state, bool traceable) {
 }
 
 void BM_StageClientFrame(benchmark::State& state) {
-    RunFrames<StageFrame>(state, true);
+    RunFrames<StageFrame>(state);
 }
 BENCHMARK(BM_StageClientFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 void BM_StageBareRulesStep(benchmark::State& state) {
-    RunFrames<BareRules>(state, false);
+    RunFrames<BareRules>(state);
 }
 BENCHMARK(BM_StageBareRulesStep)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 

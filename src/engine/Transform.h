@@ -3,6 +3,7 @@
 // Every GameObject has exactly one, created with it and destroyed with it.
 //
 // Threading: main thread only.
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     // nullptr when out of range.
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return _children; }
+    // Room for `count` children, so linking up to that many allocates nothing.
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
 
     // Moves this object (and its subtree) to the end of `parent`'s children,
     // or to the end of its scene's roots for nullptr. The subtree joins the

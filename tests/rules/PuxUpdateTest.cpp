@@ -161,6 +161,30 @@ TEST(PuxUpdateTest, ClearedRecordsAreRemadeAsNewOnlyOnceNothingHoldsThem) {
     EXPECT_EQ(r.Make<PuxUpdateBreak>(PuxUpdateBreak::BREAK_TYPE::Item).get(), againAt);
 }
 
+TEST(PuxUpdateTest, MoveBlockRecordsAreRemadeFromTheShelfAndRoomTakesNoOrderNumbers) {
+    PuxGameLogic logic;
+    PuxGameUpdateResult r;
+    r.Init(7, 12);
+    // Records made ahead for the shelves leave the board's numbering alone.
+    r.Reserve(32);
+    auto move = r.Make<PuxUpdateMoveBlock>();
+    EXPECT_EQ(move->priority, 0);
+    auto pill = Pill(logic, Point(1, 1), proto::ROTATION_TYPE_0);
+    move->Add(*pill, Point(1, 1), Point(1, 0), proto::COLOR_TYPE_RED, CT::RegenCell);
+    r.Add(move);
+    PuxUpdateMoveBlock* const moveAt = move.get();
+    const std::size_t room = move->data.capacity();
+    move.reset();
+    r.Clear();
+
+    auto again = r.Make<PuxUpdateMoveBlock>();
+    EXPECT_EQ(again.get(), moveAt);
+    EXPECT_EQ(again->priority, 1);
+    EXPECT_EQ(again->changeType, CT::None);
+    EXPECT_TRUE(again->data.empty());
+    EXPECT_EQ(again->data.capacity(), room);
+}
+
 TEST(PuxUpdateTest, BreakDataOfEachHalfOfAnUprightPill) {
     PuxGameLogic logic;
     auto pill = Pill(logic, Point(2, 5), proto::ROTATION_TYPE_90);

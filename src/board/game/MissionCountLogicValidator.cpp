@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -11,6 +12,24 @@ namespace tavor {
 
 double MissionCountLogicValidator::Now() {
     return _clock ? _clock() : engine::Engine::Instance().time().time();
+}
+
+void MissionCountLogicValidator::MakeRoom() {
+    // Entries made and dropped at once leave their storage to the trails.
+    // Ids and deadlines that are never handed out: the top ids, and
+    // deadlines below 0.
+    std::vector<std::uint64_t> ids;
+    std::vector<float> deadlines;
+    ids.reserve(kTrailsInFlight);
+    deadlines.reserve(kTrailsInFlight);
+    for (std::size_t i = 0; i < kTrailsInFlight; ++i) {
+        const std::uint64_t id = UINT64_MAX - i;
+        if (_missionCheckEventList.insert(id).second) ids.push_back(id);
+        const float deadline = -1.0f - static_cast<float>(i);
+        if (_eventListShouldBeRemoved.emplace(deadline, 0).second) deadlines.push_back(deadline);
+    }
+    for (const std::uint64_t id : ids) _missionCheckEventList.erase(id);
+    for (const float deadline : deadlines) _eventListShouldBeRemoved.erase(deadline);
 }
 
 void MissionCountLogicValidator::SetClock(std::function<double()> clock) { _clock = std::move(clock); }
@@ -24,16 +43,7 @@ void MissionCountLogicValidator::ResetForTests() {
 
 std::uint64_t MissionCountLogicValidator::InsertNewEvent(float lifeTime) {
     const std::uint64_t id = _id++;
-    bool inserted = false;
-    if (_freeIdNodes.empty()) {
-        inserted = _missionCheckEventList.insert(id).second;
-    } else {
-        auto node = std::move(_freeIdNodes.back());
-        _freeIdNodes.pop_back();
-        node.value() = id;
-        inserted = _missionCheckEventList.insert(std::move(node)).inserted;
-    }
-    if (!inserted) {
+    if (!_missionCheckEventList.insert(id).second) {
         throw std::logic_error("Duplicated mission check event id: " + std::to_string(id));
     }
     float deadline = static_cast<float>(Now() + lifeTime + VALIDATION_BUFFER);
@@ -42,22 +52,14 @@ std::uint64_t MissionCountLogicValidator::InsertNewEvent(float lifeTime) {
         const float raised = deadline + 0.01f;
         deadline = raised > deadline ? raised : std::nextafter(deadline, HUGE_VALF);
     }
-    if (_freeDeadlineNodes.empty()) {
-        _eventListShouldBeRemoved.emplace(deadline, id);
-    } else {
-        auto node = std::move(_freeDeadlineNodes.back());
-        _freeDeadlineNodes.pop_back();
-        node.key() = deadline;
-        node.mapped() = id;
-        _eventListShouldBeRemoved.insert(std::move(node));
-    }
+    _eventListShouldBeRemoved.emplace(deadline, id);
     return id;
 }
 
 void MissionCountLogicValidator::RemoveEvent(std::uint64_t id) {
-    auto node = _missionCheckEventList.extract(id);
-    if (!node) throw std::logic_error("Not exist mission check event id: " + std::to_string(id));
-    KeepNode(_freeIdNodes, std::move(node));
+    if (_missionCheckEventList.erase(id) == 0) {
+        throw std::logic_error("Not exist mission check event id: " + std::to_string(id));
+    }
 }
 
 void MissionCountLogicValidator::CheckOnce() {
@@ -65,7 +67,7 @@ void MissionCountLogicValidator::CheckOnce() {
     const auto first = _eventListShouldBeRemoved.begin();
     if (!(Now() > first->first)) return;
     const std::uint64_t id = first->second;
-    KeepNode(_freeDeadlineNodes, _eventListShouldBeRemoved.extract(first));
+    _eventListShouldBeRemoved.erase(first);
     if (_missionCheckEventList.count(id) == 0) return;
     _eventListShouldBeRemoved.clear();
     throw std::logic_error("Mission trail animation has not been finished");

@@ -7,7 +7,10 @@
 //
 // The data is process-wide (one watchdog for every board); the per-step
 // check runs while the component is enabled and looks at one deadline per
-// step. Disabling the component forgets the deadlines, not the ids.
+// step. Disabling the component forgets the deadlines, not the ids. The
+// entries' storage is recycled (RecyclingAllocator.h) and the component
+// makes room for kTrailsInFlight of them when it wakes, so a steady stream
+// of trails allocates nothing.
 //
 // Errors are std::logic_error (programming faults); each aborts only the
 // call that raised it. The engine logs what a fixed step throws.
@@ -18,15 +21,21 @@
 #include <map>
 #include <set>
 #include <utility>
-#include <vector>
 
 #include "engine/Component.h"
+#include "foundation/containers/RecyclingAllocator.h"
 
 namespace tavor {
 
 class MissionCountLogicValidator : public engine::Component {
 public:
     static constexpr float VALIDATION_BUFFER = 1.0f;
+    // Trails in flight the watchdog is given room for.
+    static constexpr std::size_t kTrailsInFlight = 128;
+
+    using EventSet = std::set<std::uint64_t, std::less<std::uint64_t>, RecyclingAllocator<std::uint64_t>>;
+    using DeadlineMap = std::map<float, std::uint64_t, std::less<float>,
+                                 RecyclingAllocator<std::pair<const float, std::uint64_t>>>;
 
     // Returns the new trail's id. Deadline: clock + lifeTime + buffer,
     // raised by 0.01 s while another entry has exactly that deadline.
@@ -43,28 +52,21 @@ public:
 
     static std::size_t PendingEventCount() { return _missionCheckEventList.size(); }
     static std::size_t DeadlineCount() { return _eventListShouldBeRemoved.size(); }
-    static const std::map<float, std::uint64_t>& Deadlines() { return _eventListShouldBeRemoved; }
+    static const DeadlineMap& Deadlines() { return _eventListShouldBeRemoved; }
 
 protected:
+    void Awake() override { MakeRoom(); }
     void FixedUpdate() override { CheckOnce(); }
     void OnDisable() override { _eventListShouldBeRemoved.clear(); }
 
 private:
     static double Now();
+    static void MakeRoom();
 
     static inline std::uint64_t _id = 0;
-    static inline std::set<std::uint64_t> _missionCheckEventList;
-    static inline std::map<float, std::uint64_t> _eventListShouldBeRemoved;
+    static inline EventSet _missionCheckEventList;
+    static inline DeadlineMap _eventListShouldBeRemoved;
     static inline std::function<double()> _clock;
-    // Nodes of ended entries, reused by the next trails (a trail per broken
-    // mission piece).
-    static constexpr std::size_t kKeptNodes = 32;
-    static inline std::vector<std::set<std::uint64_t>::node_type> _freeIdNodes;
-    static inline std::vector<std::map<float, std::uint64_t>::node_type> _freeDeadlineNodes;
-    template <class Node>
-    static void KeepNode(std::vector<Node>& free, Node node) {
-        if (node && free.size() < kKeptNodes) free.push_back(std::move(node));
-    }
 };
 
 }  // namespace tavor

@@ -10,6 +10,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/containers/RecyclingAllocator.h"
 #include "foundation/values/Truncate.h"
 #include "proto/messages/SingleMessages.h"
 #include "rules/records/BreakBlockSig.h"
@@ -32,6 +33,9 @@ namespace {
 
 using CHANGE = PuxUpdateBase::CHANGE_TYPE;
 using BREAK = PuxUpdateBreak::BREAK_TYPE;
+
+// Pieces the board's lists and layers are given room for at game ready, at most.
+constexpr std::int64_t kReservedPieces = 1024;
 
 const PuxScoreTable& EmptyScoreTable() {
     static const PuxScoreTable table;
@@ -162,6 +166,21 @@ void PuxGameBoard::OnStart() {
     });
 }
 
+void PuxGameBoard::ReservePieceRoom(const MapInfo& map) {
+    // Two boards of pieces (within reason for odd sizes) in the lists and
+    // layers that hold them, made now rather than during play.
+    const std::int64_t cells = std::int64_t{std::max(map.width, 0)} * std::max(map.height, 0);
+    const auto pieces = static_cast<std::size_t>(std::min<std::int64_t>(2 * cells, kReservedPieces));
+    _listUseBlock.reserve(pieces);
+    _blockObjectList.reserve(pieces);
+    _drainNewPills.reserve(pieces);
+    _drainBatch.reserve(pieces);
+    _brokeBlockList.reserve(pieces);
+    for (engine::Transform* layer : {LayerOf(proto::BLOCK_TYPE_VIRUS), LayerOf(proto::BLOCK_TYPE_SPECIAL_BIG_COIN),
+                                     LayerOf(proto::BLOCK_TYPE_SPECIAL_ASTEROID), objectPoolTr.Get()})
+        if (layer) layer->ReserveChildren(pieces);
+}
+
 void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
     if (!mapData) return;
     StopCoSendGameEnd();
@@ -201,6 +220,7 @@ void PuxGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
     lastMovingCheck = false;
     lastMovingCheckTime = 0.0f;
     InitBoardInfo();
+    ReservePieceRoom(*mapData);
     SetObjectActive(pillChangeEff, false);
     UpdatedResultList(0.0f);
     _playTime = 0.0f;
@@ -739,7 +759,8 @@ void PuxGameBoard::DrainAddCell(const PuxUpdateAddCell& record) {
     for (const auto& entry : record.data) {
         PuxGameBaseObj* obj = FindBlockOrNull(entry.blockInfo.uid());
         if (!obj || !obj->Block()) {
-            auto statuses = std::make_shared<MapInfo::StatusList>(
+            auto statuses = std::allocate_shared<MapInfo::StatusList>(
+                RecyclingAllocator<MapInfo::StatusList>(),
                 MapInfo::GetBlockStatusInfoByProto(entry.blockInfo.statusinfolist()));
             obj = SetBlock(entry.blockInfo, statuses, false);
         }

@@ -502,6 +502,8 @@ private:
     // The drain's lists, kept between drains (a nested drain takes new ones).
     BlockList _drainNewPills;
     std::vector<std::shared_ptr<PuxUpdateBase>> _drainBatch;
+    // Game ready: room in the piece lists and layers for the map's board.
+    void ReservePieceRoom(const MapInfo& map);
     BlockObjRef _lastSpawnedBlockObj;
     mutable PuxBoardSkillCounters _ownCounters;
     PuxPillSkills _ownPillSkills;

@@ -6,6 +6,10 @@ Subscription& Subscription::operator=(Subscription&& other) noexcept {
     if (this != &other) {
         Dispose();
         _dispose = std::exchange(other._dispose, nullptr);
+        _stop = std::exchange(other._stop, nullptr);
+        _alive = std::move(other._alive);
+        _target = other._target;
+        _id = other._id;
     }
     return *this;
 }
@@ -13,6 +17,11 @@ Subscription& Subscription::operator=(Subscription&& other) noexcept {
 void Subscription::Dispose() {
     // Cleared before the call so a re-entrant Dispose is a no-op.
     if (auto dispose = std::exchange(_dispose, nullptr)) dispose();
+    if (StopFn stop = std::exchange(_stop, nullptr)) {
+        const std::weak_ptr<const void> alive = std::move(_alive);
+        _alive.reset();
+        if (!alive.expired()) stop(_target, _id);
+    }
 }
 
 void Subscription::AddTo(Lifetime& lifetime) { lifetime.Add(std::move(*this)); }

@@ -37,9 +37,9 @@ Subscription StartTimer(TaskRunner& runner, double due, double period, bool unsc
                         std::function<void(int64_t)> onTick) {
     if (!onTick) return Subscription();
     const TaskHandle handle = runner.Start(TimerTask(runner.time(), due, period, unscaled, std::move(onTick)));
-    return Subscription([alive = runner.AliveToken(), runner = &runner, handle] {
-        if (!alive.expired()) runner->Stop(handle);
-    });
+    return Subscription(
+        runner.AliveToken(), [](void* r, std::uint64_t id) { static_cast<TaskRunner*>(r)->Stop(TaskHandle{id}); },
+        &runner, handle.id);
 }
 
 }  // namespace

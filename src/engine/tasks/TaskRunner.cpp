@@ -55,7 +55,10 @@ void LogTaskException(const std::exception_ptr& error) {
 
 }  // namespace
 
-TaskRunner::TaskRunner(const Time& time) : _time(time) {}
+TaskRunner::TaskRunner(const Time& time) : _time(time) {
+    // Room for a busy scene's tasks, so starting them seldom grows the list.
+    _slots.reserve(kSpareSlots);
+}
 
 TaskRunner::~TaskRunner() {
     // Destructors of task locals may start more tasks; a few passes end them.

@@ -84,6 +84,17 @@ void PuxDropTargetIndex::Update(const std::vector<std::shared_ptr<PuxGameBlock>>
     Build(list, width, height, key);
 }
 
+void PuxDropTargetIndex::Reserve(std::size_t blocks, std::int32_t width, std::int32_t height) {
+    const auto w = static_cast<std::size_t>(std::max(width, 0));
+    const auto h = static_cast<std::size_t>(std::max(height, 0));
+    _entries.reserve(blocks);
+    _next.reserve(blocks);
+    _everywhere.reserve(blocks);
+    _answer.reserve(blocks);
+    _occupied.reserve(w * ((h + 63) / 64));
+    _head.reserve(w * h);
+}
+
 void PuxDropTargetIndex::Build(const std::vector<std::shared_ptr<PuxGameBlock>>& list, std::int32_t width,
                                std::int32_t height, const Key& key) {
     _key = key;

@@ -49,6 +49,9 @@ public:
                 const Key& key);
     // Fresh answers false until the next Build or Update.
     void Clear() { _valid = false; }
+    // Makes the index's room for `blocks` listed blocks on a board of this
+    // size, so building it for up to that many allocates nothing.
+    void Reserve(std::size_t blocks, std::int32_t width, std::int32_t height);
     bool Fresh(const Key& key) const { return _valid && key == _key; }
 
     // Entry i's step is over: its extent is read again.

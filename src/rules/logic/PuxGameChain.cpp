@@ -7,6 +7,9 @@ namespace tavor {
 
 void PuxGameChain::Init() {
     nextChainID = 1;
+    // Entries made and dropped at once leave their storage for the play.
+    dicChain.clear();
+    for (std::int32_t i = 1; i <= kPlayChains; ++i) dicChain.try_emplace(-i);
     dicChain.clear();
 }
 

@@ -6,7 +6,9 @@
 // virus (chainCount, which scores the match) and the viruses broken.
 //
 // Ids are handed out from 1 and never reused within a play; Init starts a
-// play again from 1 with no chains.
+// play again from 1 with no chains. The entries' storage is recycled
+// (RecyclingAllocator.h), and Init makes room for kPlayChains of them, so
+// chains counted during play allocate nothing until a play has more.
 //
 // Threading: main thread only. The sound callback runs synchronously inside
 // AddChain and must not call back into this object.
@@ -14,6 +16,8 @@
 #include <functional>
 #include <map>
 #include <utility>
+
+#include "foundation/containers/RecyclingAllocator.h"
 
 namespace tavor {
 
@@ -27,6 +31,11 @@ public:
     // The board sound (a SOUND_GAME_PUX key) of every counted match after
     // the first of a chain.
     static constexpr std::int32_t SoundPillMatchingChain = 124;
+    // Chains a play is given room for at Init.
+    static constexpr std::int32_t kPlayChains = 256;
+
+    using ChainMap =
+        std::map<std::int32_t, Data, std::less<std::int32_t>, RecyclingAllocator<std::pair<const std::int32_t, Data>>>;
 
     // `playSound` plays a board sound once as an effect; none plays nothing.
     explicit PuxGameChain(std::function<void(std::int32_t)> playSound = {}) : _playSound(std::move(playSound)) {}
@@ -49,9 +58,9 @@ public:
     // Chains are kept until Init; nothing to do for a block that leaves.
     void RemoveBlock(std::int32_t /*chainID*/) {}
 
-    const std::map<std::int32_t, Data>& DicChain() const { return dicChain; }
+    const ChainMap& DicChain() const { return dicChain; }
 
-    std::map<std::int32_t, Data> dicChain;
+    ChainMap dicChain;
     std::int32_t nextChainID = 1;
 
 private:

@@ -50,6 +50,20 @@ void PuxGameLogic::Init(std::shared_ptr<MapInfo> map, std::int32_t seed) {
     gameChain.Init();
     ClearLists();
     GameMapLoader(std::move(map));
+    // Room for two boards of blocks and the lists that hold them, made now
+    // rather than during play.
+    const auto cells = static_cast<std::size_t>(MainCellData.Width()) * static_cast<std::size_t>(MainCellData.Height());
+    PuxGameBlock::PrimeStorage(2 * cells);
+    listBlock.reserve(2 * cells);
+    listUseBlock.reserve(cells);
+    _restMemos.reserve(cells);
+    _helpBonusBlocks.reserve(2 * cells);
+    _rectBroken.reserve(static_cast<std::size_t>(MainCellData.Width() + MainCellData.Height()));
+    // The drag's snapshots of a launch and of the pushes it makes.
+    while (_dragSnapshots.size() < kDragSnapshotsMade) _dragSnapshots.push_back(std::make_unique<BlockList>());
+    for (const auto& snapshot : _dragSnapshots) snapshot->reserve(cells);
+    _dropTargets.Reserve(cells, MainCellData.Width(), MainCellData.Height());
+    updateResult.Reserve(cells);
 }
 
 void PuxGameLogic::RegenerateMap(std::shared_ptr<MapInfo> map) {

@@ -559,6 +559,7 @@ private:
     // The blocks a play-time count walks over (empty between calls).
     BlockList _helpBonusBlocks;
     std::vector<std::unique_ptr<BlockList>> _dragSnapshots;
+    static constexpr std::size_t kDragSnapshotsMade = 2;
     std::size_t _dragDepth = 0;
     // The fixed step's walk over listUseBlock, one block at a time.
     void StepUseBlocks(float dt);

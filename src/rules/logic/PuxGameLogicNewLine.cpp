@@ -100,6 +100,8 @@ void PuxGameLogic::OnGameNewLineSig(const BlockList& blockList, const std::vecto
     // Both records are numbered before anything moves.
     auto moveRecord = updateResult.Make<PuxUpdateMoveBlock>();
     auto addRecord = updateResult.Make<PuxUpdateAddCell>();
+    // Two entries per block of the board at most; a shelved record keeps the room.
+    moveRecord->data.reserve(2 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 
     ShiftRememberedPositions(lines);
     ShiftCellsForNewLines(MainCellData, blockList, lines, *moveRecord);

@@ -76,21 +76,30 @@ void PuxGameRegen::UpdateRegenTimer(std::vector<float>& timer) {
 }
 
 bool PuxGameRegen::AddNewLine() {
-    auto line = GetRegenLine();
-    if (!line) {
+    if (!FillRegenLine(_line)) {
         regenPillCountTimer.clear();
         regenMinVirusTimer.clear();
         regenPillCount = 0;
         return false;
     }
     ++curLine;
-    if (gameBoard) gameBoard->OnGameNewLine(line->listBlock, line->listHEdge, line->listVEdge);
+    if (gameBoard) gameBoard->OnGameNewLine(_line.listBlock, _line.listHEdge, _line.listVEdge);
+    // The lists keep their storage for the next line, not the pieces.
+    _line.listBlock.clear();
+    _line.listHEdge.clear();
+    _line.listVEdge.clear();
     return true;
 }
 
 std::optional<PuxGameRegen::RegenData> PuxGameRegen::GetRegenLine() {
+    RegenData data;
+    if (!FillRegenLine(data)) return std::nullopt;
+    return data;
+}
+
+bool PuxGameRegen::FillRegenLine(RegenData& data) {
     const MapInfo* map = Map();
-    if (!map || !gameLogic || curLine >= map->regenLine) return std::nullopt;
+    if (!map || !gameLogic || curLine >= map->regenLine) return false;
     const std::int32_t width = std::max(map->width, 0);
     const auto row = static_cast<std::size_t>(curLine);
     // Reserve grids are [x][row]; a grid shorter than the stage claims
@@ -101,7 +110,9 @@ std::optional<PuxGameRegen::RegenData> PuxGameRegen::GetRegenLine() {
         return row < column.size() ? &column[row] : nullptr;
     };
 
-    RegenData data;
+    data.listBlock.clear();
+    data.listHEdge.clear();
+    data.listVEdge.clear();
     data.listBlock.resize(static_cast<std::size_t>(width));
     data.listHEdge.resize(static_cast<std::size_t>(width));
     data.listVEdge.resize(static_cast<std::size_t>(width) + 1);
@@ -125,7 +136,7 @@ std::optional<PuxGameRegen::RegenData> PuxGameRegen::GetRegenLine() {
         data.listVEdge[static_cast<std::size_t>(x)] =
             gameLogic->NewPuxGameEdge(proto::EDGE_DIR_TYPE_VERTICAL, Point(0, 0), e->edgeType);
     }
-    return data;
+    return true;
 }
 
 }  // namespace tavor

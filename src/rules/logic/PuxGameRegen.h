@@ -72,6 +72,9 @@ private:
     const MapInfo* Map() const;
     std::int32_t StartPillCount() const;
     void AppendTimers(std::vector<float>& timer) const;
+    // The next reserve row into `data` (its lists keep their storage);
+    // false when there is none.
+    bool FillRegenLine(RegenData& data);
 
     PuxGameLogic* gameLogic = nullptr;
     PuxGameRegenBoard* gameBoard = nullptr;
@@ -79,6 +82,8 @@ private:
     std::int32_t regenPillCount = 0;
     std::vector<float> regenPillCountTimer;
     std::vector<float> regenMinVirusTimer;
+    // The line handed to the board, kept between lines (empty in between).
+    RegenData _line;
 };
 
 }  // namespace tavor

@@ -1,6 +1,8 @@
 #include "rules/model/PuxGameBlock.h"
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "foundation/containers/RecyclingAllocator.h"
 #include "rules/logic/PuxGameLogic.h"
@@ -9,6 +11,17 @@ namespace tavor {
 
 std::shared_ptr<PuxGameBlock> PuxGameBlock::New() {
     return std::allocate_shared<PuxGameBlock>(RecyclingAllocator<PuxGameBlock>());
+}
+
+void PuxGameBlock::PrimeStorage(std::size_t count) {
+    count = std::min(count, RecyclingAllocator<PuxGameBlock>::kKept);
+    std::vector<std::shared_ptr<PuxGameBlock>> made;
+    made.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        made.push_back(New());
+        made.back()->blockData.statusInfoList =
+            std::allocate_shared<MapInfo::StatusList>(RecyclingAllocator<MapInfo::StatusList>());
+    }
 }
 
 void PuxGameBlock::Init(PuxGameLogic& logic) {

@@ -12,6 +12,7 @@
 // [main, main + size).
 //
 // Threading: main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -35,6 +36,10 @@ public:
     // A bare block in shared ownership, its storage taken from the blocks
     // given back before (RecyclingAllocator.h) when there are any.
     static std::shared_ptr<PuxGameBlock> New();
+    // Leaves storage for `count` blocks with their status lists to New and
+    // Init (at most the allocator's kept count), so a play's blocks do not
+    // reach the heap while it runs.
+    static void PrimeStorage(std::size_t count);
 
     // Binds the block to its board and gives it the board's next id (also
     // its uid); resets the flags, one-cell size, a fresh empty status stack,

@@ -1,9 +1,14 @@
 #include "rules/records/PuxGameUpdateResult.h"
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "foundation/containers/StableInsertionSort.h"
+#include "rules/model/PuxGameBlock.h"
+#include "rules/records/PuxUpdateDropCell.h"
 
 namespace tavor {
 
@@ -11,6 +16,34 @@ void PuxGameUpdateResult::Init(std::int32_t /*width*/, std::int32_t /*height*/) 
     _priority.Reset();
     comboCount = 0;
     Clear();
+}
+
+void PuxGameUpdateResult::Reserve(std::size_t records) {
+    resultList.reserve(records);
+    PuxUpdatePriority ahead;
+    auto fill = [&](auto& shelf) {
+        using T = typename std::decay_t<decltype(shelf)>::value_type::element_type;
+        while (shelf.size() < kShelfSize) {
+            if constexpr (std::is_same_v<T, PuxUpdateBreak>) {
+                shelf.push_back(std::allocate_shared<T>(RecyclingAllocator<T>(), ahead, PuxUpdateBreak::BREAK_TYPE{}));
+            } else {
+                shelf.push_back(std::allocate_shared<T>(RecyclingAllocator<T>(), ahead));
+            }
+        }
+    };
+    fill(_addCellShelf);
+    fill(_cellDataShelf);
+    fill(_breakShelf);
+    fill(_moveBlockShelf);
+    // Storage of the drop records a step makes (one per landing block), made
+    // and given back.
+    std::vector<std::shared_ptr<PuxUpdateDropCell>> drops;
+    drops.reserve(kShelfSize);
+    const PuxGameBlock block;
+    while (drops.size() < kShelfSize) {
+        drops.push_back(
+            std::allocate_shared<PuxUpdateDropCell>(RecyclingAllocator<PuxUpdateDropCell>(), ahead, block, Point()));
+    }
 }
 
 void PuxGameUpdateResult::Clear() {
@@ -25,6 +58,8 @@ void PuxGameUpdateResult::Clear() {
             PutOnShelf(_cellDataShelf, std::static_pointer_cast<PuxUpdateCellData>(std::move(record)));
         } else if (kind == typeid(PuxUpdateBreak)) {
             PutOnShelf(_breakShelf, std::static_pointer_cast<PuxUpdateBreak>(std::move(record)));
+        } else if (kind == typeid(PuxUpdateMoveBlock)) {
+            PutOnShelf(_moveBlockShelf, std::static_pointer_cast<PuxUpdateMoveBlock>(std::move(record)));
         }
     }
     resultList.clear();

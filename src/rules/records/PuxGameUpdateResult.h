@@ -5,7 +5,8 @@
 // the step. A producer may keep filling a record it has already appended,
 // hence the shared ownership.
 //
-// The kinds made many times a step (add-cell, cell-data and break records)
+// The kinds made many times a step (add-cell, cell-data, break and
+// move-block records)
 // go to a shelf at Clear and are made again from it, their lists keeping
 // their storage; a shelved record is taken only once nothing else holds it.
 // Every record is made in storage an earlier record of its kind gave back,
@@ -24,6 +25,7 @@
 #include "rules/records/PuxUpdateBase.h"
 #include "rules/records/PuxUpdateBreak.h"
 #include "rules/records/PuxUpdateCellData.h"
+#include "rules/records/PuxUpdateMoveBlock.h"
 
 namespace tavor {
 
@@ -34,11 +36,16 @@ public:
         _addCellShelf.reserve(kShelfSize);
         _cellDataShelf.reserve(kShelfSize);
         _breakShelf.reserve(kShelfSize);
+        _moveBlockShelf.reserve(kShelfSize);
     }
 
     // Starts a play: order numbers from 0 again, then Clear. The board size
     // is not used.
     void Init(std::int32_t width, std::int32_t height);
+    // Room for `records` records a step and full shelves of records made
+    // ahead (their numbers from a counter of their own; a shelved record is
+    // numbered again when taken).
+    void Reserve(std::size_t records);
 
     // End of a step: drops the records and the step's outcome. Order numbers
     // keep rising.
@@ -54,7 +61,7 @@ public:
     template <class T, class... Args>
     std::shared_ptr<T> Make(Args&&... args) {
         if constexpr (std::is_same_v<T, PuxUpdateAddCell> || std::is_same_v<T, PuxUpdateCellData> ||
-                      std::is_same_v<T, PuxUpdateBreak>) {
+                      std::is_same_v<T, PuxUpdateBreak> || std::is_same_v<T, PuxUpdateMoveBlock>) {
             if (std::shared_ptr<T> kept = TakeShelved(Shelf<T>())) {
                 kept->Renew(_priority, std::forward<Args>(args)...);
                 return kept;
@@ -97,6 +104,8 @@ private:
             return _addCellShelf;
         } else if constexpr (std::is_same_v<T, PuxUpdateCellData>) {
             return _cellDataShelf;
+        } else if constexpr (std::is_same_v<T, PuxUpdateMoveBlock>) {
+            return _moveBlockShelf;
         } else {
             return _breakShelf;
         }
@@ -122,6 +131,7 @@ private:
     std::vector<std::shared_ptr<PuxUpdateAddCell>> _addCellShelf;
     std::vector<std::shared_ptr<PuxUpdateCellData>> _cellDataShelf;
     std::vector<std::shared_ptr<PuxUpdateBreak>> _breakShelf;
+    std::vector<std::shared_ptr<PuxUpdateMoveBlock>> _moveBlockShelf;
 };
 
 }  // namespace tavor

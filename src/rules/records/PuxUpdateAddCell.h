@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "foundation/containers/Point.h"
@@ -17,7 +18,13 @@ public:
         bool inStartMap = false;
     };
 
-    explicit PuxUpdateAddCell(PuxUpdatePriority& order) : PuxUpdateBase(CHANGE_TYPE::AddCell, order) {}
+    // Room for the entries of a usual add (a pill's two halves, a few
+    // blocks), made with the record (a shelved record keeps it).
+    static constexpr std::size_t kReservedEntries = 8;
+
+    explicit PuxUpdateAddCell(PuxUpdatePriority& order) : PuxUpdateBase(CHANGE_TYPE::AddCell, order) {
+        data.reserve(kReservedEntries);
+    }
 
     // As newly constructed, keeping the list's storage.
     void Renew(PuxUpdatePriority& order) {

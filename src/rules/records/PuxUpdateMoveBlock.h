@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "foundation/containers/Point.h"
@@ -14,7 +15,20 @@ class PuxGameBlock;
 // record.
 class PuxUpdateMoveBlock : public PuxUpdateBase {
 public:
-    explicit PuxUpdateMoveBlock(PuxUpdatePriority& order) : PuxUpdateBase(CHANGE_TYPE::None, order) {}
+    // Room for the entries of a usual new line (two per moved block), made
+    // with the record (a shelved record keeps it).
+    static constexpr std::size_t kReservedEntries = 32;
+
+    explicit PuxUpdateMoveBlock(PuxUpdatePriority& order) : PuxUpdateBase(CHANGE_TYPE::None, order) {
+        data.reserve(kReservedEntries);
+    }
+
+    // As newly constructed, keeping the list's storage.
+    void Renew(PuxUpdatePriority& order) {
+        changeType = CHANGE_TYPE::None;
+        priority = order.Take();
+        data.clear();
+    }
 
     // type: MoveCell for ordinary moves, RegenCell for moves by a new line.
     void Add(const PuxGameBlock& block, Point prePoint, Point curPoint, proto::ColorType color, CHANGE_TYPE type);

@@ -18,6 +18,12 @@ std::function<void()> FreeThen(PoolableEffect& obj, std::function<void()> then) 
     };
 }
 
+// The same end step of a trail, run by the object itself.
+PoolableEffect::TrailEnd FreeThen(PoolableEffect::TrailEnd then) {
+    then.freeObject = true;
+    return then;
+}
+
 engine::Vector3 WorldOf(engine::Transform* target, const engine::Transform& fallback) {
     return target != nullptr ? target->position() : fallback.position();
 }
@@ -86,24 +92,24 @@ void GameEffectBase::PlayAnimator(PoolableAnimator* obj, float scale, engine::Ve
 }
 
 void GameEffectBase::Leg(PoolableEffect& obj, engine::Vector3 from, engine::Vector3 to, float waitTime,
-                         float animTime, float slop, std::function<void()> onEnd) {
+                         float animTime, float slop, PoolableEffect::TrailEnd onEnd) {
     if (auto* particle = dynamic_cast<PoolableParticle*>(&obj)) {
         particle->PlayTrailParticle(from, to, waitTime, animTime, slop, std::move(onEnd));
     } else if (auto* animation = dynamic_cast<PoolableAnimation*>(&obj)) {
         animation->PlayTrailAnimation(from, to, waitTime, animTime, slop, std::move(onEnd));
     } else if (auto* animator = dynamic_cast<PoolableAnimator*>(&obj)) {
         animator->PlayTrailAnimator(from, to, waitTime, animTime, slop, std::move(onEnd));
-    } else if (onEnd) {
-        onEnd();
+    } else {
+        obj.RunTrailEnd(std::move(onEnd));
     }
 }
 
 void GameEffectBase::PlayTrail(PoolableEffect* obj, engine::Vector3 startPos, engine::Vector3 endPos,
-                               float waitTime, float animTime, std::function<void()> callBack,
+                               float waitTime, float animTime, PoolableEffect::TrailEnd callBack,
                                engine::Transform* parent, float slop) {
     if (obj == nullptr) return;
     Prepare(*obj, parent, startPos);
-    Leg(*obj, startPos, endPos, waitTime, animTime, slop, FreeThen(*obj, std::move(callBack)));
+    Leg(*obj, startPos, endPos, waitTime, animTime, slop, FreeThen(std::move(callBack)));
 }
 
 void GameEffectBase::PlayTrail(PoolableEffect* obj, engine::Vector3 startPos, engine::Vector3 endPos1,
@@ -125,7 +131,7 @@ void GameEffectBase::PlayTrail(PoolableEffect* obj, engine::Vector3 startPos, en
             if (callBack2) callBack2();
             return;
         }
-        Leg(*o, endPos1, endPos2, 0.0f, animTime * 0.5f, slop, FreeThen(*o, std::move(callBack2)));
+        Leg(*o, endPos1, endPos2, 0.0f, animTime * 0.5f, slop, FreeThen(PoolableEffect::TrailEnd(std::move(callBack2))));
     };
     Leg(*obj, startPos, endPos1, waitTime, animTime, slop, std::move(secondLeg));
 }

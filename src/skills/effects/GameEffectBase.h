@@ -43,7 +43,7 @@ public:
     void PlayAnimator(PoolableAnimator* obj, float scale, engine::Vector3 position, engine::Transform* parent);
 
     void PlayTrail(PoolableEffect* obj, engine::Vector3 startPos, engine::Vector3 endPos, float waitTime,
-                   float animTime, std::function<void()> callBack, engine::Transform* parent, float slop);
+                   float animTime, PoolableEffect::TrailEnd callBack, engine::Transform* parent, float slop);
     void PlayTrail(PoolableEffect* obj, engine::Vector3 startPos, engine::Vector3 endPos1, engine::Vector3 endPos2,
                    float waitTime, float animTime, std::function<void()> callBack1, std::function<void()> callBack2,
                    engine::Transform* parent, float slop);
@@ -56,7 +56,7 @@ protected:
     static void Prepare(PoolableEffect& obj, engine::Transform* parent, engine::Vector3 position);
     // One leg by the object's kind; without a kind `onEnd` at once.
     static void Leg(PoolableEffect& obj, engine::Vector3 from, engine::Vector3 to, float waitTime, float animTime,
-                    float slop, std::function<void()> onEnd);
+                    float slop, PoolableEffect::TrailEnd onEnd);
 };
 
 }  // namespace tavor

@@ -21,10 +21,10 @@ void PoolableAnimation::Play(std::function<void()> onEnd) {
 }
 
 void PoolableAnimation::PlayTrailAnimation(engine::Vector3 startPos, engine::Vector3 endPos, float waitTime,
-                                           float animTime, float slop, std::function<void()> onEnd) {
+                                           float animTime, float slop, TrailEnd onEnd) {
     engine::Animation* animation = _animation.Get();
     if (!animation) {
-        if (onEnd) onEnd();
+        RunTrailEnd(std::move(onEnd));
         return;
     }
     animation->Play();

@@ -21,7 +21,7 @@ public:
 
     void Play(std::function<void()> onEnd);
     void PlayTrailAnimation(engine::Vector3 startPos, engine::Vector3 endPos, float waitTime, float animTime,
-                            float slop, std::function<void()> onEnd);
+                            float slop, TrailEnd onEnd);
     engine::Animation* Animation() const { return _animation.Get(); }
 
     engine::Ref<engine::Animation> _animation;

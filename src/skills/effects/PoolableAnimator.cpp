@@ -30,9 +30,9 @@ void PoolableAnimator::Play(std::function<void()> onEnd) {
 }
 
 void PoolableAnimator::PlayTrailAnimator(engine::Vector3 startPos, engine::Vector3 endPos, float waitTime,
-                                         float animTime, float slop, std::function<void()> onEnd) {
+                                         float animTime, float slop, TrailEnd onEnd) {
     if (!_animator) {
-        if (onEnd) onEnd();
+        RunTrailEnd(std::move(onEnd));
         return;
     }
     Restart();

@@ -22,7 +22,7 @@ public:
 
     void Play(std::function<void()> onEnd);
     void PlayTrailAnimator(engine::Vector3 startPos, engine::Vector3 endPos, float waitTime, float animTime,
-                           float slop, std::function<void()> onEnd);
+                           float slop, TrailEnd onEnd);
     engine::Animator* Animator() const { return _animator.Get(); }
 
     engine::Ref<engine::Animator> _animator;

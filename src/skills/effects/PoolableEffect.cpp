@@ -15,7 +15,7 @@ void PoolableEffect::OnCopied(const engine::CopyMap& map) {
 }
 
 void PoolableEffect::PlayTrail(engine::Vector3 startPos, engine::Vector3 endPos, float waitTime, float animTime,
-                               std::function<void()> onEnd, float slop) {
+                               TrailEnd onEnd, float slop) {
     _waitTime = waitTime;
     _animTime = animTime;
     _onEnd = std::move(onEnd);
@@ -41,9 +41,15 @@ void PoolableEffect::TrailStep() {
     transform().SetPosition(_path.GetPosition(t * t));
     if (_animTime <= _moved) {
         updateDisposable.Dispose();
-        std::function<void()> onEnd = std::move(_onEnd);
-        _onEnd = nullptr;
-        if (onEnd) onEnd();
+        RunTrailEnd(std::exchange(_onEnd, TrailEnd()));
+    }
+}
+
+void PoolableEffect::RunTrailEnd(TrailEnd onEnd) {
+    if (onEnd.freeObject) SetIsUsing(false);
+    if (onEnd.callBack) onEnd.callBack();
+    if (onEnd.arrive) {
+        if (engine::Component* player = onEnd.player.Get()) onEnd.arrive(*player, onEnd.at, onEnd.code);
     }
 }
 

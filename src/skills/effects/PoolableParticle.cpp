@@ -61,10 +61,10 @@ void PoolableParticle::PlayThenFree(std::function<void()> then) {
 }
 
 void PoolableParticle::PlayTrailParticle(engine::Vector3 startPos, engine::Vector3 endPos, float waitTime,
-                                         float animTime, float slop, std::function<void()> onEnd) {
+                                         float animTime, float slop, TrailEnd onEnd) {
     engine::ParticleSystem* system = particleSystem.Get();
     if (!system) {
-        if (onEnd) onEnd();
+        RunTrailEnd(std::move(onEnd));
         return;
     }
     system->Play(true);

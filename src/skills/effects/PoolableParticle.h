@@ -34,7 +34,7 @@ public:
     // Plays the system, then moves along the trail; the trail's end calls
     // `onEnd`. Without a system only `onEnd`, at once.
     void PlayTrailParticle(engine::Vector3 startPos, engine::Vector3 endPos, float waitTime, float animTime,
-                           float slop, std::function<void()> onEnd);
+                           float slop, TrailEnd onEnd);
 
     void SetOverrideDuration(bool value) { overrideDuration = value; }
     void SetDuration(float value) { duration = value; }

@@ -245,6 +245,8 @@ void PuxEffectManager::FillParticlePool(int type) {
     for (const auto& obj : taken) {
         if (PoolableParticle* o = obj.Get()) o->SetIsUsing(false);
     }
+    // Room in the effect layer for every preloaded copy playing at once.
+    if (engine::Transform* layer = Layer()) layer->ReserveChildren(layer->children().capacity() + taken.size());
 }
 
 void PuxEffectManager::ResetManager() {

@@ -46,6 +46,7 @@
 #include "engine/animation/Math.h"
 #include "engine/Object.h"
 #include "engine/render/Sprite.h"
+#include "engine/tasks/FlatCall.h"
 #include "engine/tasks/Lifetime.h"
 #include "engine/tasks/Observable.h"
 #include "engine/tasks/TaskRunner.h"
@@ -186,8 +187,10 @@ public:
                                     bool playSound);
 
     // ---- Trails ----
+    // The trail's end record is kept by the trail object: a flat `callBack`
+    // makes the trail without an allocation.
     void ShowBlockTrail(std::int32_t code, engine::Vector3 start, engine::Vector3 end, float waitTime, float animTime,
-                        std::function<void()> callBack, engine::Sprite spr = {});
+                        engine::FlatCall callBack, engine::Sprite spr = {});
     void ShowLastBonusTrail(engine::Vector3 start, engine::Vector3 end, float waitTime, float animTime,
                             std::function<void()> callBack);
     void ShowSkillShotTrail(engine::Vector3 start, engine::Vector3 end, float waitTime, float animTime,
@@ -234,7 +237,7 @@ private:
     // A one-leg trail of `obj` under `parent` with a picture; nothing when
     // `obj` is none (the caller's failure path runs instead).
     void Trail(PoolableEffect& obj, engine::Vector3 start, engine::Vector3 end, float waitTime, float animTime,
-               std::function<void()> onEnd, engine::Transform* parent, float slop, const engine::Sprite& spr);
+               PoolableEffect::TrailEnd onEnd, engine::Transform* parent, float slop, const engine::Sprite& spr);
     // A one-leg trail of the type's next particle whose end runs `action`,
     // then `atEnd` on the manager while it lives; `action` alone, at once,
     // when the type has no pool.

@@ -230,7 +230,7 @@ PoolableEffect* PuxEffectManager::ShowSkillEffect(engine::Vector3 position, std:
 // ---- Trails ----------------------------------------------------------------------------------
 
 void PuxEffectManager::Trail(PoolableEffect& obj, engine::Vector3 start, engine::Vector3 end, float waitTime,
-                             float animTime, std::function<void()> onEnd, engine::Transform* parent, float slop,
+                             float animTime, PoolableEffect::TrailEnd onEnd, engine::Transform* parent, float slop,
                              const engine::Sprite& spr) {
     if (spr) {
         if (engine::Image* image = obj.changeImg.Get()) image->sprite = spr;
@@ -239,20 +239,25 @@ void PuxEffectManager::Trail(PoolableEffect& obj, engine::Vector3 start, engine:
 }
 
 void PuxEffectManager::ShowBlockTrail(std::int32_t code, engine::Vector3 start, engine::Vector3 end, float waitTime,
-                                      float animTime, std::function<void()> callBack, engine::Sprite spr) {
+                                      float animTime, engine::FlatCall callBack, engine::Sprite spr) {
     const BlockTrailChoice choice = EffectCatalogue::BlockTrail(code);
     PoolableEffect* obj = GetParticle(choice.trail.particle);
     if (obj == nullptr) obj = GetAnimation(choice.trail.animation);
     if (obj == nullptr) {
-        WaitFor(waitTime, std::move(callBack));
+        WaitFor(waitTime, [callBack = std::move(callBack)] {
+            if (callBack) callBack();
+        });
         return;
     }
-    Trail(*obj, start, end, waitTime, animTime,
-          [ref = engine::Ref<PuxEffectManager>(this), callBack = std::move(callBack), end, code] {
-              Run(callBack);
-              if (PuxEffectManager* m = ref.Get()) m->GetBlockEffect(end, code);
-          },
-          Layer(), -1.0f, spr);
+    // The callback, then the block's arrival effect while the manager lives.
+    PoolableEffect::TrailEnd onEnd(std::move(callBack));
+    onEnd.arrive = [](engine::Component& manager, engine::Vector3 at, std::int32_t blockCode) {
+        static_cast<PuxEffectManager&>(manager).GetBlockEffect(at, blockCode);
+    };
+    onEnd.player = engine::Ref<engine::Component>(this);
+    onEnd.at = end;
+    onEnd.code = code;
+    Trail(*obj, start, end, waitTime, animTime, std::move(onEnd), Layer(), -1.0f, spr);
 }
 
 void PuxEffectManager::ShowLastBonusTrail(engine::Vector3 start, engine::Vector3 end, float waitTime, float animTime,

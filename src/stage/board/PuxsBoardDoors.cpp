@@ -55,7 +55,7 @@ PuxsBoardDoors RecordingBoardDoors::Doors() {
         return true;
     };
     d.showBlockTrail = [this](std::int32_t type, engine::Vector2 from, engine::Vector2 to, float wait, float travel,
-                              engine::Sprite sprite, std::function<void()> onArrive) {
+                              engine::Sprite sprite, engine::FlatCall onArrive) {
         trails.push_back({type, from, to, wait, travel, std::move(sprite), std::move(onArrive)});
     };
     d.breakVirusEffect = [this](PuxGameBaseObj&) { ++virusBreakEffects; };

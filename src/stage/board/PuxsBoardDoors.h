@@ -17,6 +17,7 @@
 #include "Common.pb.h"
 #include "engine/animation/Math.h"
 #include "engine/render/Sprite.h"
+#include "engine/tasks/FlatCall.h"
 #include "engine/tasks/Lifetime.h"
 
 namespace tavor {
@@ -81,9 +82,10 @@ struct PuxsBoardDoors {
 
     // ---- Effects and blocker ----
     // A block trail with a sprite (an empty sprite: the type's own); unset,
-    // the board keeps the timing alone.
+    // the board keeps the timing alone. A flat `onArrive` (the mission
+    // trails') makes the trail without an allocation.
     std::function<void(std::int32_t type, engine::Vector2 from, engine::Vector2 to, float wait, float travel,
-                       engine::Sprite sprite, std::function<void()> onArrive)>
+                       engine::Sprite sprite, engine::FlatCall onArrive)>
         showBlockTrail;
     // The virus break effect on a piece (bonus-stage destroys).
     std::function<void(PuxGameBaseObj&)> breakVirusEffect;
@@ -111,7 +113,7 @@ struct RecordingBoardDoors {
         engine::Vector2 from, to;
         float wait = 0, travel = 0;
         engine::Sprite sprite;
-        std::function<void()> onArrive;
+        engine::FlatCall onArrive;
     };
 
     std::vector<MissionCheck> missionChecks;

@@ -21,7 +21,7 @@ void FillEffectDoors(PuxsBoardDoors& doors, PuxsBoardEffectSources sources) {
     auto sprites =
         sources.sprites ? sources.sprites : std::function<SpriteResource*()>([] { return UiResources::Sprites(); });
     doors.showBlockTrail = [effects](std::int32_t type, engine::Vector2 from, engine::Vector2 to, float wait,
-                                     float travel, engine::Sprite sprite, std::function<void()> onArrive) {
+                                     float travel, engine::Sprite sprite, engine::FlatCall onArrive) {
         PuxEffectManager* manager = effects();
         if (!manager) {
             if (onArrive) onArrive();

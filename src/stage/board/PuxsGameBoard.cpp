@@ -25,6 +25,9 @@ using BREAK = PuxUpdateBreak::BREAK_TYPE;
 // The tutorial's event-condition type None.
 constexpr std::int32_t kNoEventCondition = 0;
 
+// Entries the break report is given room for at game ready, at most.
+constexpr std::int64_t kBreakSigRoom = 1024;
+
 bool IsPill(proto::BlockType type) { return type == proto::BLOCK_TYPE_PILL_TWO || type == proto::BLOCK_TYPE_PILL_ONE; }
 
 // Statuses whose trail shows the block rather than the status.
@@ -72,6 +75,11 @@ void PuxsGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
                             types.push_back(b.blockType);
             _doors.preloadBlockEffects(types, mapData->width * mapData->height);
         }
+        // The break report's entries for a whole board (within reason for
+        // odd sizes), cleared and kept.
+        const std::int64_t cells = std::int64_t{std::max(mapData->width, 0)} * std::max(mapData->height, 0);
+        for (std::int64_t i = 0; i < std::min<std::int64_t>(cells, kBreakSigRoom); ++i) _breakSig.add_blocklist();
+        _breakSig.Clear();
     }
     PuxGameBoard::OnGameReady(std::move(mapData));
 }
@@ -358,20 +366,24 @@ void PuxsGameBoard::EnableMissionCheck(PuxGameBaseObj* piece, proto::BlockType b
     if (trail.fromBigCoinCentre)
         if (const auto* coin = dynamic_cast<const PuxGameBlockSpecialBigCoinObj*>(piece)) from = coin->GetCenterPos();
     const std::uint64_t event = MissionCountLogicValidator::InsertNewEvent(kMissionEventLife);
-    engine::Ref<PuxsGameBoard> self(this);
-    ShowTrail(trail.type, from, target->position, kMissionTrailWait, kMissionTrailTravel, trail.sprite, [self, event] {
-        MissionCountLogicValidator::RemoveEvent(event);
-        if (PuxsGameBoard* board = self.Get()) board->Stage().RefreshMissionCount();
-    });
+    ShowTrail(trail.type, from, target->position, kMissionTrailWait, kMissionTrailTravel, trail.sprite,
+              engine::FlatCall(&PuxsGameBoard::MissionTrailArrived, this, event));
+}
+
+void PuxsGameBoard::MissionTrailArrived(engine::Component* board, std::uint64_t event) {
+    MissionCountLogicValidator::RemoveEvent(event);
+    if (board) static_cast<PuxsGameBoard*>(board)->Stage().RefreshMissionCount();
 }
 
 void PuxsGameBoard::ShowTrail(std::int32_t type, engine::Vector2 from, engine::Vector2 to, float wait, float travel,
-                              engine::Sprite sprite, std::function<void()> onArrive) {
+                              engine::Sprite sprite, engine::FlatCall onArrive) {
     if (_doors.showBlockTrail) {
         _doors.showBlockTrail(type, from, to, wait, travel, std::move(sprite), std::move(onArrive));
         return;
     }
-    ShowBlockTrail(static_cast<proto::BlockType>(type), from, to, wait, travel, std::move(onArrive));
+    std::function<void()> arrive;
+    if (onArrive) arrive = [onArrive = std::move(onArrive)] { onArrive(); };
+    ShowBlockTrail(static_cast<proto::BlockType>(type), from, to, wait, travel, std::move(arrive));
 }
 
 // ---- Bonus-stage regeneration ----------------------------------------------------------

@@ -110,7 +110,10 @@ private:
     void BonusStageCheck();
     engine::Task GenerateRandomMap();
     void ShowTrail(std::int32_t type, engine::Vector2 from, engine::Vector2 to, float wait, float travel,
-                   engine::Sprite sprite, std::function<void()> onArrive);
+                   engine::Sprite sprite, engine::FlatCall onArrive);
+    // A mission trail's arrival: its watchdog entry ends, then the board
+    // (while it lives) refreshes the mission counts.
+    static void MissionTrailArrived(engine::Component* board, std::uint64_t event);
     void OpenPauseMenuIfUsable();
     engine::Vector2 WorldPosOf(const PuxGameBaseObj& piece) const;
 

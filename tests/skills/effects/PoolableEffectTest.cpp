@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "skills/effects/EffectFixture.h"
@@ -211,6 +213,34 @@ TEST_F(PoolableEffectTest, ATrailWaitsThenEasesAlongItsPathAndEndsOnTime) {
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(endFrame, 12);
     EXPECT_FALSE(effect->IsUsing());
+}
+
+// What the trail-end steps below saw, in order.
+std::vector<std::string> trailSteps;
+
+TEST_F(PoolableEffectTest, ATrailEndFreesThenCallsBackThenArrivesAndAFlatCallOutlivesItsOwner) {
+    trailSteps.clear();
+    PoolableParticle* effect = Copy(ParticleTemplate("PT"));
+    engine::GameObject* ownerObject = engine::GameObject::Create("Owner");
+    engine::Component* owner = ownerObject->AddComponent<GameEffectBase>();
+    PoolableEffect::TrailEnd onEnd(engine::FlatCall(
+        [](engine::Component* who, std::uint64_t value) {
+            trailSteps.push_back(std::string(who ? "owner" : "no owner") + " " + std::to_string(value));
+        },
+        owner, 7));
+    onEnd.arrive = [](engine::Component&, Vector3 at, std::int32_t code) {
+        trailSteps.push_back("arrive " + std::to_string(static_cast<int>(at.y)) + " " + std::to_string(code));
+    };
+    onEnd.player = engine::Ref<engine::Component>(player);
+    onEnd.at = Vector3(0, 100, 0);
+    onEnd.code = 3;
+    const engine::Subscription watch = effect->IsUsingProperty().SubscribeChanges([](const bool& inUse) {
+        if (!inUse) trailSteps.push_back("free");
+    });
+    player->PlayTrail(effect, {0, 0, 0}, {0, 100, 0}, 0.0f, 0.25f, std::move(onEnd), effectLayer, -1.0f);
+    engine::Destroy(ownerObject);
+    Frames(10);
+    EXPECT_EQ(trailSteps, (std::vector<std::string>{"free", "no owner 7", "arrive 100 3"}));
 }
 
 TEST_F(PoolableEffectTest, AtHalfTheMotionATrailStandsAtAQuarterOfItsPath) {

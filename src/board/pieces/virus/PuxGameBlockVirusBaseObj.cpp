@@ -1,5 +1,7 @@
 #include "board/pieces/virus/PuxGameBlockVirusBaseObj.h"
 
+#include <vector>
+
 #include "board/pieces/PuxGameBlockResource.h"
 #include "board/pieces/PuxGameBoardPieces.h"
 #include "engine/Engine.h"
@@ -42,9 +44,12 @@ void PuxGameBlockVirusBaseObj::ApplyGrayScale(engine::GameObject* root, const en
     if (!root || !board || !IsGameMode(proto::GAME_MODE_SINGLE)) return;
     const MapInfo* map = board->gameLogic.PlayMapData();
     const bool grey = map && map->rule.grayScale;
-    for (engine::Image* image : root->GetComponentsInChildren<engine::Image>(true)) {
-        image->material = grey ? grayScaleMaterial : engine::Material();
-    }
+    // One list for every view, keeping its storage (main thread only).
+    static std::vector<engine::Image*> images;
+    images.clear();
+    root->AppendComponentsInChildren(images, true);
+    for (engine::Image* image : images) image->material = grey ? grayScaleMaterial : engine::Material();
+    images.clear();
 }
 
 bool PuxGameBlockVirusBaseObj::IsGameMode(proto::GameMode mode) const {

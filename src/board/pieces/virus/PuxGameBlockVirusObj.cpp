@@ -24,6 +24,8 @@ void PuxGameBlockVirusObj::OnCopied(const engine::CopyMap& map) {
     virusColorObj = Remap(map, virusColorObj);
     allVirus = Remap(map, allVirus);
     DropTemplateSkin(virusColorObj);
+    // Room for the skin the view takes from its pool when it shows a block.
+    if (engine::Transform* parent = SkinParent()) parent->ReserveChildren(parent->children().size() + 1);
 }
 
 void PuxGameBlockVirusObj::Init(PuxGameBoardPieces& board, float blockWidth, float blockHeight) {
