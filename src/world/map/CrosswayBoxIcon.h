@@ -16,17 +16,20 @@
 
 namespace tavor {
 
+// What a map object with a reward tooltip needs: the tooltip's opener.
+struct MapTooltipServices {
+    // Opens `PopupChapterClearRewardTooltip` at `position` with the text
+    // and the auto-close time in seconds; not dimmed, default depth.
+    std::function<void(engine::Vector3 position, MS_FILE_TYPE messageType, std::string_view messageKey,
+                       float autoCloseTime)>
+        openTooltip;
+
+    void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("openTooltip", openTooltip); }
+};
+
 class CrosswayBoxIcon : public MonoBehaviourUI, public HookOwner {
 public:
-    struct Services {
-        // Opens `PopupChapterClearRewardTooltip` at `position` with the text
-        // and the auto-close time in seconds; not dimmed, default depth.
-        std::function<void(engine::Vector3 position, MS_FILE_TYPE messageType, std::string_view messageKey,
-                           float autoCloseTime)>
-            openTooltip;
-
-        void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("openTooltip", openTooltip); }
-    };
+    using Services = MapTooltipServices;
 
     engine::Button* _tooltipButton = nullptr;
 

@@ -29,6 +29,7 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/containers/PoolableBase.h"
+#include "world/map/CrosswayBoxIcon.h"
 
 namespace tavor {
 
@@ -38,15 +39,7 @@ class LobbyWorld;
 // The tooltip bubble of a chapter-clear reward on a node.
 class ChapterClearRewardBubble : public MonoBehaviourUI, public HookOwner {
 public:
-    struct Services {
-        // Opens `PopupChapterClearRewardTooltip` at `position` with the text
-        // and the auto-close time in seconds; not dimmed, default depth.
-        std::function<void(engine::Vector3 position, MS_FILE_TYPE messageType, std::string_view messageKey,
-                           float autoCloseTime)>
-            openTooltip;
-
-        void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("openTooltip", openTooltip); }
-    };
+    using Services = MapTooltipServices;
 
     engine::Button* _tooltipButton = nullptr;
     std::string _messageKey;
