@@ -810,6 +810,9 @@ void LobbyChapter::InitCloud() {
     SetActive(cloud, IsShow());
 }
 
+// Not built yet: the chapter-clear sequence that plays the cleaning (and
+// its sounds and the all-coin pick-up) does not exist, so nothing calls
+// these three.
 engine::Task LobbyChapter::DramaCleaning() { co_return; }
 
 engine::Task LobbyChapter::CleaningObjectSound() { co_return; }
