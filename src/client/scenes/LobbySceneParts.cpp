@@ -16,6 +16,7 @@
 #include "app/time/TimeHelper.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/sound/SoundManager.h"
+#include "assets/sound/SoundSettings.h"
 #include "assets/text/Localization.h"
 #include "assets/text/MsFileType.h"
 #include "client/wiring/ClientLooks.h"
@@ -303,6 +304,12 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
     };
     s.showInputBlocker = [] { ShowPopupBlocker(true); };
     s.hideInputBlocker = [] { ShowPopupBlocker(false); };
+    s.chapter.showBlocker = s.showInputBlocker;
+    s.chapter.hideBlocker = s.hideInputBlocker;
+    s.chapter.isBgmOn = [] { return SoundSettings::BGM::IsOn(); };
+    s.chapter.muteBgm = [](bool mute) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->MuteBGM(mute);
+    };
     (void)scene;
     return s;
 }

@@ -193,6 +193,7 @@ void LobbyWorldMap::OnChapterTemplate(std::int32_t chapter, LoadedChapter loaded
     }
     LobbyChapter* made = BuildChapter(loaded.chapterTemplate, *layout, chapterParentTr);
     if (!made) return;
+    made->SetServices(_services.chapter);
     if (world) world->worldResources[chapter] = loaded.chapterTemplate;
     StartTask(CoOnGetChapter(made, chapter));
     succeeded = true;

@@ -125,6 +125,9 @@ public:
         std::function<bool()> isZinnetLoggedIn;
         std::function<bool()> isFacebookLoggedIn;
 
+        // The hooks of every chapter the view makes.
+        LobbyChapter::Services chapter;
+
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("master", master).Need("singleGameInfo", singleGameInfo).Need("loadChapter", loadChapter);
         }
