@@ -67,7 +67,9 @@ void Engine::ResetForTests() {
     e = new Engine();
 }
 
-Engine::Engine() = default;
+// The walk stack holds the pending siblings of a scene walk; room for a busy
+// scene keeps a frame from growing it.
+Engine::Engine() { _walkStack.reserve(1024); }
 
 Engine::~Engine() { Shutdown(); }
 

@@ -934,7 +934,7 @@ proto::GameEndSig PuxGameBoard::BuildGameEndSig() const {
     report.mainSkillActiveCount = info.mainSkillActiveCount;
     report.subSkillActiveCount1 = info.subSkillActiveCount1;
     report.subSkillActiveCount2 = info.subSkillActiveCount2;
-    for (const auto& [code, count] : info.usedItemCounts) report.usedItemCounts[code] = count;
+    report.usedItemCounts = &info.usedItemCounts;
     return FillGameEndSig(report);
 }
 

@@ -7,6 +7,10 @@
 
 namespace tavor::engine {
 
+// The record list is reserved up front, so a pooled object's first play
+// does not allocate mid-game.
+Animation::Animation() { _calls.reserve(kRecordedCalls); }
+
 Animation::Animation(const Animation& other)
     : Component(other),
       playAutomatically(other.playAutomatically),
@@ -17,6 +21,7 @@ Animation::Animation(const Animation& other)
         s.enabled = false;
         s.time = 0.0;
     }
+    _calls.reserve(kRecordedCalls);
 }
 
 void Animation::AddClip(const AnimationClip& clip, std::string name) {

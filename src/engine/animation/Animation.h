@@ -53,7 +53,7 @@ struct AnimationCall {
 
 class Animation : public Component {
 public:
-    Animation() = default;
+    Animation();
     Animation(const Animation& other);
 
     bool playAutomatically = true;

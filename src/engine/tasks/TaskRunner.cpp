@@ -58,6 +58,7 @@ void LogTaskException(const std::exception_ptr& error) {
 TaskRunner::TaskRunner(const Time& time) : _time(time) {
     // Room for a busy scene's tasks, so starting them seldom grows the list.
     _slots.reserve(kSpareSlots);
+    _spare.reserve(kSpareSlots);
 }
 
 TaskRunner::~TaskRunner() {

@@ -17,8 +17,9 @@ std::int32_t SaturatingSum(std::initializer_list<std::int32_t> values) {
 }
 
 std::int32_t UsesOf(const GameEndReport& report, proto::ItemCode code) {
-    const auto it = report.usedItemCounts.find(code);
-    return it == report.usedItemCounts.end() ? 0 : it->second;
+    if (!report.usedItemCounts) return 0;
+    const auto it = report.usedItemCounts->find(code);
+    return it == report.usedItemCounts->end() ? 0 : it->second;
 }
 
 }  // namespace

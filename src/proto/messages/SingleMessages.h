@@ -37,7 +37,8 @@ struct GameEndReport {
     std::int32_t mainSkillActiveCount = 0;
     std::int32_t subSkillActiveCount1 = 0;
     std::int32_t subSkillActiveCount2 = 0;
-    std::map<std::int32_t, std::int32_t> usedItemCounts;  // ItemCode -> uses
+    // ItemCode -> uses; read in place (not owned), none when null.
+    const std::map<proto::ItemCode, std::int32_t>* usedItemCounts = nullptr;
 };
 
 // A new `GameEndSig` from the report: score and skill points truncated toward

@@ -28,10 +28,12 @@ TEST(SingleMessagesTest, GameEndSigIsFilledFromThePlay) {
     report.mainSkillActiveCount = 1;
     report.subSkillActiveCount1 = 2;
     report.subSkillActiveCount2 = 3;
-    report.usedItemCounts = {{proto::ITEM_CODE_ONE_BLOCK_DEL, 1}, {proto::ITEM_CODE_CAPSULE_DEL, 2},
-                             {proto::ITEM_CODE_SKILL_FULL, 3},   {proto::ITEM_CODE_CONTINUE_MOVECOUNT, 1},
-                             {proto::ITEM_CODE_CONTINUE_TIMEPLUS, 2}, {proto::ITEM_CODE_BOOMERANG, 4},
-                             {proto::ITEM_CODE_SHELL, 9}};
+    const std::map<proto::ItemCode, std::int32_t> used = {
+        {proto::ITEM_CODE_ONE_BLOCK_DEL, 1},       {proto::ITEM_CODE_CAPSULE_DEL, 2},
+        {proto::ITEM_CODE_SKILL_FULL, 3},          {proto::ITEM_CODE_CONTINUE_MOVECOUNT, 1},
+        {proto::ITEM_CODE_CONTINUE_TIMEPLUS, 2},   {proto::ITEM_CODE_BOOMERANG, 4},
+        {proto::ITEM_CODE_SHELL, 9}};
+    report.usedItemCounts = &used;
 
     const proto::GameEndSig sig = FillGameEndSig(report);
     EXPECT_EQ(sig.score(), 1234);
