@@ -29,6 +29,7 @@
 #include "rules/map/MapInfo.h"
 #include "ui/popup/PopupTypes.h"
 #include "world/map/LobbyChapter.h"
+#include "popups/stage/ready/StageReadyLinks.h"
 
 namespace tavor {
 
@@ -40,7 +41,7 @@ class LobbyWorldMap;
 class QuestionBoxIcon;
 class SingleGameInfo;
 
-class LobbyWorld : public MonoBehaviourUI, public HookOwner {
+class LobbyWorld : public MonoBehaviourUI, public HookOwner, public IStageReadyWorld {
 public:
     struct Services {
         // The player's single-player progress (flags, worldCoin, question box).
@@ -184,6 +185,7 @@ public:
     void SetIsOpenedDrestleNotice(bool value) { isOpenedDrestleNotice = value; }
     const std::optional<MapInfo>& SelectedMapInfo() const { return selectedMapInfo; }
     void SetSelectedMapInfo(std::optional<MapInfo> mapInfo) { selectedMapInfo = std::move(mapInfo); }
+    void ClearSelectedMapInfo() override { selectedMapInfo.reset(); }
 
     // The question-box icon while it lives.
     QuestionBoxIcon* LiveQuestionBox();

@@ -7,18 +7,19 @@
 
 #include "engine/ui/Button.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "popups/stage/ready/StageReadyLinks.h"
 
 namespace tavor {
 
 class HiddenRewardBubble_BoxIcon;
 
-class HiddenBoxIcon : public MonoBehaviourUI {
+class HiddenBoxIcon : public MonoBehaviourUI, public IStageReadyHiddenBoxIcon {
 public:
     engine::Button* buttonBoxArea = nullptr;
     HiddenRewardBubble_BoxIcon* hiddenRewardBubble = nullptr;
     std::int32_t worldNumber = 0;
 
-    void Init(const std::string& mapID, std::int32_t world);
+    void Init(const std::string& mapID, std::int32_t world) override;
 
 protected:
     void Start() override;

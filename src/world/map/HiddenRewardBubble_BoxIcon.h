@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "popups/stage/ready/StageReadyLinks.h"
 
 namespace tavor {
 
@@ -26,7 +27,7 @@ namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 class GlobalMaster;
 class HiddenRewardBubbleItemInfo;
 
-class HiddenRewardBubble_BoxIcon : public MonoBehaviourUI, public HookOwner {
+class HiddenRewardBubble_BoxIcon : public MonoBehaviourUI, public HookOwner, public IHiddenStageRewardIcons {
 public:
     struct Services {
         // The stage's extra rewards from the master data.
@@ -55,7 +56,7 @@ public:
     void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     engine::Button* ButtonDimmed() const { return buttonDimmed; }
-    void SetReward(const std::string& mapID, std::int32_t worldNumber);
+    void SetReward(const std::string& mapID, std::int32_t worldNumber) override;
     void Show(bool value);
     void PlayOpeningDrama();
     void InitRewardSlots(const std::vector<HiddenRewardBubbleItemInfo*>& slots,

@@ -13,12 +13,13 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "popups/stage/ready/StageReadyLinks.h"
 
 namespace tavor {
 
 class SingleGameInfo;
 
-class QuestionBoxIcon : public MonoBehaviourUI, public HookOwner {
+class QuestionBoxIcon : public MonoBehaviourUI, public HookOwner, public IStageReadyQuestionBoxIcon {
 public:
     struct Services {
         // `questionBoxEndTime` is read from here.
@@ -47,7 +48,7 @@ public:
     void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     void SetActive(bool value);
-    void SetTimer();
+    void SetTimer() override;
     // True while time is left.
     bool UpdateTimer();
     // Hides the marker and waits a second before showing it again when
