@@ -32,6 +32,11 @@ void ShowStars(const std::vector<engine::Ref<engine::GameObject>>& stars,
     }
 }
 
+}  // namespace stage_ready_title
+
+namespace {
+
+// Rounds 1 to 3 have their own label; any other round reads the first's.
 const char* RoundLabel(std::int32_t round) {
     switch (round) {
         case 2:
@@ -42,10 +47,6 @@ const char* RoundLabel(std::int32_t round) {
             return "EventStage_Round1";
     }
 }
-
-}  // namespace stage_ready_title
-
-namespace {
 
 void SetText(const engine::Ref<engine::Text>& text, std::string value) {
     if (engine::Text* t = text.Get()) t->text = std::move(value);
@@ -116,7 +117,7 @@ void PopupStageReady_Title_EventStage::SetStageInfo(const MapInfo& mapInfo) {
     }
     const int fontSize = _roundNumber ? _roundNumber->fontSize : 0;
     SetText(_roundNumber, Localization::Inst()
-                              .GetText(MS_FILE_TYPE::Popup_EventStage, stage_ready_title::RoundLabel(labelRound))
+                              .GetText(MS_FILE_TYPE::Popup_EventStage, RoundLabel(labelRound))
                               .GetRichText(fontSize));
 }
 

@@ -36,9 +36,6 @@ std::string StageNumberText(const MapInfo& map, const engine::Ref<engine::Text>&
 // Shows `starCount` stars, then empty marks, over equal-length arrays.
 void ShowStars(const std::vector<engine::Ref<engine::GameObject>>& stars,
                const std::vector<engine::Ref<engine::GameObject>>& starDots, std::int32_t starCount);
-// The label of an event-stage round: rounds 1 to 3 their own, any other
-// round the first's.
-const char* RoundLabel(std::int32_t round);
 }  // namespace stage_ready_title
 
 class PopupStageReady_Title : public PopupStageReady_Title_Base {
