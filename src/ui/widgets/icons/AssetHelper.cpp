@@ -99,7 +99,8 @@ std::optional<AssetHelper::AssetRef> AssetHelper::ChooseBoxIcon(const MapInfo* m
         if (cleared(proto::GAME_MAP_TYPE_HIDDEN_STAGE)) return std::nullopt;
         return Popup("BoxIconWithFoothold_Hidden");
     }
-    if (mapInfo->subIndex != 0) {
+    // Only a normal stage has sub stages; event stages carry a sub index too.
+    if (mapInfo->mapType == proto::GAME_MAP_TYPE_STAGE && mapInfo->subIndex != 0) {
         if (cleared(proto::GAME_MAP_TYPE_STAGE)) return std::nullopt;
         return Popup("BoxIconWithFoothold_Crossway");
     }

@@ -1,0 +1,216 @@
+#include "client/popups/StageReadyViewTemplates.h"
+
+#include <string>
+#include <string_view>
+
+#include "assets/bundle/BuiltInAssets.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "popups/stage/ready/views/PopupStageReady_Bg_Overlay_BonusStage.h"
+#include "popups/stage/ready/views/PopupStageReady_Mission.h"
+#include "popups/stage/ready/views/PopupStageReady_StartButton.h"
+#include "popups/stage/ready/views/PopupStageReady_Title.h"
+#include "popups/stage/ready/views/PopupStarPieceMissionDescription.h"
+#include "popups/stage/ready/views/PopupStarSpecialStage.h"
+#include "popups/stage/ready/views/StarPieceSetter.h"
+#include "stage/figures/CharacterFigure.h"
+#include "ui/popup/PopupManager.h"
+
+namespace tavor {
+
+namespace {
+
+constexpr std::string_view kBundle = "popup";
+constexpr int kStarMarks = 3;
+constexpr int kStarPieceRows = 3;
+
+engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
+    child->AddComponent<engine::RectTransform>();
+    return child;
+}
+
+engine::Text* TextChild(engine::GameObject& parent, const std::string& name, int fontSize) {
+    engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    return text;
+}
+
+engine::Button* ButtonChild(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* object = Child(parent, name);
+    object->AddComponent<engine::Image>()->raycastTarget = true;
+    return object->AddComponent<engine::Button>();
+}
+
+// A prototype of the bundle, replaced when registered again.
+engine::GameObject& View(engine::Resources& resources, std::string_view name) {
+    engine::GameObject& object = resources.CreatePrototype(BuiltInAssetPath(kBundle, name));
+    object.AddComponent<engine::RectTransform>();
+    return object;
+}
+
+template <class T>
+void AddStars(engine::GameObject& holder, T& title) {
+    for (int i = 0; i < kStarMarks; ++i) {
+        title._stars.push_back(Child(holder, "Star" + std::to_string(i)));
+        title._starDots.push_back(Child(holder, "StarDot" + std::to_string(i)));
+    }
+}
+
+StarPieceSetter* AddStarPieces(engine::GameObject& parent, bool withButton) {
+    engine::GameObject* object = Child(parent, "StarPieces");
+    auto* setter = object->AddComponent<StarPieceSetter>();
+    for (int i = 0; i < kStarPieceRows; ++i) {
+        engine::GameObject* rowObject = Child(*object, "Mission" + std::to_string(i));
+        auto* row = rowObject->AddComponent<StarPieceMissionDesc>();
+        engine::GameObject* normal = Child(*rowObject, "Normal");
+        engine::GameObject* cleared = Child(*rowObject, "Cleared");
+        row->_normal = normal;
+        row->_cleared = cleared;
+        row->_descriptions.push_back(TextChild(*normal, "Description", 26));
+        row->_descriptions.push_back(TextChild(*cleared, "Description", 26));
+        setter->_desc.push_back(row);
+    }
+    if (withButton) setter->_descriptionButton = ButtonChild(*object, "DescriptionButton");
+    return setter;
+}
+
+void RegisterOverlays(engine::Resources& resources) {
+    for (const char* name :
+         {"PopupStageReady_BG_Overlay", "PopupStageReady_BG_Overlay_EventStage", "PopupStageReady_BG_Overlay_Hidden"}) {
+        View(resources, name).AddComponent<PopupStageReady_Bg_Overlay_Base>();
+    }
+    engine::GameObject& bonus = View(resources, "PopupStageReady_BG_Overlay_BonusStage");
+    auto* overlay = bonus.AddComponent<PopupStageReady_Bg_Overlay_BonusStage>();
+    engine::GameObject* paid = Child(bonus, "PaidOverlay");
+    paid->AddComponent<engine::Image>();
+    paid->SetActive(false);
+    overlay->_paidBgOverlay = paid;
+}
+
+void RegisterTitles(engine::Resources& resources) {
+    {
+        engine::GameObject& object = View(resources, "PopupStageReady_Title");
+        auto* title = object.AddComponent<PopupStageReady_Title>();
+        title->_stageNumber = TextChild(object, "StageNumber", 48);
+        AddStars(*Child(object, "Stars"), *title);
+    }
+    View(resources, "PopupStageReady_Title_Hidden").AddComponent<PopupStageReady_Title_Hidden>();
+    {
+        engine::GameObject& object = View(resources, "PopupStageReady_Title_BonusStage");
+        object.AddComponent<PopupStageReady_Title_BonusStage>()->btnTooltip = ButtonChild(object, "Tooltip");
+    }
+    {
+        engine::GameObject& object = View(resources, "PopupStageReady_Title_EventStage");
+        auto* title = object.AddComponent<PopupStageReady_Title_EventStage>();
+        title->_stageNumber = TextChild(object, "StageNumber", 48);
+        title->_roundNumber = TextChild(object, "RoundNumber", 30);
+        title->_eventStageNumPos = {engine::Vector2{0.0f, 0.0f}, engine::Vector2{0.0f, 24.0f}};
+        engine::GameObject* holder = Child(object, "Stars");
+        title->_starHolder = holder;
+        AddStars(*holder, *title);
+    }
+    {
+        engine::GameObject& object = View(resources, "PopupStageReady_Title_EventWorld");
+        auto* title = object.AddComponent<PopupStageReady_Title_EventWorld>();
+        title->_stageNumber = TextChild(object, "StageNumber", 48);
+        title->_starPieceSetter = AddStarPieces(object, true);
+    }
+}
+
+void RegisterMissionsAndStarts(engine::Resources& resources) {
+    {
+        engine::GameObject& object = View(resources, "PopupStageReady_Mission");
+        object.AddComponent<PopupStageReady_Mission>()->textMissionInfo = TextChild(object, "MissionInfo", 30);
+    }
+    {
+        engine::GameObject& object = View(resources, "PopupStageReady_Mission_BonusStage");
+        auto* mission = object.AddComponent<PopupStageReady_Mission_BonusStage>();
+        mission->textMissionInfo = TextChild(object, "MissionInfo", 30);
+        mission->objBonusTagFront = Child(object, "BonusTagFront");
+        mission->objBonusTagBack = Child(object, "BonusTagBack");
+    }
+    {
+        engine::GameObject& object = View(resources, "PopupStageReady_StartButton");
+        object.AddComponent<PopupStageReady_StartButton>()->btnStart = ButtonChild(object, "Start");
+    }
+    {
+        engine::GameObject& object = View(resources, "PopupStageReady_StartButton_BonusStage");
+        auto* start = object.AddComponent<PopupStageReady_StartButton_BonusStage>();
+        engine::GameObject* free = Child(object, "Free");
+        engine::GameObject* paid = Child(object, "Paid");
+        start->objFree = free;
+        start->objPaid = paid;
+        start->btnFreeStart = ButtonChild(*free, "FreeStart");
+        start->btnPaidStart = ButtonChild(*paid, "PaidStart");
+        start->txtPrice = TextChild(*paid, "Price", 30);
+    }
+}
+
+// Figures and box icons the bundle names, unless something registered them.
+void RegisterFiguresAndBoxIcons(engine::Resources& resources) {
+    auto missing = [&](std::string_view name) { return !resources.Load(BuiltInAssetPath(kBundle, name)); };
+    for (const char* name : {"CharacterFigure", "CharacterFigure_Crossway", "CharacterFigure_Hidden",
+                             "CharacterFigure_EventStage"}) {
+        if (!missing(name)) continue;
+        engine::GameObject& object = View(resources, name);
+        object.AddComponent<CharacterFigure>()->_renderTexture = Child(object, "Figure")->AddComponent<engine::RawImage>();
+    }
+    if (missing("CharacterFigure_BonusStage")) {
+        engine::GameObject& object = View(resources, "CharacterFigure_BonusStage");
+        auto* figure = object.AddComponent<CharacterFigure_BonusStage>();
+        figure->_renderTexture = Child(object, "Figure")->AddComponent<engine::RawImage>();
+        figure->_carpet = Child(object, "Carpet")->AddComponent<engine::Image>();
+    }
+    for (const char* name :
+         {"BoxIconWithFoothold_Hidden", "BoxIconWithFoothold_Crossway", "BoxIconWithFoothold_QuestionBox"}) {
+        if (!missing(name)) continue;
+        View(resources, name).AddComponent<engine::Image>();
+    }
+}
+
+engine::GameObject* BuildStarPieceMissionDescription(engine::Transform* parent) {
+    engine::GameObject* object = engine::GameObject::Create("PopupStarPieceMissionDescription", parent);
+    object->SetActive(false);
+    object->AddComponent<engine::RectTransform>();
+    auto* popup = object->AddComponent<PopupStarPieceMissionDescription>();
+    engine::GameObject* panel = Child(*object, "Panel");
+    panel->AddComponent<engine::Image>();
+    popup->_panel = &panel->transform();
+    popup->_starPieceSetter = AddStarPieces(*panel, false);
+    object->SetActive(true);
+    return object;
+}
+
+engine::GameObject* BuildStarSpecialStage(engine::Transform* parent) {
+    engine::GameObject* object = engine::GameObject::Create("PopupStarSpecialStage", parent);
+    object->SetActive(false);
+    object->AddComponent<engine::RectTransform>();
+    auto* popup = object->AddComponent<PopupStarSpecialStage>();
+    popup->star = TextChild(*object, "Star", 36);
+    popup->exitButton = ButtonChild(*object, "Exit");
+    // The reward icons are the world's (HiddenRewardBubble_BoxIcon); the
+    // holder stays empty until that component can be built here.
+    Child(*object, "RewardIcons");
+    object->SetActive(true);
+    return object;
+}
+
+}  // namespace
+
+void RegisterStageReadyViewTemplates(engine::Resources& resources) {
+    RegisterOverlays(resources);
+    RegisterTitles(resources);
+    RegisterMissionsAndStarts(resources);
+    RegisterFiguresAndBoxIcons(resources);
+    ListBuiltInBundles(resources, "popup\n");
+    const std::string folder = PopupManager::BuiltInPopupFolder;
+    resources.RegisterTemplate(folder + "PopupStarPieceMissionDescription", BuildStarPieceMissionDescription);
+    resources.RegisterTemplate(folder + "PopupStarSpecialStage", BuildStarSpecialStage);
+}
+
+}  // namespace tavor

@@ -1,0 +1,20 @@
+#pragma once
+// The stage-ready views as built-in assets of bundle "popup" (one per view
+// name the asset helper chooses by map type), the character figures and box
+// icons of that bundle, and the built-in templates of the star-piece mission
+// description and the locked hidden stage's star popup.
+//
+// The figures carry no character manager (they show nothing until the
+// assembly gives them one) and the box icons are bare pictures: the world's
+// icon components are not attached. The event world's title is registered
+// in "popup" too; the asset helper looks for it in the event world's own
+// bundle, which this client does not ship yet.
+//
+// Main thread only.
+#include "engine/Resources.h"
+
+namespace tavor {
+
+void RegisterStageReadyViewTemplates(engine::Resources& resources);
+
+}  // namespace tavor
