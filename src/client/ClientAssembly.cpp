@@ -29,6 +29,8 @@
 #include "client/wiring/BackKey.h"
 #include "client/wiring/Characters.h"
 #include "client/wiring/ClientDoors.h"
+#include "client/wiring/PopupDoors.h"
+#include "client/popups/StageReadyViewTemplates.h"
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/DeveloperScreen.h"
 #include "client/wiring/Effects.h"
@@ -121,6 +123,7 @@ void ClientAssembly::Build() {
     AddLogLines(root);
     if (_login) StartClientLogin(*_login, root, _options.appVersion, _options.trustedCaFile);
     _clientDoors = std::make_unique<ClientDoors>(root, _login.get());
+    _popupDoors = std::make_unique<PopupDoors>(root);
     CheckSeams(root);
     if (_options.developerScreen && HasDeveloperScreen()) {
         engine.scenes().LoadScene(DeveloperSceneName);
@@ -140,6 +143,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     }
     _seams.Check(root.Contents());
     _seams.Check(root.ServerClockSync());
+    if (_popupDoors) _popupDoors->CheckSeams(_seams);
     if (engine::GameObject* gate = _systemManager.Get()) _seams.CheckObject(*gate);
     if (_login) {
         if (BrisaNet* net = BrisaNet::GetInstance()) _seams.Check(*net);
@@ -161,6 +165,8 @@ void ClientAssembly::RegisterTemplates() {
     SetCharacterEffects(MakeCharacterEffects());
     // The board's piece views (built-in bundles "block.<kind>").
     PuxPieceTemplates::RegisterBuiltIn();
+    // The stage popups and the stage-ready views (built-in bundle "popup").
+    RegisterStageReadyViewTemplates(resources);
 }
 
 void ClientAssembly::BuildRoot() {
@@ -283,6 +289,7 @@ void ClientAssembly::Shutdown() {
     }
     // The doors point into the login road and the root's player data.
     _clientDoors.reset();
+    _popupDoors.reset();
     if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
     _systemManager.Reset();
     EndPopupStack(_popupStack.Get());

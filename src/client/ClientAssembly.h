@@ -31,6 +31,7 @@
 namespace tavor {
 
 class ClientDoors;
+class PopupDoors;
 class Global;
 class ITextLookup;
 class RootDoors;
@@ -91,6 +92,7 @@ private:
     std::unique_ptr<RootDoors> _doors;
     std::shared_ptr<ClientContent> _content;
     std::unique_ptr<ClientDoors> _clientDoors;
+    std::unique_ptr<PopupDoors> _popupDoors;
     engine::Ref<engine::GameObject> _systemManager;
     engine::Ref<engine::GameObject> _popupStack;
     std::vector<engine::Subscription> _logLines;

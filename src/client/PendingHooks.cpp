@@ -38,6 +38,9 @@ constexpr Pending kPending[] = {
     {"PuxsGameField.forceCloseStageReadyPopup", "the stage-ready popup"},
     {"PuxsGameField.selectWorldStage", "the world map"},
     {"SystemManager.resetTutorialManager", "the tutorial manager"},
+    {"StageReadyViewServices.resetClearValueOfTutorial", "the tutorial manager"},
+    {"StageReadyViewServices.setNeedConditionData", "the tutorial manager"},
+    {"StageReadyViewServices.eventWorldStage", "the 3D event world"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
 };
 
