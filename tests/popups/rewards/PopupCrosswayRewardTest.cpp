@@ -84,6 +84,7 @@ TEST_F(PopupCrosswayRewardTest, TwoRewardsFillTheSecondContainerAfterTheSoundsAn
     EXPECT_EQ(popup->ItemViews()[1]->countText->text, "X2");
     EXPECT_THAT(credits, ElementsAre(ElementsAre("1:0x30"), ElementsAre("4:11002x2")));
     EXPECT_EQ(my->coins.Value(), 130);
+    EXPECT_THAT(barCalls, ElementsAre("coin 30 now"));
     EXPECT_EQ(my->GetItemQuantity(proto::ITEM_CODE_MUSHROOM), 2);
 
     Frame(30);

@@ -46,7 +46,13 @@ protected:
             row.set_gauge(rank < 5 ? 2 : 0);
         }
         master.SaveMaster(part);
-        my = std::make_unique<GlobalMyInfo>(master, GlobalMyInfo::Services{});
+        GlobalMyInfo::Services bar;
+        bar.unscaledTime = [] { return 10.0; };
+        bar.addDisplayedValue = [this](ControllerType counter, std::int32_t value, bool immediate) {
+            barCalls.push_back(std::string(counter == ControllerType::Coin ? "coin " : "diamond ") +
+                               std::to_string(value) + (immediate ? " now" : " kept"));
+        };
+        my = std::make_unique<GlobalMyInfo>(master, bar);
         my->OnAwake(nullptr);
         my->SetMasterDataCharacter();
         my->coins.SetValue(100);
@@ -106,6 +112,8 @@ protected:
     // One entry per ApplyRewardItem call: "type:id x quantity" per reward applied.
     std::vector<std::vector<std::string>> credits;
     std::vector<std::string> sounds;
+    // The navigation bar's additions: "coin 30 now" / "coin 30 kept".
+    std::vector<std::string> barCalls;
     std::vector<std::string> analytics;
 };
 
