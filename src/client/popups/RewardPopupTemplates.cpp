@@ -182,9 +182,11 @@ engine::GameObject* BuildQuestionBox(engine::Transform* parent, const ServicesSo
     engine::GameObject* go = nullptr;
     auto* popup = PopupRoot<PopupQuestionBoxReward>(parent, go);
     popup->okButton = ButtonNamed("ok", *go);
-    popup->rewardIcon = Picture("Icon", *go, 140);
-    popup->heartTimeHolder = &Child("HeartTimeHolder", *go)->transform();
-    popup->countText = Label("Count", *go);
+    engine::GameObject* item = Child("RewardItem", *go);
+    popup->rewardItem = item->AddComponent<GameQuestionBoxRewardItem>();
+    popup->rewardItem->imgItem = Picture("Icon", *item, 140);
+    popup->rewardItem->heartTimeHodler = &Child("HeartTimeHolder", *item)->transform();
+    popup->rewardItem->textItemCount = Label("Count", *item);
     SetServicesOf(*popup, source);
     go->SetActive(true);
     return go;

@@ -4,11 +4,27 @@
 
 #include "assets/sound/AudioClipTable.h"
 #include "assets/sound/SoundKeys.h"
-#include "engine/ui/RectTransform.h"
-#include "popups/rewards/RewardPopupLooks.h"
 #include "stage/rewards/PuxRewardHelper.h"
+#include "ui/widgets/icons/UiResources.h"
 
 namespace tavor {
+
+namespace {
+
+GameQuestionBoxRewardItemServices SpriteLookups() {
+    GameQuestionBoxRewardItemServices s;
+    s.getHeartIcon = [](proto::HeartType heart, engine::Image* image, engine::Transform* holder,
+                        std::int32_t quantity, float alpha) {
+        if (SpriteResource* sprites = UiResources::Sprites()) sprites->GetHeartIcon(heart, image, holder, quantity, alpha);
+    };
+    s.getItemIcon = [](std::int32_t itemId, proto::ItemType type) {
+        SpriteResource* sprites = UiResources::Sprites();
+        return sprites ? sprites->GetItemIcon(itemId, type) : engine::Sprite();
+    };
+    return s;
+}
+
+}  // namespace
 
 void PopupQuestionBoxReward::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("rewards", _services.rewards).Need("playSound", _services.playSound);
@@ -16,18 +32,7 @@ void PopupQuestionBoxReward::DeclareRequired(RequiredHooks& hooks) const {
 
 void PopupQuestionBoxReward::OnCopied(const engine::CopyMap& map) {
     PopupBase::OnCopied(map);
-    rewardIcon = Remap(map, rewardIcon);
-    heartTimeHolder = Remap(map, heartTimeHolder);
-    countText = Remap(map, countText);
-}
-
-void PopupQuestionBoxReward::FitIcon() {
-    if (!rewardIcon || !rewardIcon->sprite) return;
-    auto* rect = rewardIcon->GetComponent<engine::RectTransform>();
-    const engine::Rect natural = rewardIcon->sprite.rect();
-    if (!rect || natural.width <= 0 || natural.height <= 0) return;
-    const float width = rect->sizeDelta.x;
-    rect->sizeDelta = {width, width * natural.height / natural.width};
+    rewardItem = Remap(map, rewardItem);
 }
 
 void PopupQuestionBoxReward::OnShow(const PopupParam& param) {
@@ -38,9 +43,10 @@ void PopupQuestionBoxReward::OnShow(const PopupParam& param) {
             AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_GAME_PUXS::Result_QuestionBox_Reward),
             SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     const proto::RewardData& reward = args->ItemData;
-    reward_looks::ShowRewardIcon(reward, rewardIcon, heartTimeHolder);
-    FitIcon();
-    if (countText) countText->text = reward_looks::CountText("X{0}", reward);
+    if (rewardItem) {
+        rewardItem->SetServices(SpriteLookups());
+        rewardItem->SetItem(reward);
+    }
 
     proto::RewardData copy;
     copy.set_itemid(reward.itemid());

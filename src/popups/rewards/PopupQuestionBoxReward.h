@@ -1,17 +1,14 @@
 #pragma once
-// The question-box reward of a stage result: the reward sound, the reward's
-// icon (a heart with its time holder) resized to its former width with the
-// picture's own aspect ratio, the count "X{0}" (1 for a timed heart), and
-// the reward credited to the player data (the navigation bar keeps added
-// coins and diamonds for its gain animation).
+// The question-box reward of a stage result: the reward sound, the reward in
+// the stage's question-box item view (its icon fitted to its width, "X{0}"
+// with 1 for a timed heart), and the reward credited to the player data (the
+// navigation bar keeps added coins and diamonds for its gain animation).
 //
 // Threading: main thread only.
-#include "engine/Transform.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
 #include "popups/rewards/RewardPopupServices.h"
 #include "stage/result/PuxsPanelResultDoors.h"
+#include "stage/rewards/GameQuestionBoxRewardItem.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
@@ -20,9 +17,8 @@ class PopupQuestionBoxReward : public PopupBase, public HookOwner {
 public:
     using Args = PopupQuestionBoxRewardArgs;
 
-    engine::Image* rewardIcon = nullptr;
-    engine::Transform* heartTimeHolder = nullptr;
-    engine::Text* countText = nullptr;
+    // Its icon lookups are the shared sprite resources'.
+    GameQuestionBoxRewardItem* rewardItem = nullptr;
 
     void SetServices(RewardPopupServices services) { _services = std::move(services); }
     std::string HookOwnerName() const override { return "PopupQuestionBoxReward"; }
@@ -34,8 +30,6 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    void FitIcon();
-
     RewardPopupServices _services;
 };
 

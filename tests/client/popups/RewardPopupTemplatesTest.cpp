@@ -132,8 +132,10 @@ TEST_F(RewardPopupTemplatesTest, TheStageResultPopupsTakeTheStageArguments) {
 
     auto* box = OpenByName<PopupQuestionBoxReward>(PopupParam(PopupQuestionBoxRewardArgs{Reward(proto::ITEM_TYPE_COIN, 0, 40)}));
     ASSERT_NE(box, nullptr);
-    ASSERT_NE(box->rewardIcon, nullptr);
-    EXPECT_EQ(box->countText->text, "X40");
+    ASSERT_NE(box->rewardItem, nullptr);
+    ASSERT_NE(box->rewardItem->imgItem.Get(), nullptr);
+    ASSERT_NE(box->rewardItem->heartTimeHodler.Get(), nullptr);
+    EXPECT_EQ(box->rewardItem->textItemCount->text, "X40");
     EXPECT_EQ(my->coins.Value(), 140);
     CloseTop(*box);
 }
@@ -162,7 +164,7 @@ TEST_F(RewardPopupTemplatesTest, WithoutARootThePopupsShowAndCreditNothing) {
     RegisterRewardPopupTemplates(engine().resources());
     auto* box = OpenByName<PopupQuestionBoxReward>(PopupParam(PopupQuestionBoxRewardArgs{Reward(proto::ITEM_TYPE_COIN, 0, 40)}));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->countText->text, "X40");
+    EXPECT_EQ(box->rewardItem->textItemCount->text, "X40");
     EXPECT_EQ(my->coins.Value(), 100);
     CloseTop(*box);
 }

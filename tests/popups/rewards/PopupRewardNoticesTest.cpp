@@ -124,19 +124,21 @@ TEST_F(PopupRewardNoticesTest, TheQuestionBoxRewardFitsItsIconAndCreditsWithoutT
     sprites->goodsIcon[proto::ITEM_TYPE_COIN] = engine::Sprite::Create("coin", {}, engine::Rect(0, 0, 200, 100));
     UiResources::SetSources([sprites] { return sprites; }, nullptr);
     RegisterPopup<PopupQuestionBoxReward>({"ok"}, [this](PopupQuestionBoxReward& popup) {
-        engine::GameObject* icon = engine::GameObject::Create("Icon", &popup.transform());
+        engine::GameObject* item = engine::GameObject::Create("Item", &popup.transform());
+        popup.rewardItem = item->AddComponent<GameQuestionBoxRewardItem>();
+        engine::GameObject* icon = engine::GameObject::Create("Icon", &item->transform());
         icon->AddComponent<engine::RectTransform>()->sizeDelta = {80, 80};
-        popup.rewardIcon = icon->AddComponent<engine::Image>();
-        popup.countText = Label(popup.gameObject(), "Count");
+        popup.rewardItem->imgItem = icon->AddComponent<engine::Image>();
+        popup.rewardItem->textItemCount = Label(*item, "Count");
         popup.SetServices(Services());
     });
     stack->Open<PopupQuestionBoxReward>(PopupParam(PopupQuestionBoxRewardArgs{Reward(proto::ITEM_TYPE_COIN, 0, 70)}));
     Frame();
     PopupQuestionBoxReward* popup = Active<PopupQuestionBoxReward>();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->countText->text, "X70");
-    EXPECT_EQ(popup->rewardIcon->sprite.rect().width, 200.0f);
-    const auto* rect = popup->rewardIcon->GetComponent<engine::RectTransform>();
+    EXPECT_EQ(popup->rewardItem->textItemCount->text, "X70");
+    EXPECT_EQ(popup->rewardItem->imgItem->sprite.rect().width, 200.0f);
+    const auto* rect = popup->rewardItem->imgItem->GetComponent<engine::RectTransform>();
     EXPECT_FLOAT_EQ(rect->sizeDelta.x, 80.0f);
     EXPECT_FLOAT_EQ(rect->sizeDelta.y, 40.0f);
     EXPECT_THAT(sounds, ElementsAre("SOUND_GAME_PUXS.Result_QuestionBox_Reward once"));
@@ -150,7 +152,7 @@ TEST_F(PopupRewardNoticesTest, TheQuestionBoxRewardFitsItsIconAndCreditsWithoutT
     Frame();
     popup = Active<PopupQuestionBoxReward>();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->countText->text, "X1");
+    EXPECT_EQ(popup->rewardItem->textItemCount->text, "X1");
 }
 
 TEST_F(PopupRewardNoticesTest, TheKeyBoxListsEachRewardOnceByItsRowCount) {
