@@ -30,6 +30,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "popups/rewards/PopupChapterClearRewardTooltip.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "skills/characters/PuxCharacterManager.h"
@@ -216,7 +217,16 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
 
 std::function<void(engine::Vector3, MS_FILE_TYPE, std::string_view, float)> TooltipOpener(
     const engine::Ref<TooltipText>& tooltip) {
-    return [tooltip](engine::Vector3 position, MS_FILE_TYPE file, std::string_view key, float) {
+    return [tooltip](engine::Vector3 position, MS_FILE_TYPE file, std::string_view key, float autoCloseTime) {
+        // The tooltip popup when the stack holds it, else the map's own tooltip.
+        PopupManager* stack = PopupManager::Inst();
+        const std::string popupName = PopupNameOf<PopupChapterClearRewardTooltip>();
+        if (stack && engine::Engine::Instance().resources().HasTemplate(PopupManager::BuiltInPopupFolder + popupName)) {
+            stack->Open(popupName,
+                        PopupParam(PopupChapterClearRewardTooltip::Args{position, file, std::string(key), autoCloseTime}),
+                        {}, false, POPUP_DEPTH::DEFAULT);
+            return;
+        }
         TooltipText* tip = tooltip.Get();
         if (!tip) return;
         if (engine::Text* text = tip->textTooltip.Get()) text->text = Localization::Inst().GetText(file, key).Text();
