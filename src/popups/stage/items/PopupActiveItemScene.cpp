@@ -150,6 +150,11 @@ void PopupActiveItemScene::ClearCaches() {
     itemPreviewEffect = nullptr;
 }
 
+engine::Task PopupActiveItemScene::CloseOnceInStack() {
+    co_await engine::NextFrame();
+    HideActionScreen(false);
+}
+
 void PopupActiveItemScene::OnShow(const PopupParam& param) {
     ClearCaches();
     SetShown(actionScreen, false);
@@ -178,7 +183,8 @@ void PopupActiveItemScene::OnShow(const PopupParam& param) {
 
 void PopupActiveItemScene::ShowActionScreen(PuxsGameActiveItemSlot* slot) {
     if (State() != GameState::Play || !slot) {
-        if (!_actionScreenShown) HideActionScreen(false);
+        // The stack takes the popup in only after its show: it closes a frame later.
+        if (!_actionScreenShown) StartTask(CloseOnceInStack());
         return;
     }
     SetShown(actionScreen, true);
@@ -393,7 +399,10 @@ engine::Task PopupActiveItemScene::CloseAfterEndAnimation() {
     engine::Ref<engine::Animator> a = animator;
     auto ended = engine::WaitUntil([a] {
         const engine::Animator* an = a.Get();
-        return !an || !an->isActiveAndEnabled() || an->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f;
+        if (!an || !an->isActiveAndEnabled()) return true;
+        // A controller without states has nothing to play.
+        const engine::AnimatorStateInfo info = an->GetCurrentAnimatorStateInfo(0);
+        return info.name.empty() || info.normalizedTime >= 1.0f;
     });
     co_await ended;
     Close(POPUP_RESULT_ID::CANCEL);

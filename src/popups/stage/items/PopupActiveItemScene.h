@@ -186,6 +186,7 @@ private:
     engine::Task RequestUse(proto::ItemCode code, std::shared_ptr<bool> used);
     engine::Task PlayEffect(proto::ItemCode code);
     engine::Task CloseAfterEndAnimation();
+    engine::Task CloseOnceInStack();
     void OpenNetErrorPopup(std::function<void()> action);
     void OpenErrorBox(proto::ErrorCode code, std::shared_ptr<bool> waiting);
     void OnBuyItemRes(const std::optional<proto::BuyItemRes>& res, engine::Ref<PuxsGameActiveItemSlot> slot,
