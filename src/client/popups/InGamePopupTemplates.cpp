@@ -91,9 +91,9 @@ PopupActiveItemScene::Services ItemSceneServices(ClientLogin* login) {
     s.isConnected = ConnectedAndLoggedIn;
     s.richText = RichText;
     s.playSound = PlayEffect;
-    PurchaseManager* purchases = login && login->transactions ? login->transactions.get() : nullptr;
-    s.completeTransaction = [purchases](const std::vector<std::string>& ids, PopupActiveItemScene::OnTransaction done) {
-        if (purchases) purchases->CompleteTransaction(ids, std::move(done));
+    // Read at each purchase: the login road makes its purchase manager after the templates.
+    s.completeTransaction = [login](const std::vector<std::string>& ids, PopupActiveItemScene::OnTransaction done) {
+        if (login && login->transactions) login->transactions->CompleteTransaction(ids, std::move(done));
     };
     s.checkServiceAvailable = [] {
         SystemManager* system = SystemManager::Inst();
