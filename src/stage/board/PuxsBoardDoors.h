@@ -97,6 +97,12 @@ struct PuxsBoardDoors {
     std::function<engine::Sprite(proto::ColorType)> missionVirusSprite;
     std::function<engine::Sprite()> missionHiddenCoinSprite;
     std::function<engine::Sprite(proto::BlockType)> missionGimmickSprite;
+
+    // ---- In-game item popup ----
+    // The item popup is open and waits for a tapped piece (unset: never),
+    // and the still piece a tap picked while it does.
+    std::function<bool()> isActiveItemPick;
+    std::function<void(PuxGameBaseObj* piece)> setActiveItemTarget;
 };
 
 // A recording form for tests and headless hosts: every door filled, each

@@ -457,6 +457,18 @@ void PuxsGameBoard::ResetGameInfo() {
     Player().characterInfo[0].sp.SetValue(0.0f);
 }
 
+bool PuxsGameBoard::IsActiveItemPick() const {
+    return PlayGameMode() == proto::GAME_MODE_SINGLE && _doors.isActiveItemPick && _doors.isActiveItemPick();
+}
+
+void PuxsGameBoard::OnTargetPicked(PuxGameBaseObj* piece, Point cell) {
+    if (piece && PlayState() == GameState::ActiveItem && IsActiveItemPick()) {
+        if (_doors.setActiveItemTarget) _doors.setActiveItemTarget(piece);
+        return;
+    }
+    PuxGameBoard::OnTargetPicked(piece, cell);
+}
+
 void PuxsGameBoard::OnDisconnect() { OpenPauseMenuIfUsable(); }
 
 void PuxsGameBoard::OnApplicationPause(bool paused) {

@@ -77,6 +77,10 @@ public:
                                     const MapInfo::BlockStatusInfo& topStatus, proto::ColorType color, std::int32_t hp,
                                     proto::BlockType toType) override;
     void OnChangeEnd(const PuxUpdateChangeBlock& result) override;
+    // A tap during ActiveItem goes to the open item popup; others to the
+    // base (a waiting skill).
+    bool IsActiveItemPick() const override;
+    void OnTargetPicked(PuxGameBaseObj* piece, Point cell) override;
 
     // ---- Stage operations ----
     // Board and display back to the start of the stage for a new try.

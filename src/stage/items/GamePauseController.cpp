@@ -26,7 +26,14 @@ void GamePauseController::Start() {
 
 void GamePauseController::OnShow(PopupBase* popup) {
     if (!popup || !_services.playInfo || !IsPausePopup(popup->PopupName())) return;
-    if (_services.playInfo->gameState.Value() != GameState::Play) return;
+    const GameState state = _services.playInfo->gameState.Value();
+    // The item popup pauses the play itself (state ActiveItem, its own
+    // GamePause): the resume at its close is still owed.
+    if (state == GameState::ActiveItem && popup->PopupName() == "PopupActiveItemScene") {
+        _pauseOutstanding = true;
+        return;
+    }
+    if (state != GameState::Play) return;
     SendPause(true);
     _pauseOutstanding = true;
     _services.playInfo->gameState.SetValue(GameState::Pause);

@@ -9,7 +9,9 @@
 //   `GamePause` {false} goes out and the state returns to Play when it is
 //   Pause. The resume goes out only while a pause this controller sent is
 //   outstanding, so a box raised and closed outside Play sends nothing
-//   (the server never sees a resume without its pause).
+//   (the server never sees a resume without its pause). The item-use popup
+//   sends its own pause and enters ActiveItem when it shows; its close owes
+//   the resume all the same.
 //
 // Threading: main thread only. The controller listens to the popup stack
 // from Start until it is destroyed; the stack's events run inside its

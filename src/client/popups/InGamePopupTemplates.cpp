@@ -1,0 +1,250 @@
+#include "client/popups/InGamePopupTemplates.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/play/GlobalPlayInfo.h"
+#include "app/play/SingleGameInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/text/Localization.h"
+#include "client/ClientLogin.h"
+#include "client/wiring/ClientLooks.h"
+#include "engine/GameObject.h"
+#include "engine/animation/TweenComponents.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "popups/stage/items/PopupActiveItemScene.h"
+#include "popups/stage/pause/PopupGameMissionNotice.h"
+#include "popups/stage/pause/PopupPauseMenu.h"
+#include "popups/stage/pause/StagePanelPopups.h"
+#include "realtime/agents/UserAgent.h"
+#include "sdk/services/UlmeterWrapper.h"
+#include "session/BrisaNet.h"
+#include "session/shop/PurchaseManager.h"
+#include "skills/effects/PuxEffectManager.h"
+#include "ui/navigation/PropertyInfoBar.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/system/SystemManager.h"
+
+namespace tavor {
+
+namespace {
+
+constexpr const char* kFolder = "Prefabs/Common/";
+
+GlobalPlayInfo* PlayInfo() {
+    Global* root = Global::GetInstance();
+    return root ? root->PlayInfo() : nullptr;
+}
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+GameServerRequests* Server() {
+    Global* root = Global::GetInstance();
+    return root ? &root->Server() : nullptr;
+}
+
+bool ConnectedAndLoggedIn() {
+    BrisaNet* net = BrisaNet::GetInstance();
+    if (!net || !net->IsConnected()) return false;
+    const Skarn::User::UserAgent* agent = net->User().UserAgent();
+    return agent != nullptr && agent->IsLoggedIn();
+}
+
+std::string RichText(MS_FILE_TYPE file, const std::string& label, int fontSize) {
+    return Localization::Inst().GetRichText(MsFileTypeName(file), label, fontSize);
+}
+
+void PlayEffect(const std::string& keyText) {
+    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(keyText, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+}
+
+engine::GameObject* Child(engine::GameObject& parent, const char* name) {
+    return engine::GameObject::Create(name, &parent.transform());
+}
+
+engine::Text* Label(engine::GameObject& parent, const char* name, int fontSize = 30) {
+    auto* text = Child(parent, name)->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    return text;
+}
+
+engine::Button* ButtonOf(engine::GameObject& parent, const char* name) {
+    return Child(parent, name)->AddComponent<engine::Button>();
+}
+
+// ---- The in-game item screen ----
+
+PopupActiveItemScene::Services ItemSceneServices(ClientLogin* login) {
+    PopupActiveItemScene::Services s;
+    s.playInfo = PlayInfo();
+    s.myInfo = MyInfo();
+    s.server = Server();
+    s.isConnected = ConnectedAndLoggedIn;
+    s.richText = RichText;
+    s.playSound = PlayEffect;
+    // Read at each purchase: the login road makes its purchase manager after the templates.
+    s.completeTransaction = [login](const std::vector<std::string>& ids, PopupActiveItemScene::OnTransaction done) {
+        if (login && login->transactions) login->transactions->CompleteTransaction(ids, std::move(done));
+    };
+    s.checkServiceAvailable = [] {
+        SystemManager* system = SystemManager::Inst();
+        return !system || system->CheckServiceAvailable();
+    };
+    s.setUnexposedGnbNotification = [](bool unexposed) {
+        if (PropertyInfoBar* bar = NavigationBar()) bar->SetUnexposedGnbNotification(unexposed);
+    };
+    s.showTrailUseDiamond = [](engine::Vector3 to, float travel) {
+        PuxEffectManager* effects = PuxEffectManager::Inst();
+        PropertyInfoBar* bar = NavigationBar();
+        if (!effects || !bar) return;
+        const engine::RectTransform* counter = bar->diamondRt.Get();
+        const engine::Vector3 from = counter ? counter->transform().position() : bar->transform().position();
+        effects->ShowTrailUseDiamond(from, to, 0.0f, travel, {});
+    };
+    s.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    return s;
+}
+
+engine::GameObject* BuildItemScene(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create("PopupActiveItemScene", parent);
+    go->SetActive(false);
+    auto* popup = go->AddComponent<PopupActiveItemScene>();
+    popup->bottomBlocker = Child(*go, "BottomBlocker");
+    popup->bottomBlocker->SetActive(false);
+    auto* dim = Child(*go, "Dimmed");
+    dim->AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.7f};
+    popup->dimmedFades.push_back(dim->AddComponent<engine::TweenAlpha>());
+    popup->dimmedFades.back()->duration = 0.2;
+    engine::GameObject* screen = Child(*go, "ActionScreen");
+    screen->SetActive(false);
+    popup->actionScreen = screen;
+    popup->textExplain = Label(*screen, "Explain");
+    popup->imgItemIcon = Child(*screen, "ItemIcon")->AddComponent<engine::Image>();
+    popup->freeArea = Child(*screen, "Free");
+    popup->quantityArea = Child(*screen, "Quantity");
+    popup->textQuantity = Label(*popup->quantityArea, "Count");
+    popup->fixedPriceArea = Child(*screen, "FixedPrice");
+    popup->textPrice = Label(*popup->fixedPriceArea, "Price");
+    popup->imgPriceIcon = Child(*popup->fixedPriceArea, "PriceIcon")->AddComponent<engine::Image>();
+    popup->salePriceArea = Child(*screen, "SalePrice");
+    popup->textFixedPrice = Label(*popup->salePriceArea, "FixedPrice");
+    popup->textDiscountPrice = Label(*popup->salePriceArea, "DiscountPrice");
+    popup->tag = Child(*screen, "Tag")->AddComponent<ReddotBase>();
+    popup->priceIconPosPerUnit = {engine::Vector3{-30.0f, 0.0f, 0.0f}, engine::Vector3{-50.0f, 0.0f, 0.0f}};
+    popup->okButton = ButtonOf(*screen, "ok");
+    popup->cancelButton = ButtonOf(*screen, "cancel");
+    // One frame, effect and preview per item kind, copied into the screen when used.
+    engine::GameObject* templates = Child(*go, "Templates");
+    templates->SetActive(false);
+    for (const char* kind : {"Bomb", "CapsuleDel", "SkillFull", "Boomerang"}) {
+        popup->itemBGFrameTemplates.push_back(Child(*templates, (std::string("Frame_") + kind).c_str()));
+        popup->itemEffectTemplates.push_back(Child(*templates, (std::string("Effect_") + kind).c_str()));
+        popup->itemPreviewEffectTemplates.push_back(Child(*templates, (std::string("Preview_") + kind).c_str()));
+    }
+    popup->SetServices(ItemSceneServices(login));
+    go->SetActive(true);
+    return go;
+}
+
+// ---- The pause menu ----
+
+PopupPauseMenu::Services PauseMenuServices() {
+    PopupPauseMenu::Services s;
+    s.playInfo = PlayInfo();
+    s.server = Server();
+    s.isConnected = ConnectedAndLoggedIn;
+    s.leaveRoom = [](std::function<void(bool)> onLeft) {
+        BrisaNet* net = BrisaNet::GetInstance();
+        if (!net) {
+            if (onLeft) onLeft(false);
+            return;
+        }
+        net->LeaveRoom([onLeft = std::move(onLeft)](Skarn::Defines::ResultCodeLeaveRoom result) {
+            if (onLeft) onLeft(result == Skarn::Defines::ResultCodeLeaveRoom::LEAVE_ROOM_SUCCESS);
+        });
+    };
+    s.richText = RichText;
+    s.stageName = [](const MapInfo& map) { return SingleGameInfo::GetStageName(map); };
+    s.playSound = PlayEffect;
+    s.goToLobby = [] {
+        if (Global* root = Global::GetInstance()) root->Scene().GoToScene(SCENE_TYPE::LobbyScene);
+    };
+    s.stopBgm = [] {
+        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::BGM);
+    };
+    s.showIndicator = [](INDICATOR_TYPE type) {
+        if (Global* root = Global::GetInstance()) root->Indicator().Show(type, false);
+    };
+    s.hideIndicator = [] {
+        if (Global* root = Global::GetInstance()) root->Indicator().Hide();
+    };
+    return s;
+}
+
+engine::GameObject* BuildPauseMenu(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create("PopupPauseMenu", parent);
+    go->SetActive(false);
+    auto* menu = go->AddComponent<PopupPauseMenu>();
+    menu->exitButton = ButtonOf(*go, "exit");
+    menu->btnRestart = ButtonOf(*go, "Restart");
+    menu->objRestartDisabled = Child(*go, "RestartDisabled");
+    menu->objRestartDisabled->SetActive(false);
+    menu->btnMain = ButtonOf(*go, "Main");
+    menu->btnBgmOff = ButtonOf(*go, "BgmOff");
+    menu->btnBgmOn = ButtonOf(*go, "BgmOn");
+    menu->btnSfxOff = ButtonOf(*go, "SfxOff");
+    menu->btnSfxOn = ButtonOf(*go, "SfxOn");
+    menu->textStage = Label(*go, "StageText", 36);
+    menu->SetServices(PauseMenuServices());
+    go->SetActive(true);
+    return go;
+}
+
+// ---- The mission notice ----
+
+engine::GameObject* BuildMissionNotice(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create("PopupGameMissionNotice", parent);
+    go->SetActive(false);
+    auto* notice = go->AddComponent<PopupGameMissionNotice>();
+    notice->textMission = Label(*go, "MissionText");
+    engine::GameObject* list = Child(*go, "MissionBlocks");
+    for (int i = 0; i < 4; ++i)
+        notice->missionBlocks.push_back(PuxGameMissionBlock::MakeWidget("MissionBlock" + std::to_string(i), &list->transform()));
+    notice->singleMissionBlock = PuxGameMissionBlock::MakeWidget("SingleMissionBlock", &go->transform());
+    PopupGameMissionNotice::Services s;
+    s.playInfo = PlayInfo();
+    s.text = [](MS_FILE_TYPE file, const std::string& label) { return Localization::Inst().GetText(file, label).Text(); };
+    notice->SetServices(std::move(s));
+    go->SetActive(true);
+    return go;
+}
+
+}  // namespace
+
+void RegisterInGamePopupTemplates(engine::Resources& resources, ClientLogin* login) {
+    resources.RegisterTemplate(std::string(kFolder) + "PopupActiveItemScene",
+                               [login](engine::Transform* parent) { return BuildItemScene(parent, login); });
+    resources.RegisterTemplate(std::string(kFolder) + "PopupPauseMenu", BuildPauseMenu);
+    resources.RegisterTemplate(std::string(kFolder) + "PopupGameMissionNotice", BuildMissionNotice);
+}
+
+PuxsPanelPopups& InGamePanelPopups() {
+    static StagePanelPopups popups;
+    return popups;
+}
+
+void FillInGameItemDoors(PuxsBoardDoors& doors) {
+    doors.isActiveItemPick = [] { return IsActiveItemPick(); };
+    doors.setActiveItemTarget = [](PuxGameBaseObj* piece) { SetActiveItemTarget(piece); };
+}
+
+}  // namespace tavor
