@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServer.h"
+#include "app/master/GlobalMaster.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "assets/sound/AudioClipTable.h"
 #include "assets/sound/SoundKeys.h"
@@ -634,7 +635,8 @@ TEST_F(DevServerTest, ThePlayItemsAreServedFromThePlayersWalletAndSettledOnce) {
 
 // A time stage's continue: a continue ticket of its kind pays before the
 // diamonds, the free continue is the event's to give, diamonds short are
-// refused, and a room left and opened again starts its continues anew.
+// refused, a room left and opened again starts its continues anew, and a
+// bonus stage has none.
 TEST_F(DevServerTest, ATimeStagesContinueIsPaidByItsTicketThenInDiamonds) {
     DevServer server(options);
     ASSERT_TRUE(server.Start());
@@ -663,6 +665,12 @@ TEST_F(DevServerTest, ATimeStagesContinueIsPaidByItsTicketThenInDiamonds) {
     EXPECT_EQ(again(false), Refused(devgame::INTERNAL_SERVER_ERROR));
     EXPECT_EQ(SeenOf(Ask<devgame::UseItemRes>(Use(devgame::ITEM_CODE_ONE_BLOCK_DEL))),
               Refused(devgame::INTERNAL_SERVER_ERROR));
+    // A bonus stage has no continue.
+    server.Game()->SetScript(DevGameServerScript());
+    server.Game()->SetWallets(Wallet(0, 50, 0));
+    ASSERT_TRUE(LeaveRoom());
+    ASSERT_TRUE(OpenRoom("7-1-0"));
+    EXPECT_EQ(again(false), Refused(devgame::CONTINUE_GAME_LIMIT_COUNT_OVER));
     engine::Engine::ResetForTests();
 }
 
@@ -754,6 +762,46 @@ TEST_F(DevServerTest, BodiesThatDoNotParseAreRefused) {
               (Seen{devgame::NONE, 0, 40, 0, true, 0, 0}));
     EXPECT_EQ(server.Game()->Stats().itemsBought, 1);
     engine::Engine::ResetForTests();
+}
+
+
+// The sample master data as the client's lookups read it: the pill stages
+// offer the pill item, the time stage the time item, both with the score
+// and skill items; four in-game items; the continue's price and grants.
+TEST(DevServerSample, TheClientsLookupsFindTheStagesItemsAndTheContinue) {
+    const auto sample = LoadDevMasterData(fs::path(TAVOR_TEST_SOURCE_DIR) / "resources/devserver/master");
+    ASSERT_TRUE(sample) << sample.Error().Describe();
+    GlobalMaster master{"/nonexistent/tavor-devserver-sample", [] { return std::optional<std::string>(); }};
+    for (const auto& [code, part] : sample->parts) master.SaveMaster(part);
+    const auto ids = [](const GlobalMaster::RowList<devgame::InReadyGameItemBaseData>& rows) {
+        std::vector<std::int32_t> out;
+        if (!rows) return out;
+        for (const auto* row : *rows) out.push_back(row ? row->itemid() : -1);
+        return out;
+    };
+    using ::testing::ElementsAre;
+    for (const char* stage : {"1-1-0", "1-2-0"}) {
+        EXPECT_THAT(ids(master.GetEquipItemDataFromStageData(stage)),
+                    ElementsAre(devgame::ITEM_CODE_MOVECOUNT, devgame::ITEM_CODE_BONUS_SCORE, devgame::ITEM_CODE_SKILL_MAX))
+            << stage;
+    }
+    EXPECT_THAT(ids(master.GetEquipItemDataFromStageData("1-3-0")),
+                ElementsAre(devgame::ITEM_CODE_TIMEPLUS, devgame::ITEM_CODE_BONUS_SCORE, devgame::ITEM_CODE_SKILL_MAX));
+    EXPECT_THAT(ids(master.GetActiveItemDataFromStageData("1-1-0")),
+                ElementsAre(devgame::ITEM_CODE_ONE_BLOCK_DEL, devgame::ITEM_CODE_CAPSULE_DEL, devgame::ITEM_CODE_SKILL_FULL,
+                            devgame::ITEM_CODE_BOOMERANG));
+    const auto* continueRow = master.GetItemDataFromItemCode(devgame::ITEM_CODE_CONTINUE_MOVECOUNT);
+    ASSERT_NE(continueRow, nullptr);
+    EXPECT_EQ(continueRow->pricetype(), devgame::ITEM_TYPE_DIAMOND);
+    EXPECT_GT(continueRow->price(), 0);
+    const auto& data = master.MasterData();
+    EXPECT_GT(data.systembasedata().heartunlimitedstage(), 1);
+    EXPECT_GT(data.drquillobasedata().game().relaygamelimit(), 0);
+    EXPECT_GT(data.drquillobasedata().game().relaygametimelimit(), 0);
+    EXPECT_GT(data.drquillobasedata().game().relaygamepillmovelimitcount(), 1);
+    std::vector<std::int32_t> tutorials;
+    for (const auto& [key, row] : data.tutorialbasedata()) tutorials.push_back(row.eventid());
+    EXPECT_THAT(tutorials, ::testing::IsSupersetOf({DevGameServer::kMoveCountItemTutorial, DevGameServer::kReadyItemTutorial}));
 }
 
 }  // namespace
