@@ -7,7 +7,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServer.h"
+#include "app/master/GlobalMaster.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "assets/sound/AudioClipTable.h"
 #include "assets/sound/SoundKeys.h"
@@ -143,6 +146,43 @@ protected:
             engine::Engine::Instance().Frame(seconds);
             net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(20));
         }
+    }
+
+    // One request over the client, answered within the bound (none: no
+    // answer, or one that did not parse).
+    template <typename Res, typename Req>
+    std::optional<Res> Ask(const Req& request) {
+        std::optional<Res> answer;
+        bool answered = false;
+        net->User().Request<Res>(
+            request,
+            [&](std::optional<Res> res) {
+                answered = true;
+                answer = std::move(res);
+            },
+            false);
+        PumpUntil([&] { return answered; }, 0.0);
+        EXPECT_TRUE(answered) << "no " << Res::descriptor()->name() << " within the bound";
+        return answer;
+    }
+    // Opens the single-player room of `stage` (no items); true when the
+    // server held it.
+    bool OpenRoom(const std::string& stage) {
+        std::optional<bool> held;
+        EXPECT_TRUE(net->User().ReadySingleStage(
+            stage, nullptr,
+            [&](Skarn::User::UserAgent&, Skarn::Defines::ResultCodeCreateRoom result, const std::string&,
+                const Skarn::Payload&) { held = result == Skarn::Defines::ResultCodeCreateRoom::CREATE_ROOM_SUCCESS; }));
+        PumpUntil([&] { return held.has_value(); }, 0.0);
+        return held.value_or(false);
+    }
+    bool LeaveRoom() {
+        std::optional<bool> left;
+        net->LeaveRoom([&](Skarn::Defines::ResultCodeLeaveRoom result) {
+            left = result == Skarn::Defines::ResultCodeLeaveRoom::LEAVE_ROOM_SUCCESS;
+        });
+        PumpUntil([&] { return left.has_value(); }, 0.0);
+        return left.value_or(false);
     }
 
     fs::path folder;
@@ -410,6 +450,358 @@ TEST_F(DevServerTest, MatchmakingTimesOutAndIsCancelled) {
     EXPECT_EQ(stats.matchCancels, 1);
     EXPECT_EQ(ui.boxes.size(), 1u);
     engine::Engine::ResetForTests();
+}
+
+
+// What a play-item answer showed: its code, the wallet it carried (coins,
+// diamonds, free diamonds; -1 when none) and whether it named a transaction.
+struct Seen {
+    devgame::ErrorCode error = devgame::NONE;
+    std::int32_t coins = -1, diamonds = -1, freeDiamonds = -1;
+    bool transaction = false;
+    std::int32_t seconds = 0, pills = 0;  // a continue's grant
+    bool operator==(const Seen&) const = default;
+    friend void PrintTo(const Seen& s, std::ostream* os) {
+        *os << "{error " << s.error << ", wallet " << s.coins << "/" << s.diamonds << "/" << s.freeDiamonds
+            << (s.transaction ? ", transaction" : "") << ", +" << s.seconds << " s, +" << s.pills << " pills}";
+    }
+};
+
+devgame::UserPropertyData Wallet(std::int32_t coins, std::int32_t diamonds, std::int32_t freeDiamonds) {
+    devgame::UserPropertyData wallet;
+    wallet.set_coins(coins);
+    wallet.set_diamonds(diamonds);
+    wallet.set_freediamonds(freeDiamonds);
+    wallet.mutable_heartsdata()->set_hearts(5);
+    return wallet;
+}
+
+Seen Refused(devgame::ErrorCode code) { return Seen{code, -1, -1, -1, false, 0, 0}; }
+
+template <typename Res>
+Seen SeenOf(const std::optional<Res>& res) {
+    if (!res) return Refused(devgame::INVALID_RESPONSE);
+    Seen seen;
+    seen.error = res->error();
+    if constexpr (requires { res->propertydata(); }) {
+        if (res->has_propertydata()) {
+            seen.coins = res->propertydata().coins();
+            seen.diamonds = res->propertydata().diamonds();
+            seen.freeDiamonds = res->propertydata().freediamonds();
+        }
+    }
+    if constexpr (requires { res->transactionid(); }) seen.transaction = !res->transactionid().empty();
+    if constexpr (requires { res->gametimelimit(); }) {
+        seen.seconds = res->gametimelimit();
+        seen.pills = res->pillmovelimitcount();
+    }
+    return seen;
+}
+
+devgame::BuyItemReq Buy(std::int32_t item, std::int32_t quantity = 1,
+                        devgame::ItemType type = devgame::ITEM_TYPE_GAME_ITEM) {
+    devgame::BuyItemReq req;
+    req.mutable_buyiteminfo()->set_itemid(static_cast<devgame::ItemCode>(item));
+    req.mutable_buyiteminfo()->set_itemtype(type);
+    req.mutable_buyiteminfo()->set_quantity(quantity);
+    return req;
+}
+
+devgame::UseItemReq Use(std::int32_t item) {
+    devgame::UseItemReq req;
+    req.set_useitemcode(static_cast<devgame::ItemCode>(item));
+    return req;
+}
+
+devgame::ContinueGameReq Continue(bool freeTicket) {
+    devgame::ContinueGameReq req;
+    req.set_usefreecontinueticket(freeTicket);
+    return req;
+}
+
+// The play's items on a pill stage, one ask after the other: purchases paid
+// in coins, in diamonds (free ones first) and at the ruby price when the
+// coins fall short, uses of what was bought, continues paid in diamonds and
+// by the free-continue event, the refusals of each, and the transactions
+// of every diamond spend settled once.
+TEST_F(DevServerTest, ThePlayItemsAreServedFromThePlayersWalletAndSettledOnce) {
+    DevServer server(options);
+    ASSERT_TRUE(server.Start());
+    DevGameServerScript script;
+    script.freeContinues = 1;
+    server.Game()->SetScript(script);
+    server.Game()->SetWallets(Wallet(2000, 100, 30));
+    const auto settings = nlohmann::json::parse(ReadAll(options.settingsFile));
+    RecordingSessionUi ui;
+    ASSERT_TRUE(LogInClient(settings, ui, {}));
+
+    struct Row {
+        const char* what;
+        std::function<Seen()> ask;
+        Seen expected;
+    };
+    const auto buy = [&](devgame::BuyItemReq req) { return [this, req] { return SeenOf(Ask<devgame::BuyItemRes>(req)); }; };
+    const auto use = [&](std::int32_t item) {
+        return [this, item] { return SeenOf(Ask<devgame::UseItemRes>(Use(item))); };
+    };
+    const auto again = [&](bool freeTicket) {
+        return [this, freeTicket] { return SeenOf(Ask<devgame::ContinueGameRes>(Continue(freeTicket))); };
+    };
+    const auto run = [](const std::vector<Row>& rows) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            EXPECT_EQ(row.ask(), row.expected);
+        }
+    };
+    // Without a room nothing is sold, used or continued.
+    run({{"buy outside a room", buy(Buy(devgame::ITEM_CODE_ONE_BLOCK_DEL)), Refused(devgame::SINGLE_ROOM_NOT_IN_PLAY)},
+         {"use outside a room", use(devgame::ITEM_CODE_ONE_BLOCK_DEL), Refused(devgame::SINGLE_ROOM_NOT_IN_PLAY)},
+         {"continue outside a room", again(false), Refused(devgame::SINGLE_ROOM_NOT_IN_PLAY)}});
+    ASSERT_TRUE(OpenRoom("1-1-0"));
+    run({
+        {"bomb for 10 diamonds, free ones first", buy(Buy(devgame::ITEM_CODE_ONE_BLOCK_DEL)),
+         Seen{devgame::NONE, 2000, 90, 20, true, 0, 0}},
+        {"the bomb bought is used", use(devgame::ITEM_CODE_ONE_BLOCK_DEL), Seen{}},
+        {"no bomb left", use(devgame::ITEM_CODE_ONE_BLOCK_DEL), Refused(devgame::INVALID_ITEM_COUNT)},
+        {"skill full for 1000 coins", buy(Buy(devgame::ITEM_CODE_SKILL_FULL)), Seen{devgame::NONE, 1000, 90, 20, false, 0, 0}},
+        {"two pill items for 1800 coins, short: 18 diamonds", buy(Buy(devgame::ITEM_CODE_MOVECOUNT, 2)),
+         Seen{devgame::NONE, 1000, 72, 2, true, 0, 0}},
+        {"skill full again for the last coins", buy(Buy(devgame::ITEM_CODE_SKILL_FULL)), Seen{devgame::NONE, 0, 72, 2, false, 0, 0}},
+        {"a coin item without a ruby price, coins short", buy(Buy(devgame::ITEM_CODE_SKILL_FULL)),
+         Refused(devgame::NOT_ENOUGH_COIN)},
+        {"an item without a price row", buy(Buy(devgame::ITEM_CODE_FLOWER)), Refused(devgame::ITEM_NOT_FOUND)},
+        {"no item at all", buy(Buy(0)), Refused(devgame::ITEM_NOT_FOUND)},
+        {"none asked for", buy(Buy(devgame::ITEM_CODE_ONE_BLOCK_DEL, 0)), Refused(devgame::INVALID_ITEM_COUNT)},
+        {"a negative count", buy(Buy(devgame::ITEM_CODE_ONE_BLOCK_DEL, -5)), Refused(devgame::INVALID_ITEM_COUNT)},
+        {"more than a purchase holds", buy(Buy(devgame::ITEM_CODE_ONE_BLOCK_DEL, 1 << 30)),
+         Refused(devgame::INVALID_ITEM_COUNT)},
+        {"not a game item", buy(Buy(devgame::ITEM_CODE_ONE_BLOCK_DEL, 1, devgame::ITEM_TYPE_COIN)),
+         Refused(devgame::INVALID_REQUEST_PARAMETER)},
+        {"a code outside the item codes", use(424242), Refused(devgame::ITEM_NOT_FOUND)},
+        {"a pill item is used", use(devgame::ITEM_CODE_MOVECOUNT), Seen{}},
+        {"a continue for 10 diamonds grants the relay pills", again(false), Seen{devgame::NONE, 0, 62, 0, true, 0, 5}},
+        {"the event's free continue", again(true), Seen{devgame::NONE, 0, 62, 0, false, 0, 5}},
+        {"the relay limit is reached", again(false), Refused(devgame::CONTINUE_GAME_LIMIT_COUNT_OVER)},
+    });
+    auto stats = server.Game()->Stats();
+    EXPECT_EQ(stats.itemsBought, 4);
+    EXPECT_EQ(stats.itemsUsed, 2);
+    EXPECT_EQ(stats.paidContinues, 1);
+    EXPECT_EQ(stats.freeContinues, 1);
+    const std::vector<std::string> issued = stats.issuedTransactions;
+    ASSERT_EQ(issued.size(), 3u) << "the bomb, the pill items at the ruby price and the paid continue";
+
+    const auto settle = [&](std::vector<std::string> ids) {
+        devgame::CompleteTransactionReq req;
+        for (const std::string& id : ids) req.add_transactionids(id);
+        return Ask<devgame::CompleteTransactionRes>(req);
+    };
+    struct Settle {
+        const char* what;
+        std::vector<std::string> ids;
+        devgame::ErrorCode error;
+    };
+    for (const Settle& row : {Settle{"a stranger's id settles nothing", {issued[0], "tx-7"}, devgame::TRANSACTION_NOT_FOUND},
+                              Settle{"an id twice in one ask", {issued[0], issued[0]}, devgame::FINISHED_TRANSACTION},
+                              Settle{"the new ones", issued, devgame::NONE},
+                              Settle{"once only", {issued[1]}, devgame::FINISHED_TRANSACTION}}) {
+        SCOPED_TRACE(row.what);
+        const auto res = settle(row.ids);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->error(), row.error);
+        EXPECT_EQ(res->totaldiamonds(), row.error == devgame::NONE ? 62 : 0);
+        EXPECT_EQ(res->freediamonds(), 0);
+    }
+    stats = server.Game()->Stats();
+    EXPECT_EQ(stats.settledTransactions, issued);
+
+    // The items the server holds come back with the next login: two skill
+    // full and one pill item left, no bomb.
+    std::optional<devgame::GameLoginRes> login;
+    BrisaNetServices again2;
+    again2.handleLoginResponse = [&](const devgame::GameLoginRes& res) { login = res; };
+    engine::Engine::ResetForTests();
+    ASSERT_TRUE(LogInClient(settings, ui, std::move(again2)));
+    ASSERT_TRUE(login);
+    std::map<std::int32_t, std::int32_t> items;
+    for (const auto& [code, item] : login->gameitemdatamap()) items[code] = item.quantity();
+    EXPECT_EQ(items, (std::map<std::int32_t, std::int32_t>{{devgame::ITEM_CODE_MOVECOUNT, 1},
+                                                            {devgame::ITEM_CODE_SKILL_FULL, 2}}));
+    EXPECT_EQ(login->propertydata().diamonds(), 62);
+    EXPECT_THAT(login->tutorialeventidlist(), ::testing::IsSupersetOf({DevGameServer::kMoveCountItemTutorial,
+                                                                       DevGameServer::kReadyItemTutorial}));
+    engine::Engine::ResetForTests();
+}
+
+// A time stage's continue: a continue ticket of its kind pays before the
+// diamonds, the free continue is the event's to give, diamonds short are
+// refused, a room left and opened again starts its continues anew, and a
+// bonus stage has none.
+TEST_F(DevServerTest, ATimeStagesContinueIsPaidByItsTicketThenInDiamonds) {
+    DevServer server(options);
+    ASSERT_TRUE(server.Start());
+    server.Game()->SetWallets(Wallet(0, 25, 0));
+    const auto settings = nlohmann::json::parse(ReadAll(options.settingsFile));
+    RecordingSessionUi ui;
+    ASSERT_TRUE(LogInClient(settings, ui, {}));
+    ASSERT_TRUE(OpenRoom("1-3-0"));
+    const auto again = [&](bool freeTicket) { return SeenOf(Ask<devgame::ContinueGameRes>(Continue(freeTicket))); };
+    EXPECT_EQ(SeenOf(Ask<devgame::BuyItemRes>(Buy(devgame::ITEM_CODE_CONTINUE_TIMEPLUS))),
+              (Seen{devgame::NONE, 0, 15, 0, true, 0, 0}));
+    EXPECT_EQ(again(true), Refused(devgame::EVENT_DAILY_CONTINUE_GAME_LIMIT_COUNT_OVER)) << "no free-continue event";
+    EXPECT_EQ(again(false), (Seen{devgame::NONE, 0, 15, 0, false, 15, 0})) << "the ticket pays";
+    EXPECT_EQ(again(false), (Seen{devgame::NONE, 0, 5, 0, true, 15, 0})) << "then diamonds";
+    EXPECT_EQ(server.Game()->Stats().ticketContinues, 1);
+
+    ASSERT_TRUE(LeaveRoom());
+    EXPECT_EQ(again(false), Refused(devgame::SINGLE_ROOM_NOT_IN_PLAY));
+    ASSERT_TRUE(OpenRoom("1-3-0"));
+    EXPECT_EQ(again(false), Refused(devgame::NOT_ENOUGH_RUBY)) << "a new room, 5 diamonds of 10";
+    EXPECT_EQ(SeenOf(Ask<devgame::BuyItemRes>(Buy(devgame::ITEM_CODE_ONE_BLOCK_DEL))), Refused(devgame::NOT_ENOUGH_RUBY));
+    // The script's refusal comes before anything is looked at.
+    DevGameServerScript script;
+    script.playItemError = devgame::INTERNAL_SERVER_ERROR;
+    server.Game()->SetScript(script);
+    EXPECT_EQ(again(false), Refused(devgame::INTERNAL_SERVER_ERROR));
+    EXPECT_EQ(SeenOf(Ask<devgame::UseItemRes>(Use(devgame::ITEM_CODE_ONE_BLOCK_DEL))),
+              Refused(devgame::INTERNAL_SERVER_ERROR));
+    // A bonus stage has no continue.
+    server.Game()->SetScript(DevGameServerScript());
+    server.Game()->SetWallets(Wallet(0, 50, 0));
+    ASSERT_TRUE(LeaveRoom());
+    ASSERT_TRUE(OpenRoom("7-1-0"));
+    EXPECT_EQ(again(false), Refused(devgame::CONTINUE_GAME_LIMIT_COUNT_OVER));
+    engine::Engine::ResetForTests();
+}
+
+// The character slots: a character the player owns into a slot of its
+// kind, moved from the mode's other slot; the doctor's slot is never
+// emptied; every bad ask is refused and changes nothing.
+TEST_F(DevServerTest, CharactersAreEquippedIntoTheSlotsOfTheirKind) {
+    DevServer server(options);
+    ASSERT_TRUE(server.Start());
+    const auto settings = nlohmann::json::parse(ReadAll(options.settingsFile));
+    RecordingSessionUi ui;
+    ASSERT_TRUE(LogInClient(settings, ui, {}));
+    using Slots = std::map<std::int32_t, std::int32_t>;
+    const auto slotsOf = [](const devgame::EquipCharacterRes& res, devgame::GameMode mode) {
+        Slots out;
+        const auto& modes = res.ownedcharactersdata().equippedcharactermap();
+        if (const auto it = modes.find(mode); it != modes.end()) {
+            for (const auto& [slot, code] : it->second.slotmap()) out[slot] = code;
+        }
+        return out;
+    };
+    struct Row {
+        const char* what;
+        std::int32_t mode, slot, code;
+        devgame::ErrorCode error;
+        Slots single;  // the single mode's slots after a success
+    };
+    const std::int32_t dr = devgame::CHARACTER_CODE_DR_01, sub1 = devgame::CHARACTER_CODE_SUB_01,
+                       sub2 = devgame::CHARACTER_CODE_SUB_02;
+    const std::vector<Row> rows = {
+        {"an assistant moved from the other slot", devgame::GAME_MODE_SINGLE, 1, sub2, devgame::NONE,
+         {{0, dr}, {1, sub2}, {2, 0}}},
+        {"the other one into the emptied slot", devgame::GAME_MODE_SINGLE, 2, sub1, devgame::NONE,
+         {{0, dr}, {1, sub2}, {2, sub1}}},
+        {"an assistant taken out", devgame::GAME_MODE_SINGLE, 1, 0, devgame::NONE, {{0, dr}, {1, 0}, {2, sub1}}},
+        {"the doctor's slot emptied", devgame::GAME_MODE_SINGLE, 0, 0, devgame::INVALID_REQUEST_PARAMETER, {}},
+        {"an assistant as the doctor", devgame::GAME_MODE_SINGLE, 0, sub1, devgame::INVALID_CHARACTER_CODE, {}},
+        {"a doctor as an assistant", devgame::GAME_MODE_SINGLE, 2, dr, devgame::INVALID_CHARACTER_CODE, {}},
+        {"no character's code", devgame::GAME_MODE_SINGLE, 1, 77777, devgame::INVALID_CHARACTER_CODE, {}},
+        {"a doctor not owned", devgame::GAME_MODE_SINGLE, 0, devgame::CHARACTER_CODE_DR_02, devgame::NOT_HAVE_CHARACTER, {}},
+        {"a slot past the three", devgame::GAME_MODE_SINGLE, 3, sub1, devgame::CHARACTER_SLOT_NOT_FOUND, {}},
+        {"a negative slot", devgame::GAME_MODE_SINGLE, -1, sub1, devgame::CHARACTER_SLOT_NOT_FOUND, {}},
+        {"no game mode", 0, 1, sub1, devgame::GAME_MODE_NOT_FOUND, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        devgame::EquipCharacterReq req;
+        req.set_gamemode(static_cast<devgame::GameMode>(row.mode));
+        req.set_characterslot(row.slot);
+        req.set_changecharactercode(row.code);
+        const auto res = Ask<devgame::EquipCharacterRes>(req);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->error(), row.error);
+        if (row.error == devgame::NONE) {
+            EXPECT_EQ(slotsOf(*res, devgame::GAME_MODE_SINGLE), row.single);
+            EXPECT_EQ(slotsOf(*res, devgame::GAME_MODE_MULTI), (Slots{{0, dr}, {1, sub1}, {2, sub2}}))
+                << "the other mode keeps its slots";
+        } else {
+            EXPECT_FALSE(res->has_ownedcharactersdata());
+        }
+    }
+    EXPECT_EQ(server.Game()->Stats().equipChanges, 3);
+    engine::Engine::ResetForTests();
+}
+
+// Bodies that do not parse are refused and the server goes on answering.
+TEST_F(DevServerTest, BodiesThatDoNotParseAreRefused) {
+    DevServer server(options);
+    ASSERT_TRUE(server.Start());
+    server.Game()->SetWallets(Wallet(0, 50, 0));
+    const auto settings = nlohmann::json::parse(ReadAll(options.settingsFile));
+    RecordingSessionUi ui;
+    ASSERT_TRUE(LogInClient(settings, ui, {}));
+    ASSERT_TRUE(OpenRoom("1-1-0"));
+    // A purchase of a bomb whose item record comes again, cut short.
+    devgame::BuyItemReq cut = Buy(devgame::ITEM_CODE_ONE_BLOCK_DEL);
+    cut.GetReflection()->MutableUnknownFields(&cut)->AddLengthDelimited(1, std::string("\x0a\xff", 2));
+    ASSERT_FALSE(devgame::BuyItemReq().ParseFromString(cut.SerializeAsString()));
+    EXPECT_EQ(SeenOf(Ask<devgame::BuyItemRes>(cut)), Refused(devgame::INVALID_REQUEST_PARAMETER));
+    // A confirmation whose id is no text.
+    devgame::CompleteTransactionReq notText;
+    notText.add_transactionids(std::string("\xff\xfe", 2));
+    ASSERT_FALSE(devgame::CompleteTransactionReq().ParseFromString(notText.SerializeAsString()));
+    const auto refused = Ask<devgame::CompleteTransactionRes>(notText);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->error(), devgame::INVALID_REQUEST_PARAMETER);
+    // Nothing was sold; a proper ask is answered.
+    EXPECT_EQ(SeenOf(Ask<devgame::BuyItemRes>(Buy(devgame::ITEM_CODE_ONE_BLOCK_DEL))),
+              (Seen{devgame::NONE, 0, 40, 0, true, 0, 0}));
+    EXPECT_EQ(server.Game()->Stats().itemsBought, 1);
+    engine::Engine::ResetForTests();
+}
+
+
+// The sample master data as the client's lookups read it: the pill stages
+// offer the pill item, the time stage the time item, both with the score
+// and skill items; four in-game items; the continue's price and grants.
+TEST(DevServerSample, TheClientsLookupsFindTheStagesItemsAndTheContinue) {
+    const auto sample = LoadDevMasterData(fs::path(TAVOR_TEST_SOURCE_DIR) / "resources/devserver/master");
+    ASSERT_TRUE(sample) << sample.Error().Describe();
+    GlobalMaster master{"/nonexistent/tavor-devserver-sample", [] { return std::optional<std::string>(); }};
+    for (const auto& [code, part] : sample->parts) master.SaveMaster(part);
+    const auto ids = [](const GlobalMaster::RowList<devgame::InReadyGameItemBaseData>& rows) {
+        std::vector<std::int32_t> out;
+        if (!rows) return out;
+        for (const auto* row : *rows) out.push_back(row ? row->itemid() : -1);
+        return out;
+    };
+    using ::testing::ElementsAre;
+    for (const char* stage : {"1-1-0", "1-2-0"}) {
+        EXPECT_THAT(ids(master.GetEquipItemDataFromStageData(stage)),
+                    ElementsAre(devgame::ITEM_CODE_MOVECOUNT, devgame::ITEM_CODE_BONUS_SCORE, devgame::ITEM_CODE_SKILL_MAX))
+            << stage;
+    }
+    EXPECT_THAT(ids(master.GetEquipItemDataFromStageData("1-3-0")),
+                ElementsAre(devgame::ITEM_CODE_TIMEPLUS, devgame::ITEM_CODE_BONUS_SCORE, devgame::ITEM_CODE_SKILL_MAX));
+    EXPECT_THAT(ids(master.GetActiveItemDataFromStageData("1-1-0")),
+                ElementsAre(devgame::ITEM_CODE_ONE_BLOCK_DEL, devgame::ITEM_CODE_CAPSULE_DEL, devgame::ITEM_CODE_SKILL_FULL,
+                            devgame::ITEM_CODE_BOOMERANG));
+    const auto* continueRow = master.GetItemDataFromItemCode(devgame::ITEM_CODE_CONTINUE_MOVECOUNT);
+    ASSERT_NE(continueRow, nullptr);
+    EXPECT_EQ(continueRow->pricetype(), devgame::ITEM_TYPE_DIAMOND);
+    EXPECT_GT(continueRow->price(), 0);
+    const auto& data = master.MasterData();
+    EXPECT_GT(data.systembasedata().heartunlimitedstage(), 1);
+    EXPECT_GT(data.drquillobasedata().game().relaygamelimit(), 0);
+    EXPECT_GT(data.drquillobasedata().game().relaygametimelimit(), 0);
+    EXPECT_GT(data.drquillobasedata().game().relaygamepillmovelimitcount(), 1);
+    std::vector<std::int32_t> tutorials;
+    for (const auto& [key, row] : data.tutorialbasedata()) tutorials.push_back(row.eventid());
+    EXPECT_THAT(tutorials, ::testing::IsSupersetOf({DevGameServer::kMoveCountItemTutorial, DevGameServer::kReadyItemTutorial}));
 }
 
 }  // namespace

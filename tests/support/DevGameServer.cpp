@@ -120,6 +120,9 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
         auto& world = (*player.mutable_progressstate()->mutable_singleprogressstate()->mutable_worldmap())[1];
         world.set_worldindex(1);
         world.set_open(true);
+        // The stage-ready popup's item tutorials are behind a new player.
+        player.add_tutorialeventidlist(kMoveCountItemTutorial);
+        player.add_tutorialeventidlist(kReadyItemTutorial);
     }
     return it->second;
 }
@@ -175,6 +178,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (HandleEvents(p, id, frame)) return;
     if (HandleBonusStage(p, id, frame)) return;
     if (HandleWorldMap(p, id, frame)) return;
+    if (HandlePlayItems(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);
         const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;
@@ -285,6 +289,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
                 if (const auto account = accounts.find(id); account != accounts.end()) {
                     singleRooms.erase(account->second);
                     singleResults.erase(account->second);
+                    singleContinues.erase(account->second);
                 }
             }
         }

@@ -6,7 +6,8 @@
 // - the game login: the player of the account id, kept in memory for the
 //   server's life (made on first sight, with an empty wallet unless
 //   `SetWallets` gave one, and the heart table's full count of hearts unless
-//   the script or that wallet says otherwise), answered as a `GameLoginRes`;
+//   the script or that wallet says otherwise) and the stage-ready popup's
+//   item tutorials completed, answered as a `GameLoginRes`;
 // - the master data: after the one-way request for part 0, the map part and
 //   then the end marker (code 18) are pushed (the maps in as many parts as
 //   a frame's body needs); each later request gets its part (18: the marker);
@@ -39,8 +40,33 @@
 //   credits the diamonds of the script's pack to the player's wallet (as
 //   paid diamonds) and answers the wallet; a pack the script does not know
 //   is refused with PRODUCT_NOT_FOUND. The confirmation of diamond
-//   transactions answers the player's diamonds. Both are counted, with what
-//   they asked; the script may refuse both with an error.
+//   transactions settles the ids this server issued to the player and
+//   answers the player's diamonds; an id it never issued to the player is
+//   refused with TRANSACTION_NOT_FOUND, one settled already with
+//   FINISHED_TRANSACTION, and then none of the ask's ids is settled. Both
+//   are counted, with what they asked; the script may refuse both with an
+//   error.
+// - the play's items (DevGameServerItems.cpp), each only while the player
+//   holds a single-player room (else SINGLE_ROOM_NOT_IN_PLAY): a purchase
+//   of game items at the item table's price (coins; the ruby price in
+//   diamonds when the coins fall short and the row has one; diamonds for a
+//   diamond row), credited to the player's items; a use takes one of the
+//   player's items. A continue grants the master data's relay seconds (a
+//   time stage) or pills (a pill stage), at most the relay limit of times
+//   per room (none on a bonus stage); it is paid by the free-continue
+//   event when asked (the script's free continues), else by a continue
+//   ticket of the stage's kind the player holds, else in diamonds at the
+//   pill-continue ticket's price. Diamonds spent (free ones first) come
+//   with a new transaction id. Refusals: unknown item (ITEM_NOT_FOUND),
+//   none held (INVALID_ITEM_COUNT), coins or diamonds short
+//   (NOT_ENOUGH_COIN, NOT_ENOUGH_RUBY), continues used up
+//   (CONTINUE_GAME_LIMIT_COUNT_OVER, or the event's daily code); a body
+//   that does not parse, INVALID_REQUEST_PARAMETER. An accepted purchase or
+//   continue carries the wallet the server holds for the player after it.
+// - the character slots (there too): a character the player owns into a slot of a
+//   mode (the doctor's slot 0 takes main characters and is never emptied,
+//   slots 1 and 2 take assistants; a character moved from the mode's other
+//   slot leaves it empty), answered with the player's characters.
 // - the timed events (DevGameServerEvents.cpp): the script's running events
 //   pushed as the whole list after every accepted game login; the one-way
 //   asks for the events' and the event stages' progress answered by their
@@ -161,6 +187,11 @@ struct DevGameServerScript {
     std::optional<std::string> questionBoxStage;
     std::int64_t questionBoxMilliseconds = 24 * 60 * 60 * 1000;
     devgame::ErrorCode worldMapError = devgame::NONE;
+    // The play's items: not NONE, every purchase, use and continue is
+    // refused with this error; the free continues the free-continue event
+    // grants each player (for the server's life).
+    devgame::ErrorCode playItemError = devgame::NONE;
+    std::int32_t freeContinues = 0;
 
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
     static std::map<std::int32_t, std::int32_t> DefaultWorldCoinValues();
@@ -200,7 +231,7 @@ struct DevGameServerStats {
     int purchaseVerifications = 0;
     devgame::VerifyVCPurchaseReq lastVerification;
     int transactionConfirmations = 0;
-    std::vector<std::string> confirmedTransactions;  // every id, in arrival order
+    std::vector<std::string> confirmedTransactions;  // every id asked, in arrival order
     int eventListPushes = 0;
     int eventProgressRequests = 0;       // EventProgressReq received
     int eventStageProgressRequests = 0;  // GetEventStageProgressReq received
@@ -228,11 +259,30 @@ struct DevGameServerStats {
     int worldCoinCollects = 0;       // CollectWorldMapRewardReq answered
     std::int32_t worldCoinsCredited = 0;  // coins those answers added
     int stageEventRefreshes = 0;     // RefreshStageEventInfoReq answered
+    // The play's items.
+    int itemPurchaseRequests = 0;  // BuyItemReq answered
+    int itemsBought = 0;           // of them accepted
+    int itemUseRequests = 0;       // UseItemReq answered
+    int itemsUsed = 0;             // of them accepted
+    int continueRequests = 0;      // ContinueGameReq answered
+    int freeContinues = 0;         // accepted, paid by the event
+    int ticketContinues = 0;       // accepted, paid by a continue ticket
+    int paidContinues = 0;         // accepted, paid in diamonds
+    int equipRequests = 0;         // EquipCharacterReq answered
+    int equipChanges = 0;          // of them accepted
+    // Diamond transactions: every id issued, and every id a confirmation
+    // settled, in order.
+    std::vector<std::string> issuedTransactions;
+    std::vector<std::string> settledTransactions;
 };
 
 class DevGameServer {
 public:
     static constexpr std::int32_t GameServiceId = 3;
+    // The tutorials every new player has completed: the stage-ready popup's
+    // first item slot and all its item slots.
+    static constexpr std::int32_t kMoveCountItemTutorial = 20220;
+    static constexpr std::int32_t kReadyItemTutorial = 20230;
 
     explicit DevGameServer(DevGameServerOptions options);
     ~DevGameServer();
@@ -288,6 +338,26 @@ private:
     bool HandleBonusStage(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // World-map coins and the question box; true when the frame was one.
     bool HandleWorldMap(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The play's items and the character slots; true when the frame was one
+    // of theirs.
+    bool HandlePlayItems(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // Their answers (under mutex).
+    devgame::BuyItemRes BuyItem(LoopbackFramePeer::ConnectionId id, const std::optional<devgame::BuyItemReq>& request);
+    devgame::UseItemRes UseItem(LoopbackFramePeer::ConnectionId id, const std::optional<devgame::UseItemReq>& request);
+    devgame::ContinueGameRes ContinueGame(LoopbackFramePeer::ConnectionId id,
+                                          const std::optional<devgame::ContinueGameReq>& request);
+    devgame::EquipCharacterRes EquipCharacter(LoopbackFramePeer::ConnectionId id,
+                                              const std::optional<devgame::EquipCharacterReq>& request);
+    // What every play-item ask needs: the player, a parsed body, the
+    // script's consent and a held room; NONE with `accountId` set, or the
+    // refusal (under mutex).
+    devgame::ErrorCode PlayItemGate(LoopbackFramePeer::ConnectionId id, bool parsed, std::string& accountId);
+    // A new transaction of `diamonds` spent by the account (under mutex).
+    std::string IssueTransaction(const std::string& accountId, std::int32_t diamonds);
+    // Settles the account's transactions `ids`: NONE, or the refusal, and
+    // then none is settled (under mutex).
+    devgame::ErrorCode SettleTransactions(const std::string& accountId,
+                                          const google::protobuf::RepeatedPtrField<std::string>& ids);
     // A room of stage `stageId` opened for the account: a bonus stage's play
     // counts as free while free plays are left, else as paid (its price
     // taken from the wallet). Under mutex.
@@ -337,6 +407,17 @@ private:
         std::int32_t paid = 0;
     };
     std::map<std::string, BonusPlays> bonusPlays;  // under mutex, by account id
+    struct Transaction {
+        std::string accountId;
+        std::int32_t diamonds = 0;
+        bool settled = false;
+    };
+    std::map<std::string, Transaction> transactions;  // under mutex, by id
+    int nextTransaction = 1;                          // under mutex
+    // Continues taken in the account's held room, and the event's free
+    // continues taken by each account (under mutex).
+    std::map<std::string, std::int32_t> singleContinues;
+    std::map<std::string, std::int32_t> freeContinuesTaken;
     LoopbackFramePeer peer;  // last: its thread ends before the state above
 };
 

@@ -85,6 +85,7 @@ bool DevGameServer::HandleSingleRoom(LoopbackFramePeer& p, LoopbackFramePeer::Co
                 for (const auto& item : ready->useitemdata()) *answer.add_itemuselist() = item;
                 answer.set_numplayed(1);
                 singleRooms[account->second] = answer;
+                singleContinues[account->second] = 0;
                 ++stats.singleRooms;
             }
             res.set_room_id("single-" + std::to_string(nextRoom++));

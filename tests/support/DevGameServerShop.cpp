@@ -13,6 +13,26 @@ using frames::Is;
 
 }  // namespace
 
+devgame::ErrorCode DevGameServer::SettleTransactions(
+    const std::string& accountId, const google::protobuf::RepeatedPtrField<std::string>& ids) {
+    // All of them or none: an id this player was never given, or one
+    // settled already (also twice in the ask), refuses the whole ask.
+    for (int i = 0; i < ids.size(); ++i) {
+        const auto it = transactions.find(ids[i]);
+        if (it == transactions.end() || it->second.accountId != accountId) return devgame::TRANSACTION_NOT_FOUND;
+        if (it->second.settled) return devgame::FINISHED_TRANSACTION;
+        for (int j = 0; j < i; ++j) {
+            if (ids[j] == ids[i]) return devgame::FINISHED_TRANSACTION;
+        }
+    }
+    if (ids.empty()) return devgame::INVALID_REQUEST_PARAMETER;
+    for (const std::string& id : ids) {
+        transactions[id].settled = true;
+        stats.settledTransactions.push_back(id);
+    }
+    return devgame::NONE;
+}
+
 bool DevGameServer::HandleShop(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
     if (Is<devgame::VerifyVCPurchaseReq>(frame)) {
         const auto request = BodyOf<devgame::VerifyVCPurchaseReq>(frame);
@@ -55,9 +75,14 @@ bool DevGameServer::HandleShop(LoopbackFramePeer& p, LoopbackFramePeer::Connecti
                 res.set_error(script.shopError);
             } else if (player == nullptr) {
                 res.set_error(devgame::USER_NOT_FOUND);
+            } else if (!request) {
+                res.set_error(devgame::INVALID_REQUEST_PARAMETER);
             } else {
-                res.set_totaldiamonds(player->propertydata().diamonds());
-                res.set_freediamonds(player->propertydata().freediamonds());
+                res.set_error(SettleTransactions(accounts[id], request->transactionids()));
+                if (res.error() == devgame::NONE) {
+                    res.set_totaldiamonds(player->propertydata().diamonds());
+                    res.set_freediamonds(player->propertydata().freediamonds());
+                }
             }
         }
         p.Reply(id, frame, res);
