@@ -14,7 +14,6 @@
 #include "engine/Engine.h"
 #include "proto/messages/EnumNames.h"
 #include "skills/characters/PuxGameCharacterCard.h"
-#include "stage/field/PuxsGameField.h"
 #include "stage/figures/CharacterFigure.h"
 #include "popups/stage/ready/PopupStageReadyDoors.h"
 #include "popups/stage/ready/StageReadyViews.h"
@@ -73,11 +72,12 @@ void PopupStageReady::Services::DeclareRequired(RequiredHooks& hooks) const {
         .Need("restoreMainModelAfterBonusStage", restoreMainModelAfterBonusStage)
         .Need("leaveRoom", leaveRoom)
         .Need("openEventStagePopup", openEventStagePopup)
+        .Need("sendReadySingleStage", sendReadySingleStage)
         .Need("playHeartTrail", playHeartTrail)
         .Need("isConnected", isConnected)
         .Need("sendUnequipCharacter", sendUnequipCharacter)
         .Need("updateCharacterDataIfAvailable", updateCharacterDataIfAvailable);
-    slot.DeclareRequired(hooks);
+    hooks.NeedAll("slot", slot);
 }
 
 PopupStageReady::PopupStageReady(const PopupStageReady& other)
@@ -618,7 +618,8 @@ engine::Task PopupStageReady::CommitStart(std::vector<proto::UseItemData> items,
         if (_services.setActiveMainModel) _services.setActiveMainModel(false);
         co_return;
     }
-    if (auto* single = dynamic_cast<PuxsGameField*>(field)) single->SendReadySingleStage(play->PuxMapData->id, items);
+    // The field force-closes this popup when its ready answer arrives.
+    if (_services.sendReadySingleStage) _services.sendReadySingleStage(*field, play->PuxMapData->id, std::move(items));
 }
 
 void PopupStageReady::PlayHeartTrail() {

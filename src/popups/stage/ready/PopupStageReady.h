@@ -112,6 +112,10 @@ public:
         std::function<void(std::function<void(bool succeeded)> onEnd)> leaveRoom;
         // Asks the field to reopen the event-stage popup.
         std::function<void(PuxGameField& field)> openEventStagePopup;
+        // `PuxsGameField.SendReadySingleStage` when the field is the
+        // single-player one (a retry inside the stage scene).
+        std::function<void(PuxGameField& field, const std::string& stage, std::vector<proto::UseItemData> items)>
+            sendReadySingleStage;
         // Plays the heart trail from the top bar's heart to `target`;
         // `onArrive` runs when it gets there.
         std::function<void(engine::Transform& target, std::function<void()> onArrive)> playHeartTrail;
