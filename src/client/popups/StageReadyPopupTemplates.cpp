@@ -7,7 +7,6 @@
 
 #include "User.pb.h"
 #include "app/master/GlobalMaster.h"
-#include "app/master/TutorialTable.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
@@ -129,7 +128,6 @@ PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* logi
     s.slot = StageReadyItemSlotServices();
     s.text = [](MS_FILE_TYPE file, const std::string& label) { return Localization::Inst().GetText(file, label).Text(); };
     s.playSound = PlayEffect;
-    TutorialTable* tutorials = login && login->tutorials ? login->tutorials.get() : nullptr;
     ClientLogin* loginPtr = login;
     s.isClearTutorial = [loginPtr](std::int32_t id) {
         return loginPtr && loginPtr->tutorials && loginPtr->tutorials->IsClearTutorial(id);
@@ -139,7 +137,6 @@ PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* logi
     };
     // The tutorial engine's screen conditions are not run by the client yet.
     s.setTutorialEventCondition = [](std::int32_t) {};
-    (void)tutorials;
     s.openShop = [](ShopType type) {
         if (PropertyInfoBar* bar = engine::FindObjectOfType<PropertyInfoBar>()) {
             bar->OnClickShop(type);

@@ -128,7 +128,7 @@ void PopupStageReady::PlaySound(const std::string& keyText) const {
     if (_services.playSound) _services.playSound(keyText);
 }
 
-std::string PopupStageReady::Text(MS_FILE_TYPE file, const std::string& label) const {
+std::string PopupStageReady::ReadyText(MS_FILE_TYPE file, const std::string& label) const {
     return _services.text ? _services.text(file, label) : label;
 }
 
@@ -332,7 +332,7 @@ void PopupStageReady::CreateSlots() {
             }
         }
     }
-    if (engine::Text* desc = textItemDesc.Get()) desc->text = Text(MS_FILE_TYPE::Popup_StageReady, "Select_Item");
+    if (engine::Text* desc = textItemDesc.Get()) desc->text = ReadyText(MS_FILE_TYPE::Popup_StageReady, "Select_Item");
 }
 
 bool PopupStageReady::IsOffered(const proto::InReadyGameItemBaseData& row) const {
@@ -417,7 +417,7 @@ void PopupStageReady::UpdateItemDesc() {
     const GlobalPlayInfo* play = _services.playInfo;
     if (play && !play->equippedItem.empty()) {
         const proto::ItemCode code = play->equippedItem.back().itemCode;
-        text = Text(MS_FILE_TYPE::Popup_StageReady, EnumName(code));
+        text = ReadyText(MS_FILE_TYPE::Popup_StageReady, EnumName(code));
         if ((code == proto::ITEM_CODE_TIMEPLUS || code == proto::ITEM_CODE_MOVECOUNT) && _services.master) {
             std::int32_t value = 0;
             for (const auto& [id, row] : _services.master->MasterData().inreadygameitembasedata()) {
@@ -432,7 +432,7 @@ void PopupStageReady::UpdateItemDesc() {
                 text.replace(at, 3, number);
         }
     } else {
-        text = Text(MS_FILE_TYPE::Popup_StageReady, "Select_Item");
+        text = ReadyText(MS_FILE_TYPE::Popup_StageReady, "Select_Item");
     }
     if (desc) desc->text = text;
 }
@@ -715,6 +715,7 @@ void PopupStageReady::OnDisable() {
     if (_eventListKey) PubSubSystem::RemoveListener<EventListChangedMessage>(*_eventListKey);
     _eventListKey.reset();
     _activeWatches.clear();
+    // The stack's first disabling (before OnInit) leaves no location behind.
     if (_services.myInfo && _watchesSet) _services.myInfo->PrevLocation();
 }
 

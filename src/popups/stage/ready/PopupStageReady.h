@@ -231,7 +231,7 @@ private:
     void OnEventListChanged();
     void RemoveBoxIcons();
     void PlaySound(const std::string& keyText) const;
-    std::string Text(MS_FILE_TYPE file, const std::string& label) const;
+    std::string ReadyText(MS_FILE_TYPE file, const std::string& label) const;
     PopupManager* Stack() const;
     bool IsBonusStage() const;
     IStageReadyWorld* World() const;
