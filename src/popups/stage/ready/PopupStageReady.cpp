@@ -185,15 +185,25 @@ void PopupStageReady::StartViewLoads() {
     const MapInfo* map = _mapInfo ? &*_mapInfo : nullptr;
     const proto::GameMapType type = map ? map->mapType : proto::GAME_MAP_TYPE_NONE;
     const engine::Ref<PopupStageReady> self(this);
+    // A loader left empty is AssetHelper's.
+    ViewLoaders views = _services.views;
+    const ViewLoaders helper;
+    if (!views.background) views.background = helper.background;
+    if (!views.overlay) views.overlay = helper.overlay;
+    if (!views.title) views.title = helper.title;
+    if (!views.mission) views.mission = helper.mission;
+    if (!views.figure) views.figure = helper.figure;
+    if (!views.boxIcon) views.boxIcon = helper.boxIcon;
+    if (!views.startButton) views.startButton = helper.startButton;
 
-    runner.Start(AssetHelper::LoadBackground(map, [self](engine::Sprite sprite) {
+    runner.Start(views.background(map, [self](engine::Sprite sprite) {
                      PopupStageReady* p = self.Get();
                      if (!p) return;
                      if (sprite && p->imgBackground.Get()) p->imgBackground->sprite = sprite;
                      p->_loaded.background = true;
                  }),
                  this);
-    runner.Start(AssetHelper::LoadStageReadyBGOverlay(map, [self](engine::GameObject* loaded) {
+    runner.Start(views.overlay(map, [self](engine::GameObject* loaded) {
                      PopupStageReady* p = self.Get();
                      if (!p) return;
                      engine::GameObject* background = p->imgBackground.Get() ? &p->imgBackground->gameObject() : nullptr;
@@ -204,7 +214,7 @@ void PopupStageReady::StartViewLoads() {
                      p->_loaded.overlay = true;
                  }),
                  this);
-    runner.Start(AssetHelper::LoadStageReadyTitle(map, [self](engine::GameObject* loaded) {
+    runner.Start(views.title(map, [self](engine::GameObject* loaded) {
                      PopupStageReady* p = self.Get();
                      if (!p) return;
                      if (engine::GameObject* view = Place(loaded, p->titleHolder.Get())) {
@@ -214,7 +224,7 @@ void PopupStageReady::StartViewLoads() {
                      p->_loaded.title = true;
                  }),
                  this);
-    runner.Start(AssetHelper::LoadStageReadyMission(type, [self](engine::GameObject* loaded) {
+    runner.Start(views.mission(type, [self](engine::GameObject* loaded) {
                      PopupStageReady* p = self.Get();
                      if (!p) return;
                      if (engine::GameObject* view = Place(loaded, p->missionHolder.Get())) {
@@ -224,7 +234,7 @@ void PopupStageReady::StartViewLoads() {
                      p->_loaded.mission = true;
                  }),
                  this);
-    runner.Start(AssetHelper::LoadMainCharacterFigure(map, [self](engine::GameObject* loaded) {
+    runner.Start(views.figure(map, [self](engine::GameObject* loaded) {
                      PopupStageReady* p = self.Get();
                      if (!p) return;
                      if (engine::GameObject* view = Place(loaded, p->characterHolder.Get())) {
@@ -237,7 +247,7 @@ void PopupStageReady::StartViewLoads() {
                      p->_loaded.figure = true;
                  }),
                  this);
-    runner.Start(AssetHelper::LoadBoxIcon(map, [self](engine::GameObject* loaded) {
+    runner.Start(views.boxIcon(map, [self](engine::GameObject* loaded) {
                      PopupStageReady* p = self.Get();
                      if (!p) return;
                      if (engine::GameObject* view = Place(loaded, p->boxIconHolder.Get())) {
@@ -254,7 +264,7 @@ void PopupStageReady::StartViewLoads() {
                      p->_loaded.boxIcon = true;
                  }),
                  this);
-    runner.Start(AssetHelper::LoadStartButton(type, [self](engine::GameObject* loaded) {
+    runner.Start(views.startButton(type, [self](engine::GameObject* loaded) {
                      PopupStageReady* p = self.Get();
                      if (!p) return;
                      if (engine::GameObject* view = Place(loaded, p->startButtonHolder.Get())) {

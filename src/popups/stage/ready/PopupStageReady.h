@@ -41,6 +41,7 @@
 #include "rules/map/MapInfo.h"
 #include "stage/items/PuxsGameItemSlot.h"
 #include "ui/popup/PopupBase.h"
+#include "ui/widgets/icons/AssetHelper.h"
 
 namespace tavor {
 
@@ -72,6 +73,20 @@ public:
         std::optional<tavor::MapInfo> MapInfo;
     };
 
+    // The loaders of the seven view parts (AssetHelper's unless replaced).
+    struct ViewLoaders {
+        using MapLoader = std::function<engine::Task(const MapInfo*, AssetHelper::TemplateCallback)>;
+        using TypeLoader = std::function<engine::Task(proto::GameMapType, AssetHelper::TemplateCallback)>;
+        std::function<engine::Task(const MapInfo*, AssetHelper::Callback<engine::Sprite>)> background =
+            AssetHelper::LoadBackground;
+        MapLoader overlay = AssetHelper::LoadStageReadyBGOverlay;
+        MapLoader title = AssetHelper::LoadStageReadyTitle;
+        TypeLoader mission = AssetHelper::LoadStageReadyMission;
+        MapLoader figure = AssetHelper::LoadMainCharacterFigure;
+        MapLoader boxIcon = AssetHelper::LoadBoxIcon;
+        TypeLoader startButton = AssetHelper::LoadStartButton;
+    };
+
     struct Services {
         GlobalPlayInfo* playInfo = nullptr;
         GlobalMyInfo* myInfo = nullptr;
@@ -80,6 +95,7 @@ public:
         PopupManager* stack = nullptr;
         // What each of the four slots gets.
         PuxsGameItemSlot::Services slot;
+        ViewLoaders views;
         // A text of a message file by label.
         std::function<std::string(MS_FILE_TYPE file, const std::string& label)> text;
         // One effect sound by key text ("SOUND_COMMON.Click_1").
