@@ -4,6 +4,7 @@
 
 #include "popups/ready/StageReadyFixture.h"
 #include "proto/messages/EnumNames.h"
+#include "skills/characters/PuxGameCharacterCard.h"
 
 namespace tavor::test {
 namespace {
@@ -433,6 +434,80 @@ TEST_F(PopupStageReadyTest, TheNetworkRetryIndicatorHandsTheButtonsBack) {
     networkRetry.SetValue(true);
     EXPECT_FALSE(popup->HoldsBlocker());
     EXPECT_TRUE(popup->exitButton->interactable);
+}
+
+}  // namespace
+}  // namespace tavor::test
+
+namespace tavor::test {
+namespace {
+
+class PopupStageReadyCharactersTest : public StageReadyFixture {
+protected:
+    // Doctor 1 (rank 3) leads, assistant 1000 (rank 2) in the second slot,
+    // the third empty.
+    void EquipCharacters() {
+        proto::OwnedCharactersData owned;
+        for (const auto& [code, rank] : {std::pair{1, 3}, std::pair{1000, 2}}) {
+            auto* c = owned.add_characterlist();
+            c->set_charactercode(static_cast<proto::CharacterCode>(code));
+            c->set_rank(rank);
+        }
+        auto& single = *(*owned.mutable_equippedcharactermap())[proto::GAME_MODE_SINGLE].mutable_slotmap();
+        single[0] = 1;
+        single[1] = 1000;
+        myInfo->SetOwnedCharacters(owned);
+    }
+    PuxGameCharacterCard* Card(int i) const { return popup->SubCharacterCard(i); }
+};
+
+TEST_F(PopupStageReadyCharactersTest, ThePanelShowsTheTeamAndItsCardsOpenTheCharacterScreens) {
+    SetEquipment({{kStage, {}}});
+    EquipCharacters();
+    ASSERT_NE(Open(Map(kStage)), nullptr);
+    EXPECT_EQ(popup->textMainCharacterRank->text, "3");
+    ASSERT_NE(Card(0), nullptr);
+    ASSERT_NE(Card(1), nullptr);
+    EXPECT_FALSE(Card(0)->IsEmptySlot());
+    EXPECT_TRUE(Card(1)->IsEmptySlot());
+
+    // The empty assistant slot opens the character choice at the assistants.
+    Card(1)->OnClick_Card();
+    Frame(2);
+    auto* buddy = Active<BuddyPopup>();
+    ASSERT_NE(buddy, nullptr);
+    ASSERT_TRUE(buddy->args);
+    EXPECT_TRUE(buddy->args->moveScrollSubCharacterArea);
+    EXPECT_TRUE(Played(SOUND_COMMON::Click_1));
+    // Already on top: a second tap opens nothing more.
+    Card(1)->OnClick_Card();
+    Frame(2);
+    EXPECT_EQ(stack->Handles().size(), 2u);
+    CloseTop(POPUP_RESULT_ID::EXIT);
+
+    popup->btnMainCharacter->Click();
+    Frame(2);
+    auto* info = Active<PopupCharInfo>();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->args);
+    EXPECT_EQ(info->args->characterCode, 1);
+    EXPECT_TRUE(info->args->isMain);
+    EXPECT_EQ(info->args->rank, 3);
+    CloseTop(POPUP_RESULT_ID::EXIT);
+
+    // The assistant's info can take it off the team.
+    Card(0)->OnClick_Card();
+    Frame(2);
+    info = Active<PopupCharInfo>();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->args);
+    EXPECT_EQ(info->args->characterCode, 1000);
+    EXPECT_FALSE(info->args->isMain);
+    info->args->UnequipEvent();
+    EXPECT_EQ(unequips, std::vector<proto::CharacterSlotType>{proto::SLOT_TYPE_2});
+    EXPECT_EQ(myInfo->GetAllCharacter(proto::GAME_MODE_SINGLE)->code[proto::SLOT_TYPE_2].Value(),
+              proto::CHARACTER_CODE_NONE);
+    EXPECT_TRUE(Card(0)->IsEmptySlot());
 }
 
 }  // namespace

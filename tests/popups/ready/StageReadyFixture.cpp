@@ -5,6 +5,7 @@
 #include "app/MasterWire.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "skills/characters/PuxGameCharacterCard.h"
 #include "ui/widgets/Reddot.h"
 
 namespace tavor::test {
@@ -52,6 +53,7 @@ void StageReadyFixture::SetUp() {
     RegisterPopup<PopupConfirmPurchase_BonusStage>({"ok", "cancel"});
     RegisterPopup<PopupConfirmItemPurchase>({"ok", "cancel"});
     RegisterPopup<BuddyPopup>();
+    RegisterPopup<PopupCharInfo>();
     myInfo = std::make_unique<GlobalMyInfo>(master, GlobalMyInfo::Services{});
     playInfo = std::make_unique<GlobalPlayInfo>(server);
     myInfo->hearts.SetValue(5);
@@ -80,6 +82,11 @@ void StageReadyFixture::SetUp() {
             p->objUseHeart = Child("UseHeart", *go);
             p->objHeartTrail = Child("HeartTrail", *go);
             p->objCharacterEffect = Child("CharacterEffect", *go);
+            engine::GameObject* card = Child("CardTemplate", *go);
+            card->SetActive(false);
+            card->AddComponent<PuxGameCharacterCard>();
+            p->characterCardTemplate = card;
+            p->subCharacterPositions = {Child("Sub1", *go), Child("Sub2", *go)};
             p->SetServices(MakeServices());
             go->SetActive(true);
             return go;
@@ -139,7 +146,7 @@ PopupStageReady::Services StageReadyFixture::MakeServices() {
     };
     s.isShowNetworkRetry = networkRetry.AsReadOnly();
     s.isConnected = [] { return true; };
-    s.sendUnequipCharacter = [](proto::CharacterSlotType) {};
+    s.sendUnequipCharacter = [this](proto::CharacterSlotType slot) { unequips.push_back(slot); };
     s.updateCharacterDataIfAvailable = [] { return false; };
     return s;
 }

@@ -35,6 +35,7 @@ public:
 class PopupConfirmPurchase_BonusStage : public ArgsPopup<StageReadyBonusStagePurchaseArgs> {};
 class PopupConfirmItemPurchase : public ArgsPopup<StageReadyItemPurchaseArgs> {};
 class BuddyPopup : public ArgsPopup<StageReadyBuddyArgs> {};
+class PopupCharInfo : public ArgsPopup<StageReadyCharInfoArgs> {};
 
 class FakeWorld final : public IStageReadyWorld {
 public:
@@ -121,6 +122,7 @@ protected:
     double now = 1000.0;
     engine::ReactiveProperty<bool> networkRetry{false};
     std::vector<std::pair<std::int32_t, std::int32_t>> needConditions;  // kind, count
+    std::vector<proto::CharacterSlotType> unequips;
 };
 
 }  // namespace tavor::test

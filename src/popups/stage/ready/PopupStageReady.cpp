@@ -846,6 +846,8 @@ void PopupStageReady::OnButtonUnequipCharacter(proto::CharacterSlotType slot) {
         _services.sendUnequipCharacter(slot);
     GlobalMyInfo* me = _services.myInfo;
     if (!me) return;
+    // The store hands its slots out read-only; they are its own mutable
+    // members, emptied here locally as the server's answer is not awaited.
     if (auto* equip = const_cast<GlobalMyInfo::CharacterData::Equip*>(me->GetAllCharacter(proto::GAME_MODE_SINGLE)))
         equip->code[slot].SetValue(proto::CHARACTER_CODE_NONE);
     const int index = slot == proto::SLOT_TYPE_2 ? 0 : 1;
