@@ -34,8 +34,6 @@ constexpr Pending kPending[] = {
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
     // Stage, effects, tutorials, events, shop.
-    {"PuxsGameField.openStageReadyPopup", "the stage-ready popup"},
-    {"PuxsGameField.forceCloseStageReadyPopup", "the stage-ready popup"},
     {"PuxsGameField.selectWorldStage", "the world map"},
     {"SystemManager.resetTutorialManager", "the tutorial manager"},
     {"StageReadyViewServices.resetClearValueOfTutorial", "the tutorial manager"},

@@ -31,6 +31,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "popups/rewards/PopupChapterClearRewardTooltip.h"
+#include "popups/stage/ready/PopupStageReady.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "skills/characters/PuxCharacterManager.h"
@@ -333,7 +334,7 @@ LobbyWorld::Services WorldServices(LobbyWorld& world) {
         PopupManager* stack = PopupManager::Inst();
         if (!stack) return;
         stack->Open(
-            "PopupStageReady", LobbyStageReadyArgs{&world, mapInfo},
+            PopupNameOf<PopupStageReady>(), PopupStageReady::Args{nullptr, &world, mapInfo},
             [onClosed = std::move(onClosed)](PopupHandle& handle) {
                 if (onClosed) onClosed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
             },

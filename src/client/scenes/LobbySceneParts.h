@@ -13,19 +13,10 @@
 // Main thread only: the builder runs inside the engine's scene load.
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
-#include "rules/map/MapInfo.h"
 
 namespace tavor {
 
-class LobbyWorld;
-
 inline constexpr const char* kLobbyWorldTemplate = "BuiltInScenes/LobbyWorld";
-
-// What the stage-ready popup is opened with from the lobby.
-struct LobbyStageReadyArgs {
-    LobbyWorld* lobbyWorld = nullptr;
-    MapInfo mapInfo;
-};
 
 // Registers the lobby world's built-in template (once).
 void RegisterLobbyWorldTemplate(engine::Resources& resources);

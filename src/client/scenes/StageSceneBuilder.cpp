@@ -35,6 +35,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "popups/stage/ready/PopupStageReady.h"
 #include "session/BrisaNet.h"
 #include "session/shop/PurchaseManager.h"
 #include "skills/characters/PuxCharacterManager.h"
@@ -1021,6 +1022,24 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
             purchases->CompleteTransaction(ids, std::move(onDone));
         };
     }
+    // A retry: the ready popup with this field, so that its start asks the
+    // running field for the ready request instead of loading the scene.
+    d.openStageReadyPopup = [](PuxsGameField& field, std::shared_ptr<const MapInfo> map,
+                               PuxsGameFieldDoors::OnPopupClosed onClose) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        std::optional<MapInfo> mapInfo;
+        if (map) mapInfo = *map;
+        stack->Open(
+            PopupNameOf<PopupStageReady>(), PopupStageReady::Args{&field, nullptr, std::move(mapInfo)},
+            [onClose = std::move(onClose)](PopupHandle& handle) {
+                if (onClose) onClose(static_cast<PopupResult>(handle.ResultId().value_or(POPUP_RESULT_ID::NONE)));
+            },
+            true, POPUP_DEPTH::DEFAULT);
+    };
+    d.forceCloseStageReadyPopup = [] {
+        if (PopupManager* stack = PopupManager::Inst()) stack->ForceClose<PopupStageReady>();
+    };
     d.openHeartShop = [](PuxsGameFieldDoors::OnPopupClosed onClose) {
         PropertyInfoBar::OpenShopPopup(ShopType::Heart, [onClose = std::move(onClose)](std::int32_t result) {
             if (onClose) onClose(static_cast<PopupResult>(result));

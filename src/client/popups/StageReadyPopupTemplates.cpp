@@ -1,0 +1,283 @@
+#include "client/popups/StageReadyPopupTemplates.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "User.pb.h"
+#include "app/master/GlobalMaster.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
+#include "app/stores/GlobalBonusStage.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/text/Localization.h"
+#include "client/ClientLogin.h"
+#include "client/scenes/StageSceneItems.h"
+#include "client/wiring/CharacterCards.h"
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "popups/stage/ready/PopupStageReady.h"
+#include "proto/rules/PuxEvent.h"
+#include "sdk/services/UlmeterWrapper.h"
+#include "session/BrisaNet.h"
+#include "session/events/PuxEventManager.h"
+#include "skills/characters/PuxCharacterManager.h"
+#include "skills/effects/PoolableParticle.h"
+#include "stage/field/PuxsGameField.h"
+#include "ui/navigation/PropertyInfoBar.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/system/SystemManager.h"
+#include "ui/widgets/Reddot.h"
+
+namespace tavor {
+
+namespace {
+
+// The analytics reason of a heart spent on a play (`U_GAME_PLAY`).
+constexpr std::int32_t kHeartUseReason = 20;
+// The event-stage popup the field goes back to from a retry.
+constexpr const char* kPopupEventStage = "PopupEventStage";
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+engine::GameObject* Child(const char* name, engine::GameObject& parent) {
+    engine::GameObject* object = engine::GameObject::Create(name, &parent.transform());
+    object->AddComponent<engine::RectTransform>();
+    return object;
+}
+engine::Text* TextChild(const char* name, engine::GameObject& parent) {
+    return Child(name, parent)->AddComponent<engine::Text>();
+}
+engine::Button* ButtonChild(const char* name, engine::GameObject& parent) {
+    engine::GameObject* object = Child(name, parent);
+    object->AddComponent<engine::Image>()->raycastTarget = true;
+    return object->AddComponent<engine::Button>();
+}
+
+// One equipment slot as the popup copies it four times.
+engine::GameObject* BuildSlotTemplate(engine::GameObject& parent) {
+    engine::GameObject* root = Child("ItemSlot", parent);
+    root->SetActive(false);
+    auto* slot = root->AddComponent<PuxsGameItemSlot>();
+    slot->imgFrame = root->AddComponent<engine::Image>();
+    slot->btnItemSlot = root->AddComponent<engine::Button>();
+    slot->imgIcon = Child("Icon", *root)->AddComponent<engine::Image>();
+    slot->imgSelectIcon = Child("SelectIcon", *root)->AddComponent<engine::Image>();
+    slot->imgSelect = Child("Select", *root)->AddComponent<engine::Image>();
+    slot->objLockItem = Child("Lock", *root);
+    slot->textItemName = TextChild("Name", *root);
+    slot->textItemCount = TextChild("Count", *root);
+    slot->textItemPrice = TextChild("Price", *root);
+    slot->textItemFixedPrice = TextChild("FixedPrice", *root);
+    slot->textItemDiscountPrice = TextChild("DiscountPrice", *root);
+    slot->saleReddot = Child("Sale", *root)->AddComponent<ReddotBase>();
+    slot->objFree = Child("Free", *root);
+    slot->objGoods = Child("Goods", *root);
+    slot->objRuby = Child("Ruby", *slot->objGoods.Get());
+    slot->objGold = Child("Gold", *slot->objGoods.Get());
+    slot->SetServices(StageReadyItemSlotServices());
+    return root;
+}
+
+void PlayEffect(const std::string& keyText) {
+    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(keyText, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+}
+
+template <class Event>
+Event* FindEvent() {
+    const PuxEventManager* registry = PuxEventManager::GetInstance();
+    return registry ? registry->GetEvent<Event>() : nullptr;
+}
+
+void RestoreMainModelAfterBonusStage() {
+    PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
+    if (!manager) return;
+    manager->SetInfoPrevLocation();
+    Global* root = Global::GetInstance();
+    GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr;
+    GlobalMyInfo* me = MyInfo();
+    if (!play || !me || play->gameMode.Value() != proto::GAME_MODE_MULTI) {
+        manager->SetActiveModelController(false, PuxCharacterManager::ControllerType::Main);
+        return;
+    }
+    const proto::CharacterData main = me->GetCharacter(proto::GAME_MODE_MULTI, proto::SLOT_TYPE_1);
+    manager->ShowCharacter(PuxCharacterManager::ControllerType::Main, main.charactercode(),
+                           main.charactercostumetype(), Pux3DModelController::CharacterState::IDLE, false, nullptr);
+    manager->SetInfoToMainModelController(PuxCharacterManager::Location::MultiMainLobby);
+    manager->SetActiveModelController(true, PuxCharacterManager::ControllerType::Main);
+}
+
+PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* login) {
+    PopupStageReady::Services s;
+    Global* root = Global::GetInstance();
+    if (root) {
+        s.playInfo = root->PlayInfo();
+        s.master = &root->Master();
+    }
+    s.myInfo = MyInfo();
+    s.slot = StageReadyItemSlotServices();
+    s.text = [](MS_FILE_TYPE file, const std::string& label) { return Localization::Inst().GetText(file, label).Text(); };
+    s.playSound = PlayEffect;
+    ClientLogin* loginPtr = login;
+    s.isClearTutorial = [loginPtr](std::int32_t id) {
+        return loginPtr && loginPtr->tutorials && loginPtr->tutorials->IsClearTutorial(id);
+    };
+    s.setNeedConditionData = [loginPtr](std::int32_t kind, bool on, std::int32_t count) {
+        if (loginPtr && loginPtr->tutorials) loginPtr->tutorials->SetNeedConditionData(kind, on, count);
+    };
+    // The tutorial engine's screen conditions are not run by the client yet.
+    s.setTutorialEventCondition = [](std::int32_t) {};
+    s.openShop = [](ShopType type) {
+        if (PropertyInfoBar* bar = engine::FindObjectOfType<PropertyInfoBar>()) {
+            bar->OnClickShop(type);
+        } else {
+            PropertyInfoBar::OpenShopPopup(type, {});
+        }
+    };
+    s.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
+    s.bonusStageStatus = [] {
+        Global* r = Global::GetInstance();
+        auto* bonus = r ? dynamic_cast<GlobalBonusStage*>(r->BonusStage()) : nullptr;
+        return bonus ? bonus->StageInfo().BonusStageStatus() : BonusStageSatus::Free;
+    };
+    s.checkServiceAvailable = [] {
+        SystemManager* system = SystemManager::Inst();
+        return !system || system->CheckServiceAvailable();
+    };
+    s.trackHeartUse = [](std::int32_t heartsAfter) {
+        UlmeterWrapper::Inst().TrackPropertyEvent(proto::HEART, kHeartUseReason, 1, heartsAfter, "");
+        UlmeterWrapper::Inst().FlushEvents();
+    };
+    s.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    s.stopBgm = [] {
+        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::BGM);
+    };
+    s.goToScene = [](SCENE_TYPE scene) {
+        if (Global* r = Global::GetInstance()) r->Scene().GoToScene(scene);
+    };
+    s.setActiveMainModel = [](bool active) {
+        if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance())
+            manager->SetActiveModelController(active, PuxCharacterManager::ControllerType::Main);
+    };
+    s.restoreMainModelAfterBonusStage = RestoreMainModelAfterBonusStage;
+    s.leaveRoom = [](std::function<void(bool)> onEnd) {
+        BrisaNet* net = BrisaNet::GetInstance();
+        if (!net) {
+            if (onEnd) onEnd(false);
+            return;
+        }
+        net->LeaveRoom([onEnd = std::move(onEnd)](Skarn::Defines::ResultCodeLeaveRoom code) {
+            if (onEnd) onEnd(code == Skarn::Defines::ResultCodeLeaveRoom::LEAVE_ROOM_SUCCESS);
+        });
+    };
+    s.openEventStagePopup = [](PuxGameField&) {
+        if (PopupManager* stack = PopupManager::Inst()) stack->Open(kPopupEventStage, {}, {}, true, POPUP_DEPTH::DEFAULT);
+    };
+    s.sendReadySingleStage = [](PuxGameField& field, const std::string& stage, std::vector<proto::UseItemData> items) {
+        if (auto* single = dynamic_cast<PuxsGameField*>(&field)) single->SendReadySingleStage(stage, std::move(items));
+    };
+    const engine::Ref<PopupStageReady> self(&popup);
+    s.playHeartTrail = [self](engine::Transform& target, std::function<void()> onArrive) {
+        PopupStageReady* p = self.Get();
+        engine::GameObject* trail = p ? p->objHeartTrail.Get() : nullptr;
+        auto* particle = trail ? trail->GetComponent<PoolableParticle>() : nullptr;
+        if (!particle) {
+            if (onArrive) onArrive();
+            return;
+        }
+        engine::Vector3 from = trail->transform().position();
+        if (PropertyInfoBar* bar = engine::FindObjectOfType<PropertyInfoBar>()) {
+            if (engine::Image* heart = bar->imgHeartIcon.Get()) from = heart->gameObject().transform().position();
+        }
+        particle->PlayTrailParticle(from, target.position(), 0.0f, PopupStageReady::kHeartTrailSeconds,
+                                    PopupStageReady::kHeartTrailSlope, [onArrive = std::move(onArrive)] {
+                                        if (onArrive) onArrive();
+                                    });
+    };
+    if (BrisaNet* net = BrisaNet::GetInstance()) s.isShowNetworkRetry = net->IsShowNetworkRetry.AsReadOnly();
+    s.readyItemDiscountEventExists = [] { return FindEvent<PuxEventReadyItemDiscount>() != nullptr; };
+    s.questionBoxEventExists = [] { return FindEvent<PuxEventQuestionBox>() != nullptr; };
+    s.questionBoxEventOpen = [] {
+        const PuxEventQuestionBox* event = FindEvent<PuxEventQuestionBox>();
+        const Global* r = Global::GetInstance();
+        return event && r && event->IsOpen(r->ServerClock());
+    };
+    s.isConnected = [] {
+        const BrisaNet* net = BrisaNet::GetInstance();
+        return net && net->IsConnected();
+    };
+    s.sendUnequipCharacter = [](proto::CharacterSlotType slot) {
+        Global* r = Global::GetInstance();
+        if (!r) return;
+        proto::EquipCharacterReq req;
+        req.set_gamemode(proto::GAME_MODE_SINGLE);
+        req.set_characterslot(slot);
+        req.set_changecharactercode(0);
+        r->Server().Request<proto::EquipCharacterRes>(req, [](std::optional<proto::EquipCharacterRes>) {}, false);
+    };
+    s.updateCharacterDataIfAvailable = [] {
+        Global* r = Global::GetInstance();
+        if (!r) return false;
+        const bool pending = r->Contents().IsCharacterContentOutdated();
+        if (pending) r->Contents().UpdateCharacterDataIfAvailable();
+        return pending;
+    };
+    return s;
+}
+
+engine::GameObject* BuildPopup(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create("PopupStageReady", parent);
+    go->SetActive(false);
+    auto* rect = go->AddComponent<engine::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    go->AddComponent<engine::Canvas>();
+    auto* popup = go->AddComponent<PopupStageReady>();
+    popup->imgBackground = Child("Background", *go)->AddComponent<engine::Image>();
+    popup->exitButton = ButtonChild("ExitButton", *go);
+    popup->titleHolder = Child("Title", *go);
+    popup->missionHolder = Child("Mission", *go);
+    popup->startButtonHolder = Child("StartButton", *go);
+    popup->boxIconHolder = Child("BoxIcon", *go);
+    engine::GameObject* character = Child("Character", *go);
+    popup->characterHolder = Child("Figure", *character);
+    popup->textMainCharacterRank = TextChild("Rank", *character);
+    popup->btnMainCharacter = ButtonChild("MainCharacterButton", *character);
+    popup->objCharacterEffect = Child("CharacterEffect", *character);
+    engine::GameObject* templates = Child("Templates", *go);
+    templates->SetActive(false);
+    if (engine::GameObject* card = engine::Engine::Instance().resources().Instantiate(CharacterCardTemplate,
+                                                                                       &templates->transform())) {
+        popup->characterCardTemplate = card;
+    }
+    popup->subCharacterPositions = {Child("SubCharacter1", *character), Child("SubCharacter2", *character)};
+    popup->itemSlotRow = Child("ItemSlots", *go);
+    popup->itemSlotTemplate = BuildSlotTemplate(*templates);
+    popup->textItemDesc = TextChild("ItemDesc", *go);
+    popup->objUseHeart = Child("UseHeart", *go);
+    engine::GameObject* trail = Child("HeartTrail", *go);
+    trail->AddComponent<PoolableParticle>();
+    popup->objHeartTrail = trail;
+    popup->SetServices(MakeServices(*popup, login));
+    go->SetActive(true);
+    return go;
+}
+
+}  // namespace
+
+void RegisterStageReadyPopupTemplates(engine::Resources& resources, ClientLogin* login) {
+    resources.RegisterTemplate(kPopupStageReadyTemplate,
+                               [login](engine::Transform* parent) { return BuildPopup(parent, login); });
+}
+
+}  // namespace tavor
