@@ -1,0 +1,48 @@
+#include "popups/stage/results/ResultPopupServices.h"
+
+#include <utility>
+
+#include "assets/text/TextService.h"
+#include "ui/popup/HookSlot.h"
+
+namespace tavor {
+
+namespace {
+
+HookSlot<const ResultPopupServices*()>& Slot() {
+    static HookSlot<const ResultPopupServices*()> slot;
+    return slot;
+}
+
+}  // namespace
+
+engine::Subscription ResultPopupLinks::Install(ResultPopupServices services) {
+    auto held = std::make_shared<const ResultPopupServices>(std::move(services));
+    return Slot().Install([held] { return held.get(); });
+}
+
+const ResultPopupServices* ResultPopupLinks::Get() {
+    const auto& get = Slot().Get();
+    return get ? get() : nullptr;
+}
+
+namespace result_popups {
+
+void PlaySound(const std::string& keyText, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
+    const ResultPopupServices* s = ResultPopupLinks::Get();
+    if (s && s->playSound) s->playSound(keyText, type, play);
+}
+
+std::string Label(const char* file, const std::string& label, int fontSize) {
+    auto texts = TextService();
+    return texts ? texts->GetRichText(file, label, fontSize) : label;
+}
+
+void Flush() {
+    const ResultPopupServices* s = ResultPopupLinks::Get();
+    if (s && s->flushAnalytics) s->flushAnalytics();
+}
+
+}  // namespace result_popups
+
+}  // namespace tavor
