@@ -57,6 +57,10 @@ public:
         engine::Ref<engine::Animator> animator;  // trigger "GetStar"
     };
 
+    PopupGameResultClear() = default;
+    PopupGameResultClear(const PopupGameResultClear&) = delete;
+    PopupGameResultClear& operator=(const PopupGameResultClear&) = delete;
+
     std::string HookOwnerName() const override { return PopupName(); }
     void DeclareRequired(RequiredHooks& hooks) const override;
 

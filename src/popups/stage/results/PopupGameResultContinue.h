@@ -80,6 +80,10 @@ public:
     static constexpr const char* kShopPopup = "PopupShop";
     static constexpr const char* kConfirmPurchasePopup = "PopupConfirmPurchase";
 
+    PopupGameResultContinueBase() = default;
+    PopupGameResultContinueBase(const PopupGameResultContinueBase&) = delete;
+    PopupGameResultContinueBase& operator=(const PopupGameResultContinueBase&) = delete;
+
     std::string HookOwnerName() const override { return PopupName(); }
     void DeclareRequired(RequiredHooks& hooks) const override;
 

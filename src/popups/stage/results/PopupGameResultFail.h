@@ -31,6 +31,10 @@ public:
     static constexpr const char* kMessageFile = "Scene_Game_Single";
     static constexpr const char* kScoutPopup = "ScoutPopup";
 
+    PopupGameResultFail() = default;
+    PopupGameResultFail(const PopupGameResultFail&) = delete;
+    PopupGameResultFail& operator=(const PopupGameResultFail&) = delete;
+
     std::string HookOwnerName() const override { return PopupName(); }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
