@@ -224,7 +224,7 @@ protected:
     }
 
     void Step(int n = 1) { engine::Engine::Instance().RunFrames(n, kFrame); }
-    static int FramesOf(double seconds) { return static_cast<int>(std::lround(seconds * 64.0)); }
+    static int FramesOf(double seconds) { return static_cast<int>(std::ceil(seconds * 64.0 - 1e-9)); }
     template <class T>
     T* Active() const {
         return dynamic_cast<T*>(stack->GetActivePopup(PopupNameOf<T>()));
