@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/stores/GlobalBonusStage.h"
+#include "assets/sound/SoundManager.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
@@ -13,6 +18,9 @@
 #include "popups/stage/results/PopupGameResultClear_BonusStage.h"
 #include "popups/stage/results/PopupGameResultContinue.h"
 #include "popups/stage/results/PopupGameResultFail.h"
+#include "sdk/services/UlmeterWrapper.h"
+#include "session/shop/PurchaseManager.h"
+#include "stage/figures/CharacterFigureModels.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/widgets/Reddot.h"
 
@@ -21,6 +29,8 @@ namespace tavor {
 namespace {
 
 constexpr int kStarCount = 3;
+// The analytics change reason of a play's gains.
+constexpr std::int32_t kReasonGamePlay = 3;
 
 engine::GameObject* Child(engine::GameObject& parent, const char* name) {
     return engine::GameObject::Create(name, &parent.transform());
@@ -166,6 +176,40 @@ void Register(engine::Resources& resources, const char* name, engine::GameObject
 }
 
 }  // namespace
+
+ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases, std::function<bool()> isConnected) {
+    ResultPopupServices s;
+    if (Global* root = Global::GetInstance()) {
+        s.playInfo = root->PlayInfo();
+        s.myInfo = dynamic_cast<GlobalMyInfo*>(root->MyInfo());
+        s.master = &root->Master();
+        s.server = &root->Server();
+        s.bonusStage = dynamic_cast<GlobalBonusStage*>(root->BonusStage());
+    }
+    s.isConnected = std::move(isConnected);
+    if (purchases) {
+        s.completeTransaction = [purchases](const std::vector<std::string>& ids,
+                                            std::function<void(const Error&, std::int32_t, std::int32_t)> onDone) {
+            purchases->CompleteTransaction(ids, std::move(onDone));
+        };
+    }
+    s.playSound = [](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
+    };
+    s.stopBgm = [] {
+        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::BGM);
+    };
+    s.stopLoopEffects = [] {
+        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::EffectLoop);
+    };
+    s.trackPropertyEvent = [](proto::PropertyType type, std::int32_t amount, std::int32_t balance) {
+        UlmeterWrapper::Inst().TrackPropertyEvent(static_cast<std::int32_t>(type), kReasonGamePlay, amount, balance, {});
+    };
+    s.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    static ManagerFigureModels models;
+    s.models = &models;
+    return s;
+}
 
 void RegisterResultPopupTemplates(engine::Resources& resources) {
     Register(resources, "PopupGameResultContinue", BuildContinue);
