@@ -203,7 +203,8 @@ ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases, std::f
         if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::EffectLoop);
     };
     s.trackPropertyEvent = [](proto::PropertyType type, std::int32_t amount, std::int32_t balance) {
-        UlmeterWrapper::Inst().TrackPropertyEvent(static_cast<std::int32_t>(type), kReasonGamePlay, amount, balance, {});
+        UlmeterWrapper::Inst().TrackPropertyEvent(static_cast<std::int32_t>(type), kReasonGamePlay, amount, balance,
+                                                  {});
     };
     s.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
     static ManagerFigureModels models;

@@ -62,6 +62,14 @@ engine::GameObject* BuildClear(engine::Transform* parent) {
     return go;
 }
 
+engine::GameObject* BuildAstrineClear(engine::Transform* parent) {
+    auto* go = engine::GameObject::Create("PopupGameResultClear_3", parent);
+    go->SetActive(false);
+    FillClear<PopupGameResultClear_AstrineEventWorld>(*go);
+    go->SetActive(true);
+    return go;
+}
+
 engine::GameObject* BuildBonusClear(engine::Transform* parent) {
     auto* go = engine::GameObject::Create("PopupGameResultClear_BonusStage", parent);
     go->SetActive(false);
@@ -139,8 +147,8 @@ protected:
     T* OpenClear(MapInfo map, std::int32_t score, proto::GameEndType end = proto::GAME_END_TYPE_CLEAR) {
         Play(std::move(map), end);
         playInfo->User[0].totalScore.SetValue(score);
-        GamePopupHelper::OpenClearPopup(*playInfo->PuxMapData,
-                                        PopupGameResultClearArgs{panel, playInfo->PuxMapData, proto::CHARACTER_CODE_DR_02});
+        GamePopupHelper::OpenClearPopup(
+            *playInfo->PuxMapData, PopupGameResultClearArgs{panel, playInfo->PuxMapData, proto::CHARACTER_CODE_DR_02});
         Step();
         return Active<T>();
     }
@@ -239,6 +247,27 @@ TEST_F(PopupGameResultClearTest, ALaterRoundOrMainStageKeepsRetryAndTheNextButto
     EXPECT_EQ(clear->stageText->text, "Scene_Game_Single/Single_Stage_Result 5");
 }
 
+TEST_F(PopupGameResultClearTest, TheEventWorldsClearKeepsItsHudAndCentresNextOnlyForRewards) {
+    engine::Engine::Instance().resources().RegisterTemplate("Prefabs/Common/PopupGameResultClear_3", BuildAstrineClear);
+    const engine::Subscription world = GamePopupHelper::worldId.Install([] { return std::string("3"); });
+    eventRoundOne = true;
+    myInfo->singleGameInfo.rewardsList = {proto::RewardData()};
+    MapInfo map = StageWithGoals(proto::GAME_MAP_TYPE_EVENT_WORLD);
+    Play(map, proto::GAME_END_TYPE_CLEAR);
+    playInfo->User[0].totalScore.SetValue(150);
+    GamePopupHelper::OpenClearPopup(*playInfo->PuxMapData, PopupGameResultClearArgs{panel, playInfo->PuxMapData});
+    Step();
+    auto* clear = dynamic_cast<PopupGameResultClear_AstrineEventWorld*>(stack->GetActivePopup(
+        PopupNameOf<PopupGameResultClear_AstrineEventWorld>()));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->defaultStageHud->activeSelf()) << "no head-up swap, even in a first round";
+    EXPECT_FALSE(clear->retryButton->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(clear->nextButton->gameObject().transform().localPosition.x, 0.0f);
+    EXPECT_TRUE(clear->stars[0].image->sprite.name().empty()) << "no star-sprite choice";
+    Step(FramesOf(1.5));
+    EXPECT_EQ(ShownStars(*clear), 1);
+}
+
 // ---- Heart ----
 
 TEST_F(PopupGameResultClearTest, TheHeartShowsOneOnlyForANewClearBeyondTheUnlimitedRange) {
@@ -308,9 +337,8 @@ TEST_F(PopupGameResultClearTest, TheLoadsFillBackgroundAndFigureAndAMissingOneSt
         s.loadBackground = [](const MapInfo&, std::function<void(std::optional<engine::Sprite>)> done) {
             done(engine::Sprite::Create("bg_stage"));
         };
-        s.loadBackgroundOverlay = [](const MapInfo&, engine::Transform*, std::function<void(engine::GameObject*)> done) {
-            done(nullptr);
-        };
+        s.loadBackgroundOverlay = [](const MapInfo&, engine::Transform*,
+                                     std::function<void(engine::GameObject*)> done) { done(nullptr); };
         s.loadCharacterFigure = [&models](const MapInfo&, engine::Transform* parent,
                                           std::function<void(CharacterFigure*)> done) {
             auto* figure = engine::GameObject::Create("Figure", parent)->AddComponent<CharacterFigure>();
@@ -417,7 +445,8 @@ TEST_F(PopupGameResultClearTest, TheFailPopupShowsTheGroggyCharacterAndTheStageT
     for (const Case c : {Case{proto::GAME_MAP_TYPE_STAGE, "Scene_Game_Single/Single_Stage_Fail 5"},
                          Case{proto::GAME_MAP_TYPE_HIDDEN_STAGE, "Scene_Game_Single/Single_HiddenStage"}}) {
         Play(Map("1-5-0", c.type, 5), proto::GAME_END_TYPE_FAIL);
-        GamePopupHelper::OpenFailPopup(PopupGameResultFailArgs{panel, playInfo->PuxMapData, proto::CHARACTER_CODE_DR_02});
+        GamePopupHelper::OpenFailPopup(
+            PopupGameResultFailArgs{panel, playInfo->PuxMapData, proto::CHARACTER_CODE_DR_02});
         Step();
         auto* fail = Active<PopupGameResultFail>();
         ASSERT_NE(fail, nullptr);

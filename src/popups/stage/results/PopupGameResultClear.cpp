@@ -9,6 +9,7 @@
 #include "app/stores/GlobalBonusStage.h"
 #include "assets/text/NumberExtensions.h"
 #include "engine/Engine.h"
+#include "assets/text/TextService.h"
 #include "foundation/values/TextFormat.h"
 #include "popups/stage/ready/StageReadyViews.h"
 #include "stage/result/PuxsPanelResult.h"
@@ -108,16 +109,17 @@ engine::Task PopupGameResultClear::OnInit(const PopupParam& param) {
         ++*reported;
     }
     if (s->loadCharacterFigure && characterHolder) {
-        s->loadCharacterFigure(*_mapInfo, characterHolder.Get(), [this, alive, reported, paid](CharacterFigure* figure) {
-            ++*reported;
-            if (alive.expired() || !figure) return;
-            figure->gameObject().SetName("CharacterFigure");
-            _figure = figure;
-            figure->Init(true);
-            if (auto* bonus = dynamic_cast<CharacterFigure_BonusStage*>(figure)) {
-                bonus->SetUI(paid ? BonusStageSatus::Paid : BonusStageSatus::Free);
-            }
-        });
+        s->loadCharacterFigure(*_mapInfo, characterHolder.Get(),
+                               [this, alive, reported, paid](CharacterFigure* figure) {
+                                   ++*reported;
+                                   if (alive.expired() || !figure) return;
+                                   figure->gameObject().SetName("CharacterFigure");
+                                   _figure = figure;
+                                   figure->Init(true);
+                                   if (auto* bonus = dynamic_cast<CharacterFigure_BonusStage*>(figure)) {
+                                       bonus->SetUI(paid ? BonusStageSatus::Paid : BonusStageSatus::Free);
+                                   }
+                               });
     } else {
         ++*reported;
     }
@@ -140,7 +142,8 @@ void PopupGameResultClear::OnShow(const PopupParam& param) {
 
 void PopupGameResultClear::BindButton(const engine::Ref<engine::Button>& button,
                                       void (PopupGameResultClear::*handler)()) {
-    if (engine::Button* b = button.Get()) _buttons.push_back(b->onClick.Subscribe([this, handler] { (this->*handler)(); }));
+    if (engine::Button* b = button.Get())
+        _buttons.push_back(b->onClick.Subscribe([this, handler] { (this->*handler)(); }));
 }
 
 void PopupGameResultClear::ShowBaseResult() {
@@ -153,7 +156,10 @@ void PopupGameResultClear::ShowBaseResult() {
     const GlobalPlayInfo* play = PlayInfo();
     SingleGameInfo* progress = Progress();
     if (engine::Text* text = stageText.Get()) {
-        const std::string format = Label(kMessageFile, "Single_Stage_Result", text->fontSize);
+        auto texts = TextService();
+        const std::string format = texts
+                                       ? texts->GetRichText("Scene_Game_Single", "Single_Stage_Result", text->fontSize)
+                                       : std::string("Single_Stage_Result");
         text->text = FormatText(format, _mapInfo ? SingleGameInfo::GetStageName(*_mapInfo) : std::string());
     }
     if (engine::Text* text = coinText.Get()) {

@@ -99,7 +99,8 @@ void PopupGameResultClear_BonusStage::SendUlmeterAndUpdateProperty() {
     for (const proto::RewardData& reward : progress->rewardsList) {
         if (reward.itemtype() != proto::ITEM_TYPE_DOCTOR_MEDAL || reward.quantity() <= 0) continue;
         me.doctorMedals.SetValue(me.doctorMedals.Value() + reward.quantity());
-        if (s->trackPropertyEvent) s->trackPropertyEvent(proto::DOCTOR_MEDAL, reward.quantity(), me.doctorMedals.Value());
+        if (s->trackPropertyEvent)
+            s->trackPropertyEvent(proto::DOCTOR_MEDAL, reward.quantity(), me.doctorMedals.Value());
         Flush();
         break;
     }

@@ -10,6 +10,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/GameServerRequests.h"
 #include "assets/text/MsFileType.h"
+#include "assets/text/TextService.h"
 #include "foundation/values/TextFormat.h"
 #include "stage/field/PuxsGameField.h"
 #include "stage/result/PuxsPanelResult.h"
@@ -30,8 +31,6 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 void SetText(const engine::Ref<engine::Text>& text, std::string value) {
     if (engine::Text* t = text.Get()) t->text = std::move(value);
 }
-
-int FontSize(const engine::Ref<engine::Text>& text) { return text ? text->fontSize : 0; }
 
 std::int32_t ParseInt(const engine::Ref<engine::Text>& text) {
     if (!text) return 0;
@@ -74,7 +73,8 @@ bool PopupGameResultContinueBase::IsPillStage() const {
 
 void PopupGameResultContinueBase::OnAwake() {
     PubSubSystem::AddListener<EventListChangedMessage>(
-        this, std::function<void(const EventListChangedMessage&)>([this](const EventListChangedMessage&) { RefreshUI(); }));
+        this,
+        std::function<void(const EventListChangedMessage&)>([this](const EventListChangedMessage&) { RefreshUI(); }));
     if (engine::Button* button = priceButton.Get()) {
         _watches.push_back(button->onClick.Subscribe([this] { OnClick_Price(); }));
     }
@@ -153,13 +153,22 @@ void PopupGameResultContinueBase::RefreshUI() {
     if (IsTimeStage()) {
         SetActive(timeItemGroup, true);
         SetActive(pillItemGroup, false);
-        SetText(explanationText, Label(kMessageFile, "Continue_Time", FontSize(explanationText)));
-        const std::int32_t seconds = s && s->master ? s->master->MasterData().drquillobasedata().game().relaygametimelimit() : 0;
+        if (engine::Text* text = explanationText.Get()) {
+            auto texts = TextService();
+            text->text = texts ? texts->GetRichText("Scene_Game_Single", "Continue_Time", text->fontSize)
+                               : std::string("Continue_Time");
+        }
+        const std::int32_t seconds =
+            s && s->master ? s->master->MasterData().drquillobasedata().game().relaygametimelimit() : 0;
         SetText(timeCountText, FormatText("+{0}s", seconds));
     } else if (IsPillStage()) {
         SetActive(pillItemGroup, true);
         SetActive(timeItemGroup, false);
-        SetText(explanationText, Label(kMessageFile, "Continue_Pill", FontSize(explanationText)));
+        if (engine::Text* text = explanationText.Get()) {
+            auto texts = TextService();
+            text->text = texts ? texts->GetRichText("Scene_Game_Single", "Continue_Pill", text->fontSize)
+                               : std::string("Continue_Pill");
+        }
         const std::int32_t pills =
             s && s->master ? s->master->MasterData().drquillobasedata().game().relaygamepillmovelimitcount() : 0;
         SetText(pillCountText, FormatText("+{0}", pills - 1));
@@ -372,7 +381,8 @@ void PopupGameResultContinueBase::OnContinueGame(const std::optional<proto::Cont
         _onContinue = false;
         SetBlocker(false);
         PopupMsgBox::Args box;
-        box.Error = Error(response ? static_cast<int>(response->error()) : static_cast<int>(ErrorCode::INVALID_RESPONSE));
+        box.Error =
+            Error(response ? static_cast<int>(response->error()) : static_cast<int>(ErrorCode::INVALID_RESPONSE));
         std::weak_ptr<bool> alive = _alive;
         OpenBox("PopupMsgErrorBox", std::move(box), [this, alive](PopupHandle& handle) {
             if (alive.expired()) return;
@@ -415,8 +425,9 @@ void PopupGameResultContinueBase::ResumeStage(const proto::ContinueGameRes& resp
         s->server->Send(pause);
     }
     if (!_useFreeContinueTicket && s->myInfo) {
-        const proto::ItemCode ticket = IsTimeStage() ? kContinueTimeplus : IsPillStage() ? kContinueMovecount
-                                                                                       : proto::ITEM_CODE_NONE;
+        const proto::ItemCode ticket = IsTimeStage()   ? kContinueTimeplus
+                                       : IsPillStage() ? kContinueMovecount
+                                                       : proto::ITEM_CODE_NONE;
         if (ticket != proto::ITEM_CODE_NONE && s->myInfo->GetItemQuantity(ticket) >= 1) {
             proto::ItemData item = *s->myInfo->GetItem(ticket);
             item.set_quantity(item.quantity() - 1);

@@ -1,6 +1,7 @@
 #include "popups/stage/results/PopupGameResultFail.h"
 
 #include "app/player/GlobalMyInfo.h"
+#include "assets/text/TextService.h"
 #include "foundation/values/TextFormat.h"
 #include "stage/figures/CharacterFigureModels.h"
 #include "stage/result/PuxsPanelResult.h"
@@ -46,12 +47,17 @@ void PopupGameResultFail::OnShow(const PopupParam& param) {
         }
     }
     if (engine::Text* text = stageText.Get()) {
+        auto texts = TextService();
         const bool hidden = args->MapInfo && args->MapInfo->mapType == proto::GAME_MAP_TYPE_HIDDEN_STAGE;
         if (hidden) {
-            text->text = Label(kMessageFile, "Single_HiddenStage", text->fontSize);
+            text->text = texts ? texts->GetRichText("Scene_Game_Single", "Single_HiddenStage", text->fontSize)
+                               : std::string("Single_HiddenStage");
         } else {
-            const std::string format = Label(kMessageFile, "Single_Stage_Fail", text->fontSize);
-            text->text = FormatText(format, args->MapInfo ? SingleGameInfo::GetStageName(*args->MapInfo) : std::string());
+            const std::string format =
+                texts ? texts->GetRichText("Scene_Game_Single", "Single_Stage_Fail", text->fontSize)
+                      : std::string("Single_Stage_Fail");
+            text->text =
+                FormatText(format, args->MapInfo ? SingleGameInfo::GetStageName(*args->MapInfo) : std::string());
         }
     }
     _buttons.erase(_buttons.begin() + (scoutButton ? 1 : 0), _buttons.end());

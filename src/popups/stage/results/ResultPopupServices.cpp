@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "assets/text/TextService.h"
 #include "ui/popup/HookSlot.h"
 
 namespace tavor {
@@ -31,11 +30,6 @@ namespace result_popups {
 void PlaySound(const std::string& keyText, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
     const ResultPopupServices* s = ResultPopupLinks::Get();
     if (s && s->playSound) s->playSound(keyText, type, play);
-}
-
-std::string Label(const char* file, const std::string& label, int fontSize) {
-    auto texts = TextService();
-    return texts ? texts->GetRichText(file, label, fontSize) : label;
 }
 
 void Flush() {

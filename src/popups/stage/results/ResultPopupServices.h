@@ -156,9 +156,6 @@ std::string KeyText(E key) {
 }
 void PlaySound(const std::string& keyText, SOUND_DATA_TYPE type = SOUND_DATA_TYPE::Effect,
                SOUND_PLAY_TYPE play = SOUND_PLAY_TYPE::Once);
-// A label of a message file as rich text at `fontSize`; the label itself
-// without a text service.
-std::string Label(const char* file, const std::string& label, int fontSize);
 void Flush();
 
 }  // namespace result_popups
