@@ -388,6 +388,16 @@ TEST_F(PopupGameResultContinueTest, AFailedAnswerShowsTheErrorBoxWhoseOkDeclines
     EXPECT_EQ(doors.failPopups.size(), 1u);
 }
 
+TEST_F(PopupGameResultContinueTest, WithoutServicesDecliningStillEndsThePlay) {
+    installed = {};
+    ASSERT_EQ(ResultPopupLinks::Get(), nullptr);
+    Offer* offer = OpenTimeStage();
+    ASSERT_NE(offer, nullptr);
+    offer->exitButton->Click();
+    Step(FramesOf(0.5) + 2);
+    EXPECT_EQ(doors.failPopups.size(), 1u);
+}
+
 // ---- The network-retry mark ----
 
 TEST_F(PopupGameResultContinueTest, ASuccessAfterTheRetryMarkWasClearedStillCountsAndResumes) {

@@ -504,9 +504,11 @@ void PopupGameResultContinueBase::OpenNetErrorPopup() {
 
 engine::Task PopupGameResultContinueBase::CoWaitTimeAfterAction(double seconds, std::function<void()> action) {
     co_await engine::WaitForSeconds(seconds);
+    // Without services there is no link to wait for: the step runs, so the
+    // offer still ends.
     auto connected = engine::WaitUntil([this] {
         const ResultPopupServices* s = Services();
-        return s && s->isConnected && s->isConnected();
+        return !s || !s->isConnected || s->isConnected();
     });
     co_await connected;
     if (action) action();
