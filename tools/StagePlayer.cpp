@@ -7,10 +7,17 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
+#include "app/stores/GlobalBonusStage.h"
 #include "board/field/PuxPlayFieldLayout.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "popups/stage/ready/PopupStageReady.h"
+#include "popups/stage/ready/views/PopupStageReady_StartButton.h"
+#include "popups/stage/results/PopupGameResultClear.h"
+#include "popups/stage/results/PopupGameResultClear_BonusStage.h"
+#include "popups/stage/results/PopupGameResultContinue.h"
+#include "popups/stage/results/PopupGameResultFail.h"
 #include "proto/messages/EnumNames.h"
 #include "stage/board/PuxsGameBoard.h"
 #include "world/lobby/LobbyWorld.h"
@@ -51,6 +58,15 @@ GlobalPlayInfo* Play() {
 }
 
 double Now() { return engine::Engine::Instance().time().time(); }
+
+// The popup on top of the stack once it shows and takes taps; null otherwise.
+PopupBase* TopPopup() {
+    PopupManager* stack = PopupManager::GetInstance();
+    if (!stack || stack->IsBlocking() || stack->Handles().empty() || !stack->Handles().back()->Visible) return nullptr;
+    return stack->Handles().back()->Popup.Get();
+}
+
+bool Press(engine::Button* button) { return button && button->Click(); }
 
 // The placer reads where the blocks lie: a pill is chosen for only once no
 // block travels any more (a pill still on its way is not in its cell yet, so
@@ -110,6 +126,10 @@ void StagePlayer::Update() {
     if (!root || _done || _stage.empty()) return;
     const SCENE_TYPE scene = root->Scene().CurrentMainScene();
     if (!_entered) {
+        if (_readySince) {
+            PressStart();
+            return;
+        }
         // A second in the lobby first: its entry checks run as they would.
         if (scene != SCENE_TYPE::LobbyScene) {
             _lobbySince.reset();
@@ -126,6 +146,8 @@ void StagePlayer::Update() {
     }
     GlobalPlayInfo* play = Play();
     if (!play || scene != SCENE_TYPE::PuxsGameScene) return;
+    // The continue offer comes before the end is sent: it is declined.
+    if (DeclineTheOffer()) return;
     if (play->gameState.Value() == GameState::GameEnd) {
         _ended = true;
         // A pill chosen for while the play ended was never launched: the
@@ -166,16 +188,32 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
         }
         return;
     }
-    StageSceneParts* parts = StageSceneParts::Current();
-    PuxsPanelResult* panel = parts ? parts->ResultPanel() : nullptr;
-    GlobalPlayInfo* play = Play();
-    if (_pressed || !panel || !play) return;
-    const engine::GameObject* gameOver = panel->gameOverObj.Get();
-    const bool failPopup = panel->IsFailed() && !(gameOver && gameOver->activeSelf());
-    if (play->gameState.Value() != GameState::Result && !failPopup) return;
-    _pressed = true;
-    engine::Debug::Log(std::string("stage: lobby button at ") + (failPopup ? "the fail popup" : "Result"));
-    panel->OnClick_Lobby();
+    // A result is left by its exit (the lobby); anything else that opens
+    // over the end (rewards, badges) is closed as a player would.
+    if (DeclineTheOffer()) return;
+    PopupBase* top = TopPopup();
+    if (!top || top == _lastPressed.Get()) return;
+    const bool result = dynamic_cast<PopupGameResultClear*>(top) || dynamic_cast<PopupGameResultClear_BonusStage*>(top) ||
+                        dynamic_cast<PopupGameResultFail*>(top);
+    engine::Button* button = top->exitButton.Get();
+    if (!result && !button) button = top->okButton.Get();
+    if (!Press(button)) return;
+    _lastPressed = top;
+    if (result) {
+        engine::Debug::Log("stage: exit on " + top->PopupName());
+    } else {
+        engine::Debug::Log("stage: closed " + top->PopupName());
+    }
+}
+
+// The continue offer on top: declined by its exit (once per offer).
+bool StagePlayer::DeclineTheOffer() {
+    auto* offer = dynamic_cast<PopupGameResultContinue*>(TopPopup());
+    if (!offer || offer == _lastPressed.Get()) return false;
+    if (!Press(offer->exitButton.Get())) return false;
+    _lastPressed = offer;
+    engine::Debug::Log("stage: declined the continue on " + offer->PopupName());
+    return true;
 }
 
 // On the map the player taps the stage's node, once the lobby takes taps;
@@ -192,7 +230,7 @@ void StagePlayer::TapStageOrEnter() {
     if (!MapTakesTaps()) {
         if (Now() - *_lobbySince >= kLobbySeconds + kMapSeconds) {
             engine::Debug::Log("stage: the map took no taps in time");
-            EnterStage();
+            OpenReadyPopup();
         }
         return;
     }
@@ -203,28 +241,58 @@ void StagePlayer::TapStageOrEnter() {
     }
     if (node && node->StageButton && node->StageButton->Click()) {
         engine::Debug::Log("stage: tapped the node of " + _stage);
-    } else {
-        engine::Debug::Log("stage: no node to tap for " + _stage);
+        _readySince = Now();
+        return;
     }
-    EnterStage();
+    engine::Debug::Log("stage: no node to tap for " + _stage);
+    OpenReadyPopup();
 }
 
-void StagePlayer::EnterStage() {
+// A stage without a node on the map opens its ready popup as the lobby's
+// offers do: with the map alone (the bonus stage once the day's plays came).
+void StagePlayer::OpenReadyPopup() {
+    _readySince = Now();
     Global& root = Global::Inst();
-    GlobalPlayInfo* play = root.PlayInfo();
-    auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
-    if (!play || !myInfo) return;
+    PopupManager* stack = PopupManager::GetInstance();
+    std::shared_ptr<const MapInfo> map = root.Master().GetMapInfo(_stage);
+    if (!stack || !map) {
+        engine::Debug::Log("stage: no stage " + _stage + " in the master data");
+        return;
+    }
+    auto open = [map] {
+        if (PopupManager* s = PopupManager::GetInstance())
+            s->Open(PopupNameOf<PopupStageReady>(), PopupStageReady::Args{nullptr, nullptr, *map});
+    };
+    // The bonus stage's offer asks for the day's plays first.
+    auto* bonus = dynamic_cast<GlobalBonusStage*>(root.BonusStage());
+    if (map->mapType != proto::GAME_MAP_TYPE_BONUS_STAGE || !bonus) {
+        open();
+        return;
+    }
+    bonus->RequestBonusStageDailyProgress([open](proto::ErrorCode error) {
+        if (error != proto::NONE) engine::Debug::Log("stage: the bonus stage's plays: error " + std::to_string(error));
+        open();
+    });
+}
+
+// On the ready popup the player presses start, once it shows and its start
+// button has loaded.
+void StagePlayer::PressStart() {
+    if (Now() - *_readySince >= kMapSeconds) {
+        _done = true;
+        _outcome = "the ready popup did not open";
+        engine::Debug::Log("stage: the ready popup did not open in time");
+        return;
+    }
+    auto* popup = dynamic_cast<PopupStageReady*>(TopPopup());
+    if (!popup) return;
+    auto* plain = popup->gameObject().GetComponentInChildren<PopupStageReady_StartButton>();
+    auto* bonus = popup->gameObject().GetComponentInChildren<PopupStageReady_StartButton_BonusStage>();
+    const bool pressed = plain ? Press(plain->btnStart.Get())
+                               : bonus && (Press(bonus->btnFreeStart.Get()) || Press(bonus->btnPaidStart.Get()));
+    if (!pressed) return;
     _entered = true;
-    MapInfo chosen;
-    chosen.id = _stage;
-    auto map = std::make_shared<MapInfo>(std::move(chosen));
-    myInfo->singleGameInfo.selectedMapInfo = map;
-    play->gameMode.SetValue(proto::GAME_MODE_SINGLE);
-    // As the ready popup's start: the play takes the characters equipped for the mode.
-    play->SetMyCharacterInfo();
-    play->PuxMapData = map;
-    engine::Debug::Log("stage: entering " + _stage);
-    root.Scene().GoToScene(SCENE_TYPE::PuxsGameScene);
+    engine::Debug::Log("stage: start on " + popup->PopupName());
 }
 
 void StagePlayer::InjectDue() {

@@ -1,29 +1,31 @@
 #pragma once
-// The host's stage player (--stage ID), until the stage-ready popup exists:
-// once the lobby's map takes taps it taps the stage's node (when the map has
-// one; within 10 s of game time, else it goes on without), then, as the
-// ready popup's start would, it sets the play's stage (the progress model's
-// selected map and the play session's map, single-player mode) and goes to
-// the stage scene; in
+// The host's stage player (--stage ID): once the lobby's map takes taps it
+// taps the stage's node (a stage without a node there, or a map not ready
+// within 10 s of game time, opens its ready popup with the map alone, as the
+// lobby's offers do) and presses start on the stage-ready popup, which takes
+// the play into the stage scene; in
 // Play it lets go of each launcher pill where the automatic placer chooses
 // (tools/placer), through the board's touch input as a finger would: a tap
 // on the launcher per quarter turn, then a press on the launcher, a drag
 // below the board to the pill's column, up to its cell, and the release.
 //
 // Once the play has ended it waits for the game server's result, as a
-// player watching the end: at `Result` (after the clear's last bonus), or
-// where the fail popup opens (the result popups are still to come), it
-// presses the result panel's lobby button (the client declines the continue
-// offer while its popup is missing); an error result's box it closes with OK. `Done()` holds once the lobby is back.
+// player watching the end: it declines the continue offer, leaves the clear
+// or fail result by its exit (the lobby), closes whatever else opens over
+// the end (rewards, badges) and an error result's box with OK. `Done()`
+// holds once the lobby is back, or when the ready popup did not open within
+// 10 s.
 //
 // Log lines: "popup shown <Name>" / "popup closed <Name>" for each popup,
 // "stage: tapped the node of <ID>" (or "stage: no node to tap for <ID>"),
-// "stage: the map took no taps in time", "stage: entering <ID>", "pill <n>: column <c> row <r> rotation <deg>" per
-// pill, "stage: no room for pill <n>" when the placer finds none,
-// "stage: GameEndSig sent (<end type>)" once the board has sent the end,
-// "stage: result <end type>, <S> stars" (or "stage: result error <code>"),
-// "stage: lobby button at <where>" and "stage: back in the lobby" (once the
-// map takes taps again, or 10 s after the lobby came back).
+// "stage: the map took no taps in time", "stage: start on PopupStageReady",
+// "pill <n>: column <c> row <r> rotation <deg>" per pill, "stage: no room
+// for pill <n>" when the placer finds none, "stage: GameEndSig sent (<end
+// type>)" once the board has sent the end, "stage: result <end type>, <S>
+// stars" (or "stage: result error <code>"), "stage: declined the continue on
+// <Name>", "stage: exit on <Name>", "stage: closed <Name>" and "stage: back
+// in the lobby" (once the map takes taps again, or 10 s after the lobby came
+// back).
 //
 // Main thread only: a component on a kept object, stepped each frame.
 #include <cstdint>
@@ -36,6 +38,8 @@
 #include "rules/RulesProto.h"
 #include "board/field/PuxGestureScript.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
+#include "ui/popup/PopupBase.h"
 #include "engine/tasks/Lifetime.h"
 
 namespace tavor {
@@ -63,7 +67,9 @@ private:
     void WatchPopups();
     static bool MapTakesTaps();
     void TapStageOrEnter();
-    void EnterStage();
+    void OpenReadyPopup();
+    void PressStart();
+    bool DeclineTheOffer();
     void PlayPill();
     void InjectDue();
     // After the end is out: the result, its box or the panel's lobby button.
@@ -72,6 +78,10 @@ private:
     std::string _stage;
     bool _entered = false;
     std::optional<double> _lobbySince;
+    // Since the node was tapped (or the ready popup asked for).
+    std::optional<double> _readySince;
+    // The last popup whose button was pressed at the end (pressed once).
+    engine::Ref<PopupBase> _lastPressed;
     std::optional<double> _backSince;
     bool _done = false;
     bool _ended = false;

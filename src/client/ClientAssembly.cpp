@@ -30,6 +30,10 @@
 #include "client/wiring/Characters.h"
 #include "client/wiring/ClientDoors.h"
 #include "client/wiring/PopupDoors.h"
+#include "client/popups/InGamePopupTemplates.h"
+#include "client/popups/ResultPopupTemplates.h"
+#include "client/popups/RewardPopupTemplates.h"
+#include "client/popups/StageReadyPopupTemplates.h"
 #include "client/popups/StageReadyViewTemplates.h"
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/DeveloperScreen.h"
@@ -118,6 +122,11 @@ void ClientAssembly::Build() {
     }
     BuildRoot();
     RegisterEffectTemplates(engine.resources(), _login.get());
+    // The stage popups reach the login road's tutorials and purchase ledger.
+    RegisterStageReadyPopupTemplates(engine.resources(), _login.get());
+    RegisterInGamePopupTemplates(engine.resources(), _login.get());
+    RegisterResultPopupTemplates(engine.resources());
+    RegisterRewardPopupTemplates(engine.resources());
     _popupStack = MakePopupStack();
     Global& root = Global::Inst();
     AddLogLines(root);
@@ -165,7 +174,7 @@ void ClientAssembly::RegisterTemplates() {
     SetCharacterEffects(MakeCharacterEffects());
     // The board's piece views (built-in bundles "block.<kind>").
     PuxPieceTemplates::RegisterBuiltIn();
-    // The stage popups and the stage-ready views (built-in bundle "popup").
+    // The stage-ready views (built-in bundle "popup").
     RegisterStageReadyViewTemplates(resources);
 }
 

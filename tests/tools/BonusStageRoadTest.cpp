@@ -41,6 +41,10 @@ protected:
 };
 
 TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoesBackToTheLobby) {
+    // The bonus stage opens to a player who has cleared a stage.
+    test::DevGameServerScript script;
+    script.editLogin = ClearedFirstStage;
+    server->Game()->SetScript(script);
     StartHost([](ClientHostOptions& o) { o.stage = "7-1-0"; });
     ASSERT_TRUE(ReachTheLobby());
 
@@ -91,7 +95,7 @@ TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoes
     EXPECT_TRUE(seeded);
     EXPECT_EQ(background, "Background_bonusStage") << "the bonus stage's own background, from the built-in textures";
     EXPECT_FALSE(Logged("bonus-stage background not loaded")) << All();
-    EXPECT_TRUE(Logged("stage: entering 7-1-0")) << All();
+    EXPECT_TRUE(Logged("stage: start on PopupStageReady")) << All();
     // Coins: each counted piece earned the play's ratio, and the panel
     // showed the total.
     EXPECT_GT(counted, 0);
@@ -113,11 +117,10 @@ TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoes
     // The day's plays as the server counts them: the free one used.
     auto* store = dynamic_cast<GlobalBonusStage*>(Global::Inst().BonusStage());
     ASSERT_NE(store, nullptr);
-    // The store asks only for a player with a highest stage (the bonus
-    // stage counts for none): this one stands at the first stage.
+    // The store asks only for a player with a highest stage: this one has
+    // cleared the first stage.
     auto* myInfo = dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo());
     ASSERT_NE(myInfo, nullptr);
-    myInfo->singleGameInfo.highestStage = myInfo->singleGameInfo.GetStageData("1-1-0");
     ASSERT_TRUE(myInfo->singleGameInfo.highestStage);
     std::optional<proto::ErrorCode> answer;
     store->RequestBonusStageDailyProgress([&](proto::ErrorCode code) { answer = code; });
@@ -134,7 +137,8 @@ TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoes
     const auto stats = server->Game()->Stats();
     EXPECT_EQ(stats.bonusFreePlays, 1);
     EXPECT_EQ(stats.bonusPaidPlays, 0);
-    EXPECT_EQ(stats.bonusProgressRequests, 1);
+    // The host's ask before the ready popup, and this one.
+    EXPECT_EQ(stats.bonusProgressRequests, 2);
 }
 
 }  // namespace

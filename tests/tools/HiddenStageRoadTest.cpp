@@ -68,7 +68,8 @@ protected:
 TEST_F(HiddenStageRoadTest, TheFirstClearHandsOutTheWorldBadgeAndTheRewardsThenLeavesForTheLobby) {
     PlayToTheLobby();
     EXPECT_TRUE(Logged("stage: GameEndSig sent (Clear)")) << All();
-    ExpectInOrder({"stage: result Clear, ", "state HiddenStageReward", "scene LobbyScene", "stage: back in the lobby"});
+    ExpectInOrder({"stage: result Clear, ", "state HiddenStageReward", "popup shown PopupHiddenStageClearReward",
+                   "stage: closed PopupHiddenStageClearReward", "scene LobbyScene", "stage: back in the lobby"});
     EXPECT_EQ(Count("state LastBonus"), 0) << All();
     EXPECT_EQ(Count("state Result"), 0) << "the hand-out leaves without the clear popup\n" << All();
     EXPECT_TRUE(HasBadge(proto::BADGE_TYPE_WORLD_1));
@@ -90,7 +91,7 @@ TEST_F(HiddenStageRoadTest, ARefusedLeaveHidesTheIndicatorAndTheResultsLobbyButt
     script.refuseLeaves = 1;
     server->Game()->SetScript(script);
     PlayToTheLobby();
-    ExpectInOrder({"state HiddenStageReward", "state Result", "stage: lobby button at Result", "scene LobbyScene",
+    ExpectInOrder({"state HiddenStageReward", "state Result", "stage: exit on PopupGameResultClear", "scene LobbyScene",
                    "stage: back in the lobby"});
     ASSERT_FALSE(indicatorAtResult.empty()) << All();
     EXPECT_FALSE(indicatorAtResult.front()) << "the indicator is down when the result is offered again";

@@ -73,14 +73,20 @@ TEST_F(StageSceneRoadTest, TheSceneTakesTheServersMapAndReachesPlay) {
         EXPECT_TRUE(Logged(state)) << state << "\n" << All();
 }
 
-// The host's --stage: from the lobby into the stage, each pill dragged to the
-// placer's choice through the board's touch input, the server's result, the
-// last bonus, and the result panel's lobby button at Result back to the lobby.
+// The host's --stage: the stage's node tapped, start on the stage-ready
+// popup, each pill dragged to the placer's choice through the board's touch
+// input, the server's result, the last bonus, and the clear result's exit
+// back to the lobby.
 TEST_F(StageSceneRoadTest, TheHostsStagePlayerClearsTheStageAndGoesBackToTheLobbyFromTheResult) {
     StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
     ASSERT_TRUE(ReachTheLobby());
     ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 40000)) << All();
-    EXPECT_TRUE(Logged("stage: entering 1-1-0")) << All();
+    std::size_t ready = 0;
+    for (const char* line : {"stage: tapped the node of 1-1-0", "popup shown PopupStageReady",
+                             "stage: start on PopupStageReady", "popup closed PopupStageReady", "scene PuxsGameScene"}) {
+        while (ready < lines.size() && lines[ready].find(line) == std::string::npos) ++ready;
+        EXPECT_LT(ready, lines.size()) << "in order: " << line << "\n" << All();
+    }
     EXPECT_TRUE(Logged("scene PuxsGameScene")) << All();
     // The play took the equipped characters, so the assistants' start rows
     // are the starter assistants' own.
@@ -91,11 +97,12 @@ TEST_F(StageSceneRoadTest, TheHostsStagePlayerClearsTheStageAndGoesBackToTheLobb
     EXPECT_GT(host->Stage()->Pills(), 0);
     EXPECT_EQ(Count("pill 1: column"), 1) << All();
     // In order: the end, the result, the last bonus, the result state, the
-    // lobby button, the lobby.
+    // clear result and its exit, the lobby.
     EXPECT_TRUE(Logged("stage: GameEndSig sent (Clear)")) << All();
     std::size_t at = LineOf("scene PuxsGameScene");
     for (const char* line : {"stage: result Clear, ", "state LastBonus", "state Result",
-                             "stage: lobby button at Result", "scene LobbyScene", "stage: back in the lobby"}) {
+                             "popup shown PopupGameResultClear", "stage: exit on PopupGameResultClear",
+                             "scene LobbyScene", "stage: back in the lobby"}) {
         while (at < lines.size() && lines[at].find(line) == std::string::npos) ++at;
         EXPECT_LT(at, lines.size()) << "in order: " << line << "\n" << All();
     }
@@ -179,9 +186,9 @@ TEST_P(StageEndTest, ThePlayEndsInTheLobby) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, StageEndTest,
     ::testing::Values(EndRow{"PillOver", 1, 0, proto::NONE, "Pillover, score ",
-                             "stage: lobby button at the fail popup"},
+                             "stage: exit on PopupGameResultFail"},
                       EndRow{"TimeOver", 0, 3, proto::NONE, "Timeover, score ",
-                             "stage: lobby button at the fail popup"},
+                             "stage: exit on PopupGameResultFail"},
                       EndRow{"ErrorResult", 0, 0, proto::CONTINUE_GAME_LIMIT_COUNT_OVER, "error 5001", "stage: error box OK"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -45,21 +45,7 @@ protected:
     void StartPlayer() {
         test::DevGameServerScript script;
         script.questionBoxStage = "1-3-0";
-        script.editLogin = [](test::devgame::GameLoginRes& res) {
-            auto& progress = *res.mutable_progressstate()->mutable_singleprogressstate();
-            if (progress.stagemap().contains("1-1-0")) return;
-            test::devgame::Stage cleared;
-            cleared.set_mapid("1-1-0");
-            cleared.set_maptype(test::devgame::GAME_MAP_TYPE_STAGE);
-            cleared.set_mainindex(1);
-            cleared.set_worldindex(1);
-            cleared.set_chapternumber(1);
-            cleared.set_star(3);
-            cleared.set_clear(true);
-            (*progress.mutable_stagemap())["1-1-0"] = cleared;
-            *progress.mutable_lastclearedstage() = cleared;
-            progress.set_totalstars(3);
-        };
+        script.editLogin = ClearedFirstStage;
         server->Game()->SetScript(script);
         StartHost();
         ASSERT_TRUE(ReachTheLobby());

@@ -16,7 +16,9 @@ std::int64_t Frame() { return engine::Engine::Instance().time().frame(); }
 bool AssetBundleRequestBase::keepWaiting() {
     if (_isDone) return false;
     AssetBundleLoader* loader = AssetBundleLoader::Inst();
-    if (!loader || !loader->Initialized()) return true;
+    if (!loader) return true;
+    // A built-in bundle needs no manifest: it answers before the loader has one.
+    if (!loader->Initialized() && !loader->IsBuiltInAssetBundle(_bundleName)) return true;
     Begin(*loader);
     // The engine's asynchronous read finishes in a later frame than the one
     // that asked for it.

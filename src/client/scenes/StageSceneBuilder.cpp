@@ -67,6 +67,8 @@
 #include "stage/score/PuxsGameScoreBase.h"
 #include "stage/score/ScorePanelTemplate.h"
 #include "stage/widgets/PlayScore.h"
+#include "client/popups/InGamePopupTemplates.h"
+#include "client/popups/ResultPopupTemplates.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/util/GamePopupHelper.h"
@@ -337,6 +339,8 @@ struct StageSceneParts::Owned {
     std::unique_ptr<CharactersWidget> characters;
     std::unique_ptr<RegenWidget> regen;
     std::unique_ptr<PuxsGameResultHandling> resultHandling;
+    // The result popups' services, for as long as the scene lives.
+    engine::Subscription resultPopups;
 
     engine::Ref<PuxsGameField> field;
     engine::Ref<PuxsGameBoard> board;
@@ -785,6 +789,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     };
     boardDoors.showBlocker = ShowInputBlocker;
     FillEffectDoors(boardDoors);
+    FillInGameItemDoors(boardDoors);
     board->SetDoors(std::move(boardDoors));
 
     // ---- Widgets' services ----
@@ -961,6 +966,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         p->StartTask(CoReportSprite(loader->LoadAssetAsync<engine::Sprite>(asset, bundle), std::move(done)));
         return true;
     };
+    panelServices.popups = &InGamePanelPopups();
     WireStageMissions(missionRef, panelServices, *board, parts.missionStage);
     panel->SetServices(std::move(panelServices));
 
@@ -1015,6 +1021,23 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     d.updateDiamonadInfo = [](std::int32_t total, std::int32_t free) {
         if (GlobalMyInfo* info = MyInfo()) info->UpdateDiamonadInfo(total, free);
     };
+    // ---- The result popups' services ----
+    ResultPopupServices resultServices = ClientResultPopupServices(
+        login && login->transactions ? login->transactions.get() : nullptr, [] {
+            const BrisaNet* net = BrisaNet::GetInstance();
+            return net != nullptr && net->IsConnected();
+        });
+    resultServices.forceToClearAllMission = [partsPtr] { partsPtr->missionStage.ForceToClearAllMission(); };
+    resultServices.refreshSkillButton = [skillRef] {
+        PuxsGameCharacterSkill* b = skillRef.Get();
+        if (!b || !b->IsFull()) return;
+        if (engine::Button* button = b->btnSkill.Get()) button->interactable = true;
+    };
+    resultServices.showExtraCountOrTimeEffect = [limitRef] {
+        if (PuxGamePlayLimit* l = limitRef.Get()) l->ShowExtraCountOrTimeEffect();
+    };
+    parts.resultPopups = ResultPopupLinks::Install(std::move(resultServices));
+
     if (login && login->transactions) {
         PurchaseManager* purchases = login->transactions.get();
         d.completeTransaction = [purchases](const std::vector<std::string>& ids,

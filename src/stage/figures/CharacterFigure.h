@@ -46,6 +46,8 @@ public:
     virtual void SetCharacter(proto::CharacterCode characterCode, Location location, CharacterState state);
 
 protected:
+    void OnCopied(const engine::CopyMap& map) override { _renderTexture = Remap(map, _renderTexture); }
+
     CharacterFigureServices _services;
 };
 
@@ -63,6 +65,11 @@ public:
     engine::Sprite _paidSprite;
     engine::Ref<engine::Image> _carpet;
 
+    CharacterFigure_BonusStage() = default;
+    // A copy has the looks; it follows no store until given one.
+    CharacterFigure_BonusStage(const CharacterFigure_BonusStage& other)
+        : CharacterFigure(other), _freeSprite(other._freeSprite), _paidSprite(other._paidSprite), _carpet(other._carpet) {}
+
     // The store whose status `RefreshUI` reads and whose notice the figure
     // follows; replaces an earlier one's subscription.
     void SetBonusStage(GlobalBonusStage* bonusStage);
@@ -71,6 +78,12 @@ public:
     void SetCharacter(proto::CharacterCode characterCode, Location location, CharacterState state) override;
     void SetUI(BonusStageSatus status);
     void RefreshUI();
+
+protected:
+    void OnCopied(const engine::CopyMap& map) override {
+        CharacterFigure::OnCopied(map);
+        _carpet = Remap(map, _carpet);
+    }
 
 private:
     GlobalBonusStage* _bonusStage = nullptr;
