@@ -13,7 +13,7 @@
 
 namespace tavor {
 
-class ClientLogin;
+struct ClientLogin;
 
 inline constexpr const char* kPopupStageReadyTemplate = "Prefabs/Common/PopupStageReady";
 
