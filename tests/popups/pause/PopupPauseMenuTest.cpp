@@ -189,7 +189,7 @@ TEST_F(PauseMenuTest, MainGivesUpLeavesAndGoesWhereTheStageBelongs) {
         // The event world's menu carries the world's name; the base class opens under it here.
         const engine::Subscription world = GamePopupHelper::worldId.Install([] { return std::string("7"); });
         if (c.type == proto::GAME_MAP_TYPE_EVENT_WORLD) {
-            engine().resources().RegisterTemplate("Prefabs/Common/PopupPauseMenu_7", [this](engine::Transform* p) {
+            engine().resources().RegisterTemplate("Prefabs/Common/PopupPauseMenu_7", [](engine::Transform* p) {
                 return engine().resources().Instantiate("Prefabs/Common/PopupPauseMenu", p);
             });
         }
