@@ -206,8 +206,8 @@ devgame::ContinueGameRes DevGameServer::ContinueGame(LoopbackFramePeer::Connecti
         ++stats.ticketContinues;
     } else {
         // Every continue is priced by the pill-continue ticket's row.
-        const devgame::InReadyGameItemBaseData* row =
-            ItemRow(options.master.Part(devgame::ITEM_DATA), devgame::ITEM_CODE_CONTINUE_MOVECOUNT);
+        const devgame::MasterDataRes itemPart = options.master.Part(devgame::ITEM_DATA);
+        const devgame::InReadyGameItemBaseData* row = ItemRow(itemPart, devgame::ITEM_CODE_CONTINUE_MOVECOUNT);
         if (row == nullptr || row->price() < 0) {
             res.set_error(devgame::INVALID_BASE_DATA);
             return res;

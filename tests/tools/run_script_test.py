@@ -193,7 +193,9 @@ class RunScriptOverTheRealPrograms(unittest.TestCase):
             self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
             self.assertRegex(run.stdout, r"tavor: ran \d+ frames; data in tavor-data; lobby reached at [0-9.]+ s")
             self.assertRegex(run.stdout, r"\n1-1-0: cleared, [0-3] stars, score \d+ after [1-9]\d* pills")
-            for line in ("state GameEnd", "state LastBonus", "state Result", "stage: lobby button at Result",
+            for line in ("popup shown PopupStageReady", "stage: start on PopupStageReady",
+                         "popup shown PopupGameMissionNotice", "state GameEnd", "state LastBonus", "state Result",
+                         "popup shown PopupGameResultClear", "stage: exit on PopupGameResultClear",
                          "stage: back in the lobby"):
                 self.assertIn(line, run.stdout + run.stderr)
             self.assertRegex(run.stdout, r"\d+ ends, [1-9]\d* results, 1 rooms left")

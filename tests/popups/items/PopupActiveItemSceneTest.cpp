@@ -183,7 +183,8 @@ TEST_F(ItemSceneTest, AnUnownedItemIsConfirmedBoughtConfirmedAsATransactionThenU
     stack->Close("PopupConfirmItemPurchase", POPUP_RESULT_ID::OK);
 
     ASSERT_TRUE(FramesUntil([&] { return !SentOf<proto::BuyItemReq>().empty(); }, 1.0));
-    const proto::ItemData& bought = SentOf<proto::BuyItemReq>()[0].buyiteminfo();
+    const auto buys = SentOf<proto::BuyItemReq>();
+    const proto::ItemData& bought = buys[0].buyiteminfo();
     EXPECT_EQ(bought.itemid(), proto::ITEM_CODE_SKILL_FULL);
     EXPECT_EQ(bought.itemtype(), proto::ITEM_TYPE_GAME_ITEM);
     EXPECT_EQ(bought.quantity(), 1);
