@@ -124,6 +124,10 @@ void StagePlayer::Update() {
     WatchPopups();
     Global* root = Global::GetInstance();
     if (!root || _done || _stage.empty()) return;
+    if (_stopped) {
+        InjectDue();
+        return;
+    }
     const SCENE_TYPE scene = root->Scene().CurrentMainScene();
     if (!_entered) {
         if (_readySince) {
@@ -206,9 +210,11 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     }
 }
 
-// The continue offer on top: declined by its exit (once per offer).
+// The continue offer on top: declined by its exit (once per offer), or left
+// to the caller.
 bool StagePlayer::DeclineTheOffer() {
     auto* offer = dynamic_cast<PopupGameResultContinue*>(TopPopup());
+    if (offer && _leaveOffers) return true;
     if (!offer || offer == _lastPressed.Get()) return false;
     if (!Press(offer->exitButton.Get())) return false;
     _lastPressed = offer;

@@ -16,6 +16,11 @@
 // holds once the lobby is back, or when the ready popup did not open within
 // 10 s.
 //
+// A test may take over: `LeaveOffers(true)` leaves each continue offer on
+// top to the caller (nothing else is done while it shows); `Stop()` ends
+// every further act (a gesture under way is finished, the popups are still
+// logged).
+//
 // Log lines: "popup shown <Name>" / "popup closed <Name>" for each popup,
 // "stage: tapped the node of <ID>" (or "stage: no node to tap for <ID>"),
 // "stage: the map took no taps in time", "stage: start on PopupStageReady",
@@ -57,6 +62,8 @@ public:
     const std::string& Outcome() const { return _outcome; }
     // Pills dragged so far; once Done, the pills the board launched.
     std::int32_t Pills() const { return _pills; }
+    void LeaveOffers(bool leave) { _leaveOffers = leave; }
+    void Stop() { _stopped = true; }
 
 protected:
     void Start() override;
@@ -86,6 +93,8 @@ private:
     bool _done = false;
     bool _ended = false;
     bool _pressed = false;
+    bool _leaveOffers = false;
+    bool _stopped = false;
     std::string _endType;
     std::string _outcome;
     std::optional<proto::GameResult> _result;

@@ -305,6 +305,20 @@ private:
     engine::Ref<PuxsGameRegenInfo> _widget;
 };
 
+// No tutorial engine runs in the client yet: no tutorial runs here, and the
+// tutorials the player has cleared (the login's table) unlock the in-game
+// item slots.
+class ClearedTutorials final : public PuxsPanelTutorial {
+public:
+    explicit ClearedTutorials(const TutorialTable* table) : _table(table) {}
+    bool IsClearTutorial(std::int32_t tutorialId) const override {
+        return _table && _table->IsClearTutorial(tutorialId);
+    }
+
+private:
+    const TutorialTable* _table;
+};
+
 StageSceneParts* g_current = nullptr;
 
 engine::GameObject* Child(const char* name, engine::GameObject& parent) {
@@ -328,6 +342,7 @@ struct StageSceneParts::Owned {
     FieldPanelStage rest;
     MissionBoardStage missionStage{&rest};
     PuxBoardTutorial noTutorial;
+    std::unique_ptr<ClearedTutorials> panelTutorial;
     PuxGameBoardDoor boardDoor;
     PuxsStageSkills skills;
     std::unique_ptr<PooledBoardEffects> boardEffects;
@@ -646,6 +661,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     panel->gameLauncher = engine::Ref<PuxGameLauncher>(launcher);
     panel->gameCombo = combo;
     panel->finishLineObj = Child("FinishLine", *panelObj);
+    panel->btnPause = Child("PauseButton", *panelObj)->AddComponent<engine::Button>();
     engine::GameObject* background = Child("Background", *panelObj);
     panel->imgBackground = background->AddComponent<engine::Image>();
     background->SetActive(false);
@@ -967,6 +983,8 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         return true;
     };
     panelServices.popups = &InGamePanelPopups();
+    parts.panelTutorial = std::make_unique<ClearedTutorials>(login ? login->tutorials.get() : nullptr);
+    panelServices.tutorial = parts.panelTutorial.get();
     WireStageMissions(missionRef, panelServices, *board, parts.missionStage);
     panel->SetServices(std::move(panelServices));
 
