@@ -1,4 +1,5 @@
 #include "ClientHost.h"
+#include "HostStandIns.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -538,6 +539,8 @@ void ClientHost::StartClient() {
         client.content = ContentOptions{_options.contentUrl, _options.contentVersion, _options.bundles};
     }
     _client = std::make_unique<ClientAssembly>(std::move(client));
+    // Before the build: the popup stack preloads some of them after the login.
+    RegisterHostStandIns(engine::Engine::Instance().resources());
     _client->Build();
 }
 

@@ -6,8 +6,8 @@
 //
 // The purchase confirmations ("PopupConfirmPurchase",
 // "PopupConfirmItemPurchase") belong to the shop and are not in the client
-// yet: without them a diamond spend waits for an answer that never comes.
-// Here each is a bare popup with an OK button the test presses.
+// yet: the host's stand-ins take their place, and the test presses their OK
+// as the player would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,22 +44,6 @@
 namespace tavor {
 namespace {
 
-// The shop's confirmations, as bare popups: OK closes with OK.
-class PopupConfirmPurchase : public PopupBase {};
-class PopupConfirmItemPurchase : public PopupBase {};
-
-template <class T>
-void RegisterConfirmation(const std::string& name) {
-    engine::Engine::Instance().resources().RegisterTemplate(
-        std::string(PopupManager::BuiltInPopupFolder) + name, [name](engine::Transform* parent) {
-            auto* go = engine::GameObject::Create(name, parent);
-            go->SetActive(false);
-            auto* popup = go->AddComponent<T>();
-            popup->okButton = engine::GameObject::Create("ok", &go->transform())->AddComponent<engine::Button>();
-            return go;
-        });
-}
-
 test::devgame::UserPropertyData Wallet(std::int32_t coins, std::int32_t diamonds) {
     test::devgame::UserPropertyData wallet;
     wallet.set_coins(coins);
@@ -68,6 +52,12 @@ test::devgame::UserPropertyData Wallet(std::int32_t coins, std::int32_t diamonds
 }
 
 class StagePopupsRoadTest : public DevServerRoadFixture {
+protected:
+    // The popup on top (shown, taking taps) when it is the one of that name.
+    static PopupBase* TopNamed(const std::string& name) {
+        PopupBase* top = Top<PopupBase>();
+        return top && top->PopupName() == name ? top : nullptr;
+    }
 protected:
     static GameState State() { return Global::Inst().PlayInfo()->gameState.Value(); }
     static GlobalMyInfo* My() { return dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
@@ -127,7 +117,6 @@ TEST_F(StagePopupsRoadTest, AContinuePaidInDiamondsResumesThePlay) {
     server->Game()->SetScript(script);
     server->Game()->SetWallets(Wallet(0, 50));
     StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
-    RegisterConfirmation<PopupConfirmPurchase>("PopupConfirmPurchase");
     ASSERT_TRUE(ReachTheLobby());
     host->Stage()->LeaveOffers(true);
     ASSERT_TRUE(RunUntil([] { return Top<PopupGameResultContinue>() != nullptr; }, 8000)) << All();
@@ -137,9 +126,9 @@ TEST_F(StagePopupsRoadTest, AContinuePaidInDiamondsResumesThePlay) {
     EXPECT_FALSE(offer->OnFree());
     EXPECT_EQ(offer->Price(), 10);
     ASSERT_TRUE(offer->priceButton && offer->priceButton->Click());
-    ASSERT_TRUE(RunUntil([] { return Top<PopupConfirmPurchase>() != nullptr; }, 400)) << All();
+    ASSERT_TRUE(RunUntil([] { return TopNamed("PopupConfirmPurchase") != nullptr; }, 400)) << All();
     EXPECT_EQ(server->Game()->Stats().continueRequests, 0) << "nothing is sent before the confirmation";
-    ASSERT_TRUE(Top<PopupConfirmPurchase>()->okButton->Click());
+    ASSERT_TRUE(TopNamed("PopupConfirmPurchase")->okButton->Click());
 
     // The continue: wallet, transaction, then Play with the relay pills.
     bool continued = false;
@@ -194,7 +183,6 @@ TEST_F(StagePopupsRoadTest, ABombIsBoughtAndBreaksTheTappedVirus) {
     server->Game()->SetScript(script);
     server->Game()->SetWallets(Wallet(0, 50));
     ASSERT_TRUE(PlayUntilPlayThenStop());
-    RegisterConfirmation<PopupConfirmItemPurchase>("PopupConfirmItemPurchase");
 
     PuxsPanelPlay* panel = Panel();
     ASSERT_NE(panel, nullptr);
@@ -228,9 +216,9 @@ TEST_F(StagePopupsRoadTest, ABombIsBoughtAndBreaksTheTappedVirus) {
     input.InjectPointer({engine::PointerPhase::Down, 1, at.x, at.y});
     RunUntil([] { return false; }, 1);
     input.InjectPointer({engine::PointerPhase::Up, 1, at.x, at.y});
-    ASSERT_TRUE(RunUntil([] { return Top<PopupConfirmItemPurchase>() != nullptr; }, 200)) << All();
+    ASSERT_TRUE(RunUntil([] { return TopNamed("PopupConfirmItemPurchase") != nullptr; }, 200)) << All();
     EXPECT_EQ(server->Game()->Stats().itemPurchaseRequests, 0) << "nothing is bought before the confirmation";
-    ASSERT_TRUE(Top<PopupConfirmItemPurchase>()->okButton->Click());
+    ASSERT_TRUE(TopNamed("PopupConfirmItemPurchase")->okButton->Click());
 
     ASSERT_TRUE(RunUntil([] { return State() == GameState::Play && Top<PopupActiveItemScene>() == nullptr; }, 400))
         << All();

@@ -1,0 +1,81 @@
+#include "HostStandIns.h"
+
+#include <string>
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/Button.h"
+#include "ui/popup/PopupBase.h"
+#include "ui/popup/PopupManager.h"
+
+namespace tavor {
+namespace stand_in {
+
+constexpr double kAnswerSeconds = 0.5;
+
+class HostStandIn : public PopupBase {
+protected:
+    void OnShown(const PopupParam& param) override {
+        (void)param;
+        engine::Debug::Log("stand-in " + PopupName() + ": shown");
+        auto task = Answer();
+        StartTask(std::move(task));
+    }
+
+private:
+    engine::Task Answer() {
+        co_await engine::WaitForSeconds(kAnswerSeconds);
+        const bool confirm = PopupName().rfind("PopupConfirm", 0) == 0;
+        engine::Button* button = confirm ? okButton.Get() : exitButton.Get();
+        if (button && button->Click()) engine::Debug::Log("stand-in " + PopupName() + (confirm ? ": OK" : ": exit"));
+    }
+};
+
+// The class name is the popup's name.
+class PopupShop final : public HostStandIn {};
+class PopupConfirmPurchase final : public HostStandIn {};
+class PopupConfirmItemPurchase final : public HostStandIn {};
+class PopupConfirmPurchase_BonusStage final : public HostStandIn {};
+class PopupConfirmQuit_BonusStage final : public HostStandIn {};
+class PopupCharInfo final : public HostStandIn {};
+class BuddyPopup final : public HostStandIn {};
+class ScoutPopup final : public HostStandIn {};
+class PopupBadgeGainReward final : public HostStandIn {};
+class PopupEventStage final : public HostStandIn {};
+
+template <class T>
+void Register(engine::Resources& resources, const std::string& name) {
+    const std::string path = std::string(PopupManager::BuiltInPopupFolder) + name;
+    if (resources.HasTemplate(path)) return;
+    resources.RegisterTemplate(path, [name](engine::Transform* parent) {
+        auto* object = engine::GameObject::Create(name, parent);
+        object->SetActive(false);
+        auto* popup = object->AddComponent<T>();
+        auto button = [object](const char* label) {
+            return engine::GameObject::Create(label, &object->transform())->AddComponent<engine::Button>();
+        };
+        popup->okButton = button("OK");
+        popup->cancelButton = button("Cancel");
+        popup->exitButton = button("Exit");
+        return object;
+    });
+}
+
+}  // namespace stand_in
+
+void RegisterHostStandIns(engine::Resources& resources) {
+    using namespace stand_in;
+    Register<PopupShop>(resources, "PopupShop");
+    Register<PopupConfirmPurchase>(resources, "PopupConfirmPurchase");
+    Register<PopupConfirmItemPurchase>(resources, "PopupConfirmItemPurchase");
+    Register<PopupConfirmPurchase_BonusStage>(resources, "PopupConfirmPurchase_BonusStage");
+    Register<PopupConfirmQuit_BonusStage>(resources, "PopupConfirmQuit_BonusStage");
+    Register<PopupCharInfo>(resources, "PopupCharInfo");
+    Register<BuddyPopup>(resources, "BuddyPopup");
+    Register<ScoutPopup>(resources, "ScoutPopup");
+    Register<PopupBadgeGainReward>(resources, "PopupBadgeGainReward");
+    Register<PopupEventStage>(resources, "PopupEventStage");
+}
+
+}  // namespace tavor
