@@ -19,6 +19,8 @@
 #include "popups/stage/ready/views/StarPieceSetter.h"
 #include "stage/figures/CharacterFigure.h"
 #include "ui/popup/PopupManager.h"
+#include "world/map/HiddenBoxIcon.h"
+#include "world/map/QuestionBoxIcon.h"
 
 namespace tavor {
 
@@ -166,10 +168,18 @@ void RegisterFiguresAndBoxIcons(engine::Resources& resources) {
         figure->_renderTexture = Child(object, "Figure")->AddComponent<engine::RawImage>();
         figure->_carpet = Child(object, "Carpet")->AddComponent<engine::Image>();
     }
-    for (const char* name :
-         {"BoxIconWithFoothold_Hidden", "BoxIconWithFoothold_Crossway", "BoxIconWithFoothold_QuestionBox"}) {
-        if (!missing(name)) continue;
-        View(resources, name).AddComponent<engine::Image>();
+    if (missing("BoxIconWithFoothold_Crossway")) View(resources, "BoxIconWithFoothold_Crossway").AddComponent<engine::Image>();
+    // The question box counts down to the box's end (its services come with
+    // the client's doors); the hidden stage's box shows no reward bubble here.
+    if (missing("BoxIconWithFoothold_QuestionBox")) {
+        engine::GameObject& object = View(resources, "BoxIconWithFoothold_QuestionBox");
+        object.AddComponent<engine::Image>();
+        object.AddComponent<QuestionBoxIcon>()->textTimer = TextChild(object, "Timer", 24);
+    }
+    if (missing("BoxIconWithFoothold_Hidden")) {
+        engine::GameObject& object = View(resources, "BoxIconWithFoothold_Hidden");
+        object.AddComponent<engine::Image>();
+        object.AddComponent<HiddenBoxIcon>()->buttonBoxArea = ButtonChild(object, "BoxArea");
     }
 }
 

@@ -440,6 +440,17 @@ LobbyScene::Services SceneServices() {
 
 }  // namespace
 
+QuestionBoxIcon::Services QuestionBoxIconServices() {
+    QuestionBoxIcon::Services q;
+    q.singleGameInfo = Single();
+    q.serverNowMs = []() -> std::int64_t {
+        const Global* root = Global::GetInstance();
+        const std::optional<ServerTime> now = root ? root->ServerClock() : std::nullopt;
+        return now ? TimeHelper::ConvertToTimeStamp(*now) : 0;
+    };
+    return q;
+}
+
 void RegisterLobbyWorldTemplate(engine::Resources& resources) {
     if (resources.HasTemplate(kLobbyWorldTemplate)) return;
     resources.RegisterTemplate(kLobbyWorldTemplate, [](engine::Transform* parent) { return BuildLobbyWorldObjects(parent); });
@@ -483,16 +494,8 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot) {
             box->SetServices(CrosswayBoxIcon::Services{TooltipOpener(tooltipRef)});
     }
     if (world && world->questionBoxTemplate) {
-        if (auto* icon = world->questionBoxTemplate->GetComponent<QuestionBoxIcon>()) {
-            QuestionBoxIcon::Services q;
-            q.singleGameInfo = Single();
-            q.serverNowMs = []() -> std::int64_t {
-                const Global* root = Global::GetInstance();
-                const std::optional<ServerTime> now = root ? root->ServerClock() : std::nullopt;
-                return now ? TimeHelper::ConvertToTimeStamp(*now) : 0;
-            };
-            icon->SetServices(std::move(q));
-        }
+        if (auto* icon = world->questionBoxTemplate->GetComponent<QuestionBoxIcon>())
+            icon->SetServices(QuestionBoxIconServices());
     }
     top->SetActive(true);
     sceneRoot.SetActive(rootWasActive);

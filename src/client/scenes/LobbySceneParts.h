@@ -13,6 +13,7 @@
 // Main thread only: the builder runs inside the engine's scene load.
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "world/map/QuestionBoxIcon.h"
 
 namespace tavor {
 
@@ -20,6 +21,10 @@ inline constexpr const char* kLobbyWorldTemplate = "BuiltInScenes/LobbyWorld";
 
 // Registers the lobby world's built-in template (once).
 void RegisterLobbyWorldTemplate(engine::Resources& resources);
+
+// The question-box marker's services over the root: the player's progress
+// and the server clock.
+QuestionBoxIcon::Services QuestionBoxIconServices();
 
 // Adds `LobbyScene` to the root (which has no root component yet) and the
 // lobby world's objects below it, every hook wired.

@@ -2,6 +2,9 @@
 
 #include "app/player/GlobalMyInfo.h"
 #include "app/stores/GlobalBonusStage.h"
+#include "assets/bundle/BuiltInAssets.h"
+#include "client/scenes/LobbySceneParts.h"
+#include "engine/Engine.h"
 #include "popups/stage/ready/views/StageReadyViewServices.h"
 
 namespace tavor {
@@ -23,12 +26,23 @@ StageReadyViewServices ViewServices(Global& root) {
 
 }  // namespace
 
-PopupDoors::PopupDoors(Global& root) { StageReadyViewServices::Set(ViewServices(root)); }
+PopupDoors::PopupDoors(Global& root) {
+    StageReadyViewServices::Set(ViewServices(root));
+    // The ready popup's question box, a built-in asset of bundle "popup".
+    engine::GameObject* box =
+        engine::Engine::Instance().resources().Load(BuiltInAssetPath("popup", "BoxIconWithFoothold_QuestionBox"));
+    _questionBox = box ? box->GetComponent<QuestionBoxIcon>() : nullptr;
+    if (_questionBox) _questionBox->SetServices(QuestionBoxIconServices());
+}
 
-PopupDoors::~PopupDoors() { StageReadyViewServices::Set({}); }
+PopupDoors::~PopupDoors() {
+    StageReadyViewServices::Set({});
+    if (QuestionBoxIcon* box = _questionBox.Get()) box->SetServices({});
+}
 
 void PopupDoors::CheckSeams(SeamCheck& seams) const {
     seams.Check("StageReadyViewServices", StageReadyViewServices::Get());
+    if (const QuestionBoxIcon* box = _questionBox.Get()) seams.Check(*box);
 }
 
 }  // namespace tavor

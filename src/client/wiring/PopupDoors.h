@@ -9,6 +9,8 @@
 // Main thread only. Made once the root is built; ended before it.
 #include "app/root/Global.h"
 #include "client/SeamCheck.h"
+#include "engine/Object.h"
+#include "world/map/QuestionBoxIcon.h"
 
 namespace tavor {
 
@@ -20,6 +22,9 @@ public:
     PopupDoors& operator=(const PopupDoors&) = delete;
 
     void CheckSeams(SeamCheck& seams) const;
+
+private:
+    engine::Ref<QuestionBoxIcon> _questionBox;
 };
 
 }  // namespace tavor

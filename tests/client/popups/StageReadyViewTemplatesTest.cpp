@@ -28,6 +28,8 @@
 #include "ui/popup/PopupHooks.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/widgets/icons/AssetHelper.h"
+#include "popups/stage/ready/StageReadyLinks.h"
+#include "world/map/QuestionBoxIcon.h"
 
 namespace tavor::test {
 namespace {
@@ -161,6 +163,17 @@ TEST_F(StageReadyViewTemplatesTest, EveryLoaderFindsTheViewOfEachMapType) {
         if (c.boxIcon) {
             EXPECT_NE(box, nullptr) << c.name;
             EXPECT_EQ(box, Eng().resources().Load(BuiltInAssetPath("popup", c.boxIcon))) << c.name;
+            // What the ready popup drives on the box: the question box's timer,
+            // the hidden stage's box.
+            const std::string icon = c.boxIcon;
+            if (icon == "BoxIconWithFoothold_QuestionBox") {
+                auto* question = box ? box->GetComponent<IStageReadyQuestionBoxIcon>() : nullptr;
+                ASSERT_NE(question, nullptr) << c.name;
+                EXPECT_TRUE(dynamic_cast<QuestionBoxIcon*>(question)->textTimer) << c.name;
+            }
+            if (icon == "BoxIconWithFoothold_Hidden") {
+                EXPECT_NE(box ? box->GetComponent<IStageReadyHiddenBoxIcon>() : nullptr, nullptr) << c.name;
+            }
         } else {
             EXPECT_EQ(box, nullptr) << c.name;
         }
