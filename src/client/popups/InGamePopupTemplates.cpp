@@ -12,6 +12,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/popups/PopupTemplateParts.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/GameObject.h"
 #include "engine/animation/TweenComponents.h"
@@ -67,19 +68,9 @@ void PlayEffect(const std::string& keyText) {
     if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(keyText, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
 }
 
-engine::GameObject* Child(engine::GameObject& parent, const char* name) {
-    return engine::GameObject::Create(name, &parent.transform());
-}
-
-engine::Text* Label(engine::GameObject& parent, const char* name, int fontSize = 30) {
-    auto* text = Child(parent, name)->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    return text;
-}
-
-engine::Button* ButtonOf(engine::GameObject& parent, const char* name) {
-    return Child(parent, name)->AddComponent<engine::Button>();
-}
+using popup_parts::ButtonOf;
+using popup_parts::Child;
+using popup_parts::Label;
 
 // ---- The in-game item screen ----
 

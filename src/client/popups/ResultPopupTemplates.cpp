@@ -7,6 +7,7 @@
 #include "app/root/Global.h"
 #include "app/stores/GlobalBonusStage.h"
 #include "assets/sound/SoundManager.h"
+#include "client/popups/PopupTemplateParts.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
@@ -32,21 +33,9 @@ constexpr int kStarCount = 3;
 // The analytics change reason of a play's gains.
 constexpr std::int32_t kReasonGamePlay = 3;
 
-engine::GameObject* Child(engine::GameObject& parent, const char* name) {
-    return engine::GameObject::Create(name, &parent.transform());
-}
-
-engine::Text* Label(engine::GameObject& parent, const char* name, int fontSize = 30) {
-    auto* text = Child(parent, name)->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    return text;
-}
-
-engine::Button* ButtonOf(engine::GameObject& parent, const char* name) {
-    engine::GameObject* object = Child(parent, name);
-    object->AddComponent<engine::Image>()->raycastTarget = true;
-    return object->AddComponent<engine::Button>();
-}
+using popup_parts::ButtonOf;
+using popup_parts::Child;
+using popup_parts::Label;
 
 // The root of a popup: inactive until its component and children are set.
 engine::GameObject* Root(const char* name, engine::Transform* parent) {
