@@ -8,7 +8,8 @@
 //   image->sprite = request->Asset();
 //
 // Nothing is requested before the first poll, and while the loader is not
-// initialised the request waits without error. A built-in bundle's asset,
+// initialised a request of a downloaded bundle waits without error (a
+// built-in bundle needs no manifest and answers). A built-in bundle's asset,
 // or a cached bundle's, is read in the frame after the poll that asked for
 // it; all assets of a built-in bundle are read at once, on the first poll.
 // A failure ends the request with `Error` set and a crash report (code 10),
