@@ -385,6 +385,24 @@ TEST_F(AssetBundleLoaderTest, AnAsyncRequestWaitsWithoutErrorUntilTheLoaderIsIni
     EXPECT_EQ(request->Asset().texture().height(), 16);
 }
 
+// A built-in bundle needs no manifest: its asset is read before the loader
+// is initialised (which, without a content server, it never is).
+TEST_F(AssetBundleLoaderTest, ABuiltInBundlesAssetAnswersBeforeTheLoaderIsInitialised) {
+    engine::Resources& resources = engine::Engine::Instance().resources();
+    resources.AddText("BuiltInAssetBundles", "builtin.ui\n");
+    resources.AddAsset("BuiltInAssetBundles/builtin.ui/heart", engine::Sprite::Create("heart"));
+    AssetBundleLoader* loader = AssetBundleLoader::Inst();
+    ASSERT_FALSE(loader->Initialized());
+    auto request = loader->LoadAssetAsync<engine::Sprite>("heart", "builtin.ui");
+    EXPECT_TRUE(request->keepWaiting());  // asked now, read in a later frame
+    Frames(1);
+    EXPECT_FALSE(request->keepWaiting());
+    EXPECT_FALSE(request->Error().has_value());
+    EXPECT_EQ(request->Asset().name(), "heart");
+    EXPECT_FALSE(loader->Initialized());
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(AssetBundleLoaderTest, AsyncFailuresAreReportedWithoutTheRestartBox) {
     AssetBundleLoader* loader = Initialize();
     auto one = loader->LoadAssetAsync<engine::Sprite>("heart", "sprite.asset.resource");
