@@ -4,7 +4,6 @@
 
 #include "PillPlacer.h"
 #include "app/play/GlobalPlayInfo.h"
-#include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "app/stores/GlobalBonusStage.h"
@@ -25,7 +24,6 @@
 #include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
 #include "stage/field/PuxsGameField.h"
-#include "stage/result/PuxsPanelResult.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/popup/PopupManager.h"
@@ -182,11 +180,8 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     }
     if (!_result || scene != SCENE_TYPE::PuxsGameScene) return;
     if (_result->error() != proto::NONE) {
-        PopupManager* stack = PopupManager::GetInstance();
-        PopupMsgErrorBox* box = nullptr;
-        if (stack && !stack->IsBlocking() && !stack->Handles().empty() && stack->Handles().back()->Visible)
-            box = dynamic_cast<PopupMsgErrorBox*>(stack->Handles().back()->Popup.Get());
-        if (!_pressed && box && box->okButton && box->okButton->Click()) {
+        auto* box = dynamic_cast<PopupMsgErrorBox*>(TopPopup());
+        if (!_pressed && box && Press(box->okButton.Get())) {
             _pressed = true;
             engine::Debug::Log("stage: error box OK");
         }
