@@ -636,6 +636,12 @@ std::int64_t ClientHost::Run() {
         _runFailure = "stage " + *_options.stage + " did not end (" + why + ")" +
                       (_runFailure.empty() ? "" : "; " + _runFailure);
         engine::Debug::LogError(_runFailure);
+    } else if (_options.stage && !_stagePlayer->Missing().empty()) {
+        std::string steps;
+        for (const std::string& step : _stagePlayer->Missing()) steps += (steps.empty() ? "" : ", ") + step;
+        _runFailure = "stage " + *_options.stage + ": the lobby did not replay the end (missing " + steps + ")" +
+                      (_runFailure.empty() ? "" : "; " + _runFailure);
+        engine::Debug::LogError(_runFailure);
     } else if (_options.lobbySeconds && !_lobbyAt) {
         const std::string why = _pausedBeforeLobby ? "the login paused at tap to start" : "the run ended first";
         _runFailure = "the lobby was not reached (" + why + ")" + (_runFailure.empty() ? "" : "; " + _runFailure);

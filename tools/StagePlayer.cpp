@@ -4,6 +4,7 @@
 
 #include "PillPlacer.h"
 #include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "app/stores/GlobalBonusStage.h"
@@ -21,6 +22,7 @@
 #include "stage/board/PuxsGameBoard.h"
 #include "world/lobby/LobbyWorld.h"
 #include "world/map/LobbyChapter.h"
+#include "world/map/LobbyCharacter.h"
 #include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
 #include "stage/field/PuxsGameField.h"
@@ -40,6 +42,10 @@ constexpr double kDragStep = 0.05;
 constexpr double kLobbySeconds = 1.0;
 // How long the map may take to show the stage's node and take taps.
 constexpr double kMapSeconds = 10.0;
+// How long the lobby may take to replay an end (game time).
+constexpr double kReplaySeconds = 30.0;
+// The map character stands on a node: within this of its centre.
+constexpr float kOnTheNode = 1.0f;
 
 int Degrees(proto::RotationType rotation) {
     switch (rotation) {
@@ -56,6 +62,27 @@ GlobalPlayInfo* Play() {
 }
 
 double Now() { return engine::Engine::Instance().time().time(); }
+
+const SingleGameInfo* Single() {
+    Global* root = Global::GetInstance();
+    const auto* info = root ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+    return info ? &info->singleGameInfo : nullptr;
+}
+
+// The map's node of a stage, among the nodes in use.
+const LobbyStageBase* NodeOf(const std::string& stage) {
+    for (const LobbyStageBase* node : engine::FindObjectsOfType<LobbyStageBase>()) {
+        const auto& data = node->StageData();
+        if (data && data->mapInfo && data->mapInfo->id == stage) return node;
+    }
+    return nullptr;
+}
+
+std::int32_t StarsShown(const LobbyStageBase& node) {
+    std::int32_t shown = 0;
+    for (const engine::GameObject* star : node.starObj) shown += star && star->activeInHierarchy() ? 1 : 0;
+    return shown;
+}
 
 // The popup on top of the stack once it shows and takes taps; null otherwise.
 PopupBase* TopPopup() {
@@ -169,12 +196,27 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     if (scene == SCENE_TYPE::LobbyScene) {
         if (Global::Inst().Scene().LoadingScene != SCENE_TYPE::NONE) return;
         if (_result && !_done) {
+            if (!_backSince) {
+                _backSince = Now();
+                ExpectTheReplay();
+            }
+            WatchTheReplay();
             // Back means the map takes taps again (its focus done, its
             // indicator down), or the bound has passed.
-            if (!_backSince) _backSince = Now();
-            if (!MapTakesTaps() && Now() - *_backSince < kMapSeconds) return;
-            _done = true;
-            engine::Debug::Log("stage: back in the lobby");
+            if (!_backLogged && (MapTakesTaps() || Now() - *_backSince >= kMapSeconds)) {
+                _backLogged = true;
+                engine::Debug::Log("stage: back in the lobby");
+            }
+            if (_backLogged && _replaySteps.empty()) {
+                _done = true;
+            } else if (Now() - *_backSince >= kReplaySeconds) {
+                for (const std::string& step : _replaySteps) {
+                    engine::Debug::LogError("stage: lobby replay: missing " + step);
+                    _missing.push_back(step);
+                }
+                _replaySteps.clear();
+                _done = true;
+            }
         }
         return;
     }
@@ -203,6 +245,52 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     } else {
         engine::Debug::Log("stage: closed " + top->PopupName());
     }
+}
+
+// What the lobby replays of the end: a first clear's stars on its node, the
+// next node lit and the map character on it; after every end the entry
+// checks.
+void StagePlayer::ExpectTheReplay() {
+    _replaySteps.clear();
+    _nextStage.clear();
+    _stars = _result ? _result->star() : 0;
+    const bool cleared = _result && _result->error() == proto::NONE &&
+                         _result->gameendtype() == proto::GAME_END_TYPE_CLEAR;
+    const SingleGameInfo* single = Single();
+    const SingleGameInfo::StagePtr stage = single ? single->GetStageData(_stage) : nullptr;
+    if (cleared && !_clearedBefore && stage && stage->mapInfo && !stage->mapInfo->nextId.empty()) {
+        _nextStage = stage->mapInfo->nextId.front();
+        _replaySteps = {"node " + _stage + " shows " + std::to_string(_stars) + " stars", "node " + _nextStage + " lit",
+                        "marker on " + _nextStage};
+    }
+    _replaySteps.push_back("entry checks done");
+}
+
+void StagePlayer::WatchTheReplay() {
+    if (_replaySteps.empty()) return;
+    LobbyWorld* world = engine::FindObjectOfType<LobbyWorld>();
+    LobbyWorldMap* map = world ? world->worldMap : nullptr;
+    if (!map) return;
+    const std::string& step = _replaySteps.front();
+    bool seen = false;
+    if (step == "entry checks done") {
+        const engine::TaskHandle checks = world->coWaitForRunningEvent;
+        seen = checks.valid() && !engine::Engine::Instance().tasks().IsRunning(checks);
+    } else if (step.ends_with(" stars")) {
+        const LobbyStageBase* node = NodeOf(_stage);
+        seen = node && StarsShown(*node) == _stars;
+    } else if (step.ends_with(" lit")) {
+        const LobbyStageBase* node = NodeOf(_nextStage);
+        seen = node && node->HasCurrentEffect() && node->GetState() != LobbyStageBase::State::Disabled;
+    } else {
+        const LobbyStageBase* node = NodeOf(_nextStage);
+        const LobbyCharacter* marker = map->character;
+        seen = node && marker && marker->IsShow() &&
+               (marker->transform().position() - node->transform().position()).magnitude() < kOnTheNode;
+    }
+    if (!seen) return;
+    engine::Debug::Log("stage: lobby replay: " + step);
+    _replaySteps.erase(_replaySteps.begin());
 }
 
 // The continue offer on top: declined by its exit (once per offer), or left
@@ -293,6 +381,9 @@ void StagePlayer::PressStart() {
                                : bonus && (Press(bonus->btnFreeStart.Get()) || Press(bonus->btnPaidStart.Get()));
     if (!pressed) return;
     _entered = true;
+    const SingleGameInfo* single = Single();
+    const SingleGameInfo::StagePtr stage = single ? single->GetStageData(_stage) : nullptr;
+    _clearedBefore = stage && stage->stage.clear();
     engine::Debug::Log("stage: start on " + popup->PopupName());
 }
 

@@ -32,6 +32,14 @@
 // in the lobby" (once the map takes taps again, or 10 s after the lobby came
 // back).
 //
+// Back in the lobby after a first clear it watches the map replay it, in
+// this order: "stage: lobby replay: node <ID> shows <S> stars", "stage:
+// lobby replay: node <next> lit", "stage: lobby replay: marker on <next>"
+// (the map character shown on the next node), then "stage: lobby replay:
+// entry checks done"; after any other end only the entry checks. `Done()`
+// waits for them at most 30 s of game time; what did not come is logged as
+// "stage: lobby replay: missing <step>" and listed by `Missing()`.
+//
 // Main thread only: a component on a kept object, stepped each frame.
 #include <cstdint>
 #include <optional>
@@ -62,6 +70,8 @@ public:
     const std::string& Outcome() const { return _outcome; }
     // Pills dragged so far; once Done, the pills the board launched.
     std::int32_t Pills() const { return _pills; }
+    // The replay steps that did not come, once Done.
+    const std::vector<std::string>& Missing() const { return _missing; }
     void LeaveOffers(bool leave) { _leaveOffers = leave; }
     void Stop() { _stopped = true; }
 
@@ -81,6 +91,9 @@ private:
     void InjectDue();
     // After the end is out: the result, its box or the panel's lobby button.
     void FollowTheEnd(SCENE_TYPE scene);
+    // Back in the lobby: the replay's steps, each once, in order.
+    void WatchTheReplay();
+    void ExpectTheReplay();
 
     std::string _stage;
     bool _entered = false;
@@ -90,6 +103,15 @@ private:
     // The last popup whose button was pressed at the end (pressed once).
     engine::Ref<PopupBase> _lastPressed;
     std::optional<double> _backSince;
+    // The replay's steps still to come, in order, and the stage and next
+    // stage they name.
+    std::vector<std::string> _replaySteps;
+    std::vector<std::string> _missing;
+    std::string _nextStage;
+    std::int32_t _stars = 0;
+    bool _replayExpected = false;
+    bool _backLogged = false;
+    bool _clearedBefore = false;
     bool _done = false;
     bool _ended = false;
     bool _pressed = false;

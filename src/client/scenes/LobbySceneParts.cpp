@@ -189,6 +189,13 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
         tapped->gameObject().AddComponent<engine::Image>();
         tapped->gameObject().AddComponent<engine::Button>();
     }
+    // A node's three stars, lit by its clear.
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* star = Child(("Star" + std::to_string(i + 1)).c_str(), map->stageBaseTemplate->gameObject());
+        star->AddComponent<engine::Image>();
+        star->SetActive(false);
+        map->stageBaseTemplate->starObj.push_back(star);
+    }
     map->friendIconTemplate = TemplateOf<LobbyFriends>("FriendIcon", *templates);
     map->stageBaseEffectNormalTemplate = &TemplateOf<engine::Animator>("StageBaseEffect_Normal", *templates)->gameObject();
     map->stageBaseEffectCrossroadTemplate =
@@ -487,6 +494,27 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot) {
     if (map && map->stageBaseTemplate) {
         LobbyStageBase::Services node;
         node.playSound = PlayEffect;
+        node.clearGainCoins = [] {
+            const GlobalPlayInfo* play = Global::Inst().PlayInfo();
+            return play ? play->gameClearGainTotalMoney : 0;
+        };
+        node.collectClearGainCoins = [](std::int32_t coins) {
+            if (GlobalMyInfo* info = MyInfo()) info->coins.SetValue(info->coins.Value() + coins);
+            if (PropertyInfoBar* bar = NavigationBar()) bar->AddDisplayedValue(ControllerType::Coin, coins, true);
+            if (GlobalPlayInfo* play = Global::Inst().PlayInfo()) {
+                play->gameClearGainTotalMoney = 0;
+                play->UserSkillRewardCoin = 0;
+            }
+        };
+        node.showCoinEffects = [](engine::Vector3 coinEffectPos, engine::Vector3 basePos) {
+            if (PuxEffectManager* effects = PuxEffectManager::Inst()) {
+                effects->GetCoinEffect(coinEffectPos);
+                effects->GetCoinEffect_StageBase(basePos);
+            }
+        };
+        node.playCoinAndDiamondGetDrama = [] {
+            if (PropertyInfoBar* bar = NavigationBar()) bar->PlayCoinAndDiamondGetDrama();
+        };
         map->stageBaseTemplate->SetServices(std::move(node));
     }
     if (world && world->twowayBox) {
