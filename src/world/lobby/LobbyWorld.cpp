@@ -77,25 +77,14 @@ engine::Task LobbyWorld::OnStart(LobbyScene* scene) {
             .AddTo(lifetime());
     }
     co_await engine::NextFrame();
-    // The post-game sequence selection comes here; the focus below stands in
-    // for it until then.
+    ChangeState_FlowFlag();
     co_await engine::NextFrame();
-    StartTask(CoSetFocusAndDrama());
+    StartTask(OnSetFocusAndDrama());
     co_await engine::NextFrame();
     if (_services.refreshBadges) _services.refreshBadges();
     co_await engine::NextFrame();
     RefreshStageEvent();
     co_await engine::NextFrame();
-}
-
-engine::Task LobbyWorld::CoSetFocusAndDrama() {
-    if (worldMap) {
-        co_await worldMap->SetMyFocus();
-        worldMap->PlayWorldBGM(true);
-    }
-    if (_services.hideIndicator) _services.hideIndicator();
-    isOpenedDrestleNotice = true;
-    OnLobbyDramaEnd();
 }
 
 void LobbyWorld::OpenStageReadyPopup(const MapInfo& mapInfo, bool playOpenSound) {
@@ -399,6 +388,8 @@ void LobbyWorld::OnLobbyDramaEnd() {
 
 engine::Task LobbyWorld::CoProcessEventContents() {
     if (_services.onLobbyDramaEnd) _services.onLobbyDramaEnd();
+    // Until the entry checks are built, their end unlocks the nodes.
+    isOpenedDrestleNotice = true;
     co_return;
 }
 
@@ -413,7 +404,9 @@ engine::Task LobbyWorld::CoCheckBackgroundLoginBonus() {
     co_return;
 }
 
-void LobbyWorld::ShowCharacter(bool /*show*/) {}
+void LobbyWorld::ShowCharacter(bool show) {
+    if (worldMap && worldMap->character) worldMap->character->Show(show);
+}
 
 void LobbyWorld::Play(std::string_view group, std::string_view key) const {
     if (_services.playSound) _services.playSound(group, key);
@@ -433,6 +426,8 @@ void LobbyWorld::OnDisable() {
 void LobbyWorld::OnDestroy() {
     worldResources.clear();
     bWaitForRunningEvent = false;
+    // A sequence cut short must not leave the stack's blocker up.
+    HideDramaBlocker();
     if (coWaitForRunningEvent != engine::TaskHandle{}) StopTask(coWaitForRunningEvent);
     if (loginBonusRecheck != engine::TaskHandle{}) StopTask(loginBonusRecheck);
     coWaitForRunningEvent = {};

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,7 @@
 namespace tavor {
 
 class LobbyCastle;
+class LobbyCharacter;
 class LobbyPipe;
 class LobbyScene;
 class LobbyStageBase;
@@ -95,6 +97,63 @@ public:
         std::function<void()> showNicknameChangedByAdmin;
         // The lobby-entry checks, run each time a sequence ends.
         std::function<void()> onLobbyDramaEnd;
+
+        // ---- Post-game sequences ----
+        // All optional; what an unset hook means is said with it.
+        // The service gate (maintenance, pending update); it shows its own
+        // box when it refuses. Unset: available.
+        std::function<bool()> checkServiceAvailable;
+        // The tutorial engine's condition now. Unset: the last one this
+        // lobby set.
+        std::function<std::string()> tutorialCondition;
+        // Whether a tutorial runs now; whether tutorials are hidden. Unset:
+        // none runs, not hidden.
+        std::function<bool()> tutorialRunning;
+        std::function<bool()> hideTutorial;
+        // The popup stack: opens popup `popupName` dimmed at the default
+        // depth with `param`; `onClosed` gets its close result. Whether a
+        // popup of that name is in the stack, and whether the stack is
+        // empty. Unset: nothing opens (a close of NONE is reported at once),
+        // nothing is open.
+        std::function<void(std::string_view popupName, PopupParam param,
+                           std::function<void(POPUP_RESULT_ID result)> onClosed)>
+            openPopup;
+        std::function<bool(std::string_view popupName)> isPopupOpen;
+        std::function<bool()> isPopupStackEmpty;
+        // App review: first or reserved review due, the store's review
+        // prompt, and the player data's `waitForAppReview`. Unset: no review
+        // is due, nothing is awaited.
+        std::function<bool()> isShowFirstAppReview;
+        std::function<bool()> isShowReservedAppReview;
+        std::function<void()> showRequestReview;
+        std::function<bool()> waitForAppReview;
+        std::function<void(bool waiting)> setWaitForAppReview;
+        // The play state's stage coins not shown yet (`gameClearGainTotalMoney`)
+        // and their reset (with `UserSkillRewardCoin`). Unset: none.
+        std::function<std::int32_t()> clearGainCoins;
+        std::function<void()> resetClearGainCoins;
+        // Adds to the player's coins; with `toBar` the bar's shown coins grow
+        // by the same at once.
+        std::function<void(std::int32_t amount, bool toBar)> addCoins;
+        // The play state's chapter-clear reward and its reset. Unset: none.
+        std::function<std::optional<proto::RewardData>()> chapterClearReward;
+        std::function<void()> clearChapterClearReward;
+        // The bar: the world position of its coin target, its coin and
+        // diamond drama, and its shop button on the diamond tab. Unset
+        // shop: the shop popup opens through `openPopup`.
+        std::function<engine::Vector3()> coinGetTarget;
+        std::function<void()> playCoinAndDiamondGetDrama;
+        std::function<void()> openDiamondShop;
+        // Analytics sequential event by its value (21, 35, 38).
+        std::function<void(std::int32_t eventType)> trackSequentialEvent;
+        // The friend store's cached invite token and its request. Unset: not
+        // watched.
+        std::function<std::string()> friendInviteToken;
+        std::function<void()> inviteTokenFriendRequest;
+        // The social login's reconnect offer: whether it is due, and the
+        // popup (`PopupTutorialSnsConnect`, RetryConnect). Unset: not due.
+        std::function<bool()> isShowPopupRetryConnectSNS;
+        std::function<void()> openRetryConnectSns;
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("singleGameInfo", singleGameInfo)
@@ -180,6 +239,33 @@ public:
     void OnLobbyDramaEnd();
     void ShowCharacter(bool show);
 
+    // ---- Post-game sequences ----
+    // Turns the stage's hand-over flags into this lobby's flags (once, at
+    // the start).
+    void ChangeState_FlowFlag();
+    // Focus, badges and the choice of one sequence.
+    engine::Task OnSetFocusAndDrama();
+    engine::Task OnStageClear(bool isSubStage);
+    engine::Task OnDramaGetMoreStar();
+    engine::Task OnHiddenStageClear();
+    engine::Task OnChapterClear();
+    engine::Task OpenPopupNextStage();
+    engine::Task OpenPopupShopFromBonusStage();
+    engine::Task DramaBaseGetStar(SingleGameInfo::StagePtr stage);
+    engine::Task DramaCoinVirusChange();
+    engine::Task DramaUnlockTwoway(SingleGameInfo::StagePtr startStage);
+    engine::Task OnHiddenStageOpen(bool scrollToBase);
+    engine::Task DramaNextChapter(bool nextWorld);
+    // The chapter reveal pan.
+    engine::Task Scroll(bool onFirstLogin);
+    // Stores the next world's records of the stage result.
+    void OnOpenNextWorld();
+    // The first lobby visit after login.
+    engine::Task OnFirstStart();
+
+    // ---- Lobby-entry checks ----
+    engine::Task CoRefreshBonusStageInfo();
+
     LobbyChapter::CleaningType CleaningType() const { return cleaningType; }
     bool IsOpenedDrestleNotice() const { return isOpenedDrestleNotice; }
     void SetIsOpenedDrestleNotice(bool value) { isOpenedDrestleNotice = value; }
@@ -195,7 +281,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Task CoSetFocusAndDrama();
     engine::Task DramaGetCoin(std::int32_t coinId);
     engine::Task CoProcessEventContents();
     engine::Task CoCheckBackgroundLoginBonus();
@@ -207,10 +292,41 @@ private:
     engine::Vector2 ToWorld(engine::Vector2 screenPos) const;
     void Play(std::string_view group, std::string_view key) const;
 
+    // ---- Post-game sequences ----
+    void SetCondition(std::string_view condition);
+    engine::Task SetConditionAndWait(std::string_view condition);
+    std::string CurrentCondition() const;
+    // The sequences' share of the popup stack's blocker: shown or not, as
+    // often as they ask.
+    void ShowDramaBlocker();
+    void HideDramaBlocker();
+    bool TutorialRunning() const;
+    bool FirstAppReviewDue() const;
+    bool AnyAppReviewDue() const;
+    engine::Task RequestReviewAndWait(bool setWaiting);
+    void CreditStageCoins(bool withBarAnimation);
+    void QuietEnding();
+    SingleGameInfo::StagePtr NextStageOf(const SingleGameInfo::StageData* stage) const;
+    LobbyStageBase* NodeOf(const SingleGameInfo::StageData* stage) const;
+    LobbyCharacter* Character() const;
+    bool CharacterAnimating() const;
+    void RefreshMyPosButton();
+    // Opens a popup and reports its close into `closed` (the result, once
+    // it closed).
+    void OpenPopup(std::string_view popupName, PopupParam param,
+                   std::shared_ptr<std::optional<POPUP_RESULT_ID>> closed,
+                   std::function<void(POPUP_RESULT_ID)> onClosed = {});
+    bool IsPopupOpen(std::string_view popupName) const;
+    bool PopupStackEmpty() const;
+    engine::Task WaitForPopupStackEmpty();
+    engine::Task WatchFriendInviteToken();
+
     Services _services;
     engine::Ref<QuestionBoxIcon> _questionBox;
     std::optional<bool> _lastRelogin;
     std::optional<bool> _lastNewOffer;
+    std::string _lastCondition;
+    bool _dramaBlockerShown = false;
 };
 
 }  // namespace tavor
