@@ -19,6 +19,7 @@
 #include "assets/sound/SoundSettings.h"
 #include "assets/text/Localization.h"
 #include "assets/text/MsFileType.h"
+#include "client/scenes/LobbyWorldHooks.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -405,6 +406,7 @@ LobbyWorld::Services WorldServices(LobbyWorld& world) {
         });
     };
     if (BrisaNet* net = BrisaNet::GetInstance()) s.isReloggedIn = net->IsReloggedIn.AsReadOnly();
+    AddPostGameHooks(s);
     return s;
 }
 

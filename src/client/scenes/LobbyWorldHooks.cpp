@@ -1,0 +1,111 @@
+#include "client/scenes/LobbyWorldHooks.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/stores/GlobalFriend.h"
+#include "client/wiring/ClientLooks.h"
+#include "sdk/services/UlmeterWrapper.h"
+#include "ui/navigation/PropertyInfoBar.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/system/SystemManager.h"
+
+namespace tavor {
+
+namespace {
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+GlobalPlayInfo* PlayInfo() {
+    Global* root = Global::GetInstance();
+    return root ? root->PlayInfo() : nullptr;
+}
+
+GlobalFriend* Friends() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalFriend*>(root->Friend()) : nullptr;
+}
+
+}  // namespace
+
+void AddPostGameHooks(LobbyWorld::Services& s) {
+    s.checkServiceAvailable = [] {
+        SystemManager* system = SystemManager::Inst();
+        return !system || system->CheckServiceAvailable();
+    };
+    s.openPopup = [](std::string_view popupName, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) {
+            if (onClosed) onClosed(POPUP_RESULT_ID::NONE);
+            return;
+        }
+        stack->Open(
+            std::string(popupName), std::move(param),
+            [onClosed = std::move(onClosed)](PopupHandle& handle) {
+                if (onClosed) onClosed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+            },
+            true, POPUP_DEPTH::DEFAULT);
+    };
+    s.isPopupOpen = [](std::string_view popupName) {
+        const PopupManager* stack = PopupManager::Inst();
+        return stack && stack->GetActivePopup(popupName) != nullptr;
+    };
+    s.isPopupStackEmpty = [] {
+        const PopupManager* stack = PopupManager::Inst();
+        return !stack || stack->Handles().empty();
+    };
+    s.clearGainCoins = [] {
+        const GlobalPlayInfo* play = PlayInfo();
+        return play ? play->gameClearGainTotalMoney : 0;
+    };
+    s.resetClearGainCoins = [] {
+        if (GlobalPlayInfo* play = PlayInfo()) {
+            play->gameClearGainTotalMoney = 0;
+            play->UserSkillRewardCoin = 0;
+        }
+    };
+    s.addCoins = [](std::int32_t amount, bool toBar) {
+        if (GlobalMyInfo* info = MyInfo()) info->coins.SetValue(info->coins.Value() + amount);
+        if (!toBar) return;
+        if (PropertyInfoBar* bar = NavigationBar()) bar->AddDisplayedValue(ControllerType::Coin, amount, true);
+    };
+    // The result leaves an empty reward when the chapter gave none.
+    s.chapterClearReward = []() -> std::optional<proto::RewardData> {
+        const GlobalPlayInfo* play = PlayInfo();
+        if (!play || play->chapterClearReward.quantity() <= 0) return std::nullopt;
+        return play->chapterClearReward;
+    };
+    s.clearChapterClearReward = [] {
+        if (GlobalPlayInfo* play = PlayInfo()) play->chapterClearReward.Clear();
+    };
+    s.coinGetTarget = []() -> engine::Vector3 {
+        const PropertyInfoBar* bar = NavigationBar();
+        const engine::RectTransform* target = bar ? bar->CoinGetRt.Get() : nullptr;
+        return target ? target->transform().position() : engine::Vector3{};
+    };
+    s.playCoinAndDiamondGetDrama = [] {
+        if (PropertyInfoBar* bar = NavigationBar()) bar->PlayCoinAndDiamondGetDrama();
+    };
+    s.openDiamondShop = [] {
+        if (PropertyInfoBar* bar = NavigationBar()) bar->OnClickShop(ShopType::Diamond);
+    };
+    s.trackSequentialEvent = [](std::int32_t eventType) {
+        UlmeterWrapper::Inst().TrackSequentialEvent(static_cast<SequenceValueType>(eventType));
+    };
+    s.friendInviteToken = [] {
+        const GlobalFriend* friends = Friends();
+        return friends ? friends->CachedFriendInviteToken.Value() : std::string();
+    };
+    s.inviteTokenFriendRequest = [] {
+        if (GlobalFriend* friends = Friends()) friends->InviteTokenFriendRequest();
+    };
+}
+
+}  // namespace tavor
