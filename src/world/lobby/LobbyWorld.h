@@ -96,6 +96,12 @@ public:
         // The lobby-entry checks, run each time a sequence ends.
         std::function<void()> onLobbyDramaEnd;
 
+        // ---- Chapter clean ----
+        // Adds `amount` to the player's coins and to the top bar's shown
+        // coins, the bar counting up when `animated`. Without it the coins
+        // a chapter clean shows are not credited on this screen.
+        std::function<void(std::int32_t amount, bool animated)> addCoins;
+
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("singleGameInfo", singleGameInfo)
                 .Need("openStageReadyPopup", openStageReadyPopup)
@@ -131,6 +137,8 @@ public:
     bool dramaUnlockTwoway = false;
     bool dramaTwowayBoxOpen = false;
     bool dramaCoinVirusChange = false;
+    // Cleared when a chapter's cleaning sequence ends.
+    bool onDramaTest = false;
     bool bOpendImportantNotice = false;
     bool bCachedGoToNextStage = false;
     bool isOpenedDrestleNotice = false;
