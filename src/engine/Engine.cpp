@@ -306,6 +306,7 @@ GameObject* Engine::CopyTree(const GameObject& original, Scene* scene, CopyMap& 
     GameObject* copy = NewObject(original._name, scene, nullptr, false);
     copy->_activeSelf = original._activeSelf;
     copy->_layer = original._layer;
+    copy->_tag = original._tag;
     copy->_transform->localPosition = original._transform->localPosition;
     copy->_transform->localScale = original._transform->localScale;
     copy->_transform->localEulerAngles = original._transform->localEulerAngles;

@@ -12,6 +12,7 @@
 // hierarchy, so their components get no lifecycle calls.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -45,6 +46,12 @@ public:
     // by copies. Other values are refused with an error.
     int layer() const { return _layer; }
     void SetLayer(int layer);
+
+    // Tag that colliders are told apart by ("Player"); "Untagged" when
+    // created and kept by copies.
+    const std::string& tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
 
     Transform& transform() const;
     // nullptr for objects of the template store.
@@ -157,6 +164,7 @@ private:
     std::string _name;
     bool _activeSelf = true;
     int _layer = 0;
+    std::string _tag = "Untagged";
     bool _destroying = false;  // its destruction is being carried out
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;

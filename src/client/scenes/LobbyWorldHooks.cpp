@@ -71,10 +71,11 @@ void AddPostGameHooks(LobbyWorld::Services& s) {
             play->UserSkillRewardCoin = 0;
         }
     };
-    s.addCoins = [](std::int32_t amount, bool toBar) {
+    s.addCoins = [](std::int32_t amount, LobbyWorld::CoinDisplay display) {
         if (GlobalMyInfo* info = MyInfo()) info->coins.SetValue(info->coins.Value() + amount);
-        if (!toBar) return;
-        if (PropertyInfoBar* bar = NavigationBar()) bar->AddDisplayedValue(ControllerType::Coin, amount, true);
+        if (display == LobbyWorld::CoinDisplay::None) return;
+        if (PropertyInfoBar* bar = NavigationBar())
+            bar->AddDisplayedValue(ControllerType::Coin, amount, display == LobbyWorld::CoinDisplay::AtOnce);
     };
     // The result leaves an empty reward when the chapter gave none.
     s.chapterClearReward = []() -> std::optional<proto::RewardData> {

@@ -45,6 +45,9 @@ class SingleGameInfo;
 
 class LobbyWorld : public MonoBehaviourUI, public HookOwner, public IStageReadyWorld {
 public:
+    // How coins credited here reach the top bar's display.
+    enum class CoinDisplay { None, AtOnce, CountingUp };
+
     struct Services {
         // The player's single-player progress (flags, worldCoin, question box).
         SingleGameInfo* singleGameInfo = nullptr;
@@ -132,9 +135,10 @@ public:
         // and their reset (with `UserSkillRewardCoin`). Unset: none.
         std::function<std::int32_t()> clearGainCoins;
         std::function<void()> resetClearGainCoins;
-        // Adds to the player's coins; with `toBar` the bar's shown coins grow
-        // by the same at once.
-        std::function<void(std::int32_t amount, bool toBar)> addCoins;
+        // Adds to the player's coins, and to the top bar's shown coins at
+        // once, counting up, or not at all. Without it the coins the
+        // sequences and a chapter clean show are not credited.
+        std::function<void(std::int32_t amount, CoinDisplay display)> addCoins;
         // The play state's chapter-clear reward and its reset. Unset: none.
         std::function<std::optional<proto::RewardData>()> chapterClearReward;
         std::function<void()> clearChapterClearReward;
@@ -190,6 +194,8 @@ public:
     bool dramaUnlockTwoway = false;
     bool dramaTwowayBoxOpen = false;
     bool dramaCoinVirusChange = false;
+    // Cleared when a chapter's cleaning sequence ends.
+    bool onDramaTest = false;
     bool bOpendImportantNotice = false;
     bool bCachedGoToNextStage = false;
     bool isOpenedDrestleNotice = false;

@@ -171,7 +171,7 @@ engine::Task LobbyWorld::WatchFriendInviteToken() {
 
 void LobbyWorld::CreditStageCoins(bool withBarAnimation) {
     const std::int32_t gain = _services.clearGainCoins ? _services.clearGainCoins() : 0;
-    if (_services.addCoins) _services.addCoins(gain, withBarAnimation);
+    if (_services.addCoins) _services.addCoins(gain, withBarAnimation ? CoinDisplay::AtOnce : CoinDisplay::None);
     if (_services.resetClearGainCoins) _services.resetClearGainCoins();
 }
 

@@ -1,6 +1,7 @@
 #include "world/map/LobbyBonusStageIcon.h"
 
 #include "assets/text/TextService.h"
+#include "world/map/BonusStageIconPaidTag.h"
 
 namespace tavor {
 
@@ -64,7 +65,8 @@ void LobbyBonusStageIcon::RefreshUI() {
 void LobbyBonusStageIcon::Show(IconState state) {
     SetObjectActive(objRoot, true);
     if (state == IconState::Paid) {
-        if (paidTag && _services.setPaidBonusRatio) _services.setPaidBonusRatio(*paidTag);
+        auto* tag = paidTag ? paidTag->GetComponent<BonusStageIconPaidTag>() : nullptr;
+        if (tag && _services.bonusRatio) tag->SetBonusRatio(_services.bonusRatio());
         if (txtFreeTag) SetObjectActive(&txtFreeTag->gameObject(), false);
         SetObjectActive(paidTag, true);
         return;

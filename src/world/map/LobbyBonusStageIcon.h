@@ -36,8 +36,9 @@ public:
         // Optional. The bonus-stage store's status (Free 0, Paid 1, Inactive 2,
         // Invalid 3), none without its info.
         std::function<std::optional<std::int32_t>()> bonusStageStatus;
-        // The paid tag's bonus ratio.
-        std::function<void(engine::GameObject& paidTag)> setPaidBonusRatio;
+        // The bonus-stage store's bonus ratio text ("1.5"), which the paid
+        // tag shows; without it the tag keeps its text.
+        std::function<std::string()> bonusRatio;
         // Whether the trigger tutorial is cleared; without it: cleared.
         std::function<bool(proto::TutorialEventKey key)> isTutorialCleared;
         // The store's `OnNotifyBonusStage`, for the icon's lifetime.
@@ -54,6 +55,7 @@ public:
 
     proto::TutorialEventKey triggerTutorialEventKey = static_cast<proto::TutorialEventKey>(0);
     engine::Text* txtFreeTag = nullptr;
+    // Carries a BonusStageIconPaidTag.
     engine::GameObject* paidTag = nullptr;
     engine::GameObject* objRoot = nullptr;
     engine::Button* btnIcon = nullptr;

@@ -18,6 +18,7 @@
 #include "world/map/LobbyPipe.h"
 #include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
+#include "world/map/LobbyWorldMapDragging.h"
 
 namespace tavor {
 
@@ -810,12 +811,132 @@ void LobbyChapter::InitCloud() {
     SetActive(cloud, IsShow());
 }
 
-// Not built yet: the chapter-clear sequence that plays the cleaning (and
-// its sounds and the all-coin pick-up) does not exist, so nothing calls
-// these three.
-engine::Task LobbyChapter::DramaCleaning() { co_return; }
+// ---- Cleaning sequence -------------------------------------------------------
 
-engine::Task LobbyChapter::CleaningObjectSound() { co_return; }
+namespace {
+
+constexpr double kCleaningSettleSeconds = 0.5;
+constexpr double kCleanPlateSeconds = 1.0;
+constexpr float kCleaningReturnSeconds = 2.5f;
+constexpr int kCleaningObjectSounds = 20;
+constexpr double kCleaningObjectSoundSeconds = 0.13;
+constexpr double kAllCoinStepSeconds = 0.1;
+constexpr std::int32_t kWorldRewardReason = 13;
+
+struct CleaningClips {
+    std::string chapter;
+    std::string paint;
+    std::string clean;
+    float firstScrollSeconds = 0;
+};
+
+CleaningClips ClipsFor(LobbyChapter::CleaningType type, std::int32_t n) {
+    switch (type) {
+        case LobbyChapter::CleaningType::Half_Front:
+            return {"AN_WorldMap_Chapter_Clean_01_01", "AN_WorldMap_Chapter_01_01_Paint_Disappear",
+                    "AN_WorldMap_Chapter_01_01_Clean_Appear", 2.0f};
+        case LobbyChapter::CleaningType::Half_Back:
+            return {"AN_WorldMap_Chapter_Clean_01_02", "AN_WorldMap_Chapter_01_02_Paint_Disappear",
+                    "AN_WorldMap_Chapter_01_02_Clean_Appear", 2.0f};
+        case LobbyChapter::CleaningType::Normal:
+            break;
+    }
+    return {"AN_WorldMap_Chapter_Clean", FormatClip("AN_WorldMap_Chapter_{0:d2}_Paint_Disappear", n),
+            FormatClip("AN_WorldMap_Chapter_{0:d2}_Clean_Appear", n), 3.0f};
+}
+
+// Starts fast and settles: value 0 → 1 with slope 2 at the start, 0 at the end.
+engine::AnimationCurve EaseOutCurve() {
+    return engine::AnimationCurve({engine::Keyframe(0, 0, 2, 2), engine::Keyframe(1, 1, 0, 0)});
+}
+
+bool MapTweenRunning(const LobbyWorldMap* map) {
+    const engine::TweenPosition* tween = map ? map->Tweener() : nullptr;
+    return tween != nullptr && tween->isActiveAndEnabled();
+}
+
+}  // namespace
+
+engine::Task LobbyChapter::DramaCleaning() {
+    const engine::Ref<LobbyChapter> self(this);
+    if (cleanObj) {
+        engine::Transform& clean = cleanObj->transform();
+        for (int i = 0; i < clean.childCount(); ++i) {
+            if (engine::Transform* child = clean.GetChild(i)) SetActive(&child->gameObject(), false);
+        }
+    }
+    if (!anim_paint || !anim_clean) co_return;
+
+    const CleaningType type = world ? world->CleaningType() : CleaningType::Normal;
+    const CleaningClips clips = ClipsFor(type, chapterNumber);
+    PlaySound("Cleaning");
+    if (isActiveAndEnabled()) {
+        StartTask(CleaningObjectSound());
+    } else {
+        engine::Engine::Instance().tasks().Start(CleaningObjectSound());
+    }
+    PlayAnimation(clips.chapter);
+    anim_paint->Play(clips.paint);
+    anim_clean->Play(clips.clean);
+
+    co_await engine::WaitForSeconds(kCleaningSettleSeconds);
+    if (!self) co_return;
+
+    LobbyWorldMap* map = Map();
+    const float x0 = map ? map->transform().localPosition.x : 0.0f;
+    float target = startXPos;
+    if (type == CleaningType::Half_Back) {
+        target = 0;
+        const SingleGameInfo* info = Info();
+        const SingleGameInfo::StagePtr ten = info ? info->GetStageData(10, 0, proto::GAME_MAP_TYPE_STAGE) : nullptr;
+        LobbyStageBase* node = GetStageBase(ten.get());
+        LobbyWorldMapDragging* dragging = map ? map->Dragging() : nullptr;
+        if (node && dragging) target = dragging->GetFocusPos(&node->transform()).x;
+    }
+    if (map) {
+        map->PlayTweener(engine::TweenStyle::Once, map->transform().localPosition, engine::Vector3{target, 0, 0},
+                         clips.firstScrollSeconds, engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
+    }
+    while (MapTweenRunning(Map())) {
+        co_await engine::NextFrame();
+        if (!self) co_return;
+    }
+
+    ShowCleanPlate();
+    co_await engine::WaitForSeconds(kCleanPlateSeconds);
+    if (!self) co_return;
+
+    map = Map();
+    const float back = type == CleaningType::Half_Front ? x0 : endXPos;
+    if (map) {
+        map->PlayTweener(engine::TweenStyle::Once, map->transform().localPosition, engine::Vector3{back, 0, 0},
+                         kCleaningReturnSeconds, EaseOutCurve());
+    }
+    if (type == CleaningType::Half_Front) {
+        PlayAnimation("AN_WorldMap_Chapter_01_Clean_Normal_T_Idle");
+        if (anim_paint) anim_paint->Play("AN_WorldMap_Chapter_01_Paint_Idle");
+        if (anim_clean) anim_clean->Play("AN_WorldMap_Chapter_01_Clean_Idle");
+    } else {
+        if (anim_clean) anim_clean->Play(FormatClip("AN_WorldMap_Chapter_{0:d2}_Clean_Idle", chapterNumber));
+        PlayAnimation("AN_WorldMap_Chapter_{0:d2}_Clean_Normal_Idle");
+        SetActive(paintObj, false);
+    }
+    while (MapTweenRunning(Map())) {
+        co_await engine::NextFrame();
+        if (!self) co_return;
+    }
+    SetActive(cleaningEffect, false);
+    if (world) world->onDramaTest = false;
+}
+
+engine::Task LobbyChapter::CleaningObjectSound() {
+    const engine::Ref<LobbyChapter> self(this);
+    for (int i = 0; i < kCleaningObjectSounds; ++i) {
+        co_await engine::WaitForSeconds(kCleaningObjectSoundSeconds);
+        if (!self) co_return;
+        PlaySound("Cleaning_Object");
+    }
+}
 
 // ---- Coins -----------------------------------------------------------------
 
@@ -893,7 +1014,47 @@ engine::Task LobbyChapter::DramaGetLobbyCoin(std::int32_t coinId) {
     co_return;
 }
 
-engine::Task LobbyChapter::DramaGetAllCoin(CleaningType /*type*/) { co_return; }
+engine::Task LobbyChapter::DramaGetAllCoin(CleaningType type) {
+    const engine::Ref<LobbyChapter> self(this);
+    std::int32_t sum = 0;
+    // Collecting a coin drops it from coinDic, so the first entry is the next.
+    while (!coinDic.empty()) {
+        const auto it = coinDic.begin();
+        const std::int32_t id = it->first;
+        const std::int32_t value = it->second ? it->second->CoinValue() : 0;
+        engine::Task collect = DramaGetLobbyCoin(id);
+        co_await collect;
+        if (!self) co_return;
+        coinDic.erase(id);
+        if (SingleGameInfo* info = Info(); info && id >= 1 && id <= kMaxCoinId) {
+            info->worldCoin = static_cast<std::int32_t>(static_cast<std::uint32_t>(info->worldCoin) |
+                                                        (1u << static_cast<std::uint32_t>(id - 1)));
+        }
+        sum += value;
+        co_await engine::WaitForSeconds(kAllCoinStepSeconds);
+        if (!self) co_return;
+    }
+
+    if (type == CleaningType::Half_Front) {
+        if (world) world->SendGetCoin(sum);
+        co_return;
+    }
+    // The server granted these with the game result: nothing is sent.
+    SingleGameInfo* info = Info();
+    if (info == nullptr || world == nullptr) co_return;
+    const LobbyWorld::Services& hooks = world->GetServices();
+    const std::int32_t gain = info->chapterClearGainCoin;
+    if (hooks.addCoins) {
+        hooks.addCoins(gain, LobbyWorld::CoinDisplay::CountingUp);
+    } else {
+        engine::Debug::LogError("LobbyChapter: no addCoins hook; " + std::to_string(gain) +
+                                " chapter-clear coins are not shown");
+    }
+    const std::int32_t balance = hooks.coins ? hooks.coins() : gain;
+    if (hooks.sendAnalytics) hooks.sendAnalytics(kWorldRewardReason, gain, balance);
+    info->chapterClearGainCoin = 0;
+    info->worldCoin = 0;
+}
 
 void LobbyChapter::ReturnAllCoin() {
     LobbyWorldMap* map = Map();

@@ -158,13 +158,19 @@ public:
     void PlayCleanStateAnimation();
     void PlayAnimation(std::string_view clipNameFormat);
     void InitCloud();
+    // Plays the change to the clean look for the lobby world's cleaning
+    // type and sweeps the map across the chapter; clears its `onDramaTest`.
     engine::Task DramaCleaning();
+    // The cleaning's object sounds, 20 of them 0.13 s apart.
     engine::Task CleaningObjectSound();
     void InitCoinVirus(const SingleGameInfo::StageData* stageData);
     void AttachLobbyCoin(LobbyCoinVirus* coinVirus);
     LobbyCoin* GetLobbyCoin(std::int32_t coinId) const;
     void CoinVirusChange(LobbyCoinVirus* coinVirus);
     engine::Task DramaGetLobbyCoin(std::int32_t coinId);
+    // Collects every shown coin, 0.1 s apart. Half_Front sends their sum;
+    // the others credit the game result's chapter-clear coins locally and
+    // clear the coin mask for the next chapter.
     engine::Task DramaGetAllCoin(CleaningType type);
     void ReturnAllCoin();
     // Puts coin `coinId` back on its virus's place after a failed collect;

@@ -229,9 +229,9 @@ protected:
             clearGain = 0;
             ++gainResets;
         };
-        s.addCoins = [this](std::int32_t amount, bool toBar) {
+        s.addCoins = [this](std::int32_t amount, LobbyWorld::CoinDisplay display) {
             coins += amount;
-            if (toBar) barCoins += amount;
+            if (display == LobbyWorld::CoinDisplay::AtOnce) barCoins += amount;
         };
         s.trackSequentialEvent = [this](std::int32_t type) { sequential.push_back(type); };
         return s;

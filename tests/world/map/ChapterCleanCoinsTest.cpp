@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -291,6 +293,175 @@ TEST_F(ChapterCoinsTest, VirusesWithoutAValidIdAreLeftAlone) {
     for (const auto& data : {chapter->baseData[0], chapter->baseData[1]}) {
         EXPECT_TRUE(data.coinVirus[0]->gameObject().activeSelf());
     }
+}
+
+
+TEST_F(ChapterCleanTest, EveryUnclearedChapterAfterAnUnclearedOneCarriesACloud) {
+    struct Case {
+        const char* name;
+        std::int32_t highestCleared;
+        bool expected;
+    };
+    // Chapter 3: its chapter 2 is stages 21..40.
+    const std::vector<Case> cases = {
+        {"chapter 2 not cleared", 30, true},
+        {"chapter 2 cleared", 40, false},
+        {"chapter 3 cleared itself", 60, false},
+    };
+    const std::string layout = R"({"width": 960, "startXPos": 0, "endXPos": 0, "stages": [{"x": 0}]})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto& e = engine::Engine::Instance();
+        auto* templates = e.CreateObject("CloudTemplates");
+        templates->SetActive(false);
+        auto* cloud = e.CreateObject("Cloud", &templates->transform());
+        e.CreateObject("CloudBody", &cloud->transform())->AddComponent<engine::Animation>();
+        world->cloud = cloud;
+        AddStage(c.highestCleared, 0, {}, true);
+        AddStage(41, 0, {}, c.highestCleared >= 41);
+        LobbyChapter* chapter = Build(3, layout);
+        ASSERT_NE(chapter, nullptr);
+        chapter->world = world;
+        chapter->SetChapterNumber(3);
+        chapter->InitCloud();
+        EXPECT_EQ(chapter->Cloud() != nullptr, c.expected);
+    }
+}
+
+// ---- Collecting every coin at a chapter clean ----
+
+class ChapterAllCoinsTest : public ChapterCoinsTest {
+protected:
+    void SetUp() override {
+        ChapterCoinsTest::SetUp();
+        sent.clear();
+        analytics.clear();
+        added.clear();
+        trails = 0;
+        wallet = 500;
+        LobbyWorld::Services s = world->GetServices();
+        s.sendCollectWorldMapReward = [this](std::int32_t value, std::int32_t mask, bool blocker, auto&&) {
+            sent.push_back({value, mask, blocker});
+        };
+        s.coins = [this] { return wallet; };
+        s.addCoins = [this](std::int32_t amount, LobbyWorld::CoinDisplay display) {
+            wallet += amount;
+            added.emplace_back(amount, display == LobbyWorld::CoinDisplay::CountingUp);
+        };
+        s.sendAnalytics = [this](std::int32_t reason, std::int32_t change, std::int32_t balance) {
+            analytics.push_back({reason, change, balance});
+        };
+        world->SetServices(std::move(s));
+    }
+
+    // Chapter 1 of the sample with stages 1..3 cleared and coin 2 collected:
+    // coins 1 (10), 3 (20) and 4 (25) lie on the map.
+    LobbyChapter* WithThreeCoins() {
+        AddWorldOne(3);
+        single.worldCoin = 1 << 1;
+        LobbyChapter* chapter = Build(1);
+        if (chapter == nullptr || !RunInit(chapter, 1)) return nullptr;
+        LobbyChapter::Services cs;
+        cs.showTrailCoin = [this](engine::Vector3) { ++trails; };
+        chapter->SetServices(cs);
+        return chapter;
+    }
+
+    // Runs the collection to its end (bounded); its length in seconds.
+    std::optional<double> Collect(LobbyChapter* chapter, LobbyChapter::CleaningType type) {
+        auto& engine = engine::Engine::Instance();
+        const double start = engine.time().time();
+        const engine::TaskHandle h = engine.tasks().Start(chapter->DramaGetAllCoin(type));
+        for (int i = 0; i < 500 && engine.tasks().IsRunning(h); ++i) engine.Frame(0.01);
+        if (engine.tasks().IsRunning(h)) return std::nullopt;
+        return engine.time().time() - start;
+    }
+
+    struct Sent {
+        std::int32_t value;
+        std::int32_t mask;
+        bool blocker;
+    };
+    struct Analytics {
+        std::int32_t reason;
+        std::int32_t change;
+        std::int32_t balance;
+    };
+    std::vector<Sent> sent;
+    std::vector<Analytics> analytics;
+    std::vector<std::pair<std::int32_t, bool>> added;
+    std::int32_t wallet = 0;
+    int trails = 0;
+};
+
+TEST_F(ChapterAllCoinsTest, AHalfFrontCleanSendsTheSumOfItsCoinsInOneRequest) {
+    LobbyChapter* chapter = WithThreeCoins();
+    ASSERT_NE(chapter, nullptr);
+    ASSERT_EQ(chapter->coinDic.size(), 3u);
+    std::vector<LobbyCoin*> shown;
+    for (const auto& [id, coin] : chapter->coinDic) shown.push_back(coin);
+    single.chapterClearGainCoin = 70;
+
+    const auto took = Collect(chapter, LobbyChapter::CleaningType::Half_Front);
+    ASSERT_TRUE(took);
+    // One coin every 0.1 s.
+    EXPECT_NEAR(*took, 0.3, 0.02);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].value, 10 + 20 + 25);
+    EXPECT_EQ(sent[0].mask, 0b1111);
+    EXPECT_FALSE(sent[0].blocker);
+    EXPECT_EQ(single.worldCoin, 0b1111);
+    EXPECT_TRUE(chapter->coinDic.empty());
+    for (LobbyCoin* coin : shown) EXPECT_FALSE(coin->IsUsing());
+    EXPECT_EQ(trails, 3);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SOUND_LOBBY/Coin_Get"), 3);
+    // The game result's coins are not this clean's.
+    EXPECT_EQ(single.chapterClearGainCoin, 70);
+    EXPECT_TRUE(added.empty());
+    EXPECT_TRUE(analytics.empty());
+}
+
+TEST_F(ChapterAllCoinsTest, NormalAndHalfBackCleansCreditTheResultsCoinsLocally) {
+    for (const auto type : {LobbyChapter::CleaningType::Normal, LobbyChapter::CleaningType::Half_Back}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        SetUp();
+        LobbyChapter* chapter = WithThreeCoins();
+        ASSERT_NE(chapter, nullptr);
+        single.chapterClearGainCoin = 70;
+
+        ASSERT_TRUE(Collect(chapter, type));
+        EXPECT_TRUE(sent.empty());
+        EXPECT_TRUE(chapter->coinDic.empty());
+        EXPECT_EQ(trails, 3);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added[0].first, 70);
+        EXPECT_TRUE(added[0].second);
+        EXPECT_EQ(wallet, 570);
+        ASSERT_EQ(analytics.size(), 1u);
+        EXPECT_EQ(analytics[0].reason, 13);
+        EXPECT_EQ(analytics[0].change, 70);
+        EXPECT_EQ(analytics[0].balance, 570);
+        EXPECT_EQ(single.chapterClearGainCoin, 0);
+        // The next chapter's coins start uncollected.
+        EXPECT_EQ(single.worldCoin, 0);
+    }
+}
+
+TEST_F(ChapterAllCoinsTest, AChapterWithoutCoinsStillCreditsTheResult) {
+    AddWorldOne(0);
+    LobbyChapter* chapter = Build(1);
+    ASSERT_NE(chapter, nullptr);
+    ASSERT_TRUE(RunInit(chapter, 1));
+    ASSERT_TRUE(chapter->coinDic.empty());
+    single.chapterClearGainCoin = 40;
+    single.worldCoin = 0b110;
+    const auto took = Collect(chapter, LobbyChapter::CleaningType::Normal);
+    ASSERT_TRUE(took);
+    EXPECT_LT(*took, 0.02);
+    EXPECT_EQ(wallet, 540);
+    EXPECT_EQ(single.worldCoin, 0);
+    EXPECT_TRUE(sent.empty());
 }
 
 }  // namespace

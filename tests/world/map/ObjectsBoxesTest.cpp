@@ -18,6 +18,7 @@
 #include "world/map/HiddenBoxIcon.h"
 #include "world/map/HiddenRewardBubbleItemInfo.h"
 #include "world/map/HiddenRewardBubble_BoxIcon.h"
+#include "world/map/BonusStageIconPaidTag.h"
 #include "world/map/LobbyBonusStageIcon.h"
 
 namespace tavor::test {
@@ -183,6 +184,8 @@ public:
         icon->objRoot = Child(obj, "Root");
         icon->txtFreeTag = Child(icon->objRoot, "Free")->AddComponent<engine::Text>();
         icon->paidTag = Child(icon->objRoot, "Paid");
+        paidTag = icon->paidTag->AddComponent<BonusStageIconPaidTag>();
+        paidTag->txtBonusRatio = Child(icon->paidTag, "Ratio")->AddComponent<engine::Text>();
         icon->btnIcon = icon->objRoot->AddComponent<engine::Button>();
         LobbyBonusStageIcon::Services s;
         s.isFreeToday = [this] { return status == 0; };
@@ -193,9 +196,12 @@ public:
         s.bonusStageStatus = [this] { return status; };
         s.isTutorialCleared = [this](proto::TutorialEventKey) { return tutorialCleared; };
         s.refreshBadges = [this] { ++badgeRefreshes; };
+        s.bonusRatio = [this] { return bonusRatio; };
         icon->SetServices(std::move(s));
         return icon;
     }
+    BonusStageIconPaidTag* paidTag = nullptr;
+    std::string bonusRatio = "1.5";
     bool tutorialCleared = false;
     std::optional<std::int32_t> status = 0;
     int opens = 0;
@@ -228,6 +234,22 @@ TEST_F(BonusIconTest, HiddenUntilTheTriggerTutorialIsClearedThenShownFromThatFra
     status.reset();
     icon->RefreshUI();
     EXPECT_TRUE(icon->objRoot->activeSelf());
+}
+
+TEST_F(BonusIconTest, ThePaidLookShowsTheStoresBonusRatioOnItsTag) {
+    tutorialCleared = true;
+    status = 1;
+    LobbyBonusStageIcon* icon = MakeIcon();
+    ASSERT_TRUE(icon->paidTag->activeSelf());
+    EXPECT_EQ(paidTag->txtBonusRatio->text, "x1.5");
+    bonusRatio = "2";
+    status = 0;
+    icon->RefreshUI();
+    // The free look leaves the tag as it was.
+    EXPECT_EQ(paidTag->txtBonusRatio->text, "x1.5");
+    status = 1;
+    icon->RefreshUI();
+    EXPECT_EQ(paidTag->txtBonusRatio->text, "x2");
 }
 
 TEST_F(BonusIconTest, EveryShopCloseGivesTheButtonBack) {
