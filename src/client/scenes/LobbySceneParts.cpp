@@ -325,6 +325,12 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
     s.hideInputBlocker = [] { ShowPopupBlocker(false); };
     s.chapter.showBlocker = s.showInputBlocker;
     s.chapter.hideBlocker = s.hideInputBlocker;
+    s.chapter.showTrailCoin = [](engine::Vector3 from) {
+        PuxEffectManager* effects = PuxEffectManager::Inst();
+        const PropertyInfoBar* bar = NavigationBar();
+        const engine::RectTransform* target = bar ? bar->CoinGetRt.Get() : nullptr;
+        if (effects && target) effects->ShowTrailCoin(from, target->transform().position(), 0.0f, 0.5f, {});
+    };
     s.chapter.isBgmOn = [] { return SoundSettings::BGM::IsOn(); };
     s.chapter.muteBgm = [](bool mute) {
         if (SoundManager* sound = SoundManager::Inst()) sound->MuteBGM(mute);
