@@ -289,11 +289,9 @@ private:
     void WatchBackgroundRecheck();
     void OnRelogin();
     void OnApplicationResume();
-    void OnLoginBonusClosed(const PopupHandle& handle, std::uint64_t serial);
+    void OnLoginBonusClosed(const PopupHandle& handle);
     std::int32_t HighestMainIndex() const;
     bool TutorialCleared(std::int32_t tutorialId) const;
-    // Counts login-bonus openings: only the latest one's close ends the wait.
-    std::uint64_t _loginBonusSerial = 0;
 };
 
 }  // namespace tavor

@@ -125,12 +125,11 @@ engine::Task LobbyWorld::CheckLoginBonus() {
                 if (!open) break;
                 open->Close(POPUP_RESULT_ID::FORCE);
             }
-            const std::uint64_t serial = ++_loginBonusSerial;
             const engine::Ref<LobbyWorld> self(this);
             stack->Open(
                 kLoginBonusPopup, {},
-                [self, serial](PopupHandle& handle) {
-                    if (LobbyWorld* world = self.Get()) world->OnLoginBonusClosed(handle, serial);
+                [self](PopupHandle& handle) {
+                    if (LobbyWorld* world = self.Get()) world->OnLoginBonusClosed(handle);
                 },
                 true, POPUP_DEPTH::OVER_THE_TUTORIAL);
         } else {
@@ -149,9 +148,7 @@ engine::Task LobbyWorld::CheckLoginBonus() {
     }
 }
 
-void LobbyWorld::OnLoginBonusClosed(const PopupHandle& handle, std::uint64_t serial) {
-    // A popup replaced by a later opening no longer speaks for the check.
-    if (serial != _loginBonusSerial) return;
+void LobbyWorld::OnLoginBonusClosed(const PopupHandle& handle) {
     // Every close ends the wait, one without a result (NONE) too: otherwise
     // the checks after it never run and the stage nodes stay locked.
     bWaitForRunningEvent = false;
