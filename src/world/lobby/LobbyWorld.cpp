@@ -47,13 +47,7 @@ engine::Task LobbyWorld::OnStart(LobbyScene* scene) {
     lobbyScene = scene;
     isOpenedDrestleNotice = false;
     if (_services.refreshHeartDisplay) _services.refreshHeartDisplay();
-    if (_services.isReloggedIn) {
-        _services.isReloggedIn
-            ->Subscribe([this](const bool& value) {
-                if (Changed(_lastRelogin, value) && value) OnRelogin();
-            })
-            .AddTo(lifetime());
-    }
+    WatchBackgroundRecheck();
     if (worldMap) co_await worldMap->OnStart(this);
     co_await engine::NextFrame();
 
@@ -378,30 +372,6 @@ void LobbyWorld::CheckSpecialOffers() {
 
 void LobbyWorld::ShowPopupNicknameChangedByAdmin() {
     if (_services.showNicknameChangedByAdmin) _services.showNicknameChangedByAdmin();
-}
-
-void LobbyWorld::OnLobbyDramaEnd() {
-    if (coWaitForRunningEvent != engine::TaskHandle{}) StopTask(coWaitForRunningEvent);
-    coWaitForRunningEvent = isActiveAndEnabled() ? StartTask(CoProcessEventContents()) : engine::TaskHandle{};
-    if (worldMap && worldMap->character) worldMap->character->PlayAnimation(LobbyCharacter::AnimationType::Idle, 1.0f);
-}
-
-engine::Task LobbyWorld::CoProcessEventContents() {
-    if (_services.onLobbyDramaEnd) _services.onLobbyDramaEnd();
-    // Until the entry checks are built, their end unlocks the nodes.
-    isOpenedDrestleNotice = true;
-    co_return;
-}
-
-void LobbyWorld::OnRelogin() {
-    isOpenedDrestleNotice = true;
-    if (loginBonusRecheck != engine::TaskHandle{}) StopTask(loginBonusRecheck);
-    loginBonusRecheck = isActiveAndEnabled() ? StartTask(CoCheckBackgroundLoginBonus()) : engine::TaskHandle{};
-}
-
-engine::Task LobbyWorld::CoCheckBackgroundLoginBonus() {
-    if (_services.checkBackgroundLoginBonus) _services.checkBackgroundLoginBonus();
-    co_return;
 }
 
 void LobbyWorld::ShowCharacter(bool show) {

@@ -25,6 +25,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskRunner.h"
 #include "engine/ui/RectTransform.h"
+#include "proto/rules/ServerClockText.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "rules/map/MapInfo.h"
@@ -42,11 +43,24 @@ class LobbyStageBase;
 class LobbyWorldMap;
 class QuestionBoxIcon;
 class SingleGameInfo;
+// ---- Lobby-entry checks ----
+class GlobalBonusStage;
+class GlobalDrestle;
+class GlobalMaster;
+class GlobalNotificationBadge;
+class PuxEvent;
+class PuxEventLoginBonusContext;
 
 class LobbyWorld : public MonoBehaviourUI, public HookOwner, public IStageReadyWorld {
 public:
     // How coins credited here reach the top bar's display.
     enum class CoinDisplay { None, AtOnce, CountingUp };
+
+    // ---- Lobby-entry checks ----
+    struct LoginBonusEvent {
+        PuxEventLoginBonusContext* context = nullptr;
+        const PuxEvent* event = nullptr;
+    };
 
     struct Services {
         // The player's single-player progress (flags, worldCoin, question box).
@@ -93,13 +107,42 @@ public:
         // while the lobby lives.
         std::optional<engine::ReadOnlyReactiveProperty<bool>> isReloggedIn;
         std::optional<engine::ReadOnlyReactiveProperty<bool>> newSpecialOffer;
-        // The background login-bonus re-check.
-        std::function<void()> checkBackgroundLoginBonus;
         // Lobby notices at the end of the sequences.
         std::function<void()> checkSpecialOffers;
         std::function<void()> showNicknameChangedByAdmin;
-        // The lobby-entry checks, run each time a sequence ends.
-        std::function<void()> onLobbyDramaEnd;
+
+        // ---- Lobby-entry checks ----
+        // Each store or hook left unset skips what needs it (said per member).
+        // The server's UTC time now; none while unknown (no login bonus, no
+        // bonus-stage offer).
+        std::function<std::optional<ServerTime>()> serverClock;
+        // (Re)arms the player data's daily count-reset timer.
+        std::function<void()> registerCountResetTimer;
+        // The player data's next daily reset moment after a time; none when
+        // unknown (no bonus-stage offer once one was shown).
+        std::function<std::optional<ServerTime>(ServerTime now)> targetResetTime;
+        // The login-bonus event and the player's record of it (see
+        // `LoginBonusFromRegistry`); unset or empty: no login-bonus popup.
+        std::function<LoginBonusEvent()> loginBonusContext;
+        // The tutorial table's `beginStageCondition_mainIndex` of a tutorial,
+        // none without an entry; unset: no entry (no login-bonus popup).
+        std::function<std::optional<std::int32_t>(std::int32_t tutorialId)> tutorialBeginMainIndex;
+        // The mailbox trail from the navigation bar's mailbox start point to
+        // its mailbox button (see `ShowMailBoxTrailOnBar`).
+        std::function<void(float waitTime, float animTime)> showMailBoxTrail;
+        // The game server is connected and its user agent logged in; the
+        // network recovery's device status is `Available`. Unset: yes.
+        std::function<bool()> isServerLoggedIn;
+        std::function<bool()> isNetworkAvailable;
+        // The notice SDK's store; none: no notices.
+        GlobalDrestle* drestle = nullptr;
+        // The bonus-stage store; none: no refresh and no offer.
+        GlobalBonusStage* bonusStage = nullptr;
+        // The red-dot store (mission and mailbox after a login bonus, the
+        // support inquiry); none: no refresh.
+        GlobalNotificationBadge* notificationBadge = nullptr;
+        // Master data (the bonus stage's map and minimum level); none: no offer.
+        const GlobalMaster* master = nullptr;
 
         // ---- Post-game sequences ----
         // All optional; what an unset hook means is said with it.
@@ -242,7 +285,39 @@ public:
     void BlockInput(bool value, bool force = false);
     void CheckSpecialOffers();
     void ShowPopupNicknameChangedByAdmin();
+
+    // ---- Lobby-entry checks ----
+    // Tutorial keys the checks wait on or test.
+    static constexpr std::int32_t kFlag5Stage = 20090;
+    static constexpr std::int32_t kDemoMultiOpen = 20091;
+    static constexpr std::int32_t kDemoBonusStage = 40000;
+    static constexpr std::int32_t kAutoPillPass4 = 10053;
+    static constexpr const char* kLoginBonusPopup = "PopupLoginBonus";
+    // Ends a sequence: stops a running check list, starts a new one and puts
+    // the map character to idle.
     void OnLobbyDramaEnd();
+    // The four checks in order, each to its end.
+    engine::Task CoProcessEventContents();
+    engine::Task CoRegisterCountResetTime();
+    engine::Task CheckLoginBonus();
+    engine::Task OnShowDrestleNotices();
+    engine::Task CoCheckBonusStageReadyPopup();
+    bool CanOpenDrestleNotices() const;
+    void ShowPopupBonusStageNotfound();
+    // Ends on the bonus-stage store's answer, error or not.
+    engine::Task CoRefreshBonusStageInfo();
+    engine::Task CoRefreshNotificationBadgeCsInquiry();
+    // Waits for the connection, then reruns the login-bonus part of the checks.
+    engine::Task CoCheckBackgroundLoginBonus();
+    // Starts the background re-check, stopping a running one.
+    void StartBackgroundLoginBonusCheck();
+    // The bonus-stage offer may open at `now` as far as the daily rule goes:
+    // never shown, or last shown before the latest daily reset.
+    bool IsBonusStageOfferDue(std::optional<ServerTime> now) const;
+    // Defaults for the running client's hooks: the events registry's
+    // login-bonus record with its event; the navigation bar's mailbox trail.
+    static LoginBonusEvent LoginBonusFromRegistry();
+    static void ShowMailBoxTrailOnBar(float waitTime, float animTime);
     void ShowCharacter(bool show);
 
     // ---- Post-game sequences ----
@@ -269,9 +344,6 @@ public:
     // The first lobby visit after login.
     engine::Task OnFirstStart();
 
-    // ---- Lobby-entry checks ----
-    engine::Task CoRefreshBonusStageInfo();
-
     LobbyChapter::CleaningType CleaningType() const { return cleaningType; }
     bool IsOpenedDrestleNotice() const { return isOpenedDrestleNotice; }
     void SetIsOpenedDrestleNotice(bool value) { isOpenedDrestleNotice = value; }
@@ -288,11 +360,8 @@ protected:
 
 private:
     engine::Task DramaGetCoin(std::int32_t coinId);
-    engine::Task CoProcessEventContents();
-    engine::Task CoCheckBackgroundLoginBonus();
     void OnCollectWorldMapReward(const std::optional<proto::CollectWorldMapRewardRes>& res, std::int32_t coinId,
                                  std::int32_t chapterNumber);
-    void OnRelogin();
     bool TweenRunning() const;
     SingleGameInfo* Single() const;
     engine::Vector2 ToWorld(engine::Vector2 screenPos) const;
@@ -333,6 +402,15 @@ private:
     std::optional<bool> _lastNewOffer;
     std::string _lastCondition;
     bool _dramaBlockerShown = false;
+
+    // ---- Lobby-entry checks ----
+    // The re-check's two triggers, for the lobby's lifetime.
+    void WatchBackgroundRecheck();
+    void OnRelogin();
+    void OnApplicationResume();
+    void OnLoginBonusClosed(const PopupHandle& handle);
+    std::int32_t HighestMainIndex() const;
+    bool TutorialCleared(std::int32_t tutorialId) const;
 };
 
 }  // namespace tavor

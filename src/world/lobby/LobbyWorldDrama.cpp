@@ -504,16 +504,6 @@ engine::Task LobbyWorld::OpenPopupShopFromBonusStage() {
     OnLobbyDramaEnd();
 }
 
-engine::Task LobbyWorld::CoRefreshBonusStageInfo() {
-    Global* root = Global::GetInstance();
-    auto* store = root ? dynamic_cast<GlobalBonusStage*>(root->BonusStage()) : nullptr;
-    if (!store) co_return;
-    auto answered = std::make_shared<bool>(false);
-    store->RequestBonusStageDailyProgress([answered](proto::ErrorCode) { *answered = true; });
-    auto wait = engine::WaitUntil([answered] { return *answered; });
-    co_await wait;
-}
-
 // ---- Chapter clear ----
 
 engine::Task LobbyWorld::OnChapterClear() {

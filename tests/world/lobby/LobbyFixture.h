@@ -96,9 +96,15 @@ protected:
         s.showIndicator = [this](INDICATOR_TYPE type) { indicator.push_back(static_cast<int>(type)); };
         s.hideIndicator = [this] { indicator.push_back(-1); };
         s.showPopupBlocker = [this](bool shown) { popupBlocker.push_back(shown); };
-        s.checkBackgroundLoginBonus = [this] { ++backgroundRechecks; };
+        // The re-check asks for the connection first: once per run while it
+        // answers yes.
+        s.isServerLoggedIn = [this] {
+            ++backgroundRechecks;
+            return true;
+        };
         s.checkSpecialOffers = [this] { ++offerChecks; };
-        s.onLobbyDramaEnd = [this] { ++entryChecks; };
+        // The first of the entry checks.
+        s.registerCountResetTimer = [this] { ++entryChecks; };
         return s;
     }
     LobbyScene::Services SceneServices() {
