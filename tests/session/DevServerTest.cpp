@@ -23,11 +23,13 @@
 #include "assets/sound/SoundKeys.h"
 #include "engine/Engine.h"
 #include "foundation/prefs/Configuration.h"
+#include "proto/rules/GameRuleConstants.h"
 #include "proto/rules/ServerClockText.h"
 #include "realtime/queue/Communicator.h"
 #include "realtime/socket/SkarnTcpSocket.h"
 #include "session/BrisaNet.h"
 #include "support/DevGameServer.h"
+#include "support/DevMasterData.h"
 #include "support/FakeGameServer.h"
 
 namespace tavor::test {
@@ -768,6 +770,71 @@ TEST_F(DevServerTest, BodiesThatDoNotParseAreRefused) {
 // The sample master data as the client's lookups read it: the pill stages
 // offer the pill item, the time stage the time item, both with the score
 // and skill items; four in-game items; the continue's price and grants.
+// The daily login bonus: refused without its event, then the next stamp
+// of the scripted progress with the seconds to the next daily reset (or the
+// scripted ones), kept for the next claim, until the card is full.
+TEST_F(DevServerTest, TheLoginBonusClaimTakesTheNextStampUntilTheCardIsFull) {
+    DevServer server(options);
+    ASSERT_TRUE(server.Start());
+    // 2024-01-01 03:00 UTC.
+    constexpr std::int64_t kNowMs = 1704078000000;
+    server.Game()->SetClockMilliseconds([] { return kNowMs; });
+    const auto settings = nlohmann::json::parse(ReadAll(options.settingsFile));
+    RecordingSessionUi ui;
+    ASSERT_TRUE(LogInClient(settings, ui, {}));
+
+    const auto none = Ask<devgame::ReceiveDailyLoginBonusEventRes>(devgame::ReceiveDailyLoginBonusEventReq());
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->error(), devgame::EVENT_INVALID_EVENT_ID);
+
+    DevGameServerScript script;
+    devgame::EventInfo stars;
+    stars.set_eventid(4);
+    stars.set_eventtype("CollectStars");
+    devgame::EventInfo bonus;
+    bonus.set_eventid(9);
+    bonus.set_eventtype("LoginBonus");
+    bonus.set_details(R"({"maxStampCount": 3, "Rewards": {}})");
+    script.runningEvents = std::vector<devgame::EventInfo>{stars, bonus};
+    devgame::EventProgressInfo progress;
+    progress.set_eventid(9);
+    progress.set_progress(1);
+    script.eventProgress = {progress};
+    server.Game()->SetScript(script);
+
+    const auto master = LoadDevMasterData(options.masterFolder);
+    ASSERT_TRUE(master);
+    const std::int32_t base = master.Value().Part(devgame::HEART_DATA).systembasedata().countresetbasetime();
+    const UtcTime now{std::chrono::seconds(kNowMs / 1000)};
+    const auto toReset = static_cast<std::int32_t>((NextDailyReset(now, base) - now).count());
+    ASSERT_GT(toReset, 0);
+
+    const auto second = Ask<devgame::ReceiveDailyLoginBonusEventRes>(devgame::ReceiveDailyLoginBonusEventReq());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->error(), devgame::NONE);
+    EXPECT_EQ(second->receivedstampindex(), 2);
+    EXPECT_EQ(second->remaintimetonextinsec(), toReset);
+    ASSERT_EQ(server.Game()->Script().eventProgress.size(), 1u);
+    EXPECT_EQ(server.Game()->Script().eventProgress[0].progress(), 2);
+
+    script = server.Game()->Script();
+    script.loginBonusRemainSeconds = 5;
+    server.Game()->SetScript(script);
+    const auto third = Ask<devgame::ReceiveDailyLoginBonusEventRes>(devgame::ReceiveDailyLoginBonusEventReq());
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->error(), devgame::NONE);
+    EXPECT_EQ(third->receivedstampindex(), 3);
+    EXPECT_EQ(third->remaintimetonextinsec(), 5);
+
+    const auto full = Ask<devgame::ReceiveDailyLoginBonusEventRes>(devgame::ReceiveDailyLoginBonusEventReq());
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->error(), devgame::EVENT_DAILY_LOGIN_BONUS_END_OF_STAMP);
+    EXPECT_EQ(server.Game()->Script().eventProgress[0].progress(), 3);
+    EXPECT_EQ(server.Game()->Stats().loginBonusClaims, 4);
+    EXPECT_EQ(server.Game()->Stats().loginBonusStamps, 2);
+    engine::Engine::ResetForTests();
+}
+
 TEST(DevServerSample, TheClientsLookupsFindTheStagesItemsAndTheContinue) {
     const auto sample = LoadDevMasterData(fs::path(TAVOR_TEST_SOURCE_DIR) / "resources/devserver/master");
     ASSERT_TRUE(sample) << sample.Error().Describe();

@@ -70,7 +70,14 @@
 // - the timed events (DevGameServerEvents.cpp): the script's running events
 //   pushed as the whole list after every accepted game login; the one-way
 //   asks for the events' and the event stages' progress answered by their
-//   pushes with the script's progress; both asks counted.
+//   pushes with the script's progress; both asks counted. The daily
+//   login-bonus claim takes the next stamp of the script's running
+//   login-bonus event (its progress + 1, kept as the progress from then on)
+//   and answers the seconds to the next daily reset (or the script's
+//   value); with no login-bonus event running it is refused
+//   (EVENT_INVALID_EVENT_ID), with the card full (the event's
+//   MaxStampCount reached) too (EVENT_DAILY_LOGIN_BONUS_END_OF_STAMP).
+//   There is no mailbox here, so the stamp's reward is not sent.
 // - the world map (DevGameServerWorld.cpp): a coin collect credits, for
 //   every coin bit the request sets anew in the player's record, the value
 //   of the server's own coin table (never the client's `coinValue`), keeps
@@ -155,6 +162,9 @@ struct DevGameServerScript {
     std::optional<std::vector<devgame::EventInfo>> runningEvents;
     std::vector<devgame::EventProgressInfo> eventProgress;
     std::optional<devgame::EventStageProgressStateInfo> eventStageProgress;
+    // The login-bonus claim's seconds to the next stamp; unset: to the next
+    // daily reset of the master data.
+    std::optional<std::int32_t> loginBonusRemainSeconds;
     // The single-player room: false, its creation requests are counted but
     // never answered (a server that does not answer the stage-ready
     // handshake); set, the map bytes every answer carries in place of the
@@ -235,6 +245,8 @@ struct DevGameServerStats {
     int eventListPushes = 0;
     int eventProgressRequests = 0;       // EventProgressReq received
     int eventStageProgressRequests = 0;  // GetEventStageProgressReq received
+    int loginBonusClaims = 0;            // ReceiveDailyLoginBonusEventReq answered
+    int loginBonusStamps = 0;            // of them accepted
     // The single-player room and its play.
     int singleRooms = 0;          // "single" rooms answered with a stage
     int singleRoomsRefused = 0;   // unknown stage, or a room held already
@@ -334,6 +346,8 @@ private:
     bool HandleShop(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The timed events' asks; true when the frame was one of them.
     bool HandleEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The login-bonus claim's answer (under mutex).
+    devgame::ReceiveDailyLoginBonusEventRes ReceiveLoginBonus();
     // The bonus stage's daily progress; true when the frame was its ask.
     bool HandleBonusStage(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // World-map coins and the question box; true when the frame was one.

@@ -1,15 +1,12 @@
 #pragma once
-// What the lobby reads of a closed login-bonus popup: whether the stamp's
-// reward reached the player.
+// What the opener of the login bonus reads once the popup has closed.
 //
-// Threading: main thread only; read inside the popup's close callback, while
-// the popup still exists.
+// Threading: main thread only.
 
 namespace tavor {
 
 class ILoginBonusResult {
 public:
-    virtual ~ILoginBonusResult() = default;
     virtual bool RewardSucceeded() const = 0;
 };
 

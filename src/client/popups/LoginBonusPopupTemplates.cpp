@@ -1,0 +1,192 @@
+#include "client/popups/LoginBonusPopupTemplates.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "app/master/GlobalMaster.h"
+#include "app/root/Global.h"
+#include "app/stores/GlobalNotificationBadge.h"
+#include "app/root/GlobalIndicator.h"
+#include "assets/bundle/BuiltInAssets.h"
+#include "assets/sound/SoundManager.h"
+#include "engine/GameObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/TweenComponents.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/DeviceInfo.h"
+#include "realtime/agents/UserAgent.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "sdk/login/WebLink.h"
+#include "session/BrisaNet.h"
+#include "session/events/PuxEventManager.h"
+#include "ui/popup/PopupManager.h"
+
+namespace tavor {
+
+namespace {
+
+constexpr const char* kNextRewardClip = "LoginBonus_OpenNextReward";
+
+engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
+    child->AddComponent<engine::RectTransform>();
+    return child;
+}
+
+engine::Text* Label(engine::GameObject& parent, const std::string& name, int fontSize) {
+    engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    return text;
+}
+
+// ---- The skin ----
+
+void AddStampView(engine::GameObject& layout, int index) {
+    engine::GameObject* object = Child(layout, "Stamp" + std::to_string(index + 1));
+    auto* view = object->AddComponent<LoginBonusStampView>();
+    view->stampIndex = index;
+    view->itemImage = Child(*object, "Item")->AddComponent<engine::Image>();
+    view->quantityText = Label(*object, "Quantity", 26);
+    view->heartTimeHolder = &Child(*object, "HeartTime")->transform();
+    view->footprintBack = Child(*object, "FootprintBack");
+    view->footprint = Child(*object, "Footprint");
+    view->checkMark = Child(*object, "Check");
+    view->checkEffect = Child(*object, "CheckEffect");
+    view->footprintEffect = Child(*object, "FootprintEffect");
+    engine::GameObject* next = Child(*object, "OpenNextReward");
+    auto* animation = next->AddComponent<engine::Animation>();
+    animation->playAutomatically = false;
+    animation->AddClip({kNextRewardClip, 1.0, true});
+    view->goOpenNextReward = next;
+    view->openNextRewardClip = kNextRewardClip;
+}
+
+engine::GameObject* Layout(engine::GameObject& skin, const char* name, int days) {
+    engine::GameObject* layout = Child(skin, name);
+    // Listed last day first, so that the card's order comes from the stamp indices.
+    for (int i = days - 1; i >= 0; --i) AddStampView(*layout, i);
+    return layout;
+}
+
+void BuildNormalSkin(engine::GameObject& object) {
+    object.AddComponent<engine::RectTransform>();
+    auto* skin = object.AddComponent<LoginBonusSkinPack>();
+    skin->skinType = LoginBonusSkinPack::ESkinType::Normal;
+    skin->titleText = Label(object, "Title", 40);
+    skin->eventPeriodText = Label(object, "Period", 24);
+    skin->informationText = Label(object, "Information", 24);
+    skin->transDays_7 = Layout(object, "Days_7", LoginBonusSkinPack::EVENT_DAYS_7);
+    skin->transDays_14 = Layout(object, "Days_14", LoginBonusSkinPack::EVENT_DAYS_14);
+}
+
+// Adds `asset` → `bundle` to the downloadable-popup table (a text resource
+// of JSON); names listed already keep their bundle.
+void ListDownloadablePopupAsset(engine::Resources& resources, std::string_view asset, std::string_view bundle) {
+    nlohmann::json table = nlohmann::json::object();
+    if (auto text = resources.LoadText(PopupManager::DownloadablePopupAssetBundleTableFilename)) {
+        nlohmann::json read = nlohmann::json::parse(*text, nullptr, false);
+        if (read.is_object()) table = std::move(read);
+    }
+    const std::string name(asset);
+    if (table.contains(name)) return;
+    table[name] = std::string(bundle);
+    resources.AddText(PopupManager::DownloadablePopupAssetBundleTableFilename, table.dump());
+}
+
+// ---- The popup ----
+
+bool ConnectedAndLoggedIn() {
+    BrisaNet* net = BrisaNet::GetInstance();
+    if (!net || !net->IsConnected()) return false;
+    const Skarn::User::UserAgent* agent = net->User().UserAgent();
+    return agent != nullptr && agent->IsLoggedIn();
+}
+
+PopupLoginBonus::Services RootServices() {
+    PopupLoginBonus::Services s;
+    s.loginBonusContext = []() -> PuxEventLoginBonusContext* {
+        const PuxEventManager* registry = PuxEventManager::GetInstance();
+        return registry ? registry->GetEventContext<PuxEventLoginBonusContext>() : nullptr;
+    };
+    s.eventOf = [](std::int32_t eventId) -> const PuxEvent* {
+        const PuxEventManager* registry = PuxEventManager::GetInstance();
+        return registry ? registry->GetEvent(eventId) : nullptr;
+    };
+    Global* root = Global::GetInstance();
+    s.server = root ? &root->Server() : nullptr;
+    s.isConnected = ConnectedAndLoggedIn;
+    s.serverClock = []() -> std::optional<ServerTime> {
+        Global* g = Global::GetInstance();
+        return g ? g->ServerClock() : std::nullopt;
+    };
+    s.refreshMailboxBadge = [] {
+        if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh(proto::NOTIFICATION_TYPE_MAILBOX);
+    };
+    s.miniIndicator = [](bool on) {
+        Global* g = Global::GetInstance();
+        if (!g) return;
+        if (on) {
+            g->Indicator().Show(INDICATOR_TYPE::MINI, false);
+        } else {
+            g->Indicator().Hide();
+        }
+    };
+    s.skin.countResetBaseTime = []() -> std::optional<std::int32_t> {
+        Global* g = Global::GetInstance();
+        if (!g || !g->Master().MasterData().has_systembasedata()) return std::nullopt;
+        return g->Master().MasterData().systembasedata().countresetbasetime();
+    };
+    s.skin.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
+    s.skin.eulaRegion = [] { return WebLink::EulaRegion; };
+    s.skin.platformLanguage = [] { return SocialHalvern::Inst().GetLanguage(); };
+    s.skin.playSound = [](const std::string& key) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    };
+    return s;
+}
+
+engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<PopupLoginBonus::Services()>& services) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupLoginBonus>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupLoginBonus>();
+    popup->viewTrans = &Child(*go, "View")->transform();
+    engine::GameObject* close = Child(*go, "Close");
+    close->AddComponent<engine::Image>()->raycastTarget = true;
+    popup->exitButton = close->AddComponent<engine::Button>();
+    popup->closeButtonScale = close->AddComponent<engine::TweenScale>();
+    if (services) popup->SetServices(services());
+    go->SetActive(true);
+    return go;
+}
+
+}  // namespace
+
+void RegisterLoginBonusSkins(engine::Resources& resources) {
+    const std::string path = BuiltInAssetPath(PopupLoginBonus::kSkinBundle, PopupLoginBonus::defaultSkin);
+    if (!resources.Load(path)) BuildNormalSkin(resources.CreatePrototype(path));
+    ListBuiltInBundles(resources, std::string(PopupLoginBonus::kSkinBundle) + "\n");
+    ListDownloadablePopupAsset(resources, PopupLoginBonus::defaultSkin, PopupLoginBonus::kSkinBundle);
+}
+
+void RegisterLoginBonusPopupTemplates(engine::Resources& resources,
+                                      std::function<PopupLoginBonus::Services()> services) {
+    RegisterLoginBonusSkins(resources);
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupLoginBonus>(),
+                               [services = std::move(services)](engine::Transform* parent) {
+                                   return BuildPopup(parent, services);
+                               });
+}
+
+void RegisterLoginBonusPopupTemplates(engine::Resources& resources) {
+    RegisterLoginBonusPopupTemplates(resources, RootServices);
+}
+
+}  // namespace tavor
