@@ -31,6 +31,7 @@
 #include "client/wiring/ClientDoors.h"
 #include "client/wiring/PopupDoors.h"
 #include "client/popups/InGamePopupTemplates.h"
+#include "client/popups/LoginBonusPopupTemplates.h"
 #include "client/popups/ResultPopupTemplates.h"
 #include "client/popups/RewardPopupTemplates.h"
 #include "client/popups/StageReadyPopupTemplates.h"
@@ -100,7 +101,7 @@ void ClientAssembly::Build() {
     engine.application().SetVersion(_options.appVersion);
     ClientSceneBuilders scenes;
     scenes.builders[SCENE_TYPE::LoginScene] = [this](engine::GameObject& root) { BuildLoginScene(root); };
-    scenes.builders[SCENE_TYPE::LobbyScene] = BuildLobbyScene;
+    scenes.builders[SCENE_TYPE::LobbyScene] = [this](engine::GameObject& root) { BuildLobbyScene(root, _login.get()); };
     scenes.builders[SCENE_TYPE::PuxsGameScene] = [this](engine::GameObject& root) {
         BuildStageScene(root, _login.get());
     };
@@ -127,6 +128,8 @@ void ClientAssembly::Build() {
     RegisterInGamePopupTemplates(engine.resources(), _login.get());
     RegisterResultPopupTemplates(engine.resources());
     RegisterRewardPopupTemplates(engine.resources());
+    // Before the stack: it reads the downloadable-popup table once.
+    RegisterLoginBonusPopupTemplates(engine.resources());
     _popupStack = MakePopupStack();
     Global& root = Global::Inst();
     AddLogLines(root);

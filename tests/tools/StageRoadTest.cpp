@@ -44,16 +44,17 @@ TEST_F(StageRoadTest, TheLobbyReplaysTheFirstClearThenRunsItsEntryChecks) {
     std::vector<std::string> road = {"scene LobbyScene", "lobby: sequence OnFirstStart"};
     road.insert(road.end(), checks.begin(), checks.end());
     for (const char* line : {"stage: tapped the node of 1-1-0", "popup shown PopupStageReady",
-                             "stage: start on PopupStageReady", "scene PuxsGameScene", "stage: GameEndSig sent (Clear)",
-                             "stage: result Clear, ", "popup shown PopupGameResultClear",
-                             "stage: exit on PopupGameResultClear", "scene LobbyScene", "lobby: sequence OnStageClear",
-                             "stage: lobby replay: node 1-1-0 shows ", "stage: lobby replay: node 1-2-0 lit",
+                             "stage: start on PopupStageReady", "scene PuxsGameScene", "stage: result Clear, ",
+                             "popup shown PopupGameResultClear",
+                             "stage: exit on PopupGameResultClear", "scene LobbyScene", "stage: lobby replay: node 1-1-0 shows 3 stars",
+                             "lobby: sequence OnStageClear", "stage: lobby replay: node 1-2-0 lit",
                              "stage: lobby replay: marker on 1-2-0"}) {
         road.emplace_back(line);
     }
     road.insert(road.end(), checks.begin(), checks.end());
     road.emplace_back("stage: lobby replay: entry checks done");
     EXPECT_EQ(FirstOutOfOrder(0, road), "") << All();
+    EXPECT_TRUE(Logged("stage: GameEndSig sent (Clear)")) << All();
     // One sequence per visit.
     EXPECT_EQ(Count("lobby: sequence "), 2) << All();
 

@@ -190,6 +190,13 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
         tapped->gameObject().AddComponent<engine::Image>();
         tapped->gameObject().AddComponent<engine::Button>();
     }
+    // Where a node holds the current-stage effect and marker.
+    {
+        LobbyStageBase& node = *map->stageBaseTemplate;
+        node.effectPos_Normal = Child("EffectPos_Normal", node.gameObject());
+        node.effectPos_Crossroad = Child("EffectPos_Crossroad", node.gameObject());
+        node.currentObjPos_Normal = Child("CurrentObjPos_Normal", node.gameObject());
+    }
     // A node's three stars, lit by its clear.
     for (int i = 0; i < 3; ++i) {
         engine::GameObject* star = Child(("Star" + std::to_string(i + 1)).c_str(), map->stageBaseTemplate->gameObject());
@@ -339,7 +346,7 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
     return s;
 }
 
-LobbyWorld::Services WorldServices(LobbyWorld& world) {
+LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) {
     LobbyWorld::Services s;
     s.singleGameInfo = Single();
     // The root (and its player data) ends before the scene at shutdown.
@@ -412,7 +419,8 @@ LobbyWorld::Services WorldServices(LobbyWorld& world) {
         });
     };
     if (BrisaNet* net = BrisaNet::GetInstance()) s.isReloggedIn = net->IsReloggedIn.AsReadOnly();
-    AddPostGameHooks(s);
+    AddPostGameHooks(s, login);
+    AddEntryCheckHooks(s, login);
     return s;
 }
 
@@ -471,7 +479,7 @@ void RegisterLobbyWorldTemplate(engine::Resources& resources) {
     resources.RegisterTemplate(kLobbyWorldTemplate, [](engine::Transform* parent) { return BuildLobbyWorldObjects(parent); });
 }
 
-void BuildLobbyWorld(engine::GameObject& sceneRoot) {
+void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
     engine::Engine& e = engine::Engine::Instance();
     const bool rootWasActive = sceneRoot.activeSelf();
     sceneRoot.SetActive(false);
@@ -495,7 +503,7 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot) {
     }
     scene->SetServices(SceneServices());
     const engine::Ref<LobbyScene> sceneRef(scene);
-    if (world) world->SetServices(WorldServices(*world));
+    if (world) world->SetServices(WorldServices(*world, login));
     if (map) map->SetServices(MapServices(*map, sceneRef));
 
     const engine::Ref<TooltipText> tooltipRef(tooltip);

@@ -17,6 +17,8 @@
 
 namespace tavor {
 
+struct ClientLogin;
+
 inline constexpr const char* kLobbyWorldTemplate = "BuiltInScenes/LobbyWorld";
 
 // Registers the lobby world's built-in template (once).
@@ -27,7 +29,8 @@ void RegisterLobbyWorldTemplate(engine::Resources& resources);
 QuestionBoxIcon::Services QuestionBoxIconServices();
 
 // Adds `LobbyScene` to the root (which has no root component yet) and the
-// lobby world's objects below it, every hook wired.
-void BuildLobbyWorld(engine::GameObject& sceneRoot);
+// lobby world's objects below it, every hook wired (those of the login road
+// when `login` is given).
+void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login);
 
 }  // namespace tavor

@@ -7,9 +7,16 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "app/master/TutorialTable.h"
+#include "app/stores/GlobalBonusStage.h"
+#include "app/stores/GlobalDrestle.h"
 #include "app/stores/GlobalFriend.h"
+#include "app/stores/GlobalNotificationBadge.h"
+#include "client/ClientLogin.h"
 #include "client/wiring/ClientLooks.h"
 #include "sdk/services/UlmeterWrapper.h"
+#include "session/BrisaNet.h"
+#include "session/recovery/NetworkRecovery.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/system/SystemManager.h"
@@ -35,7 +42,11 @@ GlobalFriend* Friends() {
 
 }  // namespace
 
-void AddPostGameHooks(LobbyWorld::Services& s) {
+void AddPostGameHooks(LobbyWorld::Services& s, const ClientLogin* login) {
+    if (login && login->tutorials) {
+        const TutorialTable* table = login->tutorials.get();
+        s.isTutorialCleared = [table](std::int32_t id) { return table->IsClearTutorial(id); };
+    }
     s.checkServiceAvailable = [] {
         SystemManager* system = SystemManager::Inst();
         return !system || system->CheckServiceAvailable();
@@ -107,6 +118,46 @@ void AddPostGameHooks(LobbyWorld::Services& s) {
     s.inviteTokenFriendRequest = [] {
         if (GlobalFriend* friends = Friends()) friends->InviteTokenFriendRequest();
     };
+}
+
+void AddEntryCheckHooks(LobbyWorld::Services& s, const ClientLogin* login) {
+    Global& root = Global::Inst();
+    s.serverClock = [] {
+        const Global* r = Global::GetInstance();
+        return r ? r->ServerClock() : std::nullopt;
+    };
+    s.registerCountResetTimer = [] {
+        if (GlobalMyInfo* info = MyInfo()) info->RegisterCountResetTimer();
+    };
+    s.targetResetTime = [](ServerTime now) -> std::optional<ServerTime> {
+        GlobalMyInfo* info = MyInfo();
+        return info ? info->GetTargetResetTime(now) : std::nullopt;
+    };
+    s.loginBonusContext = &LobbyWorld::LoginBonusFromRegistry;
+    s.showMailBoxTrail = &LobbyWorld::ShowMailBoxTrailOnBar;
+    s.isServerLoggedIn = [] {
+        const BrisaNet* net = BrisaNet::GetInstance();
+        return net && net->IsConnected() && net->IsLoggedIn;
+    };
+    if (login && login->recovery) {
+        const NetworkRecovery* recovery = login->recovery.get();
+        s.isNetworkAvailable = [recovery] {
+            return recovery->DeviceStatus.Value() == NetworkRecovery::EDeviceStatus::Available;
+        };
+    }
+    if (login && login->tutorials) {
+        const TutorialTable* table = login->tutorials.get();
+        // A tutorial without a begin bound begins at once.
+        s.tutorialBeginMainIndex = [table](std::int32_t id) -> std::optional<std::int32_t> {
+            const TutorialInfo* info = table->GetTutorialInfo(id);
+            if (!info) return std::nullopt;
+            return info->begin ? info->begin->mainIndex : 0;
+        };
+    }
+    s.drestle = dynamic_cast<GlobalDrestle*>(root.Drestle());
+    s.bonusStage = dynamic_cast<GlobalBonusStage*>(root.BonusStage());
+    s.notificationBadge = &root.NotificationBadge();
+    s.master = &root.Master();
 }
 
 }  // namespace tavor
