@@ -137,8 +137,9 @@ TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoes
     const auto stats = server->Game()->Stats();
     EXPECT_EQ(stats.bonusFreePlays, 1);
     EXPECT_EQ(stats.bonusPaidPlays, 0);
-    // The host's ask before the ready popup, and this one.
-    EXPECT_EQ(stats.bonusProgressRequests, 2);
+    // The lobby's entry checks on the first visit and on the return, the
+    // host's ask before the ready popup, and this one.
+    EXPECT_EQ(stats.bonusProgressRequests, 4);
 }
 
 }  // namespace

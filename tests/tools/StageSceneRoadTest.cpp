@@ -126,7 +126,9 @@ TEST_F(StageSceneRoadTest, TheHostsStagePlayerClearsTheStageAndGoesBackToTheLobb
     EXPECT_TRUE(stage->stage.clear());
     EXPECT_GE(stage->stage.star(), 1);
     EXPECT_EQ(myInfo->singleGameInfo.highestStage, stage);
-    EXPECT_TRUE(myInfo->singleGameInfo.highestStageChanged);
+    // The lobby's post-game sequence took the hand-over flags.
+    EXPECT_FALSE(myInfo->singleGameInfo.highestStageChanged);
+    EXPECT_FALSE(myInfo->singleGameInfo.stagePlayed);
     EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
 }
 

@@ -180,8 +180,9 @@ TEST_F(TimeRoadTest, TheDailyResetAtFiveReachesTheLobbyOnTheBus) {
     int bonusResets = 0;
     const auto watchBonus = bonus->OnNotifyBonusStage.SubscribeChanges([&](const bool& on) { bonusResets += on; });
 
-    RunFrames(30);  // the lobby has started: its timer ticks
-    ASSERT_TRUE(MyInfo().IsCountResetTimerRunning()) << "armed by the lobby's start";
+    // The lobby's first entry check arms it, once the first visit's reveal
+    // has run.
+    ASSERT_TRUE(RunUntil([&] { return MyInfo().IsCountResetTimerRunning(); }, 1000)) << "armed by the lobby's checks";
     ASSERT_TRUE(Global::Inst().ServerClock());
     ASSERT_LT(*Global::Inst().ServerClock(), kReset - 5s) << "the login took too long to see the crossing";
     EXPECT_EQ(MyInfo().targetResetTime(), kReset);

@@ -257,14 +257,15 @@ void LobbyWorld::SetQuestionBox(engine::Transform* parent, engine::Transform* st
         questionBox = icon;
     }
     if (icon->gameObject().activeSelf()) return;
-    icon->gameObject().SetActive(true);
+    // Remembered as shown, so the re-show after the entry sequences keeps it.
+    icon->SetActive(true);
     icon->SetTimer();
     if (stageBase) icon->transform().SetPosition(stageBase->position() + kQuestionBoxOffset);
     Play("SOUND_LOBBY", "QuestionBox_Active");
 }
 
 void LobbyWorld::HideQuestionBox() {
-    if (QuestionBoxIcon* icon = LiveQuestionBox()) icon->gameObject().SetActive(false);
+    if (QuestionBoxIcon* icon = LiveQuestionBox()) icon->SetActive(false);
 }
 
 // ---- Map coins ----

@@ -247,6 +247,18 @@ TEST_F(LobbyWorldTest, TheQuestionBoxStandsAboveItsNodeAndSoundsOncePerShow) {
     EXPECT_FLOAT_EQ(icon->transform().position().y, 100);
     EXPECT_EQ(sounds.size(), 2u);
 
+    // The lobby's re-show after its sequences keeps a placed marker and
+    // leaves a hidden one hidden.
+    icon->Reactive();
+    EXPECT_FALSE(icon->gameObject().activeSelf());
+    Frames(12, 0.1);
+    EXPECT_TRUE(icon->gameObject().activeSelf());
+    world->HideQuestionBox();
+    icon->Reactive();
+    Frames(12, 0.1);
+    EXPECT_FALSE(icon->gameObject().activeSelf());
+    world->SetQuestionBox(&parent->transform(), &node->transform());
+
     // The icon went with its chapter: a new one is made.
     e.DestroyImmediate(parent);
     EXPECT_EQ(world->LiveQuestionBox(), nullptr);
