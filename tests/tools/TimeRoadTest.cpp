@@ -183,6 +183,7 @@ TEST_F(TimeRoadTest, TheDailyResetAtFiveReachesTheLobbyOnTheBus) {
     // The lobby's first entry check arms it, once the first visit's reveal
     // has run.
     ASSERT_TRUE(RunUntil([&] { return MyInfo().IsCountResetTimerRunning(); }, 1000)) << "armed by the lobby's checks";
+    RunFrames(30);  // its timer ticks
     ASSERT_TRUE(Global::Inst().ServerClock());
     ASSERT_LT(*Global::Inst().ServerClock(), kReset - 5s) << "the login took too long to see the crossing";
     EXPECT_EQ(MyInfo().targetResetTime(), kReset);
