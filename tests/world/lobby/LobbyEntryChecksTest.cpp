@@ -508,6 +508,9 @@ TEST_F(LobbyEntryChecksTest, ReturningToTheForegroundRechecksOnlyAQuietLaterVisi
 
 TEST_F(LobbyEntryChecksTest, TheBackgroundRecheckWaitsForTheServerTheDeviceAndAnOpenShop) {
     OfferLoginBonus();
+    // The start is the first visit after login: with a free play the
+    // bonus-stage offer would run too and leave its popup on the stack.
+    freeLimit = 0;
     LobbyWorld::Services s = EntryServices();
     s.drestle = nullptr;
     engine::ReactiveProperty<bool> relogged{false};
@@ -517,6 +520,7 @@ TEST_F(LobbyEntryChecksTest, TheBackgroundRecheckWaitsForTheServerTheDeviceAndAn
     StepUntil([this] { return LoginPopup() != nullptr; });
     CloseTop(POPUP_RESULT_ID::OK);
     StepUntil([this] { return ChecksDone(); });
+    ASSERT_TRUE(stack->Handles().empty()) << "the first checks leave nothing open";
 
     serverLoggedIn = false;
     networkAvailable = false;
