@@ -46,6 +46,22 @@ namespace tavor {
 
 namespace {
 
+// The map character's pipe tweens: while the scale tween, then while the
+// position tween runs; then 0.3 s.
+engine::Task WaitForPipeTweens(engine::Ref<LobbyCharacter> characterRef) {
+    auto scaling = engine::WaitWhile([characterRef] {
+        const LobbyCharacter* c = characterRef.Get();
+        return c && c->tweenScale && c->tweenScale->isActiveAndEnabled();
+    });
+    co_await scaling;
+    auto moving = engine::WaitWhile([characterRef] {
+        const LobbyCharacter* c = characterRef.Get();
+        return c && c->tweenPos && c->tweenPos->isActiveAndEnabled();
+    });
+    co_await moving;
+    co_await engine::WaitForSeconds(0.3);
+}
+
 constexpr std::string_view kStay = "WorldMapStay";
 constexpr std::string_view kBeforeClear = "WorldBeforeStageClearDrama";
 constexpr std::string_view kAfterClear = "WorldAfterStageClearDrama";
@@ -657,17 +673,7 @@ engine::Task LobbyWorld::DramaNextChapter(bool nextWorld) {
         }
         Play(kLobby, "Pipe_InOut");
         co_await engine::WaitForSeconds(0.42);
-        auto scaling = engine::WaitWhile([characterRef] {
-            const LobbyCharacter* c = characterRef.Get();
-            return c && c->tweenScale && c->tweenScale->isActiveAndEnabled();
-        });
-        co_await scaling;
-        auto moving = engine::WaitWhile([characterRef] {
-            const LobbyCharacter* c = characterRef.Get();
-            return c && c->tweenPos && c->tweenPos->isActiveAndEnabled();
-        });
-        co_await moving;
-        co_await engine::WaitForSeconds(0.3);
+        co_await WaitForPipeTweens(characterRef);
     }
 
     Play(kLobby, "NewMap1");
@@ -728,17 +734,7 @@ engine::Task LobbyWorld::DramaNextChapter(bool nextWorld) {
             if (character->tweenPos) character->tweenPos->PlayReverse();
             Play(kLobby, "Pipe_InOut");
             co_await engine::WaitForSeconds(0.24);
-            auto scaling = engine::WaitWhile([characterRef] {
-                const LobbyCharacter* c = characterRef.Get();
-                return c && c->tweenScale && c->tweenScale->isActiveAndEnabled();
-            });
-            co_await scaling;
-            auto moving = engine::WaitWhile([characterRef] {
-                const LobbyCharacter* c = characterRef.Get();
-                return c && c->tweenPos && c->tweenPos->isActiveAndEnabled();
-            });
-            co_await moving;
-            co_await engine::WaitForSeconds(0.3);
+            co_await WaitForPipeTweens(characterRef);
             Play(kLobby, "Thumbnail_In");
             if ((character = characterRef.Get()) != nullptr)
                 character->PlayAnimation(LobbyCharacter::AnimationType::In, 1.0f);
