@@ -47,6 +47,7 @@ protected:
     }
 
     bool Ended() const { return entryChecks > 0; }
+    bool tutorialDone = false;
     // The popup stack counts blocker requests: each show needs its hide.
     int BlockerShares() const {
         int shares = 0;
@@ -266,6 +267,24 @@ TEST_F(LobbyDramaMoreTest, AHiddenStageClearPlaysItsStarsAndDropsTheNextStage) {
     EXPECT_EQ(conditions.back(), "WorldMapStay");
     EXPECT_EQ(scene->InputBlockCount, 0);
     EXPECT_EQ(BlockerShares(), 0);
+
+    // A chapter without the hidden node: the flags are still cleared.
+    Restart();
+    layoutExtra.clear();
+    ClearUpTo(40, 3);
+    single.userStage = StageOf(40);
+    single.clearedNewHiddenStage = true;
+    single.isGoToNextStage = true;
+    single.stagePlayed = true;
+    StartLobby();
+    ASSERT_TRUE(StepUntil([this] { return Ended(); }, 20));
+    EXPECT_EQ(Chapter()->HiddenStageBase(), nullptr);
+    EXPECT_EQ(Sequences(), std::vector<std::string>{"OnHiddenStageClear"});
+    EXPECT_FALSE(single.clearedNewHiddenStage);
+    EXPECT_FALSE(single.isGoToNextStage);
+    EXPECT_TRUE(readyPopups.empty());
+    EXPECT_EQ(scene->InputBlockCount, 0);
+    EXPECT_EQ(BlockerShares(), 0);
 }
 
 // ---- Next chapter, next world ----
@@ -301,6 +320,31 @@ TEST_F(LobbyDramaMoreTest, TheSecondHalfOfChapterOneMovesOnToChapterTwo) {
     EXPECT_FALSE(world->dramaChapterClear);
     EXPECT_FALSE(world->dramaWorldUnlock);
     EXPECT_EQ(conditions.back(), "WorldMapStay");
+    EXPECT_EQ(scene->InputBlockCount, 0);
+    EXPECT_EQ(BlockerShares(), 0);
+}
+
+TEST_F(LobbyDramaMoreTest, TheMoveToTheNextChapterWaitsForTheTutorialItStarts) {
+    // A tutorial starts on the new chapter's stay condition.
+    LobbyWorld::Services s = DramaServices();
+    s.tutorialEvent = [this](std::string_view condition) {
+        conditions.emplace_back(condition);
+        if (condition == "WorldMapStay" && !SoundTimes("NewMap1").empty() && !tutorialDone) tutorialRunning = true;
+    };
+    s.tutorialRunning = [this] { return tutorialRunning; };
+    world->SetServices(std::move(s));
+    FirstClear(20, 3);
+    single.isGoToNextStage = true;
+    StartLobby();
+    ASSERT_TRUE(StepUntil([this] { return tutorialRunning; }, 120));
+    Step(300);
+    EXPECT_FALSE(Ended());
+    EXPECT_TRUE(readyPopups.empty());
+    EXPECT_GT(scene->InputBlockCount, 0);
+    tutorialDone = true;
+    tutorialRunning = false;
+    ASSERT_TRUE(StepUntil([this] { return Ended(); }, 5));
+    EXPECT_EQ(readyPopups, std::vector<std::string>{Id(21)});
     EXPECT_EQ(scene->InputBlockCount, 0);
     EXPECT_EQ(BlockerShares(), 0);
 }
