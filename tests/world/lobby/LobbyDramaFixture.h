@@ -195,7 +195,8 @@ protected:
             if (i) stages += ",";
             stages += "{\"x\":" + std::to_string(-950 + i * 100) + "}";
         }
-        return {&proto, "{\"width\":2000,\"startXPos\":500,\"endXPos\":-500,\"stages\":[" + stages + "]}"};
+        return {&proto, "{\"width\":2000,\"startXPos\":500,\"endXPos\":-500,\"stages\":[" + stages + "]" +
+                            layoutExtra + "}"};
     }
 
     LobbyChapter* Chapter() const { return map->CurrentChapter(); }
@@ -234,6 +235,12 @@ protected:
             if (display == LobbyWorld::CoinDisplay::AtOnce) barCoins += amount;
         };
         s.trackSequentialEvent = [this](std::int32_t type) { sequential.push_back(type); };
+        s.playCoinAndDiamondGetDrama = [this] { coinDramas.push_back(now); };
+        s.chapterClearReward = [this] { return chapterReward; };
+        s.clearChapterClearReward = [this] {
+            chapterReward.reset();
+            ++rewardClears;
+        };
         return s;
     }
 
@@ -272,6 +279,9 @@ protected:
         sequential.clear();
         entryChecks = 0;
         gainResets = 0;
+        coinDramas.clear();
+        chapterReward.reset();
+        rewardClears = 0;
         SetUp();
     }
 
@@ -337,6 +347,11 @@ protected:
     int badgeRoot = -1;
     std::vector<std::pair<int, std::int32_t>> badgeEvents;
     int flushes = 0;
+    // Appended to every chapter piece's layout (",\"flag\":0" and such).
+    std::string layoutExtra;
+    std::vector<double> coinDramas;
+    std::optional<proto::RewardData> chapterReward;
+    int rewardClears = 0;
 };
 
 }  // namespace tavor::test
