@@ -261,6 +261,20 @@ protected:
     }
 
     // A fresh lobby over fresh progress, for tests that loop over cases.
+    // Nodes with three star pieces and the anchors of the shared effects.
+    void GiveNodesStarsAndAnchors() {
+        LobbyStageBase* node = map->stageBaseTemplate;
+        engine::Transform& nodeTr = node->gameObject().transform();
+        node->effectPos_Normal = engine::GameObject::Create("EffectPos", &nodeTr);
+        node->effectPos_Crossroad = engine::GameObject::Create("EffectPosCrossroad", &nodeTr);
+        node->currentObjPos_Normal = engine::GameObject::Create("CurrentPos", &nodeTr);
+        for (int i = 0; i < 3; ++i) {
+            engine::GameObject* star = engine::GameObject::Create("Star" + std::to_string(i), &nodeTr);
+            star->SetActive(false);
+            node->starObj.push_back(star);
+        }
+    }
+
     void Restart() {
         TearDown();
         single.Reset();

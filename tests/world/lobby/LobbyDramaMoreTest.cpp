@@ -26,16 +26,7 @@ class LobbyDramaMoreTest : public LobbyDramaFixture {
 protected:
     void SetUp() override {
         LobbyDramaFixture::SetUp();
-        LobbyStageBase* node = map->stageBaseTemplate;
-        engine::Transform& nodeTr = node->gameObject().transform();
-        node->effectPos_Normal = engine::GameObject::Create("EffectPos", &nodeTr);
-        node->effectPos_Crossroad = engine::GameObject::Create("EffectPosCrossroad", &nodeTr);
-        node->currentObjPos_Normal = engine::GameObject::Create("CurrentPos", &nodeTr);
-        for (int i = 0; i < 3; ++i) {
-            engine::GameObject* star = engine::GameObject::Create("Star" + std::to_string(i), &nodeTr);
-            star->SetActive(false);
-            node->starObj.push_back(star);
-        }
+        GiveNodesStarsAndAnchors();
         // The hidden node's three stars.
         auto* hidden = world->hiddenStageBaseObj->GetComponent<LobbyHiddenStageBase>();
         for (int i = 0; i < 3; ++i) {

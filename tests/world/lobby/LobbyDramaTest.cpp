@@ -17,18 +17,7 @@ class LobbyDramaTest : public LobbyDramaFixture {
 protected:
     void SetUp() override {
         LobbyDramaFixture::SetUp();
-        // Nodes with three star pieces and the anchors of the shared effects.
-        LobbyStageBase* node = map->stageBaseTemplate;
-        engine::Transform& nodeTr = node->gameObject().transform();
-        node->effectPos_Normal = engine::GameObject::Create("EffectPos", &nodeTr);
-        node->effectPos_Crossroad = engine::GameObject::Create("EffectPosCrossroad", &nodeTr);
-        node->currentObjPos_Normal = engine::GameObject::Create("CurrentPos", &nodeTr);
-        for (int i = 0; i < 3; ++i) {
-            engine::GameObject* star =
-                engine::GameObject::Create("Star" + std::to_string(i), &node->gameObject().transform());
-            star->SetActive(false);
-            node->starObj.push_back(star);
-        }
+        GiveNodesStarsAndAnchors();
     }
 
     // Stage `main` was just cleared for the first time with `stars`.
