@@ -62,9 +62,9 @@ TEST_F(RecyclingListTest, OnlyRowsInTheWindowGetViewsPlacedAtTheirOffsets) {
     EXPECT_FLOAT_EQ(list->ContentSize(), 10 * 100 + 9 * 10);
     EXPECT_FLOAT_EQ(list->ScrollSize(), 1090 - 300);
 
-    list->SetScrollPosition(105);  // row 0 ends at 100, row 3 starts at 330
-    EXPECT_EQ(Visible(), (std::vector<int>{1, 2}));
-    list->SetScrollPosition(115);
+    list->SetScrollPosition(99);  // row 3 starts at 330
+    EXPECT_EQ(Visible(), (std::vector<int>{0, 1, 2, 3}));
+    list->SetScrollPosition(100);  // row 0 ends at 100
     EXPECT_EQ(Visible(), (std::vector<int>{1, 2, 3}));
     auto* rect = list->ViewOf(3)->GetComponent<engine::RectTransform>();
     EXPECT_FLOAT_EQ(rect->anchoredPosition.y, -330);
@@ -130,13 +130,18 @@ TEST_F(RecyclingListTest, ReloadRebindsKeepsOrResetsTheOffsetAndZeroSizeRowsAreA
 TEST_F(RecyclingListTest, ADestroyedRowViewIsNotHandedOutAgain) {
     rows.sizes.assign(4, 100);
     list->ReloadData();
-    engine::GameObject* first = list->ViewOf(0);
-    engine::Destroy(first);
-    Frame();
-    rows.made.clear();
+    engine::Ref<engine::GameObject> first(list->ViewOf(0));
+    engine::Destroy(first.Get());  // still pending until the frame ends
     list->ReloadData();
-    EXPECT_EQ(rows.made.count(first), 0u);
-    EXPECT_NE(list->ViewOf(0), nullptr);
+    for (const auto& c : list->ActiveCells()) {
+        ASSERT_NE(c.view.Get(), nullptr);
+        EXPECT_FALSE(c.view.Get()->IsPendingDestroy()) << c.dataIndex;
+    }
+    Frame();
+    EXPECT_EQ(first.Get(), nullptr);
+    list->ReloadData();
+    EXPECT_EQ(list->ActiveCells().size(), 3u);
+    for (const auto& c : list->ActiveCells()) EXPECT_NE(c.view.Get(), nullptr);
 }
 
 }  // namespace
