@@ -72,9 +72,9 @@ std::shared_ptr<MailInfo> MailInfo::CreateInquiryMailInfo(std::shared_ptr<const 
     return mail;
 }
 
-void MailInfo::SetTitle(const std::string& label) { title = MailText(*_services, kMessageFile, label); }
+void MailInfo::SetTitle(const std::string& label) { title = MailText(*_services, MS_FILE_TYPE::Popup_MailBox, label); }
 
-void MailInfo::SetMessage(const std::string& label) { message = MailText(*_services, kMessageFile, label); }
+void MailInfo::SetMessage(const std::string& label) { message = MailText(*_services, MS_FILE_TYPE::Popup_MailBox, label); }
 
 bool MailInfo::HasHeartTimeItem() const {
     return item && item->itemtype() == proto::ITEM_TYPE_HEART && item->itemid() != 0;
@@ -122,14 +122,14 @@ std::string MailInfo::GetTimeLeftText() const {
     if (!remaining) return {};
     const auto left = static_cast<std::int64_t>(std::floor(*remaining));
     if (*remaining > static_cast<double>(kDay)) {
-        return FormatText(MailText(*_services, kMessageFile, "RemainingDays"), left / kDay);
+        return FormatText(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "RemainingDays"), left / kDay);
     }
     if (*remaining >= static_cast<double>(kHour)) {
         // Whole hours: exactly a day left reads 24, not the hour part 0.
-        return FormatText(MailText(*_services, kMessageFile, "RemainingHour"), left / kHour);
+        return FormatText(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "RemainingHour"), left / kHour);
     }
     const std::int64_t minutes = left > 0 ? left / 60 : 0;
-    return FormatText(MailText(*_services, kMessageFile, "RemainingMinutes"), minutes);
+    return FormatText(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "RemainingMinutes"), minutes);
 }
 
 bool MailInfo::IsExpired() const {

@@ -28,7 +28,6 @@ namespace tavor {
 class MailInfo : public std::enable_shared_from_this<MailInfo> {
 public:
     static constexpr std::int64_t CS_INQUIRY_MESSAGE_ID = -1999;
-    static constexpr MS_FILE_TYPE kMessageFile = MS_FILE_TYPE::Popup_MailBox;
 
     enum class EResult : std::int32_t { None = 0, FullHeart = 1, FullInventory = 2, Character = 3, HeartUnlimitedStage = 4 };
 
