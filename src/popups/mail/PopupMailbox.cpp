@@ -118,6 +118,7 @@ std::vector<PopupMailbox::Entry>::iterator PopupMailbox::Find(std::int64_t id) {
 void PopupMailbox::OnShow(const PopupParam& param) {
     const Args* given = ParamAs<Args>(param);
     const Args args = given ? *given : Args{};
+    _shown = true;
     ResetUI();
     if (GlobalMyInfo* my = _services->myInfo) {
         my->Location().SetValue(proto::MAIL);
@@ -474,6 +475,9 @@ void PopupMailbox::OnDisable() {
     _whileActive.clear();
     if (_ticker.valid()) StopTask(_ticker);
     _ticker = {};
+    // The stack makes the popup inactive once before its first show.
+    if (!_shown) return;
+    _shown = false;
     if (GlobalMyInfo* my = _services->myInfo) my->PrevLocation();
     if (_services->refreshAllBadges) _services->refreshAllBadges();
 }

@@ -130,6 +130,8 @@ private:
     bool _pendingFriendMailBox = false;
     bool _bInitRankingList = false;
     bool _bReceivedRequest = false;
+    // Shown and not deactivated since.
+    bool _shown = false;
     // Subscriptions and the ticker that last while the popup is active.
     std::vector<engine::Subscription> _whileActive;
     engine::TaskHandle _ticker;
