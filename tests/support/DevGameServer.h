@@ -77,7 +77,7 @@
 //   value); with no login-bonus event running it is refused
 //   (EVENT_INVALID_EVENT_ID), with the card full (the event's
 //   MaxStampCount reached) too (EVENT_DAILY_LOGIN_BONUS_END_OF_STAMP).
-//   There is no mailbox here, so the stamp's reward is not sent.
+//   The stamp's reward is not mailed.
 // - the world map (DevGameServerWorld.cpp): a coin collect credits, for
 //   every coin bit the request sets anew in the player's record, the value
 //   of the server's own coin table (never the client's `coinValue`), keeps
