@@ -77,13 +77,22 @@
 //   value); with no login-bonus event running it is refused
 //   (EVENT_INVALID_EVENT_ID), with the card full (the event's
 //   MaxStampCount reached) too (EVENT_DAILY_LOGIN_BONUS_END_OF_STAMP).
-//   There is no mailbox here, so the stamp's reward is not sent.
+//   The stamp's reward is not mailed.
 // - the world map (DevGameServerWorld.cpp): a coin collect credits, for
 //   every coin bit the request sets anew in the player's record, the value
 //   of the server's own coin table (never the client's `coinValue`), keeps
 //   the record (`worldCoin` of later logins) and answers the wallet; the
 //   stage-event refresh (and the login's progress) name the script's
 //   question-box stage. Both counted.
+// - the mailbox (DevGameServerMail.cpp): each player's game mail, made on
+//   the first ask from `DevGameServerScript::mail` (unset: the sample mail
+//   of `SampleMail`, expiries from the server clock). Receiving one mail or
+//   all the asked ones grants their items (coins, diamonds as free ones,
+//   count hearts, doctor medals, game items) to the player's record and
+//   removes them; a notice, an expired mail, unlimited-heart time or a
+//   character is refused (by one) or skipped (by all). Deleting removes the
+//   mail. The friend mailbox is answered with an empty list. All counted;
+//   the script may refuse them all with `mailError`.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back
 // and stop the end marker (`DevGameServerScript`).
@@ -102,6 +111,7 @@
 
 #include "Event.pb.h"
 #include "GameBase.pb.h"
+#include "Mailbox.pb.h"
 #include "Shop.pb.h"
 #include "Single.pb.h"
 #include "User.pb.h"
@@ -203,6 +213,10 @@ struct DevGameServerScript {
     devgame::ErrorCode playItemError = devgame::NONE;
     std::int32_t freeContinues = 0;
 
+    // The mailbox: every player's mail when first asked for (unset: the
+    // sample mail), and an error for every mailbox request (NONE: answered).
+    std::optional<std::vector<devgame::MailData1_2>> mail;
+    devgame::ErrorCode mailError = devgame::NONE;
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
     static std::map<std::int32_t, std::int32_t> DefaultWorldCoinValues();
 };
@@ -282,6 +296,13 @@ struct DevGameServerStats {
     int paidContinues = 0;         // accepted, paid in diamonds
     int equipRequests = 0;         // EquipCharacterReq answered
     int equipChanges = 0;          // of them accepted
+    // The mailbox.
+    int mailboxRequests = 0;        // MailboxReq answered
+    int friendMailboxRequests = 0;  // FriendMailboxReq answered
+    int mailReceives = 0;           // ReceiveItemReq answered
+    int mailReceiveAlls = 0;        // ReceiveAllItemsReq answered
+    int mailDeletes = 0;            // DeleteMailReq answered
+    std::vector<std::int64_t> mailReceived;  // every mail id granted, in order
     // Diamond transactions: every id issued, and every id a confirmation
     // settled, in order.
     std::vector<std::string> issuedTransactions;
@@ -326,6 +347,10 @@ public:
     void SetClockMilliseconds(std::function<std::int64_t()> clock);
     // The clock text the server answers at `milliseconds` since 1970 UTC.
     static std::string ClockText(std::int64_t milliseconds);
+    // The sample mail at server time `nowMilliseconds`: coins (1), hearts
+    // (2), a game item (3), a notice (4) and coins expiring in ten minutes
+    // (5).
+    static std::vector<devgame::MailData1_2> SampleMail(std::int64_t nowMilliseconds);
 
 private:
     using Frame = Skarn::Network::InternalPacket;
@@ -378,6 +403,14 @@ private:
     void CountBonusStagePlay(const std::string& accountId, const std::string& stageId);
     // Pushes the script's running events, if any, to a user just logged in.
     void PushRunningEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId);
+    // The mailbox's requests; true when the frame was one of them.
+    bool HandleMail(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The connection's player's mail, made when first asked for; null
+    // without a player (under mutex).
+    std::vector<devgame::MailData1_2>* MailOf(LoopbackFramePeer::ConnectionId id);
+    // Grants one mail's item to the player's record; NONE, or the refusal
+    // (under mutex).
+    devgame::ErrorCode GrantMail(devgame::GameLoginRes& player, const devgame::MailData1_2& mail);
     // The connection's player, or null (under mutex).
     devgame::GameLoginRes* PlayerOf(LoopbackFramePeer::ConnectionId id);
     // Pushes the outcome of the connection's matchmaking once it is due.
@@ -403,6 +436,8 @@ private:
     // answer; kept across that player's connections, as the server keeps
     // the user in the room.
     std::map<std::string, devgame::StageReadyRes> singleRooms;  // under mutex
+    // Each player's game mail, by account id (under mutex).
+    std::map<std::string, std::vector<devgame::MailData1_2>> mailboxes;
     // The result of each held room's play, by account (under mutex).
     std::map<std::string, devgame::GameResult> singleResults;
     // The result of the account's play (made once, then repeated); under mutex.

@@ -8,6 +8,7 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalTemplates.h"
 #include "assets/text/NumberExtensions.h"
+#include "client/popups/MailboxPopupTemplates.h"
 #include "client/wiring/EventWiring.h"
 #include "client/wiring/ScreenResources.h"
 #include "engine/Engine.h"
@@ -125,6 +126,9 @@ PropertyInfoBar::Services BarServices() {
         services.highestClearedMainIndex = [highest] { return highest().value_or(0); };
     }
     services.heartIntervalEvent = OpenHeartIntervalEvent;
+    services.openMailbox = [](PropertyInfoBar::PopupClosed onClose) {
+        OpenMailbox({EMailMenu::GameMailBox, EMailMenu::GameMailBox}, std::move(onClose));
+    };
     services.recordHeartRegeneration = [](std::int32_t balance) {
         UlmeterWrapper::Inst().TrackPropertyEvent(proto::HEART, UlmeterWrapper::kAutoRegeneration, 1,
                                                   balance, "");

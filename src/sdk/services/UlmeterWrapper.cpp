@@ -61,6 +61,15 @@ void UlmeterWrapper::TrackPropertyEvent(std::int32_t propertyType, std::int32_t 
                       std::to_string(quantity) + " " + std::to_string(balance) + " " + detail);
 }
 
+void UlmeterWrapper::TrackDiamondsEvent(std::int32_t reason, std::string detail) {
+    _queued.push_back("TrackDiamondsEvent " + std::to_string(reason) + " " + detail);
+}
+
+void UlmeterWrapper::TrackItemEvent(std::int32_t reason, std::int32_t itemId, std::int32_t quantity) {
+    _queued.push_back("TrackItemEvent " + std::to_string(reason) + " " + std::to_string(itemId) + " " +
+                      std::to_string(quantity));
+}
+
 void UlmeterWrapper::FlushEvents() {
     for (std::string& event : _queued) _calls.push_back(std::move(event));
     _queued.clear();

@@ -50,14 +50,19 @@ public:
     // `PropertyType`, a change reason such as kAutoRegeneration).
     void TrackPropertyEvent(std::int32_t propertyType, std::int32_t reason, std::int32_t quantity,
                             std::int32_t balance, std::string detail);
+    // Queues the diamond event of a gain (a change reason) and the item
+    // event of a game item gained (an item reason, the item code, the count).
+    void TrackDiamondsEvent(std::int32_t reason, std::string detail);
+    void TrackItemEvent(std::int32_t reason, std::int32_t itemId, std::int32_t quantity);
     // The change reason of a heart added by time.
     static constexpr std::int32_t kAutoRegeneration = 7;
     void FlushEvents();
 
     // "Init", "SetUserId <id>", "SendUserInfo", "TrackSequentialEvent <name>",
     // "Start", "Stop", "TrackBadgeEvent <reason> <type>",
-    // "TrackPropertyEvent <type> <reason> <quantity> <balance> <detail>" (at
-    // their flush).
+    // "TrackPropertyEvent <type> <reason> <quantity> <balance> <detail>",
+    // "TrackDiamondsEvent <reason> <detail>", "TrackItemEvent <reason> <item>
+    // <quantity>" (at their flush).
     const std::vector<std::string>& Calls() const { return _calls; }
     // The funnel steps tracked, in order.
     const std::vector<SequenceValueType>& SequentialEvents() const { return _events; }

@@ -1,0 +1,204 @@
+#include "client/popups/MailboxPopupTemplates.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/master/GlobalMaster.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "app/stores/GlobalNotificationBadge.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/text/Localization.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "platform/DeviceInfo.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "sdk/login/WebLink.h"
+#include "sdk/services/UlmeterWrapper.h"
+#include "session/BrisaNet.h"
+#include "skills/characters/PuxCharacterManager.h"
+#include "ui/popup/PopupManager.h"
+
+namespace tavor {
+
+namespace {
+
+engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
+    child->AddComponent<engine::RectTransform>();
+    return child;
+}
+
+engine::Text* Label(engine::GameObject& parent, const std::string& name, int fontSize) {
+    engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    return text;
+}
+
+engine::Button* ButtonOf(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* object = Child(parent, name);
+    object->AddComponent<engine::Image>()->raycastTarget = true;
+    return object->AddComponent<engine::Button>();
+}
+
+// The game row's template, kept inactive under the popup; the list makes
+// its rows from it.
+engine::GameObject* BuildGameRow(engine::GameObject& popup, const MailServices& services) {
+    engine::GameObject* row = Child(popup, "GameMailBoxSlot");
+    row->SetActive(false);
+    auto* view = row->AddComponent<GameMailBoxSlotView>();
+    engine::GameObject* iconObject = Child(*row, "Icon");
+    auto* icon = iconObject->AddComponent<GameItemIcon>();
+    icon->imgBackground = Child(*iconObject, "Background")->AddComponent<engine::Image>();
+    icon->imgIcon = Child(*iconObject, "Item")->AddComponent<engine::Image>();
+    icon->imgCharacterBackground = Child(*iconObject, "CharacterBackground")->AddComponent<engine::Image>();
+    icon->imgCharacterIcon = Child(*iconObject, "Character")->AddComponent<engine::Image>();
+    engine::GameObject* quantity = Child(*iconObject, "Quantity");
+    icon->objQuantity = quantity;
+    icon->txtQuantity = Label(*quantity, "Count", 24);
+    icon->HeartTimeHolder = &Child(*iconObject, "HeartTime")->transform();
+    view->itemIcon = icon;
+    view->titleText = Label(*row, "Title", 30);
+    view->messageText = Label(*row, "Message", 24);
+    engine::GameObject* holder = Child(*row, "Expiry");
+    view->expiredHolder = holder;
+    view->expiredText = Label(*holder, "TimeLeft", 22);
+    engine::Text* noExpiry = Label(*row, "NoExpiry", 22);
+    noExpiry->text = MailText(services, MS_FILE_TYPE::Popup_MailBox, "NoExpiry");
+    view->infinityText = &noExpiry->gameObject();
+    view->deleteButton = ButtonOf(*row, "ButtonDelete");
+    view->receiveButton = ButtonOf(*row, "ButtonReceive");
+    return row;
+}
+
+engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<MailServices()>& services) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupMailbox>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupMailbox>();
+    popup->exitButton = ButtonOf(*go, "Close");
+    engine::GameObject* tabs = Child(*go, "Tabs");
+    popup->gameMailToggle = Child(*tabs, "ToggleGameMail")->AddComponent<engine::Toggle>();
+    popup->friendMailToggle = Child(*tabs, "ToggleFriendMail")->AddComponent<engine::Toggle>();
+    auto* list = Child(*go, "ScrollList")->AddComponent<RecyclingList>();
+    list->viewportSize = 700.0f;
+    popup->scrollList = list;
+    if (services) popup->SetServices(services());
+    popup->gameRowTemplate = BuildGameRow(*go, popup->GetServices());
+    popup->emptyMarker = &Label(*go, "Empty", 30)->gameObject();
+    popup->receiveAllButton = ButtonOf(*go, "ButtonReceiveAll");
+    engine::GameObject* dimmed = Child(*go, "ButtonReceiveAllDimmed");
+    dimmed->AddComponent<engine::Image>();
+    popup->receiveAllDimmed = dimmed;
+    popup->receiveHeartCountText = Label(*go, "TodayReceiveCount", 24);
+    go->SetActive(true);
+    return go;
+}
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+MailServices RootServices() {
+    MailServices s;
+    Global* root = Global::GetInstance();
+    s.myInfo = MyInfo();
+    s.server = root ? &root->Server() : nullptr;
+    s.serverClock = []() -> std::optional<ServerTime> {
+        Global* g = Global::GetInstance();
+        return g ? g->ServerClock() : std::nullopt;
+    };
+    s.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
+    s.heartUnlimitedStage = []() -> std::optional<std::int32_t> {
+        Global* g = Global::GetInstance();
+        if (!g || !g->Master().MasterData().has_systembasedata()) return std::nullopt;
+        return g->Master().MasterData().systembasedata().heartunlimitedstage();
+    };
+    s.highestStageMainIndex = []() -> std::optional<std::int32_t> {
+        const GlobalMyInfo* my = MyInfo();
+        if (!my || !my->singleGameInfo.highestStage) return std::nullopt;
+        return my->singleGameInfo.GetHighestStageMainIndex();
+    };
+    s.text = [](MS_FILE_TYPE file, std::string_view label) { return Localization::Inst().GetText(file, label).Text(); };
+    s.localUtcOffsetSeconds = [] { return static_cast<std::int64_t>(platform::DeviceInfo().LocalOffsetSeconds()); };
+    s.watchRelogin = [](std::function<void(bool)> onChange) -> engine::Subscription {
+        BrisaNet* net = BrisaNet::GetInstance();
+        if (!net) return {};
+        return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
+    };
+    s.hasUnreadInquiry = [] { return SocialHalvern::Inst().HasUnreadInquiry(); };
+    s.setReadInquiry = [] { SocialHalvern::Inst().SetReadInquiry(); };
+    s.openInquiryPage = [](std::int64_t userNo, const std::string& nickname) {
+        WebLink::OpenCustomerSupportPage(userNo, nickname);
+    };
+    s.refreshAllBadges = [] {
+        if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh();
+    };
+    s.playSound = [](const std::string& key) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    };
+    s.miniIndicator = [](bool on) {
+        Global* g = Global::GetInstance();
+        if (!g) return;
+        if (on) {
+            g->Indicator().Show(INDICATOR_TYPE::MINI, false);
+        } else {
+            g->Indicator().Hide();
+        }
+    };
+    s.placeCharacterDisplay = [] {
+        if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance())
+            manager->SetInfoToMainModelController(PuxCharacterManager::Location::MailBox);
+    };
+    s.restoreCharacterDisplay = [] {
+        if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance()) manager->SetInfoPrevLocation();
+    };
+    s.trackPropertyEvent = [](std::int32_t type, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
+                              const std::string& detail) {
+        UlmeterWrapper::Inst().TrackPropertyEvent(type, reason, quantity, balance, detail);
+    };
+    s.trackDiamondsEvent = [](std::int32_t reason, const std::string& detail) {
+        UlmeterWrapper::Inst().TrackDiamondsEvent(reason, detail);
+    };
+    s.trackItemEvent = [](std::int32_t reason, std::int32_t itemId, std::int32_t quantity) {
+        UlmeterWrapper::Inst().TrackItemEvent(reason, itemId, quantity);
+    };
+    s.flushEvents = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    return s;
+}
+
+}  // namespace
+
+void RegisterMailboxPopupTemplates(engine::Resources& resources, std::function<MailServices()> services) {
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupMailbox>(),
+                               [services = std::move(services)](engine::Transform* parent) {
+                                   return BuildPopup(parent, services);
+                               });
+}
+
+void RegisterMailboxPopupTemplates(engine::Resources& resources) {
+    RegisterMailboxPopupTemplates(resources, RootServices);
+}
+
+void OpenMailbox(PopupMailbox::Args args, std::function<void(std::int32_t returnValue)> onClose) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return;
+    stack->Open<PopupMailbox>(
+        args,
+        [onClose = std::move(onClose)](PopupHandle& handle) {
+            if (!onClose) return;
+            const auto result = handle.ResultId();
+            onClose(static_cast<std::int32_t>(result.value_or(POPUP_RESULT_ID::NONE)));
+        },
+        true, POPUP_DEPTH::DEFAULT);
+}
+
+}  // namespace tavor

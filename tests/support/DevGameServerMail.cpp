@@ -1,0 +1,244 @@
+// The development server's mailbox: each player's game mail, receiving one
+// or all of it into the player's record, deleting, and the friend mailbox.
+#include <algorithm>
+#include <limits>
+
+#include "Mailbox.pb.h"
+#include "proto/rules/ServerClockText.h"
+#include "support/DevGameServer.h"
+#include "support/FrameMessages.h"
+
+namespace tavor::test {
+namespace {
+
+using Frame = Skarn::Network::InternalPacket;
+
+using frames::BodyOf;
+using frames::Is;
+
+constexpr std::int64_t kMinuteMs = 60'000;
+constexpr std::int64_t kDayMs = 24 * 60 * kMinuteMs;
+
+devgame::MailData1_2 Mail(std::int64_t id, devgame::MailType type, const char* title, const char* message,
+                          devgame::ItemType itemType, std::int32_t itemId, std::int32_t quantity,
+                          std::string expiredAt) {
+    devgame::MailData1_2 mail;
+    mail.set_mailid(id);
+    mail.set_mailtype(type);
+    mail.set_title(title);
+    mail.set_message(message);
+    if (itemType != devgame::ITEM_TYPE_NONE) {
+        mail.mutable_item()->set_itemtype(itemType);
+        mail.mutable_item()->set_itemid(itemId);
+        mail.mutable_item()->set_quantity(quantity);
+    }
+    mail.set_expiredat(std::move(expiredAt));
+    return mail;
+}
+
+std::int32_t Add(std::int32_t have, std::int32_t more) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{have} + more, 0,
+                                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+// Mail a player can take as it stands: not a notice, not expired at `now`.
+devgame::ErrorCode Receivable(const devgame::MailData1_2& mail, std::int64_t nowMs) {
+    if (mail.mailtype() == devgame::MAIL_TYPE_ADMIN_NOTICE || !mail.has_item()) return devgame::MAIL_TYPE_INCORRECT;
+    if (!mail.expiredat().empty()) {
+        const auto expiry = ParseClockText(mail.expiredat(), std::chrono::seconds(0));
+        if (!expiry || *expiry <= ServerTimeFromEpochMilliseconds(nowMs)) return devgame::MAIL_EXPIRED;
+    }
+    return devgame::NONE;
+}
+
+}  // namespace
+
+std::vector<devgame::MailData1_2> DevGameServer::SampleMail(std::int64_t nowMilliseconds) {
+    const std::string week = ClockText(nowMilliseconds + 7 * kDayMs);
+    return {
+        Mail(1, devgame::MAIL_TYPE_ADMIN_REWARD, "Mail_Title_Admin_Reward", "Mail_Desc_Admin_Reward",
+             devgame::ITEM_TYPE_COIN, 0, 500, week),
+        Mail(2, devgame::MAIL_TYPE_LOGIN_BONUS, "Mail_Title_Login_Bonus", "Mail_Desc_Login_Bonus",
+             devgame::ITEM_TYPE_HEART, 0, 3, week),
+        Mail(3, devgame::MAIL_TYPE_PURCHASE, "Mail_Title_Purchase", "Mail_Desc_Purchase", devgame::ITEM_TYPE_GAME_ITEM,
+             devgame::ITEM_CODE_TIMEPLUS, 2, ""),
+        Mail(4, devgame::MAIL_TYPE_ADMIN_NOTICE, "Mail_Title_Admin_Notice", "Mail_Desc_Admin_Notice",
+             devgame::ITEM_TYPE_NONE, 0, 0, ""),
+        Mail(5, devgame::MAIL_TYPE_ITEM_EXCEED, "Mail_Title_Item_Exceed", "Mail_Desc_Item_Exceed",
+             devgame::ITEM_TYPE_COIN, 0, 100, ClockText(nowMilliseconds + 10 * kMinuteMs)),
+    };
+}
+
+std::vector<devgame::MailData1_2>* DevGameServer::MailOf(LoopbackFramePeer::ConnectionId id) {
+    const auto account = accounts.find(id);
+    if (account == accounts.end() || players.find(account->second) == players.end()) return nullptr;
+    auto [mail, made] = mailboxes.try_emplace(account->second);
+    if (made) mail->second = script.mail ? *script.mail : SampleMail(options.clockMilliseconds());
+    return &mail->second;
+}
+
+devgame::ErrorCode DevGameServer::GrantMail(devgame::GameLoginRes& player, const devgame::MailData1_2& mail) {
+    const devgame::RewardData& item = mail.item();
+    auto& wallet = *player.mutable_propertydata();
+    switch (item.itemtype()) {
+        case devgame::ITEM_TYPE_COIN: wallet.set_coins(Add(wallet.coins(), item.quantity())); break;
+        case devgame::ITEM_TYPE_DIAMOND:
+            wallet.set_diamonds(Add(wallet.diamonds(), item.quantity()));
+            wallet.set_freediamonds(Add(wallet.freediamonds(), item.quantity()));
+            break;
+        case devgame::ITEM_TYPE_DOCTOR_MEDAL: wallet.set_doctormedal(Add(wallet.doctormedal(), item.quantity())); break;
+        case devgame::ITEM_TYPE_HEART:
+            // Unlimited-heart time is not granted by this server.
+            if (item.itemid() != 0) return devgame::MAIL_UNDEFINED_ITEM;
+            wallet.mutable_heartsdata()->set_hearts(Add(wallet.heartsdata().hearts(), item.quantity()));
+            break;
+        case devgame::ITEM_TYPE_GAME_ITEM: {
+            auto& owned = (*player.mutable_gameitemdatamap())[item.itemid()];
+            owned.set_itemid(static_cast<devgame::ItemCode>(item.itemid()));
+            owned.set_itemtype(devgame::ITEM_TYPE_GAME_ITEM);
+            owned.set_quantity(Add(owned.quantity(), item.quantity()));
+            break;
+        }
+        default: return devgame::MAIL_UNDEFINED_ITEM;
+    }
+    stats.mailReceived.push_back(mail.mailid());
+    return devgame::NONE;
+}
+
+bool DevGameServer::HandleMail(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    if (Is<devgame::MailboxReq>(frame)) {
+        devgame::MailboxRes1_2 res;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.mailboxRequests;
+            std::vector<devgame::MailData1_2>* mail = MailOf(id);
+            if (script.mailError != devgame::NONE) {
+                res.set_error(script.mailError);
+            } else if (mail == nullptr) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else {
+                for (const auto& m : *mail) *res.add_maillist() = m;
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::FriendMailboxReq>(frame)) {
+        devgame::FriendMailboxRes1_2 res;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.friendMailboxRequests;
+            if (script.mailError != devgame::NONE) {
+                res.set_error(script.mailError);
+            } else if (PlayerOf(id) == nullptr) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else {
+                res.set_maxheartscount(30);
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::ReceiveItemReq>(frame)) {
+        const auto request = BodyOf<devgame::ReceiveItemReq>(frame);
+        devgame::ReceiveAllItemsRes1_2 res;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.mailReceives;
+            devgame::GameLoginRes* player = PlayerOf(id);
+            std::vector<devgame::MailData1_2>* mail = MailOf(id);
+            const auto at = mail && request ? std::find_if(mail->begin(), mail->end(),
+                                                           [&](const auto& m) { return m.mailid() == request->mailid(); })
+                                            : std::vector<devgame::MailData1_2>::iterator{};
+            if (script.mailError != devgame::NONE) {
+                res.set_error(script.mailError);
+            } else if (!request) {
+                res.set_error(devgame::INVALID_REQUEST_PARAMETER);
+            } else if (player == nullptr || mail == nullptr) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else if (at == mail->end()) {
+                res.set_error(devgame::MAIL_ALREADY_DELETED);
+            } else if (const auto refusal = Receivable(*at, options.clockMilliseconds()); refusal != devgame::NONE) {
+                res.set_error(refusal);
+            } else if (const auto granted = GrantMail(*player, *at); granted != devgame::NONE) {
+                res.set_error(granted);
+            } else {
+                if (at->item().itemtype() == devgame::ITEM_TYPE_GAME_ITEM) {
+                    devgame::RewardData& held = *res.add_itemlist();
+                    held = at->item();
+                    held.set_quantity(player->gameitemdatamap().at(at->item().itemid()).quantity());
+                }
+                res.add_processedmailidlist(at->mailid());
+                *res.mutable_propertydata() = player->propertydata();
+                mail->erase(at);
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::ReceiveAllItemsReq>(frame)) {
+        const auto request = BodyOf<devgame::ReceiveAllItemsReq>(frame);
+        devgame::ReceiveAllItemsRes res;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.mailReceiveAlls;
+            devgame::GameLoginRes* player = PlayerOf(id);
+            std::vector<devgame::MailData1_2>* mail = MailOf(id);
+            if (script.mailError != devgame::NONE) {
+                res.set_error(script.mailError);
+            } else if (!request) {
+                res.set_error(devgame::INVALID_REQUEST_PARAMETER);
+            } else if (player == nullptr || mail == nullptr) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else {
+                const std::int64_t now = options.clockMilliseconds();
+                for (const std::int64_t asked : request->mailidlist()) {
+                    const auto at = std::find_if(mail->begin(), mail->end(),
+                                                 [asked](const auto& m) { return m.mailid() == asked; });
+                    // Mail that cannot be taken as it stands is skipped.
+                    if (at == mail->end() || Receivable(*at, now) != devgame::NONE) continue;
+                    if (at->item().itemtype() == devgame::ITEM_TYPE_CHARACTER) continue;
+                    if (GrantMail(*player, *at) != devgame::NONE) continue;
+                    devgame::ItemData& item = *res.add_itemlist();
+                    item.set_itemid(static_cast<devgame::ItemCode>(at->item().itemid()));
+                    item.set_itemtype(at->item().itemtype());
+                    item.set_quantity(at->item().quantity());
+                    res.add_processedmailidlist(asked);
+                    mail->erase(at);
+                }
+                *res.mutable_propertydata() = player->propertydata();
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::DeleteMailReq>(frame)) {
+        const auto request = BodyOf<devgame::DeleteMailReq>(frame);
+        devgame::DeleteMailRes res;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.mailDeletes;
+            std::vector<devgame::MailData1_2>* mail = MailOf(id);
+            if (script.mailError != devgame::NONE) {
+                res.set_error(script.mailError);
+            } else if (!request) {
+                res.set_error(devgame::INVALID_REQUEST_PARAMETER);
+            } else if (mail == nullptr) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else {
+                const auto at = std::find_if(mail->begin(), mail->end(),
+                                             [&](const auto& m) { return m.mailid() == request->mailid(); });
+                if (at == mail->end()) {
+                    res.set_error(devgame::MAIL_ALREADY_DELETED);
+                } else {
+                    mail->erase(at);
+                }
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tavor::test

@@ -1,0 +1,118 @@
+// The mailbox in the running client, over the development server: the
+// player taps the navigation bar's mail button, receives all the mail that
+// can be received, finds the rewards in the player's data and only the
+// notice left, and closes the mailbox with the back key; a server that
+// refuses the list shows its error.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ClientHost.h"
+#include "DevServer.h"
+#include "LoginRoadFixture.h"
+#include "TapPlayer.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "client/wiring/ClientLooks.h"
+#include "engine/Engine.h"
+#include "popups/mail/PopupMailbox.h"
+#include "support/DevGameServer.h"
+#include "ui/navigation/PropertyInfoBar.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
+
+namespace tavor {
+namespace {
+
+namespace devgame = test::devgame;
+
+class MailboxRoadTest : public DevServerRoadFixture {
+protected:
+    static GlobalMyInfo& MyInfo() { return *dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
+    static PopupMailbox* Mailbox() {
+        PopupManager* stack = PopupManager::GetInstance();
+        return stack ? stack->GetActivePopup<PopupMailbox>() : nullptr;
+    }
+    // In the lobby with the host's own player (which taps OK on every box)
+    // gone: from here on the test is the player.
+    void EnterTheLobby() {
+        StartHost();
+        ASSERT_TRUE(ReachTheLobby());
+        ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0 && NavigationBar() != nullptr; }, 2000)) << All();
+        auto& engine = engine::Engine::Instance();
+        if (auto* player = engine.FindObjectOfType<TapPlayer>()) engine.DestroyImmediate(&player->gameObject());
+    }
+    void TapTheMailButton() {
+        PropertyInfoBar* bar = NavigationBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->btnMailBox);
+        ASSERT_TRUE(bar->btnMailBox->Click()) << "the mail button takes the tap";
+    }
+};
+
+TEST_F(MailboxRoadTest, ThePlayerReceivesAllMailFromTheNavigationBarAndLeavesWithTheBackKey) {
+    EnterTheLobby();
+    const std::int32_t coins = MyInfo().coins.Value();
+    const std::int32_t hearts = MyInfo().hearts.Value();
+    const std::int32_t items = MyInfo().GetItemQuantity(proto::ITEM_CODE_TIMEPLUS);
+
+    TapTheMailButton();
+    ASSERT_TRUE(RunUntil([] { return Mailbox() != nullptr && Mailbox()->bReceivedRequest(); }, 400)) << All();
+    PopupMailbox* mailbox = Mailbox();
+    EXPECT_EQ(mailbox->mailboxIdList(), (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(mailbox->mailMenu(), EMailMenu::GameMailBox);
+    EXPECT_EQ(MyInfo().Location().Value(), proto::MAIL);
+    ASSERT_NE(mailbox->scrollList->ViewOf(4), nullptr);
+    EXPECT_EQ(mailbox->scrollList->ViewOf(4)->GetComponent<GameMailBoxSlotView>()->expiredText->text,
+              "9 minutes left")
+        << "the mail about to expire";
+
+    ASSERT_TRUE(mailbox->receiveAllButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 200)) << All();
+    ASSERT_TRUE(Top<PopupMsgBox>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().mailReceiveAlls == 1 && Top<PopupMsgBox>() != nullptr; },
+                         400))
+        << All();
+    EXPECT_EQ(Top<PopupMsgBox>()->messageText->text, "All rewards received.");
+    EXPECT_EQ(server->Game()->Stats().mailReceived, (std::vector<std::int64_t>{1, 2, 3, 5}));
+    EXPECT_EQ(mailbox->mailboxIdList(), std::vector<std::int64_t>{4}) << "the notice stays";
+    EXPECT_EQ(MyInfo().coins.Value(), coins + 600);
+    EXPECT_EQ(MyInfo().hearts.Value(), hearts + 3);
+    EXPECT_EQ(MyInfo().GetItemQuantity(proto::ITEM_CODE_TIMEPLUS), items + 2);
+    EXPECT_EQ(server->Game()->Stats().friendMailboxRequests, 0) << "the navigation bar opens the game tab only";
+
+    ASSERT_TRUE(Top<PopupMsgBox>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMailbox>() != nullptr; }, 100)) << All();
+    // The stack takes no back key for a moment after a popup began to open.
+    RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+    engine::Engine::Instance().input().InjectBackKey();
+    ASSERT_TRUE(RunUntil([] { return Mailbox() == nullptr; }, 100)) << All();
+    EXPECT_EQ(MyInfo().Location().Value(), proto::WORLD);
+
+    // The server's record: reopening lists only the notice.
+    TapTheMailButton();
+    ASSERT_TRUE(RunUntil([] { return Mailbox() != nullptr && Mailbox()->bReceivedRequest(); }, 400)) << All();
+    EXPECT_EQ(Mailbox()->mailboxIdList(), std::vector<std::int64_t>{4});
+    EXPECT_EQ(server->Game()->Stats().mailboxRequests, 2);
+}
+
+TEST_F(MailboxRoadTest, ARefusedListShowsTheServersError) {
+    test::DevGameServerScript script;
+    script.mailError = devgame::INVALID_REQUEST_PARAMETER;
+    server->Game()->SetScript(script);
+    EnterTheLobby();
+    TapTheMailButton();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgErrorBox>() != nullptr; }, 400)) << All();
+    EXPECT_EQ(Top<PopupMsgErrorBox>()->errorCode(), proto::INVALID_REQUEST_PARAMETER);
+    ASSERT_NE(Mailbox(), nullptr);
+    EXPECT_EQ(Mailbox()->MailCount(), 0u);
+    EXPECT_FALSE(Mailbox()->pendingGameMailBox()) << "asked for again on the next show";
+    ASSERT_TRUE(Top<PopupMsgErrorBox>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMailbox>() != nullptr; }, 100)) << All();
+    EXPECT_TRUE(Mailbox()->emptyMarker->activeSelf());
+}
+
+}  // namespace
+}  // namespace tavor
