@@ -184,7 +184,7 @@ LobbyMenu::Services MenuServices(const ClientLogin* login) {
     s.setOfferPopupClose = [](const std::string& productId, std::int32_t saleRound) {
         if (GlobalSpecialOffers* offers = Offers()) offers->SetPopupClose(productId, saleRound);
     };
-    s.text = [](std::string_view file, std::string_view label) {
+    s.menuText = [](std::string_view file, std::string_view label) {
         Localization* texts = Localization::GetInstance();
         return texts ? texts->GetText(file, label).Text() : std::string(label);
     };

@@ -185,7 +185,7 @@ void MenuIconSpecialOffers::UpdateTimer() {
     }
     if (!txtTimer) return;
     const auto args = CountdownArguments(std::chrono::duration_cast<std::chrono::seconds>(expiredAt - *now));
-    const std::string format = _services->text ? _services->text(TimerFile, TimerLabel) : std::string();
+    const std::string format = _services->menuText ? _services->menuText(TimerFile, TimerLabel) : std::string();
     txtTimer->text = FormatText(format, args[0], args[1], args[2], args[3]);
 }
 

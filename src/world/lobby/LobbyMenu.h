@@ -78,7 +78,7 @@ struct LobbyMenuServices {
     std::function<void(const std::string& productId, std::int32_t saleRound)> setOfferPopupClose;
     std::function<std::chrono::seconds()> localUtcOffset;
     // The text of a message file's label.
-    std::function<std::string(std::string_view file, std::string_view label)> text;
+    std::function<std::string(std::string_view file, std::string_view label)> menuText;
     // The player's profile thumbnail: a character code as text, or an address.
     std::function<std::string()> playerThumbnail;
     // The event icons of the column under `placeHolder`.
@@ -100,7 +100,7 @@ struct LobbyMenuServices {
             .Need("iconOffer", iconOffer)
             .Need("hasSpecialOfferLobbyIcon", hasSpecialOfferLobbyIcon)
             .Need("setOfferPopupClose", setOfferPopupClose)
-            .Need("text", text)
+            .Need("menuText", menuText)
             .Need("playerThumbnail", playerThumbnail)
             .Need("refreshEventIcons", refreshEventIcons);
     }

@@ -66,7 +66,7 @@ protected:
         s.isTutorialCleared = [this](std::int32_t id) { return id == LobbyMenu::DemoMultiOpen && demoMultiCleared; };
         s.hasSpecialOfferLobbyIcon = [this] { return offerShows; };
         s.iconOffer = [this] { return offer; };
-        s.text = [](std::string_view file, std::string_view label) {
+        s.menuText = [](std::string_view file, std::string_view label) {
             return std::string(file) + "/" + std::string(label) + " {0}d {1}:{2}:{3}";
         };
         menu->SetServices(s);
