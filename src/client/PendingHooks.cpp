@@ -55,6 +55,7 @@ constexpr const char* kLoginRoadHooks[] = {
     "GlobalFriend.isTutorialEventCleared",
     "GlobalMyInfo.isClearTutorial",
     "LobbyMenu.isTutorialCleared",
+    "LobbyGNBNotificationBadge.highestClearedMainIndex",
     "ServerClockSynchronizer.networkRecovery",
     "ServerClockSynchronizer.sessionReady",
     "SystemManager.resetMasterDataMark",
