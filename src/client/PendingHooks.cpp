@@ -40,6 +40,8 @@ constexpr Pending kPending[] = {
     {"StageReadyViewServices.setNeedConditionData", "the tutorial manager"},
     {"StageReadyViewServices.eventWorldStage", "the 3D event world"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
+    // Lobby menus.
+    {"LobbyMenu.refreshEventIcons", "the lobby's event icons"},
 };
 
 constexpr const char* kLoginRoadHooks[] = {
@@ -52,6 +54,8 @@ constexpr const char* kLoginRoadHooks[] = {
     "GlobalBonusStage.highestStageMainIndex",
     "GlobalFriend.isTutorialEventCleared",
     "GlobalMyInfo.isClearTutorial",
+    "LobbyMenu.isTutorialCleared",
+    "LobbyGNBNotificationBadge.highestClearedMainIndex",
     "ServerClockSynchronizer.networkRecovery",
     "ServerClockSynchronizer.sessionReady",
     "SystemManager.resetMasterDataMark",

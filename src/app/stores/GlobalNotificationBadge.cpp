@@ -51,6 +51,7 @@ std::optional<engine::ReadOnlyReactiveProperty<std::int32_t>> GlobalNotification
 
 void GlobalNotificationBadge::Apply(const std::optional<proto::NotificationBadgeRes>& response) {
     if (!_counters.Apply(response ? &*response : nullptr, _inquiryUnread)) return;
+    ++_appliedAnswers;
     const auto alive = _alive;
     for (std::int32_t type = 0; type < static_cast<std::int32_t>(_properties.size()); ++type) {
         if (!NotificationCounters::HasCounter(type)) continue;

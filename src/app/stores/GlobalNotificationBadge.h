@@ -58,6 +58,8 @@ public:
     std::int32_t Count(std::int32_t type) const { return _counters.Count(type); }
     // The last successful inquiry check's result; false before one.
     bool InquiryHasUnreadAnswer() const { return _inquiryUnread; }
+    // How many answers were applied so far.
+    std::int32_t AppliedAnswers() const { return _appliedAnswers; }
 
 private:
     void Apply(const std::optional<proto::NotificationBadgeRes>& response);
@@ -67,6 +69,7 @@ private:
     NotificationCounters _counters;
     std::array<engine::ReactiveProperty<std::int32_t>, 11> _properties;
     bool _inquiryUnread = false;
+    std::int32_t _appliedAnswers = 0;
     // Read by queued callbacks to tell whether the store still exists.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

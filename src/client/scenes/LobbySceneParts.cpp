@@ -19,6 +19,7 @@
 #include "assets/sound/SoundSettings.h"
 #include "assets/text/Localization.h"
 #include "assets/text/MsFileType.h"
+#include "client/scenes/LobbyMenuParts.h"
 #include "client/scenes/LobbyWorldHooks.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
@@ -134,14 +135,7 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
     dimmed->AddComponent<engine::Image>();
     dimmed->SetActive(false);
 
-    engine::GameObject* menuObj = Child("LobbyMenu", *top);
-    auto* menu = menuObj->AddComponent<LobbyMenu>();
-    menu->myPosButtonLeft = Child("MyPosLeft", *menuObj);
-    menu->btnMyPosLeft = menu->myPosButtonLeft->AddComponent<engine::Button>();
-    menu->myPosButtonRight = Child("MyPosRight", *menuObj);
-    menu->btnMyPosRight = menu->myPosButtonRight->AddComponent<engine::Button>();
-    menu->myPosButtonLeft->SetActive(false);
-    menu->myPosButtonRight->SetActive(false);
+    BuildLobbyMenuObjects(*top);
 
     engine::GameObject* naviObj = Child("NaviWorldList", *top);
     auto* navi = naviObj->AddComponent<NaviWorldList>();
@@ -458,6 +452,7 @@ LobbyScene::Services SceneServices() {
         if (top && top->Popup.Get()) stack->Close(top->Popup.Get(), result);
     };
     s.openExitPopup = [] { PopupManager::OpenExitPopup(); };
+    s.onMenusStarted = LogLobbyMenus;
     return s;
 }
 
@@ -541,6 +536,7 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
         if (auto* icon = world->questionBoxTemplate->GetComponent<QuestionBoxIcon>())
             icon->SetServices(QuestionBoxIconServices());
     }
+    WireLobbyMenus(*top, login);
     top->SetActive(true);
     sceneRoot.SetActive(rootWasActive);
 }

@@ -9,6 +9,7 @@
 #include "app/root/GlobalTemplates.h"
 #include "assets/text/NumberExtensions.h"
 #include "client/popups/MailboxPopupTemplates.h"
+#include "client/scenes/LobbyMenuParts.h"
 #include "client/wiring/EventWiring.h"
 #include "client/wiring/ScreenResources.h"
 #include "engine/Engine.h"
@@ -26,6 +27,7 @@
 #include "ui/indicator/Indicator.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/widgets/Reddot.h"
 #include "ui/widgets/icons/UiResources.h"
 
 namespace tavor {
@@ -70,6 +72,14 @@ engine::Button* BarButton(engine::GameObject& parent, const char* name) {
     return object->AddComponent<engine::Button>();
 }
 
+// A shop button's sale, bonus or event tag, hidden until a tag is set.
+ReddotBalloon* ShopTag(engine::GameObject& button) {
+    engine::GameObject* object = Child(button, "Tag", false);
+    auto* tag = object->AddComponent<ReddotBalloon>();
+    tag->tagText = Child(*object, "Text")->AddComponent<engine::Text>();
+    return tag;
+}
+
 engine::RectTransform* Anchor(engine::GameObject& parent, const char* name) {
     return Child(parent, name)->AddComponent<engine::RectTransform>();
 }
@@ -104,6 +114,8 @@ PropertyInfoBar* BuildNavigationBar(PopupManager& stack) {
     bar->buttonHeart = BarButton(*object, "ButtonHeart");
     bar->buttonMoney = BarButton(*object, "ButtonMoney");
     bar->buttonRuby = BarButton(*object, "ButtonRuby");
+    bar->gnbNotificationBadge->heartShopTag = ShopTag(bar->buttonHeart->gameObject());
+    bar->gnbNotificationBadge->diamondShopTag = ShopTag(bar->buttonRuby->gameObject());
     bar->btnOption = BarButton(*object, "ButtonOption");
     bar->btnMailBox = BarButton(*object, "ButtonMailBox");
     bar->_propertyControllers[static_cast<std::size_t>(ControllerType::Coin)] =
@@ -166,10 +178,12 @@ void StartClientLooks() {
     // The game language lives in the platform SDK; numbers follow it.
     NumberExtensions::SetPlatformLanguageSource([] { return SocialHalvern::Inst().GetLanguage(); });
     PropertyInfoBar::SetServices(BarServices());
+    LobbyGNBNotificationBadge::SetServices(GnbBadgeServices());
 }
 
 void StopClientLooks() {
     PropertyInfoBar::SetServices({});
+    LobbyGNBNotificationBadge::SetServices({});
     NumberExtensions::SetPlatformLanguageSource(nullptr);
 }
 

@@ -286,7 +286,7 @@ void PropertyInfoBar::SetOptionButtonAlpha(bool active) {
 }
 
 void PropertyInfoBar::SetUnexposedGnbNotification(bool unexposed) {
-    if (gnbNotificationBadge) gnbNotificationBadge->IsUnexposed = unexposed;
+    if (gnbNotificationBadge) gnbNotificationBadge->SetUnexposed(unexposed);
 }
 
 GNBPropertyUIControllerBase* PropertyInfoBar::GetPropertyUIController(ControllerType type) const {

@@ -38,18 +38,13 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "ui/navigation/GNBPropertyUIController.h"
+#include "ui/navigation/LobbyGNBNotificationBadge.h"
 #include "ui/popup/PopupManager.h"
 
 namespace tavor {
 
 // The shop's landing tab.
 enum class ShopType : std::int32_t { None = 0, Diamond = 1, Heart = 2 };
-
-// The lobby's sale and event tags over the heart and diamond buttons.
-class LobbyGNBNotificationBadge : public engine::Component {
-public:
-    bool IsUnexposed = false;
-};
 
 class PropertyInfoBar : public MonoBehaviourUI, public IPropertyInfoBar, public HookOwner {
 public:

@@ -20,7 +20,8 @@ engine::Task LobbyScene::CoStart() {
 
     if (lobbyDimmed) lobbyDimmed->SetActive(false);
     if (_services.setLobbyPlayState) _services.setLobbyPlayState();
-    if (menu) menu->OnStart(world);
+    if (menu) co_await menu->OnStart(this);
+    if (_services.onMenusStarted) _services.onMenusStarted(*this);
     if (world) co_await world->OnStart(this);
     if (naviWorldList) naviWorldList->OnStart(this);
     if (_services.registerPushHandlers) _services.registerPushHandlers();

@@ -51,6 +51,8 @@ public:
         // During a tutorial, when no popup took the key: the tutorial's own
         // guide (its bubble or cut-scene tap).
         std::function<void()> tutorialBackKey;
+        // After the side menu's start, before the map's.
+        std::function<void(LobbyScene& scene)> onMenusStarted;
 
         void DeclareRequired(RequiredHooks& hooks) const { (void)hooks; }
     };

@@ -14,6 +14,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "world/lobby/LobbyMenu.h"
 #include "world/lobby/LobbyScene.h"
 #include "world/lobby/LobbyWorld.h"
@@ -53,10 +54,11 @@ protected:
 
         engine::GameObject* menuObj = e.CreateObject("LobbyMenu", &root->transform());
         menu = menuObj->AddComponent<LobbyMenu>();
-        menu->myPosButtonLeft = e.CreateObject("MyPosLeft", &menuObj->transform());
-        menu->myPosButtonRight = e.CreateObject("MyPosRight", &menuObj->transform());
-        menu->btnMyPosLeft = menu->myPosButtonLeft->AddComponent<engine::Button>();
-        menu->btnMyPosRight = menu->myPosButtonRight->AddComponent<engine::Button>();
+        engine::GameObject* myPosObj = e.CreateObject("MyPos", &menuObj->transform());
+        myPosObj->AddComponent<engine::RectTransform>();
+        menu->myPos = myPosObj->AddComponent<LobbyMyPosButton>();
+        menu->myPos->button = myPosObj->AddComponent<engine::Button>();
+        myPosObj->SetActive(false);
         scene->menu = menu;
 
         engine::GameObject* naviObj = e.CreateObject("NaviWorldList", &root->transform());
@@ -130,7 +132,8 @@ protected:
         scene->SetEnabled(false);
         root->SetActive(true);
         world->lobbyScene = scene;
-        menu->OnStart(world);
+        menu->lobbyScene = scene;
+        menu->myPos->OnStart(world);
         navi->OnStart(scene);
     }
     void Frames(int n, double delta = 1.0 / 60.0) { engine::Engine::Instance().RunFrames(n, delta); }

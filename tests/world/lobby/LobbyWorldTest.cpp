@@ -410,23 +410,21 @@ TEST_F(LobbyWorldTest, GoingToTheShownChapterDoesNothing) {
 TEST_F(LobbyWorldTest, TheMyPositionButtonForwardsToTheMenuAndItsTapShowsThePlayersChapter) {
     AddMap();
     WakeWithoutStart();
+    engine::RectTransform* rect = menu->myPos->RectTransform();
+    ASSERT_NE(rect, nullptr);
     world->ShowMyPosButton(true, true);
-    EXPECT_TRUE(menu->myPosButtonLeft->activeSelf());
-    EXPECT_FALSE(menu->myPosButtonRight->activeSelf());
-    EXPECT_TRUE(menu->IsMyPosButtonLeft());
-    world->ShowMyPosButton(true, false);
-    EXPECT_FALSE(menu->myPosButtonLeft->activeSelf());
-    EXPECT_TRUE(menu->myPosButtonRight->activeSelf());
     EXPECT_TRUE(menu->IsMyPosButtonShown());
-    EXPECT_FALSE(menu->IsMyPosButtonLeft());
+    EXPECT_EQ(rect->anchorMin.x, 0.0f);
+    world->ShowMyPosButton(true, false);
+    EXPECT_TRUE(menu->IsMyPosButtonShown());
+    EXPECT_EQ(rect->anchorMin.x, 1.0f);
 
     chapter->Show(true);
-    menu->btnMyPosRight->Click();
+    menu->myPos->button->Click();
     Frames(1);
     EXPECT_EQ(indicator, (std::vector<int>{static_cast<int>(INDICATOR_TYPE::FULL)}));
     Frames(90);
     EXPECT_FALSE(menu->IsMyPosButtonShown());
-    EXPECT_FALSE(menu->myPosButtonRight->activeSelf());
     EXPECT_EQ(indicator.back(), -1);
     // No other chapter could be shown: the one on screen stays.
     EXPECT_EQ(map->CurrentChapter(), chapter);

@@ -129,4 +129,13 @@ void ProfileIcon::Start() {
 
 void ProfileIcon::OnDestroy() { ClearRemote(); }
 
+void ProfileIcon::OnCopied(const engine::CopyMap& map) {
+    imgProfileBack = Remap(map, imgProfileBack);
+    imgProfile = Remap(map, imgProfile);
+    imgRemoteProfile = Remap(map, imgRemoteProfile);
+    imgOutline = Remap(map, imgOutline);
+    imgBadge = Remap(map, imgBadge);
+    btnIcon = Remap(map, btnIcon);
+}
+
 }  // namespace tavor

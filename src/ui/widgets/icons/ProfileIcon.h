@@ -59,6 +59,7 @@ public:
 protected:
     void Start() override;
     void OnDestroy() override;
+    void OnCopied(const engine::CopyMap& map) override;
 
 private:
     void LoadRemote(const std::string& url);

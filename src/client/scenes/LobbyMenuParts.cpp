@@ -1,0 +1,357 @@
+#include "client/scenes/LobbyMenuParts.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/master/GlobalMaster.h"
+#include "app/master/TutorialTable.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
+#include "app/stores/GlobalDrestle.h"
+#include "app/stores/GlobalNotificationBadge.h"
+#include "assets/images/RemoteRawImage.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/text/Localization.h"
+#include "client/ClientLogin.h"
+#include "client/wiring/ClientLooks.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/animation/Animation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/DeviceInfo.h"
+#include "session/events/PuxEventManager.h"
+#include "session/shop/GlobalSpecialOffers.h"
+#include "ui/navigation/PropertyInfoBar.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/widgets/Reddot.h"
+#include "ui/widgets/icons/ProfileIcon.h"
+#include "world/lobby/LobbyBottomMenu.h"
+#include "world/lobby/LobbyMenu.h"
+
+namespace tavor {
+
+namespace {
+
+// How long the badge line waits for the store's answer (game seconds).
+constexpr double kBadgeAnswerWaitSeconds = 10.0;
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+GlobalSpecialOffers* Offers() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr;
+}
+
+GlobalDrestle* Drestle() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalDrestle*>(root->Drestle()) : nullptr;
+}
+
+std::optional<ServerTime> Clock() {
+    const Global* root = Global::GetInstance();
+    return root ? root->ServerClock() : std::nullopt;
+}
+
+void PlayEffect(std::string_view group, std::string_view key) {
+    if (SoundManager* sound = SoundManager::Inst())
+        sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+}
+
+void OpenPopup(std::string_view name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return;
+    stack->Open(
+        std::string(name), std::move(param),
+        [onClosed = std::move(onClosed)](PopupHandle& handle) {
+            if (onClosed) onClosed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+        },
+        true, POPUP_DEPTH::DEFAULT);
+}
+
+void ForceClosePopup(std::string_view name) {
+    PopupManager* stack = PopupManager::Inst();
+    // Bounded: each close takes one of that name off the stack.
+    for (int i = 0; stack && i < 32 && stack->GetActivePopup(name); ++i) stack->Close(name, POPUP_RESULT_ID::FORCE);
+}
+
+std::string TopPopupName() {
+    PopupManager* stack = PopupManager::Inst();
+    const std::shared_ptr<PopupHandle> top = stack ? stack->GetCurrentPopupHandle() : nullptr;
+    const PopupBase* popup = top ? top->Popup.Get() : nullptr;
+    return popup ? popup->PopupName() : std::string();
+}
+
+void RefreshBadges(const std::vector<proto::NotificationType>& types) {
+    if (Global* root = Global::GetInstance()) root->NotificationBadge().Refresh(types);
+}
+
+engine::GameObject* Child(const char* name, engine::GameObject& parent) {
+    engine::GameObject* object = engine::GameObject::Create(name, &parent.transform());
+    object->AddComponent<engine::RectTransform>();
+    return object;
+}
+
+engine::Button* ButtonChild(const char* name, engine::GameObject& parent) {
+    engine::GameObject* object = Child(name, parent);
+    object->AddComponent<engine::Image>();
+    return object->AddComponent<engine::Button>();
+}
+
+ReddotBalloon* BalloonOn(engine::GameObject& parent) {
+    engine::GameObject* object = Child("Tag", parent);
+    auto* balloon = object->AddComponent<ReddotBalloon>();
+    engine::GameObject* text = Child("Text", *object);
+    balloon->tagText = text->AddComponent<engine::Text>();
+    object->SetActive(false);
+    return balloon;
+}
+
+const PuxEvent* FindBottomEvent(LobbyBottomMenu::TagEvent kind) {
+    const PuxEventManager* registry = PuxEventManager::GetInstance();
+    if (!registry) return nullptr;
+    switch (kind) {
+        case LobbyBottomMenu::TagEvent::ScoutPriceDown:
+            return registry->GetEvent<PuxEventScoutPriceDown>();
+        case LobbyBottomMenu::TagEvent::ScoutProbUp:
+            return registry->GetEvent<PuxEventScoutProbUp>();
+        case LobbyBottomMenu::TagEvent::LeagueBoxInitCoolTimeDiscount:
+            return registry->GetEvent<PuxEventLeagueBoxInitCoolTimeDiscount>();
+    }
+    return nullptr;
+}
+
+LobbyMenu::Services MenuServices(const ClientLogin* login) {
+    LobbyMenu::Services s;
+    s.playSound = PlayEffect;
+    s.serverClock = Clock;
+    s.showImportantNotice = [](bool force, GlobalDrestle::OnDrestleEventCallback callback) {
+        if (GlobalDrestle* drestle = Drestle()) {
+            drestle->ShowImportantNotice(force, std::move(callback));
+        } else if (callback) {
+            callback(GlobalDrestle::EResultCode::Failed);
+        }
+    };
+    s.showBannerList = [](GlobalDrestle::OnDrestleEventCallback callback) {
+        if (GlobalDrestle* drestle = Drestle()) {
+            drestle->ShowBannerList(std::move(callback));
+        } else if (callback) {
+            callback(GlobalDrestle::EResultCode::Failed);
+        }
+    };
+    s.setLocation = [](proto::UserLocationCode location) {
+        if (GlobalMyInfo* info = MyInfo()) info->Location().SetValue(location);
+    };
+    s.restorePrevLocation = [] {
+        if (GlobalMyInfo* info = MyInfo()) info->PrevLocation();
+    };
+    s.openPopup = OpenPopup;
+    s.forceClosePopup = ForceClosePopup;
+    s.refreshBadges = RefreshBadges;
+    s.badgeCount = [](proto::NotificationType type) -> std::optional<engine::ReadOnlyReactiveProperty<std::int32_t>> {
+        Global* root = Global::GetInstance();
+        if (!root) return std::nullopt;
+        return root->NotificationBadge().GetReactiveProperty(type);
+    };
+    s.setBarOptionAction = [](std::function<void()> action) {
+        if (PropertyInfoBar* bar = NavigationBar()) bar->ClickOptionAction(std::move(action));
+    };
+    if (login && login->tutorials) {
+        const TutorialTable* table = login->tutorials.get();
+        s.isTutorialCleared = [table](std::int32_t id) { return table->IsClearTutorial(id); };
+    }
+    s.iconOffer = []() -> std::optional<proto::SpecialOfferBundleProductData> {
+        const GlobalSpecialOffers* offers = Offers();
+        return offers ? offers->Get(SpecialOfferSlot::MenuIcon) : std::nullopt;
+    };
+    s.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
+    s.hasSpecialOfferLobbyIcon = [offset = s.localUtcOffset] {
+        const GlobalSpecialOffers* offers = Offers();
+        if (!offers) return false;
+        return offers->HasSpecialOfferLobbyIcon(Clock(), offset(), [](std::string_view productId, std::int32_t round) {
+            const GlobalMyInfo* info = MyInfo();
+            return info && info->CheckSavedPurchaseItem(productId, round);
+        });
+    };
+    s.setOfferPopupClose = [](const std::string& productId, std::int32_t saleRound) {
+        if (GlobalSpecialOffers* offers = Offers()) offers->SetPopupClose(productId, saleRound);
+    };
+    s.menuText = [](std::string_view file, std::string_view label) {
+        Localization* texts = Localization::GetInstance();
+        return texts ? texts->GetText(file, label).Text() : std::string(label);
+    };
+    s.playerThumbnail = [] {
+        const GlobalMyInfo* info = MyInfo();
+        return info ? info->thumbnail.Value() : std::string();
+    };
+    return s;
+}
+
+LobbyBottomMenu::Services BottomMenuServices() {
+    LobbyBottomMenu::Services s;
+    s.playSound = PlayEffect;
+    s.serverClock = Clock;
+    s.findEvent = FindBottomEvent;
+    s.openPopup = OpenPopup;
+    s.forceClosePopup = ForceClosePopup;
+    s.topPopupName = TopPopupName;
+    s.refreshBadges = RefreshBadges;
+    s.checkCharacterContents = [](std::function<void()> action) {
+        if (Global* root = Global::GetInstance()) root->Contents().UpdateCharacterDataIfAvailable(std::move(action));
+    };
+    s.setGameMode = [](proto::GameMode mode) {
+        Global* root = Global::GetInstance();
+        if (GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr) play->gameMode.SetValue(mode);
+    };
+    s.goToScene = [](SCENE_TYPE scene) {
+        if (Global* root = Global::GetInstance()) root->Scene().GoToScene(scene);
+    };
+    return s;
+}
+
+engine::Task LogBadgesWhenAnswered(std::int32_t answersBefore) {
+    double waited = 0.0;
+    auto answered = [answersBefore] {
+        const Global* root = Global::GetInstance();
+        return root && root->NotificationBadge().AppliedAnswers() > answersBefore;
+    };
+    while (!answered() && waited < kBadgeAnswerWaitSeconds) {
+        co_await engine::NextFrame();
+        waited += engine::Engine::Instance().time().deltaTime();
+    }
+    const Global* root = Global::GetInstance();
+    if (!root || !answered()) {
+        engine::Debug::Log("lobby: badges not answered");
+        co_return;
+    }
+    const GlobalNotificationBadge& badges = root->NotificationBadge();
+    engine::Debug::Log("lobby: badges shop " + std::to_string(badges.Count(proto::NOTIFICATION_TYPE_SHOP)) +
+                       ", mission " + std::to_string(badges.Count(proto::NOTIFICATION_TYPE_MISSION)) + ", mailbox " +
+                       std::to_string(badges.Count(proto::NOTIFICATION_TYPE_MAILBOX)) + ", friends " +
+                       std::to_string(badges.Count(proto::NOTIFICATION_TYPE_FRIENDS)) + ", scout " +
+                       std::to_string(badges.Count(proto::NOTIFICATION_TYPE_SCOUT)) + ", navigation " +
+                       std::to_string(badges.Count(proto::NOTIFICATION_TYPE_NAVIGATION)));
+}
+
+}  // namespace
+
+void BuildLobbyMenuObjects(engine::GameObject& top) {
+    // The side menu.
+    engine::GameObject* menuObj = Child("LobbyMenu", top);
+    auto* menu = menuObj->AddComponent<LobbyMenu>();
+    menu->navigation = ButtonChild("Navigation", *menuObj);
+    menu->setting = ButtonChild("Setting", *menuObj);
+    menu->mission = ButtonChild("Mission", *menuObj);
+    menu->notice = ButtonChild("Notice", *menuObj);
+    auto* pulse = menu->mission->gameObject().AddComponent<LobbyMissionNotification>();
+    pulse->rewardAnim = Child("RewardAnim", menu->mission->gameObject())->AddComponent<engine::Animation>();
+    menu->missionNotification = pulse;
+    menu->PlaceHolder = Child("PlaceHolder", *menuObj);
+    engine::GameObject* offerObj = Child("SpecialOffers", *menu->PlaceHolder);
+    auto* offer = offerObj->AddComponent<MenuIconSpecialOffers>();
+    offerObj->AddComponent<engine::Image>();
+    offer->_menuButton = offerObj->AddComponent<engine::Button>();
+    offer->txtTimer = Child("Timer", *offerObj)->AddComponent<engine::Text>();
+    offerObj->SetActive(false);
+    menu->specialOffersButton = offer;
+
+    // The my-position button, laid out for the left edge.
+    engine::GameObject* myPosObj = Child("MyPos", *menuObj);
+    auto* myPosRect = myPosObj->GetComponent<engine::RectTransform>();
+    myPosRect->anchorMin = myPosRect->anchorMax = {0.0f, 0.5f};
+    myPosRect->pivot = {0.0f, 0.5f};
+    myPosRect->anchoredPosition = {24.0f, 0.0f};
+    myPosRect->sizeDelta = {96.0f, 96.0f};
+    auto* myPos = myPosObj->AddComponent<LobbyMyPosButton>();
+    myPosObj->AddComponent<engine::Image>();
+    myPos->button = myPosObj->AddComponent<engine::Button>();
+    myPos->backImageTr = Child("Back", *myPosObj)->GetComponent<engine::RectTransform>();
+    myPos->rtCharacterMask = Child("Mask", *myPosObj)->GetComponent<engine::RectTransform>();
+    myPos->rtCharacterMask->transform().localPosition = {8.0f, 0.0f, 0.0f};
+    engine::GameObject* profileObj = Child("Profile", *myPosObj);
+    profileObj->transform().localPosition = {12.0f, 0.0f, 0.0f};
+    auto* profile = profileObj->AddComponent<ProfileIcon>();
+    profile->imgProfileBack = profileObj->AddComponent<engine::Image>();
+    profile->imgProfile = Child("Picture", *profileObj)->AddComponent<engine::Image>();
+    profile->imgRemoteProfile = Child("Remote", *profileObj)->AddComponent<RemoteRawImage>();
+    myPos->profileIcon = profile;
+    myPosObj->SetActive(false);
+    menu->myPos = myPos;
+    menu->StageNumberInput = Child("StageNumberInput", *menuObj);
+    menu->StageSelectButton = &ButtonChild("StageSelectButton", *menuObj)->gameObject();
+
+    // The bottom menu of the single-player lobby.
+    engine::GameObject* bottomObj = Child("LobbyBottomMenu", top);
+    auto* bottom = bottomObj->AddComponent<LobbyBottomMenu>();
+    bottom->gameMode = proto::GAME_MODE_SINGLE;
+    bottom->btnShop = ButtonChild("Shop", *bottomObj);
+    bottom->btnScout = ButtonChild("Scout", *bottomObj);
+    bottom->btnBuddy = ButtonChild("Buddy", *bottomObj);
+    bottom->btnFriend = ButtonChild("Friend", *bottomObj);
+    bottom->goMulti = Child("Multi", *bottomObj);
+    bottom->btnMulti = ButtonChild("Button", *bottom->goMulti);
+    bottom->goStage = Child("Stage", *bottomObj);
+    bottom->btnStage = ButtonChild("Button", *bottom->goStage);
+    bottom->reddotScout = BalloonOn(bottom->btnScout->gameObject());
+    bottom->reddotMulti = BalloonOn(*bottom->goMulti);
+    menu->lobbyBottomMenu = bottom;
+}
+
+void WireLobbyMenus(engine::GameObject& top, const ClientLogin* login) {
+    if (auto* menu = top.GetComponentInChildren<LobbyMenu>(true)) menu->SetServices(MenuServices(login));
+    if (auto* bottom = top.GetComponentInChildren<LobbyBottomMenu>(true)) bottom->SetServices(BottomMenuServices());
+}
+
+void LogLobbyMenus(LobbyScene& scene) {
+    const LobbyMenu* menu = scene.menu;
+    const LobbyBottomMenu* bottom = menu ? menu->lobbyBottomMenu : nullptr;
+    const int icons = menu && menu->PlaceHolder ? menu->PlaceHolder->transform().childCount() : 0;
+    engine::Debug::Log(std::string("lobby: menus started: side menu ") + (menu ? "yes" : "no") + " (" +
+                       std::to_string(icons) + " icons), bottom menu " +
+                       (bottom && bottom->IsStarted() ? "yes" : "no"));
+    const Global* root = Global::GetInstance();
+    if (!root) return;
+    scene.StartTask(LogBadgesWhenAnswered(root->NotificationBadge().AppliedAnswers()));
+}
+
+LobbyGNBNotificationBadge::Services GnbBadgeServices() {
+    LobbyGNBNotificationBadge::Services s;
+    if (const auto& highest = Global::Services().highestStageMainIndex) {
+        s.highestClearedMainIndex = [highest] { return highest().value_or(0); };
+    }
+    s.unlimitedStage = [] {
+        const Global* root = Global::GetInstance();
+        return root ? root->Master().MasterData().heartbasedata().unlimitedstage() : 0;
+    };
+    s.serverClock = Clock;
+    s.findEvent = [](LobbyGNBNotificationBadge::TagEvent kind) -> const PuxEvent* {
+        const PuxEventManager* registry = PuxEventManager::GetInstance();
+        if (!registry) return nullptr;
+        switch (kind) {
+            case LobbyGNBNotificationBadge::TagEvent::HeartDiscount:
+                return registry->GetEvent<PuxEventHeartDiscount>();
+            case LobbyGNBNotificationBadge::TagEvent::HeartBonus:
+                return registry->GetEvent<PuxEventHeartBonus>();
+            case LobbyGNBNotificationBadge::TagEvent::HeartTimeInterval:
+                return registry->GetEvent<PuxEventHeartTimeInterval>();
+            case LobbyGNBNotificationBadge::TagEvent::SpotDiamond:
+                return registry->GetEvent<PuxEventSpotDiamond>();
+        }
+        return nullptr;
+    };
+    s.isSavedPurchase = [](std::string_view productId, std::int32_t eventId) {
+        const GlobalMyInfo* info = MyInfo();
+        return info && info->CheckSavedPurchaseItem(productId, eventId);
+    };
+    return s;
+}
+
+}  // namespace tavor

@@ -1,0 +1,314 @@
+// The lobby's side menu (notice taps, the my-position button beside the
+// icon column, the special-offer icon and its countdown), the bottom menu's
+// tags and shop button, and the world-map profile picture.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Event.pb.h"
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "proto/rules/PuxEvent.h"
+#include "ui/widgets/Reddot.h"
+#include "world/lobby/LobbyBottomMenu.h"
+#include "world/lobby/LobbyMenu.h"
+#include "world/lobby/ProfileIcon_World.h"
+
+namespace tavor {
+namespace {
+
+using namespace std::chrono_literals;
+
+const ServerTime kBase = ServerTimeFromEpochMilliseconds(1'700'000'000'000);
+
+class LobbyMenusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::ResetForTests();
+        root = engine::Engine::Instance().CreateObject("Lobby");
+    }
+    void TearDown() override { engine::Engine::ResetForTests(); }
+
+    static engine::GameObject* Child(const char* name, engine::GameObject& parent) {
+        engine::GameObject* object = engine::Engine::Instance().CreateObject(name, &parent.transform());
+        object->AddComponent<engine::RectTransform>();
+        return object;
+    }
+    void Frames(int n, double delta = 0.1) { engine::Engine::Instance().RunFrames(n, delta); }
+
+    // The menu with its icon column, offer icon and my-position button.
+    LobbyMenu* MakeMenu() {
+        engine::GameObject* object = Child("LobbyMenu", *root);
+        auto* menu = object->AddComponent<LobbyMenu>();
+        menu->notice = object->AddComponent<engine::Button>();
+        menu->PlaceHolder = Child("PlaceHolder", *object);
+        engine::GameObject* offerObj = Child("Offer", *menu->PlaceHolder);
+        menu->specialOffersButton = offerObj->AddComponent<MenuIconSpecialOffers>();
+        menu->specialOffersButton->txtTimer = offerObj->AddComponent<engine::Text>();
+        offerObj->SetActive(false);
+        engine::GameObject* myPos = Child("MyPos", *object);
+        menu->myPos = myPos->AddComponent<LobbyMyPosButton>();
+        LobbyMenu::Services s;
+        s.serverClock = [this] { return clock; };
+        s.playSound = [this](std::string_view group, std::string_view key) {
+            sounds.push_back(std::string(group) + "." + std::string(key));
+        };
+        s.showImportantNotice = [this](bool force, GlobalDrestle::OnDrestleEventCallback) {
+            noticeShown.push_back(force);
+        };
+        s.isTutorialCleared = [this](std::int32_t id) { return id == LobbyMenu::DemoMultiOpen && demoMultiCleared; };
+        s.hasSpecialOfferLobbyIcon = [this] { return offerShows; };
+        s.iconOffer = [this] { return offer; };
+        s.menuText = [](std::string_view file, std::string_view label) {
+            return std::string(file) + "/" + std::string(label) + " {0}d {1}:{2}:{3}";
+        };
+        menu->SetServices(s);
+        return menu;
+    }
+
+    engine::GameObject* root = nullptr;
+    std::optional<ServerTime> clock;
+    std::vector<std::string> sounds;
+    std::vector<bool> noticeShown;
+    bool demoMultiCleared = false;
+    bool offerShows = false;
+    std::optional<proto::SpecialOfferBundleProductData> offer;
+};
+
+TEST_F(LobbyMenusTest, NoticeTapsNeedMoreThanThreeSecondsBetweenThemAndAServerClock) {
+    LobbyMenu* menu = MakeMenu();
+    menu->OnClickNotice();
+    EXPECT_TRUE(noticeShown.empty()) << "no server clock, no tap";
+    EXPECT_FALSE(menu->lastClickedNoticeClock);
+
+    struct Case {
+        std::chrono::milliseconds gap;
+        bool second;
+    };
+    for (const Case c : {Case{3000ms, false}, Case{3100ms, true}}) {
+        noticeShown.clear();
+        clock = kBase + 1h;
+        menu->lastClickedNoticeClock.reset();
+        menu->OnClickNotice();
+        clock = *clock + c.gap;
+        menu->OnClickNotice();
+        EXPECT_EQ(noticeShown.size(), c.second ? 2u : 1u) << c.gap.count() << " ms";
+        EXPECT_EQ(noticeShown.front(), true) << "the important notice is forced";
+    }
+    // A refused tap does not move the last accepted one.
+    clock = kBase;
+    menu->lastClickedNoticeClock = kBase;
+    clock = kBase + 2s;
+    menu->OnClickNotice();
+    EXPECT_EQ(menu->lastClickedNoticeClock, kBase);
+}
+
+TEST_F(LobbyMenusTest, AColumnOfFiveIconsKeepsTheMyPositionButtonOffTheRightEdge) {
+    LobbyMenu* menu = MakeMenu();
+    menu->myPos->OnStart(nullptr);
+    for (int i = 0; i < 3; ++i) Child("Icon", *menu->PlaceHolder);
+    ASSERT_EQ(menu->PlaceHolder->transform().childCount(), 4);
+    menu->ShowMyPosButton(true, false);
+    EXPECT_TRUE(menu->IsMyPosButtonShown()) << "four icons leave room on the right";
+
+    Child("Icon", *menu->PlaceHolder);
+    menu->ShowMyPosButton(true, false);
+    EXPECT_FALSE(menu->IsMyPosButtonShown());
+    menu->ShowMyPosButton(true, true);
+    EXPECT_TRUE(menu->IsMyPosButtonShown()) << "the left edge is free";
+    EXPECT_EQ(menu->myPos->RectTransform()->anchorMin.x, 0.0f);
+}
+
+TEST_F(LobbyMenusTest, TheCountdownWritesDaysHoursMinutesAndSecondsWithTwoDigits) {
+    EXPECT_EQ(MenuIconSpecialOffers::CountdownArguments(24h + 2h + 3min + 4s),
+              (std::vector<std::string>{"01", "02", "03", "04"}));
+    EXPECT_EQ(MenuIconSpecialOffers::CountdownArguments(std::chrono::seconds(-5)),
+              (std::vector<std::string>{"00", "00", "00", "00"}));
+
+    LobbyMenu* menu = MakeMenu();
+    clock = kBase;
+    offer.emplace();
+    offer->set_expiredat("2023-11-16T00:16:24Z");  // 1 d 2 h 3 min 4 s after kBase
+    menu->specialOffersButton->PresentTimer();
+    EXPECT_EQ(menu->specialOffersButton->txtTimer->text, "Popup_Shop/TimeLimit 01d 02:03:04");
+
+    // Past its end the countdown empties and the icon hides.
+    menu->specialOffersButton->gameObject().SetActive(true);
+    clock = kBase + 27h;
+    menu->specialOffersButton->UpdateTimer();
+    EXPECT_EQ(menu->specialOffersButton->txtTimer->text, "");
+    EXPECT_FALSE(menu->specialOffersButton->gameObject().activeSelf());
+}
+
+TEST_F(LobbyMenusTest, TheSpecialOfferIconWaitsForTheVersusTutorial) {
+    LobbyMenu* menu = MakeMenu();
+    clock = kBase;
+    offer.emplace();
+    offer->set_expiredat("2023-11-16T00:16:24Z");
+    offerShows = true;
+    menu->RefreshSpecialOfferButton();
+    EXPECT_FALSE(menu->specialOffersButton->gameObject().activeSelf());
+    // The menu's one-second refresh does not show it either.
+    menu->StartTask(menu->OnStart(nullptr));
+    Frames(30);
+    EXPECT_FALSE(menu->specialOffersButton->gameObject().activeSelf());
+
+    demoMultiCleared = true;
+    Frames(11);
+    EXPECT_TRUE(menu->specialOffersButton->gameObject().activeSelf());
+    offerShows = false;
+    Frames(11);
+    EXPECT_FALSE(menu->specialOffersButton->gameObject().activeSelf()) << "hidden within a second of its end";
+}
+
+// ---- Bottom menu ----
+
+std::unique_ptr<PuxEvent> Event(const char* type, ServerTime start, ServerTime end) {
+    proto::EventInfo info;
+    info.set_eventid(7);
+    info.set_eventtype(type);
+    const auto ms = [](ServerTime t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    };
+    info.set_starttime(ms(start));
+    info.set_endtime(ms(end));
+    info.set_closetime(ms(end));
+    auto parsed = PuxEvent::Parse(info);
+    return parsed ? std::move(parsed->event) : nullptr;
+}
+
+class LobbyBottomMenuTest : public LobbyMenusTest {
+protected:
+    LobbyBottomMenu* MakeBottomMenu() {
+        engine::GameObject* object = Child("LobbyBottomMenu", *root);
+        object->SetActive(false);
+        auto* menu = object->AddComponent<LobbyBottomMenu>();
+        menu->btnShop = Child("Shop", *object)->AddComponent<engine::Button>();
+        engine::GameObject* scout = Child("Scout", *object);
+        menu->btnScout = scout->AddComponent<engine::Button>();
+        menu->reddotScout = Child("Tag", *scout)->AddComponent<ReddotBalloon>();
+        LobbyBottomMenu::Services s;
+        // The server clock runs with the game clock.
+        s.serverClock = [] {
+            return std::optional<ServerTime>(
+                kBase + std::chrono::duration_cast<Ticks>(
+                            std::chrono::duration<double>(engine::Engine::Instance().time().time())));
+        };
+        s.findEvent = [this](LobbyBottomMenu::TagEvent kind) -> const PuxEvent* {
+            if (kind == LobbyBottomMenu::TagEvent::ScoutPriceDown) return priceDown.get();
+            if (kind == LobbyBottomMenu::TagEvent::ScoutProbUp) return probUp.get();
+            return nullptr;
+        };
+        s.openPopup = [this](std::string_view name, PopupParam, std::function<void(POPUP_RESULT_ID)> onClosed) {
+            opened.emplace_back(name);
+            closeLast = std::move(onClosed);
+        };
+        s.refreshBadges = [this](const std::vector<proto::NotificationType>& types) { refreshed.push_back(types); };
+        menu->SetServices(s);
+        object->SetActive(true);
+        return menu;
+    }
+    bool ScoutTagShown(const LobbyBottomMenu& menu) const { return menu.reddotScout->gameObject().activeSelf(); }
+
+    std::unique_ptr<PuxEvent> priceDown;
+    std::unique_ptr<PuxEvent> probUp;
+    std::vector<std::string> opened;
+    std::function<void(POPUP_RESULT_ID)> closeLast;
+    std::vector<std::vector<proto::NotificationType>> refreshed;
+};
+
+TEST_F(LobbyBottomMenuTest, TheScoutTagShowsSaleForAPriceDownAndEventForAProbabilityUpWhoseEndHidesIt) {
+    priceDown = Event("ScoutPriceDown", kBase - 1h, kBase + 1h);
+    LobbyBottomMenu* menu = MakeBottomMenu();
+    Frames(1);
+    ASSERT_TRUE(menu->IsStarted());
+    EXPECT_TRUE(ScoutTagShown(*menu));
+    EXPECT_EQ(menu->reddotScout->tag(), ReddotBase::TAG_TYPE::Sale);
+
+    // Both open: the probability-up decides; its end hides the tag while
+    // the price-down still runs.
+    probUp = Event("ScoutProbUp", kBase - 1h, kBase + 5s);
+    menu->StartEvent();
+    EXPECT_TRUE(ScoutTagShown(*menu));
+    EXPECT_EQ(menu->reddotScout->tag(), ReddotBase::TAG_TYPE::Event);
+    Frames(40);
+    EXPECT_TRUE(ScoutTagShown(*menu));
+    Frames(20);
+    EXPECT_FALSE(ScoutTagShown(*menu));
+    ASSERT_TRUE(priceDown->IsOpen(kBase + 6s));
+}
+
+TEST_F(LobbyBottomMenuTest, AScoutEventThatStartsLaterShowsItsTagOnTheFirstFrameAfterItsStart) {
+    priceDown = Event("ScoutPriceDown", kBase + 2s, kBase + 1h);
+    LobbyBottomMenu* menu = MakeBottomMenu();
+    // Frames of a quarter second: the start is reached on the eighth.
+    Frames(1, 0.25);
+    EXPECT_FALSE(ScoutTagShown(*menu));
+    Frames(6, 0.25);
+    EXPECT_FALSE(ScoutTagShown(*menu));
+    Frames(1, 0.25);
+    EXPECT_TRUE(ScoutTagShown(*menu));
+    EXPECT_EQ(menu->reddotScout->tag(), ReddotBase::TAG_TYPE::Sale);
+}
+
+TEST_F(LobbyBottomMenuTest, TheShopButtonComesBackOnEveryCloseAndOnlyAResultRefreshesTheBadges) {
+    LobbyBottomMenu* menu = MakeBottomMenu();
+    Frames(1);
+    for (const POPUP_RESULT_ID result : {POPUP_RESULT_ID::NONE, POPUP_RESULT_ID::FORCE}) {
+        refreshed.clear();
+        ASSERT_TRUE(menu->btnShop->Click());
+        ASSERT_EQ(opened.back(), "PopupShop");
+        EXPECT_FALSE(menu->btnShop->interactable);
+        closeLast(result);
+        EXPECT_TRUE(menu->btnShop->interactable) << static_cast<int>(result);
+        if (result == POPUP_RESULT_ID::NONE) {
+            EXPECT_TRUE(refreshed.empty());
+        } else {
+            EXPECT_EQ(refreshed, (std::vector<std::vector<proto::NotificationType>>{
+                                     {proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX,
+                                      proto::NOTIFICATION_TYPE_SHOP}}));
+        }
+    }
+}
+
+// ---- Profile picture ----
+
+TEST_F(LobbyMenusTest, TheWorldProfilePictureLoadsOnlySecureAddressesAndKeepsTheDefaultColourOfAnAssistant) {
+    engine::GameObject* object = Child("Profile", *root);
+    auto* icon = object->AddComponent<ProfileIcon_World>();
+    icon->imgProfile = Child("Picture", *object)->AddComponent<engine::Image>();
+    icon->imgProfileBack = Child("Back", *object)->AddComponent<engine::Image>();
+    icon->imgRemoteProfile = Child("Remote", *object)->AddComponent<RemoteRawImage>();
+    icon->defaultColor = engine::Color{0.2f, 0.4f, 0.6f, 1.0f};
+
+    // A secure address gives way to the remote picture (not fetched here:
+    // the remote image is left out).
+    RemoteRawImage* remote = icon->imgRemoteProfile;
+    icon->imgRemoteProfile = nullptr;
+    icon->SetGameCharacterThumbnail("https://pictures.example/me.png");
+    EXPECT_FALSE(icon->imgProfile->enabled());
+    icon->imgRemoteProfile = remote;
+
+    for (const char* text : {"http://pictures.example/me.png", "not-a-code"}) {
+        icon->SetGameCharacterThumbnail(text);
+        EXPECT_TRUE(icon->imgProfile->enabled()) << text;
+        EXPECT_EQ(icon->imgRemoteProfile->savedUrl, "") << text << ": nothing is fetched";
+    }
+    icon->SetSnsProfileThumbnail("http://pictures.example/me.png");
+    EXPECT_TRUE(icon->imgProfile->enabled());
+    EXPECT_EQ(icon->imgRemoteProfile->savedUrl, "");
+
+    icon->imgProfileBack->color = engine::Color::white();
+    icon->SetGameCharacterThumbnail("1003");
+    EXPECT_EQ(icon->imgProfileBack->color, icon->defaultColor);
+}
+
+}  // namespace
+}  // namespace tavor
