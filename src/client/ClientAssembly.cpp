@@ -36,6 +36,7 @@
 #include "client/popups/RewardPopupTemplates.h"
 #include "client/popups/StageReadyPopupTemplates.h"
 #include "client/popups/StageReadyViewTemplates.h"
+#include "client/scenes/WorldListParts.h"
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/DeveloperScreen.h"
 #include "client/wiring/Effects.h"
@@ -179,6 +180,8 @@ void ClientAssembly::RegisterTemplates() {
     PuxPieceTemplates::RegisterBuiltIn();
     // The stage-ready views (built-in bundle "popup").
     RegisterStageReadyViewTemplates(resources);
+    // The world list's row (built-in bundle "navigation").
+    RegisterWorldListSlotView(resources);
 }
 
 void ClientAssembly::BuildRoot() {

@@ -178,6 +178,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (HandleEvents(p, id, frame)) return;
     if (HandleBonusStage(p, id, frame)) return;
     if (HandleWorldMap(p, id, frame)) return;
+    if (HandleWorldList(p, id, frame)) return;
     if (HandlePlayItems(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);

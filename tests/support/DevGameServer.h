@@ -84,6 +84,14 @@
 //   the record (`worldCoin` of later logins) and answers the wallet; the
 //   stage-event refresh (and the login's progress) name the script's
 //   question-box stage. Both counted.
+// - the world list (DevGameServerWorldList.cpp): the hidden-stage reward
+//   claim of a world whose record has its hidden stage cleared and the
+//   reward not yet received gives the script's hidden-stage rewards (game
+//   items and coins into the player's record), marks the record received
+//   and answers the rewards and the wallet; refused for a world without a
+//   record (NOT_OPENED_WORLD), a hidden stage not cleared
+//   (NOT_CLEARED_STAGE) or a reward received already
+//   (ALREADY_RECEIVED_REWARD). Counted.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back
 // and stop the end marker (`DevGameServerScript`).
@@ -202,6 +210,9 @@ struct DevGameServerScript {
     // grants each player (for the server's life).
     devgame::ErrorCode playItemError = devgame::NONE;
     std::int32_t freeContinues = 0;
+    // The world list's hidden-stage reward claim: not NONE, every claim is
+    // refused with this error.
+    devgame::ErrorCode hiddenRewardError = devgame::NONE;
 
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
     static std::map<std::int32_t, std::int32_t> DefaultWorldCoinValues();
@@ -282,6 +293,9 @@ struct DevGameServerStats {
     int paidContinues = 0;         // accepted, paid in diamonds
     int equipRequests = 0;         // EquipCharacterReq answered
     int equipChanges = 0;          // of them accepted
+    // The world list.
+    int hiddenRewardClaims = 0;  // HiddenStageRewardReq answered
+    int hiddenRewardsGiven = 0;  // of them accepted
     // Diamond transactions: every id issued, and every id a confirmation
     // settled, in order.
     std::vector<std::string> issuedTransactions;
@@ -352,6 +366,8 @@ private:
     bool HandleBonusStage(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // World-map coins and the question box; true when the frame was one.
     bool HandleWorldMap(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The hidden-stage reward claim; true when the frame was one.
+    bool HandleWorldList(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The play's items and the character slots; true when the frame was one
     // of theirs.
     bool HandlePlayItems(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
