@@ -30,8 +30,10 @@ engine::Task WorldListScrollerController::LoadResources() {
 }
 
 void WorldListScrollerController::OnOpen() {
-    BuildRows();
+    // Taken before the rows are bound, so that a row bound at once by the
+    // reload already places the portrait.
     userWorldNumber = _services.singleGameInfo ? _services.singleGameInfo->GetUserWorldNumber() : 1;
+    BuildRows();
     ScrollToUserChapter();
 }
 
