@@ -123,6 +123,7 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
         // The stage-ready popup's item tutorials are behind a new player.
         player.add_tutorialeventidlist(kMoveCountItemTutorial);
         player.add_tutorialeventidlist(kReadyItemTutorial);
+        if (script.editNewPlayer) script.editNewPlayer(player);
     }
     return it->second;
 }

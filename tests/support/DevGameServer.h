@@ -145,6 +145,9 @@ struct DevGameServerScript {
     std::vector<std::int32_t> loginTutorials;
     // Set: edits each login answer last (on the server's thread).
     std::function<void(devgame::GameLoginRes&)> editLogin;
+    // Set: edits each player when it is made (the server's own record, kept
+    // from then on; on the server's thread).
+    std::function<void(devgame::GameLoginRes&)> editNewPlayer;
     // True: login requests are answered only by `ReleaseHeldLogins`.
     bool holdLogins = false;
     // Not NONE: every clock request is refused with this error (no clock).
