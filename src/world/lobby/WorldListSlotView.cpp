@@ -14,7 +14,8 @@ namespace {
 // World badges: type 100000 + world number.
 constexpr std::int32_t kWorldBadgeBase = 100000;
 
-std::string RichText(std::string_view label, int fontSize) {
+// A rich text of the lobby's messages.
+std::string LobbyText(std::string_view label, int fontSize) {
     auto texts = TextService();
     return texts ? texts->GetRichText("Scene_Lobby", label, fontSize) : std::string(label);
 }
@@ -164,7 +165,7 @@ void WorldListSlotView::SettingFontColor(engine::Color& font, engine::Color& sta
 
 void WorldListSlotView::SetTitle() {
     if (!worldIndex) return;
-    worldIndex->text = RichText("Navi_World", worldIndex->fontSize) + " " + std::to_string(data->worldIndex);
+    worldIndex->text = LobbyText("Navi_World", worldIndex->fontSize) + " " + std::to_string(data->worldIndex);
 }
 
 void WorldListSlotView::SetPicture() {
