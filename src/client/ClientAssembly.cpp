@@ -37,6 +37,7 @@
 #include "client/popups/RewardPopupTemplates.h"
 #include "client/popups/StageReadyPopupTemplates.h"
 #include "client/popups/StageReadyViewTemplates.h"
+#include "client/scenes/WorldListParts.h"
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/DeveloperScreen.h"
 #include "client/wiring/Effects.h"
@@ -181,6 +182,8 @@ void ClientAssembly::RegisterTemplates() {
     PuxPieceTemplates::RegisterBuiltIn();
     // The stage-ready views (built-in bundle "popup").
     RegisterStageReadyViewTemplates(resources);
+    // The world list's row (built-in bundle "navigation").
+    RegisterWorldListSlotView(resources);
 }
 
 void ClientAssembly::BuildRoot() {

@@ -123,6 +123,7 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
         // The stage-ready popup's item tutorials are behind a new player.
         player.add_tutorialeventidlist(kMoveCountItemTutorial);
         player.add_tutorialeventidlist(kReadyItemTutorial);
+        if (script.editNewPlayer) script.editNewPlayer(player);
     }
     return it->second;
 }
@@ -178,6 +179,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (HandleEvents(p, id, frame)) return;
     if (HandleBonusStage(p, id, frame)) return;
     if (HandleWorldMap(p, id, frame)) return;
+    if (HandleWorldList(p, id, frame)) return;
     if (HandlePlayItems(p, id, frame)) return;
     if (HandleMail(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {

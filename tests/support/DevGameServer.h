@@ -93,6 +93,14 @@
 //   character is refused (by one) or skipped (by all). Deleting removes the
 //   mail. The friend mailbox is answered with an empty list. All counted;
 //   the script may refuse them all with `mailError`.
+// - the world list (DevGameServerWorldList.cpp): the hidden-stage reward
+//   claim of a world whose record has its hidden stage cleared and the
+//   reward not yet received gives the script's hidden-stage rewards (game
+//   items and coins into the player's record), marks the record received
+//   and answers the rewards and the wallet; refused for a world without a
+//   record (NOT_OPENED_WORLD), a hidden stage not cleared
+//   (NOT_CLEARED_STAGE) or a reward received already
+//   (ALREADY_RECEIVED_REWARD). Counted.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back
 // and stop the end marker (`DevGameServerScript`).
@@ -147,6 +155,9 @@ struct DevGameServerScript {
     std::vector<std::int32_t> loginTutorials;
     // Set: edits each login answer last (on the server's thread).
     std::function<void(devgame::GameLoginRes&)> editLogin;
+    // Set: edits each player when it is made (the server's own record, kept
+    // from then on; on the server's thread).
+    std::function<void(devgame::GameLoginRes&)> editNewPlayer;
     // True: login requests are answered only by `ReleaseHeldLogins`.
     bool holdLogins = false;
     // Not NONE: every clock request is refused with this error (no clock).
@@ -212,6 +223,9 @@ struct DevGameServerScript {
     // grants each player (for the server's life).
     devgame::ErrorCode playItemError = devgame::NONE;
     std::int32_t freeContinues = 0;
+    // The world list's hidden-stage reward claim: not NONE, every claim is
+    // refused with this error.
+    devgame::ErrorCode hiddenRewardError = devgame::NONE;
 
     // The mailbox: every player's mail when first asked for (unset: the
     // sample mail), and an error for every mailbox request (NONE: answered).
@@ -303,6 +317,9 @@ struct DevGameServerStats {
     int mailReceiveAlls = 0;        // ReceiveAllItemsReq answered
     int mailDeletes = 0;            // DeleteMailReq answered
     std::vector<std::int64_t> mailReceived;  // every mail id granted, in order
+    // The world list.
+    int hiddenRewardClaims = 0;  // HiddenStageRewardReq answered
+    int hiddenRewardsGiven = 0;  // of them accepted
     // Diamond transactions: every id issued, and every id a confirmation
     // settled, in order.
     std::vector<std::string> issuedTransactions;
@@ -377,6 +394,8 @@ private:
     bool HandleBonusStage(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // World-map coins and the question box; true when the frame was one.
     bool HandleWorldMap(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The hidden-stage reward claim; true when the frame was one.
+    bool HandleWorldList(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The play's items and the character slots; true when the frame was one
     // of theirs.
     bool HandlePlayItems(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);

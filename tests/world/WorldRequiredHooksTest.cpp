@@ -10,6 +10,9 @@
 #include "app/play/SingleGameInfo.h"
 #include "support/RequiredHooksRows.h"
 #include "world/lobby/LobbyWorld.h"
+#include "world/lobby/NaviWorldList.h"
+#include "world/lobby/WorldListScrollerController.h"
+#include "world/lobby/WorldListSlotView.h"
 #include "world/map/ChapterListSlotView.h"
 #include "world/map/CrosswayBoxIcon.h"
 #include "world/map/HiddenRewardBubble_BoxIcon.h"
@@ -37,6 +40,9 @@ TEST_F(WorldRequiredHooksTest, EachStructDeclaresExactlyItsRequiredHooks) {
     using Slot = ChapterListSlotView::Services;
     using Tooltip = ChapterClearRewardBubble::Services;
     using Crossway = CrosswayBoxIcon::Services;
+    using Navi = NaviWorldList::Services;
+    using Row = WorldListSlotView::Services;
+    using List = WorldListScrollerController::Services;
     const std::vector<RequiredHooksRow> rows = {
         MakeRequiredHooksRow<World>("LobbyWorld",
                                     {{"singleGameInfo", [this](World& s) { s.singleGameInfo = &single; }},
@@ -59,6 +65,26 @@ TEST_F(WorldRequiredHooksTest, EachStructDeclaresExactlyItsRequiredHooks) {
                                    {TAVOR_HOOK(Slot, goToChapter), TAVOR_HOOK(Slot, openComingSoonPopup)}),
         MakeRequiredHooksRow<Tooltip>("ChapterClearRewardBubble", {TAVOR_HOOK(Tooltip, openTooltip)}),
         MakeRequiredHooksRow<Crossway>("CrosswayBoxIcon", {TAVOR_HOOK(Crossway, openTooltip)}),
+        MakeRequiredHooksRow<Navi>("NaviWorldList",
+                                   {TAVOR_HOOK(Navi, enterNavigation), TAVOR_HOOK(Navi, restoreLocation),
+                                    TAVOR_HOOK(Navi, showIndicator), TAVOR_HOOK(Navi, hideIndicator),
+                                    TAVOR_HOOK(Navi, showPopupBlocker), TAVOR_HOOK(Navi, hidePopupBlocker),
+                                    TAVOR_HOOK(Navi, openClearReward)}),
+        MakeRequiredHooksRow<Row>("WorldListSlotView",
+                                  {TAVOR_HOOK(Row, chapter.goToChapter), TAVOR_HOOK(Row, chapter.openComingSoonPopup),
+                                   {"singleGameInfo", [this](Row& s) { s.singleGameInfo = &single; }},
+                                   TAVOR_HOOK(Row, openStarSpecialStage), TAVOR_HOOK(Row, sendHiddenStageReward),
+                                   TAVOR_HOOK(Row, applyRewardItems), TAVOR_HOOK(Row, openErrorBox),
+                                   TAVOR_HOOK(Row, refreshNavigationBadge)}),
+        MakeRequiredHooksRow<List>(
+            "WorldListScrollerController",
+            {{"singleGameInfo", [this](List& s) { s.singleGameInfo = &single; }}, TAVOR_HOOK(List, lastChapterNumber),
+             TAVOR_HOOK(List, loadRowTemplate), TAVOR_HOOK(List, row.chapter.goToChapter),
+             TAVOR_HOOK(List, row.chapter.openComingSoonPopup),
+             {"row.singleGameInfo", [this](List& s) { s.row.singleGameInfo = &single; }},
+             TAVOR_HOOK(List, row.openStarSpecialStage), TAVOR_HOOK(List, row.sendHiddenStageReward),
+             TAVOR_HOOK(List, row.applyRewardItems), TAVOR_HOOK(List, row.openErrorBox),
+             TAVOR_HOOK(List, row.refreshNavigationBadge)}),
     };
     for (const RequiredHooksRow& row : rows) ExpectDeclaresExactly(row);
 }

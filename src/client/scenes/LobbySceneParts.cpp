@@ -21,6 +21,7 @@
 #include "assets/text/MsFileType.h"
 #include "client/scenes/LobbyMenuParts.h"
 #include "client/scenes/LobbyWorldHooks.h"
+#include "client/scenes/WorldListParts.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -137,10 +138,11 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
 
     BuildLobbyMenuObjects(*top);
 
-    engine::GameObject* naviObj = Child("NaviWorldList", *top);
-    auto* navi = naviObj->AddComponent<NaviWorldList>();
-    navi->root = Child("Panel", *naviObj);
-    navi->root->SetActive(false);
+    // The world list and the side menu's button that opens it.
+    BuildWorldListObjects(*Child("NaviWorldList", *top));
+    engine::GameObject* navigation = Child("Navigation", *menuObj);
+    navigation->AddComponent<engine::Image>();
+    navigation->AddComponent<engine::Button>();
 
     engine::GameObject* worldObj = Child("World", *top);
     Stretch(*worldObj->AddComponent<engine::RectTransform>());
@@ -527,6 +529,24 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
             if (PropertyInfoBar* bar = NavigationBar()) bar->PlayCoinAndDiamondGetDrama();
         };
         map->stageBaseTemplate->SetServices(std::move(node));
+    }
+    if (scene->naviWorldList) {
+        WireWorldList(*scene->naviWorldList, world);
+        // The side menu's navigation button: its sound, then the list.
+        const engine::Ref<NaviWorldList> navi(scene->naviWorldList);
+        engine::Button* navigation = nullptr;
+        if (scene->menu) {
+            for (engine::Transform* child : scene->menu->transform().children())
+                if (child->gameObject().name() == "Navigation") navigation = child->gameObject().GetComponent<engine::Button>();
+        }
+        if (navigation) {
+            navigation->onClick
+                .Subscribe([navi] {
+                    PlayEffect("SOUND_LOBBY", "SFX_Navi_in01");
+                    if (NaviWorldList* list = navi.Get()) list->Open();
+                })
+                .AddTo(scene->naviWorldList->lifetime());
+        }
     }
     if (world && world->twowayBox) {
         if (auto* box = world->twowayBox->GetComponent<CrosswayBoxIcon>())

@@ -35,7 +35,7 @@ void LobbyScene::EventPrevKey() {
     if (!(_services.tutorialRunning && _services.tutorialRunning())) {
         const bool indicator = _services.isIndicatorShown && _services.isIndicatorShown();
         if (naviWorldList && naviWorldList->IsOpen() && !naviWorldList->IsClosing() && !indicator) {
-            naviWorldList->Close();
+            naviWorldList->Close(true);
         } else if (top.empty()) {
             if (_services.openExitPopup) _services.openExitPopup();
         } else {

@@ -63,7 +63,8 @@ protected:
 
         engine::GameObject* naviObj = e.CreateObject("NaviWorldList", &root->transform());
         navi = naviObj->AddComponent<NaviWorldList>();
-        navi->root = e.CreateObject("Panel", &naviObj->transform());
+        navi->objects = e.CreateObject("Panel", &naviObj->transform());
+        navi->objects->SetActive(false);
         scene->naviWorldList = navi;
 
         world->SetServices(WorldServices());

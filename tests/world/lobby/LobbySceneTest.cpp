@@ -75,7 +75,7 @@ TEST_F(LobbySceneTest, BackKeyOutsideATutorial) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         backKey.clear();
-        navi->Close();
+        navi->Close(false);
         if (row.listOpen) navi->Open();
         indicatorShown = row.indicator;
         topPopup = row.top;
