@@ -138,11 +138,8 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
 
     BuildLobbyMenuObjects(*top);
 
-    // The world list and the side menu's button that opens it.
+    // The world list; the side menu's navigation button opens it.
     BuildWorldListObjects(*Child("NaviWorldList", *top));
-    engine::GameObject* navigation = Child("Navigation", *menuObj);
-    navigation->AddComponent<engine::Image>();
-    navigation->AddComponent<engine::Button>();
 
     engine::GameObject* worldObj = Child("World", *top);
     Stretch(*worldObj->AddComponent<engine::RectTransform>());
@@ -530,24 +527,7 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
         };
         map->stageBaseTemplate->SetServices(std::move(node));
     }
-    if (scene->naviWorldList) {
-        WireWorldList(*scene->naviWorldList, world);
-        // The side menu's navigation button: its sound, then the list.
-        const engine::Ref<NaviWorldList> navi(scene->naviWorldList);
-        engine::Button* navigation = nullptr;
-        if (scene->menu) {
-            for (engine::Transform* child : scene->menu->transform().children())
-                if (child->gameObject().name() == "Navigation") navigation = child->gameObject().GetComponent<engine::Button>();
-        }
-        if (navigation) {
-            navigation->onClick
-                .Subscribe([navi] {
-                    PlayEffect("SOUND_LOBBY", "SFX_Navi_in01");
-                    if (NaviWorldList* list = navi.Get()) list->Open();
-                })
-                .AddTo(scene->naviWorldList->lifetime());
-        }
-    }
+    if (scene->naviWorldList) WireWorldList(*scene->naviWorldList, world);
     if (world && world->twowayBox) {
         if (auto* box = world->twowayBox->GetComponent<CrosswayBoxIcon>())
             box->SetServices(CrosswayBoxIcon::Services{TooltipOpener(tooltipRef)});
