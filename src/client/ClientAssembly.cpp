@@ -32,6 +32,7 @@
 #include "client/wiring/PopupDoors.h"
 #include "client/popups/InGamePopupTemplates.h"
 #include "client/popups/LoginBonusPopupTemplates.h"
+#include "client/popups/MissionPopupTemplates.h"
 #include "client/popups/ResultPopupTemplates.h"
 #include "client/popups/RewardPopupTemplates.h"
 #include "client/popups/StageReadyPopupTemplates.h"
@@ -128,6 +129,7 @@ void ClientAssembly::Build() {
     RegisterInGamePopupTemplates(engine.resources(), _login.get());
     RegisterResultPopupTemplates(engine.resources());
     RegisterRewardPopupTemplates(engine.resources());
+    RegisterMissionPopupTemplates(engine.resources());
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
     _popupStack = MakePopupStack();

@@ -11,6 +11,7 @@ set(TAVOR_LOOPBACK_SERVER_SOURCES
   ${_dir}/DevManagementServer.cpp
   ${_dir}/DevGameServerRooms.cpp ${_dir}/DevGameServerShop.cpp ${_dir}/DevGameServerEvents.cpp
   ${_dir}/DevGameServerBonus.cpp ${_dir}/DevGameServerWorld.cpp ${_dir}/DevGameServerItems.cpp
+  ${_dir}/DevGameServerMissions.cpp
   CACHE INTERNAL "Sources of tavor_loopback_servers")
 add_library(tavor_loopback_servers STATIC ${TAVOR_LOOPBACK_SERVER_SOURCES})
 target_include_directories(tavor_loopback_servers PUBLIC ${PROJECT_SOURCE_DIR}/tests)

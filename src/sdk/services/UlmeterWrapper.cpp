@@ -61,6 +61,20 @@ void UlmeterWrapper::TrackPropertyEvent(std::int32_t propertyType, std::int32_t 
                       std::to_string(quantity) + " " + std::to_string(balance) + " " + detail);
 }
 
+void UlmeterWrapper::TrackAchievementEvent(std::int32_t category, std::string missionName, std::int32_t result) {
+    _queued.push_back("TrackAchievementEvent " + std::to_string(category) + " " + std::to_string(result) + " " +
+                      missionName);
+}
+
+void UlmeterWrapper::TrackDiamondsEvent(std::int32_t reason, std::string detail) {
+    _queued.push_back("TrackDiamondsEvent " + std::to_string(reason) + " " + detail);
+}
+
+void UlmeterWrapper::TrackItemEvent(std::int32_t itemReason, std::int32_t itemCode, std::int32_t quantity) {
+    _queued.push_back("TrackItemEvent " + std::to_string(itemReason) + " " + std::to_string(itemCode) + " " +
+                      std::to_string(quantity));
+}
+
 void UlmeterWrapper::FlushEvents() {
     for (std::string& event : _queued) _calls.push_back(std::move(event));
     _queued.clear();

@@ -53,11 +53,18 @@ public:
     // The change reason of a heart added by time.
     static constexpr std::int32_t kAutoRegeneration = 7;
     void FlushEvents();
+    // Queues a mission's event (a `MissionCategory`, the mission's name and a
+    // `MissionResult`), a diamond change's and an item change's.
+    void TrackAchievementEvent(std::int32_t category, std::string missionName, std::int32_t result);
+    void TrackDiamondsEvent(std::int32_t reason, std::string detail);
+    void TrackItemEvent(std::int32_t itemReason, std::int32_t itemCode, std::int32_t quantity);
 
     // "Init", "SetUserId <id>", "SendUserInfo", "TrackSequentialEvent <name>",
     // "Start", "Stop", "TrackBadgeEvent <reason> <type>",
     // "TrackPropertyEvent <type> <reason> <quantity> <balance> <detail>" (at
-    // their flush).
+    // their flush), "TrackAchievementEvent <category> <result> <name>",
+    // "TrackDiamondsEvent <reason> <detail>", "TrackItemEvent <reason> <code>
+    // <quantity>".
     const std::vector<std::string>& Calls() const { return _calls; }
     // The funnel steps tracked, in order.
     const std::vector<SequenceValueType>& SequentialEvents() const { return _events; }
