@@ -153,7 +153,7 @@ void NormalMissionSlotView::RefreshUI(const MissionInfo& info) {
         return;
     }
     if (HasHighestStage()) {
-        Track(FormatText(Text(info.Description, true), info.Condition), kMissionResultPageView);
+        Track(FormatText(MissionLabel(info.Description, true), info.Condition), kMissionResultPageView);
         Flush();
     }
     const bool complete = info.IsComplete();
@@ -165,12 +165,12 @@ void NormalMissionSlotView::RefreshUI(const MissionInfo& info) {
     _rewardFrame = complete ? GameItemIcon::EBackgroundType::Green : GameItemIcon::EBackgroundType::Blue;
     if (GameItemIcon* icon = rewardIcon.Get()) icon->SetItem(info.RewardItem ? &*info.RewardItem : nullptr, *_rewardFrame);
     if (engine::Text* type = missionTypeText.Get()) {
-        type->text = FormatText(Text(MissionTypeLabel(info.MissionType), false), info.Condition);
+        type->text = FormatText(MissionLabel(MissionTypeLabel(info.MissionType), false), info.Condition);
         type->color = info.MissionType == EMissionType::Multi   ? colMulti
                       : info.MissionType == EMissionType::Stage ? colStageMode
                                                                 : colCommon;
     }
-    SetText(missionText, FormatText(Text(info.Description, false), info.Condition));
+    SetText(missionText, FormatText(MissionLabel(info.Description, false), info.Condition));
     ShowButton(btnReceive, complete);
     ShowButton(btnGo, !complete);
     ShowButton(btnDelete, !complete);
@@ -273,7 +273,7 @@ void NormalMissionSlotView::OnClickGo() {
         if (_onMissionListener) _onMissionListener->OnMissionShortcut(_dataIndex, _targetMissionId, _missionShortcut);
         return;
     }
-    ShowTooltip(Text(_tooltipMessageKey, false));
+    ShowTooltip(MissionLabel(_tooltipMessageKey, false));
 }
 
 void NormalMissionSlotView::ShowTooltip(const std::string& text) {
@@ -460,13 +460,13 @@ bool NormalMissionSlotView::HasHighestStage() const {
     return _services && _services->myInfo && _services->myInfo->singleGameInfo.highestStage != nullptr;
 }
 
-std::string NormalMissionSlotView::Text(const std::string& label, bool english) const {
+std::string NormalMissionSlotView::MissionLabel(const std::string& label, bool english) const {
     if (!_services || !_services->missionText) return label;
     return _services->missionText(label, english);
 }
 
 std::string NormalMissionSlotView::MissionName(const proto::MissionData& mission) const {
-    return FormatText(Text(mission.description(), true), mission.condition());
+    return FormatText(MissionLabel(mission.description(), true), mission.condition());
 }
 
 void NormalMissionSlotView::PlaySound(const std::string& key) const {

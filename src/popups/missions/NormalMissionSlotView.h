@@ -105,7 +105,8 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    std::string Text(const std::string& label, bool english) const;
+    // A label of "Popup_Mission" in the player's language or in English.
+    std::string MissionLabel(const std::string& label, bool english) const;
     // The English description with {0} = condition: the analytics name.
     std::string MissionName(const proto::MissionData& mission) const;
     void PlaySound(const std::string& key) const;
