@@ -71,6 +71,9 @@ GameItemIcon* RewardIcon(engine::GameObject& parent) {
     icon->objQuantity = quantity;
     icon->txtQuantity = Label(*quantity, "Text", 22);
     icon->HeartTimeHolder = &Child(*object, "HeartTime")->transform();
+    // The frames: green for a reward to receive, blue otherwise.
+    icon->colStateReceive = engine::Color{0.30f, 0.80f, 0.35f, 1.0f};
+    icon->colStateNormal = engine::Color{0.30f, 0.50f, 0.90f, 1.0f};
     return icon;
 }
 
