@@ -324,7 +324,13 @@ void NormalMissionSlotView::HandleReceive(const std::optional<proto::ReceiveMiss
         const proto::RewardData& reward = res->rewarddata();
         if (me && !me->GetIsFullItemInventory(reward.itemtype(), static_cast<proto::ItemCode>(reward.itemid()),
                                               reward.quantity())) {
-            me->ApplyRewardItem(reward, true);
+            // Coins, diamonds, hearts and medals the answer's wallet already
+            // holds are not added a second time.
+            proto::ItemData item;
+            item.set_itemid(static_cast<proto::ItemCode>(reward.itemid()));
+            item.set_itemtype(reward.itemtype());
+            item.set_quantity(reward.quantity());
+            me->ApplyRewardItem(&item, res->has_propertydata(), true);
             SendUlmeterOf(asked.RewardItem, name);
         }
     } else if (asked.RewardItem && asked.RewardItem->itemtype() != proto::ITEM_TYPE_GAME_ITEM) {

@@ -223,6 +223,26 @@ TEST_F(PopupMissionTest, ARewardPastTheInventoryLimitOrAnAnswerWithoutWalletChan
     EXPECT_NE(Active<PopupMsgBox>(), nullptr);
 }
 
+// The wallet of the answer already holds a coin reward: it is not added
+// again; an answer without a wallet adds it.
+TEST_F(PopupMissionTest, ACoinRewardCountsOnceWhetherOrNotTheAnswerCarriesTheWallet) {
+    for (const bool withWallet : {true, false}) {
+        my->coins.SetValue(100);
+        PopupMission* popup = OpenWith({Mission(1, 5, 5)});
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->RowOf(0)->btnReceive->Click());
+        proto::ReceiveMissionRewardRes res;
+        if (withWallet) res.mutable_propertydata()->set_coins(150);
+        res.mutable_rewarddata()->set_itemtype(proto::ITEM_TYPE_COIN);
+        res.mutable_rewarddata()->set_quantity(50);
+        *res.mutable_mission() = Mission(2, 0, 1);
+        Answer(FakeGameServer::Reply::Of(res));
+        EXPECT_EQ(my->coins.Value(), 150) << withWallet;
+        stack->CloseAllPopups();
+        Frame(3);
+    }
+}
+
 TEST_F(PopupMissionTest, GivingUpAsksFirstAndAFailedAnswerLeavesTheRow) {
     PopupMission* popup = OpenWith({Mission(1, 5, 5), Mission(2, 1, 5)});
     ASSERT_NE(popup, nullptr);
