@@ -107,6 +107,16 @@ TEST_F(MissionsRoadTest, ThePlayerReceivesARewardGivesAMissionUpAndLeavesWithThe
     EXPECT_EQ(OpenPopups(), 0u);
     EXPECT_NE(Me()->Location().Value(), proto::MISSION);
     EXPECT_EQ(Count("PopupMission: the hook"), 0) << All();
+
+    // Opened again: the server kept the player's new missions.
+    PopupManager::GetInstance()->Open<PopupMission>(PopupMission::Args{});
+    ASSERT_TRUE(RunUntil([] { return Missions() != nullptr && Missions()->bReceivedMissionList(); }, 400)) << All();
+    const auto& again = Missions()->normalMissionList();
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[0].MissionId, 1001);
+    EXPECT_EQ(again[1].MissionId, 1002);
+    EXPECT_EQ(again[2].MissionId, 103);
+    EXPECT_EQ(server->Game()->Stats().missionListRequests, 2);
 }
 
 }  // namespace
