@@ -158,6 +158,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     _seams.Check(root.Contents());
     _seams.Check(root.ServerClockSync());
     if (_popupDoors) _popupDoors->CheckSeams(_seams);
+    _seams.Check("PopupMission", MissionRootServices());
     if (engine::GameObject* gate = _systemManager.Get()) _seams.CheckObject(*gate);
     if (_login) {
         if (BrisaNet* net = BrisaNet::GetInstance()) _seams.Check(*net);

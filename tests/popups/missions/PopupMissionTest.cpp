@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Debug.h"
 #include "popups/missions/MissionFixture.h"
 
 namespace tavor::test {
@@ -223,6 +224,27 @@ TEST_F(PopupMissionTest, ARewardPastTheInventoryLimitOrAnAnswerWithoutWalletChan
     EXPECT_NE(Active<PopupMsgBox>(), nullptr);
 }
 
+TEST_F(PopupMissionTest, ARefusedOrMissingReceiveAnswerShowsItsErrorAndChangesNothing) {
+    for (const bool answered : {true, false}) {
+        PopupMission* popup = OpenWith({Mission(1, 5, 5)});
+        ASSERT_NE(popup, nullptr);
+        NormalMissionSlotView* row = popup->RowOf(0);
+        ASSERT_TRUE(row->btnReceive->Click());
+        proto::ReceiveMissionRewardRes refused;
+        refused.set_error(proto::INVALID_MISSION_DATA);
+        refused.mutable_propertydata()->set_coins(999);
+        Answer(answered ? FakeGameServer::Reply::Of(refused) : FakeGameServer::Reply::None());
+        Frame();
+        EXPECT_NE(Active<PopupMsgErrorBox>(), nullptr) << answered;
+        EXPECT_EQ(Active<PopupMsgBox>(), nullptr) << "no reward box";
+        EXPECT_EQ(my->coins.Value(), 100);
+        EXPECT_EQ(row->targetMissionId(), 1);
+        EXPECT_FALSE(popup->IsIndicatorShown());
+        stack->CloseAllPopups();
+        Frame(3);
+    }
+}
+
 // The wallet of the answer already holds a coin reward: it is not added
 // again; an answer without a wallet adds it.
 TEST_F(PopupMissionTest, ACoinRewardCountsOnceWhetherOrNotTheAnswerCarriesTheWallet) {
@@ -416,6 +438,28 @@ TEST_F(PopupMissionTest, AReloginBeforeTheListArrivesShowsTheNetworkErrorWhoseCl
     relogin.SetValue(true);
     Frame();
     EXPECT_EQ(Active<PopupMsgErrorBox>(), nullptr);
+}
+
+TEST_F(PopupMissionTest, AMissingRequiredHookIsLoggedByName) {
+    RegisterPopup<PopupMission>({"exit"}, [this](PopupMission& popup) {
+        SetUpPopup(popup);
+        PopupMission::Services s = Services();
+        s.openShop = nullptr;
+        s.server = nullptr;
+        popup.SetServices(std::move(s));
+    });
+    engine::Debug::Clear();
+    PopupMission* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    std::vector<std::string> errors;
+    for (const auto& entry : engine::Debug::Entries()) {
+        if (entry.kind == engine::LogKind::Error && entry.text.find("PopupMission") != std::string::npos) {
+            errors.push_back(entry.text);
+        }
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{"PopupMission: the hook server is not set",
+                                                "PopupMission: the hook openShop is not set"}));
+    EXPECT_FALSE(popup->IsIndicatorShown()) << "no request without a server";
 }
 
 }  // namespace
