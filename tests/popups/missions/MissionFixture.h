@@ -29,10 +29,16 @@
 
 namespace tavor::test {
 
-// A popup that only shows, for the screens the shortcuts open.
+// Popups that only show, for the screens the shortcuts open (in a namespace
+// of their own: other suites of this program have popups of these names).
+namespace mission_screens {
 class PopupFriend : public PopupBase {};
 class ScoutPopup : public PopupBase {};
 class BuddyPopup : public PopupBase {};
+}  // namespace mission_screens
+using mission_screens::BuddyPopup;
+using mission_screens::PopupFriend;
+using mission_screens::ScoutPopup;
 
 class MissionFixture : public PopupFixture {
 protected:
