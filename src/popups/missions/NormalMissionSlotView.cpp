@@ -141,7 +141,7 @@ void NormalMissionSlotView::RefreshUI(const MissionInfo& info) {
     _missionType = info.MissionType;
     _cachedItem = info.RewardItem;
     CheckEnableTime(info.EnabledAt);
-    if (!IsOpenMission(info.EnabledAt)) {
+    if (!_isOpen) {
         if (progressBar) progressBar->SetFillAmount(0.0f);
         SetText(progressText, "");
         SetText(missionTypeText, "");
@@ -178,6 +178,7 @@ void NormalMissionSlotView::RefreshUI(const MissionInfo& info) {
 
 void NormalMissionSlotView::CheckEnableTime(const std::string& enabledAt) {
     const bool open = IsOpenMission(enabledAt);
+    _isOpen = open;
     SetOpenState(open);
     if (!open) SetRemainingTimer();
 }

@@ -138,6 +138,9 @@ private:
     std::optional<proto::RewardData> _cachedItem;
     MissionInfo _targetInfo;
     std::optional<ServerTime> _enableAt;
+    // What the last `CheckEnableTime` found (a count-down that opened the
+    // row meanwhile has set it again).
+    bool _isOpen = true;
     std::optional<GameItemIcon::EBackgroundType> _rewardFrame;
     // The row's `RefreshTimer` as the popup's ticker holds it; null while
     // not counting down.
