@@ -33,6 +33,7 @@
 #include "client/popups/InGamePopupTemplates.h"
 #include "client/popups/LoginBonusPopupTemplates.h"
 #include "client/popups/MailboxPopupTemplates.h"
+#include "client/popups/MissionPopupTemplates.h"
 #include "client/popups/ResultPopupTemplates.h"
 #include "client/popups/RewardPopupTemplates.h"
 #include "client/popups/StageReadyPopupTemplates.h"
@@ -131,6 +132,7 @@ void ClientAssembly::Build() {
     RegisterResultPopupTemplates(engine.resources());
     RegisterRewardPopupTemplates(engine.resources());
     RegisterMailboxPopupTemplates(engine.resources());
+    RegisterMissionPopupTemplates(engine.resources());
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
     _popupStack = MakePopupStack();
@@ -159,6 +161,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     _seams.Check(root.Contents());
     _seams.Check(root.ServerClockSync());
     if (_popupDoors) _popupDoors->CheckSeams(_seams);
+    _seams.Check("PopupMission", MissionRootServices());
     if (engine::GameObject* gate = _systemManager.Get()) _seams.CheckObject(*gate);
     if (_login) {
         if (BrisaNet* net = BrisaNet::GetInstance()) _seams.Check(*net);

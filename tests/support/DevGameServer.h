@@ -101,6 +101,13 @@
 //   record (NOT_OPENED_WORLD), a hidden stage not cleared
 //   (NOT_CLEARED_STAGE) or a reward received already
 //   (ALREADY_RECEIVED_REWARD). Counted.
+// - the missions (DevGameServerMissions.cpp): the player's list (the
+//   script's, else the sample: one complete, one under way, one locked for
+//   90 minutes), kept per player; a complete, open mission's reward is
+//   credited to the player's wallet or items and answered with the wallet;
+//   giving up answers at once. Either way the mission is replaced in its
+//   place by a new one locked for an hour. Unknown, incomplete or locked
+//   missions are refused (INVALID_MISSION_DATA).
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back
 // and stop the end marker (`DevGameServerScript`).
@@ -120,6 +127,7 @@
 #include "Event.pb.h"
 #include "GameBase.pb.h"
 #include "Mailbox.pb.h"
+#include "Mission.pb.h"
 #include "Shop.pb.h"
 #include "Single.pb.h"
 #include "User.pb.h"
@@ -231,7 +239,14 @@ struct DevGameServerScript {
     // sample mail), and an error for every mailbox request (NONE: answered).
     std::optional<std::vector<devgame::MailData1_2>> mail;
     devgame::ErrorCode mailError = devgame::NONE;
+    // The missions of each player's first list ask (unset: the sample
+    // missions, locked ones relative to the server clock at that ask), and
+    // an error for every mission request.
+    std::optional<std::vector<devgame::MissionData>> missions;
+    devgame::ErrorCode missionError = devgame::NONE;
+
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
+    static std::vector<devgame::MissionData> SampleMissions(std::int64_t nowMs);
     static std::map<std::int32_t, std::int32_t> DefaultWorldCoinValues();
 };
 
@@ -320,6 +335,12 @@ struct DevGameServerStats {
     // The world list.
     int hiddenRewardClaims = 0;  // HiddenStageRewardReq answered
     int hiddenRewardsGiven = 0;  // of them accepted
+    // The missions.
+    int missionListRequests = 0;    // MissionListReq answered
+    int missionRewardRequests = 0;  // ReceiveMissionRewardReq answered
+    int missionsReceived = 0;       // of them accepted
+    int missionChangeRequests = 0;  // ChangeMissionReq answered
+    int missionsChanged = 0;        // of them accepted
     // Diamond transactions: every id issued, and every id a confirmation
     // settled, in order.
     std::vector<std::string> issuedTransactions;
@@ -430,6 +451,15 @@ private:
     // Grants one mail's item to the player's record; NONE, or the refusal
     // (under mutex).
     devgame::ErrorCode GrantMail(devgame::GameLoginRes& player, const devgame::MailData1_2& mail);
+    // The missions' requests; true when the frame was one of them.
+    bool HandleMissions(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The account's mission list, made at its first use; a new mission in
+    // place of one received or given up; a reward's claim (under mutex).
+    std::vector<devgame::MissionData>& MissionsOf(const std::string& accountId);
+    devgame::MissionData NextMission();
+    devgame::ErrorCode ReceiveMission(LoopbackFramePeer::ConnectionId id,
+                                      const std::optional<devgame::ReceiveMissionRewardReq>& request,
+                                      devgame::ReceiveMissionRewardRes& res);
     // The connection's player, or null (under mutex).
     devgame::GameLoginRes* PlayerOf(LoopbackFramePeer::ConnectionId id);
     // Pushes the outcome of the connection's matchmaking once it is due.
@@ -486,6 +516,8 @@ private:
     // continues taken by each account (under mutex).
     std::map<std::string, std::int32_t> singleContinues;
     std::map<std::string, std::int32_t> freeContinuesTaken;
+    std::map<std::string, std::vector<devgame::MissionData>> missionLists;  // under mutex, by account id
+    std::int32_t nextMissionId = 1001;                                      // under mutex
     LoopbackFramePeer peer;  // last: its thread ends before the state above
 };
 

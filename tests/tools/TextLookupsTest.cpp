@@ -6,7 +6,8 @@
 // tools/ at build time (TAVOR_TEXT_LOOKUPS; it says what it leaves out and
 // why), and the labels built at run time from a fixed set are collected here
 // by running the code over that set: the error values over every ErrorCode,
-// the language names over GameLanguages' supported languages. The texts are
+// the language names over GameLanguages' supported languages, the missions
+// popup's type labels over every mission type. The texts are
 // read the way the client host reads them: the build's resource folder as
 // engine text resources, looked up through Localization.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "app/Error.h"
 #include "app/root/GameLanguages.h"
 #include "assets/text/Localization.h"
+#include "popups/missions/MissionInfo.h"
 #include "assets/text/MsFileType.h"
 #include "assets/text/MsgInfo.h"
 #include "assets/text/qir/BinLibqirFile.h"
@@ -232,6 +234,16 @@ TEST_F(TextLookupsTest, EveryErrorValueHasItsText) {
     // Every code but NONE has a text; the walk reached the codes' own labels.
     EXPECT_TRUE(texts.contains({"Base_Error", "ErrorCode_0001"}));
     EXPECT_TRUE(texts.contains({"Base_Error", "ErrorCode_Common"}));
+    ExpectTexts(texts);
+}
+
+TEST_F(TextLookupsTest, EveryMissionTypeHasItsLabel) {
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> texts;
+    for (int type = 0; type <= static_cast<int>(EMissionType::Max); ++type) {
+        texts[{"Popup_Mission", MissionTypeLabel(static_cast<EMissionType>(type))}].insert(
+            "src/popups/missions/NormalMissionSlotView.cpp for mission type " + std::to_string(type));
+    }
+    EXPECT_EQ(texts.size(), 7u);
     ExpectTexts(texts);
 }
 

@@ -61,6 +61,11 @@ void UlmeterWrapper::TrackPropertyEvent(std::int32_t propertyType, std::int32_t 
                       std::to_string(quantity) + " " + std::to_string(balance) + " " + detail);
 }
 
+void UlmeterWrapper::TrackAchievementEvent(std::int32_t category, std::string missionName, std::int32_t result) {
+    _queued.push_back("TrackAchievementEvent " + std::to_string(category) + " " + std::to_string(result) + " " +
+                      missionName);
+}
+
 void UlmeterWrapper::TrackDiamondsEvent(std::int32_t reason, std::string detail) {
     _queued.push_back("TrackDiamondsEvent " + std::to_string(reason) + " " + detail);
 }

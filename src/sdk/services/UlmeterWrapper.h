@@ -57,12 +57,16 @@ public:
     // The change reason of a heart added by time.
     static constexpr std::int32_t kAutoRegeneration = 7;
     void FlushEvents();
+    // Queues a mission's event (a `MissionCategory`, the mission's name and a
+    // `MissionResult`).
+    void TrackAchievementEvent(std::int32_t category, std::string missionName, std::int32_t result);
 
     // "Init", "SetUserId <id>", "SendUserInfo", "TrackSequentialEvent <name>",
     // "Start", "Stop", "TrackBadgeEvent <reason> <type>",
-    // "TrackPropertyEvent <type> <reason> <quantity> <balance> <detail>",
-    // "TrackDiamondsEvent <reason> <detail>", "TrackItemEvent <reason> <item>
-    // <quantity>" (at their flush).
+    // "TrackPropertyEvent <type> <reason> <quantity> <balance> <detail>" (at
+    // their flush), "TrackAchievementEvent <category> <result> <name>",
+    // "TrackDiamondsEvent <reason> <detail>", "TrackItemEvent <reason> <code>
+    // <quantity>".
     const std::vector<std::string>& Calls() const { return _calls; }
     // The funnel steps tracked, in order.
     const std::vector<SequenceValueType>& SequentialEvents() const { return _events; }

@@ -42,6 +42,16 @@ float GameItemIcon::QuantityBoxWidth(std::size_t length) {
     }
 }
 
+void GameItemIcon::OnCopied(const engine::CopyMap& map) {
+    imgBackground = Remap(map, imgBackground);
+    imgIcon = Remap(map, imgIcon);
+    imgCharacterBackground = Remap(map, imgCharacterBackground);
+    imgCharacterIcon = Remap(map, imgCharacterIcon);
+    objQuantity = Remap(map, objQuantity);
+    txtQuantity = Remap(map, txtQuantity);
+    HeartTimeHolder = Remap(map, HeartTimeHolder);
+}
+
 void GameItemIcon::SetEmpty() {
     Colour(imgBackground, colStateNormal);
     Show(imgBackground, true);

@@ -43,6 +43,10 @@ public:
     engine::Ref<engine::Text> txtQuantity;
     engine::Ref<engine::Transform> HeartTimeHolder;
 
+protected:
+    // A copy (a recycled row made from a template) points at its own parts.
+    void OnCopied(const engine::CopyMap& map) override;
+
 private:
     void SetIcon(std::int32_t code, proto::ItemType type, std::int32_t quantity);
     void SetInfo(std::int32_t code, proto::ItemType type, std::int32_t quantity, EBackgroundType iconState);

@@ -1,0 +1,220 @@
+#include "client/popups/MissionPopupTemplates.h"
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "app/scene/GlobalScene.h"
+#include "app/stores/ContentManagement.h"
+#include "app/stores/GlobalNotificationBadge.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/text/Localization.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/DeviceInfo.h"
+#include "sdk/services/UlmeterWrapper.h"
+#include "session/BrisaNet.h"
+#include "ui/navigation/PropertyInfoBar.h"
+#include "ui/popup/PopupManager.h"
+
+namespace tavor {
+
+namespace {
+
+constexpr const char* kAnimIn = "Mission_In";
+constexpr const char* kAnimOut = "Mission_Out";
+// Rows fit in the window at once: 5 of 140.
+constexpr float kViewportSize = 700.0f;
+
+engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
+    child->AddComponent<engine::RectTransform>();
+    return child;
+}
+
+engine::Text* Label(engine::GameObject& parent, const std::string& name, int fontSize = 26) {
+    engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    return text;
+}
+
+engine::Button* ButtonOf(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* object = Child(parent, name);
+    object->AddComponent<engine::Image>()->raycastTarget = true;
+    return object->AddComponent<engine::Button>();
+}
+
+engine::Animation* PanelAnimation(engine::GameObject& panel) {
+    auto* animation = panel.AddComponent<engine::Animation>();
+    animation->playAutomatically = false;
+    animation->AddClip({kAnimIn, 0.3, false});
+    animation->AddClip({kAnimOut, 0.3, false});
+    return animation;
+}
+
+GameItemIcon* RewardIcon(engine::GameObject& parent) {
+    engine::GameObject* object = Child(parent, "Reward");
+    auto* icon = object->AddComponent<GameItemIcon>();
+    icon->imgBackground = Child(*object, "Background")->AddComponent<engine::Image>();
+    icon->imgIcon = Child(*object, "Icon")->AddComponent<engine::Image>();
+    icon->imgCharacterBackground = Child(*object, "CharacterBackground")->AddComponent<engine::Image>();
+    icon->imgCharacterIcon = Child(*object, "CharacterIcon")->AddComponent<engine::Image>();
+    engine::GameObject* quantity = Child(*object, "Quantity");
+    icon->objQuantity = quantity;
+    icon->txtQuantity = Label(*quantity, "Text", 22);
+    icon->HeartTimeHolder = &Child(*object, "HeartTime")->transform();
+    // The frames: green for a reward to receive, blue otherwise.
+    icon->colStateReceive = engine::Color{0.30f, 0.80f, 0.35f, 1.0f};
+    icon->colStateNormal = engine::Color{0.30f, 0.50f, 0.90f, 1.0f};
+    return icon;
+}
+
+void BuildRow(engine::GameObject& row) {
+    auto* view = row.AddComponent<NormalMissionSlotView>();
+    engine::GameObject* open = Child(row, "Open");
+    engine::GameObject* closed = Child(row, "Closed");
+    view->openPanel = open;
+    view->closedPanel = closed;
+    view->openPanelAnim = PanelAnimation(*open);
+    view->closedPanelAnim = PanelAnimation(*closed);
+    view->animIn = kAnimIn;
+    view->animOut = kAnimOut;
+    view->remainTimeText = Label(*closed, "RemainTime", 30);
+    view->btnDelete = ButtonOf(*open, "Delete");
+    view->btnReceive = ButtonOf(*open, "Receive");
+    view->btnGo = ButtonOf(*open, "Go");
+    view->progressBar = Child(*open, "ProgressBar")->AddComponent<engine::Image>();
+    view->progressText = Label(*open, "ProgressText", 22);
+    view->rewardIcon = RewardIcon(*open);
+    view->missionTypeText = Label(*open, "Type", 22);
+    view->missionText = Label(*open, "Mission", 26);
+    engine::GameObject* tooltip = Child(*open, "Tooltip");
+    view->tooltip = tooltip;
+    view->tooltipText = Label(*tooltip, "Text", 22);
+    tooltip->SetActive(false);
+    view->colStageMode = engine::Color{0.20f, 0.55f, 0.95f, 1.0f};
+    view->colMulti = engine::Color{0.95f, 0.45f, 0.20f, 1.0f};
+    view->colCommon = engine::Color{0.35f, 0.35f, 0.35f, 1.0f};
+}
+
+engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<PopupMission::Services()>& services) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupMission>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupMission>();
+    popup->exitButton = ButtonOf(*go, "Close");
+    engine::GameObject* list = Child(*go, "Scroll");
+    auto* scroller = list->AddComponent<RecyclingList>();
+    scroller->viewportSize = kViewportSize;
+    popup->scroller = scroller;
+    // The row template stays inactive under the popup; the list makes its rows.
+    engine::GameObject* row = Child(*go, "MissionSlot");
+    BuildRow(*row);
+    row->SetActive(false);
+    popup->missionSlotPrefab = row;
+    if (services) popup->SetServices(services());
+    go->SetActive(true);
+    return go;
+}
+
+PropertyInfoBar* NavigationBar() {
+    PopupManager* stack = PopupManager::GetInstance();
+    engine::GameObject* bar = stack ? stack->PropertyInfoBar() : nullptr;
+    return bar ? bar->GetComponent<PropertyInfoBar>() : nullptr;
+}
+
+}  // namespace
+
+PopupMission::Services MissionRootServices() {
+    PopupMission::Services s;
+    Global* root = Global::GetInstance();
+    s.server = root ? &root->Server() : nullptr;
+    s.myInfo = root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+    s.serverClock = []() -> std::optional<ServerTime> {
+        Global* g = Global::GetInstance();
+        return g ? g->ServerClock() : std::nullopt;
+    };
+    s.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
+    s.missionText = [](std::string_view label, bool english) {
+        Localization& texts = Localization::Inst();
+        return english ? texts.GetText(MS_FILE_TYPE::Popup_Mission, label, MS_LANG_TYPE::English).Text()
+                       : texts.GetText(MS_FILE_TYPE::Popup_Mission, label).Text();
+    };
+    s.watchRelogin = [](std::function<void(bool)> onChange) -> engine::Subscription {
+        BrisaNet* net = BrisaNet::GetInstance();
+        if (!net) return {};
+        return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& value) { onChange(value); });
+    };
+    s.goToScene = [](SCENE_TYPE scene) {
+        if (Global* g = Global::GetInstance()) g->Scene().GoToScene(scene);
+    };
+    s.openShop = [](ShopType page) {
+        if (PropertyInfoBar* bar = NavigationBar()) {
+            bar->OnClickShop(page);
+        } else {
+            engine::Debug::LogError("PopupMission: no navigation bar for the shop");
+        }
+    };
+    s.pressOption = [] {
+        PropertyInfoBar* bar = NavigationBar();
+        if (bar && bar->btnOption) {
+            bar->btnOption->Click();
+        } else {
+            engine::Debug::LogError("PopupMission: no navigation bar option button");
+        }
+    };
+    s.updateCharacterDataIfAvailable = [](std::function<void()> then) {
+        if (Global* g = Global::GetInstance()) g->Contents().UpdateCharacterDataIfAvailable(std::move(then));
+    };
+    s.refreshBadges = [](const std::vector<proto::NotificationType>& kinds) {
+        if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh(kinds);
+    };
+    s.miniIndicator = [](bool on) {
+        Global* g = Global::GetInstance();
+        if (!g) return;
+        if (on) {
+            g->Indicator().Show(INDICATOR_TYPE::MINI, false);
+        } else {
+            g->Indicator().Hide();
+        }
+    };
+    s.playSound = [](const std::string& key) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    };
+    s.trackAchievementEvent = [](std::int32_t category, const std::string& name, std::int32_t result) {
+        UlmeterWrapper::Inst().TrackAchievementEvent(category, name, result);
+    };
+    s.trackPropertyEvent = [](std::int32_t type, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
+                              const std::string& detail) {
+        UlmeterWrapper::Inst().TrackPropertyEvent(type, reason, quantity, balance, detail);
+    };
+    s.trackDiamondsEvent = [](std::int32_t reason, const std::string& detail) {
+        UlmeterWrapper::Inst().TrackDiamondsEvent(reason, detail);
+    };
+    s.trackItemEvent = [](std::int32_t reason, std::int32_t code, std::int32_t quantity) {
+        UlmeterWrapper::Inst().TrackItemEvent(reason, code, quantity);
+    };
+    s.flushEvents = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    return s;
+}
+
+void RegisterMissionPopupTemplates(engine::Resources& resources, std::function<PopupMission::Services()> services) {
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupMission>(),
+                               [services = std::move(services)](engine::Transform* parent) {
+                                   return BuildPopup(parent, services);
+                               });
+}
+
+void RegisterMissionPopupTemplates(engine::Resources& resources) {
+    RegisterMissionPopupTemplates(resources, MissionRootServices);
+}
+
+}  // namespace tavor

@@ -1,0 +1,97 @@
+#pragma once
+// What the missions popup and its rows need of the application: the request
+// API, the player data, the server clock, the texts of "Popup_Mission", the
+// screens the shortcuts lead to and, optionally, the indicator, sounds and
+// analytics. Analytics hooks left empty report nothing.
+//
+// Threading: main thread only; every hook is called on it.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "GameBase.pb.h"
+#include "app/scene/SceneType.h"
+#include "engine/tasks/Lifetime.h"
+#include "foundation/RequiredHooks.h"
+#include "proto/rules/ServerClockText.h"
+#include "ui/navigation/PropertyInfoBar.h"
+
+namespace tavor {
+
+namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
+
+class GameServerRequests;
+class GlobalMyInfo;
+class PopupManager;
+
+// Analytics values of the missions.
+inline constexpr std::int32_t kMissionCategoryNormal = 0;  // MissionCategory NORMAL
+inline constexpr std::int32_t kMissionResultSuccess = 0;   // MissionResult SUCCESS
+inline constexpr std::int32_t kMissionResultGiveUp = 1;    // GIVE_UP
+inline constexpr std::int32_t kMissionResultPageView = 2;  // PAGE_VIEW
+inline constexpr std::int32_t kPropertyTypeCoin = 1;
+inline constexpr std::int32_t kPropertyTypeHeart = 3;
+inline constexpr std::int32_t kPropertyReasonMissionReward = 8;  // G_MISSION_REWARD
+inline constexpr std::int32_t kItemReasonMissionReward = 5;      // G_MISSION_REWARD
+
+struct MissionServices {
+    GameServerRequests* server = nullptr;
+    GlobalMyInfo* myInfo = nullptr;
+    // The server clock (UTC now); none before it is set.
+    std::function<std::optional<ServerTime>()> serverClock;
+    // The device's offset from UTC, for an `enabledAt` without a zone;
+    // unset: 0.
+    std::function<std::chrono::seconds()> localUtcOffset;
+    // The text of a label of "Popup_Mission", in the player's language or,
+    // with `english`, in English.
+    std::function<std::string(std::string_view label, bool english)> missionText;
+    // The re-login flag of the game-server connection: `onChange` gets each
+    // change (not the value at subscription) until the subscription ends.
+    std::function<engine::Subscription(std::function<void(bool)> onChange)> watchRelogin;
+
+    // ---- Shortcuts ----
+    std::function<void(SCENE_TYPE scene)> goToScene;
+    // The navigation bar's shop on a page, and its option button pressed.
+    std::function<void(ShopType page)> openShop;
+    std::function<void()> pressOption;
+    // Runs `then` unless the server's character contents changed (a restart
+    // is asked for instead).
+    std::function<void(std::function<void()> then)> updateCharacterDataIfAvailable;
+    // Fresh red-dot counts of these kinds.
+    std::function<void(const std::vector<proto::NotificationType>& kinds)> refreshBadges;
+
+    // ---- Optional ----
+    // The small loading indicator on and off.
+    std::function<void(bool on)> miniIndicator;
+    // A sound by its key ("SOUND_COMMON.Click_1"), once, as an effect.
+    std::function<void(const std::string& key)> playSound;
+    std::function<void(std::int32_t category, const std::string& missionName, std::int32_t result)>
+        trackAchievementEvent;
+    std::function<void(std::int32_t propertyType, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
+                       const std::string& detail)>
+        trackPropertyEvent;
+    std::function<void(std::int32_t reason, const std::string& detail)> trackDiamondsEvent;
+    std::function<void(std::int32_t reason, std::int32_t itemId, std::int32_t quantity)> trackItemEvent;
+    std::function<void()> flushEvents;
+    // The popup stack (the scene's singleton when unset).
+    PopupManager* stack = nullptr;
+
+    void DeclareRequired(RequiredHooks& hooks) const {
+        hooks.Need("server", server)
+            .Need("myInfo", myInfo)
+            .Need("serverClock", serverClock)
+            .Need("missionText", missionText)
+            .Need("watchRelogin", watchRelogin)
+            .Need("goToScene", goToScene)
+            .Need("openShop", openShop)
+            .Need("pressOption", pressOption)
+            .Need("updateCharacterDataIfAvailable", updateCharacterDataIfAvailable)
+            .Need("refreshBadges", refreshBadges);
+    }
+};
+
+}  // namespace tavor
