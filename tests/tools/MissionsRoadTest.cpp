@@ -1,6 +1,5 @@
 // The missions popup in the running client, over the development server: in
-// the lobby the player opens the missions (through the popup stack, as the
-// lobby's mission button does), receives the complete mission's reward,
+// the lobby the player taps the side menu's mission button, receives the complete mission's reward,
 // gives up the one under way, and leaves with the back key.
 #include <gtest/gtest.h>
 
@@ -18,6 +17,7 @@
 #include "support/DevGameServer.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
+#include "world/lobby/LobbyMenu.h"
 
 namespace tavor {
 namespace {
@@ -61,10 +61,12 @@ TEST_F(MissionsRoadTest, ThePlayerReceivesARewardGivesAMissionUpAndLeavesWithThe
     ASSERT_NE(Me(), nullptr);
     const std::int32_t coins = Me()->coins.Value();
 
-    // The lobby's mission button opens the popup this way, with its menu.
-    PopupManager::GetInstance()->Open<PopupMission>(PopupMission::Args{});
+    auto* menu = engine::FindObjectOfType<LobbyMenu>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(Tap(menu->mission)) << "the side menu's mission button takes the tap";
     ASSERT_TRUE(RunUntil([] { return Missions() != nullptr && Missions()->bReceivedMissionList(); }, 400)) << All();
     PopupMission* popup = Missions();
+    EXPECT_EQ(popup->lobbyMenu(), menu) << "the menu hands itself to the popup";
     ASSERT_EQ(popup->normalMissionList().size(), 3u) << All();
     EXPECT_EQ(Me()->Location().Value(), proto::MISSION);
     NormalMissionSlotView* done = RowShowing(101);

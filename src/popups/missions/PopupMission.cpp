@@ -70,7 +70,7 @@ void PopupMission::LogMissingHooks() const {
 
 void PopupMission::OnShow(const PopupParam& param) {
     LogMissingHooks();
-    if (const Args* args = ParamAs<Args>(param)) SetLobbyMenu(args->LobbyMenu);
+    if (const Args* args = ParamAs<Args>(param)) SetLobbyMenu(args->menu);
     _normalMissionList.clear();
     if (RecyclingList* list = scroller.Get()) {
         list->SetDelegate(this);

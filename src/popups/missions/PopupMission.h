@@ -30,6 +30,7 @@
 #include "popups/missions/NormalMissionSlotView.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/widgets/RecyclingList.h"
+#include "ui/popup/LobbyMenuPopupArgs.h"
 
 namespace tavor {
 
@@ -47,10 +48,8 @@ public:
     static constexpr float kNormalRowSize = 140.0f;
     static constexpr double kTickSeconds = 1.0;
 
-    struct Args {
-        // The lobby menu that opened the popup; kept for it, not used here.
-        tavor::LobbyMenu* LobbyMenu = nullptr;
-    };
+    // The lobby menu that opened the popup; kept for it, not used here.
+    using Args = LobbyMenuPopupArgs;
 
     PopupMission() = default;
     PopupMission(const PopupMission& other);

@@ -33,6 +33,7 @@
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/ServerClockText.h"
 #include "ui/popup/PopupTypes.h"
+#include "ui/popup/LobbyMenuPopupArgs.h"
 
 namespace tavor {
 
@@ -104,11 +105,6 @@ struct LobbyMenuServices {
             .Need("playerThumbnail", playerThumbnail)
             .Need("refreshEventIcons", refreshEventIcons);
     }
-};
-
-// The arguments the side menu gives the settings and missions popups.
-struct LobbyMenuPopupArgs {
-    LobbyMenu* menu = nullptr;
 };
 
 // The button with the player's portrait that brings the map back to the
