@@ -3,6 +3,8 @@
 // shortcuts and the failures.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -317,6 +319,10 @@ struct ShortcutCase {
     EMissionShortcut shortcut;
     bool closes;
     const char* opens;  // popup opened after, or null
+    friend void PrintTo(const ShortcutCase& row, std::ostream* os) {
+        *os << "shortcut " << static_cast<int>(row.shortcut) << (row.closes ? ", closes" : "") << ", opens "
+            << (row.opens ? row.opens : "nothing");
+    }
 };
 
 class PopupMissionShortcutTest : public MissionFixture, public ::testing::WithParamInterface<ShortcutCase> {};
