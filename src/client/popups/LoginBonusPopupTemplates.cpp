@@ -27,24 +27,16 @@
 #include "session/BrisaNet.h"
 #include "session/events/PuxEventManager.h"
 #include "ui/popup/PopupManager.h"
+#include "client/popups/UiTemplateParts.h"
 
 namespace tavor {
 
 namespace {
 
+using ui_parts::Child;
+using ui_parts::Label;
+
 constexpr const char* kNextRewardClip = "LoginBonus_OpenNextReward";
-
-engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
-    child->AddComponent<engine::RectTransform>();
-    return child;
-}
-
-engine::Text* Label(engine::GameObject& parent, const std::string& name, int fontSize) {
-    engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    return text;
-}
 
 // ---- The skin ----
 
@@ -129,15 +121,7 @@ PopupLoginBonus::Services RootServices() {
     s.refreshMailboxBadge = [] {
         if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh(proto::NOTIFICATION_TYPE_MAILBOX);
     };
-    s.miniIndicator = [](bool on) {
-        Global* g = Global::GetInstance();
-        if (!g) return;
-        if (on) {
-            g->Indicator().Show(INDICATOR_TYPE::MINI, false);
-        } else {
-            g->Indicator().Hide();
-        }
-    };
+    s.miniIndicator = ui_parts::ShowMiniIndicator;
     s.skin.countResetBaseTime = []() -> std::optional<std::int32_t> {
         Global* g = Global::GetInstance();
         if (!g || !g->Master().MasterData().has_systembasedata()) return std::nullopt;

@@ -25,28 +25,15 @@
 #include "session/BrisaNet.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "ui/popup/PopupManager.h"
+#include "client/popups/UiTemplateParts.h"
 
 namespace tavor {
 
 namespace {
 
-engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
-    child->AddComponent<engine::RectTransform>();
-    return child;
-}
-
-engine::Text* Label(engine::GameObject& parent, const std::string& name, int fontSize) {
-    engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    return text;
-}
-
-engine::Button* ButtonOf(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* object = Child(parent, name);
-    object->AddComponent<engine::Image>()->raycastTarget = true;
-    return object->AddComponent<engine::Button>();
-}
+using ui_parts::Child;
+using ui_parts::Label;
+using ui_parts::ButtonOf;
 
 // The game row's template, kept inactive under the popup; the list makes
 // its rows from it.
@@ -145,15 +132,7 @@ MailServices RootServices() {
     s.playSound = [](const std::string& key) {
         if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     };
-    s.miniIndicator = [](bool on) {
-        Global* g = Global::GetInstance();
-        if (!g) return;
-        if (on) {
-            g->Indicator().Show(INDICATOR_TYPE::MINI, false);
-        } else {
-            g->Indicator().Hide();
-        }
-    };
+    s.miniIndicator = ui_parts::ShowMiniIndicator;
     s.placeCharacterDisplay = [] {
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance())
             manager->SetInfoToMainModelController(PuxCharacterManager::Location::MailBox);
@@ -161,17 +140,7 @@ MailServices RootServices() {
     s.restoreCharacterDisplay = [] {
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance()) manager->SetInfoPrevLocation();
     };
-    s.trackPropertyEvent = [](std::int32_t type, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
-                              const std::string& detail) {
-        UlmeterWrapper::Inst().TrackPropertyEvent(type, reason, quantity, balance, detail);
-    };
-    s.trackDiamondsEvent = [](std::int32_t reason, const std::string& detail) {
-        UlmeterWrapper::Inst().TrackDiamondsEvent(reason, detail);
-    };
-    s.trackItemEvent = [](std::int32_t reason, std::int32_t itemId, std::int32_t quantity) {
-        UlmeterWrapper::Inst().TrackItemEvent(reason, itemId, quantity);
-    };
-    s.flushEvents = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    ui_parts::SetWalletAnalyticsHooks(s);
     return s;
 }
 

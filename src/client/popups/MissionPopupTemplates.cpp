@@ -24,33 +24,20 @@
 #include "session/BrisaNet.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
+#include "client/popups/UiTemplateParts.h"
 
 namespace tavor {
 
 namespace {
 
+using ui_parts::Child;
+using ui_parts::Label;
+using ui_parts::ButtonOf;
+
 constexpr const char* kAnimIn = "Mission_In";
 constexpr const char* kAnimOut = "Mission_Out";
 // Rows fit in the window at once: 5 of 140.
 constexpr float kViewportSize = 700.0f;
-
-engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
-    child->AddComponent<engine::RectTransform>();
-    return child;
-}
-
-engine::Text* Label(engine::GameObject& parent, const std::string& name, int fontSize = 26) {
-    engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    return text;
-}
-
-engine::Button* ButtonOf(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* object = Child(parent, name);
-    object->AddComponent<engine::Image>()->raycastTarget = true;
-    return object->AddComponent<engine::Button>();
-}
 
 engine::Animation* PanelAnimation(engine::GameObject& panel) {
     auto* animation = panel.AddComponent<engine::Animation>();
@@ -177,32 +164,14 @@ PopupMission::Services MissionRootServices() {
     s.refreshBadges = [](const std::vector<proto::NotificationType>& kinds) {
         if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh(kinds);
     };
-    s.miniIndicator = [](bool on) {
-        Global* g = Global::GetInstance();
-        if (!g) return;
-        if (on) {
-            g->Indicator().Show(INDICATOR_TYPE::MINI, false);
-        } else {
-            g->Indicator().Hide();
-        }
-    };
+    s.miniIndicator = ui_parts::ShowMiniIndicator;
     s.playSound = [](const std::string& key) {
         if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     };
     s.trackAchievementEvent = [](std::int32_t category, const std::string& name, std::int32_t result) {
         UlmeterWrapper::Inst().TrackAchievementEvent(category, name, result);
     };
-    s.trackPropertyEvent = [](std::int32_t type, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
-                              const std::string& detail) {
-        UlmeterWrapper::Inst().TrackPropertyEvent(type, reason, quantity, balance, detail);
-    };
-    s.trackDiamondsEvent = [](std::int32_t reason, const std::string& detail) {
-        UlmeterWrapper::Inst().TrackDiamondsEvent(reason, detail);
-    };
-    s.trackItemEvent = [](std::int32_t reason, std::int32_t code, std::int32_t quantity) {
-        UlmeterWrapper::Inst().TrackItemEvent(reason, code, quantity);
-    };
-    s.flushEvents = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    ui_parts::SetWalletAnalyticsHooks(s);
     return s;
 }
 

@@ -21,32 +21,19 @@
 #include "ui/popup/PopupManager.h"
 #include "world/map/HiddenBoxIcon.h"
 #include "world/map/QuestionBoxIcon.h"
+#include "client/popups/UiTemplateParts.h"
 
 namespace tavor {
 
 namespace {
 
+using ui_parts::Child;
+using ui_parts::Label;
+using ui_parts::ButtonOf;
+
 constexpr std::string_view kBundle = "popup";
 constexpr int kStarMarks = 3;
 constexpr int kStarPieceRows = 3;
-
-engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
-    child->AddComponent<engine::RectTransform>();
-    return child;
-}
-
-engine::Text* TextChild(engine::GameObject& parent, const std::string& name, int fontSize) {
-    engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    return text;
-}
-
-engine::Button* ButtonChild(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* object = Child(parent, name);
-    object->AddComponent<engine::Image>()->raycastTarget = true;
-    return object->AddComponent<engine::Button>();
-}
 
 // A prototype of the bundle, replaced when registered again.
 engine::GameObject& View(engine::Resources& resources, std::string_view name) {
@@ -73,11 +60,11 @@ StarPieceSetter* AddStarPieces(engine::GameObject& parent, bool withButton) {
         engine::GameObject* cleared = Child(*rowObject, "Cleared");
         row->_normal = normal;
         row->_cleared = cleared;
-        row->_descriptions.push_back(TextChild(*normal, "Description", 26));
-        row->_descriptions.push_back(TextChild(*cleared, "Description", 26));
+        row->_descriptions.push_back(Label(*normal, "Description", 26));
+        row->_descriptions.push_back(Label(*cleared, "Description", 26));
         setter->_desc.push_back(row);
     }
-    if (withButton) setter->_descriptionButton = ButtonChild(*object, "DescriptionButton");
+    if (withButton) setter->_descriptionButton = ButtonOf(*object, "DescriptionButton");
     return setter;
 }
 
@@ -98,19 +85,19 @@ void RegisterTitles(engine::Resources& resources) {
     {
         engine::GameObject& object = View(resources, "PopupStageReady_Title");
         auto* title = object.AddComponent<PopupStageReady_Title>();
-        title->_stageNumber = TextChild(object, "StageNumber", 48);
+        title->_stageNumber = Label(object, "StageNumber", 48);
         AddStars(*Child(object, "Stars"), *title);
     }
     View(resources, "PopupStageReady_Title_Hidden").AddComponent<PopupStageReady_Title_Hidden>();
     {
         engine::GameObject& object = View(resources, "PopupStageReady_Title_BonusStage");
-        object.AddComponent<PopupStageReady_Title_BonusStage>()->btnTooltip = ButtonChild(object, "Tooltip");
+        object.AddComponent<PopupStageReady_Title_BonusStage>()->btnTooltip = ButtonOf(object, "Tooltip");
     }
     {
         engine::GameObject& object = View(resources, "PopupStageReady_Title_EventStage");
         auto* title = object.AddComponent<PopupStageReady_Title_EventStage>();
-        title->_stageNumber = TextChild(object, "StageNumber", 48);
-        title->_roundNumber = TextChild(object, "RoundNumber", 30);
+        title->_stageNumber = Label(object, "StageNumber", 48);
+        title->_roundNumber = Label(object, "RoundNumber", 30);
         title->_eventStageNumPos = {engine::Vector2{0.0f, 0.0f}, engine::Vector2{0.0f, 24.0f}};
         engine::GameObject* holder = Child(object, "Stars");
         title->_starHolder = holder;
@@ -119,7 +106,7 @@ void RegisterTitles(engine::Resources& resources) {
     {
         engine::GameObject& object = View(resources, "PopupStageReady_Title_EventWorld");
         auto* title = object.AddComponent<PopupStageReady_Title_EventWorld>();
-        title->_stageNumber = TextChild(object, "StageNumber", 48);
+        title->_stageNumber = Label(object, "StageNumber", 48);
         title->_starPieceSetter = AddStarPieces(object, true);
     }
 }
@@ -127,18 +114,18 @@ void RegisterTitles(engine::Resources& resources) {
 void RegisterMissionsAndStarts(engine::Resources& resources) {
     {
         engine::GameObject& object = View(resources, "PopupStageReady_Mission");
-        object.AddComponent<PopupStageReady_Mission>()->textMissionInfo = TextChild(object, "MissionInfo", 30);
+        object.AddComponent<PopupStageReady_Mission>()->textMissionInfo = Label(object, "MissionInfo", 30);
     }
     {
         engine::GameObject& object = View(resources, "PopupStageReady_Mission_BonusStage");
         auto* mission = object.AddComponent<PopupStageReady_Mission_BonusStage>();
-        mission->textMissionInfo = TextChild(object, "MissionInfo", 30);
+        mission->textMissionInfo = Label(object, "MissionInfo", 30);
         mission->objBonusTagFront = Child(object, "BonusTagFront");
         mission->objBonusTagBack = Child(object, "BonusTagBack");
     }
     {
         engine::GameObject& object = View(resources, "PopupStageReady_StartButton");
-        object.AddComponent<PopupStageReady_StartButton>()->btnStart = ButtonChild(object, "Start");
+        object.AddComponent<PopupStageReady_StartButton>()->btnStart = ButtonOf(object, "Start");
     }
     {
         engine::GameObject& object = View(resources, "PopupStageReady_StartButton_BonusStage");
@@ -147,9 +134,9 @@ void RegisterMissionsAndStarts(engine::Resources& resources) {
         engine::GameObject* paid = Child(object, "Paid");
         start->objFree = free;
         start->objPaid = paid;
-        start->btnFreeStart = ButtonChild(*free, "FreeStart");
-        start->btnPaidStart = ButtonChild(*paid, "PaidStart");
-        start->txtPrice = TextChild(*paid, "Price", 30);
+        start->btnFreeStart = ButtonOf(*free, "FreeStart");
+        start->btnPaidStart = ButtonOf(*paid, "PaidStart");
+        start->txtPrice = Label(*paid, "Price", 30);
     }
 }
 
@@ -174,12 +161,12 @@ void RegisterFiguresAndBoxIcons(engine::Resources& resources) {
     if (missing("BoxIconWithFoothold_QuestionBox")) {
         engine::GameObject& object = View(resources, "BoxIconWithFoothold_QuestionBox");
         object.AddComponent<engine::Image>();
-        object.AddComponent<QuestionBoxIcon>()->textTimer = TextChild(object, "Timer", 24);
+        object.AddComponent<QuestionBoxIcon>()->textTimer = Label(object, "Timer", 24);
     }
     if (missing("BoxIconWithFoothold_Hidden")) {
         engine::GameObject& object = View(resources, "BoxIconWithFoothold_Hidden");
         object.AddComponent<engine::Image>();
-        object.AddComponent<HiddenBoxIcon>()->buttonBoxArea = ButtonChild(object, "BoxArea");
+        object.AddComponent<HiddenBoxIcon>()->buttonBoxArea = ButtonOf(object, "BoxArea");
     }
 }
 
@@ -201,8 +188,8 @@ engine::GameObject* BuildStarSpecialStage(engine::Transform* parent) {
     object->SetActive(false);
     object->AddComponent<engine::RectTransform>();
     auto* popup = object->AddComponent<PopupStarSpecialStage>();
-    popup->star = TextChild(*object, "Star", 36);
-    popup->exitButton = ButtonChild(*object, "Exit");
+    popup->star = Label(*object, "Star", 36);
+    popup->exitButton = ButtonOf(*object, "Exit");
     // The reward icons are the world's (HiddenRewardBubble_BoxIcon); the
     // holder stays empty until that component can be built here.
     Child(*object, "RewardIcons");

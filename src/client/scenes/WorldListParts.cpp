@@ -8,6 +8,7 @@
 #include "Single.pb.h"
 #include "User.pb.h"
 #include "app/master/GlobalMaster.h"
+#include "client/popups/UiTemplateParts.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
@@ -45,6 +46,9 @@ namespace tavor {
 
 namespace {
 
+using ui_parts::Child;
+using ui_parts::Label;
+
 // The row's chapter slots, top first, and their spacing.
 constexpr int kChapterSlots = 5;
 constexpr float kSlotStep = 60.0f;
@@ -60,21 +64,9 @@ GlobalMyInfo* MyInfo() {
     return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
 }
 
-engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* object = engine::GameObject::Create(name, &parent.transform());
-    object->AddComponent<engine::RectTransform>();
-    return object;
-}
-
 engine::Button* ButtonOn(engine::GameObject& object) {
     object.AddComponent<engine::Image>()->raycastTarget = true;
     return object.AddComponent<engine::Button>();
-}
-
-engine::Text* TextChild(engine::GameObject& parent, const std::string& name, int fontSize) {
-    engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    return text;
 }
 
 std::shared_ptr<engine::AnimatorController> OneShotController(const std::string& state, double seconds) {
@@ -113,9 +105,9 @@ ChapterListSlotView* BuildChapterSlot(engine::GameObject& row, int j) {
     object->GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, -kSlotStep * static_cast<float>(j + 1)};
     auto* slot = object->AddComponent<ChapterListSlotView>();
     slot->button = ButtonOn(*object);
-    slot->starCount = TextChild(*object, "StarCount", 22);
-    slot->chapterNumber = TextChild(*object, "ChapterNumber", 24);
-    slot->stageNumber = TextChild(*object, "StageNumber", 20);
+    slot->starCount = Label(*object, "StarCount", 22);
+    slot->chapterNumber = Label(*object, "ChapterNumber", 24);
+    slot->stageNumber = Label(*object, "StageNumber", 20);
     slot->gaugeBar = Child(*object, "Gauge")->AddComponent<engine::Image>();
     slot->imgStar = Child(*object, "Star");
     slot->imgLock = Child(*object, "Lock");
@@ -124,7 +116,7 @@ ChapterListSlotView* BuildChapterSlot(engine::GameObject& row, int j) {
 
 void BuildRowTemplate(engine::GameObject& row) {
     auto* view = row.AddComponent<WorldListSlotView>();
-    view->worldIndex = TextChild(row, "WorldIndex", 30);
+    view->worldIndex = Label(row, "WorldIndex", 30);
     view->back = row.AddComponent<engine::Image>();
     view->divide = Child(row, "Divide")->AddComponent<engine::Image>();
     view->imgWorld = Child(row, "ImgWorld")->AddComponent<engine::Image>();
@@ -290,7 +282,7 @@ NaviWorldList* BuildWorldListObjects(engine::GameObject& naviObj) {
     engine::GameObject* templates = Child(*objects, "Templates");
     templates->SetActive(false);
     engine::GameObject* comingSoon = Child(*templates, "ComingSoonRow");
-    TextChild(*comingSoon, "Text", 28);
+    Label(*comingSoon, "Text", 28);
     controller->comingSoonTemplate = comingSoon;
 
     engine::GameObject* myPos = Child(*objects, "MyPos");

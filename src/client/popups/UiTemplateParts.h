@@ -1,0 +1,66 @@
+#pragma once
+// The laid-out pieces of built-in templates: objects with a rect transform,
+// labels and buttons, and the root hooks that popups share.
+//
+// Main thread only.
+#include <cstdint>
+#include <string>
+
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "sdk/services/UlmeterWrapper.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace tavor::ui_parts {
+
+inline engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
+    child->AddComponent<engine::RectTransform>();
+    return child;
+}
+
+inline engine::Text* Label(engine::GameObject& parent, const std::string& name, int fontSize) {
+    engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    return text;
+}
+
+// A button over a picture that takes the taps.
+inline engine::Button* ButtonOf(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* object = Child(parent, name);
+    object->AddComponent<engine::Image>()->raycastTarget = true;
+    return object->AddComponent<engine::Button>();
+}
+
+// The root's small waiting indicator, shown or hidden.
+inline void ShowMiniIndicator(bool on) {
+    Global* g = Global::GetInstance();
+    if (!g) return;
+    if (on) {
+        g->Indicator().Show(INDICATOR_TYPE::MINI, false);
+    } else {
+        g->Indicator().Hide();
+    }
+}
+
+// The analytics hooks of popups that change the wallet or the items.
+template <typename Services>
+void SetWalletAnalyticsHooks(Services& s) {
+    s.trackPropertyEvent = [](std::int32_t type, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
+                              const std::string& detail) {
+        UlmeterWrapper::Inst().TrackPropertyEvent(type, reason, quantity, balance, detail);
+    };
+    s.trackDiamondsEvent = [](std::int32_t reason, const std::string& detail) {
+        UlmeterWrapper::Inst().TrackDiamondsEvent(reason, detail);
+    };
+    s.trackItemEvent = [](std::int32_t reason, std::int32_t itemId, std::int32_t quantity) {
+        UlmeterWrapper::Inst().TrackItemEvent(reason, itemId, quantity);
+    };
+    s.flushEvents = [] { UlmeterWrapper::Inst().FlushEvents(); };
+}
+
+}  // namespace tavor::ui_parts
