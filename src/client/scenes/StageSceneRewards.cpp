@@ -6,6 +6,7 @@
 
 #include "app/root/Global.h"
 #include "app/player/GlobalMyInfo.h"
+#include "client/popups/OpenPopupByName.h"
 #include "assets/sound/SoundManager.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -24,25 +25,6 @@ class StageRewardHelperHolder final : public engine::Component {
 public:
     std::unique_ptr<PuxRewardHelper> helper;
 };
-
-// Opens a popup by name (dimmed, DEFAULT) and calls back once it has
-// closed. The stack opens nothing for a template it does not hold, and
-// then no close would come: such a popup is passed over at once.
-void OpenAndWaitForClose(const std::string& name, PopupParam param, std::function<void()> onClosed) {
-    PopupManager* stack = PopupManager::Inst();
-    const std::string builtIn = std::string(PopupManager::BuiltInPopupFolder) + name;
-    if (!stack || !engine::Engine::Instance().resources().HasTemplate(builtIn)) {
-        engine::Debug::LogWarning("hidden-stage reward: no popup " + name + ", passed over");
-        if (onClosed) onClosed();
-        return;
-    }
-    stack->Open(
-        name, std::move(param),
-        [onClosed = std::move(onClosed)](PopupHandle&) {
-            if (onClosed) onClosed();
-        },
-        true, POPUP_DEPTH::DEFAULT);
-}
 
 }  // namespace
 
@@ -70,12 +52,12 @@ void BuildStageRewards(engine::GameObject& canvas, PuxsPanelPlay& panel, StageSc
         if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::BGM);
     };
     d.openBadgePopup = [](BadgeGainHelper::GainPopupArgs args, PuxsGameHiddenRewardDoors::OnClosed onClosed) {
-        OpenAndWaitForClose(PuxsGameHiddenRewardController::kBadgePopupName, PopupParam(std::move(args)),
-                            std::move(onClosed));
+        OpenPopupThenCall("hidden-stage reward", PuxsGameHiddenRewardController::kBadgePopupName,
+                          PopupParam(std::move(args)), true, std::move(onClosed));
     };
     d.openClearRewardPopup = [](PopupHiddenStageClearRewardArgs args, PuxsGameHiddenRewardDoors::OnClosed onClosed) {
-        OpenAndWaitForClose(PuxsGameHiddenRewardController::kClearRewardPopupName, PopupParam(std::move(args)),
-                            std::move(onClosed));
+        OpenPopupThenCall("hidden-stage reward", PuxsGameHiddenRewardController::kClearRewardPopupName,
+                          PopupParam(std::move(args)), true, std::move(onClosed));
     };
     d.trackBadgeEvent = [](BadgeGainHelper::BadgeReason reason, std::int32_t badgeType) {
         UlmeterWrapper::Inst().TrackBadgeEvent(static_cast<std::int32_t>(reason), badgeType);

@@ -8,6 +8,7 @@
 #include "Single.pb.h"
 #include "User.pb.h"
 #include "app/master/GlobalMaster.h"
+#include "client/popups/OpenPopupByName.h"
 #include "client/popups/UiTemplateParts.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
@@ -161,24 +162,6 @@ void BuildRowTemplate(engine::GameObject& row) {
     for (int j = 0; j < kChapterSlots; ++j) view->chapterSlots.push_back(BuildChapterSlot(row, j));
 }
 
-// Opens a popup by name and calls back when it has closed; without its
-// template it is passed over at once.
-void OpenThenCall(const std::string& name, PopupParam param, bool dimmed, std::function<void()> onClosed) {
-    PopupManager* stack = PopupManager::Inst();
-    const std::string builtIn = std::string(PopupManager::BuiltInPopupFolder) + name;
-    if (!stack || !engine::Engine::Instance().resources().HasTemplate(builtIn)) {
-        engine::Debug::LogWarning("world list: no popup " + name + ", passed over");
-        if (onClosed) onClosed();
-        return;
-    }
-    stack->Open(
-        name, std::move(param),
-        [onClosed = std::move(onClosed)](PopupHandle&) {
-            if (onClosed) onClosed();
-        },
-        dimmed, POPUP_DEPTH::DEFAULT);
-}
-
 void ShowMiniIndicator() {
     if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::MINI, false);
 }
@@ -215,8 +198,8 @@ WorldListSlotView::Services RowServices(NaviWorldList& panel, LobbyWorld* world)
     s.singleGameInfo = MyInfo() ? &MyInfo()->singleGameInfo : nullptr;
     s.openStarSpecialStage = [](std::int32_t start, std::int32_t max, std::shared_ptr<const MapInfo> map,
                                 std::function<void()> onClosed) {
-        OpenThenCall(PopupNameOf<PopupStarSpecialStage>(),
-                     PopupParam(PopupStarSpecialStage::Args{start, max, std::move(map)}), false, std::move(onClosed));
+        OpenPopupThenCall("world list", PopupNameOf<PopupStarSpecialStage>(),
+                          PopupParam(PopupStarSpecialStage::Args{start, max, std::move(map)}), false, std::move(onClosed));
     };
     s.sendHiddenStageReward = [](std::int32_t worldIndex,
                                  std::function<void(std::optional<proto::HiddenStageRewardRes>)> onReply) {
@@ -329,8 +312,8 @@ void WireWorldList(NaviWorldList& panel, LobbyWorld* world) {
         if (PopupManager* stack = PopupManager::Inst()) stack->HideBlocker();
     };
     s.openClearReward = [](PopupHiddenStageClearRewardArgs args, std::function<void()> onClosed) {
-        OpenThenCall(PopupNameOf<PopupHiddenStageClearReward>(), PopupParam(std::move(args)), true,
-                     std::move(onClosed));
+        OpenPopupThenCall("world list", PopupNameOf<PopupHiddenStageClearReward>(), PopupParam(std::move(args)),
+                          true, std::move(onClosed));
     };
     panel.SetServices(std::move(s));
 
