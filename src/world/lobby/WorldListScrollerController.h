@@ -1,9 +1,9 @@
 #pragma once
 // The world list's data source: builds one row per world of the player's
 // map (highest world first, under the coming-soon row and the event worlds'
-// rows its services give), hands the recycling
-// list the row views, marks the player's chapter with the portrait and
-// scrolls the player's world into the middle.
+// rows its services give), hands the recycling list the row views, marks
+// the player's chapter with the portrait and scrolls the player's world into
+// the middle.
 //
 // Threading: main thread only.
 #include <cstdint>
