@@ -528,6 +528,13 @@ private:
     // The admission record now (under mutex).
     devgame::RichEventAdmissionInfo AdmissionRecord();
     devgame::RichEventInfoRes RichEventInfo(const RichEventProgress& progress) const;
+    // The answers to the progress and state asks (under mutex).
+    devgame::ErrorCode StageProgress(LoopbackFramePeer::ConnectionId id,
+                                     const std::optional<devgame::RichEventStageProgressReq>& request,
+                                     devgame::RichEventStageProgressRes& res);
+    devgame::ErrorCode EventState(LoopbackFramePeer::ConnectionId id,
+                                  const std::optional<devgame::RichEventInfoReq>& request,
+                                  devgame::RichEventInfoRes& res);
     devgame::ErrorCode ReceiveStarPiece(LoopbackFramePeer::ConnectionId id,
                                         const std::optional<devgame::ReceiveStarPieceRewardReq>& request,
                                         devgame::ReceiveStarPieceRewardRes& res);

@@ -249,6 +249,35 @@ devgame::ErrorCode DevGameServer::BuyAdmission(LoopbackFramePeer::ConnectionId i
     return devgame::NONE;
 }
 
+devgame::ErrorCode DevGameServer::StageProgress(LoopbackFramePeer::ConnectionId id,
+                                                const std::optional<devgame::RichEventStageProgressReq>& request,
+                                                devgame::RichEventStageProgressRes& res) {
+    if (script.richEventError != devgame::NONE) return script.richEventError;
+    if (!request) return devgame::INVALID_REQUEST_PARAMETER;
+    const auto account = accounts.find(id);
+    if (account == accounts.end() || PlayerOf(id) == nullptr) return devgame::USER_NOT_FOUND;
+    if (request->eventid() != 0 && request->eventid() != script.richEventNumber) return devgame::EVENT_INVALID_EVENT_ID;
+    const RichEventProgress& progress = RichEventOf(account->second);
+    devgame::RichEventStageProgressStateInfo* info = res.add_stageprogressinfo();
+    info->set_eventid(script.richEventNumber);
+    for (const auto& [mapId, stage] : progress.stages) (*info->mutable_stagemap())[mapId] = stage;
+    info->set_lastclearedmapid(progress.lastClearedMapId);
+    return devgame::NONE;
+}
+
+devgame::ErrorCode DevGameServer::EventState(LoopbackFramePeer::ConnectionId id,
+                                             const std::optional<devgame::RichEventInfoReq>& request,
+                                             devgame::RichEventInfoRes& res) {
+    if (script.richEventError != devgame::NONE) return script.richEventError;
+    if (!request) return devgame::INVALID_REQUEST_PARAMETER;
+    const auto account = accounts.find(id);
+    if (account == accounts.end() || PlayerOf(id) == nullptr) return devgame::USER_NOT_FOUND;
+    // An empty id asks for the one event world.
+    if (!request->eventid().empty() && request->eventid() != kEventId) return devgame::EVENT_INVALID_EVENT_ID;
+    res = RichEventInfo(RichEventOf(account->second));
+    return devgame::NONE;
+}
+
 bool DevGameServer::HandleRichEvent(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
     if (Is<devgame::RichEventAdmissionInfoReq>(frame)) {
         devgame::RichEventAdmissionInfoRes res;
@@ -265,50 +294,26 @@ bool DevGameServer::HandleRichEvent(LoopbackFramePeer& p, LoopbackFramePeer::Con
         return true;
     }
     if (Is<devgame::RichEventStageProgressReq>(frame)) {
-        const auto request = BodyOf<devgame::RichEventStageProgressReq>(frame);
         devgame::RichEventStageProgressRes res;
         {
             std::lock_guard lock(mutex);
             ++stats.richStageProgressRequests;
-            const auto account = accounts.find(id);
-            if (script.richEventError != devgame::NONE) {
-                res.set_error(script.richEventError);
-            } else if (!request) {
-                res.set_error(devgame::INVALID_REQUEST_PARAMETER);
-            } else if (account == accounts.end() || PlayerOf(id) == nullptr) {
-                res.set_error(devgame::USER_NOT_FOUND);
-            } else if (request->eventid() != 0 && request->eventid() != script.richEventNumber) {
-                res.set_error(devgame::EVENT_INVALID_EVENT_ID);
-            } else {
-                const RichEventProgress& progress = RichEventOf(account->second);
-                devgame::RichEventStageProgressStateInfo* info = res.add_stageprogressinfo();
-                info->set_eventid(script.richEventNumber);
-                for (const auto& [mapId, stage] : progress.stages) (*info->mutable_stagemap())[mapId] = stage;
-                info->set_lastclearedmapid(progress.lastClearedMapId);
-            }
+            const devgame::ErrorCode error =
+                StageProgress(id, BodyOf<devgame::RichEventStageProgressReq>(frame), res);
+            if (error != devgame::NONE) res = devgame::RichEventStageProgressRes();
+            res.set_error(error);
         }
         p.Reply(id, frame, res);
         return true;
     }
     if (Is<devgame::RichEventInfoReq>(frame)) {
-        const auto request = BodyOf<devgame::RichEventInfoReq>(frame);
         devgame::RichEventInfoRes res;
         {
             std::lock_guard lock(mutex);
             ++stats.richInfoRequests;
-            const auto account = accounts.find(id);
-            if (script.richEventError != devgame::NONE) {
-                res.set_error(script.richEventError);
-            } else if (!request) {
-                res.set_error(devgame::INVALID_REQUEST_PARAMETER);
-            } else if (account == accounts.end() || PlayerOf(id) == nullptr) {
-                res.set_error(devgame::USER_NOT_FOUND);
-            } else if (!request->eventid().empty() && request->eventid() != kEventId) {
-                // An empty id asks for the one event world.
-                res.set_error(devgame::EVENT_INVALID_EVENT_ID);
-            } else {
-                res = RichEventInfo(RichEventOf(account->second));
-            }
+            const devgame::ErrorCode error = EventState(id, BodyOf<devgame::RichEventInfoReq>(frame), res);
+            if (error != devgame::NONE) res = devgame::RichEventInfoRes();
+            res.set_error(error);
         }
         p.Reply(id, frame, res);
         return true;
