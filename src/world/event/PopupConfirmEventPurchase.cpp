@@ -21,8 +21,8 @@ void PopupConfirmEventPurchase::OnShow(const PopupParam& param) {
     }
     if (engine::Text* ok = txtOk.Get()) {
         const bool european = _services.eulaRegion && _services.eulaRegion() == EulaRegionType::European;
-        ok->text = european ? texts.GetText(MS_FILE_TYPE::Popup_StageReady, "Purchase_Item_Btn_EU_ENG").GetRichText(ok->fontSize)
-                            : texts.GetText(MS_FILE_TYPE::Popup_StageReady, "Purchase_Item_Btn").GetRichText(ok->fontSize);
+        const char* label = european ? "Purchase_Item_Btn_EU_ENG" : "Purchase_Item_Btn";
+        ok->text = texts.GetText(MS_FILE_TYPE::Popup_StageReady, label).GetRichText(ok->fontSize);
     }
     if (engine::Text* price = txtPrice.Get()) price->text = std::to_string(args ? args->itemData.price : 0);
     ShowPropertyInfo();
