@@ -14,6 +14,7 @@
 #include "app/scene/GlobalScene.h"
 #include "app/stores/GlobalFriend.h"
 #include "app/stores/GlobalServerNotification.h"
+#include "app/stores/RichEventAdmissionInfoManager.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/resources/BundleAssetSource.h"
 #include "assets/sound/AudioClipTable.h"
@@ -42,6 +43,7 @@
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/DeveloperScreen.h"
 #include "client/wiring/Effects.h"
+#include "client/wiring/EventWorldWiring.h"
 #include "client/wiring/PopupStack.h"
 #include "client/wiring/RootDoors.h"
 #include "client/wiring/SessionBoxes.h"
@@ -139,6 +141,7 @@ void ClientAssembly::Build() {
     Global& root = Global::Inst();
     AddLogLines(root);
     if (_login) StartClientLogin(*_login, root, _options.appVersion, _options.trustedCaFile);
+    _admission = StartAdmissionManager(root);
     _clientDoors = std::make_unique<ClientDoors>(root, _login.get());
     _popupDoors = std::make_unique<PopupDoors>(root);
     CheckSeams(root);
@@ -161,6 +164,8 @@ void ClientAssembly::CheckSeams(Global& root) {
     _seams.Check(root.Contents());
     _seams.Check(root.ServerClockSync());
     if (_popupDoors) _popupDoors->CheckSeams(_seams);
+    if (_admission) _seams.Check(*_admission);
+    _seams.Check("PopupConfirmEventPurchase", ConfirmPurchaseServices());
     _seams.Check("PopupMission", MissionRootServices());
     if (engine::GameObject* gate = _systemManager.Get()) _seams.CheckObject(*gate);
     if (_login) {
@@ -187,6 +192,8 @@ void ClientAssembly::RegisterTemplates() {
     RegisterStageReadyViewTemplates(resources);
     // The world list's row (built-in bundle "navigation").
     RegisterWorldListSlotView(resources);
+    // The event world's ticket confirmation and its top icon.
+    RegisterEventWorldTemplates(resources);
 }
 
 void ClientAssembly::BuildRoot() {
@@ -309,6 +316,7 @@ void ClientAssembly::Shutdown() {
     }
     // The doors point into the login road and the root's player data.
     _clientDoors.reset();
+    _admission.reset();
     _popupDoors.reset();
     if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
     _systemManager.Reset();

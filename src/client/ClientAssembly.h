@@ -35,6 +35,7 @@ class PopupDoors;
 class Global;
 class ITextLookup;
 class RootDoors;
+class RichEventAdmissionInfoManager;
 struct ClientLogin;
 
 struct ClientAssemblyOptions {
@@ -93,6 +94,8 @@ private:
     std::shared_ptr<ClientContent> _content;
     std::unique_ptr<ClientDoors> _clientDoors;
     std::unique_ptr<PopupDoors> _popupDoors;
+    // The event world's admission records, the current ones while built.
+    std::unique_ptr<RichEventAdmissionInfoManager> _admission;
     engine::Ref<engine::GameObject> _systemManager;
     engine::Ref<engine::GameObject> _popupStack;
     std::vector<engine::Subscription> _logLines;

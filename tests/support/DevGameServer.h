@@ -108,6 +108,28 @@
 //   giving up answers at once. Either way the mission is replaced in its
 //   place by a new one locked for an hour. Unknown, incomplete or locked
 //   missions are refused (INVALID_MISSION_DATA).
+// - the event world "AstrineEvent" (DevGameServerRichEvent.cpp): its
+//   admission record (the script's type and prices, its finish and close
+//   on this server's clock); each player's event progress, made from the
+//   master data's event-world maps (map type 6: every stage uncleared, three
+//   missions each) and kept for the server's life: a single-player play of
+//   such a map that ends in a clear marks the stage cleared with its stars
+//   and clears its missions (the clear; two stars; three stars), each mission
+//   newly cleared adding one main and one bonus star piece (a failed play
+//   changes nothing); the clear that brings the first star piece grants
+//   the badge 500001 and the first three-star clear the badge 300002, each
+//   once, in the result's gained badges and the player's record; the stage
+//   map with the last cleared map id; the
+//   event's state (pieces, the main rewards with what was received, the
+//   current and next bonus rewards, whether admission was paid). A main
+//   reward reached and not received, or the current bonus reward the bonus
+//   pieces reach, is granted into the player's record and answered with
+//   the reward after it; anything else is refused (EVENT_INVALID_EVENT_ID,
+//   EVENT_INVALID_REWARD_INFO, RICH_EVENT_ALREADY_REWARDED,
+//   RICH_EVENT_LACK_STARPIECES). Admission is sold for the ticket's
+//   diamonds (free ones first), once (ALREADY_OWNED_ITEM), only for a paid
+//   admission type (EVENT_INVALID_PROCESSING) and only when the diamonds
+//   suffice (RICH_EVENT_ADMISSION_LACK_FEE). All counted.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back
 // and stop the end marker (`DevGameServerScript`).
@@ -244,10 +266,30 @@ struct DevGameServerScript {
     // an error for every mission request.
     std::optional<std::vector<devgame::MissionData>> missions;
     devgame::ErrorCode missionError = devgame::NONE;
+    // The event world "AstrineEvent": its admission type and ticket prices;
+    // its finish and close in milliseconds since 1970 UTC on this server's
+    // clock (each unset: 7 and 14 days after the server's first answer that
+    // needs it); the number the stage-progress and purchase asks name it by
+    // (0 names it too); its main rewards (by star pieces reached, in order)
+    // and its bonus rewards (one after another; past the last, the last
+    // again); an error for every event-world request (NONE: answered).
+    devgame::RichEventAdmissionType richEventAdmissionType = devgame::RICH_EVENT_ADMISSION_TYPE_BOTH;
+    std::int32_t richEventTicketDiamonds = 300;
+    std::int32_t richEventTicketGold = 30000;
+    std::optional<std::int64_t> richEventFinishAtMs;
+    std::optional<std::int64_t> richEventCloseAtMs;
+    std::int32_t richEventNumber = 1;
+    std::vector<devgame::StarPieceReward> richEventMainRewards = DefaultRichEventMainRewards();
+    std::vector<devgame::StarPieceReward> richEventBonusRewards = DefaultRichEventBonusRewards();
+    devgame::ErrorCode richEventError = devgame::NONE;
 
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
     static std::vector<devgame::MissionData> SampleMissions(std::int64_t nowMs);
     static std::map<std::int32_t, std::int32_t> DefaultWorldCoinValues();
+    // At 3, 6, 9 and 15 main pieces: 100 coins, 5 diamonds, 2 mushrooms, 10
+    // diamonds. Bonus: 2 pieces for 50 coins, 2 for a heart, 3 for 100 coins.
+    static std::vector<devgame::StarPieceReward> DefaultRichEventMainRewards();
+    static std::vector<devgame::StarPieceReward> DefaultRichEventBonusRewards();
 };
 
 struct DevGameServerOptions {
@@ -341,6 +383,16 @@ struct DevGameServerStats {
     int missionsReceived = 0;       // of them accepted
     int missionChangeRequests = 0;  // ChangeMissionReq answered
     int missionsChanged = 0;        // of them accepted
+    // The event world.
+    int richAdmissionRequests = 0;      // RichEventAdmissionInfoReq answered
+    int richStageProgressRequests = 0;  // RichEventStageProgressReq answered
+    int richInfoRequests = 0;           // RichEventInfoReq answered
+    int starPieceClaims = 0;            // ReceiveStarPieceRewardReq answered
+    int starPieceRewardsGiven = 0;      // of them accepted
+    int admissionPurchases = 0;         // BuyRichEventAdmissionReq answered
+    int admissionsSold = 0;             // of them accepted
+    int richStageClears = 0;            // event-world plays that ended in a clear
+    int richEventBadges = 0;            // the event's badges granted
     // Diamond transactions: every id issued, and every id a confirmation
     // settled, in order.
     std::vector<std::string> issuedTransactions;
@@ -460,6 +512,42 @@ private:
     devgame::ErrorCode ReceiveMission(LoopbackFramePeer::ConnectionId id,
                                       const std::optional<devgame::ReceiveMissionRewardReq>& request,
                                       devgame::ReceiveMissionRewardRes& res);
+    // The event world's requests; true when the frame was one of them.
+    bool HandleRichEvent(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // Each player's event progress (under mutex).
+    struct RichEventProgress {
+        std::map<std::string, devgame::Stage> stages;  // by map id
+        std::string lastClearedMapId;
+        std::int32_t mainPieces = 0;
+        std::int32_t bonusPieces = 0;
+        std::vector<std::int32_t> mainReceived;  // conditions received
+        std::size_t bonusStep = 0;               // the current bonus reward
+        bool paid = false;
+    };
+    RichEventProgress& RichEventOf(const std::string& accountId);
+    // The admission record now (under mutex).
+    devgame::RichEventAdmissionInfo AdmissionRecord();
+    devgame::RichEventInfoRes RichEventInfo(const RichEventProgress& progress) const;
+    // The answers to the progress and state asks (under mutex).
+    devgame::ErrorCode StageProgress(LoopbackFramePeer::ConnectionId id,
+                                     const std::optional<devgame::RichEventStageProgressReq>& request,
+                                     devgame::RichEventStageProgressRes& res);
+    devgame::ErrorCode EventState(LoopbackFramePeer::ConnectionId id,
+                                  const std::optional<devgame::RichEventInfoReq>& request,
+                                  devgame::RichEventInfoRes& res);
+    devgame::ErrorCode ReceiveStarPiece(LoopbackFramePeer::ConnectionId id,
+                                        const std::optional<devgame::ReceiveStarPieceRewardReq>& request,
+                                        devgame::ReceiveStarPieceRewardRes& res);
+    devgame::ErrorCode BuyAdmission(LoopbackFramePeer::ConnectionId id,
+                                    const std::optional<devgame::BuyRichEventAdmissionReq>& request,
+                                    devgame::BuyRichEventAdmissionRes& res);
+    // A clear of an event-world map with `stars`: the stage and its missions
+    // in the account's progress, the event's badges it earns into the
+    // player's record and the result; true on its first clear (under mutex).
+    bool RecordRichEventClear(const std::string& accountId, const MapInfo& map, std::int32_t stars,
+                              devgame::GameLoginRes& player, devgame::GameResult& result);
+    // A badge the player does not hold yet, into the record and the result.
+    void GrantRichEventBadge(devgame::GameLoginRes& player, devgame::BadgeType type, devgame::GameResult& result);
     // The connection's player, or null (under mutex).
     devgame::GameLoginRes* PlayerOf(LoopbackFramePeer::ConnectionId id);
     // Pushes the outcome of the connection's matchmaking once it is due.
@@ -518,6 +606,10 @@ private:
     std::map<std::string, std::int32_t> freeContinuesTaken;
     std::map<std::string, std::vector<devgame::MissionData>> missionLists;  // under mutex, by account id
     std::int32_t nextMissionId = 1001;                                      // under mutex
+    std::map<std::string, RichEventProgress> richEvents;  // under mutex, by account id
+    // The event's finish and close when the script sets none: fixed at the
+    // first answer that needs them (under mutex).
+    std::optional<std::int64_t> richEventStartedAt;
     LoopbackFramePeer peer;  // last: its thread ends before the state above
 };
 

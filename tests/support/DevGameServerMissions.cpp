@@ -4,10 +4,10 @@
 // for the server's life; a received or given-up mission is replaced in its
 // place by a new one, locked for an hour.
 #include <algorithm>
-#include <limits>
 
 #include "Mission.pb.h"
 #include "support/DevGameServer.h"
+#include "support/DevGameServerCredit.h"
 #include "support/FrameMessages.h"
 
 namespace tavor::test {
@@ -38,35 +38,9 @@ devgame::MissionData Mission(std::int32_t id, std::int32_t type, const char* des
     return m;
 }
 
-std::int32_t Add(std::int32_t held, std::int32_t delta) {
-    const std::int64_t sum = std::int64_t{held} + delta;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<std::int32_t>::max()));
-}
-
 // The reward into the wallet or the items the server keeps for the player.
 void Credit(devgame::GameLoginRes& player, const devgame::RewardData& reward) {
-    auto& wallet = *player.mutable_propertydata();
-    switch (reward.itemtype()) {
-        case devgame::ITEM_TYPE_COIN: wallet.set_coins(Add(wallet.coins(), reward.quantity())); break;
-        case devgame::ITEM_TYPE_DIAMOND:
-            wallet.set_diamonds(Add(wallet.diamonds(), reward.quantity()));
-            wallet.set_freediamonds(Add(wallet.freediamonds(), reward.quantity()));
-            break;
-        case devgame::ITEM_TYPE_HEART: {
-            auto& hearts = *wallet.mutable_heartsdata();
-            hearts.set_hearts(Add(hearts.hearts(), reward.quantity()));
-            break;
-        }
-        case devgame::ITEM_TYPE_DOCTOR_MEDAL: wallet.set_doctormedal(Add(wallet.doctormedal(), reward.quantity())); break;
-        case devgame::ITEM_TYPE_GAME_ITEM: {
-            devgame::ItemData& held = (*player.mutable_gameitemdatamap())[reward.itemid()];
-            held.set_itemid(static_cast<devgame::ItemCode>(reward.itemid()));
-            held.set_itemtype(devgame::ITEM_TYPE_GAME_ITEM);
-            held.set_quantity(Add(held.quantity(), reward.quantity()));
-            break;
-        }
-        default: break;
-    }
+    CreditReward(player, reward.itemtype(), reward.itemid(), reward.quantity());
 }
 
 }  // namespace

@@ -219,22 +219,28 @@ devgame::GameResult DevGameServer::ResultFor(const std::string& accountId, const
         for (const std::int32_t goal : map->rule.goalScore) stars += sig.totalscore() >= goal ? 1 : 0;
         stars = std::min(stars, 3);
         result.set_star(stars);
-        const std::string id = map->GetMapID();
-        devgame::Stage& record = (*progress.mutable_stagemap())[id];
-        const bool firstClear = !record.clear();
-        record.set_mapid(id);
-        record.set_maptype(map->mapType);
-        record.set_mainindex(map->mainIndex);
-        record.set_subindex(map->subIndex);
-        record.set_worldindex(map->worldIndex);
-        record.set_chapterindex(map->chapterIndex);
-        record.set_chapternumber(map->chapterNumber);
-        progress.set_totalstars(progress.totalstars() + std::max(0, stars - record.star()));
-        record.set_star(std::max(record.star(), stars));
-        record.set_clear(true);
-        if (map->mapType == devgame::GAME_MAP_TYPE_STAGE &&
-            (!progress.has_lastclearedstage() || progress.lastclearedstage().mainindex() < map->mainIndex))
-            *progress.mutable_lastclearedstage() = record;
+        bool firstClear = false;
+        if (map->mapType == devgame::GAME_MAP_TYPE_EVENT_WORLD) {
+            // The event world keeps its own progress, not the map's.
+            firstClear = RecordRichEventClear(accountId, *map, stars, player, result);
+        } else {
+            const std::string id = map->GetMapID();
+            devgame::Stage& record = (*progress.mutable_stagemap())[id];
+            firstClear = !record.clear();
+            record.set_mapid(id);
+            record.set_maptype(map->mapType);
+            record.set_mainindex(map->mainIndex);
+            record.set_subindex(map->subIndex);
+            record.set_worldindex(map->worldIndex);
+            record.set_chapterindex(map->chapterIndex);
+            record.set_chapternumber(map->chapterNumber);
+            progress.set_totalstars(progress.totalstars() + std::max(0, stars - record.star()));
+            record.set_star(std::max(record.star(), stars));
+            record.set_clear(true);
+            if (map->mapType == devgame::GAME_MAP_TYPE_STAGE &&
+                (!progress.has_lastclearedstage() || progress.lastclearedstage().mainindex() < map->mainIndex))
+                *progress.mutable_lastclearedstage() = record;
+        }
         result.set_usergainedmoneybonusbrick(sig.gainbonusbrickcoin());
         result.set_usergainedmoneyfirstbonus(firstClear ? script.firstClearCoins : 0);
         wallet.set_coins(wallet.coins() + result.usergainedmoneybonusbrick() + result.usergainedmoneyfirstbonus());

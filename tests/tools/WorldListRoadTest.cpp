@@ -83,9 +83,11 @@ TEST_F(WorldListRoadTest, ATapOpensTheListAChapterTapMovesTheMapAndTheBackKeyClo
 
     ASSERT_TRUE(OpenByTap()) << All();
     EXPECT_EQ(MyInfo()->Location().Value(), proto::WORLD_NAVIGATION);
-    // The sample map: world 1 (chapters 1, 2) under world 2 (chapter 3).
+    // The sample map: world 1 (chapters 1, 2) under world 2 (chapter 3),
+    // under the event world's row.
     const auto& rows = List()->listController->_data;
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_NE(dynamic_cast<const EventWorldListScrollerData*>(rows[1].get()), nullptr);
     WorldListSlotView* world1 = RowOf(1);
     ASSERT_NE(world1, nullptr);
     EXPECT_EQ(world1->worldIndex->text, "World 1");

@@ -1,12 +1,55 @@
 #include "app/stores/RichEventAdmissionInfoManager.h"
 
+#include <algorithm>
+
+#include "app/root/Global.h"
 #include "proto/messages/ReplyErrors.h"
 
 namespace tavor {
 
-RichEventAdmissionInfoManager::RichEventAdmissionInfoManager(GameServerRequests& server) : _server(server) {}
+namespace {
 
-RichEventAdmissionInfoManager::~RichEventAdmissionInfoManager() { *_alive = false; }
+RichEventAdmissionInfoManager* g_current = nullptr;
+
+std::optional<ServerTime> RootClock() {
+    const Global* root = Global::GetInstance();
+    return root ? root->ServerClock() : std::nullopt;
+}
+
+}  // namespace
+
+bool RichEventAdmissionInfoExtensions::IsFinished(const proto::RichEventAdmissionInfo* record) {
+    return record != nullptr && tavor::IsFinished(record, RootClock());
+}
+
+bool RichEventAdmissionInfoExtensions::IsClosed(const proto::RichEventAdmissionInfo* record) {
+    return record != nullptr && tavor::IsClosed(record, RootClock());
+}
+
+RichEventAdmissionInfoManager::RichEventAdmissionInfoManager(GameServerRequests& server, Services services)
+    : _server(server), _services(std::move(services)) {}
+
+RichEventAdmissionInfoManager::~RichEventAdmissionInfoManager() {
+    *_alive = false;
+    if (g_current == this) g_current = nullptr;
+}
+
+RichEventAdmissionInfoManager* RichEventAdmissionInfoManager::GetInstance() { return g_current; }
+
+void RichEventAdmissionInfoManager::SetInstance(RichEventAdmissionInfoManager* manager) { g_current = manager; }
+
+void RichEventAdmissionInfoManager::LoadEventWorld(std::string_view) {
+    if (!_services.checkServiceAvailable || !_services.checkServiceAvailable()) return;
+    if (_services.loadEventWorldScene) _services.loadEventWorldScene();
+}
+
+void RichEventAdmissionInfoManager::SetPaid(std::string_view eventId) {
+    if (!IsPaid(eventId)) _paidEvents.emplace_back(eventId);
+}
+
+bool RichEventAdmissionInfoManager::IsPaid(std::string_view eventId) const {
+    return std::find(_paidEvents.begin(), _paidEvents.end(), eventId) != _paidEvents.end();
+}
 
 void RichEventAdmissionInfoManager::OnStart() {
     _callbackList.clear();

@@ -23,6 +23,7 @@
 #include "client/scenes/LobbyWorldHooks.h"
 #include "client/scenes/WorldListParts.h"
 #include "client/wiring/ClientLooks.h"
+#include "client/wiring/EventWorldWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
@@ -140,6 +141,9 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
 
     // The world list; the side menu's navigation button opens it.
     BuildWorldListObjects(*Child("NaviWorldList", *top));
+
+    // The way into the event world.
+    BuildEventEntryIcon(*top);
 
     engine::GameObject* worldObj = Child("World", *top);
     Stretch(*worldObj->AddComponent<engine::RectTransform>());
@@ -537,6 +541,8 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
             icon->SetServices(QuestionBoxIconServices());
     }
     WireLobbyMenus(*top, login);
+    if (auto* entry = top->GetComponentInChildren<AstrineEventEntryIconController>(true))
+        entry->SetServices(EntryIconServices());
     top->SetActive(true);
     sceneRoot.SetActive(rootWasActive);
 }

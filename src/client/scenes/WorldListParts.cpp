@@ -17,6 +17,7 @@
 #include "assets/bundle/BuiltInAssets.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/MsFileType.h"
+#include "client/wiring/EventWorldWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animation.h"
@@ -267,6 +268,9 @@ NaviWorldList* BuildWorldListObjects(engine::GameObject& naviObj) {
     engine::GameObject* comingSoon = Child(*templates, "ComingSoonRow");
     Label(*comingSoon, "Text", 28);
     controller->comingSoonTemplate = comingSoon;
+    engine::GameObject* eventRow = Child(*templates, "EventRow");
+    BuildEventRowTemplate(*eventRow);
+    controller->eventRowTemplate = eventRow;
 
     engine::GameObject* myPos = Child(*objects, "MyPos");
     controller->myPosButtonButton = ButtonOn(*myPos);
@@ -331,6 +335,12 @@ void WireWorldList(NaviWorldList& panel, LobbyWorld* world) {
                                                                       std::move(onLoaded));
     };
     list.row = RowServices(panel, world);
+    list.eventRows = EventWorldRows;
+    list.eventRow = EventRowServices(&panel);
+    // The event row's template carries its services, so every copy of it does.
+    if (engine::GameObject* eventRow = panel.listController->eventRowTemplate) {
+        if (auto* view = eventRow->GetComponent<EventListSlotView>()) view->SetServices(list.eventRow);
+    }
     panel.listController->SetServices(std::move(list));
 }
 

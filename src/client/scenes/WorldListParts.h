@@ -1,8 +1,9 @@
 #pragma once
 // The lobby's world list as the client builds it: the panel's objects under
 // the lobby template's "NaviWorldList" (list, blank area, closing animator,
-// reward-box sequence, portrait, coming-soon row), the world row template
-// "WorldListSlotView" of the built-in bundle "navigation", and the doors of
+// reward-box sequence, portrait, coming-soon row, the event worlds' row), the
+// world row template "WorldListSlotView" of the built-in bundle
+// "navigation", and the doors of
 // the panel, its list and rows over the application root, the popup stack,
 // the game server and the lobby world.
 //

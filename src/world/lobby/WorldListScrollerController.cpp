@@ -13,6 +13,7 @@ namespace tavor {
 void WorldListScrollerController::OnCopied(const engine::CopyMap& map) {
     scroller = Remap(map, scroller);
     comingSoonTemplate = Remap(map, comingSoonTemplate);
+    eventRowTemplate = Remap(map, eventRowTemplate);
     myPosButton = Remap(map, myPosButton);
     myPosButtonButton = Remap(map, myPosButtonButton);
 }
@@ -52,6 +53,11 @@ void WorldListScrollerController::BuildRows() {
     }
     _data.clear();
     _data.push_back(std::make_shared<WorldListScrollerBaseData>());
+    if (_services.eventRows) {
+        for (auto& row : _services.eventRows()) {
+            if (row) _data.push_back(std::move(row));
+        }
+    }
     const std::int32_t worlds = chaptersByWorld.empty() ? 0 : chaptersByWorld.rbegin()->first;
     for (std::int32_t k = worlds; k >= 1; --k) {
         if (const auto it = chaptersByWorld.find(k); it != chaptersByWorld.end()) _data.push_back(WorldRow(k, it->second));
@@ -104,13 +110,44 @@ std::shared_ptr<WorldListScrollerData> WorldListScrollerController::WorldRow(
 int WorldListScrollerController::GetNumberOfCells(RecyclingList&) { return static_cast<int>(_data.size()); }
 
 float WorldListScrollerController::GetCellViewSize(RecyclingList&, int dataIndex) {
-    const bool world = dataIndex >= 0 && dataIndex < static_cast<int>(_data.size()) &&
-                       dynamic_cast<const WorldListScrollerData*>(_data[dataIndex].get()) != nullptr;
-    return world ? kWorldRowHeight : kOtherRowHeight;
+    if (dataIndex < 0 || dataIndex >= static_cast<int>(_data.size())) return kOtherRowHeight;
+    const WorldListScrollerBaseData* row = _data[dataIndex].get();
+    if (dynamic_cast<const WorldListScrollerData*>(row) != nullptr) return kWorldRowHeight;
+    if (dynamic_cast<const EventWorldListScrollerData*>(row) != nullptr) return kEventRowHeight;
+    return kOtherRowHeight;
+}
+
+engine::GameObject* WorldListScrollerController::GetEventCellView(RecyclingList& list, int dataIndex,
+                                                                  std::shared_ptr<EventWorldListScrollerData> row) {
+    if (!eventRowTemplate) return nullptr;
+    engine::GameObject* object = list.GetCellView(*eventRowTemplate);
+    auto* view = object ? object->GetComponent<EventListSlotView>() : nullptr;
+    if (!view) return object;
+    object->SetName("Event Cell " + std::to_string(dataIndex));
+    const bool known = std::any_of(eventCellView.begin(), eventCellView.end(),
+                                   [view](const engine::Ref<EventListSlotView>& v) { return v.Get() == view; });
+    if (!known) {
+        view->SetServices(_services.eventRow);
+        eventCellView.emplace_back(view);
+    }
+    view->dataIndex = dataIndex;
+    view->SetData(std::move(row));
+    return object;
+}
+
+EventListSlotView* WorldListScrollerController::EventViewOfRow(int dataIndex) const {
+    for (const auto& ref : eventCellView) {
+        EventListSlotView* view = ref.Get();
+        if (view && view->dataIndex == dataIndex && view->gameObject().activeSelf()) return view;
+    }
+    return nullptr;
 }
 
 engine::GameObject* WorldListScrollerController::GetCellView(RecyclingList& list, int dataIndex, int) {
     if (dataIndex < 0 || dataIndex >= static_cast<int>(_data.size())) return nullptr;
+    if (auto event = std::dynamic_pointer_cast<EventWorldListScrollerData>(_data[dataIndex])) {
+        return GetEventCellView(list, dataIndex, std::move(event));
+    }
     auto row = std::dynamic_pointer_cast<WorldListScrollerData>(_data[dataIndex]);
     if (!row) return comingSoonTemplate ? list.GetCellView(*comingSoonTemplate) : nullptr;
     if (!worldRowTemplate) return nullptr;

@@ -1,12 +1,14 @@
 #pragma once
 // The world list's data source: builds one row per world of the player's
-// map (highest world first, under the coming-soon row), hands the recycling
-// list the row views, marks the player's chapter with the portrait and
-// scrolls the player's world into the middle.
+// map (highest world first, under the coming-soon row and the event worlds'
+// rows its services give), hands the recycling list the row views, marks
+// the player's chapter with the portrait and scrolls the player's world into
+// the middle.
 //
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "foundation/RequiredHooks.h"
 #include "ui/widgets/RecyclingList.h"
 #include "world/lobby/WorldListScrollerData.h"
+#include "world/event/EventListSlotView.h"
 #include "world/lobby/WorldListSlotView.h"
 
 namespace tavor {
@@ -28,6 +31,7 @@ class WorldListScrollerController : public engine::Component, public IRecyclingL
 public:
     static constexpr float kWorldRowHeight = 363.0f;
     static constexpr float kOtherRowHeight = 120.0f;
+    static constexpr float kEventRowHeight = 200.0f;
     // Where the portrait sits on its chapter slot.
     static constexpr float kMyPosX = 153.1f;
     static constexpr float kMyPosY = 0.0f;
@@ -44,12 +48,18 @@ public:
         std::function<void(engine::GameObject& myPos)> refreshMyPosImage;
         // Given to every world row view.
         WorldListSlotView::Services row;
+        // Optional: the event worlds' rows, shown under the coming-soon row;
+        // unset: none.
+        std::function<std::vector<std::shared_ptr<EventWorldListScrollerData>>()> eventRows;
+        // Given to every event row view (with `eventRows`).
+        EventListSlotView::Services eventRow;
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("singleGameInfo", singleGameInfo)
                 .Need("lastChapterNumber", lastChapterNumber)
                 .Need("loadRowTemplate", loadRowTemplate)
                 .NeedAll("row", row);
+            if (eventRows) hooks.NeedAll("eventRow", eventRow);
         }
     };
 
@@ -62,6 +72,7 @@ public:
           scroller(other.scroller),
           worldRowTemplate(other.worldRowTemplate),
           comingSoonTemplate(other.comingSoonTemplate),
+          eventRowTemplate(other.eventRowTemplate),
           myPosButton(other.myPosButton),
           myPosButtonButton(other.myPosButtonButton),
           bottomMargin(other.bottomMargin),
@@ -72,7 +83,10 @@ public:
     // Loaded on first opening.
     engine::GameObject* worldRowTemplate = nullptr;
     engine::GameObject* comingSoonTemplate = nullptr;
+    // The event row's view (an `EventListSlotView`).
+    engine::GameObject* eventRowTemplate = nullptr;
     std::vector<engine::Ref<WorldListSlotView>> listCellView;
+    std::vector<engine::Ref<EventListSlotView>> eventCellView;
     // The portrait that marks the player's chapter, and its button (only
     // a marker here: disabled).
     engine::GameObject* myPosButton = nullptr;
@@ -95,6 +109,7 @@ public:
     void ScrollToUserChapter();
     // The handed-out view of row `dataIndex`, or null.
     WorldListSlotView* ViewOfRow(int dataIndex) const;
+    EventListSlotView* EventViewOfRow(int dataIndex) const;
 
     int GetNumberOfCells(RecyclingList& list) override;
     float GetCellViewSize(RecyclingList& list, int dataIndex) override;
@@ -106,6 +121,8 @@ protected:
 private:
     std::shared_ptr<WorldListScrollerData> WorldRow(std::int32_t world, const std::vector<std::int32_t>& chapters) const;
     void PlaceMyPos(WorldListSlotView& view);
+    engine::GameObject* GetEventCellView(RecyclingList& list, int dataIndex,
+                                         std::shared_ptr<EventWorldListScrollerData> row);
 
     Services _services;
 };

@@ -5,6 +5,7 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Common.pb.h"
@@ -35,11 +36,12 @@ struct WorldListScrollerData : WorldListScrollerBaseData {
     std::vector<ChapterData> chapters;
 };
 
-// A row of an event world (shown by the event row view); the list as built
-// here makes none.
+// A row of an event world (shown by the event row view): the id of its
+// admission record, whether it can be played, whether admission can be
+// bought and the price shown.
 struct EventWorldListScrollerData : WorldListScrollerBaseData {
     std::int32_t worldIndex = 0;
-    std::int32_t eventId = 0;
+    std::string eventId;
     bool unlock = false;
     bool purchasable = false;
     std::int32_t price = 0;

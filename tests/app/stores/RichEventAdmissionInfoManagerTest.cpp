@@ -133,5 +133,39 @@ TEST(RichEventAdmissionInfoManagerTest, AnswersAfterDestructionAndStartDropPendi
     EXPECT_NE(manager.GetAdmissionInfo(kAstrineEventId), nullptr);
 }
 
+TEST(RichEventAdmissionInfoManagerTest, LoadsTheEventWorldOnlyWhenTheGateAllows) {
+    FakeGameServer server;
+    bool open = true;
+    int loads = 0;
+    RichEventAdmissionInfoManager::Services services;
+    services.checkServiceAvailable = [&] { return open; };
+    services.loadEventWorldScene = [&] { ++loads; };
+    auto manager = std::make_unique<RichEventAdmissionInfoManager>(server, std::move(services));
+    manager->LoadEventWorld("AnyId");
+    EXPECT_EQ(loads, 1) << "one event world scene, whatever the id";
+    open = false;
+    manager->LoadEventWorld();
+    EXPECT_EQ(loads, 1);
+
+    // A ticket bought is kept for the run, per event.
+    EXPECT_FALSE(manager->IsPaid(kAstrineEventId));
+    manager->SetPaid(kAstrineEventId);
+    manager->SetPaid(kAstrineEventId);
+    EXPECT_TRUE(manager->IsPaid(kAstrineEventId));
+    EXPECT_FALSE(manager->IsPaid("Other"));
+
+    RichEventAdmissionInfoManager::SetInstance(manager.get());
+    EXPECT_EQ(RichEventAdmissionInfoManager::GetInstance(), manager.get());
+    manager.reset();
+    EXPECT_EQ(RichEventAdmissionInfoManager::GetInstance(), nullptr) << "a destroyed manager is not current";
+
+    // Without the root there is no server clock: never finished, never closed.
+    proto::RichEventAdmissionInfo record;
+    record.set_finishat(1);
+    record.set_closeat(2);
+    EXPECT_FALSE(RichEventAdmissionInfoExtensions::IsFinished(&record));
+    EXPECT_FALSE(RichEventAdmissionInfoExtensions::IsClosed(&record));
+}
+
 }  // namespace
 }  // namespace tavor

@@ -1,0 +1,68 @@
+#pragma once
+// The confirmation of an event world's admission ticket: the question, the
+// diamond price and the OK label of the support region (the European
+// region's own). OK closes with OK only when the service gate lets the game
+// go on (the gate shows its own notice otherwise, and the popup stays).
+// The other buttons and the back key close as in every popup.
+//
+// Threading: main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/ui/Text.h"
+#include "foundation/RequiredHooks.h"
+#include "session/management/ServiceManagement.h"
+#include "ui/popup/PopupBase.h"
+
+namespace tavor {
+
+class PopupConfirmEventPurchase : public PopupBase, public HookOwner {
+public:
+    struct ItemData {
+        std::int32_t price = 0;  // diamonds
+    };
+    struct Args {
+        ItemData itemData;
+    };
+
+    struct Services {
+        // The service gate: true when the game may go on. Required.
+        std::function<bool()> checkServiceAvailable;
+        // The support region (the EULA's). Required.
+        std::function<EulaRegionType()> eulaRegion;
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("checkServiceAvailable", checkServiceAvailable).Need("eulaRegion", eulaRegion);
+        }
+    };
+
+    PopupConfirmEventPurchase() = default;
+    PopupConfirmEventPurchase(const PopupConfirmEventPurchase& other)
+        : PopupBase(other),
+          HookOwner(other),
+          txtDesc(other.txtDesc),
+          txtOk(other.txtOk),
+          txtPrice(other.txtPrice),
+          _services(other._services) {}
+
+    engine::Ref<engine::Text> txtDesc;
+    engine::Ref<engine::Text> txtOk;
+    engine::Ref<engine::Text> txtPrice;
+
+    void SetServices(Services services) { _services = std::move(services); }
+    std::string HookOwnerName() const override { return "PopupConfirmEventPurchase"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+
+    void OnShow(const PopupParam& param) override;
+    void OnOkButtonClicked() override;
+
+protected:
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    Services _services;
+};
+
+}  // namespace tavor
