@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "app/play/GlobalPlayInfo.h"
@@ -13,6 +14,7 @@
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "client/popups/PopupTemplateParts.h"
+#include "client/popups/StageReadyViewTemplates.h"
 #include "client/scenes/EventWorldScene.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/GameObject.h"
@@ -24,6 +26,7 @@
 #include "popups/stage/pause/PopupGameMissionNotice.h"
 #include "popups/stage/pause/PopupPauseMenu.h"
 #include "popups/stage/pause/StagePanelPopups.h"
+#include "popups/stage/ready/views/StarPieceSetter.h"
 #include "realtime/agents/UserAgent.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
@@ -198,6 +201,12 @@ engine::GameObject* BuildPauseMenu(engine::Transform* parent, const std::string&
     menu->btnSfxOff = ButtonOf(*go, "SfxOff");
     menu->btnSfxOn = ButtonOf(*go, "SfxOn");
     menu->textStage = Label(*go, "StageText", 36);
+    if constexpr (std::is_base_of_v<PopupPauseMenu_EventWorld, T>) {
+        const engine::Ref<StarPieceSetter> rows = AddStarPieceRows(*go, true);
+        menu->setStarPieces = [rows](const MapInfo& map, std::int32_t location) {
+            if (StarPieceSetter* setter = rows.Get()) setter->Set(map, static_cast<StarPieceSetter::Location>(location));
+        };
+    }
     menu->SetServices(PauseMenuServices());
     go->SetActive(true);
     return go;
@@ -215,6 +224,12 @@ engine::GameObject* BuildMissionNotice(engine::Transform* parent, const std::str
     for (int i = 0; i < 4; ++i)
         notice->missionBlocks.push_back(PuxGameMissionBlock::MakeWidget("MissionBlock" + std::to_string(i), &list->transform()));
     notice->singleMissionBlock = PuxGameMissionBlock::MakeWidget("SingleMissionBlock", &go->transform());
+    if constexpr (std::is_base_of_v<PopupGameMissionNotice_EventWorld, T>) {
+        const engine::Ref<StarPieceSetter> rows = AddStarPieceRows(*go, false);
+        notice->setStarPieces = [rows](const MapInfo& map, std::int32_t location) {
+            if (StarPieceSetter* setter = rows.Get()) setter->Set(map, static_cast<StarPieceSetter::Location>(location));
+        };
+    }
     PopupGameMissionNotice::Services s;
     s.playInfo = PlayInfo();
     s.text = [](MS_FILE_TYPE file, const std::string& label) { return Localization::Inst().GetText(file, label).Text(); };
@@ -236,9 +251,10 @@ void RegisterInGamePopupTemplates(engine::Resources& resources, ClientLogin* log
                                [login](engine::Transform* parent) { return BuildItemScene(parent, login); });
     const std::string world = std::string("_") + kEventWorldId;
     Register(resources, "PopupPauseMenu", BuildPauseMenu<PopupPauseMenu>);
-    Register(resources, "PopupPauseMenu" + world, BuildPauseMenu<PopupPauseMenu_EventWorld>);
+    Register(resources, "PopupPauseMenu" + world, BuildPauseMenu<PopupPauseMenu_AstrineEventWorld>);
     Register(resources, "PopupGameMissionNotice", BuildMissionNotice<PopupGameMissionNotice>);
-    Register(resources, "PopupGameMissionNotice" + world, BuildMissionNotice<PopupGameMissionNotice_EventWorld>);
+    Register(resources, "PopupGameMissionNotice" + world,
+             BuildMissionNotice<PopupGameMissionNotice_AstrineEventWorld>);
 }
 
 PuxsPanelPopups& InGamePanelPopups() {

@@ -74,7 +74,9 @@ void AddStars(engine::GameObject& holder, T& title) {
     }
 }
 
-StarPieceSetter* AddStarPieces(engine::GameObject& parent, bool withButton) {
+}  // namespace
+
+StarPieceSetter* AddStarPieceRows(engine::GameObject& parent, bool withButton) {
     engine::GameObject* object = Child(parent, "StarPieces");
     auto* setter = object->AddComponent<StarPieceSetter>();
     for (int i = 0; i < kStarPieceRows; ++i) {
@@ -91,6 +93,8 @@ StarPieceSetter* AddStarPieces(engine::GameObject& parent, bool withButton) {
     if (withButton) setter->_descriptionButton = ButtonChild(*object, "DescriptionButton");
     return setter;
 }
+
+namespace {
 
 void RegisterOverlays(engine::Resources& resources) {
     for (const char* name :
@@ -132,7 +136,7 @@ void RegisterTitles(engine::Resources& resources) {
         engine::GameObject& object = View(resources, "PopupStageReady_Title_EventWorld", bundle);
         auto* title = object.AddComponent<PopupStageReady_Title_EventWorld>();
         title->_stageNumber = TextChild(object, "StageNumber", 48);
-        title->_starPieceSetter = AddStarPieces(object, true);
+        title->_starPieceSetter = AddStarPieceRows(object, true);
     }
 }
 
@@ -219,7 +223,7 @@ engine::GameObject* BuildStarPieceMissionDescription(engine::Transform* parent) 
     engine::GameObject* panel = Child(*object, "Panel");
     panel->AddComponent<engine::Image>();
     popup->_panel = &panel->transform();
-    popup->_starPieceSetter = AddStarPieces(*panel, false);
+    popup->_starPieceSetter = AddStarPieceRows(*panel, false);
     object->SetActive(true);
     return object;
 }
