@@ -110,7 +110,7 @@
 //   missions are refused (INVALID_MISSION_DATA).
 // - the 3D event world (DevGameServerEventWorld.cpp): the stage progress
 //   ask answered with the player's records of the event-world stages
-//   (map type 6) cleared so far, whatever event id it names; counted.
+//   (map type 6) cleared so far, whatever event id it names.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back
 // and stop the end marker (`DevGameServerScript`).
@@ -340,7 +340,6 @@ struct DevGameServerStats {
     int hiddenRewardsGiven = 0;  // of them accepted
     // The missions.
     int missionListRequests = 0;    // MissionListReq answered
-    int eventWorldProgressRequests = 0;  // RichEventStageProgressReq answered
     int missionRewardRequests = 0;  // ReceiveMissionRewardReq answered
     int missionsReceived = 0;       // of them accepted
     int missionChangeRequests = 0;  // ChangeMissionReq answered

@@ -20,7 +20,6 @@ bool DevGameServer::HandleEventWorld(LoopbackFramePeer& p, LoopbackFramePeer::Co
     devgame::RichEventStageProgressRes res;
     {
         std::lock_guard lock(mutex);
-        ++stats.eventWorldProgressRequests;
         const devgame::GameLoginRes* player = PlayerOf(id);
         if (!request) {
             res.set_error(devgame::INVALID_REQUEST_PARAMETER);

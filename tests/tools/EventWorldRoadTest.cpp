@@ -113,7 +113,7 @@ TEST_F(EventWorldRoadTest, TheWorldLoadsFromTheLobbyTakesDragsAndTapsAndTheLobby
 
     SceneLoader::Inst()->LoadSceneAsync(SCENE_TYPE_V2::AstrineEventWorld);
     ASSERT_TRUE(RunUntil(WorldReady, 1000)) << All();
-    EXPECT_EQ(server.Game()->Stats().eventWorldProgressRequests, 1);
+    EXPECT_EQ(OpenPopups(), 0u) << "the server's progress came without an error\n" << All();
     EXPECT_EQ(WorldProgressState::WorldID(), "AstrineEventWorld");
     WorldBase* world = World();
     for (int main = 1; main <= kEventStages; ++main) {
