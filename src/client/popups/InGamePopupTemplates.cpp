@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "app/play/GlobalPlayInfo.h"
@@ -13,6 +14,8 @@
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "client/popups/PopupTemplateParts.h"
+#include "client/popups/StageReadyViewTemplates.h"
+#include "client/scenes/EventWorldScene.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/GameObject.h"
 #include "engine/animation/TweenComponents.h"
@@ -23,6 +26,7 @@
 #include "popups/stage/pause/PopupGameMissionNotice.h"
 #include "popups/stage/pause/PopupPauseMenu.h"
 #include "popups/stage/pause/StagePanelPopups.h"
+#include "popups/stage/ready/views/StarPieceSetter.h"
 #include "realtime/agents/UserAgent.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
@@ -181,10 +185,12 @@ PopupPauseMenu::Services PauseMenuServices() {
     return s;
 }
 
-engine::GameObject* BuildPauseMenu(engine::Transform* parent) {
-    engine::GameObject* go = engine::GameObject::Create("PopupPauseMenu", parent);
+// The event world's menu is the same with its own name (the world's id).
+template <class T>
+engine::GameObject* BuildPauseMenu(engine::Transform* parent, const std::string& name) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->SetActive(false);
-    auto* menu = go->AddComponent<PopupPauseMenu>();
+    auto* menu = go->AddComponent<T>();
     menu->exitButton = ButtonOf(*go, "exit");
     menu->btnRestart = ButtonOf(*go, "Restart");
     menu->objRestartDisabled = Child(*go, "RestartDisabled");
@@ -195,6 +201,12 @@ engine::GameObject* BuildPauseMenu(engine::Transform* parent) {
     menu->btnSfxOff = ButtonOf(*go, "SfxOff");
     menu->btnSfxOn = ButtonOf(*go, "SfxOn");
     menu->textStage = Label(*go, "StageText", 36);
+    if constexpr (std::is_base_of_v<PopupPauseMenu_EventWorld, T>) {
+        const engine::Ref<StarPieceSetter> rows = AddStarPieceRows(*go, true);
+        menu->setStarPieces = [rows](const MapInfo& map, std::int32_t location) {
+            if (StarPieceSetter* setter = rows.Get()) setter->Set(map, static_cast<StarPieceSetter::Location>(location));
+        };
+    }
     menu->SetServices(PauseMenuServices());
     go->SetActive(true);
     return go;
@@ -202,15 +214,22 @@ engine::GameObject* BuildPauseMenu(engine::Transform* parent) {
 
 // ---- The mission notice ----
 
-engine::GameObject* BuildMissionNotice(engine::Transform* parent) {
-    engine::GameObject* go = engine::GameObject::Create("PopupGameMissionNotice", parent);
+template <class T>
+engine::GameObject* BuildMissionNotice(engine::Transform* parent, const std::string& name) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->SetActive(false);
-    auto* notice = go->AddComponent<PopupGameMissionNotice>();
+    auto* notice = go->AddComponent<T>();
     notice->textMission = Label(*go, "MissionText");
     engine::GameObject* list = Child(*go, "MissionBlocks");
     for (int i = 0; i < 4; ++i)
         notice->missionBlocks.push_back(PuxGameMissionBlock::MakeWidget("MissionBlock" + std::to_string(i), &list->transform()));
     notice->singleMissionBlock = PuxGameMissionBlock::MakeWidget("SingleMissionBlock", &go->transform());
+    if constexpr (std::is_base_of_v<PopupGameMissionNotice_EventWorld, T>) {
+        const engine::Ref<StarPieceSetter> rows = AddStarPieceRows(*go, false);
+        notice->setStarPieces = [rows](const MapInfo& map, std::int32_t location) {
+            if (StarPieceSetter* setter = rows.Get()) setter->Set(map, static_cast<StarPieceSetter::Location>(location));
+        };
+    }
     PopupGameMissionNotice::Services s;
     s.playInfo = PlayInfo();
     s.text = [](MS_FILE_TYPE file, const std::string& label) { return Localization::Inst().GetText(file, label).Text(); };
@@ -219,13 +238,23 @@ engine::GameObject* BuildMissionNotice(engine::Transform* parent) {
     return go;
 }
 
+// A popup named `name`, built as `build` does.
+void Register(engine::Resources& resources, const std::string& name,
+              engine::GameObject* (*build)(engine::Transform*, const std::string&)) {
+    resources.RegisterTemplate(kFolder + name, [build, name](engine::Transform* parent) { return build(parent, name); });
+}
+
 }  // namespace
 
 void RegisterInGamePopupTemplates(engine::Resources& resources, ClientLogin* login) {
     resources.RegisterTemplate(std::string(kFolder) + "PopupActiveItemScene",
                                [login](engine::Transform* parent) { return BuildItemScene(parent, login); });
-    resources.RegisterTemplate(std::string(kFolder) + "PopupPauseMenu", BuildPauseMenu);
-    resources.RegisterTemplate(std::string(kFolder) + "PopupGameMissionNotice", BuildMissionNotice);
+    const std::string world = std::string("_") + kEventWorldId;
+    Register(resources, "PopupPauseMenu", BuildPauseMenu<PopupPauseMenu>);
+    Register(resources, "PopupPauseMenu" + world, BuildPauseMenu<PopupPauseMenu_AstrineEventWorld>);
+    Register(resources, "PopupGameMissionNotice", BuildMissionNotice<PopupGameMissionNotice>);
+    Register(resources, "PopupGameMissionNotice" + world,
+             BuildMissionNotice<PopupGameMissionNotice_AstrineEventWorld>);
 }
 
 PuxsPanelPopups& InGamePanelPopups() {

@@ -7,14 +7,22 @@
 // The figures carry no character manager (they show nothing until the
 // assembly gives them one) and the box icons are bare pictures: the world's
 // icon components are not attached. The event world's title is registered
-// in "popup" too; the asset helper looks for it in the event world's own
-// bundle, which this client does not ship yet.
+// in "popup" and in the event world's own bundle ("<world id in lower
+// case>.popup"), which also holds its background and its figures by
+// difficulty.
 //
 // Main thread only.
+#include "engine/GameObject.h"
 #include "engine/Resources.h"
 
 namespace tavor {
 
+class StarPieceSetter;
+
 void RegisterStageReadyViewTemplates(engine::Resources& resources);
+
+// The event world's star-piece mission rows under `parent`, with the
+// description button when asked.
+StarPieceSetter* AddStarPieceRows(engine::GameObject& parent, bool withButton);
 
 }  // namespace tavor

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "popups/stage/items/PopupActiveItemScene.h"
 #include "popups/stage/pause/PopupGameMissionNotice.h"
 #include "popups/stage/pause/PopupPauseMenu.h"
+#include "popups/stage/ready/views/StageReadyViewServices.h"
+#include "popups/stage/ready/views/StarPieceSetter.h"
 #include "stage/board/PuxsBoardDoors.h"
 #include "ui/popup/PopupFixture.h"
 
@@ -105,6 +108,50 @@ TEST_F(InGamePopupTemplatesTest, ThePauseMenuAndTheMissionNoticeOpenByNameAndSta
     }
     EXPECT_EQ(Missing(*notice), std::vector<std::string>{"playInfo"});
     EXPECT_EQ(shown, (std::vector<std::string>{"PopupPauseMenu", "PopupGameMissionNotice"}));
+}
+
+TEST_F(InGamePopupTemplatesTest, TheEventWorldsMenuAndNoticeShowTheWorldsStarPieceMissions) {
+    // The world's copy of stage 6-2-0: its first mission cleared, the second
+    // not; the third row has no mission.
+    StageReadyViewServices services;
+    services.eventWorldStage = [](const std::string& mapId) -> std::optional<proto::Stage> {
+        if (mapId != "6-2-0") return std::nullopt;
+        proto::Stage stage;
+        stage.set_mapid(mapId);
+        stage.add_missionlist()->set_cleared(true);
+        stage.add_missionlist()->set_cleared(false);
+        return stage;
+    };
+    StageReadyViewServices::Set(services);
+    auto map = std::make_shared<MapInfo>();
+    map->id = "6-2-0";
+    map->mapType = proto::GAME_MAP_TYPE_EVENT_WORLD;
+    const auto rowsOf = [](const PopupBase& popup) {
+        std::vector<std::string> looks;
+        const auto* setter = popup.GetComponentInChildren<StarPieceSetter>(true);
+        if (!setter) return looks;
+        for (const auto& row : setter->_desc) {
+            looks.push_back(row->_cleared->activeSelf() ? "cleared" : row->_normal->activeSelf() ? "normal" : "none");
+        }
+        return looks;
+    };
+    const std::vector<std::string> expected = {"cleared", "normal", "none"};
+
+    stack->Open("PopupPauseMenu_AstrineEventWorld", PopupPauseMenu::Args{{}, map}, {}, false);
+    Frame();
+    auto* menu = dynamic_cast<PopupPauseMenu_AstrineEventWorld*>(stack->GetActivePopup("PopupPauseMenu_AstrineEventWorld"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(rowsOf(*menu), expected);
+    EXPECT_EQ(menu->GetComponentInChildren<StarPieceSetter>(true)->KeptLocation(),
+              StarPieceSetter::Location::POPUP_PAUSE_MENU);
+
+    stack->Open("PopupGameMissionNotice_AstrineEventWorld", PopupGameMissionNotice::Args{map}, {}, false);
+    Frame();
+    auto* notice = dynamic_cast<PopupGameMissionNotice_AstrineEventWorld*>(
+        stack->GetActivePopup("PopupGameMissionNotice_AstrineEventWorld"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(rowsOf(*notice), expected);
+    StageReadyViewServices::Set({});
 }
 
 TEST_F(InGamePopupTemplatesTest, TheBoardsItemDoorsAnswerThroughTheOpenScreen) {

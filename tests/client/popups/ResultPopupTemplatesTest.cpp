@@ -101,6 +101,30 @@ TEST_F(ResultPopupTemplatesTest, TheClearResultsOpenWithStarsButtonsAndRows) {
     EXPECT_TRUE(bonus->freeCoinObject->activeSelf());
 }
 
+TEST_F(ResultPopupTemplatesTest, AnEventWorldStageOpensTheWorldsOwnOfferAndClear) {
+    engine::Subscription world = GamePopupHelper::worldId.Install([] { return std::string("AstrineEventWorld"); });
+    MapInfo map = Map("6-2-0", proto::GAME_MAP_TYPE_EVENT_WORLD, 2);
+    map.rule.goalScore = {10, 20, 30};
+    Play(map);
+    GamePopupHelper::OpenContinuePopup(*playInfo->PuxMapData, PopupGameResultContinueArgs{panel, playInfo->PuxMapData});
+    Step();
+    auto* offer = Active<PopupGameResultContinue_AstrineEventWorld>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(Inside(*offer, offer->priceButton));
+    EXPECT_TRUE(Inside(*offer, offer->missionView));
+    stack->Close("PopupGameResultContinue_AstrineEventWorld", POPUP_RESULT_ID::FORCE);
+    Step();
+
+    Play(map, proto::GAME_END_TYPE_CLEAR);
+    GamePopupHelper::OpenClearPopup(*playInfo->PuxMapData, PopupGameResultClearArgs{panel, playInfo->PuxMapData});
+    Step();
+    auto* clear = Active<PopupGameResultClear_AstrineEventWorld>();
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->stars.size(), 3u);
+    EXPECT_TRUE(Inside(*clear, clear->exitButton));
+    world.Dispose();
+}
+
 TEST_F(ResultPopupTemplatesTest, TheFailResultOpensUndimmedWithItsButtons) {
     Play(Map("1-5-0", proto::GAME_MAP_TYPE_STAGE, 5), proto::GAME_END_TYPE_FAIL);
     GamePopupHelper::OpenFailPopup(PopupGameResultFailArgs{panel, playInfo->PuxMapData, proto::CHARACTER_CODE_DR_02});

@@ -180,7 +180,7 @@ TEST_F(StageReadyViewTemplatesTest, EveryLoaderFindsTheViewOfEachMapType) {
     }
 }
 
-TEST_F(StageReadyViewTemplatesTest, TheEventWorldsSharedViewsComeFromThePopupBundle) {
+TEST_F(StageReadyViewTemplatesTest, TheEventWorldsViewsComeFromThePopupBundleAndTheWorldsOwn) {
     const MapInfo map = Map(proto::GAME_MAP_TYPE_EVENT_WORLD, 1, 2);
     const MapInfo* m = &map;
     auto* overlay = Has<PopupStageReady_Bg_Overlay_Base>(Load(AssetHelper::Choose(Part::BGOverlay, m)));
@@ -195,6 +195,26 @@ TEST_F(StageReadyViewTemplatesTest, TheEventWorldsSharedViewsComeFromThePopupBun
     ASSERT_TRUE(title->_starPieceSetter);
     EXPECT_EQ(title->_starPieceSetter->_desc.size(), 3u);
     EXPECT_TRUE(title->_starPieceSetter->_descriptionButton);
+
+    // Inside the Astrine event world its own bundle holds its title, its
+    // figures by difficulty and its background.
+    AssetHelper::Services inWorld = AssetHelper::GetServices();
+    inWorld.eventWorldId = [] { return std::string("AstrineEventWorld"); };
+    AssetHelper::SetServices(inWorld);
+    const auto ownTitle = AssetHelper::Choose(Part::Title, m);
+    ASSERT_TRUE(ownTitle);
+    EXPECT_EQ(ownTitle->bundle, "astrineeventworld.popup");
+    auto* own = Has<PopupStageReady_Title_EventWorld>(Load(ownTitle));
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->_starPieceSetter);
+    MapInfo hard = map;
+    hard.rule.playDifficulty = proto::PLAY_DIFFICULTY_HARD;
+    for (const MapInfo* each : {m, static_cast<const MapInfo*>(&hard)}) {
+        EXPECT_NE(Has<CharacterFigure>(Load(AssetHelper::Choose(Part::CharacterFigure, each))), nullptr);
+    }
+    const auto background = AssetHelper::Choose(Part::Background, m);
+    ASSERT_TRUE(background);
+    EXPECT_TRUE(AssetBundleLoader::Inst()->LoadAsset<engine::Sprite>(background->asset, background->bundle));
 }
 
 TEST_F(StageReadyViewTemplatesTest, ThePopupsOpenByNameWithTheirFieldsWired) {

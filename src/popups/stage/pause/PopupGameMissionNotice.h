@@ -77,4 +77,7 @@ public:
     void OnShow(const PopupParam& param) override;
 };
 
+// "PopupGameMissionNotice_" + the Astrine event world's id.
+class PopupGameMissionNotice_AstrineEventWorld : public PopupGameMissionNotice_EventWorld {};
+
 }  // namespace tavor

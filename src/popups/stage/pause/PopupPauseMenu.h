@@ -150,4 +150,7 @@ public:
     void OnShow(const PopupParam& param) override;
 };
 
+// "PopupPauseMenu_" + the Astrine event world's id.
+class PopupPauseMenu_AstrineEventWorld : public PopupPauseMenu_EventWorld {};
+
 }  // namespace tavor
