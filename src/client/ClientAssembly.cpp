@@ -30,6 +30,7 @@
 #include "client/wiring/Characters.h"
 #include "client/wiring/ClientDoors.h"
 #include "client/wiring/PopupDoors.h"
+#include "client/popups/EventWorldPopupTemplates.h"
 #include "client/popups/InGamePopupTemplates.h"
 #include "client/popups/LoginBonusPopupTemplates.h"
 #include "client/popups/MailboxPopupTemplates.h"
@@ -133,6 +134,7 @@ void ClientAssembly::Build() {
     RegisterRewardPopupTemplates(engine.resources());
     RegisterMailboxPopupTemplates(engine.resources());
     RegisterMissionPopupTemplates(engine.resources());
+    RegisterEventWorldPopupTemplates(engine.resources());
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
     _popupStack = MakePopupStack();
