@@ -4,6 +4,8 @@
 // playing rules).
 //
 // Threading: main thread only.
+#include <cmath>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
@@ -65,6 +67,25 @@ class TweenRotation : public ValueTweenComponent<Vector3> {
 protected:
     Vector3 Read() const override { return transform().localEulerAngles; }
     void Write(const Vector3& v) override { transform().localEulerAngles = v; }
+};
+
+// Turns the object about a point of the x-y plane: its z angle (degrees)
+// goes from `from` to `to`, and its world position turns about `pivot` by
+// the same amount, counter-clockwise for a growing angle.
+class TweenRotateAround : public ValueTweenComponent<float> {
+public:
+    Vector2 pivot;
+
+protected:
+    float Read() const override { return transform().localEulerAngles.z; }
+    void Write(const float& angle) override {
+        const float turn = (angle - transform().localEulerAngles.z) * 3.14159265358979323846f / 180.0f;
+        const Vector3 p = transform().position();
+        const float dx = p.x - pivot.x, dy = p.y - pivot.y;
+        const float c = std::cos(turn), s = std::sin(turn);
+        transform().SetPosition({pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c, p.z});
+        transform().localEulerAngles.z = angle;
+    }
 };
 
 // The alpha of the object's canvas group, else of its image, else of its

@@ -67,4 +67,16 @@ Texture Material::GetTexture(std::string_view property) const {
     return _record ? Find(_record->textures, property).value_or(Texture()) : Texture();
 }
 
+bool Material::HasTexture(std::string_view property) const {
+    return _record && _record->textures.find(property) != _record->textures.end();
+}
+
+void Material::SetTextureOffset(std::string_view property, Vector2 offset) {
+    if (_record) Put(_record->textureOffsets, property, offset);
+}
+
+Vector2 Material::GetTextureOffset(std::string_view property) const {
+    return _record ? Find(_record->textureOffsets, property).value_or(Vector2()) : Vector2();
+}
+
 }  // namespace tavor::engine

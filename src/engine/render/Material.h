@@ -25,6 +25,7 @@ struct MaterialRecord {
     std::map<std::string, Color, std::less<>> colors;
     std::map<std::string, float, std::less<>> floats;
     std::map<std::string, Texture, std::less<>> textures;
+    std::map<std::string, Vector2, std::less<>> textureOffsets;
 };
 }  // namespace detail
 
@@ -50,6 +51,12 @@ public:
     std::optional<float> GetFloat(std::string_view property) const;
     void SetTexture(std::string_view property, Texture value);
     Texture GetTexture(std::string_view property) const;
+    // A texture property of that name was set (an empty texture counts).
+    bool HasTexture(std::string_view property) const;
+    // Where a texture property's picture starts, in texture widths and
+    // heights; zero when never set.
+    void SetTextureOffset(std::string_view property, Vector2 offset);
+    Vector2 GetTextureOffset(std::string_view property) const;
 
     // "_Color"; white when not set.
     Color color() const { return GetColor(kColor).value_or(Color::white()); }
