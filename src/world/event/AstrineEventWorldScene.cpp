@@ -4,7 +4,17 @@
 
 namespace tavor {
 
+void AstrineEventWorldScene::Start() {
+    _started = true;
+    ShowOverlays();
+    WorldSceneBase::Start();
+}
+
 void AstrineEventWorldScene::OnEnable() {
+    if (_started) ShowOverlays();
+}
+
+void AstrineEventWorldScene::ShowOverlays() {
     UIManager* manager = UIManager::Inst();
     if (manager == nullptr) return;
     for (const std::type_info* overlay : _overlays) {

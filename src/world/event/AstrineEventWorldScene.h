@@ -4,6 +4,9 @@
 // manager above the world (the progress panel and the icon back to the
 // lobby; set with the scene), hiding them when it becomes inactive.
 //
+// The first showing waits for the scene's start, so that a builder may set
+// the overlays after adding the component.
+//
 // Threading: main thread only.
 #include <typeinfo>
 #include <vector>
@@ -21,9 +24,15 @@ public:
     std::string HookOwnerName() const override { return "AstrineEventWorldScene"; }
 
 protected:
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     engine::Task CoInitialize() override;
+
+private:
+    void ShowOverlays();
+
+    bool _started = false;
 };
 
 }  // namespace tavor

@@ -98,14 +98,13 @@ public:
         return s;
     }
 
-    // The event world's scene (inactive until set up); the progress request
-    // waits for `Answer`.
+    // The event world's scene (inactive until set up, but for its
+    // overlays); the progress request waits for `Answer`.
     void BuildEventScene(std::vector<const std::type_info*> overlays = {}) {
         auto& e = engine::Engine::Instance();
         engine::GameObject* root = e.CreateObject("AstrineEventWorld");
         root->SetActive(false);
         eventScene = root->AddComponent<AstrineEventWorldScene>();
-        eventScene->_overlays = std::move(overlays);
         engine::GameObject* worldObject = e.CreateObject("World", &root->transform());
         eventWorld = worldObject->AddComponent<AstrineEventWorld>();
         engine::GameObject* camObject = e.CreateObject("WorldCamera", &root->transform());
@@ -136,6 +135,9 @@ public:
         ss.openErrorBox = [this](ErrorCode code) { popups.push_back({"error", {}, code, {}}); };
         eventScene->SetServices(std::move(ss));
         root->SetActive(true);
+        // As a scene builder may: set once the object is active, before it
+        // starts.
+        eventScene->_overlays = std::move(overlays);
     }
 
     // Built, answered with `reply`, loaded (bounded).
