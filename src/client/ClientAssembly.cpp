@@ -24,6 +24,7 @@
 #include "client/ClientLogin.h"
 #include "client/PendingHooks.h"
 #include "client/scenes/ClientScenes.h"
+#include "client/scenes/EventWorldScene.h"
 #include "client/scenes/LobbySceneBuilder.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "client/wiring/BackKey.h"
@@ -113,6 +114,8 @@ void ClientAssembly::Build() {
     scenes.rootFromBuilder.insert(SCENE_TYPE::LobbyScene);
     scenes.afterBuild = _options.afterSceneBuilt;
     RegisterClientScenes(engine.scenes(), std::move(scenes), _seams);
+    // The 3D event world, loaded through the scene loader.
+    RegisterEventWorldScene(engine.scenes(), _seams, FrameWorldKind());
     RegisterDeveloperScreen(engine.scenes(), _seams);
     RegisterTemplates();
     // Texts first: the root looks some up while it is made.

@@ -34,11 +34,9 @@ constexpr Pending kPending[] = {
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
     // Stage, effects, tutorials, events, shop.
-    {"PuxsGameField.selectWorldStage", "the world map"},
     {"SystemManager.resetTutorialManager", "the tutorial manager"},
     {"StageReadyViewServices.resetClearValueOfTutorial", "the tutorial manager"},
     {"StageReadyViewServices.setNeedConditionData", "the tutorial manager"},
-    {"StageReadyViewServices.eventWorldStage", "the 3D event world"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
     // Lobby menus.
     {"LobbyMenu.refreshEventIcons", "the lobby's event icons"},

@@ -189,6 +189,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (HandlePlayItems(p, id, frame)) return;
     if (HandleMail(p, id, frame)) return;
     if (HandleMissions(p, id, frame)) return;
+    if (HandleEventWorld(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);
         const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;

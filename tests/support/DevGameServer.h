@@ -108,6 +108,9 @@
 //   giving up answers at once. Either way the mission is replaced in its
 //   place by a new one locked for an hour. Unknown, incomplete or locked
 //   missions are refused (INVALID_MISSION_DATA).
+// - the 3D event world (DevGameServerEventWorld.cpp): the stage progress
+//   ask answered with the player's records of the event-world stages
+//   (map type 6) cleared so far, whatever event id it names; counted.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back,
 // stop the end marker and answer frames themselves (`DevGameServerScript`).
@@ -344,6 +347,7 @@ struct DevGameServerStats {
     int hiddenRewardsGiven = 0;  // of them accepted
     // The missions.
     int missionListRequests = 0;    // MissionListReq answered
+    int eventWorldProgressRequests = 0;  // RichEventStageProgressReq answered
     int missionRewardRequests = 0;  // ReceiveMissionRewardReq answered
     int missionsReceived = 0;       // of them accepted
     int missionChangeRequests = 0;  // ChangeMissionReq answered
@@ -460,6 +464,8 @@ private:
     devgame::ErrorCode GrantMail(devgame::GameLoginRes& player, const devgame::MailData1_2& mail);
     // The missions' requests; true when the frame was one of them.
     bool HandleMissions(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The event world's stage progress; true when the frame was its ask.
+    bool HandleEventWorld(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The account's mission list, made at its first use; a new mission in
     // place of one received or given up; a reward's claim (under mutex).
     std::vector<devgame::MissionData>& MissionsOf(const std::string& accountId);

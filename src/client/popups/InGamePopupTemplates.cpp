@@ -13,6 +13,7 @@
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "client/popups/PopupTemplateParts.h"
+#include "client/scenes/EventWorldScene.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/GameObject.h"
 #include "engine/animation/TweenComponents.h"
@@ -181,10 +182,12 @@ PopupPauseMenu::Services PauseMenuServices() {
     return s;
 }
 
-engine::GameObject* BuildPauseMenu(engine::Transform* parent) {
-    engine::GameObject* go = engine::GameObject::Create("PopupPauseMenu", parent);
+// The event world's menu is the same with its own name (the world's id).
+template <class T>
+engine::GameObject* BuildPauseMenu(engine::Transform* parent, const std::string& name) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->SetActive(false);
-    auto* menu = go->AddComponent<PopupPauseMenu>();
+    auto* menu = go->AddComponent<T>();
     menu->exitButton = ButtonOf(*go, "exit");
     menu->btnRestart = ButtonOf(*go, "Restart");
     menu->objRestartDisabled = Child(*go, "RestartDisabled");
@@ -202,10 +205,11 @@ engine::GameObject* BuildPauseMenu(engine::Transform* parent) {
 
 // ---- The mission notice ----
 
-engine::GameObject* BuildMissionNotice(engine::Transform* parent) {
-    engine::GameObject* go = engine::GameObject::Create("PopupGameMissionNotice", parent);
+template <class T>
+engine::GameObject* BuildMissionNotice(engine::Transform* parent, const std::string& name) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->SetActive(false);
-    auto* notice = go->AddComponent<PopupGameMissionNotice>();
+    auto* notice = go->AddComponent<T>();
     notice->textMission = Label(*go, "MissionText");
     engine::GameObject* list = Child(*go, "MissionBlocks");
     for (int i = 0; i < 4; ++i)
@@ -219,13 +223,22 @@ engine::GameObject* BuildMissionNotice(engine::Transform* parent) {
     return go;
 }
 
+// A popup named `name`, built as `build` does.
+void Register(engine::Resources& resources, const std::string& name,
+              engine::GameObject* (*build)(engine::Transform*, const std::string&)) {
+    resources.RegisterTemplate(kFolder + name, [build, name](engine::Transform* parent) { return build(parent, name); });
+}
+
 }  // namespace
 
 void RegisterInGamePopupTemplates(engine::Resources& resources, ClientLogin* login) {
     resources.RegisterTemplate(std::string(kFolder) + "PopupActiveItemScene",
                                [login](engine::Transform* parent) { return BuildItemScene(parent, login); });
-    resources.RegisterTemplate(std::string(kFolder) + "PopupPauseMenu", BuildPauseMenu);
-    resources.RegisterTemplate(std::string(kFolder) + "PopupGameMissionNotice", BuildMissionNotice);
+    const std::string world = std::string("_") + kEventWorldId;
+    Register(resources, "PopupPauseMenu", BuildPauseMenu<PopupPauseMenu>);
+    Register(resources, "PopupPauseMenu" + world, BuildPauseMenu<PopupPauseMenu_EventWorld>);
+    Register(resources, "PopupGameMissionNotice", BuildMissionNotice<PopupGameMissionNotice>);
+    Register(resources, "PopupGameMissionNotice" + world, BuildMissionNotice<PopupGameMissionNotice_EventWorld>);
 }
 
 PuxsPanelPopups& InGamePanelPopups() {

@@ -1,6 +1,7 @@
 #include "client/popups/ResultPopupTemplates.h"
 
 #include <string>
+#include <type_traits>
 
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
@@ -8,6 +9,7 @@
 #include "app/stores/GlobalBonusStage.h"
 #include "assets/sound/SoundManager.h"
 #include "client/popups/PopupTemplateParts.h"
+#include "client/scenes/EventWorldScene.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
@@ -45,9 +47,12 @@ engine::GameObject* Root(const char* name, engine::Transform* parent) {
     return go;
 }
 
-engine::GameObject* BuildContinue(engine::Transform* parent) {
-    engine::GameObject* go = Root("PopupGameResultContinue", parent);
-    auto* offer = go->AddComponent<PopupGameResultContinue>();
+// The event world's offer and clear are the same with their own names (the
+// world's id).
+template <class T>
+engine::GameObject* BuildContinue(engine::Transform* parent, const std::string& name) {
+    engine::GameObject* go = Root(name.c_str(), parent);
+    auto* offer = go->AddComponent<T>();
     engine::GameObject* blocker = Child(*go, "InputBlocker");
     blocker->AddComponent<engine::Image>()->raycastTarget = true;
     blocker->SetActive(false);
@@ -78,10 +83,12 @@ engine::GameObject* BuildContinue(engine::Transform* parent) {
     offer->timeCountText = Label(*offer->timeItemGroup, "CountText");
     offer->continueLabel = &Label(offer->priceButton->gameObject(), "ContinueLabel")->gameObject().transform();
     offer->missionView = Child(*go, "Mission")->AddComponent<engine::RectTransform>();
-    offer->commonMapFrame = Child(*go, "CommonMapFrame");
-    offer->specialMapFrame = Child(*go, "SpecialMapFrame");
-    offer->hiddenBoxPicture = Child(*go, "HiddenBox");
-    offer->crosswayBoxPicture = Child(*go, "CrosswayBox");
+    if constexpr (std::is_base_of_v<PopupGameResultContinue, T>) {
+        offer->commonMapFrame = Child(*go, "CommonMapFrame");
+        offer->specialMapFrame = Child(*go, "SpecialMapFrame");
+        offer->hiddenBoxPicture = Child(*go, "HiddenBox");
+        offer->crosswayBoxPicture = Child(*go, "CrosswayBox");
+    }
     go->SetActive(true);
     return go;
 }
@@ -114,9 +121,10 @@ T* FillClear(engine::GameObject& go) {
     return clear;
 }
 
-engine::GameObject* BuildClear(engine::Transform* parent) {
-    engine::GameObject* go = Root("PopupGameResultClear", parent);
-    auto* clear = FillClear<PopupGameResultClear>(*go);
+template <class T>
+engine::GameObject* BuildClear(engine::Transform* parent, const std::string& name) {
+    engine::GameObject* go = Root(name.c_str(), parent);
+    auto* clear = FillClear<T>(*go);
     clear->nextButton = ButtonOf(*go, "NextButton");
     clear->retryButton = ButtonOf(*go, "RetryButton");
     go->SetActive(true);
@@ -164,6 +172,12 @@ void Register(engine::Resources& resources, const char* name, engine::GameObject
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + name, build);
 }
 
+void Register(engine::Resources& resources, const std::string& name,
+              engine::GameObject* (*build)(engine::Transform*, const std::string&)) {
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + name,
+                               [build, name](engine::Transform* parent) { return build(parent, name); });
+}
+
 }  // namespace
 
 ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases, std::function<bool()> isConnected) {
@@ -202,8 +216,11 @@ ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases, std::f
 }
 
 void RegisterResultPopupTemplates(engine::Resources& resources) {
-    Register(resources, "PopupGameResultContinue", BuildContinue);
-    Register(resources, "PopupGameResultClear", BuildClear);
+    const std::string world = std::string("_") + kEventWorldId;
+    Register(resources, std::string("PopupGameResultContinue"), BuildContinue<PopupGameResultContinue>);
+    Register(resources, "PopupGameResultContinue" + world, BuildContinue<PopupGameResultContinue_AstrineEventWorld>);
+    Register(resources, std::string("PopupGameResultClear"), BuildClear<PopupGameResultClear>);
+    Register(resources, "PopupGameResultClear" + world, BuildClear<PopupGameResultClear_AstrineEventWorld>);
     Register(resources, "PopupGameResultClear_BonusStage", BuildBonusClear);
     Register(resources, "PopupGameResultFail", BuildFail);
 }

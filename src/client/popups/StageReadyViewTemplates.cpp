@@ -1,14 +1,18 @@
 #include "client/popups/StageReadyViewTemplates.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 
 #include "assets/bundle/BuiltInAssets.h"
+#include "client/scenes/EventWorldScene.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
 #include "popups/stage/ready/views/PopupStageReady_Bg_Overlay_BonusStage.h"
 #include "popups/stage/ready/views/PopupStageReady_Mission.h"
@@ -49,10 +53,17 @@ engine::Button* ButtonChild(engine::GameObject& parent, const std::string& name)
 }
 
 // A prototype of the bundle, replaced when registered again.
-engine::GameObject& View(engine::Resources& resources, std::string_view name) {
-    engine::GameObject& object = resources.CreatePrototype(BuiltInAssetPath(kBundle, name));
+engine::GameObject& View(engine::Resources& resources, std::string_view name, std::string_view bundle = kBundle) {
+    engine::GameObject& object = resources.CreatePrototype(BuiltInAssetPath(bundle, name));
     object.AddComponent<engine::RectTransform>();
     return object;
+}
+
+// The event world's bundle, "<world id in lower case>.popup".
+std::string EventWorldBundle() {
+    std::string id = kEventWorldId;
+    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return id + ".popup";
 }
 
 template <class T>
@@ -116,12 +127,29 @@ void RegisterTitles(engine::Resources& resources) {
         title->_starHolder = holder;
         AddStars(*holder, *title);
     }
-    {
-        engine::GameObject& object = View(resources, "PopupStageReady_Title_EventWorld");
+    // The event world's title: in the bundle "popup" and in the world's own.
+    for (const std::string& bundle : {std::string(kBundle), EventWorldBundle()}) {
+        engine::GameObject& object = View(resources, "PopupStageReady_Title_EventWorld", bundle);
         auto* title = object.AddComponent<PopupStageReady_Title_EventWorld>();
         title->_stageNumber = TextChild(object, "StageNumber", 48);
         title->_starPieceSetter = AddStarPieces(object, true);
     }
+}
+
+// The rest of the event world's bundle: its background and its figures by
+// difficulty (an asset already held is kept).
+void RegisterEventWorldViews(engine::Resources& resources) {
+    const std::string bundle = EventWorldBundle();
+    const std::string background = BuiltInAssetPath(bundle, "bg");
+    if (!resources.LoadAsset<engine::Sprite>(background)) {
+        resources.AddAsset(background, engine::Sprite::Create("bg", engine::Texture::Create("bg", 1080, 1920)));
+    }
+    for (const char* name : {"CharacterFigure_normal", "CharacterFigure_hard"}) {
+        if (resources.Load(BuiltInAssetPath(bundle, name))) continue;
+        engine::GameObject& object = View(resources, name, bundle);
+        object.AddComponent<CharacterFigure>()->_renderTexture = Child(object, "Figure")->AddComponent<engine::RawImage>();
+    }
+    ListBuiltInBundles(resources, bundle + "\n");
 }
 
 void RegisterMissionsAndStarts(engine::Resources& resources) {
@@ -217,6 +245,7 @@ void RegisterStageReadyViewTemplates(engine::Resources& resources) {
     RegisterTitles(resources);
     RegisterMissionsAndStarts(resources);
     RegisterFiguresAndBoxIcons(resources);
+    RegisterEventWorldViews(resources);
     ListBuiltInBundles(resources, "popup\n");
     const std::string folder = PopupManager::BuiltInPopupFolder;
     resources.RegisterTemplate(folder + "PopupStarPieceMissionDescription", BuildStarPieceMissionDescription);

@@ -9,6 +9,7 @@
 #include "app/scene/GlobalScene.h"
 #include "app/scene/SceneBase.h"
 #include "engine/Engine.h"
+#include "world/event/WorldProgressState.h"
 
 namespace tavor {
 
@@ -27,6 +28,12 @@ protected:
     void Start() override {
         if (Global* root = Global::GetInstance()) root->Indicator().Hide();
     }
+};
+
+// The versus scenes leave the 3D event world, as the lobby does.
+class LeaveEventWorld final : public engine::Component {
+protected:
+    void Start() override { WorldProgressState::SetCurrentWorld("", nullptr); }
 };
 
 constexpr SCENE_TYPE kGameScenes[] = {SCENE_TYPE::LoginScene,    SCENE_TYPE::LobbyScene,    SCENE_TYPE::BuddyPopup,
@@ -52,6 +59,9 @@ void RegisterClientScenes(engine::SceneManager& scenes, ClientSceneBuilders buil
                 root->AddComponent<SceneShell>();
             }
             root->AddComponent<LiftIndicator>();
+            if (type == SCENE_TYPE::PuxmMainScene || type == SCENE_TYPE::PuxmGameScene) {
+                root->AddComponent<LeaveEventWorld>();
+            }
             if (auto it = shared->builders.find(type); it != shared->builders.end() && it->second) it->second(*root);
             if (shared->afterBuild) shared->afterBuild(type, *root);
             seams.CheckScene(scene);

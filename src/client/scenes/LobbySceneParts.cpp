@@ -58,6 +58,7 @@
 #include "world/map/LobbyWorldMap.h"
 #include "world/map/LobbyWorldMapDragging.h"
 #include "world/map/QuestionBoxIcon.h"
+#include "world/event/WorldProgressState.h"
 
 namespace tavor {
 
@@ -419,6 +420,7 @@ LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) 
 
 LobbyScene::Services SceneServices() {
     LobbyScene::Services s;
+    s.clearCurrentWorld = [] { WorldProgressState::SetCurrentWorld("", nullptr); };
     s.showIndicator = ShowIndicator;
     s.hideIndicator = HideIndicator;
     s.isIndicatorShown = IndicatorShown;

@@ -74,6 +74,7 @@
 #include "ui/util/GamePopupHelper.h"
 #include "ui/v2/SceneLoader.h"
 #include "ui/widgets/icons/UiResources.h"
+#include "world/event/WorldProgressState.h"
 
 namespace tavor {
 
@@ -557,6 +558,7 @@ void FillResultPanel(PuxsPanelResult& result, StageSceneParts::Owned& parts, Cli
     };
     StageSceneParts::Owned* partsPtr = &parts;
     d.goToScene = [partsPtr](SCENE_TYPE type) { partsPtr->scenes.GoToScene(type); };
+    d.reserveNextStageToOpen = [] { WorldProgressState::SetIsNextStageReservedToOpen(true); };
     d.loadLastWorld = [] {
         if (SceneLoader* loader = SceneLoader::Inst()) loader->LoadLastWorld();
     };
@@ -1030,6 +1032,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance())
             manager->SetActiveModelController(false, PuxCharacterManager::ControllerType::Main);
     };
+    d.selectWorldStage = [](const std::string& mapId) { WorldProgressState::SelectStage(mapId); };
     d.selectMapInfo = [](std::shared_ptr<const MapInfo> map, bool) {
         if (GlobalMyInfo* info = MyInfo()) info->singleGameInfo.selectedMapInfo = std::move(map);
     };
@@ -1137,6 +1140,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     handling.hideIndicator = [partsPtr] { partsPtr->indicator.Hide(); };
     handling.startOnPopupHost = [](engine::Task task) { engine::Engine::Instance().tasks().Start(std::move(task)); };
     handling.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    handling.worldStageClone = [](const std::string& mapId) { return WorldProgressState::GetStageClone(mapId); };
     parts.resultHandling = std::make_unique<PuxsGameResultHandling>(std::move(handling));
     PuxsGameResultHandling* handlingPtr = parts.resultHandling.get();
     d.onGameResult = [handlingPtr](PuxsGameField& f, const proto::GameResult& msg) {

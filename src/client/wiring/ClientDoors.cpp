@@ -17,9 +17,11 @@
 #include "session/recovery/NetworkRecovery.h"
 #include "session/shop/GlobalSpecialOffers.h"
 #include "ui/popup/PopupHooks.h"
+#include "ui/util/GamePopupHelper.h"
 #include "ui/widgets/icons/AssetHelper.h"
 #include "ui/widgets/icons/BadgeGainHelper.h"
 #include "ui/widgets/icons/ProfileIcon.h"
+#include "world/event/WorldProgressState.h"
 
 namespace tavor {
 
@@ -32,6 +34,7 @@ AssetHelper::Services ProgressServices(const SingleGameInfo& progress) {
         return stage != nullptr && stage->stage.clear();
     };
     services.questionBoxStageId = [&progress] { return progress.questionBoxStageId; };
+    services.eventWorldId = [] { return WorldProgressState::WorldID(); };
     return services;
 }
 
@@ -67,6 +70,7 @@ ClientDoors::ClientDoors(Global& root, ClientLogin* login) {
     // nickname (the page's form fields) cannot go with a plain address and
     // are not put into it.
     WebLink::SetPageOpener([](const std::string& url, std::int64_t, const std::string&) { OpenInSystemBrowser(url); });
+    _worldId = GamePopupHelper::worldId.Install([] { return WorldProgressState::WorldID(); });
     _loggedIn = PopupHooks::loggedIn.Install([] {
         const BrisaNet* net = BrisaNet::GetInstance();
         return net != nullptr && net->IsSessionLoggedIn();
@@ -93,6 +97,7 @@ ClientDoors::~ClientDoors() {
     if (AttributionWrapper* attribution = AttributionWrapper::GetInstance()) attribution->SetOptOutSender(nullptr);
     ProfileIcon::SetClickSound(nullptr);
     _loggedIn.Dispose();
+    _worldId.Dispose();
     WebLink::SetPageOpener(nullptr);
     ErrorReport::SetSink({});
 }

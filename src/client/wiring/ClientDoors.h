@@ -8,9 +8,8 @@
 // network recovery's listening to the application's pause and to the
 // platform account's errors.
 //
-// The event world's id of the asset helper (`eventWorldId`) has no store in
-// this client yet: it stays empty, so event-world assets name the bundle
-// ".popup".
+// The event world's id (of the asset helper and the stage's popup names)
+// is the world-progress state's.
 //
 // Main thread only. Made once the root and the login road are built; ended
 // before either ends (it points into the login road and the root's player
@@ -35,6 +34,7 @@ public:
 
 private:
     engine::Subscription _loggedIn;
+    engine::Subscription _worldId;
     engine::Lifetime _events;
 };
 

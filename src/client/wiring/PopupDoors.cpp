@@ -6,6 +6,7 @@
 #include "client/scenes/LobbySceneParts.h"
 #include "engine/Engine.h"
 #include "popups/stage/ready/views/StageReadyViewServices.h"
+#include "world/event/WorldProgressState.h"
 
 namespace tavor {
 
@@ -16,6 +17,7 @@ StageReadyViewServices ViewServices(Global& root) {
     services.playInfo = root.PlayInfo();
     services.master = &root.Master();
     services.bonusStage = dynamic_cast<GlobalBonusStage*>(root.BonusStage());
+    services.eventWorldStage = [](const std::string& mapId) { return WorldProgressState::GetStageClone(mapId); };
     services.singleGameInfo = []() -> const SingleGameInfo* {
         Global* global = Global::GetInstance();
         const auto* myInfo = global ? dynamic_cast<const GlobalMyInfo*>(global->MyInfo()) : nullptr;
