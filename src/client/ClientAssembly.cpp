@@ -40,6 +40,7 @@
 #include "client/popups/RewardPopupTemplates.h"
 #include "client/popups/StageReadyPopupTemplates.h"
 #include "client/popups/StageReadyViewTemplates.h"
+#include "client/scenes/EventWorldParts.h"
 #include "client/scenes/WorldListParts.h"
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/DeveloperScreen.h"
@@ -115,7 +116,7 @@ void ClientAssembly::Build() {
     scenes.afterBuild = _options.afterSceneBuilt;
     RegisterClientScenes(engine.scenes(), std::move(scenes), _seams);
     // The 3D event world, loaded through the scene loader.
-    RegisterEventWorldScene(engine.scenes(), _seams, FrameWorldKind());
+    RegisterEventWorldScene(engine.scenes(), _seams, AstrineEventWorldKind([this] { return _login.get(); }));
     RegisterDeveloperScreen(engine.scenes(), _seams);
     RegisterTemplates();
     // Texts first: the root looks some up while it is made.
@@ -167,6 +168,9 @@ void ClientAssembly::CheckSeams(Global& root) {
     _seams.Check(root.ServerClockSync());
     if (_popupDoors) _popupDoors->CheckSeams(_seams);
     _seams.Check("PopupMission", MissionRootServices());
+    // The event world's panel and world kind, also checked with their scene.
+    _seams.Check("AstrineEventProgressInfo", ProgressPanelServices());
+    _seams.Check("AstrineEventWorld", EventWorldKindServices(_login.get()));
     if (engine::GameObject* gate = _systemManager.Get()) _seams.CheckObject(*gate);
     if (_login) {
         if (BrisaNet* net = BrisaNet::GetInstance()) _seams.Check(*net);
@@ -192,6 +196,8 @@ void ClientAssembly::RegisterTemplates() {
     RegisterStageReadyViewTemplates(resources);
     // The world list's row (built-in bundle "navigation").
     RegisterWorldListSlotView(resources);
+    // The overlays above the event world (the UI manager reads them once).
+    RegisterEventWorldOverlays(resources);
 }
 
 void ClientAssembly::BuildRoot() {

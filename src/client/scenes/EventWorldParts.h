@@ -1,32 +1,36 @@
 #pragma once
 // The Astrine event world as the client builds it:
 // - the UI manager's overlays "UI.V2/UIRootCanvas" (when no one registered
-//   it) and "UI.V2/AstrineEventProgressInfo", the progress panel with its
-//   bars, reward icon and item templates and its services;
-// - the scene "AstrineEventWorld" of the scene loader: the root object of
-//   that name with `AstrineEventWorldScene`, the event world's requests and
-//   the built-in world template "BuiltInScenes/AstrineEventWorld" below it
-//   (`AstrineEventWorld` with its camera, node and marker templates and the
-//   built-in chapter 1 "templatechapter1"; later chapters come from bundle
-//   "template.world.chapter{n}").
+//   it: the overlay canvas with its camera and a tap-catching blocker) and
+//   "UI.V2/AstrineEventProgressInfo" (the progress panel with its bars, its
+//   reward icon and item templates, its hint and bonus buttons);
+// - the event's kind of the 3D world scene "AstrineEventWorld"
+//   (`AstrineEventWorldKind`, built by the framework's scene builder): the
+//   scene object `AstrineEventWorldScene` showing the panel while it is
+//   active, with the event world's requests beside it; the world
+//   `AstrineEventWorld`; the stage node `AstrineEventWorldStageBase`.
 // Every hook is filled from the application root, the login road (the
-// game-server facade, the tutorial table, the event registry, the boxes),
-// the popup stack, the admission manager and the scene loader.
+// game-server facade, the tutorial table, the event registry, the session's
+// boxes), the popup stack and the scene loader.
 //
-// Main thread only: the scene builder runs inside the engine's scene load.
+// Main thread only: the builders run inside the assembly's build and the
+// engine's scene load.
+#include <functional>
 #include <memory>
 
-#include "client/SeamCheck.h"
+#include "client/scenes/EventWorldScene.h"
 #include "engine/Component.h"
 #include "engine/Resources.h"
-#include "engine/SceneManager.h"
+#include "session/events/EventRequests.h"
+#include "world/event/AstrineEventProgressInfo.h"
+#include "world/event/AstrineEventWorld.h"
 
 namespace tavor {
 
-class EventRequests;
 struct ClientLogin;
 
-inline constexpr const char* kEventWorldTemplate = "BuiltInScenes/AstrineEventWorld";
+// The overlay canvas's order: above the scene, under the popups.
+inline constexpr int kEventWorldOverlayOrder = 10;
 
 // Owns the event world scene's requests (the event state, the star-piece
 // rewards); they end with the scene.
@@ -41,5 +45,13 @@ public:
 
 // The requests of the event world scene that is loaded, or null.
 EventRequests* CurrentEventWorldRequests();
+
+void RegisterEventWorldOverlays(engine::Resources& resources);
+// The event's kind of the world scene; `login` answers the login road when
+// a scene is built (null: no requests, no tutorial table).
+EventWorldKind AstrineEventWorldKind(std::function<ClientLogin*()> login);
+
+AstrineEventProgressInfo::Services ProgressPanelServices();
+AstrineEventWorld::EventServices EventWorldKindServices(ClientLogin* login);
 
 }  // namespace tavor
