@@ -32,6 +32,7 @@
 #include "client/wiring/Characters.h"
 #include "client/wiring/ClientDoors.h"
 #include "client/wiring/PopupDoors.h"
+#include "client/popups/EventWorldPopupTemplates.h"
 #include "client/popups/InGamePopupTemplates.h"
 #include "client/popups/LoginBonusPopupTemplates.h"
 #include "client/popups/MailboxPopupTemplates.h"
@@ -40,6 +41,7 @@
 #include "client/popups/RewardPopupTemplates.h"
 #include "client/popups/StageReadyPopupTemplates.h"
 #include "client/popups/StageReadyViewTemplates.h"
+#include "client/scenes/EventWorldParts.h"
 #include "client/scenes/WorldListParts.h"
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/DeveloperScreen.h"
@@ -116,7 +118,7 @@ void ClientAssembly::Build() {
     scenes.afterBuild = _options.afterSceneBuilt;
     RegisterClientScenes(engine.scenes(), std::move(scenes), _seams);
     // The 3D event world, loaded through the scene loader.
-    RegisterEventWorldScene(engine.scenes(), _seams, FrameWorldKind());
+    RegisterEventWorldScene(engine.scenes(), _seams, AstrineEventWorldKind([this] { return _login.get(); }));
     RegisterDeveloperScreen(engine.scenes(), _seams);
     RegisterTemplates();
     // Texts first: the root looks some up while it is made.
@@ -138,6 +140,7 @@ void ClientAssembly::Build() {
     RegisterRewardPopupTemplates(engine.resources());
     RegisterMailboxPopupTemplates(engine.resources());
     RegisterMissionPopupTemplates(engine.resources());
+    RegisterEventWorldPopupTemplates(engine.resources());
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
     _popupStack = MakePopupStack();
@@ -170,6 +173,9 @@ void ClientAssembly::CheckSeams(Global& root) {
     if (_admission) _seams.Check(*_admission);
     _seams.Check("PopupConfirmEventPurchase", ConfirmPurchaseServices());
     _seams.Check("PopupMission", MissionRootServices());
+    // The event world's panel and world kind, also checked with their scene.
+    _seams.Check("AstrineEventProgressInfo", ProgressPanelServices());
+    _seams.Check("AstrineEventWorld", EventWorldKindServices(_login.get()));
     if (engine::GameObject* gate = _systemManager.Get()) _seams.CheckObject(*gate);
     if (_login) {
         if (BrisaNet* net = BrisaNet::GetInstance()) _seams.Check(*net);
@@ -197,6 +203,8 @@ void ClientAssembly::RegisterTemplates() {
     RegisterWorldListSlotView(resources);
     // The event world's ticket confirmation and its top icon.
     RegisterEventWorldTemplates(resources);
+    // The overlays above the event world (the UI manager reads them once).
+    RegisterEventWorldOverlays(resources);
 }
 
 void ClientAssembly::BuildRoot() {

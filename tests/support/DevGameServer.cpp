@@ -172,6 +172,12 @@ bool DevGameServer::CountSignal(const Frame& frame) {
 
 void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
     if (CountSignal(frame)) return;
+    decltype(script.answerFirst) answerFirst;
+    {
+        std::lock_guard lock(mutex);
+        answerFirst = script.answerFirst;
+    }
+    if (answerFirst && answerFirst(p, id, frame)) return;
     CheckMatchmaking(p, id, frame.SubId());
     if (HandleRoom(p, id, frame)) return;
     if (HandleSinglePlay(p, id, frame)) return;

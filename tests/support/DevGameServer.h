@@ -131,8 +131,8 @@
 //   admission type (EVENT_INVALID_PROCESSING) and only when the diamonds
 //   suffice (RICH_EVENT_ADMISSION_LACK_FEE). All counted.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
-// connection at its authentication, edit the login answers, hold them back
-// and stop the end marker (`DevGameServerScript`).
+// connection at its authentication, edit the login answers, hold them back,
+// stop the end marker and answer frames themselves (`DevGameServerScript`).
 //
 // Threading: frames are handled on the peer thread; every public member may
 // be called from any thread. `Stop` (and the destructor) end the peer's
@@ -188,6 +188,13 @@ struct DevGameServerScript {
     // Set: edits each player when it is made (the server's own record, kept
     // from then on; on the server's thread).
     std::function<void(devgame::GameLoginRes&)> editNewPlayer;
+    // Set: offered every frame before the server's own handling (on the
+    // server's thread, outside its lock); true when it has answered the
+    // frame, which then goes no further. A test's answers to messages this
+    // server does not serve, or in place of its own.
+    std::function<bool(LoopbackFramePeer& peer, LoopbackFramePeer::ConnectionId id,
+                       const Skarn::Network::InternalPacket& frame)>
+        answerFirst;
     // True: login requests are answered only by `ReleaseHeldLogins`.
     bool holdLogins = false;
     // Not NONE: every clock request is refused with this error (no clock).

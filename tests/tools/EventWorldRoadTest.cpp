@@ -28,6 +28,7 @@
 #include "popups/stage/ready/PopupStageReady.h"
 #include "rules/map/MapInfoParser.h"
 #include "support/DevGameServer.h"
+#include "support/FrameMessages.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/v2/SceneLoader.h"
 #include "world/event/WorldBase.h"
@@ -106,6 +107,18 @@ TEST_F(EventWorldRoadTest, TheWorldLoadsFromTheLobbyTakesDragsAndTapsAndTheLobby
     ServeEventWorldMaps();
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
+    // The event world's panel and nodes ask for the player's event state;
+    // an unanswered ask would hold the requests queued behind it.
+    test::DevGameServerScript script;
+    script.answerFirst = [](test::LoopbackFramePeer& peer, test::LoopbackFramePeer::ConnectionId id,
+                            const Skarn::Network::InternalPacket& frame) {
+        if (!test::frames::Is<test::devgame::RichEventInfoReq>(frame)) return false;
+        test::devgame::RichEventInfoRes info;
+        info.set_eventid("AstrineEvent");
+        peer.Reply(id, frame, info);
+        return true;
+    };
+    server.Game()->SetScript(script);
     StartHost();
     ASSERT_TRUE(ReachTheLobby());
     ASSERT_TRUE(RunUntil([&] { return Logged("lobby: entry checks done") && OpenPopups() == 0; }, 2000)) << All();

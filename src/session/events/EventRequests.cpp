@@ -153,8 +153,8 @@ void EventRequests::ReceiveMainStarPieceReward(const proto::StarPieceReward& ste
         request, true,
         [this, items = RewardItemsOf(step.itemdatalist()),
          onReceived = std::move(onReceived)](std::optional<proto::ReceiveStarPieceRewardRes> reply) mutable {
-            if (ReplyError(reply) != proto::NONE) {
-                ShowError(proto::INVALID_RESPONSE);
+            if (const ErrorCode code = ReplyError(reply); code != proto::NONE) {
+                ShowError(code);
                 return;
             }
             OpenRewardPopup(std::move(items), std::move(onReceived));

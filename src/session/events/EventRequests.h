@@ -105,9 +105,10 @@ public:
     // The player's state in the event world, without the input blocker; a
     // reply with an error, or none, is dropped.
     void RequestRichEventInfo(std::function<void(const proto::RichEventInfoRes&)> onInfo);
-    // A main step's reward, with the input blocker; any failure shows
-    // INVALID_RESPONSE. A success opens the reward popup (the items go to the
-    // player when it closes), then `onReceived`.
+    // A main step's reward, with the input blocker; a failure shows the
+    // reply's code (INVALID_RESPONSE without a reply). A success opens the
+    // reward popup (the items go to the player when it closes), then
+    // `onReceived`.
     void ReceiveMainStarPieceReward(const proto::StarPieceReward& step, std::function<void()> onReceived);
     // The current bonus step's reward, with the input blocker, when the
     // bonus pieces reach it (false, nothing sent, otherwise). A failure shows

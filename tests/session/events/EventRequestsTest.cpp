@@ -184,7 +184,7 @@ TEST_F(EventRequestsTest, StarPieceRewardsAskForTheirStepAndABonusMovesTheStepsO
     EXPECT_TRUE(IsMainStarPieceRewardTakeable(held, held.mainstarpiecerewardlist(0)));
     EXPECT_FALSE(IsMainStarPieceRewardTakeable(held, held.mainstarpiecerewardlist(1)));
 
-    // Main step 20: its type 0 is left off the wire; any failure shows 3.
+    // Main step 20: its type 0 is left off the wire; a failure shows its own code.
     int mainReceived = 0;
     proto::ReceiveStarPieceRewardRes refused;
     refused.set_error(proto::RICH_EVENT_INVALID_RESULT);
@@ -193,7 +193,11 @@ TEST_F(EventRequestsTest, StarPieceRewardsAskForTheirStepAndABonusMovesTheStepsO
     EXPECT_EQ(LastRequest().body, mainRequest);
     EXPECT_TRUE(LastRequest().blocking);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(refused)));
-    EXPECT_THAT(BoxCodes(), ElementsAre(proto::INVALID_RESPONSE));
+    EXPECT_THAT(BoxCodes(), ElementsAre(proto::RICH_EVENT_INVALID_RESULT));
+    events.ReceiveMainStarPieceReward(held.mainstarpiecerewardlist(0), [&] { ++mainReceived; });
+    ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
+    EXPECT_THAT(BoxCodes(), ElementsAre(proto::RICH_EVENT_INVALID_RESULT, proto::INVALID_RESPONSE));
+    EXPECT_EQ(mainReceived, 0);
     events.ReceiveMainStarPieceReward(held.mainstarpiecerewardlist(0), [&] { ++mainReceived; });
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(proto::ReceiveStarPieceRewardRes())));
     ASSERT_EQ(popups.size(), 1u);
@@ -212,7 +216,8 @@ TEST_F(EventRequestsTest, StarPieceRewardsAskForTheirStepAndABonusMovesTheStepsO
                                 'v',  'e',  'n', 't', 0x10, 0x01, 0x18, 0x05};
     EXPECT_EQ(LastRequest().body, bonusRequest);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(refused)));
-    EXPECT_THAT(BoxCodes(), ElementsAre(proto::INVALID_RESPONSE, proto::RICH_EVENT_INVALID_RESULT));
+    EXPECT_THAT(BoxCodes(), ElementsAre(proto::RICH_EVENT_INVALID_RESULT, proto::INVALID_RESPONSE,
+                                        proto::RICH_EVENT_INVALID_RESULT));
     ASSERT_TRUE(takeBonus());
     proto::ReceiveStarPieceRewardRes next;
     next.mutable_nextreward()->set_rewardcondition(12);

@@ -1,0 +1,128 @@
+#include "client/popups/EventWorldPopupTemplates.h"
+
+#include <string>
+#include <utility>
+
+#include "assets/sound/SoundManager.h"
+#include "client/scenes/EventWorldParts.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "popups/tutorial/PopupTutorial.h"
+#include "session/events/EventRequests.h"
+#include "ui/popup/PopupManager.h"
+
+namespace tavor {
+
+namespace {
+
+engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
+    child->AddComponent<engine::RectTransform>();
+    return child;
+}
+
+engine::Text* Label(engine::GameObject& parent, const std::string& name, int fontSize = 28) {
+    engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    return text;
+}
+
+engine::Button* ButtonOf(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* object = Child(parent, name);
+    object->AddComponent<engine::Image>()->raycastTarget = true;
+    return object->AddComponent<engine::Button>();
+}
+
+template <class T>
+T* PopupRoot(engine::Transform* parent, engine::GameObject*& go) {
+    go = engine::GameObject::Create(PopupNameOf<T>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    return go->AddComponent<T>();
+}
+
+engine::GameObject* BuildReward(engine::Transform* parent, const std::function<PopupEventReward::Services()>& services) {
+    engine::GameObject* go = nullptr;
+    auto* popup = PopupRoot<PopupEventReward>(parent, go);
+    popup->okButton = ButtonOf(*go, "ok");
+    engine::GameObject* slots = Child(*go, "Slots");
+    for (int i = 0; i < kEventRewardSlots; ++i) {
+        engine::GameObject* slot = Child(*slots, "Slot" + std::to_string(i + 1));
+        PopupEventReward::Slot s;
+        s.root = slot;
+        s.icon = Child(*slot, "Icon")->AddComponent<engine::Image>();
+        s.amount = Label(*slot, "Amount");
+        popup->rewardSlots.push_back(s);
+    }
+    if (services) popup->SetServices(services());
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildBonus(engine::Transform* parent,
+                               const std::function<PopupEventWorldBonusReward::Services()>& services) {
+    engine::GameObject* go = nullptr;
+    auto* popup = PopupRoot<PopupEventWorldBonusReward>(parent, go);
+    popup->exitButton = ButtonOf(*go, "exit");
+    popup->countText = Label(*go, "Count");
+    popup->rewardText = Label(*go, "Reward", 24);
+    popup->receiveButton = ButtonOf(*go, "Receive");
+    if (services) popup->SetServices(services());
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildTutorial(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* popup = PopupRoot<PopupTutorial>(parent, go);
+    popup->exitButton = ButtonOf(*go, "exit");
+    popup->okButton = ButtonOf(*go, "ok");
+    popup->messageText = Label(*go, "Message", 26);
+    go->SetActive(true);
+    return go;
+}
+
+template <class T, class Builder>
+void Register(engine::Resources& resources, Builder builder) {
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<T>(), std::move(builder));
+}
+
+PopupEventReward::Services RootRewardServices() {
+    PopupEventReward::Services s;
+    s.playSound = [](std::string_view group, std::string_view key) {
+        if (SoundManager* sound = SoundManager::Inst()) {
+            sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+        }
+    };
+    return s;
+}
+
+PopupEventWorldBonusReward::Services RootBonusServices() {
+    PopupEventWorldBonusReward::Services s;
+    s.receiveBonusReward = [](const proto::RichEventInfoRes& held,
+                              std::function<void(const proto::RichEventInfoRes&)> onReceived) {
+        EventRequests* requests = CurrentEventWorldRequests();
+        return requests != nullptr && requests->ReceiveBonusStarPieceReward(held, std::move(onReceived));
+    };
+    return s;
+}
+
+}  // namespace
+
+void RegisterEventWorldPopupTemplates(engine::Resources& resources,
+                                      std::function<PopupEventReward::Services()> rewardServices,
+                                      std::function<PopupEventWorldBonusReward::Services()> bonusServices) {
+    Register<PopupEventReward>(resources, [rewardServices](engine::Transform* p) { return BuildReward(p, rewardServices); });
+    Register<PopupEventWorldBonusReward>(resources,
+                                         [bonusServices](engine::Transform* p) { return BuildBonus(p, bonusServices); });
+    Register<PopupTutorial>(resources, [](engine::Transform* p) { return BuildTutorial(p); });
+}
+
+void RegisterEventWorldPopupTemplates(engine::Resources& resources) {
+    RegisterEventWorldPopupTemplates(resources, RootRewardServices, RootBonusServices);
+}
+
+}  // namespace tavor

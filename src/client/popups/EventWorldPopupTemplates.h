@@ -1,0 +1,25 @@
+#pragma once
+// The event world's popups on the client, built-in templates
+// "Prefabs/Common/<name>": the event reward (four item slots), the bonus
+// star-piece rewards (count, items, receive button; rewards collected
+// through the event world's requests) and the tutorial tip (the hint).
+//
+// Main thread only. The services are read when a popup is made from its
+// template.
+#include <functional>
+
+#include "engine/Resources.h"
+#include "popups/events/PopupEventReward.h"
+#include "popups/events/PopupEventWorldBonusReward.h"
+
+namespace tavor {
+
+inline constexpr int kEventRewardSlots = 4;
+
+void RegisterEventWorldPopupTemplates(engine::Resources& resources);
+// The same with services of the caller's; each runs once per popup made.
+void RegisterEventWorldPopupTemplates(engine::Resources& resources,
+                                      std::function<PopupEventReward::Services()> rewardServices,
+                                      std::function<PopupEventWorldBonusReward::Services()> bonusServices);
+
+}  // namespace tavor
