@@ -12,9 +12,6 @@
 // 1 opens its ready popup. Back in the lobby the panel is hidden.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,7 +30,6 @@
 #include "popups/events/PopupEventReward.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "popups/tutorial/PopupTutorial.h"
-#include "rules/map/MapInfoParser.h"
 #include "support/DevGameServer.h"
 #include "support/FrameMessages.h"
 #include "ui/popup/PopupManager.h"
@@ -51,12 +47,12 @@
 namespace tavor {
 namespace {
 
-namespace fs = std::filesystem;
 namespace devgame = test::devgame;
 
 using State = MainStarPieceRewardIconController::State;
 
-constexpr int kEventStages = 3;
+// The sample master data's event-world stages "6-1-0" to "6-5-0".
+constexpr int kEventStages = 5;
 constexpr devgame::ErrorCode kRefusal = devgame::RICH_EVENT_INVALID_RESULT;
 
 std::string EventMapId(int main) { return "6-" + std::to_string(main) + "-0"; }
@@ -72,35 +68,6 @@ struct EventScript {
 
 class AstrineEventRoadTest : public LoginRoadFixture {
 protected:
-    // The sample master data with event-world stages 1 to 3 made from a
-    // sample stage.
-    void ServeEventWorldMaps() {
-        EditMasterTable("maps.json", [this](nlohmann::json& json) {
-            const fs::path stages = folder / "resources/stages";
-            std::ifstream in(stages / "classic-virus.map", std::ios::binary);
-            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-            const auto sample = MapInfoParser::ReadMapFromBytes(bytes);
-            ASSERT_NE(sample, nullptr);
-            for (int main = 1; main <= kEventStages; ++main) {
-                MapInfo map = sample->Clone();
-                map.id = EventMapId(main);
-                map.mapType = proto::GAME_MAP_TYPE_EVENT_WORLD;
-                map.mainIndex = main;
-                map.subIndex = 0;
-                map.worldIndex = 1;
-                map.chapterIndex = 1;
-                map.worldRelationType =
-                    main == kEventStages ? proto::WORLD_RELATION_TYPE_LAST_WORLD : proto::WORLD_RELATION_TYPE_NONE;
-                const std::string file = "astrine-road-" + std::to_string(main) + ".map";
-                const std::vector<std::uint8_t> out = MapInfoParser::WriteMapToBytes(map);
-                std::ofstream(stages / file, std::ios::binary)
-                    .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-                json["maps"].push_back(
-                    {{"key", EventMapId(main)}, {"file", "../../stages/" + file}, {"updateYmdtUnix", 1767225600}});
-            }
-        });
-    }
-
     // Rewards at 10, 30 and 50 coins x10, 30 pieces, the first taken.
     void ScriptEventAnswers(DevServer& server) {
         auto& info = events->info;
@@ -184,7 +151,6 @@ protected:
 };
 
 TEST_F(AstrineEventRoadTest, ThePanelShowsTheServersStarPiecesAndCollectsAReward) {
-    ServeEventWorldMaps();
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
     ScriptEventAnswers(server);

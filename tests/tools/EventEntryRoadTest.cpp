@@ -146,11 +146,12 @@ TEST_F(EventEntryRoadTest, TheEntryIconsTapLoadsTheEventWorldAndItsTopIconLeadsB
     EXPECT_GE(server->Game()->Stats().richAdmissionRequests, 1);
     ASSERT_TRUE(RunUntil(TakesTaps, 2000)) << All();
 
+    // The icon of an open event asks for no state (the world does, once loaded).
+    EXPECT_EQ(server->Game()->Stats().richInfoRequests, 0) << "an open event's icon asks for no state";
     MakeStandInWorld();
     ASSERT_TRUE(Icon()->_entryButton->Click());
     ASSERT_TRUE(RunUntil(InEventWorld, 400)) << All();
     EXPECT_TRUE(Logged("event world: loading AstrineEventWorld")) << All();
-    EXPECT_EQ(server->Game()->Stats().richInfoRequests, 0) << "an open event asks for no state";
 
     // The top icon (the event world's scene shows it): back to the lobby.
     UIManager* ui = UIManager::Inst();
