@@ -39,9 +39,6 @@ constexpr Pending kPending[] = {
     {"StageReadyViewServices.setNeedConditionData", "the tutorial manager"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
     // The event world.
-    {"AstrineEventProgressInfo.getAdmissionInfo", "the event world's admission manager"},
-    {"AstrineEventProgressInfo.isAdmissionRequesting", "the event world's admission manager"},
-    {"AstrineEventWorld.getAdmissionInfo", "the event world's admission manager"},
     {"AstrineEventWorld.setTutorialCondition", "the tutorial manager"},
     // Lobby menus.
     {"LobbyMenu.refreshEventIcons", "the lobby's event icons"},

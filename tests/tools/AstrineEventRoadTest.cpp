@@ -166,6 +166,9 @@ TEST_F(AstrineEventRoadTest, ThePanelShowsTheServersStarPiecesAndCollectsAReward
     EXPECT_EQ(States(), (std::vector<State>{State::Checked, State::On, State::Off})) << All();
     EXPECT_NEAR(Panel()->_progressMainStarPiece->fillAmount(), 0.582f, 1e-5f);
     EXPECT_NEAR(Panel()->_progressBonusStarPiece->fillAmount(), 0.4f, 1e-5f);
+    // The client's admission manager gives the panel the server's record.
+    ASSERT_NE(Panel()->AdmissionInfo(), nullptr) << All();
+    EXPECT_EQ(Panel()->_eventRemainings->text.rfind("Time remaining ", 0), 0u) << Panel()->_eventRemainings->text;
     EXPECT_EQ(Count("missing hook"), 0) << All();
     // One ask per node's set-up and one for the panel.
     EXPECT_TRUE(RunUntil(

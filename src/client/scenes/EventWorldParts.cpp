@@ -10,6 +10,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
+#include "app/stores/RichEventAdmissionInfoManager.h"
 #include "app/master/TutorialTable.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/MsFileType.h"
@@ -309,8 +310,16 @@ AstrineEventProgressInfo::Services ProgressPanelServices() {
         world->GetEventInfo(std::move(onInfo));
         return true;
     };
-    // getAdmissionInfo and isAdmissionRequesting wait for the admission
-    // manager of the client (pending hooks).
+    s.getAdmissionInfo = [](const std::string& eventId,
+                            std::function<void(const AstrineEventProgressInfo::AdmissionRecord&)> onRecord) {
+        if (RichEventAdmissionInfoManager* manager = RichEventAdmissionInfoManager::GetInstance()) {
+            manager->GetAdmissionInfo(eventId, std::move(onRecord));
+        }
+    };
+    s.isAdmissionRequesting = [] {
+        const RichEventAdmissionInfoManager* manager = RichEventAdmissionInfoManager::GetInstance();
+        return manager != nullptr && manager->IsRequesting();
+    };
     s.receiveMainReward = [](const proto::StarPieceReward& reward, std::function<void()> onReceived) {
         if (EventRequests* requests = CurrentEventWorldRequests()) {
             requests->ReceiveMainStarPieceReward(reward, std::move(onReceived));
@@ -342,9 +351,12 @@ AstrineEventWorld::EventServices EventWorldKindServices(ClientLogin* login) {
     s.requestEventInfo = [](AstrineEventWorld::EventInfoCallback onInfo) {
         if (EventRequests* requests = CurrentEventWorldRequests()) requests->RequestRichEventInfo(std::move(onInfo));
     };
-    // setTutorialCondition waits for the tutorial manager, getAdmissionInfo
-    // for the admission manager (pending hooks). Without a tutorial table no
-    // tutorial is held.
+    s.getAdmissionInfo = [](const std::string& eventId) -> AstrineEventWorld::AdmissionRecord {
+        RichEventAdmissionInfoManager* manager = RichEventAdmissionInfoManager::GetInstance();
+        return manager != nullptr ? manager->GetAdmissionInfo(std::string_view(eventId)) : nullptr;
+    };
+    // setTutorialCondition waits for the tutorial manager (a pending hook).
+    // Without a tutorial table no tutorial is held.
     const auto table = [login]() -> TutorialTable* {
         return login != nullptr && login->tutorials && login->tutorials->IsBuilt() ? login->tutorials.get() : nullptr;
     };
