@@ -107,16 +107,7 @@ public:
         eventScene = root->AddComponent<AstrineEventWorldScene>();
         engine::GameObject* worldObject = e.CreateObject("World", &root->transform());
         eventWorld = worldObject->AddComponent<AstrineEventWorld>();
-        engine::GameObject* camObject = e.CreateObject("WorldCamera", &root->transform());
-        auto* cam = camObject->AddComponent<engine::Camera>();
-        cam->orthographic = true;
-        cam->orthographicSize = 5.0f;
-        camObject->transform().localPosition = {0.0f, 0.0f, -10.0f};
-        auto* tween = camObject->AddComponent<engine::TweenPosition>();
-        tween->duration = kCameraTweenSeconds;
-        tween->SetEnabled(false);
-        camera = camObject->AddComponent<WorldCameraHandler>();
-        camera->_world = eventWorld.Get();
+        AddCamera(*root, *eventWorld);
         eventWorld->_worldId = "AstrineEventWorld";
         eventWorld->_worldCameraHandler = camera.Get();
         eventWorld->_stageBaseTemplate = eventNodeTemplate.Get();

@@ -232,6 +232,21 @@ public:
         return s;
     }
 
+    // The world's orthographic camera with its move tween and handler, a
+    // child of `root`.
+    void AddCamera(engine::GameObject& root, WorldBase& target) {
+        engine::GameObject* camObject = engine::Engine::Instance().CreateObject("WorldCamera", &root.transform());
+        auto* cam = camObject->AddComponent<engine::Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 5.0f;
+        camObject->transform().localPosition = {0.0f, 0.0f, -10.0f};
+        auto* tween = camObject->AddComponent<engine::TweenPosition>();
+        tween->duration = kCameraTweenSeconds;
+        tween->SetEnabled(false);
+        camera = camObject->AddComponent<WorldCameraHandler>();
+        camera->_world = &target;
+    }
+
     // Builds the scene (inactive until set up), with `builtIn` chapter
     // templates; the progress request waits for `Answer`.
     void BuildScene(bool builtIn = true) {
@@ -241,16 +256,7 @@ public:
         scene = root->AddComponent<TestScene>();
         engine::GameObject* worldObject = e.CreateObject("World", &root->transform());
         world = worldObject->AddComponent<TestWorld>();
-        engine::GameObject* camObject = e.CreateObject("WorldCamera", &root->transform());
-        auto* cam = camObject->AddComponent<engine::Camera>();
-        cam->orthographic = true;
-        cam->orthographicSize = 5.0f;
-        camObject->transform().localPosition = {0.0f, 0.0f, -10.0f};
-        auto* tween = camObject->AddComponent<engine::TweenPosition>();
-        tween->duration = kCameraTweenSeconds;
-        tween->SetEnabled(false);
-        camera = camObject->AddComponent<WorldCameraHandler>();
-        camera->_world = world.Get();
+        AddCamera(*root, *world);
         world->_worldId = "AstrineEvent";
         world->_worldCameraHandler = camera.Get();
         world->_stageBaseTemplate = nodeTemplate.Get();
