@@ -63,8 +63,12 @@ function(tavor_test name)
   target_link_libraries(tavor_${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(tavor_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Samples and golden files are read from the source tree, so a test program
-  # also passes when run directly, outside ctest.
-  target_compile_definitions(tavor_${name}_tests PRIVATE TAVOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # also passes when run directly, outside ctest. Its path sits in a generated
+  # header rather than on the command line: a checkout elsewhere compiles
+  # anew only the tests that read it, the rest come from the compiler cache.
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/include/tests/TavorSourceDir.h
+       CONTENT "#pragma once\n#define TAVOR_SOURCE_DIR \"@PROJECT_SOURCE_DIR@\"\n" @ONLY)
+  target_include_directories(tavor_${name}_tests PRIVATE ${PROJECT_BINARY_DIR}/include/tests)
   include(GoogleTest)
   gtest_discover_tests(tavor_${name}_tests
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -1,3 +1,4 @@
+#include "TavorSourceDir.h"
 #include "Golden.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 
+#include "TavorSourceDir.h"
 #include "support/StageMapBuilder.h"
 
 namespace tavor {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TavorSourceDir.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "rules/map/MapInfoParser.h"
 #include "rules/records/PuxUpdateAddCell.h"

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TavorSourceDir.h"
 #include "Golden.h"
 #include "PlayCommand.h"
 #include "RecordText.h"

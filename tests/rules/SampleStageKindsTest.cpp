@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TavorSourceDir.h"
 #include "PlayRunner.h"
 #include "board/pieces/PuxGameBlockResource.h"
 #include "proto/messages/EnumNames.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TavorSourceDir.h"
 #include "ToolTestFiles.h"
 #include "assets/bundle/AssetBundleFile.h"
 #include "assets/bundle/AssetBundleManifest.h"

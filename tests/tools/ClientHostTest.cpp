@@ -1,4 +1,5 @@
 #include "ClientHost.h"
+#include "TavorSourceDir.h"
 #include "HostTestSupport.h"
 #include "TapPlayer.h"
 #include "ToolTestFiles.h"

@@ -1,5 +1,6 @@
 #include "PlayRunner.h"
 
+#include "TavorSourceDir.h"
 #include "PlayCommand.h"
 #include "ToolTestFiles.h"
 #include "support/StageMapBuilder.h"

@@ -1,6 +1,7 @@
 // The doctor's skill in a headless board play: the gauge filled by breaks,
 // the skill used whenever it is full, the cut-in's delay, the line printed
 // per use, and the sample master data of the development server.
+#include "TavorSourceDir.h"
 #include "PlayCommand.h"
 #include "PlayRunner.h"
 #include "ToolTestFiles.h"

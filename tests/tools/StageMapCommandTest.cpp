@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TavorSourceDir.h"
 #include "StageMapJson.h"
 #include "ToolTestFiles.h"
 #include "rules/map/MapInfoParser.h"

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "TavorSourceDir.h"
 #include "Result.pb.h"
 #include "app/Error.h"
 #include "app/root/GameLanguages.h"

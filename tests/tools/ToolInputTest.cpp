@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TavorSourceDir.h"
 #include "BundleCommand.h"
 #include "MsgToolCommand.h"
 #include "PlayCommand.h"

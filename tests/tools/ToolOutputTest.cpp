@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "TavorSourceDir.h"
 #include "BundleCommand.h"
 #include "MsgToolCommand.h"
 #include "StageMapCommand.h"

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "TavorSourceDir.h"
 #include "engine/Engine.h"
 #include "rules/PuxSoundNames.h"
 

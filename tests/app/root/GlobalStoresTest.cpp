@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "TavorSourceDir.h"
 #include "GameBase.pb.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/stores/GlobalServerNotification.h"

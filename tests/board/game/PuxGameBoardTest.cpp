@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TavorSourceDir.h"
 #include "board/game/BoardFixture.h"
 #include "support/DevMasterData.h"
 #include "rules/records/PuxUpdateAddCell.h"

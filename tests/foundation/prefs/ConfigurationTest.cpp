@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "TavorSourceDir.h"
 #include "engine/Debug.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "platform/MemoryPreferenceStore.h"

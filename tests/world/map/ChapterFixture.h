@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "TavorSourceDir.h"
 #include "app/master/GlobalMaster.h"
 #include "app/play/SingleGameInfo.h"
 #include "engine/Debug.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TavorSourceDir.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animation.h"
