@@ -56,19 +56,7 @@ public:
         auto& e = engine::Engine::Instance();
         engine::GameObject* root = e.CreateObject("EventStageBase", templates);
         auto* node = root->AddComponent<AstrineEventWorldStageBase>();
-        node->_fontColors = {engine::Color(1, 1, 1), engine::Color(1, 0, 0)};
-        node->_stageNumberText = e.CreateObject("Number", &root->transform())->AddComponent<engine::Text>();
-        node->_stageBaseRenderer = e.CreateObject("Base", &root->transform())->AddComponent<engine::SpriteRenderer>();
-        node->_cleared = {engine::Sprite::Create("cleared_normal"), engine::Sprite::Create("cleared_hard")};
-        node->_NotCleared = {engine::Sprite::Create("open_normal"), engine::Sprite::Create("open_hard")};
-        for (int i = 0; i < 3; ++i) {
-            node->_stars.push_back(
-                e.CreateObject("Star" + std::to_string(i), &root->transform())->AddComponent<engine::SpriteRenderer>());
-            node->_starsEffect.push_back(e.CreateObject("StarEffect" + std::to_string(i), &root->transform()));
-        }
-        node->_idleEffect = e.CreateObject("Idle", &root->transform());
-        node->_activeEffect = e.CreateObject("Active", &root->transform());
-        node->_changeEffect = e.CreateObject("Change", &root->transform());
+        AddNodeParts(*node);
         eventNodeTemplate = node;
     }
 

@@ -149,23 +149,30 @@ public:
 
     // ---- Templates ----
 
+    // A node's number, base, state sprites, three stars and effects, as
+    // children of its object.
+    static void AddNodeParts(WorldStageBase& node) {
+        auto& e = engine::Engine::Instance();
+        engine::Transform* root = &node.gameObject().transform();
+        node._fontColors = {engine::Color(1, 1, 1), engine::Color(1, 0, 0)};
+        node._stageNumberText = e.CreateObject("Number", root)->AddComponent<engine::Text>();
+        node._stageBaseRenderer = e.CreateObject("Base", root)->AddComponent<engine::SpriteRenderer>();
+        node._cleared = {engine::Sprite::Create("cleared_normal"), engine::Sprite::Create("cleared_hard")};
+        node._NotCleared = {engine::Sprite::Create("open_normal"), engine::Sprite::Create("open_hard")};
+        for (int i = 0; i < 3; ++i) {
+            node._stars.push_back(e.CreateObject("Star" + std::to_string(i), root)->AddComponent<engine::SpriteRenderer>());
+            node._starsEffect.push_back(e.CreateObject("StarEffect" + std::to_string(i), root));
+        }
+        node._idleEffect = e.CreateObject("Idle", root);
+        node._activeEffect = e.CreateObject("Active", root);
+        node._changeEffect = e.CreateObject("Change", root);
+    }
+
     void MakeNodeTemplate() {
         auto& e = engine::Engine::Instance();
         engine::GameObject* root = e.CreateObject("StageBase", templates);
         nodeTemplate = root->AddComponent<TestStage>();
-        nodeTemplate->_fontColors = {engine::Color(1, 1, 1), engine::Color(1, 0, 0)};
-        nodeTemplate->_stageNumberText = e.CreateObject("Number", &root->transform())->AddComponent<engine::Text>();
-        nodeTemplate->_stageBaseRenderer = e.CreateObject("Base", &root->transform())->AddComponent<engine::SpriteRenderer>();
-        nodeTemplate->_cleared = {engine::Sprite::Create("cleared_normal"), engine::Sprite::Create("cleared_hard")};
-        nodeTemplate->_NotCleared = {engine::Sprite::Create("open_normal"), engine::Sprite::Create("open_hard")};
-        for (int i = 0; i < 3; ++i) {
-            nodeTemplate->_stars.push_back(
-                e.CreateObject("Star" + std::to_string(i), &root->transform())->AddComponent<engine::SpriteRenderer>());
-            nodeTemplate->_starsEffect.push_back(e.CreateObject("StarEffect" + std::to_string(i), &root->transform()));
-        }
-        nodeTemplate->_idleEffect = e.CreateObject("Idle", &root->transform());
-        nodeTemplate->_activeEffect = e.CreateObject("Active", &root->transform());
-        nodeTemplate->_changeEffect = e.CreateObject("Change", &root->transform());
+        AddNodeParts(*nodeTemplate);
         engine::GameObject* thumb = e.CreateObject("Character", &root->transform());
         auto* character = thumb->AddComponent<PlayableCharacterController>();
         character->_thumbnailRenderer = thumb->AddComponent<engine::SpriteRenderer>();
