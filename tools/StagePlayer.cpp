@@ -7,11 +7,13 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
+#include "app/root/GlobalIndicator.h"
 #include "app/stores/GlobalBonusStage.h"
 #include "board/field/PuxPlayFieldLayout.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/render/Camera.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "popups/stage/ready/views/PopupStageReady_StartButton.h"
 #include "popups/stage/results/PopupGameResultClear.h"
@@ -29,6 +31,13 @@
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/v2/SceneLoader.h"
+#include "world/event/AstrineEventEntryIconController.h"
+#include "world/event/AstrineEventWorld.h"
+#include "world/event/AstrineEventWorldScene.h"
+#include "world/event/WorldCameraHandler.h"
+#include "world/event/WorldMyThumbnail.h"
+#include "world/event/WorldStageBase.h"
 
 namespace tavor {
 
@@ -82,6 +91,59 @@ std::int32_t StarsShown(const LobbyStageBase& node) {
     std::int32_t shown = 0;
     for (const engine::GameObject* star : node.starObj) shown += star && star->activeInHierarchy() ? 1 : 0;
     return shown;
+}
+
+// The event world once its scene is in, set up and takes taps: no chapter
+// loading, no indicator, the player's marker placed, no play's update
+// replaying.
+AstrineEventWorld* ReadyEventWorld() {
+    SceneLoader* loader = SceneLoader::GetInstance();
+    if (!loader || loader->IsLoading() ||
+        loader->CurrentScene() != SceneLoader::SceneName(SCENE_TYPE_V2::AstrineEventWorld))
+        return nullptr;
+    auto* scene = engine::FindObjectOfType<AstrineEventWorldScene>();
+    auto* world = engine::FindObjectOfType<AstrineEventWorld>();
+    if (!scene || !scene->Initialized() || !world || world->IsLoadingChapter() || !world->MyThumbnail()) return nullptr;
+    if (Global::Inst().Indicator().IsShow()) return nullptr;
+    return world;
+}
+
+bool InEventWorld() {
+    SceneLoader* loader = SceneLoader::GetInstance();
+    return loader && loader->CurrentScene() == SceneLoader::SceneName(SCENE_TYPE_V2::AstrineEventWorld);
+}
+
+// The event world's node of a stage, among the nodes in use.
+WorldStageBase* EventNodeOf(const std::string& stage) {
+    for (WorldStageBase* node : engine::FindObjectsOfType<WorldStageBase>()) {
+        if (node->Stage().mapid() == stage) return node;
+    }
+    return nullptr;
+}
+
+std::int32_t StarsShown(const WorldStageBase& node) {
+    std::int32_t shown = 0;
+    for (const auto& star : node._stars) shown += star && star->gameObject().activeInHierarchy() ? 1 : 0;
+    return shown;
+}
+
+std::int32_t MissionsCleared(const WorldStageBase& node) {
+    std::int32_t cleared = 0;
+    for (const auto& mission : node.Stage().missionlist()) cleared += mission.cleared() ? 1 : 0;
+    return cleared;
+}
+
+// A finger's tap on a node of the event world: down and up at its place on
+// the screen.
+bool TapEventNode(const AstrineEventWorld& world, const WorldStageBase& node) {
+    WorldCameraHandler* handler = world.WorldCamera();
+    const engine::Camera* camera = handler ? handler->GetComponent<engine::Camera>() : nullptr;
+    if (!camera) return false;
+    const engine::Vector3 at = camera->WorldToScreenPoint(node.transform().position());
+    auto& input = engine::Engine::Instance().input();
+    input.InjectPointer({engine::PointerPhase::Down, 1, at.x, at.y});
+    input.InjectPointer({engine::PointerPhase::Up, 1, at.x, at.y});
+    return true;
 }
 
 // The popup on top of the stack once it shows and takes taps; null otherwise.
@@ -159,13 +221,21 @@ void StagePlayer::Update() {
             PressStart();
             return;
         }
-        // A second in the lobby first: its entry checks run as they would.
-        if (scene != SCENE_TYPE::LobbyScene) {
+        // A second in the lobby (or the event world) first: its entry checks
+        // run as they would.
+        if (ReadyEventWorld()) {
+            if (!_worldSince) _worldSince = Now();
+            if (Now() - *_worldSince >= kLobbySeconds) TapEventStage();
+        } else if (scene != SCENE_TYPE::LobbyScene) {
             _lobbySince.reset();
         } else if (!_lobbySince) {
             _lobbySince = Now();
         } else if (Now() - *_lobbySince >= kLobbySeconds) {
-            TapStageOrEnter();
+            if (IsEventWorldStage()) {
+                TapTheEntryIcon();
+            } else {
+                TapStageOrEnter();
+            }
         }
         return;
     }
@@ -193,6 +263,10 @@ void StagePlayer::Update() {
 }
 
 void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
+    if (_fromEventWorld && _result && InEventWorld()) {
+        FollowInTheEventWorld();
+        return;
+    }
     if (scene == SCENE_TYPE::LobbyScene) {
         if (Global::Inst().Scene().LoadingScene != SCENE_TYPE::NONE) return;
         if (_result && !_done) {
@@ -293,6 +367,108 @@ void StagePlayer::WatchTheReplay() {
     _replaySteps.erase(_replaySteps.begin());
 }
 
+// Back in the event world the played node replays its change: the stage
+// cleared with a star per cleared mission, the next node lit and the
+// player's marker on it; a play that cleared nothing new replays nothing.
+void StagePlayer::FollowInTheEventWorld() {
+    AstrineEventWorld* world = ReadyEventWorld();
+    if (!_backSince) {
+        _backSince = Now();
+        _replaySteps.clear();
+        _nextStage.clear();
+        const bool cleared = _result->error() == proto::NONE && _result->gameendtype() == proto::GAME_END_TYPE_CLEAR;
+        const std::shared_ptr<const MapInfo> map = Global::Inst().Master().GetMapInfo(_stage);
+        if (cleared && !_clearedBefore) {
+            _replaySteps.push_back("node " + _stage + " cleared");
+            if (map && !map->nextId.empty()) {
+                _nextStage = map->nextId.front();
+                _replaySteps.push_back("node " + _nextStage + " lit");
+                _replaySteps.push_back("marker on " + _nextStage);
+            }
+        }
+    }
+    if (world && !world->UpdatedStage() && !_replaySteps.empty()) {
+        const std::string& step = _replaySteps.front();
+        bool seen = false;
+        std::string shown = step;
+        if (step.ends_with(" cleared")) {
+            const WorldStageBase* node = EventNodeOf(_stage);
+            seen = node && node->Stage().clear() && MissionsCleared(*node) > 0 && StarsShown(*node) == MissionsCleared(*node);
+            if (seen) shown += ", " + std::to_string(StarsShown(*node)) + " stars";
+        } else if (step.ends_with(" lit")) {
+            const WorldStageBase* node = EventNodeOf(_nextStage);
+            seen = node && node->_activeEffect && node->_activeEffect->activeSelf();
+        } else {
+            const WorldStageBase* node = EventNodeOf(_nextStage);
+            seen = node && world->MyThumbnail()->Stage() == node;
+        }
+        if (seen) {
+            engine::Debug::Log("stage: world replay: " + shown);
+            _replaySteps.erase(_replaySteps.begin());
+        }
+    }
+    if (world && !world->UpdatedStage() && _replaySteps.empty()) {
+        engine::Debug::Log("stage: back in the event world");
+        _done = true;
+    } else if (Now() - *_backSince >= kReplaySeconds) {
+        for (const std::string& step : _replaySteps) {
+            engine::Debug::LogError("stage: world replay: missing " + step);
+            _missing.push_back(step);
+        }
+        if (!world) {
+            engine::Debug::LogError("stage: world replay: missing the world ready");
+            _missing.push_back("the world ready");
+        }
+        _replaySteps.clear();
+        _done = true;
+    }
+}
+
+bool StagePlayer::IsEventWorldStage() const {
+    const std::shared_ptr<const MapInfo> map = Global::Inst().Master().GetMapInfo(_stage);
+    return map && map->IsEventWorld();
+}
+
+// A stage of the event world is played from there: in the lobby the player
+// taps the event's entry icon once it shows (once), then waits for the world.
+void StagePlayer::TapTheEntryIcon() {
+    if (_iconTapped) {
+        if (Now() - *_lobbySince >= kLobbySeconds + 2 * kMapSeconds) {
+            engine::Debug::Log("stage: the event world did not load in time");
+            _done = true;
+            _outcome = "the event world did not load";
+        }
+        return;
+    }
+    auto* icon = engine::FindObjectOfType<AstrineEventEntryIconController>();
+    if (MapTakesTaps() && icon && icon->IsShown() && icon->_entryButton && icon->_entryButton->Click()) {
+        _iconTapped = true;
+        engine::Debug::Log("stage: tapped the event entry icon");
+    } else if (Now() - *_lobbySince >= kLobbySeconds + kMapSeconds) {
+        engine::Debug::Log("stage: the event entry icon did not show in time");
+        _done = true;
+        _outcome = "the event entry icon did not show";
+    }
+}
+
+// In the event world the player taps the stage's node once the world takes
+// taps; a stage without a node there ends the run.
+void StagePlayer::TapEventStage() {
+    AstrineEventWorld* world = ReadyEventWorld();
+    WorldStageBase* node = world ? EventNodeOf(_stage) : nullptr;
+    if (!node) {
+        engine::Debug::Log("stage: no node to tap for " + _stage);
+        _done = true;
+        _outcome = "no node in the event world";
+        return;
+    }
+    if (!TapEventNode(*world, *node)) return;
+    engine::Debug::Log("stage: tapped the node of " + _stage);
+    _fromEventWorld = true;
+    _eventStageCleared = node->Stage().clear();
+    _readySince = Now();
+}
+
 // The continue offer on top: declined by its exit (once per offer), or left
 // to the caller.
 bool StagePlayer::DeclineTheOffer() {
@@ -383,7 +559,7 @@ void StagePlayer::PressStart() {
     _entered = true;
     const SingleGameInfo* single = Single();
     const SingleGameInfo::StagePtr stage = single ? single->GetStageData(_stage) : nullptr;
-    _clearedBefore = stage && stage->stage.clear();
+    _clearedBefore = _fromEventWorld ? _eventStageCleared : stage && stage->stage.clear();
     engine::Debug::Log("stage: start on " + popup->PopupName());
 }
 

@@ -32,6 +32,16 @@
 // in the lobby" (once the map takes taps again, or 10 s after the lobby came
 // back).
 //
+// A stage of the event world is entered from there: in the lobby the player
+// taps the event's entry icon ("stage: tapped the event entry icon"; "stage:
+// the event entry icon did not show in time" ends the run). Started in the
+// event world (its scene loaded), it taps the stage's node
+// there, and after the end waits for the world to be back and replay the
+// play: "stage: world replay: node <ID> cleared, <S> stars" (a star per
+// cleared mission), "... node <next> lit", "... marker on <next>", then
+// "stage: back in the event world"; missing steps as in the lobby
+// ("stage: world replay: missing <step>").
+//
 // Back in the lobby after a first clear it watches the map replay it, in
 // this order: "stage: lobby replay: node <ID> shows <S> stars", "stage:
 // lobby replay: node <next> lit", "stage: lobby replay: marker on <next>"
@@ -94,10 +104,17 @@ private:
     // Back in the lobby: the replay's steps, each once, in order.
     void WatchTheReplay();
     void ExpectTheReplay();
+    // Started from the event world: its node is tapped, the end returns
+    // there and the world replays the play.
+    bool IsEventWorldStage() const;
+    void TapTheEntryIcon();
+    void TapEventStage();
+    void FollowInTheEventWorld();
 
     std::string _stage;
     bool _entered = false;
     std::optional<double> _lobbySince;
+    std::optional<double> _worldSince;
     // Since the node was tapped (or the ready popup asked for).
     std::optional<double> _readySince;
     // The last popup whose button was pressed at the end (pressed once).
@@ -112,6 +129,9 @@ private:
     bool _replayExpected = false;
     bool _backLogged = false;
     bool _clearedBefore = false;
+    bool _fromEventWorld = false;
+    bool _iconTapped = false;
+    bool _eventStageCleared = false;
     bool _done = false;
     bool _ended = false;
     bool _pressed = false;

@@ -47,16 +47,6 @@ namespace devgame = test::devgame;
 
 constexpr std::int64_t kNowMs = 1'767'225'600'000;  // 2026-01-01 00:00 UTC
 
-// Stands in for the event world's scene where the host has none yet: its
-// root reports ready at once.
-class StandInEventWorld final : public V2::Scene::SceneBase {
-protected:
-    void Awake() override {
-        SceneBase::Awake();
-        SetInitialized(true);
-    }
-};
-
 class EventEntryRoadTest : public DevServerRoadFixture {
 protected:
     void SetUp() override {
@@ -79,14 +69,6 @@ protected:
         const auto now = Global::Inst().ServerClock();
         if (!now) return std::nullopt;
         return std::chrono::duration_cast<std::chrono::milliseconds>(now->time_since_epoch()).count();
-    }
-    static void MakeStandInWorld() {
-        auto& scenes = engine::Engine::Instance().scenes();
-        const std::string name(SceneLoader::SceneName(SCENE_TYPE_V2::AstrineEventWorld));
-        if (scenes.HasScene(name)) return;
-        scenes.RegisterScene(name, [name](engine::Scene&) {
-            engine::GameObject::Create(name)->AddComponent<StandInEventWorld>();
-        });
     }
     static bool InEventWorld() {
         SceneLoader* loader = SceneLoader::GetInstance();
@@ -148,18 +130,16 @@ TEST_F(EventEntryRoadTest, TheEntryIconsTapLoadsTheEventWorldAndItsTopIconLeadsB
 
     // The icon of an open event asks for no state (the world does, once loaded).
     EXPECT_EQ(server->Game()->Stats().richInfoRequests, 0) << "an open event's icon asks for no state";
-    MakeStandInWorld();
     ASSERT_TRUE(Icon()->_entryButton->Click());
     ASSERT_TRUE(RunUntil(InEventWorld, 400)) << All();
     EXPECT_TRUE(Logged("event world: loading AstrineEventWorld")) << All();
 
-    // The top icon (the event world's scene shows it): back to the lobby.
+    // The world's scene shows its top icon: back to the lobby.
     UIManager* ui = UIManager::Inst();
     ASSERT_NE(ui, nullptr);
-    ui->ShowUI<AstrineEventIconController>();
     auto* top = ui->GetUI<AstrineEventIconController>();
-    ASSERT_NE(top, nullptr) << "the top icon's template is registered";
-    host->RunFrame(frameLength);
+    ASSERT_NE(top, nullptr) << "the scene shows the top icon";
+    EXPECT_TRUE(top->gameObject().activeInHierarchy());
     ASSERT_NE(top->_button.Get(), nullptr);
     ASSERT_TRUE(top->_button->Click());
     ASSERT_TRUE(ReachTheLobby(2));
@@ -223,7 +203,6 @@ TEST_F(EventEntryRoadTest, AnOpenEventsRowClosesTheListAtOnceAndLoadsTheEventWor
     EXPECT_FALSE(row->btnPurchase->activeSelf());
     EXPECT_EQ(row->textPrice->text, "300");
 
-    MakeStandInWorld();
     NaviWorldList* list = List();
     ASSERT_TRUE(row->worldButton->Click());
     EXPECT_FALSE(list->IsOpen());
@@ -286,7 +265,6 @@ TEST_F(EventEntryRoadTest, AfterTheCloseTheRowSellsTheTicketAtItsPriceAndTheServ
     wallet.set_diamonds(450);
     wallet.set_freediamonds(50);
     server->Game()->SetWallets(wallet);
-    MakeStandInWorld();
     popup = confirm();
     ASSERT_NE(popup, nullptr) << All();
     ASSERT_TRUE(popup->okButton->Click());

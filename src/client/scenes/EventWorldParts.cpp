@@ -33,6 +33,7 @@
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/v2/SceneLoader.h"
 #include "ui/v2/UIManager.h"
+#include "world/event/AstrineEventIconController.h"
 #include "world/event/AstrineEventWorldScene.h"
 #include "world/event/AstrineEventWorldStageBase.h"
 #include "world/event/WorldProgressState.h"
@@ -286,8 +287,7 @@ EventWorldKind AstrineEventWorldKind(std::function<ClientLogin*()> login) {
     kind.addScene = [login](engine::GameObject& root) -> WorldSceneBase* {
         root.AddComponent<EventWorldRequestsHolder>()->requests = MakeRequests(login ? login() : nullptr);
         auto* scene = root.AddComponent<AstrineEventWorldScene>();
-        // The icon back to the lobby joins the panel once it is built.
-        scene->_overlays = {&typeid(AstrineEventProgressInfo)};
+        scene->_overlays = {&typeid(AstrineEventProgressInfo), &typeid(AstrineEventIconController)};
         return scene;
     };
     kind.addWorld = [login](engine::GameObject& object) -> WorldBase* {
