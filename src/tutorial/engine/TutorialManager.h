@@ -40,12 +40,6 @@ namespace tavor {
 
 class TutorialBase;
 
-// The depths of popups as the tutorials use them.
-struct POPUP_DEPTH {
-    static constexpr std::int32_t DEFAULT = 20;
-    static constexpr std::int32_t OVER_THE_TUTORIAL = 55;
-};
-
 // Trigger conditions (wire values of `TutorialEventConditionType`).
 using TutorialEventConditionType = std::int32_t;
 // Need-action kinds (wire values of `TutorialNeedActionConditionType`).

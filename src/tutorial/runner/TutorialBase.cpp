@@ -64,11 +64,19 @@ bool TutorialBase::IsRunning() const {
 
 engine::Task TutorialBase::BeginTutorial(TutorialInfo& tutorialInfo) {
     LoadTutorialScenarios(tutorialInfo);
+    if (!tutorialInfo.forceToStart) {
+        ++tutorialInfo.clearCount;
+        tutorialInfo.isClear = true;
+    }
+    tutorialInfo.forceToStart = false;
     co_await EndTutorial(tutorialInfo);
 }
 
-engine::Task TutorialBase::EndTutorial(TutorialInfo&) {
+engine::Task TutorialBase::EndTutorial(TutorialInfo& tutorialInfo) {
+    SetBlocker(true);
+    if (tutorialInfo.baseData.tutorialtype() != gameproto::TUTORIAL_TYPE_AUTO_PLAY) CompleteTutorialReq(tutorialInfo);
     Clear();
+    SetBlocker(false);
     co_return;
 }
 
