@@ -1,0 +1,224 @@
+#pragma once
+// The base of every tutorial controller: the scenario runner.
+//
+// For one tutorial entry a controller fills a list of steps (its
+// `LoadTutorialScenarios`) and the runner plays them one after another over
+// the tutorial layer's input blocker, offering the steps the overlays: a dim
+// layer, a pointing hand, an arrow travelling along a curved guide line,
+// focusing masks and the speech bubble guide. When the last step is done the
+// entry counts as cleared (unless it was force-started) and its completion
+// goes to the game server (unless it plays by itself, AutoPlay).
+//
+// One step, frame by frame: its delay (left out while skipping), the wait for
+// popups over the tutorial (depth 55 or more) to close, `beforeEvent`, then
+// `waitForEvent` polled once per frame until it reports done. A step without
+// `waitForEvent` is over at once and never runs `afterEvent`. A step that
+// ends with success (or because of a skip) runs `afterEvent` and the next
+// step follows in the same frame; one that ends without success runs
+// `failEvent` and runs again from its delay. Polling holds, frame by frame,
+// while the game is paused, the game-server socket is down or the realtime
+// login is missing. Skipping (`ForceSkip`) leaves out delays and polls of
+// steps that are not `unskippable`.
+//
+// Threading: main thread only. The scenario, closing and guide-line tasks
+// run on the tutorial manager's object, not the controller's; the controller
+// stops them itself (Init, StartTutorial, Clear, destruction). A step's
+// actions may call back into the controller (SetCurScenarioIdx, Clear,
+// ForceSkip); a Clear or a new start from inside a step ends the old run at
+// once, without counting it as cleared.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/master/TutorialTable.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/animation/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/tasks/Lifetime.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/RequiredHooks.h"
+#include "tutorial/runner/TutorialFocusing.h"
+#include "tutorial/runner/TutorialSpeechBubble.h"
+
+namespace tavor {
+
+// Which screen family a controller serves.
+enum class TutorialContentType : std::int32_t {
+    None = 0,
+    LobbyTutorial = 1,
+    MultiLobbyTutorial = 2,
+    MultiGameTutorial = 3,
+    SingleGameTutorial = 4,
+    BuddyTutorial = 5,
+    ScoutTutorial = 6,
+    End = 7,
+};
+
+// What the runner needs of the tutorial manager and the client around it.
+struct TutorialRunnerServices {
+    // The manager's "a tutorial runs" flag.
+    std::function<void(bool on)> setOnTutorial;
+    // Lowers the player's "go on to the next stage" flag of the stage flow.
+    std::function<void()> clearGoToNextStage;
+    // True while the game is paused, the game-server socket is down or the
+    // realtime login is missing: polling waits.
+    std::function<bool()> pollingHeld;
+    // Adds an id to the manager's cleared list when it is not there yet.
+    std::function<void(std::int32_t eventId)> addClearedEventId;
+    // Sends one CompleteTutorialReq with these ids, without the input
+    // blocker; the answer is ignored.
+    std::function<void(const std::vector<std::int32_t>& eventIds)> sendCompleteTutorial;
+
+    void DeclareRequired(RequiredHooks& hooks) const {
+        hooks.Need("setOnTutorial", setOnTutorial)
+            .Need("clearGoToNextStage", clearGoToNextStage)
+            .Need("pollingHeld", pollingHeld)
+            .Need("addClearedEventId", addClearedEventId)
+            .Need("sendCompleteTutorial", sendCompleteTutorial);
+    }
+};
+
+// Takes the output flag `success`; returns done: false while the step still
+// waits, true once it is over, `success` telling how it ended.
+using FuncEventExtension = std::function<bool(bool& success)>;
+
+// One step of a scenario.
+struct ScenarioData {
+    bool unskippable = false;
+    float delay = 0;
+    std::function<void()> beforeEvent;
+    FuncEventExtension waitForEvent;
+    std::function<void()> afterEvent;
+    std::function<void()> failEvent;
+};
+
+class TutorialBase : public engine::Component, public HookOwner {
+public:
+    void SetServices(TutorialRunnerServices services) { _services = std::move(services); }
+    std::string HookOwnerName() const override { return "TutorialBase"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+
+    static constexpr float kButtonWaitSeconds = 9999999.0f;
+    static constexpr double kGuideLineRestSeconds = 0.8;
+
+    ~TutorialBase() override;
+
+    // ---- Layout (missing parts are passed over) ----
+    engine::Ref<engine::Camera> TutorialCamera;
+    TutorialContentType ContentType = TutorialContentType::None;
+    engine::Ref<TutorialCircleFocusing> circleFocusingTemplate;
+    engine::Ref<TutorialRectFocusing> rectFocusingTemplate;
+    engine::Ref<TutorialSpeechBubbleGuide> SpeechBubbleGuide;
+    engine::Ref<engine::GameObject> Blocker;
+    engine::Ref<engine::GameObject> Dimmed;
+    engine::Ref<engine::GameObject> ClickHandEffect;
+    engine::Ref<engine::GameObject> PressHandEffect;
+    engine::Ref<engine::GameObject> ArrowEffect;
+
+    // ---- Life cycle ----
+    virtual void Init(engine::GameObject* gameHandler);
+    engine::TaskHandle StartTutorial(TutorialInfo& tutorialInfo);
+    void ForceSkip() { onSkip = true; }
+    void Clear();
+    virtual void ClearEffect();
+    void SetCurScenarioIdx(int idx) { _curScenarioIdx = idx; }
+
+    // The scenario task; valid from StartTutorial to the closing Clear.
+    engine::TaskHandle RunningTask() const { return _scenarioTask; }
+    TutorialInfo* CurTutorialInfo() const { return _curTutorialInfo; }
+    int CurScenarioIdx() const { return _curScenarioIdx; }
+    bool IsSkipping() const { return onSkip; }
+    const std::vector<ScenarioData>& Scenarios() const { return scenarios; }
+    std::size_t FocusingCount() const { return focusingList.size(); }
+    TutorialFocusingBase* Focusing(std::size_t idx) const;
+    engine::GameObject* GameHandler() const { return gameHandler.Get(); }
+
+    // ---- Step builders: each returns the index of the step it appends ----
+    int AddScenarioData(ScenarioData scenario);
+    int AddScenarioData(float delay, std::function<void()> beforeEvent, std::function<void()> afterEvent,
+                        FuncEventExtension waitForEvent, std::function<void()> failEvent = {});
+    int WaitFor(float time, std::function<void()> beforeEvent = {}, std::function<void()> afterEvent = {});
+    int WaitButtonToClick(engine::Button* button, float delay, std::function<void()> beforeEvent,
+                          std::function<void()> afterEvent, bool showHandEffect);
+    int WaitButtonToClick(engine::Button* button, float delay, float waitTime, std::function<void()> beforeEvent,
+                          std::function<void()> afterEvent, bool showHandEffect);
+    ScenarioData GenerateWaitButtonToClickScenario(engine::Button* button, float delay, float waitTime,
+                                                   std::function<void()> beforeEvent,
+                                                   std::function<void()> afterEvent, bool showHandEffect);
+    int ShowSpeechBubbleGuide(const TutorialInfo& tutorialInfo, int& nextIdx, std::function<void()> before = {},
+                              std::function<void()> after = {});
+    int ShowSpeechBubbleGuide(const gameproto::TutorialDetailBaseData& detail, float time, bool showDimmed,
+                              std::function<void()> before = {}, std::function<void()> after = {});
+
+    // ---- Overlays ----
+    void SetBlocker(bool active) { SetActive(active, Blocker.Get()); }
+    void SetDimmed(bool active) { SetActive(active, Dimmed.Get()); }
+    void SetAcitveTutorialCamera(bool active);
+    void SetActive(bool activates, engine::GameObject* obj);
+    void SetActive(bool activates, engine::GameObject* obj, engine::Vector3 position);
+    void SetActive(bool activates, engine::GameObject* obj, engine::Vector3 position, engine::Vector3 rotation);
+    void SetActive(bool activates, engine::GameObject* obj, engine::Vector3 position, engine::Vector2 size);
+    void AttachTo(engine::GameObject* obj, engine::Transform* target, engine::Vector3 distance, float time);
+    void AnimateGuideLine(engine::Vector3 startPos, engine::Vector3 endPos, float delayTime, float animTime, bool loop);
+    void AnimateGuideLine(std::span<const engine::Vector3> startPos, std::span<const engine::Vector3> endPos,
+                          float delayTime, float animTime, bool loop);
+    void StopGuideLineAnimation();
+    int AddFocusing(engine::Vector3 pos, float radius);
+    int AddFocusing(engine::Vector3 pos, engine::Vector2 size);
+    bool RemoveFocusing(int idx);
+    void AllRemoveFocusing();
+    void FocusingAttachTo(int idx, engine::Transform* target);
+    // Waits `delay` seconds, then runs `action`; the caller starts it.
+    engine::Task WaitForTime(float delay, std::function<void()> action);
+
+    // ---- Completion ----
+    void CompleteTutorialReq(const TutorialInfo& tutorialInfo);
+    void CompleteTutorialReq(const std::vector<std::int32_t>* tutorialEventId);
+
+protected:
+    TutorialBase();
+    TutorialBase(const TutorialBase&) = delete;
+
+    virtual engine::Task BeginTutorial(TutorialInfo& tutorialInfo);
+    virtual engine::Task EndTutorial(TutorialInfo& tutorialInfo);
+    virtual void LoadTutorialScenarios(TutorialInfo& tutorialInfo) = 0;
+
+    void OnDestroy() override;
+
+    engine::Ref<engine::GameObject> gameHandler;
+    std::vector<ScenarioData> scenarios;
+    std::vector<engine::Ref<TutorialFocusingBase>> focusingList;
+    bool onSkip = false;
+    bool clearSettings = true;
+    std::vector<engine::Vector3> _arrowStartPosList;
+    std::vector<engine::Vector3> _arrowEndPosList;
+    int _curScenarioIdx = 0;
+
+private:
+    struct Attachment;
+
+    engine::Task GuideLineTask(float delayTime, float animTime, bool loop);
+    engine::TaskHandle RunOnManager(engine::Task task);
+    void StopOnManager(engine::TaskHandle& handle);
+    void StopTasks();
+    bool PollingHeld() const { return _services.pollingHeld && _services.pollingHeld(); }
+    void MarkRunDone(TutorialInfo& info);
+
+    TutorialRunnerServices _services;
+    engine::TaskHandle _scenarioTask;
+    engine::TaskHandle _guideLineTask;
+    TutorialInfo* _curTutorialInfo = nullptr;
+    // Bumped by every start and clear, so a run's task knows it was ended
+    // from inside one of its own steps.
+    std::uint64_t _runId = 0;
+    std::vector<std::shared_ptr<Attachment>> _attachments;
+};
+
+}  // namespace tavor
