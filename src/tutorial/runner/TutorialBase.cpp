@@ -12,6 +12,7 @@
 #include "engine/tasks/Observable.h"
 #include "engine/ui/RectTransform.h"
 #include "skills/effects/CalcEffectPos.h"
+#include "tutorial/engine/TutorialManager.h"
 #include "ui/popup/PopupManager.h"
 
 namespace tavor {
@@ -45,6 +46,19 @@ struct TutorialBase::Attachment {
 
 TutorialBase::TutorialBase() = default;
 
+TutorialBase::TutorialBase(const TutorialBase& other)
+    : engine::Component(other),
+      ContentType(other.ContentType),
+      TutorialCamera(other.TutorialCamera),
+      circleFocusingTemplate(other.circleFocusingTemplate),
+      rectFocusingTemplate(other.rectFocusingTemplate),
+      SpeechBubbleGuide(other.SpeechBubbleGuide),
+      Blocker(other.Blocker),
+      Dimmed(other.Dimmed),
+      ClickHandEffect(other.ClickHandEffect),
+      PressHandEffect(other.PressHandEffect),
+      ArrowEffect(other.ArrowEffect) {}
+
 TutorialBase::~TutorialBase() {
     // Tasks run on the manager's object and capture this controller.
     StopTasks();
@@ -58,7 +72,7 @@ void TutorialBase::OnDestroy() {
 
 void TutorialBase::Init(engine::GameObject* handler) {
     gameHandler = engine::Ref<engine::GameObject>(handler);
-    if (_services.setOnTutorial) _services.setOnTutorial(false);
+    if (TutorialManager* manager = TutorialManager::GetInstance()) manager->SetOnTutorial(false);
     StopTasks();
     onSkip = false;
     clearSettings = true;
@@ -67,8 +81,8 @@ void TutorialBase::Init(engine::GameObject* handler) {
 }
 
 engine::TaskHandle TutorialBase::StartTutorial(TutorialInfo& tutorialInfo) {
-    if (_services.setOnTutorial) _services.setOnTutorial(true);
-    if (_services.clearGoToNextStage) _services.clearGoToNextStage();
+    TutorialManager::Inst()->SetOnTutorial(true);
+    if (const auto& lower = TutorialRunnerHooks::clearGoToNextStage.Get()) lower();
     _curTutorialInfo = &tutorialInfo;
     onSkip = false;
     StopOnManager(_scenarioTask);
@@ -110,13 +124,30 @@ TutorialFocusingBase* TutorialBase::Focusing(std::size_t idx) const {
     return idx < focusingList.size() ? focusingList[idx].Get() : nullptr;
 }
 
-// Tasks run on the app-wide host, so they go on while the controller's
-// object is switched off; the controller stops them itself.
-engine::TaskHandle TutorialBase::RunOnManager(engine::Task task) { return Tasks().Start(std::move(task)); }
+// Tasks run on the manager's object, so they go on while the controller's
+// object is switched off and end with a reset of the manager.
+engine::TaskHandle TutorialBase::RunOnManager(engine::Task task) {
+    return TutorialManager::Inst()->StartManagedTask(std::move(task));
+}
 
 void TutorialBase::StopOnManager(engine::TaskHandle& handle) {
-    if (handle.valid()) Tasks().Stop(handle);
+    if (handle.valid()) {
+        if (TutorialManager* manager = TutorialManager::GetInstance()) manager->StopManagedTask(handle);
+    }
     handle = {};
+}
+
+bool TutorialBase::IsRunning() const {
+    const TutorialManager* manager = TutorialManager::GetInstance();
+    return manager != nullptr && _scenarioTask.valid() && manager->IsManagedTaskRunning(_scenarioTask);
+}
+
+bool TutorialBase::PollingHeld() const {
+    const TutorialManager* manager = TutorialManager::GetInstance();
+    if (!manager) return false;
+    const TutorialManagerServices& s = manager->Services();
+    return (s.isGamePaused && s.isGamePaused()) || (s.isConnected && !s.isConnected()) ||
+           (s.isLoggedIn && !s.isLoggedIn());
 }
 
 // ---- Scenario and closing tasks ----
@@ -168,22 +199,27 @@ engine::Task TutorialBase::BeginTutorial(TutorialInfo& tutorialInfo) {
 
     MarkRunDone(*info);
     const engine::TaskHandle closing = RunOnManager(EndTutorial(*info));
-    auto closed = engine::WaitWhile([closing] { return Tasks().IsRunning(closing); });
-    if (Tasks().IsRunning(closing)) co_await closed;
+    auto closed = engine::WaitWhile([closing] {
+        const TutorialManager* manager = TutorialManager::GetInstance();
+        return manager && manager->IsManagedTaskRunning(closing);
+    });
+    if (TutorialManager* manager = TutorialManager::GetInstance(); manager && manager->IsManagedTaskRunning(closing)) {
+        co_await closed;
+    }
 }
 
 void TutorialBase::MarkRunDone(TutorialInfo& info) {
-    if (!info.forced) {
-        ++info.completionCount;
-        info.clear = true;
+    if (!info.forceToStart) {
+        ++info.clearCount;
+        info.isClear = true;
     }
-    info.forced = false;
+    info.forceToStart = false;
 }
 
 engine::Task TutorialBase::EndTutorial(TutorialInfo& tutorialInfo) {
     TutorialInfo* info = &tutorialInfo;
     SetBlocker(true);
-    if (info->row.tutorialtype() != proto::TUTORIAL_TYPE_AUTO_PLAY) CompleteTutorialReq(*info);
+    if (info->baseData.tutorialtype() != proto::TUTORIAL_TYPE_AUTO_PLAY) CompleteTutorialReq(*info);
     if (!onSkip) co_await engine::NextFrame();
     Clear();
     SetBlocker(false);
@@ -231,11 +267,11 @@ int TutorialBase::WaitFor(float time, std::function<void()> beforeEvent, std::fu
 
 int TutorialBase::WaitButtonToClick(engine::Button* button, float delay, std::function<void()> beforeEvent,
                                     std::function<void()> afterEvent, bool showHandEffect) {
-    return WaitButtonToClick(button, delay, kButtonWaitSeconds, std::move(beforeEvent), std::move(afterEvent),
+    return WaitButtonToClick(button, delay, kButtonWaitTime, std::move(beforeEvent), std::move(afterEvent),
                              showHandEffect);
 }
 
-int TutorialBase::WaitButtonToClick(engine::Button* button, float delay, float waitTime,
+int TutorialBase::WaitButtonToClick(engine::Button* button, float delay, double waitTime,
                                     std::function<void()> beforeEvent, std::function<void()> afterEvent,
                                     bool showHandEffect) {
     if (!button) return static_cast<int>(scenarios.size()) - 1;
@@ -243,7 +279,7 @@ int TutorialBase::WaitButtonToClick(engine::Button* button, float delay, float w
                                                              std::move(afterEvent), showHandEffect));
 }
 
-ScenarioData TutorialBase::GenerateWaitButtonToClickScenario(engine::Button* button, float delay, float waitTime,
+ScenarioData TutorialBase::GenerateWaitButtonToClickScenario(engine::Button* button, float delay, double waitTime,
                                                              std::function<void()> beforeEvent,
                                                              std::function<void()> afterEvent, bool showHandEffect) {
     struct State {
@@ -321,10 +357,10 @@ ScenarioData TutorialBase::GenerateWaitButtonToClickScenario(engine::Button* but
 
 int TutorialBase::ShowSpeechBubbleGuide(const TutorialInfo& tutorialInfo, int& nextIdx, std::function<void()> before,
                                         std::function<void()> after) {
-    if (tutorialInfo.row.tutorialtype() == proto::TUTORIAL_TYPE_CUTSCENE) return -1;
-    const int count = static_cast<int>(tutorialInfo.lines.size());
+    if (tutorialInfo.baseData.tutorialtype() == proto::TUTORIAL_TYPE_CUTSCENE) return -1;
+    const int count = static_cast<int>(tutorialInfo.detailList.size());
     for (int i = std::max(nextIdx, 0); i < count; ++i) {
-        const auto& row = tutorialInfo.lines[static_cast<std::size_t>(i)];
+        const auto& row = tutorialInfo.detailList[static_cast<std::size_t>(i)];
         if (row.tutorialmsgkey().empty() || row.tutorialmsgkey() == "0") continue;
         nextIdx = i + 1;
         return ShowSpeechBubbleGuide(row, row.time(), true, std::move(before), std::move(after));
@@ -372,7 +408,7 @@ int TutorialBase::ShowSpeechBubbleGuide(const gameproto::TutorialDetailBaseData&
 // ---- Overlays ----
 
 void TutorialBase::SetAcitveTutorialCamera(bool active) {
-    if (engine::Camera* camera = TutorialCamera.Get()) camera->gameObject().SetActive(active);
+    if (engine::GameObject* camera = TutorialCamera.Get()) camera->SetActive(active);
 }
 
 void TutorialBase::SetActive(bool activates, engine::GameObject* obj) {
@@ -404,8 +440,10 @@ void TutorialBase::SetActive(bool activates, engine::GameObject* obj, engine::Ve
     if (auto* rect = obj->GetComponent<engine::RectTransform>()) rect->sizeDelta = size;
 }
 
-void TutorialBase::AttachTo(engine::GameObject* obj, engine::Transform* target, engine::Vector3 distance, float time) {
-    if (!obj || !target) return;
+void TutorialBase::AttachTo(engine::GameObject* obj, engine::GameObject* targetObject, engine::Vector3 distance,
+                            float time) {
+    if (!obj || !targetObject) return;
+    engine::Transform* target = &targetObject->transform();
     std::erase_if(_attachments, [](const auto& a) { return a->Ended(); });
     auto attachment = std::make_shared<Attachment>();
     const engine::Ref<engine::GameObject> shown(obj);
@@ -492,30 +530,32 @@ engine::Task TutorialBase::GuideLineTask(float delayTime, float animTime, bool l
     }
 }
 
-int TutorialBase::AddFocusing(engine::Vector3 pos, float radius) {
-    TutorialCircleFocusing* tmpl = circleFocusingTemplate.Get();
+int TutorialBase::AddFocusingCopy(engine::GameObject* tmpl, engine::Vector3 pos,
+                                  const std::function<void(TutorialFocusingBase&)>& size) {
     if (!tmpl) return -1;
-    engine::GameObject* copy = engine::Engine::Instance().Instantiate(tmpl->gameObject(), &transform());
-    auto* mask = copy ? copy->GetComponent<TutorialCircleFocusing>() : nullptr;
-    if (!mask) return -1;
+    engine::GameObject* copy = engine::Engine::Instance().Instantiate(*tmpl, &transform());
+    auto* mask = copy ? copy->GetComponent<TutorialFocusingBase>() : nullptr;
+    if (!mask) {
+        if (copy) engine::Engine::Instance().Destroy(copy);
+        return -1;
+    }
     copy->transform().SetAsFirstSibling();
     mask->Init(pos);
-    mask->SetRadius(radius);
+    size(*mask);
     focusingList.emplace_back(mask);
     return static_cast<int>(focusingList.size()) - 1;
 }
 
+int TutorialBase::AddFocusing(engine::Vector3 pos, float radius) {
+    return AddFocusingCopy(circleFocusingTemplate.Get(), pos, [radius](TutorialFocusingBase& mask) {
+        if (auto* circle = dynamic_cast<TutorialCircleFocusing*>(&mask)) circle->SetRadius(radius);
+    });
+}
+
 int TutorialBase::AddFocusing(engine::Vector3 pos, engine::Vector2 size) {
-    TutorialRectFocusing* tmpl = rectFocusingTemplate.Get();
-    if (!tmpl) return -1;
-    engine::GameObject* copy = engine::Engine::Instance().Instantiate(tmpl->gameObject(), &transform());
-    auto* mask = copy ? copy->GetComponent<TutorialRectFocusing>() : nullptr;
-    if (!mask) return -1;
-    copy->transform().SetAsFirstSibling();
-    mask->Init(pos);
-    mask->SetSize(size);
-    focusingList.emplace_back(mask);
-    return static_cast<int>(focusingList.size()) - 1;
+    return AddFocusingCopy(rectFocusingTemplate.Get(), pos, [size](TutorialFocusingBase& mask) {
+        if (auto* rect = dynamic_cast<TutorialRectFocusing*>(&mask)) rect->SetSize(size);
+    });
 }
 
 bool TutorialBase::RemoveFocusing(int idx) {
@@ -534,9 +574,11 @@ void TutorialBase::AllRemoveFocusing() {
     focusingList.clear();
 }
 
-void TutorialBase::FocusingAttachTo(int idx, engine::Transform* target) {
+void TutorialBase::FocusingAttachTo(int idx, engine::GameObject* target) {
     if (idx < 0 || idx >= static_cast<int>(focusingList.size())) return;
-    if (TutorialFocusingBase* mask = focusingList[static_cast<std::size_t>(idx)].Get()) mask->SetTarget(target);
+    if (TutorialFocusingBase* mask = focusingList[static_cast<std::size_t>(idx)].Get()) {
+        mask->SetTarget(target ? &target->transform() : nullptr);
+    }
 }
 
 engine::Task TutorialBase::WaitForTime(float delay, std::function<void()> action) {
@@ -547,16 +589,17 @@ engine::Task TutorialBase::WaitForTime(float delay, std::function<void()> action
 // ---- Completion ----
 
 void TutorialBase::CompleteTutorialReq(const TutorialInfo& tutorialInfo) {
-    const std::vector<std::int32_t> ids{tutorialInfo.row.eventid()};
-    CompleteTutorialReq(&ids);
+    const std::int32_t id = tutorialInfo.baseData.eventid();
+    CompleteTutorialReq(std::span<const std::int32_t>(&id, 1));
 }
 
-void TutorialBase::CompleteTutorialReq(const std::vector<std::int32_t>* tutorialEventId) {
-    if (!tutorialEventId) return;
-    if (_services.addClearedEventId) {
-        for (std::int32_t id : *tutorialEventId) _services.addClearedEventId(id);
-    }
-    if (_services.sendCompleteTutorial) _services.sendCompleteTutorial(*tutorialEventId);
+void TutorialBase::CompleteTutorialReq(std::span<const std::int32_t> tutorialEventId) {
+    if (tutorialEventId.empty()) return;
+    TutorialManager* manager = TutorialManager::GetInstance();
+    TutorialTable* table = manager ? manager->Tutorials() : nullptr;
+    // The table adds each id to the completed list once and sends one
+    // request without the blocker (it is built by now).
+    if (table) table->ReportCompletion(std::vector<std::int32_t>(tutorialEventId.begin(), tutorialEventId.end()));
 }
 
 }  // namespace tavor

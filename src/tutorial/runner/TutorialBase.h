@@ -20,6 +20,11 @@
 // login is missing. Skipping (`ForceSkip`) leaves out delays and polls of
 // steps that are not `unskippable`.
 //
+// The manager picks a controller per screen family by `ContentType`, calls
+// `Init` with the screen's root object, then `StartTutorial`, and waits while
+// `RunningTask()` is set. Concrete controllers override `Init` (call the
+// base's first, then set `ContentType`) and `LoadTutorialScenarios`.
+//
 // Threading: main thread only. The scenario, closing and guide-line tasks
 // run on the tutorial manager's object, not the controller's; the controller
 // stops them itself (Init, StartTutorial, Clear, destruction). A step's
@@ -30,60 +35,22 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "app/master/TutorialTable.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/animation/Math.h"
-#include "engine/render/Camera.h"
 #include "engine/tasks/Lifetime.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
-#include "foundation/RequiredHooks.h"
 #include "tutorial/runner/TutorialFocusing.h"
 #include "tutorial/runner/TutorialSpeechBubble.h"
+#include "ui/popup/HookSlot.h"
 
 namespace tavor {
-
-// Which screen family a controller serves.
-enum class TutorialContentType : std::int32_t {
-    None = 0,
-    LobbyTutorial = 1,
-    MultiLobbyTutorial = 2,
-    MultiGameTutorial = 3,
-    SingleGameTutorial = 4,
-    BuddyTutorial = 5,
-    ScoutTutorial = 6,
-    End = 7,
-};
-
-// What the runner needs of the tutorial manager and the client around it.
-struct TutorialRunnerServices {
-    // The manager's "a tutorial runs" flag.
-    std::function<void(bool on)> setOnTutorial;
-    // Lowers the player's "go on to the next stage" flag of the stage flow.
-    std::function<void()> clearGoToNextStage;
-    // True while the game is paused, the game-server socket is down or the
-    // realtime login is missing: polling waits.
-    std::function<bool()> pollingHeld;
-    // Adds an id to the manager's cleared list when it is not there yet.
-    std::function<void(std::int32_t eventId)> addClearedEventId;
-    // Sends one CompleteTutorialReq with these ids, without the input
-    // blocker; the answer is ignored.
-    std::function<void(const std::vector<std::int32_t>& eventIds)> sendCompleteTutorial;
-
-    void DeclareRequired(RequiredHooks& hooks) const {
-        hooks.Need("setOnTutorial", setOnTutorial)
-            .Need("clearGoToNextStage", clearGoToNextStage)
-            .Need("pollingHeld", pollingHeld)
-            .Need("addClearedEventId", addClearedEventId)
-            .Need("sendCompleteTutorial", sendCompleteTutorial);
-    }
-};
 
 // Takes the output flag `success`; returns done: false while the step still
 // waits, true once it is over, `success` telling how it ended.
@@ -99,22 +66,29 @@ struct ScenarioData {
     std::function<void()> failEvent;
 };
 
-class TutorialBase : public engine::Component, public HookOwner {
-public:
-    void SetServices(TutorialRunnerServices services) { _services = std::move(services); }
-    std::string HookOwnerName() const override { return "TutorialBase"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+// What the runner needs of the client beyond the tutorial manager.
+struct TutorialRunnerHooks {
+    // Lowers the player's "go on to the next stage" flag of the stage flow.
+    // Empty: nothing to lower.
+    static inline HookSlot<void()> clearGoToNextStage;
+};
 
-    static constexpr float kButtonWaitSeconds = 9999999.0f;
+class TutorialBase : public engine::Component {
+public:
+    // Without a time limit in effect.
+    static constexpr double kButtonWaitTime = 9999999.0;
     static constexpr double kGuideLineRestSeconds = 0.8;
 
     ~TutorialBase() override;
 
     // ---- Layout (missing parts are passed over) ----
-    engine::Ref<engine::Camera> TutorialCamera;
     TutorialContentType ContentType = TutorialContentType::None;
-    engine::Ref<TutorialCircleFocusing> circleFocusingTemplate;
-    engine::Ref<TutorialRectFocusing> rectFocusingTemplate;
+    // The tutorial layer's camera object.
+    engine::Ref<engine::GameObject> TutorialCamera;
+    // Templates outside the scenes carrying a TutorialCircleFocusing and a
+    // TutorialRectFocusing.
+    engine::Ref<engine::GameObject> circleFocusingTemplate;
+    engine::Ref<engine::GameObject> rectFocusingTemplate;
     engine::Ref<TutorialSpeechBubbleGuide> SpeechBubbleGuide;
     engine::Ref<engine::GameObject> Blocker;
     engine::Ref<engine::GameObject> Dimmed;
@@ -132,6 +106,7 @@ public:
 
     // The scenario task; valid from StartTutorial to the closing Clear.
     engine::TaskHandle RunningTask() const { return _scenarioTask; }
+    bool IsRunning() const;
     TutorialInfo* CurTutorialInfo() const { return _curTutorialInfo; }
     int CurScenarioIdx() const { return _curScenarioIdx; }
     bool IsSkipping() const { return onSkip; }
@@ -139,23 +114,6 @@ public:
     std::size_t FocusingCount() const { return focusingList.size(); }
     TutorialFocusingBase* Focusing(std::size_t idx) const;
     engine::GameObject* GameHandler() const { return gameHandler.Get(); }
-
-    // ---- Step builders: each returns the index of the step it appends ----
-    int AddScenarioData(ScenarioData scenario);
-    int AddScenarioData(float delay, std::function<void()> beforeEvent, std::function<void()> afterEvent,
-                        FuncEventExtension waitForEvent, std::function<void()> failEvent = {});
-    int WaitFor(float time, std::function<void()> beforeEvent = {}, std::function<void()> afterEvent = {});
-    int WaitButtonToClick(engine::Button* button, float delay, std::function<void()> beforeEvent,
-                          std::function<void()> afterEvent, bool showHandEffect);
-    int WaitButtonToClick(engine::Button* button, float delay, float waitTime, std::function<void()> beforeEvent,
-                          std::function<void()> afterEvent, bool showHandEffect);
-    ScenarioData GenerateWaitButtonToClickScenario(engine::Button* button, float delay, float waitTime,
-                                                   std::function<void()> beforeEvent,
-                                                   std::function<void()> afterEvent, bool showHandEffect);
-    int ShowSpeechBubbleGuide(const TutorialInfo& tutorialInfo, int& nextIdx, std::function<void()> before = {},
-                              std::function<void()> after = {});
-    int ShowSpeechBubbleGuide(const gameproto::TutorialDetailBaseData& detail, float time, bool showDimmed,
-                              std::function<void()> before = {}, std::function<void()> after = {});
 
     // ---- Overlays ----
     void SetBlocker(bool active) { SetActive(active, Blocker.Get()); }
@@ -165,7 +123,7 @@ public:
     void SetActive(bool activates, engine::GameObject* obj, engine::Vector3 position);
     void SetActive(bool activates, engine::GameObject* obj, engine::Vector3 position, engine::Vector3 rotation);
     void SetActive(bool activates, engine::GameObject* obj, engine::Vector3 position, engine::Vector2 size);
-    void AttachTo(engine::GameObject* obj, engine::Transform* target, engine::Vector3 distance, float time);
+    void AttachTo(engine::GameObject* obj, engine::GameObject* target, engine::Vector3 distance, float time);
     void AnimateGuideLine(engine::Vector3 startPos, engine::Vector3 endPos, float delayTime, float animTime, bool loop);
     void AnimateGuideLine(std::span<const engine::Vector3> startPos, std::span<const engine::Vector3> endPos,
                           float delayTime, float animTime, bool loop);
@@ -174,17 +132,39 @@ public:
     int AddFocusing(engine::Vector3 pos, engine::Vector2 size);
     bool RemoveFocusing(int idx);
     void AllRemoveFocusing();
-    void FocusingAttachTo(int idx, engine::Transform* target);
+    void FocusingAttachTo(int idx, engine::GameObject* target);
     // Waits `delay` seconds, then runs `action`; the caller starts it.
     engine::Task WaitForTime(float delay, std::function<void()> action);
 
     // ---- Completion ----
+    // Adds the ids to the manager's completed list and sends one
+    // `CompleteTutorialReq` without the input blocker; the reply is ignored.
+    // An empty list sends nothing.
     void CompleteTutorialReq(const TutorialInfo& tutorialInfo);
-    void CompleteTutorialReq(const std::vector<std::int32_t>* tutorialEventId);
+    void CompleteTutorialReq(std::span<const std::int32_t> tutorialEventId);
 
 protected:
     TutorialBase();
-    TutorialBase(const TutorialBase&) = delete;
+    // A copy keeps the layout, not a run.
+    TutorialBase(const TutorialBase& other);
+
+    // ---- Step builders: each returns the index of the step it appends ----
+    int AddScenarioData(ScenarioData scenario);
+    // Note the order: `afterEvent` before `waitForEvent`.
+    int AddScenarioData(float delay, std::function<void()> beforeEvent, std::function<void()> afterEvent,
+                        FuncEventExtension waitForEvent, std::function<void()> failEvent = {});
+    int WaitFor(float time, std::function<void()> beforeEvent = {}, std::function<void()> afterEvent = {});
+    int WaitButtonToClick(engine::Button* button, float delay, std::function<void()> beforeEvent,
+                          std::function<void()> afterEvent, bool showHandEffect);
+    int WaitButtonToClick(engine::Button* button, float delay, double waitTime, std::function<void()> beforeEvent,
+                          std::function<void()> afterEvent, bool showHandEffect);
+    ScenarioData GenerateWaitButtonToClickScenario(engine::Button* button, float delay, double waitTime,
+                                                   std::function<void()> beforeEvent,
+                                                   std::function<void()> afterEvent, bool showHandEffect);
+    int ShowSpeechBubbleGuide(const TutorialInfo& tutorialInfo, int& nextIdx, std::function<void()> before = {},
+                              std::function<void()> after = {});
+    int ShowSpeechBubbleGuide(const gameproto::TutorialDetailBaseData& detail, float time, bool showDimmed,
+                              std::function<void()> before = {}, std::function<void()> after = {});
 
     virtual engine::Task BeginTutorial(TutorialInfo& tutorialInfo);
     virtual engine::Task EndTutorial(TutorialInfo& tutorialInfo);
@@ -208,10 +188,9 @@ private:
     engine::TaskHandle RunOnManager(engine::Task task);
     void StopOnManager(engine::TaskHandle& handle);
     void StopTasks();
-    bool PollingHeld() const { return _services.pollingHeld && _services.pollingHeld(); }
+    bool PollingHeld() const;
     void MarkRunDone(TutorialInfo& info);
-
-    TutorialRunnerServices _services;
+    int AddFocusingCopy(engine::GameObject* tmpl, engine::Vector3 pos, const std::function<void(TutorialFocusingBase&)>& size);
     engine::TaskHandle _scenarioTask;
     engine::TaskHandle _guideLineTask;
     TutorialInfo* _curTutorialInfo = nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/animation/TweenComponents.h"
 #include "engine/ui/Image.h"
+#include "tutorial/engine/TutorialManager.h"
 #include "tutorial/runner/TutorialBase.h"
 #include "ui/popup/PopupFixture.h"
 
@@ -16,6 +17,10 @@ namespace {
 // A controller whose steps the test writes.
 class ScriptedController final : public TutorialBase {
 public:
+    using TutorialBase::AddScenarioData;
+    using TutorialBase::ShowSpeechBubbleGuide;
+    using TutorialBase::WaitButtonToClick;
+    using TutorialBase::WaitFor;
     std::function<void(ScriptedController&, TutorialInfo&)> script;
     int loads = 0;
 
@@ -24,6 +29,20 @@ protected:
         ++loads;
         if (script) script(*this, info);
     }
+};
+
+// The table's door to the server: records every report and its blocking.
+class RecordingServer final : public TutorialTableServices {
+public:
+    void CompleteTutorial(const std::vector<std::int32_t>& eventIds, bool blocking) override {
+        reports.push_back(eventIds);
+        blockingReports += blocking;
+    }
+    void ShowNotice(std::string_view, std::string_view, std::function<void()> onClosed) override {
+        if (onClosed) onClosed();
+    }
+    std::vector<std::vector<std::int32_t>> reports;
+    int blockingReports = 0;
 };
 
 class TutorialBaseTest : public test::PopupFixture {
@@ -38,26 +57,34 @@ protected:
             *slot = engine::GameObject::Create("Overlay", &root->transform());
             (*slot)->SetActive(false);
         }
-        controller->TutorialCamera =
-            engine::GameObject::Create("Camera", &root->transform())->AddComponent<engine::Camera>();
-        controller->SetServices({
-            .setOnTutorial = [this](bool on) { onTutorial = on; },
-            .clearGoToNextStage = [this] { ++goToNextStageCleared; },
-            .pollingHeld = [this] { return held; },
-            .addClearedEventId = [this](std::int32_t id) { cleared.push_back(id); },
-            .sendCompleteTutorial = [this](const std::vector<std::int32_t>& ids) { sent.push_back(ids); },
-        });
+        controller->TutorialCamera = engine::GameObject::Create("Camera", &root->transform());
+        manager = TutorialManager::Inst();
+        TutorialManagerServices services;
+        services.isGamePaused = [this] { return paused; };
+        services.isConnected = [this] { return connected; };
+        services.isLoggedIn = [this] { return loggedIn; };
+        manager->SetServices(std::move(services));
+        manager->SetTutorials(&table);
+        Frame();  // the manager starts its loop
+        goToNextStage = TutorialRunnerHooks::clearGoToNextStage.Install([this] { ++goToNextStageCleared; });
         screen = engine::GameObject::Create("Screen");
         controller->Init(screen);
-        info.row.set_eventid(10011);
-        info.row.set_tutorialtype(proto::TUTORIAL_TYPE_DEMO);
+        info.baseData.set_eventid(10011);
+        info.baseData.set_tutorialtype(proto::TUTORIAL_TYPE_DEMO);
     }
+    void TearDown() override {
+        goToNextStage.Dispose();
+        PopupFixture::TearDown();
+    }
+    bool held() const { return paused || !connected || !loggedIn; }
 
     void Log(const std::string& what) { log.push_back(what + "@" + std::to_string(engine().time().frame())); }
     std::function<void()> Logs(std::string what) {
         return [this, what] { Log(what); };
     }
     bool Running() const { return controller->RunningTask().valid(); }
+    bool onTutorial() const { return manager->OnTutorial(); }
+    const std::vector<std::vector<std::int32_t>>& sent() const { return server.reports; }
     void Start() { controller->StartTutorial(info); }
     // Frames until the run ends, failing after `bound`.
     void RunToEnd(int bound = 500) {
@@ -70,11 +97,14 @@ protected:
     engine::GameObject* screen = nullptr;
     TutorialInfo info;
     std::vector<std::string> log;
-    bool onTutorial = false;
+    RecordingServer server;
+    TutorialTable table{server};
+    TutorialManager* manager = nullptr;
+    engine::Subscription goToNextStage;
     int goToNextStageCleared = 0;
-    bool held = false;
-    std::vector<std::int32_t> cleared;
-    std::vector<std::vector<std::int32_t>> sent;
+    bool paused = false;
+    bool connected = true;
+    bool loggedIn = true;
 };
 
 TEST_F(TutorialBaseTest, StepsRunInOrderAStepWithoutWaitEndsInItsFrameWithoutAfterEvent) {
@@ -88,10 +118,10 @@ TEST_F(TutorialBaseTest, StepsRunInOrderAStepWithoutWaitEndsInItsFrameWithoutAft
         c.AddScenarioData(0.25f, Logs("c.before"), Logs("c.after"), {});
     };
     Start();
-    EXPECT_TRUE(onTutorial);
+    EXPECT_TRUE(onTutorial());
     EXPECT_EQ(goToNextStageCleared, 1);
     EXPECT_TRUE(controller->Blocker->activeSelf());
-    EXPECT_TRUE(controller->TutorialCamera->gameObject().activeSelf());
+    EXPECT_TRUE(controller->TutorialCamera->activeSelf());
     const auto start = Now();
     Frame();  // loading frame: the blocker goes, the steps are built and start
     EXPECT_EQ(controller->loads, 1);
@@ -103,17 +133,18 @@ TEST_F(TutorialBaseTest, StepsRunInOrderAStepWithoutWaitEndsInItsFrameWithoutAft
     Frame();
     EXPECT_EQ(log, (std::vector<std::string>{"a.before@" + s(1), "b.before@" + s(1), "b.after@" + s(2),
                                              "c.before@" + s(5)}));
-    EXPECT_TRUE(info.clear);
-    EXPECT_EQ(info.completionCount, 1);
-    EXPECT_EQ(cleared, std::vector<std::int32_t>{10011});
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], std::vector<std::int32_t>{10011});
+    EXPECT_TRUE(info.isClear);
+    EXPECT_EQ(info.clearCount, 1);
+    EXPECT_EQ(manager->ClearedTutorialEvenIdList(), std::vector<std::int32_t>{10011});
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0], std::vector<std::int32_t>{10011});
+    EXPECT_EQ(server.blockingReports, 0);
     EXPECT_TRUE(Running());  // closing waits one frame
     Frame();
     EXPECT_FALSE(Running());
     EXPECT_EQ(controller->CurTutorialInfo(), nullptr);
     EXPECT_FALSE(controller->Blocker->activeSelf());
-    EXPECT_FALSE(controller->TutorialCamera->gameObject().activeSelf());
+    EXPECT_FALSE(controller->TutorialCamera->activeSelf());
     EXPECT_TRUE(controller->Scenarios().empty());
 }
 
@@ -137,29 +168,29 @@ TEST_F(TutorialBaseTest, AFailedWaitRunsFailEventThenTheStepAgainFromItsDelay) {
 
 TEST_F(TutorialBaseTest, AnEmptyScenarioClosesInTheLoadingFrameAndAutoPlaySendsNothing) {
     for (auto type : {proto::TUTORIAL_TYPE_DEMO, proto::TUTORIAL_TYPE_AUTO_PLAY}) {
-        sent.clear();
+        server.reports.clear();
         info = {};
-        info.row.set_eventid(10012);
-        info.row.set_tutorialtype(type);
+        info.baseData.set_eventid(10012);
+        info.baseData.set_tutorialtype(type);
         Start();
         Frame();
-        EXPECT_TRUE(info.clear);
-        EXPECT_EQ(sent.size(), type == proto::TUTORIAL_TYPE_AUTO_PLAY ? 0u : 1u) << "type " << type;
+        EXPECT_TRUE(info.isClear);
+        EXPECT_EQ(sent().size(), type == proto::TUTORIAL_TYPE_AUTO_PLAY ? 0u : 1u) << "type " << type;
         RunToEnd(3);
     }
 }
 
 TEST_F(TutorialBaseTest, AForcedRunDoesNotCountAsClearAndDropsTheForcedFlag) {
-    info.forced = true;
+    info.forceToStart = true;
     Start();
     RunToEnd();
-    EXPECT_FALSE(info.clear);
-    EXPECT_EQ(info.completionCount, 0);
-    EXPECT_FALSE(info.forced);
-    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(info.isClear);
+    EXPECT_EQ(info.clearCount, 0);
+    EXPECT_FALSE(info.forceToStart);
+    EXPECT_EQ(sent().size(), 1u);
 }
 
-TEST_F(TutorialBaseTest, PollingHoldsWhileHeldButDelaysDoNot) {
+TEST_F(TutorialBaseTest, PollingHoldsWhilePausedOfflineOrLoggedOut) {
     int polls = 0;
     bool done = false;
     controller->script = [&](ScriptedController& c, TutorialInfo&) {
@@ -172,15 +203,17 @@ TEST_F(TutorialBaseTest, PollingHoldsWhileHeldButDelaysDoNot) {
     Start();
     Frame(2);
     EXPECT_EQ(polls, 2);
-    held = true;
     done = true;
-    Frame(5);
-    EXPECT_EQ(polls, 2);
+    for (bool* hold : {&paused, &connected, &loggedIn}) {
+        *hold = !*hold;
+        Frame(3);
+        EXPECT_EQ(polls, 2);
+        *hold = !*hold;
+    }
     EXPECT_TRUE(Running());
-    held = false;
     Frame();
     EXPECT_EQ(polls, 3);
-    EXPECT_TRUE(info.clear);
+    EXPECT_TRUE(info.isClear);
 }
 
 TEST_F(TutorialBaseTest, SkippingLeavesOutDelaysAndPollsButNotUnskippableStepsOrPopupsOverTheTutorial) {
@@ -224,7 +257,7 @@ TEST_F(TutorialBaseTest, SkippingLeavesOutDelaysAndPollsButNotUnskippableStepsOr
     top->Close(POPUP_RESULT_ID::OK);
     RunToEnd(20);
     EXPECT_EQ(log.back().substr(0, 7), "d.after");
-    EXPECT_TRUE(info.clear);
+    EXPECT_TRUE(info.isClear);
     EXPECT_FALSE(controller->IsSkipping());
 }
 
@@ -275,7 +308,7 @@ TEST_F(TutorialBaseTest, SpeechLinesPassOverEmptyKeysAndEndByTimeOrTap) {
     guide->ClickArea = engine::GameObject::Create("Area", &guideObject->transform())->AddComponent<engine::Button>();
     controller->SpeechBubbleGuide = guide;
     for (auto [key, time] : std::vector<std::pair<const char*, float>>{{"", 0}, {"Line_A", 0.5f}, {"0", 0}, {"Line_B", 0}}) {
-        auto& row = info.lines.emplace_back();
+        auto& row = info.detailList.emplace_back();
         row.set_tutorialmsgkey(key);
         row.set_time(time);
     }
@@ -304,7 +337,7 @@ TEST_F(TutorialBaseTest, SpeechLinesPassOverEmptyKeysAndEndByTimeOrTap) {
     EXPECT_EQ(log.size(), 4u);
     EXPECT_FALSE(guide->IsShow());
 
-    info.row.set_tutorialtype(proto::TUTORIAL_TYPE_CUTSCENE);
+    info.baseData.set_tutorialtype(proto::TUTORIAL_TYPE_CUTSCENE);
     int next = 1;
     EXPECT_EQ(controller->ShowSpeechBubbleGuide(info, next), -1);
     EXPECT_EQ(next, 1);
@@ -334,9 +367,10 @@ TEST_F(TutorialBaseTest, FocusingMasksAreAddedBehindTheOverlaysAndRemovedByIndex
     auto& circleTemplate = engine().resources().CreatePrototype("Circle");
     auto* circle = circleTemplate.AddComponent<TutorialCircleFocusing>();
     circle->Mask = engine::GameObject::Create("Mask", &circleTemplate.transform())->AddComponent<engine::Image>();
-    controller->circleFocusingTemplate = circle;
+    controller->circleFocusingTemplate = &circleTemplate;
     auto& rectTemplate = engine().resources().CreatePrototype("Rect");
-    controller->rectFocusingTemplate = rectTemplate.AddComponent<TutorialRectFocusing>();
+    rectTemplate.AddComponent<TutorialRectFocusing>();
+    controller->rectFocusingTemplate = &rectTemplate;
 
     EXPECT_EQ(controller->AddFocusing({1, 2, 0}, 80.0f), 0);
     EXPECT_EQ(controller->AddFocusing({3, 4, 0}, engine::Vector2{94.5f, 252}), 1);
@@ -346,8 +380,8 @@ TEST_F(TutorialBaseTest, FocusingMasksAreAddedBehindTheOverlaysAndRemovedByIndex
     EXPECT_EQ(controller->FocusingCount(), 2u);
     auto* target = engine::GameObject::Create("Target");
     target->transform().localPosition = {7, 7, 0};
-    controller->FocusingAttachTo(1, &target->transform());
-    controller->FocusingAttachTo(5, &target->transform());
+    controller->FocusingAttachTo(1, target);
+    controller->FocusingAttachTo(5, target);
     EXPECT_EQ(controller->Focusing(1)->transform().position(), (engine::Vector3{7, 7, 0}));
     engine::Ref<TutorialFocusingBase> first(controller->Focusing(0));
     EXPECT_TRUE(controller->RemoveFocusing(0));
@@ -359,7 +393,7 @@ TEST_F(TutorialBaseTest, FocusingMasksAreAddedBehindTheOverlaysAndRemovedByIndex
 TEST_F(TutorialBaseTest, AttachedOverlayFollowsItsTargetUntilItsTimeEnds) {
     auto* target = engine::GameObject::Create("Target");
     auto* hand = controller->PressHandEffect.Get();
-    controller->AttachTo(hand, &target->transform(), {0, 5, 0}, 0.35f);
+    controller->AttachTo(hand, target, {0, 5, 0}, 0.35f);
     EXPECT_TRUE(hand->activeSelf());
     EXPECT_EQ(hand->transform().position(), (engine::Vector3{0, 5, 0}));
     target->transform().localPosition = {10, 0, 0};
@@ -381,8 +415,8 @@ TEST_F(TutorialBaseTest, EndingARunFromInsideAStepOrByDestructionReportsNothing)
     Frame(3);
     EXPECT_FALSE(Running());
     EXPECT_TRUE(log.empty());
-    EXPECT_FALSE(info.clear);
-    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(info.isClear);
+    EXPECT_TRUE(sent().empty());
 
     controller->script = [&](ScriptedController& c, TutorialInfo&) {
         c.AddScenarioData(0, Logs("waiting"), {}, [](bool&) { return false; });
@@ -392,8 +426,8 @@ TEST_F(TutorialBaseTest, EndingARunFromInsideAStepOrByDestructionReportsNothing)
     ASSERT_EQ(log.size(), 1u);
     engine().Destroy(&controller->gameObject());
     Frame(3);
-    EXPECT_FALSE(info.clear);
-    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(info.isClear);
+    EXPECT_TRUE(sent().empty());
 }
 
 }  // namespace
