@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "tutorial/runner/TutorialBase.h"
+#include "tutorial/runner/TutorialLayout.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor {
@@ -428,6 +429,43 @@ TEST_F(TutorialBaseTest, EndingARunFromInsideAStepOrByDestructionReportsNothing)
     Frame(3);
     EXPECT_FALSE(info.isClear);
     EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(TutorialBaseTest, TheBuiltLayoutServesLinesHandsAndMasksAndGoesWithTheController) {
+    auto* go = engine::GameObject::Create("Built");
+    auto* built = go->AddComponent<ScriptedController>();
+    BuildTutorialLayout(*built);
+    built->Init(screen);
+    ASSERT_TRUE(built->SpeechBubbleGuide);
+    ASSERT_TRUE(built->Blocker && built->ClickHandEffect && built->ArrowEffect && built->TutorialCamera);
+    auto& row = info.detailList.emplace_back();
+    row.set_tutorialmsgkey("Line_A");
+    row.set_speech_bubble_type(proto::TUTORIAL_SPEECH_BUBBLE_TYPE_NORMAL);
+    built->script = [&](ScriptedController& c, TutorialInfo& entry) {
+        int next = 0;
+        c.ShowSpeechBubbleGuide(entry, next, {}, {});
+        c.AddFocusing({0, 0, 0}, 90.0f);
+    };
+    built->StartTutorial(info);
+    Frame();
+    TutorialSpeechBubbleGuide* guide = built->SpeechBubbleGuide.Get();
+    EXPECT_TRUE(guide->IsShow());
+    ASSERT_NE(guide->CurTutorialSpeechBubble(), nullptr);
+    EXPECT_EQ(guide->CurTutorialSpeechBubble()->Speech->text, "Line_A");
+    EXPECT_TRUE(guide->CurTutorialSpeechBubble()->Tap->activeSelf());
+    ASSERT_TRUE(guide->ClickArea->Click());
+    Frame();
+    EXPECT_EQ(built->FocusingCount(), 1u);
+    EXPECT_TRUE(built->Focusing(0)->gameObject().activeInHierarchy());
+    for (int i = 0; i < 5 && built->RunningTask().valid(); ++i) Frame();
+    EXPECT_FALSE(built->RunningTask().valid());
+    EXPECT_TRUE(info.isClear);
+
+    engine::Ref<engine::GameObject> circle = built->circleFocusingTemplate;
+    ASSERT_TRUE(circle);
+    engine().Destroy(go);
+    Frame();
+    EXPECT_FALSE(circle);
 }
 
 }  // namespace
