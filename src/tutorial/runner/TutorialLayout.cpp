@@ -51,9 +51,13 @@ TutorialSpeechBubbleGuide* BuildGuide(engine::GameObject& parent, Pux3DModelCont
     engine::GameObject* texture = Part("NPCTexture", bubble->LocationObjects[2]->gameObject());
     texture->AddComponent<engine::RawImage>();
     bubble->NPCTexture = texture;
-    auto* model = Part("NPCModel", *bubbleRoot)->AddComponent<Pux3DModelController>();
-    model->SetServices(std::move(modelServices));
-    bubble->NPCModel = model;
+    // Without the client's model pool there is no character to animate: the
+    // bubble shows without one rather than hold a model slot missing its hooks.
+    if (modelServices.pool) {
+        auto* model = Part("NPCModel", *bubbleRoot)->AddComponent<Pux3DModelController>();
+        model->SetServices(std::move(modelServices));
+        bubble->NPCModel = model;
+    }
     bubble->SpeechBubble = Part("Bubble", *bubbleRoot)->AddComponent<engine::Image>();
     bubble->Speech = Part("Speech", *bubbleRoot)->AddComponent<engine::Text>();
     bubble->Speech->fontSize = 28;
