@@ -34,6 +34,7 @@
 #include "foundation/MonoSingleton.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/containers/Point.h"
+#include "ui/popup/PopupTypes.h"
 #include "proto/rules/StageIds.h"
 
 namespace tavor {
