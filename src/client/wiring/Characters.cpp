@@ -95,7 +95,7 @@ private:
     std::shared_ptr<CharacterPool> _door;
 };
 
-Pux3DModelController::Services ControllerServices() {
+Pux3DModelController::Services ModelServices() {
     Pux3DModelController::Services s;
     s.pool = [] { return Pool(); };
     s.miniIndicator = [](bool shown) {
@@ -144,7 +144,7 @@ engine::GameObject* MakeCharacterManager(engine::Transform* parent) {
         go->SetLayer(engine::LayerMask::NameToLayer(layer));
         go->SetActive(false);
         auto* c = go->AddComponent<Pux3DModelController>();
-        c->SetServices(ControllerServices());
+        c->SetServices(ModelServices());
         return c;
     };
     auto camera = [root](const char* name, int mask) {
@@ -223,5 +223,7 @@ void AddCharacterLoginServices(AuthenticationServices& login) {
         return manager != nullptr ? manager->GetEquipedCharactersForCrashReport() : platform::CrashReportTab{};
     };
 }
+
+Pux3DModelController::Services CharacterModelServices() { return ModelServices(); }
 
 }  // namespace tavor

@@ -13,6 +13,7 @@
 
 #include "engine/Resources.h"
 #include "skills/characters/CharacterEffects.h"
+#include "skills/characters/Pux3DModelController.h"
 
 namespace tavor {
 
@@ -28,5 +29,8 @@ void AddCharacterLoginServices(AuthenticationServices& login);
 // The effect manager's side of the models' action effects (none: the
 // models play none). The controllers reach whichever is set at the time.
 void SetCharacterEffects(std::shared_ptr<CharacterEffects> effects);
+// What a model controller made outside the manager's templates needs: the
+// pool, the mini indicator, costumes, settings and effects.
+Pux3DModelController::Services CharacterModelServices();
 
 }  // namespace tavor

@@ -12,6 +12,8 @@
 #include "engine/Engine.h"
 #include "session/BrisaNet.h"
 #include "tutorial/controllers/BaseTutorialController.h"
+#include "tutorial/runner/TutorialLayout.h"
+#include "client/wiring/Characters.h"
 #include "ui/popup/PopupHooks.h"
 #include "ui/system/SystemManager.h"
 #include "world/lobby/LobbyWorld.h"
@@ -90,7 +92,9 @@ TutorialControllerMade MakeController(TutorialContentType content, engine::GameO
     }
     engine::GameObject* object = engine::Engine::Instance().CreateObject("baseTutorialController", &canvas.transform());
     TutorialControllerMade made;
-    made.controller = object->AddComponent<BaseTutorialController>();
+    auto* controller = object->AddComponent<BaseTutorialController>();
+    BuildTutorialLayout(*controller, CharacterModelServices());
+    made.controller = controller;
     return made;
 }
 
