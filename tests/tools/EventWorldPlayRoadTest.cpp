@@ -46,9 +46,10 @@ namespace devgame = test::devgame;
 using State = MainStarPieceRewardIconController::State;
 
 constexpr std::int64_t kNowMs = 1'767'225'600'000;  // 2026-01-01 00:00 UTC
-// The event finishes an hour after the login and closes ten minutes later.
-constexpr std::int64_t kFinishMs = kNowMs + 3'600'000;
-constexpr std::int64_t kCloseMs = kFinishMs + 600'000;
+// The event finishes half an hour after the login and closes five minutes
+// later.
+constexpr std::int64_t kFinishMs = kNowMs + 1'800'000;
+constexpr std::int64_t kCloseMs = kFinishMs + 300'000;
 constexpr std::int32_t kRewardCoins = 100;
 
 devgame::StarPieceReward CoinReward(std::int32_t condition, std::int32_t coins) {
@@ -99,9 +100,9 @@ protected:
         input.InjectPointer({engine::PointerPhase::Down, 0, at.x, at.y});
         input.InjectPointer({engine::PointerPhase::Up, 0, at.x, at.y});
     }
-    // Half-second frames until the client's server clock is past `ms`.
+    // Two-second frames until the client's server clock is past `ms`.
     bool RunPast(std::int64_t ms) {
-        return RunUntil([ms] { return ClientNowMs() && *ClientNowMs() > ms; }, 20000, 0.5);
+        return RunUntil([ms] { return ClientNowMs() && *ClientNowMs() > ms; }, 2000, 2.0);
     }
     std::string FirstOutOfOrder(const std::vector<std::string>& texts) const {
         std::size_t at = 0;
