@@ -60,34 +60,34 @@ void TutorialTable::Build(const OrderedMasterTables& master) {
     master.ForEachRow<MasterTable::tutorialBaseData>([&](const auto&, const gameproto::TutorialBaseData& row) {
         if (!IsKnownCondition(row.eventconditiontype())) return;
         auto entry = std::make_unique<TutorialInfo>();
-        entry->row = row;
-        entry->begin = ParseStageBound(row.stagelvconditionstart());
-        entry->end = ParseStageBound(row.stagelvconditionend());
-        if (const auto it = lines.find(row.eventid()); it != lines.end()) entry->lines = it->second;
+        entry->baseData = row;
+        entry->beginStageCondition = ParseStageBound(row.stagelvconditionstart());
+        entry->endStageCondition = ParseStageBound(row.stagelvconditionend());
+        if (const auto it = lines.find(row.eventid()); it != lines.end()) entry->detailList = it->second;
         _groups[row.eventconditiontype()].push_back(entry.get());
         _entries.push_back(std::move(entry));
     });
 
     for (const auto& entry : _entries) {
         // In 64 bits: the magnitude of the smallest int32 names no row.
-        const std::int64_t target = std::llabs(std::int64_t{entry->row.privevent()});
+        const std::int64_t target = std::llabs(std::int64_t{entry->baseData.privevent()});
         if (target == 0 || target > std::numeric_limits<std::int32_t>::max()) continue;
-        entry->predecessor = GetTutorialInfo(static_cast<std::int32_t>(target));
+        entry->prevTutorialInfo = GetTutorialInfo(static_cast<std::int32_t>(target));
     }
 }
 
 void TutorialTable::MarkFromCompletedList() {
     for (const auto& entry : _entries) {
-        if (!IsCompleted(entry->row.eventid())) continue;
-        entry->completionCount = 1;
-        entry->clear = entry->IsOneTime();
+        if (!IsCompleted(entry->baseData.eventid())) continue;
+        entry->clearCount = 1;
+        entry->isClear = entry->IsOneTime();
     }
 }
 
 void TutorialTable::CompleteBySelf(std::int32_t highestMainIndex) {
     for (TutorialInfo* entry : Group(gameproto::TUTORIAL_EVENT_CONDITION_TYPE_FLAG_INGAME_CLEAR)) {
-        const std::int32_t id = entry->row.eventid();
-        if (IsCompleted(id) || !IsCompletedAtBuild(entry->row, highestMainIndex)) continue;
+        const std::int32_t id = entry->baseData.eventid();
+        if (IsCompleted(id) || !IsCompletedAtBuild(entry->baseData, highestMainIndex)) continue;
         Complete(*entry);
         _clientCompleted.push_back(id);
         Report({id});
@@ -101,28 +101,28 @@ void TutorialTable::CompletePredecessors() {
     for (auto group = _groups.rbegin(); group != _groups.rend(); ++group) {
         for (auto it = group->second.rbegin(); it != group->second.rend(); ++it) {
             const TutorialInfo& entry = **it;
-            TutorialInfo* predecessor = entry.predecessor;
+            TutorialInfo* predecessor = entry.prevTutorialInfo;
             // Only an "after" prerequisite says the predecessor came first; a
             // "while not clear" one says it did not.
-            if (!entry.clear || predecessor == nullptr || entry.row.privevent() <= 0) continue;
-            if (IsFlagOnlyCondition(predecessor->row.eventconditiontype())) continue;
-            if (predecessor->clear || predecessor->completionCount != 0) continue;
+            if (!entry.isClear || predecessor == nullptr || entry.baseData.privevent() <= 0) continue;
+            if (IsFlagOnlyCondition(predecessor->baseData.eventconditiontype())) continue;
+            if (predecessor->isClear || predecessor->clearCount != 0) continue;
             Complete(*predecessor);
-            Report({predecessor->row.eventid()});
+            Report({predecessor->baseData.eventid()});
         }
     }
 }
 
 void TutorialTable::CompleteSpecialCases(std::int32_t highestMainIndex) {
     if (TutorialInfo* stage20 = GetTutorialInfo(gameproto::TUTORIAL_EVENT_KEY_DEMO_20_STAGE_CLEAR);
-        stage20 != nullptr && !stage20->clear && highestMainIndex >= BoundMainIndex(stage20->begin)) {
-        Report({stage20->row.eventid()});
+        stage20 != nullptr && !stage20->isClear && highestMainIndex >= BoundMainIndex(stage20->beginStageCondition)) {
+        Report({stage20->baseData.eventid()});
         Complete(*stage20);
     }
 
     const TutorialInfo* pillPass = GetTutorialInfo(gameproto::TUTORIAL_EVENT_KEY_AUTO_PILL_PASS);
     const TutorialInfo* pillPassPre = GetTutorialInfo(gameproto::TUTORIAL_EVENT_KEY_AUTO_PILL_PASS_PRE);
-    if (pillPass != nullptr && pillPass->clear && (pillPassPre == nullptr || !pillPassPre->clear)) {
+    if (pillPass != nullptr && pillPass->isClear && (pillPassPre == nullptr || !pillPassPre->isClear)) {
         Report({std::begin(kPillPassPreIds), std::end(kPillPassPreIds)});
         for (const std::int32_t id : kPillPassPreIds) {
             if (TutorialInfo* entry = GetTutorialInfo(id)) Complete(*entry);
@@ -132,15 +132,15 @@ void TutorialTable::CompleteSpecialCases(std::int32_t highestMainIndex) {
 
 void TutorialTable::RefreshClearMarks() {
     for (const auto& entry : _entries) {
-        entry->forced = false;
-        const std::int32_t id = entry->row.eventid();
-        entry->clear = entry->IsOneTime() && (IsCompleted(id) || Contains(_clientCompleted, id));
+        entry->forceToStart = false;
+        const std::int32_t id = entry->baseData.eventid();
+        entry->isClear = entry->IsOneTime() && (IsCompleted(id) || Contains(_clientCompleted, id));
     }
 }
 
 void TutorialTable::Complete(TutorialInfo& entry) {
-    if (entry.completionCount < std::numeric_limits<std::int32_t>::max()) ++entry.completionCount;
-    entry.clear = entry.IsOneTime();
+    if (entry.clearCount < std::numeric_limits<std::int32_t>::max()) ++entry.clearCount;
+    entry.isClear = entry.IsOneTime();
 }
 
 void TutorialTable::Report(std::vector<std::int32_t> eventIds) {
@@ -157,7 +157,7 @@ bool TutorialTable::IsCompleted(std::int32_t eventId) const { return Contains(_c
 TutorialInfo* TutorialTable::GetTutorialInfo(std::int32_t eventId) const {
     for (const auto& [condition, entries] : _groups) {
         for (TutorialInfo* entry : entries) {
-            if (entry->row.eventid() == eventId) return entry;
+            if (entry->baseData.eventid() == eventId) return entry;
         }
     }
     return nullptr;
@@ -166,7 +166,7 @@ TutorialInfo* TutorialTable::GetTutorialInfo(std::int32_t eventId) const {
 bool TutorialTable::IsClearTutorial(std::int32_t eventId) const {
     if (_hidden) return true;
     const TutorialInfo* entry = GetTutorialInfo(eventId);
-    return entry != nullptr && entry->clear;
+    return entry != nullptr && entry->isClear;
 }
 
 const std::vector<TutorialInfo*>& TutorialTable::Group(std::int32_t condition) const {
@@ -212,25 +212,25 @@ void TutorialTable::SetNeedConditionData(std::int32_t kind, bool on, engine::Vec
 // ---- Running an entry ----
 
 bool TutorialTable::IsEligible(const TutorialInfo& entry, bool windowPasses) const {
-    const NeedActionState need = NeedCondition(entry.row.needactioncondition());
+    const NeedActionState need = NeedCondition(entry.baseData.needactioncondition());
     TutorialEntryState state;
-    state.forced = entry.forced;
-    state.hasPredecessor = entry.predecessor != nullptr;
-    state.predecessorClear = entry.predecessor != nullptr && entry.predecessor->clear;
-    state.clear = entry.clear;
-    state.completionCount = entry.completionCount;
+    state.forced = entry.forceToStart;
+    state.hasPredecessor = entry.prevTutorialInfo != nullptr;
+    state.predecessorClear = entry.prevTutorialInfo != nullptr && entry.prevTutorialInfo->isClear;
+    state.clear = entry.isClear;
+    state.completionCount = entry.clearCount;
     state.windowPasses = windowPasses;
     state.needFlagOn = need.on;
     state.needCount = need.count;
-    return IsTutorialEligible(entry.row, state);
+    return IsTutorialEligible(entry.baseData, state);
 }
 
 void TutorialTable::StartEntry(TutorialInfo& entry) {
-    if (NeedActionState* need = Need(entry.row.needactioncondition())) need->on = false;
+    if (NeedActionState* need = Need(entry.baseData.needactioncondition())) need->on = false;
 }
 
 void TutorialTable::ShowExceptionNoticeIfDue(const TutorialInfo& entry, std::function<void()> then) {
-    if (!Contains(_clientCompleted, entry.row.privevent())) {
+    if (!Contains(_clientCompleted, entry.baseData.privevent())) {
         if (then) then();
         return;
     }
@@ -243,19 +243,23 @@ void TutorialTable::ShowExceptionNoticeIfDue(const TutorialInfo& entry, std::fun
 }
 
 void TutorialTable::FinishEntry(TutorialInfo& entry) {
-    if (!entry.forced) {
-        if (entry.completionCount < std::numeric_limits<std::int32_t>::max()) ++entry.completionCount;
-        entry.clear = true;
+    if (!entry.forceToStart) {
+        if (entry.clearCount < std::numeric_limits<std::int32_t>::max()) ++entry.clearCount;
+        entry.isClear = true;
     }
-    entry.forced = false;
-    if (entry.row.tutorialtype() != gameproto::TUTORIAL_TYPE_AUTO_PLAY) ReportCompletion(entry.row.eventid());
+    entry.forceToStart = false;
+    if (entry.baseData.tutorialtype() != gameproto::TUTORIAL_TYPE_AUTO_PLAY) ReportCompletion(entry.baseData.eventid());
 }
 
 void TutorialTable::ReportCompletion(std::int32_t eventId) { Report({eventId}); }
 
+void TutorialTable::ReportCompletion(std::vector<std::int32_t> eventIds) {
+    if (!eventIds.empty()) Report(std::move(eventIds));
+}
+
 void TutorialTable::ConditionLeft(std::int32_t condition) {
     for (TutorialInfo* entry : Group(condition)) {
-        if (!entry->IsOneTime()) entry->clear = false;
+        if (!entry->IsOneTime()) entry->isClear = false;
     }
 }
 

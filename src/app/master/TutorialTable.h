@@ -68,22 +68,38 @@ public:
                             std::function<void()> onClosed) = 0;
 };
 
+// The screen family whose controller runs a tutorial (the client's own).
+enum class TutorialContentType : std::int32_t {
+    None = 0,
+    LobbyTutorial = 1,
+    MultiLobbyTutorial = 2,
+    MultiGameTutorial = 3,
+    SingleGameTutorial = 4,
+    BuddyTutorial = 5,
+    ScoutTutorial = 6,
+    End = 7,
+};
+
 // One tutorial of the table.
 struct TutorialInfo {
     // The row as held by the engine: a cut-scene action makes it one-time.
-    gameproto::TutorialBaseData row;
-    std::int32_t completionCount = 0;
-    bool clear = false;
-    bool forced = false;  // started by a replay
-    bool actionEnabled = true;
-    std::optional<StageId> begin;  // none: no bound
-    std::optional<StageId> end;
+    gameproto::TutorialBaseData baseData;
+    std::int32_t clearCount = 0;
+    bool isClear = false;
+    bool forceToStart = false;  // started by a replay
+    bool doAction = true;       // its action follows its steps
+    std::optional<StageId> beginStageCondition;  // none: no bound
+    std::optional<StageId> endStageCondition;
     // The tutorial's lines, in table order.
-    std::vector<gameproto::TutorialDetailBaseData> lines;
+    std::vector<gameproto::TutorialDetailBaseData> detailList;
     // The first entry whose eventId is |privEvent|, in group order; none for 0.
-    TutorialInfo* predecessor = nullptr;
+    TutorialInfo* prevTutorialInfo = nullptr;
+    // Run once just before the steps start, and once just after the action;
+    // each is cleared when it has run.
+    std::function<void()> oneTimeBeforeStart;
+    std::function<void()> oneTimeAfterDoAction;
 
-    bool IsOneTime() const { return row.firstevent() == 1; }
+    bool IsOneTime() const { return baseData.firstevent() == 1; }
 };
 
 // Count of the need-action kinds with a flag (0..16; 17 is the bound).
@@ -155,6 +171,8 @@ public:
     void FinishEntry(TutorialInfo& entry);
     // Reports one completion (the auto-play steps call this).
     void ReportCompletion(std::int32_t eventId);
+    // Reports several completions in one report.
+    void ReportCompletion(std::vector<std::int32_t> eventIds);
     // A screen left the condition: its repeatable entries are clear no more.
     void ConditionLeft(std::int32_t condition);
 

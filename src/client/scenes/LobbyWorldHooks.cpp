@@ -151,7 +151,7 @@ void AddEntryCheckHooks(LobbyWorld::Services& s, const ClientLogin* login) {
         s.tutorialBeginMainIndex = [table](std::int32_t id) -> std::optional<std::int32_t> {
             const TutorialInfo* info = table->GetTutorialInfo(id);
             if (!info) return std::nullopt;
-            return info->begin ? info->begin->mainIndex : 0;
+            return info->beginStageCondition ? info->beginStageCondition->mainIndex : 0;
         };
     }
     s.drestle = dynamic_cast<GlobalDrestle*>(root.Drestle());

@@ -595,7 +595,7 @@ void AuthenticationController::CheckDLC() {
         return;
     }
     std::weak_ptr<bool> alive = _alive;
-    _services.rewards->CheckContentRewardReceived(download->row.rewardidx(), [this, alive](proto::ErrorCode error) {
+    _services.rewards->CheckContentRewardReceived(download->baseData.rewardidx(), [this, alive](proto::ErrorCode error) {
         if (!alive.expired()) OnContentRewardReceivedStatusRes(error);
     });
 }
@@ -613,10 +613,10 @@ bool AuthenticationController::IsDownloadDue() const {
     if (!tutorials) return false;
     if (tutorials->IsClearTutorial(DownloadTutorialId)) return true;
     const TutorialInfo* start = tutorials->GetTutorialInfo(DownloadStartTutorialId);
-    if (!start || !start->begin) return false;
+    if (!start || !start->beginStageCondition) return false;
     const auto& highest = Global::Services().highestStageMainIndex;
     const std::optional<std::int32_t> reached = highest ? highest() : std::nullopt;
-    return reached && *reached >= start->begin->mainIndex;
+    return reached && *reached >= start->beginStageCondition->mainIndex;
 }
 
 engine::Task AuthenticationController::CoCheckDLC() {

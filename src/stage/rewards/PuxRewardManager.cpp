@@ -9,7 +9,7 @@ namespace tavor {
 std::optional<std::int32_t> PuxRewardManager::DownloadRewardIdx() const {
     const TutorialInfo* info = _tutorials ? _tutorials->GetTutorialInfo(ContentRewardTutorialId) : nullptr;
     if (info == nullptr) return std::nullopt;
-    return info->row.rewardidx();
+    return info->baseData.rewardidx();
 }
 
 bool PuxRewardManager::OnAssetBundleDownloaded() {

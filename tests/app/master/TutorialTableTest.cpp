@@ -104,32 +104,32 @@ TEST_F(TutorialTableTest, EntriesGroupLinesBoundsAndPredecessors) {
     EXPECT_FALSE(table.IsClearTutorial(20020));
     EXPECT_EQ(table.Group(20).size(), 0u);
     ASSERT_EQ(table.Group(kWorldMapStay).size(), 2u);
-    EXPECT_EQ(table.Group(kWorldMapStay)[0]->row.eventid(), 20030);  // table order within a group
+    EXPECT_EQ(table.Group(kWorldMapStay)[0]->baseData.eventid(), 20030);  // table order within a group
 
     // The first entry in group order: condition 4 comes before 7.
     TutorialInfo& first = Entry(20010);
-    EXPECT_EQ(first.row.eventconditiontype(), kWorldMapStay);
-    EXPECT_EQ(Entry(20030).predecessor, &first);
+    EXPECT_EQ(first.baseData.eventconditiontype(), kWorldMapStay);
+    EXPECT_EQ(Entry(20030).prevTutorialInfo, &first);
 
     const TutorialInfo& ready = *table.Group(kStageReady)[0];
-    EXPECT_EQ(ready.begin, (StageId{1, 3, 0}));
-    EXPECT_FALSE(ready.end);  // not three decimal integers: no bound
-    ASSERT_EQ(ready.lines.size(), 2u);
-    EXPECT_EQ(ready.lines[0].tutorialmsgkey(), "B");  // table order, not key order
-    EXPECT_EQ(Entry(20040).predecessor, nullptr);     // names no row
-    EXPECT_TRUE(ready.actionEnabled);
+    EXPECT_EQ(ready.beginStageCondition, (StageId{1, 3, 0}));
+    EXPECT_FALSE(ready.endStageCondition);  // not three decimal integers: no bound
+    ASSERT_EQ(ready.detailList.size(), 2u);
+    EXPECT_EQ(ready.detailList[0].tutorialmsgkey(), "B");  // table order, not key order
+    EXPECT_EQ(Entry(20040).prevTutorialInfo, nullptr);     // names no row
+    EXPECT_TRUE(ready.doAction);
     EXPECT_THAT(services.reports, IsEmpty());
 }
 
 TEST_F(TutorialTableTest, CompletedListMarksOneTimeEntriesClear) {
     Build({Row(20010, kWorldMapStay, 1), Row(20020, kWorldMapStay, 0), Row(20030, kWorldMapStay, 1)},
           {20010, 20020});
-    EXPECT_TRUE(Entry(20010).clear);
-    EXPECT_EQ(Entry(20010).completionCount, 1);
-    EXPECT_FALSE(Entry(20020).clear);  // repeatable: completed once, not clear
-    EXPECT_EQ(Entry(20020).completionCount, 1);
-    EXPECT_FALSE(Entry(20030).clear);
-    EXPECT_EQ(Entry(20030).completionCount, 0);
+    EXPECT_TRUE(Entry(20010).isClear);
+    EXPECT_EQ(Entry(20010).clearCount, 1);
+    EXPECT_FALSE(Entry(20020).isClear);  // repeatable: completed once, not clear
+    EXPECT_EQ(Entry(20020).clearCount, 1);
+    EXPECT_FALSE(Entry(20030).isClear);
+    EXPECT_EQ(Entry(20030).clearCount, 0);
     EXPECT_THAT(services.reports, IsEmpty());
 }
 
@@ -141,8 +141,8 @@ TEST_F(TutorialTableTest, ClientCompletesReachedFlagRows) {
     EXPECT_THAT(services.reports, ElementsAre(Ids{20080}, Ids{20500}));
     EXPECT_THAT(services.blockingReports, ElementsAre(true, true));  // made while the table is built
     EXPECT_THAT(table.ClientCompletedList(), ElementsAre(20080, 20500));
-    EXPECT_TRUE(Entry(20500).clear);
-    EXPECT_FALSE(Entry(20600).clear);
+    EXPECT_TRUE(Entry(20500).isClear);
+    EXPECT_FALSE(Entry(20600).isClear);
     EXPECT_THAT(table.CompletedList(), ElementsAre(20140, 20080, 20500));
 }
 
@@ -161,21 +161,21 @@ TEST_F(TutorialTableTest, ClearEntriesCompleteTheirPredecessors) {
           {10012, 20150, 20160, 20170, 20180});
     // The walk runs from condition 15 down, so 10011 completes and then 10010.
     EXPECT_THAT(services.reports, ElementsAre(Ids{10011}, Ids{10010}));
-    EXPECT_TRUE(Entry(10010).clear);
-    EXPECT_EQ(Entry(10011).completionCount, 1);
-    EXPECT_FALSE(Entry(20140).clear);
-    EXPECT_FALSE(Entry(20091).clear);
-    EXPECT_EQ(Entry(20170).completionCount, 1);
+    EXPECT_TRUE(Entry(10010).isClear);
+    EXPECT_EQ(Entry(10011).clearCount, 1);
+    EXPECT_FALSE(Entry(20140).isClear);
+    EXPECT_FALSE(Entry(20091).isClear);
+    EXPECT_EQ(Entry(20170).clearCount, 1);
 }
 
 TEST_F(TutorialTableTest, TwentiethStageAndPillPassSpecialCases) {
     const auto rows = std::vector{Row(20900, kWorldMapStay, 1, 0, "1-20-0"), Row(10050, kStageReady),
                                   Row(10080, kStageReady), Row(10082, kStageReady, 0)};
     Build(rows, {10050}, 19);
-    EXPECT_FALSE(Entry(20900).clear);
+    EXPECT_FALSE(Entry(20900).isClear);
     EXPECT_THAT(services.reports, ElementsAre(Ids{10080, 10081, 10082, 10083}));
-    EXPECT_TRUE(Entry(10080).clear);
-    EXPECT_EQ(Entry(10082).completionCount, 1);
+    EXPECT_TRUE(Entry(10080).isClear);
+    EXPECT_EQ(Entry(10082).clearCount, 1);
 
     RecordingServices other;
     TutorialTable reached(other);
@@ -188,20 +188,20 @@ TEST_F(TutorialTableTest, LaterDataOnlyRefreshesClearMarks) {
     Build({Row(20010, kWorldMapStay, 1), Row(20020, kWorldMapStay, 0), Row(20080, kFlagClear, 1, 0, "0"),
            Row(20030, kWorldMapStay, 1)},
           {20010, 20020}, 0);
-    Entry(20030).forced = true;
-    Entry(20020).clear = true;
+    Entry(20030).forceToStart = true;
+    Entry(20020).isClear = true;
     services.reports.clear();
 
     // A new login: the rows of this data are not read, only the clear marks.
     table.SetData(Tables({Row(20030, kAlways, 1)}), Ids{20030}, 50);
     EXPECT_THAT(services.reports, IsEmpty());
-    EXPECT_FALSE(Entry(20010).clear);  // no longer listed by the server
-    EXPECT_TRUE(Entry(20080).clear);   // client-completed
-    EXPECT_TRUE(Entry(20030).clear);
-    EXPECT_FALSE(Entry(20030).forced);
-    EXPECT_FALSE(Entry(20020).clear);
-    EXPECT_EQ(Entry(20030).row.eventconditiontype(), kWorldMapStay);
-    EXPECT_EQ(Entry(20010).completionCount, 1);
+    EXPECT_FALSE(Entry(20010).isClear);  // no longer listed by the server
+    EXPECT_TRUE(Entry(20080).isClear);   // client-completed
+    EXPECT_TRUE(Entry(20030).isClear);
+    EXPECT_FALSE(Entry(20030).forceToStart);
+    EXPECT_FALSE(Entry(20020).isClear);
+    EXPECT_EQ(Entry(20030).baseData.eventconditiontype(), kWorldMapStay);
+    EXPECT_EQ(Entry(20010).clearCount, 1);
 }
 
 TEST_F(TutorialTableTest, NeedConditionForms) {
@@ -237,9 +237,9 @@ TEST_F(TutorialTableTest, EligibilityFromTheTableState) {
     TutorialInfo& notYetOpen = Entry(20110);
     EXPECT_TRUE(table.IsEligible(notYetOpen, true));
     EXPECT_FALSE(table.IsEligible(notYetOpen, false));
-    Entry(20091).clear = true;
+    Entry(20091).isClear = true;
     EXPECT_FALSE(table.IsEligible(notYetOpen, true));
-    notYetOpen.forced = true;
+    notYetOpen.forceToStart = true;
     EXPECT_TRUE(table.IsEligible(notYetOpen, false));  // a replay skips every step
 
     TutorialInfo& items = Entry(20200);
@@ -298,11 +298,11 @@ TEST_F(TutorialTableTest, FinishingEntries) {
 
     TutorialInfo& repeatable = Entry(20010);
     table.FinishEntry(repeatable);
-    EXPECT_TRUE(repeatable.clear);
-    EXPECT_EQ(repeatable.completionCount, 1);
+    EXPECT_TRUE(repeatable.isClear);
+    EXPECT_EQ(repeatable.clearCount, 1);
     EXPECT_FALSE(table.IsEligible(repeatable, true));
     table.ConditionLeft(kWorldMapStay);
-    EXPECT_FALSE(repeatable.clear);
+    EXPECT_FALSE(repeatable.isClear);
     EXPECT_TRUE(table.IsEligible(repeatable, true));  // runs again when the world map is entered again
 
     // Condition 1000 is never left: clear until the next refresh of the marks.
@@ -314,13 +314,13 @@ TEST_F(TutorialTableTest, FinishingEntries) {
     EXPECT_TRUE(table.IsEligible(always, true));
 
     TutorialInfo& replayed = Entry(20030);
-    replayed.forced = true;
+    replayed.forceToStart = true;
     table.FinishEntry(replayed);
-    EXPECT_FALSE(replayed.forced);
-    EXPECT_EQ(replayed.completionCount, 0);
+    EXPECT_FALSE(replayed.forceToStart);
+    EXPECT_EQ(replayed.clearCount, 0);
 
     table.FinishEntry(Entry(10010));  // auto-play: its steps report it
-    EXPECT_TRUE(Entry(10010).clear);
+    EXPECT_TRUE(Entry(10010).isClear);
     EXPECT_THAT(services.reports, ElementsAre(Ids{20010}, Ids{20020}, Ids{20030}));
     table.ReportCompletion(10010);
     EXPECT_THAT(services.reports.back(), ElementsAre(10010));
