@@ -27,8 +27,8 @@ bool IsItemSlotLesson(std::int32_t id) {
     return id == 20200 || id == 20210 || id == 20240 || id == 20270 || id == 22000;
 }
 
-bool Pauses(const TutorialInfo* info) {
-    return info && info->row.eventconditiontype() == proto::TUTORIAL_EVENT_CONDITION_TYPE_INGAME_PLAYING;
+bool Pauses(const TutorialInfo& info) {
+    return info.baseData.eventconditiontype() == proto::TUTORIAL_EVENT_CONDITION_TYPE_INGAME_PLAYING;
 }
 
 PuxsPanelPlay* Panel() { return engine::FindObjectOfType<PuxsPanelPlay>(); }
@@ -123,9 +123,9 @@ void AdventureTutorialController::Init(engine::GameObject* handler) {
     skillButton = panel && panel->characterSkill ? panel->characterSkill->btnSkill : engine::Ref<engine::Button>{};
 }
 
-engine::Task AdventureTutorialController::BeginTutorial(TutorialInfo* info) {
+engine::Task AdventureTutorialController::BeginTutorial(TutorialInfo& info) {
     if (Pauses(info) && _doors.sendGamePause) _doors.sendGamePause(true);
-    if (info && info->row.tutorialtype() == proto::TUTORIAL_TYPE_AUTO_PLAY && info->row.eventid() != kAutoBasicPlay5 &&
+    if (info.baseData.tutorialtype() == proto::TUTORIAL_TYPE_AUTO_PLAY && info.baseData.eventid() != kAutoBasicPlay5 &&
         _doors.playSound) {
         _doors.playSound(SoundKeyText(SOUND_COMMON::Tutorial_AutoPlay_BGM), SOUND_DATA_TYPE::BGM,
                          SOUND_PLAY_TYPE::Loop);
@@ -134,10 +134,10 @@ engine::Task AdventureTutorialController::BeginTutorial(TutorialInfo* info) {
     co_await base;
 }
 
-engine::Task AdventureTutorialController::EndTutorial(TutorialInfo* info) {
+engine::Task AdventureTutorialController::EndTutorial(TutorialInfo& info) {
     if (Pauses(info) && _doors.sendGamePause) _doors.sendGamePause(false);
     const PuxGameBoard* board = Board();
-    const MapInfo* map = board ? board->gameLogic.MapData() : nullptr;
+    const MapInfo* map = board ? board->gameLogic.MapData().get() : nullptr;
     for (PuxsGameActiveItemSlot* slot : justUnlockedActItemSlotList) {
         if (!slot || !_doors.trackItemEvent) continue;
         _doors.trackItemEvent(slot->ItemCode(), 1, map ? map->worldIndex : 0, map ? map->chapterIndex : 0,
@@ -145,7 +145,7 @@ engine::Task AdventureTutorialController::EndTutorial(TutorialInfo* info) {
         if (_doors.flushEvents) _doors.flushEvents();
     }
     justUnlockedActItemSlotList.clear();
-    const bool autoPlay = info && info->row.tutorialtype() == proto::TUTORIAL_TYPE_AUTO_PLAY;
+    const bool autoPlay = info.baseData.tutorialtype() == proto::TUTORIAL_TYPE_AUTO_PLAY;
     auto base = GameLogicTutorialController::EndTutorial(info);
     co_await base;
     PuxsPanelPlay* panel = Panel();
@@ -155,11 +155,10 @@ engine::Task AdventureTutorialController::EndTutorial(TutorialInfo* info) {
 
 // ---- Scenario choice ----
 
-void AdventureTutorialController::LoadTutorialScenarios(TutorialInfo* info) {
-    if (!info) return;
-    const std::int32_t id = info->row.eventid();
+void AdventureTutorialController::LoadTutorialScenarios(TutorialInfo& info) {
+    const std::int32_t id = info.baseData.eventid();
     if (id == kAutoBasicPlay2 && _doors.trackSequentialEvent) _doors.trackSequentialEvent(kAutoPlayFunnelStep);
-    switch (info->row.tutorialtype()) {
+    switch (info.baseData.tutorialtype()) {
         case proto::TUTORIAL_TYPE_AUTO_PLAY:
             if (id == kAutoBasicPlay2) TutorialBasicRule_1(info);
             if (id == kAutoBasicPlay3) TutorialBasicRule_2(info);
@@ -172,7 +171,7 @@ void AdventureTutorialController::LoadTutorialScenarios(TutorialInfo* info) {
             } else if (id == kDemoSkillMax) {
                 TutorialSkillMax(info);
             } else if (IsItemSlotLesson(id)) {
-                TutorialOpenIngameItemSlot(info, info->row.needactionconditionlower());
+                TutorialOpenIngameItemSlot(info, info.baseData.needactionconditionlower());
             } else {
                 LoadDefaultScenario(info);
             }
@@ -201,25 +200,25 @@ int AdventureTutorialController::ShowBackdrop(bool show) {
         nullptr, nullptr, nullptr);
 }
 
-int AdventureTutorialController::Speech(TutorialInfo* info, int& next, Action before, Action after) {
+int AdventureTutorialController::Speech(TutorialInfo& info, int& next, std::function<void()> before, std::function<void()> after) {
     return ShowSpeechBubbleGuide(info, next, std::move(before), std::move(after));
 }
 
-void AdventureTutorialController::AllSpeech(TutorialInfo* info, int& next) {
+void AdventureTutorialController::AllSpeech(TutorialInfo& info, int& next) {
     while (Speech(info, next) >= 0) {
     }
 }
 
 // ---- Scenarios ----
 
-void AdventureTutorialController::TutorialBasicRule_1(TutorialInfo* info) {
+void AdventureTutorialController::TutorialBasicRule_1(TutorialInfo& info) {
     int next = 0;
     BeginScenario(false);
     ShowBackdrop(true);
     AllSpeech(info, next);
 }
 
-void AdventureTutorialController::TutorialBasicRule_2(TutorialInfo* info) {
+void AdventureTutorialController::TutorialBasicRule_2(TutorialInfo& info) {
     using R = proto::RotationType;
     int next = 0;
     SpawnPill();
@@ -293,7 +292,7 @@ void AdventureTutorialController::TutorialBasicRule_2(TutorialInfo* info) {
     EndScenario(false);
 }
 
-void AdventureTutorialController::TutorialAfterBasicRuleTutorial(TutorialInfo* info) {
+void AdventureTutorialController::TutorialAfterBasicRuleTutorial(TutorialInfo& info) {
     int next = 0;
     TutorialBase::WaitFor(3.0f, nullptr, [this] {
         if (_doors.hideIndicator) _doors.hideIndicator();
@@ -309,7 +308,7 @@ void AdventureTutorialController::TutorialAfterBasicRuleTutorial(TutorialInfo* i
         [this] { SetActive(false, ClickHandEffect.Get()); }, true);
 }
 
-void AdventureTutorialController::TutorialPassRule(TutorialInfo* info) {
+void AdventureTutorialController::TutorialPassRule(TutorialInfo& info) {
     using R = proto::RotationType;
     int next = 0;
     BeginScenario(true);
@@ -344,7 +343,7 @@ void AdventureTutorialController::TutorialPassRule(TutorialInfo* info) {
     EndScenario(false);
 }
 
-void AdventureTutorialController::TutorialFirstRainbowPill(TutorialInfo* info) {
+void AdventureTutorialController::TutorialFirstRainbowPill(TutorialInfo& info) {
     int next = 0;
     BeginScenario(true);
     const auto slot = static_cast<std::size_t>(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SPAWN_RAINBOW_PILL);
@@ -360,9 +359,9 @@ void AdventureTutorialController::TutorialFirstRainbowPill(TutorialInfo* info) {
     EndScenario(true);
 }
 
-void AdventureTutorialController::TutorialSkillMax(TutorialInfo* info) {
+void AdventureTutorialController::TutorialSkillMax(TutorialInfo& info) {
     int next = 0;
-    const auto need = static_cast<proto::TutorialNeedActionConditionType>(info->row.needactioncondition());
+    const auto need = static_cast<proto::TutorialNeedActionConditionType>(info.baseData.needactioncondition());
     BeginScenario(true);
     while (Speech(info, next, [this, need] { ShowEffectByNeedConditionType(need); }, [this] { ClearEffect(); }) >= 0) {
     }
@@ -370,7 +369,7 @@ void AdventureTutorialController::TutorialSkillMax(TutorialInfo* info) {
     EndScenario(true);
 }
 
-void AdventureTutorialController::TutorialOpenIngameItemSlot(TutorialInfo* info, std::int32_t unlockedSlotNum) {
+void AdventureTutorialController::TutorialOpenIngameItemSlot(TutorialInfo& info, std::int32_t unlockedSlotNum) {
     int next = 0;
     const std::vector<PuxsGameActiveItemSlot*> slots = ItemSlots();
     PuxsGameActiveItemSlot* chosen = nullptr;

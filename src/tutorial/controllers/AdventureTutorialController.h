@@ -69,9 +69,9 @@ public:
     engine::GameObject* ComboEffect();
 
     void Init(engine::GameObject* gameHandler) override;
-    engine::Task BeginTutorial(TutorialInfo* tutorialInfo) override;
-    engine::Task EndTutorial(TutorialInfo* tutorialInfo) override;
-    void LoadTutorialScenarios(TutorialInfo* tutorialInfo) override;
+    engine::Task BeginTutorial(TutorialInfo& tutorialInfo) override;
+    engine::Task EndTutorial(TutorialInfo& tutorialInfo) override;
+    void LoadTutorialScenarios(TutorialInfo& tutorialInfo) override;
     void ClearEffect() override;
     void ShowEffectByNeedConditionType(proto::TutorialNeedActionConditionType needCondition) override;
 
@@ -84,18 +84,18 @@ protected:
     void OnDestroy() override;
 
 private:
-    void TutorialBasicRule_1(TutorialInfo* info);
-    void TutorialBasicRule_2(TutorialInfo* info);
-    void TutorialAfterBasicRuleTutorial(TutorialInfo* info);
-    void TutorialPassRule(TutorialInfo* info);
-    void TutorialFirstRainbowPill(TutorialInfo* info);
-    void TutorialSkillMax(TutorialInfo* info);
-    void TutorialOpenIngameItemSlot(TutorialInfo* info, std::int32_t unlockedSlotNum);
+    void TutorialBasicRule_1(TutorialInfo& info);
+    void TutorialBasicRule_2(TutorialInfo& info);
+    void TutorialAfterBasicRuleTutorial(TutorialInfo& info);
+    void TutorialPassRule(TutorialInfo& info);
+    void TutorialFirstRainbowPill(TutorialInfo& info);
+    void TutorialSkillMax(TutorialInfo& info);
+    void TutorialOpenIngameItemSlot(TutorialInfo& info, std::int32_t unlockedSlotNum);
     // A step waiting 0 s whose begin marks the cells.
     int Mark(Point from, Point to, float scaleX, float scaleY);
     int ShowBackdrop(bool show);
-    int Speech(TutorialInfo* info, int& next, Action before = nullptr, Action after = nullptr);
-    void AllSpeech(TutorialInfo* info, int& next);
+    int Speech(TutorialInfo& info, int& next, std::function<void()> before = nullptr, std::function<void()> after = nullptr);
+    void AllSpeech(TutorialInfo& info, int& next);
     engine::GameObject* CopyOf(engine::Ref<engine::GameObject>& copy, const engine::Ref<engine::GameObject>& from);
 
     StageTutorialDoors _doors;

@@ -30,7 +30,6 @@ bool IsPlaying(const PuxGameField* field) {
 // ---- Life ----
 
 void GameLogicTutorialController::Awake() {
-    TutorialBase::Awake();
     _subscriptions.items.clear();
     if (skipButton) {
         _subscriptions.items.push_back(skipButton->onClick.Subscribe([this](engine::Unit) { onSkip = true; }));
@@ -100,7 +99,7 @@ PuxGameBaseObj* GameLogicTutorialController::DrivenPill() const {
 
 // ---- Begin and end ----
 
-engine::Task GameLogicTutorialController::BeginTutorial(TutorialInfo* tutorialInfo) {
+engine::Task GameLogicTutorialController::BeginTutorial(TutorialInfo& tutorialInfo) {
     // A held piece is let go where it is, as if the finger had lifted.
     if (PuxGameBoard* board = Board(); board && board->cellArea) {
         if (PuxGameBaseObj* held = board->cellArea->GetDragObj()) {
@@ -116,7 +115,7 @@ engine::Task GameLogicTutorialController::BeginTutorial(TutorialInfo* tutorialIn
     co_await base;
 }
 
-engine::Task GameLogicTutorialController::EndTutorial(TutorialInfo* tutorialInfo) {
+engine::Task GameLogicTutorialController::EndTutorial(TutorialInfo& tutorialInfo) {
     SetGameLogicEnableFlags(true);
     auto base = TutorialBase::EndTutorial(tutorialInfo);
     co_await base;
@@ -328,7 +327,7 @@ bool GameLogicTutorialController::DragCheck(DragState& s, const std::vector<Poin
         pill->OnDragEvent(pointOf(s.current));
         s.dragging = true;
         if (handImage) {
-            AttachTo(PressHandEffect.Get(), &pill->transform(), engine::Vector3{}, 0);
+            AttachTo(PressHandEffect.Get(), &pill->gameObject(), engine::Vector3{}, 0);
             s.dragDelay = kDragHandDelay;
         }
         return false;
@@ -407,9 +406,9 @@ int GameLogicTutorialController::WaitPillToMove(Point destCell, bool enableBlock
         nullptr);
 }
 
-int GameLogicTutorialController::ShowSpeechBubbleGuide(TutorialInfo* tutorialInfo, int& nextIdx, Action before,
-                                                       Action after) {
-    if (tutorialInfo && tutorialInfo->row.tutorialtype() == proto::TUTORIAL_TYPE_AUTO_PLAY) {
+int GameLogicTutorialController::ShowSpeechBubbleGuide(const TutorialInfo& tutorialInfo, int& nextIdx, std::function<void()> before,
+                                                       std::function<void()> after) {
+    if (tutorialInfo.baseData.tutorialtype() == proto::TUTORIAL_TYPE_AUTO_PLAY) {
         auto wasOn = std::make_shared<bool>(false);
         before = [this, wasOn, before] {
             if (fastToggle) {
@@ -432,14 +431,13 @@ int GameLogicTutorialController::ShowSpeechBubbleGuide(TutorialInfo* tutorialInf
 
 // ---- The default scenario ----
 
-void GameLogicTutorialController::LoadTutorialScenarios(TutorialInfo* tutorialInfo) {
+void GameLogicTutorialController::LoadTutorialScenarios(TutorialInfo& tutorialInfo) {
     LoadDefaultScenario(tutorialInfo);
 }
 
-void GameLogicTutorialController::LoadDefaultScenario(TutorialInfo* tutorialInfo) {
-    if (!tutorialInfo) return;
-    const auto need = static_cast<proto::TutorialNeedActionConditionType>(tutorialInfo->row.needactioncondition());
-    switch (tutorialInfo->row.tutorialtype()) {
+void GameLogicTutorialController::LoadDefaultScenario(TutorialInfo& tutorialInfo) {
+    const auto need = static_cast<proto::TutorialNeedActionConditionType>(tutorialInfo.baseData.needactioncondition());
+    switch (tutorialInfo.baseData.tutorialtype()) {
         case proto::TUTORIAL_TYPE_AUTO_PLAY:
         case proto::TUTORIAL_TYPE_DEMO: {
             BeginScenario(true);
@@ -454,7 +452,7 @@ void GameLogicTutorialController::LoadDefaultScenario(TutorialInfo* tutorialInfo
         case proto::TUTORIAL_TYPE_POPUP_IMAGE: {
             BeginScenario(true);
             std::string key;
-            if (!tutorialInfo->detailList.empty()) key = tutorialInfo->detailList.front().tutorialmsgkey();
+            if (!tutorialInfo.detailList.empty()) key = tutorialInfo.detailList.front().tutorialmsgkey();
             auto closed = std::make_shared<bool>(key.empty() || !openTutorialTip);
             AddScenarioData(
                 0,

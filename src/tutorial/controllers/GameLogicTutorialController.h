@@ -26,6 +26,7 @@
 #include "foundation/containers/Point.h"
 #include "rules/RulesProto.h"
 #include "tutorial/controllers/TutorialBoardDrive.h"
+#include "tutorial/engine/TutorialManager.h"
 #include "tutorial/runner/TutorialBase.h"
 
 namespace tavor {
@@ -77,9 +78,9 @@ public:
     engine::GameObject* GuidePosEffect() { return Effect(GuideEffect::GuidePos); }
 
     void Init(engine::GameObject* gameHandler) override;
-    engine::Task BeginTutorial(TutorialInfo* tutorialInfo) override;
-    engine::Task EndTutorial(TutorialInfo* tutorialInfo) override;
-    void LoadTutorialScenarios(TutorialInfo* tutorialInfo) override;
+    engine::Task BeginTutorial(TutorialInfo& tutorialInfo) override;
+    engine::Task EndTutorial(TutorialInfo& tutorialInfo) override;
+    void LoadTutorialScenarios(TutorialInfo& tutorialInfo) override;
     void ClearEffect() override;
     virtual void ShowEffectByNeedConditionType(proto::TutorialNeedActionConditionType needCondition);
 
@@ -98,7 +99,7 @@ public:
     int WaitPillToMove(Point destCell, bool enableBlockDrop);
     // For an AutoPlay tutorial the fast toggle is off and hidden while the
     // line shows, then given back its state.
-    int ShowSpeechBubbleGuide(TutorialInfo* tutorialInfo, int& nextIdx, Action before, Action after);
+    int ShowSpeechBubbleGuide(const TutorialInfo& tutorialInfo, int& nextIdx, std::function<void()> before, std::function<void()> after);
     using TutorialBase::ShowSpeechBubbleGuide;
 
     // ---- The gate ----
@@ -123,7 +124,7 @@ protected:
     void Update() override;
 
     // Builds the default scenario of the tutorial's type.
-    void LoadDefaultScenario(TutorialInfo* tutorialInfo);
+    void LoadDefaultScenario(TutorialInfo& tutorialInfo);
 
 private:
     struct DragState {

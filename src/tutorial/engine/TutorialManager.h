@@ -35,16 +35,12 @@
 #include "foundation/RequiredHooks.h"
 #include "foundation/containers/Point.h"
 #include "proto/rules/StageIds.h"
+#include "ui/popup/PopupTypes.h"
 
 namespace tavor {
 
 class TutorialBase;
 
-// The depths of popups as the tutorials use them.
-struct POPUP_DEPTH {
-    static constexpr std::int32_t DEFAULT = 20;
-    static constexpr std::int32_t OVER_THE_TUTORIAL = 55;
-};
 
 // Trigger conditions (wire values of `TutorialEventConditionType`).
 using TutorialEventConditionType = std::int32_t;

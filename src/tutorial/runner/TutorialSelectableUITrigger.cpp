@@ -20,7 +20,7 @@ void TutorialSelectableUITrigger::Awake() {
 }
 
 void TutorialSelectableUITrigger::Update() {
-    if (_watching && _entry && _entry->clear) SetInteractable(true);
+    if (_watching && _entry && _entry->isClear) SetInteractable(true);
 }
 
 void TutorialSelectableUITrigger::SetInteractable(bool on) {

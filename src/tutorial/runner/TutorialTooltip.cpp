@@ -55,11 +55,11 @@ void TutorialTooltipTrigger::RefreshText() {
         _services.getTutorialInfo ? _services.getTutorialInfo(static_cast<std::int32_t>(tutorialEventKey)) : nullptr;
     TutorialTooltip* shown = tooltip.Get();
     if (!entry || !shown) return;
-    auto mainIndex = [](const TutorialInfo& e) { return e.begin ? e.begin->mainIndex : 0; };
+    auto mainIndex = [](const TutorialInfo& e) { return e.beginStageCondition ? e.beginStageCondition->mainIndex : 0; };
     // A predecessor chain cannot loop back (each entry names an earlier
     // one), but a bound keeps a damaged table from hanging the screen.
-    for (int steps = 0; mainIndex(*entry) == 0 && entry->predecessor && steps < 1000; ++steps) {
-        entry = entry->predecessor;
+    for (int steps = 0; mainIndex(*entry) == 0 && entry->prevTutorialInfo && steps < 1000; ++steps) {
+        entry = entry->prevTutorialInfo;
     }
     const auto texts = TextService();
     const int fontSize = shown->descText ? shown->descText->fontSize : 14;

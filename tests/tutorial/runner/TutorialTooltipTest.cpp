@@ -14,9 +14,9 @@ namespace {
 
 TutorialInfo Entry(std::int32_t eventId, std::int32_t beginMain, TutorialInfo* predecessor = nullptr) {
     TutorialInfo e;
-    e.row.set_eventid(eventId);
-    if (beginMain >= 0) e.begin = StageId{1, beginMain, 1};
-    e.predecessor = predecessor;
+    e.baseData.set_eventid(eventId);
+    if (beginMain >= 0) e.beginStageCondition = StageId{1, beginMain, 1};
+    e.prevTutorialInfo = predecessor;
     return e;
 }
 
@@ -110,7 +110,7 @@ TEST_F(TutorialTooltipTest, TriggerEdgeCases) {
     // A damaged table whose predecessors loop still gives a text.
     entries.emplace(300, Entry(300, 0));
     entries.emplace(301, Entry(301, 0, &entries.at(300)));
-    entries.at(300).predecessor = &entries.at(301);
+    entries.at(300).prevTutorialInfo = &entries.at(301);
     EXPECT_EQ(Trigger(TutorialTooltipTrigger::TooltipTypes::ContentsOpen, 301)->desc, "Opens at stage 0");
 }
 
@@ -122,10 +122,10 @@ protected:
         lock->selector = engine().CreateObject("Control", &go->transform())->AddComponent<engine::Button>();
         lock->disableObj = engine().CreateObject("Locked", &go->transform());
         lock->enableObj = engine().CreateObject("Unlocked", &go->transform());
-        lock->triggerTutorialEventKey = static_cast<proto::TutorialEventKey>(entry.row.eventid());
+        lock->triggerTutorialEventKey = static_cast<proto::TutorialEventKey>(entry.baseData.eventid());
         lock->SetServices({.isClearTutorial = [clearedAtStart](std::int32_t) { return clearedAtStart; },
                            .getTutorialInfo = [this](std::int32_t id) -> const TutorialInfo* {
-                               return id == entry.row.eventid() ? &entry : nullptr;
+                               return id == entry.baseData.eventid() ? &entry : nullptr;
                            }});
         go->SetActive(true);
         return lock;
@@ -152,11 +152,11 @@ TEST_F(TutorialSelectableUITriggerTest, UnlocksInTheFirstFrameThatFindsTheEntryC
     Frame(3);
     EXPECT_TRUE(Locked(*lock));
 
-    entry.clear = true;
+    entry.isClear = true;
     Frame();
     EXPECT_TRUE(Unlocked(*lock));
     EXPECT_FALSE(lock->IsWatching());
-    entry.clear = false;
+    entry.isClear = false;
     Frame(3);
     EXPECT_TRUE(Unlocked(*lock));
 }
