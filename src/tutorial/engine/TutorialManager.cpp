@@ -4,10 +4,41 @@
 #include <limits>
 #include <utility>
 
+#include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "proto/rules/TutorialWindows.h"
 #include "tutorial/runner/TutorialBase.h"
 
 namespace tavor {
+
+namespace {
+
+// Every member of `TutorialEventConditionType`, in ascending value: the walk
+// order over the whole table.
+constexpr TutorialEventConditionType kConditions[] = {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  12,  13,
+    14, 15, 16, 17, 18, 19, 100, 101, 102, 103, 1000};
+constexpr TutorialEventConditionType kAlways = gameproto::TUTORIAL_EVENT_CONDITION_TYPE_ALWAYS;
+constexpr TutorialEventConditionType kWorldMapStay = gameproto::TUTORIAL_EVENT_CONDITION_TYPE_WORLD_MAP_STAY;
+constexpr double kLeaveRoomRetrySeconds = 5.0;
+
+bool Call(const std::function<bool()>& hook) { return hook && hook(); }
+
+std::optional<StageId> Call(const std::function<std::optional<StageId>()>& hook) {
+    return hook ? hook() : std::nullopt;
+}
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+bool IsInGameCondition(TutorialEventConditionType condition) {
+    return condition == gameproto::TUTORIAL_EVENT_CONDITION_TYPE_INGAME_PLAYING ||
+           condition == gameproto::TUTORIAL_EVENT_CONDITION_TYPE_INGAME_AFTER_READY_GO ||
+           condition == gameproto::TUTORIAL_EVENT_CONDITION_TYPE_INGAME_BEFORE_READY_GO;
+}
+
+}  // namespace
 
 void TutorialManagerServices::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("isConnected", isConnected)
@@ -111,11 +142,20 @@ void TutorialManager::PreviousConditionChanged(TutorialEventConditionType condit
     if (_tutorials != nullptr) _tutorials->ConditionLeft(condition);
 }
 
-void TutorialManager::SetCurMapInfo(TutorialEventConditionType) {}
+void TutorialManager::SetCurMapInfo(TutorialEventConditionType type) {
+    std::optional<StageId> stage;
+    switch (StageSourceFor(type)) {
+        case TutorialStageSource::BoardInPlay: stage = Call(_services.boardStage); break;
+        case TutorialStageSource::HighestStage: stage = Call(_services.highestStage); break;
+        case TutorialStageSource::StageReadyPopup: stage = Call(_services.stageReadyStage); break;
+        case TutorialStageSource::None: break;
+    }
+    if (stage) _curMapInfo = stage;
+}
 
 // ---- Need actions ----
 
-bool TutorialManager::NeedSlotValid(TutorialNeedActionConditionType actionCondition) const {
+bool TutorialManager::NeedSlotValid(TutorialNeedActionConditionType actionCondition) {
     return actionCondition >= 0 && actionCondition < kNeedActionSlots;
 }
 
@@ -182,6 +222,14 @@ void TutorialManager::OnSceneChanged(SCENE_TYPE sceneType) {
     if (controller != nullptr && controller->ContentType != _curTutorialContent) DestroyController();
 }
 
+void TutorialManager::FollowScenes(const engine::ReadOnlyReactiveProperty<SCENE_TYPE>& currentScene) {
+    _subscriptions.push_back(currentScene.Subscribe([this](const SCENE_TYPE& scene) {
+        if (_followedScene == scene) return;
+        _followedScene = scene;
+        OnSceneChanged(scene);
+    }));
+}
+
 void TutorialManager::DestroyController() {
     if (TutorialBase* controller = _curTutorialController.Get()) engine::Destroy(&controller->gameObject());
     _curTutorialController.Reset();
@@ -198,7 +246,18 @@ TutorialInfo* TutorialManager::GetTutorialInfo(TutorialEventKey eventKey) const 
     return _tutorials != nullptr ? _tutorials->GetTutorialInfo(eventKey) : nullptr;
 }
 
-TutorialInfo* TutorialManager::FineAutoPlayTutorialByStageLvCondition(std::int32_t) const { return nullptr; }
+TutorialInfo* TutorialManager::FineAutoPlayTutorialByStageLvCondition(std::int32_t mainIdxOfStage) const {
+    if (_tutorials == nullptr) return nullptr;
+    for (const TutorialEventConditionType condition : kConditions) {
+        for (TutorialInfo* entry : _tutorials->Group(condition)) {
+            if (entry->baseData.tutorialtype() == gameproto::TUTORIAL_TYPE_AUTO_PLAY &&
+                BoundMainIndex(entry->beginStageCondition) == mainIdxOfStage) {
+                return entry;
+            }
+        }
+    }
+    return nullptr;
+}
 
 TutorialBase* TutorialManager::CurTutorialController() const { return _curTutorialController.Get(); }
 
@@ -222,15 +281,172 @@ void TutorialManager::ResetClearValueOfTutorial(TutorialEventKey eventId, std::i
 
 // ---- Selection loop and actions ----
 
-engine::Task TutorialManager::UpdateTutorial() {
-    for (;;) co_await engine::NextFrame();
+bool TutorialManager::Connected() const { return Call(_services.isConnected) && Call(_services.isLoggedIn); }
+
+bool TutorialManager::WindowPasses(const TutorialInfo& entry) const {
+    const bool bounded = BoundMainIndex(entry.beginStageCondition) != 0 || BoundMainIndex(entry.endStageCondition) != 0;
+    if (!bounded) return true;
+    const std::optional<StageId> highest = Call(_services.highestStage);
+    std::optional<StageId> reference = Call(_services.eventWorldStage);
+    if (!reference) {
+        reference = _curMapInfo;
+        if (entry.baseData.eventconditiontype() == kWorldMapStay && highest) reference = highest;
+    }
+    return StageWindowPasses(entry.beginStageCondition, entry.endStageCondition, reference, highest.has_value());
 }
 
-bool TutorialManager::CheckNeedActoinCondition(bool, const TutorialInfo&) const { return true; }
+bool TutorialManager::RulesPass(const TutorialInfo& entry) const {
+    const TutorialInfo* previous = entry.prevTutorialInfo;
+    if (!PrerequisitePasses(entry.baseData.privevent(), previous != nullptr, previous != nullptr && previous->isClear)) {
+        return false;
+    }
+    if (!WindowPasses(entry)) return false;
+    return RepeatRulePasses(entry.isClear, entry.baseData.firstevent(), entry.clearCount);
+}
 
-bool TutorialManager::FindTutorialController(TutorialContentType) { return false; }
+bool TutorialManager::CheckNeedActoinCondition(bool on, const TutorialInfo& tutorialInfo) const {
+    const TutorialNeedActionConditionType type = tutorialInfo.baseData.needactioncondition();
+    if (type == 0) return true;
+    // A kind outside the arrays is never met, and never read as an index.
+    if (!NeedSlotValid(type)) {
+        const std::int32_t id = tutorialInfo.baseData.eventid();
+        if (std::find(_badNeedReported.begin(), _badNeedReported.end(), id) != _badNeedReported.end()) return false;
+        _badNeedReported.push_back(id);
+        engine::Debug::LogError("TutorialManager: tutorial " + std::to_string(tutorialInfo.baseData.eventid()) +
+                                " names need action " + std::to_string(type) + ", outside 0-16; it is never met");
+        return false;
+    }
+    if (!on) return false;
+    const std::int32_t lower = tutorialInfo.baseData.needactionconditionlower();
+    const std::int32_t higher = tutorialInfo.baseData.needactionconditionhigher();
+    if (lower == 0 || higher == 0) return true;
+    const std::int32_t count = _countActionConditions[type];
+    return lower <= count && count <= higher;
+}
 
-engine::Task TutorialManager::DoAction(TutorialInfo&) { co_return; }
+bool TutorialManager::FindTutorialController(TutorialContentType contentType) {
+    if (TutorialBase* current = _curTutorialController.Get(); current != nullptr && current->ContentType == contentType) {
+        return true;
+    }
+    DestroyController();
+    for (TutorialBase* found : engine::FindObjectsOfType<TutorialBase>()) {
+        if (found->ContentType == _curTutorialContent) {
+            _curTutorialController = engine::Ref<TutorialBase>(found);
+            return true;
+        }
+    }
+    engine::GameObject* canvas = _tutorialCanvas.Get();
+    if (canvas != nullptr && _services.makeController) {
+        const TutorialControllerMade made = _services.makeController(_curTutorialContent, *canvas);
+        if (made.controller != nullptr) {
+            _curTutorialController = engine::Ref<TutorialBase>(made.controller);
+            made.controller->Init(made.gameHandler);
+        }
+    }
+    return static_cast<bool>(_curTutorialController);
+}
+
+engine::Task TutorialManager::ShowSkippedNotice(const TutorialInfo& entry) {
+    if (_tutorials == nullptr) co_return;
+    auto closed = std::make_shared<bool>(false);
+    _tutorials->ShowExceptionNoticeIfDue(entry, [closed] { *closed = true; });
+    if (*closed) co_return;
+    auto wait = engine::WaitUntil([closed] { return *closed; });
+    co_await wait;
+}
+
+engine::Task TutorialManager::UpdateTutorial() {
+    for (;;) {
+        const TutorialEventConditionType conditions[] = {CurEventConditionType(), kAlways};
+        const std::array<bool, kNeedActionSlots> snapshot = _onActionConditions;
+        for (const TutorialEventConditionType condition : conditions) {
+            if (_tutorials == nullptr) break;
+            // The table is built once; its groups never change afterwards.
+            const std::vector<TutorialInfo*>& list = _tutorials->Group(condition);
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                TutorialInfo& entry = *list[i];
+                if (condition != kAlways && condition != CurEventConditionType()) break;
+                const bool forced = entry.forceToStart;
+                if (!forced && !RulesPass(entry)) continue;
+                while (Call(_services.isSceneLoading)) co_await engine::NextFrame();
+                const TutorialNeedActionConditionType need = entry.baseData.needactioncondition();
+                const bool needOn = NeedSlotValid(need) && snapshot[need];
+                if (!CheckNeedActoinCondition(needOn, entry) && !forced) continue;
+                co_await ShowSkippedNotice(entry);
+                if (!FindTutorialController(_curTutorialContent)) break;
+                if (NeedSlotValid(need)) _onActionConditions[need] = false;
+                if (engine::GameObject* canvas = _tutorialCanvas.Get(); canvas && !canvas->activeSelf()) {
+                    canvas->SetActive(true);
+                }
+                if (entry.oneTimeBeforeStart) std::exchange(entry.oneTimeBeforeStart, nullptr)();
+                engine::Ref<TutorialBase> controller = _curTutorialController;
+                controller->StartTutorial(entry);
+                while (controller && controller->IsRunning()) co_await engine::NextFrame();
+                if (controller) controller->SetBlocker(true);
+                co_await DoAction(entry);
+                if (entry.oneTimeAfterDoAction) std::exchange(entry.oneTimeAfterDoAction, nullptr)();
+                if (controller) controller->SetBlocker(false);
+                SetOnTutorial(false);
+            }
+        }
+        co_await engine::NextFrame();
+        if (engine::GameObject* canvas = _tutorialCanvas.Get(); canvas && canvas->activeSelf()) canvas->SetActive(false);
+    }
+}
+
+engine::Task TutorialManager::LeaveRoomThenLoadLobby() {
+    auto answer = std::make_shared<std::optional<std::int32_t>>();
+    while (!answer->has_value()) {
+        if (!Connected()) {
+            co_await engine::NextFrame();
+            continue;
+        }
+        if (_services.leaveRoom) {
+            _services.leaveRoom([answer](std::int32_t result) {
+                if (!answer->has_value()) *answer = result;
+            });
+        }
+        co_await engine::WaitForSeconds(kLeaveRoomRetrySeconds);
+    }
+    if (**answer == 0) Call(_services.loadLobbyScene);
+}
+
+engine::Task TutorialManager::DoAction(TutorialInfo& tutorialInfo) {
+    if (!tutorialInfo.doAction) co_return;
+    while (!Connected()) co_await engine::NextFrame();
+    const gameproto::TutorialBaseData& row = tutorialInfo.baseData;
+    switch (row.doaction()) {
+        case gameproto::TUTORIAL_DO_ACTION_TYPE_LOAD_WORLD_MAP_SCENE:
+            if (IsInGameCondition(row.eventconditiontype())) {
+                co_await LeaveRoomThenLoadLobby();
+            } else {
+                Call(_services.loadLobbyScene);
+            }
+            break;
+        case gameproto::TUTORIAL_DO_ACTION_TYPE_LOAD_ADVENTURE_SCENE:
+            if (_services.loadAdventureStage) co_await _services.loadAdventureStage(row.doactionvalue());
+            SetBlock(true);
+            while (!Call(_services.isStageSceneCurrent)) co_await engine::NextFrame();
+            SetBlock(false);
+            break;
+        case gameproto::TUTORIAL_DO_ACTION_TYPE_OPEN_STAGE_READY_POPUP:
+            if (_services.openStageReadyPopup) _services.openStageReadyPopup(row.doactionvalue());
+            break;
+        case gameproto::TUTORIAL_DO_ACTION_TYPE_LOAD_MULTI_GAME_SCENE: Call(_services.loadMultiGameScene); break;
+        case gameproto::TUTORIAL_DO_ACTION_TYPE_LOAD_MULTI_LOBBY_SCENE: Call(_services.loadMultiLobbyScene); break;
+        case gameproto::TUTORIAL_DO_ACTION_TYPE_LOAD_SCOUT_SCENE: Call(_services.loadScoutScene); break;
+        case gameproto::TUTORIAL_DO_ACTION_TYPE_LOAD_BUDDY_SCENE: Call(_services.loadBuddyScene); break;
+        case gameproto::TUTORIAL_DO_ACTION_TYPE_OPEN_SNS_POPUP: Call(_services.openSnsPopup); break;
+        case gameproto::TUTORIAL_DO_ACTION_TYPE_LOAD_CUTSCENE:
+            SetBlock(true);
+            tutorialInfo.baseData.set_firstevent(1);
+            if (_services.playCutscene) co_await _services.playCutscene(row.doactionvalue(), row.eventid());
+            SetBlock(false);
+            break;
+        default: break;
+    }
+    while (Call(_services.isSceneLoading)) co_await engine::NextFrame();
+}
 
 // ---- Tasks run for the controllers ----
 

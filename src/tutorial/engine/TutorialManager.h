@@ -83,17 +83,23 @@ struct TutorialManagerServices {
     // Asks the realtime user agent to leave the game room; `onResult` runs once
     // with the answer's result (0: left).
     std::function<void(std::function<void(std::int32_t result)> onResult)> leaveRoom;
-    // Readies the stage with that map id: in place when the stage scene shows
-    // (the task ends when that has ended), else loads the stage scene.
-    std::function<engine::Task(std::int32_t mapId)> loadAdventureStage;
-    std::function<bool()> isStageSceneCurrent;
-    std::function<void(std::int32_t stageId)> openStageReadyPopup;
+    // Readies the stage of that map id (the row's action value): the play
+    // session takes the map, its equipped items are emptied, and the stage is
+    // readied in place when the stage scene shows (the task ends when that
+    // has ended), else the music stops and the stage scene loads.
+    std::function<engine::Task(std::string mapId)> loadAdventureStage;
+    std::function<bool()> isStageSceneCurrent;  // the current main scene is the stage scene
+    // Opens the stage-ready popup of the player's stage with that id (over
+    // the world map when it is loaded, else over the stage field); nothing
+    // for an id without stage data.
+    std::function<void(std::string stageId)> openStageReadyPopup;
     std::function<void()> loadMultiGameScene;
     std::function<void()> loadMultiLobbyScene;
     std::function<void()> loadScoutScene;
     std::function<void()> loadBuddyScene;
     std::function<void()> openSnsPopup;
-    // Loads and shows the cutscene asset; the task ends when it has closed.
+    // Loads and shows the cutscene asset of the entry; the task ends when the
+    // cutscene scene has closed.
     std::function<engine::Task(std::string assetName, std::int32_t eventId)> playCutscene;
 
     void DeclareRequired(RequiredHooks& hooks) const;
@@ -169,6 +175,9 @@ public:
     // The scene flow's current scene changed (distinct values): the content
     // follows it, and a controller of another family is destroyed at once.
     void OnSceneChanged(SCENE_TYPE sceneType);
+    // Follows a scene flow's current scene (distinct values) for the manager's
+    // lifetime.
+    void FollowScenes(const engine::ReadOnlyReactiveProperty<SCENE_TYPE>& currentScene);
 
     // ---- Queries ----
     bool OnTutorial() const { return _onTutorial.Value(); }
@@ -206,7 +215,12 @@ private:
     void SetCurMapInfo(TutorialEventConditionType type);
     void PreviousConditionChanged(TutorialEventConditionType condition);
     void DestroyController();
-    bool NeedSlotValid(TutorialNeedActionConditionType actionCondition) const;
+    static bool NeedSlotValid(TutorialNeedActionConditionType actionCondition);
+    bool WindowPasses(const TutorialInfo& entry) const;
+    bool RulesPass(const TutorialInfo& entry) const;
+    bool Connected() const;
+    engine::Task LeaveRoomThenLoadLobby();
+    engine::Task ShowSkippedNotice(const TutorialInfo& entry);
 
     TutorialManagerServices _services;
     TutorialTable* _tutorials = nullptr;
@@ -227,6 +241,9 @@ private:
     std::array<engine::Vector3, kNeedActionSlots> _pointActionConditions{};
     std::array<Point, kNeedActionSlots> _cellPointActionConditions{};
 
+    std::optional<SCENE_TYPE> _followedScene;
+    // Entries whose need action lies outside the arrays, reported once each.
+    mutable std::vector<std::int32_t> _badNeedReported;
     engine::TaskHandle _loop;
     std::vector<engine::Subscription> _subscriptions;
 };
