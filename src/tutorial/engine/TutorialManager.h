@@ -34,13 +34,12 @@
 #include "foundation/MonoSingleton.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/containers/Point.h"
-#include "proto/rules/StageIds.h"
 #include "ui/popup/PopupTypes.h"
+#include "proto/rules/StageIds.h"
 
 namespace tavor {
 
 class TutorialBase;
-
 
 // Trigger conditions (wire values of `TutorialEventConditionType`).
 using TutorialEventConditionType = std::int32_t;

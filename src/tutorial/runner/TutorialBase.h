@@ -1,86 +1,123 @@
 #pragma once
-// The base of every tutorial controller: for one tutorial entry it fills a
-// list of steps (the scenario) and runs them one after another over an input
-// blocker, offers the steps overlay operations (dim layer, hands, the arrow
-// along a guide line, focusing masks, the speech bubble guide) and reports the
-// completion when the last step is done.
+// The base of every tutorial controller: the scenario runner.
+//
+// For one tutorial entry a controller fills a list of steps (its
+// `LoadTutorialScenarios`) and the runner plays them one after another over
+// the tutorial layer's input blocker, offering the steps the overlays: a dim
+// layer, a pointing hand, an arrow travelling along a curved guide line,
+// focusing masks and the speech bubble guide. When the last step is done the
+// entry counts as cleared (unless it was force-started) and its completion
+// goes to the game server (unless it plays by itself, AutoPlay).
+//
+// One step, frame by frame: its delay (left out while skipping), the wait for
+// popups over the tutorial (depth 55 or more) to close, `beforeEvent`, then
+// `waitForEvent` polled once per frame until it reports done. A step without
+// `waitForEvent` is over at once and never runs `afterEvent`. A step that
+// ends with success (or because of a skip) runs `afterEvent` and the next
+// step follows in the same frame; one that ends without success runs
+// `failEvent` and runs again from its delay. Polling holds, frame by frame,
+// while the game is paused, the game-server socket is down or the realtime
+// login is missing. Skipping (`ForceSkip`) leaves out delays and polls of
+// steps that are not `unskippable`.
 //
 // The manager picks a controller per screen family by `ContentType`, calls
 // `Init` with the screen's root object, then `StartTutorial`, and waits while
 // `RunningTask()` is set. Concrete controllers override `Init` (call the
 // base's first, then set `ContentType`) and `LoadTutorialScenarios`.
 //
-// Threading: main thread only. The scenario, closing and guide-line tasks run
-// on the tutorial manager's object, not on the controller; `Init`, `Clear`,
-// `StartTutorial` and the controller's destruction stop them. Step callbacks
-// may call any operation of the controller, `Clear` included.
+// Threading: main thread only. The scenario, closing and guide-line tasks
+// run on the tutorial manager's object, not the controller's; the controller
+// stops them itself (Init, StartTutorial, Clear, destruction). A step's
+// actions may call back into the controller (SetCurScenarioIdx, Clear,
+// ForceSkip); a Clear or a new start from inside a step ends the old run at
+// once, without counting it as cleared.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "app/master/TutorialTable.h"
 #include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/animation/Math.h"
+#include "engine/tasks/Lifetime.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskRunner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
+#include "tutorial/runner/TutorialFocusing.h"
+#include "tutorial/runner/TutorialSpeechBubble.h"
+#include "ui/popup/HookSlot.h"
 
 namespace tavor {
 
-class TutorialSpeechBubbleGuide;
-class TutorialFocusingBase;
-class TutorialCircleFocusing;
-class TutorialRectFocusing;
-
-// Polled once per frame while its step waits: false while waiting, true when
-// over, with `success` telling how it ended.
+// Takes the output flag `success`; returns done: false while the step still
+// waits, true once it is over, `success` telling how it ended.
 using FuncEventExtension = std::function<bool(bool& success)>;
 
 // One step of a scenario.
 struct ScenarioData {
-    // Still waited for while the run is being skipped.
     bool unskippable = false;
-    // Seconds before the step begins (scaled); ignored while skipping and
-    // when not above 0.
     float delay = 0;
     std::function<void()> beforeEvent;
-    // Absent: the step ends at once after `beforeEvent`, without `afterEvent`.
     FuncEventExtension waitForEvent;
-    // Runs on success, and on an end by skip.
     std::function<void()> afterEvent;
-    // Runs on an end without success; the step then runs again from its delay.
     std::function<void()> failEvent;
+};
+
+// What the runner needs of the client beyond the tutorial manager.
+struct TutorialRunnerHooks {
+    // Lowers the player's "go on to the next stage" flag of the stage flow.
+    // Empty: nothing to lower.
+    static inline HookSlot<void()> clearGoToNextStage;
 };
 
 class TutorialBase : public engine::Component {
 public:
     // Without a time limit in effect.
     static constexpr double kButtonWaitTime = 9999999.0;
+    static constexpr double kGuideLineRestSeconds = 0.8;
 
     ~TutorialBase() override;
 
+    // ---- Layout (missing parts are passed over) ----
+    TutorialContentType ContentType = TutorialContentType::None;
+    // The tutorial layer's camera object.
+    engine::Ref<engine::GameObject> TutorialCamera;
+    // Templates outside the scenes carrying a TutorialCircleFocusing and a
+    // TutorialRectFocusing.
+    engine::Ref<engine::GameObject> circleFocusingTemplate;
+    engine::Ref<engine::GameObject> rectFocusingTemplate;
+    engine::Ref<TutorialSpeechBubbleGuide> SpeechBubbleGuide;
+    engine::Ref<engine::GameObject> Blocker;
+    engine::Ref<engine::GameObject> Dimmed;
+    engine::Ref<engine::GameObject> ClickHandEffect;
+    engine::Ref<engine::GameObject> PressHandEffect;
+    engine::Ref<engine::GameObject> ArrowEffect;
+
     // ---- Life cycle ----
     virtual void Init(engine::GameObject* gameHandler);
-    // Starts the entry's steps as a task of the manager; returns its handle.
     engine::TaskHandle StartTutorial(TutorialInfo& tutorialInfo);
     void ForceSkip() { onSkip = true; }
-    bool IsSkipping() const { return onSkip; }
     void Clear();
     virtual void ClearEffect();
     void SetCurScenarioIdx(int idx) { _curScenarioIdx = idx; }
-    int CurScenarioIdx() const { return _curScenarioIdx; }
 
-    // Set while a run goes on; the manager polls it.
-    engine::TaskHandle RunningTask() const { return _runningTask; }
+    // The scenario task; valid from StartTutorial to the closing Clear.
+    engine::TaskHandle RunningTask() const { return _scenarioTask; }
     bool IsRunning() const;
     TutorialInfo* CurTutorialInfo() const { return _curTutorialInfo; }
-    TutorialContentType ContentType = TutorialContentType::None;
+    int CurScenarioIdx() const { return _curScenarioIdx; }
+    bool IsSkipping() const { return onSkip; }
+    const std::vector<ScenarioData>& Scenarios() const { return scenarios; }
+    std::size_t FocusingCount() const { return focusingList.size(); }
+    TutorialFocusingBase* Focusing(std::size_t idx) const;
+    engine::GameObject* GameHandler() const { return gameHandler.Get(); }
 
-    // ---- Overlays (a missing object is left alone) ----
-    void SetBlocker(bool active);
-    void SetDimmed(bool active);
+    // ---- Overlays ----
+    void SetBlocker(bool active) { SetActive(active, Blocker.Get()); }
+    void SetDimmed(bool active) { SetActive(active, Dimmed.Get()); }
     void SetAcitveTutorialCamera(bool active);
     void SetActive(bool activates, engine::GameObject* obj);
     void SetActive(bool activates, engine::GameObject* obj, engine::Vector3 position);
@@ -96,44 +133,27 @@ public:
     bool RemoveFocusing(int idx);
     void AllRemoveFocusing();
     void FocusingAttachTo(int idx, engine::GameObject* target);
+    // Waits `delay` seconds, then runs `action`; the caller starts it.
     engine::Task WaitForTime(float delay, std::function<void()> action);
 
     // ---- Completion ----
-    // Sends one `CompleteTutorialReq` without the blocker and adds the ids to
-    // the manager's completed list; the reply is ignored.
+    // Adds the ids to the manager's completed list and sends one
+    // `CompleteTutorialReq` without the input blocker; the reply is ignored.
+    // An empty list sends nothing.
     void CompleteTutorialReq(const TutorialInfo& tutorialInfo);
     void CompleteTutorialReq(std::span<const std::int32_t> tutorialEventId);
 
-    // ---- Layout (assigned by the controller's template) ----
-    engine::Ref<engine::GameObject> TutorialCamera;
-    engine::Ref<TutorialSpeechBubbleGuide> SpeechBubbleGuide;
-    engine::Ref<engine::GameObject> Blocker;
-    engine::Ref<engine::GameObject> Dimmed;
-    engine::Ref<engine::GameObject> ClickHandEffect;
-    engine::Ref<engine::GameObject> PressHandEffect;
-    engine::Ref<engine::GameObject> ArrowEffect;
-    engine::Ref<engine::GameObject> circleFocusingTemplate;
-    engine::Ref<engine::GameObject> rectFocusingTemplate;
-
-    // Read by tests and by the host's player.
-    const std::vector<ScenarioData>& Scenarios() const { return scenarios; }
-
 protected:
     TutorialBase();
+    // A copy keeps the layout, not a run.
     TutorialBase(const TutorialBase& other);
 
-    void OnDestroy() override;
-
-    virtual engine::Task BeginTutorial(TutorialInfo& tutorialInfo);
-    virtual engine::Task EndTutorial(TutorialInfo& tutorialInfo);
-    virtual void LoadTutorialScenarios(TutorialInfo& tutorialInfo) = 0;
-
-    // ---- Step builders: each appends one step and returns its index ----
+    // ---- Step builders: each returns the index of the step it appends ----
     int AddScenarioData(ScenarioData scenario);
     // Note the order: `afterEvent` before `waitForEvent`.
     int AddScenarioData(float delay, std::function<void()> beforeEvent, std::function<void()> afterEvent,
-                        FuncEventExtension waitForEvent, std::function<void()> failEvent);
-    int WaitFor(float time, std::function<void()> beforeEvent, std::function<void()> afterEvent);
+                        FuncEventExtension waitForEvent, std::function<void()> failEvent = {});
+    int WaitFor(float time, std::function<void()> beforeEvent = {}, std::function<void()> afterEvent = {});
     int WaitButtonToClick(engine::Button* button, float delay, std::function<void()> beforeEvent,
                           std::function<void()> afterEvent, bool showHandEffect);
     int WaitButtonToClick(engine::Button* button, float delay, double waitTime, std::function<void()> beforeEvent,
@@ -141,27 +161,43 @@ protected:
     ScenarioData GenerateWaitButtonToClickScenario(engine::Button* button, float delay, double waitTime,
                                                    std::function<void()> beforeEvent,
                                                    std::function<void()> afterEvent, bool showHandEffect);
-    // One speech line for the next shown detail row from `nextIdx`, or -1.
-    int ShowSpeechBubbleGuide(const TutorialInfo& tutorialInfo, int& nextIdx, std::function<void()> before,
-                              std::function<void()> after);
+    int ShowSpeechBubbleGuide(const TutorialInfo& tutorialInfo, int& nextIdx, std::function<void()> before = {},
+                              std::function<void()> after = {});
     int ShowSpeechBubbleGuide(const gameproto::TutorialDetailBaseData& detail, float time, bool showDimmed,
-                              std::function<void()> before, std::function<void()> after);
+                              std::function<void()> before = {}, std::function<void()> after = {});
+
+    virtual engine::Task BeginTutorial(TutorialInfo& tutorialInfo);
+    virtual engine::Task EndTutorial(TutorialInfo& tutorialInfo);
+    virtual void LoadTutorialScenarios(TutorialInfo& tutorialInfo) = 0;
+
+    void OnDestroy() override;
 
     engine::Ref<engine::GameObject> gameHandler;
     std::vector<ScenarioData> scenarios;
     std::vector<engine::Ref<TutorialFocusingBase>> focusingList;
     bool onSkip = false;
     bool clearSettings = true;
-
-private:
-    void StopTasks();
-
-    engine::TaskHandle _runningTask;
-    engine::TaskHandle _guideLineTask;
-    TutorialInfo* _curTutorialInfo = nullptr;
     std::vector<engine::Vector3> _arrowStartPosList;
     std::vector<engine::Vector3> _arrowEndPosList;
     int _curScenarioIdx = 0;
+
+private:
+    struct Attachment;
+
+    engine::Task GuideLineTask(float delayTime, float animTime, bool loop);
+    engine::TaskHandle RunOnManager(engine::Task task);
+    void StopOnManager(engine::TaskHandle& handle);
+    void StopTasks();
+    bool PollingHeld() const;
+    void MarkRunDone(TutorialInfo& info);
+    int AddFocusingCopy(engine::GameObject* tmpl, engine::Vector3 pos, const std::function<void(TutorialFocusingBase&)>& size);
+    engine::TaskHandle _scenarioTask;
+    engine::TaskHandle _guideLineTask;
+    TutorialInfo* _curTutorialInfo = nullptr;
+    // Bumped by every start and clear, so a run's task knows it was ended
+    // from inside one of its own steps.
+    std::uint64_t _runId = 0;
+    std::vector<std::shared_ptr<Attachment>> _attachments;
 };
 
 }  // namespace tavor

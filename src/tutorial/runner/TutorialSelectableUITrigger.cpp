@@ -2,6 +2,7 @@
 
 #include "app/master/TutorialTable.h"
 #include "engine/GameObject.h"
+#include "tutorial/engine/TutorialManager.h"
 
 namespace tavor {
 
@@ -13,8 +14,18 @@ void TutorialSelectableUITrigger::OnCopied(const engine::CopyMap& map) {
 
 void TutorialSelectableUITrigger::Awake() {
     const auto key = static_cast<std::int32_t>(triggerTutorialEventKey);
-    const bool cleared = _services.isClearTutorial && _services.isClearTutorial(key);
-    _entry = _services.getTutorialInfo ? _services.getTutorialInfo(key) : nullptr;
+    const TutorialManager* manager = TutorialManager::GetInstance();
+    bool cleared = false;
+    if (_services.isClearTutorial) {
+        cleared = _services.isClearTutorial(key);
+    } else if (manager) {
+        cleared = manager->IsClearTutorial(key);
+    }
+    if (_services.getTutorialInfo) {
+        _entry = _services.getTutorialInfo(key);
+    } else if (manager) {
+        _entry = manager->GetTutorialInfo(key);
+    }
     _watching = !cleared;
     SetInteractable(cleared);
 }

@@ -23,6 +23,7 @@ struct TutorialInfo;
 
 class TutorialSelectableUITrigger final : public engine::Component {
 public:
+    // Unset hooks ask the tutorial manager.
     struct Services {
         std::function<bool(std::int32_t eventId)> isClearTutorial;
         std::function<const TutorialInfo*(std::int32_t eventId)> getTutorialInfo;

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/tasks/Observable.h"
+#include "tutorial/engine/TutorialManager.h"
 
 namespace tavor {
 
@@ -51,8 +52,13 @@ void TutorialTooltipTrigger::RefreshText() {
         case TooltipTypes::UnholdSubCharacter: key = "Tooltip_Msg_SubCharacter"; break;
         default: return;
     }
-    const TutorialInfo* entry =
-        _services.getTutorialInfo ? _services.getTutorialInfo(static_cast<std::int32_t>(tutorialEventKey)) : nullptr;
+    const auto eventId = static_cast<std::int32_t>(tutorialEventKey);
+    const TutorialInfo* entry = nullptr;
+    if (_services.getTutorialInfo) {
+        entry = _services.getTutorialInfo(eventId);
+    } else if (const TutorialManager* manager = TutorialManager::GetInstance()) {
+        entry = manager->GetTutorialInfo(eventId);
+    }
     TutorialTooltip* shown = tooltip.Get();
     if (!entry || !shown) return;
     auto mainIndex = [](const TutorialInfo& e) { return e.beginStageCondition ? e.beginStageCondition->mainIndex : 0; };

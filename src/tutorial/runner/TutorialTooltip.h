@@ -52,7 +52,8 @@ public:
     static constexpr double kShowSeconds = 1.5;
 
     struct Services {
-        // The tutorial entry of an event key, or null.
+        // The tutorial entry of an event key, or null. Unset: the tutorial
+        // manager's.
         std::function<const TutorialInfo*(std::int32_t eventId)> getTutorialInfo;
     };
     void SetServices(Services services) { _services = std::move(services); }
