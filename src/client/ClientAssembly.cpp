@@ -51,6 +51,7 @@
 #include "client/wiring/RootDoors.h"
 #include "client/wiring/SessionBoxes.h"
 #include "client/wiring/SystemSeams.h"
+#include "client/wiring/TutorialControllers.h"
 #include "client/wiring/TimeWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -173,6 +174,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     if (_admission) _seams.Check(*_admission);
     _seams.Check("PopupConfirmEventPurchase", ConfirmPurchaseServices());
     _seams.Check("PopupMission", MissionRootServices());
+    _seams.Check("AdventureTutorialController", ClientStageTutorialDoors());
     // The event world's panel and world kind, also checked with their scene.
     _seams.Check("AstrineEventProgressInfo", ProgressPanelServices());
     _seams.Check("AstrineEventWorld", EventWorldKindServices(_login.get()));
