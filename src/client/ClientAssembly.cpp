@@ -29,6 +29,7 @@
 #include "client/scenes/LobbySceneBuilder.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "client/wiring/BackKey.h"
+#include "client/wiring/Tutorials.h"
 #include "client/wiring/Characters.h"
 #include "client/wiring/ClientDoors.h"
 #include "client/wiring/PopupDoors.h"
@@ -278,6 +279,7 @@ void ClientAssembly::StartSystemManager(Global& root) {
     AddRestartSteps(services, _login.get());
     AddSystemSeams(services, _login.get());
     AddEffectResetStep(services);
+    AddTutorialResetStep(services);
     gate->SetServices(std::move(services));
     object->SetActive(true);
     _systemManager = object;

@@ -20,6 +20,7 @@
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/text/Localization.h"
 #include "client/wiring/Characters.h"
+#include "client/wiring/Tutorials.h"
 #include "client/wiring/Effects.h"
 #include "client/wiring/EventWiring.h"
 #include "client/wiring/LoginReplies.h"
@@ -146,6 +147,7 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
     auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
     login.tutorialServer = std::make_unique<TutorialServerServices>(login.server, *login.ui);
     login.tutorials = std::make_unique<TutorialTable>(*login.tutorialServer);
+    StartTutorialManager(login);
     AccountManager::Services account;
     account.account = &login.halvernAccount;
     account.setMainSnsType = [myInfo](std::string_view mainSns) {

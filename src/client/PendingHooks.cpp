@@ -34,12 +34,8 @@ constexpr Pending kPending[] = {
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
     // Stage, effects, tutorials, events, shop.
-    {"SystemManager.resetTutorialManager", "the tutorial manager"},
-    {"StageReadyViewServices.resetClearValueOfTutorial", "the tutorial manager"},
-    {"StageReadyViewServices.setNeedConditionData", "the tutorial manager"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
     // The event world.
-    {"AstrineEventWorld.setTutorialCondition", "the tutorial manager"},
     // Lobby menus.
     {"LobbyMenu.refreshEventIcons", "the lobby's event icons"},
 };

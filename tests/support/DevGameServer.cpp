@@ -1,5 +1,6 @@
 #include "support/DevGameServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <utility>
@@ -352,8 +353,18 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         {
             std::lock_guard lock(mutex);
             devgame::GameLoginRes* player = PlayerOf(id);
+            ++stats.tutorialCompletionRequests;
+            if (request) {
+                for (const std::int32_t event : request->tutorialeventidlist()) ++stats.tutorialCompletions[event];
+            }
             if (request && player != nullptr) {
-                for (const std::int32_t event : request->tutorialeventidlist()) player->add_tutorialeventidlist(event);
+                for (const std::int32_t event : request->tutorialeventidlist()) {
+                    const auto& listed = player->tutorialeventidlist();
+                    // The login answer lists each completed tutorial once.
+                    if (std::find(listed.begin(), listed.end(), event) == listed.end()) {
+                        player->add_tutorialeventidlist(event);
+                    }
+                }
             }
         }
         p.Reply(id, frame, devgame::CompleteTutorialRes());

@@ -323,6 +323,9 @@ struct DevGameServerStats {
     std::int32_t lastContentRewardIdx = -1;  // -1: none asked
     int userLocations = 0;  // UserLocationSigC received
     int badgeRequests = 0;  // NotificationBadgeReq answered
+    // CompleteTutorialReq received, and how often each tutorial id came in one.
+    int tutorialCompletionRequests = 0;
+    std::map<std::int32_t, int> tutorialCompletions;
     // The device facts of the last game login request (empty before one).
     std::string lastLoginDeviceId;
     std::string lastLoginDeviceLanguage;

@@ -15,6 +15,7 @@
 #include "Common.pb.h"
 #include "Result.pb.h"
 #include "app/scene/SceneType.h"
+#include "foundation/containers/Point.h"
 #include "ui/popup/PopupTypes.h"
 
 namespace tavor {
@@ -264,6 +265,21 @@ public:
     virtual void ResetOnValueOfNeedConditionData() {}
     // The current event condition becomes None.
     virtual void ClearEventCondition() {}
+    // The rules' reports of what happened in play (need actions).
+    virtual void SetNeedConditionData(std::int32_t kind, bool on) {
+        (void)kind;
+        (void)on;
+    }
+    virtual void SetNeedConditionData(std::int32_t kind, bool on, std::int32_t count) {
+        (void)kind;
+        (void)on;
+        (void)count;
+    }
+    virtual void SetNeedConditionData(std::int32_t kind, bool on, Point cell) {
+        (void)kind;
+        (void)on;
+        (void)cell;
+    }
 };
 
 }  // namespace tavor

@@ -59,6 +59,22 @@ PuxGameBoard::PuxGameBoard() : _gameRegen(std::make_unique<PuxGameRegen>()) {
     gameLogic.SetServices(&_pillRules);
 }
 
+bool PuxGameBoard::PillSkillRules::OnTutorial() const { return board != nullptr && board->Tutorial().OnTutorial(); }
+
+void PuxGameBoard::PillSkillRules::SetNeedConditionData(proto::TutorialNeedActionConditionType condition, bool on) {
+    if (board != nullptr) board->Tutorial().SetNeedConditionData(condition, on);
+}
+
+void PuxGameBoard::PillSkillRules::SetNeedConditionData(proto::TutorialNeedActionConditionType condition, bool on,
+                                                        std::int32_t count) {
+    if (board != nullptr) board->Tutorial().SetNeedConditionData(condition, on, count);
+}
+
+void PuxGameBoard::PillSkillRules::SetNeedConditionData(proto::TutorialNeedActionConditionType condition, bool on,
+                                                        Point cell) {
+    if (board != nullptr) board->Tutorial().SetNeedConditionData(condition, on, cell);
+}
+
 float PuxGameBoard::PillSkillRules::PillSpeedDownSkill() const {
     return board ? board->Skill().pillSpeedDown_Skill : 0.0f;
 }

@@ -468,6 +468,12 @@ private:
         bool IsPillStateChangeSkill() const override;
         const PuxGameBlock* PillStateChangeDragBlock() const override;
         float PillSpeedUpValue() const override;
+        // Tutorials: through the board's tutorial door.
+        bool OnTutorial() const override;
+        void SetNeedConditionData(proto::TutorialNeedActionConditionType condition, bool on) override;
+        void SetNeedConditionData(proto::TutorialNeedActionConditionType condition, bool on,
+                                  std::int32_t count) override;
+        void SetNeedConditionData(proto::TutorialNeedActionConditionType condition, bool on, Point cell) override;
     };
     const PuxPillSkills& PillSkills() const {
         return _services.pillSkills ? *_services.pillSkills : _ownPillSkills;

@@ -15,6 +15,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/wiring/Tutorials.h"
 #include "client/scenes/StageSceneItems.h"
 #include "client/wiring/CharacterCards.h"
 #include "engine/Engine.h"
@@ -132,11 +133,12 @@ PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* logi
     s.isClearTutorial = [loginPtr](std::int32_t id) {
         return loginPtr && loginPtr->tutorials && loginPtr->tutorials->IsClearTutorial(id);
     };
-    s.setNeedConditionData = [loginPtr](std::int32_t kind, bool on, std::int32_t count) {
-        if (loginPtr && loginPtr->tutorials) loginPtr->tutorials->SetNeedConditionData(kind, on, count);
+    s.setNeedConditionData = [](std::int32_t kind, bool on, std::int32_t count) {
+        if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(kind, on, count);
     };
-    // The tutorial engine's screen conditions are not run by the client yet.
-    s.setTutorialEventCondition = [](std::int32_t) {};
+    s.setTutorialEventCondition = [](std::int32_t condition) {
+        if (TutorialManager* manager = LiveTutorialManager()) manager->SetCurEventConditionType(condition);
+    };
     s.openShop = [](ShopType type) {
         if (PropertyInfoBar* bar = engine::FindObjectOfType<PropertyInfoBar>()) {
             bar->OnClickShop(type);

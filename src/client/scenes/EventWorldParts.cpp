@@ -12,6 +12,7 @@
 #include "app/root/GlobalIndicator.h"
 #include "app/stores/RichEventAdmissionInfoManager.h"
 #include "app/master/TutorialTable.h"
+#include "client/wiring/Tutorials.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/MsFileType.h"
 #include "client/ClientLogin.h"
@@ -355,13 +356,16 @@ AstrineEventWorld::EventServices EventWorldKindServices(ClientLogin* login) {
         RichEventAdmissionInfoManager* manager = RichEventAdmissionInfoManager::GetInstance();
         return manager != nullptr ? manager->GetAdmissionInfo(std::string_view(eventId)) : nullptr;
     };
-    // setTutorialCondition waits for the tutorial manager (a pending hook).
+    s.setTutorialCondition = [](proto::TutorialEventConditionType condition) {
+        if (TutorialManager* manager = LiveTutorialManager()) manager->SetCurEventConditionType(condition);
+    };
     // Without a tutorial table no tutorial is held.
     const auto table = [login]() -> TutorialTable* {
         return login != nullptr && login->tutorials && login->tutorials->IsBuilt() ? login->tutorials.get() : nullptr;
     };
     s.setNeedConditionData = [table](proto::TutorialNeedActionConditionType kind, bool on) {
-        if (TutorialTable* t = table()) t->SetNeedConditionData(kind, on);
+        if (table() == nullptr) return;
+        if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(kind, on);
     };
     s.hasTutorial = [table](std::int32_t id) {
         const TutorialTable* t = table();

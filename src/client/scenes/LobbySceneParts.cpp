@@ -1,4 +1,5 @@
 #include "client/scenes/LobbySceneParts.h"
+#include "client/wiring/Tutorials.h"
 
 #include <memory>
 #include <optional>
@@ -457,6 +458,11 @@ LobbyScene::Services SceneServices() {
         if (top && top->Popup.Get()) stack->Close(top->Popup.Get(), result);
     };
     s.openExitPopup = [] { PopupManager::OpenExitPopup(); };
+    s.tutorialEvent = ReportTutorialCondition;
+    s.tutorialRunning = [] {
+        const TutorialManager* manager = LiveTutorialManager();
+        return manager != nullptr && manager->OnTutorial();
+    };
     s.onMenusStarted = LogLobbyMenus;
     return s;
 }

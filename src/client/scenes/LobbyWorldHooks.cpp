@@ -1,4 +1,5 @@
 #include "client/scenes/LobbyWorldHooks.h"
+#include "client/wiring/Tutorials.h"
 
 #include <memory>
 #include <string>
@@ -43,6 +44,15 @@ GlobalFriend* Friends() {
 }  // namespace
 
 void AddPostGameHooks(LobbyWorld::Services& s, const ClientLogin* login) {
+    s.tutorialEvent = ReportTutorialCondition;
+    s.tutorialRunning = [] {
+        const TutorialManager* manager = LiveTutorialManager();
+        return manager != nullptr && manager->OnTutorial();
+    };
+    s.hideTutorial = [] {
+        const TutorialManager* manager = LiveTutorialManager();
+        return manager != nullptr && manager->HideTutorial();
+    };
     if (login && login->tutorials) {
         const TutorialTable* table = login->tutorials.get();
         s.isTutorialCleared = [table](std::int32_t id) { return table->IsClearTutorial(id); };

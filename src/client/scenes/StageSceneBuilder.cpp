@@ -9,6 +9,7 @@
 #include "app/master/GlobalMaster.h"
 #include "app/master/GlobalTable.h"
 #include "app/master/TutorialTable.h"
+#include "client/wiring/Tutorials.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
@@ -306,20 +307,6 @@ private:
     engine::Ref<PuxsGameRegenInfo> _widget;
 };
 
-// No tutorial engine runs in the client yet: no tutorial runs here, and the
-// tutorials the player has cleared (the login's table) unlock the in-game
-// item slots.
-class ClearedTutorials final : public PuxsPanelTutorial {
-public:
-    explicit ClearedTutorials(const TutorialTable* table) : _table(table) {}
-    bool IsClearTutorial(std::int32_t tutorialId) const override {
-        return _table && _table->IsClearTutorial(tutorialId);
-    }
-
-private:
-    const TutorialTable* _table;
-};
-
 StageSceneParts* g_current = nullptr;
 
 engine::GameObject* Child(const char* name, engine::GameObject& parent) {
@@ -342,8 +329,9 @@ struct StageSceneParts::Owned {
     RootIndicator indicator;
     FieldPanelStage rest;
     MissionBoardStage missionStage{&rest};
-    PuxBoardTutorial noTutorial;
-    std::unique_ptr<ClearedTutorials> panelTutorial;
+    // The tutorial manager's doors.
+    ManagerBoardTutorial boardTutorial;
+    ManagerPanelTutorial panelTutorial;
     PuxGameBoardDoor boardDoor;
     PuxsStageSkills skills;
     std::unique_ptr<PooledBoardEffects> boardEffects;
@@ -514,9 +502,8 @@ void FillResultPanel(PuxsPanelResult& result, StageSceneParts::Owned& parts, Cli
     s.progress = myInfo ? &myInfo->singleGameInfo : nullptr;
     PuxsPanelResultDoors& d = s.doors;
     if (login && login->tutorials) {
-        TutorialTable* tutorials = login->tutorials.get();
-        d.setNeedConditionData = [tutorials](std::int32_t kind, bool on, std::int32_t count) {
-            tutorials->SetNeedConditionData(kind, on, count);
+        d.setNeedConditionData = [](std::int32_t kind, bool on, std::int32_t count) {
+            if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(kind, on, count);
         };
     }
     d.openClearPopup = [](const MapInfo& map, PopupGameResultClearArgs args) {
@@ -742,7 +729,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     boardServices.boxes = &parts.boxes;
     boardServices.scenes = &parts.scenes;
     boardServices.stage = &parts.missionStage;
-    boardServices.tutorial = &parts.noTutorial;
+    boardServices.tutorial = &parts.boardTutorial;
     parts.skills.FillBoardServices(boardServices);
     boardServices.effects = parts.boardEffects.get();
     boardServices.assistants = &skills->Assistants();
@@ -985,8 +972,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         return true;
     };
     panelServices.popups = &InGamePanelPopups();
-    parts.panelTutorial = std::make_unique<ClearedTutorials>(login ? login->tutorials.get() : nullptr);
-    panelServices.tutorial = parts.panelTutorial.get();
+    panelServices.tutorial = &parts.panelTutorial;
     WireStageMissions(missionRef, panelServices, *board, parts.missionStage);
     panel->SetServices(std::move(panelServices));
 

@@ -4,6 +4,7 @@
 #include "app/stores/GlobalBonusStage.h"
 #include "assets/bundle/BuiltInAssets.h"
 #include "client/scenes/LobbySceneParts.h"
+#include "client/wiring/Tutorials.h"
 #include "engine/Engine.h"
 #include "popups/stage/ready/views/StageReadyViewServices.h"
 #include "world/event/WorldProgressState.h"
@@ -22,6 +23,12 @@ StageReadyViewServices ViewServices(Global& root) {
         Global* global = Global::GetInstance();
         const auto* myInfo = global ? dynamic_cast<const GlobalMyInfo*>(global->MyInfo()) : nullptr;
         return myInfo ? &myInfo->singleGameInfo : nullptr;
+    };
+    services.resetClearValueOfTutorial = [](std::int32_t tutorialId, bool cleared) {
+        if (TutorialManager* manager = LiveTutorialManager()) manager->ResetClearValueOfTutorial(tutorialId, cleared ? 1 : 0);
+    };
+    services.setNeedConditionData = [](std::int32_t condition, bool on) {
+        if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(condition, on);
     };
     return services;
 }

@@ -1,0 +1,250 @@
+#include "client/wiring/Tutorials.h"
+
+#include <map>
+#include <utility>
+
+#include "app/play/GameState.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
+#include "client/ClientLogin.h"
+#include "engine/Engine.h"
+#include "session/BrisaNet.h"
+#include "tutorial/controllers/BaseTutorialController.h"
+#include "ui/popup/PopupHooks.h"
+#include "ui/system/SystemManager.h"
+#include "world/lobby/LobbyWorld.h"
+
+namespace tavor {
+
+namespace {
+
+struct ConditionName {
+    const char* name;
+    std::int32_t value;
+};
+
+constexpr ConditionName kConditionNames[] = {
+    {"None", 0},
+    {"IngamePlaying", 1},
+    {"IngameAfterReadyGo", 2},
+    {"IngameBeforeReadyGo", 3},
+    {"WorldMapStay", 4},
+    {"WorldAfterStageClearDrama", 5},
+    {"WorldBeforeStageClearDrama", 6},
+    {"StageReadyOpen", 7},
+    {"MultiLobbyStay", 8},
+    {"MultiIngameEnter", 9},
+    {"MultiIngamePlaying", 10},
+    {"ScoutSceneStay", 11},
+    {"BuddySceneStay", 12},
+    {"FriendPopupOpen", 13},
+    {"IngameEnd", 14},
+    {"WorldMapEnter", 15},
+    {"EventStageEnter", 16},
+    {"AstrineEnter", 17},
+    {"AstrineStay", 18},
+    {"FlagIngameClear", 101},
+    {"FlagFriendLink", 102},
+    {"Always", 1000},
+};
+
+std::map<TutorialContentType, TutorialControllerFactory>& Factories() {
+    static std::map<TutorialContentType, TutorialControllerFactory> factories;
+    return factories;
+}
+
+// The popup stack's question "does a tutorial run", for the process.
+engine::Subscription& RunningHook() {
+    static engine::Subscription handle;
+    return handle;
+}
+
+std::optional<StageId> StageOf(const MapInfo* map) {
+    if (map == nullptr) return std::nullopt;
+    return StageId{static_cast<std::int32_t>(map->mapType), map->mainIndex, map->subIndex};
+}
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+bool Connected() {
+    BrisaNet* net = BrisaNet::GetInstance();
+    return net != nullptr && net->IsConnected();
+}
+
+bool UserLoggedIn() {
+    BrisaNet* net = BrisaNet::GetInstance();
+    if (net == nullptr || !net->IsConnected()) return false;
+    const Skarn::User::UserAgent* agent = net->User().UserAgent();
+    return agent != nullptr && agent->IsLoggedIn();
+}
+
+TutorialControllerMade MakeController(TutorialContentType content, engine::GameObject& canvas) {
+    if (auto it = Factories().find(content); it != Factories().end() && it->second) {
+        TutorialControllerMade made = it->second(canvas);
+        if (made.controller != nullptr) return made;
+    }
+    engine::GameObject* object = engine::Engine::Instance().CreateObject("baseTutorialController", &canvas.transform());
+    TutorialControllerMade made;
+    made.controller = object->AddComponent<BaseTutorialController>();
+    return made;
+}
+
+TutorialManagerServices ManagerServices() {
+    TutorialManagerServices s;
+    s.isConnected = Connected;
+    s.isLoggedIn = UserLoggedIn;
+    s.isSceneLoading = [] {
+        Global* root = Global::GetInstance();
+        return root != nullptr && root->Scene().LoadingScene != SCENE_TYPE::NONE;
+    };
+    s.isGamePaused = [] {
+        Global* root = Global::GetInstance();
+        const GlobalPlayInfo* play = root != nullptr ? root->PlayInfo() : nullptr;
+        return play != nullptr && play->gameState.Value() == GameState::Pause;
+    };
+    s.highestStage = []() -> std::optional<StageId> {
+        const GlobalMyInfo* info = MyInfo();
+        if (info == nullptr) return std::nullopt;
+        const std::shared_ptr<const MapInfo> map = info->singleGameInfo.GetHighestStageMapInfo();
+        return StageOf(map.get());
+    };
+    s.boardStage = []() -> std::optional<StageId> {
+        Global* root = Global::GetInstance();
+        const GlobalPlayInfo* play = root != nullptr ? root->PlayInfo() : nullptr;
+        return play != nullptr ? StageOf(play->PuxMapData.get()) : std::nullopt;
+    };
+    s.makeController = MakeController;
+    s.loadLobbyScene = [] {
+        if (Global* root = Global::GetInstance()) root->Scene().GoToScene(SCENE_TYPE::LobbyScene);
+    };
+    s.leaveRoom = [](std::function<void(std::int32_t)> onResult) {
+        if (BrisaNet* net = BrisaNet::GetInstance()) {
+            net->LeaveRoom([onResult = std::move(onResult)](Skarn::Defines::ResultCodeLeaveRoom code) {
+                onResult(static_cast<std::int32_t>(code));
+            });
+        }
+    };
+    s.isStageSceneCurrent = [] {
+        Global* root = Global::GetInstance();
+        return root != nullptr && root->Scene().CurMainSceneProperty().Value() == SCENE_TYPE::PuxsGameScene;
+    };
+    s.openStageReadyPopup = [](std::string stageId) {
+        GlobalMyInfo* info = MyInfo();
+        if (info == nullptr) return;
+        const auto stage = info->singleGameInfo.GetStageData(stageId);
+        if (!stage) return;
+        if (LobbyWorld* world = engine::FindObjectOfType<LobbyWorld>()) {
+            if (stage->mapInfo) world->OpenStageReadyPopup(*stage->mapInfo, true);
+        }
+    };
+    return s;
+}
+
+}  // namespace
+
+void StartTutorialManager(ClientLogin& login) {
+    TutorialManager* manager = TutorialManager::Inst();
+    if (manager == nullptr) return;
+    const bool fresh = !manager->Services().makeController;
+    if (fresh) {
+        manager->SetServices(ManagerServices());
+        if (Global* root = Global::GetInstance()) manager->FollowScenes(root->Scene().CurSceneProperty());
+        RunningHook() = PopupHooks::tutorialRunning.Install([] {
+            const TutorialManager* live = LiveTutorialManager();
+            return live != nullptr && live->OnTutorial();
+        });
+    }
+    manager->SetTutorials(login.tutorials.get());
+}
+
+TutorialManager* LiveTutorialManager() { return TutorialManager::GetInstance(); }
+
+std::optional<std::int32_t> TutorialConditionByName(std::string_view name) {
+    for (const ConditionName& c : kConditionNames) {
+        if (name == c.name) return c.value;
+    }
+    return std::nullopt;
+}
+
+void ReportTutorialCondition(std::string_view name) {
+    TutorialManager* manager = LiveTutorialManager();
+    const std::optional<std::int32_t> condition = TutorialConditionByName(name);
+    if (manager != nullptr && condition) manager->SetCurEventConditionType(*condition);
+}
+
+void RegisterTutorialController(TutorialContentType content, TutorialControllerFactory factory) {
+    Factories()[content] = std::move(factory);
+}
+
+void AddTutorialResetStep(SystemServices& services) {
+    services.resetTutorialManager = [] {
+        if (TutorialManager* manager = LiveTutorialManager()) manager->ResetManager();
+    };
+}
+
+// ---- The board's door ----
+
+bool ManagerBoardTutorial::OnTutorial() const {
+    const TutorialManager* manager = LiveTutorialManager();
+    return manager != nullptr && manager->OnTutorial();
+}
+void ManagerBoardTutorial::ResetOnValueOfNeedConditionData() {
+    if (TutorialManager* manager = LiveTutorialManager()) manager->ResetOnValueOfNeedConditionData();
+}
+void ManagerBoardTutorial::ClearEventCondition() {
+    if (TutorialManager* manager = LiveTutorialManager()) manager->SetCurEventConditionType(0);
+}
+void ManagerBoardTutorial::SetNeedConditionData(std::int32_t kind, bool on) {
+    if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(kind, on);
+}
+void ManagerBoardTutorial::SetNeedConditionData(std::int32_t kind, bool on, std::int32_t count) {
+    if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(kind, on, count);
+}
+void ManagerBoardTutorial::SetNeedConditionData(std::int32_t kind, bool on, Point cell) {
+    if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(kind, on, cell);
+}
+
+// ---- The stage panel's door ----
+
+bool ManagerPanelTutorial::OnTutorial() const {
+    const TutorialManager* manager = LiveTutorialManager();
+    return manager != nullptr && manager->OnTutorial();
+}
+engine::Subscription ManagerPanelTutorial::SubscribeOnTutorial(std::function<void(bool)> onValue) {
+    TutorialManager* manager = LiveTutorialManager();
+    if (manager == nullptr) {
+        onValue(false);
+        return {};
+    }
+    return manager->OnTutorialObservable().Subscribe([onValue = std::move(onValue)](const bool& on) { onValue(on); });
+}
+PanelTutorialEvent ManagerPanelTutorial::CurEventConditionType() const {
+    const TutorialManager* manager = LiveTutorialManager();
+    const std::int32_t current = manager != nullptr ? manager->CurEventConditionType() : 0;
+    return current >= 0 && current <= 3 ? static_cast<PanelTutorialEvent>(current) : PanelTutorialEvent::None;
+}
+void ManagerPanelTutorial::SetCurEventConditionType(PanelTutorialEvent type) {
+    if (TutorialManager* manager = LiveTutorialManager()) {
+        manager->SetCurEventConditionType(static_cast<std::int32_t>(type));
+    }
+}
+void ManagerPanelTutorial::ResetClearValueOfTutorial(std::int32_t tutorialId, std::int32_t clearCount) {
+    if (TutorialManager* manager = LiveTutorialManager()) manager->ResetClearValueOfTutorial(tutorialId, clearCount);
+}
+void ManagerPanelTutorial::SetNeedActionData(std::int32_t action) {
+    if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(action, true);
+}
+void ManagerPanelTutorial::SetNeedConditionData(std::int32_t kind, bool on, std::int32_t count) {
+    if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(kind, on, count);
+}
+bool ManagerPanelTutorial::IsClearTutorial(std::int32_t tutorialId) const {
+    const TutorialManager* manager = LiveTutorialManager();
+    return manager != nullptr && manager->IsClearTutorial(tutorialId);
+}
+
+}  // namespace tavor

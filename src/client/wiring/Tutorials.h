@@ -1,0 +1,65 @@
+#pragma once
+// The tutorial manager in the running client: made at login over the login's
+// tutorial table, its services filled from the root, the game-server facade
+// and the scene flow; the doors the screens report through; the controllers
+// of each screen family, made by the factories registered here (the base
+// controller for a family without one).
+//
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "board/game/PuxBoardServices.h"
+#include "stage/hud/PuxsPanelPlayDoors.h"
+#include "tutorial/engine/TutorialManager.h"
+
+namespace tavor {
+
+struct ClientLogin;
+struct SystemServices;
+
+// Makes the manager (once) and points it at the login's table. Safe to call
+// again after a re-login.
+void StartTutorialManager(ClientLogin& login);
+// The manager, or null before the login made it.
+TutorialManager* LiveTutorialManager();
+
+// A condition by its member name ("WorldMapStay"); none for an unknown name.
+std::optional<std::int32_t> TutorialConditionByName(std::string_view name);
+// Reports a condition by name to the manager (nothing before the login).
+void ReportTutorialCondition(std::string_view name);
+
+// The controller of one screen family; the host's tutorial parts register
+// theirs before the first tutorial runs.
+using TutorialControllerFactory = std::function<TutorialControllerMade(engine::GameObject& canvas)>;
+void RegisterTutorialController(TutorialContentType content, TutorialControllerFactory factory);
+
+// The restart step of the system manager.
+void AddTutorialResetStep(SystemServices& services);
+
+// The board's and the stage panel's tutorial doors over the manager.
+class ManagerBoardTutorial final : public PuxBoardTutorial {
+public:
+    bool OnTutorial() const override;
+    void ResetOnValueOfNeedConditionData() override;
+    void ClearEventCondition() override;
+    void SetNeedConditionData(std::int32_t kind, bool on) override;
+    void SetNeedConditionData(std::int32_t kind, bool on, std::int32_t count) override;
+    void SetNeedConditionData(std::int32_t kind, bool on, Point cell) override;
+};
+
+class ManagerPanelTutorial final : public PuxsPanelTutorial {
+public:
+    bool OnTutorial() const override;
+    engine::Subscription SubscribeOnTutorial(std::function<void(bool)> onValue) override;
+    PanelTutorialEvent CurEventConditionType() const override;
+    void SetCurEventConditionType(PanelTutorialEvent type) override;
+    void ResetClearValueOfTutorial(std::int32_t tutorialId, std::int32_t clearCount) override;
+    void SetNeedActionData(std::int32_t action) override;
+    void SetNeedConditionData(std::int32_t kind, bool on, std::int32_t count) override;
+    bool IsClearTutorial(std::int32_t tutorialId) const override;
+};
+
+}  // namespace tavor
