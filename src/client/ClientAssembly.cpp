@@ -109,6 +109,7 @@ void ClientAssembly::Build() {
     UseAndroidPlatform();
     if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>(true));
     engine.application().SetVersion(_options.appVersion);
+    RegisterClientTutorialControllers();
     ClientSceneBuilders scenes;
     scenes.builders[SCENE_TYPE::LoginScene] = [this](engine::GameObject& root) { BuildLoginScene(root); };
     scenes.builders[SCENE_TYPE::LobbyScene] = [this](engine::GameObject& root) { BuildLobbyScene(root, _login.get()); };

@@ -8,6 +8,7 @@
 #include "app/root/GlobalIndicator.h"
 #include "assets/sound/SoundManager.h"
 #include "client/scenes/StageSceneBuilder.h"
+#include "client/wiring/Tutorials.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -130,11 +131,14 @@ StageTutorialDoors ClientStageTutorialDoors() {
     return d;
 }
 
-TutorialControllerMade MakeClientTutorialController(TutorialContentType content, engine::GameObject& canvas) {
-    if (content != TutorialContentType::SingleGameTutorial) return {};
+TutorialControllerMade MakeStageTutorialController(engine::GameObject& canvas) {
     StageSceneParts* parts = StageSceneParts::Current();
     if (!parts || !parts->Field()) return {};
     return {MakeStageController(canvas), &parts->Field()->gameObject()};
+}
+
+void RegisterClientTutorialControllers() {
+    RegisterTutorialController(TutorialContentType::SingleGameTutorial, MakeStageTutorialController);
 }
 
 }  // namespace tavor

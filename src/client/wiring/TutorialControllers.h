@@ -1,11 +1,10 @@
 #pragma once
-// The tutorial controllers of the screen families, as the tutorial manager's
-// factory makes them under its canvas: the stage's controller
+// The tutorial controllers of the screen families made here, under the
+// tutorial manager's canvas: the stage's controller
 // (`AdventureTutorialController`, content SingleGameTutorial) over the stage
 // scene's field, with its overlays, skip button, fast-forward toggle, guide
-// effects and doors; every other family with a controller of its own gets
-// the base controller that shows the entry's lines. A family whose screen is
-// not loaded gets none.
+// effects and doors. Without a stage scene it makes none (the manager's
+// fallback then applies).
 //
 // Main thread only.
 #include "tutorial/controllers/AdventureTutorialController.h"
@@ -17,7 +16,9 @@ namespace tavor {
 // game-server facade, the realtime agent, the popup stack and the sound.
 StageTutorialDoors ClientStageTutorialDoors();
 
-// The manager's `makeController`.
-TutorialControllerMade MakeClientTutorialController(TutorialContentType content, engine::GameObject& canvas);
+// The stage's controller under `canvas`, its screen root the stage field.
+TutorialControllerMade MakeStageTutorialController(engine::GameObject& canvas);
+// Registers the factories above with the manager's wiring.
+void RegisterClientTutorialControllers();
 
 }  // namespace tavor
