@@ -75,9 +75,9 @@ protected:
         doors.sendGamePause = [this](bool on) { pauses.push_back(on); };
         doors.playSound = [](const std::string&, SOUND_DATA_TYPE, SOUND_PLAY_TYPE) {};
         doors.showFullIndicator = [this] { ++indicatorShown; };
-        doors.hideIndicator = [] {};
+        doors.hideIndicator = [this] { ++indicatorHidden; };
         doors.isJoinedRoom = [this] { return joinedRoom; };
-        doors.stageReadyStartButton = [] { return nullptr; };
+        doors.stageReadyStartButton = [this] { return startButton; };
         doors.openActiveItemPopup = [](PuxsGameActiveItemSlot&, std::function<void()> onClosed) { onClosed(); };
         controller->SetDoors(std::move(doors));
         root->SetActive(true);
@@ -135,6 +135,8 @@ protected:
     AdventureTutorialController* controller = nullptr;
     std::vector<bool> pauses;
     int indicatorShown = 0;
+    int indicatorHidden = 0;
+    engine::Button* startButton = nullptr;
     bool joinedRoom = true;
 };
 
@@ -225,6 +227,35 @@ TEST_F(StageControllerTest, SkippedScriptedLessonEndsTheStageAsClearedAndWaitsFo
     // Only the lesson's own report: an AutoPlay run sends none of its own.
     EXPECT_EQ(tableServer.reports.size(), 1u);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+}
+
+// The stage-ready popup's lesson: the indicator goes after 3 s, the line
+// shows, then the hand rests on the popup's start until it is pressed.
+TEST_F(StageControllerTest, StageReadyLessonPointsAtTheStartButtonUntilItIsPressed) {
+    auto* start = engine().CreateObject("StartButton");
+    start->transform().SetPosition({120, 340, 0});
+    startButton = start->AddComponent<engine::Button>();
+    TutorialInfo info = Entry(10014, proto::TUTORIAL_TYPE_AUTO_PLAY, proto::TUTORIAL_EVENT_CONDITION_TYPE_STAGE_READY_OPEN);
+    gameproto::TutorialDetailBaseData line;
+    line.set_tutorialmsgkey("Tutorial_AfterBasicRule_1");
+    line.set_time(0.5f);
+    info.detailList.push_back(line);
+    controller->StartTutorial(info);
+    Frames(140);  // 2.8 s
+    EXPECT_EQ(indicatorHidden, 0);
+    EXPECT_FALSE(controller->ClickHandEffect->activeSelf());
+    ASSERT_TRUE(FramesUntil([&] { return controller->ClickHandEffect->activeSelf(); }, 500)) << "no hand";
+    EXPECT_EQ(indicatorHidden, 1);
+    const engine::Vector3 hand = controller->ClickHandEffect->transform().position();
+    EXPECT_FLOAT_EQ(hand.x, 120);
+    EXPECT_FLOAT_EQ(hand.y, 340);
+    // Waits on the button, however long.
+    Frames(500);
+    EXPECT_TRUE(Running());
+    EXPECT_TRUE(pauses.empty());
+    ASSERT_TRUE(startButton->Click());
+    RunToEnd(50);
+    EXPECT_FALSE(controller->ClickHandEffect->activeSelf());
 }
 
 }  // namespace
