@@ -230,31 +230,48 @@ TEST_F(StageControllerTest, SkippedScriptedLessonEndsTheStageAsClearedAndWaitsFo
 }
 
 // The stage-ready popup's lesson: the indicator goes after 3 s, the line
-// shows, then the hand rests on the popup's start until it is pressed.
-TEST_F(StageControllerTest, StageReadyLessonPointsAtTheStartButtonUntilItIsPressed) {
-    auto* start = engine().CreateObject("StartButton");
-    start->transform().SetPosition({120, 340, 0});
-    startButton = start->AddComponent<engine::Button>();
-    TutorialInfo info = Entry(10014, proto::TUTORIAL_TYPE_AUTO_PLAY, proto::TUTORIAL_EVENT_CONDITION_TYPE_STAGE_READY_OPEN);
-    gameproto::TutorialDetailBaseData line;
-    line.set_tutorialmsgkey("Tutorial_AfterBasicRule_1");
-    line.set_time(0.5f);
-    info.detailList.push_back(line);
-    controller->StartTutorial(info);
-    Frames(140);  // 2.8 s
-    EXPECT_EQ(indicatorHidden, 0);
-    EXPECT_FALSE(controller->ClickHandEffect->activeSelf());
-    ASSERT_TRUE(FramesUntil([&] { return controller->ClickHandEffect->activeSelf(); }, 500)) << "no hand";
-    EXPECT_EQ(indicatorHidden, 1);
-    const engine::Vector3 hand = controller->ClickHandEffect->transform().position();
-    EXPECT_FLOAT_EQ(hand.x, 120);
-    EXPECT_FLOAT_EQ(hand.y, 340);
-    // Waits on the button, however long.
-    Frames(500);
-    EXPECT_TRUE(Running());
-    EXPECT_TRUE(pauses.empty());
+// shows, then the hand rests on the popup's start for at most 2 s; a press
+// ends the step at once.
+class StageReadyLessonTest : public StageControllerTest {
+protected:
+    // Runs the lesson up to the hand on the start button.
+    void RunToTheHand() {
+        auto* start = engine().CreateObject("StartButton");
+        start->transform().SetPosition({120, 340, 0});
+        startButton = start->AddComponent<engine::Button>();
+        info = Entry(10014, proto::TUTORIAL_TYPE_AUTO_PLAY, proto::TUTORIAL_EVENT_CONDITION_TYPE_STAGE_READY_OPEN);
+        gameproto::TutorialDetailBaseData line;
+        line.set_tutorialmsgkey("Tutorial_AfterBasicRule_1");
+        line.set_time(0.5f);
+        info.detailList.push_back(line);
+        controller->StartTutorial(info);
+        Frames(140);  // 2.8 s
+        EXPECT_EQ(indicatorHidden, 0);
+        EXPECT_FALSE(controller->ClickHandEffect->activeSelf());
+        ASSERT_TRUE(FramesUntil([&] { return controller->ClickHandEffect->activeSelf(); }, 500)) << "no hand";
+        EXPECT_EQ(indicatorHidden, 1);
+        const engine::Vector3 hand = controller->ClickHandEffect->transform().position();
+        EXPECT_FLOAT_EQ(hand.x, 120);
+        EXPECT_FLOAT_EQ(hand.y, 340);
+    }
+    TutorialInfo info;
+};
+
+TEST_F(StageReadyLessonTest, APressOnTheStartEndsIt) {
+    RunToTheHand();
+    Frames(50);  // 1 s
+    ASSERT_TRUE(Running());
     ASSERT_TRUE(startButton->Click());
-    RunToEnd(50);
+    RunToEnd(5);
+    EXPECT_FALSE(controller->ClickHandEffect->activeSelf());
+    EXPECT_TRUE(pauses.empty());
+}
+
+TEST_F(StageReadyLessonTest, WithoutAPressItEndsAfterTwoSeconds) {
+    RunToTheHand();
+    Frames(90);  // 1.8 s
+    EXPECT_TRUE(Running());
+    RunToEnd(30);
     EXPECT_FALSE(controller->ClickHandEffect->activeSelf());
 }
 
