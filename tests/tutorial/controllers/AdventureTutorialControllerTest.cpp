@@ -229,6 +229,21 @@ TEST_F(StageControllerTest, SkippedScriptedLessonEndsTheStageAsClearedAndWaitsFo
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
 }
 
+// A controller destroyed while its run closes takes the closing with it: the
+// rest of the closing (one frame later) must not resume on the freed
+// controller, which crashes.
+TEST_F(StageControllerTest, DestroyedWhileClosingTheRunStopsItsClosing) {
+    TutorialInfo info = Entry(20999, proto::TUTORIAL_TYPE_DEMO, proto::TUTORIAL_EVENT_CONDITION_TYPE_INGAME_PLAYING);
+    controller->StartTutorial(info);
+    Frame();  // the loading frame: the blocker is down again
+    ASSERT_TRUE(FramesUntil([&] { return controller->Blocker->activeSelf(); }, 200)) << "the run never closed";
+    ASSERT_EQ(pauses, (std::vector<bool>{true, false}));
+    engine::DestroyImmediate(&controller->gameObject());
+    controller = nullptr;
+    Frames(10);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+}
+
 // The stage-ready popup's lesson: the indicator goes after 3 s, the line
 // shows, then the hand rests on the popup's start for at most 2 s; a press
 // ends the step at once.
