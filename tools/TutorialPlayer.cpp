@@ -26,14 +26,26 @@ float Distance(engine::Vector3 a, engine::Vector3 b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// The manager's controller, else any controller with a run under way.
+TutorialBase* RunningController() {
+    TutorialManager* manager = TutorialManager::GetInstance();
+    if (manager == nullptr || !manager->OnTutorial()) return nullptr;
+    if (TutorialBase* current = manager->CurTutorialController(); current != nullptr && current->IsRunning()) {
+        return current;
+    }
+    for (TutorialBase* controller : engine::FindObjectsOfType<TutorialBase>()) {
+        if (controller->IsRunning()) return controller;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void TutorialPlayer::Update() {
-    TutorialManager* manager = TutorialManager::GetInstance();
-    TutorialBase* controller = manager != nullptr && manager->OnTutorial() ? manager->CurTutorialController() : nullptr;
+    TutorialBase* controller = RunningController();
     const TutorialInfo* info = controller != nullptr ? controller->CurTutorialInfo() : nullptr;
     const std::optional<std::int32_t> id =
-        info != nullptr && controller->IsRunning() ? std::optional<std::int32_t>(info->baseData.eventid()) : std::nullopt;
+        info != nullptr ? std::optional<std::int32_t>(info->baseData.eventid()) : std::nullopt;
     if (id != _running) {
         if (_running) engine::Debug::Log("tutorial: " + std::to_string(*_running) + " ended");
         _running = id;
@@ -48,13 +60,12 @@ void TutorialPlayer::Update() {
     }
     if (!id) return;
     const int step = controller->CurScenarioIdx();
-    AnswerTheLine(*id, step);
-    PressUnderTheHand(*id, step);
+    AnswerTheLine(*controller, *id, step);
+    PressUnderTheHand(*controller, *id, step);
 }
 
-void TutorialPlayer::AnswerTheLine(std::int32_t id, int step) {
-    TutorialBase* controller = TutorialManager::Inst()->CurTutorialController();
-    TutorialSpeechBubbleGuide* guide = controller->SpeechBubbleGuide.Get();
+void TutorialPlayer::AnswerTheLine(TutorialBase& controller, std::int32_t id, int step) {
+    TutorialSpeechBubbleGuide* guide = controller.SpeechBubbleGuide.Get();
     engine::Button* area = guide != nullptr ? guide->ClickArea.Get() : nullptr;
     if (guide == nullptr || !guide->IsShow() || area == nullptr || !Shown(&area->gameObject()) ||
         !area->IsInteractable()) {
@@ -76,9 +87,8 @@ void TutorialPlayer::AnswerTheLine(std::int32_t id, int step) {
     engine::Debug::Log("tutorial: " + std::to_string(id) + " tapped the line \"" + text + "\"");
 }
 
-void TutorialPlayer::PressUnderTheHand(std::int32_t id, int step) {
-    TutorialBase* controller = TutorialManager::Inst()->CurTutorialController();
-    const engine::GameObject* hand = controller->ClickHandEffect.Get();
+void TutorialPlayer::PressUnderTheHand(TutorialBase& controller, std::int32_t id, int step) {
+    const engine::GameObject* hand = controller.ClickHandEffect.Get();
     if (!Shown(hand)) {
         _handSince.reset();
         return;
@@ -94,8 +104,7 @@ void TutorialPlayer::PressUnderTheHand(std::int32_t id, int step) {
     const engine::Vector3 at = hand->transform().position();
     engine::Button* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
-    const engine::Button* area =
-        controller->SpeechBubbleGuide ? controller->SpeechBubbleGuide->ClickArea.Get() : nullptr;
+    const engine::Button* area = controller.SpeechBubbleGuide ? controller.SpeechBubbleGuide->ClickArea.Get() : nullptr;
     for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
         if (button == area || !Shown(&button->gameObject()) || !button->IsInteractable()) continue;
         const float d = Distance(button->transform().position(), at);

@@ -20,6 +20,8 @@
 
 namespace tavor {
 
+class TutorialBase;
+
 class TutorialPlayer final : public engine::Component {
 public:
     static constexpr double kReadSeconds = 0.6;
@@ -34,8 +36,8 @@ protected:
     void Update() override;
 
 private:
-    void AnswerTheLine(std::int32_t id, int step);
-    void PressUnderTheHand(std::int32_t id, int step);
+    void AnswerTheLine(TutorialBase& controller, std::int32_t id, int step);
+    void PressUnderTheHand(TutorialBase& controller, std::int32_t id, int step);
 
     std::optional<std::int32_t> _running;
     std::vector<std::int32_t> _started;
