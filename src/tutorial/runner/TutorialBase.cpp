@@ -5,6 +5,8 @@
 #include <numbers>
 #include <utility>
 
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -82,7 +84,11 @@ void TutorialBase::Init(engine::GameObject* handler) {
 
 engine::TaskHandle TutorialBase::StartTutorial(TutorialInfo& tutorialInfo) {
     TutorialManager::Inst()->SetOnTutorial(true);
-    if (const auto& lower = TutorialRunnerHooks::clearGoToNextStage.Get()) lower();
+    if (const auto& lower = TutorialRunnerHooks::clearGoToNextStage.Get()) {
+        lower();
+    } else if (Global* root = Global::GetInstance()) {
+        if (auto* myInfo = dynamic_cast<GlobalMyInfo*>(root->MyInfo())) myInfo->singleGameInfo.isGoToNextStage = false;
+    }
     _curTutorialInfo = &tutorialInfo;
     onSkip = false;
     StopOnManager(_scenarioTask);

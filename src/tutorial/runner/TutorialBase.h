@@ -69,7 +69,7 @@ struct ScenarioData {
 // What the runner needs of the client beyond the tutorial manager.
 struct TutorialRunnerHooks {
     // Lowers the player's "go on to the next stage" flag of the stage flow.
-    // Empty: nothing to lower.
+    // Empty: the flag of the root's player data.
     static inline HookSlot<void()> clearGoToNextStage;
 };
 

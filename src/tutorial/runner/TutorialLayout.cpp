@@ -1,6 +1,7 @@
 #include "tutorial/runner/TutorialLayout.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -35,7 +36,7 @@ engine::GameObject* Overlay(const char* name, engine::GameObject& parent) {
     return go;
 }
 
-TutorialSpeechBubbleGuide* BuildGuide(engine::GameObject& parent) {
+TutorialSpeechBubbleGuide* BuildGuide(engine::GameObject& parent, Pux3DModelController::Services modelServices) {
     engine::GameObject* root = Part("SpeechBubbleGuide", parent, false);
     auto* guide = root->AddComponent<TutorialSpeechBubbleGuide>();
     engine::GameObject* area = Part("ClickArea", *root, false);
@@ -50,7 +51,13 @@ TutorialSpeechBubbleGuide* BuildGuide(engine::GameObject& parent) {
     engine::GameObject* texture = Part("NPCTexture", bubble->LocationObjects[2]->gameObject());
     texture->AddComponent<engine::RawImage>();
     bubble->NPCTexture = texture;
-    bubble->NPCModel = Part("NPCModel", *bubbleRoot)->AddComponent<Pux3DModelController>();
+    // Without the client's model pool there is no character to animate: the
+    // bubble shows without one rather than hold a model slot missing its hooks.
+    if (modelServices.pool) {
+        auto* model = Part("NPCModel", *bubbleRoot)->AddComponent<Pux3DModelController>();
+        model->SetServices(std::move(modelServices));
+        bubble->NPCModel = model;
+    }
     bubble->SpeechBubble = Part("Bubble", *bubbleRoot)->AddComponent<engine::Image>();
     bubble->Speech = Part("Speech", *bubbleRoot)->AddComponent<engine::Text>();
     bubble->Speech->fontSize = 28;
@@ -81,7 +88,7 @@ engine::GameObject* FocusingTemplate(const char* name) {
 
 }  // namespace
 
-void BuildTutorialLayout(TutorialBase& controller) {
+void BuildTutorialLayout(TutorialBase& controller, Pux3DModelController::Services modelServices) {
     engine::GameObject& root = controller.gameObject();
     if (!controller.TutorialCamera) controller.TutorialCamera = Part("TutorialCamera", root, false);
     if (!controller.Blocker) {
@@ -94,7 +101,7 @@ void BuildTutorialLayout(TutorialBase& controller) {
     if (!controller.PressHandEffect) controller.PressHandEffect = Overlay("PressHandEffect", root);
     if (!controller.ArrowEffect) controller.ArrowEffect = Overlay("ArrowEffect", root);
     // Drawn above the blocker: it is the last child.
-    if (!controller.SpeechBubbleGuide) controller.SpeechBubbleGuide = BuildGuide(root);
+    if (!controller.SpeechBubbleGuide) controller.SpeechBubbleGuide = BuildGuide(root, std::move(modelServices));
 
     engine::Ref<engine::GameObject> circle;
     engine::Ref<engine::GameObject> rect;

@@ -13,7 +13,10 @@
 
 namespace tavor {
 
-// Fills the controller's layout fields that are still empty.
-void BuildTutorialLayout(TutorialBase& controller);
+// Fills the controller's layout fields that are still empty. The guide
+// character's model controller gets `modelServices` (the client's model pool
+// and effects; its hooks are declared to the seam check); without a pool the
+// bubble has no character model.
+void BuildTutorialLayout(TutorialBase& controller, Pux3DModelController::Services modelServices = {});
 
 }  // namespace tavor

@@ -6,7 +6,6 @@
 
 #include "assets/images/StreamingAssetLoader.h"
 #include "assets/sound/SoundManager.h"
-#include "assets/text/MsFileType.h"
 #include "assets/text/TextService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -144,7 +143,7 @@ void TutorialSpeechBubbleGuide::SetData(proto::TutorialSpeechNPCEmoticonType npc
         bubble->SetNPCPosition(npcPos);
         if (engine::Text* speech = bubble->Speech.Get()) {
             const auto texts = TextService();
-            speech->text = texts ? texts->GetRichText(MsFileTypeName(MS_FILE_TYPE::Tutorial_Explain), text,
+            speech->text = texts ? texts->GetRichText("Tutorial_Explain", text,
                                                       speech->fontSize)
                                  : text;
         }

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "app/master/TutorialTable.h"
-#include "assets/text/MsFileType.h"
 #include "assets/text/TextService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -70,7 +69,7 @@ void TutorialTooltipTrigger::RefreshText() {
     const auto texts = TextService();
     const int fontSize = shown->descText ? shown->descText->fontSize : 14;
     std::string text =
-        texts ? texts->GetRichText(MsFileTypeName(MS_FILE_TYPE::Tutorial_Explain), key, fontSize) : std::string(key);
+        texts ? texts->GetRichText("Tutorial_Explain", key, fontSize) : std::string(key);
     const std::string number = std::to_string(mainIndex(*entry));
     for (std::size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + number.size())) {
         text.replace(at, 3, number);

@@ -438,6 +438,7 @@ TEST_F(TutorialBaseTest, TheBuiltLayoutServesLinesHandsAndMasksAndGoesWithTheCon
     built->Init(screen);
     ASSERT_TRUE(built->SpeechBubbleGuide);
     ASSERT_TRUE(built->Blocker && built->ClickHandEffect && built->ArrowEffect && built->TutorialCamera);
+    EXPECT_FALSE(built->SpeechBubbleGuide->SpeechBubble.front()->NPCModel);  // no model pool given
     auto& row = info.detailList.emplace_back();
     row.set_tutorialmsgkey("Line_A");
     row.set_speech_bubble_type(proto::TUTORIAL_SPEECH_BUBBLE_TYPE_NORMAL);

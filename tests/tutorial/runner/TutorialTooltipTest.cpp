@@ -3,7 +3,10 @@
 #include <map>
 #include <memory>
 
+#include "app/MasterWire.h"
 #include "app/master/TutorialTable.h"
+#include "proto/messages/MessageConventions.h"
+#include "tutorial/engine/TutorialManager.h"
 #include "assets/text/FakeTextService.h"
 #include "tutorial/runner/TutorialSelectableUITrigger.h"
 #include "tutorial/runner/TutorialTooltip.h"
@@ -166,6 +169,76 @@ TEST_F(TutorialSelectableUITriggerTest, AControllerMayUnlockEarly) {
     lock->SetInteractable(true);
     EXPECT_TRUE(Unlocked(*lock));
     EXPECT_FALSE(lock->IsWatching());
+}
+
+// The running client's path: no lookups given, the manager's table answers.
+class TutorialOverlaysOnTheManagerTest : public test::UiFixture {
+protected:
+    struct NoServer final : TutorialTableServices {
+        void CompleteTutorial(const std::vector<std::int32_t>&, bool) override {}
+        void ShowNotice(std::string_view, std::string_view, std::function<void()> onClosed) override {
+            if (onClosed) onClosed();
+        }
+    };
+    static proto::TutorialBaseData Row(int eventId, int privEvent, const char* begin) {
+        proto::TutorialBaseData row;
+        row.set_eventid(eventId);
+        row.set_eventconditiontype(proto::TUTORIAL_EVENT_CONDITION_TYPE_WORLD_MAP_STAY);
+        row.set_firstevent(1);
+        row.set_privevent(privEvent);
+        row.set_stagelvconditionstart(begin);
+        row.set_stagelvconditionend("0");
+        row.set_tutorialtype(proto::TUTORIAL_TYPE_DEMO);
+        return row;
+    }
+    void SetUp() override {
+        UiFixture::SetUp();
+        std::string wire;
+        int key = 1000;
+        for (const auto& row : {Row(20040, 0, "1-4-1"), Row(20050, 20040, "0")}) wire += test::IntEntry(8, key--, row);
+        const auto bytes = test::Bytes(wire);
+        auto order = MasterKeyOrder::Read(bytes);
+        auto part = ParseMessage<proto::MasterDataRes>(std::span<const std::uint8_t>(bytes));
+        ASSERT_TRUE(order && part);
+        OrderedMasterTables tables;
+        tables.Merge(std::move(*part), *order);
+        const std::vector<std::int32_t> completed = {20040};
+        table.SetData(tables, completed, 4);
+        TutorialManager::Inst()->SetTutorials(&table);
+        SetTextService(text);
+    }
+    void TearDown() override {
+        SetTextService(nullptr);
+        UiFixture::TearDown();
+    }
+    NoServer server;
+    TutorialTable table{server};
+    std::shared_ptr<test::FakeTextService> text = std::make_shared<test::FakeTextService>();
+};
+
+TEST_F(TutorialOverlaysOnTheManagerTest, LockAndTooltipReadTheManagersEntries) {
+    auto* go = Inactive("Controls");
+    auto* cleared = go->AddComponent<TutorialSelectableUITrigger>();
+    cleared->triggerTutorialEventKey = static_cast<proto::TutorialEventKey>(20040);
+    cleared->selector = engine().CreateObject("A", &go->transform())->AddComponent<engine::Button>();
+    auto* pending = go->AddComponent<TutorialSelectableUITrigger>();
+    pending->triggerTutorialEventKey = static_cast<proto::TutorialEventKey>(20050);
+    pending->selector = engine().CreateObject("B", &go->transform())->AddComponent<engine::Button>();
+    auto* tip = engine().CreateObject("Tip", &go->transform())->AddComponent<TutorialTooltip>();
+    auto* trigger = go->AddComponent<TutorialTooltipTrigger>();
+    trigger->tutorialEventKey = static_cast<proto::TutorialEventKey>(20050);
+    trigger->tooltip = tip;
+    text->SetLanguage(MS_LANG_TYPE(0));
+    text->AddText(MS_LANG_TYPE(0), "Tutorial_Explain/Tooltip_Msg_Stage", "Stage {0}");
+    go->SetActive(true);
+
+    EXPECT_TRUE(cleared->selector->interactable);
+    EXPECT_FALSE(pending->selector->interactable);
+    EXPECT_EQ(trigger->desc, "Stage 4");  // 20050 has no bound: its predecessor's
+
+    table.GetTutorialInfo(20050)->isClear = true;
+    Frame();
+    EXPECT_TRUE(pending->selector->interactable);
 }
 
 }  // namespace
