@@ -20,6 +20,7 @@
 
 #include "StagePlayer.h"
 #include "TapPlayer.h"
+#include "TutorialPlayer.h"
 #include "TapScript.h"
 #include "ToolFiles.h"
 #include "app/scene/GlobalScene.h"
@@ -567,6 +568,7 @@ void ClientHost::StartPlayer(std::optional<TapScript> script) {
     engine::GameObject* object = engine.CreateObject("TapPlayer");
     engine.DontDestroyOnLoad(object);
     _player = object->AddComponent<TapPlayer>();
+    _tutorialPlayer = object->AddComponent<TutorialPlayer>();
     if (_options.stage) {
         _stagePlayer = object->AddComponent<StagePlayer>();
         _stagePlayer->SetStage(*_options.stage);

@@ -49,7 +49,8 @@
 // out. A script that cannot be read or parsed stops the start; one that
 // names a screen the client lacks fails at once (TapPlayer::Follow). A
 // failed script ends the run; a run that ends before its script does
-// fails too (`runFailure`).
+// fails too (`runFailure`). Beside it the tutorial player
+// (TutorialPlayer.h) answers the steps of any tutorial that runs.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -73,6 +74,7 @@ namespace tavor {
 class ClientAssembly;
 class StagePlayer;
 class TapPlayer;
+class TutorialPlayer;
 
 struct ClientHostOptions {
     static constexpr std::int64_t MaxFrames = 10'000'000'000;
@@ -167,6 +169,8 @@ public:
     TapPlayer* Player() const { return _player.Get(); }
     // The stage player with --stage from Start to Shutdown, else nullptr.
     StagePlayer* Stage() const { return _stagePlayer.Get(); }
+    // The tutorial player (TutorialPlayer.h) from Start to Shutdown.
+    TutorialPlayer* Tutorials() const { return _tutorialPlayer.Get(); }
     // One frame of `seconds` game time, as the loop runs it (for a caller
     // that waits for the network between frames).
     void RunFrame(double seconds);
@@ -221,6 +225,7 @@ private:
     std::unique_ptr<ClientAssembly> _client;
     engine::Ref<TapPlayer> _player;
     engine::Ref<StagePlayer> _stagePlayer;
+    engine::Ref<TutorialPlayer> _tutorialPlayer;
     std::string _runFailure;
     engine::Subscription _lobbyWatch;
     std::optional<double> _lobbyAt;

@@ -9,6 +9,7 @@
 #include "app/scene/GlobalScene.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/stores/GlobalBonusStage.h"
+#include "tutorial/engine/TutorialManager.h"
 #include "board/field/PuxPlayFieldLayout.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "engine/Debug.h"
@@ -155,6 +156,11 @@ PopupBase* TopPopup() {
 
 bool Press(engine::Button* button) { return button && button->Click(); }
 
+bool TutorialRuns() {
+    const TutorialManager* manager = TutorialManager::GetInstance();
+    return manager && manager->OnTutorial();
+}
+
 // The placer reads where the blocks lie: a pill is chosen for only once no
 // block travels any more (a pill still on its way is not in its cell yet, so
 // its column would look free).
@@ -217,6 +223,8 @@ void StagePlayer::Update() {
     }
     const SCENE_TYPE scene = root->Scene().CurrentMainScene();
     if (!_entered) {
+        // A tutorial's steps are the tutorial player's to answer.
+        if (TutorialRuns()) return;
         if (_readySince) {
             PressStart();
             return;
@@ -259,6 +267,8 @@ void StagePlayer::Update() {
         return;
     }
     InjectDue();
+    // The lesson moves the pills itself while it runs.
+    if (TutorialRuns()) return;
     if (_next >= _gesture.size() && play->gameState.Value() == GameState::Play) PlayPill();
 }
 

@@ -50,6 +50,10 @@
 // waits for them at most 30 s of game time; what did not come is logged as
 // "stage: lobby replay: missing <step>" and listed by `Missing()`.
 //
+// While a tutorial runs it holds off: no start pressed, no pill played (the
+// tutorial player answers the steps, the lesson moves its own pills); the
+// end is still followed.
+//
 // Main thread only: a component on a kept object, stepped each frame.
 #include <cstdint>
 #include <optional>

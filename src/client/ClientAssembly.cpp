@@ -52,6 +52,7 @@
 #include "client/wiring/RootDoors.h"
 #include "client/wiring/SessionBoxes.h"
 #include "client/wiring/SystemSeams.h"
+#include "client/wiring/TutorialControllers.h"
 #include "client/wiring/TimeWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -108,6 +109,7 @@ void ClientAssembly::Build() {
     UseAndroidPlatform();
     if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>(true));
     engine.application().SetVersion(_options.appVersion);
+    RegisterClientTutorialControllers();
     ClientSceneBuilders scenes;
     scenes.builders[SCENE_TYPE::LoginScene] = [this](engine::GameObject& root) { BuildLoginScene(root); };
     scenes.builders[SCENE_TYPE::LobbyScene] = [this](engine::GameObject& root) { BuildLobbyScene(root, _login.get()); };
@@ -174,6 +176,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     if (_admission) _seams.Check(*_admission);
     _seams.Check("PopupConfirmEventPurchase", ConfirmPurchaseServices());
     _seams.Check("PopupMission", MissionRootServices());
+    _seams.Check("AdventureTutorialController", ClientStageTutorialDoors());
     // The event world's panel and world kind, also checked with their scene.
     _seams.Check("AstrineEventProgressInfo", ProgressPanelServices());
     _seams.Check("AstrineEventWorld", EventWorldKindServices(_login.get()));

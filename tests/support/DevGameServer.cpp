@@ -124,6 +124,9 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
         // The stage-ready popup's item tutorials are behind a new player.
         player.add_tutorialeventidlist(kMoveCountItemTutorial);
         player.add_tutorialeventidlist(kReadyItemTutorial);
+        if (!script.newToLessons) {
+            for (const std::int32_t lesson : kFirstLessons) player.add_tutorialeventidlist(lesson);
+        }
         if (script.editNewPlayer) script.editNewPlayer(player);
     }
     return it->second;

@@ -7,7 +7,8 @@
 //   server's life (made on first sight, with an empty wallet unless
 //   `SetWallets` gave one, and the heart table's full count of hearts unless
 //   the script or that wallet says otherwise) and the stage-ready popup's
-//   item tutorials completed, answered as a `GameLoginRes`;
+//   item tutorials (and, unless the script has it new to them, the first
+//   stages' lessons) completed, answered as a `GameLoginRes`;
 // - the master data: after the one-way request for part 0, the map part and
 //   then the end marker (code 18) are pushed (the maps in as many parts as
 //   a frame's body needs); each later request gets its part (18: the marker);
@@ -183,6 +184,9 @@ struct DevGameServerScript {
     std::int32_t contentRewardLimit = 1;
     // Tutorials the login answer lists as completed, besides the player's.
     std::vector<std::int32_t> loginTutorials;
+    // False: a new player has the first stages' lessons (`kFirstLessons`)
+    // behind them, as the item tutorials; true: a new player meets them.
+    bool newToLessons = false;
     // Set: edits each login answer last (on the server's thread).
     std::function<void(devgame::GameLoginRes&)> editLogin;
     // Set: edits each player when it is made (the server's own record, kept
@@ -416,6 +420,9 @@ public:
     // first item slot and all its item slots.
     static constexpr std::int32_t kMoveCountItemTutorial = 20220;
     static constexpr std::int32_t kReadyItemTutorial = 20230;
+    // The lessons of the first stages: the scripted first stage, the
+    // stage-ready popup's lesson, the full skill gauge and the rainbow pill.
+    static constexpr std::int32_t kFirstLessons[] = {10010, 10011, 10012, 10013, 10014, 20050, 20070};
 
     explicit DevGameServer(DevGameServerOptions options);
     ~DevGameServer();

@@ -100,7 +100,7 @@ TEST(ToolInputTest, TheDevelopmentServersMasterFilesArePlainFilesOnly) {
     // "maps.json", a part file and a stage map it names, each a pipe or a
     // folder in a copy of the sample master data (which names its maps as
     // "../../stages/NAME.map").
-    const char* const files[] = {"maps.json", "table-01.json", "../../stages/classic-virus.map"};
+    const char* const files[] = {"maps.json", "table-01.json", "../../stages/first-lesson.map"};
     for (const char* file : files) {
         for (const bool asPipe : {true, false}) {
             SCOPED_TRACE(std::string(file) + (asPipe ? " as a pipe" : " as a folder"));

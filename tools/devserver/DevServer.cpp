@@ -83,6 +83,7 @@ std::string DevServerUsage() {
            "  --text-version N        the text pack's version (default 2)\n"
            "  --state N               the service state the management server reports (default 200)\n"
            "  --seconds S             stop after S seconds (default: at SIGINT or SIGTERM)\n"
+           "  --new-to-lessons        new players meet the first stages' lessons\n"
            "  --help                  this text\n";
 }
 
@@ -92,6 +93,10 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            continue;
+        }
+        if (arg == "--new-to-lessons") {
+            options.newToLessons = true;
             continue;
         }
         static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port", "--master",
@@ -223,6 +228,11 @@ Result<void> DevServer::Start() {
         g.sessionPassword = password;
         g.master = std::move(*master);
         game = std::make_unique<test::DevGameServer>(std::move(g));
+        if (options.newToLessons) {
+            test::DevGameServerScript lessons;
+            lessons.newToLessons = true;
+            game->SetScript(lessons);
+        }
     } catch (const std::exception& e) {
         management.reset();
         return MakeError(ResultCode::IoFailed, "game server on port " + std::to_string(options.gamePort) + ": " +

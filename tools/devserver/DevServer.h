@@ -40,6 +40,8 @@ struct DevServerOptions {
     std::string platformName = "Android";
     int state = 200;                                                // --state N: the service state
     double seconds = 0;                                             // --seconds S; 0: until a signal
+    // --new-to-lessons: a new player meets the first stages' lessons.
+    bool newToLessons = false;
     bool help = false;
 };
 

@@ -124,6 +124,7 @@ void TutorialBase::ClearEffect() {
 void TutorialBase::StopTasks() {
     StopOnManager(_scenarioTask);
     StopOnManager(_guideLineTask);
+    StopOnManager(_closingTask);
 }
 
 TutorialFocusingBase* TutorialBase::Focusing(std::size_t idx) const {
@@ -204,7 +205,8 @@ engine::Task TutorialBase::BeginTutorial(TutorialInfo& tutorialInfo) {
     }
 
     MarkRunDone(*info);
-    const engine::TaskHandle closing = RunOnManager(EndTutorial(*info));
+    _closingTask = RunOnManager(EndTutorial(*info));
+    const engine::TaskHandle closing = _closingTask;
     auto closed = engine::WaitWhile([closing] {
         const TutorialManager* manager = TutorialManager::GetInstance();
         return manager && manager->IsManagedTaskRunning(closing);

@@ -193,6 +193,8 @@ private:
     int AddFocusingCopy(engine::GameObject* tmpl, engine::Vector3 pos, const std::function<void(TutorialFocusingBase&)>& size);
     engine::TaskHandle _scenarioTask;
     engine::TaskHandle _guideLineTask;
+    // The closing of the last run; it uses the controller, so it stops with it.
+    engine::TaskHandle _closingTask;
     TutorialInfo* _curTutorialInfo = nullptr;
     // Bumped by every start and clear, so a run's task knows it was ended
     // from inside one of its own steps.

@@ -1,0 +1,144 @@
+#include "client/wiring/TutorialControllers.h"
+
+#include <memory>
+#include <string>
+
+#include "Single.pb.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "assets/sound/SoundManager.h"
+#include "client/scenes/StageSceneBuilder.h"
+#include "client/wiring/Tutorials.h"
+#include "engine/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "popups/stage/ready/PopupStageReady.h"
+#include "popups/stage/ready/views/PopupStageReady_StartButton.h"
+#include "session/BrisaNet.h"
+#include "stage/field/PuxsGameField.h"
+#include "stage/items/PuxsGameActiveItemSlot.h"
+#include "tutorial/runner/TutorialLayout.h"
+#include "ui/popup/PopupManager.h"
+
+namespace tavor {
+
+namespace {
+
+engine::GameObject* Part(const std::string& name, engine::GameObject& parent, bool shown) {
+    engine::GameObject* go = engine::GameObject::Create(name, &parent.transform());
+    go->AddComponent<engine::RectTransform>();
+    go->SetActive(shown);
+    return go;
+}
+
+// A hidden picture kept as a template; the controller shows copies of it.
+engine::Ref<engine::GameObject> Template(const std::string& name, engine::GameObject& holder) {
+    engine::GameObject* go = Part(name, holder, true);
+    go->AddComponent<engine::Image>();
+    return engine::Ref<engine::GameObject>(go);
+}
+
+// The start button of the stage-ready popup in the stack, if one is open.
+engine::Button* StageReadyStartButton() {
+    PopupManager* stack = PopupManager::GetInstance();
+    if (!stack) return nullptr;
+    for (auto it = stack->Handles().rbegin(); it != stack->Handles().rend(); ++it) {
+        const auto& handle = *it;
+        if (!handle || !handle->Visible) continue;
+        auto* popup = dynamic_cast<PopupStageReady*>(handle->Popup.Get());
+        if (!popup) continue;
+        auto* start = popup->gameObject().GetComponentInChildren<PopupStageReady_StartButton>();
+        return start ? start->btnStart.Get() : nullptr;
+    }
+    return nullptr;
+}
+
+AdventureTutorialController* MakeStageController(engine::GameObject& canvas) {
+    engine::GameObject* root = Part("AdventureTutorialController", canvas, false);
+    auto* controller = root->AddComponent<AdventureTutorialController>();
+    BuildTutorialLayout(*controller);
+
+    engine::GameObject* skip = Part("SkipButton", *root, true);
+    skip->AddComponent<engine::Image>();
+    controller->skipButton = engine::Ref<engine::Button>(skip->AddComponent<engine::Button>());
+    engine::GameObject* fast = Part("FastToggle", *root, true);
+    controller->fastToggleGraphic = engine::Ref<engine::Image>(fast->AddComponent<engine::Image>());
+    controller->fastToggle = engine::Ref<engine::Toggle>(fast->AddComponent<engine::Toggle>());
+
+    // Templates sit under a hidden holder: copies are made under the controller.
+    engine::GameObject* holder = Part("Templates", *root, false);
+    static const char* const kEffects[] = {"PillOnePosGuide", "PillOneClear", "PillTwoPosGuide", "PillTwoClear",
+                                           "SkillButton",     "X",            "GuidePos"};
+    for (std::size_t i = 0; i < GameLogicTutorialController::kGuideEffects; ++i) {
+        controller->effectTemplates[i] = Template(kEffects[i], *holder);
+    }
+    controller->missionGridTemplate = Template("MissionGrid", *holder);
+    controller->remainingGridTemplate = Template("RemainingGrid", *holder);
+    controller->comboTemplate = Template("Combo", *holder);
+    engine::GameObject* backdrop = Part("AutoPlayingBG", *root, false);
+    backdrop->AddComponent<engine::Image>();
+    backdrop->transform().SetAsFirstSibling();
+    controller->autoPlayingBG = engine::Ref<engine::GameObject>(backdrop);
+
+    controller->SetDoors(ClientStageTutorialDoors());
+    root->SetActive(true);
+    return controller;
+}
+
+}  // namespace
+
+StageTutorialDoors ClientStageTutorialDoors() {
+    StageTutorialDoors d;
+    d.sendGamePause = [](bool isPause) {
+        Global* root = Global::GetInstance();
+        if (!root) return;
+        proto::GamePause pause;
+        pause.set_ispause(isPause);
+        root->Server().Send(pause);
+    };
+    d.playSound = [](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
+    };
+    d.showFullIndicator = [] {
+        if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::FULL, false);
+    };
+    d.hideIndicator = [] {
+        if (Global* root = Global::GetInstance()) root->Indicator().Hide();
+    };
+    d.isJoinedRoom = [] {
+        BrisaNet* net = BrisaNet::GetInstance();
+        if (!net || !net->IsConnected()) return false;
+        const Skarn::User::UserAgent* agent = net->User().UserAgent();
+        return agent != nullptr && agent->IsJoinedRoom();
+    };
+    d.stageReadyStartButton = StageReadyStartButton;
+    d.openActiveItemPopup = [](PuxsGameActiveItemSlot& slot, std::function<void()> onClosed) {
+        PopupManager* stack = PopupManager::GetInstance();
+        StageSceneParts* parts = StageSceneParts::Current();
+        if (!stack || !parts || !parts->Field()) {
+            if (onClosed) onClosed();
+            return;
+        }
+        stack->Open(PuxsGameActiveItemSlot::ActiveItemScenePopupName,
+                    ActiveItemSceneArgs{engine::Ref<PuxGameField>(parts->Field()),
+                                        engine::Ref<PuxsGameActiveItemSlot>(&slot)},
+                    [onClosed](PopupHandle&) {
+                        if (onClosed) onClosed();
+                    },
+                    false, POPUP_DEPTH::DEFAULT);
+    };
+    return d;
+}
+
+TutorialControllerMade MakeStageTutorialController(engine::GameObject& canvas) {
+    StageSceneParts* parts = StageSceneParts::Current();
+    if (!parts || !parts->Field()) return {};
+    return {MakeStageController(canvas), &parts->Field()->gameObject()};
+}
+
+void RegisterClientTutorialControllers() {
+    RegisterTutorialController(TutorialContentType::SingleGameTutorial, MakeStageTutorialController);
+}
+
+}  // namespace tavor

@@ -1,0 +1,78 @@
+// The first stage's lessons in the host's stage run, over the development
+// server with a player new to them: the host's tutorial player answers each
+// step as a new player would, stage 1-1 plays lessons 10011 and 10012 by
+// itself (the stage player holds off), back in the lobby the next stage's
+// ready popup brings lesson 10014, and the server counts each completion
+// once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ClientHost.h"
+#include "DevServer.h"
+#include "LoginRoadFixture.h"
+#include "StagePlayer.h"
+#include "TutorialPlayer.h"
+#include "engine/Engine.h"
+#include "support/DevGameServer.h"
+#include "world/map/LobbyStageBase.h"
+
+namespace tavor {
+namespace {
+
+class TutorialRoadTest : public LoginRoadFixture {
+protected:
+    static bool TapNode(const std::string& stage) {
+        for (LobbyStageBase* node : engine::FindObjectsOfType<LobbyStageBase>()) {
+            const auto& data = node->StageData();
+            if (data && data->mapInfo && data->mapInfo->id == stage && node->StageButton) return node->StageButton->Click();
+        }
+        return false;
+    }
+    // Each text found after the one before it; the first one missing.
+    std::string FirstOutOfOrder(const std::vector<std::string>& texts) const {
+        std::size_t at = 0;
+        for (const std::string& text : texts) {
+            while (at < lines.size() && lines[at].find(text) == std::string::npos) ++at;
+            if (at >= lines.size()) return text;
+            ++at;
+        }
+        return "";
+    }
+};
+
+TEST_F(TutorialRoadTest, TheFirstStagePlaysItsLessonsAndTheNextLessonGuidesTheStageReadyPopup) {
+    serverOptions.newToLessons = true;
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
+    ASSERT_TRUE(ReachTheLobby()) << All();
+    TutorialPlayer* tutorials = host->Tutorials();
+    ASSERT_NE(tutorials, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 60000)) << All();
+    // Back in the lobby the player taps the next stage's node, lit by the clear.
+    ASSERT_TRUE(RunUntil([] { return TapNode("1-2-0"); }, 400)) << All();
+    ASSERT_TRUE(RunUntil([&] { return Logged("tutorial: 10014 ended"); }, 2000)) << All();
+
+    EXPECT_EQ(FirstOutOfOrder({"scene PuxsGameScene", "tutorial: 10011 started", "tutorial: 10011 tapped the line",
+                               "tutorial: 10011 ended", "tutorial: 10012 started", "tutorial: 10012 ended",
+                               "stage: back in the lobby", "popup shown PopupStageReady", "tutorial: 10014 started",
+                               "tutorial: 10014 ended"}),
+              "")
+        << All();
+    EXPECT_EQ(tutorials->Started(), (std::vector<std::int32_t>{10011, 10012, 10014})) << All();
+    EXPECT_GE(tutorials->LinesTapped(), 2);
+    // The lesson moved the pills: the stage player played none.
+    EXPECT_FALSE(Logged("pill 1: column")) << All();
+    EXPECT_TRUE(Logged("stage: GameEndSig sent (Clear)")) << All();
+
+    const auto stats = server.Game()->Stats();
+    for (std::int32_t id : {10010, 10011, 10012, 10013, 10014}) {
+        ASSERT_TRUE(stats.tutorialCompletions.count(id)) << id << "\n" << All();
+        EXPECT_EQ(stats.tutorialCompletions.at(id), 1) << id;
+    }
+}
+
+}  // namespace
+}  // namespace tavor

@@ -1,0 +1,124 @@
+#include "TutorialPlayer.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "tutorial/engine/TutorialManager.h"
+#include "tutorial/runner/TutorialBase.h"
+#include "tutorial/runner/TutorialSpeechBubble.h"
+
+namespace tavor {
+
+namespace {
+
+double Now() { return engine::Engine::Instance().time().time(); }
+
+bool Shown(const engine::GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
+
+float Distance(engine::Vector3 a, engine::Vector3 b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The manager's controller, else any controller with a run under way.
+TutorialBase* RunningController() {
+    TutorialManager* manager = TutorialManager::GetInstance();
+    if (manager == nullptr || !manager->OnTutorial()) return nullptr;
+    if (TutorialBase* current = manager->CurTutorialController(); current != nullptr && current->IsRunning()) {
+        return current;
+    }
+    for (TutorialBase* controller : engine::FindObjectsOfType<TutorialBase>()) {
+        if (controller->IsRunning()) return controller;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TutorialPlayer::Update() {
+    TutorialBase* controller = RunningController();
+    const TutorialInfo* info = controller != nullptr ? controller->CurTutorialInfo() : nullptr;
+    const std::optional<std::int32_t> id =
+        info != nullptr ? std::optional<std::int32_t>(info->baseData.eventid()) : std::nullopt;
+    if (id != _running) {
+        if (_running) engine::Debug::Log("tutorial: " + std::to_string(*_running) + " ended");
+        _running = id;
+        _line.clear();
+        _lineStep = -1;
+        _handStep = -1;
+        _handSince.reset();
+        if (id) {
+            _started.push_back(*id);
+            engine::Debug::Log("tutorial: " + std::to_string(*id) + " started");
+        }
+    }
+    if (!id) return;
+    const int step = controller->CurScenarioIdx();
+    AnswerTheLine(*controller, *id, step);
+    PressUnderTheHand(*controller, *id, step);
+}
+
+void TutorialPlayer::AnswerTheLine(TutorialBase& controller, std::int32_t id, int step) {
+    TutorialSpeechBubbleGuide* guide = controller.SpeechBubbleGuide.Get();
+    engine::Button* area = guide != nullptr ? guide->ClickArea.Get() : nullptr;
+    if (guide == nullptr || !guide->IsShow() || area == nullptr || !Shown(&area->gameObject()) ||
+        !area->IsInteractable()) {
+        return;
+    }
+    const TutorialSpeechBubble* bubble = guide->CurTutorialSpeechBubble();
+    const std::string text = bubble != nullptr && bubble->Speech ? bubble->Speech->text : std::string();
+    if (step != _lineStep || text != _line) {
+        _lineStep = step;
+        _line = text;
+        _lineSince = Now();
+        _lineTapped = false;
+        return;
+    }
+    if (_lineTapped || Now() - _lineSince < kReadSeconds) return;
+    _lineTapped = true;
+    if (!area->Click()) return;
+    ++_linesTapped;
+    engine::Debug::Log("tutorial: " + std::to_string(id) + " tapped the line \"" + text + "\"");
+}
+
+void TutorialPlayer::PressUnderTheHand(TutorialBase& controller, std::int32_t id, int step) {
+    const engine::GameObject* hand = controller.ClickHandEffect.Get();
+    if (!Shown(hand)) {
+        _handSince.reset();
+        return;
+    }
+    if (step != _handStep) {
+        _handStep = step;
+        _handSince = Now();
+        _handPressed = false;
+        return;
+    }
+    if (!_handSince) _handSince = Now();
+    if (_handPressed || Now() - *_handSince < kReadSeconds) return;
+    const engine::Vector3 at = hand->transform().position();
+    engine::Button* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    const engine::Button* area = controller.SpeechBubbleGuide ? controller.SpeechBubbleGuide->ClickArea.Get() : nullptr;
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+        if (button == area || !Shown(&button->gameObject()) || !button->IsInteractable()) continue;
+        const float d = Distance(button->transform().position(), at);
+        if (d < best) {
+            best = d;
+            nearest = button;
+        }
+    }
+    if (nearest == nullptr || best > kHandReach) return;
+    _handPressed = true;
+    const std::string name = nearest->gameObject().name();
+    if (!nearest->Click()) return;
+    ++_buttonsPressed;
+    engine::Debug::Log("tutorial: " + std::to_string(id) + " pressed " + name + " under the hand");
+}
+
+}  // namespace tavor

@@ -1,0 +1,56 @@
+#pragma once
+// The host's tutorial player: while a tutorial runs it answers each step as
+// a new player would. A speech line that shows its tap area is read for a
+// moment (0.6 s of game time) and then tapped there; a button the pointing
+// hand rests on (the nearest active button to the hand, within 2 units) is
+// pressed after the same moment; the lesson's own moves, drags and waits are
+// left to run. Each answer is given once per step and line.
+//
+// Log lines: "tutorial: <id> started", "tutorial: <id> tapped the line
+// \"<text>\"", "tutorial: <id> pressed <button object> under the hand",
+// "tutorial: <id> ended".
+//
+// Main thread only: a component on a kept object, stepped each frame.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace tavor {
+
+class TutorialBase;
+
+class TutorialPlayer final : public engine::Component {
+public:
+    static constexpr double kReadSeconds = 0.6;
+    static constexpr float kHandReach = 2.0f;
+
+    // The tutorials seen to start, in order.
+    const std::vector<std::int32_t>& Started() const { return _started; }
+    std::int32_t LinesTapped() const { return _linesTapped; }
+    std::int32_t ButtonsPressed() const { return _buttonsPressed; }
+
+protected:
+    void Update() override;
+
+private:
+    void AnswerTheLine(TutorialBase& controller, std::int32_t id, int step);
+    void PressUnderTheHand(TutorialBase& controller, std::int32_t id, int step);
+
+    std::optional<std::int32_t> _running;
+    std::vector<std::int32_t> _started;
+    // The line on show (step and text) and since when.
+    std::string _line;
+    int _lineStep = -1;
+    double _lineSince = 0;
+    bool _lineTapped = false;
+    int _handStep = -1;
+    std::optional<double> _handSince;
+    bool _handPressed = false;
+    std::int32_t _linesTapped = 0;
+    std::int32_t _buttonsPressed = 0;
+};
+
+}  // namespace tavor
