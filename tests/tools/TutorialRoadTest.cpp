@@ -58,7 +58,7 @@ TEST_F(TutorialRoadTest, TheFirstStagePlaysItsLessonsAndTheNextLessonGuidesTheSt
     EXPECT_EQ(FirstOutOfOrder({"scene PuxsGameScene", "tutorial: 10011 started", "tutorial: 10011 tapped the line",
                                "tutorial: 10011 ended", "tutorial: 10012 started", "tutorial: 10012 ended",
                                "stage: back in the lobby", "popup shown PopupStageReady", "tutorial: 10014 started",
-                               "tutorial: 10014 ended"}),
+                               "tutorial: 10014 tapped the line", "tutorial: 10014 ended"}),
               "")
         << All();
     EXPECT_EQ(tutorials->Started(), (std::vector<std::int32_t>{10011, 10012, 10014})) << All();

@@ -11,6 +11,7 @@
 #include "client/ClientLogin.h"
 #include "engine/Engine.h"
 #include "session/BrisaNet.h"
+#include "stage/field/PuxsGameField.h"
 #include "tutorial/controllers/BaseTutorialController.h"
 #include "tutorial/runner/TutorialLayout.h"
 #include "client/wiring/Characters.h"
@@ -142,8 +143,11 @@ TutorialManagerServices ManagerServices() {
         if (info == nullptr) return;
         const auto stage = info->singleGameInfo.GetStageData(stageId);
         if (!stage) return;
+        if (!stage->mapInfo) return;
         if (LobbyWorld* world = engine::FindObjectOfType<LobbyWorld>()) {
-            if (stage->mapInfo) world->OpenStageReadyPopup(*stage->mapInfo, true);
+            world->OpenStageReadyPopup(*stage->mapInfo, true);
+        } else if (PuxsGameField* field = engine::FindObjectOfType<PuxsGameField>()) {
+            field->OpenStageReadyPopup(stage->mapInfo);
         }
     };
     return s;
