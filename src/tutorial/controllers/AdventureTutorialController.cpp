@@ -346,9 +346,9 @@ void AdventureTutorialController::TutorialPassRule(TutorialInfo& info) {
 void AdventureTutorialController::TutorialFirstRainbowPill(TutorialInfo& info) {
     int next = 0;
     BeginScenario(true);
-    const auto slot = static_cast<std::size_t>(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SPAWN_RAINBOW_PILL);
     engine::Ref<engine::GameObject> guide = effectTemplates[static_cast<std::size_t>(GuideEffect::PillOnePosGuide)];
-    Speech(info, next, [this, guide, slot] {
+    Speech(info, next, [this, guide] {
+        constexpr auto slot = static_cast<std::size_t>(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SPAWN_RAINBOW_PILL);
         TutorialManager* manager = TutorialManager::Inst();
         if (guide && manager) SetActive(true, guide.Get(), manager->PointActionConditions()[slot]);
     });

@@ -85,11 +85,11 @@ public:
     virtual void ShowEffectByNeedConditionType(proto::TutorialNeedActionConditionType needCondition);
 
     // ---- Step builders ----
-    using TutorialBase::WaitFor;
     int BeginScenario(bool clearData);
     int EndScenario(bool logicEnable);
     // Waits `time` seconds over a frozen board, then puts back the eight
-    // enable switches as they were.
+    // enable switches as they were. Hides the base's plain wait, which
+    // subclasses name as TutorialBase::WaitFor.
     int WaitFor(float time);
     int UpdateCellArea(float delay);
     int SpawnPill();

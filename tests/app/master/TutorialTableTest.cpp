@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/MasterWire.h"
+#include "app/master/TutorialWire.h"
 #include "proto/messages/MessageConventions.h"
 
 namespace tavor::test {
@@ -60,24 +61,6 @@ gp::TutorialDetailBaseData Line(int eventId, std::string key) {
     return line;
 }
 
-// Rows in the order given (keys descending, so table order is not key order).
-OrderedMasterTables Tables(const std::vector<gp::TutorialBaseData>& rows,
-                           const std::vector<gp::TutorialDetailBaseData>& lines = {}) {
-    std::string wire;
-    int key = 1000;
-    for (const auto& row : rows) wire += IntEntry(8, key--, row);
-    for (const auto& line : lines) wire += IntEntry(9, key--, line);
-    const auto bytes = Bytes(wire);
-    auto order = MasterKeyOrder::Read(bytes);
-    auto part = ParseMessage<gp::MasterDataRes>(std::span<const std::uint8_t>(bytes));
-    OrderedMasterTables tables;
-    if (!order || !part) {
-        ADD_FAILURE() << "test encoding";
-        return tables;
-    }
-    tables.Merge(std::move(*part), *order);
-    return tables;
-}
 
 class TutorialTableTest : public ::testing::Test {
 protected:
@@ -86,7 +69,7 @@ protected:
 
     void Build(const std::vector<gp::TutorialBaseData>& rows, Ids completed = {}, int highest = 0,
                const std::vector<gp::TutorialDetailBaseData>& lines = {}) {
-        table.SetData(Tables(rows, lines), completed, highest);
+        table.SetData(TutorialTables(rows, lines), completed, highest);
     }
     TutorialInfo& Entry(int eventId) {
         TutorialInfo* entry = table.GetTutorialInfo(eventId);
@@ -179,7 +162,7 @@ TEST_F(TutorialTableTest, TwentiethStageAndPillPassSpecialCases) {
 
     RecordingServices other;
     TutorialTable reached(other);
-    reached.SetData(Tables(rows), Ids{10050, 10080}, 20);
+    reached.SetData(TutorialTables(rows), Ids{10050, 10080}, 20);
     EXPECT_THAT(other.reports, ElementsAre(Ids{20900}));  // 10080 clear: no pill-pass report
     EXPECT_TRUE(reached.IsClearTutorial(20900));
 }
@@ -193,7 +176,7 @@ TEST_F(TutorialTableTest, LaterDataOnlyRefreshesClearMarks) {
     services.reports.clear();
 
     // A new login: the rows of this data are not read, only the clear marks.
-    table.SetData(Tables({Row(20030, kAlways, 1)}), Ids{20030}, 50);
+    table.SetData(TutorialTables({Row(20030, kAlways, 1)}), Ids{20030}, 50);
     EXPECT_THAT(services.reports, IsEmpty());
     EXPECT_FALSE(Entry(20010).isClear);  // no longer listed by the server
     EXPECT_TRUE(Entry(20080).isClear);   // client-completed
@@ -282,7 +265,7 @@ TEST_F(TutorialTableTest, ExceptionNoticeBeforeATutorialWhosePredecessorTheClien
 
 TEST_F(TutorialTableTest, NoticeClosedAfterTheTableIsGoneDoesNothing) {
     auto owned = std::make_unique<TutorialTable>(services);
-    owned->SetData(Tables({Row(20080, kFlagClear, 1, 0, "0"), Row(20090, kWorldMapStay, 1, 20080)}), Ids{}, 0);
+    owned->SetData(TutorialTables({Row(20080, kFlagClear, 1, 0, "0"), Row(20090, kWorldMapStay, 1, 20080)}), Ids{}, 0);
     int ran = 0;
     owned->ShowExceptionNoticeIfDue(*owned->GetTutorialInfo(20090), [&] { ++ran; });
     owned.reset();
@@ -310,7 +293,7 @@ TEST_F(TutorialTableTest, FinishingEntries) {
     table.FinishEntry(always);
     table.ConditionLeft(kWorldMapStay);
     EXPECT_FALSE(table.IsEligible(always, true));
-    table.SetData(Tables({}), Ids{}, 0);
+    table.SetData(TutorialTables({}), Ids{}, 0);
     EXPECT_TRUE(table.IsEligible(always, true));
 
     TutorialInfo& replayed = Entry(20030);

@@ -32,6 +32,18 @@ class PlayFieldTest : public PieceTest {
 protected:
     static constexpr engine::Vector2 kLauncher{500.0f, 150.0f};
 
+    // The board's services over the fixture's recorders.
+    PuxGameBoardServices BoardServices() {
+        PuxGameBoardServices s;
+        s.playInfo = playInfo.get();
+        s.server = &server;
+        s.sound = &sound;
+        s.counters = &counters;
+        s.pillSkills = &pillSkills;
+        s.effects = &effects;
+        return s;
+    }
+
     void SetUp() override {
         PieceTest::SetUp();
         playInfo = std::make_unique<GlobalPlayInfo>(server);
@@ -41,14 +53,7 @@ protected:
         board = layout.board;
         area = layout.area;
         launcher = layout.launcher;
-        PuxGameBoardServices s;
-        s.playInfo = playInfo.get();
-        s.server = &server;
-        s.sound = &sound;
-        s.counters = &counters;
-        s.pillSkills = &pillSkills;
-        s.effects = &effects;
-        board->SetServices(s);
+        board->SetServices(BoardServices());
         board->SetSeedSource([] { return 7; });
         board->OnStart();
         // Every pixel of movement is a drag for the event system: the pieces'

@@ -146,13 +146,7 @@ protected:
             return std::nullopt;
         });
         table->OnAwake(nullptr);
-        PuxGameBoardServices s;
-        s.playInfo = playInfo.get();
-        s.server = &server;
-        s.sound = &sound;
-        s.counters = &counters;
-        s.pillSkills = &pillSkills;
-        s.effects = &effects;
+        PuxGameBoardServices s = BoardServices();
         s.table = table.get();
         board->SetServices(s);
         playInfo->User[0].characterInfo[0].characterCode.SetValue(proto::CHARACTER_CODE_DR_04);

@@ -263,13 +263,7 @@ TEST_F(NewLineTest, TheAssistantsDoorHearsTheLinesTakenAndReadsTheSkillValues) {
     PuxBoardSkillValues values;
     values.pillSpeedDown_Skill = 0.5f;
     values.bonusRegenCountValue = 4;
-    PuxGameBoardServices s;
-    s.playInfo = playInfo.get();
-    s.server = &server;
-    s.sound = &sound;
-    s.counters = &counters;
-    s.pillSkills = &pillSkills;
-    s.effects = &effects;
+    PuxGameBoardServices s = BoardServices();
     s.skill = &values;
     s.assistants = &assistants;
     board->SetServices(s);

@@ -53,14 +53,8 @@ protected:
         PlayFieldTest::SetUp();
         combo = engine().CreateObject("Combo")->AddComponent<PuxGameCombo>();
         combo->Bind(playInfo.get(), &sound);
-        PuxGameBoardServices s;
-        s.playInfo = playInfo.get();
+        PuxGameBoardServices s = BoardServices();
         s.master = &masterData;
-        s.server = &server;
-        s.sound = &sound;
-        s.counters = &counters;
-        s.pillSkills = &pillSkills;
-        s.effects = &effects;
         s.stage = &stage;
         s.combo = combo;
         board->SetServices(s);

@@ -43,12 +43,7 @@ protected:
         // The board drains into the pooled door; its other calls reach the
         // recording door.
         pooled = std::make_unique<PooledBoardEffects>(&effects);
-        PuxGameBoardServices services;
-        services.playInfo = playInfo.get();
-        services.server = &server;
-        services.sound = &sound;
-        services.counters = &counters;
-        services.pillSkills = &pillSkills;
+        PuxGameBoardServices services = BoardServices();
         services.effects = pooled.get();
         board->SetServices(services);
         Frame();

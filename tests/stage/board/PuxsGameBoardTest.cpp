@@ -34,14 +34,8 @@ protected:
         master.mutable_drquillobasedata()->mutable_game()->set_supermushroomblocksp(5);
         combo = engine().CreateObject("Combo")->AddComponent<PuxGameCombo>();
         combo->Bind(playInfo.get(), &sound);
-        PuxGameBoardServices s;
-        s.playInfo = playInfo.get();
+        PuxGameBoardServices s = BoardServices();
         s.master = &master;
-        s.server = &server;
-        s.sound = &sound;
-        s.counters = &counters;
-        s.pillSkills = &pillSkills;
-        s.effects = &effects;
         s.stage = &stage;
         s.combo = combo;
         s.playStageSound = [this](SOUND_GAME_PUXS key) { stageSounds.push_back(key); };

@@ -19,14 +19,8 @@ protected:
         PlayFieldTest::SetUp();
         auto& bonusMap = *master.mutable_drquillobasedata()->mutable_score()->mutable_lastcapsulebonusmap();
         for (const auto& [k, v] : std::map<int, int>{{1, 10}, {2, 20}, {4, 40}, {5, 50}, {10, 30}}) bonusMap[k] = v;
-        PuxGameBoardServices s;
-        s.playInfo = playInfo.get();
+        PuxGameBoardServices s = BoardServices();
         s.master = &master;
-        s.server = &server;
-        s.sound = &sound;
-        s.counters = &counters;
-        s.pillSkills = &pillSkills;
-        s.effects = &effects;
         board->SetServices(s);
     }
 

@@ -38,13 +38,7 @@ class StageControllerTest : public testing::PlayFieldTest {
 protected:
     void SetUp() override {
         PlayFieldTest::SetUp();
-        PuxGameBoardServices s;
-        s.playInfo = playInfo.get();
-        s.server = &server;
-        s.sound = &sound;
-        s.counters = &counters;
-        s.pillSkills = &pillSkills;
-        s.effects = &effects;
+        PuxGameBoardServices s = BoardServices();
         s.tutorial = &tutorial;
         board->SetServices(s);
 

@@ -31,13 +31,7 @@ class GameLogicStepsTest : public testing::PlayFieldTest {
 protected:
     void SetUp() override {
         PlayFieldTest::SetUp();
-        PuxGameBoardServices s;
-        s.playInfo = playInfo.get();
-        s.server = &server;
-        s.sound = &sound;
-        s.counters = &counters;
-        s.pillSkills = &pillSkills;
-        s.effects = &effects;
+        PuxGameBoardServices s = BoardServices();
         s.tutorial = &tutorial;
         board->SetServices(s);
         field = engine().CreateObject("Field")->AddComponent<PuxGameField>();

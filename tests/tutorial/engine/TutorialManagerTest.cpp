@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/MasterWire.h"
+#include "app/master/TutorialWire.h"
 #include "proto/messages/MessageConventions.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -99,21 +100,6 @@ gp::TutorialBaseData WithAction(gp::TutorialBaseData row, int action, std::strin
     return row;
 }
 
-OrderedMasterTables Tables(const std::vector<gp::TutorialBaseData>& rows) {
-    std::string wire;
-    int key = 1000;
-    for (const auto& row : rows) wire += IntEntry(8, key--, row);
-    const auto bytes = Bytes(wire);
-    auto order = MasterKeyOrder::Read(bytes);
-    auto part = ParseMessage<gp::MasterDataRes>(std::span<const std::uint8_t>(bytes));
-    OrderedMasterTables tables;
-    if (!order || !part) {
-        ADD_FAILURE() << "test encoding";
-        return tables;
-    }
-    tables.Merge(std::move(*part), *order);
-    return tables;
-}
 
 class TutorialManagerTest : public ::testing::Test {
 protected:
@@ -151,7 +137,7 @@ protected:
     void TearDown() override { engine::Engine::ResetForTests(); }
 
     void Build(const std::vector<gp::TutorialBaseData>& rows, Ids completed = {}, int highestMain = 0) {
-        table.SetData(Tables(rows), completed, highestMain);
+        table.SetData(TutorialTables(rows), completed, highestMain);
         manager->SetTutorials(&table);
     }
     TutorialInfo& Entry(int eventId) {

@@ -1,0 +1,35 @@
+#pragma once
+// Master data holding tutorial rows and lines, as the login hands it over.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/MasterWire.h"
+#include "app/master/OrderedMasterTables.h"
+#include "proto/messages/MessageConventions.h"
+
+namespace tavor::test {
+
+// Rows and lines in the order given (keys descending, so table order is
+// not key order).
+inline OrderedMasterTables TutorialTables(const std::vector<gp::TutorialBaseData>& rows,
+                                          const std::vector<gp::TutorialDetailBaseData>& lines = {}) {
+    std::string wire;
+    int key = 1000;
+    for (const auto& row : rows) wire += IntEntry(8, key--, row);
+    for (const auto& line : lines) wire += IntEntry(9, key--, line);
+    const auto bytes = Bytes(wire);
+    auto order = MasterKeyOrder::Read(bytes);
+    auto part = ParseMessage<gp::MasterDataRes>(std::span<const std::uint8_t>(bytes));
+    OrderedMasterTables tables;
+    if (!order || !part) {
+        ADD_FAILURE() << "test encoding";
+        return tables;
+    }
+    tables.Merge(std::move(*part), *order);
+    return tables;
+}
+
+}  // namespace tavor::test
