@@ -11,6 +11,9 @@
 #include "client/ClientLogin.h"
 #include "engine/Engine.h"
 #include "session/BrisaNet.h"
+#include "assets/sound/SoundManager.h"
+#include "foundation/logging/CLog.h"
+#include "engine/tasks/TaskRunner.h"
 #include "stage/field/PuxsGameField.h"
 #include "tutorial/controllers/BaseTutorialController.h"
 #include "tutorial/runner/TutorialLayout.h"
@@ -137,6 +140,29 @@ TutorialManagerServices ManagerServices() {
     s.isStageSceneCurrent = [] {
         Global* root = Global::GetInstance();
         return root != nullptr && root->Scene().CurMainSceneProperty().Value() == SCENE_TYPE::PuxsGameScene;
+    };
+    // The stage of the action's map, readied in place on the stage scene or
+    // loaded from another; an unknown map loads nothing.
+    s.loadAdventureStage = [](std::string mapId) -> engine::Task {
+        Global* root = Global::GetInstance();
+        GlobalPlayInfo* play = root != nullptr ? root->PlayInfo() : nullptr;
+        std::shared_ptr<const MapInfo> map = root != nullptr ? root->Master().GetMapInfo(mapId) : nullptr;
+        if (play == nullptr || map == nullptr) {
+            CLog::ERR("tutorial: no stage ", mapId, " to load");
+            co_return;
+        }
+        play->PuxMapData = map;
+        play->equippedItem.clear();
+        PuxsGameField* field = engine::FindObjectOfType<PuxsGameField>();
+        if (root->Scene().CurrentMainScene() == SCENE_TYPE::PuxsGameScene && field != nullptr) {
+            const engine::TaskHandle ready = field->SendReadySingleStage(mapId, {});
+            auto wait = engine::WaitWhile([ready] { return engine::Engine::Instance().tasks().IsRunning(ready); });
+            co_await wait;
+        } else {
+            if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::BGM);
+            root->Scene().GoToScene(SCENE_TYPE::PuxsGameScene);
+        }
+        if (GlobalMyInfo* info = MyInfo()) info->singleGameInfo.isGoToNextStage = false;
     };
     s.openStageReadyPopup = [](std::string stageId) {
         GlobalMyInfo* info = MyInfo();

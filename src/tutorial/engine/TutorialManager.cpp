@@ -425,8 +425,10 @@ engine::Task TutorialManager::DoAction(TutorialInfo& tutorialInfo) {
             break;
         case gameproto::TUTORIAL_DO_ACTION_TYPE_LOAD_ADVENTURE_SCENE:
             if (_services.loadAdventureStage) co_await _services.loadAdventureStage(row.doactionvalue());
+            // Until the stage scene is in; a load that never began (no such
+            // map) holds nothing.
             SetBlock(true);
-            while (!Call(_services.isStageSceneCurrent)) co_await engine::NextFrame();
+            while (!Call(_services.isStageSceneCurrent) && Call(_services.isSceneLoading)) co_await engine::NextFrame();
             SetBlock(false);
             break;
         case gameproto::TUTORIAL_DO_ACTION_TYPE_OPEN_STAGE_READY_POPUP:

@@ -417,6 +417,39 @@ TEST_F(TutorialManagerTest, ActionWaitsForTheLoginAndLeavesTheStageRoomFirst) {
     EXPECT_EQ(lobbyLoads, 1);
 }
 
+// The stage action holds the manager's blocker while the stage scene
+// loads; a load that never begins (an unknown map) ends the action at once.
+TEST_F(TutorialManagerTest, TheStageActionWaitsOnlyForALoadUnderWay) {
+    bool loading = false;
+    bool stageScene = false;
+    std::vector<std::string> asked;
+    TutorialManagerServices s = manager->Services();
+    s.isSceneLoading = [&] { return loading; };
+    s.isStageSceneCurrent = [&] { return stageScene; };
+    s.loadAdventureStage = [&](std::string mapId) -> engine::Task {
+        asked.push_back(mapId);
+        loading = mapId == "1-2-0";
+        co_return;
+    };
+    manager->SetServices(std::move(s));
+    Build({WithAction(Row(20010, kWorldMapStay), gp::TUTORIAL_DO_ACTION_TYPE_LOAD_ADVENTURE_SCENE, "1-2-0"),
+           WithAction(Row(20020, kWorldMapStay), gp::TUTORIAL_DO_ACTION_TYPE_LOAD_ADVENTURE_SCENE, "9-9-9")});
+    manager->SetCurEventConditionType(kWorldMapStay);
+    Frames(2);
+    Finish();
+    ASSERT_THAT(asked, ElementsAre("1-2-0"));
+    Frames(20);
+    EXPECT_THAT(started, ElementsAre(20010)) << "held while the stage scene loads";
+    loading = false;
+    stageScene = true;
+    Frames(3);
+    ASSERT_THAT(started, ElementsAre(20010, 20020));
+    stageScene = false;
+    Finish();
+    EXPECT_THAT(asked, ElementsAre("1-2-0", "9-9-9"));
+    EXPECT_FALSE(manager->OnTutorial()) << "no load began: the action ended";
+}
+
 TEST_F(TutorialManagerTest, StageOfTheCurrentConditionFollowsItsSource) {
     board = StageId{1, 2, 1};
     highest = StageId{1, 7, 3};
