@@ -177,6 +177,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     _seams.Check("PopupConfirmEventPurchase", ConfirmPurchaseServices());
     _seams.Check("PopupMission", MissionRootServices());
     _seams.Check("AdventureTutorialController", ClientStageTutorialDoors());
+    _seams.Check("TutorialManager", ClientTutorialManagerServices());
     // The event world's panel and world kind, also checked with their scene.
     _seams.Check("AstrineEventProgressInfo", ProgressPanelServices());
     _seams.Check("AstrineEventWorld", EventWorldKindServices(_login.get()));

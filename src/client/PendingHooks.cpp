@@ -34,6 +34,12 @@ constexpr Pending kPending[] = {
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
     // Stage, effects, tutorials, events, shop.
+    {"TutorialManager.loadMultiGameScene", "the versus game scene"},
+    {"TutorialManager.loadMultiLobbyScene", "the versus lobby scene"},
+    {"TutorialManager.loadScoutScene", "the scout screen"},
+    {"TutorialManager.loadBuddyScene", "the buddy screen"},
+    {"TutorialManager.openSnsPopup", "the social-link tutorial popup"},
+    {"TutorialManager.playCutscene", "the story cut-scenes"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
     // The event world.
     // Lobby menus.

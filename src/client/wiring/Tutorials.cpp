@@ -14,6 +14,8 @@
 #include "assets/sound/SoundManager.h"
 #include "foundation/logging/CLog.h"
 #include "engine/tasks/TaskRunner.h"
+#include "popups/stage/ready/PopupStageReady.h"
+#include "world/event/WorldProgressState.h"
 #include "stage/field/PuxsGameField.h"
 #include "tutorial/controllers/BaseTutorialController.h"
 #include "tutorial/runner/TutorialLayout.h"
@@ -102,7 +104,7 @@ TutorialControllerMade MakeController(TutorialContentType content, engine::GameO
     return made;
 }
 
-TutorialManagerServices ManagerServices() {
+TutorialManagerServices Services() {
     TutorialManagerServices s;
     s.isConnected = Connected;
     s.isLoggedIn = UserLoggedIn;
@@ -125,6 +127,14 @@ TutorialManagerServices ManagerServices() {
         Global* root = Global::GetInstance();
         const GlobalPlayInfo* play = root != nullptr ? root->PlayInfo() : nullptr;
         return play != nullptr ? StageOf(play->PuxMapData.get()) : std::nullopt;
+    };
+    s.stageReadyStage = []() -> std::optional<StageId> {
+        const PopupStageReady* popup = engine::FindObjectOfType<PopupStageReady>();
+        return popup != nullptr && popup->GetMapInfo() ? StageOf(&*popup->GetMapInfo()) : std::nullopt;
+    };
+    s.eventWorldStage = []() -> std::optional<StageId> {
+        if (WorldProgressState::WorldID().empty()) return std::nullopt;
+        return StageOf(WorldProgressState::SelectedMapInfo().get());
     };
     s.makeController = MakeController;
     s.loadLobbyScene = [] {
@@ -181,12 +191,14 @@ TutorialManagerServices ManagerServices() {
 
 }  // namespace
 
+TutorialManagerServices ClientTutorialManagerServices() { return Services(); }
+
 void StartTutorialManager(ClientLogin& login) {
     TutorialManager* manager = TutorialManager::Inst();
     if (manager == nullptr) return;
     const bool fresh = !manager->Services().makeController;
     if (fresh) {
-        manager->SetServices(ManagerServices());
+        manager->SetServices(Services());
         if (Global* root = Global::GetInstance()) manager->FollowScenes(root->Scene().CurSceneProperty());
         RunningHook() = PopupHooks::tutorialRunning.Install([] {
             const TutorialManager* live = LiveTutorialManager();

@@ -23,6 +23,8 @@ struct SystemServices;
 // Makes the manager (once) and points it at the login's table. Safe to call
 // again after a re-login.
 void StartTutorialManager(ClientLogin& login);
+// The manager's services as the client fills them (for the seam check).
+TutorialManagerServices ClientTutorialManagerServices();
 // The manager, or null before the login made it.
 TutorialManager* LiveTutorialManager();
 

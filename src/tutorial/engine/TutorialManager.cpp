@@ -46,7 +46,21 @@ void TutorialManagerServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("isSceneLoading", isSceneLoading)
         .Need("isGamePaused", isGamePaused)
         .Need("highestStage", highestStage)
-        .Need("makeController", makeController);
+        .Need("boardStage", boardStage)
+        .Need("stageReadyStage", stageReadyStage)
+        .Need("eventWorldStage", eventWorldStage)
+        .Need("makeController", makeController)
+        .Need("loadLobbyScene", loadLobbyScene)
+        .Need("leaveRoom", leaveRoom)
+        .Need("loadAdventureStage", loadAdventureStage)
+        .Need("isStageSceneCurrent", isStageSceneCurrent)
+        .Need("openStageReadyPopup", openStageReadyPopup)
+        .Need("loadMultiGameScene", loadMultiGameScene)
+        .Need("loadMultiLobbyScene", loadMultiLobbyScene)
+        .Need("loadScoutScene", loadScoutScene)
+        .Need("loadBuddyScene", loadBuddyScene)
+        .Need("openSnsPopup", openSnsPopup)
+        .Need("playCutscene", playCutscene);
 }
 
 TutorialManager::~TutorialManager() = default;
