@@ -104,15 +104,6 @@ protected:
     bool RunPast(std::int64_t ms) {
         return RunUntil([ms] { return ClientNowMs() && *ClientNowMs() > ms; }, 2000, 2.0);
     }
-    std::string FirstOutOfOrder(const std::vector<std::string>& texts) const {
-        std::size_t at = 0;
-        for (const std::string& text : texts) {
-            while (at < lines.size() && lines[at].find(text) == std::string::npos) ++at;
-            if (at >= lines.size()) return text;
-            ++at;
-        }
-        return "";
-    }
     static GlobalMyInfo* My() { return dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
 };
 

@@ -115,6 +115,17 @@ protected:
     }
     int Count(const std::string& text) const { return Count(lines, text); }
     bool Logged(const std::string& text) const { return Count(text) > 0; }
+    // Each text found in a line after the one before it, from line `from`
+    // on; the first one missing ("" when all came in order).
+    std::string FirstOutOfOrder(const std::vector<std::string>& texts, std::size_t from = 0) const {
+        std::size_t at = from;
+        for (const std::string& text : texts) {
+            while (at < lines.size() && lines[at].find(text) == std::string::npos) ++at;
+            if (at >= lines.size()) return text;
+            ++at;
+        }
+        return "";
+    }
     // Frames of `frameSeconds` game time (0: `frameLength`), each after
     // waiting (bounded) for the network, until `done`; false after
     // `maxFrames` frames (0: `frameBound`) or at the wall-clock bound.

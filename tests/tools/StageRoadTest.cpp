@@ -17,19 +17,7 @@
 namespace tavor {
 namespace {
 
-class StageRoadTest : public DevServerRoadFixture {
-protected:
-    // Each text found after the one before it; the first one missing.
-    std::string FirstOutOfOrder(std::size_t from, const std::vector<std::string>& texts) const {
-        std::size_t at = from;
-        for (const std::string& text : texts) {
-            while (at < lines.size() && lines[at].find(text) == std::string::npos) ++at;
-            if (at >= lines.size()) return text;
-            ++at;
-        }
-        return "";
-    }
-};
+class StageRoadTest : public DevServerRoadFixture {};
 
 TEST_F(StageRoadTest, TheLobbyReplaysTheFirstClearThenRunsItsEntryChecks) {
     StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
@@ -53,7 +41,7 @@ TEST_F(StageRoadTest, TheLobbyReplaysTheFirstClearThenRunsItsEntryChecks) {
     }
     road.insert(road.end(), checks.begin(), checks.end());
     road.emplace_back("stage: lobby replay: entry checks done");
-    EXPECT_EQ(FirstOutOfOrder(0, road), "") << All();
+    EXPECT_EQ(FirstOutOfOrder(road), "") << All();
     EXPECT_TRUE(Logged("stage: GameEndSig sent (Clear)")) << All();
     // One sequence per visit.
     EXPECT_EQ(Count("lobby: sequence "), 2) << All();

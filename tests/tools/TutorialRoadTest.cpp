@@ -30,16 +30,6 @@ protected:
         }
         return false;
     }
-    // Each text found after the one before it; the first one missing.
-    std::string FirstOutOfOrder(const std::vector<std::string>& texts) const {
-        std::size_t at = 0;
-        for (const std::string& text : texts) {
-            while (at < lines.size() && lines[at].find(text) == std::string::npos) ++at;
-            if (at >= lines.size()) return text;
-            ++at;
-        }
-        return "";
-    }
 };
 
 TEST_F(TutorialRoadTest, TheFirstStagePlaysItsLessonsAndTheNextLessonGuidesTheStageReadyPopup) {

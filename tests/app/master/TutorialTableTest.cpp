@@ -41,19 +41,6 @@ struct RecordingServices final : TutorialTableServices {
     }
 };
 
-gp::TutorialBaseData Row(int eventId, int condition, int firstEvent = 1, int privEvent = 0,
-                         std::string begin = "0", std::string end = "0") {
-    gp::TutorialBaseData row;
-    row.set_eventid(eventId);
-    row.set_eventconditiontype(condition);
-    row.set_firstevent(firstEvent);
-    row.set_privevent(privEvent);
-    row.set_stagelvconditionstart(std::move(begin));
-    row.set_stagelvconditionend(std::move(end));
-    row.set_tutorialtype(gp::TUTORIAL_TYPE_DEMO);
-    return row;
-}
-
 gp::TutorialDetailBaseData Line(int eventId, std::string key) {
     gp::TutorialDetailBaseData line;
     line.set_event_id(eventId);
@@ -79,8 +66,8 @@ protected:
 };
 
 TEST_F(TutorialTableTest, EntriesGroupLinesBoundsAndPredecessors) {
-    Build({Row(20010, kStageReady, 1, 0, "1-3-0", "1-a-0"), Row(20020, 20), Row(20030, kWorldMapStay, 1, -20010),
-           Row(20010, kWorldMapStay), Row(20040, kAlways, 1, 77777)},
+    Build({TutorialRow(20010, kStageReady, 1, 0, "1-3-0", "1-a-0"), TutorialRow(20020, 20), TutorialRow(20030, kWorldMapStay, 1, -20010),
+           TutorialRow(20010, kWorldMapStay), TutorialRow(20040, kAlways, 1, 77777)},
           {}, 0, {Line(20010, "B"), Line(20030, "X"), Line(20010, "A")});
 
     EXPECT_EQ(table.GetTutorialInfo(20020), nullptr);  // condition 20 is no member: never runs
@@ -105,7 +92,7 @@ TEST_F(TutorialTableTest, EntriesGroupLinesBoundsAndPredecessors) {
 }
 
 TEST_F(TutorialTableTest, CompletedListMarksOneTimeEntriesClear) {
-    Build({Row(20010, kWorldMapStay, 1), Row(20020, kWorldMapStay, 0), Row(20030, kWorldMapStay, 1)},
+    Build({TutorialRow(20010, kWorldMapStay, 1), TutorialRow(20020, kWorldMapStay, 0), TutorialRow(20030, kWorldMapStay, 1)},
           {20010, 20020});
     EXPECT_TRUE(Entry(20010).isClear);
     EXPECT_EQ(Entry(20010).clearCount, 1);
@@ -117,8 +104,8 @@ TEST_F(TutorialTableTest, CompletedListMarksOneTimeEntriesClear) {
 }
 
 TEST_F(TutorialTableTest, ClientCompletesReachedFlagRows) {
-    Build({Row(20080, kFlagClear, 1, 0, "0"), Row(20500, kFlagClear, 1, 0, "1-5-0"),
-           Row(20600, kFlagClear, 1, 0, "1-6-0"), Row(20140, kFlagClear, 1, 0, "1-1-0")},
+    Build({TutorialRow(20080, kFlagClear, 1, 0, "0"), TutorialRow(20500, kFlagClear, 1, 0, "1-5-0"),
+           TutorialRow(20600, kFlagClear, 1, 0, "1-6-0"), TutorialRow(20140, kFlagClear, 1, 0, "1-1-0")},
           {20140}, 5);
     // A begin bound of "0" counts as main index 0; 20140 was listed already.
     EXPECT_THAT(services.reports, ElementsAre(Ids{20080}, Ids{20500}));
@@ -130,17 +117,17 @@ TEST_F(TutorialTableTest, ClientCompletesReachedFlagRows) {
 }
 
 TEST_F(TutorialTableTest, FlagRowWithoutBoundIsCompletedForANewPlayer) {
-    Build({Row(20080, kFlagClear, 1, 0, "0")}, {}, 0);
+    Build({TutorialRow(20080, kFlagClear, 1, 0, "0")}, {}, 0);
     EXPECT_THAT(services.reports, ElementsAre(Ids{20080}));
     EXPECT_TRUE(table.IsClearTutorial(20080));
 }
 
 TEST_F(TutorialTableTest, ClearEntriesCompleteTheirPredecessors) {
-    Build({Row(10010, kWorldMapStay), Row(10011, kStageReady, 1, 10010), Row(10012, kLobbyEnter, 1, 10011),
+    Build({TutorialRow(10010, kWorldMapStay), TutorialRow(10011, kStageReady, 1, 10010), TutorialRow(10012, kLobbyEnter, 1, 10011),
            // Not completed: a flag predecessor, a "while not clear" link, one completed before.
-           Row(20140, kFlagClear, 1, 0, "1-9-0"), Row(20150, kLobbyEnter, 1, 20140),
-           Row(20091, kWorldMapStay), Row(20160, kLobbyEnter, 1, -20091),
-           Row(20170, kWorldMapStay, 0), Row(20180, kLobbyEnter, 1, 20170)},
+           TutorialRow(20140, kFlagClear, 1, 0, "1-9-0"), TutorialRow(20150, kLobbyEnter, 1, 20140),
+           TutorialRow(20091, kWorldMapStay), TutorialRow(20160, kLobbyEnter, 1, -20091),
+           TutorialRow(20170, kWorldMapStay, 0), TutorialRow(20180, kLobbyEnter, 1, 20170)},
           {10012, 20150, 20160, 20170, 20180});
     // The walk runs from condition 15 down, so 10011 completes and then 10010.
     EXPECT_THAT(services.reports, ElementsAre(Ids{10011}, Ids{10010}));
@@ -152,8 +139,8 @@ TEST_F(TutorialTableTest, ClearEntriesCompleteTheirPredecessors) {
 }
 
 TEST_F(TutorialTableTest, TwentiethStageAndPillPassSpecialCases) {
-    const auto rows = std::vector{Row(20900, kWorldMapStay, 1, 0, "1-20-0"), Row(10050, kStageReady),
-                                  Row(10080, kStageReady), Row(10082, kStageReady, 0)};
+    const auto rows = std::vector{TutorialRow(20900, kWorldMapStay, 1, 0, "1-20-0"), TutorialRow(10050, kStageReady),
+                                  TutorialRow(10080, kStageReady), TutorialRow(10082, kStageReady, 0)};
     Build(rows, {10050}, 19);
     EXPECT_FALSE(Entry(20900).isClear);
     EXPECT_THAT(services.reports, ElementsAre(Ids{10080, 10081, 10082, 10083}));
@@ -168,15 +155,15 @@ TEST_F(TutorialTableTest, TwentiethStageAndPillPassSpecialCases) {
 }
 
 TEST_F(TutorialTableTest, LaterDataOnlyRefreshesClearMarks) {
-    Build({Row(20010, kWorldMapStay, 1), Row(20020, kWorldMapStay, 0), Row(20080, kFlagClear, 1, 0, "0"),
-           Row(20030, kWorldMapStay, 1)},
+    Build({TutorialRow(20010, kWorldMapStay, 1), TutorialRow(20020, kWorldMapStay, 0), TutorialRow(20080, kFlagClear, 1, 0, "0"),
+           TutorialRow(20030, kWorldMapStay, 1)},
           {20010, 20020}, 0);
     Entry(20030).forceToStart = true;
     Entry(20020).isClear = true;
     services.reports.clear();
 
     // A new login: the rows of this data are not read, only the clear marks.
-    table.SetData(TutorialTables({Row(20030, kAlways, 1)}), Ids{20030}, 50);
+    table.SetData(TutorialTables({TutorialRow(20030, kAlways, 1)}), Ids{20030}, 50);
     EXPECT_THAT(services.reports, IsEmpty());
     EXPECT_FALSE(Entry(20010).isClear);  // no longer listed by the server
     EXPECT_TRUE(Entry(20080).isClear);   // client-completed
@@ -208,14 +195,14 @@ TEST_F(TutorialTableTest, NeedConditionForms) {
 }
 
 TEST_F(TutorialTableTest, EligibilityFromTheTableState) {
-    auto counted = Row(20200, kStageReady, 1);
+    auto counted = TutorialRow(20200, kStageReady, 1);
     counted.set_needactioncondition(gp::TUTORIAL_NEED_ACTION_CONDITION_TYPE_OPENED_EQUIP_ITEM_COUNT);
     counted.set_needactionconditionlower(2);
     counted.set_needactionconditionhigher(3);
-    auto loose = Row(20210, kStageReady, 1);
+    auto loose = TutorialRow(20210, kStageReady, 1);
     loose.set_needactioncondition(1);
     loose.set_needactionconditionlower(1);  // Higher 0: the count is ignored
-    Build({Row(20091, kWorldMapStay), Row(20110, kWorldMapStay, 1, -20091), counted, loose});
+    Build({TutorialRow(20091, kWorldMapStay), TutorialRow(20110, kWorldMapStay, 1, -20091), counted, loose});
 
     TutorialInfo& notYetOpen = Entry(20110);
     EXPECT_TRUE(table.IsEligible(notYetOpen, true));
@@ -240,8 +227,8 @@ TEST_F(TutorialTableTest, EligibilityFromTheTableState) {
 }
 
 TEST_F(TutorialTableTest, ExceptionNoticeBeforeATutorialWhosePredecessorTheClientCompleted) {
-    Build({Row(20080, kFlagClear, 1, 0, "0"), Row(20090, kWorldMapStay, 1, 20080),
-           Row(20100, kWorldMapStay, 1, 20090)});
+    Build({TutorialRow(20080, kFlagClear, 1, 0, "0"), TutorialRow(20090, kWorldMapStay, 1, 20080),
+           TutorialRow(20100, kWorldMapStay, 1, 20090)});
     ASSERT_THAT(table.ClientCompletedList(), ElementsAre(20080));
 
     int ran = 0;
@@ -265,7 +252,7 @@ TEST_F(TutorialTableTest, ExceptionNoticeBeforeATutorialWhosePredecessorTheClien
 
 TEST_F(TutorialTableTest, NoticeClosedAfterTheTableIsGoneDoesNothing) {
     auto owned = std::make_unique<TutorialTable>(services);
-    owned->SetData(TutorialTables({Row(20080, kFlagClear, 1, 0, "0"), Row(20090, kWorldMapStay, 1, 20080)}), Ids{}, 0);
+    owned->SetData(TutorialTables({TutorialRow(20080, kFlagClear, 1, 0, "0"), TutorialRow(20090, kWorldMapStay, 1, 20080)}), Ids{}, 0);
     int ran = 0;
     owned->ShowExceptionNoticeIfDue(*owned->GetTutorialInfo(20090), [&] { ++ran; });
     owned.reset();
@@ -275,9 +262,9 @@ TEST_F(TutorialTableTest, NoticeClosedAfterTheTableIsGoneDoesNothing) {
 }
 
 TEST_F(TutorialTableTest, FinishingEntries) {
-    auto autoPlay = Row(10010, kStageReady, 1);
+    auto autoPlay = TutorialRow(10010, kStageReady, 1);
     autoPlay.set_tutorialtype(gp::TUTORIAL_TYPE_AUTO_PLAY);
-    Build({Row(20010, kWorldMapStay, 0), Row(20020, kAlways, 0), Row(20030, kWorldMapStay, 1), autoPlay});
+    Build({TutorialRow(20010, kWorldMapStay, 0), TutorialRow(20020, kAlways, 0), TutorialRow(20030, kWorldMapStay, 1), autoPlay});
 
     TutorialInfo& repeatable = Entry(20010);
     table.FinishEntry(repeatable);
@@ -313,7 +300,7 @@ TEST_F(TutorialTableTest, FinishingEntries) {
 }
 
 TEST_F(TutorialTableTest, HiddenTutorialsReadAsClear) {
-    Build({Row(20010, kWorldMapStay)});
+    Build({TutorialRow(20010, kWorldMapStay)});
     EXPECT_FALSE(table.IsClearTutorial(20010));
     table.SetTutorialsHidden(true);
     EXPECT_TRUE(table.IsClearTutorial(20010));

@@ -12,6 +12,21 @@
 
 namespace tavor::test {
 
+// A demo row of `condition`, repeatable unless `firstEvent` is 1, after
+// `privEvent`, within the stage window [begin, end] ("0": open).
+inline gp::TutorialBaseData TutorialRow(int eventId, int condition, int firstEvent = 1, int privEvent = 0,
+                                        std::string begin = "0", std::string end = "0") {
+    gp::TutorialBaseData row;
+    row.set_eventid(eventId);
+    row.set_eventconditiontype(condition);
+    row.set_firstevent(firstEvent);
+    row.set_privevent(privEvent);
+    row.set_stagelvconditionstart(std::move(begin));
+    row.set_stagelvconditionend(std::move(end));
+    row.set_tutorialtype(gp::TUTORIAL_TYPE_DEMO);
+    return row;
+}
+
 // Rows and lines in the order given (keys descending, so table order is
 // not key order).
 inline OrderedMasterTables TutorialTables(const std::vector<gp::TutorialBaseData>& rows,

@@ -74,19 +74,6 @@ protected:
     void LoadTutorialScenarios(TutorialInfo&) override {}
 };
 
-gp::TutorialBaseData Row(int eventId, int condition, int firstEvent = 1, int privEvent = 0, std::string begin = "0",
-                         std::string end = "0") {
-    gp::TutorialBaseData row;
-    row.set_eventid(eventId);
-    row.set_eventconditiontype(condition);
-    row.set_firstevent(firstEvent);
-    row.set_privevent(privEvent);
-    row.set_stagelvconditionstart(std::move(begin));
-    row.set_stagelvconditionend(std::move(end));
-    row.set_tutorialtype(gp::TUTORIAL_TYPE_DEMO);
-    return row;
-}
-
 gp::TutorialBaseData WithNeed(gp::TutorialBaseData row, int need, int lower = 0, int higher = 0) {
     row.set_needactioncondition(need);
     row.set_needactionconditionlower(lower);
@@ -178,7 +165,7 @@ TEST_F(TutorialManagerTest, SettingAConditionKeepsThePreviousOnePerCondition) {
 }
 
 TEST_F(TutorialManagerTest, AConditionBecomingPreviousReArmsItsRepeatableEntries) {
-    Build({Row(20010, kWorldMapStay, 0), Row(20020, kWorldMapStay, 1)}, {20010, 20020});
+    Build({TutorialRow(20010, kWorldMapStay, 0), TutorialRow(20020, kWorldMapStay, 1)}, {20010, 20020});
     Entry(20010).isClear = true;  // repeatable, run once here
     ASSERT_TRUE(Entry(20020).isClear);
     manager->SetCurEventConditionType(kWorldMapStay);
@@ -208,7 +195,7 @@ TEST_F(TutorialManagerTest, ScenesMapToContentAndAFamilyChangeDestroysTheControl
         EXPECT_EQ(TutorialManager::ContentOfScene(scene), content) << static_cast<int>(scene);
     }
 
-    Build({Row(20010, kWorldMapStay)});
+    Build({TutorialRow(20010, kWorldMapStay)});
     manager->SetCurEventConditionType(kWorldMapStay);
     Frames(2);
     ASSERT_THAT(started, ElementsAre(20010));
@@ -243,7 +230,7 @@ TEST_F(TutorialManagerTest, NeedActionCountsAndClearQueries) {
     EXPECT_FALSE(manager->OnActionConditions()[6]);
     EXPECT_EQ(manager->CountActionConditions()[6], 4);
 
-    Build({Row(20010, kWorldMapStay)}, {20010});
+    Build({TutorialRow(20010, kWorldMapStay)}, {20010});
     EXPECT_TRUE(manager->IsClearTutorial(20010));
     EXPECT_FALSE(manager->IsClearTutorial(99999));
     manager->SetHideTutorial(true);
@@ -267,7 +254,7 @@ TEST_F(TutorialManagerTest, NeedActionTestReadsTheSnapshotFlagAndTheLiveCount) {
     };
     for (const Case& c : cases) {
         TutorialInfo entry;
-        entry.baseData = WithNeed(Row(30000 + c.need, kWorldMapStay), c.need, c.lower, c.higher);
+        entry.baseData = WithNeed(TutorialRow(30000 + c.need, kWorldMapStay), c.need, c.lower, c.higher);
         if (c.need == 5) manager->SetNeedConditionData(5, true, c.count);
         EXPECT_EQ(manager->CheckNeedActoinCondition(c.on, entry), c.met)
             << "need " << c.need << " [" << c.lower << "," << c.higher << "] on " << c.on << " count " << c.count;
@@ -275,7 +262,7 @@ TEST_F(TutorialManagerTest, NeedActionTestReadsTheSnapshotFlagAndTheLiveCount) {
 }
 
 TEST_F(TutorialManagerTest, CurrentConditionBeforeAlwaysAndAListIsLeftWithItsCondition) {
-    Build({Row(20030, kAlways), Row(20010, kWorldMapStay), Row(20020, kWorldMapStay)});
+    Build({TutorialRow(20030, kAlways), TutorialRow(20010, kWorldMapStay), TutorialRow(20020, kWorldMapStay)});
     // The first entry's run moves the player on: the rest of its list drops.
     Entry(20010).oneTimeBeforeStart = [this] { manager->SetCurEventConditionType(kStageReady); };
     manager->SetCurEventConditionType(kWorldMapStay);
@@ -291,11 +278,11 @@ TEST_F(TutorialManagerTest, CurrentConditionBeforeAlwaysAndAListIsLeftWithItsCon
 }
 
 TEST_F(TutorialManagerTest, ChainWindowAndRepeatRules) {
-    Build({Row(20010, kWorldMapStay, 1, 0, "1-3-1"),  // window: from 1-3-1
-           Row(20020, kWorldMapStay, 1, 20090),       // after 20090
-           Row(20030, kWorldMapStay, 1, -20091),      // while 20091 is not clear
-           Row(20040, kWorldMapStay, 1, 0, "1-1-0"),  // main 1 holds before any stage
-           Row(20090, kFlagClear, 1, 0, "1-50-1"), Row(20091, kFlagClear, 1, 0, "1-50-1")},
+    Build({TutorialRow(20010, kWorldMapStay, 1, 0, "1-3-1"),  // window: from 1-3-1
+           TutorialRow(20020, kWorldMapStay, 1, 20090),       // after 20090
+           TutorialRow(20030, kWorldMapStay, 1, -20091),      // while 20091 is not clear
+           TutorialRow(20040, kWorldMapStay, 1, 0, "1-1-0"),  // main 1 holds before any stage
+           TutorialRow(20090, kFlagClear, 1, 0, "1-50-1"), TutorialRow(20091, kFlagClear, 1, 0, "1-50-1")},
           {20091});
     manager->SetCurEventConditionType(kWorldMapStay);
     Frames(2);
@@ -311,8 +298,8 @@ TEST_F(TutorialManagerTest, ChainWindowAndRepeatRules) {
 }
 
 TEST_F(TutorialManagerTest, ForcedEntriesSkipTheRulesAndResetCountsDecideOneTimeRuns) {
-    Build({WithNeed(Row(20010, kWorldMapStay, 1, 20099, "1-40-1"), 5), Row(20020, kWorldMapStay),
-           Row(20099, kFlagClear, 1, 0, "1-50-1")},
+    Build({WithNeed(TutorialRow(20010, kWorldMapStay, 1, 20099, "1-40-1"), 5), TutorialRow(20020, kWorldMapStay),
+           TutorialRow(20099, kFlagClear, 1, 0, "1-50-1")},
           {20010, 20020});
     manager->SetCurEventConditionType(kWorldMapStay);
     Frames(3);
@@ -332,7 +319,7 @@ TEST_F(TutorialManagerTest, ForcedEntriesSkipTheRulesAndResetCountsDecideOneTime
 }
 
 TEST_F(TutorialManagerTest, NeedActionFlagStartsAnEntryAndIsLoweredByIt) {
-    Build({WithNeed(Row(20010, kIngamePlaying, 0), 1)});
+    Build({WithNeed(TutorialRow(20010, kIngamePlaying, 0), 1)});
     manager->SetCurEventConditionType(kIngamePlaying);
     Frames(3);
     EXPECT_THAT(started, IsEmpty());
@@ -343,7 +330,7 @@ TEST_F(TutorialManagerTest, NeedActionFlagStartsAnEntryAndIsLoweredByIt) {
 }
 
 TEST_F(TutorialManagerTest, ANeedActionOutsideTheArraysNeverStartsAndIsReportedOnce) {
-    Build({WithNeed(Row(20010, kWorldMapStay), 40)});
+    Build({WithNeed(TutorialRow(20010, kWorldMapStay), 40)});
     manager->SetCurEventConditionType(kWorldMapStay);
     Frames(5);
     EXPECT_THAT(started, IsEmpty());
@@ -357,8 +344,8 @@ TEST_F(TutorialManagerTest, ANeedActionOutsideTheArraysNeverStartsAndIsReportedO
 TEST_F(TutorialManagerTest, SkippedPredecessorNoticeShowsOncePerRun) {
     // 20090 completed by the build (the player is past it); 20010 and 20020
     // follow it.
-    Build({Row(20090, kFlagClear, 1, 0, "1-1-1"), Row(20010, kWorldMapStay, 1, 20090),
-           Row(20020, kWorldMapStay, 1, 20090)},
+    Build({TutorialRow(20090, kFlagClear, 1, 0, "1-1-1"), TutorialRow(20010, kWorldMapStay, 1, 20090),
+           TutorialRow(20020, kWorldMapStay, 1, 20090)},
           {}, 5);
     manager->SetCurEventConditionType(kWorldMapStay);
     Frames(3);
@@ -373,7 +360,7 @@ TEST_F(TutorialManagerTest, SkippedPredecessorNoticeShowsOncePerRun) {
 }
 
 TEST_F(TutorialManagerTest, CallbacksAroundTheActionRunOnceAndNoControllerMeansNoRun) {
-    Build({Row(20010, kWorldMapStay)});
+    Build({TutorialRow(20010, kWorldMapStay)});
     int after = 0;
     Entry(20010).oneTimeAfterDoAction = [&] { ++after; };
     manager->SetContentType(TutorialContentType::End);  // a family without a controller
@@ -391,8 +378,8 @@ TEST_F(TutorialManagerTest, CallbacksAroundTheActionRunOnceAndNoControllerMeansN
 }
 
 TEST_F(TutorialManagerTest, ActionWaitsForTheLoginAndLeavesTheStageRoomFirst) {
-    Build({WithAction(Row(20010, kIngamePlaying), gp::TUTORIAL_DO_ACTION_TYPE_LOAD_WORLD_MAP_SCENE),
-           WithAction(Row(20020, kIngamePlaying), gp::TUTORIAL_DO_ACTION_TYPE_LOAD_WORLD_MAP_SCENE)});
+    Build({WithAction(TutorialRow(20010, kIngamePlaying), gp::TUTORIAL_DO_ACTION_TYPE_LOAD_WORLD_MAP_SCENE),
+           WithAction(TutorialRow(20020, kIngamePlaying), gp::TUTORIAL_DO_ACTION_TYPE_LOAD_WORLD_MAP_SCENE)});
     manager->SetCurEventConditionType(kIngamePlaying);
     Frames(2);
     loggedIn = false;
@@ -432,8 +419,8 @@ TEST_F(TutorialManagerTest, TheStageActionWaitsOnlyForALoadUnderWay) {
         co_return;
     };
     manager->SetServices(std::move(s));
-    Build({WithAction(Row(20010, kWorldMapStay), gp::TUTORIAL_DO_ACTION_TYPE_LOAD_ADVENTURE_SCENE, "1-2-0"),
-           WithAction(Row(20020, kWorldMapStay), gp::TUTORIAL_DO_ACTION_TYPE_LOAD_ADVENTURE_SCENE, "9-9-9")});
+    Build({WithAction(TutorialRow(20010, kWorldMapStay), gp::TUTORIAL_DO_ACTION_TYPE_LOAD_ADVENTURE_SCENE, "1-2-0"),
+           WithAction(TutorialRow(20020, kWorldMapStay), gp::TUTORIAL_DO_ACTION_TYPE_LOAD_ADVENTURE_SCENE, "9-9-9")});
     manager->SetCurEventConditionType(kWorldMapStay);
     Frames(2);
     Finish();
@@ -462,7 +449,7 @@ TEST_F(TutorialManagerTest, StageOfTheCurrentConditionFollowsItsSource) {
 }
 
 TEST_F(TutorialManagerTest, ResetManagerDropsTheControllerAndRestartsTheLoop) {
-    Build({Row(20010, kWorldMapStay, 0)});
+    Build({TutorialRow(20010, kWorldMapStay, 0)});
     manager->SetCurEventConditionType(kWorldMapStay);
     Frames(2);
     ASSERT_THAT(started, ElementsAre(20010));
