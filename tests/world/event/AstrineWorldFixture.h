@@ -104,15 +104,7 @@ public:
         eventWorld->SetServices(WorldServices());
         eventWorld->SetEventServices(EventServices());
         eventScene->_world = eventWorld.Get();
-        WorldSceneBase::Services ss;
-        ss.master = &master;
-        ss.requestStageProgress = [this](const proto::RichEventStageProgressReq& request,
-                                         std::function<void(std::optional<proto::RichEventStageProgressRes>)> reply) {
-            progressRequests.push_back(request);
-            pendingReply = std::move(reply);
-        };
-        ss.openErrorBox = [this](ErrorCode code) { popups.push_back({"error", {}, code, {}}); };
-        eventScene->SetServices(std::move(ss));
+        eventScene->SetServices(SceneServices());
         root->SetActive(true);
         // As a scene builder may: set once the object is active, before it
         // starts.

@@ -271,6 +271,13 @@ public:
         if (builtIn) world->_chapterTemplates = {&chapterTemplate->gameObject()};
         world->SetServices(WorldServices());
         scene->_world = world.Get();
+        scene->SetServices(SceneServices());
+        root->SetActive(true);
+    }
+
+    // The scene's services: the fixture's master data, progress requests
+    // held for `Answer`, error boxes recorded.
+    WorldSceneBase::Services SceneServices() {
         WorldSceneBase::Services ss;
         ss.master = &master;
         ss.requestStageProgress = [this](const proto::RichEventStageProgressReq& request,
@@ -279,8 +286,7 @@ public:
             pendingReply = std::move(reply);
         };
         ss.openErrorBox = [this](ErrorCode code) { popups.push_back({"error", {}, code, {}}); };
-        scene->SetServices(std::move(ss));
-        root->SetActive(true);
+        return ss;
     }
 
     // Answers the pending progress request.
