@@ -159,6 +159,9 @@ TEST(MultiSchemaTest, GoldenEncodings) {
        {0x12, 0x07, 0x08, 0xCD, 0x08, 0x10, 0x01, 0x40, 0x01, 0x20, 0x01, 0x30, 0x07}},
       {"newLinesGuideSigS", "nowSuperiorityUserNo: 42", {0x08, 0x2A}},
       {"MultiGameUserReadySigC", "gameMode: GAME_MODE_MULTI", {0x08, 0x02}},
+      // No breakable row: line -1 is a ten-byte varint; a count of 0 is not written.
+      {"LastLinesSigC", "line: -1 blockCount: 0",
+       {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}},
       // Values at their default, and messages without fields, travel as an empty body.
       {"MultiGameMatchingStatusSigC", "matchingStatus: MATCHING_STATUS_USER_MATCHING_INFO", {}},
       {"UserMatchingReq", "gameMode: GAME_MODE_NONE", {}},
