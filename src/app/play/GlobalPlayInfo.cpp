@@ -1,6 +1,8 @@
 #include "app/play/GlobalPlayInfo.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "Rank.pb.h"
 #include "app/BusMessages.h"
@@ -10,7 +12,6 @@
 #include "app/root/Global.h"
 #include "app/root/PlayerDataAccess.h"
 #include "foundation/logging/CLog.h"
-#include "foundation/values/Truncate.h"
 
 namespace tavor {
 
@@ -151,6 +152,15 @@ std::int32_t GlobalPlayInfo::AttackLineOf(proto::CharacterCode code) const {
     return row != nullptr ? row->multiattackline() : 1;
 }
 
+namespace {
+// The gauge keeps whole points in [0, INT32_MAX], truncated toward zero; NaN gives 0.
+std::int32_t WholeAttackPoints(float currentAp) {
+    if (std::isnan(currentAp)) return 0;
+    return static_cast<std::int32_t>(
+        std::clamp(std::trunc(static_cast<double>(currentAp)), 0.0, static_cast<double>(INT32_MAX)));
+}
+}  // namespace
+
 void GlobalPlayInfo::SetUserMatchingInfoData(int userIndex, const proto::MatchingInfo& info) {
     if (!ValidUser(userIndex)) {
         CLog::WRN("match info for player index ", userIndex, " ignored: there are ", UserCount, " players");
@@ -175,7 +185,7 @@ void GlobalPlayInfo::SetUserMatchingInfoData(int userIndex, const proto::Matchin
         slot.maxSp.SetValue(static_cast<float>(info.maxsp()));
         slot.rank.SetValue(character.rank());
         slot.attLine.SetValue(AttackLineOf(character.charactercode()));
-        user.attackPoint.SetValue(TruncateToInt32(info.currentap()));
+        user.attackPoint.SetValue(WholeAttackPoints(info.currentap()));
         if (info.maxap() != 0) user.maxAttackPoint.SetValue(info.maxap());
     }
 }

@@ -178,6 +178,47 @@ TEST_F(GlobalPlayInfoTest, MatchInfoFillsThePlayersRecord) {
     EXPECT_TRUE(play->GetMainCharacter_FromMulti(6).empty());
 }
 
+TEST_F(GlobalPlayInfoTest, MatchInfoKeepsWholeNonNegativeAttackPoints) {
+    proto::MatchingInfo info;
+    info.set_userno(77);
+    info.add_characterdata()->set_charactercode(proto::CHARACTER_CODE_DR_01);
+    const struct {
+        float currentAp;
+        std::int32_t points;
+    } rows[] = {{7.9f, 7},
+                {0.99f, 0},
+                {-3.0f, 0},
+                {-0.5f, 0},
+                {std::numeric_limits<float>::quiet_NaN(), 0},
+                {std::numeric_limits<float>::infinity(), std::numeric_limits<std::int32_t>::max()},
+                {1e12f, std::numeric_limits<std::int32_t>::max()}};
+    for (const auto& row : rows) {
+        play->User[1].attackPoint.SetValue(55);
+        info.set_currentap(row.currentAp);
+        play->SetUserMatchingInfoData(1, info);
+        EXPECT_EQ(play->User[1].attackPoint.Value(), row.points) << row.currentAp;
+    }
+}
+
+TEST_F(GlobalPlayInfoTest, MatchInfoWithoutTeamChangesNoGauge) {
+    UserData& user = play->User[1];
+    user.attackPoint.SetValue(4);
+    user.maxAttackPoint.SetValue(40);
+    user.characterInfo[0].sp.SetValue(12.0f);
+    user.characterInfo[0].maxSp.SetValue(80.0f);
+    proto::MatchingInfo info;
+    info.set_userno(77);
+    info.set_maxap(90);
+    info.set_currentap(30.0f);
+    info.set_maxsp(150);
+    info.set_currentsp(60.0f);
+    play->SetUserMatchingInfoData(1, info);
+    EXPECT_EQ(user.attackPoint.Value(), 4);
+    EXPECT_EQ(user.maxAttackPoint.Value(), 40);
+    EXPECT_FLOAT_EQ(user.characterInfo[0].sp.Value(), 12.0f);
+    EXPECT_FLOAT_EQ(user.characterInfo[0].maxSp.Value(), 80.0f);
+    EXPECT_EQ(user.userNo.Value(), 77) << "the rest of the card is applied";
+}
 TEST_F(GlobalPlayInfoTest, TheLocalPlayersVersusCharactersComeFromTheEquipment) {
     myInfo->Equip(proto::GAME_MODE_MULTI, {proto::CHARACTER_CODE_DR_02, proto::CHARACTER_CODE_DR_03});
     myInfo->Equip(proto::GAME_MODE_SINGLE, {proto::CHARACTER_CODE_DR_01});
