@@ -309,7 +309,7 @@ TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
     std::vector<int> expected{0, 0, 0, 18};
     for (int code = 1; code <= 18; ++code) expected.push_back(code);
     EXPECT_EQ(parts, expected);
-    EXPECT_EQ(maps, 16u) << "the sample's sixteen stage maps";
+    EXPECT_EQ(maps, 17u) << "the sample's sixteen stage maps and its versus map";
     EXPECT_EQ(stats.masterRequests, 19);
 
     // The server clock, and pings as the engine clock runs.

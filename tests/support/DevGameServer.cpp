@@ -156,13 +156,17 @@ void DevGameServer::SetWallets(const devgame::UserPropertyData& wallet) {
 
 int DevGameServer::DropConnections() {
     std::vector<LoopbackFramePeer::ConnectionId> cut;
+    Outbox out;
     {
         std::lock_guard lock(mutex);
         for (const auto& [id, account] : accounts) cut.push_back(id);
+        // The players' matches end by give-up; the opponent is told first.
+        for (const auto id : cut) LeaveVersus(id, out);
         accounts.clear();
         loginSubIds.clear();
         stats.drops += static_cast<int>(cut.size());
     }
+    Send(peer, out);
     for (const auto id : cut) peer.Cut(id);
     return static_cast<int>(cut.size());
 }
@@ -183,6 +187,8 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     }
     if (answerFirst && answerFirst(p, id, frame)) return;
     CheckMatchmaking(p, id, frame.SubId());
+    CheckVersus(p, id);
+    if (HandleVersus(p, id, frame)) return;
     if (HandleRoom(p, id, frame)) return;
     if (HandleSinglePlay(p, id, frame)) return;
     if (HandleShop(p, id, frame)) return;
@@ -292,6 +298,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     }
     if (Is<wire::LeaveRoomReq>(frame)) {
         wire::LeaveRoomRes res;
+        Outbox out;
         {
             std::lock_guard lock(mutex);
             if (script.refuseLeaves > 0) {
@@ -301,6 +308,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
                 res.set_result_code(wire::LEAVE_ROOM_FAIL_CONTENT);
             } else {
                 ++stats.roomsLeft;
+                LeaveVersus(id, out);
                 if (const auto account = accounts.find(id); account != accounts.end()) {
                     singleRooms.erase(account->second);
                     singleResults.erase(account->second);
@@ -309,6 +317,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
             }
         }
         p.Reply(id, frame, res);
+        Send(p, out);
         return;
     }
     if (Is<devgame::ContentRewardReceivedStatusReq>(frame)) {

@@ -131,6 +131,32 @@
 //   diamonds (free ones first), once (ALREADY_OWNED_ITEM), only for a paid
 //   admission type (EVENT_INVALID_PROCESSING) and only when the diamonds
 //   suffice (RICH_EVENT_ADMISSION_LACK_FEE). All counted.
+// - the versus match (DevGameServerVersus.cpp). Pairing: two logged-in
+//   players in "multi" matchmaking are matched at once; a lone one, once the
+//   script's match time has passed, with the dummy opponent (userNo
+//   `kDummyUserNo`, a fixed card, always ready, never reporting, its board
+//   the start map); the time-out stays. Both get `MatchUserDone` (one room
+//   id), then `UserMatchingRes` with both players' cards (the versus team in
+//   slot order, the gauges' maxima 100 and both at 0) and the map of the
+//   master data's maps under the script's versus key. Handshake: each
+//   `MultiGameUserReadySigC` is answered with `MultiGameUserReadySigS`; when
+//   both players are ready both get `GameStartSig`. Relay, naming the sender
+//   (never trusting the client's userNo): a broadcast and a block drop reach
+//   the opponent, a break reaches both with the gauges of our rule (attack
+//   10 per virus removed + 5 per combo step above 1, skill 4 per virus
+//   removed, its running total, the sender's reported virus count); relay
+//   goes on after the end. Snapshots: every `versusSnapshotMilliseconds` a
+//   player in play is asked for its board; the last answer of each is kept.
+//   End: the first player to report no virus left wins; `MultiGameEndSigC`
+//   makes its sender lose; after `versusMatchMilliseconds` the fewer viruses
+//   win (equal: drawn), as a time-over; a player whose connection ends (or
+//   who leaves the room, or matchmakes again) loses by give-up. The end
+//   (`MultiGameEndSigS`, both players' entries) is followed by a final
+//   snapshot round: an ask to each, and once both have answered, a second.
+//   The clock, the snapshots, the time-over and the ends of connections are
+//   judged at every frame of a player of the match (the client pings every
+//   two seconds). Relay signals from a connection in no match, and bodies
+//   that do not parse, are dropped and counted; the rest is counted too.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back,
 // stop the end marker and answer frames themselves (`DevGameServerScript`).
@@ -151,6 +177,7 @@
 #include "GameBase.pb.h"
 #include "Mailbox.pb.h"
 #include "Mission.pb.h"
+#include "Multi.pb.h"
 #include "Shop.pb.h"
 #include "Single.pb.h"
 #include "User.pb.h"
@@ -212,6 +239,13 @@ struct DevGameServerScript {
     // to the time-out.
     std::optional<std::int64_t> matchAfterMilliseconds;
     std::int64_t matchTimeoutMilliseconds = 30000;
+    // The versus match: how often a player in play is asked for its board,
+    // and the match's length, both on the server clock; the key of its map
+    // among the master data's maps; the coins the winner gets.
+    std::int64_t versusSnapshotMilliseconds = 3000;
+    std::int64_t versusMatchMilliseconds = 180000;
+    std::string versusMapKey = "3-1-0";  // resources/stages/versus-1.map
+    std::int32_t versusWinCoins = 100;
     // The store's diamond packs the verification credits, by product id, and
     // the error of every verification and confirmation (NONE: each is
     // answered as above).
@@ -407,6 +441,34 @@ struct DevGameServerStats {
     int admissionsSold = 0;             // of them accepted
     int richStageClears = 0;            // event-world plays that ended in a clear
     int richEventBadges = 0;            // the event's badges granted
+    // The versus match.
+    int versusPairings = 0;       // two players matched together
+    int versusDummyMatches = 0;   // a lone player matched with the dummy
+    int matchingPushes = 0;       // UserMatchingRes pushed
+    int versusReadySignals = 0;   // MultiGameUserReadySigC of a player in a match
+    int versusReadyAnswers = 0;   // MultiGameUserReadySigS pushed
+    int versusStarts = 0;         // matches started (GameStartSig to both)
+    int versusPings = 0;          // MultiGamePingSigC of a player in a match
+    int broadcastsRelayed = 0;    // MultiGameBroadCastSigS pushed
+    int blockDropsRelayed = 0;    // MultiGameBlockDropMsgS1_2 pushed
+    int breaksRelayed = 0;        // MultiGameBreakBlockSigC turned into pushes
+    int layPillSignals = 0;       // MultiGameLayPillSig
+    int lastLinesSignals = 0;     // LastLinesSigC
+    int afterBreakSignals = 0;    // MultiGameAfterBreakBlockSigC
+    int gamePillMessages = 0;     // GamePillMsg
+    int versusEndSignals = 0;     // MultiGameEndSigC of a player in a match
+    int versusEnds = 0;           // matches ended (MultiGameEndSigS to both)
+    int versusGiveUps = 0;        // of them by a player gone
+    int versusTimeOvers = 0;      // of them by the time
+    int snapshotAsks = 0;         // MultiGameClientBlockMapMsgS pushed in play
+    int snapshotAnswers = 0;      // MultiGameClientBlockMapMsgC of a player in a match
+    int finalSnapshotAsks = 0;    // MultiGameClientBlockMapMsgS of the final rounds
+    int finalSnapshotRounds = 0;  // final rounds whose second ask went out
+    int versusRelaysDropped = 0;  // versus signals of a connection in no match
+    int versusBadBodies = 0;      // versus signals whose body did not parse
+    // The last board answer of each player, by user number; the last end.
+    std::map<std::int64_t, devgame::MultiGameClientBlockMapMsgC> lastBlockMaps;
+    std::optional<devgame::MultiGameEndSigS> lastVersusEnd;
     // Diamond transactions: every id issued, and every id a confirmation
     // settled, in order.
     std::vector<std::string> issuedTransactions;
@@ -423,6 +485,8 @@ public:
     // The lessons of the first stages: the scripted first stage, the
     // stage-ready popup's lesson, the full skill gauge and the rainbow pill.
     static constexpr std::int32_t kFirstLessons[] = {10010, 10011, 10012, 10013, 10014, 20050, 20070};
+    // The versus dummy opponent's user number.
+    static constexpr std::int64_t kDummyUserNo = 9000000001;
 
     explicit DevGameServer(DevGameServerOptions options);
     ~DevGameServer();
@@ -569,6 +633,63 @@ private:
     devgame::GameLoginRes* PlayerOf(LoopbackFramePeer::ConnectionId id);
     // Pushes the outcome of the connection's matchmaking once it is due.
     void CheckMatchmaking(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId);
+    // Pushes held back until the lock is let go.
+    struct Outbox {
+        struct Item {
+            LoopbackFramePeer::ConnectionId connection = 0;
+            std::string subId;
+            std::shared_ptr<google::protobuf::Message> body;
+        };
+        std::vector<Item> items;
+        template <typename T>
+        void Add(LoopbackFramePeer::ConnectionId connection, const std::string& subId, const T& body) {
+            items.push_back(Item{connection, subId, std::make_shared<T>(body)});
+        }
+    };
+    void Send(LoopbackFramePeer& p, const Outbox& out);
+    // The versus match (DevGameServerVersus.cpp).
+    struct VersusSide {
+        LoopbackFramePeer::ConnectionId connection = 0;  // 0: the dummy, or gone
+        std::string subId;
+        std::string accountId;
+        std::int64_t userNo = 0;
+        bool dummy = false;
+        bool ready = false;
+        std::int32_t virusCount = 0;
+        std::int32_t skillGauge = 0;
+        std::int64_t lastSnapshotAt = 0;
+        bool finalAnswered = false;
+    };
+    struct VersusMatch {
+        std::string roomId;
+        VersusSide sides[2];
+        bool started = false;
+        bool ended = false;
+        std::int64_t startedAt = 0;
+        int finalRound = 0;  // final snapshot asks sent: 0, 1 or 2
+    };
+    // The match signals; true when the frame was one of them.
+    bool HandleVersus(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // Snapshots, the time-over and ended connections of the connection's
+    // match, judged now.
+    void CheckVersus(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id);
+    // The rest under mutex.
+    // A "multi" matchmaker `id` paired with another one waiting; true when
+    // paired.
+    bool PairVersus(LoopbackFramePeer::ConnectionId id, const std::string& subId, Outbox& out);
+    // A match of `first` against `second` (none: the dummy) opened, its
+    // match pushes queued.
+    void OpenVersus(LoopbackFramePeer::ConnectionId first, const std::string& firstSubId,
+                    std::optional<std::pair<LoopbackFramePeer::ConnectionId, std::string>> second, Outbox& out);
+    VersusSide SideFor(LoopbackFramePeer::ConnectionId id, const std::string& subId);
+    devgame::MatchingInfo CardOf(const VersusSide& side);
+    // The match and the side index of the connection; null when in none.
+    VersusMatch* VersusOf(LoopbackFramePeer::ConnectionId id, int& side);
+    // Ends the match: `winner` 0 or 1, -1 drawn.
+    void EndVersus(VersusMatch& match, int winner, devgame::GameEndType type, Outbox& out);
+    // The connection leaves its match (a give-up when it has not ended).
+    void LeaveVersus(LoopbackFramePeer::ConnectionId id, Outbox& out);
+    void AskBoard(VersusSide& side, Outbox& out);
 
     DevGameServerOptions options;  // its clock under mutex
     mutable std::mutex mutex;
@@ -583,9 +704,14 @@ private:
     struct Matchmaking {
         std::string roomType;
         std::int64_t startedAt = 0;  // server clock, milliseconds
+        std::string subId;           // of the start
     };
     std::map<LoopbackFramePeer::ConnectionId, Matchmaking> matchmaking;  // under mutex
     int nextRoom = 1;                                                     // under mutex
+    std::map<int, VersusMatch> versusMatches;                            // under mutex, by number
+    std::map<LoopbackFramePeer::ConnectionId, int> versusOf;              // under mutex: each player's match
+    int nextVersus = 1;                                                   // under mutex
+    std::map<std::string, std::int32_t> versusWins;                       // under mutex, by account id
     // The single-player room each player (account id) is held in, with its
     // answer; kept across that player's connections, as the server keeps
     // the user in the room.

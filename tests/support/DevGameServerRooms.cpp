@@ -290,6 +290,7 @@ bool DevGameServer::HandleRoom(LoopbackFramePeer& p, LoopbackFramePeer::Connecti
     if (Is<wire::MatchUserStartReq>(frame)) {
         const auto request = BodyOf<wire::MatchUserStartReq>(frame);
         wire::MatchUserStartRes res;
+        Outbox out;
         {
             std::lock_guard lock(mutex);
             if (!request) {
@@ -298,10 +299,19 @@ bool DevGameServer::HandleRoom(LoopbackFramePeer& p, LoopbackFramePeer::Connecti
                 res.set_result_code(wire::MATCH_USER_START_FAIL_ALREADY_JOINED_ROOM);
             } else {
                 ++stats.matchStarts;
-                matchmaking[id] = Matchmaking{request->room_type(), options.clockMilliseconds()};
+                // A new matchmaking leaves the player's last match.
+                LeaveVersus(id, out);
+                matchmaking[id] = Matchmaking{request->room_type(), options.clockMilliseconds(), frame.SubId()};
             }
         }
+        Send(p, out);
         p.Reply(id, frame, res);
+        out.items.clear();
+        {
+            std::lock_guard lock(mutex);
+            PairVersus(id, frame.SubId(), out);
+        }
+        Send(p, out);
         CheckMatchmaking(p, id, frame.SubId());
         return true;
     }
@@ -326,12 +336,19 @@ void DevGameServer::CheckMatchmaking(LoopbackFramePeer& p, LoopbackFramePeer::Co
                                      const std::string& subId) {
     std::optional<wire::MatchUserDone> done;
     bool timedOut = false;
+    Outbox out;
     {
         std::lock_guard lock(mutex);
         const auto it = matchmaking.find(id);
         if (it == matchmaking.end()) return;
         const std::int64_t waited = options.clockMilliseconds() - it->second.startedAt;
-        if (script.matchAfterMilliseconds && waited >= *script.matchAfterMilliseconds) {
+        if (script.matchAfterMilliseconds && waited >= *script.matchAfterMilliseconds && it->second.roomType == "multi" &&
+            PlayerOf(id) != nullptr) {
+            // A lone versus player meets the dummy opponent.
+            matchmaking.erase(it);
+            ++stats.matches;
+            OpenVersus(id, subId, std::nullopt, out);
+        } else if (script.matchAfterMilliseconds && waited >= *script.matchAfterMilliseconds) {
             done.emplace();
             done->set_created(true);
             done->set_room_id(it->second.roomType + "-" + std::to_string(nextRoom++));
@@ -342,8 +359,9 @@ void DevGameServer::CheckMatchmaking(LoopbackFramePeer& p, LoopbackFramePeer::Co
         } else {
             return;
         }
-        matchmaking.erase(it);
+        if (out.items.empty()) matchmaking.erase(it);
     }
+    Send(p, out);
     if (done) {
         p.Push(id, *done, GameServiceId, subId);
     } else if (timedOut) {

@@ -1,0 +1,620 @@
+// The development server's versus match, over two real realtime clients on
+// loopback TLS: pairing, the ready handshake, the relay of board reports,
+// the snapshot asks, every kind of end and the final snapshot round.
+#include <google/protobuf/util/message_differencer.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Multi.pb.h"
+#include "User.pb.h"
+#include "engine/Time.h"
+#include "proto/messages/GameProtocolFiles.h"
+#include "realtime/Connector.h"
+#include "realtime/agents/AgentHelper.h"
+#include "realtime/agents/UserAgentFixture.h"
+#include "realtime/socket/SkarnTcpSocket.h"
+#include "realtime/wire/PayloadHelper.h"
+#include "rules/map/MapInfoParser.h"
+#include "support/DevGameServer.h"
+
+namespace tavor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Skarn::AgentHelper;
+
+constexpr const char* kPassword = "versus-word";
+constexpr std::int64_t kStartMs = 1767225600000;
+
+// One player: a connector with its own TLS socket and the game's user
+// agent, recording every versus push it gets.
+class VersusClient {
+public:
+    explicit VersusClient(std::function<double()> clock) : connector(Config(), std::move(clock)) {
+        agent = &connector.CreateUserAgent<Skarn::User::UserAgent>("game", "");
+        listening = agent->AddUserListener(listener);
+        Listen<devgame::UserMatchingRes>();
+        Listen<devgame::MultiGameUserReadySigS>();
+        Listen<devgame::GameStartSig>();
+        Listen<devgame::MultiGameBroadCastSigS>();
+        Listen<devgame::MultiGameBlockDropMsgS1_2>();
+        Listen<devgame::MultiGameBreakBlockSigS>();
+        Listen<devgame::MultiGameClientBlockMapMsgS>();
+        Listen<devgame::MultiGameEndSigS>();
+    }
+
+    static Skarn::ConnectorConfig Config() {
+        Skarn::ConnectorConfig config;
+        config.pingInterval = 0;
+        config.defaultReqestTimeout = 20;
+        config.defaultRetryCount = 2;
+        return config;
+    }
+
+    void Pump() {
+        connector.Update();
+        connector.core().communicator().WaitForSocketEvents(std::chrono::milliseconds(5));
+    }
+
+    template <typename T>
+    std::vector<T> Got() const {
+        std::vector<T> out;
+        for (const auto& message : pushes) {
+            if (message->GetDescriptor() == T::descriptor()) out.push_back(static_cast<const T&>(*message));
+        }
+        return out;
+    }
+    // The names of the pushes received, in order.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (const auto& message : pushes) out.push_back(message->GetDescriptor()->name());
+        return out;
+    }
+    void Send(const google::protobuf::Message& message) {
+        Skarn::Packet packet(message);
+        ASSERT_TRUE(agent->Send(packet)) << message.GetDescriptor()->name();
+    }
+    // A frame named as a T whose body does not parse.
+    template <typename T>
+    void SendUnreadable() {
+        Skarn::Packet packet(Skarn::RealtimeProtocols::ProtocolIdOf(T::descriptor()),
+                             Skarn::RealtimeProtocols::MessageIndexOf(T::descriptor()), std::string("\xff\xff\xff", 3));
+        ASSERT_TRUE(agent->Send(packet));
+    }
+
+    Skarn::Connector connector;
+    Skarn::User::UserAgent* agent = nullptr;
+    RecordingUserListener listener;
+    Skarn::Registration listening;
+    std::vector<std::shared_ptr<google::protobuf::Message>> pushes;
+    std::int64_t userNo = 0;
+
+private:
+    template <typename T>
+    void Listen() {
+        AgentHelper::AddListener<T>(*agent, [this](Skarn::Agent&, const T& message) {
+            pushes.push_back(std::make_shared<T>(message));
+        });
+    }
+};
+
+class DevGameServerVersusTest : public ::testing::Test {
+protected:
+    DevGameServerVersusTest() { tavor::RegisterGameProtocols(); }
+    ~DevGameServerVersusTest() override { server.Stop(); }
+
+    static DevGameServerOptions Options(std::atomic<std::int64_t>& clock) {
+        DevGameServerOptions options;
+        options.sessionPassword = kPassword;
+        const auto master = LoadDevMasterData(fs::path(TAVOR_TEST_SOURCE_DIR) / "resources/devserver/master");
+        EXPECT_TRUE(master) << master.Error().Describe();
+        if (master) options.master = *master;
+        options.clockMilliseconds = [&clock] { return clock.load(); };
+        return options;
+    }
+
+    // Pumps every client until `done` holds; false after the bound.
+    template <typename Done>
+    bool PumpUntil(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            for (auto& client : clients) client->Pump();
+        }
+        return true;
+    }
+    // Pumps a little while for pushes that should not come (each client
+    // round-trips a ping first, so anything the server sent before it has
+    // arrived).
+    void Settle() {
+        for (auto& client : clients) {
+            if (!client->connector.IsConnected()) continue;
+            const int before = server.Stats().clockRequests;
+            bool answered = false;
+            AgentHelper::Request<devgame::ServerClockRes>(
+                *client->agent, Skarn::Packet(devgame::ServerClockReq()),
+                [&](Skarn::Agent&, const devgame::ServerClockRes*, Skarn::Defines::ErrorCode) { answered = true; });
+            ASSERT_TRUE(PumpUntil([&] { return answered; })) << "no clock answer";
+            EXPECT_GT(server.Stats().clockRequests, before);
+        }
+    }
+
+    // A client connected, authenticated and logged in as `account`.
+    VersusClient& LogIn(const std::string& account) {
+        clients.push_back(std::make_unique<VersusClient>([this] { return time.realtimeSinceStartup(); }));
+        VersusClient& client = *clients.back();
+        Skarn::Socket::SkarnSocketSettings settings;
+        settings.extraCaPem = server.CaCertificatePem();
+        auto tls = std::make_shared<Skarn::Socket::SkarnTcpSecureSocket>(client.connector.CurrentSocketEvents(), settings);
+        bool connected = false;
+        EXPECT_TRUE(client.connector.GetSessionAgent().Connect(
+            "localhost", server.Port(), tls,
+            [&](Skarn::Session::SessionAgent&, Skarn::Defines::ResultCodeConnect) { connected = true; }));
+        EXPECT_TRUE(PumpUntil([&] { return connected; })) << "no connect";
+        devgame::SessionAuthenticateReq token;
+        token.set_idtoken("token-" + account);
+        bool authenticated = false;
+        client.connector.GetSessionAgent().Authenticate(
+            "device-" + account, account, kPassword, Skarn::Payload().add(Skarn::Packet(token)),
+            [&](Skarn::Session::SessionAgent&, Skarn::Defines::ResultCodeAuth, const auto&, const std::string&,
+                const Skarn::Payload&) { authenticated = true; });
+        EXPECT_TRUE(PumpUntil([&] { return authenticated; })) << "no authentication";
+        EXPECT_TRUE(client.agent->Login(
+            "BrisaUserType", "", Skarn::Payload().add(Skarn::Packet(devgame::GameLoginReq())),
+            [&client](Skarn::User::UserAgent&, Skarn::Defines::ResultCodeLogin, const std::string&, const std::string&,
+                      const std::string&, const Skarn::Payload& payload, bool, const std::string&,
+                      const Skarn::Payload&) {
+                Skarn::Payload copy = payload;
+                if (const auto login = Skarn::PayloadHelper::GetMessage<devgame::GameLoginRes>(copy)) {
+                    client.userNo = login->userno();
+                }
+            }));
+        EXPECT_TRUE(PumpUntil([&] { return client.agent->IsLoggedIn() && client.userNo != 0; })) << "no login";
+        return client;
+    }
+
+    void Matchmake(VersusClient& client) { ASSERT_TRUE(client.agent->MatchUserStart("multi")); }
+    static bool Matched(const VersusClient& client) { return !client.Got<devgame::UserMatchingRes>().empty(); }
+
+    // Two players paired, both ready and the match started.
+    void StartMatch() {
+        a = &LogIn("acc-a");
+        b = &LogIn("acc-b");
+        Matchmake(*a);
+        Matchmake(*b);
+        ASSERT_TRUE(PumpUntil([&] { return Matched(*a) && Matched(*b); })) << "not paired";
+        devgame::MultiGameUserReadySigC ready;
+        ready.set_gamemode(devgame::GAME_MODE_MULTI);
+        a->Send(ready);
+        b->Send(ready);
+        ASSERT_TRUE(PumpUntil([&] {
+            return !a->Got<devgame::GameStartSig>().empty() && !b->Got<devgame::GameStartSig>().empty();
+        })) << "no start";
+    }
+    static devgame::MultiGameBreakBlockSigC Break(std::int32_t removed, std::int32_t combo, std::int32_t left) {
+        devgame::MultiGameBreakBlockSigC sig;
+        sig.set_removeviruscount(removed);
+        sig.set_combocount(combo);
+        sig.set_totalviruscount(left);
+        devgame::BlockInfo* cell = sig.add_blocklist();
+        cell->set_posx(1);
+        cell->set_posy(10);
+        cell->set_blocktype(devgame::BLOCK_TYPE_VIRUS);
+        return sig;
+    }
+    std::optional<devgame::MultiGameEndSigS> EndOf(const VersusClient& client) {
+        const auto ends = client.Got<devgame::MultiGameEndSigS>();
+        if (ends.empty()) return std::nullopt;
+        EXPECT_EQ(ends.size(), 1u);
+        return ends.front();
+    }
+    static const devgame::MatchingEndInfo* EntryOf(const devgame::MultiGameEndSigS& end, std::int64_t userNo) {
+        for (const auto& entry : end.endresult()) {
+            if (entry.userno() == userNo) return &entry;
+        }
+        return nullptr;
+    }
+
+    engine::Time time;
+    std::atomic<std::int64_t> clockMs{kStartMs};
+    DevGameServer server{Options(clockMs)};
+    std::vector<std::unique_ptr<VersusClient>> clients;
+    VersusClient* a = nullptr;
+    VersusClient* b = nullptr;
+};
+
+TEST_F(DevGameServerVersusTest, TwoMatchmakersArePairedWithBothCardsAndTheVersusMap) {
+    a = &LogIn("acc-a");
+    b = &LogIn("acc-b");
+    Matchmake(*a);
+    Matchmake(*b);
+    ASSERT_TRUE(PumpUntil([&] { return Matched(*a) && Matched(*b); })) << "not paired";
+    ASSERT_TRUE(PumpUntil([&] { return !a->listener.events.empty() && !b->listener.events.empty(); }));
+
+    // One room for both, its done before the cards.
+    const auto doneOf = [](const VersusClient& c) {
+        for (const auto& event : c.listener.events) {
+            if (event.rfind("matchDone|", 0) == 0) return event;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(doneOf(*a).substr(0, 16), "matchDone|0|true");
+    EXPECT_EQ(doneOf(*a), doneOf(*b));
+    const auto matching = a->Got<devgame::UserMatchingRes>().front();
+    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(matching, b->Got<devgame::UserMatchingRes>().front()))
+        << "the two players got different cards or maps";
+    ASSERT_EQ(matching.matchingusermap_size(), 2);
+    for (const VersusClient* c : {a, b}) {
+        ASSERT_TRUE(matching.matchingusermap().contains(c->userNo)) << c->userNo;
+        const devgame::MatchingInfo& card = matching.matchingusermap().at(c->userNo);
+        EXPECT_EQ(card.userno(), c->userNo);
+        EXPECT_EQ(card.nickname(), "Player" + std::to_string(c->userNo));
+        ASSERT_EQ(card.characterdata_size(), 3);
+        EXPECT_EQ(card.characterdata(0).charactercode(), devgame::CHARACTER_CODE_DR_01);
+        EXPECT_EQ(card.characterdata(1).charactercode(), devgame::CHARACTER_CODE_SUB_01);
+        EXPECT_EQ(card.characterdata(2).charactercode(), devgame::CHARACTER_CODE_SUB_02);
+        EXPECT_EQ(card.maxap(), 100);
+        EXPECT_EQ(card.maxsp(), 100);
+        EXPECT_EQ(card.currentap(), 0.0f);
+        EXPECT_EQ(card.currentsp(), 0.0f);
+        EXPECT_GT(card.mmrpoints(), 0);
+        EXPECT_TRUE(card.friendshiptype().empty());
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(matching.mapdata().data());
+    const auto map = MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(bytes, matching.mapdata().size()));
+    ASSERT_TRUE(map) << "the map does not read";
+    EXPECT_EQ(map->mapType, devgame::GAME_MAP_TYPE_MULTI);
+    EXPECT_EQ(map->width, 8);
+    EXPECT_EQ(map->height, 16);
+    EXPECT_EQ(map->mapVirusCount, 12);
+    const auto stats = server.Stats();
+    EXPECT_EQ(stats.versusPairings, 1);
+    EXPECT_EQ(stats.matchingPushes, 2);
+}
+
+TEST_F(DevGameServerVersusTest, EachReadyIsAnsweredAndTheSecondStartsTheMatchForBoth) {
+    a = &LogIn("acc-a");
+    b = &LogIn("acc-b");
+    Matchmake(*a);
+    Matchmake(*b);
+    ASSERT_TRUE(PumpUntil([&] { return Matched(*a) && Matched(*b); }));
+    devgame::MultiGameUserReadySigC ready;
+    ready.set_gamemode(devgame::GAME_MODE_MULTI);
+    a->Send(ready);
+    ASSERT_TRUE(PumpUntil([&] { return !a->Got<devgame::MultiGameUserReadySigS>().empty(); }));
+    EXPECT_EQ(a->Got<devgame::MultiGameUserReadySigS>().front().gamemode(), devgame::GAME_MODE_MULTI);
+    Settle();
+    EXPECT_TRUE(a->Got<devgame::GameStartSig>().empty()) << "started with one player ready";
+    EXPECT_TRUE(b->Got<devgame::MultiGameUserReadySigS>().empty());
+
+    b->Send(ready);
+    ASSERT_TRUE(PumpUntil([&] {
+        return !a->Got<devgame::GameStartSig>().empty() && !b->Got<devgame::GameStartSig>().empty();
+    }));
+    EXPECT_EQ(b->Names(), (std::vector<std::string>{"UserMatchingRes", "MultiGameUserReadySigS", "GameStartSig"}));
+    EXPECT_EQ(server.Stats().versusStarts, 1);
+}
+
+TEST_F(DevGameServerVersusTest, ReportsAreRelayedNamingTheSenderAndBreaksCarryTheGauges) {
+    StartMatch();
+    devgame::MultiGameBroadCastSigC broadcast;
+    broadcast.add_blocklist()->set_posx(3);
+    a->Send(broadcast);
+    devgame::MultiGameBlockDropMsgC1_2 drop;
+    drop.add_blocklist()->set_posy(4);
+    a->Send(drop);
+    a->Send(Break(3, 2, 9));
+    a->Send(Break(2, 1, 7));
+    ASSERT_TRUE(PumpUntil([&] { return b->Got<devgame::MultiGameBreakBlockSigS>().size() == 2; }));
+    Settle();
+
+    ASSERT_EQ(b->Got<devgame::MultiGameBroadCastSigS>().size(), 1u);
+    EXPECT_EQ(b->Got<devgame::MultiGameBroadCastSigS>().front().userno(), a->userNo);
+    EXPECT_EQ(b->Got<devgame::MultiGameBroadCastSigS>().front().blocklist(0).posx(), 3);
+    ASSERT_EQ(b->Got<devgame::MultiGameBlockDropMsgS1_2>().size(), 1u);
+    EXPECT_EQ(b->Got<devgame::MultiGameBlockDropMsgS1_2>().front().userno(), a->userNo);
+    EXPECT_TRUE(a->Got<devgame::MultiGameBroadCastSigS>().empty()) << "the sender got its own broadcast";
+    EXPECT_TRUE(a->Got<devgame::MultiGameBlockDropMsgS1_2>().empty());
+
+    // A break reaches both; the skill gauge runs on.
+    for (const VersusClient* c : {a, b}) {
+        const auto breaks = c->Got<devgame::MultiGameBreakBlockSigS>();
+        ASSERT_EQ(breaks.size(), 2u);
+        EXPECT_EQ(breaks[0].userno(), a->userNo);
+        EXPECT_EQ(breaks[0].blocklist_size(), 1);
+        EXPECT_EQ(breaks[0].broadcastinfo().attackgauge(), 35);
+        EXPECT_EQ(breaks[0].broadcastinfo().gainskillgauge(), 12.0f);
+        EXPECT_EQ(breaks[0].broadcastinfo().skillgauge(), 12);
+        EXPECT_EQ(breaks[0].broadcastinfo().remainingcurrentviruscount(), 9);
+        EXPECT_EQ(breaks[1].broadcastinfo().attackgauge(), 20);
+        EXPECT_EQ(breaks[1].broadcastinfo().skillgauge(), 20);
+        EXPECT_EQ(breaks[1].broadcastinfo().remainingcurrentviruscount(), 7);
+    }
+
+    // The rest is counted.
+    a->Send(devgame::MultiGameLayPillSig());
+    a->Send(devgame::LastLinesSigC());
+    a->Send(devgame::MultiGameAfterBreakBlockSigC());
+    a->Send(devgame::GamePillMsg());
+    a->Send(devgame::MultiGamePingSigC());
+    Settle();
+    const auto stats = server.Stats();
+    EXPECT_EQ(stats.layPillSignals, 1);
+    EXPECT_EQ(stats.lastLinesSignals, 1);
+    EXPECT_EQ(stats.afterBreakSignals, 1);
+    EXPECT_EQ(stats.gamePillMessages, 1);
+    EXPECT_EQ(stats.versusPings, 1);
+    EXPECT_EQ(stats.broadcastsRelayed, 1);
+    EXPECT_EQ(stats.blockDropsRelayed, 1);
+    EXPECT_EQ(stats.breaksRelayed, 2);
+}
+
+TEST_F(DevGameServerVersusTest, SignalsOutsideAMatchAndUnreadableBodiesAreDropped) {
+    StartMatch();
+    VersusClient& c = LogIn("acc-c");
+    devgame::MultiGameBroadCastSigC broadcast;
+    broadcast.add_blocklist()->set_posx(1);
+    c.Send(broadcast);
+    c.Send(Break(12, 1, 0));
+    a->SendUnreadable<devgame::MultiGameBroadCastSigC>();
+    a->SendUnreadable<devgame::MultiGameBreakBlockSigC>();
+    Settle();
+    EXPECT_TRUE(b->Got<devgame::MultiGameBroadCastSigS>().empty());
+    EXPECT_TRUE(b->Got<devgame::MultiGameBreakBlockSigS>().empty());
+    EXPECT_TRUE(a->Got<devgame::MultiGameEndSigS>().empty());
+    const auto stats = server.Stats();
+    EXPECT_EQ(stats.versusRelaysDropped, 2);
+    EXPECT_EQ(stats.versusBadBodies, 2);
+    EXPECT_EQ(stats.versusEnds, 0);
+}
+
+TEST_F(DevGameServerVersusTest, PlayersInPlayAreAskedForTheirBoardsOnTheServerClock) {
+    server.SetScript([] {
+        DevGameServerScript script;
+        script.versusSnapshotMilliseconds = 3000;
+        return script;
+    }());
+    StartMatch();
+    clockMs += 2999;
+    a->Send(devgame::MultiGamePingSigC());
+    Settle();
+    EXPECT_TRUE(a->Got<devgame::MultiGameClientBlockMapMsgS>().empty()) << "asked early";
+    clockMs += 1;
+    a->Send(devgame::MultiGamePingSigC());
+    ASSERT_TRUE(PumpUntil([&] {
+        return !a->Got<devgame::MultiGameClientBlockMapMsgS>().empty() &&
+               !b->Got<devgame::MultiGameClientBlockMapMsgS>().empty();
+    }));
+    devgame::MultiGameClientBlockMapMsgC board;
+    board.add_blockinfo()->set_posx(6);
+    b->Send(board);
+    board.mutable_blockinfo(0)->set_posx(2);
+    a->Send(board);
+    ASSERT_TRUE(PumpUntil([&] { return server.Stats().snapshotAnswers == 2; }));
+    const auto stats = server.Stats();
+    EXPECT_EQ(stats.snapshotAsks, 2);
+    ASSERT_TRUE(stats.lastBlockMaps.contains(a->userNo));
+    ASSERT_TRUE(stats.lastBlockMaps.contains(b->userNo));
+    EXPECT_EQ(stats.lastBlockMaps.at(a->userNo).blockinfo(0).posx(), 2);
+    EXPECT_EQ(stats.lastBlockMaps.at(b->userNo).blockinfo(0).posx(), 6);
+    // Not again before the next period.
+    a->Send(devgame::MultiGamePingSigC());
+    Settle();
+    EXPECT_EQ(server.Stats().snapshotAsks, 2);
+}
+
+// ---- Ends ------------------------------------------------------------------
+
+struct EndCase {
+    std::string name;
+    // What ends the match (a and b playing; a has 7 viruses left, b 12).
+    std::function<void(DevGameServerVersusTest&, VersusClient& a, VersusClient& b)> act;
+    devgame::GameEndType type;
+    devgame::ResultType resultOfA;
+};
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class DevGameServerVersusEndTest : public DevGameServerVersusTest, public ::testing::WithParamInterface<EndCase> {
+public:
+    using DevGameServerVersusTest::Break;
+    std::atomic<std::int64_t>& Clock() { return clockMs; }
+    template <typename Done>
+    bool Pump(Done done) {
+        return PumpUntil(done);
+    }
+};
+
+TEST_P(DevGameServerVersusEndTest, BothGetTheEndWithBothEntries) {
+    StartMatch();
+    a->Send(Break(5, 1, 7));
+    ASSERT_TRUE(PumpUntil([&] { return b->Got<devgame::MultiGameBreakBlockSigS>().size() == 1; }));
+    GetParam().act(*this, *a, *b);
+    const bool bGone = GetParam().type == devgame::GAME_END_TYPE_GIVEUP;
+    ASSERT_TRUE(PumpUntil([&] { return EndOf(*a) && (bGone || EndOf(*b)); })) << "no end";
+
+    const auto end = *EndOf(*a);
+    EXPECT_EQ(end.gameendtype(), GetParam().type);
+    if (!bGone) {
+        EXPECT_EQ(EndOf(*b)->SerializeAsString(), end.SerializeAsString());
+    }
+    ASSERT_EQ(end.endresult_size(), 2);
+    const auto* mine = EntryOf(end, a->userNo);
+    const auto* theirs = EntryOf(end, b->userNo);
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_EQ(mine->resulttype(), GetParam().resultOfA);
+    const auto opposite = GetParam().resultOfA == devgame::MULTI_RESULT_WIN    ? devgame::MULTI_RESULT_LOSE
+                          : GetParam().resultOfA == devgame::MULTI_RESULT_LOSE ? devgame::MULTI_RESULT_WIN
+                                                                               : devgame::MULTI_RESULT_DRAWN;
+    EXPECT_EQ(theirs->resulttype(), opposite);
+    for (const auto* entry : {mine, theirs}) {
+        const bool won = entry->resulttype() == devgame::MULTI_RESULT_WIN;
+        const bool lost = entry->resulttype() == devgame::MULTI_RESULT_LOSE;
+        EXPECT_EQ(entry->mmrpoints(), won ? 10 : (lost ? -10 : 0));
+        EXPECT_EQ(entry->getkeycount(), won ? 1 : 0);
+        EXPECT_EQ(entry->winmatchcount(), won ? 1 : 0);
+        EXPECT_EQ(entry->beforleaguegrade(), 1);
+        EXPECT_EQ(entry->afterleaguegrade(), 1);
+        ASSERT_EQ(entry->rewarddata_size(), won ? 1 : 0);
+        if (won) {
+            EXPECT_EQ(entry->rewarddata(0).itemtype(), devgame::ITEM_TYPE_COIN);
+            EXPECT_GT(entry->rewarddata(0).quantity(), 0);
+        }
+    }
+    // A later report changes nothing.
+    a->Send(Break(7, 1, 0));
+    if (!bGone) b->Send(devgame::MultiGameEndSigC());
+    Settle();
+    EXPECT_EQ(server.Stats().versusEnds, 1);
+    EXPECT_EQ(a->Got<devgame::MultiGameEndSigS>().size(), 1u);
+}
+
+const EndCase kEnds[] = {
+    {"AClearsItsBoard",
+     [](DevGameServerVersusTest&, VersusClient& a, VersusClient&) {
+         a.Send(DevGameServerVersusEndTest::Break(7, 1, 0));
+     },
+     devgame::GAME_END_TYPE_GAMEEND, devgame::MULTI_RESULT_WIN},
+    {"BsBoardEnds",
+     [](DevGameServerVersusTest&, VersusClient&, VersusClient& b) { b.Send(devgame::MultiGameEndSigC()); },
+     devgame::GAME_END_TYPE_GAMEEND, devgame::MULTI_RESULT_WIN},
+    {"AsBoardEnds",
+     [](DevGameServerVersusTest&, VersusClient& a, VersusClient&) { a.Send(devgame::MultiGameEndSigC()); },
+     devgame::GAME_END_TYPE_GAMEEND, devgame::MULTI_RESULT_LOSE},
+    {"TimeOverFewerVirusesWin",
+     [](DevGameServerVersusTest& t, VersusClient& a, VersusClient&) {
+         static_cast<DevGameServerVersusEndTest&>(t).Clock() += 180000;
+         a.Send(devgame::MultiGamePingSigC());
+     },
+     devgame::GAME_END_TYPE_TIMEOVER, devgame::MULTI_RESULT_WIN},
+    {"TimeOverEqualIsDrawn",
+     [](DevGameServerVersusTest& t, VersusClient& a, VersusClient& b) {
+         auto& test = static_cast<DevGameServerVersusEndTest&>(t);
+         b.Send(DevGameServerVersusEndTest::Break(5, 1, 7));
+         ASSERT_TRUE(test.Pump([&] { return a.Got<devgame::MultiGameBreakBlockSigS>().size() == 2; }));
+         test.Clock() += 180000;
+         b.Send(devgame::MultiGamePingSigC());
+     },
+     devgame::GAME_END_TYPE_TIMEOVER, devgame::MULTI_RESULT_DRAWN},
+    {"BsConnectionDrops",
+     [](DevGameServerVersusTest& t, VersusClient& a, VersusClient& b) {
+         auto& test = static_cast<DevGameServerVersusEndTest&>(t);
+         b.connector.CloseSocket();
+         // The drop is seen at a's next frame; a pings as the client does.
+         ASSERT_TRUE(test.Pump([&] {
+             a.Send(devgame::MultiGamePingSigC());
+             return !a.Got<devgame::MultiGameEndSigS>().empty();
+         }));
+     },
+     devgame::GAME_END_TYPE_GIVEUP, devgame::MULTI_RESULT_WIN},
+};
+INSTANTIATE_TEST_SUITE_P(Ends, DevGameServerVersusEndTest, ::testing::ValuesIn(kEnds),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(DevGameServerVersusTest, TheServersCutOfAPlayerEndsTheMatchByGiveUp) {
+    StartMatch();
+    ASSERT_EQ(server.DropConnections(), 2);
+    const auto end = server.Stats().lastVersusEnd;
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->gameendtype(), devgame::GAME_END_TYPE_GIVEUP);
+    EXPECT_EQ(server.Stats().versusGiveUps, 1);
+}
+
+TEST_F(DevGameServerVersusTest, AfterTheEndReportsStillReachTheOpponentAndTwoFinalAsksGoOut) {
+    StartMatch();
+    a->Send(Break(12, 1, 0));
+    ASSERT_TRUE(PumpUntil([&] {
+        return a->Got<devgame::MultiGameClientBlockMapMsgS>().size() == 1 &&
+               b->Got<devgame::MultiGameClientBlockMapMsgS>().size() == 1;
+    })) << "no first final ask";
+    // The end, then the ask.
+    const auto names = b->Names();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()),
+              (std::vector<std::string>{"MultiGameEndSigS", "MultiGameClientBlockMapMsgS"}));
+
+    devgame::MultiGameBroadCastSigC late;
+    late.add_blocklist()->set_posx(5);
+    b->Send(late);
+    devgame::MultiGameClientBlockMapMsgC board;
+    b->Send(board);
+    ASSERT_TRUE(PumpUntil([&] { return a->Got<devgame::MultiGameBroadCastSigS>().size() == 1; }));
+    Settle();
+    EXPECT_EQ(a->Got<devgame::MultiGameClientBlockMapMsgS>().size(), 1u) << "second ask before both answered";
+    a->Send(board);
+    ASSERT_TRUE(PumpUntil([&] {
+        return a->Got<devgame::MultiGameClientBlockMapMsgS>().size() == 2 &&
+               b->Got<devgame::MultiGameClientBlockMapMsgS>().size() == 2;
+    })) << "no second final ask";
+    EXPECT_EQ(a->Got<devgame::MultiGameBroadCastSigS>().front().userno(), b->userNo);
+    a->Send(board);
+    b->Send(board);
+    Settle();
+    const auto stats = server.Stats();
+    EXPECT_EQ(stats.finalSnapshotAsks, 4);
+    EXPECT_EQ(stats.finalSnapshotRounds, 1);
+    EXPECT_EQ(a->Got<devgame::MultiGameClientBlockMapMsgS>().size(), 2u);
+}
+
+TEST_F(DevGameServerVersusTest, ACancelledMatchmakerIsNotPaired) {
+    a = &LogIn("acc-a");
+    b = &LogIn("acc-b");
+    Matchmake(*a);
+    ASSERT_TRUE(PumpUntil([&] { return server.Stats().matchStarts == 1; }));
+    ASSERT_TRUE(a->agent->MatchUserCancel("multi"));
+    ASSERT_TRUE(PumpUntil([&] { return server.Stats().matchCancels == 1; }));
+    Matchmake(*b);
+    ASSERT_TRUE(PumpUntil([&] { return server.Stats().matchStarts == 2; }));
+    Settle();
+    EXPECT_FALSE(Matched(*a));
+    EXPECT_FALSE(Matched(*b));
+    EXPECT_EQ(server.Stats().versusPairings, 0);
+    // b waits on: a's next start pairs them.
+    Matchmake(*a);
+    ASSERT_TRUE(PumpUntil([&] { return Matched(*a) && Matched(*b); }));
+    EXPECT_EQ(server.Stats().versusPairings, 1);
+}
+
+TEST_F(DevGameServerVersusTest, ALoneMatchmakerMeetsTheDummyAfterTheMatchTime) {
+    server.SetScript([] {
+        DevGameServerScript script;
+        script.matchAfterMilliseconds = 5000;
+        return script;
+    }());
+    a = &LogIn("acc-a");
+    Matchmake(*a);
+    ASSERT_TRUE(PumpUntil([&] { return server.Stats().matchStarts == 1; }));
+    Settle();
+    EXPECT_FALSE(Matched(*a)) << "matched before its time";
+    clockMs += 5000;
+    a->Send(devgame::MultiGamePingSigC());
+    ASSERT_TRUE(PumpUntil([&] { return Matched(*a); }));
+    const auto matching = a->Got<devgame::UserMatchingRes>().front();
+    ASSERT_EQ(matching.matchingusermap_size(), 2);
+    ASSERT_TRUE(matching.matchingusermap().contains(DevGameServer::kDummyUserNo));
+    EXPECT_FALSE(matching.matchingusermap().at(DevGameServer::kDummyUserNo).characterdata().empty());
+    EXPECT_FALSE(matching.mapdata().empty());
+
+    devgame::MultiGameUserReadySigC ready;
+    ready.set_gamemode(devgame::GAME_MODE_MULTI);
+    a->Send(ready);
+    ASSERT_TRUE(PumpUntil([&] { return !a->Got<devgame::GameStartSig>().empty(); })) << "the dummy is always ready";
+    a->Send(Break(12, 1, 0));
+    ASSERT_TRUE(PumpUntil([&] { return EndOf(*a).has_value(); }));
+    EXPECT_EQ(EntryOf(*EndOf(*a), a->userNo)->resulttype(), devgame::MULTI_RESULT_WIN);
+    EXPECT_EQ(EntryOf(*EndOf(*a), DevGameServer::kDummyUserNo)->resulttype(), devgame::MULTI_RESULT_LOSE);
+    const auto stats = server.Stats();
+    EXPECT_EQ(stats.versusDummyMatches, 1);
+    EXPECT_EQ(stats.versusPairings, 0);
+}
+
+}  // namespace
+}  // namespace tavor::test

@@ -1,0 +1,384 @@
+// The versus match of the development server: pairing, the ready handshake,
+// the relay of each player's board reports, the snapshot asks and the end
+// (see DevGameServer.h).
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "base.pb.h"
+#include "rules/map/MapInfoParser.h"
+#include "support/DevGameServer.h"
+#include "support/FrameMessages.h"
+
+namespace tavor::test {
+namespace {
+
+namespace wire = com::velgrin::skarn::common::protocol;
+using Frame = Skarn::Network::InternalPacket;
+
+using frames::BodyOf;
+using frames::Is;
+
+constexpr std::int32_t kGaugeMax = 100;
+constexpr std::int32_t kMmrChange = 10;
+constexpr std::int32_t kStartMmr = 1000;
+
+std::int32_t StartVirusCount(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto map = MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(data, bytes.size()));
+    return map ? map->mapVirusCount : 0;
+}
+
+}  // namespace
+
+void DevGameServer::Send(LoopbackFramePeer& p, const Outbox& out) {
+    for (const auto& item : out.items) p.Push(item.connection, *item.body, GameServiceId, item.subId);
+}
+
+DevGameServer::VersusMatch* DevGameServer::VersusOf(LoopbackFramePeer::ConnectionId id, int& side) {
+    const auto it = versusOf.find(id);
+    if (it == versusOf.end()) return nullptr;
+    const auto match = versusMatches.find(it->second);
+    if (match == versusMatches.end()) return nullptr;
+    for (side = 0; side < 2; ++side) {
+        if (!match->second.sides[side].dummy && match->second.sides[side].connection == id) return &match->second;
+    }
+    return nullptr;
+}
+
+DevGameServer::VersusSide DevGameServer::SideFor(LoopbackFramePeer::ConnectionId id, const std::string& subId) {
+    VersusSide side;
+    side.connection = id;
+    const auto login = loginSubIds.find(id);
+    side.subId = login != loginSubIds.end() ? login->second : subId;
+    side.accountId = accounts.at(id);
+    side.userNo = players.at(side.accountId).userno();
+    return side;
+}
+
+devgame::MatchingInfo DevGameServer::CardOf(const VersusSide& side) {
+    devgame::MatchingInfo card;
+    card.set_userno(side.userNo);
+    card.set_maxap(kGaugeMax);
+    card.set_maxsp(kGaugeMax);
+    card.set_currentap(0);
+    card.set_currentsp(0);
+    if (side.dummy) {
+        card.set_nickname("Sparring Doctor");
+        card.set_mmrpoints(kStartMmr);
+        card.set_thumbnail("thumbnail_dummy");
+        devgame::CharacterData* doctor = card.add_characterdata();
+        doctor->set_charactercode(devgame::CHARACTER_CODE_DR_01);
+        doctor->set_rank(1);
+        doctor->set_charactercostumetype(devgame::COSTUME_TYPE_NONE);
+        return card;
+    }
+    const devgame::GameLoginRes& player = players.at(side.accountId);
+    card.set_nickname(player.nickname());
+    card.set_thumbnail(player.thumbnail());
+    const auto& multi = player.progressstate().multiprogressstate();
+    card.set_mmrpoints(multi.mmrpoints() > 0 ? multi.mmrpoints() : kStartMmr);
+    // The versus team, slot by slot; an empty slot adds nothing.
+    const auto& owned = player.ownedcharacters();
+    const auto team = owned.equippedcharactermap().find(devgame::GAME_MODE_MULTI);
+    if (team == owned.equippedcharactermap().end()) return card;
+    for (std::int32_t slot = 0; slot < 3; ++slot) {
+        const auto code = team->second.slotmap().find(slot);
+        if (code == team->second.slotmap().end() || code->second == 0) continue;
+        for (const devgame::CharacterData& character : owned.characterlist()) {
+            if (character.charactercode() == code->second) {
+                *card.add_characterdata() = character;
+                break;
+            }
+        }
+    }
+    return card;
+}
+
+bool DevGameServer::PairVersus(LoopbackFramePeer::ConnectionId id, const std::string& subId, Outbox& out) {
+    const auto self = matchmaking.find(id);
+    if (self == matchmaking.end() || self->second.roomType != "multi" || PlayerOf(id) == nullptr) return false;
+    for (auto other = matchmaking.begin(); other != matchmaking.end(); ++other) {
+        if (other->first == id || other->second.roomType != "multi" || PlayerOf(other->first) == nullptr) continue;
+        const auto waiting = std::make_pair(other->first, other->second.subId);
+        matchmaking.erase(other);
+        matchmaking.erase(id);
+        stats.matches += 2;
+        ++stats.versusPairings;
+        OpenVersus(waiting.first, waiting.second, std::make_pair(id, subId), out);
+        return true;
+    }
+    return false;
+}
+
+void DevGameServer::OpenVersus(LoopbackFramePeer::ConnectionId first, const std::string& firstSubId,
+                               std::optional<std::pair<LoopbackFramePeer::ConnectionId, std::string>> second,
+                               Outbox& out) {
+    const int number = nextVersus++;
+    VersusMatch& match = versusMatches[number];
+    match.roomId = "multi-" + std::to_string(nextRoom++);
+    const auto maps = options.master.Part(devgame::MAP_DATA).mapbasedata();
+    const auto map = maps.find(script.versusMapKey);
+    const std::string mapData = map == maps.end() ? std::string() : map->second.mapdata();
+    const std::int32_t viruses = StartVirusCount(mapData);
+    match.sides[0] = SideFor(first, firstSubId);
+    if (second) {
+        match.sides[1] = SideFor(second->first, second->second);
+    } else {
+        match.sides[1].dummy = true;
+        match.sides[1].ready = true;
+        match.sides[1].userNo = kDummyUserNo;
+        ++stats.versusDummyMatches;
+    }
+    devgame::UserMatchingRes matching;
+    matching.set_mapdata(mapData);
+    for (VersusSide& side : match.sides) {
+        side.virusCount = viruses;
+        (*matching.mutable_matchingusermap())[side.userNo] = CardOf(side);
+    }
+    wire::MatchUserDone done;
+    done.set_created(true);
+    done.set_room_id(match.roomId);
+    for (const VersusSide& side : match.sides) {
+        if (side.dummy) continue;
+        versusOf[side.connection] = number;
+        out.Add(side.connection, side.subId, done);
+        out.Add(side.connection, side.subId, matching);
+        ++stats.matchingPushes;
+    }
+}
+
+void DevGameServer::AskBoard(VersusSide& side, Outbox& out) {
+    side.lastSnapshotAt = options.clockMilliseconds();
+    out.Add(side.connection, side.subId, devgame::MultiGameClientBlockMapMsgS());
+}
+
+void DevGameServer::EndVersus(VersusMatch& match, int winner, devgame::GameEndType type, Outbox& out) {
+    match.ended = true;
+    ++stats.versusEnds;
+    if (type == devgame::GAME_END_TYPE_GIVEUP) ++stats.versusGiveUps;
+    if (type == devgame::GAME_END_TYPE_TIMEOVER) ++stats.versusTimeOvers;
+    devgame::MultiGameEndSigS end;
+    end.set_gameendtype(type);
+    for (int i = 0; i < 2; ++i) {
+        VersusSide& side = match.sides[i];
+        devgame::MatchingEndInfo* entry = end.add_endresult();
+        entry->set_userno(side.userNo);
+        const bool won = winner == i;
+        entry->set_resulttype(winner < 0 ? devgame::MULTI_RESULT_DRAWN
+                                         : (won ? devgame::MULTI_RESULT_WIN : devgame::MULTI_RESULT_LOSE));
+        entry->set_mmrpoints(winner < 0 ? 0 : (won ? kMmrChange : -kMmrChange));
+        entry->set_getkeycount(won ? 1 : 0);
+        entry->set_beforleaguegrade(1);
+        entry->set_afterleaguegrade(1);
+        if (side.dummy) continue;
+        devgame::GameLoginRes& player = players[side.accountId];
+        std::int32_t& wins = versusWins[side.accountId];
+        if (won) ++wins;
+        entry->set_winmatchcount(wins);
+        // The result is the player's record from now on.
+        auto& multi = *player.mutable_progressstate()->mutable_multiprogressstate();
+        const std::int32_t before = multi.mmrpoints() > 0 ? multi.mmrpoints() : kStartMmr;
+        multi.set_mmrpoints(std::max(0, before + entry->mmrpoints()));
+        if (won) {
+            multi.set_leagueboxkeys(multi.leagueboxkeys() + 1);
+            devgame::RewardData* coins = entry->add_rewarddata();
+            coins->set_itemtype(devgame::ITEM_TYPE_COIN);
+            coins->set_quantity(script.versusWinCoins);
+            auto& wallet = *player.mutable_propertydata();
+            wallet.set_coins(wallet.coins() + script.versusWinCoins);
+        }
+    }
+    stats.lastVersusEnd = end;
+    for (VersusSide& side : match.sides) {
+        if (side.dummy || side.connection == 0) continue;
+        out.Add(side.connection, side.subId, end);
+    }
+    // The final snapshot round: a first ask to each player still there.
+    match.finalRound = 1;
+    for (VersusSide& side : match.sides) {
+        if (side.dummy || side.connection == 0) continue;
+        side.finalAnswered = false;
+        AskBoard(side, out);
+        ++stats.finalSnapshotAsks;
+    }
+}
+
+void DevGameServer::LeaveVersus(LoopbackFramePeer::ConnectionId id, Outbox& out) {
+    int side = 0;
+    VersusMatch* match = VersusOf(id, side);
+    versusOf.erase(id);
+    if (match == nullptr) return;
+    match->sides[side].connection = 0;
+    if (!match->ended) EndVersus(*match, 1 - side, devgame::GAME_END_TYPE_GIVEUP, out);
+}
+
+void DevGameServer::CheckVersus(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id) {
+    Outbox out;
+    {
+        std::lock_guard lock(mutex);
+        int self = 0;
+        VersusMatch* match = VersusOf(id, self);
+        if (match == nullptr) return;
+        // An opponent whose connection ended has left the match.
+        VersusSide& other = match->sides[1 - self];
+        if (!other.dummy && other.connection != 0 && p.Transport().IsClosed(other.connection)) {
+            LeaveVersus(other.connection, out);
+        }
+        const std::int64_t now = options.clockMilliseconds();
+        if (match->started && !match->ended) {
+            if (now - match->startedAt >= script.versusMatchMilliseconds) {
+                const std::int32_t a = match->sides[0].virusCount;
+                const std::int32_t b = match->sides[1].virusCount;
+                EndVersus(*match, a == b ? -1 : (a < b ? 0 : 1), devgame::GAME_END_TYPE_TIMEOVER, out);
+            } else {
+                for (VersusSide& side : match->sides) {
+                    if (side.dummy || side.connection == 0) continue;
+                    if (now - side.lastSnapshotAt < script.versusSnapshotMilliseconds) continue;
+                    AskBoard(side, out);
+                    ++stats.snapshotAsks;
+                }
+            }
+        }
+    }
+    Send(p, out);
+}
+
+bool DevGameServer::HandleVersus(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    const bool versus =
+        Is<devgame::MultiGameUserReadySigC>(frame) || Is<devgame::MultiGamePingSigC>(frame) ||
+        Is<devgame::MultiGameBroadCastSigC>(frame) || Is<devgame::MultiGameBlockDropMsgC1_2>(frame) ||
+        Is<devgame::MultiGameBreakBlockSigC>(frame) || Is<devgame::MultiGameLayPillSig>(frame) ||
+        Is<devgame::LastLinesSigC>(frame) || Is<devgame::MultiGameAfterBreakBlockSigC>(frame) ||
+        Is<devgame::GamePillMsg>(frame) || Is<devgame::MultiGameClientBlockMapMsgC>(frame) ||
+        Is<devgame::MultiGameEndSigC>(frame);
+    if (!versus) return false;
+    Outbox out;
+    {
+        std::lock_guard lock(mutex);
+        int self = 0;
+        VersusMatch* match = VersusOf(id, self);
+        if (match == nullptr) {
+            ++stats.versusRelaysDropped;
+            return true;
+        }
+        VersusSide& me = match->sides[self];
+        VersusSide& other = match->sides[1 - self];
+        const bool toOther = !other.dummy && other.connection != 0;
+        if (Is<devgame::MultiGameUserReadySigC>(frame)) {
+            const auto sig = BodyOf<devgame::MultiGameUserReadySigC>(frame);
+            if (!sig) {
+                ++stats.versusBadBodies;
+                return true;
+            }
+            ++stats.versusReadySignals;
+            devgame::MultiGameUserReadySigS answer;
+            answer.set_gamemode(sig->gamemode());
+            out.Add(me.connection, me.subId, answer);
+            ++stats.versusReadyAnswers;
+            me.ready = true;
+            if (!match->started && match->sides[0].ready && match->sides[1].ready) {
+                match->started = true;
+                match->startedAt = options.clockMilliseconds();
+                ++stats.versusStarts;
+                for (VersusSide& side : match->sides) {
+                    if (side.dummy || side.connection == 0) continue;
+                    side.lastSnapshotAt = match->startedAt;
+                    out.Add(side.connection, side.subId, devgame::GameStartSig());
+                }
+            }
+        } else if (Is<devgame::MultiGamePingSigC>(frame)) {
+            ++stats.versusPings;
+        } else if (Is<devgame::MultiGameBroadCastSigC>(frame)) {
+            const auto sig = BodyOf<devgame::MultiGameBroadCastSigC>(frame);
+            if (!sig) {
+                ++stats.versusBadBodies;
+                return true;
+            }
+            devgame::MultiGameBroadCastSigS relay;
+            relay.set_userno(me.userNo);
+            *relay.mutable_blocklist() = sig->blocklist();
+            if (toOther) {
+                out.Add(other.connection, other.subId, relay);
+                ++stats.broadcastsRelayed;
+            }
+        } else if (Is<devgame::MultiGameBlockDropMsgC1_2>(frame)) {
+            const auto sig = BodyOf<devgame::MultiGameBlockDropMsgC1_2>(frame);
+            if (!sig) {
+                ++stats.versusBadBodies;
+                return true;
+            }
+            devgame::MultiGameBlockDropMsgS1_2 relay;
+            relay.set_userno(me.userNo);
+            *relay.mutable_blocklist() = sig->blocklist();
+            if (toOther) {
+                out.Add(other.connection, other.subId, relay);
+                ++stats.blockDropsRelayed;
+            }
+        } else if (Is<devgame::MultiGameBreakBlockSigC>(frame)) {
+            const auto sig = BodyOf<devgame::MultiGameBreakBlockSigC>(frame);
+            if (!sig) {
+                ++stats.versusBadBodies;
+                return true;
+            }
+            ++stats.breaksRelayed;
+            const std::int32_t removed = std::max(0, sig->removeviruscount());
+            const std::int32_t comboSteps = std::max(0, sig->combocount() - 1);
+            me.skillGauge += 4 * removed;
+            me.virusCount = std::max(0, sig->totalviruscount());
+            devgame::MultiGameBreakBlockSigS relay;
+            relay.set_userno(me.userNo);
+            *relay.mutable_blocklist() = sig->blocklist();
+            *relay.mutable_edgelist() = sig->edgelist();
+            auto& info = *relay.mutable_broadcastinfo();
+            info.set_attackgauge(10 * removed + 5 * comboSteps);
+            info.set_gainskillgauge(4.0f * static_cast<float>(removed));
+            info.set_skillgauge(me.skillGauge);
+            info.set_remainingcurrentviruscount(me.virusCount);
+            out.Add(me.connection, me.subId, relay);
+            if (toOther) out.Add(other.connection, other.subId, relay);
+            if (match->started && !match->ended && me.virusCount == 0) {
+                EndVersus(*match, self, devgame::GAME_END_TYPE_GAMEEND, out);
+            }
+        } else if (Is<devgame::MultiGameLayPillSig>(frame)) {
+            ++stats.layPillSignals;
+        } else if (Is<devgame::LastLinesSigC>(frame)) {
+            ++stats.lastLinesSignals;
+        } else if (Is<devgame::MultiGameAfterBreakBlockSigC>(frame)) {
+            ++stats.afterBreakSignals;
+        } else if (Is<devgame::GamePillMsg>(frame)) {
+            ++stats.gamePillMessages;
+        } else if (Is<devgame::MultiGameClientBlockMapMsgC>(frame)) {
+            const auto sig = BodyOf<devgame::MultiGameClientBlockMapMsgC>(frame);
+            if (!sig) {
+                ++stats.versusBadBodies;
+                return true;
+            }
+            ++stats.snapshotAnswers;
+            stats.lastBlockMaps[me.userNo] = *sig;
+            if (match->finalRound == 1 && !me.finalAnswered) {
+                me.finalAnswered = true;
+                const bool all = std::all_of(std::begin(match->sides), std::end(match->sides), [](const VersusSide& s) {
+                    return s.dummy || s.connection == 0 || s.finalAnswered;
+                });
+                if (all) {
+                    // Every earlier report of each player has been relayed by now.
+                    match->finalRound = 2;
+                    ++stats.finalSnapshotRounds;
+                    for (VersusSide& side : match->sides) {
+                        if (side.dummy || side.connection == 0) continue;
+                        AskBoard(side, out);
+                        ++stats.finalSnapshotAsks;
+                    }
+                }
+            }
+        } else if (Is<devgame::MultiGameEndSigC>(frame)) {
+            ++stats.versusEndSignals;
+            if (match->started && !match->ended) EndVersus(*match, 1 - self, devgame::GAME_END_TYPE_GAMEEND, out);
+        }
+    }
+    Send(p, out);
+    return true;
+}
+
+}  // namespace tavor::test
