@@ -37,10 +37,11 @@ void HitBlock(proto::BlockInfo& cell, bool keepType, const MultiBoardReporter::F
     if (cell.hp() == 0 && !keepType) cell.set_blocktype(proto::BLOCK_TYPE_NONE);
 }
 
-// Writes the after-break state of `broken` into `out`, reusing its storage.
+// Writes the after-break state of `broken` into `out`, which is clear (a
+// new entry, or one that a cleared message hands out again).
 void FillAfterBreak(const proto::BlockInfo& broken, BREAK_TYPE breakType,
                     const MultiBoardReporter::FindBlock& findBlock, proto::BlockInfo& out) {
-    out = broken;
+    out.MergeFrom(broken);
     const proto::BlockType type = broken.blocktype();
     if (type == proto::BLOCK_TYPE_GIMMICK_WALL || type == proto::BLOCK_TYPE_GIMMICK_ROCK) return;
     const bool onlyDust = breakType == BREAK_TYPE::OnlyDust;
@@ -75,6 +76,9 @@ proto::BlockInfo AfterBreakBlockInfo(const proto::BlockInfo& broken, PuxUpdateBr
     return out;
 }
 
+// Every message is cleared before it is filled; Clear keeps the entries of
+// its lists, and the entries it hands out again are clear, so that entries
+// are merged into, not assigned (which would clear them once more).
 MultiBoardReporter::MultiBoardReporter(Send send, LastLines lastLines, FindBlock findBlock)
     : _send(std::move(send)), _lastLines(std::move(lastLines)), _findBlock(std::move(findBlock)) {}
 
@@ -102,10 +106,10 @@ void MultiBoardReporter::ReportBreak(const std::vector<proto::BlockInfo>& brokeB
         // Made from the cell as it was hit, before the dust-only rewrite.
         FillAfterBreak(broken, record.breakType, _findBlock, *_afterBreak.add_blocklist());
         proto::BlockInfo& reported = *_break.add_blocklist();
-        reported = broken;
+        reported.MergeFrom(broken);
         if (onlyDust && !IsPillType(broken.blocktype())) reported.set_blocktype(proto::BLOCK_TYPE_NONE);
     }
-    for (const proto::EdgeInfo& edge : brokeEdgeList) *_break.add_edgelist() = edge;
+    for (const proto::EdgeInfo& edge : brokeEdgeList) _break.add_edgelist()->MergeFrom(edge);
     _break.set_combocount(comboCount);
     _break.set_chaincount(record.chainCount);
     _break.set_totalviruscount(totalVirusCount);
@@ -121,9 +125,9 @@ void MultiBoardReporter::ReportAddCell(const PuxUpdateAddCell& record) {
     for (const PuxUpdateAddCell::AddData& entry : record.data) {
         const proto::BlockInfo& cell = entry.blockInfo;
         if (cell.blocktype() == proto::BLOCK_TYPE_NONE) continue;
-        *_broadcast.add_blocklist() = cell;
+        _broadcast.add_blocklist()->MergeFrom(cell);
         if (IsPillType(cell.blocktype()) || LastStatusIs(cell, proto::BLOCK_STATUS_BUBBLE)) {
-            *_layPill.add_blocklist() = cell;
+            _layPill.add_blocklist()->MergeFrom(cell);
         }
     }
     Emit(_broadcast);
@@ -135,7 +139,7 @@ void MultiBoardReporter::ReportDropCell(const PuxUpdateDropCell& record) {
     _drop.Clear();
     if (record.blockInfo.blocktype() != proto::BLOCK_TYPE_NONE) {
         proto::BlockInfo& cell = *_drop.add_blocklist();
-        cell = record.blockInfo;
+        cell.MergeFrom(record.blockInfo);
         // The vacated cell travels without attribute and rotation.
         cell.clear_attribute();
         cell.clear_rotationtype();
@@ -148,7 +152,7 @@ void MultiBoardReporter::ReportMoveCell(const PuxUpdateMoveBlock& record) {
     _broadcast.Clear();
     for (const proto::BlockInfo& moved : record.data) {
         proto::BlockInfo& cell = *_broadcast.add_blocklist();
-        cell = moved;
+        cell.MergeFrom(moved);
         cell.clear_colortype2();
     }
     Emit(_broadcast);
@@ -157,7 +161,7 @@ void MultiBoardReporter::ReportMoveCell(const PuxUpdateMoveBlock& record) {
 
 void MultiBoardReporter::ReportChangeBlockType(const PuxUpdateChangeBlock& record) {
     _broadcast.Clear();
-    for (const proto::BlockInfo& changed : record.data) *_broadcast.add_blocklist() = changed;
+    for (const proto::BlockInfo& changed : record.data) _broadcast.add_blocklist()->MergeFrom(changed);
     Emit(_broadcast);
 }
 
