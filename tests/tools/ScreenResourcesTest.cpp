@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "HostTestSupport.h"
+#include "TavorSourceDir.h"
 #include "app/root/GlobalResources.h"
 #include "assets/resources/ColorResource.h"
 #include "assets/resources/ThreeDModelResources.h"
@@ -16,6 +23,13 @@
 
 namespace tavor {
 namespace {
+
+std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::string Joined(const std::vector<std::string>& problems) {
     std::string all;
@@ -60,6 +74,64 @@ TEST(ScreenResourcesTest, SpritesTexturesMaterialsAndMiniBlocksRead) {
     EXPECT_EQ(out.miniBlockStatus.at(1).width(), 16);
 }
 
+// Filled textures carry solid pixels (and a one-pixel frame) in both their
+// own copy and the drawn image; the shipped mini-board pictures all do.
+TEST(ScreenResourcesTest, FilledTexturesCarryPixelsAndTheShippedMiniPicturesAreDistinct) {
+    SpriteResourceArrays out;
+    const auto problems = ReadSpriteResourceData(R"({
+        "miniBlockStatus": [null, {"name": "Ice", "width": 3, "height": 2, "fill": "#80C0FF80"}],
+        "miniBlocks_BlockType": [null, {"red": {"name": "R", "width": 3, "height": 3, "fill": "#FF0000", "border": "#400000"}}]
+    })",
+                                                 out);
+    ASSERT_TRUE(problems.empty()) << Joined(problems);
+    const engine::Texture ice = out.miniBlockStatus.at(1);
+    ASSERT_EQ(ice.GetPixels().size(), 6u);
+    for (const engine::Color32& p : ice.GetPixels()) EXPECT_EQ(p, engine::Color32(0x80, 0xC0, 0xFF, 0x80));
+    const engine::Texture red = out.miniBlocks_BlockType.at(1).red;
+    EXPECT_EQ(red.GetPixel(1, 1), engine::Color32(255, 0, 0, 255));
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 1}, {1, 2}, {0, 1}})
+        EXPECT_EQ(red.GetPixel(x, y), engine::Color32(0x40, 0, 0, 255)) << x << "," << y;
+    EXPECT_EQ(red.uploadedPixels()[4], engine::Color32(255, 0, 0, 255));
+    EXPECT_EQ(red.uploadedPixels()[0], engine::Color32(0x40, 0, 0, 255));
+
+    const std::string shipped = ReadTextFile(std::string(TAVOR_SOURCE_DIR) + "/resources/Prefabs/Common/SpriteResource.json");
+    SpriteResourceArrays real;
+    const auto realProblems = ReadSpriteResourceData(shipped, real);
+    ASSERT_TRUE(realProblems.empty()) << Joined(realProblems);
+    std::vector<engine::Texture> pictures(real.miniBlockStatus.begin(), real.miniBlockStatus.end());
+    for (const auto* list : {&real.miniBlocks_BlockType, &real.miniBlocks_GimmickType, &real.miniBlocks_HelpType,
+                             &real.miniBlocks_HelpRandomType}) {
+        for (const MiniBlock& b : *list) {
+            for (const engine::Texture& t : {b.none, b.red, b.blue, b.yellow, b.green, b.sky, b.pink, b.purple,
+                                             b.white, b.black, b.rainbow})
+                pictures.push_back(t);
+            pictures.insert(pictures.end(), b.hp.begin(), b.hp.end());
+        }
+    }
+    // The virus's HP pictures stay names only: on the mini-board a picture by
+    // HP replaces the coloured one, and a 1-HP virus keeps its colour.
+    const auto& virusHp = real.miniBlocks_BlockType.at(proto::BLOCK_TYPE_VIRUS).hp;
+    ASSERT_FALSE(virusHp.empty());
+    for (const engine::Texture& t : virusHp) EXPECT_FALSE(t.hasPixels()) << t.name();
+    std::erase_if(pictures, [&](const engine::Texture& t) {
+        return std::find(virusHp.begin(), virusHp.end(), t) != virusHp.end();
+    });
+    std::set<std::tuple<int, int, int, int>> centres;
+    int count = 0;
+    for (const engine::Texture& t : pictures) {
+        if (!t) continue;
+        SCOPED_TRACE(t.name());
+        ++count;
+        EXPECT_EQ(t.width(), 12);
+        EXPECT_EQ(t.height(), 12);
+        ASSERT_EQ(t.GetPixels().size(), 144u);
+        const engine::Color32 c = t.GetPixel(6, 6);
+        EXPECT_TRUE(centres.insert({c.r, c.g, c.b, c.a}).second) << "centre colour used twice";
+    }
+    EXPECT_GE(count, 30);
+    EXPECT_NEAR(real.miniBlockStatus.at(5).GetPixel(6, 6).a, 128, 1) << "the ice overlay is half transparent";
+}
+
 // Each bad piece is named by its field; the rest of the data still reads,
 // and a bad element keeps its slot so the later ones keep their index.
 TEST(ScreenResourcesTest, BadDataIsNamedAndLeavesTheRestWhole) {
@@ -97,6 +169,18 @@ TEST(ScreenResourcesTest, BadDataIsNamedAndLeavesTheRestWhole) {
          "miniBlocks_HelpType[0]: orange: not a colour of a mini block"},
         {"MiniBlockHp", R"({"miniBlocks_HelpType": [{"hp": [3]}], "goodsIcon": ["Coin"]})",
          "miniBlocks_HelpType[0]: hp[0]: not a texture"},
+        {"FillNotAColour", R"({"miniBlockStatus": [{"name": "Ice", "width": 12, "height": 12, "fill": "#12"}], "goodsIcon": ["Coin"]})",
+         "miniBlockStatus[0]: fill is not a colour"},
+        {"FillWithoutSize", R"({"miniBlockStatus": [{"name": "Ice", "fill": "#FFFFFF80"}], "goodsIcon": ["Coin"]})",
+         "miniBlockStatus[0]: fill needs width and height from 1 to 256"},
+        {"FillTooLarge", R"({"miniBlockStatus": [{"name": "Ice", "width": 257, "height": 1, "fill": "#FFFFFF"}], "goodsIcon": ["Coin"]})",
+         "miniBlockStatus[0]: fill needs width and height from 1 to 256"},
+        {"BorderNotAColour", R"({"miniBlockStatus": [{"name": "Ice", "width": 2, "height": 2, "fill": "#FFFFFF", "border": 7}], "goodsIcon": ["Coin"]})",
+         "miniBlockStatus[0]: border is not a colour"},
+        {"BorderWithoutFill", R"({"miniBlockStatus": [{"name": "Ice", "width": 2, "height": 2, "border": "#000000"}], "goodsIcon": ["Coin"]})",
+         "miniBlockStatus[0]: border needs a fill"},
+        {"MiniBlockFill", R"({"miniBlocks_BlockType": [{"red": {"name": "R", "width": 0, "height": 3, "fill": "#FF0000"}}], "goodsIcon": ["Coin"]})",
+         "miniBlocks_BlockType[0]: red: fill needs width and height"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,6 +23,9 @@ using json = nlohmann::json;
 
 // Pictures larger than this on a side are refused as data errors.
 constexpr int kMaxPictureSide = 16384;
+// Textures whose pixels the data fills are small pictures (cells of the
+// mini-board); larger ones are refused.
+constexpr int kMaxFilledSide = 256;
 
 class Problems {
 public:
@@ -98,7 +101,44 @@ std::optional<engine::Texture> ReadTexture(const json& v, std::string& why) {
     const auto width = ReadSide(v, "width", why);
     const auto height = ReadSide(v, "height", why);
     if (!width || !height) return std::nullopt;
-    return engine::Texture::Create(v["name"].get<std::string>(), *width, *height);
+    const std::string name = v["name"].get<std::string>();
+    if (!v.contains("fill")) {
+        if (v.contains("border")) {
+            why = "border needs a fill";
+            return std::nullopt;
+        }
+        return engine::Texture::Create(name, *width, *height);
+    }
+    const auto fill = ReadColor32(v["fill"]);
+    if (!fill) {
+        why = "fill is not a colour (#RRGGBB or #RRGGBBAA)";
+        return std::nullopt;
+    }
+    if (*width < 1 || *height < 1 || *width > kMaxFilledSide || *height > kMaxFilledSide) {
+        why = "fill needs width and height from 1 to " + std::to_string(kMaxFilledSide);
+        return std::nullopt;
+    }
+    std::optional<engine::Color32> border;
+    if (v.contains("border")) {
+        border = ReadColor32(v["border"]);
+        if (!border) {
+            why = "border is not a colour (#RRGGBB or #RRGGBBAA)";
+            return std::nullopt;
+        }
+    }
+    engine::Texture texture = engine::Texture::CreateWithPixels(name, *width, *height, *fill);
+    if (border) {
+        for (int x = 0; x < *width; ++x) {
+            texture.SetPixel(x, 0, *border);
+            texture.SetPixel(x, *height - 1, *border);
+        }
+        for (int y = 0; y < *height; ++y) {
+            texture.SetPixel(0, y, *border);
+            texture.SetPixel(*width - 1, y, *border);
+        }
+        texture.Apply();
+    }
+    return texture;
 }
 
 std::optional<float> ReadFinite(const json& v) {

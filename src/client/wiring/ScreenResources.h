@@ -9,7 +9,9 @@
 // - SpriteResource: an object whose keys are the component's arrays
 //   ("itemIcon", "goodsIcon", "lockDestroyEffect", "miniBlocks_BlockType"...).
 //   A sprite is its name or {"name", "width", "height", "pivot": [x, y],
-//   "pixelsPerUnit"}; a texture its name or {"name", "width", "height"}; a
+//   "pixelsPerUnit"}; a texture its name or {"name", "width", "height"}, with "fill":
+//   colour for solid pixels (sides 1..256) and "border": colour for a
+//   one-pixel frame; a
 //   material {"shader", "name", "colors": {property: colour}, "floats":
 //   {property: number}, "textures": {property: texture}}; a colour
 //   "#RRGGBB" or "#RRGGBBAA"; a mini block an object of textures named

@@ -12,12 +12,17 @@ namespace tavor::engine {
 
 class Image : public Component {
 public:
-    // The picture shown; none for none.
+    // The picture set in the scene; none for none.
     Sprite sprite;
+    // Shown instead of `sprite` while set (a picture made at run time).
+    Sprite overrideSprite;
     // None: the interface's default drawing.
     Material material;
     Color color = Color::white();
     bool raycastTarget = true;
+
+    // The picture shown.
+    const Sprite& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
 
     float fillAmount() const { return _fillAmount; }
     // Clamped to 0..1 (NaN reads as 0).
