@@ -690,6 +690,10 @@ private:
     // The connection leaves its match (a give-up when it has not ended).
     void LeaveVersus(LoopbackFramePeer::ConnectionId id, Outbox& out);
     void AskBoard(VersusSide& side, Outbox& out);
+    // The ready handshake, a break and a board answer of side `self`.
+    void VersusReady(VersusMatch& match, int self, const devgame::MultiGameUserReadySigC& sig, Outbox& out);
+    void VersusBreak(VersusMatch& match, int self, const devgame::MultiGameBreakBlockSigC& sig, Outbox& out);
+    void VersusBoard(VersusMatch& match, int self, const devgame::MultiGameClientBlockMapMsgC& sig, Outbox& out);
 
     DevGameServerOptions options;  // its clock under mutex
     mutable std::mutex mutex;
