@@ -576,6 +576,21 @@ TEST_F(DevGameServerVersusTest, AfterTheEndReportsStillReachTheOpponentAndTwoFin
     EXPECT_EQ(a->Got<devgame::MultiGameClientBlockMapMsgS>().size(), 2u);
 }
 
+TEST_F(DevGameServerVersusTest, APlayerGoneInTheFinalRoundIsNotWaitedFor) {
+    StartMatch();
+    a->Send(Break(12, 1, 0));
+    ASSERT_TRUE(PumpUntil([&] { return a->Got<devgame::MultiGameClientBlockMapMsgS>().size() == 1; }));
+    a->Send(devgame::MultiGameClientBlockMapMsgC());
+    ASSERT_TRUE(PumpUntil([&] { return server.Stats().snapshotAnswers == 1; }));
+    b->connector.CloseSocket();
+    // The drop is seen at a's next frame.
+    ASSERT_TRUE(PumpUntil([&] {
+        a->Send(devgame::MultiGamePingSigC());
+        return a->Got<devgame::MultiGameClientBlockMapMsgS>().size() == 2;
+    })) << "a waits for the player gone";
+    EXPECT_EQ(server.Stats().finalSnapshotRounds, 1);
+}
+
 TEST_F(DevGameServerVersusTest, ACancelledMatchmakerIsNotPaired) {
     a = &LogIn("acc-a");
     b = &LogIn("acc-b");

@@ -235,7 +235,12 @@ void DevGameServer::LeaveVersus(LoopbackFramePeer::ConnectionId id, Outbox& out)
     versusOf.erase(id);
     if (match == nullptr) return;
     match->sides[side].connection = 0;
-    if (!match->ended) EndVersus(*match, 1 - side, devgame::GAME_END_TYPE_GIVEUP, out);
+    if (!match->ended) {
+        EndVersus(*match, 1 - side, devgame::GAME_END_TYPE_GIVEUP, out);
+    } else {
+        // Gone during the final round: the one still there need not wait.
+        FinishFinalRound(*match, out);
+    }
 }
 
 void DevGameServer::CheckVersus(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id) {
@@ -321,10 +326,15 @@ void DevGameServer::VersusBoard(VersusMatch& match, int self, const devgame::Mul
     stats.lastBlockMaps[me.userNo] = sig;
     if (match.finalRound != 1 || me.finalAnswered) return;
     me.finalAnswered = true;
-    const bool all = std::all_of(std::begin(match.sides), std::end(match.sides), [](const VersusSide& s) {
-        return s.dummy || s.connection == 0 || s.finalAnswered;
-    });
-    if (!all) return;
+    FinishFinalRound(match, out);
+}
+
+void DevGameServer::FinishFinalRound(VersusMatch& match, Outbox& out) {
+    if (match.finalRound != 1) return;
+    const auto there = [](const VersusSide& s) { return !s.dummy && s.connection != 0; };
+    const bool all = std::all_of(std::begin(match.sides), std::end(match.sides),
+                                 [&](const VersusSide& s) { return !there(s) || s.finalAnswered; });
+    if (!all || std::none_of(std::begin(match.sides), std::end(match.sides), there)) return;
     // Every earlier report of each player has been relayed by now.
     match.finalRound = 2;
     ++stats.finalSnapshotRounds;
