@@ -610,6 +610,19 @@ TEST_F(DevGameServerVersusTest, ACancelledMatchmakerIsNotPaired) {
     EXPECT_EQ(server.Stats().versusPairings, 1);
 }
 
+TEST_F(DevGameServerVersusTest, APlayerOnTwoConnectionsDoesNotMeetItself) {
+    a = &LogIn("acc-a");
+    b = &LogIn("acc-a");
+    ASSERT_EQ(a->userNo, b->userNo);
+    Matchmake(*a);
+    Matchmake(*b);
+    ASSERT_TRUE(PumpUntil([&] { return server.Stats().matchStarts == 2; }));
+    Settle();
+    EXPECT_FALSE(Matched(*a));
+    EXPECT_FALSE(Matched(*b));
+    EXPECT_EQ(server.Stats().versusPairings, 0);
+}
+
 TEST_F(DevGameServerVersusTest, ALoneMatchmakerMeetsTheDummyAfterTheMatchTime) {
     server.SetScript([] {
         DevGameServerScript script;

@@ -125,6 +125,8 @@ bool DevGameServer::PairVersus(LoopbackFramePeer::ConnectionId id, const std::st
     if (self == matchmaking.end() || self->second.roomType != "multi" || PlayerOf(id) == nullptr) return false;
     for (auto other = matchmaking.begin(); other != matchmaking.end(); ++other) {
         if (other->first == id || other->second.roomType != "multi" || PlayerOf(other->first) == nullptr) continue;
+        // A player never meets itself (two connections of one account).
+        if (accounts.at(other->first) == accounts.at(id)) continue;
         const auto waiting = std::make_pair(other->first, other->second.subId);
         matchmaking.erase(other);
         matchmaking.erase(id);
