@@ -420,6 +420,8 @@ struct EndCase {
     std::function<void(DevGameServerVersusTest&, VersusClient& a, VersusClient& b)> act;
     devgame::GameEndType type;
     devgame::ResultType resultOfA;
+    // Who is told: both, or the one still there.
+    enum class Told { Both, OnlyA, OnlyB } told = Told::Both;
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
@@ -438,13 +440,14 @@ TEST_P(DevGameServerVersusEndTest, BothGetTheEndWithBothEntries) {
     a->Send(Break(5, 1, 7));
     ASSERT_TRUE(PumpUntil([&] { return b->Got<devgame::MultiGameBreakBlockSigS>().size() == 1; }));
     GetParam().act(*this, *a, *b);
-    const bool bGone = GetParam().type == devgame::GAME_END_TYPE_GIVEUP;
-    ASSERT_TRUE(PumpUntil([&] { return EndOf(*a) && (bGone || EndOf(*b)); })) << "no end";
+    const auto told = GetParam().told;
+    VersusClient* seer = told == EndCase::Told::OnlyB ? b : a;
+    ASSERT_TRUE(PumpUntil([&] { return EndOf(*seer) && (told != EndCase::Told::Both || EndOf(*b)); })) << "no end";
 
-    const auto end = *EndOf(*a);
+    const auto end = *EndOf(*seer);
     EXPECT_EQ(end.gameendtype(), GetParam().type);
-    if (!bGone) {
-        EXPECT_EQ(EndOf(*b)->SerializeAsString(), end.SerializeAsString());
+    if (told == EndCase::Told::Both) {
+        EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(*EndOf(*b), end));
     }
     ASSERT_EQ(end.endresult_size(), 2);
     const auto* mine = EntryOf(end, a->userNo);
@@ -471,10 +474,13 @@ TEST_P(DevGameServerVersusEndTest, BothGetTheEndWithBothEntries) {
     }
     // A later report changes nothing.
     a->Send(Break(7, 1, 0));
-    if (!bGone) b->Send(devgame::MultiGameEndSigC());
+    if (b->connector.IsConnected()) b->Send(devgame::MultiGameEndSigC());
     Settle();
     EXPECT_EQ(server.Stats().versusEnds, 1);
-    EXPECT_EQ(a->Got<devgame::MultiGameEndSigS>().size(), 1u);
+    EXPECT_EQ(seer->Got<devgame::MultiGameEndSigS>().size(), 1u);
+    if (told == EndCase::Told::OnlyB) {
+        EXPECT_TRUE(a->Got<devgame::MultiGameEndSigS>().empty()) << "the player who left was told";
+    }
 }
 
 const EndCase kEnds[] = {
@@ -514,7 +520,13 @@ const EndCase kEnds[] = {
              return !a.Got<devgame::MultiGameEndSigS>().empty();
          }));
      },
-     devgame::GAME_END_TYPE_GIVEUP, devgame::MULTI_RESULT_WIN},
+     devgame::GAME_END_TYPE_GIVEUP, devgame::MULTI_RESULT_WIN, EndCase::Told::OnlyA},
+    {"ALeavesTheRoom",
+     [](DevGameServerVersusTest&, VersusClient& a, VersusClient&) { ASSERT_TRUE(a.agent->LeaveRoom(nullptr)); },
+     devgame::GAME_END_TYPE_GIVEUP, devgame::MULTI_RESULT_LOSE, EndCase::Told::OnlyB},
+    {"AMatchmakesAgain",
+     [](DevGameServerVersusTest&, VersusClient& a, VersusClient&) { ASSERT_TRUE(a.agent->MatchUserStart("multi")); },
+     devgame::GAME_END_TYPE_GIVEUP, devgame::MULTI_RESULT_LOSE, EndCase::Told::OnlyB},
 };
 INSTANTIATE_TEST_SUITE_P(Ends, DevGameServerVersusEndTest, ::testing::ValuesIn(kEnds),
                          [](const auto& info) { return info.param.name; });
@@ -564,6 +576,21 @@ TEST_F(DevGameServerVersusTest, AfterTheEndReportsStillReachTheOpponentAndTwoFin
     EXPECT_EQ(a->Got<devgame::MultiGameClientBlockMapMsgS>().size(), 2u);
 }
 
+TEST_F(DevGameServerVersusTest, APlayerGoneInTheFinalRoundIsNotWaitedFor) {
+    StartMatch();
+    a->Send(Break(12, 1, 0));
+    ASSERT_TRUE(PumpUntil([&] { return a->Got<devgame::MultiGameClientBlockMapMsgS>().size() == 1; }));
+    a->Send(devgame::MultiGameClientBlockMapMsgC());
+    ASSERT_TRUE(PumpUntil([&] { return server.Stats().snapshotAnswers == 1; }));
+    b->connector.CloseSocket();
+    // The drop is seen at a's next frame.
+    ASSERT_TRUE(PumpUntil([&] {
+        a->Send(devgame::MultiGamePingSigC());
+        return a->Got<devgame::MultiGameClientBlockMapMsgS>().size() == 2;
+    })) << "a waits for the player gone";
+    EXPECT_EQ(server.Stats().finalSnapshotRounds, 1);
+}
+
 TEST_F(DevGameServerVersusTest, ACancelledMatchmakerIsNotPaired) {
     a = &LogIn("acc-a");
     b = &LogIn("acc-b");
@@ -581,6 +608,19 @@ TEST_F(DevGameServerVersusTest, ACancelledMatchmakerIsNotPaired) {
     Matchmake(*a);
     ASSERT_TRUE(PumpUntil([&] { return Matched(*a) && Matched(*b); }));
     EXPECT_EQ(server.Stats().versusPairings, 1);
+}
+
+TEST_F(DevGameServerVersusTest, APlayerOnTwoConnectionsDoesNotMeetItself) {
+    a = &LogIn("acc-a");
+    b = &LogIn("acc-a");
+    ASSERT_EQ(a->userNo, b->userNo);
+    Matchmake(*a);
+    Matchmake(*b);
+    ASSERT_TRUE(PumpUntil([&] { return server.Stats().matchStarts == 2; }));
+    Settle();
+    EXPECT_FALSE(Matched(*a));
+    EXPECT_FALSE(Matched(*b));
+    EXPECT_EQ(server.Stats().versusPairings, 0);
 }
 
 TEST_F(DevGameServerVersusTest, ALoneMatchmakerMeetsTheDummyAfterTheMatchTime) {

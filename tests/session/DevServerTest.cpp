@@ -69,14 +69,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"State", {"--state", "250"}, "--state 250: not one of 0, 200, 201, 202, 300, 301, 400, 499"},
                       BadArgs{"Seconds", {"--seconds", "-1"}, "--seconds -1: not a number of seconds from 0 to 10000000"},
                       BadArgs{"EmptySettings", {"--settings", ""}, "--settings needs a file name"},
-                      BadArgs{"TextVersion", {"--text-version", "0"}, "--text-version 0: not a whole number from 1"}),
+                      BadArgs{"TextVersion", {"--text-version", "0"}, "--text-version 0: not a whole number from 1"},
+                      BadArgs{"VersusSeconds", {"--versus-seconds", "0"},
+                              "--versus-seconds 0: not a number of seconds from above 0 to 10000000"},
+                      BadArgs{"DummyAfter", {"--versus-dummy-after", "soon"},
+                              "--versus-dummy-after soon: not a number of seconds from 0 to 10000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DevServerArgs, ReadsEveryOption) {
     std::string error;
     const auto options = ParseDevServerOptions({"--settings", "s.json", "--game-port", "7001", "--management-port",
                                                 "7002", "--master", "m", "--state", "301", "--seconds", "2.5",
-                                                "--content", "c", "--texts", "t", "--text-version", "9"},
+                                                "--content", "c", "--texts", "t", "--text-version", "9",
+                                                "--versus-seconds", "60", "--versus-dummy-after", "4"},
                                                error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->settingsFile, "s.json");
@@ -88,6 +93,8 @@ TEST(DevServerArgs, ReadsEveryOption) {
     EXPECT_EQ(options->contentFolder, "c");
     EXPECT_EQ(options->textFolder, "t");
     EXPECT_EQ(options->textVersion, 9);
+    EXPECT_DOUBLE_EQ(options->versusSeconds, 60);
+    EXPECT_EQ(options->versusDummyAfter, 4.0);
     EXPECT_FALSE(options->help);
 }
 
@@ -191,6 +198,25 @@ protected:
     DevServerOptions options;
     BrisaNet* net = nullptr;
 };
+
+TEST_F(DevServerTest, TheVersusOptionsReachTheGameServer) {
+    options.versusSeconds = 90;
+    options.versusDummyAfter = 2.5;
+    options.newToLessons = true;
+    DevServer server(options);
+    ASSERT_TRUE(server.Start()) << "start";
+    const auto script = server.Game()->Script();
+    EXPECT_EQ(script.versusMatchMilliseconds, 90000);
+    EXPECT_EQ(script.matchAfterMilliseconds, 2500);
+    EXPECT_TRUE(script.newToLessons);
+    DevServerOptions defaults;
+    defaults.settingsFile = folder / "plain.json";
+    defaults.masterFolder = options.masterFolder;
+    DevServer plain(defaults);
+    ASSERT_TRUE(plain.Start()) << "start";
+    EXPECT_EQ(plain.Game()->Script().versusMatchMilliseconds, 180000);
+    EXPECT_FALSE(plain.Game()->Script().matchAfterMilliseconds) << "a lone player waits for a second one";
+}
 
 TEST_F(DevServerTest, WritesItsSettingsAndRemovesThemAtTheEnd) {
     // Left over by an earlier run that did not end: its own files are replaced.

@@ -690,6 +690,13 @@ private:
     // The connection leaves its match (a give-up when it has not ended).
     void LeaveVersus(LoopbackFramePeer::ConnectionId id, Outbox& out);
     void AskBoard(VersusSide& side, Outbox& out);
+    // The ready handshake, a break and a board answer of side `self`.
+    void VersusReady(VersusMatch& match, int self, const devgame::MultiGameUserReadySigC& sig, Outbox& out);
+    void VersusBreak(VersusMatch& match, int self, const devgame::MultiGameBreakBlockSigC& sig, Outbox& out);
+    void VersusBoard(VersusMatch& match, int self, const devgame::MultiGameClientBlockMapMsgC& sig, Outbox& out);
+    // The final snapshot round's second ask, once every player still there
+    // has answered the first.
+    void FinishFinalRound(VersusMatch& match, Outbox& out);
 
     DevGameServerOptions options;  // its clock under mutex
     mutable std::mutex mutex;

@@ -2,6 +2,7 @@
 // the relay of each player's board reports, the snapshot asks and the end
 // (see DevGameServer.h).
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -27,6 +28,30 @@ std::int32_t StartVirusCount(const std::string& bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const auto map = MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(data, bytes.size()));
     return map ? map->mapVirusCount : 0;
+}
+
+template <typename T>
+bool ReadsIfIs(const Frame& frame, std::optional<bool>& reads) {
+    if (!Is<T>(frame)) return false;
+    reads = BodyOf<T>(frame).has_value();
+    return true;
+}
+
+// Set when the frame is one of `T...`: whether its body reads as that one.
+template <typename... T>
+std::optional<bool> BodyReads(const Frame& frame) {
+    std::optional<bool> reads;
+    static_cast<void>((ReadsIfIs<T>(frame, reads) || ...));
+    return reads;
+}
+
+// A board report relayed to the opponent, naming the sender.
+template <typename S, typename C>
+S RelayOf(std::int64_t sender, const C& report) {
+    S relay;
+    relay.set_userno(sender);
+    *relay.mutable_blocklist() = report.blocklist();
+    return relay;
 }
 
 }  // namespace
@@ -100,6 +125,8 @@ bool DevGameServer::PairVersus(LoopbackFramePeer::ConnectionId id, const std::st
     if (self == matchmaking.end() || self->second.roomType != "multi" || PlayerOf(id) == nullptr) return false;
     for (auto other = matchmaking.begin(); other != matchmaking.end(); ++other) {
         if (other->first == id || other->second.roomType != "multi" || PlayerOf(other->first) == nullptr) continue;
+        // A player never meets itself (two connections of one account).
+        if (accounts.at(other->first) == accounts.at(id)) continue;
         const auto waiting = std::make_pair(other->first, other->second.subId);
         matchmaking.erase(other);
         matchmaking.erase(id);
@@ -210,7 +237,12 @@ void DevGameServer::LeaveVersus(LoopbackFramePeer::ConnectionId id, Outbox& out)
     versusOf.erase(id);
     if (match == nullptr) return;
     match->sides[side].connection = 0;
-    if (!match->ended) EndVersus(*match, 1 - side, devgame::GAME_END_TYPE_GIVEUP, out);
+    if (!match->ended) {
+        EndVersus(*match, 1 - side, devgame::GAME_END_TYPE_GIVEUP, out);
+    } else {
+        // Gone during the final round: the one still there need not wait.
+        FinishFinalRound(*match, out);
+    }
 }
 
 void DevGameServer::CheckVersus(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id) {
@@ -244,15 +276,84 @@ void DevGameServer::CheckVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connect
     Send(p, out);
 }
 
+void DevGameServer::VersusReady(VersusMatch& match, int self, const devgame::MultiGameUserReadySigC& sig,
+                                Outbox& out) {
+    VersusSide& me = match.sides[self];
+    ++stats.versusReadySignals;
+    devgame::MultiGameUserReadySigS answer;
+    answer.set_gamemode(sig.gamemode());
+    out.Add(me.connection, me.subId, answer);
+    ++stats.versusReadyAnswers;
+    me.ready = true;
+    if (match.started || !match.sides[0].ready || !match.sides[1].ready) return;
+    match.started = true;
+    match.startedAt = options.clockMilliseconds();
+    ++stats.versusStarts;
+    for (VersusSide& side : match.sides) {
+        if (side.dummy || side.connection == 0) continue;
+        side.lastSnapshotAt = match.startedAt;
+        out.Add(side.connection, side.subId, devgame::GameStartSig());
+    }
+}
+
+void DevGameServer::VersusBreak(VersusMatch& match, int self, const devgame::MultiGameBreakBlockSigC& sig,
+                                Outbox& out) {
+    VersusSide& me = match.sides[self];
+    VersusSide& other = match.sides[1 - self];
+    ++stats.breaksRelayed;
+    // Our rule: 10 attack per virus removed and 5 per combo step above the
+    // first; 4 skill per virus removed.
+    const std::int32_t removed = std::max(0, sig.removeviruscount());
+    const std::int32_t comboSteps = std::max(0, sig.combocount() - 1);
+    me.skillGauge += 4 * removed;
+    me.virusCount = std::max(0, sig.totalviruscount());
+    devgame::MultiGameBreakBlockSigS relay;
+    relay.set_userno(me.userNo);
+    *relay.mutable_blocklist() = sig.blocklist();
+    *relay.mutable_edgelist() = sig.edgelist();
+    auto& info = *relay.mutable_broadcastinfo();
+    info.set_attackgauge(10 * removed + 5 * comboSteps);
+    info.set_gainskillgauge(4.0f * static_cast<float>(removed));
+    info.set_skillgauge(me.skillGauge);
+    info.set_remainingcurrentviruscount(me.virusCount);
+    out.Add(me.connection, me.subId, relay);
+    if (!other.dummy && other.connection != 0) out.Add(other.connection, other.subId, relay);
+    if (match.started && !match.ended && me.virusCount == 0) EndVersus(match, self, devgame::GAME_END_TYPE_GAMEEND, out);
+}
+
+void DevGameServer::VersusBoard(VersusMatch& match, int self, const devgame::MultiGameClientBlockMapMsgC& sig,
+                                Outbox& out) {
+    VersusSide& me = match.sides[self];
+    ++stats.snapshotAnswers;
+    stats.lastBlockMaps[me.userNo] = sig;
+    if (match.finalRound != 1 || me.finalAnswered) return;
+    me.finalAnswered = true;
+    FinishFinalRound(match, out);
+}
+
+void DevGameServer::FinishFinalRound(VersusMatch& match, Outbox& out) {
+    if (match.finalRound != 1) return;
+    const auto there = [](const VersusSide& s) { return !s.dummy && s.connection != 0; };
+    const bool all = std::all_of(std::begin(match.sides), std::end(match.sides),
+                                 [&](const VersusSide& s) { return !there(s) || s.finalAnswered; });
+    if (!all || std::none_of(std::begin(match.sides), std::end(match.sides), there)) return;
+    // Every earlier report of each player has been relayed by now.
+    match.finalRound = 2;
+    ++stats.finalSnapshotRounds;
+    for (VersusSide& side : match.sides) {
+        if (side.dummy || side.connection == 0) continue;
+        AskBoard(side, out);
+        ++stats.finalSnapshotAsks;
+    }
+}
+
 bool DevGameServer::HandleVersus(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
-    const bool versus =
-        Is<devgame::MultiGameUserReadySigC>(frame) || Is<devgame::MultiGamePingSigC>(frame) ||
-        Is<devgame::MultiGameBroadCastSigC>(frame) || Is<devgame::MultiGameBlockDropMsgC1_2>(frame) ||
-        Is<devgame::MultiGameBreakBlockSigC>(frame) || Is<devgame::MultiGameLayPillSig>(frame) ||
-        Is<devgame::LastLinesSigC>(frame) || Is<devgame::MultiGameAfterBreakBlockSigC>(frame) ||
-        Is<devgame::GamePillMsg>(frame) || Is<devgame::MultiGameClientBlockMapMsgC>(frame) ||
-        Is<devgame::MultiGameEndSigC>(frame);
-    if (!versus) return false;
+    const auto reads =
+        BodyReads<devgame::MultiGameUserReadySigC, devgame::MultiGamePingSigC, devgame::MultiGameBroadCastSigC,
+                  devgame::MultiGameBlockDropMsgC1_2, devgame::MultiGameBreakBlockSigC, devgame::MultiGameLayPillSig,
+                  devgame::LastLinesSigC, devgame::MultiGameAfterBreakBlockSigC, devgame::GamePillMsg,
+                  devgame::MultiGameClientBlockMapMsgC, devgame::MultiGameEndSigC>(frame);
+    if (!reads) return false;
     Outbox out;
     {
         std::lock_guard lock(mutex);
@@ -262,84 +363,38 @@ bool DevGameServer::HandleVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connec
             ++stats.versusRelaysDropped;
             return true;
         }
-        VersusSide& me = match->sides[self];
-        VersusSide& other = match->sides[1 - self];
+        if (!*reads) {
+            ++stats.versusBadBodies;
+            return true;
+        }
+        const VersusSide& me = match->sides[self];
+        const VersusSide& other = match->sides[1 - self];
         const bool toOther = !other.dummy && other.connection != 0;
         if (Is<devgame::MultiGameUserReadySigC>(frame)) {
-            const auto sig = BodyOf<devgame::MultiGameUserReadySigC>(frame);
-            if (!sig) {
-                ++stats.versusBadBodies;
-                return true;
-            }
-            ++stats.versusReadySignals;
-            devgame::MultiGameUserReadySigS answer;
-            answer.set_gamemode(sig->gamemode());
-            out.Add(me.connection, me.subId, answer);
-            ++stats.versusReadyAnswers;
-            me.ready = true;
-            if (!match->started && match->sides[0].ready && match->sides[1].ready) {
-                match->started = true;
-                match->startedAt = options.clockMilliseconds();
-                ++stats.versusStarts;
-                for (VersusSide& side : match->sides) {
-                    if (side.dummy || side.connection == 0) continue;
-                    side.lastSnapshotAt = match->startedAt;
-                    out.Add(side.connection, side.subId, devgame::GameStartSig());
-                }
-            }
-        } else if (Is<devgame::MultiGamePingSigC>(frame)) {
-            ++stats.versusPings;
+            VersusReady(*match, self, *BodyOf<devgame::MultiGameUserReadySigC>(frame), out);
         } else if (Is<devgame::MultiGameBroadCastSigC>(frame)) {
-            const auto sig = BodyOf<devgame::MultiGameBroadCastSigC>(frame);
-            if (!sig) {
-                ++stats.versusBadBodies;
-                return true;
-            }
-            devgame::MultiGameBroadCastSigS relay;
-            relay.set_userno(me.userNo);
-            *relay.mutable_blocklist() = sig->blocklist();
             if (toOther) {
-                out.Add(other.connection, other.subId, relay);
+                out.Add(other.connection, other.subId,
+                        RelayOf<devgame::MultiGameBroadCastSigS>(me.userNo, *BodyOf<devgame::MultiGameBroadCastSigC>(frame)));
                 ++stats.broadcastsRelayed;
             }
         } else if (Is<devgame::MultiGameBlockDropMsgC1_2>(frame)) {
-            const auto sig = BodyOf<devgame::MultiGameBlockDropMsgC1_2>(frame);
-            if (!sig) {
-                ++stats.versusBadBodies;
-                return true;
-            }
-            devgame::MultiGameBlockDropMsgS1_2 relay;
-            relay.set_userno(me.userNo);
-            *relay.mutable_blocklist() = sig->blocklist();
             if (toOther) {
-                out.Add(other.connection, other.subId, relay);
+                out.Add(other.connection, other.subId,
+                        RelayOf<devgame::MultiGameBlockDropMsgS1_2>(me.userNo,
+                                                                    *BodyOf<devgame::MultiGameBlockDropMsgC1_2>(frame)));
                 ++stats.blockDropsRelayed;
             }
         } else if (Is<devgame::MultiGameBreakBlockSigC>(frame)) {
-            const auto sig = BodyOf<devgame::MultiGameBreakBlockSigC>(frame);
-            if (!sig) {
-                ++stats.versusBadBodies;
-                return true;
-            }
-            ++stats.breaksRelayed;
-            const std::int32_t removed = std::max(0, sig->removeviruscount());
-            const std::int32_t comboSteps = std::max(0, sig->combocount() - 1);
-            me.skillGauge += 4 * removed;
-            me.virusCount = std::max(0, sig->totalviruscount());
-            devgame::MultiGameBreakBlockSigS relay;
-            relay.set_userno(me.userNo);
-            *relay.mutable_blocklist() = sig->blocklist();
-            *relay.mutable_edgelist() = sig->edgelist();
-            auto& info = *relay.mutable_broadcastinfo();
-            info.set_attackgauge(10 * removed + 5 * comboSteps);
-            info.set_gainskillgauge(4.0f * static_cast<float>(removed));
-            info.set_skillgauge(me.skillGauge);
-            info.set_remainingcurrentviruscount(me.virusCount);
-            out.Add(me.connection, me.subId, relay);
-            if (toOther) out.Add(other.connection, other.subId, relay);
-            if (match->started && !match->ended && me.virusCount == 0) {
-                EndVersus(*match, self, devgame::GAME_END_TYPE_GAMEEND, out);
-            }
+            VersusBreak(*match, self, *BodyOf<devgame::MultiGameBreakBlockSigC>(frame), out);
+        } else if (Is<devgame::MultiGameClientBlockMapMsgC>(frame)) {
+            VersusBoard(*match, self, *BodyOf<devgame::MultiGameClientBlockMapMsgC>(frame), out);
+        } else if (Is<devgame::MultiGameEndSigC>(frame)) {
+            // The sender's board ended by the rules: it loses.
+            ++stats.versusEndSignals;
+            if (match->started && !match->ended) EndVersus(*match, 1 - self, devgame::GAME_END_TYPE_GAMEEND, out);
+        } else if (Is<devgame::MultiGamePingSigC>(frame)) {
+            ++stats.versusPings;
         } else if (Is<devgame::MultiGameLayPillSig>(frame)) {
             ++stats.layPillSignals;
         } else if (Is<devgame::LastLinesSigC>(frame)) {
@@ -348,33 +403,6 @@ bool DevGameServer::HandleVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connec
             ++stats.afterBreakSignals;
         } else if (Is<devgame::GamePillMsg>(frame)) {
             ++stats.gamePillMessages;
-        } else if (Is<devgame::MultiGameClientBlockMapMsgC>(frame)) {
-            const auto sig = BodyOf<devgame::MultiGameClientBlockMapMsgC>(frame);
-            if (!sig) {
-                ++stats.versusBadBodies;
-                return true;
-            }
-            ++stats.snapshotAnswers;
-            stats.lastBlockMaps[me.userNo] = *sig;
-            if (match->finalRound == 1 && !me.finalAnswered) {
-                me.finalAnswered = true;
-                const bool all = std::all_of(std::begin(match->sides), std::end(match->sides), [](const VersusSide& s) {
-                    return s.dummy || s.connection == 0 || s.finalAnswered;
-                });
-                if (all) {
-                    // Every earlier report of each player has been relayed by now.
-                    match->finalRound = 2;
-                    ++stats.finalSnapshotRounds;
-                    for (VersusSide& side : match->sides) {
-                        if (side.dummy || side.connection == 0) continue;
-                        AskBoard(side, out);
-                        ++stats.finalSnapshotAsks;
-                    }
-                }
-            }
-        } else if (Is<devgame::MultiGameEndSigC>(frame)) {
-            ++stats.versusEndSignals;
-            if (match->started && !match->ended) EndVersus(*match, 1 - self, devgame::GAME_END_TYPE_GAMEEND, out);
         }
     }
     Send(p, out);

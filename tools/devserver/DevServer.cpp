@@ -84,6 +84,9 @@ std::string DevServerUsage() {
            "  --state N               the service state the management server reports (default 200)\n"
            "  --seconds S             stop after S seconds (default: at SIGINT or SIGTERM)\n"
            "  --new-to-lessons        new players meet the first stages' lessons\n"
+           "  --versus-seconds S      the versus match's length (default 180)\n"
+           "  --versus-dummy-after S  a lone versus player meets a dummy opponent after S seconds\n"
+           "                          (default: it waits for a second player until its time-out)\n"
            "  --help                  this text\n";
 }
 
@@ -101,7 +104,7 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
         }
         static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port", "--master",
                                                      "--state",    "--seconds",   "--content",         "--texts",
-                                                     "--text-version"};
+                                                     "--text-version", "--versus-seconds", "--versus-dummy-after"};
         if (std::find(kValued.begin(), kValued.end(), arg) == kValued.end()) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -145,11 +148,19 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
         } else {
             std::istringstream in(value);
             double seconds = -1;
-            if (!(in >> seconds) || !in.eof() || !(seconds >= 0 && seconds <= 1e7)) {
-                error = "--seconds " + value + ": not a number of seconds from 0 to 10000000";
+            if (!(in >> seconds) || !in.eof() || !(seconds >= 0 && seconds <= 1e7) ||
+                (arg == "--versus-seconds" && seconds == 0)) {
+                error = arg + " " + value + ": not a number of seconds from " +
+                        (arg == "--versus-seconds" ? "above 0" : "0") + " to 10000000";
                 return std::nullopt;
             }
-            options.seconds = seconds;
+            if (arg == "--versus-seconds") {
+                options.versusSeconds = seconds;
+            } else if (arg == "--versus-dummy-after") {
+                options.versusDummyAfter = seconds;
+            } else {
+                options.seconds = seconds;
+            }
         }
     }
     if (options.gamePort != 0 && options.gamePort == options.managementPort) {
@@ -228,11 +239,13 @@ Result<void> DevServer::Start() {
         g.sessionPassword = password;
         g.master = std::move(*master);
         game = std::make_unique<test::DevGameServer>(std::move(g));
-        if (options.newToLessons) {
-            test::DevGameServerScript lessons;
-            lessons.newToLessons = true;
-            game->SetScript(lessons);
+        test::DevGameServerScript script;
+        script.newToLessons = options.newToLessons;
+        script.versusMatchMilliseconds = static_cast<std::int64_t>(options.versusSeconds * 1000);
+        if (options.versusDummyAfter) {
+            script.matchAfterMilliseconds = static_cast<std::int64_t>(*options.versusDummyAfter * 1000);
         }
+        game->SetScript(script);
     } catch (const std::exception& e) {
         management.reset();
         return MakeError(ResultCode::IoFailed, "game server on port " + std::to_string(options.gamePort) + ": " +
