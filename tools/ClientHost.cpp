@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "StagePlayer.h"
+#include "VersusPlayer.h"
 #include "TapPlayer.h"
 #include "TutorialPlayer.h"
 #include "TapScript.h"
@@ -42,6 +43,11 @@ namespace tavor {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The end states a versus match ends in (the versus player's outcome).
+bool IsVersusEnd(const std::string& outcome) {
+    return outcome == "Finish" || outcome == "TimesUp" || outcome == "OutEnemy" || outcome == "NetworkError_Lose";
+}
 
 // ---- Command line -----------------------------------------------------------
 
@@ -153,6 +159,9 @@ std::string ClientHostUsage() {
            "  --stage ID       once in the lobby, enter stage ID (e.g. 1-1-0), play its pills where\n"
            "                   the automatic placer puts them, and end the run once GameEndSig is\n"
            "                   sent; the run fails when it ends before that\n"
+           "  --versus         once in the lobby, go to the versus lobby, search a match, play it\n"
+           "                   where the automatic placer puts the pills, and end the run once the\n"
+           "                   match has ended (not with --stage)\n"
            "  --developer-screen  start in the developer start screen (debug builds)\n"
            "  --settings FILE  the settings file to use (a development server's) instead of the\n"
            "                   resource folder's TavorSettings.json; one that is missing, unreadable\n"
@@ -228,6 +237,8 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
                 return std::nullopt;
             }
             o.stage = v;
+        } else if (a == "--versus") {
+            o.versus = true;
         } else if (a == "--developer-screen") {
             if (!HasDeveloperScreen()) {
                 error = "--developer-screen: this build has no developer screen (a debug build has)";
@@ -268,6 +279,14 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
     }
     if (o.contentUrl.empty() && !o.bundles.empty()) {
         error = "--bundles needs --content";
+        return std::nullopt;
+    }
+    if (o.versus && o.stage) {
+        error = "--versus and --stage: one play per run";
+        return std::nullopt;
+    }
+    if (o.versus && !o.login) {
+        error = "--versus needs the login (not --no-login)";
         return std::nullopt;
     }
     if (o.stage && !o.login) {
@@ -511,6 +530,12 @@ bool ClientHost::LoginPaused() {
     return screen && screen->btnTapToStart && screen->btnTapToStart->gameObject().activeSelf();
 }
 
+bool ClientHost::PlayRunOver() {
+    if (_options.versus) return _versusPlayer && _versusPlayer->Done();
+    if (_options.stage) return _stagePlayer && _stagePlayer->Done();
+    return LobbyRunOver();
+}
+
 bool ClientHost::LobbyRunOver() {
     if (!_options.lobbySeconds) return false;
     if (_lobbyAt) return engine::Engine::Instance().time().time() - *_lobbyAt >= *_options.lobbySeconds;
@@ -526,6 +551,9 @@ std::string ClientHost::Summary(std::int64_t frames) const {
     if (_options.stage && _stagePlayer && _stagePlayer->Done()) {
         out += "; stage " + *_options.stage + ": " + _stagePlayer->Outcome() + " after " +
                std::to_string(_stagePlayer->Pills()) + " pills";
+    }
+    if (_options.versus && _versusPlayer && _versusPlayer->Done()) {
+        out += "; versus: " + _versusPlayer->Outcome() + " after " + std::to_string(_versusPlayer->Pills()) + " pills";
     }
     if (!_runFailure.empty()) out += "; failed: " + _runFailure;
     return out;
@@ -573,6 +601,7 @@ void ClientHost::StartPlayer(std::optional<TapScript> script) {
         _stagePlayer = object->AddComponent<StagePlayer>();
         _stagePlayer->SetStage(*_options.stage);
     }
+    if (_options.versus) _versusPlayer = object->AddComponent<VersusPlayer>();
     if (!script) return;
     engine::Debug::Log("taps: following " + script->file);
     _player->Follow(std::move(*script));
@@ -617,7 +646,7 @@ std::int64_t ClientHost::Run() {
         if (!_options.realtime) WaitForNetwork();
         RunFrame(_options.frameSeconds);
         ++ran;
-        if (_options.stage ? _stagePlayer && _stagePlayer->Done() : LobbyRunOver()) break;
+        if (PlayRunOver()) break;
         if (_options.realtime) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
             std::this_thread::sleep_until(next);
@@ -631,7 +660,11 @@ std::int64_t ClientHost::Run() {
         _runFailure = "the run ended at " + _player->Position() + ", before the tap script did";
         engine::Debug::LogError("taps: " + _runFailure);
     }
-    if (_options.stage && !(_stagePlayer && _stagePlayer->Done())) {
+    if (_options.versus && !(_versusPlayer && _versusPlayer->Done() && IsVersusEnd(_versusPlayer->Outcome()))) {
+        const std::string why = !_versusPlayer || !_versusPlayer->Done() ? "it did not end" : _versusPlayer->Outcome();
+        _runFailure = "the versus match failed (" + why + ")" + (_runFailure.empty() ? "" : "; " + _runFailure);
+        engine::Debug::LogError(_runFailure);
+    } else if (_options.stage && !(_stagePlayer && _stagePlayer->Done())) {
         const std::string why = !_stagePlayer || _stagePlayer->EndType().empty() ? "no GameEndSig sent"
                                 : _stagePlayer->Outcome().empty()               ? "no result came"
                                                                                 : "the lobby did not come back";
@@ -659,6 +692,7 @@ bool ClientHost::Shutdown() {
     if (TapPlayer* player = _player.Get()) engine::Engine::Instance().DestroyImmediate(&player->gameObject());
     _player.Reset();
     _stagePlayer.Reset();
+    _versusPlayer.Reset();
     if (_client) _client->Shutdown();
     _client.reset();
     _pauseSave.Dispose();

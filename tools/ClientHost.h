@@ -75,6 +75,7 @@ class ClientAssembly;
 class StagePlayer;
 class TapPlayer;
 class TutorialPlayer;
+class VersusPlayer;
 
 struct ClientHostOptions {
     static constexpr std::int64_t MaxFrames = 10'000'000'000;
@@ -125,6 +126,12 @@ struct ClientHostOptions {
     // it ends before that. --lobby-seconds then does not end the run. Needs
     // the login.
     std::optional<std::string> stage;
+    // --versus: once in the lobby, the host's versus player (VersusPlayer.h)
+    // goes to the versus lobby, starts the search, plays the match with the
+    // automatic placer and the run ends once the match has ended and the
+    // server has asked for the end boards; the run fails when it ends before
+    // that. Not with --stage. Needs the login.
+    bool versus = false;
     // --developer-screen: start in the developer start screen, whose start
     // button opens the login scene (a debug build only; elsewhere refused).
     bool developerScreen = false;
@@ -169,6 +176,8 @@ public:
     TapPlayer* Player() const { return _player.Get(); }
     // The stage player with --stage from Start to Shutdown, else nullptr.
     StagePlayer* Stage() const { return _stagePlayer.Get(); }
+    // The versus player with --versus from Start to Shutdown, else nullptr.
+    VersusPlayer* Versus() const { return _versusPlayer.Get(); }
     // The tutorial player (TutorialPlayer.h) from Start to Shutdown.
     TutorialPlayer* Tutorials() const { return _tutorialPlayer.Get(); }
     // One frame of `seconds` game time, as the loop runs it (for a caller
@@ -210,6 +219,8 @@ private:
     // With --lobby-seconds: whether the run is over (its time in the lobby
     // is up, or the login paused before it).
     bool LobbyRunOver();
+    // The run's own end: the versus match's, the stage's, or the lobby's.
+    bool PlayRunOver();
     void WatchForTheLobby();
     // The login screen shows its tap to start.
     static bool LoginPaused();
@@ -225,6 +236,7 @@ private:
     std::unique_ptr<ClientAssembly> _client;
     engine::Ref<TapPlayer> _player;
     engine::Ref<StagePlayer> _stagePlayer;
+    engine::Ref<VersusPlayer> _versusPlayer;
     engine::Ref<TutorialPlayer> _tutorialPlayer;
     std::string _runFailure;
     engine::Subscription _lobbyWatch;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "PillGesture.h"
 #include "PillPlacer.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
@@ -44,11 +45,6 @@ namespace tavor {
 
 namespace {
 
-// A tap: down and up on the spot, well inside the board's tap time.
-constexpr double kTapHold = 0.05;
-// After a tap, before the next touch (so two taps are two).
-constexpr double kTapGap = 0.35;
-constexpr double kDragStep = 0.05;
 constexpr double kLobbySeconds = 1.0;
 // How long the map may take to show the stage's node and take taps.
 constexpr double kMapSeconds = 10.0;
@@ -56,15 +52,6 @@ constexpr double kMapSeconds = 10.0;
 constexpr double kReplaySeconds = 30.0;
 // The map character stands on a node: within this of its centre.
 constexpr float kOnTheNode = 1.0f;
-
-int Degrees(proto::RotationType rotation) {
-    switch (rotation) {
-        case proto::ROTATION_TYPE_90: return 90;
-        case proto::ROTATION_TYPE_180: return 180;
-        case proto::ROTATION_TYPE_270: return 270;
-        default: return 0;
-    }
-}
 
 GlobalPlayInfo* Play() {
     Global* root = Global::GetInstance();
@@ -159,19 +146,6 @@ bool Press(engine::Button* button) { return button && button->Click(); }
 bool TutorialRuns() {
     const TutorialManager* manager = TutorialManager::GetInstance();
     return manager && manager->OnTutorial();
-}
-
-// The placer reads where the blocks lie: a pill is chosen for only once no
-// block travels any more (a pill still on its way is not in its cell yet, so
-// its column would look free).
-bool BoardAtRest(PuxGameLogic& logic) {
-    using MOVE = PuxGameBlockState::MOVE_TYPE;
-    for (const BlockPtr& b : logic.ListUseBlock()) {
-        if (!b) continue;
-        const MOVE type = b->blockState.MoveType();
-        if (type == MOVE::MOVE || type == MOVE::LANDING || type == MOVE::PASS_WAIT) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -601,31 +575,13 @@ void StagePlayer::PlayPill() {
     // short): the same pill is tried again.
     if (!sameAsLast) ++_pills;
     _lastPill = pill.get();
-    const engine::Vector2 launcher = parts->LauncherPoint();
-    const bool twoCells = pill->Type() == proto::BLOCK_TYPE_PILL_TWO;
-    const int turns = twoCells ? ((Degrees(move->rotation) - Degrees(pill->blockData.rotType)) / 90 + 4) % 4 : 0;
-    _gesture.clear();
+    _gesture = PillGesture(*pill, *move,
+                           {[parts](float column, float row) { return parts->CellCentre(column, row); },
+                            parts->LauncherPoint()});
     _next = 0;
     _gestureStart = Now();
-    double t = 0;
-    for (int i = 0; i < turns; ++i) {
-        _gesture.push_back({engine::PointerPhase::Down, launcher.x, launcher.y, t});
-        _gesture.push_back({engine::PointerPhase::Up, launcher.x, launcher.y, t + kTapHold});
-        t += kTapGap;
-    }
-    const bool upright = twoCells && (move->rotation == proto::ROTATION_TYPE_90 || move->rotation == proto::ROTATION_TYPE_270);
-    const bool flat = twoCells && !upright;
-    const engine::Vector2 target =
-        parts->CellCentre(static_cast<float>(move->column) + (flat ? 0.5f : 0.0f),
-                          static_cast<float>(move->row) - (upright ? 0.5f : 0.0f));
-    const engine::Vector2 below = parts->CellCentre(0.0f, -1.0f);
-    _gesture.push_back({engine::PointerPhase::Down, launcher.x, launcher.y, t});
-    _gesture.push_back({engine::PointerPhase::Drag, launcher.x, launcher.y + 50.0f, t + kDragStep});
-    _gesture.push_back({engine::PointerPhase::Drag, target.x, below.y, t + 2 * kDragStep});
-    _gesture.push_back({engine::PointerPhase::Drag, target.x, target.y, t + 3 * kDragStep});
-    _gesture.push_back({engine::PointerPhase::Up, target.x, target.y, t + 4 * kDragStep});
     engine::Debug::Log("pill " + std::to_string(_pills) + ": column " + std::to_string(move->column) + " row " +
-                       std::to_string(move->row) + " rotation " + std::to_string(Degrees(move->rotation)));
+                       std::to_string(move->row) + " rotation " + std::to_string(RotationDegrees(move->rotation)));
 }
 
 }  // namespace tavor

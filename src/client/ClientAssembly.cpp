@@ -28,6 +28,7 @@
 #include "client/scenes/EventWorldScene.h"
 #include "client/scenes/LobbySceneBuilder.h"
 #include "client/scenes/StageSceneBuilder.h"
+#include "client/scenes/VersusSceneBuilder.h"
 #include "client/wiring/BackKey.h"
 #include "client/wiring/Tutorials.h"
 #include "client/wiring/Characters.h"
@@ -117,6 +118,10 @@ void ClientAssembly::Build() {
         BuildStageScene(root, _login.get());
     };
     scenes.rootFromBuilder.insert(SCENE_TYPE::PuxsGameScene);
+    scenes.builders[SCENE_TYPE::PuxmGameScene] = [this](engine::GameObject& root) {
+        BuildVersusScene(root, _login.get());
+    };
+    scenes.rootFromBuilder.insert(SCENE_TYPE::PuxmGameScene);
     scenes.rootFromBuilder.insert(SCENE_TYPE::LobbyScene);
     scenes.afterBuild = _options.afterSceneBuilt;
     RegisterClientScenes(engine.scenes(), std::move(scenes), _seams);

@@ -226,6 +226,8 @@ public:
     void ListenFriendBattlePushes();
     // The versus scenes: files the end-of-game handler unless filed.
     void ListenMultiGameEnd();
+    // The versus game field listens itself: the store-only handler goes.
+    void UnlistenMultiGameEnd();
     void OnReceiveFriendBattleSigS1_1(const gameproto::ReceiveFriendBattleSigS1_1& invitation);
     void OnFriendBattleInfoSigS(const gameproto::FriendBattleInfoSigS& outcome);
     void OnMultiGameEnd(const gameproto::MultiGameEndSigS& end);
@@ -298,6 +300,8 @@ private:
     std::function<void()> onMatchTimeOutCallback;
     std::function<void()> onMatchErrorCallback;
     std::function<void()> onMatchCancel;
+    // The store-only end-of-game handler while filed (0: none).
+    SubscriptionId multiGameEndListener = 0;
     Skarn::User::UserAgent* userAgent = nullptr;
     // The agent this object listens to (kept across logouts: the connector
     // keeps the agent), and that listening.

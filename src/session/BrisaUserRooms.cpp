@@ -241,7 +241,13 @@ void BrisaUser::ListenFriendBattlePushes() {
 
 void BrisaUser::ListenMultiGameEnd() {
     if (HasSubscriber<gameproto::MultiGameEndSigS>()) return;
-    Subscribe<gameproto::MultiGameEndSigS>([this](const gameproto::MultiGameEndSigS& end) { OnMultiGameEnd(end); });
+    multiGameEndListener = Subscribe<gameproto::MultiGameEndSigS>(
+        [this](const gameproto::MultiGameEndSigS& end) { OnMultiGameEnd(end); });
+}
+
+void BrisaUser::UnlistenMultiGameEnd() {
+    if (multiGameEndListener == 0) return;
+    Unsubscribe(std::exchange(multiGameEndListener, 0));
 }
 
 void BrisaUser::RefuseInvitation(std::int64_t inviter) {

@@ -26,6 +26,7 @@
 #include "board/game/PuxGameCombo.h"
 #include "board/pieces/PuxGameCellArea.h"
 #include "client/ClientLogin.h"
+#include "client/scenes/GameSceneLinks.h"
 #include "client/scenes/StageSceneItems.h"
 #include "client/scenes/StageSceneMissions.h"
 #include "client/scenes/StageSceneRewards.h"
@@ -110,91 +111,6 @@ GlobalMyInfo* MyInfo() {
 }
 
 // ---- The scene's services over the root ----
-
-// The board's realtime link: the stage link's state.
-class StageBoardLink final : public PuxBoardLink {
-public:
-    explicit StageBoardLink(const PuxsStageLink& link) : _link(link) {}
-    bool IsConnected() const override { return _link.IsConnected(); }
-    bool IsLoggedIn() const override { return _link.IsLoggedIn(); }
-
-private:
-    const PuxsStageLink& _link;
-};
-
-// Requests with no game server behind them: nothing is sent, every request
-// is answered with nothing, no push arrives.
-class QuietRequests final : public GameServerRequests {
-public:
-    void Send(const google::protobuf::Message&) override {}
-    using GameServerRequests::Request;
-    void Request(const google::protobuf::Message&, std::string_view, ResponseCallback onResponse, bool) override {
-        if (onResponse) onResponse(std::nullopt);
-    }
-    using GameServerRequests::Subscribe;
-    SubscriptionId Subscribe(std::string_view, PushHandler) override { return 0; }
-    void Unsubscribe(SubscriptionId) override {}
-    using GameServerRequests::HasSubscriber;
-    bool HasSubscriber(std::string_view) const override { return false; }
-};
-
-// The stage link over whichever game-server facade is live at each call:
-// the facade may end before the scene (the client's shutdown, a restart),
-// and then the link is offline (no room is asked, requests go nowhere).
-class LiveStageLink final : public PuxsStageLink {
-public:
-    bool IsConnected() const override {
-        BrisaNet* net = BrisaNet::GetInstance();
-        return net && BrisaStageLink(*net).IsConnected();
-    }
-    bool IsLoggedIn() const override {
-        BrisaNet* net = BrisaNet::GetInstance();
-        return net && BrisaStageLink(*net).IsLoggedIn();
-    }
-    bool ReadySingleStage(const std::string& stage, const std::vector<proto::UseItemData>& items,
-                          OnRoom onRoom) override {
-        BrisaNet* net = BrisaNet::GetInstance();
-        return net && BrisaStageLink(*net).ReadySingleStage(stage, items, std::move(onRoom));
-    }
-    void LeaveRoom(std::function<void(LeaveRoomResult)> onLeft) override {
-        if (BrisaNet* net = BrisaNet::GetInstance()) BrisaStageLink(*net).LeaveRoom(std::move(onLeft));
-    }
-    GameServerRequests& Requests() override {
-        BrisaNet* net = BrisaNet::GetInstance();
-        return net ? BrisaStageLink(*net).Requests() : _quiet;
-    }
-
-private:
-    QuietRequests _quiet;
-};
-
-class SceneFlowBoardScenes final : public PuxBoardScenes {
-public:
-    SCENE_TYPE CurrentMainScene() const override {
-        Global* root = Global::GetInstance();
-        return root ? root->Scene().CurrentMainScene() : SCENE_TYPE::NONE;
-    }
-    void GoToScene(SCENE_TYPE type) override {
-        if (Global* root = Global::GetInstance()) root->Scene().GoToScene(type);
-    }
-};
-
-class RootIndicator final : public LoadingIndicator {
-public:
-    void Show(INDICATOR_TYPE type, bool showValue) override {
-        if (Global* root = Global::GetInstance()) root->Indicator().Show(type, showValue);
-    }
-    void Hide() override {
-        if (Global* root = Global::GetInstance()) root->Indicator().Hide();
-    }
-    void SetValue(float progress) override {
-        if (Global* root = Global::GetInstance()) root->Indicator().SetValue(progress);
-    }
-    bool IsShow() const override {
-        Global* root = Global::GetInstance();
-        return root && root->Indicator().IsShow();
-    }
-};
 
 // The board's stage door beside the missions: the field's game-end answer,
 // the result panel, the display's finish line and warning, the cut-in's stop.
@@ -321,7 +237,7 @@ engine::Text* TextChild(const char* name, engine::GameObject& parent) {
 
 // What the scene owns that is no component; the components it points to
 // are the scene's and may go first (every pointer to one is a Ref).
-struct StageSceneParts::Owned {
+struct StageSceneParts::Owned : BoardRects {
     std::unique_ptr<PuxsStageLink> stageLink;
     std::unique_ptr<StageBoardLink> boardLink;
     PopupBoardBoxes boxes;
@@ -351,28 +267,8 @@ struct StageSceneParts::Owned {
     engine::Ref<PuxsPanelPlay> panel;
     engine::Ref<PuxsPanelResult> result;
     engine::Ref<PuxsGameLauncher> launcher;
-    engine::Ref<engine::RectTransform> boardRect;
-    engine::Ref<engine::RectTransform> areaRect;
-    engine::Ref<engine::RectTransform> spawnRect;
     engine::Ref<engine::Transform> effectParent;
     engine::Ref<engine::Transform> skillAnimationParent;
-    int width = 0;
-    int height = 0;
-
-    // Sizes the board's rectangles and the launcher anchor for the play's map.
-    void SizeFor(const MapInfo& map) {
-        width = map.width;
-        height = map.height;
-        const float w = PuxPlayFieldLayout::kCell * static_cast<float>(width);
-        const float h = PuxPlayFieldLayout::kCell * static_cast<float>(height);
-        if (engine::RectTransform* r = boardRect.Get()) r->sizeDelta = {w, h};
-        if (engine::RectTransform* r = areaRect.Get()) r->sizeDelta = {w, h};
-        if (engine::RectTransform* r = spawnRect.Get()) {
-            const engine::Vector2 at{0.0f, -h / 2.0f - PuxPlayFieldLayout::kCell};
-            r->anchoredPosition = at;
-            r->gameObject().transform().localPosition = {at.x, at.y, 0.0f};
-        }
-    }
 };
 
 StageSceneParts::StageSceneParts() = default;
@@ -400,40 +296,8 @@ namespace {
 
 // The board objects as PuxPlayFieldLayout makes them, below `canvas`.
 PuxsGameBoard* BuildBoard(engine::GameObject& canvas, StageSceneParts::Owned& parts) {
-    engine::GameObject* boardObj = Child("Board", canvas);
-    boardObj->transform().localPosition = {PuxPlayFieldLayout::kCentre, PuxPlayFieldLayout::kCentre, 0.0f};
-    parts.boardRect = boardObj->AddComponent<engine::RectTransform>();
-    // Anchored at the canvas's lower left, so that its rectangle lies where
-    // its transform does whatever the screen's size (a screen pixel is a
-    // world point on the overlay canvas).
-    parts.boardRect.Get()->anchorMin = {0.0f, 0.0f};
-    parts.boardRect.Get()->anchorMax = {0.0f, 0.0f};
-    parts.boardRect.Get()->anchoredPosition = {PuxPlayFieldLayout::kCentre, PuxPlayFieldLayout::kCentre};
-    auto* board = boardObj->AddComponent<PuxsGameBoard>();
-    engine::GameObject* areaObj = Child("CellArea", *boardObj);
-    parts.areaRect = areaObj->AddComponent<engine::RectTransform>();
-    // The area's own picture takes the touches on the board.
-    areaObj->AddComponent<engine::Image>();
-    auto* area = areaObj->AddComponent<PuxGameCellArea>();
-    auto layer = [&](const char* name) { return engine::Ref<engine::Transform>(&Child(name, *areaObj)->transform()); };
-    area->specialBigCoin = layer("specialBigCoin");
-    area->normalBlock = layer("normalBlock");
-    area->normalEdge = layer("normalEdge");
-    area->specialUfo = layer("specialUfo");
-    // Under the area, so that a touch on the launcher reaches the area.
-    engine::GameObject* spawnObj = Child("SpawnAnchor", *areaObj);
-    parts.spawnRect = spawnObj->AddComponent<engine::RectTransform>();
-    parts.spawnRect.Get()->sizeDelta = {2.0f * PuxPlayFieldLayout::kCell, PuxPlayFieldLayout::kCell};
-    spawnObj->AddComponent<engine::Image>();
-    board->spawnTr = engine::Ref<engine::Transform>(&spawnObj->transform());
-    for (auto& anchor : board->nextPillTr) {
-        engine::GameObject* a = Child("NextPill", canvas);
-        a->transform().localPosition = {PuxPlayFieldLayout::kCentre + 200.0f, 100.0f, 0.0f};
-        anchor = engine::Ref<engine::Transform>(&a->transform());
-    }
-    board->cellArea = engine::Ref<PuxGameCellArea>(area);
-    board->objectPoolTr = engine::Ref<engine::Transform>(&Child("Pool", *boardObj)->transform());
-    return board;
+    return static_cast<PuxsGameBoard*>(BuildBoardObjects(
+        canvas, parts, [](engine::GameObject& on) -> PuxGameBoard* { return on.AddComponent<PuxsGameBoard>(); }));
 }
 
 PuxsGameMission* BuildMission(engine::GameObject& parent) {

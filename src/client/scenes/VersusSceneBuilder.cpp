@@ -1,0 +1,282 @@
+#include "client/scenes/VersusSceneBuilder.h"
+
+#include <string>
+#include <utility>
+
+#include "app/master/GlobalMaster.h"
+#include "app/master/GlobalTable.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "assets/sound/SoundManager.h"
+#include "board/field/PuxGameLauncher.h"
+#include "board/field/PuxPlayFieldLayout.h"
+#include "board/game/PopupBoardBoxes.h"
+#include "board/game/PuxGameCombo.h"
+#include "client/ClientLogin.h"
+#include "client/scenes/GameSceneLinks.h"
+#include "client/scenes/VersusMiniMapParts.h"
+#include "client/wiring/Tutorials.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "popups/tutorial/PopupTutorial.h"
+#include "session/BrisaNet.h"
+#include "session/recovery/NetworkRecovery.h"
+#include "skills/effects/PooledBoardEffects.h"
+#include "stage/characters/PuxsStageSkills.h"
+#include "tutorial/engine/TutorialManager.h"
+#include "tutorial/runner/TutorialBase.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "versus/game/PuxmGameBoard.h"
+#include "versus/game/PuxmGameBoardMiniMap.h"
+#include "versus/game/PuxmGameField.h"
+#include "versus/game/PuxmPanelPlay.h"
+
+namespace tavor {
+
+namespace {
+
+VersusSceneParts* g_current = nullptr;
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+// The board's stage door in versus play: no missions, no result panel; the
+// warning and the finish line are the play panel's.
+class VersusBoardStage final : public PuxBoardStage {
+public:
+    engine::Ref<PuxPanelPlay> panel;
+    void ShowFinishLine(bool show) override {
+        if (PuxPanelPlay* p = panel.Get()) p->ShowFinishLine(show);
+    }
+    void HideWarning() override {
+        if (PuxPanelPlay* p = panel.Get()) p->HideWarning();
+    }
+};
+
+VersusTopPopup TopPopupKind() {
+    PopupManager* stack = PopupManager::Inst();
+    const auto handle = stack ? stack->GetCurrentPopupHandle() : nullptr;
+    PopupBase* top = handle ? handle->Popup.Get() : nullptr;
+    if (!top) return VersusTopPopup::None;
+    if (dynamic_cast<PopupMsgErrorBox*>(top)) return VersusTopPopup::ErrorBox;
+    if (dynamic_cast<PopupMsgBox*>(top)) return VersusTopPopup::MessageBox;
+    if (dynamic_cast<PopupTutorial*>(top)) return VersusTopPopup::Tutorial;
+    return VersusTopPopup::Other;
+}
+
+void CloseTopPopup() {
+    PopupManager* stack = PopupManager::Inst();
+    const auto handle = stack ? stack->GetCurrentPopupHandle() : nullptr;
+    if (PopupBase* top = handle ? handle->Popup.Get() : nullptr) stack->Close(top, POPUP_RESULT_ID::FORCE);
+}
+
+bool PressSpeechBubble() {
+    TutorialManager* manager = LiveTutorialManager();
+    TutorialBase* controller = manager ? manager->CurTutorialController() : nullptr;
+    TutorialSpeechBubbleGuide* bubble = controller ? controller->SpeechBubbleGuide.Get() : nullptr;
+    if (!bubble || !bubble->IsShow()) return false;
+    engine::Button* area = bubble->ClickArea.Get();
+    return area && area->Click();
+}
+
+const char* ResultName(proto::ResultType type) {
+    switch (type) {
+        case proto::MULTI_RESULT_KO_WIN: return "KO win";
+        case proto::MULTI_RESULT_WIN: return "win";
+        case proto::MULTI_RESULT_LOSE: return "lose";
+        case proto::MULTI_RESULT_DRAWN: return "drawn";
+        default: return "none";
+    }
+}
+
+}  // namespace
+
+struct VersusSceneParts::Owned : BoardRects {
+    LiveStageLink stageLink;
+    StageBoardLink boardLink{stageLink};
+    PopupBoardBoxes boxes;
+    SceneFlowBoardScenes scenes;
+    RootIndicator indicator;
+    VersusBoardStage stage;
+    ManagerBoardTutorial boardTutorial;
+    PuxsStageSkills skills;
+    std::unique_ptr<PooledBoardEffects> boardEffects;
+    SoundManagerPuxSound sound;
+
+    engine::Ref<PuxmGameField> field;
+    engine::Ref<PuxmGameBoard> board;
+    engine::Ref<PuxmGameBoardMiniMap> miniMap;
+};
+
+VersusSceneParts::VersusSceneParts() = default;
+
+VersusSceneParts::~VersusSceneParts() {
+    if (g_current == this) g_current = nullptr;
+}
+
+VersusSceneParts* VersusSceneParts::Current() { return g_current; }
+PuxmGameField* VersusSceneParts::Field() const { return owned->field.Get(); }
+PuxmGameBoard* VersusSceneParts::Board() const { return owned->board.Get(); }
+PuxmGameBoardMiniMap* VersusSceneParts::MiniMap() const { return owned->miniMap.Get(); }
+
+engine::Vector2 VersusSceneParts::CellCentre(float column, float row) const {
+    return PuxPlayFieldLayout::CellCentre(owned->width, owned->height, column, row);
+}
+
+engine::Vector2 VersusSceneParts::LauncherPoint() const { return PuxPlayFieldLayout::LauncherPoint(owned->height); }
+
+void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
+    Global& root = Global::Inst();
+    GlobalPlayInfo* playInfo = root.PlayInfo();
+    auto owned = std::make_unique<VersusSceneParts::Owned>();
+    VersusSceneParts::Owned& parts = *owned;
+
+    // The field: the scene's root component, woken once its doors are set.
+    const bool rootWasActive = sceneRoot.activeSelf();
+    sceneRoot.SetActive(false);
+    auto* field = sceneRoot.AddComponent<PuxmGameField>();
+    parts.field = field;
+
+    engine::GameObject* canvas = SceneChild("VersusCanvas", sceneRoot);
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::RectTransform>();
+
+    // ---- My board, launcher, combo ----
+    auto* board = static_cast<PuxmGameBoard*>(BuildBoardObjects(
+        *canvas, parts, [](engine::GameObject& on) -> PuxGameBoard* { return on.AddComponent<PuxmGameBoard>(); }));
+    parts.board = board;
+    field->gameBoard = engine::Ref<PuxGameBoard>(board);
+    engine::GameObject* launcherObj = SceneChild("Launcher", *canvas);
+    auto* launcher = launcherObj->AddComponent<PuxGameLauncher>();
+    board->launcher = engine::Ref<PuxGameLauncher>(launcher);
+    auto* combo = SceneChild("Combo", *canvas)->AddComponent<PuxGameCombo>();
+    combo->Bind(playInfo, &parts.sound);
+    field->effectArea = &SceneChild("EffectArea", *canvas)->transform();
+
+    // ---- The play panel and the opponent's mini-map ----
+    engine::GameObject* panelObj = SceneChild("PuxmPanelPlay", *canvas);
+    auto* panel = panelObj->AddComponent<PuxmPanelPlay>();
+    panel->gameLauncher = engine::Ref<PuxGameLauncher>(launcher);
+    panel->gameCombo = combo;
+    panel->finishLineObj = SceneChild("FinishLine", *panelObj);
+    panel->animDefense = SceneChild("AnimDefense", *panelObj);
+    field->panelPlay = engine::Ref<PuxPanelPlay>(panel);
+    parts.stage.panel = engine::Ref<PuxPanelPlay>(panel);
+    PuxmGameBoardMiniMap* miniMap = BuildMiniMap(&canvas->transform(), MiniMapLooks{}, &root);
+    parts.miniMap = miniMap;
+    field->enemyGameBoard = miniMap;
+    engine::GameObject* dimmed = SceneChild("GameEndDimmed", *canvas);
+    dimmed->AddComponent<engine::Image>();
+    field->objGameEndDimmed = dimmed;
+    field->characterCamera = SceneChild("CharacterCamera", sceneRoot);
+
+    // ---- Skills ----
+    PuxSkillManagerServices skillServices;
+    skillServices.playInfo = playInfo;
+    skillServices.master = &root.Master();
+    skillServices.player = MyInfo();
+    skillServices.random = root.Random();
+    skillServices.server = &root.Server();
+    VersusSceneParts::Owned* partsPtr = &parts;
+    skillServices.isConnected = [partsPtr] { return partsPtr->stageLink.IsConnected(); };
+    skillServices.table = [] {
+        Global* r = Global::GetInstance();
+        return r ? dynamic_cast<const GlobalTable*>(r->ClientTable()) : nullptr;
+    };
+    skillServices.playSound = [](const std::string& key, SOUND_DATA_TYPE type) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, SOUND_PLAY_TYPE::Once);
+    };
+    PuxSkillManager* skills = parts.skills.Build(*SceneChild("PuxSkillManager", sceneRoot), std::move(skillServices));
+    parts.boardEffects = std::make_unique<PooledBoardEffects>(&skills->AssistantEffects());
+
+    // ---- Board services and doors ----
+    PuxGameBoardServices boardServices;
+    boardServices.playInfo = playInfo;
+    boardServices.master = &root.Master().MasterData();
+    boardServices.server = &root.Server();
+    boardServices.link = &parts.boardLink;
+    boardServices.boxes = &parts.boxes;
+    boardServices.scenes = &parts.scenes;
+    boardServices.stage = &parts.stage;
+    boardServices.tutorial = &parts.boardTutorial;
+    parts.skills.FillBoardServices(boardServices);
+    boardServices.effects = parts.boardEffects.get();
+    boardServices.assistants = &skills->Assistants();
+    boardServices.combo = combo;
+    boardServices.sound = &parts.sound;
+    boardServices.playStageSound = [](SOUND_GAME_PUXS key) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
+    };
+    boardServices.table = dynamic_cast<const GlobalTable*>(root.ClientTable());
+    board->SetServices(boardServices);
+    PuxmGameBoard::Doors boardDoors;
+    boardDoors.lastLines = [partsPtr]() -> MultiBoardLastLines {
+        PuxSkillManager* manager = partsPtr->skills.Manager();
+        if (!manager) return {};
+        return {manager->FindLowerMostLine(false, false), manager->FindDeployPillCount()};
+    };
+    boardDoors.setUserLocation = [](proto::UserLocationCode code) {
+        if (GlobalMyInfo* info = MyInfo()) info->Location().SetValue(code);
+    };
+    board->SetDoors(std::move(boardDoors));
+
+    // ---- The field's doors ----
+    field->SetPlayInfo(playInfo);
+    field->SetEventRoundOne([] { return false; });
+    PuxmGameFieldDoors doors;
+    doors.server = &root.Server();
+    doors.link = &parts.boardLink;
+    doors.indicator = &parts.indicator;
+    doors.socketConnected = [] {
+        BrisaNet* net = BrisaNet::GetInstance();
+        return net && net->IsConnected();
+    };
+    doors.showRetryPopup = [login] {
+        if (login && login->recovery) login->recovery->ShowRetryPopup();
+    };
+    doors.myUserNo = [] {
+        const GlobalMyInfo* info = MyInfo();
+        return info ? info->UserNo() : std::int64_t{0};
+    };
+    doors.onTutorial = [] {
+        const TutorialManager* manager = LiveTutorialManager();
+        return manager && manager->OnTutorial();
+    };
+    doors.reportIngameEnter = [] {
+        if (TutorialManager* manager = LiveTutorialManager())
+            manager->SetCurEventConditionType(proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_INGAME_ENTER);
+    };
+    doors.pressSpeechBubble = PressSpeechBubble;
+    doors.topPopup = TopPopupKind;
+    doors.closeTopPopup = CloseTopPopup;
+    doors.playGameMusic = [] {
+        if (SoundManager* sound = SoundManager::Inst())
+            sound->PlaySound(SOUND_GAME_PUXM::Game_BGM, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+    };
+    doors.removeStoredEndListener = [] {
+        if (BrisaNet* net = BrisaNet::GetInstance()) net->User().UnlistenMultiGameEnd();
+    };
+    doors.onMyResult = [](const proto::MatchingEndInfo& mine, const proto::MatchingEndInfo*, bool isWin) {
+        if (GlobalMyInfo* info = MyInfo()) info->SetMultiReviewWinCount(mine.winmatchcount(), isWin);
+        engine::Debug::Log(std::string("versus: result ") + ResultName(mine.resulttype()) + ", wins " +
+                           std::to_string(mine.winmatchcount()));
+    };
+    // The ready sequence, the HUD and the end banners come with their
+    // screens (pending hooks): until then a bare count-down.
+    field->SetDoors(std::move(doors));
+
+    auto* sceneParts = sceneRoot.AddComponent<VersusSceneParts>();
+    sceneParts->owned = std::move(owned);
+    g_current = sceneParts;
+    sceneRoot.SetActive(rootWasActive);
+}
+
+}  // namespace tavor

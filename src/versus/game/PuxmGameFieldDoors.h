@@ -1,0 +1,78 @@
+#pragma once
+// What the versus game field reaches around it: the game server, the
+// realtime link, the loading indicator, the tutorial engine, the popup
+// stack, the music and the start sequence. Each member is a door that the
+// owner of that part fills when the versus scene is assembled; an unset
+// door answers as a client without that part would (no tutorial, no popup,
+// no music, a bare count-down).
+//
+// Threading: main thread only. No door calls back into the field before it
+// returns, except `showStart`, whose end action may run at once.
+#include <functional>
+#include <string>
+
+#include "Multi.pb.h"
+
+namespace tavor {
+
+namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
+
+class GameServerRequests;
+class LoadingIndicator;
+class PuxBoardLink;
+
+// The kind of popup on top of the stack, as the back key tells them apart.
+enum class VersusTopPopup { None, MessageBox, ErrorBox, Tutorial, Other };
+
+struct PuxmGameFieldDoors {
+    // One-way sends and pushes; required.
+    GameServerRequests* server = nullptr;
+    // The connection and the login (the end signal waits for both); required.
+    PuxBoardLink* link = nullptr;
+    LoadingIndicator* indicator = nullptr;
+    // The realtime socket is up (the start watchdog's retry offer).
+    std::function<bool()> socketConnected;
+    // The network recovery's retry popup.
+    std::function<void()> showRetryPopup;
+    // The player's own user number.
+    std::function<std::int64_t()> myUserNo;
+
+    // ---- Tutorial engine ----
+    std::function<bool()> onTutorial;
+    // The field reports entering the versus game (condition MultiIngameEnter).
+    std::function<void()> reportIngameEnter;
+    // Presses the running tutorial's speech bubble; false when none shows.
+    std::function<bool()> pressSpeechBubble;
+
+    // ---- Popup stack ----
+    std::function<VersusTopPopup()> topPopup;
+    // Closes the top popup with result FORCE.
+    std::function<void()> closeTopPopup;
+
+    // ---- Sound ----
+    // The versus music, looping.
+    std::function<void()> playGameMusic;
+    // The assistants' same-pill-colour cue.
+    std::function<void()> playSupporterActive;
+    // The skill manager's same-pill-colour count.
+    std::function<std::int32_t()> samePillColorCount;
+
+    // ---- The session ----
+    // Takes the session's store-only end listener off (the field listens).
+    std::function<void()> removeStoredEndListener;
+    // My result of the end signal (win count, achievements, review prompt,
+    // analytics), with the opponent's when it came.
+    std::function<void(const proto::MatchingEndInfo& mine, const proto::MatchingEndInfo* theirs, bool isWin)>
+        onMyResult;
+
+    // ---- Sequences ----
+    // The ready and count-down sequence; `onDone` runs when it ends. Unset:
+    // a bare count-down of `kBareCountDownSeconds`.
+    std::function<void(std::function<void()> onDone)> showStart;
+    // In-game widgets at the start (top and bottom areas, finish, result).
+    std::function<void()> initGameWidgets;
+    // What the end state shows (banners, result); the board's end direction.
+    std::function<void(proto::GameEndType)> onEndShown;
+};
+
+}  // namespace tavor

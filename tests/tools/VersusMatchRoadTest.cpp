@@ -1,0 +1,145 @@
+// A versus match between two clients on the development server: this
+// process's host and a second host program as a child, each going from the
+// lobby's versus button through the search into the match the server pairs
+// them into, playing with the automatic placer to the end. Once the match
+// has ended each mini-map must show the other player's board as that board
+// stands.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LoginRoadFixture.h"
+#include "VersusPlayer.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/root/Global.h"
+#include "client/scenes/VersusSceneBuilder.h"
+#include "versus/game/PuxmGameBoard.h"
+#include "versus/game/PuxmGameField.h"
+
+extern char** environ;
+
+namespace tavor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The text after the last line that starts (after its tag) with `prefix`.
+std::string LastAfter(const std::string& log, const std::string& prefix) {
+    std::string found;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (const auto at = line.find(prefix); at != std::string::npos) found = line.substr(at + prefix.size());
+    }
+    return found;
+}
+
+// The second player: the host program, its output in a file.
+class ChildHost {
+public:
+    ChildHost(const std::vector<std::string>& args, const fs::path& output) {
+        std::vector<std::string> all{TAVOR_HOST_PROGRAM};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        _spawned = posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~ChildHost() {
+        if (_spawned && !_ended) {
+            ::kill(_pid, SIGKILL);
+            ::waitpid(_pid, nullptr, 0);
+        }
+    }
+    bool Spawned() const { return _spawned; }
+    // Its exit status once it ended within `seconds` (wall clock); -1 when
+    // it had to be killed.
+    int Wait(int seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (::waitpid(_pid, &status, WNOHANG) == _pid) {
+                _ended = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+private:
+    pid_t _pid = 0;
+    bool _spawned = false;
+    bool _ended = false;
+};
+
+class VersusMatchRoadTest : public DevServerRoadFixture {};
+
+TEST_F(VersusMatchRoadTest, TwoHostsAreMatchedPlayToTheEndAndEachMiniMapShowsTheOtherBoard) {
+    StartHost([](ClientHostOptions& o) { o.versus = true; });
+    const fs::path otherData = folder / "other";
+    const fs::path otherOut = folder / "other.out";
+    ChildHost other({"--settings", serverOptions.settingsFile.string(), "--versus", "--data", otherData.string(),
+                     "--seconds", "3000", "--quiet"},
+                    otherOut);
+    ASSERT_TRUE(other.Spawned());
+
+    VersusPlayer* me = host->Versus();
+    ASSERT_NE(me, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return me->Done(); }, 400000, 0.05)) << All();
+    const int otherStatus = other.Wait(60);
+    const std::string otherLog = ReadText(otherData / "tavor.log");
+    ASSERT_EQ(otherStatus, 0) << ReadText(otherOut) << otherLog;
+
+    // The road, in order, on this side; the other side's log has it too.
+    EXPECT_EQ(FirstOutOfOrder({"versus: tapped the versus button", "versus: tapped start", "scene PuxmGameScene",
+                               "state CountDown", "state Play", "versus: ended"}),
+              "")
+        << All();
+    for (const char* line : {"scene PuxmGameScene", "state CountDown", "state Play", "versus: ended"}) {
+        EXPECT_NE(otherLog.find(line), std::string::npos) << line << "\n" << otherLog;
+    }
+    EXPECT_NE(me->Outcome(), "no match");
+    EXPECT_GT(me->Pills(), 0);
+
+    // Each mini-map against the other board, once the end's asks are in.
+    ASSERT_FALSE(me->LastMiniMap().empty()) << All();
+    const std::string otherBoard = LastAfter(otherLog, "versus: board ");
+    const std::string otherMiniMap = LastAfter(otherLog, "versus: mini-map ");
+    ASSERT_FALSE(otherBoard.empty()) << otherLog;
+    EXPECT_EQ(me->LastMiniMap(), otherBoard);
+    EXPECT_EQ(otherMiniMap, me->LastBoard());
+
+    // The server paired the two, heard both ready and relayed both boards.
+    const auto stats = server->Game()->Stats();
+    EXPECT_EQ(stats.versusPairings, 1);
+    EXPECT_EQ(stats.versusStarts, 1);
+    EXPECT_EQ(stats.versusEnds, 1);
+    EXPECT_GT(stats.broadcastsRelayed, 2);
+    EXPECT_EQ(stats.finalSnapshotRounds, 1);
+}
+
+}  // namespace
+}  // namespace tavor

@@ -1,0 +1,64 @@
+#include "PillGesture.h"
+
+#include "rules/logic/PuxGameLogic.h"
+#include "rules/model/PuxGameBlock.h"
+
+namespace tavor {
+
+namespace {
+
+// A tap: down and up on the spot, well inside the board's tap time.
+constexpr double kTapHold = 0.05;
+// After a tap, before the next touch (so two taps are two).
+constexpr double kTapGap = 0.35;
+constexpr double kDragStep = 0.05;
+
+}  // namespace
+
+bool BoardAtRest(const PuxGameLogic& logic) {
+    using MOVE = PuxGameBlockState::MOVE_TYPE;
+    for (const BlockPtr& b : const_cast<PuxGameLogic&>(logic).ListUseBlock()) {
+        if (!b) continue;
+        const MOVE type = b->blockState.MoveType();
+        if (type == MOVE::MOVE || type == MOVE::LANDING || type == MOVE::PASS_WAIT) return false;
+    }
+    return true;
+}
+
+int RotationDegrees(proto::RotationType rotation) {
+    switch (rotation) {
+        case proto::ROTATION_TYPE_90: return 90;
+        case proto::ROTATION_TYPE_180: return 180;
+        case proto::ROTATION_TYPE_270: return 270;
+        default: return 0;
+    }
+}
+
+std::vector<PuxGestureStep> PillGesture(const PuxGameBlock& pill, const play::PlayMove& move,
+                                        const PillGestureGeometry& geometry) {
+    std::vector<PuxGestureStep> gesture;
+    const engine::Vector2 launcher = geometry.launcher;
+    const bool twoCells = pill.Type() == proto::BLOCK_TYPE_PILL_TWO;
+    const int turns =
+        twoCells ? ((RotationDegrees(move.rotation) - RotationDegrees(pill.blockData.rotType)) / 90 + 4) % 4 : 0;
+    double t = 0;
+    for (int i = 0; i < turns; ++i) {
+        gesture.push_back({engine::PointerPhase::Down, launcher.x, launcher.y, t});
+        gesture.push_back({engine::PointerPhase::Up, launcher.x, launcher.y, t + kTapHold});
+        t += kTapGap;
+    }
+    const bool upright =
+        twoCells && (move.rotation == proto::ROTATION_TYPE_90 || move.rotation == proto::ROTATION_TYPE_270);
+    const bool flat = twoCells && !upright;
+    const engine::Vector2 target = geometry.cellCentre(static_cast<float>(move.column) + (flat ? 0.5f : 0.0f),
+                                                       static_cast<float>(move.row) - (upright ? 0.5f : 0.0f));
+    const engine::Vector2 below = geometry.cellCentre(0.0f, -1.0f);
+    gesture.push_back({engine::PointerPhase::Down, launcher.x, launcher.y, t});
+    gesture.push_back({engine::PointerPhase::Drag, launcher.x, launcher.y + 50.0f, t + kDragStep});
+    gesture.push_back({engine::PointerPhase::Drag, target.x, below.y, t + 2 * kDragStep});
+    gesture.push_back({engine::PointerPhase::Drag, target.x, target.y, t + 3 * kDragStep});
+    gesture.push_back({engine::PointerPhase::Up, target.x, target.y, t + 4 * kDragStep});
+    return gesture;
+}
+
+}  // namespace tavor

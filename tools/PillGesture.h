@@ -1,0 +1,37 @@
+#pragma once
+// How the host's players let go of a launcher pill as a finger would: a tap
+// on the launcher per quarter turn, then a press on the launcher, a drag
+// below the board to the pill's column, up to its cell, and the release;
+// and when the board is at rest enough for the placer to choose.
+//
+// Plain functions; main thread only like the board they read.
+#include <functional>
+#include <vector>
+
+#include "PillPlacer.h"
+#include "board/field/PuxGestureScript.h"
+#include "engine/animation/Math.h"
+
+namespace tavor {
+
+class PuxGameBlock;
+class PuxGameLogic;
+
+// The placer reads where the blocks lie: a pill is chosen for only once no
+// block travels any more (a pill still on its way is not in its cell yet, so
+// its column would look free).
+bool BoardAtRest(const PuxGameLogic& logic);
+int RotationDegrees(proto::RotationType rotation);
+
+// The board's geometry on the canvas: a cell's centre (column, row may be
+// fractions) and where the launcher's pill waits.
+struct PillGestureGeometry {
+    std::function<engine::Vector2(float column, float row)> cellCentre;
+    engine::Vector2 launcher;
+};
+
+// The steps that drop `pill` as `move` says, timed from 0.
+std::vector<PuxGestureStep> PillGesture(const PuxGameBlock& pill, const play::PlayMove& move,
+                                        const PillGestureGeometry& geometry);
+
+}  // namespace tavor

@@ -1,0 +1,78 @@
+#pragma once
+// The host's versus player (--versus): once the lobby takes taps it taps the
+// lobby's versus button, in the versus lobby it taps start (the search),
+// and in the versus game, in Play, it lets go of each launcher pill where the
+// automatic placer chooses, through the board's touch input (PillGesture.h).
+//
+// Once the match has ended it answers nothing more; each time the game
+// server then asks for the board it logs my board and the opponent's
+// mini-map as the server's earlier reports drew it, one line each:
+// "versus: board <rows>" and "versus: mini-map <rows>" (VersusCellText,
+// rows from the top joined by '/'). `Done()` holds after the second such
+// ask, or 15 s (wall clock: the asks wait on the other player's host) after
+// the end.
+//
+// Log lines: "versus: tapped the versus button", "versus: tapped start",
+// "pill <n>: column <c> row <r> rotation <deg>", "versus: no room for pill
+// <n>", "versus: ended <state>", the two lines above; "versus: the versus
+// lobby did not come in time" (10 s of game time) and "versus: no match in
+// time" (90 s of wall clock from the versus lobby) end the run.
+//
+// Main thread only: a component on a kept object, stepped each frame.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/root/GameServerRequests.h"
+#include "board/field/PuxGestureScript.h"
+#include "engine/Component.h"
+
+namespace tavor {
+
+class PuxGameBlock;
+
+class VersusPlayer final : public engine::Component {
+public:
+    bool Done() const { return _done; }
+    // Once Done: "<end state>" (Finish, TimesUp, OutEnemy, NetworkError_Lose)
+    // or why the match did not end.
+    const std::string& Outcome() const { return _outcome; }
+    std::int32_t Pills() const { return _pills; }
+    // The last board and mini-map logged after the end (empty before).
+    const std::string& LastBoard() const { return _lastBoard; }
+    const std::string& LastMiniMap() const { return _lastMiniMap; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void TapVersusButton();
+    void TapStart();
+    void PlayPill();
+    void InjectDue();
+    void OnSnapshotAsked();
+    void Finish(std::string outcome);
+
+    std::optional<double> _lobbySince;
+    std::optional<double> _versusLobbySince;
+    std::optional<double> _endedAt;
+    bool _tappedVersus = false;
+    bool _tappedStart = false;
+    bool _ended = false;
+    bool _done = false;
+    std::string _outcome;
+    std::int32_t _pills = 0;
+    std::int32_t _asksAfterEnd = 0;
+    std::string _lastBoard;
+    std::string _lastMiniMap;
+    std::vector<PuxGestureStep> _gesture;
+    std::size_t _next = 0;
+    double _gestureStart = 0;
+    const PuxGameBlock* _lastPill = nullptr;
+    GameServerRequests::SubscriptionId _snapshotListener = 0;
+};
+
+}  // namespace tavor
