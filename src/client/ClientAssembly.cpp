@@ -28,6 +28,7 @@
 #include "client/scenes/EventWorldScene.h"
 #include "client/scenes/LobbySceneBuilder.h"
 #include "client/scenes/StageSceneBuilder.h"
+#include "client/scenes/VersusLobbySceneBuilder.h"
 #include "client/wiring/BackKey.h"
 #include "client/wiring/Tutorials.h"
 #include "client/wiring/Characters.h"
@@ -116,7 +117,9 @@ void ClientAssembly::Build() {
     scenes.builders[SCENE_TYPE::PuxsGameScene] = [this](engine::GameObject& root) {
         BuildStageScene(root, _login.get());
     };
+    scenes.builders[SCENE_TYPE::PuxmMainScene] = [](engine::GameObject& root) { BuildVersusLobbyScene(root); };
     scenes.rootFromBuilder.insert(SCENE_TYPE::PuxsGameScene);
+    scenes.rootFromBuilder.insert(SCENE_TYPE::PuxmMainScene);
     scenes.rootFromBuilder.insert(SCENE_TYPE::LobbyScene);
     scenes.afterBuild = _options.afterSceneBuilt;
     RegisterClientScenes(engine.scenes(), std::move(scenes), _seams);
