@@ -134,6 +134,35 @@ INSTANTIATE_TEST_SUITE_P(Maps, UnreadableMapTest,
                          ::testing::Values(UnreadableMap{"empty", ""}, UnreadableMap{"truncated", "\x01\x02\x03"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MatchingAreaTest, AFriendBattleWithoutAReadableMapGoesBackToTheWorldLobbyFromItsErrorBox) {
+    play->isFriendBattle = true;
+    areaObject->SetActive(true);
+    area->ShowMatchingWait();
+    Push(Response(""));
+    ASSERT_EQ(rec.errorBoxes, std::vector<int>{proto::INVALID_RESPONSE});
+    EXPECT_TRUE(rec.scenes.empty());
+    ASSERT_TRUE(rec.closeErrorBox);
+    rec.closeErrorBox();
+    EXPECT_EQ(rec.scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::LobbyScene});
+    EXPECT_TRUE(server.OneWay().empty()) << "no ready signal for a battle that cannot be played";
+}
+
+TEST_F(MatchingAreaTest, ASmallerTeamLeavesNoAssistantOfTheLastMatch) {
+    Search();
+    const std::vector<proto::CharacterCode> three = {static_cast<proto::CharacterCode>(3),
+                                                     static_cast<proto::CharacterCode>(40),
+                                                     static_cast<proto::CharacterCode>(41)};
+    Push(Bytes({{0, CardOf(kMyUserNo, "Me", 1200)}, {1, CardOf(4242, "Rival", 1555, three)}}, MapBytes()));
+    ASSERT_EQ(play->User[1].characterInfo[2].characterCode.Value(), static_cast<proto::CharacterCode>(41));
+    area->ShowSearching(nullptr);
+    Push(Bytes({{0, CardOf(kMyUserNo, "Me", 1200)}, {1, CardOf(5151, "Solo", 900, {three[0]})}}, MapBytes()));
+    Seconds(0.5);
+    EXPECT_EQ(play->User[1].characterInfo[1].characterCode.Value(), proto::CHARACTER_CODE_NONE);
+    EXPECT_EQ(play->User[1].characterInfo[2].characterCode.Value(), proto::CHARACTER_CODE_NONE);
+    EXPECT_FALSE(area->enemy->subCharacterCard[0]->gameObject().activeSelf());
+    EXPECT_TRUE(Shown(area->enemy->objSubBg[0]));
+}
+
 TEST_F(MatchingAreaTest, AFriendBattleEndsWithTheReadySignalInsteadOfASceneSwitch) {
     play->isFriendBattle = true;
     areaObject->SetActive(true);
