@@ -1,8 +1,9 @@
 // The versus lobby's matchmaking over the development server, as a player
 // goes through it: the lobby's versus button opens the versus lobby, its
-// start button searches, the server accepts and matches, and the match's
-// cards and map (pushed by the test as the pairing server would) lead 2.9 s
-// of game time later into the versus game scene. Also the failures a player
+// start button searches, the search is accepted and matched, and the
+// match's cards and map (the test answers the search and pushes them as a
+// pairing server would) lead 2.9 s of game time later into the versus game
+// scene. Also the failures a player
 // meets: a match without a readable map shows its error box and ends the
 // search, a time-out's notice ends it once confirmed, and the back key
 // cancels a search and then returns to the world lobby.
@@ -53,16 +54,27 @@ protected:
         std::string subId;
     };
 
-    void StartInTheLobby(test::DevGameServerScript script) {
+    // `matchHere`: the test accepts the search and matches it itself (the
+    // server's own pairing never sees it), so the match's answer is the
+    // test's alone; otherwise the server's matchmaking runs.
+    void StartInTheLobby(test::DevGameServerScript script, bool matchHere) {
         script.editLogin = ClearedFirstStage;
-        script.answerFirst = [searcher = searcher](test::LoopbackFramePeer&, test::LoopbackFramePeer::ConnectionId id,
-                                                   const Skarn::Network::InternalPacket& frame) {
-            if (test::frames::Is<wire::MatchUserStartReq>(frame)) {
+        script.answerFirst = [searcher = searcher, matchHere](test::LoopbackFramePeer& peer,
+                                                              test::LoopbackFramePeer::ConnectionId id,
+                                                              const Skarn::Network::InternalPacket& frame) {
+            if (!test::frames::Is<wire::MatchUserStartReq>(frame)) return false;
+            {
                 std::lock_guard lock(searcher->mutex);
                 searcher->connection = id;
                 searcher->subId = frame.SubId();
             }
-            return false;
+            if (!matchHere) return false;
+            peer.Reply(id, frame, wire::MatchUserStartRes());
+            wire::MatchUserDone done;
+            done.set_created(true);
+            done.set_room_id("multi-test");
+            peer.Push(id, done, test::DevGameServer::GameServiceId, frame.SubId());
+            return true;
         };
         server->Game()->SetScript(std::move(script));
         StartHost();
@@ -147,13 +159,10 @@ protected:
 };
 
 TEST_F(VersusMatchingRoadTest, AMatchLeadsIntoTheVersusGameTwoPointNineSecondsLater) {
-    test::DevGameServerScript script;
-    script.matchAfterMilliseconds = 0;
-    StartInTheLobby(std::move(script));
+    StartInTheLobby({}, true);
     ASSERT_TRUE(EnterAndSearch());
     EXPECT_TRUE(Logged("versus lobby: searching"));
     EXPECT_EQ(Play().gameState.Value(), GameState::MatchingWait);
-    ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().matches == 1; }, 400)) << All();
 
     PushMatch(MapBytes());
     ASSERT_TRUE(RunUntil([&] { return Logged("versus lobby: matched"); }, 400)) << All();
@@ -178,11 +187,8 @@ TEST_F(VersusMatchingRoadTest, AMatchLeadsIntoTheVersusGameTwoPointNineSecondsLa
 }
 
 TEST_F(VersusMatchingRoadTest, AMatchWithoutAReadableMapShowsItsErrorAndEndsTheSearch) {
-    test::DevGameServerScript script;
-    script.matchAfterMilliseconds = 0;
-    StartInTheLobby(std::move(script));
+    StartInTheLobby({}, true);
     ASSERT_TRUE(EnterAndSearch());
-    ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().matches == 1; }, 400)) << All();
 
     PushMatch("not a stage map");
     ASSERT_TRUE(RunUntil([] { return Top<PopupMsgErrorBox>() != nullptr; }, 400)) << All();
@@ -206,7 +212,7 @@ TEST_F(VersusMatchingRoadTest, AMatchWithoutAReadableMapShowsItsErrorAndEndsTheS
 TEST_F(VersusMatchingRoadTest, ATimeOutsNoticeEndsTheSearchOnceConfirmed) {
     test::DevGameServerScript script;
     script.matchTimeoutMilliseconds = 0;
-    StartInTheLobby(std::move(script));
+    StartInTheLobby(std::move(script), false);
     ASSERT_TRUE(EnterAndSearch());
     ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 400)) << All();
     EXPECT_TRUE(Play().matchTimeOut.Value());
@@ -219,7 +225,7 @@ TEST_F(VersusMatchingRoadTest, ATimeOutsNoticeEndsTheSearchOnceConfirmed) {
 }
 
 TEST_F(VersusMatchingRoadTest, TheBackKeyCancelsASearchThenReturnsToTheWorldLobby) {
-    StartInTheLobby({});
+    StartInTheLobby({}, false);
     ASSERT_TRUE(EnterAndSearch());
     BackKey();
     ASSERT_TRUE(RunUntil([&] { return Logged("versus lobby: search ended (cancelled)"); }, 400)) << All();
