@@ -29,6 +29,7 @@
 #include "client/scenes/LobbySceneBuilder.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "client/scenes/VersusSceneBuilder.h"
+#include "client/scenes/VersusLobbySceneBuilder.h"
 #include "client/wiring/BackKey.h"
 #include "client/wiring/Tutorials.h"
 #include "client/wiring/Characters.h"
@@ -117,11 +118,13 @@ void ClientAssembly::Build() {
     scenes.builders[SCENE_TYPE::PuxsGameScene] = [this](engine::GameObject& root) {
         BuildStageScene(root, _login.get());
     };
+    scenes.builders[SCENE_TYPE::PuxmMainScene] = [](engine::GameObject& root) { BuildVersusLobbyScene(root); };
     scenes.rootFromBuilder.insert(SCENE_TYPE::PuxsGameScene);
     scenes.builders[SCENE_TYPE::PuxmGameScene] = [this](engine::GameObject& root) {
         BuildVersusScene(root, _login.get());
     };
     scenes.rootFromBuilder.insert(SCENE_TYPE::PuxmGameScene);
+    scenes.rootFromBuilder.insert(SCENE_TYPE::PuxmMainScene);
     scenes.rootFromBuilder.insert(SCENE_TYPE::LobbyScene);
     scenes.afterBuild = _options.afterSceneBuilt;
     RegisterClientScenes(engine.scenes(), std::move(scenes), _seams);

@@ -1,6 +1,8 @@
 #include "sdk/services/UlmeterWrapper.h"
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
 
 namespace tavor {
 namespace {
@@ -8,6 +10,15 @@ namespace {
 constexpr std::array<std::string_view, 8> kNames = {
     "SPLASH", "MAINTENANCE", "UPDATE", "LANGUAGE_SELECT_OPTIONAL", "DATA_RESTORE", "VEXA_LINK",
     "AGREEMENT_COUNTRY_SELECT", "TITLE"};
+
+constexpr std::array<std::string_view, 4> kMatchingTags = {"MATCH", "CANCEL", "TIMEOVER", "TRANSACTION_ERROR"};
+constexpr std::array<std::string_view, 2> kPlayModes = {"MULTI_FB", "MULTI_RB"};
+
+template <std::size_t N>
+std::string NameOf(const std::array<std::string_view, N>& names, std::int32_t value) {
+    return value >= 0 && static_cast<std::size_t>(value) < N ? std::string(names[static_cast<std::size_t>(value)])
+                                                             : std::to_string(value);
+}
 
 }  // namespace
 
@@ -73,6 +84,23 @@ void UlmeterWrapper::TrackDiamondsEvent(std::int32_t reason, std::string detail)
 void UlmeterWrapper::TrackItemEvent(std::int32_t reason, std::int32_t itemId, std::int32_t quantity) {
     _queued.push_back("TrackItemEvent " + std::to_string(reason) + " " + std::to_string(itemId) + " " +
                       std::to_string(quantity));
+}
+
+std::string UlmeterWrapper::MatchingTimeText(float seconds) {
+    if (!std::isfinite(seconds)) return "0";
+    // The default rounding mode takes halves to the even neighbour.
+    const long long tenths = std::llrint(static_cast<double>(seconds) * 10.0);
+    const long long whole = tenths / 10;
+    const long long tenth = std::llabs(tenths % 10);
+    if (tenth == 0) return std::to_string(whole);
+    return (tenths < 0 && whole == 0 ? "-" : "") + std::to_string(whole) + "." + std::to_string(tenth);
+}
+
+void UlmeterWrapper::TrackMatchingEvent(std::int32_t tag, std::int32_t playMode, float matchingTime,
+                                        std::int32_t enemyMmrPoints, std::int32_t leagueGrade) {
+    _queued.push_back("TrackMatchingEvent " + NameOf(kMatchingTags, tag) + " " + NameOf(kPlayModes, playMode) + " " +
+                      MatchingTimeText(matchingTime) + " " + std::to_string(enemyMmrPoints) + " " +
+                      std::to_string(leagueGrade));
 }
 
 void UlmeterWrapper::FlushEvents() {

@@ -57,6 +57,16 @@ public:
     // The change reason of a heart added by time.
     static constexpr std::int32_t kAutoRegeneration = 7;
     void FlushEvents();
+    // Queues the versus matchmaking's event "MATCHING": a tag (`MATCH` 0,
+    // `CANCEL` 1, `TIMEOVER` 2, `TRANSACTION_ERROR` 3), a play mode
+    // (`MULTI_FB` 0, `MULTI_RB` 1), the matching time in seconds (brought to
+    // the nearest tenth, halves to the even tenth), the opponent's points and
+    // the player's league grade.
+    void TrackMatchingEvent(std::int32_t tag, std::int32_t playMode, float matchingTime, std::int32_t enemyMmrPoints,
+                            std::int32_t leagueGrade);
+    // Seconds to the nearest tenth (halves to the even tenth) as the event
+    // writes them: "12.2", "3".
+    static std::string MatchingTimeText(float seconds);
     // Queues a mission's event (a `MissionCategory`, the mission's name and a
     // `MissionResult`).
     void TrackAchievementEvent(std::int32_t category, std::string missionName, std::int32_t result);
@@ -66,7 +76,8 @@ public:
     // "TrackPropertyEvent <type> <reason> <quantity> <balance> <detail>" (at
     // their flush), "TrackAchievementEvent <category> <result> <name>",
     // "TrackDiamondsEvent <reason> <detail>", "TrackItemEvent <reason> <code>
-    // <quantity>".
+    // <quantity>", "TrackMatchingEvent <tag> <mode> <time> <points> <grade>"
+    // (names, as the event carries them).
     const std::vector<std::string>& Calls() const { return _calls; }
     // The funnel steps tracked, in order.
     const std::vector<SequenceValueType>& SequentialEvents() const { return _events; }

@@ -1,0 +1,240 @@
+// The versus lobby's matchmaking over the development server, as a player
+// goes through it: the lobby's versus button opens the versus lobby, its
+// start button searches, the search is accepted and matched, and the
+// match's cards and map (the test answers the search and pushes them as a
+// pairing server would) lead 2.9 s of game time later into the versus game
+// scene. Also the failures a player
+// meets: a match without a readable map shows its error box and ends the
+// search, a time-out's notice ends it once confirmed, and the back key
+// cancels a search and then returns to the world lobby.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ClientHost.h"
+#include "DevServer.h"
+#include "LoginRoadFixture.h"
+#include "Multi.pb.h"
+#include "TapPlayer.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
+#include "base.pb.h"
+#include "client/ClientAssembly.h"
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "support/DevGameServer.h"
+#include "support/FrameMessages.h"
+#include "support/StageMapBuilder.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "versus/lobby/PuxmMainScene.h"
+#include "world/lobby/LobbyBottomMenu.h"
+#include "world/lobby/LobbyWorld.h"
+#include "world/map/LobbyChapter.h"
+#include "world/map/LobbyWorldMap.h"
+
+namespace tavor {
+namespace {
+
+namespace devgame = test::devgame;
+namespace wire = com::velgrin::skarn::common::protocol;
+
+class VersusMatchingRoadTest : public DevServerRoadFixture {
+protected:
+    // The connection and user that started matchmaking, for the test's push.
+    struct Searcher {
+        std::mutex mutex;
+        std::optional<int> connection;
+        std::string subId;
+    };
+
+    // `matchHere`: the test accepts the search and matches it itself (the
+    // server's own pairing never sees it), so the match's answer is the
+    // test's alone; otherwise the server's matchmaking runs.
+    void StartInTheLobby(test::DevGameServerScript script, bool matchHere) {
+        script.editLogin = ClearedFirstStage;
+        script.answerFirst = [searcher = searcher, matchHere](test::LoopbackFramePeer& peer,
+                                                              test::LoopbackFramePeer::ConnectionId id,
+                                                              const Skarn::Network::InternalPacket& frame) {
+            if (!test::frames::Is<wire::MatchUserStartReq>(frame)) return false;
+            {
+                std::lock_guard lock(searcher->mutex);
+                searcher->connection = id;
+                searcher->subId = frame.SubId();
+            }
+            if (!matchHere) return false;
+            peer.Reply(id, frame, wire::MatchUserStartRes());
+            wire::MatchUserDone done;
+            done.set_created(true);
+            done.set_room_id("multi-test");
+            peer.Push(id, done, test::DevGameServer::GameServiceId, frame.SubId());
+            return true;
+        };
+        server->Game()->SetScript(std::move(script));
+        StartHost();
+        ASSERT_TRUE(ReachTheLobby());
+        ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0 && LobbyReady(); }, 2000)) << All();
+        auto& engine = engine::Engine::Instance();
+        // From here on the test is the player.
+        if (auto* player = engine.FindObjectOfType<TapPlayer>()) engine.DestroyImmediate(&player->gameObject());
+    }
+    static bool LobbyReady() {
+        auto* world = engine::FindObjectOfType<LobbyWorld>();
+        LobbyChapter* chapter = world && world->worldMap ? world->worldMap->CurrentChapter() : nullptr;
+        return chapter && chapter->IsInitComplete() && !Global::Inst().Indicator().IsShow();
+    }
+    static GlobalPlayInfo& Play() { return *Global::Inst().PlayInfo(); }
+    static GlobalMyInfo& Me() { return *dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
+    static PuxmMainScene* VersusLobby() { return engine::FindObjectOfType<PuxmMainScene>(); }
+    static engine::Button* ButtonNamed(const std::string& name) {
+        for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+            if (button->gameObject().name() == name) return button;
+        }
+        return nullptr;
+    }
+    // Frames past the popup stack's back-key guard, then the button's tap.
+    bool Tap(engine::Button* button) {
+        RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+        return button != nullptr && button->Click();
+    }
+    void BackKey() {
+        RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+        engine::Engine::Instance().input().InjectBackKey();
+    }
+
+    // The lobby's versus button, then the versus lobby idle and its start
+    // button tapped.
+    ::testing::AssertionResult EnterAndSearch() {
+        auto* menu = engine::FindObjectOfType<LobbyBottomMenu>();
+        if (!menu || !Tap(menu->btnMulti)) return ::testing::AssertionFailure() << "no versus button\n" << All();
+        if (!RunUntil([] {
+                return VersusLobby() && Play().gameState.Value() == GameState::WaitingRoom &&
+                       !Global::Inst().Indicator().IsShow();
+            })) {
+            return ::testing::AssertionFailure() << "the versus lobby did not open\n" << All();
+        }
+        if (!Logged("scene PuxmMainScene")) return ::testing::AssertionFailure() << All();
+        if (!Tap(ButtonNamed(PuxmMainScene::StartButtonName))) return ::testing::AssertionFailure() << "no btnStart";
+        if (!RunUntil([] { return Play().multiMatchingStatus == proto::MATCHING_STATUS_USER_MATCHING_INFO; }, 400)) {
+            return ::testing::AssertionFailure() << "the server did not accept the search\n" << All();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The match's answer as the pairing server pushes it to the searcher.
+    void PushMatch(const std::string& mapData) {
+        devgame::UserMatchingRes res;
+        devgame::MatchingInfo mine;
+        mine.set_userno(Me().UserNo());
+        mine.set_nickname("Me");
+        mine.set_mmrpoints(1000);
+        mine.add_characterdata()->set_rank(1);
+        devgame::MatchingInfo rival;
+        rival.set_userno(Me().UserNo() + 1);
+        rival.set_nickname("Rival");
+        rival.set_mmrpoints(1234);
+        rival.add_characterdata()->set_rank(3);
+        (*res.mutable_matchingusermap())[7] = mine;
+        (*res.mutable_matchingusermap())[3] = rival;
+        res.set_mapdata(mapData);
+        std::lock_guard lock(searcher->mutex);
+        ASSERT_TRUE(searcher->connection.has_value());
+        server->Game()->Peer().Push(*searcher->connection, res, test::DevGameServer::GameServiceId, searcher->subId);
+    }
+    static std::string MapBytes() {
+        test::StageMapBuilder builder(8, 12, 2);
+        builder.Map().mapVirusCount = 9;
+        builder.Map().regenVirusCount = 4;
+        const std::vector<std::uint8_t> bytes = builder.Bytes();
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    std::shared_ptr<Searcher> searcher = std::make_shared<Searcher>();
+};
+
+TEST_F(VersusMatchingRoadTest, AMatchLeadsIntoTheVersusGameTwoPointNineSecondsLater) {
+    StartInTheLobby({}, true);
+    ASSERT_TRUE(EnterAndSearch());
+    EXPECT_TRUE(Logged("versus lobby: searching"));
+    EXPECT_EQ(Play().gameState.Value(), GameState::MatchingWait);
+
+    PushMatch(MapBytes());
+    ASSERT_TRUE(RunUntil([&] { return Logged("versus lobby: matched"); }, 400)) << All();
+    const double matchedAt = engine::Engine::Instance().time().time();
+    EXPECT_EQ(Play().multiMatchingStatus, proto::MATCHING_STATUS_USER_READY);
+    EXPECT_EQ(Play().gameState.Value(), GameState::Matching);
+    EXPECT_EQ(Play().User[1].nickname.Value(), "Rival");
+    EXPECT_EQ(Play().User[0].totalVirusCount.Value(), 13);
+    ASSERT_NE(Play().PuxMapData, nullptr);
+
+    ASSERT_TRUE(RunUntil([&] { return Global::Inst().Scene().LastLoadedScene == SCENE_TYPE::PuxmGameScene; }, 400))
+        << All();
+    const double switchedAt = engine::Engine::Instance().time().time();
+    EXPECT_GE(switchedAt - matchedAt, 2.9 - frameLength);
+    EXPECT_LE(switchedAt - matchedAt, 2.9 + 5 * frameLength);
+    ASSERT_TRUE(RunUntil([&] { return Logged("scene PuxmGameScene"); }, 400)) << All();
+    EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
+    EXPECT_EQ(FirstOutOfOrder({"scene PuxmMainScene", "versus lobby: searching", "versus lobby: matched",
+                               "scene PuxmGameScene"}),
+              "")
+        << All();
+}
+
+TEST_F(VersusMatchingRoadTest, AMatchWithoutAReadableMapShowsItsErrorAndEndsTheSearch) {
+    StartInTheLobby({}, true);
+    ASSERT_TRUE(EnterAndSearch());
+
+    PushMatch("not a stage map");
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgErrorBox>() != nullptr; }, 400)) << All();
+    EXPECT_EQ(Top<PopupMsgErrorBox>()->errorCode(), proto::INVALID_RESPONSE);
+    // The text of an invalid response.
+    EXPECT_EQ(Top<PopupMsgErrorBox>()->messageText->text, "Your player data could not be loaded. Please try again.");
+    EXPECT_TRUE(Logged("versus lobby: search ended (no readable map)")) << All();
+    EXPECT_FALSE(Logged("versus lobby: matched"));
+    EXPECT_EQ(Play().gameState.Value(), GameState::WaitingRoom);
+    EXPECT_FALSE(VersusLobby()->IsSearching());
+    EXPECT_EQ(Play().PuxMapData, nullptr);
+    EXPECT_EQ(Play().multiMatchingStatus, -1);
+    EXPECT_TRUE(RunUntil([&] { return server->Game()->Stats().roomsLeft == 1; }, 400)) << All();
+    ASSERT_TRUE(Tap(Top<PopupMsgErrorBox>()->okButton.Get()));
+    // No game follows, whatever the time.
+    RunUntil([] { return false; }, static_cast<int>(4.0 / frameLength));
+    EXPECT_NE(Global::Inst().Scene().LastLoadedScene, SCENE_TYPE::PuxmGameScene);
+    EXPECT_EQ(OpenPopups(), 0u);
+}
+
+TEST_F(VersusMatchingRoadTest, ATimeOutsNoticeEndsTheSearchOnceConfirmed) {
+    test::DevGameServerScript script;
+    script.matchTimeoutMilliseconds = 0;
+    StartInTheLobby(std::move(script), false);
+    ASSERT_TRUE(EnterAndSearch());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 400)) << All();
+    EXPECT_TRUE(Play().matchTimeOut.Value());
+    EXPECT_EQ(Top<PopupMsgBox>()->messageText->text, "No opponent could be found. Please try again.");
+    EXPECT_TRUE(VersusLobby()->IsSearching()) << "the search ends once the notice is confirmed";
+    ASSERT_TRUE(Tap(Top<PopupMsgBox>()->okButton.Get()));
+    ASSERT_TRUE(RunUntil([&] { return Logged("versus lobby: search ended (time-out)"); }, 400)) << All();
+    EXPECT_EQ(Play().gameState.Value(), GameState::WaitingRoom);
+    EXPECT_FALSE(Play().matchTimeOut.Value());
+}
+
+TEST_F(VersusMatchingRoadTest, TheBackKeyCancelsASearchThenReturnsToTheWorldLobby) {
+    StartInTheLobby({}, false);
+    ASSERT_TRUE(EnterAndSearch());
+    BackKey();
+    ASSERT_TRUE(RunUntil([&] { return Logged("versus lobby: search ended (cancelled)"); }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().matchCancels, 1);
+    EXPECT_EQ(Play().gameState.Value(), GameState::WaitingRoom);
+    BackKey();
+    ASSERT_TRUE(ReachTheLobby(2));
+    EXPECT_EQ(Play().gameMode.Value(), proto::GAME_MODE_SINGLE);
+}
+
+}  // namespace
+}  // namespace tavor
