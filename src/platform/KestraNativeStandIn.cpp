@@ -1,5 +1,8 @@
 #include "platform/KestraNativeStandIn.h"
 
+#include <cstdio>
+#include <random>
+
 #include "engine/Debug.h"
 #include "platform/PreferenceStore.h"
 
@@ -143,6 +146,17 @@ void KestraNativeStandIn::Release(const std::string& method) {
 KestraNativeStandIn::KestraNativeStandIn(bool keepSettings) : _keepSettings(keepSettings) {
     if (!_keepSettings) return;
     if (auto kept = Preferences().GetString(kLanguageKey); kept && !kept->empty()) facts.language = *kept;
+    // Each install is its own user, as each phone's SDK makes one: two
+    // clients on one server are two players.
+    if (auto kept = Preferences().GetString(kUserIdKey); kept && !kept->empty()) {
+        account.userId = *kept;
+    } else {
+        std::random_device device;
+        char id[24];
+        std::snprintf(id, sizeof id, "%08x%08x", device(), device());
+        account.userId = std::string("baas-user-") + id;
+        Preferences().SetString(kUserIdKey, account.userId);
+    }
 }
 
 NativeResult KestraNativeStandIn::CallStatic(std::string_view className, std::string_view method,
@@ -256,6 +270,7 @@ std::optional<Json> KestraNativeStandIn::Run(const std::string& method, const Js
         fresh.userId = account.userId + "-reset";
         fresh.deviceAccount = account.deviceAccount + "-reset";
         account = fresh;
+        if (_keepSettings) Preferences().SetString(kUserIdKey, account.userId);
         return std::nullopt;
     }
     if (method == "LinkHalvernAccount") {

@@ -41,11 +41,14 @@ public:
     static constexpr const char* kReceiverMethod = "NativeBridgeCallback";
     // Where a stand-in that keeps its settings stores the SDK language.
     static constexpr const char* kLanguageKey = "kestra.sdk.language";
+    // Where it keeps the install's user id (made on the first run).
+    static constexpr const char* kUserIdKey = "kestra.sdk.user-id";
 
     KestraNativeStandIn() = default;
-    // With keepSettings the language set through the SDK is kept in the
-    // device's preference store and read back by the next stand-in, as the
-    // SDK keeps it on a phone between runs.
+    // With keepSettings the language set through the SDK and the install's
+    // own user id (random, made on the first run) are kept in the device's
+    // preference store and read back by the next stand-in, as the SDK keeps
+    // them on a phone between runs.
     explicit KestraNativeStandIn(bool keepSettings);
 
     struct PlatformAccount {

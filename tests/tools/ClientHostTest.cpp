@@ -273,8 +273,9 @@ TEST_F(ClientHostTest, TheLogFollowsEachSceneEnteredAndEachStateOfThePlaySession
             if (at != std::string::npos) lines.push_back(line.substr(at + 1));
         }
     }
+    // The versus field's start sets Loading.
     EXPECT_EQ(lines, (std::vector<std::string>{"scene LoginScene", "state Loading", "scene LobbyScene", "state Play",
-                                               "state None", "scene PuxmGameScene"}))
+                                               "state None", "scene PuxmGameScene", "state Loading"}))
         << Log();
 }
 

@@ -45,6 +45,7 @@ std::string LastAfter(const std::string& log, const std::string& prefix) {
     std::string found;
     std::istringstream in(log);
     for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (const auto at = line.find(prefix); at != std::string::npos) found = line.substr(at + prefix.size());
     }
     return found;
@@ -95,14 +96,23 @@ private:
     bool _ended = false;
 };
 
-class VersusMatchRoadTest : public DevServerRoadFixture {};
+class VersusMatchRoadTest : public DevServerRoadFixture {
+protected:
+    // A match that no one clears ends by time-over within the test's bounds.
+    void SetUp() override {
+        LoginRoadFixture::SetUp();
+        serverOptions.versusSeconds = 30;
+        server.emplace(serverOptions);
+        ASSERT_TRUE(server->Start());
+    }
+};
 
 TEST_F(VersusMatchRoadTest, TwoHostsAreMatchedPlayToTheEndAndEachMiniMapShowsTheOtherBoard) {
     StartHost([](ClientHostOptions& o) { o.versus = true; });
     const fs::path otherData = folder / "other";
     const fs::path otherOut = folder / "other.out";
     ChildHost other({"--settings", serverOptions.settingsFile.string(), "--versus", "--data", otherData.string(),
-                     "--seconds", "3000", "--quiet"},
+                     "--frames", "0", "--quiet"},
                     otherOut);
     ASSERT_TRUE(other.Spawned());
 
@@ -122,7 +132,7 @@ TEST_F(VersusMatchRoadTest, TwoHostsAreMatchedPlayToTheEndAndEachMiniMapShowsThe
         EXPECT_NE(otherLog.find(line), std::string::npos) << line << "\n" << otherLog;
     }
     EXPECT_NE(me->Outcome(), "no match");
-    EXPECT_GT(me->Pills(), 0);
+    EXPECT_GT(me->Pills(), 0) << All();
 
     // Each mini-map against the other board, once the end's asks are in.
     ASSERT_FALSE(me->LastMiniMap().empty()) << All();

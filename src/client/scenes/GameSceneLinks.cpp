@@ -1,5 +1,7 @@
 #include "client/scenes/GameSceneLinks.h"
 
+#include <algorithm>
+
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "board/field/PuxPlayFieldLayout.h"
@@ -11,6 +13,11 @@
 #include "stage/field/PuxsStageLink.h"
 
 namespace tavor {
+
+GameServerRequests& LiveRootRequests::Target() {
+    Global* root = Global::GetInstance();
+    return root ? root->Server() : _quiet;
+}
 
 bool LiveStageLink::IsConnected() const {
     BrisaNet* net = BrisaNet::GetInstance();
@@ -68,6 +75,16 @@ void BoardRects::SizeFor(const MapInfo& map) {
     height = map.height;
     const float w = PuxPlayFieldLayout::kCell * static_cast<float>(width);
     const float h = PuxPlayFieldLayout::kCell * static_cast<float>(height);
+    centreY = PuxPlayFieldLayout::kCentre;
+    if (liftTallBoards) {
+        // The launcher a cell below the board, and half a cell of room.
+        const float below = h / 2.0f + 1.5f * PuxPlayFieldLayout::kCell;
+        centreY += std::max(0.0f, below - PuxPlayFieldLayout::kCentre);
+    }
+    if (engine::RectTransform* r = boardRect.Get()) {
+        r->anchoredPosition = {PuxPlayFieldLayout::kCentre, centreY};
+        r->gameObject().transform().localPosition = {PuxPlayFieldLayout::kCentre, centreY, 0.0f};
+    }
     if (engine::RectTransform* r = boardRect.Get()) r->sizeDelta = {w, h};
     if (engine::RectTransform* r = areaRect.Get()) r->sizeDelta = {w, h};
     if (engine::RectTransform* r = spawnRect.Get()) {
@@ -75,6 +92,16 @@ void BoardRects::SizeFor(const MapInfo& map) {
         r->anchoredPosition = at;
         r->gameObject().transform().localPosition = {at.x, at.y, 0.0f};
     }
+}
+
+engine::Vector2 BoardRects::CellCentre(float column, float row) const {
+    const engine::Vector2 at = PuxPlayFieldLayout::CellCentre(width, height, column, row);
+    return {at.x, at.y + centreY - PuxPlayFieldLayout::kCentre};
+}
+
+engine::Vector2 BoardRects::LauncherPoint() const {
+    const engine::Vector2 at = PuxPlayFieldLayout::LauncherPoint(height);
+    return {at.x, at.y + centreY - PuxPlayFieldLayout::kCentre};
 }
 
 engine::GameObject* SceneChild(const char* name, engine::GameObject& parent) {

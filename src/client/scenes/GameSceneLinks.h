@@ -40,6 +40,32 @@ public:
     bool HasSubscriber(std::string_view) const override { return false; }
 };
 
+// The root's request API while the root lives (a scene may outlast it at
+// the client's shutdown): afterwards nothing is sent, nothing is asked and
+// an unsubscription goes nowhere.
+class LiveRootRequests final : public GameServerRequests {
+public:
+    void Send(const google::protobuf::Message& message) override { Target().Send(message); }
+    using GameServerRequests::Request;
+    void Request(const google::protobuf::Message& request, std::string_view responseType,
+                 ResponseCallback onResponse, bool blocking) override {
+        Target().Request(request, responseType, std::move(onResponse), blocking);
+    }
+    using GameServerRequests::Subscribe;
+    SubscriptionId Subscribe(std::string_view messageType, PushHandler handler) override {
+        return Target().Subscribe(messageType, std::move(handler));
+    }
+    void Unsubscribe(SubscriptionId id) override { Target().Unsubscribe(id); }
+    using GameServerRequests::HasSubscriber;
+    bool HasSubscriber(std::string_view messageType) const override {
+        return const_cast<LiveRootRequests*>(this)->Target().HasSubscriber(messageType);
+    }
+
+private:
+    GameServerRequests& Target();
+    QuietRequests _quiet;
+};
+
 // The stage link over whichever game-server facade is live at each call:
 // the facade may end before the scene (the client's shutdown, a restart),
 // and then the link is offline (no room is asked, requests go nowhere).
@@ -88,9 +114,18 @@ struct BoardRects {
     engine::Ref<engine::RectTransform> spawnRect;
     int width = 0;
     int height = 0;
+    // Set: a board too tall for the launcher to stay above the canvas's
+    // lower edge is raised until it does (the versus board's 16 rows).
+    bool liftTallBoards = false;
+    // The board's centre on the canvas.
+    float centreY = 500.0f;
 
     // Sizes the board's rectangles and the launcher anchor for the map.
     void SizeFor(const MapInfo& map);
+    // The canvas point of a cell's centre, and where the launcher's pill
+    // waits, for the board as sized.
+    engine::Vector2 CellCentre(float column, float row) const;
+    engine::Vector2 LauncherPoint() const;
 };
 
 engine::GameObject* SceneChild(const char* name, engine::GameObject& parent);

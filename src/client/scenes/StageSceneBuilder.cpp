@@ -287,10 +287,10 @@ PuxsPanelResult* StageSceneParts::ResultPanel() const { return owned->result.Get
 PuxsGameLauncher* StageSceneParts::Launcher() const { return owned->launcher.Get(); }
 
 engine::Vector2 StageSceneParts::CellCentre(float column, float row) const {
-    return PuxPlayFieldLayout::CellCentre(owned->width, owned->height, column, row);
+    return owned->CellCentre(column, row);
 }
 
-engine::Vector2 StageSceneParts::LauncherPoint() const { return PuxPlayFieldLayout::LauncherPoint(owned->height); }
+engine::Vector2 StageSceneParts::LauncherPoint() const { return owned->LauncherPoint(); }
 
 namespace {
 

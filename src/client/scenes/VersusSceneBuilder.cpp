@@ -101,6 +101,7 @@ const char* ResultName(proto::ResultType type) {
 
 struct VersusSceneParts::Owned : BoardRects {
     LiveStageLink stageLink;
+    LiveRootRequests server;
     StageBoardLink boardLink{stageLink};
     PopupBoardBoxes boxes;
     SceneFlowBoardScenes scenes;
@@ -128,16 +129,17 @@ PuxmGameBoard* VersusSceneParts::Board() const { return owned->board.Get(); }
 PuxmGameBoardMiniMap* VersusSceneParts::MiniMap() const { return owned->miniMap.Get(); }
 
 engine::Vector2 VersusSceneParts::CellCentre(float column, float row) const {
-    return PuxPlayFieldLayout::CellCentre(owned->width, owned->height, column, row);
+    return owned->CellCentre(column, row);
 }
 
-engine::Vector2 VersusSceneParts::LauncherPoint() const { return PuxPlayFieldLayout::LauncherPoint(owned->height); }
+engine::Vector2 VersusSceneParts::LauncherPoint() const { return owned->LauncherPoint(); }
 
 void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     Global& root = Global::Inst();
     GlobalPlayInfo* playInfo = root.PlayInfo();
     auto owned = std::make_unique<VersusSceneParts::Owned>();
     VersusSceneParts::Owned& parts = *owned;
+    parts.liftTallBoards = true;
 
     // The field: the scene's root component, woken once its doors are set.
     const bool rootWasActive = sceneRoot.activeSelf();
@@ -184,7 +186,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     skillServices.master = &root.Master();
     skillServices.player = MyInfo();
     skillServices.random = root.Random();
-    skillServices.server = &root.Server();
+    skillServices.server = &parts.server;
     VersusSceneParts::Owned* partsPtr = &parts;
     skillServices.isConnected = [partsPtr] { return partsPtr->stageLink.IsConnected(); };
     skillServices.table = [] {
@@ -201,7 +203,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     PuxGameBoardServices boardServices;
     boardServices.playInfo = playInfo;
     boardServices.master = &root.Master().MasterData();
-    boardServices.server = &root.Server();
+    boardServices.server = &parts.server;
     boardServices.link = &parts.boardLink;
     boardServices.boxes = &parts.boxes;
     boardServices.scenes = &parts.scenes;
@@ -232,7 +234,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     field->SetPlayInfo(playInfo);
     field->SetEventRoundOne([] { return false; });
     PuxmGameFieldDoors doors;
-    doors.server = &root.Server();
+    doors.server = &parts.server;
     doors.link = &parts.boardLink;
     doors.indicator = &parts.indicator;
     doors.socketConnected = [] {
@@ -261,6 +263,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         if (SoundManager* sound = SoundManager::Inst())
             sound->PlaySound(SOUND_GAME_PUXM::Game_BGM, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
     };
+    doors.sizeBoard = [partsPtr](const MapInfo& map) { partsPtr->SizeFor(map); };
     doors.removeStoredEndListener = [] {
         if (BrisaNet* net = BrisaNet::GetInstance()) net->User().UnlistenMultiGameEnd();
     };

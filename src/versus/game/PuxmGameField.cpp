@@ -45,6 +45,7 @@ void PuxmGameField::DeclareRequired(RequiredHooks& hooks) const {
         .Need("showStart", _doors.showStart)
         .Need("initGameWidgets", _doors.initGameWidgets)
         .Need("onEndShown", _doors.onEndShown)
+        .Need("sizeBoard", _doors.sizeBoard)
         .Need("enemyGameBoard", enemyGameBoard.Get())
         .Need("panelPlay", panelPlay.Get());
 }
@@ -105,6 +106,7 @@ void PuxmGameField::InitBoard() {
     if (mini) mini->OnStart();
     std::shared_ptr<MapInfo> map;
     if (info && info->PuxMapData) map = std::make_shared<MapInfo>(*info->PuxMapData);
+    if (map && _doors.sizeBoard) _doors.sizeBoard(*map);
     if (PuxmGameBoard* board = puxmGameBoard()) {
         board->OnGameReady(map);
         board->HideAllPieces();
@@ -183,11 +185,6 @@ void PuxmGameField::OnGameStart() {
             self->_beforeStart_DropMsg.Clear();
             self->OnMultiGameBlockDropMsg_FromServer(held);
         }
-        // An end that came before the field listened is handled now.
-        if (info.multiGameEnd.endresult_size() > 0 && !info.IsGameEndState()) {
-            const proto::MultiGameEndSigS end = info.multiGameEnd;
-            self->OnGameEndSig_FromServer(end);
-        }
     };
     if (_doors.showStart) {
         _doors.showStart(std::move(onDone));
@@ -199,6 +196,14 @@ void PuxmGameField::OnGameStart() {
 engine::Task PuxmGameField::BareCountDown(std::function<void()> onDone) {
     co_await engine::WaitForSeconds(kBareCountDownSeconds);
     onDone();
+    GlobalPlayInfo* info = PlayInfo();
+    if (!info) co_return;
+    // An end that came before the field listened is handled now.
+    if (info->multiGameEnd.endresult_size() > 0 && !info->IsGameEndState()) {
+        const proto::MultiGameEndSigS end = info->multiGameEnd;
+        OnGameEndSig_FromServer(end);
+    }
+    if (PuxmGameBoard* board = puxmGameBoard()) board->SetAllowedSpawnOfPill();
 }
 
 void PuxmGameField::InitGameStart() {

@@ -41,7 +41,8 @@ public:
     static constexpr float SKILL_TRAIL_DELAY = 0.35f;
     static constexpr float PING_CHECK_TIME = 2.0f;
     static constexpr float CHECK_READY_TIME = 17.0f;
-    // The count-down without a ready sequence.
+    // The count-down without a ready sequence: then play, the end kept from
+    // before the start, and the first pill.
     static constexpr double kBareCountDownSeconds = 3.0;
 
     PuxmGameField() = default;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Multi.pb.h"
+#include "rules/map/MapInfo.h"
 
 namespace tavor {
 
@@ -64,6 +65,9 @@ struct PuxmGameFieldDoors {
     // analytics), with the opponent's when it came.
     std::function<void(const proto::MatchingEndInfo& mine, const proto::MatchingEndInfo* theirs, bool isWin)>
         onMyResult;
+
+    // Lays my board out for the match's map, before the board takes it.
+    std::function<void(const MapInfo&)> sizeBoard;
 
     // ---- Sequences ----
     // The ready and count-down sequence; `onDone` runs when it ends. Unset:

@@ -96,6 +96,7 @@ protected:
             results.push_back({mine.resulttype(), theirs != nullptr, win});
         };
         d.onEndShown = [this](proto::GameEndType type) { shownEnds.push_back(type); };
+        d.sizeBoard = [this](const MapInfo& map) { sizedFor.push_back(map.width); };
         field->SetDoors(std::move(d));
         Frames(1);
     }
@@ -131,6 +132,7 @@ protected:
     int storedEndRemoved = 0;
     std::vector<Result> results;
     std::vector<proto::GameEndType> shownEnds;
+    std::vector<int> sizedFor;
 };
 
 TEST_F(PuxmGameFieldTest, TheStartSendsReadyAndTheServersSignalsRunTheHandshakeToPlay) {
@@ -142,6 +144,8 @@ TEST_F(PuxmGameFieldTest, TheStartSendsReadyAndTheServersSignalsRunTheHandshakeT
     EXPECT_EQ(State(), GameState::Loading);
     EXPECT_EQ(ingameEnters, 1);
     EXPECT_EQ(storedEndRemoved, 1);
+    // The board is laid out for the match's map.
+    EXPECT_EQ(sizedFor, std::vector<int>{3});
     EXPECT_TRUE(field->IsWatchingStart());
 
     server.Push(proto::MultiGameUserReadySigS());
