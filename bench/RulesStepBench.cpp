@@ -18,27 +18,9 @@
 #include "BenchRatio.h"
 #include "rules/logic/PuxGameLogic.h"
 
-// Every allocation of the program is counted, so that a benchmark can report
-// how many its loop made.
-namespace {
-std::atomic<std::int64_t> allocations{0};
-}  // namespace
+#include "CountedAllocations.h"
 
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// g++ cannot see that this operator new is malloc and warns about the pair.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+using tavor::bench::allocations;
 
 namespace {
 

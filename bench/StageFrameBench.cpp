@@ -77,8 +77,11 @@
 #include "stage/score/ScorePanelTemplate.h"
 
 // ---- Counting allocator ----------------------------------------------------
+#include "CountedAllocations.h"
+
+using tavor::bench::allocations;
+
 namespace {
-std::atomic<std::int64_t> allocations{0};
 // While positive, each allocation prints its backtrace and counts this down.
 std::atomic<int> traceBudget{0};
 std::atomic<bool> tracing{false};
@@ -98,32 +101,13 @@ void TraceAllocation(std::size_t size) {
     backtrace_symbols_fd(frames, n, 2);
     inTrace = false;
 }
-}  // namespace
 
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    TraceAllocation(size);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    TraceAllocation(size);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// g++ cannot see that these operators new are malloc and warns about the pairs.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+// The tracer sees every allocation from the program's start.
+const bool kTracerSet = [] {
+    tavor::bench::onAllocation.store(&TraceAllocation);
+    return true;
+}();
+}  // namespace
 
 namespace {
 

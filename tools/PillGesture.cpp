@@ -1,5 +1,8 @@
 #include "PillGesture.h"
 
+#include "board/game/PuxGameBoard.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "rules/model/PuxGameBlock.h"
 
@@ -59,6 +62,39 @@ std::vector<PuxGestureStep> PillGesture(const PuxGameBlock& pill, const play::Pl
     gesture.push_back({engine::PointerPhase::Drag, target.x, target.y, t + 3 * kDragStep});
     gesture.push_back({engine::PointerPhase::Up, target.x, target.y, t + 4 * kDragStep});
     return gesture;
+}
+
+void PillHand::InjectDue(double now) {
+    auto& input = engine::Engine::Instance().input();
+    while (_next < _gesture.size() && now - _start + 1e-9 >= _gesture[_next].t) {
+        const PuxGestureStep& step = _gesture[_next++];
+        input.InjectPointer({step.phase, 1, step.x, step.y});
+    }
+}
+
+void PillHand::Play(PuxGameBoard& board, const PillGestureGeometry& geometry, const std::string& noRoomPrefix,
+                    double now) {
+    if (Busy()) return;
+    PuxGameBaseObj* spawn = board.SpawnBlockObj();
+    const BlockPtr pill = spawn ? spawn->Block() : nullptr;
+    if (!pill) return;
+    // Pill views are pooled: a pill is known by its block.
+    const bool sameAsLast = pill.get() == _lastPill;
+    if (sameAsLast && pill->blockState.MoveType() != PuxGameBlockState::MOVE_TYPE::SPAWN) return;
+    if (!BoardAtRest(board.gameLogic)) return;
+    const std::optional<play::PlayMove> move = play::ChooseMove(board.gameLogic, *pill);
+    if (!move) {
+        if (!sameAsLast) engine::Debug::Log(noRoomPrefix + " " + std::to_string(pills + 1));
+        _lastPill = pill.get();
+        return;
+    }
+    if (!sameAsLast) ++pills;
+    _lastPill = pill.get();
+    _gesture = PillGesture(*pill, *move, geometry);
+    _next = 0;
+    _start = now;
+    engine::Debug::Log("pill " + std::to_string(pills) + ": column " + std::to_string(move->column) + " row " +
+                       std::to_string(move->row) + " rotation " + std::to_string(RotationDegrees(move->rotation)));
 }
 
 }  // namespace tavor

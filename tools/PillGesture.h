@@ -5,7 +5,9 @@
 // and when the board is at rest enough for the placer to choose.
 //
 // Plain functions; main thread only like the board they read.
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "PillPlacer.h"
@@ -33,5 +35,32 @@ struct PillGestureGeometry {
 // The steps that drop `pill` as `move` says, timed from 0.
 std::vector<PuxGestureStep> PillGesture(const PuxGameBlock& pill, const play::PlayMove& move,
                                         const PillGestureGeometry& geometry);
+
+class PuxGameBoard;
+
+// A host player's finger on a board's launcher: it takes the launcher's pill
+// once the board is at rest, asks the placer where it goes and plays the
+// gesture, a step in the frame that reaches its time. A pill still in the
+// launcher after its gesture (turned, dropped short) is tried again.
+class PillHand {
+public:
+    // One look at the launcher: a pill the placer finds room for gets its
+    // gesture, logged "pill <n>: column <c> row <r> rotation <deg>"; one it
+    // finds none for is logged "<noRoomPrefix> <n>" once.
+    void Play(PuxGameBoard& board, const PillGestureGeometry& geometry, const std::string& noRoomPrefix,
+              double now);
+    // Injects the steps due at game time `now` into the engine's input.
+    void InjectDue(double now);
+    bool Busy() const { return _next < _gesture.size(); }
+
+    // Pills taken so far.
+    std::int32_t pills = 0;
+
+private:
+    std::vector<PuxGestureStep> _gesture;
+    std::size_t _next = 0;
+    double _start = 0;
+    const PuxGameBlock* _lastPill = nullptr;
+};
 
 }  // namespace tavor

@@ -234,7 +234,7 @@ void StagePlayer::Update() {
         // A pill chosen for while the play ended was never launched: the
         // count is the board's own, as the server heard it.
         if (StageSceneParts* parts = StageSceneParts::Current(); parts && parts->Board()) {
-            _pills = parts->Board()->UsePillCount();
+            _hand.pills = parts->Board()->UsePillCount();
         }
         _endType = EnumName(play->gameEndType.Value());
         engine::Debug::Log("stage: GameEndSig sent (" + _endType + ")");
@@ -243,7 +243,7 @@ void StagePlayer::Update() {
     InjectDue();
     // The lesson moves the pills itself while it runs.
     if (TutorialRuns()) return;
-    if (_next >= _gesture.size() && play->gameState.Value() == GameState::Play) PlayPill();
+    if (!_hand.Busy() && play->gameState.Value() == GameState::Play) PlayPill();
 }
 
 void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
@@ -547,41 +547,15 @@ void StagePlayer::PressStart() {
     engine::Debug::Log("stage: start on " + popup->PopupName());
 }
 
-void StagePlayer::InjectDue() {
-    auto& input = engine::Engine::Instance().input();
-    while (_next < _gesture.size() && Now() - _gestureStart + 1e-9 >= _gesture[_next].t) {
-        const PuxGestureStep& step = _gesture[_next++];
-        input.InjectPointer({step.phase, 1, step.x, step.y});
-    }
-}
+void StagePlayer::InjectDue() { _hand.InjectDue(Now()); }
 
 void StagePlayer::PlayPill() {
     StageSceneParts* parts = StageSceneParts::Current();
     PuxsGameBoard* board = parts ? parts->Board() : nullptr;
-    PuxGameBaseObj* spawn = board ? board->SpawnBlockObj() : nullptr;
-    const BlockPtr pill = spawn ? spawn->Block() : nullptr;
-    if (!pill) return;
-    // Pill views are pooled: a pill is known by its block.
-    const bool sameAsLast = pill.get() == _lastPill;
-    if (sameAsLast && pill->blockState.MoveType() != PuxGameBlockState::MOVE_TYPE::SPAWN) return;
-    if (!BoardAtRest(board->gameLogic)) return;
-    const std::optional<play::PlayMove> move = play::ChooseMove(board->gameLogic, *pill);
-    if (!move) {
-        if (!sameAsLast) engine::Debug::Log("stage: no room for pill " + std::to_string(_pills + 1));
-        _lastPill = pill.get();
-        return;
-    }
-    // The pill still in the launcher after its gesture (turned, dropped
-    // short): the same pill is tried again.
-    if (!sameAsLast) ++_pills;
-    _lastPill = pill.get();
-    _gesture = PillGesture(*pill, *move,
-                           {[parts](float column, float row) { return parts->CellCentre(column, row); },
-                            parts->LauncherPoint()});
-    _next = 0;
-    _gestureStart = Now();
-    engine::Debug::Log("pill " + std::to_string(_pills) + ": column " + std::to_string(move->column) + " row " +
-                       std::to_string(move->row) + " rotation " + std::to_string(RotationDegrees(move->rotation)));
+    if (!board) return;
+    _hand.Play(*board,
+               {[parts](float column, float row) { return parts->CellCentre(column, row); }, parts->LauncherPoint()},
+               "stage: no room for pill", Now());
 }
 
 }  // namespace tavor

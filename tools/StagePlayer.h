@@ -60,6 +60,7 @@
 #include <string>
 #include <vector>
 
+#include "PillGesture.h"
 #include "Single.pb.h"
 #include "app/scene/SceneType.h"
 #include "rules/RulesProto.h"
@@ -83,7 +84,7 @@ public:
     // "<end type>, score N" or "error <code>".
     const std::string& Outcome() const { return _outcome; }
     // Pills dragged so far; once Done, the pills the board launched.
-    std::int32_t Pills() const { return _pills; }
+    std::int32_t Pills() const { return _hand.pills; }
     // The replay steps that did not come, once Done.
     const std::vector<std::string>& Missing() const { return _missing; }
     void LeaveOffers(bool leave) { _leaveOffers = leave; }
@@ -144,12 +145,8 @@ private:
     std::string _endType;
     std::string _outcome;
     std::optional<proto::GameResult> _result;
-    std::int32_t _pills = 0;
     // The gesture of the pill in hand, with the game time it began.
-    std::vector<PuxGestureStep> _gesture;
-    std::size_t _next = 0;
-    double _gestureStart = 0;
-    const PuxGameBlock* _lastPill = nullptr;
+    PillHand _hand;
     // A copy of the player starts with none.
     struct Subscriptions {
         Subscriptions() = default;

@@ -152,40 +152,15 @@ void VersusPlayer::TapStart() {
     }
 }
 
-void VersusPlayer::InjectDue() {
-    auto& input = engine::Engine::Instance().input();
-    while (_next < _gesture.size() && Now() - _gestureStart + 1e-9 >= _gesture[_next].t) {
-        const PuxGestureStep& step = _gesture[_next++];
-        input.InjectPointer({step.phase, 1, step.x, step.y});
-    }
-}
+void VersusPlayer::InjectDue() { _hand.InjectDue(Now()); }
 
 void VersusPlayer::PlayPill() {
-    if (_next < _gesture.size()) return;
     VersusSceneParts* parts = VersusSceneParts::Current();
     PuxmGameBoard* board = parts ? parts->Board() : nullptr;
-    PuxGameBaseObj* spawn = board ? board->SpawnBlockObj() : nullptr;
-    const BlockPtr pill = spawn ? spawn->Block() : nullptr;
-    if (!pill) return;
-    // Pill views are pooled: a pill is known by its block.
-    const bool sameAsLast = pill.get() == _lastPill;
-    if (sameAsLast && pill->blockState.MoveType() != PuxGameBlockState::MOVE_TYPE::SPAWN) return;
-    if (!BoardAtRest(board->gameLogic)) return;
-    const std::optional<play::PlayMove> move = play::ChooseMove(board->gameLogic, *pill);
-    if (!move) {
-        if (!sameAsLast) engine::Debug::Log("versus: no room for pill " + std::to_string(_pills + 1));
-        _lastPill = pill.get();
-        return;
-    }
-    if (!sameAsLast) ++_pills;
-    _lastPill = pill.get();
-    _gesture = PillGesture(*pill, *move,
-                           {[parts](float column, float row) { return parts->CellCentre(column, row); },
-                            parts->LauncherPoint()});
-    _next = 0;
-    _gestureStart = Now();
-    engine::Debug::Log("pill " + std::to_string(_pills) + ": column " + std::to_string(move->column) + " row " +
-                       std::to_string(move->row) + " rotation " + std::to_string(RotationDegrees(move->rotation)));
+    if (!board) return;
+    _hand.Play(*board,
+               {[parts](float column, float row) { return parts->CellCentre(column, row); }, parts->LauncherPoint()},
+               "versus: no room for pill", Now());
 }
 
 void VersusPlayer::OnSnapshotAsked() {

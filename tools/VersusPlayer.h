@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "PillGesture.h"
 #include "app/root/GameServerRequests.h"
 #include "board/field/PuxGestureScript.h"
 #include "engine/Component.h"
@@ -38,7 +39,7 @@ public:
     // Once Done: "<end state>" (Finish, TimesUp, OutEnemy, NetworkError_Lose)
     // or why the match did not end.
     const std::string& Outcome() const { return _outcome; }
-    std::int32_t Pills() const { return _pills; }
+    std::int32_t Pills() const { return _hand.pills; }
     // The last board and mini-map logged after the end (empty before).
     const std::string& LastBoard() const { return _lastBoard; }
     const std::string& LastMiniMap() const { return _lastMiniMap; }
@@ -64,14 +65,10 @@ private:
     bool _ended = false;
     bool _done = false;
     std::string _outcome;
-    std::int32_t _pills = 0;
     std::int32_t _asksAfterEnd = 0;
     std::string _lastBoard;
     std::string _lastMiniMap;
-    std::vector<PuxGestureStep> _gesture;
-    std::size_t _next = 0;
-    double _gestureStart = 0;
-    const PuxGameBlock* _lastPill = nullptr;
+    PillHand _hand;
     GameServerRequests::SubscriptionId _snapshotListener = 0;
 };
 

@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "proto/messages/MessageConventions.h"
 #include "rules/map/MapInfoParser.h"
-#include "versus/lobby/MatchingCards.h"
+#include "proto/messages/MultiMessages.h"
 #include "versus/lobby/PuxmMainScene.h"
 
 namespace tavor {
