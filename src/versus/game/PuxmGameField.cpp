@@ -52,6 +52,18 @@ void PuxmGameField::DeclareRequired(RequiredHooks& hooks) const {
 
 PuxmGameBoard* PuxmGameField::puxmGameBoard() const { return dynamic_cast<PuxmGameBoard*>(GameBoard()); }
 
+int PuxmGameField::HeldCells() const {
+    int n = 0;
+    for (const HeldPush& push : _heldPushes) n += push.vacated ? 0 : static_cast<int>(push.cells.size());
+    return n;
+}
+
+int PuxmGameField::HeldDrops() const {
+    int n = 0;
+    for (const HeldPush& push : _heldPushes) n += push.vacated ? static_cast<int>(push.cells.size()) : 0;
+    return n;
+}
+
 bool PuxmGameField::IsPinging() const { return engine::Engine::Instance().tasks().IsRunning(_checkPingDispose); }
 
 bool PuxmGameField::IsWatchingStart() const {
@@ -174,16 +186,13 @@ void PuxmGameField::OnGameStart() {
             panel->OnGameReady(*self);
         }
         info.SetGameState(GameState::Play);
-        // The held cells of the opponent, then the held vacated ones.
-        if (self->_beforeStart_BroadCast.blocklist_size() > 0) {
-            proto::MultiGameBroadCastSigS held = std::move(self->_beforeStart_BroadCast);
-            self->_beforeStart_BroadCast.Clear();
-            self->OnMultiGameBroadCastSig_FromServer(held);
-        }
-        if (self->_beforeStart_DropMsg.blocklist_size() > 0) {
-            proto::MultiGameBlockDropMsgS1_2 held = std::move(self->_beforeStart_DropMsg);
-            self->_beforeStart_DropMsg.Clear();
-            self->OnMultiGameBlockDropMsg_FromServer(held);
+        // The opponent's held pushes, in arrival order.
+        std::vector<HeldPush> held = std::move(self->_heldPushes);
+        self->_heldPushes.clear();
+        for (HeldPush& push : held) {
+            if (push.vacated)
+                for (proto::BlockInfo& cell : push.cells) cell.set_blocktype(proto::BLOCK_TYPE_NONE);
+            self->SetEnemyBoard(push.cells);
         }
     };
     if (_doors.showStart) {
@@ -372,8 +381,7 @@ void PuxmGameField::OnMultiGameBroadCastSig_FromServer(const proto::MultiGameBro
         SetEnemyBoard(_cells);
         return;
     }
-    _beforeStart_BroadCast.set_userno(msg.userno());
-    for (const proto::BlockInfo& cell : msg.blocklist()) *_beforeStart_BroadCast.add_blocklist() = cell;
+    _heldPushes.push_back({false, {msg.blocklist().begin(), msg.blocklist().end()}});
 }
 
 void PuxmGameField::OnMultiGameBlockDropMsg_FromServer(const proto::MultiGameBlockDropMsgS1_2& msg) {
@@ -385,8 +393,7 @@ void PuxmGameField::OnMultiGameBlockDropMsg_FromServer(const proto::MultiGameBlo
         SetEnemyBoard(_cells);
         return;
     }
-    _beforeStart_DropMsg.set_userno(msg.userno());
-    for (const proto::BlockInfo& cell : msg.blocklist()) *_beforeStart_DropMsg.add_blocklist() = cell;
+    _heldPushes.push_back({true, {msg.blocklist().begin(), msg.blocklist().end()}});
 }
 
 void PuxmGameField::SetEnemyBoard(std::vector<proto::BlockInfo>& cells) {

@@ -8,8 +8,9 @@
 // back key.
 //
 // Cells of the opponent that arrive before the count-down has ended (and
-// before the in-game widgets are up) are held and written, in arrival order,
-// when play begins: the held cells first, then the held vacated ones.
+// before the in-game widgets are up) are held and written when play begins,
+// push by push in arrival order, so that a cell vacated after it was filled
+// stays empty and one filled after it was vacated stays filled.
 //
 // Threading: main thread only. Pushes arrive from the game-server facade's
 // pump; the watchdog and the ping count frame time; the state listeners run
@@ -95,8 +96,9 @@ public:
     void OnBreakBlockSig_FromServer(const proto::MultiGameBreakBlockSigS& msg);
 
     // ---- For hosts and tests ----
-    const proto::MultiGameBroadCastSigS& HeldBroadcast() const { return _beforeStart_BroadCast; }
-    const proto::MultiGameBlockDropMsgS1_2& HeldDrops() const { return _beforeStart_DropMsg; }
+    // The held cells and vacated cells, counted over the held pushes.
+    int HeldCells() const;
+    int HeldDrops() const;
     std::int32_t PingsSent() const { return _pingsSent; }
     bool IsPinging() const;
     bool IsWatchingStart() const;
@@ -123,8 +125,12 @@ private:
     engine::Subscription _checkGamePlayDispose;
     engine::TaskHandle _checkPingDispose;
     float _pingTime = 0.0f;
-    proto::MultiGameBroadCastSigS _beforeStart_BroadCast;
-    proto::MultiGameBlockDropMsgS1_2 _beforeStart_DropMsg;
+    // The opponent's pushes held before play, in arrival order.
+    struct HeldPush {
+        bool vacated = false;
+        std::vector<proto::BlockInfo> cells;
+    };
+    std::vector<HeldPush> _heldPushes;
     engine::TaskHandle _checkNotReceiveReady;
     float _checkReadyTime = 0.0f;
     bool _isGameStart = false;

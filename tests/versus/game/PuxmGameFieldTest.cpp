@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
+#include "versus/game/PuxmGameBoardMiniMap.h"
 #include "versus/game/PuxmGameField.h"
 
 namespace tavor::test {
@@ -59,8 +60,8 @@ protected:
         playInfo->gameMode.SetValue(proto::GAME_MODE_MULTI);
         playInfo->User[0].userNo.SetValue(kMe);
         playInfo->User[1].userNo.SetValue(kOpponent);
-        StageMapBuilder builder(3, 2);
-        builder.Rows({"R.B", "..Y"}).Id("3-1-0");
+        StageMapBuilder builder(4, 2);
+        builder.Rows({"R.B.", "...Y"}).Id("3-1-0");
         playInfo->PuxMapData = std::make_shared<MapInfo>(builder.Build());
         playInfo->SetGameState(GameState::Matching);
     }
@@ -73,6 +74,10 @@ protected:
     void Start() {
         auto* object = engine::Engine::Instance().CreateObject("PuxmGameField");
         field = object->AddComponent<PuxmGameField>();
+        if (withMiniMap) {
+            mini = engine::Engine::Instance().CreateObject("EnemyGameBoard")->AddComponent<PuxmGameBoardMiniMap>();
+            field->enemyGameBoard = mini;
+        }
         field->SetPlayInfo(playInfo.get());
         field->SetEventRoundOne([] { return false; });
         PuxmGameFieldDoors d;
@@ -121,6 +126,9 @@ protected:
     RecordingIndicator indicator;
     std::unique_ptr<GlobalPlayInfo> playInfo;
     PuxmGameField* field = nullptr;
+    // With the opponent's mini-board (no pictures: its model is what counts).
+    bool withMiniMap = false;
+    PuxmGameBoardMiniMap* mini = nullptr;
     bool socketUp = true;
     bool tutorial = false;
     bool bubbleShown = false;
@@ -145,7 +153,7 @@ TEST_F(PuxmGameFieldTest, TheStartSendsReadyAndTheServersSignalsRunTheHandshakeT
     EXPECT_EQ(ingameEnters, 1);
     EXPECT_EQ(storedEndRemoved, 1);
     // The board is laid out for the match's map.
-    EXPECT_EQ(sizedFor, std::vector<int>{3});
+    EXPECT_EQ(sizedFor, std::vector<int>{4});
     EXPECT_TRUE(field->IsWatchingStart());
 
     server.Push(proto::MultiGameUserReadySigS());
@@ -276,6 +284,68 @@ TEST_F(PuxmGameFieldTest, AnEndKeptBeforeTheFieldStartsCountsDownWithoutPingAndI
     Seconds(PuxmGameField::kBareCountDownSeconds + 0.1);
     EXPECT_EQ(State(), GameState::TimesUp);
     EXPECT_EQ(shownEnds, std::vector<proto::GameEndType>{proto::GAME_END_TYPE_TIMEOVER});
+}
+
+proto::BlockInfo Cell(int x, int y, proto::BlockType type, proto::ColorType color) {
+    proto::BlockInfo b;
+    b.set_posx(x);
+    b.set_posy(y);
+    b.set_blocktype(type);
+    b.set_colortype1(color);
+    b.set_hp(1);
+    return b;
+}
+
+proto::MultiGameBroadCastSigS Broadcast(std::int64_t user, std::vector<proto::BlockInfo> cells) {
+    proto::MultiGameBroadCastSigS msg;
+    msg.set_userno(user);
+    for (auto& c : cells) *msg.add_blocklist() = std::move(c);
+    return msg;
+}
+
+proto::MultiGameBlockDropMsgS1_2 Drop(std::int64_t user, std::vector<proto::BlockInfo> cells) {
+    proto::MultiGameBlockDropMsgS1_2 msg;
+    msg.set_userno(user);
+    for (auto& c : cells) *msg.add_blocklist() = std::move(c);
+    return msg;
+}
+
+proto::BlockType MiniType(const PuxmGameBoardMiniMap& mini, int x, int y) {
+    const MiniMapBlock* cell = mini.BlockAt(x, y);
+    return cell ? cell->blockInfo.blocktype() : proto::BLOCK_TYPE_NONE;
+}
+
+TEST_F(PuxmGameFieldTest, OpponentCellsBeforePlayAreHeldAndWrittenInArrivalOrderWhenPlayBegins) {
+    withMiniMap = true;
+    Start();
+    ASSERT_NE(mini->BlockAt(1, 0), nullptr);
+    // A pill half lands in (1, 0), then leaves it; one leaves (2, 0), then
+    // another lands there.
+    server.Push(Broadcast(kOpponent, {Cell(1, 0, proto::BLOCK_TYPE_PILL_ONE, proto::COLOR_TYPE_RED)}));
+    server.Push(Drop(kOpponent, {Cell(1, 0, proto::BLOCK_TYPE_PILL_ONE, proto::COLOR_TYPE_RED)}));
+    server.Push(Drop(kOpponent, {Cell(2, 0, proto::BLOCK_TYPE_PILL_ONE, proto::COLOR_TYPE_RED)}));
+    server.Push(Broadcast(kOpponent, {Cell(2, 0, proto::BLOCK_TYPE_PILL_ONE, proto::COLOR_TYPE_BLUE)}));
+    // Mine and nobody's are not the opponent's.
+    server.Push(Broadcast(kMe, {Cell(0, 0, proto::BLOCK_TYPE_PILL_ONE, proto::COLOR_TYPE_RED)}));
+    server.Push(Broadcast(999, {Cell(1, 1, proto::BLOCK_TYPE_PILL_ONE, proto::COLOR_TYPE_RED)}));
+    EXPECT_EQ(field->HeldCells(), 2);
+    EXPECT_EQ(field->HeldDrops(), 2);
+    EXPECT_EQ(MiniType(*mini, 2, 0), proto::BLOCK_TYPE_NONE);
+
+    StartPlay();
+    ASSERT_EQ(State(), GameState::Play);
+    EXPECT_EQ(MiniType(*mini, 1, 0), proto::BLOCK_TYPE_NONE);
+    EXPECT_EQ(MiniType(*mini, 2, 0), proto::BLOCK_TYPE_PILL_ONE);
+    EXPECT_EQ(MiniType(*mini, 0, 0), proto::BLOCK_TYPE_NONE);
+    EXPECT_EQ(MiniType(*mini, 1, 1), proto::BLOCK_TYPE_NONE);
+    EXPECT_EQ(field->HeldCells(), 0);
+    EXPECT_EQ(field->HeldDrops(), 0);
+
+    // In play a push is written at once; of a vacated and a filled report
+    // of one cell in one push the filled stands.
+    server.Push(Broadcast(kOpponent, {Cell(3, 1, proto::BLOCK_TYPE_PILL_ONE, proto::COLOR_TYPE_YELLOW),
+                                      Cell(3, 1, proto::BLOCK_TYPE_NONE, proto::COLOR_TYPE_NONE)}));
+    EXPECT_EQ(MiniType(*mini, 3, 1), proto::BLOCK_TYPE_PILL_ONE);
 }
 
 TEST_F(PuxmGameFieldTest, TheBackKeyClosesTheTopPopupAndDuringATutorialPressesTheBubbleFirst) {
