@@ -171,7 +171,15 @@ void GlobalPlayInfo::SetUserMatchingInfoData(int userIndex, const proto::Matchin
     user.nickname.SetValue(info.nickname());
     user.userNo.SetValue(info.userno());
     user.multiResultData = proto::MatchingEndInfo();
-    user.multiGameStartApplySubSkill.assign(info.multiskillinfo().begin(), info.multiskillinfo().end());
+    // An assistant skill without its master row has nothing to apply.
+    user.multiGameStartApplySubSkill.clear();
+    for (const proto::MultiSkillInfo& skill : info.multiskillinfo()) {
+        if (skill.has_skillbasedata()) {
+            user.multiGameStartApplySubSkill.push_back(skill);
+        } else {
+            CLog::WRN("match info: assistant skill of character ", skill.charactercode(), " without its row, skipped");
+        }
+    }
     user.badge = info.badge();
     user.thumbnail = info.thumbnail();
     user.snsUserId = info.snsuserid();

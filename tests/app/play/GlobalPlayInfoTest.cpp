@@ -219,6 +219,23 @@ TEST_F(GlobalPlayInfoTest, MatchInfoWithoutTeamChangesNoGauge) {
     EXPECT_FLOAT_EQ(user.characterInfo[0].maxSp.Value(), 80.0f);
     EXPECT_EQ(user.userNo.Value(), 77) << "the rest of the card is applied";
 }
+TEST_F(GlobalPlayInfoTest, MatchInfoKeepsOnlyTheAssistantSkillsThatCarryTheirRow) {
+    proto::MatchingInfo info;
+    info.set_userno(77);
+    proto::MultiSkillInfo withRow;
+    withRow.set_charactercode(proto::CHARACTER_CODE_DR_02);
+    withRow.mutable_skillbasedata()->set_rewardtype(30002);
+    proto::MultiSkillInfo withoutRow;
+    withoutRow.set_charactercode(proto::CHARACTER_CODE_DR_03);
+    *info.add_multiskillinfo() = withoutRow;
+    *info.add_multiskillinfo() = withRow;
+    play->User[1].multiGameStartApplySubSkill.push_back(withRow);
+    play->SetUserMatchingInfoData(1, info);
+    const auto& kept = play->User[1].multiGameStartApplySubSkill;
+    ASSERT_EQ(kept.size(), 1u) << "replaced, and the entry without its row skipped";
+    EXPECT_EQ(kept[0].charactercode(), proto::CHARACTER_CODE_DR_02);
+}
+
 TEST_F(GlobalPlayInfoTest, TheLocalPlayersVersusCharactersComeFromTheEquipment) {
     myInfo->Equip(proto::GAME_MODE_MULTI, {proto::CHARACTER_CODE_DR_02, proto::CHARACTER_CODE_DR_03});
     myInfo->Equip(proto::GAME_MODE_SINGLE, {proto::CHARACTER_CODE_DR_01});
