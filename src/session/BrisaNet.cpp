@@ -25,13 +25,18 @@ using Skarn::Defines::ResultCodeConnect;
 
 // One run of SessionLoginWithGameLogin; `onLogin` runs at most once.
 struct BrisaNet::Chain {
-    OnGameLogin onLogin;
+    std::string accountId;
+    std::string idToken;
+    // The callers waiting for this login: the first, and those that asked
+    // for the same login while it was on its way.
+    std::vector<OnGameLogin> onLogin;
     bool ended = false;
     void End(const std::optional<gameproto::SessionAuthenticateRes>& auth,
              const std::optional<gameproto::GameLoginRes>& login) {
         if (ended) return;
         ended = true;
-        if (onLogin) onLogin(auth, login);
+        for (auto& callback : std::exchange(onLogin, {}))
+            if (callback) callback(auth, login);
     }
 };
 
@@ -260,12 +265,23 @@ void BrisaNet::SessionAuthenticate(const std::string& accountId, const std::stri
 
 void BrisaNet::SessionLoginWithGameLogin(const std::string& accountId, const std::string& idToken,
                                          OnGameLogin onLogin) {
+    std::erase_if(pendingChains, [](const std::shared_ptr<Chain>& pending) { return pending->ended; });
+    // The same login already on its way (network recovery's, when the game
+    // restarts meanwhile): its answer serves this caller too. A second
+    // authentication of the connection would be refused and end both.
+    for (const std::shared_ptr<Chain>& pending : pendingChains) {
+        if (pending->accountId == accountId && pending->idToken == idToken) {
+            pending->onLogin.push_back(std::move(onLogin));
+            return;
+        }
+    }
     auto chain = std::make_shared<Chain>();
-    chain->onLogin = std::move(onLogin);
+    chain->accountId = accountId;
+    chain->idToken = idToken;
+    chain->onLogin.push_back(std::move(onLogin));
     loginLostConnection = false;
     // Held here until it ends: a request the connector drops takes its
     // callback (and with it the chain) along.
-    std::erase_if(pendingChains, [](const std::shared_ptr<Chain>& pending) { return pending->ended; });
     pendingChains.push_back(chain);
     if (!IsConnected()) {
         const Configuration::Endpoint endpoint = Configuration::GameServerEndpoint();

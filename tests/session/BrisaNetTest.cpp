@@ -174,6 +174,26 @@ TEST_F(BrisaNetTest, AnAuthenticatedSessionWithoutLoginIsAuthenticatedAgain) {
     EXPECT_TRUE(net->IsSessionLoggedIn());
 }
 
+TEST_F(BrisaNetTest, ALoginAskedWhileTheSameIsOnItsWayJoinsItAndBothCallersGetItsAnswer) {
+    ASSERT_EQ(Configuration::SetGameServerAddress("game.example.test"), Configuration::AddressResult::Set);
+    script.login.set_userno(8);
+    std::vector<std::optional<std::int64_t>> answers;
+    auto caller = [&](const auto& auth, const auto& login) {
+        answers.push_back(auth && login ? std::optional<std::int64_t>(login->userno()) : std::nullopt);
+    };
+    net->SessionLoginWithGameLogin("baas-1", "t", caller);
+    Pump();
+    socket->RaiseConnected();
+    ASSERT_TRUE(ServeUntil([&] { return !SentOf<proto::AuthenticationReq>().empty(); }));
+    // The game restarts meanwhile and its login scene asks for the same login.
+    net->SessionLoginWithGameLogin("baas-1", "t", caller);
+    ASSERT_TRUE(ServeUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (std::vector<std::optional<std::int64_t>>{8, 8}));
+    EXPECT_EQ(SentOf<proto::AuthenticationReq>().size(), 1u) << "a second authentication was sent";
+    EXPECT_EQ(SentOf<proto::LoginReq>().size(), 1u);
+    EXPECT_EQ(socketsMade, 1);
+}
+
 TEST_F(BrisaNetTest, AnAuthenticationThatExpiresEndsTheChain) {
     ASSERT_EQ(Configuration::SetGameServerAddress("game.example.test"), Configuration::AddressResult::Set);
     script.answerAuthentication = false;
