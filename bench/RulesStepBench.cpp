@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "BusyStage.h"
 #include "rules/logic/PuxGameLogic.h"
 
 #include "CountedAllocations.h"
@@ -32,31 +33,10 @@ using tavor::PuxGameLogic;
 using MOVE = tavor::PuxGameBlockState::MOVE_TYPE;
 namespace proto = tavor::proto;
 
-constexpr std::int32_t kWidth = 8;
-constexpr std::int32_t kHeight = 14;
+constexpr std::int32_t kWidth = tavor::bench::kBusyWidth;
+constexpr std::int32_t kHeight = tavor::bench::kBusyHeight;
 
-// A stage whose last five rows hold viruses of four colours in a pattern
-// that never lines three up, so nothing breaks on its own.
-std::shared_ptr<MapInfo> BusyStage() {
-    auto map = std::make_shared<MapInfo>();
-    map->width = kWidth;
-    map->height = kHeight;
-    map->rule.pillMoveLineTime = 0.5f;
-    map->startMap.assign(kWidth, std::vector<MapInfo::Block>(kHeight));
-    const proto::ColorType colours[4] = {proto::COLOR_TYPE_RED, proto::COLOR_TYPE_BLUE, proto::COLOR_TYPE_YELLOW,
-                                         proto::COLOR_TYPE_GREEN};
-    for (std::int32_t x = 0; x < kWidth; ++x) {
-        for (std::int32_t y = 0; y < kHeight; ++y) {
-            auto& cell = map->startMap[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            cell.point = Point(x, y);
-            if (y >= kHeight - 5) {
-                cell.blockType = proto::BLOCK_TYPE_VIRUS;
-                cell.colorType1 = colours[static_cast<std::size_t>((x / 2 + y) % 4)];
-            }
-        }
-    }
-    return map;
-}
+std::shared_ptr<MapInfo> BusyStage() { return tavor::bench::BusyStage(0.5f, false); }
 
 BlockPtr LaunchPill(PuxGameLogic& logic, std::int32_t column) {
     BlockPtr pill = logic.GetNextSpawnPill(false);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "BusyStage.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "rules/records/BreakBlockSig.h"
 #include "rules/records/MultiBoardReports.h"
@@ -40,31 +41,10 @@ using MOVE = tavor::PuxGameBlockState::MOVE_TYPE;
 using CHANGE = PuxUpdateBase::CHANGE_TYPE;
 namespace proto = tavor::proto;
 
-constexpr std::int32_t kWidth = 8;
-constexpr std::int32_t kHeight = 14;
+constexpr std::int32_t kWidth = tavor::bench::kBusyWidth;
+constexpr std::int32_t kHeight = tavor::bench::kBusyHeight;
 
-// Viruses in the last five rows, in a pattern that never lines three up.
-std::shared_ptr<MapInfo> BusyStage() {
-    auto map = std::make_shared<MapInfo>();
-    map->width = kWidth;
-    map->height = kHeight;
-    map->rule.pillMoveLineTime = 0.02f;  // a row a step
-    map->startMap.assign(kWidth, std::vector<MapInfo::Block>(kHeight));
-    const proto::ColorType colours[4] = {proto::COLOR_TYPE_RED, proto::COLOR_TYPE_BLUE, proto::COLOR_TYPE_YELLOW,
-                                         proto::COLOR_TYPE_GREEN};
-    for (std::int32_t x = 0; x < kWidth; ++x) {
-        for (std::int32_t y = 0; y < kHeight; ++y) {
-            auto& cell = map->startMap[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            cell.point = Point(x, y);
-            if (y >= kHeight - 5) {
-                cell.blockType = proto::BLOCK_TYPE_VIRUS;
-                cell.colorType1 = colours[static_cast<std::size_t>((x / 2 + y) % 4)];
-                if ((x + y) % 3 == 0) cell.AddStatus(proto::BLOCK_STATUS_ICE, 2);
-            }
-        }
-    }
-    return map;
-}
+std::shared_ptr<MapInfo> BusyStage() { return tavor::bench::BusyStage(0.02f /* a row a step */, true); }
 
 BlockPtr NewBlock(PuxGameLogic& logic, proto::BlockType type, Point cell, proto::ColorType c1, proto::ColorType c2,
                   proto::RotationType rot = proto::ROTATION_TYPE_0) {

@@ -31,8 +31,6 @@ void PuxmGameBoard::OnStart() {
     if (_doors.setUserLocation) _doors.setUserLocation(proto::MULTI_GAME_PLAY);
 }
 
-void PuxmGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) { PuxGameBoard::OnGameReady(std::move(mapData)); }
-
 void PuxmGameBoard::InitRule() {
     GlobalPlayInfo& info = PlayInfo();
     info.fixedPills.clear();

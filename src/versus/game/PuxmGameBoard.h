@@ -34,7 +34,6 @@ public:
     std::string HookOwnerName() const override { return "PuxmGameBoard"; }
 
     void OnStart() override;
-    void OnGameReady(std::shared_ptr<MapInfo> mapData) override;
     // Only the map's fixed pills: no move limit, game time or items.
     void InitRule() override;
     void InitBalance() override {}

@@ -162,9 +162,6 @@ void PuxmGameField::OnGameStart(const proto::GameStartSig* msg) {
     const GameState state = info->gameState.Value();
     if (state == GameState::CountDown || state == GameState::Play) return;
     info->SetGameState(GameState::CountDown);
-    if (_doors.samePillColorCount && _doors.samePillColorCount() > 0 && _doors.playSupporterActive) {
-        _doors.playSupporterActive();
-    }
     if (msg) {
         PingCheck();
         StopTask(_checkNotReceiveReady);

@@ -53,10 +53,6 @@ struct PuxmGameFieldDoors {
     // ---- Sound ----
     // The versus music, looping.
     std::function<void()> playGameMusic;
-    // The assistants' same-pill-colour cue.
-    std::function<void()> playSupporterActive;
-    // The skill manager's same-pill-colour count.
-    std::function<std::int32_t()> samePillColorCount;
 
     // ---- The session ----
     // Takes the session's store-only end listener off (the field listens).
