@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Multi.pb.h"
+#include "assets/sound/SoundKeys.h"
 #include "rules/map/MapInfo.h"
 
 namespace tavor {
@@ -19,8 +20,12 @@ namespace tavor {
 namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 
 class GameServerRequests;
+class GlobalTable;
 class LoadingIndicator;
 class PuxBoardLink;
+class PuxEffectManager;
+class PuxSkillManager;
+class PuxmGameHud;
 
 // The kind of popup on top of the stack, as the back key tells them apart.
 enum class VersusTopPopup { None, MessageBox, ErrorBox, Tutorial, Other };
@@ -73,6 +78,19 @@ struct PuxmGameFieldDoors {
     std::function<void()> initGameWidgets;
     // What the end state shows (banners, result); the board's end direction.
     std::function<void(proto::GameEndType)> onEndShown;
+
+    // ---- Versus play ----
+    // The heads-up display and banners; unset: nothing shown.
+    PuxmGameHud* hud = nullptr;
+    // Shots and board effects; unset: shots land on game time, no effects.
+    PuxEffectManager* effects = nullptr;
+    // The skills' effects on my board and on the mini-map; required.
+    PuxSkillManager* skills = nullptr;
+    // The client table's character settings (the shot delays); unset: none.
+    const GlobalTable* table = nullptr;
+    // Sounds of the versus and the game tables, played once.
+    std::function<void(SOUND_GAME_PUXM)> playVersusSound;
+    std::function<void(SOUND_GAME_PUX)> playGameSound;
 };
 
 }  // namespace tavor
