@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "assets/resources/ColorResource.h"
 #include "board/game/PuxGameBoard.h"
 #include "rules/records/MultiBoardReports.h"
 
@@ -26,6 +27,19 @@ public:
         std::function<MultiBoardLastLines()> lastLines;
         // The player's location (MultiGamePlay at the start).
         std::function<void(proto::UserLocationCode)> setUserLocation;
+
+        // ---- New lines and skills ----
+        // The block-down effect of a new line, the guide of the coming lines
+        // and the line-colour change (the effect manager's); unset: none.
+        std::function<void(engine::Vector3 position, float scale, engine::Color lineColor)> showBlockDownEffect;
+        std::function<void(engine::Vector3 position, float scale, bool isWin)> showBlockDownGuideEffect;
+        std::function<void(engine::Vector3 position, float scale)> showLineColorChange;
+        std::function<engine::Color(MultiAttackLine lines)> multiAttackLineColor;
+        // The skill manager's line-colour flag (set by an assistant skill).
+        bool* isLineColorChange = nullptr;
+        // My character's skill-shot delay in a slot (0 without a row).
+        std::function<float(std::int32_t slot)> skillShotDelay;
+        std::function<void(SOUND_GAME_PUXM)> playVersusSound;
     };
 
     PuxmGameBoard();
@@ -47,6 +61,25 @@ public:
     void SendUpdateMoveCell(const PuxUpdateMoveBlock& result) override;
     void SendUpdateChangeBlockType(const PuxUpdateChangeBlock& result,
                                    const std::vector<proto::BlockInfo>& prevBlockInfoList) override;
+
+    // ---- New lines and skills ----
+    // Sends my activation of the slot's skill; nothing changes here until
+    // the server answers.
+    void ActiveSkill(std::int32_t slotType);
+    // Lines into my board (the base's insertion), then unless they are the
+    // automatic wall regeneration one block-down effect per line.
+    void OnGameNewLineSig(const proto::GameNewLineSig& msg, bool isAutoRegen);
+    void OnGameNewLineSig(const proto::GameNewLineSig& msg) override { OnGameNewLineSig(msg, false); }
+    void OnGameNewLineGuideSig(bool isWin);
+    // Where the effects of new lines start: the wall rows from the top row
+    // down and the screen height of the first row that holds a piece.
+    struct NewLineTop {
+        std::int32_t wallRows = 0;
+        float y = 0.0f;
+    };
+    NewLineTop FindNewLineTop() const;
+    static constexpr float kLineEffectX = -74.0f;
+    static constexpr float kGuideTopY = 378.0f;
 
     // The whole board for the server (`MultiGameClientBlockMapMsgC`).
     void SendSnapshot();

@@ -242,15 +242,6 @@ engine::Task PuxmGameField::PingTicks() {
 
 // ---- Listeners ------------------------------------------------------------------------------
 
-template <class T, class Handler>
-void PuxmGameField::Listen(Handler handler) {
-    GameServerRequests* server = _doors.server;
-    _listeners.push_back(server->Subscribe<T>(
-        [alive = engine::Ref<PuxmGameField>(this), handler](const T& msg) {
-            if (PuxmGameField* self = alive.Get()) handler(*self, msg);
-        }));
-}
-
 void PuxmGameField::AddListener() {
     if (!_doors.server) {
         CLog::WRN("versus field: no game server; the versus signals are not heard");
@@ -271,6 +262,7 @@ void PuxmGameField::AddListener() {
     });
     Listen<proto::MultiGameClientBlockMapMsgS>(
         [](PuxmGameField& f, const proto::MultiGameClientBlockMapMsgS&) { f.OnMultiGameClientBlockMsg(); });
+    AddSkillListeners();
 }
 
 void PuxmGameField::RemoveListener() {
@@ -431,6 +423,8 @@ void PuxmGameField::OnBreakBlockSig_FromServer(const proto::MultiGameBreakBlockS
             mini->ApplyTexture();
         }
         info->User[1].displayVirusCount.SetValue(gauges.remainingcurrentviruscount());
+    } else if (_doors.hud) {
+        _doors.hud->DebugGains(gauges.attackgauge(), gauges.gainskillgauge());
     }
     UserData& user = info->User[static_cast<std::size_t>(index)];
     CharacterInfo& main = user.characterInfo[0];

@@ -28,6 +28,7 @@
 #include "engine/tasks/Lifetime.h"
 #include "engine/tasks/TaskRunner.h"
 #include "versus/game/PuxmGameFieldDoors.h"
+#include "versus/game/PuxmGameHud.h"
 
 namespace tavor {
 
@@ -95,6 +96,29 @@ public:
     // virus count; either player's gauges.
     void OnBreakBlockSig_FromServer(const proto::MultiGameBreakBlockSigS& msg);
 
+    // ---- Attacks, new lines and skills ----
+    // Lines into a board: an attack (shot from the attacker, lines on its
+    // landing) or the server's regen lines (at once). Taken only in Play,
+    // Skill and Pause; otherwise dropped whole.
+    void OnNewLineSig_FromServer(const proto::MultiGameNewLineSigS& msg);
+    // The guide of the coming lines; the behind side's attack gauge empties.
+    void OnNewLineGuideSig_FromServer(const proto::newLinesGuideSigS& msg);
+    void OnGameRegenMapAlert();
+    // A skill of either player takes effect: its motion, then its rows on
+    // the board it aims at (at once or when its shot lands), then the
+    // acknowledgement.
+    void OnSkillActiveSig_FromServer(const proto::SkillActiveSigS& msg);
+    // My assistant's skill during play (the opponent's is ignored).
+    void OnSkillSubSig_FromServer(const proto::SkillSubSigS& msg);
+    void OnSkillEndSig_FromServer(const proto::SkillEndSigS& msg);
+    // The opponent's skill changes drawn on the mini-map.
+    void OnApplyEnemySkill_FromServer(const proto::MultiGameSkillSigS& msg);
+    void OnApplyEnemySkill_FromServer1_3_5(const proto::MultiGameSkillSigS1_3_5& msg);
+    // "AttackFull" and "SkillFull" fill my gauges.
+    void OnDebugSig_FromServer(const proto::MultiGameDebugSigS& msg);
+    // Shots fired and not yet landed.
+    int ShotsInFlight() const { return _shotsInFlight; }
+
     // ---- For hosts and tests ----
     // The held cells and vacated cells, counted over the held pushes.
     int HeldCells() const;
@@ -118,6 +142,18 @@ private:
     engine::Task BareCountDown(std::function<void()> onDone);
     engine::Task WatchStart();
     engine::Task PingTicks();
+    void AddSkillListeners();
+    // The client table's shot delay of a player's slot (0 without a row).
+    float ShotDelay(int userIndex, int slot, bool skillShot) const;
+    engine::Vector3 EffectPos(int userIndex, PuxmGameHud::EffectPosType type) const;
+    engine::Vector3 BoardPos(int userIndex) const;
+    // Lands a shot on game time after `seconds`; `onLand` runs unless the
+    // field is gone.
+    void LandShot(float seconds, std::function<void()> onLand);
+    engine::Task LandShotAfter(float seconds, std::function<void()> onLand);
+    void PlayVersus(SOUND_GAME_PUXM key) const;
+    void PlayLineSound(std::int32_t lines) const;
+    void LinesLanded(int receiver, std::vector<proto::BlockInfo> cells, std::int32_t lines);
 
     PuxmGameFieldDoors _doors;
     bool _matchingOutEnemy = false;
@@ -135,9 +171,18 @@ private:
     float _checkReadyTime = 0.0f;
     bool _isGameStart = false;
     std::int32_t _pingsSent = 0;
+    int _shotsInFlight = 0;
     std::vector<GameServerRequests::SubscriptionId> _listeners;
     // The cells being written (kept so a steady frame reuses its room).
     std::vector<proto::BlockInfo> _cells;
 };
+
+template <class T, class Handler>
+void PuxmGameField::Listen(Handler handler) {
+    GameServerRequests* server = _doors.server;
+    _listeners.push_back(server->Subscribe<T>([alive = engine::Ref<PuxmGameField>(this), handler](const T& msg) {
+        if (PuxmGameField* self = alive.Get()) handler(*self, msg);
+    }));
+}
 
 }  // namespace tavor

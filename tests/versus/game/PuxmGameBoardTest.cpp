@@ -131,5 +131,92 @@ TEST_F(PuxmGameBoardTest, TheCellTextReadsTheGridTopRowFirst) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
 }
 
+
+// ---- New lines, the guide and my skill activation -------------------------------------------
+
+class PuxmGameBoardLinesTest : public PuxmGameBoardTest {
+protected:
+    void SetUp() override {
+        PuxmGameBoardTest::SetUp();
+        PuxmGameBoard::Doors doors;
+        doors.showBlockDownEffect = [this](engine::Vector3 p, float, engine::Color c) {
+            downEffects.push_back(p);
+            downColors.push_back(c);
+        };
+        doors.showBlockDownGuideEffect = [this](engine::Vector3 p, float, bool isWin) {
+            guides.push_back({p, isWin});
+        };
+        doors.showLineColorChange = [this](engine::Vector3 p, float) { colorChanges.push_back(p); };
+        doors.multiAttackLineColor = [](MultiAttackLine lines) {
+            return engine::Color(static_cast<float>(lines) / 10.0f, 0.0f, 0.0f, 1.0f);
+        };
+        doors.isLineColorChange = &lineColorChange;
+        doors.skillShotDelay = [](std::int32_t slot) { return slot == 0 ? 0.5f : 0.0f; };
+        doors.playVersusSound = [this](SOUND_GAME_PUXM key) { sounds.push_back(key); };
+        Versus()->SetDoors(doors);
+    }
+    static proto::GameNewLineSig Lines(int lines, proto::BlockType type, int width = 6) {
+        proto::GameNewLineSig sig;
+        for (int k = 0; k < lines * width; ++k) {
+            proto::BlockInfo* cell = sig.add_newlines();
+            cell->set_blocktype(type);
+            cell->set_colortype1(proto::COLOR_TYPE_BLUE);
+            cell->set_hp(1);
+        }
+        return sig;
+    }
+    std::vector<engine::Vector3> downEffects;
+    std::vector<engine::Color> downColors;
+    std::vector<std::pair<engine::Vector3, bool>> guides;
+    std::vector<engine::Vector3> colorChanges;
+    std::vector<SOUND_GAME_PUXM> sounds;
+    bool lineColorChange = false;
+};
+
+TEST_F(PuxmGameBoardLinesTest, MyActivationSendsTheSlotWithItsMotionTime) {
+    Ready(VersusBoard().Build());
+    Versus()->ActiveSkill(0);
+    const auto sent = SentOf<proto::SkillActiveSigC>(server);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].characterslot(), 0);
+    EXPECT_FLOAT_EQ(sent[0].skillmotiontime(), 1.2f);
+}
+
+TEST_F(PuxmGameBoardLinesTest, AttackLinesShowOneEffectPerLineBelowTheTopPieceAndAutoRegenNone) {
+    Ready(VersusBoard().Build());
+    lineColorChange = true;
+    Versus()->OnGameNewLineSig(Lines(2, proto::BLOCK_TYPE_VIRUS), false);
+    ASSERT_EQ(downEffects.size(), 2u);
+    EXPECT_FLOAT_EQ(downEffects[0].x, PuxmGameBoard::kLineEffectX);
+    const float cell = PuxmGameBoard::BLOCK_SIZE.y;
+    EXPECT_FLOAT_EQ(downEffects[0].y - downEffects[1].y, cell);
+    const float top = Versus()->FindNewLineTop().y;
+    EXPECT_FLOAT_EQ(downEffects[0].y, top - 0.5f * cell);
+    EXPECT_FLOAT_EQ(downColors[0].r, 0.2f);
+    // The line-colour change shows once, at the last line, and clears.
+    ASSERT_EQ(colorChanges.size(), 1u);
+    EXPECT_FLOAT_EQ(colorChanges[0].y, downEffects[1].y);
+    EXPECT_FALSE(lineColorChange);
+    EXPECT_EQ(sounds, std::vector<SOUND_GAME_PUXM>{SOUND_GAME_PUXM::Add_BlockLine});
+
+    downEffects.clear();
+    sounds.clear();
+    Versus()->OnGameNewLineSig(Lines(1, proto::BLOCK_TYPE_GIMMICK_WALL), true);
+    EXPECT_TRUE(downEffects.empty());
+    EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(PuxmGameBoardLinesTest, TheGuideSitsUnderTheWallRowsAtTheTop) {
+    test::StageMapBuilder b(6, 8);
+    b.Rows({"######", "######", "R....B", "......", "......", "......", "......", "Y....."});
+    b.FixedPill(proto::COLOR_TYPE_RED, proto::COLOR_TYPE_BLUE);
+    Ready(b.Build());
+    Versus()->OnGameNewLineGuideSig(true);
+    ASSERT_EQ(guides.size(), 1u);
+    EXPECT_FLOAT_EQ(guides[0].first.y, PuxmGameBoard::kGuideTopY - 2.0f * PuxmGameBoard::BLOCK_SIZE.y);
+    EXPECT_TRUE(guides[0].second);
+    EXPECT_EQ(Versus()->FindNewLineTop().wallRows, 2);
+}
+
 }  // namespace
 }  // namespace tavor::testing
