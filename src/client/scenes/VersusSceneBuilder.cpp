@@ -8,6 +8,8 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "app/root/GlobalResources.h"
+#include "assets/resources/ColorResource.h"
 #include "assets/sound/SoundManager.h"
 #include "board/field/PuxGameLauncher.h"
 #include "board/field/PuxPlayFieldLayout.h"
@@ -26,6 +28,7 @@
 #include "session/BrisaNet.h"
 #include "session/recovery/NetworkRecovery.h"
 #include "skills/effects/PooledBoardEffects.h"
+#include "skills/effects/PuxEffectManager.h"
 #include "stage/characters/PuxsStageSkills.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "tutorial/runner/TutorialBase.h"
@@ -228,6 +231,34 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     boardDoors.setUserLocation = [](proto::UserLocationCode code) {
         if (GlobalMyInfo* info = MyInfo()) info->Location().SetValue(code);
     };
+    ColorResource* colors = nullptr;
+    if (engine::GameObject* holder = root.Resources().color.Get()) colors = holder->GetComponent<ColorResource>();
+    engine::Ref<ColorResource> colorRef(colors);
+    engine::Ref<PuxEffectManager> effectRef(PuxEffectManager::Inst());
+    boardDoors.showBlockDownEffect = [effectRef](engine::Vector3 at, float scale, engine::Color color) {
+        if (PuxEffectManager* e = effectRef.Get()) e->ShowBlockDownEffect(at, scale, color);
+    };
+    boardDoors.showBlockDownGuideEffect = [effectRef](engine::Vector3 at, float scale, bool isWin) {
+        if (PuxEffectManager* e = effectRef.Get()) e->ShowBlockDownGuideEffect(at, scale, isWin);
+    };
+    boardDoors.showLineColorChange = [effectRef](engine::Vector3 at, float scale) {
+        if (PuxEffectManager* e = effectRef.Get()) e->ShowSubSkillLineColorChange(at, scale);
+    };
+    boardDoors.multiAttackLineColor = [colorRef](MultiAttackLine lines) {
+        const ColorResource* c = colorRef.Get();
+        return c ? c->GetMultiAttackLineColor(lines) : engine::Color::white();
+    };
+    boardDoors.isLineColorChange = &skills->isLineColorChange;
+    const GlobalTable* table = dynamic_cast<const GlobalTable*>(root.ClientTable());
+    boardDoors.skillShotDelay = [table, playInfo](std::int32_t slot) {
+        if (!table || !playInfo || slot < 0 || slot >= CharacterSlotCount) return 0.0f;
+        const proto::CharacterCode code =
+            playInfo->User[0].characterInfo[static_cast<std::size_t>(slot)].characterCode.Value();
+        return table->GetCharacterSetting(code).Skill_Shot_Effect_Delay;
+    };
+    boardDoors.playVersusSound = [](SOUND_GAME_PUXM key) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
+    };
     board->SetDoors(std::move(boardDoors));
 
     // ---- The field's doors ----
@@ -271,6 +302,15 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         if (GlobalMyInfo* info = MyInfo()) info->SetMultiReviewWinCount(mine.winmatchcount(), isWin);
         engine::Debug::Log(std::string("versus: result ") + ResultName(mine.resulttype()) + ", wins " +
                            std::to_string(mine.winmatchcount()));
+    };
+    doors.effects = PuxEffectManager::Inst();
+    doors.skills = skills;
+    doors.table = table;
+    doors.playVersusSound = [](SOUND_GAME_PUXM key) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
+    };
+    doors.playGameSound = [](SOUND_GAME_PUX key) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
     };
     // The ready sequence, the HUD and the end banners come with their
     // screens (pending hooks): until then a bare count-down.

@@ -11,6 +11,7 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/logging/CLog.h"
 #include "foundation/values/Truncate.h"
+#include "skills/manager/PuxSkillManager.h"
 #include "stage/hud/PuxPanelPlay.h"
 #include "versus/game/PuxmGameBoard.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
@@ -46,6 +47,7 @@ void PuxmGameField::DeclareRequired(RequiredHooks& hooks) const {
         .Need("initGameWidgets", _doors.initGameWidgets)
         .Need("onEndShown", _doors.onEndShown)
         .Need("sizeBoard", _doors.sizeBoard)
+        .Need("skills", _doors.skills)
         .Need("enemyGameBoard", enemyGameBoard.Get())
         .Need("panelPlay", panelPlay.Get());
 }
@@ -162,6 +164,8 @@ void PuxmGameField::OnGameStart(const proto::GameStartSig* msg) {
     const GameState state = info->gameState.Value();
     if (state == GameState::CountDown || state == GameState::Play) return;
     info->SetGameState(GameState::CountDown);
+    if (_doors.skills && _doors.skills->Counters().samePillColorCount > 0 && _doors.playGameSound)
+        _doors.playGameSound(SOUND_GAME_PUX::Skill_Supporter_Active);
     if (msg) {
         PingCheck();
         StopTask(_checkNotReceiveReady);
