@@ -50,6 +50,14 @@ public:
         Listen<devgame::MultiGameBreakBlockSigS>();
         Listen<devgame::MultiGameClientBlockMapMsgS>();
         Listen<devgame::MultiGameEndSigS>();
+        Listen<devgame::MultiGameNewLineSigS>();
+        Listen<devgame::newLinesGuideSigS>();
+        Listen<devgame::SkillActiveSigS>();
+        Listen<devgame::SkillEndSigS>();
+        Listen<devgame::MultiGameSkillSigS1_3_5>();
+        Listen<devgame::MultiGameRegenMapAlertS>();
+        Listen<devgame::MultiGameContinueRes1_2>();
+        Listen<devgame::MultiGameUserDisconnectSigS>();
     }
 
     static Skarn::ConnectorConfig Config() {
@@ -97,6 +105,7 @@ public:
     Skarn::Registration listening;
     std::vector<std::shared_ptr<google::protobuf::Message>> pushes;
     std::int64_t userNo = 0;
+    devgame::GameMode loginMode = devgame::GAME_MODE_NONE;
 
 private:
     template <typename T>
@@ -118,6 +127,20 @@ protected:
         const auto master = LoadDevMasterData(fs::path(TAVOR_TEST_SOURCE_DIR) / "resources/devserver/master");
         EXPECT_TRUE(master) << master.Error().Describe();
         if (master) options.master = *master;
+        // Here the first doctor's versus skill at rank 3 acts on the
+        // opponent: lines pushed in, then a pill lock lasting 5 s.
+        auto& skills = *options.master.parts[devgame::SKILL_DATA].mutable_skillbasedata();
+        devgame::SkillBaseData lines;
+        lines.set_skillno(201);
+        lines.set_level(3);
+        lines.set_skilltarget(devgame::TARGET_TYPE_OPPONENT);
+        lines.set_rewardtype(devgame::M_PEER_REGEN_LINE);
+        lines.set_rewardvalue(1);
+        devgame::SkillBaseData lock = lines;
+        lock.set_rewardtype(devgame::M_ATTACK_PILL_LOCK);
+        lock.set_rewardtime(5);
+        skills[901] = lines;
+        skills[902] = lock;
         options.clockMilliseconds = [&clock] { return clock.load(); };
         return options;
     }
@@ -176,6 +199,7 @@ protected:
                 Skarn::Payload copy = payload;
                 if (const auto login = Skarn::PayloadHelper::GetMessage<devgame::GameLoginRes>(copy)) {
                     client.userNo = login->userno();
+                    client.loginMode = login->gamemode();
                 }
             }));
         EXPECT_TRUE(PumpUntil([&] { return client.agent->IsLoggedIn() && client.userNo != 0; })) << "no login";
@@ -654,6 +678,389 @@ TEST_F(DevGameServerVersusTest, ALoneMatchmakerMeetsTheDummyAfterTheMatchTime) {
     const auto stats = server.Stats();
     EXPECT_EQ(stats.versusDummyMatches, 1);
     EXPECT_EQ(stats.versusPairings, 0);
+}
+
+// ---- Attacks, lines and skills ----------------------------------------------
+
+// Every entry of `lines` a full-width row from the last row up, as the board
+// of the versus map (8 x 16) takes them.
+void ExpectRows(const google::protobuf::RepeatedPtrField<devgame::BlockInfo>& lines, int rows) {
+    ASSERT_EQ(lines.size(), rows * 8);
+    for (int k = 0; k < lines.size(); ++k) {
+        EXPECT_EQ(lines[k].posx(), k % 8) << k;
+        EXPECT_EQ(lines[k].posy(), 15 - k / 8) << k;
+    }
+}
+
+int VirusesIn(const google::protobuf::RepeatedPtrField<devgame::BlockInfo>& lines) {
+    int viruses = 0;
+    for (const auto& cell : lines) {
+        if (cell.blocktype() != devgame::BLOCK_TYPE_VIRUS) continue;
+        ++viruses;
+        EXPECT_EQ(cell.hp(), 1);
+        EXPECT_NE(cell.colortype1(), devgame::COLOR_TYPE_NONE);
+        EXPECT_NE(cell.colortype1(), devgame::COLOR_TYPE_RANDOM);
+    }
+    return viruses;
+}
+
+TEST_F(DevGameServerVersusTest, AFullGaugeAttacksWithTheMainCharactersLinesAndIsEmptied) {
+    StartMatch();
+    // 50 attack points: not full, the attack is refused.
+    a->Send(Break(5, 1, 7));
+    a->Send(devgame::SkillBaseAttackSigC());
+    Settle();
+    EXPECT_TRUE(b->Got<devgame::MultiGameNewLineSigS>().empty()) << "an attack on a gauge not full";
+    // 50 + 50: full.
+    a->Send(Break(5, 1, 2));
+    a->Send(devgame::SkillBaseAttackSigC());
+    ASSERT_TRUE(PumpUntil([&] {
+        return a->Got<devgame::MultiGameNewLineSigS>().size() == 1 && b->Got<devgame::MultiGameNewLineSigS>().size() == 1;
+    }));
+    const auto attack = b->Got<devgame::MultiGameNewLineSigS>().front();
+    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(attack, a->Got<devgame::MultiGameNewLineSigS>().front()));
+    EXPECT_EQ(attack.userno(), b->userNo) << "names the attacked player";
+    EXPECT_TRUE(attack.skillsig());
+    // The first doctor's statistics row gives 2 attack lines, full of viruses.
+    ExpectRows(attack.newlines(), 2);
+    EXPECT_EQ(VirusesIn(attack.newlines()), 16);
+    EXPECT_EQ(attack.clientdisplayedviruscount(), 16);
+    // The points went with the attack.
+    a->Send(devgame::SkillBaseAttackSigC());
+    Settle();
+    EXPECT_EQ(b->Got<devgame::MultiGameNewLineSigS>().size(), 1u);
+    const auto stats = server.Stats();
+    EXPECT_EQ(stats.attacks, 1);
+    EXPECT_EQ(stats.attacksRefused, 2);
+}
+
+TEST_F(DevGameServerVersusTest, RegenerationGuidesNamesTheUpperHandAndBringsLinesToTheOther) {
+    server.SetScript([] {
+        DevGameServerScript script;
+        script.versusRegenMilliseconds = 10000;
+        script.versusRegenAlertMilliseconds = 30000;
+        script.versusMatchMilliseconds = 60000;
+        return script;
+    }());
+    StartMatch();
+    // a has 7 viruses left, b 2; b's gauge is full.
+    a->Send(Break(5, 1, 7));
+    b->Send(Break(10, 1, 2));
+    ASSERT_TRUE(PumpUntil([&] { return a->Got<devgame::MultiGameBreakBlockSigS>().size() == 2; }));
+    clockMs += 9999;
+    a->Send(devgame::MultiGamePingSigC());
+    Settle();
+    EXPECT_TRUE(a->Got<devgame::newLinesGuideSigS>().empty()) << "early";
+    // b's board, answered now, holds one virus: b has the upper hand.
+    devgame::MultiGameClientBlockMapMsgC board;
+    board.add_blockinfo()->set_blocktype(devgame::BLOCK_TYPE_VIRUS);
+    b->Send(board);
+    ASSERT_TRUE(PumpUntil([&] { return server.Stats().snapshotAnswers == 1; }));
+    for (int regen = 1; regen <= 3; ++regen) {
+        clockMs += 10000;
+        a->Send(devgame::MultiGamePingSigC());
+        const auto count = static_cast<std::size_t>(regen);
+        ASSERT_TRUE(PumpUntil([&] {
+            return a->Got<devgame::MultiGameNewLineSigS>().size() == count &&
+                   b->Got<devgame::MultiGameNewLineSigS>().size() == count;
+        })) << regen;
+    }
+    for (const VersusClient* c : {a, b}) {
+        const auto guides = c->Got<devgame::newLinesGuideSigS>();
+        ASSERT_EQ(guides.size(), 3u);
+        for (const auto& guide : guides) EXPECT_EQ(guide.nowsuperiorityuserno(), b->userNo);
+    }
+    // Lines always for a: two with viruses, the third a wall line.
+    const auto lines = b->Got<devgame::MultiGameNewLineSigS>();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].userno(), a->userNo);
+        EXPECT_FALSE(lines[i].skillsig());
+        ExpectRows(lines[i].newlines(), 1);
+        const int viruses = VirusesIn(lines[i].newlines());
+        EXPECT_EQ(lines[i].clientdisplayedviruscount(), viruses);
+        if (i < 2) {
+            EXPECT_EQ(viruses, 4);
+            EXPECT_NE(lines[i].newlines(0).blocktype(), devgame::BLOCK_TYPE_GIMMICK_WALL);
+        } else {
+            EXPECT_EQ(viruses, 0);
+            for (const auto& cell : lines[i].newlines()) EXPECT_EQ(cell.blocktype(), devgame::BLOCK_TYPE_GIMMICK_WALL);
+        }
+    }
+    // 30 s of 60 played: the warning, once, to both.
+    a->Send(devgame::MultiGamePingSigC());
+    ASSERT_TRUE(PumpUntil([&] { return b->Got<devgame::MultiGameRegenMapAlertS>().size() == 1; }));
+    a->Send(devgame::MultiGamePingSigC());
+    Settle();
+    EXPECT_EQ(a->Got<devgame::MultiGameRegenMapAlertS>().size(), 1u);
+    EXPECT_EQ(b->Got<devgame::MultiGameRegenMapAlertS>().size(), 1u);
+    // b's full gauge is untouched by guides naming b; a's was emptied.
+    b->Send(devgame::SkillBaseAttackSigC());
+    ASSERT_TRUE(PumpUntil([&] { return server.Stats().attacks == 1; }));
+    const auto stats = server.Stats();
+    EXPECT_EQ(stats.guides, 3);
+    EXPECT_EQ(stats.regenLines, 3);
+    EXPECT_EQ(stats.wallRegens, 1);
+    EXPECT_EQ(stats.regenAlerts, 1);
+}
+
+struct SkillCase {
+    std::string name;
+    std::int32_t rank;  // of the first doctor, a's main character
+    std::vector<devgame::RewardType> rows;  // none: refused
+    int peerLines;
+    bool ends;  // a lasting row ends later on b's side
+};
+void PrintTo(const SkillCase& c, std::ostream* os) { *os << c.name; }
+
+class DevGameServerVersusSkillTest : public DevGameServerVersusTest,
+                                     public ::testing::WithParamInterface<SkillCase> {};
+
+TEST_P(DevGameServerVersusSkillTest, TheMainSkillReachesBothWithItsRows) {
+    const std::int32_t rank = GetParam().rank;
+    server.SetScript([rank] {
+        DevGameServerScript script;
+        script.editNewPlayer = [rank](devgame::GameLoginRes& player) {
+            for (auto& character : *player.mutable_ownedcharacters()->mutable_characterlist()) {
+                if (character.charactercode() == devgame::CHARACTER_CODE_DR_01) character.set_rank(rank);
+            }
+        };
+        return script;
+    }());
+    StartMatch();
+    a->Send(Break(5, 1, 7));
+    devgame::SkillActiveSigC active;
+    active.set_skillmotiontime(0.7f);
+    a->Send(active);
+    if (GetParam().rows.empty()) {
+        Settle();
+        EXPECT_TRUE(b->Got<devgame::SkillActiveSigS>().empty());
+        EXPECT_EQ(server.Stats().skillActivesRefused, 1);
+        return;
+    }
+    ASSERT_TRUE(PumpUntil([&] {
+        return a->Got<devgame::SkillActiveSigS>().size() == 1 && b->Got<devgame::SkillActiveSigS>().size() == 1;
+    }));
+    const auto skill = b->Got<devgame::SkillActiveSigS>().front();
+    EXPECT_EQ(skill.userno(), a->userNo);
+    EXPECT_EQ(skill.characterslot(), 0);
+    EXPECT_EQ(skill.skillgauge(), 0.0f);
+    EXPECT_FALSE(skill.onlyskillmotion());
+    std::vector<devgame::RewardType> rows;
+    for (const auto& row : skill.skillbasedata()) rows.push_back(static_cast<devgame::RewardType>(row.rewardtype()));
+    EXPECT_EQ(rows, GetParam().rows);
+    ExpectRows(skill.newlines(), GetParam().peerLines);
+    // The next break's skill gauge starts from 0 again.
+    a->Send(Break(1, 1, 6));
+    ASSERT_TRUE(PumpUntil([&] { return b->Got<devgame::MultiGameBreakBlockSigS>().size() == 2; }));
+    EXPECT_EQ(b->Got<devgame::MultiGameBreakBlockSigS>().back().broadcastinfo().skillgauge(), 4);
+
+    clockMs += 4999;
+    a->Send(devgame::MultiGamePingSigC());
+    Settle();
+    EXPECT_TRUE(b->Got<devgame::SkillEndSigS>().empty()) << "ended early";
+    clockMs += 1;
+    a->Send(devgame::MultiGamePingSigC());
+    if (GetParam().ends) {
+        ASSERT_TRUE(PumpUntil([&] {
+            return a->Got<devgame::SkillEndSigS>().size() == 1 && b->Got<devgame::SkillEndSigS>().size() == 1;
+        }));
+        const auto end = a->Got<devgame::SkillEndSigS>().front();
+        EXPECT_EQ(end.userno(), b->userNo) << "the lock was on b's board";
+        ASSERT_EQ(end.skillbasedata_size(), 1);
+        EXPECT_EQ(end.skillbasedata(0).rewardtype(), devgame::M_ATTACK_PILL_LOCK);
+    }
+    Settle();
+    EXPECT_EQ(server.Stats().skillEnds, GetParam().ends ? 1 : 0);
+    EXPECT_EQ(server.Stats().skillActives, 1);
+}
+
+const SkillCase kSkills[] = {
+    {"OnItsOwnBoard", 1, {devgame::M_REMOVE_LINE_WIDTH}, 0, false},
+    {"OnTheOpponentWithLinesAndALock", 3, {devgame::M_PEER_REGEN_LINE, devgame::M_ATTACK_PILL_LOCK}, 1, true},
+    {"WithoutRowsIsRefused", 4, {}, 0, false},
+};
+INSTANTIATE_TEST_SUITE_P(Skills, DevGameServerVersusSkillTest, ::testing::ValuesIn(kSkills),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(DevGameServerVersusTest, SkillReportsReachOnlyTheOpponentAndAcknowledgementsAreCounted) {
+    StartMatch();
+    devgame::MultiGameSkillSigC1_3_5 report;
+    devgame::BlockInfo* before = report.add_beforeblocklist();
+    before->set_posx(2);
+    before->set_posy(9);
+    before->set_blocktype(devgame::BLOCK_TYPE_VIRUS);
+    devgame::BlockInfo* after = report.add_afterblocklist();
+    *after = *before;
+    after->set_blocktype(devgame::BLOCK_TYPE_HELP_RANDOM);
+    report.set_ischagne(true);
+    report.set_charactercode(devgame::CHARACTER_CODE_DR_01);
+    a->Send(report);
+    devgame::MultiGameSkillUsedSigC used;
+    used.set_rewardtype(devgame::M_ATTACK_PILL_LOCK);
+    a->Send(used);
+    b->SendUnreadable<devgame::MultiGameSkillSigC1_3_5>();
+    ASSERT_TRUE(PumpUntil([&] { return b->Got<devgame::MultiGameSkillSigS1_3_5>().size() == 1; }));
+    Settle();
+    const auto relay = b->Got<devgame::MultiGameSkillSigS1_3_5>().front();
+    EXPECT_EQ(relay.SerializeAsString(), report.SerializeAsString()) << "the report changed on its way";
+    EXPECT_TRUE(a->Got<devgame::MultiGameSkillSigS1_3_5>().empty());
+    const auto stats = server.Stats();
+    EXPECT_EQ(stats.skillReportsRelayed, 1);
+    EXPECT_EQ(stats.skillUsedSignals, 1);
+    EXPECT_EQ(stats.versusBadBodies, 1);
+}
+
+// ---- A dropped connection and the return -----------------------------------
+
+class DevGameServerVersusRejoinTest : public DevGameServerVersusTest {
+protected:
+    DevGameServerVersusRejoinTest() {
+        server.SetScript([] {
+            DevGameServerScript script;
+            script.versusRejoinMilliseconds = 20000;
+            script.versusRegenMilliseconds = 10000;
+            return script;
+        }());
+    }
+    // b's connection ends; a sees it told at its next frame.
+    void DropB() {
+        b->connector.CloseSocket();
+        ASSERT_TRUE(PumpUntil([&] {
+            a->Send(devgame::MultiGamePingSigC());
+            return !a->Got<devgame::MultiGameUserDisconnectSigS>().empty();
+        }));
+        EXPECT_EQ(a->Got<devgame::MultiGameUserDisconnectSigS>().front().userno(), b->userNo);
+    }
+    static std::shared_ptr<MapInfo> MapOf(const std::string& bytes) {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        return MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(data, bytes.size()));
+    }
+};
+
+TEST_F(DevGameServerVersusRejoinTest, APlayerBackInTimeContinuesFromTheBoardsLastReceived) {
+    StartMatch();
+    // a's board: a lying pill over the bottom row's first two cells, an
+    // upright one in column 4 (main cell the lower), one virus, and an
+    // entry off the board.
+    devgame::MultiGameClientBlockMapMsgC board;
+    const auto add = [&](devgame::BlockType type, int x, int y, devgame::RotationType rotation) {
+        devgame::BlockInfo* cell = board.add_blockinfo();
+        cell->set_blocktype(type);
+        cell->set_posx(x);
+        cell->set_posy(y);
+        cell->set_rotationtype(rotation);
+        cell->set_colortype1(devgame::COLOR_TYPE_RED);
+        cell->set_colortype2(devgame::COLOR_TYPE_BLUE);
+        cell->set_uid(x + 1);
+    };
+    add(devgame::BLOCK_TYPE_PILL_TWO, 0, 15, devgame::ROTATION_TYPE_0);
+    add(devgame::BLOCK_TYPE_PILL_TWO, 0, 15, devgame::ROTATION_TYPE_0);
+    add(devgame::BLOCK_TYPE_PILL_TWO, 4, 15, devgame::ROTATION_TYPE_90);
+    add(devgame::BLOCK_TYPE_PILL_TWO, 4, 15, devgame::ROTATION_TYPE_90);
+    add(devgame::BLOCK_TYPE_VIRUS, 6, 12, devgame::ROTATION_TYPE_0);
+    add(devgame::BLOCK_TYPE_VIRUS, 9, 3, devgame::ROTATION_TYPE_0);
+    a->Send(board);
+    a->Send(Break(10, 1, 1));
+    ASSERT_TRUE(PumpUntil([&] { return server.Stats().snapshotAnswers == 1; }));
+    DropB();
+    // Held: no end, and no lines while b is away.
+    clockMs += 19999;
+    a->Send(devgame::MultiGamePingSigC());
+    Settle();
+    EXPECT_FALSE(EndOf(*a)) << "lost before its time was up";
+    EXPECT_TRUE(a->Got<devgame::MultiGameNewLineSigS>().empty());
+
+    VersusClient& back = LogIn("acc-b");
+    EXPECT_EQ(back.loginMode, devgame::GAME_MODE_MULTI);
+    back.Send(devgame::MultiGameContinueReq1_2());
+    ASSERT_TRUE(PumpUntil([&] { return !back.Got<devgame::MultiGameContinueRes1_2>().empty(); }));
+    const auto res = back.Got<devgame::MultiGameContinueRes1_2>().front();
+    EXPECT_EQ(res.error(), devgame::NONE);
+    ASSERT_EQ(res.matchingusermap_size(), 2);
+    ASSERT_TRUE(res.matchingusermap().contains(a->userNo));
+    EXPECT_EQ(res.matchingusermap().at(a->userNo).currentap(), 100.0f) << "a's gauge as the game left it";
+    EXPECT_EQ(res.matchingusermap().at(a->userNo).currentsp(), 40.0f);
+    ASSERT_EQ(res.matchingusermap().at(b->userNo).characterdata_size(), 3);
+    // b never answered: its board is the start map.
+    const auto mine = MapOf(res.mymapdata());
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->mapVirusCount, 12);
+    const auto theirs = MapOf(res.opponentmapdata());
+    ASSERT_TRUE(theirs) << "the opponent's map does not read";
+    EXPECT_EQ(theirs->mapVirusCount, 1);
+    const auto typeAt = [&](int x, int y) { return theirs->startMap[x][y].blockType; };
+    EXPECT_EQ(typeAt(0, 15), devgame::BLOCK_TYPE_PILL_TWO);
+    EXPECT_EQ(typeAt(1, 15), devgame::BLOCK_TYPE_PILL_TWO);
+    EXPECT_EQ(typeAt(4, 15), devgame::BLOCK_TYPE_PILL_TWO);
+    EXPECT_EQ(typeAt(4, 14), devgame::BLOCK_TYPE_PILL_TWO);
+    EXPECT_EQ(typeAt(6, 12), devgame::BLOCK_TYPE_VIRUS);
+    EXPECT_EQ(theirs->startMap[1][15].colorType2, devgame::COLOR_TYPE_BLUE);
+    EXPECT_EQ(theirs->startMap[1][15].uid, 1);
+    int pieces = 0;
+    for (const auto& column : theirs->startMap) {
+        for (const auto& cell : column) pieces += cell.blockType != devgame::BLOCK_TYPE_NONE ? 1 : 0;
+    }
+    EXPECT_EQ(pieces, 5) << "only the reported pieces, none of the start map's";
+
+    // The relay goes on to the new connection.
+    back.Send(devgame::MultiGameContinueSkillSigC());
+    devgame::MultiGameBroadCastSigC broadcast;
+    broadcast.add_blocklist()->set_posx(3);
+    a->Send(broadcast);
+    ASSERT_TRUE(PumpUntil([&] { return back.Got<devgame::MultiGameBroadCastSigS>().size() == 1; }));
+    Settle();
+    const auto stats = server.Stats();
+    EXPECT_EQ(stats.versusDisconnects, 1);
+    EXPECT_EQ(stats.versusRejoins, 1);
+    EXPECT_EQ(stats.continues, 1);
+    EXPECT_EQ(stats.continueSkillSignals, 1);
+    EXPECT_EQ(stats.versusEnds, 0);
+}
+
+TEST_F(DevGameServerVersusRejoinTest, PastItsTimeTheDroppedPlayerLosesByGiveUp) {
+    StartMatch();
+    DropB();
+    clockMs += 20000;
+    ASSERT_TRUE(PumpUntil([&] {
+        a->Send(devgame::MultiGamePingSigC());
+        return EndOf(*a).has_value();
+    }));
+    EXPECT_EQ(EndOf(*a)->gameendtype(), devgame::GAME_END_TYPE_GIVEUP);
+    EXPECT_EQ(EntryOf(*EndOf(*a), a->userNo)->resulttype(), devgame::MULTI_RESULT_WIN);
+    VersusClient& back = LogIn("acc-b");
+    EXPECT_EQ(back.loginMode, devgame::GAME_MODE_NONE) << "no game held any more";
+    EXPECT_EQ(server.Stats().versusRejoins, 0);
+}
+
+TEST_F(DevGameServerVersusRejoinTest, APlayerBackDuringTheHandshakeResumesItFromItsStep) {
+    a = &LogIn("acc-a");
+    b = &LogIn("acc-b");
+    Matchmake(*a);
+    Matchmake(*b);
+    ASSERT_TRUE(PumpUntil([&] { return Matched(*a) && Matched(*b); }));
+    devgame::MultiGameUserReadySigC ready;
+    ready.set_gamemode(devgame::GAME_MODE_MULTI);
+    a->Send(ready);
+    ASSERT_TRUE(PumpUntil([&] { return !a->Got<devgame::MultiGameUserReadySigS>().empty(); }));
+    DropB();
+    VersusClient& back = LogIn("acc-b");
+    ASSERT_EQ(back.loginMode, devgame::GAME_MODE_MULTI);
+    // Without the matching result: it comes again.
+    devgame::MultiGameMatchingStatusSigC status;
+    status.set_matchingstatus(devgame::MATCHING_STATUS_USER_MATCHING_INFO);
+    back.Send(status);
+    ASSERT_TRUE(PumpUntil([&] { return Matched(back); }));
+    EXPECT_EQ(back.Got<devgame::UserMatchingRes>().front().matchingusermap_size(), 2);
+    // With it: counted ready, and the match starts for both.
+    status.set_matchingstatus(devgame::MATCHING_STATUS_USER_READY);
+    back.Send(status);
+    ASSERT_TRUE(PumpUntil([&] {
+        return !back.Got<devgame::GameStartSig>().empty() && !a->Got<devgame::GameStartSig>().empty();
+    }));
+    EXPECT_EQ(back.Got<devgame::MultiGameUserReadySigS>().size(), 1u);
+    EXPECT_EQ(server.Stats().matchingStatusSignals, 2);
+    EXPECT_EQ(server.Stats().versusStarts, 1);
 }
 
 }  // namespace

@@ -81,7 +81,9 @@ TEST(DevServerArgs, ReadsEveryOption) {
     const auto options = ParseDevServerOptions({"--settings", "s.json", "--game-port", "7001", "--management-port",
                                                 "7002", "--master", "m", "--state", "301", "--seconds", "2.5",
                                                 "--content", "c", "--texts", "t", "--text-version", "9",
-                                                "--versus-seconds", "60", "--versus-dummy-after", "4"},
+                                                "--versus-seconds", "60", "--versus-dummy-after", "4",
+                                                "--versus-regen-seconds", "12", "--versus-alert-seconds", "0",
+                                                "--versus-rejoin-seconds", "30"},
                                                error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->settingsFile, "s.json");
@@ -95,6 +97,9 @@ TEST(DevServerArgs, ReadsEveryOption) {
     EXPECT_EQ(options->textVersion, 9);
     EXPECT_DOUBLE_EQ(options->versusSeconds, 60);
     EXPECT_EQ(options->versusDummyAfter, 4.0);
+    EXPECT_DOUBLE_EQ(options->versusRegenSeconds, 12);
+    EXPECT_DOUBLE_EQ(options->versusAlertSeconds, 0);
+    EXPECT_DOUBLE_EQ(options->versusRejoinSeconds, 30);
     EXPECT_FALSE(options->help);
 }
 
@@ -202,12 +207,16 @@ protected:
 TEST_F(DevServerTest, TheVersusOptionsReachTheGameServer) {
     options.versusSeconds = 90;
     options.versusDummyAfter = 2.5;
+    options.versusRegenSeconds = 7.5;
+    options.versusRejoinSeconds = 0;
     options.newToLessons = true;
     DevServer server(options);
     ASSERT_TRUE(server.Start()) << "start";
     const auto script = server.Game()->Script();
     EXPECT_EQ(script.versusMatchMilliseconds, 90000);
     EXPECT_EQ(script.matchAfterMilliseconds, 2500);
+    EXPECT_EQ(script.versusRegenMilliseconds, 7500);
+    EXPECT_EQ(script.versusRejoinMilliseconds, 0);
     EXPECT_TRUE(script.newToLessons);
     DevServerOptions defaults;
     defaults.settingsFile = folder / "plain.json";
@@ -216,6 +225,9 @@ TEST_F(DevServerTest, TheVersusOptionsReachTheGameServer) {
     ASSERT_TRUE(plain.Start()) << "start";
     EXPECT_EQ(plain.Game()->Script().versusMatchMilliseconds, 180000);
     EXPECT_FALSE(plain.Game()->Script().matchAfterMilliseconds) << "a lone player waits for a second one";
+    EXPECT_EQ(plain.Game()->Script().versusRegenMilliseconds, 15000);
+    EXPECT_EQ(plain.Game()->Script().versusRegenAlertMilliseconds, 10000);
+    EXPECT_EQ(plain.Game()->Script().versusRejoinMilliseconds, 20000);
 }
 
 TEST_F(DevServerTest, WritesItsSettingsAndRemovesThemAtTheEnd) {

@@ -160,8 +160,9 @@ int DevGameServer::DropConnections() {
     {
         std::lock_guard lock(mutex);
         for (const auto& [id, account] : accounts) cut.push_back(id);
-        // The players' matches end by give-up; the opponent is told first.
-        for (const auto id : cut) LeaveVersus(id, out);
+        // The players' matches end by give-up (or hold them for their
+        // return); the opponent is told first.
+        for (const auto id : cut) DropFromVersus(id, out);
         accounts.clear();
         loginSubIds.clear();
         stats.drops += static_cast<int>(cut.size());
@@ -230,6 +231,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         const auto request = BodyOf<wire::LoginReq>(frame);
         const auto facts = request ? FromPayloads<devgame::GameLoginReq>(request->payload()) : std::nullopt;
         bool loggedIn = false;
+        Outbox out;
         {
             std::lock_guard lock(mutex);
             ++stats.logins;
@@ -244,6 +246,10 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
             } else {
                 auto login = PlayerFor(account->second);
                 login.set_error(script.loginError);
+                // A player held in a versus match takes it up again.
+                if (script.loginError == devgame::NONE && RejoinVersus(p, id, frame.SubId(), account->second, out)) {
+                    login.set_gamemode(devgame::GAME_MODE_MULTI);
+                }
                 loginSubIds[id] = frame.SubId();
                 for (const std::int32_t event : script.loginTutorials) login.add_tutorialeventidlist(event);
                 if (script.questionBoxStage) {
@@ -263,6 +269,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
             }
         }
         p.Reply(id, frame, res);
+        Send(p, out);
         if (loggedIn) PushRunningEvents(p, id, frame.SubId());
         return;
     }

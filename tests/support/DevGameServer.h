@@ -157,6 +157,23 @@
 //   judged at every frame of a player of the match (the client pings every
 //   two seconds). Relay signals from a connection in no match, and bodies
 //   that do not parse, are dropped and counted; the rest is counted too.
+//   Attacks and skills (DevGameServerVersusSkills.cpp): the breaks'
+//   attack points are kept per player; a full gauge's attack (100) sends
+//   both players the attacked player's lines (the attacker's main character's
+//   `multiAttackLine` full rows of 1-hp viruses) and empties it, one not
+//   full is refused. A skill sends both its user's main character's versus
+//   skill rows at its rank (none: refused) with lines for each
+//   `M_PEER_REGEN_LINE` row, empties the skill gauge, and ends each row
+//   that lasts (`rewardTime`) by `SkillEndSigS` when its time is up. Skill
+//   reports reach the opponent. On the script's timers: the guide naming
+//   the upper hand (fewer viruses on the board last received), then one
+//   regeneration line for the other (virus cells, every third a wall line;
+//   drawn from the script's seed) and the hurry-up warning. A player whose
+//   connection drops is held for the script's time: the opponent is told,
+//   its login then says versus (`GAME_MODE_MULTI`) and takes the match up
+//   again; the continue is answered with both cards and both boards as
+//   last received (stage maps), a matching step with that step's next
+//   message. Past the time it loses by give-up.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back,
 // stop the end marker and answer frames themselves (`DevGameServerScript`).
@@ -246,6 +263,16 @@ struct DevGameServerScript {
     std::int64_t versusMatchMilliseconds = 180000;
     std::string versusMapKey = "3-1-0";  // resources/stages/versus-1.map
     std::int32_t versusWinCoins = 100;
+    // The match's lines and returns, each 0 for none: regeneration every
+    // this long of play (the guide, then one line for the player without
+    // the upper hand; every third a wall line), paused while a player is
+    // away; the hurry-up warning this long before the time-over; how long a
+    // player whose connection dropped is held for its return (0: it loses
+    // at once). The seed of the lines' colours and columns.
+    std::int64_t versusRegenMilliseconds = 0;
+    std::int64_t versusRegenAlertMilliseconds = 0;
+    std::int64_t versusRejoinMilliseconds = 0;
+    std::uint32_t versusSeed = 1;
     // The store's diamond packs the verification credits, by product id, and
     // the error of every verification and confirmation (NONE: each is
     // answered as above).
@@ -466,6 +493,26 @@ struct DevGameServerStats {
     int finalSnapshotRounds = 0;  // final rounds whose second ask went out
     int versusRelaysDropped = 0;  // versus signals of a connection in no match
     int versusBadBodies = 0;      // versus signals whose body did not parse
+    // Attacks, lines, skills and returns.
+    int attacks = 0;              // SkillBaseAttackSigC turned into attack lines
+    int attacksRefused = 0;       // of a gauge not full, or outside play
+    int regenLines = 0;           // regeneration MultiGameNewLineSigS sent (per match, not per player)
+    int wallRegens = 0;           // of them wall lines
+    int guides = 0;               // newLinesGuideSigS sent
+    int skillActives = 0;         // SkillActiveSigC turned into SkillActiveSigS
+    int skillActivesRefused = 0;  // without skill rows, or outside play
+    int skillEnds = 0;            // SkillEndSigS sent
+    int skillReportsRelayed = 0;  // MultiGameSkillSigS1_3_5 pushed
+    int skillUsedSignals = 0;     // MultiGameSkillUsedSigC
+    int regenAlerts = 0;          // MultiGameRegenMapAlertS sent
+    int versusDisconnects = 0;    // players held after their connection dropped
+    int versusRejoins = 0;        // of them logged in again in time
+    int continues = 0;            // MultiGameContinueRes1_2 pushed
+    int continueSkillSignals = 0;   // MultiGameContinueSkillSigC
+    int matchingStatusSignals = 0;  // MultiGameMatchingStatusSigC
+    // The last ones sent, for tests.
+    std::optional<devgame::SkillActiveSigS> lastSkillActive;
+    std::optional<devgame::MultiGameContinueRes1_2> lastContinue;
     // The last board answer of each player, by user number; the last end.
     std::map<std::int64_t, devgame::MultiGameClientBlockMapMsgC> lastBlockMaps;
     std::optional<devgame::MultiGameEndSigS> lastVersusEnd;
@@ -659,6 +706,15 @@ private:
         std::int32_t skillGauge = 0;
         std::int64_t lastSnapshotAt = 0;
         bool finalAnswered = false;
+        std::int32_t attackPoints = 0;  // from the breaks, 0 after an attack or a lost guide
+        std::optional<std::int64_t> droppedAt;  // held for its return since then
+        std::optional<devgame::MultiGameClientBlockMapMsgC> board;  // its last board answer
+    };
+    // A lasting skill effect, ended by `SkillEndSigS` at `dueAt`.
+    struct VersusSkillEnd {
+        std::int64_t dueAt = 0;
+        std::int64_t userNo = 0;
+        devgame::SkillBaseData row;
     };
     struct VersusMatch {
         std::string roomId;
@@ -667,6 +723,14 @@ private:
         bool ended = false;
         std::int64_t startedAt = 0;
         int finalRound = 0;  // final snapshot asks sent: 0, 1 or 2
+        std::shared_ptr<const MapInfo> map;  // the start map; null when unreadable
+        std::string mapData;
+        std::uint32_t seed = 0;   // the next draw of the lines' colours and columns
+        int regens = 0;
+        std::int64_t lastRegenAt = 0;
+        int lastGuided = 1;  // the side the last guide named
+        bool alerted = false;
+        std::vector<VersusSkillEnd> skillEnds;
     };
     // The match signals; true when the frame was one of them.
     bool HandleVersus(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
@@ -697,6 +761,34 @@ private:
     // The final snapshot round's second ask, once every player still there
     // has answered the first.
     void FinishFinalRound(VersusMatch& match, Outbox& out);
+    // Attacks, lines, skills and returns (DevGameServerVersusSkills.cpp).
+    // A connection that ended: held for its return when the script gives
+    // time for it and the match has not ended, else it leaves the match.
+    void DropFromVersus(LoopbackFramePeer::ConnectionId id, Outbox& out);
+    // The account's login on `id` takes up the match it was held in (or
+    // whose connection has ended); true when it did. A hold whose time is
+    // up ends by give-up instead.
+    bool RejoinVersus(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId,
+                      const std::string& accountId, Outbox& out);
+    // The timers of a match in play: holds run out, the warning, the
+    // regeneration and the ends of lasting skills.
+    void VersusTimers(VersusMatch& match, std::int64_t now, Outbox& out);
+    void VersusRegen(VersusMatch& match, Outbox& out);
+    // The side's main character's versus skill rows at its rank (in key
+    // order), and its attack lines (1 without a statistics row).
+    std::vector<devgame::SkillBaseData> VersusSkillRows(const VersusSide& side);
+    std::int32_t AttackLinesOf(const VersusSide& side);
+    void VersusAttack(VersusMatch& match, int self, Outbox& out);
+    void VersusSkill(VersusMatch& match, int self, Outbox& out);
+    void VersusContinue(VersusMatch& match, int self, Outbox& out);
+    void VersusMatchingStatus(VersusMatch& match, int self, devgame::MatchingStatus status, Outbox& out);
+    // To both players still there.
+    template <typename T>
+    void ToBoth(VersusMatch& match, const T& body, Outbox& out) {
+        for (const VersusSide& side : match.sides) {
+            if (!side.dummy && side.connection != 0) out.Add(side.connection, side.subId, body);
+        }
+    }
 
     DevGameServerOptions options;  // its clock under mutex
     mutable std::mutex mutex;

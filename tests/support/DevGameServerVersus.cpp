@@ -148,6 +148,12 @@ void DevGameServer::OpenVersus(LoopbackFramePeer::ConnectionId first, const std:
     const auto map = maps.find(script.versusMapKey);
     const std::string mapData = map == maps.end() ? std::string() : map->second.mapdata();
     const std::int32_t viruses = StartVirusCount(mapData);
+    match.mapData = mapData;
+    {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(mapData.data());
+        match.map = MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(bytes, mapData.size()));
+    }
+    match.seed = script.versusSeed + static_cast<std::uint32_t>(number);
     match.sides[0] = SideFor(first, firstSubId);
     if (second) {
         match.sides[1] = SideFor(second->first, second->second);
@@ -255,7 +261,7 @@ void DevGameServer::CheckVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connect
         // An opponent whose connection ended has left the match.
         VersusSide& other = match->sides[1 - self];
         if (!other.dummy && other.connection != 0 && p.Transport().IsClosed(other.connection)) {
-            LeaveVersus(other.connection, out);
+            DropFromVersus(other.connection, out);
         }
         const std::int64_t now = options.clockMilliseconds();
         if (match->started && !match->ended) {
@@ -263,7 +269,7 @@ void DevGameServer::CheckVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connect
                 const std::int32_t a = match->sides[0].virusCount;
                 const std::int32_t b = match->sides[1].virusCount;
                 EndVersus(*match, a == b ? -1 : (a < b ? 0 : 1), devgame::GAME_END_TYPE_TIMEOVER, out);
-            } else {
+            } else if (VersusTimers(*match, now, out); !match->ended) {
                 for (VersusSide& side : match->sides) {
                     if (side.dummy || side.connection == 0) continue;
                     if (now - side.lastSnapshotAt < script.versusSnapshotMilliseconds) continue;
@@ -288,6 +294,7 @@ void DevGameServer::VersusReady(VersusMatch& match, int self, const devgame::Mul
     if (match.started || !match.sides[0].ready || !match.sides[1].ready) return;
     match.started = true;
     match.startedAt = options.clockMilliseconds();
+    match.lastRegenAt = match.startedAt;
     ++stats.versusStarts;
     for (VersusSide& side : match.sides) {
         if (side.dummy || side.connection == 0) continue;
@@ -313,6 +320,7 @@ void DevGameServer::VersusBreak(VersusMatch& match, int self, const devgame::Mul
     *relay.mutable_edgelist() = sig.edgelist();
     auto& info = *relay.mutable_broadcastinfo();
     info.set_attackgauge(10 * removed + 5 * comboSteps);
+    me.attackPoints += info.attackgauge();
     info.set_gainskillgauge(4.0f * static_cast<float>(removed));
     info.set_skillgauge(me.skillGauge);
     info.set_remainingcurrentviruscount(me.virusCount);
@@ -326,6 +334,7 @@ void DevGameServer::VersusBoard(VersusMatch& match, int self, const devgame::Mul
     VersusSide& me = match.sides[self];
     ++stats.snapshotAnswers;
     stats.lastBlockMaps[me.userNo] = sig;
+    me.board = sig;
     if (match.finalRound != 1 || me.finalAnswered) return;
     me.finalAnswered = true;
     FinishFinalRound(match, out);
@@ -352,7 +361,10 @@ bool DevGameServer::HandleVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connec
         BodyReads<devgame::MultiGameUserReadySigC, devgame::MultiGamePingSigC, devgame::MultiGameBroadCastSigC,
                   devgame::MultiGameBlockDropMsgC1_2, devgame::MultiGameBreakBlockSigC, devgame::MultiGameLayPillSig,
                   devgame::LastLinesSigC, devgame::MultiGameAfterBreakBlockSigC, devgame::GamePillMsg,
-                  devgame::MultiGameClientBlockMapMsgC, devgame::MultiGameEndSigC>(frame);
+                  devgame::MultiGameClientBlockMapMsgC, devgame::MultiGameEndSigC, devgame::SkillBaseAttackSigC,
+                  devgame::SkillActiveSigC, devgame::MultiGameSkillSigC1_3_5, devgame::MultiGameSkillUsedSigC,
+                  devgame::MultiGameContinueReq1_2, devgame::MultiGameContinueSkillSigC,
+                  devgame::MultiGameMatchingStatusSigC>(frame);
     if (!reads) return false;
     Outbox out;
     {
@@ -403,6 +415,27 @@ bool DevGameServer::HandleVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connec
             ++stats.afterBreakSignals;
         } else if (Is<devgame::GamePillMsg>(frame)) {
             ++stats.gamePillMessages;
+        } else if (Is<devgame::SkillBaseAttackSigC>(frame)) {
+            VersusAttack(*match, self, out);
+        } else if (Is<devgame::SkillActiveSigC>(frame)) {
+            VersusSkill(*match, self, out);
+        } else if (Is<devgame::MultiGameSkillSigC1_3_5>(frame)) {
+            if (toOther) {
+                // The same fields under the same numbers.
+                devgame::MultiGameSkillSigS1_3_5 relay;
+                relay.ParseFromString(BodyOf<devgame::MultiGameSkillSigC1_3_5>(frame)->SerializeAsString());
+                out.Add(other.connection, other.subId, relay);
+                ++stats.skillReportsRelayed;
+            }
+        } else if (Is<devgame::MultiGameSkillUsedSigC>(frame)) {
+            ++stats.skillUsedSignals;
+        } else if (Is<devgame::MultiGameContinueReq1_2>(frame)) {
+            VersusContinue(*match, self, out);
+        } else if (Is<devgame::MultiGameContinueSkillSigC>(frame)) {
+            ++stats.continueSkillSignals;
+        } else if (Is<devgame::MultiGameMatchingStatusSigC>(frame)) {
+            VersusMatchingStatus(*match, self, BodyOf<devgame::MultiGameMatchingStatusSigC>(frame)->matchingstatus(),
+                                 out);
         }
     }
     Send(p, out);

@@ -87,6 +87,10 @@ std::string DevServerUsage() {
            "  --versus-seconds S      the versus match's length (default 180)\n"
            "  --versus-dummy-after S  a lone versus player meets a dummy opponent after S seconds\n"
            "                          (default: it waits for a second player until its time-out)\n"
+           "  --versus-regen-seconds S   versus regeneration lines every S seconds of play (default 15; 0: none)\n"
+           "  --versus-alert-seconds S   the hurry-up warning S seconds before the time-over (default 10; 0: none)\n"
+           "  --versus-rejoin-seconds S  a versus player whose connection drops is held S seconds for its\n"
+           "                             return (default 20; 0: it loses at once)\n"
            "  --help                  this text\n";
 }
 
@@ -104,7 +108,9 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
         }
         static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port", "--master",
                                                      "--state",    "--seconds",   "--content",         "--texts",
-                                                     "--text-version", "--versus-seconds", "--versus-dummy-after"};
+                                                     "--text-version", "--versus-seconds", "--versus-dummy-after",
+                                                     "--versus-regen-seconds", "--versus-alert-seconds",
+                                                     "--versus-rejoin-seconds"};
         if (std::find(kValued.begin(), kValued.end(), arg) == kValued.end()) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -158,6 +164,12 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                 options.versusSeconds = seconds;
             } else if (arg == "--versus-dummy-after") {
                 options.versusDummyAfter = seconds;
+            } else if (arg == "--versus-regen-seconds") {
+                options.versusRegenSeconds = seconds;
+            } else if (arg == "--versus-alert-seconds") {
+                options.versusAlertSeconds = seconds;
+            } else if (arg == "--versus-rejoin-seconds") {
+                options.versusRejoinSeconds = seconds;
             } else {
                 options.seconds = seconds;
             }
@@ -242,6 +254,9 @@ Result<void> DevServer::Start() {
         test::DevGameServerScript script;
         script.newToLessons = options.newToLessons;
         script.versusMatchMilliseconds = static_cast<std::int64_t>(options.versusSeconds * 1000);
+        script.versusRegenMilliseconds = static_cast<std::int64_t>(options.versusRegenSeconds * 1000);
+        script.versusRegenAlertMilliseconds = static_cast<std::int64_t>(options.versusAlertSeconds * 1000);
+        script.versusRejoinMilliseconds = static_cast<std::int64_t>(options.versusRejoinSeconds * 1000);
         if (options.versusDummyAfter) {
             script.matchAfterMilliseconds = static_cast<std::int64_t>(*options.versusDummyAfter * 1000);
         }

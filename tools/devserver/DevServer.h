@@ -47,6 +47,13 @@ struct DevServerOptions {
     // (unset: it waits for a second player, or its time-out).
     double versusSeconds = 180;
     std::optional<double> versusDummyAfter;
+    // --versus-regen-seconds S, --versus-alert-seconds S,
+    // --versus-rejoin-seconds S: regeneration lines every S seconds of play,
+    // the hurry-up warning S seconds before the time-over, a dropped player
+    // held S seconds for its return (each 0: none).
+    double versusRegenSeconds = 15;
+    double versusAlertSeconds = 10;
+    double versusRejoinSeconds = 20;
     bool help = false;
 };
 
