@@ -8,6 +8,7 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
 #include "assets/sound/SoundManager.h"
 #include "board/field/PuxGameLauncher.h"
 #include "board/field/PuxPlayFieldLayout.h"
@@ -228,7 +229,6 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     boardDoors.setUserLocation = [](proto::UserLocationCode code) {
         if (GlobalMyInfo* info = MyInfo()) info->Location().SetValue(code);
     };
-    board->SetDoors(std::move(boardDoors));
 
     // ---- The field's doors ----
     field->SetPlayInfo(playInfo);
@@ -272,9 +272,28 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         engine::Debug::Log(std::string("versus: result ") + ResultName(mine.resulttype()) + ", wins " +
                            std::to_string(mine.winmatchcount()));
     };
-    // The ready sequence, the HUD and the end banners come with their
-    // screens (pending hooks): until then a bare count-down.
+    // ---- Reconnect ----
+    if (BrisaNet* net = BrisaNet::GetInstance()) {
+        doors.goToLobbyScene = &net->GoToLobbyScene;
+        doors.continueMultiGame = &net->ContinueMultiGame;
+    }
+    doors.goToLobby = [] {
+        if (BrisaNet* net = BrisaNet::GetInstance()) net->GoToLobbyScene = false;
+        Global::Inst().Scene().GoToScene(SCENE_TYPE::LobbyScene);
+    };
+    doors.watchDeviceStatus = [login](std::function<void(VersusDeviceStatus)> onStatus) -> engine::Subscription {
+        NetworkRecovery* recovery = login ? login->recovery.get() : nullptr;
+        if (!recovery) return {};
+        return recovery->DeviceStatus.Subscribe([onStatus = std::move(onStatus)](
+                                                    const NetworkRecovery::EDeviceStatus& status) {
+            onStatus(static_cast<VersusDeviceStatus>(static_cast<int>(status)));
+        });
+    };
+    // The ready sequence and the HUD come with their screens (pending
+    // hooks): until then a bare count-down.
     field->SetDoors(std::move(doors));
+    board->gameField = engine::Ref<PuxmGameField>(field);
+    board->SetDoors(std::move(boardDoors));
 
     auto* sceneParts = sceneRoot.AddComponent<VersusSceneParts>();
     sceneParts->owned = std::move(owned);
