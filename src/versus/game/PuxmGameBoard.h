@@ -94,6 +94,9 @@ public:
     // Takes the pills that are not landed (moving, dragged, landing) off
     // the board; a landed pill and the launcher's pill stay.
     void ClearDropCellPill();
+    // The base step; then the pills of a continued board, whose views that
+    // step made as landed, lose their continue mark.
+    void BoardStep() override;
     static constexpr float kLobbyWaitSeconds = 3.0f;
     static constexpr float kContinueAutoBreakSeconds = 0.5f;
 
@@ -106,6 +109,7 @@ private:
     engine::Subscription _endStateListener;
     engine::Subscription _deviceStatusListener;
     bool _lobbyTaskStarted = false;
+    BlockList _continuePills;
 
     void SendReport(const google::protobuf::Message& message);
 

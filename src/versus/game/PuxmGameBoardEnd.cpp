@@ -211,6 +211,13 @@ void PuxmGameBoard::RemoveMapBoard() {
     gameLogic.ListDust().clear();
 }
 
+void PuxmGameBoard::BoardStep() {
+    PuxGameBoard::BoardStep();
+    if (_continuePills.empty() || State() == GameState::WaitMultiContinuePlay) return;
+    for (const BlockPtr& block : _continuePills) block->isContinueGamePillBlock = false;
+    _continuePills.clear();
+}
+
 void PuxmGameBoard::ContinueGameSetting(std::span<const std::uint8_t> body) {
     PuxmGameField* field = Field();
     // Everything is read before anything changes.
@@ -242,10 +249,13 @@ void PuxmGameBoard::ContinueGameSetting(std::span<const std::uint8_t> body) {
 
     if (field) field->MultiGameContinue(*cards, opponentMap);
     PlayInfo().SetGameState(GameState::WaitMultiContinuePlay);
+    // The mark stays until the next step has made the pills' views (as
+    // landed); BoardStep clears it then.
+    _continuePills.clear();
     for (const BlockPtr& block : gameLogic.ListUseBlock()) {
         if (!block || !block->IsPill()) continue;
         block->SetAutoBreakCheckTimer(kContinueAutoBreakSeconds);
-        block->isContinueGamePillBlock = false;
+        _continuePills.push_back(block);
     }
     if (field && field->Doors().continueMultiGame) *field->Doors().continueMultiGame = false;
     SendReport(proto::MultiGameContinueSkillSigC());
