@@ -75,6 +75,8 @@ public:
     // reconnect doors. Unset: no banners and no continue.
     engine::Ref<PuxmGameField> gameField;
     // The end banners and, on None, the reconnect outcome (distinct states).
+    // Registered before the field's state listeners (they come with its
+    // start), so that a state the field sets in turn does not hide this one.
     void ListenGameState();
     // From the start step: Pause while the device is down, Play again after.
     void ListenDeviceStatus();

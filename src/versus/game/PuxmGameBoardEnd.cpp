@@ -17,6 +17,7 @@
 #include "rules/logic/PuxGameLogic.h"
 #include "rules/map/MapInfoParser.h"
 #include "rules/model/PuxGameBlock.h"
+#include "skills/manager/PuxSkillManager.h"
 #include "stage/hud/PuxPanelPlay.h"
 #include "versus/game/PuxmGameBoard.h"
 #include "versus/game/PuxmGameField.h"
@@ -266,7 +267,10 @@ void PuxmGameBoard::ContinueGameSetting(std::span<const std::uint8_t> body) {
     if (!field->IsGameStart()) {
         // Lost before the start sequence: the match starts here.
         field->InitGameStart();
-        if (hud) hud->SetEnemyCondition(LastLines().line);
+        if (hud) {
+            const PuxSkillManager* skills = field->Doors().skills;
+            hud->SetEnemyCondition(skills ? skills->FindLowerMostLine(false, false) : LastLines().line);
+        }
         if (PuxPanelPlay* panel = field->panelPlay.Get()) {
             panel->gameObject().SetActive(true);
             panel->OnGameReady(*field);
