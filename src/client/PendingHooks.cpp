@@ -35,7 +35,6 @@ constexpr Pending kPending[] = {
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
     {"PuxmGameField.showStart", "the versus ready sequence"},
     {"PuxmGameField.initGameWidgets", "the versus heads-up display"},
-    {"PuxmGameField.onEndShown", "the versus end banners"},
     // Stage, effects, tutorials, events, shop.
     {"TutorialManager.loadMultiGameScene", "the versus game scene"},
     {"TutorialManager.loadMultiLobbyScene", "the versus lobby scene"},

@@ -24,7 +24,10 @@
 #include "VersusPlayer.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
 #include "client/scenes/VersusSceneBuilder.h"
+#include "engine/Engine.h"
+#include "session/BrisaNet.h"
 #include "versus/game/PuxmGameBoard.h"
 #include "versus/game/PuxmGameField.h"
 
@@ -149,6 +152,49 @@ TEST_F(VersusMatchRoadTest, TwoHostsAreMatchedPlayToTheEndAndEachMiniMapShowsThe
     EXPECT_EQ(stats.versusEnds, 1);
     EXPECT_GT(stats.broadcastsRelayed, 2);
     EXPECT_EQ(stats.finalSnapshotRounds, 1);
+}
+
+// A connection lost in play whose re-login names no versus game: play pauses
+// while the device is down, then the match is over for this client, which
+// shows the disconnection and opens the lobby three seconds later.
+// The server holds no one whose connection drops: the re-login names no match.
+class VersusLostMatchRoadTest : public DevServerRoadFixture {
+protected:
+    void SetUp() override {
+        LoginRoadFixture::SetUp();
+        serverOptions.versusSeconds = 30;
+        serverOptions.versusRejoinSeconds = 0;
+        server.emplace(serverOptions);
+        ASSERT_TRUE(server->Start());
+    }
+};
+
+TEST_F(VersusLostMatchRoadTest, AMatchTheReloginNoLongerNamesEndsInTheLobbyThreeSecondsLater) {
+    StartHost([](ClientHostOptions& o) { o.versus = true; });
+    ChildHost other({"--settings", serverOptions.settingsFile.string(), "--versus", "--data",
+                     (folder / "other").string(), "--frames", "0", "--quiet"},
+                    folder / "other.out");
+    ASSERT_TRUE(other.Spawned());
+    Global& root = Global::Inst();
+    GlobalPlayInfo* play = root.PlayInfo();
+    ASSERT_NE(play, nullptr);
+    const auto inPlay = [&] {
+        return root.Scene().CurrentMainScene() == SCENE_TYPE::PuxmGameScene && play->gameState.Value() == GameState::Play;
+    };
+    ASSERT_TRUE(RunUntil(inPlay, 400000, 0.05)) << All();
+
+    ASSERT_GE(server->Game()->DropConnections(), 1);
+    ASSERT_TRUE(RunUntil([&] { return play->gameState.Value() == GameState::None; }, 4000, 0.05)) << All();
+    EXPECT_TRUE(BrisaNet::Inst()->GoToLobbyScene);
+    const double lostAt = engine::Engine::Instance().time().time();
+    const int lobbiesBefore = Count("scene LobbyScene");
+    ASSERT_TRUE(RunUntil([&] { return Count("scene LobbyScene") > lobbiesBefore; }, 4000, 0.05)) << All();
+    EXPECT_GE(engine::Engine::Instance().time().time() - lostAt, 3.0 - 0.051);
+    EXPECT_FALSE(BrisaNet::Inst()->GoToLobbyScene);
+    // The lost device paused play until the re-login came.
+    EXPECT_EQ(FirstOutOfOrder({"scene PuxmGameScene", "state Play", "state Pause", "state None", "scene LobbyScene"}),
+              "")
+        << All();
 }
 
 }  // namespace

@@ -353,6 +353,9 @@ public:
     std::int32_t GetItemBonusCoin() const { return _score._itemBonusCoin; }
     std::int32_t GetPillOrTimeCount() const { return _score._pillOrTimeCount; }
     float PlayTime() const { return _playTime; }
+    // The play-time counter runs from game ready until the game ends or it is stopped.
+    bool IsPlayTimeRunning() const { return _playTimeRunning; }
+    void StopPlayTime() { _playTimeRunning = false; }
     std::int32_t GainBrickCoin() const { return _gainBrickCoin; }
     const std::array<std::int32_t, kBoardColorCount>& RemoveVirusCount() const { return _removeVirusCount; }
     std::int32_t RemovePillCount() const { return _removePillCount; }

@@ -10,6 +10,7 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalResources.h"
 #include "assets/resources/ColorResource.h"
+#include "app/scene/GlobalScene.h"
 #include "assets/sound/SoundManager.h"
 #include "board/field/PuxGameLauncher.h"
 #include "board/field/PuxPlayFieldLayout.h"
@@ -259,7 +260,6 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     boardDoors.playVersusSound = [](SOUND_GAME_PUXM key) {
         if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
     };
-    board->SetDoors(std::move(boardDoors));
 
     // ---- The field's doors ----
     field->SetPlayInfo(playInfo);
@@ -312,9 +312,28 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     doors.playGameSound = [](SOUND_GAME_PUX key) {
         if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
     };
-    // The ready sequence, the HUD and the end banners come with their
-    // screens (pending hooks): until then a bare count-down.
+    // ---- Reconnect ----
+    if (BrisaNet* net = BrisaNet::GetInstance()) {
+        doors.goToLobbyScene = &net->GoToLobbyScene;
+        doors.continueMultiGame = &net->ContinueMultiGame;
+    }
+    doors.goToLobby = [] {
+        if (BrisaNet* net = BrisaNet::GetInstance()) net->GoToLobbyScene = false;
+        Global::Inst().Scene().GoToScene(SCENE_TYPE::LobbyScene);
+    };
+    doors.watchDeviceStatus = [login](std::function<void(VersusDeviceStatus)> onStatus) -> engine::Subscription {
+        NetworkRecovery* recovery = login ? login->recovery.get() : nullptr;
+        if (!recovery) return {};
+        return recovery->DeviceStatus.Subscribe([onStatus = std::move(onStatus)](
+                                                    const NetworkRecovery::EDeviceStatus& status) {
+            onStatus(static_cast<VersusDeviceStatus>(static_cast<int>(status)));
+        });
+    };
+    // The ready sequence and the HUD come with their screens (pending
+    // hooks): until then a bare count-down.
     field->SetDoors(std::move(doors));
+    board->gameField = engine::Ref<PuxmGameField>(field);
+    board->SetDoors(std::move(boardDoors));
 
     auto* sceneParts = sceneRoot.AddComponent<VersusSceneParts>();
     sceneParts->owned = std::move(owned);

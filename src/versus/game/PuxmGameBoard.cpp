@@ -28,6 +28,7 @@ void PuxmGameBoard::SendReport(const google::protobuf::Message& message) {
 void PuxmGameBoard::OnStart() {
     PuxGameBoard::OnStart();
     Stage().HideWarning();
+    ListenDeviceStatus();
     if (_doors.setUserLocation) _doors.setUserLocation(proto::MULTI_GAME_PLAY);
 }
 

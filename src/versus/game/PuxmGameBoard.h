@@ -10,13 +10,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "assets/resources/ColorResource.h"
 #include "board/game/PuxGameBoard.h"
+#include "engine/tasks/Lifetime.h"
 #include "rules/records/MultiBoardReports.h"
 
 namespace tavor {
+
+class PuxmGameField;
+enum class VersusDeviceStatus;
 
 class PuxmGameBoard : public PuxGameBoard {
 public:
@@ -44,7 +49,11 @@ public:
 
     PuxmGameBoard();
 
-    void SetDoors(Doors doors) { _doors = std::move(doors); }
+    // The creation step: the doors, then the end-state listener.
+    void SetDoors(Doors doors) {
+        _doors = std::move(doors);
+        ListenGameState();
+    }
     std::string HookOwnerName() const override { return "PuxmGameBoard"; }
 
     void OnStart() override;
@@ -94,7 +103,49 @@ public:
     // colour number. The mini-map's text of the same board reads the same.
     std::string CellText() const;
 
+    // ---- End, disconnect and continue (PuxmGameBoardEnd.cpp) ----
+    // The field the board plays in: its HUD, play panel, mini-map and the
+    // reconnect doors. Unset: no banners and no continue.
+    engine::Ref<PuxmGameField> gameField;
+    // The end banners and, on None, the reconnect outcome (distinct states).
+    // Registered before the field's state listeners (they come with its
+    // start), so that a state the field sets in turn does not hide this one.
+    void ListenGameState();
+    // From the start step: Pause while the device is down, Play again after.
+    void ListenDeviceStatus();
+    void ShowFinish();
+    void ShowTimeOver();
+    void ShowOutGame(const std::string& message);
+    void ShowOutGame(int msFileType, const std::string& label);
+    // The match is lost to the connection: state None, the Disconnected
+    // banner and the lobby 3 s later (once per board).
+    void NetworkError_GoToLobby();
+    // The server's copy of both boards (`MultiGameContinueRes1_2` as it came
+    // off the wire); a reply with an error, an unreadable map or unreadable
+    // cards changes nothing and the match goes to the lobby.
+    void ContinueGameSetting(std::span<const std::uint8_t> body);
+    // Empties every cell and the rules engine's block lists.
+    void RemoveMapBoard();
+    // Takes the pills that are not landed (moving, dragged, landing) off
+    // the board; a landed pill and the launcher's pill stay.
+    void ClearDropCellPill();
+    // The base step; then the pills of a continued board, whose views that
+    // step made as landed, lose their continue mark.
+    void BoardStep() override;
+    static constexpr float kLobbyWaitSeconds = 3.0f;
+    static constexpr float kContinueAutoBreakSeconds = 0.5f;
+
 private:
+    PuxmGameField* Field() const;
+    void OnGameStateForEnd(GameState state);
+    void ReconnectOutcome();
+    void LostMatchToLobby();
+    void OnDeviceStatus(VersusDeviceStatus status);
+    engine::Subscription _endStateListener;
+    engine::Subscription _deviceStatusListener;
+    bool _lobbyTaskStarted = false;
+    BlockList _continuePills;
+
     void SendReport(const google::protobuf::Message& message);
 
     Doors _doors;

@@ -45,9 +45,12 @@ void PuxmGameField::DeclareRequired(RequiredHooks& hooks) const {
         .Need("onMyResult", _doors.onMyResult)
         .Need("showStart", _doors.showStart)
         .Need("initGameWidgets", _doors.initGameWidgets)
-        .Need("onEndShown", _doors.onEndShown)
         .Need("sizeBoard", _doors.sizeBoard)
         .Need("skills", _doors.skills)
+        .Need("goToLobbyScene", _doors.goToLobbyScene)
+        .Need("continueMultiGame", _doors.continueMultiGame)
+        .Need("goToLobby", _doors.goToLobby)
+        .Need("watchDeviceStatus", _doors.watchDeviceStatus)
         .Need("enemyGameBoard", enemyGameBoard.Get())
         .Need("panelPlay", panelPlay.Get());
 }
@@ -267,6 +270,7 @@ void PuxmGameField::AddListener() {
     Listen<proto::MultiGameClientBlockMapMsgS>(
         [](PuxmGameField& f, const proto::MultiGameClientBlockMapMsgS&) { f.OnMultiGameClientBlockMsg(); });
     AddSkillListeners();
+    AddContinueListeners();
 }
 
 void PuxmGameField::RemoveListener() {
@@ -329,9 +333,9 @@ void PuxmGameField::OnGameEndSig_FromServer(const proto::MultiGameEndSigS& msg) 
                  msg.gameendtype());
 }
 
-void PuxmGameField::ShowEndState(GameState state, proto::GameEndType type) {
+// The board shows the end state's banner.
+void PuxmGameField::ShowEndState(GameState state, proto::GameEndType /*type*/) {
     if (GlobalPlayInfo* info = PlayInfo()) info->SetGameState(state);
-    if (_doors.onEndShown) _doors.onEndShown(type);
 }
 
 void PuxmGameField::OnHeldEndState(GameState state) {

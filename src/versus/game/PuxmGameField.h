@@ -17,6 +17,7 @@
 // inside the state change that triggers them.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,14 @@ public:
     bool IsPinging() const;
     bool IsWatchingStart() const;
 
+    // ---- Disconnect and continue (PuxmGameFieldContinue.cpp) ----
+    // The continue reply and the opponent's drop-out, and the state listener
+    // that takes a match lost before play to the lobby.
+    void AddContinueListeners();
+    // The players' cards and the opponent's board of a continued match.
+    void MultiGameContinue(std::span<const proto::MatchingInfo> cards, std::shared_ptr<const MapInfo> opponentMap);
+    void OnMultiGameUserDisconnect(const proto::MultiGameUserDisconnectSigS& msg);
+
 protected:
     void Awake() override { OnCreate(); }
     void Start() override;
@@ -175,6 +184,8 @@ private:
     std::vector<GameServerRequests::SubscriptionId> _listeners;
     // The cells being written (kept so a steady frame reuses its room).
     std::vector<proto::BlockInfo> _cells;
+    void OnReconnectToLobbyState(GameState state);
+    engine::Subscription _reconnectToLobbyDispose;
 };
 
 template <class T, class Handler>

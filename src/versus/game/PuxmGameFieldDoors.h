@@ -13,6 +13,7 @@
 
 #include "Multi.pb.h"
 #include "assets/sound/SoundKeys.h"
+#include "engine/tasks/Lifetime.h"
 #include "rules/map/MapInfo.h"
 
 namespace tavor {
@@ -29,6 +30,9 @@ class PuxmGameHud;
 
 // The kind of popup on top of the stack, as the back key tells them apart.
 enum class VersusTopPopup { None, MessageBox, ErrorBox, Tutorial, Other };
+
+// The network device as network recovery sees it.
+enum class VersusDeviceStatus { None = 0, Available = 1, Unavailable = 2 };
 
 struct PuxmGameFieldDoors {
     // One-way sends and pushes; required.
@@ -76,8 +80,6 @@ struct PuxmGameFieldDoors {
     std::function<void(std::function<void()> onDone)> showStart;
     // In-game widgets at the start (top and bottom areas, finish, result).
     std::function<void()> initGameWidgets;
-    // What the end state shows (banners, result); the board's end direction.
-    std::function<void(proto::GameEndType)> onEndShown;
 
     // ---- Versus play ----
     // The heads-up display and banners; unset: nothing shown.
@@ -91,6 +93,17 @@ struct PuxmGameFieldDoors {
     // Sounds of the versus and the game tables, played once.
     std::function<void(SOUND_GAME_PUXM)> playVersusSound;
     std::function<void(SOUND_GAME_PUX)> playGameSound;
+
+    // ---- Reconnect ----
+    // The realtime facade's reconnect flags (they live for the run); unset:
+    // neither is ever set.
+    bool* goToLobbyScene = nullptr;
+    bool* continueMultiGame = nullptr;
+    // Switches to the lobby scene and clears `goToLobbyScene`; runs after the
+    // versus scene may be gone, so it holds nothing of the scene.
+    std::function<void()> goToLobby;
+    // Watches the network device: the status now, then each change.
+    std::function<engine::Subscription(std::function<void(VersusDeviceStatus)>)> watchDeviceStatus;
 };
 
 }  // namespace tavor

@@ -66,6 +66,7 @@ protected:
         playInfo->SetGameState(GameState::Matching);
     }
     void TearDown() override {
+        endStates.Dispose();
         field = nullptr;
         playInfo.reset();
         engine::Engine::ResetForTests();
@@ -100,9 +101,12 @@ protected:
         d.onMyResult = [this](const proto::MatchingEndInfo& mine, const proto::MatchingEndInfo* theirs, bool win) {
             results.push_back({mine.resulttype(), theirs != nullptr, win});
         };
-        d.onEndShown = [this](proto::GameEndType type) { shownEnds.push_back(type); };
         d.sizeBoard = [this](const MapInfo& map) { sizedFor.push_back(map.width); };
         field->SetDoors(std::move(d));
+        // The end states the board is shown, in order.
+        endStates = playInfo->gameState.SubscribeChanges([this](const GameState& state) {
+            if (playInfo->IsGameEndState()) shownEnds.push_back(state);
+        });
         Frames(1);
     }
 
@@ -139,7 +143,8 @@ protected:
     int closes = 0;
     int storedEndRemoved = 0;
     std::vector<Result> results;
-    std::vector<proto::GameEndType> shownEnds;
+    std::vector<GameState> shownEnds;
+    engine::Subscription endStates;
     std::vector<int> sizedFor;
 };
 
@@ -232,7 +237,7 @@ TEST_P(PuxmGameFieldEndTest, TheEndSignalInPlayGivesItsEndState) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_TRUE(results[0].hadTheirs);
     EXPECT_EQ(results[0].win, c.mine == proto::MULTI_RESULT_WIN);
-    EXPECT_EQ(shownEnds, std::vector<proto::GameEndType>{c.type});
+    EXPECT_EQ(shownEnds, std::vector<GameState>{c.state});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,7 +264,7 @@ TEST_F(PuxmGameFieldTest, AGiveUpDuringTheCountDownIsHeldUntilPlayBegins) {
     Seconds(PuxmGameField::kBareCountDownSeconds + 0.1);
     EXPECT_EQ(State(), GameState::OutEnemy);
     EXPECT_EQ(playInfo->gameEndType.Value(), proto::GAME_END_TYPE_GIVEUP);
-    EXPECT_EQ(shownEnds, std::vector<proto::GameEndType>{proto::GAME_END_TYPE_GIVEUP});
+    EXPECT_EQ(shownEnds, std::vector<GameState>{GameState::OutEnemy});
 }
 
 TEST_F(PuxmGameFieldTest, AnEndEntryNamingNeitherPlayerIsSkipped) {
@@ -283,7 +288,7 @@ TEST_F(PuxmGameFieldTest, AnEndKeptBeforeTheFieldStartsCountsDownWithoutPingAndI
     EXPECT_EQ(playInfo->multiMatchingStatus, 1);
     Seconds(PuxmGameField::kBareCountDownSeconds + 0.1);
     EXPECT_EQ(State(), GameState::TimesUp);
-    EXPECT_EQ(shownEnds, std::vector<proto::GameEndType>{proto::GAME_END_TYPE_TIMEOVER});
+    EXPECT_EQ(shownEnds, std::vector<GameState>{GameState::TimesUp});
 }
 
 proto::BlockInfo Cell(int x, int y, proto::BlockType type, proto::ColorType color) {
