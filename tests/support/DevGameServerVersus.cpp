@@ -264,6 +264,7 @@ void DevGameServer::CheckVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connect
             DropFromVersus(other.connection, out);
         }
         const std::int64_t now = options.clockMilliseconds();
+        if (!match->ended) ExpireVersusHolds(*match, now, out);
         if (match->started && !match->ended) {
             if (now - match->startedAt >= script.versusMatchMilliseconds) {
                 const std::int32_t a = match->sides[0].virusCount;

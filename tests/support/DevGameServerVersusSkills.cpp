@@ -184,14 +184,16 @@ bool DevGameServer::RejoinVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connec
     return false;
 }
 
-void DevGameServer::VersusTimers(VersusMatch& match, std::int64_t now, Outbox& out) {
+void DevGameServer::ExpireVersusHolds(VersusMatch& match, std::int64_t now, Outbox& out) {
     for (int i = 0; i < 2 && !match.ended; ++i) {
         const VersusSide& side = match.sides[i];
         if (side.droppedAt && now - *side.droppedAt >= script.versusRejoinMilliseconds) {
             EndVersus(match, 1 - i, devgame::GAME_END_TYPE_GIVEUP, out);
         }
     }
-    if (match.ended) return;
+}
+
+void DevGameServer::VersusTimers(VersusMatch& match, std::int64_t now, Outbox& out) {
     const std::int64_t played = now - match.startedAt;
     if (script.versusRegenAlertMilliseconds > 0 && !match.alerted &&
         played >= script.versusMatchMilliseconds - script.versusRegenAlertMilliseconds) {
