@@ -270,7 +270,8 @@ void DevGameServer::CheckVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connect
                 const std::int32_t a = match->sides[0].virusCount;
                 const std::int32_t b = match->sides[1].virusCount;
                 EndVersus(*match, a == b ? -1 : (a < b ? 0 : 1), devgame::GAME_END_TYPE_TIMEOVER, out);
-            } else if (VersusTimers(*match, now, out); !match->ended) {
+            } else {
+                VersusTimers(*match, now, out);
                 for (VersusSide& side : match->sides) {
                     if (side.dummy || side.connection == 0) continue;
                     if (now - side.lastSnapshotAt < script.versusSnapshotMilliseconds) continue;
