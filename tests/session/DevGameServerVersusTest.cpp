@@ -1,6 +1,8 @@
 // The development server's versus match, over two real realtime clients on
 // loopback TLS: pairing, the ready handshake, the relay of board reports,
-// the snapshot asks, every kind of end and the final snapshot round.
+// the snapshot asks, every kind of end and the final snapshot round; the
+// attacks, regeneration lines, skills and their ends, the skill reports, and
+// a dropped player's return (the continue) or its loss past its time.
 #include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>
 
