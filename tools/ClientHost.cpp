@@ -162,6 +162,8 @@ std::string ClientHostUsage() {
            "  --versus         once in the lobby, go to the versus lobby, search a match, play it\n"
            "                   where the automatic placer puts the pills, and end the run once the\n"
            "                   match has ended (not with --stage)\n"
+           "  --versus-drop S  with --versus: S seconds of game time after play began, cut the\n"
+           "                   game-server connection once, as a lost network would\n"
            "  --developer-screen  start in the developer start screen (debug builds)\n"
            "  --settings FILE  the settings file to use (a development server's) instead of the\n"
            "                   resource folder's TavorSettings.json; one that is missing, unreadable\n"
@@ -239,6 +241,10 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             o.stage = v;
         } else if (a == "--versus") {
             o.versus = true;
+        } else if (a == "--versus-drop") {
+            double s = 0;
+            if (!value(v) || !ParseSeconds(a, v, s, error)) return std::nullopt;
+            o.versusDropSeconds = s;
         } else if (a == "--developer-screen") {
             if (!HasDeveloperScreen()) {
                 error = "--developer-screen: this build has no developer screen (a debug build has)";
@@ -283,6 +289,10 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
     }
     if (o.versus && o.stage) {
         error = "--versus and --stage: one play per run";
+        return std::nullopt;
+    }
+    if (o.versusDropSeconds && !o.versus) {
+        error = "--versus-drop needs --versus";
         return std::nullopt;
     }
     if (o.versus && !o.login) {
@@ -601,7 +611,10 @@ void ClientHost::StartPlayer(std::optional<TapScript> script) {
         _stagePlayer = object->AddComponent<StagePlayer>();
         _stagePlayer->SetStage(*_options.stage);
     }
-    if (_options.versus) _versusPlayer = object->AddComponent<VersusPlayer>();
+    if (_options.versus) {
+        _versusPlayer = object->AddComponent<VersusPlayer>();
+        if (_options.versusDropSeconds) _versusPlayer->CutAfter(*_options.versusDropSeconds);
+    }
     if (!script) return;
     engine::Debug::Log("taps: following " + script->file);
     _player->Follow(std::move(*script));

@@ -132,6 +132,10 @@ struct ClientHostOptions {
     // server has asked for the end boards; the run fails when it ends before
     // that. Not with --stage. Needs the login.
     bool versus = false;
+    // --versus-drop S: S seconds of game time after play began, the versus
+    // player cuts the game-server connection as a lost network would (once);
+    // the client's network recovery then logs in again. Needs --versus.
+    std::optional<double> versusDropSeconds;
     // --developer-screen: start in the developer start screen, whose start
     // button opens the login scene (a debug build only; elsewhere refused).
     bool developerScreen = false;

@@ -13,6 +13,8 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
+#include "realtime/queue/Communicator.h"
+#include "session/BrisaNet.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "versus/game/PuxmGameBoard.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
@@ -117,7 +119,10 @@ void VersusPlayer::Update() {
             TapStart();
             break;
         case SCENE_TYPE::PuxmGameScene:
-            if (play->gameState.Value() == GameState::Play) PlayPill();
+            if (play->gameState.Value() != GameState::Play) break;
+            if (!_playSince) _playSince = Now();
+            CutWhenDue();
+            PlayPill();
             break;
         default: break;
     }
@@ -150,6 +155,16 @@ void VersusPlayer::TapStart() {
         _tappedStart = true;
         engine::Debug::Log("versus: tapped start");
     }
+}
+
+void VersusPlayer::CutWhenDue() {
+    if (_cut || !_cutAfter || Now() - *_playSince < *_cutAfter) return;
+    BrisaNet* net = BrisaNet::GetInstance();
+    if (!net) return;
+    _cut = true;
+    // The socket's close flows as a dropped connection's does.
+    net->GetConnector().core().communicator().Close();
+    engine::Debug::Log("versus: connection cut");
 }
 
 void VersusPlayer::InjectDue() { _hand.InjectDue(Now()); }

@@ -12,6 +12,11 @@
 // ask, or 15 s (wall clock: the asks wait on the other player's host) after
 // the end.
 //
+// With `CutAfter(S)`, S seconds of game time after play began it cuts the
+// game-server connection once, as a lost network would (the socket closes
+// and its close takes the usual way to the network recovery), and logs
+// "versus: connection cut"; it plays on whenever the game is in Play again.
+//
 // Log lines: "versus: tapped the versus button", "versus: tapped start",
 // "pill <n>: column <c> row <r> rotation <deg>", "versus: no room for pill
 // <n>", "versus: ended <state>", the two lines above; "versus: the versus
@@ -43,6 +48,8 @@ public:
     // The last board and mini-map logged after the end (empty before).
     const std::string& LastBoard() const { return _lastBoard; }
     const std::string& LastMiniMap() const { return _lastMiniMap; }
+    void CutAfter(double seconds) { _cutAfter = seconds; }
+    bool Cut() const { return _cut; }
 
 protected:
     void Start() override;
@@ -56,10 +63,14 @@ private:
     void InjectDue();
     void OnSnapshotAsked();
     void Finish(std::string outcome);
+    void CutWhenDue();
 
     std::optional<double> _lobbySince;
     std::optional<double> _versusLobbySince;
     std::optional<double> _endedAt;
+    std::optional<double> _cutAfter;
+    std::optional<double> _playSince;  // game time play first began
+    bool _cut = false;
     bool _tappedVersus = false;
     bool _tappedStart = false;
     bool _ended = false;

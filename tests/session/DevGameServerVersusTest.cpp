@@ -1,6 +1,8 @@
 // The development server's versus match, over two real realtime clients on
 // loopback TLS: pairing, the ready handshake, the relay of board reports,
-// the snapshot asks, every kind of end and the final snapshot round.
+// the snapshot asks, every kind of end and the final snapshot round; the
+// attacks, regeneration lines, skills and their ends, the skill reports, and
+// a dropped player's return (the continue) or its loss past its time.
 #include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>
 
@@ -1018,8 +1020,20 @@ TEST_F(DevGameServerVersusRejoinTest, APlayerBackInTimeContinuesFromTheBoardsLas
     EXPECT_EQ(stats.versusEnds, 0);
 }
 
-TEST_F(DevGameServerVersusRejoinTest, PastItsTimeTheDroppedPlayerLosesByGiveUp) {
-    StartMatch();
+class DevGameServerVersusHoldTest : public DevGameServerVersusRejoinTest,
+                                    public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DevGameServerVersusHoldTest, PastItsTimeTheDroppedPlayerLosesByGiveUp) {
+    if (GetParam()) {
+        StartMatch();
+    } else {
+        // Dropped in the handshake, before b was ready.
+        a = &LogIn("acc-a");
+        b = &LogIn("acc-b");
+        Matchmake(*a);
+        Matchmake(*b);
+        ASSERT_TRUE(PumpUntil([&] { return Matched(*a) && Matched(*b); }));
+    }
     DropB();
     clockMs += 20000;
     ASSERT_TRUE(PumpUntil([&] {
@@ -1032,6 +1046,8 @@ TEST_F(DevGameServerVersusRejoinTest, PastItsTimeTheDroppedPlayerLosesByGiveUp) 
     EXPECT_EQ(back.loginMode, devgame::GAME_MODE_NONE) << "no game held any more";
     EXPECT_EQ(server.Stats().versusRejoins, 0);
 }
+INSTANTIATE_TEST_SUITE_P(Holds, DevGameServerVersusHoldTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "InPlay" : "InTheHandshake"; });
 
 TEST_F(DevGameServerVersusRejoinTest, APlayerBackDuringTheHandshakeResumesItFromItsStep) {
     a = &LogIn("acc-a");

@@ -231,6 +231,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         const auto request = BodyOf<wire::LoginReq>(frame);
         const auto facts = request ? FromPayloads<devgame::GameLoginReq>(request->payload()) : std::nullopt;
         bool loggedIn = false;
+        bool held = false;
         Outbox out;
         {
             std::lock_guard lock(mutex);
@@ -263,10 +264,12 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
                 *res.add_payload() = LoopbackFramePeer::PayloadFor(login);
                 loggedIn = script.loginError == devgame::NONE;
             }
-            if (script.holdLogins) {
-                heldLogins.push_back(HeldLogin{id, frame, res});
-                return;
-            }
+            held = script.holdLogins;
+            if (held) heldLogins.push_back(HeldLogin{id, frame, res});
+        }
+        if (held) {
+            Send(p, out);
+            return;
         }
         p.Reply(id, frame, res);
         Send(p, out);

@@ -770,8 +770,10 @@ private:
     // up ends by give-up instead.
     bool RejoinVersus(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId,
                       const std::string& accountId, Outbox& out);
-    // The timers of a match in play: holds run out, the warning, the
-    // regeneration and the ends of lasting skills.
+    // A hold whose time is up ends the match by give-up.
+    void ExpireVersusHolds(VersusMatch& match, std::int64_t now, Outbox& out);
+    // The timers of a match in play: the warning, the regeneration and the
+    // ends of lasting skills.
     void VersusTimers(VersusMatch& match, std::int64_t now, Outbox& out);
     void VersusRegen(VersusMatch& match, Outbox& out);
     // The side's main character's versus skill rows at its rank (in key

@@ -264,12 +264,14 @@ void DevGameServer::CheckVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connect
             DropFromVersus(other.connection, out);
         }
         const std::int64_t now = options.clockMilliseconds();
+        if (!match->ended) ExpireVersusHolds(*match, now, out);
         if (match->started && !match->ended) {
             if (now - match->startedAt >= script.versusMatchMilliseconds) {
                 const std::int32_t a = match->sides[0].virusCount;
                 const std::int32_t b = match->sides[1].virusCount;
                 EndVersus(*match, a == b ? -1 : (a < b ? 0 : 1), devgame::GAME_END_TYPE_TIMEOVER, out);
-            } else if (VersusTimers(*match, now, out); !match->ended) {
+            } else {
+                VersusTimers(*match, now, out);
                 for (VersusSide& side : match->sides) {
                     if (side.dummy || side.connection == 0) continue;
                     if (now - side.lastSnapshotAt < script.versusSnapshotMilliseconds) continue;

@@ -154,17 +154,18 @@ void DevGameServer::DropFromVersus(LoopbackFramePeer::ConnectionId id, Outbox& o
 
 bool DevGameServer::RejoinVersus(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId,
                                  const std::string& accountId, Outbox& out) {
+    if (script.versusRejoinMilliseconds <= 0) return false;
     const std::int64_t now = options.clockMilliseconds();
     for (auto& [number, match] : versusMatches) {
         if (match.ended) continue;
         for (int i = 0; i < 2; ++i) {
             VersusSide& side = match.sides[i];
             if (side.dummy || side.accountId != accountId || side.connection == id) continue;
-            // A connection the server has not yet seen end is ended now.
+            // The account's new login supersedes its connection in the
+            // match, which a lost network may have left open on this side.
             if (side.connection != 0) {
-                if (!p.Transport().IsClosed(side.connection)) continue;
+                if (!p.Transport().IsClosed(side.connection)) p.Transport().Cut(side.connection);
                 DropFromVersus(side.connection, out);
-                if (match.ended) return false;
             }
             if (!side.droppedAt) continue;
             if (now - *side.droppedAt >= script.versusRejoinMilliseconds) {
@@ -183,14 +184,16 @@ bool DevGameServer::RejoinVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connec
     return false;
 }
 
-void DevGameServer::VersusTimers(VersusMatch& match, std::int64_t now, Outbox& out) {
+void DevGameServer::ExpireVersusHolds(VersusMatch& match, std::int64_t now, Outbox& out) {
     for (int i = 0; i < 2 && !match.ended; ++i) {
         const VersusSide& side = match.sides[i];
         if (side.droppedAt && now - *side.droppedAt >= script.versusRejoinMilliseconds) {
             EndVersus(match, 1 - i, devgame::GAME_END_TYPE_GIVEUP, out);
         }
     }
-    if (match.ended) return;
+}
+
+void DevGameServer::VersusTimers(VersusMatch& match, std::int64_t now, Outbox& out) {
     const std::int64_t played = now - match.startedAt;
     if (script.versusRegenAlertMilliseconds > 0 && !match.alerted &&
         played >= script.versusMatchMilliseconds - script.versusRegenAlertMilliseconds) {

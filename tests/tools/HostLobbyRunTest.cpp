@@ -140,5 +140,22 @@ TEST(HostLobbyRunOptionsTest, AStageIsAStageIdAndNeedsTheLogin) {
     }
 }
 
+TEST(HostLobbyRunOptionsTest, AVersusDropIsSecondsAndNeedsTheVersus) {
+    std::string error;
+    auto o = ParseClientHostOptions({"--versus", "--versus-drop", "4.5"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->versusDropSeconds, 4.5);
+    EXPECT_FALSE(ParseClientHostOptions({"--versus"}, error)->versusDropSeconds);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{"--versus", "--versus-drop"}, "--versus-drop needs a value"},
+        {{"--versus", "--versus-drop", "0"}, "--versus-drop 0 is not above 0"},
+        {{"--versus-drop", "3"}, "--versus-drop needs --versus"},
+    };
+    for (const auto& [args, expected] : bad) {
+        EXPECT_FALSE(ParseClientHostOptions(args, error)) << ::testing::PrintToString(args);
+        EXPECT_EQ(error, expected);
+    }
+}
+
 }  // namespace
 }  // namespace tavor

@@ -42,6 +42,24 @@ wait $!
 # The client host: its summary line and status; FAKE_HOST=lobby, short.
 FAKE_HOST = r"""#!/usr/bin/env bash
 if [[ "$1" == "--help" ]]; then echo "fake host help"; exit 0; fi
+# A versus host: its arguments and a log of the match (FAKE_RESUME=no: after
+# a cut it never waits to resume).
+if [[ " $* " == *" --versus "* ]]; then
+  args=("$@"); data=""
+  for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
+  echo "$@" >"$FAKE_DIR/host-args-$(basename "$data")"
+  mkdir -p "$data"
+  {
+    echo "scene PuxmGameScene"; echo "state CountDown"; echo "state Play"
+    if [[ " $* " == *" --versus-drop "* ]]; then
+      echo "versus: connection cut"
+      if [[ "${FAKE_RESUME:-yes}" == yes ]]; then echo "state WaitMultiContinuePlay"; echo "state Play"; fi
+    fi
+    echo "versus: ended Finish"
+  } >"$data/tavor.log"
+  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
+  exit 0
+fi
 echo "$@" >"$FAKE_DIR/host-args"
 case "${FAKE_HOST:-lobby}" in
   lobby) echo "tavor: ran 90 frames; data in tavor-data; lobby reached at 1.250 s of game time; stage 1-1-0: cleared, 2 stars, score 4210 after 7 pills" ;;
@@ -148,6 +166,9 @@ class RunScript(unittest.TestCase):
             (["--state", "200 "], "--state 200 : not a service state"),
             (["--state", ""], "--state needs a value"),
             (["--state"], "--state needs a value"),
+            (["--versus-drop", "5"], "--versus-drop needs --versus"),
+            (["--versus", "--versus-drop", "0"], "--versus-drop 0: not a whole number of seconds from 1 to 3600"),
+            (["--versus", "--versus-drop"], "--versus-drop needs a value"),
         ]
         for args, says in cases:
             with self.subTest(args):
@@ -158,6 +179,21 @@ class RunScript(unittest.TestCase):
         self.assertEqual(run.returncode, 2)
         self.assertIn("TAVOR_JOBS=many: not a whole number of jobs from 1", run.stderr)
         self.assertEqual(self.cmake_calls(), [])
+
+    def test_a_versus_drop_cuts_the_second_host_and_needs_its_resume_in_the_log(self):
+        cases = [
+            ("resumed", {}, 0, "host b: cut, waited to resume, played on and ended"),
+            ("never resumed", {"FAKE_RESUME": "no"}, 1, 'host b: no "state WaitMultiContinuePlay" after the cut'),
+        ]
+        for name, env, status, says in cases:
+            with self.subTest(name):
+                run = self.run_script(["--no-build", "--versus", "--versus-drop", "5"], **env)
+                self.assertEqual(run.returncode, status, run.stdout + run.stderr)
+                self.assertIn(says, run.stdout)
+                first = (self.dir / "host-args-versus-a").read_text().split()
+                second = (self.dir / "host-args-versus-b").read_text().split()
+                self.assertNotIn("--versus-drop", first)
+                self.assertEqual(second[second.index("--versus-drop") + 1], "5")
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])
