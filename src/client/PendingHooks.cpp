@@ -34,7 +34,7 @@ constexpr Pending kPending[] = {
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
     {"PuxmGameField.showStart", "the versus ready sequence"},
-    {"PuxmGameField.initGameWidgets", "the versus heads-up display"},
+    {"PuxmGameBottomArea.activeSkill", "the versus board's main skill"},
     {"PuxmGameField.onEndShown", "the versus end banners"},
     // Stage, effects, tutorials, events, shop.
     {"TutorialManager.loadMultiGameScene", "the versus game scene"},

@@ -15,6 +15,7 @@
 #include "board/game/PuxGameCombo.h"
 #include "client/ClientLogin.h"
 #include "client/scenes/GameSceneLinks.h"
+#include "client/scenes/VersusHudParts.h"
 #include "client/scenes/VersusMiniMapParts.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Debug.h"
@@ -35,6 +36,7 @@
 #include "versus/game/PuxmGameBoard.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
 #include "versus/game/PuxmGameField.h"
+#include "versus/game/PuxmGameLauncher.h"
 #include "versus/game/PuxmPanelPlay.h"
 
 namespace tavor {
@@ -157,7 +159,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     parts.board = board;
     field->gameBoard = engine::Ref<PuxGameBoard>(board);
     engine::GameObject* launcherObj = SceneChild("Launcher", *canvas);
-    auto* launcher = launcherObj->AddComponent<PuxGameLauncher>();
+    auto* launcher = launcherObj->AddComponent<PuxmGameLauncher>();
     board->launcher = engine::Ref<PuxGameLauncher>(launcher);
     auto* combo = SceneChild("Combo", *canvas)->AddComponent<PuxGameCombo>();
     combo->Bind(playInfo, &parts.sound);
@@ -180,8 +182,40 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     field->objGameEndDimmed = dimmed;
     field->characterCamera = SceneChild("CharacterCamera", sceneRoot);
 
+    // ---- The heads-up display (the skill button's action and the own
+    // board's new lines come with the board's skill code) ----
+    VersusHudLinks hudLinks;
+    hudLinks.canvas = canvas;
+    hudLinks.field = field;
+    hudLinks.miniMap = miniMap;
+    hudLinks.board = &parts;
+    hudLinks.launcher = launcher;
+    hudLinks.root = &root;
+    hudLinks.playInfo = playInfo;
+    hudLinks.playSound = [](SOUND_GAME_PUXM key) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
+    };
+    hudLinks.playSoundKey = [](const std::string& key, SOUND_DATA_TYPE type) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, SOUND_PLAY_TYPE::Once);
+    };
+    hudLinks.onTutorial = [] {
+        const TutorialManager* manager = LiveTutorialManager();
+        return manager && manager->OnTutorial();
+    };
+    hudLinks.myCostume = [](proto::CharacterCode code) {
+        const GlobalMyInfo* info = MyInfo();
+        const auto* character = info ? info->GetCharacterInfo(code) : nullptr;
+        return character ? character->data.charactercostumetype() : proto::COSTUME_TYPE_NONE;
+    };
+    hudLinks.leagueGrade = [] {
+        const GlobalMyInfo* info = MyInfo();
+        return info ? info->leagueGrade.Value() : 0;
+    };
+    const VersusHud versusHud = BuildVersusHud(hudLinks);
+
     // ---- Skills ----
     PuxSkillManagerServices skillServices;
+    skillServices.versusWidgets = versusHud.skillWidgets;
     skillServices.playInfo = playInfo;
     skillServices.master = &root.Master();
     skillServices.player = MyInfo();
@@ -272,8 +306,10 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         engine::Debug::Log(std::string("versus: result ") + ResultName(mine.resulttype()) + ", wins " +
                            std::to_string(mine.winmatchcount()));
     };
-    // The ready sequence, the HUD and the end banners come with their
-    // screens (pending hooks): until then a bare count-down.
+    doors.hud = versusHud.hud;
+    doors.initGameWidgets = [hud = versusHud.hud] { hud->InitGameWidgets(); };
+    // The ready sequence and the end banners come with their screens
+    // (pending hooks): until then a bare count-down.
     field->SetDoors(std::move(doors));
 
     auto* sceneParts = sceneRoot.AddComponent<VersusSceneParts>();
