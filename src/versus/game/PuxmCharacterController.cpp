@@ -20,14 +20,9 @@ PuxmCharacterController::CharacterState PuxmCharacterController::ToCharacterStat
     return CharacterState::NONE;
 }
 
-PuxmCharacterController::Action& PuxmCharacterController::DoneAfterAction(CharacterState state) {
+PuxmCharacterController::Action* PuxmCharacterController::DoneAfterAction(CharacterState state) {
     const auto index = static_cast<std::size_t>(state);
-    static Action none;
-    if (index >= _doneAfterAction.size()) {
-        none = {};
-        return none;
-    }
-    return _doneAfterAction[index];
+    return index < _doneAfterAction.size() ? &_doneAfterAction[index] : nullptr;
 }
 
 void PuxmCharacterController::Init(std::int32_t characterCode, bool isMainCharacter) {
@@ -43,7 +38,7 @@ void PuxmCharacterController::Init(std::int32_t characterCode, bool isMainCharac
 void PuxmCharacterController::SetState(CharacterState state, Action after) {
     _prevState = _state;
     _state = state;
-    DoneAfterAction(state) = std::move(after);
+    if (Action* slot = DoneAfterAction(state)) *slot = std::move(after);
 }
 
 void PuxmCharacterController::ForceSetState(CharacterState state, Action after) {
@@ -67,10 +62,9 @@ void PuxmCharacterController::Update() {
     engine::Animator* animator = _animator.Get();
     if (!animator) return;
     if (_playingState != CharacterState::NONE && (IsDoneAnimation() || forceSetState)) {
-        Action& after = DoneAfterAction(_playingState);
-        if (after) {
-            const Action run = std::move(after);
-            after = {};
+        if (Action* after = DoneAfterAction(_playingState); after && *after) {
+            const Action run = std::move(*after);
+            *after = {};
             run();
         }
     }

@@ -52,7 +52,8 @@ protected:
     void Update() override;
 
 private:
-    Action& DoneAfterAction(CharacterState state);
+    // The action slot of a state; none for MAX and values outside.
+    Action* DoneAfterAction(CharacterState state);
     void Fire(CharacterState state);
 
     std::array<Action, static_cast<std::size_t>(CharacterState::MAX)> _doneAfterAction{};

@@ -73,7 +73,7 @@ void PuxmGameEnemyCondition::WarningOff() {
 
 engine::Vector3 PuxmGameEnemyCondition::LinePosition(std::int32_t line) const {
     const engine::RectTransform* board = _services.boardRect.Get();
-    const engine::RectTransform* own = const_cast<PuxmGameEnemyCondition*>(this)->RectTransform();
+    const auto* own = GetComponent<engine::RectTransform>();
     const float x = own ? own->anchoredPosition.x : transform().localPosition.x;
     if (!board) return {x, 0.0f, 0.0f};
     constexpr float cell = PuxPlayFieldLayout::kCell;
