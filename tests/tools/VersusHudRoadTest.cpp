@@ -2,11 +2,15 @@
 // server: one host matched with the server's sparring opponent plays to the
 // end while the test watches the scene the builder made. The top area shows
 // the opponent's cut nickname and grouped points, my gauge follows my
-// attack points, the skill button takes my main character, the
+// attack points and, once full, sends the attack request to the server,
+// the skill button takes my main character, the
 // enemy-condition marker stands at the mini-map's lowest line, and the
 // scene passes the seam check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "LoginRoadFixture.h"
@@ -14,6 +18,8 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "assets/text/NumberExtensions.h"
+#include "support/DevGameServer.h"
+#include "support/FrameMessages.h"
 #include "client/ClientAssembly.h"
 #include "client/scenes/VersusSceneBuilder.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
@@ -29,11 +35,21 @@ class VersusHudRoadTest : public DevServerRoadFixture {
 protected:
     void SetUp() override {
         LoginRoadFixture::SetUp();
-        serverOptions.versusSeconds = 20;
+        serverOptions.versusSeconds = 12;
         serverOptions.versusDummyAfter = 1;
         server.emplace(serverOptions);
         ASSERT_TRUE(server->Start());
+        test::DevGameServerScript script = server->Game()->Script();
+        script.answerFirst = [attacks = attacks](test::LoopbackFramePeer&, test::LoopbackFramePeer::ConnectionId,
+                                                 const Skarn::Network::InternalPacket& frame) {
+            if (test::frames::Is<test::devgame::SkillBaseAttackSigC>(frame)) ++*attacks;
+            return false;
+        };
+        server->Game()->SetScript(std::move(script));
     }
+
+    // The attack requests the server heard (on its thread).
+    std::shared_ptr<std::atomic<int>> attacks = std::make_shared<std::atomic<int>>(0);
 };
 
 template <class T>
@@ -55,6 +71,9 @@ TEST_F(VersusHudRoadTest, TheHudFollowsAMatchAgainstTheSparringOpponent) {
     int markerMismatches = 0;
     int markerReports = 0;
     bool skillIcon = false;
+    std::int32_t mostPoints = 0;
+    std::int32_t fullAt = 0;
+    int attacksBeforeFull = 0;
     const auto watch = [&] {
         GlobalPlayInfo* info = Global::Inst().PlayInfo();
         PuxmGameTopArea* top = InScene<PuxmGameTopArea>();
@@ -63,6 +82,9 @@ TEST_F(VersusHudRoadTest, TheHudFollowsAMatchAgainstTheSparringOpponent) {
         nick = top->enemyNick->text;
         points = top->enemyPoint->text;
         const UserData& mine = info->User[0];
+        mostPoints = std::max(mostPoints, mine.attackPoint.Value());
+        fullAt = mine.maxAttackPoint.Value();
+        if (mostPoints < fullAt) attacksBeforeFull = std::max(attacksBeforeFull, attacks->load());
         const float max = static_cast<float>(mine.maxAttackPoint.Value());
         const float ratio = max > 0.0f ? static_cast<float>(mine.attackPoint.Value()) / max : 0.0f;
         const float shown = top->attackGauge[0]->attackGaugeImg->fillAmount();
@@ -92,6 +114,11 @@ TEST_F(VersusHudRoadTest, TheHudFollowsAMatchAgainstTheSparringOpponent) {
     EXPECT_GT(markerReports, 0);
     EXPECT_EQ(markerMismatches, 0);
     EXPECT_TRUE(skillIcon);
+    // My breaks fill my gauge; once full, the attack request goes out.
+    ASSERT_GT(fullAt, 0);
+    ASSERT_GE(mostPoints, fullAt) << All();
+    EXPECT_EQ(attacksBeforeFull, 0);
+    EXPECT_GT(attacks->load(), 0);
     EXPECT_EQ(server->Game()->Stats().versusDummyMatches, 1);
     EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
 }
