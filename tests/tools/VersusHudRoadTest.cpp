@@ -16,6 +16,7 @@
 #include "LoginRoadFixture.h"
 #include "VersusPlayer.h"
 #include "app/play/GlobalPlayInfo.h"
+#include "app/master/GlobalMaster.h"
 #include "app/root/Global.h"
 #include "assets/text/NumberExtensions.h"
 #include "support/DevGameServer.h"
@@ -71,6 +72,8 @@ TEST_F(VersusHudRoadTest, TheHudFollowsAMatchAgainstTheSparringOpponent) {
     int markerMismatches = 0;
     int markerReports = 0;
     bool skillIcon = false;
+    bool fullEffectSeen = false;
+    std::int32_t lines[2] = {0, 0};
     std::int32_t mostPoints = 0;
     std::int32_t fullAt = 0;
     int attacksBeforeFull = 0;
@@ -89,6 +92,8 @@ TEST_F(VersusHudRoadTest, TheHudFollowsAMatchAgainstTheSparringOpponent) {
         const float ratio = max > 0.0f ? static_cast<float>(mine.attackPoint.Value()) / max : 0.0f;
         const float shown = top->attackGauge[0]->attackGaugeImg->fillAmount();
         if (shown != (ratio > 1.0f ? 0.0f : ratio)) ++gaugeMismatches;
+        fullEffectSeen = fullEffectSeen || (ratio > 1.0f && top->attackGauge[0]->IsFullEffectShown());
+        for (int side = 0; side < 2; ++side) lines[side] = top->attackGauge[static_cast<std::size_t>(side)]->AttackLine();
         if (PuxmGameCharacterSkill* skill = InScene<PuxmGameCharacterSkill>())
             skillIcon = skillIcon || skill->objIcon->activeSelf();
         PuxmGameEnemyCondition* marker = InScene<PuxmGameEnemyCondition>();
@@ -119,6 +124,15 @@ TEST_F(VersusHudRoadTest, TheHudFollowsAMatchAgainstTheSparringOpponent) {
     ASSERT_GE(mostPoints, fullAt) << All();
     EXPECT_EQ(attacksBeforeFull, 0);
     EXPECT_GT(attacks->load(), 0);
+    EXPECT_TRUE(fullEffectSeen);
+    // Each gauge has its main character's attack lines from the master data.
+    const GlobalPlayInfo* info = Global::Inst().PlayInfo();
+    for (int side = 0; side < 2; ++side) {
+        const auto code = info->User[static_cast<std::size_t>(side)].characterInfo[0].characterCode.Value();
+        const auto* stat = Global::Inst().Master().GetMultiStatData(code);
+        ASSERT_NE(stat, nullptr) << side;
+        EXPECT_EQ(lines[side], stat->multiattackline()) << side;
+    }
     EXPECT_EQ(server->Game()->Stats().versusDummyMatches, 1);
     EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
 }
