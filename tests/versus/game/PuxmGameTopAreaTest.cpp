@@ -24,6 +24,12 @@ protected:
         services.hud = hud;
         top->SetServices(services);
         for (int side = 0; side < 2; ++side) top->attackGauge[static_cast<std::size_t>(side)] = Gauge(*obj, side);
+        for (int side = 0; side < 2; ++side) {
+            auto* effect = Object("Defence", &obj->transform())->AddComponent<engine::Animation>();
+            effect->playAutomatically = false;
+            effect->SetClip({"defence", 0.6, false});
+            top->defenseEffect[static_cast<std::size_t>(side)] = effect;
+        }
         top->enemyNick = Object("Nick", &obj->transform())->AddComponent<engine::Text>();
         top->enemyPoint = Object("Point", &obj->transform())->AddComponent<engine::Text>();
         obj->SetActive(true);
@@ -143,6 +149,18 @@ TEST_F(TopAreaTest, GaugeLockPlaysItsStartThenItsEndState) {
     GaugeOf(0).AttackGagueLock(false);
     EXPECT_TRUE(lock->gameObject().activeSelf());
     EXPECT_EQ(lock->currentStateName(), PuxmGameAttackGauge::kGaugeLockEnd);
+}
+
+TEST_F(TopAreaTest, DefenceEffectPlaysOnTheNamedSideOnly) {
+    engine::Animation& mine = *top->defenseEffect[0].Get();
+    engine::Animation& theirs = *top->defenseEffect[1].Get();
+    EXPECT_FALSE(mine.gameObject().activeSelf());
+    EXPECT_FALSE(theirs.gameObject().activeSelf());
+    top->ShowDefenseEffect(MULTI_PLAYER_TYPE::ENEMY);
+    EXPECT_TRUE(theirs.gameObject().activeSelf());
+    EXPECT_TRUE(theirs.isPlaying());
+    EXPECT_FALSE(mine.gameObject().activeSelf());
+    EXPECT_EQ(SoundCount(SOUND_GAME_PUXM::Active_Defence), 1);
 }
 
 TEST_F(TopAreaTest, OpponentNameIsCutAfterEightCharactersAndPointsAreGrouped) {
