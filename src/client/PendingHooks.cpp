@@ -34,7 +34,6 @@ constexpr Pending kPending[] = {
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
     {"PuxmGameField.showStart", "the versus ready sequence"},
-    {"PuxmGameField.initGameWidgets", "the versus heads-up display"},
     // Stage, effects, tutorials, events, shop.
     {"TutorialManager.loadMultiGameScene", "the versus game scene"},
     {"TutorialManager.loadMultiLobbyScene", "the versus lobby scene"},

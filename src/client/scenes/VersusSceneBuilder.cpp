@@ -18,6 +18,7 @@
 #include "board/game/PuxGameCombo.h"
 #include "client/ClientLogin.h"
 #include "client/scenes/GameSceneLinks.h"
+#include "client/scenes/VersusHudParts.h"
 #include "client/scenes/VersusMiniMapParts.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Debug.h"
@@ -39,6 +40,7 @@
 #include "versus/game/PuxmGameBoard.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
 #include "versus/game/PuxmGameField.h"
+#include "versus/game/PuxmGameLauncher.h"
 #include "versus/game/PuxmPanelPlay.h"
 
 namespace tavor {
@@ -161,7 +163,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     parts.board = board;
     field->gameBoard = engine::Ref<PuxGameBoard>(board);
     engine::GameObject* launcherObj = SceneChild("Launcher", *canvas);
-    auto* launcher = launcherObj->AddComponent<PuxGameLauncher>();
+    auto* launcher = launcherObj->AddComponent<PuxmGameLauncher>();
     board->launcher = engine::Ref<PuxGameLauncher>(launcher);
     auto* combo = SceneChild("Combo", *canvas)->AddComponent<PuxGameCombo>();
     combo->Bind(playInfo, &parts.sound);
@@ -184,8 +186,49 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     field->objGameEndDimmed = dimmed;
     field->characterCamera = SceneChild("CharacterCamera", sceneRoot);
 
+    // ---- The heads-up display (the skill button's action and the own
+    // board's new lines come with the board's skill code) ----
+    VersusHudLinks hudLinks;
+    hudLinks.canvas = canvas;
+    hudLinks.field = field;
+    hudLinks.miniMap = miniMap;
+    hudLinks.board = &parts;
+    hudLinks.launcher = launcher;
+    hudLinks.root = &root;
+    hudLinks.playInfo = playInfo;
+    hudLinks.playSound = [](SOUND_GAME_PUXM key) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
+    };
+    hudLinks.playSoundKey = [](const std::string& key, SOUND_DATA_TYPE type) {
+        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, SOUND_PLAY_TYPE::Once);
+    };
+    hudLinks.onTutorial = [] {
+        const TutorialManager* manager = LiveTutorialManager();
+        return manager && manager->OnTutorial();
+    };
+    hudLinks.myCostume = [](proto::CharacterCode code) {
+        const GlobalMyInfo* info = MyInfo();
+        const auto* character = info ? info->GetCharacterInfo(code) : nullptr;
+        return character ? character->data.charactercostumetype() : proto::COSTUME_TYPE_NONE;
+    };
+    hudLinks.leagueGrade = [] {
+        const GlobalMyInfo* info = MyInfo();
+        return info ? info->leagueGrade.Value() : 0;
+    };
+    engine::Ref<PuxmGameBoard> boardRef(board);
+    hudLinks.activeSkill = [boardRef] {
+        if (PuxmGameBoard* b = boardRef.Get()) b->ActiveSkill(0);
+    };
+    const VersusHud versusHud = BuildVersusHud(hudLinks);
+    if (versusHud.skillWidgets) {
+        versusHud.skillWidgets->ownBoardNewLines = [boardRef](const proto::GameNewLineSig& lines) {
+            if (PuxmGameBoard* b = boardRef.Get()) b->OnGameNewLineSig(lines, false);
+        };
+    }
+
     // ---- Skills ----
     PuxSkillManagerServices skillServices;
+    skillServices.versusWidgets = versusHud.skillWidgets;
     skillServices.playInfo = playInfo;
     skillServices.master = &root.Master();
     skillServices.player = MyInfo();
@@ -329,8 +372,10 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
             onStatus(static_cast<VersusDeviceStatus>(static_cast<int>(status)));
         });
     };
-    // The ready sequence and the HUD come with their screens (pending
-    // hooks): until then a bare count-down.
+    doors.hud = versusHud.hud;
+    doors.initGameWidgets = [hud = versusHud.hud] { hud->InitGameWidgets(); };
+    // The ready sequence comes with its screen (a pending hook): until then
+    // a bare count-down.
     field->SetDoors(std::move(doors));
     board->gameField = engine::Ref<PuxmGameField>(field);
     board->SetDoors(std::move(boardDoors));

@@ -127,6 +127,7 @@ void PuxmGameField::InitBoard() {
     if (PuxmGameBoard* board = puxmGameBoard()) {
         board->OnGameReady(map);
         board->HideAllPieces();
+        if (_doors.hud) _doors.hud->EnemyConditionInit();
     }
     if (mini && map) {
         mini->OnGameReady(map);
@@ -188,6 +189,10 @@ void PuxmGameField::OnGameStart() {
         if (PuxPanelPlay* panel = self->panelPlay.Get()) {
             panel->gameObject().SetActive(true);
             panel->OnGameReady(*self);
+        }
+        if (PuxmGameHud* hud = self->_doors.hud) {
+            if (PuxSkillManager* skills = self->_doors.skills) hud->SetEnemyCondition(skills->FindLowerMostLine(false, false));
+            hud->RegenInfoInit();
         }
         info.SetGameState(GameState::Play);
         // The opponent's held pushes, in arrival order.
