@@ -126,6 +126,25 @@ protected:
         }
         return "";
     }
+    // Frames that each advance by the wall time they took, for a run beside
+    // another host that keeps the wall clock: both clients' game time then
+    // runs alike, as on two phones. At most `seconds` of wall time.
+    bool RunOnTheClock(const std::function<bool()>& done, int seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        auto last = start;
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds)) {
+            if (done()) return true;
+            platform::Http().WaitForActivity(std::chrono::milliseconds(2));
+            if (BrisaNet* net = BrisaNet::GetInstance()) {
+                net->GetConnector().core().communicator().WaitForSocketEvents(std::chrono::milliseconds(2));
+            }
+            const auto now = std::chrono::steady_clock::now();
+            const double took = std::chrono::duration<double>(now - last).count();
+            last = now;
+            host->RunFrame(std::max(took, 0.001));
+        }
+        return done();
+    }
     // Frames of `frameSeconds` game time (0: `frameLength`), each after
     // waiting (bounded) for the network, until `done`; false after
     // `maxFrames` frames (0: `frameBound`) or at the wall-clock bound.

@@ -114,14 +114,16 @@ TEST_F(VersusMatchRoadTest, TwoHostsAreMatchedPlayToTheEndAndEachMiniMapShowsThe
     StartHost([](ClientHostOptions& o) { o.versus = true; });
     const fs::path otherData = folder / "other";
     const fs::path otherOut = folder / "other.out";
+    // Both on the wall clock: the shots of an attack land on both clients
+    // at the same moment, so each board's reports follow the lines.
     ChildHost other({"--settings", serverOptions.settingsFile.string(), "--versus", "--data", otherData.string(),
-                     "--frames", "0", "--quiet"},
+                     "--frames", "0", "--realtime", "--quiet"},
                     otherOut);
     ASSERT_TRUE(other.Spawned());
 
     VersusPlayer* me = host->Versus();
     ASSERT_NE(me, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return me->Done(); }, 400000, 0.05)) << All();
+    ASSERT_TRUE(RunOnTheClock([&] { return me->Done(); }, 90)) << All();
     const int otherStatus = other.Wait(60);
     const std::string otherLog = ReadText(otherData / "tavor.log");
     ASSERT_EQ(otherStatus, 0) << ReadText(otherOut) << otherLog;

@@ -170,15 +170,6 @@ void PuxmGameField::OnNewLineSig_FromServer(const proto::MultiGameNewLineSigS& m
         if (msg.isregendefense()) return;
         isDefense = true;
     }
-    // The opponent's board reports the lines' push once its own shot has
-    // landed, and those reports can overtake this client's shot: the
-    // mini-map takes the lines now, so that the reports always come after.
-    if (receiver == 1 && !isDefense) {
-        if (PuxmGameBoardMiniMap* mini = enemyGameBoard.Get()) {
-            google::protobuf::RepeatedPtrField<proto::BlockInfo> field(msg.newlines());
-            mini->OnGameNewLineSig(field, false);
-        }
-    }
     const float wait = ShotDelay(receiver, 0, false);
     if (_doors.effects) {
         const engine::Sprite sprite = _doors.hud ? _doors.hud->AttackLineSprite(Side(attacker)) : engine::Sprite{};
@@ -212,6 +203,12 @@ void PuxmGameField::LinesLanded(int receiver, std::vector<proto::BlockInfo> cell
             for (proto::BlockInfo& cell : cells) *sig.add_newlines() = std::move(cell);
             board->OnGameNewLineSig(sig, false);
         }
+    } else if (PuxmGameBoardMiniMap* mini = enemyGameBoard.Get()) {
+        // The opponent's board takes them at the same moment of its own
+        // clock; its reports of the push follow.
+        google::protobuf::RepeatedPtrField<proto::BlockInfo> field;
+        for (proto::BlockInfo& cell : cells) *field.Add() = std::move(cell);
+        mini->OnGameNewLineSig(field, false);
     }
     const MULTI_PLAYER_TYPE side = Side(receiver);
     if (_doors.hud) _doors.hud->ShakeBoard(side);

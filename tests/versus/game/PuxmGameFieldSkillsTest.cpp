@@ -179,15 +179,12 @@ TEST_F(PuxmGameFieldSkillsTest, AnAttackZeroesTheAttackerAtOnceAndItsLinesLandAf
     EXPECT_EQ(playInfo->User[0].attackPoint.Value(), 0);
     EXPECT_TRUE(Called("SetCharacterState PLAYER 5 effect"));
     EXPECT_EQ(field->ShotsInFlight(), 1);
-    // The mini-map takes the lines at once (the opponent's own reports of
-    // them may come before this shot lands); the hit waits for the landing:
-    // the opponent's attack delay (0.25 s) and the flight (0.35 s).
-    EXPECT_EQ(MiniRow(5), "VVVVVVVV");
+    // The opponent's attack delay (0.25 s) and the flight (0.35 s).
     Seconds(0.55);
-    EXPECT_FALSE(Called("ShakeBoard ENEMY"));
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_EQ(MiniRow(5), "........");
     Seconds(0.1);
     EXPECT_EQ(field->ShotsInFlight(), 0);
+    EXPECT_EQ(MiniRow(5), "VVVVVVVV");
     EXPECT_TRUE(Called("ShakeBoard ENEMY"));
     EXPECT_TRUE(Called("SetCharacterState ENEMY 3 effect"));
     EXPECT_EQ(sounds, (std::vector<std::string>{"SOUND_GAME_PUXM.Attack_Hit1", "SOUND_GAME_PUXM.Add_BlockLine3"}));
