@@ -33,9 +33,9 @@ constexpr Pending kPending[] = {
     {"SystemManager.webviewCanGoBack", "the in-app web view"},
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
-    {"PuxmGameField.showStart", "the versus ready sequence"},
     {"PuxmGameField.initGameWidgets", "the versus heads-up display"},
     {"PuxmGameField.onEndShown", "the versus end banners"},
+    {"PuxmGameFinish.showResult", "the versus result screen"},
     // Stage, effects, tutorials, events, shop.
     {"TutorialManager.loadMultiGameScene", "the versus game scene"},
     {"TutorialManager.loadMultiLobbyScene", "the versus lobby scene"},

@@ -15,6 +15,7 @@
 #include "board/game/PuxGameCombo.h"
 #include "client/ClientLogin.h"
 #include "client/scenes/GameSceneLinks.h"
+#include "client/scenes/VersusBannerParts.h"
 #include "client/scenes/VersusMiniMapParts.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Debug.h"
@@ -115,6 +116,8 @@ struct VersusSceneParts::Owned : BoardRects {
     engine::Ref<PuxmGameField> field;
     engine::Ref<PuxmGameBoard> board;
     engine::Ref<PuxmGameBoardMiniMap> miniMap;
+    VersusBanners banners;
+    std::unique_ptr<VersusBannerHud> bannerHud;
 };
 
 VersusSceneParts::VersusSceneParts() = default;
@@ -272,8 +275,20 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         engine::Debug::Log(std::string("versus: result ") + ResultName(mine.resulttype()) + ", wins " +
                            std::to_string(mine.winmatchcount()));
     };
-    // The ready sequence, the HUD and the end banners come with their
-    // screens (pending hooks): until then a bare count-down.
+    // ---- Banners: the ready sequence, cut-ins, hurry-up, end banners, pause ----
+    parts.banners = BuildVersusBanners(
+        *canvas, LiveVersusBannerDoors(playInfo, [partsPtr](std::function<void(int)> onLeft) {
+            partsPtr->stageLink.LeaveRoom(
+                [onLeft = std::move(onLeft)](LiveStageLink::LeaveRoomResult r) { onLeft(static_cast<int>(r)); });
+        }));
+    parts.bannerHud = std::make_unique<VersusBannerHud>(parts.banners);
+    doors.showStart = [partsPtr, alive = engine::Ref<PuxmGameField>(field)](std::function<void()> onDone) {
+        if (PuxmGameField* f = alive.Get()) partsPtr->banners.ShowStart(*f, std::move(onDone));
+    };
+    if (!doors.hud) doors.hud = parts.bannerHud.get();
+    if (!doors.skills) doors.skills = skills;
+    // The HUD's other widgets and the end direction come with their screens
+    // (pending hooks).
     field->SetDoors(std::move(doors));
 
     auto* sceneParts = sceneRoot.AddComponent<VersusSceneParts>();

@@ -5,9 +5,10 @@
 // manager, the play panel (`PuxmPanelPlay`) and the opponent's mini-map
 // (`PuxmGameBoardMiniMap`). The field's doors are filled from the root,
 // the game-server facade, the popup stack, the tutorial manager and the
-// sound manager; the widgets of later screens (the ready sequence, the HUD,
-// banners, the result screen) keep their defaults: a bare count-down, and
-// the end logged.
+// sound manager. The banners (VersusBannerParts: the ready sequence and its
+// cut-ins, hurry-up, end banners, pause panel) run the field's start and are
+// its HUD door's banner calls; the rest of the HUD and the result screen
+// keep their defaults (nothing shown, the end logged).
 //
 // Main thread only: the builder runs inside the engine's scene load. What
 // the builder makes that is no component lives on the scene root's
