@@ -5,6 +5,7 @@
 
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/GlobalIndicator.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/logging/CLog.h"
 #include "skills/manager/PuxSkillManager.h"
@@ -59,6 +60,7 @@ void PuxmGameReady::ShowStart(std::function<void()> callBack) {
             field->Doors().indicator->Hide();
         SetActive(goObj, true);
         if (_doors.playSound) _doors.playSound(SOUND_GAME_PUXM::Count_Go);
+        engine::Debug::Log("versus ready: go");
     }
     StopTask(_coWaitStart);
     _coWaitStart = StartTask(WaitStart(std::move(callBack)));
@@ -106,6 +108,7 @@ engine::Task PuxmGameReady::WaitStart(std::function<void()> callBack) {
     if (callBack) callBack();
     PuxmGameField* field = _gameField.Get();
     GlobalPlayInfo* info = field ? field->PlayInfo() : nullptr;
+    std::size_t shownCutIns = 0;
     if (!OnTutorial()) {
         SetActive(goObj, false);
         std::vector<proto::CharacterCode> cutIns;
@@ -119,6 +122,7 @@ engine::Task PuxmGameReady::WaitStart(std::function<void()> callBack) {
                 field->OnGameEndSig_FromServer(end);
             }
         }
+        shownCutIns = cutIns.size();
         if (!cutIns.empty()) {
             co_await engine::WaitForSeconds(kCutInLeadSeconds);
             for (proto::CharacterCode code : cutIns) {
@@ -129,6 +133,7 @@ engine::Task PuxmGameReady::WaitStart(std::function<void()> callBack) {
     }
     field = _gameField.Get();
     if (PuxmGameBoard* board = field ? field->puxmGameBoard() : nullptr) board->SetAllowedSpawnOfPill();
+    engine::Debug::Log("versus ready: pills may spawn after " + std::to_string(shownCutIns) + " cut-ins");
     auto tutorialOver = engine::WaitWhile([this] { return OnTutorial(); });
     co_await tutorialOver;
     if (_doors.reportIngamePlaying) _doors.reportIngamePlaying();
