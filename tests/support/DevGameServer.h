@@ -246,6 +246,9 @@ struct DevGameServerScript {
     std::int64_t versusMatchMilliseconds = 180000;
     std::string versusMapKey = "3-1-0";  // resources/stages/versus-1.map
     std::int32_t versusWinCoins = 100;
+    // The start assistant skills every player's match card lists (the
+    // dummy's too), in order.
+    std::vector<devgame::MultiSkillInfo> versusStartSubSkills;
     // The store's diamond packs the verification credits, by product id, and
     // the error of every verification and confirmation (NONE: each is
     // answered as above).
