@@ -14,9 +14,12 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "client/ClientAssembly.h"
+#include "client/scenes/VersusBannerParts.h"
 #include "client/scenes/VersusSceneBuilder.h"
 #include "engine/Engine.h"
 #include "versus/game/PuxmGameBoard.h"
+#include "versus/game/PuxmGameReady.h"
+#include "versus/game/PuxmStillCut.h"
 
 namespace tavor {
 namespace {
@@ -63,6 +66,15 @@ TEST_F(VersusStartRoadTest, TheGoBannerThenPlayThenTheCutInsThenThePills) {
     ASSERT_NE(parts, nullptr);
     ASSERT_NE(parts->Board(), nullptr);
     EXPECT_TRUE(parts->Board()->allowedSpawnOfPill);
+    // The cut-in shows (its picture comes with the downloaded content) and
+    // the "go" banner is gone.
+    const VersusBanners& banners = parts->Banners();
+    ASSERT_NE(banners.stillCutController.Get(), nullptr);
+    PuxmStillCutSub* cut = banners.stillCutController->subStillCut.Get();
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->objStill->activeSelf());
+    EXPECT_TRUE(cut->imgStillCut->gameObject().activeSelf());
+    EXPECT_FALSE(banners.ready->goObj->activeSelf());
     EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
 }
 

@@ -130,6 +130,7 @@ VersusSceneParts* VersusSceneParts::Current() { return g_current; }
 PuxmGameField* VersusSceneParts::Field() const { return owned->field.Get(); }
 PuxmGameBoard* VersusSceneParts::Board() const { return owned->board.Get(); }
 PuxmGameBoardMiniMap* VersusSceneParts::MiniMap() const { return owned->miniMap.Get(); }
+const VersusBanners& VersusSceneParts::Banners() const { return owned->banners; }
 
 engine::Vector2 VersusSceneParts::CellCentre(float column, float row) const {
     return owned->CellCentre(column, row);

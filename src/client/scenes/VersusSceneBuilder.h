@@ -25,6 +25,7 @@ struct ClientLogin;
 class PuxmGameBoard;
 class PuxmGameBoardMiniMap;
 class PuxmGameField;
+struct VersusBanners;
 
 class VersusSceneParts final : public engine::Component {
 public:
@@ -36,6 +37,8 @@ public:
     PuxmGameField* Field() const;
     PuxmGameBoard* Board() const;
     PuxmGameBoardMiniMap* MiniMap() const;
+    // The ready sequence, still cuts, hurry-up, end banners and pause panel.
+    const VersusBanners& Banners() const;
     // The canvas point of a cell's centre of my board.
     engine::Vector2 CellCentre(float column, float row) const;
     // The canvas point where the launcher's pill waits.
