@@ -3,9 +3,13 @@
 // versus scene's ready sequence shows the "go" banner, begins play 1 s
 // later, registers the player's start assistant skills, shows the cut-ins
 // (the player's target-1 assistant and the target-3 one both players list,
-// once) and only then lets the pills spawn.
+// once) and only then lets the pills spawn. The cut-in's picture is the
+// sample content's, downloaded from a content server at the login.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,9 +21,11 @@
 #include "client/scenes/VersusBannerParts.h"
 #include "client/scenes/VersusSceneBuilder.h"
 #include "engine/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "versus/game/PuxmGameBoard.h"
 #include "versus/game/PuxmGameReady.h"
 #include "versus/game/PuxmStillCut.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace tavor {
 namespace {
@@ -47,7 +53,21 @@ TEST_F(VersusStartRoadTest, TheGoBannerThenPlayThenTheCutInsThenThePills) {
     script.versusStartSubSkills = {StartSkill(test::devgame::CHARACTER_CODE_SUB_01, 1),
                                    StartSkill(test::devgame::CHARACTER_CODE_SUB_02, 3)};
     server->Game()->SetScript(script);
-    StartHost([](ClientHostOptions& o) { o.versus = true; });
+    test::LoopbackHttpServer content;
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::recursive_directory_iterator(TAVOR_SAMPLE_CONTENT_DIR)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        test::ScriptedReply reply;
+        reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        content.Route("GET", "/" + entry.path().lexically_relative(TAVOR_SAMPLE_CONTENT_DIR).generic_string(), reply);
+    }
+    StartHost([&](ClientHostOptions& o) {
+        o.versus = true;
+        o.contentUrl = content.BaseUrl();
+        o.contentVersion = 1;
+        o.bundles = {"sprite.asset.resource"};
+    });
 
     ASSERT_TRUE(RunUntil([&] { return Logged("versus ready: go"); }, 4000)) << All();
     const double goAt = engine::Engine::Instance().time().time();
@@ -74,6 +94,13 @@ TEST_F(VersusStartRoadTest, TheGoBannerThenPlayThenTheCutInsThenThePills) {
     ASSERT_NE(cut, nullptr);
     EXPECT_TRUE(cut->objStill->activeSelf());
     EXPECT_TRUE(cut->imgStillCut->gameObject().activeSelf());
+    EXPECT_TRUE(Logged("content: 1 bundles downloaded and verified")) << All();
+    // The last cut-in's picture at its native size.
+    EXPECT_EQ(cut->imgStillCut->sprite.name(), "assistants/Sub02_StillCut");
+    auto* rect = cut->imgStillCut->GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->sizeDelta.x, 320.0f);
+    EXPECT_EQ(rect->sizeDelta.y, 480.0f);
     EXPECT_FALSE(banners.ready->goObj->activeSelf());
     EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
 }
