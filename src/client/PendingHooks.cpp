@@ -33,7 +33,7 @@ constexpr Pending kPending[] = {
     {"SystemManager.webviewCanGoBack", "the in-app web view"},
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
-    {"PuxmGameField.showStart", "the versus ready sequence"},
+    {"PuxmGameFinish.showResult", "the versus result screen"},
     // Stage, effects, tutorials, events, shop.
     {"TutorialManager.loadMultiGameScene", "the versus game scene"},
     {"TutorialManager.loadMultiLobbyScene", "the versus lobby scene"},

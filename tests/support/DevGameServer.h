@@ -273,6 +273,9 @@ struct DevGameServerScript {
     std::int64_t versusRegenAlertMilliseconds = 0;
     std::int64_t versusRejoinMilliseconds = 0;
     std::uint32_t versusSeed = 1;
+    // The start assistant skills every player's match card lists (the
+    // dummy's too), in order.
+    std::vector<devgame::MultiSkillInfo> versusStartSubSkills;
     // The store's diamond packs the verification credits, by product id, and
     // the error of every verification and confirmation (NONE: each is
     // answered as above).

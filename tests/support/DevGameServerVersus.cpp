@@ -88,6 +88,7 @@ devgame::MatchingInfo DevGameServer::CardOf(const VersusSide& side) {
     card.set_maxsp(kGaugeMax);
     card.set_currentap(0);
     card.set_currentsp(0);
+    for (const devgame::MultiSkillInfo& skill : script.versusStartSubSkills) *card.add_multiskillinfo() = skill;
     if (side.dummy) {
         card.set_nickname("Sparring Doctor");
         card.set_mmrpoints(kStartMmr);

@@ -129,11 +129,14 @@ TEST_F(VersusMatchRoadTest, TwoHostsAreMatchedPlayToTheEndAndEachMiniMapShowsThe
     ASSERT_EQ(otherStatus, 0) << ReadText(otherOut) << otherLog;
 
     // The road, in order, on this side; the other side's log has it too.
+    // The ready sequence: the "go" banner, play, then the pills (no cut-ins).
     EXPECT_EQ(FirstOutOfOrder({"versus: tapped the versus button", "versus: tapped start", "scene PuxmGameScene",
-                               "state CountDown", "state Play", "versus: ended"}),
+                               "state CountDown", "versus ready: go", "state Play",
+                               "versus ready: pills may spawn after 0 cut-ins", "versus: ended"}),
               "")
         << All();
-    for (const char* line : {"scene PuxmGameScene", "state CountDown", "state Play", "versus: ended"}) {
+    for (const char* line : {"scene PuxmGameScene", "state CountDown", "versus ready: go", "state Play",
+                             "versus ready: pills may spawn", "versus: ended"}) {
         EXPECT_NE(otherLog.find(line), std::string::npos) << line << "\n" << otherLog;
     }
     EXPECT_NE(me->Outcome(), "no match");

@@ -120,6 +120,7 @@ PuxmGameTopArea* BuildTopArea(engine::GameObject& canvas, const VersusHudLinks& 
     PuxmGameTopArea::Services services;
     services.hud = hud;
     services.master = links.root ? &links.root->Master() : nullptr;
+    services.pause = links.pause;
     top->SetServices(std::move(services));
     top->pauseButton = Rect("PauseButton", *obj, {310.0f, 40.0f})->AddComponent<engine::Button>();
     for (int side = 0; side < 2; ++side) {

@@ -155,6 +155,8 @@ struct VersusHudLinks {
     std::function<std::int32_t()> leagueGrade;
     // The main skill of my versus board; the skill button's press.
     std::function<void()> activeSkill;
+    // The pause button's press; unset: the button does nothing.
+    std::function<void()> pause;
 };
 
 struct VersusHud {

@@ -19,6 +19,7 @@
 #include "client/ClientLogin.h"
 #include "client/scenes/GameSceneLinks.h"
 #include "client/scenes/VersusHudParts.h"
+#include "client/scenes/VersusBannerParts.h"
 #include "client/scenes/VersusMiniMapParts.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Debug.h"
@@ -39,8 +40,12 @@
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "versus/game/PuxmGameBoard.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
+#include "versus/game/PuxmGameCharacterModel.h"
 #include "versus/game/PuxmGameField.h"
 #include "versus/game/PuxmGameLauncher.h"
+#include "versus/game/PuxmGameOutcome.h"
+#include "versus/game/PuxmGamePause.h"
+#include "versus/game/PuxmGameTopArea.h"
 #include "versus/game/PuxmPanelPlay.h"
 
 namespace tavor {
@@ -121,6 +126,8 @@ struct VersusSceneParts::Owned : BoardRects {
     engine::Ref<PuxmGameField> field;
     engine::Ref<PuxmGameBoard> board;
     engine::Ref<PuxmGameBoardMiniMap> miniMap;
+    VersusBanners banners;
+    std::unique_ptr<VersusBannerHud> bannerHud;
 };
 
 VersusSceneParts::VersusSceneParts() = default;
@@ -133,6 +140,7 @@ VersusSceneParts* VersusSceneParts::Current() { return g_current; }
 PuxmGameField* VersusSceneParts::Field() const { return owned->field.Get(); }
 PuxmGameBoard* VersusSceneParts::Board() const { return owned->board.Get(); }
 PuxmGameBoardMiniMap* VersusSceneParts::MiniMap() const { return owned->miniMap.Get(); }
+const VersusBanners& VersusSceneParts::Banners() const { return owned->banners; }
 
 engine::Vector2 VersusSceneParts::CellCentre(float column, float row) const {
     return owned->CellCentre(column, row);
@@ -218,6 +226,10 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     engine::Ref<PuxmGameBoard> boardRef(board);
     hudLinks.activeSkill = [boardRef] {
         if (PuxmGameBoard* b = boardRef.Get()) b->ActiveSkill(0);
+    };
+    VersusSceneParts::Owned* const ownedParts = &parts;
+    hudLinks.pause = [ownedParts] {
+        if (PuxmGamePause* pause = ownedParts->banners.pause.Get()) pause->Pause();
     };
     const VersusHud versusHud = BuildVersusHud(hudLinks);
     if (versusHud.skillWidgets) {
@@ -374,8 +386,25 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     };
     doors.hud = versusHud.hud;
     doors.initGameWidgets = [hud = versusHud.hud] { hud->InitGameWidgets(); };
-    // The ready sequence comes with its screen (a pending hook): until then
-    // a bare count-down.
+    // ---- Banners: the ready sequence, cut-ins, hurry-up, end banners, pause ----
+    parts.banners = BuildVersusBanners(
+        *canvas, LiveVersusBannerDoors(playInfo, [partsPtr](std::function<void(int)> onLeft) {
+            partsPtr->stageLink.LeaveRoom(
+                [onLeft = std::move(onLeft)](LiveStageLink::LeaveRoomResult r) { onLeft(static_cast<int>(r)); });
+        }));
+    parts.bannerHud = std::make_unique<VersusBannerHud>(parts.banners);
+    doors.showStart = [partsPtr, alive = engine::Ref<PuxmGameField>(field)](std::function<void()> onDone) {
+        if (PuxmGameField* f = alive.Get()) partsPtr->banners.ShowStart(*f, std::move(onDone));
+    };
+    versusHud.hud->banners = parts.bannerHud.get();
+    // The outcome poses the top area's two characters.
+    if (PuxmGameOutcome* outcome = parts.banners.outcome.Get()) {
+        PuxmGameTopArea* top = versusHud.widgets.topArea.Get();
+        if (PuxmGameCharacterModel* model = top ? top->characterModel.Get() : nullptr) {
+            outcome->playerController = model->playerController;
+            outcome->enemyController = model->enemyController;
+        }
+    }
     field->SetDoors(std::move(doors));
     board->gameField = engine::Ref<PuxmGameField>(field);
     board->SetDoors(std::move(boardDoors));

@@ -5,9 +5,10 @@
 // manager, the play panel (`PuxmPanelPlay`) and the opponent's mini-map
 // (`PuxmGameBoardMiniMap`). The field's doors are filled from the root,
 // the game-server facade, the popup stack, the tutorial manager and the
-// sound manager; the widgets of later screens (the ready sequence, the HUD,
-// banners, the result screen) keep their defaults: a bare count-down, and
-// the end logged.
+// sound manager. The banners (VersusBannerParts: the ready sequence and its
+// cut-ins, hurry-up, end banners, pause panel) run the field's start and are
+// its HUD door's banner calls; the rest of the HUD and the result screen
+// keep their defaults (nothing shown, the end logged).
 //
 // Main thread only: the builder runs inside the engine's scene load. What
 // the builder makes that is no component lives on the scene root's
@@ -24,6 +25,7 @@ struct ClientLogin;
 class PuxmGameBoard;
 class PuxmGameBoardMiniMap;
 class PuxmGameField;
+struct VersusBanners;
 
 class VersusSceneParts final : public engine::Component {
 public:
@@ -35,6 +37,8 @@ public:
     PuxmGameField* Field() const;
     PuxmGameBoard* Board() const;
     PuxmGameBoardMiniMap* MiniMap() const;
+    // The ready sequence, still cuts, hurry-up, end banners and pause panel.
+    const VersusBanners& Banners() const;
     // The canvas point of a cell's centre of my board.
     engine::Vector2 CellCentre(float column, float row) const;
     // The canvas point where the launcher's pill waits.

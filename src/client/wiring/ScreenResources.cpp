@@ -11,6 +11,7 @@
 #include "app/root/GlobalResources.h"
 #include "assets/bundle/BuiltInAssets.h"
 #include "assets/resources/ColorResource.h"
+#include "assets/resources/SpriteAssetResourceComponent.h"
 #include "assets/resources/ThreeDModelResources.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -502,6 +503,8 @@ void RegisterStageBackgrounds(engine::Resources& resources) {
 void RegisterScreenResourceTemplates(engine::Resources& resources) {
     RegisterStageBackgrounds(resources);
     RegisterSpriteResource(resources);
+    // The assistants' pictures the sprite store loads from its bundle.
+    RegisterSpriteAssetResourceComponent();
     RegisterColorResource(resources);
     if (!resources.HasTemplate(GlobalResources::ThreeDModelResourcesPath)) {
         RegisterComponentTemplate<ThreeDModelResources>(resources, GlobalResources::ThreeDModelResourcesPath, {});

@@ -1,0 +1,131 @@
+#include "versus/game/PuxmGameFinish.h"
+
+#include "app/play/GlobalPlayInfo.h"
+#include "assets/text/Localization.h"
+#include "engine/Engine.h"
+#include "foundation/logging/CLog.h"
+#include "versus/game/PuxmGameBoardMiniMap.h"
+#include "versus/game/PuxmGameField.h"
+#include "versus/game/PuxmGameOutcome.h"
+
+namespace tavor {
+
+namespace {
+
+template <class C>
+void SetActive(const engine::Ref<C>& ref, bool active) {
+    if (C* c = ref.Get()) c->gameObject().SetActive(active);
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& ref, bool active) {
+    if (engine::GameObject* o = ref.Get()) o->SetActive(active);
+}
+
+bool IsWin(proto::ResultType type) {
+    return type == proto::MULTI_RESULT_KO_WIN || type == proto::MULTI_RESULT_WIN;
+}
+
+}  // namespace
+
+void PuxmGameFinish::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("playSound", _doors.playSound)
+        .Need("playLobbySound", _doors.playLobbySound)
+        .Need("showResult", _doors.showResult)
+        .Need("gameOutcome", gameOutcome.Get());
+}
+
+bool PuxmGameFinish::IsRunningSequence() const {
+    const engine::TaskRunner& tasks = engine::Engine::Instance().tasks();
+    return tasks.IsRunning(_coSequence) || tasks.IsRunning(_coOutCome);
+}
+
+void PuxmGameFinish::OnStart(PuxmGameField& gameField) {
+    _gameField = engine::Ref<PuxmGameField>(&gameField);
+    Init();
+}
+
+void PuxmGameFinish::Init() {
+    StopTask(_coSequence);
+    StopTask(_coOutCome);
+    gameObject().SetActive(false);
+    SetActive(finishAnimator, false);
+    SetActive(timesUpAnimator, false);
+    SetActive(goOutGame, false);
+    SetActive(gameOutcome, false);
+}
+
+void PuxmGameFinish::ShowWidget() { gameObject().SetActive(true); }
+
+void PuxmGameFinish::ShowFinish() {
+    ShowWidget();
+    SetActive(timesUpAnimator, false);
+    SetActive(finishAnimator, true);
+    SetActive(goOutGame, false);
+    if (PuxmGameField* field = _gameField.Get()) {
+        if (PuxmGameBoardMiniMap* mini = field->enemyGameBoard.Get()) SetActive(mini->animPinch, false);
+        StartEndSequence();
+    }
+    if (_doors.playSound) _doors.playSound(SOUND_GAME_PUXM::Play_Finish);
+}
+
+void PuxmGameFinish::ShowTimesUp() {
+    ShowWidget();
+    SetActive(finishAnimator, false);
+    SetActive(timesUpAnimator, true);
+    SetActive(goOutGame, false);
+    StartEndSequence();
+}
+
+void PuxmGameFinish::ShowOutGame(const std::string& message) {
+    ShowWidget();
+    if (_doors.playLobbySound) _doors.playLobbySound(SOUND_MAIN_PUXM::Matching_TimeOut);
+    SetActive(goOutGame, true);
+    if (engine::Text* text = textOutGame.Get()) text->text = Localization::ConvertToRichText(message, text->fontSize);
+    SetActive(finishAnimator, false);
+    SetActive(timesUpAnimator, false);
+    const PuxmGameField* field = _gameField.Get();
+    const GlobalPlayInfo* info = field ? field->PlayInfo() : nullptr;
+    if (info && info->gameState.Value() != GameState::None) StartEndSequence();
+}
+
+void PuxmGameFinish::StartEndSequence() {
+    if (!_gameField.Get()) {
+        CLog::WRN("versus finish: no field; the end sequence does not run");
+        return;
+    }
+    ShowWidget();
+    StopTask(_coSequence);
+    _coSequence = StartTask(EndSequence());
+}
+
+engine::Task PuxmGameFinish::EndSequence() {
+    PuxmGameField* field = _gameField.Get();
+    if (!field) co_return;
+    if (PuxmGameBoardMiniMap* mini = field->enemyGameBoard.Get()) mini->SetCondition(false);
+    const GlobalPlayInfo* info = field->PlayInfo();
+    const GameState state = info ? info->gameState.Value() : GameState::None;
+    const bool outGame = state == GameState::OutEnemy || state == GameState::NetworkError_Lose;
+    co_await engine::WaitForSeconds(outGame ? kOutGameSeconds : kBannerSeconds);
+    SetActive(goOutGame, false);
+    co_await engine::WaitForSeconds(kBeforeOutcomeSeconds);
+    ShowOutCome();
+}
+
+void PuxmGameFinish::ShowOutCome() {
+    StopTask(_coOutCome);
+    _coOutCome = StartTask(OutCome());
+}
+
+engine::Task PuxmGameFinish::OutCome() {
+    co_await engine::WaitForSeconds(kOutcomeLeadSeconds);
+    PuxmGameField* field = _gameField.Get();
+    const GlobalPlayInfo* info = field ? field->PlayInfo() : nullptr;
+    if (PuxmGameOutcome* outcome = gameOutcome.Get(); outcome && field) outcome->SetOutCome(*field);
+    const bool win = info && IsWin(info->User[0].multiResultData.resulttype());
+    if (_doors.playSound) _doors.playSound(win ? SOUND_GAME_PUXM::GameResult_Win : SOUND_GAME_PUXM::GameResult_Lose);
+    co_await engine::WaitForSeconds(kOutcomeSeconds);
+    SetActive(gameOutcome, false);
+    if (_doors.showResult) _doors.showResult();
+}
+
+}  // namespace tavor
