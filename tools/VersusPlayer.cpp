@@ -18,6 +18,8 @@
 #include "tutorial/engine/TutorialManager.h"
 #include "versus/game/PuxmGameBoard.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
+#include "versus/game/PuxmGameBottomArea.h"
+#include "versus/game/PuxmGameFinish.h"
 #include "versus/game/VersusCellText.h"
 #include "world/lobby/LobbyBottomMenu.h"
 
@@ -98,7 +100,10 @@ void VersusPlayer::Update() {
     InjectDue();
     const SCENE_TYPE scene = root->Scene().CurrentMainScene();
     if (_ended) {
-        if (WallNow() - *_endedAt >= kAfterEndWallSeconds) Finish(_outcome);
+        const auto* finish = engine::FindObjectOfType<PuxmGameFinish>();
+        const bool sequenceOver = !finish || !finish->IsRunningSequence();
+        if ((_asksAfterEnd >= kAsksAfterEnd && sequenceOver) || WallNow() - *_endedAt >= kAfterEndWallSeconds)
+            Finish(_outcome);
         return;
     }
     if (scene == SCENE_TYPE::PuxmGameScene && IsEndState(play->gameState.Value())) {
@@ -122,6 +127,7 @@ void VersusPlayer::Update() {
             if (play->gameState.Value() != GameState::Play) break;
             if (!_playSince) _playSince = Now();
             CutWhenDue();
+            TapSkillWhenReady();
             PlayPill();
             break;
         default: break;
@@ -167,6 +173,14 @@ void VersusPlayer::CutWhenDue() {
     engine::Debug::Log("versus: connection cut");
 }
 
+void VersusPlayer::TapSkillWhenReady() {
+    auto* bottom = engine::FindObjectOfType<PuxmGameBottomArea>();
+    PuxmGameCharacterSkill* skill = bottom ? bottom->mainGameSkill.Get() : nullptr;
+    engine::Button* button = skill ? skill->btnSkill.Get() : nullptr;
+    if (!button || !button->interactable || !button->gameObject().activeInHierarchy()) return;
+    if (button->Click()) engine::Debug::Log("versus: tapped the skill button");
+}
+
 void VersusPlayer::InjectDue() { _hand.InjectDue(Now()); }
 
 void VersusPlayer::PlayPill() {
@@ -186,7 +200,7 @@ void VersusPlayer::OnSnapshotAsked() {
     _lastMiniMap = OneLine(MiniMapCellText(*parts->MiniMap()));
     engine::Debug::Log("versus: board " + _lastBoard);
     engine::Debug::Log("versus: mini-map " + _lastMiniMap);
-    if (++_asksAfterEnd >= kAsksAfterEnd) Finish(_outcome);
+    ++_asksAfterEnd;
 }
 
 }  // namespace tavor

@@ -2,15 +2,16 @@
 // The host's versus player (--versus): once the lobby takes taps it taps the
 // lobby's versus button, in the versus lobby it taps start (the search),
 // and in the versus game, in Play, it lets go of each launcher pill where the
-// automatic placer chooses, through the board's touch input (PillGesture.h).
+// automatic placer chooses, through the board's touch input (PillGesture.h);
+// whenever the skill button takes taps it taps it.
 //
 // Once the match has ended it answers nothing more; each time the game
 // server then asks for the board it logs my board and the opponent's
 // mini-map as the server's earlier reports drew it, one line each:
 // "versus: board <rows>" and "versus: mini-map <rows>" (VersusCellText,
 // rows from the top joined by '/'). `Done()` holds after the second such
-// ask, or 15 s (wall clock: the asks wait on the other player's host) after
-// the end.
+// ask once the end sequence has reached the result screen, or 15 s (wall
+// clock: the asks wait on the other player's host) after the end.
 //
 // With `CutAfter(S)`, S seconds of game time after play began it cuts the
 // game-server connection once, as a lost network would (the socket closes
@@ -18,6 +19,7 @@
 // "versus: connection cut"; it plays on whenever the game is in Play again.
 //
 // Log lines: "versus: tapped the versus button", "versus: tapped start",
+// "versus: tapped the skill button",
 // "pill <n>: column <c> row <r> rotation <deg>", "versus: no room for pill
 // <n>", "versus: ended <state>", the two lines above; "versus: the versus
 // lobby did not come in time" (10 s of game time) and "versus: no match in
@@ -59,6 +61,7 @@ protected:
 private:
     void TapVersusButton();
     void TapStart();
+    void TapSkillWhenReady();
     void PlayPill();
     void InjectDue();
     void OnSnapshotAsked();

@@ -358,11 +358,11 @@ TEST_F(DevGameServerVersusTest, ReportsAreRelayedNamingTheSenderAndBreaksCarryTh
         EXPECT_EQ(breaks[0].userno(), a->userNo);
         EXPECT_EQ(breaks[0].blocklist_size(), 1);
         EXPECT_EQ(breaks[0].broadcastinfo().attackgauge(), 35);
-        EXPECT_EQ(breaks[0].broadcastinfo().gainskillgauge(), 12.0f);
-        EXPECT_EQ(breaks[0].broadcastinfo().skillgauge(), 12);
+        EXPECT_EQ(breaks[0].broadcastinfo().gainskillgauge(), 30.0f);
+        EXPECT_EQ(breaks[0].broadcastinfo().skillgauge(), 30);
         EXPECT_EQ(breaks[0].broadcastinfo().remainingcurrentviruscount(), 9);
         EXPECT_EQ(breaks[1].broadcastinfo().attackgauge(), 20);
-        EXPECT_EQ(breaks[1].broadcastinfo().skillgauge(), 20);
+        EXPECT_EQ(breaks[1].broadcastinfo().skillgauge(), 50);
         EXPECT_EQ(breaks[1].broadcastinfo().remainingcurrentviruscount(), 7);
     }
 
@@ -855,7 +855,7 @@ TEST_P(DevGameServerVersusSkillTest, TheMainSkillReachesBothWithItsRows) {
     // The next break's skill gauge starts from 0 again.
     a->Send(Break(1, 1, 6));
     ASSERT_TRUE(PumpUntil([&] { return b->Got<devgame::MultiGameBreakBlockSigS>().size() == 2; }));
-    EXPECT_EQ(b->Got<devgame::MultiGameBreakBlockSigS>().back().broadcastinfo().skillgauge(), 4);
+    EXPECT_EQ(b->Got<devgame::MultiGameBreakBlockSigS>().back().broadcastinfo().skillgauge(), 10);
 
     clockMs += 4999;
     a->Send(devgame::MultiGamePingSigC());
@@ -982,7 +982,7 @@ TEST_F(DevGameServerVersusRejoinTest, APlayerBackInTimeContinuesFromTheBoardsLas
     ASSERT_EQ(res.matchingusermap_size(), 2);
     ASSERT_TRUE(res.matchingusermap().contains(a->userNo));
     EXPECT_EQ(res.matchingusermap().at(a->userNo).currentap(), 100.0f) << "a's gauge as the game left it";
-    EXPECT_EQ(res.matchingusermap().at(a->userNo).currentsp(), 40.0f);
+    EXPECT_EQ(res.matchingusermap().at(a->userNo).currentsp(), 100.0f);
     ASSERT_EQ(res.matchingusermap().at(b->userNo).characterdata_size(), 3);
     // b never answered: its board is the start map.
     const auto mine = MapOf(res.mymapdata());

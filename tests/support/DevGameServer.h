@@ -263,6 +263,10 @@ struct DevGameServerScript {
     std::int64_t versusMatchMilliseconds = 180000;
     std::string versusMapKey = "3-1-0";  // resources/stages/versus-1.map
     std::int32_t versusWinCoins = 100;
+    // A break's gauge gains per virus it removed: attack (plus 5 per combo
+    // step above the first) and skill.
+    std::int32_t versusAttackPerVirus = 10;
+    std::int32_t versusSkillPerVirus = 10;
     // The match's lines and returns, each 0 for none: regeneration every
     // this long of play (the guide, then one line for the player without
     // the upper hand; every third a wall line), paused while a player is

@@ -311,20 +311,21 @@ void DevGameServer::VersusBreak(VersusMatch& match, int self, const devgame::Mul
     VersusSide& me = match.sides[self];
     VersusSide& other = match.sides[1 - self];
     ++stats.breaksRelayed;
-    // Our rule: 10 attack per virus removed and 5 per combo step above the
-    // first; 4 skill per virus removed.
+    // Our rule: the script's attack per virus removed and 5 per combo step
+    // above the first; its skill per virus removed.
     const std::int32_t removed = std::max(0, sig.removeviruscount());
     const std::int32_t comboSteps = std::max(0, sig.combocount() - 1);
-    me.skillGauge += 4 * removed;
+    const std::int32_t skillGain = script.versusSkillPerVirus * removed;
+    me.skillGauge += skillGain;
     me.virusCount = std::max(0, sig.totalviruscount());
     devgame::MultiGameBreakBlockSigS relay;
     relay.set_userno(me.userNo);
     *relay.mutable_blocklist() = sig.blocklist();
     *relay.mutable_edgelist() = sig.edgelist();
     auto& info = *relay.mutable_broadcastinfo();
-    info.set_attackgauge(10 * removed + 5 * comboSteps);
+    info.set_attackgauge(script.versusAttackPerVirus * removed + 5 * comboSteps);
     me.attackPoints += info.attackgauge();
-    info.set_gainskillgauge(4.0f * static_cast<float>(removed));
+    info.set_gainskillgauge(static_cast<float>(skillGain));
     info.set_skillgauge(me.skillGauge);
     info.set_remainingcurrentviruscount(me.virusCount);
     out.Add(me.connection, me.subId, relay);

@@ -2,7 +2,9 @@
 // a match with the server's sparring opponent the host cuts its game-server
 // connection the set time after play began, as a lost network would; the
 // client's network recovery logs in again, and the server, which held the
-// player for its return, hands the match back to the new login.
+// player for its return, hands the match back to the new login; the client
+// asks to continue, rebuilds both boards from the reply, waits for the
+// resume and plays on.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -29,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(VersusDropRoadTest, TheCutConnectionLogsInAgainAndTheServerHandsTheMatchBack) {
+TEST_F(VersusDropRoadTest, TheCutConnectionLogsInAgainContinuesTheMatchAndPlaysOn) {
     static constexpr double kDrop = 2.0;
     StartHost([](ClientHostOptions& o) {
         o.versus = true;
@@ -57,6 +59,21 @@ TEST_F(VersusDropRoadTest, TheCutConnectionLogsInAgainAndTheServerHandsTheMatchB
     EXPECT_EQ(stats.versusDisconnects, 1);
     EXPECT_EQ(stats.versusEnds, 0) << "the player lost instead of being held";
     EXPECT_GE(stats.logins, 2);
+
+    // The continue: one request and reply, the skill report, the wait, then
+    // play with pills falling again.
+    const std::int32_t pillsBefore = me->Pills();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return Logged("state WaitMultiContinuePlay") && Count("state Play") >= 2 && me->Pills() > pillsBefore;
+        },
+        20000, 0.05))
+        << All();
+    EXPECT_EQ(FirstOutOfOrder({"versus: connection cut", "state WaitMultiContinuePlay", "state Play"}), "") << All();
+    const auto after = server->Game()->Stats();
+    EXPECT_EQ(after.continues, 1);
+    EXPECT_EQ(after.continueSkillSignals, 1);
+    EXPECT_EQ(after.versusEnds, 0);
 }
 
 }  // namespace

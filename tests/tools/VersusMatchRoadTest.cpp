@@ -54,6 +54,12 @@ std::string LastAfter(const std::string& log, const std::string& prefix) {
     return found;
 }
 
+std::size_t CountIn(const std::string& log, const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++n;
+    return n;
+}
+
 // The second player: the host program, its output in a file.
 class ChildHost {
 public:
@@ -107,6 +113,13 @@ protected:
         serverOptions.versusSeconds = 30;
         server.emplace(serverOptions);
         ASSERT_TRUE(server->Start());
+        // No skills: the boards' reports name cells by position, and a
+        // skill's breaks crossing an attack's push (each client lands it on
+        // its own clock) would leave a mini-map a report behind. The single
+        // host's road test covers skills.
+        test::DevGameServerScript script = server->Game()->Script();
+        script.versusSkillPerVirus = 0;
+        server->Game()->SetScript(script);
     }
 };
 
@@ -136,9 +149,20 @@ TEST_F(VersusMatchRoadTest, TwoHostsAreMatchedPlayToTheEndAndEachMiniMapShowsThe
               "")
         << All();
     for (const char* line : {"scene PuxmGameScene", "state CountDown", "versus ready: go", "state Play",
-                             "versus ready: pills may spawn", "versus: ended"}) {
+                             "versus ready: pills may spawn", "versus: hurry-up", "versus: ended",
+                             "versus end: sequence after", "versus end: outcome", "versus end: the result screen"}) {
         EXPECT_NE(otherLog.find(line), std::string::npos) << line << "\n" << otherLog;
     }
+    // The hurry-up ten seconds before the time-over, then the end sequence
+    // from the banner through the outcome to the result screen.
+    EXPECT_EQ(FirstOutOfOrder({"state Play", "versus: hurry-up", "versus end: sequence after", "versus: ended",
+                               "versus end: outcome", "versus end: the result screen"}),
+              "")
+        << All();
+    // Every attack the server made landed on both clients.
+    const int attacksSeen = Count("versus: attack of ");
+    EXPECT_EQ(static_cast<std::size_t>(attacksSeen), CountIn(otherLog, "versus: attack of ")) << All() << otherLog;
+    EXPECT_EQ(Count("versus: tapped the skill button"), 0);
     EXPECT_NE(me->Outcome(), "no match");
     EXPECT_GT(me->Pills(), 0) << All();
 
@@ -157,6 +181,8 @@ TEST_F(VersusMatchRoadTest, TwoHostsAreMatchedPlayToTheEndAndEachMiniMapShowsThe
     EXPECT_EQ(stats.versusEnds, 1);
     EXPECT_GT(stats.broadcastsRelayed, 2);
     EXPECT_EQ(stats.finalSnapshotRounds, 1);
+    EXPECT_EQ(stats.regenAlerts, 1);
+    EXPECT_EQ(attacksSeen, stats.attacks);
 }
 
 // A connection lost in play whose re-login names no versus game: play pauses

@@ -43,7 +43,7 @@ wait $!
 FAKE_HOST = r"""#!/usr/bin/env bash
 if [[ "$1" == "--help" ]]; then echo "fake host help"; exit 0; fi
 # A versus host: its arguments and a log of the match (FAKE_RESUME=no: after
-# a cut it never waits to resume).
+# a cut it never waits to resume; FAKE_END=no: no end sequence).
 if [[ " $* " == *" --versus "* ]]; then
   args=("$@"); data=""
   for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
@@ -51,11 +51,14 @@ if [[ " $* " == *" --versus "* ]]; then
   mkdir -p "$data"
   {
     echo "scene PuxmGameScene"; echo "state CountDown"; echo "state Play"
+    echo "versus: attack of 2 lines landed on my board"; echo "versus: tapped the skill button"
+    echo "versus: my skill 3001"; echo "versus: hurry-up"
     if [[ " $* " == *" --versus-drop "* ]]; then
       echo "versus: connection cut"
       if [[ "${FAKE_RESUME:-yes}" == yes ]]; then echo "state WaitMultiContinuePlay"; echo "state Play"; fi
     fi
-    echo "versus: ended Finish"
+    echo "versus end: sequence after Finish"; echo "versus: ended Finish"
+    if [[ "${FAKE_END:-yes}" == yes ]]; then echo "versus end: outcome win"; echo "versus end: the result screen"; fi
   } >"$data/tavor.log"
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
   exit 0
@@ -194,6 +197,17 @@ class RunScript(unittest.TestCase):
                 second = (self.dir / "host-args-versus-b").read_text().split()
                 self.assertNotIn("--versus-drop", first)
                 self.assertEqual(second[second.index("--versus-drop") + 1], "5")
+
+    def test_a_versus_run_gives_the_server_a_short_match_and_needs_the_end_sequence(self):
+        run = self.run_script(["--no-build", "--versus"])
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        server = (self.dir / "server-args").read_text().split()
+        self.assertEqual(server[server.index("--versus-seconds") + 1], "60")
+        self.assertIn("host a: 1 attacks taken, 0 made, 0 new-line pushes, 1 skill taps, 1 of my skills and 0 of"
+                      " the opponent's, 1 hurry-up", run.stdout)
+        run = self.run_script(["--no-build", "--versus"], FAKE_END="no")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn('host a: no "versus end: outcome" in its log', run.stdout)
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])

@@ -7,6 +7,7 @@
 
 #include "app/master/GlobalTable.h"
 #include "app/player/SaturatingInt.h"
+#include "engine/Debug.h"
 #include "foundation/logging/CLog.h"
 #include "proto/messages/MultiSkillMessages.h"
 #include "skills/effects/PuxEffectManager.h"
@@ -24,6 +25,8 @@ using State = PuxmGameHud::CharacterState;
 using EffectPos = PuxmGameHud::EffectPosType;
 
 constexpr std::int32_t kTargetMe = 1;
+
+std::string WhoseBoard(int userIndex) { return userIndex == 0 ? "my board" : "the opponent's board"; }
 
 MULTI_PLAYER_TYPE Side(int userIndex) { return userIndex == 0 ? MULTI_PLAYER_TYPE::PLAYER : MULTI_PLAYER_TYPE::ENEMY; }
 
@@ -138,6 +141,7 @@ void PuxmGameField::OnNewLineSig_FromServer(const proto::MultiGameNewLineSigS& m
     const std::int32_t lines = NewLineCount(static_cast<std::int32_t>(cells.size()), width);
 
     if (!msg.skillsig()) {
+        engine::Debug::Log("versus: " + std::to_string(lines) + " new lines on " + WhoseBoard(receiver));
         PlayLineSound(lines);
         const bool isAutoRegen = IsWallRegeneration(msg.newlines());
         if (receiver == 1) {
@@ -185,6 +189,7 @@ void PuxmGameField::OnNewLineSig_FromServer(const proto::MultiGameNewLineSigS& m
                      self->LinesLanded(receiver, std::move(cells), lines);
                      return;
                  }
+                 engine::Debug::Log("versus: attack fended off by " + WhoseBoard(receiver));
                  if (self->_doors.hud) self->_doors.hud->ShowDefenseEffect(Side(receiver));
                  if (receiver != 0) return;
                  if (auto* panel = dynamic_cast<PuxmPanelPlay*>(self->panelPlay.Get())) {
@@ -210,6 +215,7 @@ void PuxmGameField::LinesLanded(int receiver, std::vector<proto::BlockInfo> cell
         for (proto::BlockInfo& cell : cells) *field.Add() = std::move(cell);
         mini->OnGameNewLineSig(field, false);
     }
+    engine::Debug::Log("versus: attack of " + std::to_string(lines) + " lines landed on " + WhoseBoard(receiver));
     const MULTI_PLAYER_TYPE side = Side(receiver);
     if (_doors.hud) _doors.hud->ShakeBoard(side);
     PlayVersus(lines < 4 ? SOUND_GAME_PUXM::Attack_Hit1 : SOUND_GAME_PUXM::Attack_Hit2);
@@ -235,6 +241,7 @@ void PuxmGameField::OnNewLineGuideSig_FromServer(const proto::newLinesGuideSigS&
 }
 
 void PuxmGameField::OnGameRegenMapAlert() {
+    engine::Debug::Log("versus: hurry-up");
     PlayVersus(SOUND_GAME_PUXM::Play_HurryUp);
     if (_doors.hud) _doors.hud->ShowHurryUp();
 }
@@ -254,6 +261,8 @@ void PuxmGameField::OnSkillActiveSig_FromServer(const proto::SkillActiveSigS& ms
     const proto::CharacterCode character =
         info->User[static_cast<std::size_t>(user)].characterInfo[static_cast<std::size_t>(slot)].characterCode.Value();
     const float wait = ShotDelay(user, slot, true);
+    engine::Debug::Log(std::string(user == 0 ? "versus: my skill " : "versus: the opponent's skill ") +
+                       std::to_string(msg.skillbasedata(0).rewardtype()));
     std::vector<proto::SkillBaseData> rows(msg.skillbasedata().begin(), msg.skillbasedata().end());
     PuxSkillManager* skills = _doors.skills;
     if (skills)

@@ -2,6 +2,7 @@
 
 #include "app/play/GlobalPlayInfo.h"
 #include "assets/text/Localization.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/logging/CLog.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
@@ -105,6 +106,7 @@ engine::Task PuxmGameFinish::EndSequence() {
     const GlobalPlayInfo* info = field->PlayInfo();
     const GameState state = info ? info->gameState.Value() : GameState::None;
     const bool outGame = state == GameState::OutEnemy || state == GameState::NetworkError_Lose;
+    engine::Debug::Log("versus end: sequence after " + GameStateName(state));
     co_await engine::WaitForSeconds(outGame ? kOutGameSeconds : kBannerSeconds);
     SetActive(goOutGame, false);
     co_await engine::WaitForSeconds(kBeforeOutcomeSeconds);
@@ -122,9 +124,11 @@ engine::Task PuxmGameFinish::OutCome() {
     const GlobalPlayInfo* info = field ? field->PlayInfo() : nullptr;
     if (PuxmGameOutcome* outcome = gameOutcome.Get(); outcome && field) outcome->SetOutCome(*field);
     const bool win = info && IsWin(info->User[0].multiResultData.resulttype());
+    engine::Debug::Log(std::string("versus end: outcome ") + (win ? "win" : "lose"));
     if (_doors.playSound) _doors.playSound(win ? SOUND_GAME_PUXM::GameResult_Win : SOUND_GAME_PUXM::GameResult_Lose);
     co_await engine::WaitForSeconds(kOutcomeSeconds);
     SetActive(gameOutcome, false);
+    engine::Debug::Log("versus end: the result screen");
     if (_doors.showResult) _doors.showResult();
 }
 
