@@ -25,4 +25,11 @@ CharacterInfo& CharacterInfo::operator=(const CharacterInfo& other) {
     return *this;
 }
 
+void UserData::ClearCharacterSlotsFrom(std::size_t first) {
+    for (std::size_t slot = first; slot < characterInfo.size(); ++slot) {
+        characterInfo[slot].characterCode.SetValue(proto::CHARACTER_CODE_NONE);
+        characterInfo[slot].rank.SetValue(1);
+    }
+}
+
 }  // namespace tavor

@@ -8,6 +8,7 @@
 //
 // Main thread only.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -105,6 +106,10 @@ public:
     std::string thumbnail;
     FriendshipType friendshipType = FriendshipType::NONE;
     std::string snsUserId;
+
+    // Empties the character slots from `first` on (no character, rank 1):
+    // a match card with fewer characters leaves none of an earlier match.
+    void ClearCharacterSlotsFrom(std::size_t first);
 };
 
 }  // namespace tavor

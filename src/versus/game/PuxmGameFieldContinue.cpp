@@ -15,19 +15,6 @@
 
 namespace tavor {
 
-namespace {
-
-// Character slots the card does not fill are emptied, as at matching.
-void ClearSlotsBeyond(UserData& user, const proto::MatchingInfo& card) {
-    for (std::size_t slot = static_cast<std::size_t>(card.characterdata_size()); slot < user.characterInfo.size();
-         ++slot) {
-        user.characterInfo[slot].characterCode.SetValue(proto::CHARACTER_CODE_NONE);
-        user.characterInfo[slot].rank.SetValue(1);
-    }
-}
-
-}  // namespace
-
 void PuxmGameField::AddContinueListeners() {
     GlobalPlayInfo* info = PlayInfo();
     if (info && _reconnectToLobbyDispose.IsDisposed()) {
@@ -67,11 +54,11 @@ void PuxmGameField::MultiGameContinue(std::span<const proto::MatchingInfo> cards
     if (!info) return;
     const MatchingSides sides = AssignMatchingCards(cards, _doors.myUserNo ? _doors.myUserNo() : 0);
     if (sides.mine) {
-        ClearSlotsBeyond(info->User[0], *sides.mine);
+        info->User[0].ClearCharacterSlotsFrom(static_cast<std::size_t>(sides.mine->characterdata_size()));
         info->SetUserMatchingInfoData(0, *sides.mine);
     }
     if (sides.opponent) {
-        ClearSlotsBeyond(info->User[1], *sides.opponent);
+        info->User[1].ClearCharacterSlotsFrom(static_cast<std::size_t>(sides.opponent->characterdata_size()));
         info->SetUserMatchingInfoData(1, *sides.opponent);
     }
     if (PuxmGameHud* hud = _doors.hud) {

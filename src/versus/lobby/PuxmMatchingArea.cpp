@@ -22,16 +22,6 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     MonoBehaviourUI::SetObjectActive(object, active);
 }
 
-// A card with fewer characters than the side held leaves no character of an
-// earlier match in the slots it does not fill.
-void ClearSlotsBeyond(UserData& user, const proto::MatchingInfo& card) {
-    for (std::size_t slot = static_cast<std::size_t>(card.characterdata_size()); slot < user.characterInfo.size();
-         ++slot) {
-        user.characterInfo[slot].characterCode.SetValue(proto::CHARACTER_CODE_NONE);
-        user.characterInfo[slot].rank.SetValue(1);
-    }
-}
-
 }  // namespace
 
 void PuxmMatchingArea::OnEnable() {
@@ -213,11 +203,11 @@ bool PuxmMatchingArea::ApplyResponse(std::span<const proto::MatchingInfo> cards,
     play.SetGameState(GameState::Matching);
     const MatchingSides sides = AssignMatchingCards(cards, _services.myUserNo ? _services.myUserNo() : 0);
     if (sides.mine) {
-        ClearSlotsBeyond(play.User[0], *sides.mine);
+        play.User[0].ClearCharacterSlotsFrom(static_cast<std::size_t>(sides.mine->characterdata_size()));
         play.SetUserMatchingInfoData(0, *sides.mine);
     }
     if (sides.opponent) {
-        ClearSlotsBeyond(play.User[1], *sides.opponent);
+        play.User[1].ClearCharacterSlotsFrom(static_cast<std::size_t>(sides.opponent->characterdata_size()));
         play.SetUserMatchingInfoData(1, *sides.opponent);
     }
     play.PuxMapData = map;
