@@ -211,13 +211,17 @@ protected:
     void Matchmake(VersusClient& client) { ASSERT_TRUE(client.agent->MatchUserStart("multi")); }
     static bool Matched(const VersusClient& client) { return !client.Got<devgame::UserMatchingRes>().empty(); }
 
-    // Two players paired, both ready and the match started.
-    void StartMatch() {
+    // Two players logged in and paired.
+    void PairBoth() {
         a = &LogIn("acc-a");
         b = &LogIn("acc-b");
         Matchmake(*a);
         Matchmake(*b);
         ASSERT_TRUE(PumpUntil([&] { return Matched(*a) && Matched(*b); })) << "not paired";
+    }
+    // Two players paired, both ready and the match started.
+    void StartMatch() {
+        ASSERT_NO_FATAL_FAILURE(PairBoth());
         devgame::MultiGameUserReadySigC ready;
         ready.set_gamemode(devgame::GAME_MODE_MULTI);
         a->Send(ready);
@@ -308,11 +312,7 @@ TEST_F(DevGameServerVersusTest, TwoMatchmakersArePairedWithBothCardsAndTheVersus
 }
 
 TEST_F(DevGameServerVersusTest, EachReadyIsAnsweredAndTheSecondStartsTheMatchForBoth) {
-    a = &LogIn("acc-a");
-    b = &LogIn("acc-b");
-    Matchmake(*a);
-    Matchmake(*b);
-    ASSERT_TRUE(PumpUntil([&] { return Matched(*a) && Matched(*b); }));
+    ASSERT_NO_FATAL_FAILURE(PairBoth());
     devgame::MultiGameUserReadySigC ready;
     ready.set_gamemode(devgame::GAME_MODE_MULTI);
     a->Send(ready);
@@ -1028,11 +1028,7 @@ TEST_P(DevGameServerVersusHoldTest, PastItsTimeTheDroppedPlayerLosesByGiveUp) {
         StartMatch();
     } else {
         // Dropped in the handshake, before b was ready.
-        a = &LogIn("acc-a");
-        b = &LogIn("acc-b");
-        Matchmake(*a);
-        Matchmake(*b);
-        ASSERT_TRUE(PumpUntil([&] { return Matched(*a) && Matched(*b); }));
+        ASSERT_NO_FATAL_FAILURE(PairBoth());
     }
     DropB();
     clockMs += 20000;
@@ -1050,11 +1046,7 @@ INSTANTIATE_TEST_SUITE_P(Holds, DevGameServerVersusHoldTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "InPlay" : "InTheHandshake"; });
 
 TEST_F(DevGameServerVersusRejoinTest, APlayerBackDuringTheHandshakeResumesItFromItsStep) {
-    a = &LogIn("acc-a");
-    b = &LogIn("acc-b");
-    Matchmake(*a);
-    Matchmake(*b);
-    ASSERT_TRUE(PumpUntil([&] { return Matched(*a) && Matched(*b); }));
+    ASSERT_NO_FATAL_FAILURE(PairBoth());
     devgame::MultiGameUserReadySigC ready;
     ready.set_gamemode(devgame::GAME_MODE_MULTI);
     a->Send(ready);

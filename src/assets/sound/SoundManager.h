@@ -28,6 +28,11 @@ public:
         PlaySound(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(key), dataType, playType);
     }
     void PlaySound(const std::string& keyText, SOUND_DATA_TYPE dataType, SOUND_PLAY_TYPE playType);
+    // One play of `key` on the effect channel, when the manager is up.
+    template <SoundKeyEnum E>
+    static void PlayEffect(E key) {
+        if (SoundManager* sound = Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
+    }
 
     void Stop(SOUND_DATA_TYPE dataType);
     // Every control; the loading indicator mutes while it shows.

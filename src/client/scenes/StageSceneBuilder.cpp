@@ -557,9 +557,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     const engine::Ref<PuxGamePlayLimit> limitRef(limit);
     const engine::Ref<PuxsGameRegenInfo> regenRef(regen);
     const engine::Ref<PuxsGameCharacterSkill> skillRef(skillButton);
-    auto playStageSound = [](SOUND_GAME_PUXS key) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
-    };
+    auto playStageSound = &SoundManager::PlayEffect<SOUND_GAME_PUXS>;
     auto playSound = [](const std::string& key, SOUND_DATA_TYPE type) {
         if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, SOUND_PLAY_TYPE::Once);
     };

@@ -180,12 +180,8 @@ VersusBannerDoors LiveVersusBannerDoors(GlobalPlayInfo* playInfo,
                                         std::function<void(std::function<void(int result)>)> leaveRoom) {
     VersusBannerDoors doors;
     doors.playInfo = playInfo;
-    doors.playSound = [](SOUND_GAME_PUXM key) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
-    };
-    doors.playLobbySound = [](SOUND_MAIN_PUXM key) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
-    };
+    doors.playSound = &SoundManager::PlayEffect<SOUND_GAME_PUXM>;
+    doors.playLobbySound = &SoundManager::PlayEffect<SOUND_MAIN_PUXM>;
     doors.reportIngamePlaying = [] {
         if (TutorialManager* manager = LiveTutorialManager())
             manager->SetCurEventConditionType(proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_INGAME_PLAYING);

@@ -204,9 +204,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     hudLinks.launcher = launcher;
     hudLinks.root = &root;
     hudLinks.playInfo = playInfo;
-    hudLinks.playSound = [](SOUND_GAME_PUXM key) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
-    };
+    hudLinks.playSound = &SoundManager::PlayEffect<SOUND_GAME_PUXM>;
     hudLinks.playSoundKey = [](const std::string& key, SOUND_DATA_TYPE type) {
         if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, SOUND_PLAY_TYPE::Once);
     };
@@ -227,9 +225,9 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     hudLinks.activeSkill = [boardRef] {
         if (PuxmGameBoard* b = boardRef.Get()) b->ActiveSkill(0);
     };
-    VersusSceneParts::Owned* const ownedParts = &parts;
-    hudLinks.pause = [ownedParts] {
-        if (PuxmGamePause* pause = ownedParts->banners.pause.Get()) pause->Pause();
+    VersusSceneParts::Owned* partsPtr = &parts;
+    hudLinks.pause = [partsPtr] {
+        if (PuxmGamePause* pause = partsPtr->banners.pause.Get()) pause->Pause();
     };
     const VersusHud versusHud = BuildVersusHud(hudLinks);
     if (versusHud.skillWidgets) {
@@ -246,7 +244,6 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     skillServices.player = MyInfo();
     skillServices.random = root.Random();
     skillServices.server = &parts.server;
-    VersusSceneParts::Owned* partsPtr = &parts;
     skillServices.isConnected = [partsPtr] { return partsPtr->stageLink.IsConnected(); };
     skillServices.table = [] {
         Global* r = Global::GetInstance();
@@ -273,9 +270,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     boardServices.assistants = &skills->Assistants();
     boardServices.combo = combo;
     boardServices.sound = &parts.sound;
-    boardServices.playStageSound = [](SOUND_GAME_PUXS key) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
-    };
+    boardServices.playStageSound = &SoundManager::PlayEffect<SOUND_GAME_PUXS>;
     boardServices.table = dynamic_cast<const GlobalTable*>(root.ClientTable());
     board->SetServices(boardServices);
     PuxmGameBoard::Doors boardDoors;
@@ -306,15 +301,11 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     };
     boardDoors.isLineColorChange = &skills->isLineColorChange;
     const GlobalTable* table = dynamic_cast<const GlobalTable*>(root.ClientTable());
-    boardDoors.skillShotDelay = [table, playInfo](std::int32_t slot) {
-        if (!table || !playInfo || slot < 0 || slot >= CharacterSlotCount) return 0.0f;
-        const proto::CharacterCode code =
-            playInfo->User[0].characterInfo[static_cast<std::size_t>(slot)].characterCode.Value();
-        return table->GetCharacterSetting(code).Skill_Shot_Effect_Delay;
+    boardDoors.skillShotDelay = [fieldRef = engine::Ref<PuxmGameField>(field)](std::int32_t slot) {
+        const PuxmGameField* f = fieldRef.Get();
+        return f ? f->ShotDelay(0, slot, true) : 0.0f;
     };
-    boardDoors.playVersusSound = [](SOUND_GAME_PUXM key) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
-    };
+    boardDoors.playVersusSound = &SoundManager::PlayEffect<SOUND_GAME_PUXM>;
 
     // ---- The field's doors ----
     field->SetPlayInfo(playInfo);
@@ -361,12 +352,8 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     doors.effects = PuxEffectManager::Inst();
     doors.skills = skills;
     doors.table = table;
-    doors.playVersusSound = [](SOUND_GAME_PUXM key) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
-    };
-    doors.playGameSound = [](SOUND_GAME_PUX key) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect);
-    };
+    doors.playVersusSound = &SoundManager::PlayEffect<SOUND_GAME_PUXM>;
+    doors.playGameSound = &SoundManager::PlayEffect<SOUND_GAME_PUX>;
     // ---- Reconnect ----
     if (BrisaNet* net = BrisaNet::GetInstance()) {
         doors.goToLobbyScene = &net->GoToLobbyScene;

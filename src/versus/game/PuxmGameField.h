@@ -119,6 +119,8 @@ public:
     void OnDebugSig_FromServer(const proto::MultiGameDebugSigS& msg);
     // Shots fired and not yet landed.
     int ShotsInFlight() const { return _shotsInFlight; }
+    // The client table's shot delay of a player's slot (0 without a row).
+    float ShotDelay(int userIndex, int slot, bool skillShot) const;
 
     // ---- For hosts and tests ----
     // The held cells and vacated cells, counted over the held pushes.
@@ -152,10 +154,10 @@ private:
     engine::Task WatchStart();
     engine::Task PingTicks();
     void AddSkillListeners();
-    // The client table's shot delay of a player's slot (0 without a row).
-    float ShotDelay(int userIndex, int slot, bool skillShot) const;
     engine::Vector3 EffectPos(int userIndex, PuxmGameHud::EffectPosType type) const;
     engine::Vector3 BoardPos(int userIndex) const;
+    // A skill's shot hits `side`'s board: the shake, the hit pose, the sound.
+    void SkillShotHit(MULTI_PLAYER_TYPE side);
     // Lands a shot on game time after `seconds`; `onLand` runs unless the
     // field is gone.
     void LandShot(float seconds, std::function<void()> onLand);

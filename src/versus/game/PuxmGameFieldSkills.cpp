@@ -98,6 +98,14 @@ engine::Vector3 PuxmGameField::BoardPos(int userIndex) const {
     return _doors.hud->BoardPosition(Side(userIndex)).value_or(engine::Vector3{});
 }
 
+void PuxmGameField::SkillShotHit(MULTI_PLAYER_TYPE side) {
+    if (PuxmGameHud* hud = _doors.hud) {
+        hud->ShakeBoard(side);
+        if (hud->IsCharacterIdle(side)) hud->SetCharacterState(side, State::HIT, true);
+    }
+    PlayVersus(SOUND_GAME_PUXM::Skill_Hit);
+}
+
 void PuxmGameField::LandShot(float seconds, std::function<void()> onLand) {
     ++_shotsInFlight;
     StartTask(LandShotAfter(seconds, std::move(onLand)));
@@ -289,11 +297,7 @@ void PuxmGameField::OnSkillActiveSig_FromServer(const proto::SkillActiveSigS& ms
                 if (!self) return;
                 if (PuxSkillManager* m = self->_doors.skills)
                     for (const proto::SkillBaseData& row : rows) m->AttackedSkill(user, character, row, lineData.get());
-                if (PuxmGameHud* hud = self->_doors.hud) {
-                    hud->ShakeBoard(other);
-                    if (hud->IsCharacterIdle(other)) hud->SetCharacterState(other, State::HIT, true);
-                }
-                self->PlayVersus(SOUND_GAME_PUXM::Skill_Hit);
+                self->SkillShotHit(other);
             });
         }
     } else {
@@ -310,11 +314,7 @@ void PuxmGameField::OnSkillActiveSig_FromServer(const proto::SkillActiveSigS& ms
                                                 lineData, other] {
                 PuxmGameField* self = alive.Get();
                 if (!self) return;
-                if (PuxmGameHud* hud = self->_doors.hud) {
-                    hud->ShakeBoard(other);
-                    if (hud->IsCharacterIdle(other)) hud->SetCharacterState(other, State::HIT, true);
-                }
-                self->PlayVersus(SOUND_GAME_PUXM::Skill_Hit);
+                self->SkillShotHit(other);
                 if (PuxSkillManager* m = self->_doors.skills)
                     for (const proto::SkillBaseData& row : rows) m->AttackSkill(user, character, row, lineData.get());
             });
