@@ -15,6 +15,8 @@
 #include "foundation/logging/CLog.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/widgets/icons/UiResources.h"
+#include "ui/widgets/icons/RewardItemInfo.h"
+#include "versus/league/PuxmLeagueInfoItem.h"
 #include "versus/league/PuxmMainLeagueInfo.h"
 
 namespace tavor {
@@ -26,6 +28,21 @@ engine::GameObject* Child(const char* name, engine::GameObject& parent) {
     object->AddComponent<engine::RectTransform>();
     return object;
 }
+
+template <class T>
+T* ChildWith(const char* name, engine::GameObject& parent) {
+    return Child(name, parent)->AddComponent<T>();
+}
+
+template <class T>
+T* PictureWith(const char* name, engine::GameObject& parent) {
+    engine::GameObject* object = Child(name, parent);
+    object->AddComponent<engine::Image>();
+    return object->AddComponent<T>();
+}
+
+// The best box rewards shown behind a row's info button.
+constexpr int kBestRewardCells = 3;
 
 }  // namespace
 
@@ -61,17 +78,49 @@ void OpenLeagueList() {
     stack->Open(kPopupLeagueInfo, {}, {}, false, POPUP_DEPTH::DEFAULT);
 }
 
+PuxmLeagueInfoItem* BuildLeagueInfoItem(engine::GameObject& parent, const char* name, LeagueInfoItemType type) {
+    engine::GameObject* root = Child(name, parent);
+    auto* item = root->AddComponent<PuxmLeagueInfoItem>();
+    item->itemType = type;
+    item->objNormal = Child("Normal", *root);
+    item->objSelect = Child("Select", *root);
+    item->objReward = Child("Reward", *root);
+    item->objNotReward = Child("NotReward", *root);
+    item->textLeagueUpReward = ChildWith<engine::Text>("TextLeagueUpReward", *item->objReward);
+    item->textPromotionRewardValue = ChildWith<engine::Text>("TextPromotionRewardValue", *item->objReward);
+    item->imgPromotionReward = ChildWith<engine::Image>("ImgPromotionReward", *item->objReward);
+    item->textPromotionRewardDesc = ChildWith<engine::Text>("TextPromotionRewardDesc", *root);
+    item->textLeagueGrade = ChildWith<engine::Text>("TextLeagueGrade", *root);
+    item->textLeaguePoint = ChildWith<engine::Text>("TextLeaguePoint", *root);
+    item->textWinRewardValue = ChildWith<engine::Text>("TextWinRewardValue", *root);
+    item->imgWinReward = ChildWith<engine::Image>("ImgWinReward", *root);
+    item->textPromotionLeague = ChildWith<engine::Text>("TextPromotionLeague", *root);
+    item->imgLeagueIcon = PictureWith<LeagueEmblem>("ImgLeagueIcon", *root);
+    item->imgLeagueBox = PictureWith<LeagueBox>("ImgLeagueBox", *root);
+    item->btnInfo = PictureWith<engine::Button>("BtnInfo", *root);
+    engine::GameObject* tooltip = Child("Tooltip", *root);
+    item->tsTooltip = tooltip->AddComponent<engine::TweenScale>();
+    for (int i = 0; i < kBestRewardCells; ++i) {
+        engine::GameObject* cellObject = Child("RewardItemInfo", *tooltip);
+        auto* cell = cellObject->AddComponent<RewardItemInfo>();
+        cell->goItem = Child("Item", *cellObject);
+        cell->imgItemIcon = ChildWith<engine::Image>("ItemIcon", *cell->goItem);
+        cell->textItemCount = ChildWith<engine::Text>("ItemCount", *cell->goItem);
+        cell->characterCard = Child("CharacterCard", *cellObject);
+        item->rewardItemInfo.emplace_back(cell);
+    }
+    tooltip->SetActive(false);
+    item->SetServices(LiveLeagueViewServices());
+    return item;
+}
+
 PuxmMainLeagueInfo* BuildMainLeagueInfo(engine::GameObject& parent) {
     engine::GameObject* root = Child("PuxmMainLeagueInfo", parent);
     auto* badge = root->AddComponent<PuxmMainLeagueInfo>();
-    engine::GameObject* emblem = Child("LeagueLandMark", *root);
-    emblem->AddComponent<engine::Image>();
-    badge->imgLeagueLandMark = emblem->AddComponent<LeagueEmblem>();
-    badge->textLeagueCount = Child("TextLeagueCount", *root)->AddComponent<engine::Text>();
-    badge->textMmrPoints = Child("TextMmrPoints", *root)->AddComponent<engine::Text>();
-    engine::GameObject* button = Child("BtnLeagueSelect", *root);
-    button->AddComponent<engine::Image>();
-    badge->btnLeagueSelect = button->AddComponent<engine::Button>();
+    badge->imgLeagueLandMark = PictureWith<LeagueEmblem>("LeagueLandMark", *root);
+    badge->textLeagueCount = ChildWith<engine::Text>("TextLeagueCount", *root);
+    badge->textMmrPoints = ChildWith<engine::Text>("TextMmrPoints", *root);
+    badge->btnLeagueSelect = PictureWith<engine::Button>("BtnLeagueSelect", *root);
     badge->SetServices(LiveLeagueViewServices());
     return badge;
 }

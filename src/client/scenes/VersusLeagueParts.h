@@ -10,7 +10,9 @@
 
 namespace tavor {
 
+class PuxmLeagueInfoItem;
 class PuxmMainLeagueInfo;
+enum class LeagueInfoItemType : std::int32_t;
 
 inline constexpr const char* kPopupLeagueInfo = "PopupLeagueInfo";
 
@@ -20,6 +22,9 @@ LeagueViewServices LiveLeagueViewServices();
 // Opens the league list (not dimmed, default depth) when the popup stack can
 // make it; without its template it logs a warning and opens nothing.
 void OpenLeagueList();
+
+// One league row under `parent` (`name`), every view made, services set.
+PuxmLeagueInfoItem* BuildLeagueInfoItem(engine::GameObject& parent, const char* name, LeagueInfoItemType type);
 
 // The badge under `parent` ("PuxmMainLeagueInfo"), services set.
 PuxmMainLeagueInfo* BuildMainLeagueInfo(engine::GameObject& parent);

@@ -73,6 +73,7 @@ void PuxmGameResultMain::Show() {
                        (_isPromotion ? ", league " + std::to_string(before) + " -> " + std::to_string(after) : "") + ")");
     StopTask(_buttons);
     _buttons = StartTask(CoShowButtons());
+    if (_onShown) _onShown();
 }
 
 engine::Task PuxmGameResultMain::CoShowButtons() {
@@ -149,6 +150,7 @@ void PuxmGameResultMain::ShowPromotion() {
     }
     engine::Debug::Log(std::string("versus result: league ") + (up ? "up " : "down ") +
                        std::to_string(mine.beforleaguegrade()) + " -> " + std::to_string(mine.afterleaguegrade()));
+    if (_onPromotion) _onPromotion();
 }
 
 bool PuxmGameResultMain::BackKeyActs() const {

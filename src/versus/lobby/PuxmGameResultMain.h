@@ -92,6 +92,11 @@ public:
     std::string HookOwnerName() const override { return "PuxmGameResultMain"; }
     void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
+    // What the scene plays with the screen (optional): once it is shown, and
+    // when the promotion display opens.
+    void SetShownHook(std::function<void()> hook) { _onShown = std::move(hook); }
+    void SetPromotionHook(std::function<void()> hook) { _onPromotion = std::move(hook); }
+
     void OnStart(PuxmGameField& gameField);
     void Show();
     void ShowPromotion();
@@ -133,6 +138,8 @@ private:
     engine::Task CoRemainingTime(std::int64_t seconds);
 
     Services _services;
+    std::function<void()> _onShown;
+    std::function<void()> _onPromotion;
     int _animHash_LeagueUp = 0;
     int _animHash_LeagueDown = 0;
     bool _isPromotion = false;
