@@ -83,7 +83,7 @@ PuxmGameResultMain::Services ScreenServices(std::function<void(std::function<voi
     };
     s.playEffect = [](const std::string& key) { PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once); };
     s.playBgm = [](const std::string& key) { PlaySound(key, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop); };
-    s.richText = [](const std::string& key, int fontSize) {
+    s.versusRichText = [](const std::string& key, int fontSize) {
         return Localization::Inst().GetRichText(MsFileTypeName(MS_FILE_TYPE::Scene_Game_Multi), key, fontSize);
     };
     s.nextRewardText = [](std::int64_t seconds) {

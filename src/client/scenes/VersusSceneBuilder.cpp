@@ -100,15 +100,6 @@ bool PressSpeechBubble() {
     return area && area->Click();
 }
 
-const char* ResultName(proto::ResultType type) {
-    switch (type) {
-        case proto::MULTI_RESULT_KO_WIN: return "KO win";
-        case proto::MULTI_RESULT_WIN: return "win";
-        case proto::MULTI_RESULT_LOSE: return "lose";
-        case proto::MULTI_RESULT_DRAWN: return "drawn";
-        default: return "none";
-    }
-}
 
 }  // namespace
 
@@ -348,7 +339,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     };
     doors.onMyResult = [](const proto::MatchingEndInfo& mine, const proto::MatchingEndInfo*, bool isWin) {
         if (GlobalMyInfo* info = MyInfo()) info->SetMultiReviewWinCount(mine.winmatchcount(), isWin);
-        engine::Debug::Log(std::string("versus: result ") + ResultName(mine.resulttype()) + ", wins " +
+        engine::Debug::Log(std::string("versus: result ") + ResultTypeName(mine.resulttype()) + ", wins " +
                            std::to_string(mine.winmatchcount()));
     };
     doors.effects = PuxEffectManager::Inst();

@@ -40,4 +40,8 @@ struct LeagueViewServices {
     }
 };
 
+// The text of `key` in a message file through the services (the key itself
+// without a text service).
+std::string LeagueText(const LeagueViewServices& services, MS_FILE_TYPE file, const char* key);
+
 }  // namespace tavor

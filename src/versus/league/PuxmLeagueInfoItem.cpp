@@ -11,10 +11,6 @@
 
 namespace tavor {
 
-std::string PuxmLeagueInfoItem::Text(MS_FILE_TYPE file, const char* key) const {
-    return _services.text ? _services.text(file, key) : std::string(key);
-}
-
 bool PuxmLeagueInfoItem::TooltipShown() const {
     const engine::TweenScale* tooltip = tsTooltip.Get();
     return tooltip && tooltip->gameObject().activeSelf();
@@ -88,7 +84,7 @@ bool PuxmLeagueInfoItem::Fill(std::int32_t grade) {
     SetObjectActive(objSelect, grade == myGrade);
 
     if (engine::Text* t = textLeagueGrade.Get()) t->text = std::to_string(_leagueData.leaguegrade());
-    if (engine::Text* t = textPromotionLeague.Get()) t->text = FormatText(Text(MS_FILE_TYPE::Popup_Multi, "Multi_League"), grade);
+    if (engine::Text* t = textPromotionLeague.Get()) t->text = FormatText(LeagueText(_services, MS_FILE_TYPE::Popup_Multi, "Multi_League"), grade);
     if (engine::Text* t = textLeaguePoint.Get()) {
         t->text = FormatText("{0}+", NumberExtensions::ToLocalizedString(_leagueData.mmrmin()));
     }
@@ -101,12 +97,13 @@ bool PuxmLeagueInfoItem::Fill(std::int32_t grade) {
     }
 
     _isNotPromotionReward = upReward == nullptr || upReward->amountmax() == 0;
-    if (engine::Text* t = textLeagueUpReward.Get()) t->text = Text(MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Reward_Big");
+    if (engine::Text* t = textLeagueUpReward.Get()) t->text = LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Reward_Big");
     SetObjectActive(objReward, !_isNotPromotionReward);
     SetObjectActive(objNotReward, _isNotPromotionReward);
     if (engine::Text* t = textPromotionRewardDesc.Get()) {
-        t->text = Text(MS_FILE_TYPE::Scene_Game_Multi,
-                       itemType == LeagueInfoItemType::LeagueInfo ? "Promotion_Not_Reward_Slot" : "Promotion_Not_Reward");
+        t->text = itemType == LeagueInfoItemType::LeagueInfo
+                      ? LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Not_Reward_Slot")
+                      : LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Not_Reward");
     }
     SetRewardIcon(imgPromotionReward, upReward);
     if (engine::Text* t = textPromotionRewardValue.Get()) {
@@ -130,10 +127,15 @@ void PuxmLeagueInfoItem::PromotionReceivedReward() {
     SetObjectActive(objNotReward, true);
     engine::Text* t = textPromotionRewardDesc.Get();
     if (t == nullptr) return;
-    const char* key = "Promotion_Received_Reward_Slot";
-    if (itemType == LeagueInfoItemType::Promotion_Cur) key = "Promotion_Received_Reward_Big";
-    if (itemType == LeagueInfoItemType::Promotion_Before) key = "Promotion_Received_Reward";
-    t->text = Text(MS_FILE_TYPE::Scene_Game_Multi, key);
+    switch (itemType) {
+        case LeagueInfoItemType::Promotion_Cur:
+            t->text = LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Received_Reward_Big");
+            break;
+        case LeagueInfoItemType::Promotion_Before:
+            t->text = LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Received_Reward");
+            break;
+        default: t->text = LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Received_Reward_Slot");
+    }
 }
 
 }  // namespace tavor

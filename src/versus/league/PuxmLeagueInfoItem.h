@@ -78,7 +78,6 @@ protected:
 private:
     // False when the grade has no league row (the row stays as it was).
     bool Fill(std::int32_t grade);
-    std::string Text(MS_FILE_TYPE file, const char* key) const;
     void SetTooltipShown(bool shown);
     bool TooltipShown() const;
     void OnInfoTap();

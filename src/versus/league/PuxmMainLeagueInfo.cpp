@@ -27,9 +27,7 @@ void PuxmMainLeagueInfo::OnDestroy() {
 void PuxmMainLeagueInfo::OnGrade(std::int32_t grade) {
     if (LeagueEmblem* emblem = imgLeagueLandMark.Get()) emblem->SetEmblem(grade);
     if (engine::Text* t = textLeagueCount.Get()) {
-        const std::string format =
-            _services.text ? _services.text(MS_FILE_TYPE::Scene_Game_Multi, "Multi_League_Main") : "{0}";
-        t->text = FormatText(format, grade);
+        t->text = FormatText(LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Multi_League_Main"), grade);
     }
     if (GlobalPlayInfo* play = _services.play) play->MultiDefaultSetting.SetValue(play->gameMode.Value());
 }

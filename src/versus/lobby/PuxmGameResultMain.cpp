@@ -11,16 +11,6 @@ namespace tavor {
 
 namespace {
 
-const char* ResultName(proto::ResultType type) {
-    switch (type) {
-        case proto::MULTI_RESULT_KO_WIN: return "KO win";
-        case proto::MULTI_RESULT_WIN: return "win";
-        case proto::MULTI_RESULT_LOSE: return "lose";
-        case proto::MULTI_RESULT_DRAWN: return "drawn";
-        default: return "none";
-    }
-}
-
 const char* ExitName(PuxmGameResultMain::Exit exit) {
     switch (exit) {
         case PuxmGameResultMain::Exit::Rematch: return "a rematch";
@@ -30,6 +20,16 @@ const char* ExitName(PuxmGameResultMain::Exit exit) {
 }
 
 }  // namespace
+
+const char* ResultTypeName(proto::ResultType type) {
+    switch (type) {
+        case proto::MULTI_RESULT_KO_WIN: return "KO win";
+        case proto::MULTI_RESULT_WIN: return "win";
+        case proto::MULTI_RESULT_LOSE: return "lose";
+        case proto::MULTI_RESULT_DRAWN: return "drawn";
+        default: return "none";
+    }
+}
 
 void PuxmGameResultMain::Start() {
     auto bind = [this](std::size_t slot, const engine::Ref<engine::Button>& button, std::function<void()> onTap) {
@@ -69,7 +69,7 @@ void PuxmGameResultMain::Show() {
     const std::int32_t before = mine ? mine->beforleaguegrade() : 0;
     const std::int32_t after = mine ? mine->afterleaguegrade() : 0;
     _isPromotion = before != after && before != 0 && after != 0;
-    engine::Debug::Log(std::string("versus result: shown (") + ResultName(mine ? mine->resulttype() : proto::MULTI_RESULT_NONE) +
+    engine::Debug::Log(std::string("versus result: shown (") + ResultTypeName(mine ? mine->resulttype() : proto::MULTI_RESULT_NONE) +
                        (_isPromotion ? ", league " + std::to_string(before) + " -> " + std::to_string(after) : "") + ")");
     StopTask(_buttons);
     _buttons = StartTask(CoShowButtons());
@@ -132,8 +132,8 @@ void PuxmGameResultMain::ShowPromotion() {
     const std::int32_t reward = mine.gradeuprewarddata_size() > 0 ? mine.gradeuprewarddata(0).quantity() : 0;
     if (PuxmLeagueInfoItem* item = League_AfterInfo.Get()) item->SetLeagueInfoItem_Promotion(mine.afterleaguegrade(), reward);
     const bool up = mine.beforleaguegrade() < mine.afterleaguegrade();
-    if (engine::Text* t = textTitle.Get(); t && _services.richText) {
-        t->text = _services.richText(up ? "LeagueUp" : "LeagueDown", t->fontSize);
+    if (engine::Text* t = textTitle.Get(); t && _services.versusRichText) {
+        t->text = up ? _services.versusRichText("LeagueUp", t->fontSize) : _services.versusRichText("LeagueDown", t->fontSize);
     }
     if (animator) animator->Play(up ? _animHash_LeagueUp : _animHash_LeagueDown);
     using State = Pux3DModelController::CharacterState;

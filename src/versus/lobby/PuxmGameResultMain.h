@@ -37,6 +37,9 @@ namespace tavor {
 class GlobalPlayInfo;
 class PuxmGameField;
 
+// "win", "KO win", "lose", "drawn" or "none", for the log.
+const char* ResultTypeName(proto::ResultType type);
+
 class PuxmGameResultMain : public MonoBehaviourUI, public HookOwner {
 public:
     static constexpr double kButtonDelay = 1.5;
@@ -57,8 +60,8 @@ public:
         // Sounds by key text ("SOUND_GAME_PUXM.League_Up"); music loops.
         std::function<void(const std::string& key)> playEffect;
         std::function<void(const std::string& key)> playBgm;
-        // Rich text of a versus text at a font size.
-        std::function<std::string(const std::string& key, int fontSize)> richText;
+        // Rich text of a text of the versus file (Scene_Game_Multi) at a font size.
+        std::function<std::string(const std::string& key, int fontSize)> versusRichText;
         // "Reward_Oneday_NextReward" filled with the remaining seconds.
         std::function<std::string(std::int64_t seconds)> nextRewardText;
         std::function<void()> showIndicator;

@@ -117,7 +117,7 @@ protected:
         s.scaleMainModel = [this](float scale) { scales.push_back(scale); };
         s.playEffect = [this](const std::string& key) { effects.push_back(key); };
         s.playBgm = [this](const std::string& key) { music.push_back(key); };
-        s.richText = [](const std::string& key, int) { return "<rich>" + key; };
+        s.versusRichText = [](const std::string& key, int) { return "<rich>" + key; };
         s.nextRewardText = [](std::int64_t seconds) { return "next in " + std::to_string(seconds); };
         s.showIndicator = [this] { ++indicator; };
         s.hideIndicator = [this] { --indicator; };
