@@ -109,9 +109,12 @@ PuxmGameResultMain::Services ScreenServices(std::function<void(std::function<voi
         args.Style = PopupMsgBox::Style::Ok;
         stack->Open<PopupMsgBox>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
     };
+    // An open popup (the failed leave's box) takes the back key itself.
     s.backKeyDown = [] {
         const engine::Input& input = engine::Engine::Instance().input();
-        return input.GetBackKeyDown() || input.GetKeyDown(engine::KeyCode::Escape);
+        if (!input.GetBackKeyDown() && !input.GetKeyDown(engine::KeyCode::Escape)) return false;
+        const PopupManager* stack = PopupManager::GetInstance();
+        return stack == nullptr || (stack->LastOrder() == 0 && stack->QueuedOpenCount() == 0);
     };
     return s;
 }
