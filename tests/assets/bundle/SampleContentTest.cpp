@@ -73,5 +73,32 @@ TEST_F(SampleContentTest, DownloadsEveryBundleAndLoadsFromTheCache) {
     EXPECT_TRUE(ui->boxes.empty());
 }
 
+TEST_F(SampleContentTest, TheLeagueBundlesHoldEveryBoxAndEmblemPicture) {
+    ContentServer content;
+    content.ServeFolder(TAVOR_SAMPLE_CONTENT_DIR);
+    LoadedService service;
+    AssetBundleLoader::SetServiceInfoFinder([&service] { return &service; });
+    Configuration::SetCdnUrl(content.CdnUrl());
+    Configuration::SetAssetBundleVersion(1);
+    Configuration::SetDownloadableAssetBundles(std::vector<std::string>{"league.box", "league.mark"});
+    AssetBundleLoader* loader = AssetBundleLoader::Inst();
+    loader->Initialize();
+    ASSERT_TRUE(content.PumpUntil([&] { return !loader->IsInitializing(); }, "the loader's initialisation"));
+    auto missing = loader->BundlesToDownload();
+    ASSERT_TRUE(missing.has_value());
+    AssetBundleDownloadOperation job(Configuration::CdnUrl(), "1", *missing, false);
+    ASSERT_TRUE(content.PumpUntil([&] { return !job.keepWaiting(); }, "the league download"));
+    ASSERT_EQ(job.Error(), "");
+    for (int grade = 1; grade <= 9; ++grade) {
+        const std::string box = "League_Box" + std::to_string(grade);
+        EXPECT_TRUE(loader->LoadAsset<engine::Sprite>(box, "league.box")) << box;
+        const std::string mark = "league_mark" + std::to_string(grade);
+        EXPECT_TRUE(loader->LoadAsset<engine::Sprite>(mark, "league.mark")) << mark;
+    }
+    EXPECT_TRUE(loader->LoadAsset<engine::Sprite>("league_question", "league.mark"));
+    EXPECT_FALSE(loader->LoadAsset<engine::Sprite>("League_Box10", "league.box"));
+    EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace
 }  // namespace tavor::test
