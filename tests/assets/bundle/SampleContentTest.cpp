@@ -27,20 +27,26 @@ protected:
         // The sample tree holds the bundles of the phone the client runs as.
         engine::Engine::Instance().application().SetPlatform(engine::RuntimePlatform::Android);
     }
+    // The loader, initialising over the served sample tree with `bundles`
+    // downloadable.
+    static AssetBundleLoader* StartLoader(ContentServer& content, LoadedService& service,
+                                          std::vector<std::string> bundles) {
+        content.ServeFolder(TAVOR_SAMPLE_CONTENT_DIR);
+        AssetBundleLoader::SetServiceInfoFinder([&service] { return &service; });
+        Configuration::SetCdnUrl(content.CdnUrl());
+        Configuration::SetAssetBundleVersion(1);
+        Configuration::SetDownloadableAssetBundles(std::move(bundles));
+        AssetBundleLoader* loader = AssetBundleLoader::Inst();
+        loader->Initialize();
+        return loader;
+    }
 };
 
 TEST_F(SampleContentTest, DownloadsEveryBundleAndLoadsFromTheCache) {
     ContentServer content;
-    content.ServeFolder(TAVOR_SAMPLE_CONTENT_DIR);
     LoadedService service;
-    AssetBundleLoader::SetServiceInfoFinder([&service] { return &service; });
-    Configuration::SetCdnUrl(content.CdnUrl());
-    Configuration::SetAssetBundleVersion(1);
-    Configuration::SetDownloadableAssetBundles(
-        std::vector<std::string>{"popup.sample", "sprite.asset.resource", "sound.effect", "text.sample"});
-
-    AssetBundleLoader* loader = AssetBundleLoader::Inst();
-    loader->Initialize();
+    AssetBundleLoader* loader =
+        StartLoader(content, service, {"popup.sample", "sprite.asset.resource", "sound.effect", "text.sample"});
     ASSERT_TRUE(content.PumpUntil([&] { return !loader->IsInitializing(); }, "the loader's initialisation"));
     ASSERT_TRUE(loader->Initialized());
     auto missing = loader->BundlesToDownload();
@@ -75,14 +81,8 @@ TEST_F(SampleContentTest, DownloadsEveryBundleAndLoadsFromTheCache) {
 
 TEST_F(SampleContentTest, TheLeagueBundlesHoldEveryBoxAndEmblemPicture) {
     ContentServer content;
-    content.ServeFolder(TAVOR_SAMPLE_CONTENT_DIR);
     LoadedService service;
-    AssetBundleLoader::SetServiceInfoFinder([&service] { return &service; });
-    Configuration::SetCdnUrl(content.CdnUrl());
-    Configuration::SetAssetBundleVersion(1);
-    Configuration::SetDownloadableAssetBundles(std::vector<std::string>{"league.box", "league.mark"});
-    AssetBundleLoader* loader = AssetBundleLoader::Inst();
-    loader->Initialize();
+    AssetBundleLoader* loader = StartLoader(content, service, {"league.box", "league.mark"});
     ASSERT_TRUE(content.PumpUntil([&] { return !loader->IsInitializing(); }, "the loader's initialisation"));
     auto missing = loader->BundlesToDownload();
     ASSERT_TRUE(missing.has_value());
