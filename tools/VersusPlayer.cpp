@@ -21,6 +21,10 @@
 #include "versus/game/PuxmGameBottomArea.h"
 #include "versus/game/PuxmGameFinish.h"
 #include "versus/game/VersusCellText.h"
+#include "versus/lobby/PuxmGameResultMain.h"
+#include "versus/lobby/PuxmMainScene.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 #include "world/lobby/LobbyBottomMenu.h"
 
 namespace tavor {
@@ -36,6 +40,8 @@ constexpr double kSceneSeconds = 10.0;
 constexpr double kMatchWallSeconds = 90.0;
 constexpr double kAfterEndWallSeconds = 15.0;
 constexpr int kAsksAfterEnd = 2;
+// How long the result's buttons may take, then the way back (game time).
+constexpr double kResultSeconds = 20.0;
 
 double Now() { return engine::Engine::Instance().time().time(); }
 
@@ -100,10 +106,14 @@ void VersusPlayer::Update() {
     InjectDue();
     const SCENE_TYPE scene = root->Scene().CurrentMainScene();
     if (_ended) {
-        const auto* finish = engine::FindObjectOfType<PuxmGameFinish>();
-        const bool sequenceOver = !finish || !finish->IsRunningSequence();
-        if ((_asksAfterEnd >= kAsksAfterEnd && sequenceOver) || WallNow() - *_endedAt >= kAfterEndWallSeconds)
-            Finish(_outcome);
+        if (!_resultSince) {
+            const auto* finish = engine::FindObjectOfType<PuxmGameFinish>();
+            const bool sequenceOver = !finish || !finish->IsRunningSequence();
+            if ((_asksAfterEnd >= kAsksAfterEnd && sequenceOver) || WallNow() - *_endedAt >= kAfterEndWallSeconds)
+                _resultSince = Now();
+            return;
+        }
+        LeaveTheResult(scene);
         return;
     }
     if (scene == SCENE_TYPE::PuxmGameScene && IsEndState(play->gameState.Value())) {
@@ -132,6 +142,59 @@ void VersusPlayer::Update() {
             break;
         default: break;
     }
+}
+
+// On the result: once its buttons show, the lobby button (through the
+// promotion display when the league changed); a failed leave's message box
+// is logged and closed, and the button tapped again. Done once the versus
+// lobby is back, or when the game left the versus scene by another way.
+void VersusPlayer::LeaveTheResult(SCENE_TYPE scene) {
+    if (Now() - *_resultSince >= kResultSeconds) {
+        engine::Debug::Log("versus: the result's way back did not come in time");
+        Finish(_outcome);
+        return;
+    }
+    if (PopupManager* stack = scene == SCENE_TYPE::PuxmGameScene ? PopupManager::GetInstance() : nullptr) {
+        if (auto* box = stack->GetActivePopup<PopupMsgBox>()) {
+            const engine::Text* title = box->titleText.Get();
+            engine::Debug::Log("versus: message box " + (title ? title->text : std::string("(untitled)")));
+            if (box->okButton && box->okButton->Click()) _tappedResultLobby = false;
+            return;
+        }
+    }
+    if (_tappedResultLobby) {
+        // Back once the versus lobby's load is done.
+        const Global* root = Global::GetInstance();
+        if (scene != SCENE_TYPE::PuxmMainScene || !root || root->Scene().LoadingScene != SCENE_TYPE::NONE ||
+            !engine::FindObjectOfType<PuxmMainScene>()) {
+            return;
+        }
+        engine::Debug::Log("versus: back in the versus lobby");
+        Finish(_outcome);
+        return;
+    }
+    if (scene != SCENE_TYPE::PuxmGameScene) {
+        Finish(_outcome);
+        return;
+    }
+    auto* result = engine::FindObjectOfType<PuxmGameResultMain>();
+    if (!result || !result->objBtn || !result->objBtn->activeInHierarchy() || result->IsLeaving()) return;
+    if (!result->IsPromotion()) {
+        if (result->btnLobby && result->btnLobby->Click()) {
+            _tappedResultLobby = true;
+            engine::Debug::Log("versus: tapped the result's lobby button");
+        }
+        return;
+    }
+    engine::Button* confirm = result->promotionConfirmBtn.Get();
+    if (confirm && confirm->gameObject().activeInHierarchy()) {
+        if (confirm->transform().localScale.x == 1.0f && confirm->Click()) {
+            _tappedResultLobby = true;
+            engine::Debug::Log("versus: tapped the result's lobby button");
+        }
+        return;
+    }
+    if (result->promotionBtn && result->promotionBtn->Click()) engine::Debug::Log("versus: tapped the promotion button");
 }
 
 void VersusPlayer::TapVersusButton() {

@@ -9,9 +9,14 @@
 // server then asks for the board it logs my board and the opponent's
 // mini-map as the server's earlier reports drew it, one line each:
 // "versus: board <rows>" and "versus: mini-map <rows>" (VersusCellText,
-// rows from the top joined by '/'). `Done()` holds after the second such
-// ask once the end sequence has reached the result screen, or 15 s (wall
-// clock: the asks wait on the other player's host) after the end.
+// rows from the top joined by '/'). After the second such ask once the end
+// sequence has run (or 15 s of wall clock after the end: the asks wait on
+// the other player's host) it waits for the result's buttons and taps the
+// lobby button (through the promotion display when the league changed); a
+// message box on the result (a refused room leave) is logged, closed with
+// OK, and the button tapped again. `Done()` holds once the versus lobby is
+// back, once the game left the versus scene some other way, or 20 s of game
+// time after the buttons were awaited.
 //
 // With `CutAfter(S)`, S seconds of game time after play began it cuts the
 // game-server connection once, as a lost network would (the socket closes
@@ -21,7 +26,10 @@
 // Log lines: "versus: tapped the versus button", "versus: tapped start",
 // "versus: tapped the skill button",
 // "pill <n>: column <c> row <r> rotation <deg>", "versus: no room for pill
-// <n>", "versus: ended <state>", the two lines above; "versus: the versus
+// <n>", "versus: ended <state>", the two lines above, "versus: tapped the
+// promotion button", "versus: tapped the result's lobby button", "versus:
+// message box <title>", "versus: back in the versus lobby", "versus: the
+// result's way back did not come in time"; "versus: the versus
 // lobby did not come in time" (10 s of game time) and "versus: no match in
 // time" (90 s of wall clock from the versus lobby) end the run.
 //
@@ -33,6 +41,7 @@
 
 #include "PillGesture.h"
 #include "app/root/GameServerRequests.h"
+#include "app/scene/SceneType.h"
 #include "board/field/PuxGestureScript.h"
 #include "engine/Component.h"
 
@@ -67,12 +76,15 @@ private:
     void OnSnapshotAsked();
     void Finish(std::string outcome);
     void CutWhenDue();
+    void LeaveTheResult(SCENE_TYPE scene);
 
     std::optional<double> _lobbySince;
     std::optional<double> _versusLobbySince;
     std::optional<double> _endedAt;
     std::optional<double> _cutAfter;
     std::optional<double> _playSince;  // game time play first began
+    std::optional<double> _resultSince;  // game time the result's buttons were awaited from
+    bool _tappedResultLobby = false;
     bool _cut = false;
     bool _tappedVersus = false;
     bool _tappedStart = false;

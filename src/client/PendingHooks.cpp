@@ -33,7 +33,6 @@ constexpr Pending kPending[] = {
     {"SystemManager.webviewCanGoBack", "the in-app web view"},
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
-    {"PuxmGameFinish.showResult", "the versus result screen"},
     // Stage, effects, tutorials, events, shop.
     {"TutorialManager.loadMultiGameScene", "the versus game scene"},
     {"TutorialManager.loadMultiLobbyScene", "the versus lobby scene"},

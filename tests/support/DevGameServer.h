@@ -258,11 +258,19 @@ struct DevGameServerScript {
     std::int64_t matchTimeoutMilliseconds = 30000;
     // The versus match: how often a player in play is asked for its board,
     // and the match's length, both on the server clock; the key of its map
-    // among the master data's maps; the coins the winner gets.
+    // among the master data's maps; the coins the winner gets (unset: the
+    // win reward of its league). Each end names the leagues before and after
+    // by the MMR ranges of the master data's league rows, with the new
+    // league's promotion reward on a rise; the winner's win-reward limit and
+    // the seconds to its reset.
     std::int64_t versusSnapshotMilliseconds = 3000;
     std::int64_t versusMatchMilliseconds = 180000;
     std::string versusMapKey = "3-1-0";  // resources/stages/versus-1.map
-    std::int32_t versusWinCoins = 100;
+    std::optional<std::int32_t> versusWinCoins;
+    bool versusWinRewardMax = false;
+    std::int64_t versusWinRewardResetSeconds = 0;
+    // True: a time-over against the sparring opponent is the player's win.
+    bool versusDummyLoses = false;
     // A break's gauge gains per virus it removed: attack (plus 5 per combo
     // step above the first) and skill.
     std::int32_t versusAttackPerVirus = 10;

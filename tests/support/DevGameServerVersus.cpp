@@ -54,6 +54,45 @@ S RelayOf(std::int64_t sender, const C& report) {
     return relay;
 }
 
+// The league row whose MMR range holds `mmr` (grade 1 when none does).
+std::int32_t LeagueGradeOf(const DevMasterData& master, std::int32_t mmr) {
+    for (const auto& [code, part] : master.parts) {
+        for (const auto& [key, row] : part.leaguebasedata()) {
+            if (mmr >= row.mmrmin() && mmr <= row.mmrmax()) return row.leaguegrade();
+        }
+    }
+    return 1;
+}
+
+const devgame::LeagueBaseData* LeagueRowOf(const DevMasterData& master, std::int32_t grade) {
+    for (const auto& [code, part] : master.parts) {
+        for (const auto& [key, row] : part.leaguebasedata()) {
+            if (row.leaguegrade() == grade) return &row;
+        }
+    }
+    return nullptr;
+}
+
+// The first reward row of a group, as the client reads it.
+const devgame::RewardBaseData* RewardOfGroup(const DevMasterData& master, std::int32_t group) {
+    const devgame::RewardBaseData* first = nullptr;
+    for (const auto& [code, part] : master.parts) {
+        for (const auto& [key, row] : part.rewardbasedata()) {
+            if (row.rewardgroup() == group && (first == nullptr || row.idx() < first->idx())) first = &row;
+        }
+    }
+    return first;
+}
+
+void Grant(devgame::GameLoginRes& player, const devgame::RewardData& reward) {
+    auto& wallet = *player.mutable_propertydata();
+    if (reward.itemtype() == devgame::ITEM_TYPE_COIN) wallet.set_coins(wallet.coins() + reward.quantity());
+    if (reward.itemtype() == devgame::ITEM_TYPE_DIAMOND) {
+        wallet.set_diamonds(wallet.diamonds() + reward.quantity());
+        wallet.set_freediamonds(wallet.freediamonds() + reward.quantity());
+    }
+}
+
 }  // namespace
 
 void DevGameServer::Send(LoopbackFramePeer& p, const Outbox& out) {
@@ -203,25 +242,46 @@ void DevGameServer::EndVersus(VersusMatch& match, int winner, devgame::GameEndTy
                                          : (won ? devgame::MULTI_RESULT_WIN : devgame::MULTI_RESULT_LOSE));
         entry->set_mmrpoints(winner < 0 ? 0 : (won ? kMmrChange : -kMmrChange));
         entry->set_getkeycount(won ? 1 : 0);
-        entry->set_beforleaguegrade(1);
-        entry->set_afterleaguegrade(1);
+        entry->set_winrewardmax(won && script.versusWinRewardMax);
+        entry->set_winrewardresetremainingtime(script.versusWinRewardResetSeconds);
+        devgame::GameLoginRes* player = side.dummy ? nullptr : &players[side.accountId];
+        auto* multi = player ? player->mutable_progressstate()->mutable_multiprogressstate() : nullptr;
+        const std::int32_t before = multi && multi->mmrpoints() > 0 ? multi->mmrpoints() : kStartMmr;
+        const std::int32_t after = std::max(0, before + entry->mmrpoints());
+        const std::int32_t gradeBefore = LeagueGradeOf(options.master, before);
+        const std::int32_t gradeAfter = LeagueGradeOf(options.master, after);
+        entry->set_beforleaguegrade(gradeBefore);
+        entry->set_afterleaguegrade(gradeAfter);
+        if (won) {
+            // The win reward of the league the match was played in.
+            const devgame::LeagueBaseData* league = LeagueRowOf(options.master, gradeBefore);
+            const devgame::RewardBaseData* row = league ? RewardOfGroup(options.master, league->leaguewinrewardid()) : nullptr;
+            devgame::RewardData* coins = entry->add_rewarddata();
+            coins->set_itemtype(devgame::ITEM_TYPE_COIN);
+            coins->set_itemid(row ? row->rewardid() : 0);
+            coins->set_quantity(script.versusWinCoins ? *script.versusWinCoins : row ? row->amountmax() : 0);
+        }
+        if (gradeAfter > gradeBefore) {
+            const devgame::LeagueBaseData* league = LeagueRowOf(options.master, gradeAfter);
+            const devgame::RewardBaseData* row = league ? RewardOfGroup(options.master, league->leagueuprewardid()) : nullptr;
+            if (row && row->amountmax() > 0) {
+                devgame::RewardData* up = entry->add_gradeuprewarddata();
+                up->set_itemtype(static_cast<devgame::ItemType>(row->itemtype()));
+                up->set_itemid(row->rewardid());
+                up->set_quantity(row->amountmax());
+            }
+        }
         if (side.dummy) continue;
-        devgame::GameLoginRes& player = players[side.accountId];
         std::int32_t& wins = versusWins[side.accountId];
         if (won) ++wins;
         entry->set_winmatchcount(wins);
         // The result is the player's record from now on.
-        auto& multi = *player.mutable_progressstate()->mutable_multiprogressstate();
-        const std::int32_t before = multi.mmrpoints() > 0 ? multi.mmrpoints() : kStartMmr;
-        multi.set_mmrpoints(std::max(0, before + entry->mmrpoints()));
-        if (won) {
-            multi.set_leagueboxkeys(multi.leagueboxkeys() + 1);
-            devgame::RewardData* coins = entry->add_rewarddata();
-            coins->set_itemtype(devgame::ITEM_TYPE_COIN);
-            coins->set_quantity(script.versusWinCoins);
-            auto& wallet = *player.mutable_propertydata();
-            wallet.set_coins(wallet.coins() + script.versusWinCoins);
-        }
+        multi->set_mmrpoints(after);
+        multi->set_leaguegrade(gradeAfter);
+        multi->set_maxleaguegrade(std::max(multi->maxleaguegrade(), gradeAfter));
+        if (won) multi->set_leagueboxkeys(multi->leagueboxkeys() + 1);
+        for (const auto& reward : entry->rewarddata()) Grant(*player, reward);
+        for (const auto& reward : entry->gradeuprewarddata()) Grant(*player, reward);
     }
     stats.lastVersusEnd = end;
     for (VersusSide& side : match.sides) {
@@ -270,7 +330,11 @@ void DevGameServer::CheckVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connect
             if (now - match->startedAt >= script.versusMatchMilliseconds) {
                 const std::int32_t a = match->sides[0].virusCount;
                 const std::int32_t b = match->sides[1].virusCount;
-                EndVersus(*match, a == b ? -1 : (a < b ? 0 : 1), devgame::GAME_END_TYPE_TIMEOVER, out);
+                int winner = a == b ? -1 : (a < b ? 0 : 1);
+                if (script.versusDummyLoses && match->sides[0].dummy != match->sides[1].dummy) {
+                    winner = match->sides[0].dummy ? 1 : 0;
+                }
+                EndVersus(*match, winner, devgame::GAME_END_TYPE_TIMEOVER, out);
             } else {
                 VersusTimers(*match, now, out);
                 for (VersusSide& side : match->sides) {

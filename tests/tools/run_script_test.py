@@ -43,7 +43,8 @@ wait $!
 FAKE_HOST = r"""#!/usr/bin/env bash
 if [[ "$1" == "--help" ]]; then echo "fake host help"; exit 0; fi
 # A versus host: its arguments and a log of the match (FAKE_RESUME=no: after
-# a cut it never waits to resume; FAKE_END=no: no end sequence).
+# a cut it never waits to resume; FAKE_END=no: no end sequence; FAKE_BACK=no:
+# the result's lobby button never leads back).
 if [[ " $* " == *" --versus "* ]]; then
   args=("$@"); data=""
   for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
@@ -58,7 +59,14 @@ if [[ " $* " == *" --versus "* ]]; then
       if [[ "${FAKE_RESUME:-yes}" == yes ]]; then echo "state WaitMultiContinuePlay"; echo "state Play"; fi
     fi
     echo "versus end: sequence after Finish"; echo "versus: ended Finish"
-    if [[ "${FAKE_END:-yes}" == yes ]]; then echo "versus end: outcome win"; echo "versus end: the result screen"; fi
+    if [[ "${FAKE_END:-yes}" == yes ]]; then
+      echo "versus end: outcome win"; echo "versus end: the result screen"
+      echo "versus: result win, wins 1"; echo "versus result: shown (win)"; echo "versus result: mmr 1000 -> 1010 (10)"
+      if [[ "${FAKE_BACK:-yes}" == yes ]]; then
+        echo "versus: tapped the result's lobby button"; echo "versus result: to the versus lobby"
+        echo "scene PuxmMainScene"; echo "versus: back in the versus lobby"
+      fi
+    fi
   } >"$data/tavor.log"
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
   exit 0
@@ -205,9 +213,14 @@ class RunScript(unittest.TestCase):
         self.assertEqual(server[server.index("--versus-seconds") + 1], "60")
         self.assertIn("host a: 1 attacks taken, 0 made, 0 new-line pushes, 1 skill taps, 1 of my skills and 0 of"
                       " the opponent's, 1 hurry-up", run.stdout)
+        self.assertIn("host a: versus result: shown (win)", run.stdout)
+        self.assertIn("host a: versus result: mmr 1000 -> 1010 (10)", run.stdout)
         run = self.run_script(["--no-build", "--versus"], FAKE_END="no")
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn('host a: no "versus end: outcome" in its log', run.stdout)
+        run = self.run_script(["--no-build", "--versus"], FAKE_BACK="no")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn('host a: no "versus result: to the versus lobby" in its log', run.stdout)
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])

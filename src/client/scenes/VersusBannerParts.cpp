@@ -20,6 +20,7 @@
 #include "tutorial/engine/TutorialManager.h"
 #include "versus/game/PuxmGameField.h"
 #include "versus/game/PuxmGameFinish.h"
+#include "versus/lobby/PuxmGameResultMain.h"
 #include "versus/game/PuxmGameHurryUp.h"
 #include "versus/game/PuxmGameOutcome.h"
 #include "versus/game/PuxmGamePause.h"
@@ -153,6 +154,7 @@ void VersusBanners::OnStart(PuxmGameField& field) const {
     if (PuxmGameReady* r = ready.Get()) r->OnStart(field);
     if (PuxmGameHurryUp* h = hurryUp.Get()) h->OnStart();
     if (PuxmGameFinish* f = finish.Get()) f->OnStart(field);
+    if (PuxmGameResultMain* r = result.Get()) r->OnStart(field);
 }
 
 void VersusBanners::ShowStart(PuxmGameField& field, std::function<void()> onDone) const {

@@ -28,6 +28,7 @@ namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 class GlobalPlayInfo;
 class PuxmGameField;
 class PuxmGameFinish;
+class PuxmGameResultMain;
 class PuxmGameHurryUp;
 class PuxmGameOutcome;
 class PuxmGamePause;
@@ -41,7 +42,7 @@ struct VersusBannerDoors {
     std::function<void(SOUND_MAIN_PUXM)> playLobbySound;
     std::function<void()> reportIngamePlaying;
     std::function<void(proto::CharacterCode, std::function<void(const engine::Sprite&)>)> stillCutPicture;
-    // The result screen; unset until it comes (a pending hook).
+    // The result screen's `Show`.
     std::function<void()> showResult;
     std::function<void(std::function<void(int result)>)> leaveRoom;
     std::function<void()> goToLobby;
@@ -55,8 +56,11 @@ struct VersusBanners {
     engine::Ref<PuxmGameFinish> finish;
     engine::Ref<PuxmGameOutcome> outcome;
     engine::Ref<PuxmGamePause> pause;
+    // Set by the scene's build once the result screen is made.
+    engine::Ref<PuxmGameResultMain> result;
 
-    // The field's start: the ready, hurry-up and finish widgets reset.
+    // The field's start: the ready, hurry-up and finish widgets reset, the
+    // result screen hidden.
     void OnStart(PuxmGameField& field) const;
     // Resets the widgets and runs the ready sequence (the field's showStart).
     void ShowStart(PuxmGameField& field, std::function<void()> onDone) const;

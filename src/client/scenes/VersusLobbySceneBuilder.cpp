@@ -297,4 +297,6 @@ void BuildVersusLobbyScene(engine::GameObject& sceneRoot) {
     scene->SetServices(SceneServices());
 }
 
+PuxmMatchingUserData::Services LiveMatchingCardServices() { return CardServices(); }
+
 }  // namespace tavor

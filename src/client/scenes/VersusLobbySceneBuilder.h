@@ -9,11 +9,15 @@
 //
 // Main thread only: the builder runs inside the engine's scene load.
 #include "engine/GameObject.h"
+#include "versus/lobby/PuxmMatchingArea.h"
 
 namespace tavor {
 
 // Adds the versus lobby's root component and objects below its root (which
 // has no root component yet).
 void BuildVersusLobbyScene(engine::GameObject& sceneRoot);
+
+// A player card's services over the running client (the result cards too).
+PuxmMatchingUserData::Services LiveMatchingCardServices();
 
 }  // namespace tavor

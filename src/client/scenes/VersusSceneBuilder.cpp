@@ -20,6 +20,7 @@
 #include "client/scenes/GameSceneLinks.h"
 #include "client/scenes/VersusHudParts.h"
 #include "client/scenes/VersusBannerParts.h"
+#include "client/scenes/VersusResultParts.h"
 #include "client/scenes/VersusMiniMapParts.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Debug.h"
@@ -47,6 +48,7 @@
 #include "versus/game/PuxmGamePause.h"
 #include "versus/game/PuxmGameTopArea.h"
 #include "versus/game/PuxmPanelPlay.h"
+#include "versus/lobby/PuxmGameResultMain.h"
 
 namespace tavor {
 
@@ -98,15 +100,6 @@ bool PressSpeechBubble() {
     return area && area->Click();
 }
 
-const char* ResultName(proto::ResultType type) {
-    switch (type) {
-        case proto::MULTI_RESULT_KO_WIN: return "KO win";
-        case proto::MULTI_RESULT_WIN: return "win";
-        case proto::MULTI_RESULT_LOSE: return "lose";
-        case proto::MULTI_RESULT_DRAWN: return "drawn";
-        default: return "none";
-    }
-}
 
 }  // namespace
 
@@ -346,7 +339,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     };
     doors.onMyResult = [](const proto::MatchingEndInfo& mine, const proto::MatchingEndInfo*, bool isWin) {
         if (GlobalMyInfo* info = MyInfo()) info->SetMultiReviewWinCount(mine.winmatchcount(), isWin);
-        engine::Debug::Log(std::string("versus: result ") + ResultName(mine.resulttype()) + ", wins " +
+        engine::Debug::Log(std::string("versus: result ") + ResultTypeName(mine.resulttype()) + ", wins " +
                            std::to_string(mine.winmatchcount()));
     };
     doors.effects = PuxEffectManager::Inst();
@@ -374,11 +367,21 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     doors.hud = versusHud.hud;
     doors.initGameWidgets = [hud = versusHud.hud] { hud->InitGameWidgets(); };
     // ---- Banners: the ready sequence, cut-ins, hurry-up, end banners, pause ----
-    parts.banners = BuildVersusBanners(
-        *canvas, LiveVersusBannerDoors(playInfo, [partsPtr](std::function<void(int)> onLeft) {
-            partsPtr->stageLink.LeaveRoom(
-                [onLeft = std::move(onLeft)](LiveStageLink::LeaveRoomResult r) { onLeft(static_cast<int>(r)); });
-        }));
+    engine::Ref<PuxmGameResultMain> result =
+        BuildVersusResult(*canvas, [partsPtr](std::function<void(bool)> onLeft) {
+            partsPtr->stageLink.LeaveRoom([onLeft = std::move(onLeft)](LiveStageLink::LeaveRoomResult r) {
+                onLeft(r == LiveStageLink::LeaveRoomResult::LEAVE_ROOM_SUCCESS);
+            });
+        });
+    VersusBannerDoors bannerDoors = LiveVersusBannerDoors(playInfo, [partsPtr](std::function<void(int)> onLeft) {
+        partsPtr->stageLink.LeaveRoom(
+            [onLeft = std::move(onLeft)](LiveStageLink::LeaveRoomResult r) { onLeft(static_cast<int>(r)); });
+    });
+    bannerDoors.showResult = [result] {
+        if (PuxmGameResultMain* r = result.Get()) r->Show();
+    };
+    parts.banners = BuildVersusBanners(*canvas, std::move(bannerDoors));
+    parts.banners.result = result;
     parts.bannerHud = std::make_unique<VersusBannerHud>(parts.banners);
     doors.showStart = [partsPtr, alive = engine::Ref<PuxmGameField>(field)](std::function<void()> onDone) {
         if (PuxmGameField* f = alive.Get()) partsPtr->banners.ShowStart(*f, std::move(onDone));

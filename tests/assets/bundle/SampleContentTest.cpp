@@ -27,20 +27,26 @@ protected:
         // The sample tree holds the bundles of the phone the client runs as.
         engine::Engine::Instance().application().SetPlatform(engine::RuntimePlatform::Android);
     }
+    // The loader, initialising over the served sample tree with `bundles`
+    // downloadable.
+    static AssetBundleLoader* StartLoader(ContentServer& content, LoadedService& service,
+                                          std::vector<std::string> bundles) {
+        content.ServeFolder(TAVOR_SAMPLE_CONTENT_DIR);
+        AssetBundleLoader::SetServiceInfoFinder([&service] { return &service; });
+        Configuration::SetCdnUrl(content.CdnUrl());
+        Configuration::SetAssetBundleVersion(1);
+        Configuration::SetDownloadableAssetBundles(std::move(bundles));
+        AssetBundleLoader* loader = AssetBundleLoader::Inst();
+        loader->Initialize();
+        return loader;
+    }
 };
 
 TEST_F(SampleContentTest, DownloadsEveryBundleAndLoadsFromTheCache) {
     ContentServer content;
-    content.ServeFolder(TAVOR_SAMPLE_CONTENT_DIR);
     LoadedService service;
-    AssetBundleLoader::SetServiceInfoFinder([&service] { return &service; });
-    Configuration::SetCdnUrl(content.CdnUrl());
-    Configuration::SetAssetBundleVersion(1);
-    Configuration::SetDownloadableAssetBundles(
-        std::vector<std::string>{"popup.sample", "sprite.asset.resource", "sound.effect", "text.sample"});
-
-    AssetBundleLoader* loader = AssetBundleLoader::Inst();
-    loader->Initialize();
+    AssetBundleLoader* loader =
+        StartLoader(content, service, {"popup.sample", "sprite.asset.resource", "sound.effect", "text.sample"});
     ASSERT_TRUE(content.PumpUntil([&] { return !loader->IsInitializing(); }, "the loader's initialisation"));
     ASSERT_TRUE(loader->Initialized());
     auto missing = loader->BundlesToDownload();
@@ -71,6 +77,27 @@ TEST_F(SampleContentTest, DownloadsEveryBundleAndLoadsFromTheCache) {
     EXPECT_EQ(loader->LoadAsset<engine::Sprite>("icons/heart", "sprite.asset.resource").texture().height(), 64);
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_F(SampleContentTest, TheLeagueBundlesHoldEveryBoxAndEmblemPicture) {
+    ContentServer content;
+    LoadedService service;
+    AssetBundleLoader* loader = StartLoader(content, service, {"league.box", "league.mark"});
+    ASSERT_TRUE(content.PumpUntil([&] { return !loader->IsInitializing(); }, "the loader's initialisation"));
+    auto missing = loader->BundlesToDownload();
+    ASSERT_TRUE(missing.has_value());
+    AssetBundleDownloadOperation job(Configuration::CdnUrl(), "1", *missing, false);
+    ASSERT_TRUE(content.PumpUntil([&] { return !job.keepWaiting(); }, "the league download"));
+    ASSERT_EQ(job.Error(), "");
+    for (int grade = 1; grade <= 9; ++grade) {
+        const std::string box = "League_Box" + std::to_string(grade);
+        EXPECT_TRUE(loader->LoadAsset<engine::Sprite>(box, "league.box")) << box;
+        const std::string mark = "league_mark" + std::to_string(grade);
+        EXPECT_TRUE(loader->LoadAsset<engine::Sprite>(mark, "league.mark")) << mark;
+    }
+    EXPECT_TRUE(loader->LoadAsset<engine::Sprite>("league_question", "league.mark"));
+    EXPECT_FALSE(loader->LoadAsset<engine::Sprite>("League_Box10", "league.box"));
+    EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The versus scene's banners as the client builds them: every hook a
-// banner cannot work without is set but the result screen's (pending), and
-// the HUD's banner calls and the field's start reach the widgets.
+// banner cannot work without is set, and the HUD's banner calls and the
+// field's start reach the widgets.
 #include "client/scenes/VersusBannerParts.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +51,7 @@ protected:
             answer({});
         };
         d.leaveRoom = [this](std::function<void(int)>) { ++leaves; };
+        d.showResult = [this] { ++results; };
         d.goToLobby = [] {};
         banners = BuildVersusBanners(*canvas, std::move(d));
         canvas->SetActive(true);
@@ -77,18 +78,15 @@ protected:
     std::vector<proto::CharacterCode> pictures;
     int reports = 0;
     int leaves = 0;
+    int results = 0;
 };
 
-TEST_F(VersusBannerPartsTest, EveryBannerHasItsHooksButTheResultScreenWhichIsPending) {
-    SeamCheck bare(SeamCheck::Policy::Log);
-    bare.CheckObject(*canvas);
-    EXPECT_EQ(bare.Missing(), std::vector<std::string>{"PuxmGameFinish.showResult"});
-
+TEST_F(VersusBannerPartsTest, EveryBannerHasItsHooks) {
     SeamCheck client(SeamCheck::Policy::Log);
     ExpectPendingHooks(client);
     client.CheckObject(*canvas);
     EXPECT_TRUE(client.Missing().empty());
-    EXPECT_EQ(client.Pending().count("PuxmGameFinish.showResult"), 1u);
+    EXPECT_EQ(client.Pending().count("PuxmGameFinish.showResult"), 0u) << "the result screen is built";
 }
 
 TEST_F(VersusBannerPartsTest, TheFieldsStartAndTheHudsBannerCallsReachTheWidgets) {

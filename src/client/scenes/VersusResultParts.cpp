@@ -1,0 +1,232 @@
+#include "client/scenes/VersusResultParts.h"
+
+#include <string>
+#include <utility>
+
+#include "app/play/GlobalPlayInfo.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "app/root/GlobalResources.h"
+#include "app/scene/GlobalScene.h"
+#include "app/time/TimeHelper.h"
+#include "assets/resources/SpriteResource.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/text/Localization.h"
+#include "client/scenes/VersusLeagueParts.h"
+#include "client/scenes/VersusLobbySceneBuilder.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/animation/TweenComponents.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "skills/characters/Pux3DModelSkin.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
+#include "versus/lobby/PuxmGameResultMain.h"
+#include "versus/lobby/PuxmGameResultSubSkill.h"
+
+namespace tavor {
+
+namespace {
+
+using Controller = PuxCharacterManager::ControllerType;
+using State = Pux3DModelController::CharacterState;
+
+// The promotion animation grows the confirm button to full width.
+constexpr double kConfirmGrowSeconds = 0.3;
+constexpr int kTitleFontSize = 48;
+
+engine::GameObject* Child(const char* name, engine::GameObject& parent, bool active = true) {
+    engine::GameObject* object = engine::GameObject::Create(name, &parent.transform());
+    object->AddComponent<engine::RectTransform>();
+    object->SetActive(active);
+    return object;
+}
+
+template <class T>
+T* ChildWith(const char* name, engine::GameObject& parent) {
+    return Child(name, parent)->AddComponent<T>();
+}
+
+engine::Button* ButtonChild(const char* name, engine::GameObject& parent) {
+    engine::GameObject* object = Child(name, parent);
+    object->AddComponent<engine::Image>();
+    return object->AddComponent<engine::Button>();
+}
+
+Pux3DModelController* ModelController(Controller controller) {
+    PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
+    return manager ? manager->GetModelController(controller) : nullptr;
+}
+
+void PlaySound(const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
+    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
+}
+
+PuxmGameResultMain::Services ScreenServices(std::function<void(std::function<void(bool)>)> leaveRoom) {
+    PuxmGameResultMain::Services s;
+    Global* root = Global::GetInstance();
+    if (root) s.play = root->PlayInfo();
+    s.placeCharacter = [](Controller controller, PuxCharacterManager::Location location) {
+        PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
+        if (!manager) return;
+        if (controller == Controller::Match) manager->SetInfoToMatchModelController(location);
+        else manager->SetInfoToMainModelController(location);
+    };
+    s.forceMainState = [](State state) {
+        if (Pux3DModelController* c = ModelController(Controller::Main)) c->ForceSetState(state, 0);
+    };
+    s.scaleMainModel = [](float scale) {
+        Pux3DModelController* c = ModelController(Controller::Main);
+        if (Pux3DModelSkin* model = c ? c->Model.Get() : nullptr) model->transform().localScale = {scale, scale, scale};
+    };
+    s.playEffect = [](const std::string& key) { PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once); };
+    s.playBgm = [](const std::string& key) { PlaySound(key, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop); };
+    s.versusRichText = [](const std::string& key, int fontSize) {
+        return Localization::Inst().GetRichText(MsFileTypeName(MS_FILE_TYPE::Scene_Game_Multi), key, fontSize);
+    };
+    s.nextRewardText = [](std::int64_t seconds) {
+        return TimeHelper::ToLocalizedString(std::chrono::seconds(seconds), static_cast<int>(MS_FILE_TYPE::Scene_Game_Multi),
+                                             "Reward_Oneday_NextReward", TimeSpanFormat::hhmmss);
+    };
+    s.showIndicator = [] {
+        if (Global* r = Global::GetInstance()) r->Indicator().Show(INDICATOR_TYPE::MINI, false);
+    };
+    s.hideIndicator = [] {
+        if (Global* r = Global::GetInstance()) r->Indicator().Hide();
+    };
+    s.leaveRoom = std::move(leaveRoom);
+    s.goToScene = [](SCENE_TYPE scene) {
+        if (Global* r = Global::GetInstance()) r->Scene().GoToScene(scene);
+    };
+    s.showMessageBox = [](const std::string& title, const std::string& text) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        PopupMsgBox::Args args;
+        args.Title = title;
+        args.Message = text;
+        args.Style = PopupMsgBox::Style::Ok;
+        stack->Open<PopupMsgBox>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
+    };
+    // An open popup (the failed leave's box) takes the back key itself.
+    s.backKeyDown = [] {
+        const engine::Input& input = engine::Engine::Instance().input();
+        if (!input.GetBackKeyDown() && !input.GetKeyDown(engine::KeyCode::Escape)) return false;
+        const PopupManager* stack = PopupManager::GetInstance();
+        return stack == nullptr || (stack->LastOrder() == 0 && stack->QueuedOpenCount() == 0);
+    };
+    return s;
+}
+
+PuxmResultUserData* BuildCard(const char* name, engine::GameObject& parent) {
+    engine::GameObject* root = Child(name, parent);
+    auto* card = root->AddComponent<PuxmResultUserData>();
+    card->objProfile = Child("Profile", *root);
+    card->objSearching = Child("Searching", *root, false);
+    card->objGrade = Child("Grade", *root);
+    card->nickname = ChildWith<engine::Text>("Nickname", *root);
+    card->point = ChildWith<engine::Text>("Point", *root);
+    card->grade = ChildWith<engine::Text>("GradeText", *card->objGrade);
+    card->animUserResult = root->AddComponent<engine::Animator>();
+    auto controller = std::make_shared<engine::AnimatorController>();
+    for (const char* state : {PuxmResultUserData::kWinState, PuxmResultUserData::kLoseState}) {
+        controller->AddClip({state, 1.0, false});
+        controller->AddState(0, {state, state});
+    }
+    card->animUserResult->SetController(std::move(controller));
+    card->objReward = Child("Reward", *root, false);
+    card->textRewardKey = ChildWith<engine::Text>("TextRewardKey", *card->objReward);
+    card->textRewardGold = ChildWith<engine::Text>("TextRewardGold", *card->objReward);
+    card->textGainPoint = ChildWith<engine::Text>("TextGainPoint", *root);
+    card->SetServices(LiveMatchingCardServices());
+    card->SetResultServices({[](MULTI_PLAYER_TYPE side, State state) {
+        Pux3DModelController* c =
+            ModelController(side == MULTI_PLAYER_TYPE::ENEMY ? Controller::Match : Controller::Main);
+        if (!c) return;
+        c->SetState(state, 0);
+        if (Pux3DModelSkin* model = c->Model.Get()) model->ShowParts(proto::GAME_MODE_SINGLE);
+    }});
+    return card;
+}
+
+void BuildPromotion(PuxmGameResultMain& screen, engine::GameObject& root) {
+    engine::GameObject* promotion = Child("Promotion", root, false);
+    screen.animPromotion = promotion->AddComponent<engine::Animator>();
+    auto controller = std::make_shared<engine::AnimatorController>();
+    for (const char* state : {PuxmGameResultMain::kLeagueUpState, PuxmGameResultMain::kLeagueDownState}) {
+        controller->AddClip({state, 1.0, false});
+        controller->AddState(0, {state, state});
+    }
+    screen.animPromotion->SetController(std::move(controller));
+    screen.textTitle = ChildWith<engine::Text>("TextTitle", *promotion);
+    screen.textTitle->fontSize = kTitleFontSize;
+    screen.League_AfterInfo = BuildLeagueInfoItem(*promotion, "League_AfterInfo", LeagueInfoItemType::Promotion_Cur);
+    screen.leagueUp_BeforeInfo =
+        BuildLeagueInfoItem(*promotion, "LeagueUp_BeforeInfo", LeagueInfoItemType::Promotion_Before);
+    screen.leagueDown_BeforeInfo =
+        BuildLeagueInfoItem(*promotion, "LeagueDown_BeforeInfo", LeagueInfoItemType::Promotion_Before);
+    engine::Button* confirm = ButtonChild("PromotionConfirmBtn", *promotion);
+    screen.promotionConfirmBtn = confirm;
+    // The display's clip grows the confirm button; the back key waits for it.
+    auto* grow = confirm->gameObject().AddComponent<engine::TweenScale>();
+    grow->from = {0, 0, 1};
+    grow->to = {1, 1, 1};
+    grow->duration = kConfirmGrowSeconds;
+    grow->SetEnabled(false);
+    confirm->transform().localScale = {0, 0, 1};
+}
+
+}  // namespace
+
+engine::Ref<PuxmGameResultMain> BuildVersusResult(engine::GameObject& canvas,
+                                                  std::function<void(std::function<void(bool)>)> leaveRoom) {
+    engine::GameObject* root = Child("PuxmGameResult", canvas, false);
+    auto* screen = root->AddComponent<PuxmGameResultMain>();
+    screen->objGameResult = Child("GameResult", *root);
+    screen->resultUserData[0] = BuildCard("ResultUserData_Player", *screen->objGameResult);
+    screen->resultUserData[1] = BuildCard("ResultUserData_Enemy", *screen->objGameResult);
+    screen->objMaxWin = Child("MaxWin", *screen->objGameResult, false);
+    screen->textRemainingTime = ChildWith<engine::Text>("TextRemainingTime", *screen->objMaxWin);
+    BuildPromotion(*screen, *root);
+    screen->objBtn = Child("Buttons", *root, false);
+    screen->objMenu = Child("Menu", *screen->objBtn);
+    screen->btnLobby = ButtonChild("BtnLobby", *screen->objMenu);
+    screen->btnRematch = ButtonChild("BtnRematch", *screen->objMenu);
+    screen->btnWorldMap = ButtonChild("BtnWorldMap", *screen->objMenu);
+    screen->objPromotion = Child("PromotionMenu", *screen->objBtn);
+    screen->promotionBtn = ButtonChild("PromotionBtn", *screen->objPromotion);
+    engine::GameObject* subSkillRoot = Child("SubSkill", *screen->objGameResult);
+    auto* subSkill = subSkillRoot->AddComponent<PuxmGameResultSubSkill>();
+    subSkill->getKeySubSkill = ChildWith<engine::Image>("GetKeySubSkill", *subSkillRoot);
+    subSkill->mmrSubSkill = ChildWith<engine::Image>("MmrSubSkill", *subSkillRoot);
+    PuxmGameResultSubSkill::Services sub;
+    if (Global* r = Global::GetInstance()) sub.play = r->PlayInfo();
+    sub.bubble = [](std::int32_t code, std::function<void(const engine::Sprite&)> onSprite) {
+        Global* r = Global::GetInstance();
+        engine::GameObject* holder = r ? r->Resources().sprite.Get() : nullptr;
+        SpriteResource* sprites = holder ? holder->GetComponent<SpriteResource>() : nullptr;
+        if (sprites) sprites->GetSubCharacterBubbleSpeech(code, [onSprite = std::move(onSprite)](engine::Sprite s) { onSprite(s); });
+    };
+    subSkill->SetServices(std::move(sub));
+    screen->SetServices(ScreenServices(std::move(leaveRoom)));
+    // The bubbles show with the result's cards; the grow plays with the display.
+    engine::Ref<PuxmGameResultSubSkill> subRef(subSkill);
+    engine::Ref<engine::TweenScale> growRef(screen->promotionConfirmBtn->gameObject().GetComponent<engine::TweenScale>());
+    screen->SetShownHook([subRef] {
+        if (PuxmGameResultSubSkill* s = subRef.Get()) {
+            s->SetSubSkillData();
+            s->ShowResultSubSkill(true);
+        }
+    });
+    screen->SetPromotionHook([growRef] {
+        if (engine::TweenScale* grow = growRef.Get()) {
+            grow->SetEnabled(true);
+            grow->ResetToBeginning();
+            grow->PlayForward();
+        }
+    });
+    return engine::Ref<PuxmGameResultMain>(screen);
+}
+
+}  // namespace tavor

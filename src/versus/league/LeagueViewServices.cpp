@@ -1,0 +1,9 @@
+#include "versus/league/LeagueViewServices.h"
+
+namespace tavor {
+
+std::string LeagueText(const LeagueViewServices& services, MS_FILE_TYPE file, const char* key) {
+    return services.text ? services.text(file, key) : std::string(key);
+}
+
+}  // namespace tavor
