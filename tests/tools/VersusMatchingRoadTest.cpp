@@ -1,6 +1,6 @@
 // The versus lobby's matchmaking over the development server, as a player
 // goes through it: the lobby's versus button opens the versus lobby, its
-// start button searches, the search is accepted and matched, and the
+// battle button searches, the search is accepted and matched, and the
 // match's cards and map (the test answers the search and pushes them as a
 // pairing server would) lead 2.9 s of game time later into the versus game
 // scene. Also the failures a player
@@ -33,6 +33,7 @@
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "versus/lobby/PuxmLobbyMainArea.h"
 #include "versus/lobby/PuxmMainScene.h"
 #include "world/lobby/LobbyBottomMenu.h"
 #include "world/lobby/LobbyWorld.h"
@@ -120,7 +121,7 @@ protected:
             return ::testing::AssertionFailure() << "the versus lobby did not open\n" << All();
         }
         if (!Logged("scene PuxmMainScene")) return ::testing::AssertionFailure() << All();
-        if (!Tap(ButtonNamed(PuxmMainScene::StartButtonName))) return ::testing::AssertionFailure() << "no btnStart";
+        if (!Tap(ButtonNamed(PuxmLobbyMainArea::BattleButtonName))) return ::testing::AssertionFailure() << "no btnBattle";
         if (!RunUntil([] { return Play().multiMatchingStatus == proto::MATCHING_STATUS_USER_MATCHING_INFO; }, 400)) {
             return ::testing::AssertionFailure() << "the server did not accept the search\n" << All();
         }
