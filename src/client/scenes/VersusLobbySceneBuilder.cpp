@@ -263,7 +263,10 @@ engine::Task NoWait() { co_return; }
 PuxmMainScene::Services SceneServices() {
     PuxmMainScene::Services s;
     s.play = PlayInfo();
-    if (Global* root = Global::GetInstance()) s.server = &root->Server();
+    s.server = []() -> GameServerRequests* {
+        Global* root = Global::GetInstance();
+        return root ? &root->Server() : nullptr;
+    };
     s.matchMake = [](std::function<void(bool)> cancelPossible, std::function<void()> timeOut,
                      std::function<void()> error) {
         BrisaNet* net = BrisaNet::GetInstance();

@@ -43,9 +43,8 @@ void PuxmMainScene::OnDestroy() {
     _searchWatch.Dispose();
     _timeOutWatch.Dispose();
     _gameStateWatch.Dispose();
-    if (OnMultiLeagueAdjustmentSigS != 0 && _services.server != nullptr) {
-        _services.server->Unsubscribe(OnMultiLeagueAdjustmentSigS);
-    }
+    GameServerRequests* server = _services.server ? _services.server() : nullptr;
+    if (OnMultiLeagueAdjustmentSigS != 0 && server != nullptr) server->Unsubscribe(OnMultiLeagueAdjustmentSigS);
     OnMultiLeagueAdjustmentSigS = 0;
 }
 
@@ -89,7 +88,7 @@ engine::Task PuxmMainScene::CoLeagueChange() {
     objLeagueChange = engine::Ref<LeagueChange2>();
     recvMultiLeagueAdjustment = false;
     openPopupLeagueChange = false;
-    GameServerRequests* server = _services.server;
+    GameServerRequests* server = _services.server ? _services.server() : nullptr;
     if (server == nullptr) co_return;
     if (!server->HasSubscriber<proto::MultiLeagueAdjustmentSigS>()) {
         OnMultiLeagueAdjustmentSigS = server->Subscribe<proto::MultiLeagueAdjustmentSigS>(
@@ -183,10 +182,10 @@ void PuxmMainScene::OnGameStateNone() {
         MatchCancelSuccess();
         return;
     }
-    if (_services.server != nullptr) {
+    if (GameServerRequests* server = _services.server ? _services.server() : nullptr) {
         proto::MultiGameMatchingStatusSigC status;
         status.set_matchingstatus(static_cast<proto::MatchingStatus>(play->multiMatchingStatus));
-        _services.server->Send(status);
+        server->Send(status);
     }
     play->isMatchingComplete = false;
 }

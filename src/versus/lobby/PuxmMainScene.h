@@ -65,8 +65,9 @@ public:
     struct Services {
         GlobalPlayInfo* play = nullptr;
         // The league adjustment's question and answer, and the matching
-        // status after a re-login.
-        GameServerRequests* server = nullptr;
+        // status after a re-login: the request API while it lives (none
+        // once the root has gone, as at shutdown).
+        std::function<GameServerRequests*()> server;
         // Starts matchmaking for the "multi" room type (the facade's
         // `OnMatchMake`): false when it could not be sent.
         std::function<bool(std::function<void(bool)> cancelPossible, std::function<void()> timeOut,

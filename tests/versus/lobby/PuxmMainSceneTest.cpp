@@ -89,7 +89,7 @@ protected:
     PuxmMainScene::Services SceneServices() {
         PuxmMainScene::Services s;
         s.play = play.get();
-        s.server = &server;
+        s.server = [this] { return &server; };
         s.matchMake = [this](std::function<void(bool)> cancelPossible, std::function<void()> timeOut,
                              std::function<void()> error) {
             ++matchMakes;
