@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
@@ -467,12 +468,25 @@ PuxmProfile::MyCard MyProfileCard() {
 
 // ---- Views ----
 
+std::vector<engine::Sprite> AttackLineSprites() {
+    std::vector<engine::Sprite> sprites;
+    for (int line = 1; line <= kAttackLineIcons; ++line) {
+        sprites.push_back(engine::Sprite::Create("Multi_AttackLine_" + std::to_string(line)));
+    }
+    return sprites;
+}
+
+// A character card from the shared template under `slot`.
+engine::Ref<PuxGameCharacterCard> AssistantCard(engine::GameObject& slot) {
+    engine::GameObject* sub = engine::Engine::Instance().resources().Instantiate(CharacterCardTemplate, &slot.transform());
+    return sub ? engine::Ref<PuxGameCharacterCard>(sub->GetComponent<PuxGameCharacterCard>())
+               : engine::Ref<PuxGameCharacterCard>();
+}
+
 PuxmMatchingUserData* BuildCard(const char* name, engine::GameObject& parent) {
     engine::GameObject* object = Child(name, parent);
     auto* card = object->AddComponent<PuxmMatchingUserData>();
-    for (int line = 1; line <= kAttackLineIcons; ++line) {
-        card->sprAtkLine.push_back(engine::Sprite::Create("Multi_AttackLine_" + std::to_string(line)));
-    }
+    card->sprAtkLine = AttackLineSprites();
     card->imgAtkLine = ChildWith<engine::Image>("AtkLine", *object);
     card->objProfile = engine::Ref<engine::GameObject>(Child("Profile", *object));
     card->objSearching = engine::Ref<engine::GameObject>(Child("Searching", *object));
@@ -491,12 +505,10 @@ PuxmMatchingUserData* BuildCard(const char* name, engine::GameObject& parent) {
     card->goBadge = engine::Ref<engine::GameObject>(Child("Badge", *card->objProfile));
     card->badgeIcon = engine::Ref<engine::GameObject>(Child("BadgeIcon", *card->goBadge));
     card->btnClickCharacter = ButtonChild("Character", *object);
-    auto& resources = engine::Engine::Instance().resources();
     for (std::size_t i = 0; i < card->subCharacterCard.size(); ++i) {
         engine::GameObject* slot = Child(i == 0 ? "Sub1" : "Sub2", *object);
         card->objSubBg[i] = engine::Ref<engine::GameObject>(Child("SubBg", *slot));
-        engine::GameObject* sub = resources.Instantiate(CharacterCardTemplate, &slot->transform());
-        if (sub) card->subCharacterCard[i] = engine::Ref<PuxGameCharacterCard>(sub->GetComponent<PuxGameCharacterCard>());
+        card->subCharacterCard[i] = AssistantCard(*slot);
     }
     card->SetServices(CardServices());
     return card;
@@ -521,17 +533,12 @@ PuxmMatchingArea* BuildMatchingArea(engine::GameObject& parent) {
 PuxmMainCharacterInfo* BuildCharacterInfo(engine::GameObject& parent) {
     engine::GameObject* object = Child("CharacterInfo", parent);
     auto* info = object->AddComponent<PuxmMainCharacterInfo>();
-    for (int line = 1; line <= kAttackLineIcons; ++line) {
-        info->sprBomb.push_back(engine::Sprite::Create("Multi_AttackLine_" + std::to_string(line)));
-    }
+    info->sprBomb = AttackLineSprites();
     info->imgBomb = ChildWith<engine::Image>("Bomb", *object);
     info->textGrade = ChildWith<engine::Text>("Grade", *object);
     info->btnSelectMainCharacter = ButtonChild("btnSelectMainCharacter", *object);
-    auto& resources = engine::Engine::Instance().resources();
     for (std::size_t i = 0; i < info->subCharacterCard.size(); ++i) {
-        engine::GameObject* slot = Child(i == 0 ? "Sub1" : "Sub2", *object);
-        engine::GameObject* sub = resources.Instantiate(CharacterCardTemplate, &slot->transform());
-        if (sub) info->subCharacterCard[i] = engine::Ref<PuxGameCharacterCard>(sub->GetComponent<PuxGameCharacterCard>());
+        info->subCharacterCard[i] = AssistantCard(*Child(i == 0 ? "Sub1" : "Sub2", *object));
     }
     info->SetServices(CharacterInfoServices());
     return info;
