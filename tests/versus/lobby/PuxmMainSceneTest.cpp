@@ -338,6 +338,16 @@ TEST_F(MainSceneTest, TheStateNoneEndsTheSearchOrReportsTheMatchingStatus) {
     EXPECT_FALSE(play->isMatchingComplete);
 }
 
+TEST_F(MainSceneTest, TheRankingOpensOnlyWhileTheLeagueRankShows) {
+    Ready();
+    play->hideLeagueRankDisplay.SetValue(true);
+    scene->OpenPopupMultiRanking();
+    EXPECT_TRUE(opened.empty());
+    play->hideLeagueRankDisplay.SetValue(false);
+    scene->OpenPopupMultiRanking();
+    EXPECT_EQ(opened, std::vector<std::string>{PuxmMainScene::RankingPopupName});
+}
+
 TEST_F(MainSceneTest, TheBackKeyKeepsTheLobbyWhileTheBoxBlocksTouches) {
     Ready();
     noTouch = true;
