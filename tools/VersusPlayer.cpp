@@ -21,10 +21,12 @@
 #include "versus/game/PuxmGameBottomArea.h"
 #include "versus/game/PuxmGameFinish.h"
 #include "versus/game/VersusCellText.h"
-#include "versus/lobby/PuxmGameResultMain.h"
-#include "versus/lobby/PuxmMainScene.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
+#include "versus/league/LeagueChange2.h"
+#include "versus/lobby/PuxmGameResultMain.h"
+#include "versus/lobby/PuxmLobbyMainArea.h"
+#include "versus/lobby/PuxmMainScene.h"
 #include "world/lobby/LobbyBottomMenu.h"
 
 namespace tavor {
@@ -220,7 +222,18 @@ void VersusPlayer::TapStart() {
         }
         return;
     }
-    if (engine::Button* start = ButtonNamed("btnStart"); start && start->Click()) {
+    // The lobby's start sequence (the league answer, a season change's
+    // popup) comes first: the battle button shows once it has ended.
+    const auto* lobby = engine::FindObjectOfType<PuxmMainScene>();
+    if (lobby && !lobby->IsReady()) {
+        // A season change's popup: OK once its count has ended.
+        LeagueChange2* change = lobby->objLeagueChange.Get();
+        engine::Button* ok = change && change->CountEnded() ? change->okButton.Get() : nullptr;
+        if (ok && ok->gameObject().activeInHierarchy() && ok->Click()) engine::Debug::Log("versus: tapped OK");
+        return;
+    }
+    if (!lobby) return;
+    if (engine::Button* start = ButtonNamed(PuxmLobbyMainArea::BattleButtonName); start && start->Click()) {
         _tappedStart = true;
         engine::Debug::Log("versus: tapped start");
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The host's versus player (--versus): once the lobby takes taps it taps the
-// lobby's versus button, in the versus lobby it taps start (the search),
+// lobby's versus button, in the versus lobby it taps a season change's OK
+// once its count has ended and, once the lobby's start sequence has ended,
+// the battle button ("btnBattle": the search),
 // and in the versus game, in Play, it lets go of each launcher pill where the
 // automatic placer chooses, through the board's touch input (PillGesture.h);
 // whenever the skill button takes taps it taps it.
@@ -23,7 +25,8 @@
 // and its close takes the usual way to the network recovery), and logs
 // "versus: connection cut"; it plays on whenever the game is in Play again.
 //
-// Log lines: "versus: tapped the versus button", "versus: tapped start",
+// Log lines: "versus: tapped the versus button", "versus: tapped OK",
+// "versus: tapped start",
 // "versus: tapped the skill button",
 // "pill <n>: column <c> row <r> rotation <deg>", "versus: no room for pill
 // <n>", "versus: ended <state>", the two lines above, "versus: tapped the

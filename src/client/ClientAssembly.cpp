@@ -43,6 +43,7 @@
 #include "client/popups/ResultPopupTemplates.h"
 #include "client/popups/RewardPopupTemplates.h"
 #include "client/popups/StageReadyPopupTemplates.h"
+#include "client/popups/VersusLobbyPopupTemplates.h"
 #include "client/popups/StageReadyViewTemplates.h"
 #include "client/scenes/EventWorldParts.h"
 #include "client/scenes/WorldListParts.h"
@@ -152,6 +153,7 @@ void ClientAssembly::Build() {
     RegisterMailboxPopupTemplates(engine.resources());
     RegisterMissionPopupTemplates(engine.resources());
     RegisterEventWorldPopupTemplates(engine.resources());
+    RegisterVersusLobbyPopupTemplates(engine.resources());
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
     _popupStack = MakePopupStack();

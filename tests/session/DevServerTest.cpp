@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"VersusSeconds", {"--versus-seconds", "0"},
                               "--versus-seconds 0: not a number of seconds from above 0 to 10000000"},
                       BadArgs{"DummyAfter", {"--versus-dummy-after", "soon"},
-                              "--versus-dummy-after soon: not a number of seconds from 0 to 10000000"}),
+                              "--versus-dummy-after soon: not a number of seconds from 0 to 10000000"},
+                      BadArgs{"SeasonChange", {"--season-change", "1000"},
+                              "--season-change 1000: not MMR:RATE (two numbers from 0, the rate up to 1000000)"},
+                      BadArgs{"SeasonChangeRate", {"--season-change", "1000:-2"},
+                              "--season-change 1000:-2: not MMR:RATE (two numbers from 0, the rate up to 1000000)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DevServerArgs, ReadsEveryOption) {
@@ -83,7 +87,7 @@ TEST(DevServerArgs, ReadsEveryOption) {
                                                 "--content", "c", "--texts", "t", "--text-version", "9",
                                                 "--versus-seconds", "60", "--versus-dummy-after", "4",
                                                 "--versus-regen-seconds", "12", "--versus-alert-seconds", "0",
-                                                "--versus-rejoin-seconds", "30"},
+                                                "--versus-rejoin-seconds", "30", "--season-change", "900:3"},
                                                error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->settingsFile, "s.json");
@@ -100,6 +104,7 @@ TEST(DevServerArgs, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(options->versusRegenSeconds, 12);
     EXPECT_DOUBLE_EQ(options->versusAlertSeconds, 0);
     EXPECT_DOUBLE_EQ(options->versusRejoinSeconds, 30);
+    EXPECT_EQ(options->seasonChange, std::make_pair(900, 3));
     EXPECT_FALSE(options->help);
 }
 

@@ -197,6 +197,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (HandleBonusStage(p, id, frame)) return;
     if (HandleWorldMap(p, id, frame)) return;
     if (HandleWorldList(p, id, frame)) return;
+    if (HandleLeagueAdjustment(p, id, frame)) return;
     if (HandlePlayItems(p, id, frame)) return;
     if (HandleMail(p, id, frame)) return;
     if (HandleMissions(p, id, frame)) return;

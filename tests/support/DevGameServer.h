@@ -187,6 +187,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,7 @@
 #include "Mailbox.pb.h"
 #include "Mission.pb.h"
 #include "Multi.pb.h"
+#include "MultiLeague.pb.h"
 #include "Shop.pb.h"
 #include "Single.pb.h"
 #include "User.pb.h"
@@ -271,6 +273,15 @@ struct DevGameServerScript {
     std::int64_t versusWinRewardResetSeconds = 0;
     // True: a time-over against the sparring opponent is the player's win.
     bool versusDummyLoses = false;
+    // The season change the versus lobby's league question is answered
+    // with, once per player (account): the MMR it falls to and the coins
+    // paid per point taken (the server keeps both in its record). Unset, and
+    // after that answer: no adjustment (error `NoLeagueAdjustment`).
+    struct SeasonChange {
+        std::int32_t adjustedMmr = 1000;
+        std::int32_t coinPerMmrPoint = 1;
+    };
+    std::optional<SeasonChange> seasonChange;
     // A break's gauge gains per virus it removed: attack (plus 5 per combo
     // step above the first) and skill.
     std::int32_t versusAttackPerVirus = 10;
@@ -499,6 +510,8 @@ struct DevGameServerStats {
     int afterBreakSignals = 0;    // MultiGameAfterBreakBlockSigC
     int gamePillMessages = 0;     // GamePillMsg
     int versusEndSignals = 0;     // MultiGameEndSigC of a player in a match
+    int leagueAdjustmentAsks = 0;   // MultiLeagueAdjustmentSigC
+    int seasonChangesGiven = 0;     // of them answered without error
     int versusEnds = 0;           // matches ended (MultiGameEndSigS to both)
     int versusGiveUps = 0;        // of them by a player gone
     int versusTimeOvers = 0;      // of them by the time
@@ -540,6 +553,8 @@ struct DevGameServerStats {
 class DevGameServer {
 public:
     static constexpr std::int32_t GameServiceId = 3;
+    // The league answer's error when no season change is due.
+    static constexpr devgame::ErrorCode NoLeagueAdjustment = devgame::INVALID_REQUEST_PARAMETER;
     // The tutorials every new player has completed: the stage-ready popup's
     // first item slot and all its item slots.
     static constexpr std::int32_t kMoveCountItemTutorial = 20220;
@@ -612,6 +627,8 @@ private:
     bool HandleWorldMap(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The hidden-stage reward claim; true when the frame was one.
     bool HandleWorldList(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The versus lobby's league question; true when the frame was one.
+    bool HandleLeagueAdjustment(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The play's items and the character slots; true when the frame was one
     // of theirs.
     bool HandlePlayItems(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
@@ -828,6 +845,7 @@ private:
     std::map<LoopbackFramePeer::ConnectionId, int> versusOf;              // under mutex: each player's match
     int nextVersus = 1;                                                   // under mutex
     std::map<std::string, std::int32_t> versusWins;                       // under mutex, by account id
+    std::set<std::string> seasonChanged;                                  // under mutex, by account id
     // The single-player room each player (account id) is held in, with its
     // answer; kept across that player's connections, as the server keeps
     // the user in the room.

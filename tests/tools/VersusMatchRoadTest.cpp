@@ -111,6 +111,9 @@ protected:
     void SetUp() override {
         LoginRoadFixture::SetUp();
         serverOptions.versusSeconds = 30;
+        // Each player's first versus lobby meets a season change, whose OK
+        // the versus player taps once its count has ended.
+        serverOptions.seasonChange = std::make_pair(400, 2);
         server.emplace(serverOptions);
         ASSERT_TRUE(server->Start());
         // No skills: the boards' reports name cells by position, and a
@@ -143,12 +146,14 @@ TEST_F(VersusMatchRoadTest, TwoHostsAreMatchedPlayToTheEndAndEachMiniMapShowsThe
 
     // The road, in order, on this side; the other side's log has it too.
     // The ready sequence: the "go" banner, play, then the pills (no cut-ins).
-    EXPECT_EQ(FirstOutOfOrder({"versus: tapped the versus button", "versus: tapped start", "scene PuxmGameScene",
+    EXPECT_EQ(FirstOutOfOrder({"versus: tapped the versus button", "versus lobby: league change shown",
+                               "league change: counted 400 mmr, 1200 coins", "versus: tapped OK",
+                               "versus lobby: ready", "versus: tapped start", "scene PuxmGameScene",
                                "state CountDown", "versus ready: go", "state Play",
                                "versus ready: pills may spawn after 0 cut-ins", "versus: ended"}),
               "")
         << All();
-    for (const char* line : {"scene PuxmGameScene", "state CountDown", "versus ready: go", "state Play",
+    for (const char* line : {"versus: tapped OK", "scene PuxmGameScene", "state CountDown", "versus ready: go", "state Play",
                              "versus ready: pills may spawn", "versus: hurry-up", "versus: ended",
                              "versus end: sequence after", "versus end: outcome", "versus end: the result screen"}) {
         EXPECT_NE(otherLog.find(line), std::string::npos) << line << "\n" << otherLog;

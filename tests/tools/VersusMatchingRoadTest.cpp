@@ -1,12 +1,15 @@
 // The versus lobby's matchmaking over the development server, as a player
 // goes through it: the lobby's versus button opens the versus lobby, its
-// start button searches, the search is accepted and matched, and the
+// battle button searches, the search is accepted and matched, and the
 // match's cards and map (the test answers the search and pushes them as a
 // pairing server would) lead 2.9 s of game time later into the versus game
 // scene. Also the failures a player
 // meets: a match without a readable map shows its error box and ends the
 // search, a time-out's notice ends it once confirmed, and the back key
-// cancels a search and then returns to the world lobby.
+// cancels a search and then returns to the world lobby. And the lobby's
+// start: each visit asks once for the league adjustment; a scripted season
+// change shows its popup, counts its figures, and the lobby goes on after
+// its OK.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -33,6 +36,8 @@
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "versus/league/LeagueChange2.h"
+#include "versus/lobby/PuxmLobbyMainArea.h"
 #include "versus/lobby/PuxmMainScene.h"
 #include "world/lobby/LobbyBottomMenu.h"
 #include "world/lobby/LobbyWorld.h"
@@ -114,13 +119,13 @@ protected:
         auto* menu = engine::FindObjectOfType<LobbyBottomMenu>();
         if (!menu || !Tap(menu->btnMulti)) return ::testing::AssertionFailure() << "no versus button\n" << All();
         if (!RunUntil([] {
-                return VersusLobby() && Play().gameState.Value() == GameState::WaitingRoom &&
+                return VersusLobby() && VersusLobby()->IsReady() && Play().gameState.Value() == GameState::WaitingRoom &&
                        !Global::Inst().Indicator().IsShow();
             })) {
             return ::testing::AssertionFailure() << "the versus lobby did not open\n" << All();
         }
         if (!Logged("scene PuxmMainScene")) return ::testing::AssertionFailure() << All();
-        if (!Tap(ButtonNamed(PuxmMainScene::StartButtonName))) return ::testing::AssertionFailure() << "no btnStart";
+        if (!Tap(ButtonNamed(PuxmLobbyMainArea::BattleButtonName))) return ::testing::AssertionFailure() << "no btnBattle";
         if (!RunUntil([] { return Play().multiMatchingStatus == proto::MATCHING_STATUS_USER_MATCHING_INFO; }, 400)) {
             return ::testing::AssertionFailure() << "the server did not accept the search\n" << All();
         }
@@ -234,6 +239,64 @@ TEST_F(VersusMatchingRoadTest, TheBackKeyCancelsASearchThenReturnsToTheWorldLobb
     BackKey();
     ASSERT_TRUE(ReachTheLobby(2));
     EXPECT_EQ(Play().gameMode.Value(), proto::GAME_MODE_SINGLE);
+}
+
+TEST_F(VersusMatchingRoadTest, ASeasonChangeShowsItsFiguresAndTheLobbyGoesOnAfterItsOk) {
+    test::DevGameServerScript script;
+    // From the new player's 1000 points down to 400, at 2 coins a point.
+    script.seasonChange = test::DevGameServerScript::SeasonChange{400, 2};
+    StartInTheLobby(std::move(script), false);
+    const std::int32_t coins = Me().coins.Value();
+    const std::int32_t mmr = Me().mmrPoints.Value();
+    auto* menu = engine::FindObjectOfType<LobbyBottomMenu>();
+    ASSERT_TRUE(menu && Tap(menu->btnMulti));
+    ASSERT_TRUE(RunUntil([] { return Top<LeagueChange2>() != nullptr; }, 400)) << All();
+    LeagueChange2* popup = Top<LeagueChange2>();
+    EXPECT_EQ(popup->mmrTxt->text, "1000");
+    EXPECT_EQ(popup->coinTxt->text, "0");
+    EXPECT_EQ(popup->noticeTxt->text, "You receive 2 coins for every point above the new season's start.");
+    EXPECT_FALSE(popup->okButton->gameObject().activeSelf()) << "OK waits for the count";
+    EXPECT_FALSE(VersusLobby()->IsReady());
+    const double shownAt = engine::Engine::Instance().time().time();
+    ASSERT_TRUE(RunUntil([&] { return popup->CountEnded(); }, 400)) << All();
+    // The in-clip, then the count's second.
+    EXPECT_LE(engine::Engine::Instance().time().time() - shownAt, 0.5 + 1.0 + 5 * frameLength);
+    EXPECT_EQ(popup->mmrTxt->text, "400");
+    EXPECT_EQ(popup->coinTxt->text, "1200");
+    EXPECT_TRUE(popup->okButton->gameObject().activeSelf());
+    EXPECT_EQ(Me().coins.Value(), coins) << "the popup only shows the figures";
+    EXPECT_EQ(Me().mmrPoints.Value(), mmr);
+    EXPECT_FALSE(VersusLobby()->IsReady()) << "the lobby waits for the OK";
+
+    ASSERT_TRUE(Tap(popup->okButton.Get()));
+    ASSERT_TRUE(RunUntil([] { return VersusLobby()->IsReady() && OpenPopups() == 0; }, 400)) << All();
+    EXPECT_EQ(Me().coins.Value(), coins);
+    EXPECT_EQ(Me().mmrPoints.Value(), mmr);
+    EXPECT_EQ(server->Game()->Stats().leagueAdjustmentAsks, 1);
+    EXPECT_EQ(FirstOutOfOrder({"scene PuxmMainScene", "versus lobby: league change shown",
+                               "league change: counted 400 mmr, 1200 coins", "versus lobby: league change closed",
+                               "versus lobby: ready"}),
+              "")
+        << All();
+
+    // The battle button searches; its second tap cancels.
+    ASSERT_TRUE(Tap(ButtonNamed(PuxmLobbyMainArea::BattleButtonName)));
+    ASSERT_TRUE(RunUntil([] { return Play().multiMatchingStatus == proto::MATCHING_STATUS_USER_MATCHING_INFO; }, 400))
+        << All();
+    ASSERT_TRUE(Tap(ButtonNamed(PuxmLobbyMainArea::BattleButtonName)));
+    ASSERT_TRUE(RunUntil([&] { return Logged("versus lobby: search ended (cancelled)"); }, 400)) << All();
+    EXPECT_EQ(Play().gameState.Value(), GameState::WaitingRoom);
+
+    // The idle lobby's back key returns to the world lobby; the next visit
+    // asks again, and the season change is behind the player.
+    BackKey();
+    ASSERT_TRUE(ReachTheLobby(2));
+    ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0 && LobbyReady(); }, 2000)) << All();
+    ASSERT_TRUE(Tap(engine::FindObjectOfType<LobbyBottomMenu>()->btnMulti));
+    ASSERT_TRUE(RunUntil([] { return VersusLobby() && VersusLobby()->IsReady(); }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().leagueAdjustmentAsks, 2);
+    EXPECT_EQ(server->Game()->Stats().seasonChangesGiven, 1);
+    EXPECT_EQ(Top<LeagueChange2>(), nullptr);
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ std::string DevServerUsage() {
            "  --versus-alert-seconds S   the hurry-up warning S seconds before the time-over (default 10; 0: none)\n"
            "  --versus-rejoin-seconds S  a versus player whose connection drops is held S seconds for its\n"
            "                             return (default 20; 0: it loses at once)\n"
+           "  --season-change MMR:RATE   each player's first versus lobby meets a season change down to\n"
+           "                             MMR points, paying RATE coins per point taken (default: none)\n"
            "  --help                  this text\n";
 }
 
@@ -110,7 +112,7 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                                                      "--state",    "--seconds",   "--content",         "--texts",
                                                      "--text-version", "--versus-seconds", "--versus-dummy-after",
                                                      "--versus-regen-seconds", "--versus-alert-seconds",
-                                                     "--versus-rejoin-seconds"};
+                                                     "--versus-rejoin-seconds", "--season-change"};
         if (std::find(kValued.begin(), kValued.end(), arg) == kValued.end()) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -151,6 +153,16 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                 error = "--state " + value + ": not one of 0, 200, 201, 202, 300, 301, 400, 499";
                 return std::nullopt;
             }
+        } else if (arg == "--season-change") {
+            std::istringstream in(value);
+            std::int32_t mmr = -1;
+            std::int32_t rate = -1;
+            char colon = 0;
+            if (!(in >> mmr >> colon >> rate) || !in.eof() || colon != ':' || mmr < 0 || rate < 0 || rate > 1000000) {
+                error = "--season-change " + value + ": not MMR:RATE (two numbers from 0, the rate up to 1000000)";
+                return std::nullopt;
+            }
+            options.seasonChange = std::make_pair(mmr, rate);
         } else {
             std::istringstream in(value);
             double seconds = -1;
@@ -259,6 +271,10 @@ Result<void> DevServer::Start() {
         script.versusRejoinMilliseconds = static_cast<std::int64_t>(options.versusRejoinSeconds * 1000);
         if (options.versusDummyAfter) {
             script.matchAfterMilliseconds = static_cast<std::int64_t>(*options.versusDummyAfter * 1000);
+        }
+        if (options.seasonChange) {
+            script.seasonChange = test::DevGameServerScript::SeasonChange{options.seasonChange->first,
+                                                                          options.seasonChange->second};
         }
         game->SetScript(script);
     } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ struct DevServerOptions {
     double versusRegenSeconds = 15;
     double versusAlertSeconds = 10;
     double versusRejoinSeconds = 20;
+    // --season-change MMR:RATE: the versus lobby's first league question of
+    // each player is answered with a season change down to MMR, paying
+    // RATE coins per point taken (unset: no adjustment).
+    std::optional<std::pair<std::int32_t, std::int32_t>> seasonChange;
     bool help = false;
 };
 

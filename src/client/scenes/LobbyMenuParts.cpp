@@ -195,6 +195,8 @@ LobbyMenu::Services MenuServices(const ClientLogin* login) {
     return s;
 }
 
+}  // namespace
+
 LobbyBottomMenu::Services BottomMenuServices() {
     LobbyBottomMenu::Services s;
     s.playSound = PlayEffect;
@@ -216,6 +218,8 @@ LobbyBottomMenu::Services BottomMenuServices() {
     };
     return s;
 }
+
+namespace {
 
 engine::Task LogBadgesWhenAnswered(std::int32_t answersBefore) {
     double waited = 0.0;
@@ -288,10 +292,13 @@ void BuildLobbyMenuObjects(engine::GameObject& top) {
     menu->StageNumberInput = Child("StageNumberInput", *menuObj);
     menu->StageSelectButton = &ButtonChild("StageSelectButton", *menuObj)->gameObject();
 
-    // The bottom menu of the single-player lobby.
-    engine::GameObject* bottomObj = Child("LobbyBottomMenu", top);
+    menu->lobbyBottomMenu = BuildLobbyBottomMenu(top, proto::GAME_MODE_SINGLE);
+}
+
+LobbyBottomMenu* BuildLobbyBottomMenu(engine::GameObject& parent, proto::GameMode mode) {
+    engine::GameObject* bottomObj = Child("LobbyBottomMenu", parent);
     auto* bottom = bottomObj->AddComponent<LobbyBottomMenu>();
-    bottom->gameMode = proto::GAME_MODE_SINGLE;
+    bottom->gameMode = mode;
     bottom->btnShop = ButtonChild("Shop", *bottomObj);
     bottom->btnScout = ButtonChild("Scout", *bottomObj);
     bottom->btnBuddy = ButtonChild("Buddy", *bottomObj);
@@ -302,7 +309,7 @@ void BuildLobbyMenuObjects(engine::GameObject& top) {
     bottom->btnStage = ButtonChild("Button", *bottom->goStage);
     bottom->reddotScout = BalloonOn(bottom->btnScout->gameObject());
     bottom->reddotMulti = BalloonOn(*bottom->goMulti);
-    menu->lobbyBottomMenu = bottom;
+    return bottom;
 }
 
 void WireLobbyMenus(engine::GameObject& top, const ClientLogin* login) {

@@ -7,6 +7,7 @@
 // Main thread only: the builders run inside the engine's scene load.
 #include "engine/GameObject.h"
 #include "ui/navigation/LobbyGNBNotificationBadge.h"
+#include "world/lobby/LobbyBottomMenu.h"
 #include "world/lobby/LobbyScene.h"
 
 namespace tavor {
@@ -17,6 +18,12 @@ class LobbyBottomMenu;
 
 // The side menu and the bottom menu under the template's top object.
 void BuildLobbyMenuObjects(engine::GameObject& top);
+
+// The bottom menu (shop, scout, buddy, friends, versus, stage) under
+// `parent`, for that game mode; its services are set by `WireLobbyMenus`
+// or `BottomMenuServices`.
+LobbyBottomMenu* BuildLobbyBottomMenu(engine::GameObject& parent, proto::GameMode mode);
+LobbyBottomMenu::Services BottomMenuServices();
 
 // Sets the menus' services found below `top`.
 void WireLobbyMenus(engine::GameObject& top, const ClientLogin* login);

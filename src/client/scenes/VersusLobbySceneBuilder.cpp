@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
@@ -10,6 +11,12 @@
 #include "app/scene/GlobalScene.h"
 #include "assets/images/RemoteRawImage.h"
 #include "assets/sound/SoundManager.h"
+#include "app/master/GlobalMaster.h"
+#include "app/stores/ContentManagement.h"
+#include "app/stores/GlobalFriend.h"
+#include "app/stores/GlobalNotificationBadge.h"
+#include "client/scenes/LobbyMenuParts.h"
+#include "client/scenes/VersusBackKeyParts.h"
 #include "client/wiring/CharacterCards.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Engine.h"
@@ -19,6 +26,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "sdk/services/UlmeterWrapper.h"
+#include "session/shop/GlobalSpecialOffers.h"
+#include "skills/effects/PuxEffectManager.h"
+#include "ui/navigation/PropertyInfoBar.h"
+#include "ui/system/SystemManager.h"
+#include "ui/widgets/TooltipText.h"
+#include "world/event/WorldProgressState.h"
+#include "world/lobby/LobbyBottomMenu.h"
+#include "world/lobby/LobbyMenu.h"
 #include "session/BrisaNet.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "skills/characters/PuxGameCharacterCard.h"
@@ -26,9 +41,13 @@
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "popups/tutorial/PopupTutorial.h"
 #include "ui/widgets/icons/ProfileIcon.h"
+#include "versus/lobby/PuxmLobbyMainArea.h"
+#include "versus/lobby/PuxmMainCharacterInfo.h"
 #include "versus/lobby/PuxmMainScene.h"
 #include "versus/lobby/PuxmMatchingArea.h"
+#include "versus/lobby/PuxmProfile.h"
 
 namespace tavor {
 
@@ -197,9 +216,58 @@ PuxmMatchingUserData::Services CardServices() {
     return s;
 }
 
+GlobalFriend* Friends() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalFriend*>(root->Friend()) : nullptr;
+}
+
+GlobalSpecialOffers* Offers() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr;
+}
+
+PropertyInfoBar* NavigationBar() {
+    PopupManager* stack = PopupManager::GetInstance();
+    engine::GameObject* bar = stack ? stack->PropertyInfoBar() : nullptr;
+    return bar ? bar->GetComponent<PropertyInfoBar>() : nullptr;
+}
+
+// Opens a built-in popup by name; false, with a warning, when the client
+// holds no such template (its screen is not built yet), so the caller does
+// not wait for a close that never comes.
+bool OpenByName(const std::string& name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack || !engine::Engine::Instance().resources().HasTemplate(std::string(PopupManager::BuiltInPopupFolder) + name)) {
+        engine::Debug::LogWarning("versus lobby: no popup " + name);
+        return false;
+    }
+    stack->Open(
+        name, std::move(param),
+        [onClosed = std::move(onClosed)](PopupHandle& handle) {
+            if (onClosed) onClosed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+        },
+        true, POPUP_DEPTH::DEFAULT);
+    return true;
+}
+
+void ContentCheck(std::function<void()> then) {
+    Global* root = Global::GetInstance();
+    if (root) {
+        root->Contents().UpdateCharacterDataIfAvailable(std::move(then));
+    } else if (then) {
+        then();
+    }
+}
+
+engine::Task NoWait() { co_return; }
+
 PuxmMainScene::Services SceneServices() {
     PuxmMainScene::Services s;
     s.play = PlayInfo();
+    s.server = []() -> GameServerRequests* {
+        Global* root = Global::GetInstance();
+        return root ? &root->Server() : nullptr;
+    };
     s.matchMake = [](std::function<void(bool)> cancelPossible, std::function<void()> timeOut,
                      std::function<void()> error) {
         BrisaNet* net = BrisaNet::GetInstance();
@@ -214,31 +282,211 @@ PuxmMainScene::Services SceneServices() {
     s.trackMatching = TrackMatching;
     s.flushAnalytics = FlushAnalytics;
     s.playBgm = PlayBgm;
+    s.playEffect = PlayEffect;
     s.setLocation = SetLocation;
     s.tutorialRunning = TutorialRunning;
     s.closeTopPopup = [] {
         PopupManager* stack = PopupManager::GetInstance();
         const std::shared_ptr<PopupHandle> top = stack ? stack->GetCurrentPopupHandle() : nullptr;
-        PopupBase* popup = top ? top->Popup.Get() : nullptr;
-        if (!popup) return false;
-        stack->Close(popup, POPUP_RESULT_ID::FORCE);
+        if (!top || !top->Popup.Get()) return false;
+        CloseTopPopup();
         return true;
     };
     s.restoreCharacters = [] {
         if (PopupOpen(PuxmMatchingUserData::PopupCharInfoName) || PopupOpen("ScoutPopup")) return;
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance()) manager->SetInfoPrevLocation();
     };
+    s.clearCurrentWorld = [] { WorldProgressState::SetCurrentWorld("", nullptr); };
+    s.openPopup = OpenByName;
+    s.openTutorialPopup = [](const std::string& tutorialId) {
+        PopupTutorial::Args args;
+        args.TutorialId = tutorialId;
+        OpenByName(PuxmMainScene::TutorialPopupName, args, {});
+    };
+    s.hideIndicator = [] {
+        if (Global* r = Global::GetInstance()) r->Indicator().Hide();
+    };
+    s.setBottomMenuMulti = [] {
+        if (auto* menu = engine::FindObjectOfType<LobbyBottomMenu>()) menu->gameMode = proto::GAME_MODE_MULTI;
+    };
+    s.checkServiceAvailable = [] {
+        SystemManager* system = SystemManager::Inst();
+        return !system || system->CheckServiceAvailable();
+    };
+    s.tutorialCondition = [](proto::TutorialEventConditionType condition) {
+        TutorialManager* manager = LiveTutorialManager();
+        return manager ? manager->SetCurEventConditionTypeAndWaitForOneFrame(condition) : NoWait();
+    };
+    s.resetOptionButton = [] {
+        if (PropertyInfoBar* bar = NavigationBar()) {
+            bar->ClickOptionAction({});
+            bar->SetOptionButtonAlpha(false);
+        }
+    };
+    s.refreshNotificationBadges = [] {
+        if (Global* root = Global::GetInstance()) root->NotificationBadge().Refresh();
+    };
+    s.inviteToken = [] {
+        const GlobalFriend* friends = Friends();
+        return friends ? friends->CachedFriendInviteToken.Value() : std::string();
+    };
+    s.inviteTokenFriendRequest = [] {
+        if (GlobalFriend* friends = Friends()) friends->InviteTokenFriendRequest();
+    };
+    s.topPopup = TopPopupKind;
+    s.sessionReady = [] {
+        const BrisaNet* net = BrisaNet::GetInstance();
+        return net != nullptr && net->IsConnected() && net->IsLoggedIn;
+    };
+    s.pressSpeechBubble = PressSpeechBubble;
     return s;
+}
+
+PuxmLobbyMainArea::Services PanelServices() {
+    PuxmLobbyMainArea::Services s;
+    s.play = PlayInfo();
+    s.contentCheck = ContentCheck;
+    s.playEffect = PlayEffect;
+    s.openPopup = OpenByName;
+    s.openOfferPopup = [](const std::string& name, const PuxmLobbyMainArea::Offer& offer,
+                          std::function<void(POPUP_RESULT_ID)> onClosed) {
+        constexpr auto kMultiLobby = static_cast<std::int32_t>(SpecialOfferSlot::VersusLobby);
+        if (name == PuxmLobbyMainArea::SpotDiamondPopupName) {
+            return OpenByName(name, LobbyMenu::SpotDiamondArgs{kMultiLobby, offer.productid(), offer.saleround(), false},
+                              std::move(onClosed));
+        }
+        return OpenByName(name, offer, std::move(onClosed));
+    };
+    s.openReplayTutorial = [](std::int32_t eventId) { OpenByName("TutorialReplayPopup", eventId, {}); };
+    s.initEffect = [](engine::Transform* parent) {
+        if (PuxEffectManager* effects = PuxEffectManager::Inst()) effects->InitEffect(parent);
+    };
+    s.leagueGrade = [] {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->leagueGrade.Value() : 0;
+    };
+    s.appReviewDue = [] {
+        const Global* root = Global::GetInstance();
+        return root != nullptr && root->IsShowFirstAppReviewMultiStage();
+    };
+    s.waitingForAppReview = [] {
+        const GlobalMyInfo* me = MyInfo();
+        return me != nullptr && me->waitForAppReview.Value();
+    };
+    s.lobbyOffer = []() -> std::optional<PuxmLobbyMainArea::Offer> {
+        const GlobalSpecialOffers* offers = Offers();
+        return offers ? offers->Get(SpecialOfferSlot::VersusLobby) : std::nullopt;
+    };
+    s.deleteLobbyOffer = [] {
+        if (GlobalSpecialOffers* offers = Offers()) offers->Clear(SpecialOfferSlot::VersusLobby);
+    };
+    s.showTrailCoin = [](engine::Vector3 from, engine::Vector3 to, float delay, float flight,
+                         std::function<void()> onArrived) {
+        PuxEffectManager* effects = PuxEffectManager::Inst();
+        if (effects) {
+            effects->ShowTrailCoin(from, to, delay, flight, std::move(onArrived));
+        } else if (onArrived) {
+            onArrived();
+        }
+    };
+    s.coinTarget = []() -> engine::Vector3 {
+        const PropertyInfoBar* bar = NavigationBar();
+        const engine::RectTransform* target = bar ? bar->CoinGetRt.Get() : nullptr;
+        return target ? target->transform().position() : engine::Vector3{};
+    };
+    s.addCoins = [](std::int32_t coins) {
+        if (GlobalMyInfo* me = MyInfo()) me->coins.SetValue(me->coins.Value() + coins);
+        if (PropertyInfoBar* bar = NavigationBar()) bar->AddDisplayedValue(ControllerType::Coin, coins, true);
+    };
+    s.playGNBDrama = [] {
+        if (PropertyInfoBar* bar = NavigationBar()) bar->PlayCoinAndDiamondGetDrama();
+    };
+    return s;
+}
+
+PuxmMainCharacterInfo::Services CharacterInfoServices() {
+    PuxmMainCharacterInfo::Services s;
+    s.me = MyInfo();
+    if (Global* root = Global::GetInstance()) s.master = &root->Master();
+    s.isPopupOpen = [](const std::string& name) { return PopupOpen(name); };
+    s.topPopupName = [] {
+        const PopupManager* stack = PopupManager::GetInstance();
+        const auto top = stack ? stack->GetCurrentPopupHandle() : nullptr;
+        const PopupBase* popup = top ? top->Popup.Get() : nullptr;
+        return popup ? popup->PopupName() : std::string();
+    };
+    s.openPopup = [](const std::string& name, PopupParam param, std::function<void()> onClosed) {
+        return OpenByName(name, std::move(param), [onClosed = std::move(onClosed)](POPUP_RESULT_ID) {
+            if (onClosed) onClosed();
+        });
+    };
+    s.showDoctor = [](proto::CharacterCode doctor) {
+        PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
+        if (!manager) return;
+        manager->SetInfoToMainModelController(PuxCharacterManager::Location::MultiMainLobby);
+        manager->ShowCharacter(PuxCharacterManager::ControllerType::Main, doctor, proto::COSTUME_TYPE_NONE,
+                               Pux3DModelController::CharacterState::NONE, false, nullptr);
+    };
+    s.setDoctorSkin = [] {
+        PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
+        Pux3DModelController* model =
+            manager ? manager->GetModelController(PuxCharacterManager::ControllerType::Main) : nullptr;
+        const GlobalMyInfo* me = MyInfo();
+        if (!model || !me) return;
+        const proto::CharacterCode doctor = me->GetCharacter(proto::GAME_MODE_MULTI, proto::SLOT_TYPE_1).charactercode();
+        if (const auto* info = me->GetCharacterInfo(doctor)) {
+            model->SetSkin(static_cast<proto::CharacterCostumeType>(info->data.charactercostumetype()));
+        }
+    };
+    s.contentCheck = ContentCheck;
+    s.playEffect = PlayEffect;
+    s.isConnected = [] {
+        const BrisaNet* net = BrisaNet::GetInstance();
+        return net != nullptr && net->IsConnected();
+    };
+    s.equipRequest = [](const proto::EquipCharacterReq& req,
+                        std::function<void(std::optional<proto::EquipCharacterRes>)> done) {
+        Global* root = Global::GetInstance();
+        if (!root) {
+            if (done) done(std::nullopt);
+            return;
+        }
+        root->Server().Request<proto::EquipCharacterRes>(req, std::move(done), true);
+    };
+    return s;
+}
+
+PuxmProfile::MyCard MyProfileCard() {
+    PuxmProfile::MyCard card;
+    const GlobalMyInfo* me = MyInfo();
+    if (!me) return card;
+    card.nickname = me->nickname.Value();
+    card.thumbnail = me->thumbnail.Value();
+    if (const proto::UserBadgeData* worn = me->badge.GetMyBadgeData()) card.badge = *worn;
+    return card;
 }
 
 // ---- Views ----
 
+std::vector<engine::Sprite> AttackLineSprites() {
+    std::vector<engine::Sprite> sprites;
+    for (int line = 1; line <= kAttackLineIcons; ++line) {
+        sprites.push_back(engine::Sprite::Create("Multi_AttackLine_" + std::to_string(line)));
+    }
+    return sprites;
+}
+
+// A character card from the shared template under `slot`.
+engine::Ref<PuxGameCharacterCard> AssistantCard(engine::GameObject& slot) {
+    engine::GameObject* sub = engine::Engine::Instance().resources().Instantiate(CharacterCardTemplate, &slot.transform());
+    return sub ? engine::Ref<PuxGameCharacterCard>(sub->GetComponent<PuxGameCharacterCard>())
+               : engine::Ref<PuxGameCharacterCard>();
+}
+
 PuxmMatchingUserData* BuildCard(const char* name, engine::GameObject& parent) {
     engine::GameObject* object = Child(name, parent);
     auto* card = object->AddComponent<PuxmMatchingUserData>();
-    for (int line = 1; line <= kAttackLineIcons; ++line) {
-        card->sprAtkLine.push_back(engine::Sprite::Create("Multi_AttackLine_" + std::to_string(line)));
-    }
+    card->sprAtkLine = AttackLineSprites();
     card->imgAtkLine = ChildWith<engine::Image>("AtkLine", *object);
     card->objProfile = engine::Ref<engine::GameObject>(Child("Profile", *object));
     card->objSearching = engine::Ref<engine::GameObject>(Child("Searching", *object));
@@ -257,12 +505,10 @@ PuxmMatchingUserData* BuildCard(const char* name, engine::GameObject& parent) {
     card->goBadge = engine::Ref<engine::GameObject>(Child("Badge", *card->objProfile));
     card->badgeIcon = engine::Ref<engine::GameObject>(Child("BadgeIcon", *card->goBadge));
     card->btnClickCharacter = ButtonChild("Character", *object);
-    auto& resources = engine::Engine::Instance().resources();
     for (std::size_t i = 0; i < card->subCharacterCard.size(); ++i) {
         engine::GameObject* slot = Child(i == 0 ? "Sub1" : "Sub2", *object);
         card->objSubBg[i] = engine::Ref<engine::GameObject>(Child("SubBg", *slot));
-        engine::GameObject* sub = resources.Instantiate(CharacterCardTemplate, &slot->transform());
-        if (sub) card->subCharacterCard[i] = engine::Ref<PuxGameCharacterCard>(sub->GetComponent<PuxGameCharacterCard>());
+        card->subCharacterCard[i] = AssistantCard(*slot);
     }
     card->SetServices(CardServices());
     return card;
@@ -284,17 +530,89 @@ PuxmMatchingArea* BuildMatchingArea(engine::GameObject& parent) {
     return area;
 }
 
+PuxmMainCharacterInfo* BuildCharacterInfo(engine::GameObject& parent) {
+    engine::GameObject* object = Child("CharacterInfo", parent);
+    auto* info = object->AddComponent<PuxmMainCharacterInfo>();
+    info->sprBomb = AttackLineSprites();
+    info->imgBomb = ChildWith<engine::Image>("Bomb", *object);
+    info->textGrade = ChildWith<engine::Text>("Grade", *object);
+    info->btnSelectMainCharacter = ButtonChild("btnSelectMainCharacter", *object);
+    for (std::size_t i = 0; i < info->subCharacterCard.size(); ++i) {
+        info->subCharacterCard[i] = AssistantCard(*Child(i == 0 ? "Sub1" : "Sub2", *object));
+    }
+    info->SetServices(CharacterInfoServices());
+    return info;
+}
+
+PuxmLobbyMainArea* BuildPanel(engine::GameObject& parent) {
+    engine::GameObject* object = Child("MatchLobbyArea", parent);
+    // Shown by the scene's start sequence.
+    object->SetActive(false);
+    auto* panel = object->AddComponent<PuxmLobbyMainArea>();
+    engine::GameObject* buttons = Child("BtnArea", *object);
+    panel->objBtnArea = engine::Ref<engine::GameObject>(buttons);
+    panel->btnBattle = ButtonChild(PuxmLobbyMainArea::BattleButtonName, *buttons);
+    panel->btnRanking = ButtonChild("btnRanking", *buttons);
+    panel->btnRankingLock = ButtonChild("btnRankingLock", *buttons);
+    panel->btnFriendBattle = ButtonChild("btnFriendBattle", *buttons);
+    panel->btnTutorial = ButtonChild("btnTutorial", *buttons);
+    engine::GameObject* tooltip = Child("ttRankingLock", panel->btnRankingLock->gameObject());
+    panel->ttRankingLock = engine::Ref<TooltipText>(tooltip->AddComponent<TooltipText>());
+    panel->ttRankingLock->textTooltip = ChildWith<engine::Text>("Text", *tooltip);
+    tooltip->SetActive(false);
+    panel->trEffectPool = &Child("EffectPool", *object)->transform();
+    panel->characterInfo = engine::Ref<PuxmMainCharacterInfo>(BuildCharacterInfo(*object));
+    panel->SetServices(PanelServices());
+    return panel;
+}
+
+PuxmProfile* BuildProfile(engine::GameObject& parent) {
+    engine::GameObject* object = Child("MyUserInfo", parent);
+    auto* card = object->AddComponent<PuxmProfile>();
+    card->textUserName = ChildWith<engine::Text>("UserName", *object);
+    engine::GameObject* iconObj = Child("ProfileIcon", *object);
+    auto* icon = iconObj->AddComponent<ProfileIcon>();
+    icon->imgProfileBack = iconObj->AddComponent<engine::Image>();
+    icon->imgProfile = ChildWith<engine::Image>("Picture", *iconObj);
+    icon->imgRemoteProfile = ChildWith<RemoteRawImage>("Remote", *iconObj);
+    card->profileIcon = engine::Ref<ProfileIcon>(icon);
+    card->SetMyCardSource(MyProfileCard);
+    return card;
+}
+
 }  // namespace
 
-void BuildVersusLobbyScene(engine::GameObject& sceneRoot) {
+VersusLobbyParts BuildVersusLobbyParts(engine::GameObject& sceneRoot) {
+    VersusLobbyParts parts;
     auto* scene = sceneRoot.AddComponent<PuxmMainScene>();
+    parts.scene = scene;
     engine::GameObject* canvas = Child("VersusCanvas", sceneRoot);
     canvas->AddComponent<engine::Canvas>();
-    scene->objHUD = engine::Ref<engine::GameObject>(Child("HUD", *canvas));
-    // Above the heads-up view: it stays while a search runs, to cancel it.
-    scene->btnStart = ButtonChild(PuxmMainScene::StartButtonName, *canvas);
+    parts.canvas = canvas;
+    engine::GameObject* hud = Child("HUD", *canvas);
+    scene->objHUD = engine::Ref<engine::GameObject>(hud);
+    scene->objCharacter = engine::Ref<engine::GameObject>(Child("Character", *canvas));
+    if (const PopupManager* stack = PopupManager::GetInstance()) {
+        scene->objPropertyInfoBar = engine::Ref<engine::GameObject>(stack->PropertyInfoBar());
+    }
+    // Beside the heads-up view: the battle button stays while a search runs,
+    // to cancel it.
+    parts.panel = BuildPanel(*canvas);
+    scene->matchLobbyArea = engine::Ref<PuxmLobbyMainArea>(parts.panel);
+    scene->myUserInfo = engine::Ref<PuxmProfile>(BuildProfile(*hud));
+    LobbyBottomMenu* bottom = BuildLobbyBottomMenu(*hud, proto::GAME_MODE_MULTI);
+    bottom->SetServices(BottomMenuServices());
     scene->searchingArea = engine::Ref<PuxmMatchingArea>(BuildMatchingArea(*canvas));
     scene->SetServices(SceneServices());
+    return parts;
+}
+
+void BuildVersusLobbyScene(engine::GameObject& sceneRoot) {
+    VersusLobbyParts parts = BuildVersusLobbyParts(sceneRoot);
+    // The treasure box and the league badge fill their doors here, each
+    // building its component under the panel.
+    PuxmLobbyDoors doors;
+    parts.panel->SetDoors(std::move(doors));
 }
 
 PuxmMatchingUserData::Services LiveMatchingCardServices() { return CardServices(); }

@@ -1,17 +1,37 @@
 #pragma once
-// The versus lobby as the client builds it so far: the scene component
-// `PuxmMainScene` on the scene root, its heads-up view, the start button
-// ("btnStart") and the matching screen (`PuxmMatchingArea`) with the two
-// player cards, hidden until a search starts. Every service comes from the
-// application root, the game-server facade (matchmaking, the re-login flag,
-// leaving the room), the popup stack, the character manager, the sound and
-// the analytics recorder.
+// The versus lobby as the client builds it: the scene component
+// `PuxmMainScene` on the scene root; its heads-up view with the lobby panel
+// (`PuxmLobbyMainArea`: battle button "btnBattle", ranking, friend-battle
+// and tutorial buttons, the character info with the doctor and two
+// assistant cards), the profile card and the bottom menu in versus mode;
+// the character view; and the matching screen (`PuxmMatchingArea`) with the
+// two player cards, hidden until a search starts. Every service comes from
+// the application root, the game-server facade (league adjustment,
+// matchmaking, the re-login flag, leaving the room), the popup stack, the
+// character and effect managers, the sound and the analytics recorder.
+//
+// The panel's doors to the treasure box and the league badge
+// (`PuxmLobbyDoors`) are filled in `BuildVersusLobbyScene`, one call each.
 //
 // Main thread only: the builder runs inside the engine's scene load.
 #include "engine/GameObject.h"
 #include "versus/lobby/PuxmMatchingArea.h"
 
 namespace tavor {
+
+class PuxmLobbyMainArea;
+class PuxmMainScene;
+
+// What the lobby's later pieces are built on.
+struct VersusLobbyParts {
+    PuxmMainScene* scene = nullptr;
+    PuxmLobbyMainArea* panel = nullptr;
+    engine::GameObject* canvas = nullptr;
+};
+
+// The scene component and every view but the treasure box and the league
+// badge, with their services; the panel's doors still empty.
+VersusLobbyParts BuildVersusLobbyParts(engine::GameObject& sceneRoot);
 
 // Adds the versus lobby's root component and objects below its root (which
 // has no root component yet).

@@ -18,6 +18,7 @@
 #include "board/game/PuxGameCombo.h"
 #include "client/ClientLogin.h"
 #include "client/scenes/GameSceneLinks.h"
+#include "client/scenes/VersusBackKeyParts.h"
 #include "client/scenes/VersusHudParts.h"
 #include "client/scenes/VersusBannerParts.h"
 #include "client/scenes/VersusResultParts.h"
@@ -73,32 +74,6 @@ public:
         if (PuxPanelPlay* p = panel.Get()) p->HideWarning();
     }
 };
-
-VersusTopPopup TopPopupKind() {
-    PopupManager* stack = PopupManager::Inst();
-    const auto handle = stack ? stack->GetCurrentPopupHandle() : nullptr;
-    PopupBase* top = handle ? handle->Popup.Get() : nullptr;
-    if (!top) return VersusTopPopup::None;
-    if (dynamic_cast<PopupMsgErrorBox*>(top)) return VersusTopPopup::ErrorBox;
-    if (dynamic_cast<PopupMsgBox*>(top)) return VersusTopPopup::MessageBox;
-    if (dynamic_cast<PopupTutorial*>(top)) return VersusTopPopup::Tutorial;
-    return VersusTopPopup::Other;
-}
-
-void CloseTopPopup() {
-    PopupManager* stack = PopupManager::Inst();
-    const auto handle = stack ? stack->GetCurrentPopupHandle() : nullptr;
-    if (PopupBase* top = handle ? handle->Popup.Get() : nullptr) stack->Close(top, POPUP_RESULT_ID::FORCE);
-}
-
-bool PressSpeechBubble() {
-    TutorialManager* manager = LiveTutorialManager();
-    TutorialBase* controller = manager ? manager->CurTutorialController() : nullptr;
-    TutorialSpeechBubbleGuide* bubble = controller ? controller->SpeechBubbleGuide.Get() : nullptr;
-    if (!bubble || !bubble->IsShow()) return false;
-    engine::Button* area = bubble->ClickArea.Get();
-    return area && area->Click();
-}
 
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include "versus/lobby/PuxmMainScene.h"
 
+#include "Multi.pb.h"
 #include "app/play/GameState.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "assets/sound/SoundKeys.h"
 #include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "ui/widgets/icons/BadgeGainHelper.h"
+#include "versus/league/LeagueChange2.h"
+#include "versus/lobby/PuxmLobbyMainArea.h"
+#include "versus/lobby/PuxmProfile.h"
 
 namespace tavor {
 
@@ -12,11 +18,16 @@ namespace {
 
 void LogSearchEnded(const std::string& why) { engine::Debug::Log("versus lobby: search ended (" + why + ")"); }
 
+double Now() { return engine::Engine::Instance().time().time(); }
+
 }  // namespace
 
 // The services are set once the scene's objects are made, after the
 // component's awake: the view follows the search from the start on.
 void PuxmMainScene::Start() {
+    // The result screen's rematch is set before this scene starts: read it
+    // before the first publish of the idle state overwrites it.
+    _rematch = _services.play != nullptr && _services.play->gameState.Value() == GameState::Rematch;
     _isSearch.SetValue(false);
     _searchWatch = _isSearch.Subscribe([this](const bool& searching) {
         SetSerching(searching);
@@ -31,33 +42,160 @@ void PuxmMainScene::OnDestroy() {
     *_alive = false;
     _searchWatch.Dispose();
     _timeOutWatch.Dispose();
-    _startTap.Dispose();
+    _gameStateWatch.Dispose();
+    GameServerRequests* server = _services.server ? _services.server() : nullptr;
+    if (OnMultiLeagueAdjustmentSigS != 0 && server != nullptr) server->Unsubscribe(OnMultiLeagueAdjustmentSigS);
+    OnMultiLeagueAdjustmentSigS = 0;
 }
 
+// ---- Start sequence ----
+
 engine::Task PuxmMainScene::CoStart() {
+    GlobalPlayInfo* play = _services.play;
+    if (_services.clearCurrentWorld) _services.clearCurrentWorld();
     co_await OnStart();
-    if (GlobalPlayInfo* play = _services.play) {
-        play->gameMode.SetValue(proto::GAME_MODE_MULTI);
-        if (!_isSearch.Value()) play->SetGameState(GameState::WaitingRoom);
-    }
+    if (PuxmLobbyMainArea* panel = matchLobbyArea.Get()) panel->OnStart(this);
+    if (PuxmProfile* profile = myUserInfo.Get()) profile->SetUserInfo();
+    co_await CoLeagueChange();
+
+    if (_services.setBottomMenuMulti) _services.setBottomMenuMulti();
+    if (play != nullptr) play->gameMode.SetValue(proto::GAME_MODE_MULTI);
     if (_services.setLocation) _services.setLocation(proto::MULTI);
     if (_services.playBgm) _services.playBgm(SoundKeyText(SOUND_MAIN_PUXM::Match_BGM));
-    if (engine::Button* start = btnStart.Get()) _startTap = start->onClick.Subscribe([this] { OnStartMatching(); });
-    if (GlobalPlayInfo* play = _services.play) {
-        _timeOutWatch = play->matchTimeOut.SubscribeChanges([this](const bool& timedOut) {
-            if (!timedOut) return;
-            PuxmMatchingArea* area = searchingArea.Get();
-            if (_services.trackMatching) {
-                _services.trackMatching(MatchingTag::TIMEOVER, MultiPlayMode::MULTI_RB,
-                                        area != nullptr ? area->MatchingTime() : 0.0f, 0);
-            }
-            if (_services.flushAnalytics) _services.flushAnalytics();
-        });
+    if (_services.checkServiceAvailable && !_services.checkServiceAvailable()) co_return;
+    if (_services.tutorialCondition) {
+        engine::Task reported = _services.tutorialCondition(proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_LOBBY_STAY);
+        co_await reported;
+    }
+    engine::Task badges = BadgeGainHelper::ProcessBadgeGain(
+        BadgeGainHelper::EGainRoot::ETC, BadgeGainHelper::BadgeReason::G_UP_LEAGUE, {},
+        {BadgeGainHelper::BadgeFilter::Create(proto::BADGE_TYPE_MULTI_START, proto::BADGE_TYPE_MULTI_END)});
+    co_await badges;
+
+    if (_rematch || (play != nullptr && play->gameState.Value() == GameState::Rematch)) {
+        OnStartMatching();
+    } else if (PuxmLobbyMainArea* panel = matchLobbyArea.Get()) {
+        MonoBehaviourUI::SetObjectActive(&panel->gameObject(), true);
+    }
+    InstallWatches();
+    _ready = true;
+    engine::Debug::Log("versus lobby: ready");
+    StartTask(CoInviteTokenWatch());
+}
+
+// The question, and the wait for its answer and for the popup it opens.
+engine::Task PuxmMainScene::CoLeagueChange() {
+    objLeagueChange = engine::Ref<LeagueChange2>();
+    recvMultiLeagueAdjustment = false;
+    openPopupLeagueChange = false;
+    GameServerRequests* server = _services.server ? _services.server() : nullptr;
+    if (server == nullptr) co_return;
+    if (!server->HasSubscriber<proto::MultiLeagueAdjustmentSigS>()) {
+        OnMultiLeagueAdjustmentSigS = server->Subscribe<proto::MultiLeagueAdjustmentSigS>(
+            [this, alive = std::weak_ptr<bool>(_alive)](const proto::MultiLeagueAdjustmentSigS& sig) {
+                if (!alive.expired()) OnMultiLeagueAdjustment(sig);
+            });
+    }
+    server->Send(proto::MultiLeagueAdjustmentSigC());
+    const double askedAt = Now();
+    auto answered = engine::WaitUntil(
+        [this, askedAt] { return recvMultiLeagueAdjustment || Now() - askedAt >= LeagueAnswerWaitSeconds; });
+    co_await answered;
+    if (!recvMultiLeagueAdjustment) {
+        // A late answer opens nothing any more.
+        recvMultiLeagueAdjustment = true;
+        engine::Debug::LogWarning("versus lobby: league answer late");
+    }
+    if (!openPopupLeagueChange) {
+        if (_services.hideIndicator) _services.hideIndicator();
+        co_return;
+    }
+    auto registered = engine::WaitUntil([this] { return objLeagueChange.Get() != nullptr || !openPopupLeagueChange; });
+    co_await registered;
+    auto closed = engine::WaitWhile([this] {
+        const LeagueChange2* popup = objLeagueChange.Get();
+        return popup != nullptr && popup->gameObject().activeInHierarchy();
+    });
+    co_await closed;
+    engine::Debug::Log("versus lobby: league change closed");
+}
+
+void PuxmMainScene::OnMultiLeagueAdjustment(const proto::MultiLeagueAdjustmentSigS& sig) {
+    // Only the answer the start sequence waits for opens anything.
+    if (recvMultiLeagueAdjustment) return;
+    recvMultiLeagueAdjustment = true;
+    if (sig.error() != proto::NONE || !_services.openPopup) return;
+    LeagueChange2::Args args;
+    args.mainScene = this;
+    args.oldMmrPoints = sig.oldmmrpoints();
+    args.adjustmentMmrPoints = sig.adjustmentmmrpoints();
+    args.rewardGold = sig.rewardgold();
+    args.coinPerMmrPoint = sig.coinpermmrpoint();
+    const std::weak_ptr<bool> alive = _alive;
+    openPopupLeagueChange = _services.openPopup(LeagueChangePopupName, args, [this, alive](POPUP_RESULT_ID) {
+        // Closed without its OK (forced): the lobby goes on all the same.
+        if (!alive.expired()) openPopupLeagueChange = openPopupLeagueChange && objLeagueChange.Get() != nullptr;
+    });
+    if (openPopupLeagueChange) engine::Debug::Log("versus lobby: league change shown");
+}
+
+void PuxmMainScene::InstallWatches() {
+    GlobalPlayInfo* play = _services.play;
+    if (play == nullptr) return;
+    _timeOutWatch = play->matchTimeOut.Subscribe([this](const bool& timedOut) {
+        if (_lastTimeOut == timedOut) return;
+        _lastTimeOut = timedOut;
+        if (!timedOut) return;
+        PuxmMatchingArea* area = searchingArea.Get();
+        if (_services.trackMatching) {
+            _services.trackMatching(MatchingTag::TIMEOVER, MultiPlayMode::MULTI_RB,
+                                    area != nullptr ? area->MatchingTime() : 0.0f, 0);
+        }
+        if (_services.flushAnalytics) _services.flushAnalytics();
+    });
+    _gameStateWatch = play->gameState.Subscribe([this](const GameState& state) {
+        if (_lastGameState == state) return;
+        _lastGameState = state;
+        if (state == GameState::None) OnGameStateNone();
+    });
+    if (_services.resetOptionButton) _services.resetOptionButton();
+    if (_services.refreshNotificationBadges) _services.refreshNotificationBadges();
+}
+
+engine::Task PuxmMainScene::CoInviteTokenWatch() {
+    if (!_services.inviteToken) co_return;
+    std::optional<std::string> last;
+    for (;;) {
+        std::string token = _services.inviteToken();
+        if (last != token) {
+            last = std::move(token);
+            if (_services.inviteTokenFriendRequest) _services.inviteTokenFriendRequest();
+        }
+        co_await engine::NextFrame();
     }
 }
+
+void PuxmMainScene::OnGameStateNone() {
+    GlobalPlayInfo* play = _services.play;
+    if (play == nullptr) return;
+    if (!play->isMatchingComplete) {
+        MatchCancelSuccess();
+        return;
+    }
+    if (GameServerRequests* server = _services.server ? _services.server() : nullptr) {
+        proto::MultiGameMatchingStatusSigC status;
+        status.set_matchingstatus(static_cast<proto::MatchingStatus>(play->multiMatchingStatus));
+        server->Send(status);
+    }
+    play->isMatchingComplete = false;
+}
+
+// ---- The search ----
 
 void PuxmMainScene::SetSerching(bool searching) {
     MonoBehaviourUI::SetObjectActive(objHUD, !searching);
+    MonoBehaviourUI::SetObjectActive(objCharacter, !searching);
+    MonoBehaviourUI::SetObjectActive(objPropertyInfoBar, !searching);
     if (PuxmMatchingArea* area = searchingArea.Get()) MonoBehaviourUI::SetObjectActive(&area->gameObject(), searching);
 }
 
@@ -75,6 +213,9 @@ void PuxmMainScene::OnStartMatching() {
     GlobalPlayInfo* play = _services.play;
     if (play == nullptr || !_services.matchMake) return;
     play->multiMatchingStatus = -1;
+    if (PuxmLobbyMainArea* panel = matchLobbyArea.Get()) {
+        if (panel->Doors().stopBoxSequences) panel->Doors().stopBoxSequences();
+    }
     PuxmMatchingArea* area = searchingArea.Get();
     if (area != nullptr && area->btnCancel) area->btnCancel->interactable = false;
     _isSearch.SetValue(true);
@@ -130,10 +271,17 @@ void PuxmMainScene::OnCancelled() {
 
 void PuxmMainScene::MatchCancelSuccess() {
     if (_services.restoreCharacters) _services.restoreCharacters();
+    PuxmLobbyMainArea* panel = matchLobbyArea.Get();
+    if (panel != nullptr) panel->CharacterRefresh();
     GlobalPlayInfo* play = _services.play;
     if (play != nullptr) play->SetGameState(GameState::WaitingRoom);
     _isSearch.SetValue(false);
     if (play != nullptr) play->matchTimeOut.SetValue(false);
+    if (panel == nullptr) return;
+    const PuxmLobbyDoors& doors = panel->Doors();
+    if (doors.setLeague) doors.setLeague();
+    if (doors.setTreasureBox) doors.setTreasureBox(this);
+    if (doors.setTreasureBoxProperty) doors.setTreasureBoxProperty();
 }
 
 void PuxmMainScene::OnMatched() { engine::Debug::Log("versus lobby: matched"); }
@@ -144,22 +292,52 @@ void PuxmMainScene::EndSearch(const std::string& why) {
     LogSearchEnded(why);
 }
 
+// ---- Popups and the back key ----
+
+void PuxmMainScene::OpenPopupMultiRanking() {
+    const GlobalPlayInfo* play = _services.play;
+    if (play != nullptr && play->hideLeagueRankDisplay.Value()) return;
+    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
+    if (_services.openPopup) _services.openPopup(RankingPopupName, {}, {});
+}
+
+void PuxmMainScene::OpenPopupTutorial() {
+    if (_services.openTutorialPopup) _services.openTutorialPopup(TutorialIdMulti);
+}
+
 void PuxmMainScene::EventPrevKey() {
-    if (_services.tutorialRunning && _services.tutorialRunning()) return;
+    if (_services.tutorialRunning && _services.tutorialRunning()) {
+        EventPrevKeyInTutorial();
+        return;
+    }
     if (_services.closeTopPopup && _services.closeTopPopup()) return;
     GlobalPlayInfo* play = _services.play;
     if (play == nullptr) return;
     switch (play->gameState.Value()) {
-        case GameState::WaitingRoom:
+        case GameState::WaitingRoom: {
+            const PuxmLobbyMainArea* panel = matchLobbyArea.Get();
+            if (panel != nullptr && panel->Doors().isNoTouchPanelActive && panel->Doors().isNoTouchPanelActive()) break;
             play->gameMode.SetValue(proto::GAME_MODE_SINGLE);
             if (_services.goToScene) _services.goToScene(SCENE_TYPE::LobbyScene);
             break;
+        }
         case GameState::MatchingWait:
             OnStartMatching();
             break;
         default:
             break;
     }
+}
+
+void PuxmMainScene::EventPrevKeyInTutorial() {
+    const VersusTopPopup top = _services.topPopup ? _services.topPopup() : VersusTopPopup::None;
+    if (top == VersusTopPopup::MessageBox || top == VersusTopPopup::ErrorBox) {
+        if (_services.closeTopPopup) _services.closeTopPopup();
+        return;
+    }
+    if (_services.sessionReady && !_services.sessionReady()) return;
+    if (_services.pressSpeechBubble && _services.pressSpeechBubble()) return;
+    if (top == VersusTopPopup::Tutorial && _services.closeTopPopup) _services.closeTopPopup();
 }
 
 }  // namespace tavor

@@ -6,6 +6,7 @@
 #include "assets/text/NumberExtensions.h"
 #include "skills/characters/PuxGameCharacterCard.h"
 #include "ui/widgets/icons/ProfileIcon.h"
+#include "versus/lobby/AttackLineIcon.h"
 #include "versus/lobby/PuxmMatchingArea.h"
 
 namespace tavor {
@@ -42,13 +43,7 @@ void PuxmMatchingUserData::SetUserData(MULTI_PLAYER_TYPE type) {
         const proto::CharacterCode code = doctor.characterCode.Value();
         if (_services.showModel) _services.showModel(type, code);
         if (engine::Text* text = grade.Get()) text->text = std::to_string(doctor.rank.Value());
-        const proto::MultiStatBaseData* row = _services.master ? _services.master->GetMultiStatData(code) : nullptr;
-        if (row != nullptr && imgAtkLine) {
-            const std::int32_t index = row->multiattackline() - 1;
-            if (index >= 0 && static_cast<std::size_t>(index) < sprAtkLine.size()) {
-                imgAtkLine->sprite = sprAtkLine[static_cast<std::size_t>(index)];
-            }
-        }
+        ShowAttackLineIcon(_services.master, code, sprAtkLine, imgAtkLine.Get());
     }
     for (std::size_t i = 0; i < subCharacterCard.size(); ++i) {
         const std::size_t slot = i + 1;

@@ -22,7 +22,7 @@ class BadgeGainPopupTest : public test::PopupFixture {
 protected:
     void SetUp() override {
         PopupFixture::SetUp();
-        RegisterPopup<PopupBadgeGainReward>({"ok"});
+        if (withTemplate) RegisterPopup<PopupBadgeGainReward>({"ok"});
         Helper::Services s;
         s.pending = &pending;
         s.collection = &book;
@@ -33,8 +33,17 @@ protected:
         Helper::SetServices({});
         PopupFixture::TearDown();
     }
+    bool withTemplate = true;
     Helper::BadgeList pending;
     BadgeData book;
+};
+
+class BadgeGainWithoutPopupTest : public BadgeGainPopupTest {
+protected:
+    void SetUp() override {
+        withTemplate = false;
+        BadgeGainPopupTest::SetUp();
+    }
 };
 
 TEST_F(BadgeGainPopupTest, TheStackShowsTheBadgesAndTheTaskEndsAfterTheClose) {
@@ -58,6 +67,21 @@ TEST_F(BadgeGainPopupTest, TheStackShowsTheBadgesAndTheTaskEndsAfterTheClose) {
     EXPECT_TRUE(pending.empty());
     EXPECT_NE(book.GetBadgeData(static_cast<proto::BadgeType>(100002)), nullptr);
     EXPECT_FALSE(engine().tasks().IsRunning(handle));
+}
+
+TEST_F(BadgeGainWithoutPopupTest, AClientWithoutThePopupPassesTheBadgesOnUnshown) {
+    proto::UserBadgeData badge;
+    badge.set_badgetype(static_cast<proto::BadgeType>(400001));
+    pending = {badge};
+    int finished = 0;
+    const auto filter = Helper::BadgeFilter::Create(static_cast<proto::BadgeType>(400000),
+                                                    static_cast<proto::BadgeType>(400002));
+    Helper::StartProcessBadgeGain(Helper::EGainRoot::ETC, Helper::BadgeReason::G_UP_LEAGUE,
+                                  [&](const Helper::BadgeList&) { ++finished; }, {filter});
+    Frame(3);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(pending.empty());
+    EXPECT_NE(book.GetBadgeData(static_cast<proto::BadgeType>(400001)), nullptr);
 }
 
 }  // namespace

@@ -1,38 +1,95 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "MultiLeague.pb.h"
+#include "app/player/BadgeData.h"
 #include "engine/Debug.h"
+#include "ui/widgets/icons/BadgeGainHelper.h"
+#include "versus/league/LeagueChange2.h"
 #include "versus/lobby/MatchingFixture.h"
+#include "versus/lobby/PuxmLobbyMainArea.h"
 #include "versus/lobby/PuxmMainScene.h"
 
 namespace tavor::test {
 namespace {
 
-// The lobby shell over the matching screen of the fixture, with the
-// facade's matchmaking recorded: its callbacks are kept for the test to
-// answer as the server would.
+engine::Task OneFrame() { co_await engine::NextFrame(); }
+
+proto::UserBadgeData Badge(std::int32_t type) {
+    proto::UserBadgeData badge;
+    badge.set_badgetype(static_cast<proto::BadgeType>(type));
+    return badge;
+}
+
+// The versus lobby over the matching screen of the fixture: the scene, its
+// panel with the battle button, matchmaking and popups recorded (the
+// facade's callbacks kept for the test to answer as the server would), the
+// league answer pushed through the fake server.
 class MainSceneTest : public MatchingFixture {
 protected:
     void SetUp() override {
         MatchingFixture::SetUp();
+        BadgeGainHelper::Services badges;
+        badges.pending = &pending;
+        badges.collection = &collection;
+        badges.openGainPopup = [this](BadgeGainHelper::EGainRoot, const BadgeGainHelper::BadgeList& list,
+                                      std::function<void()> onClosed) {
+            shownBadges.push_back(list);
+            onClosed();
+        };
+        badges.recordBadgeEvent = [](BadgeGainHelper::BadgeReason, std::int32_t) {};
+        badges.flushAnalytics = [] {};
+        BadgeGainHelper::SetServices(badges);
+        Build();
+    }
+    void TearDown() override {
+        BadgeGainHelper::SetServices({});
+        MatchingFixture::TearDown();
+    }
+
+    // A lobby scene (again: as when the player comes back from a game).
+    void Build() {
         auto& e = engine::Engine::Instance();
         sceneObject = e.CreateObject("PuxmMainScene");
         scene = sceneObject->AddComponent<PuxmMainScene>();
         scene->objHUD = engine::Ref<engine::GameObject>(e.CreateObject("HUD", &sceneObject->transform()));
-        // The button stays up while a search runs: its second tap cancels.
-        engine::GameObject* start = e.CreateObject(PuxmMainScene::StartButtonName, &sceneObject->transform());
-        scene->btnStart = engine::Ref<engine::Button>(start->AddComponent<engine::Button>());
+        // Beside the heads-up view: it stays while a search runs, to cancel it.
+        engine::GameObject* panelObject = e.CreateObject("Panel", &sceneObject->transform());
+        panelObject->SetActive(false);
+        panel = panelObject->AddComponent<PuxmLobbyMainArea>();
+        auto button = [&](const char* name) {
+            return engine::Ref<engine::Button>(e.CreateObject(name, &panelObject->transform())->AddComponent<engine::Button>());
+        };
+        panel->btnBattle = button(PuxmLobbyMainArea::BattleButtonName);
+        panel->btnTutorial = button("btnTutorial");
+        PuxmLobbyMainArea::Services ps;
+        ps.play = play.get();
+        ps.leagueGrade = [this] { return grade; };
+        panel->SetServices(ps);
+        PuxmLobbyDoors doors;
+        doors.isNoTouchPanelActive = [this] { return noTouch; };
+        doors.stopBoxSequences = [this] { ++boxStops; };
+        doors.setLeague = [this] { ++leagueRefreshes; };
+        panel->SetDoors(doors);
+        scene->matchLobbyArea = engine::Ref<PuxmLobbyMainArea>(panel);
         areaObject->transform().SetParent(&sceneObject->transform());
         scene->searchingArea = engine::Ref<PuxmMatchingArea>(area);
         scene->SetServices(SceneServices());
         Frames(2);
     }
+    void Destroy() {
+        areaObject->transform().SetParent(nullptr);
+        engine::Engine::Instance().Destroy(sceneObject);
+        Frames(1);
+    }
 
     PuxmMainScene::Services SceneServices() {
         PuxmMainScene::Services s;
         s.play = play.get();
+        s.server = [this] { return &server; };
         s.matchMake = [this](std::function<void(bool)> cancelPossible, std::function<void()> timeOut,
                              std::function<void()> error) {
             ++matchMakes;
@@ -54,10 +111,58 @@ protected:
         s.playBgm = [this](const std::string& key) { rec.music.push_back(key); };
         s.setLocation = [this](proto::UserLocationCode location) { rec.locations.push_back(location); };
         s.tutorialRunning = [this] { return rec.tutorial; };
-        s.closeTopPopup = [this] { return popupOpen; };
+        s.closeTopPopup = [this] {
+            if (!popupOpen) return false;
+            ++forcedCloses;
+            return true;
+        };
         s.restoreCharacters = [] {};
+        s.openPopup = [this](const std::string& name, PopupParam param, std::function<void(POPUP_RESULT_ID)> closed) {
+            opened.push_back(name);
+            if (name == PuxmMainScene::LeagueChangePopupName) {
+                if (const auto* args = ParamAs<LeagueChange2::Args>(param)) leagueArgs = *args;
+            }
+            onPopupClosed = std::move(closed);
+            return templates;
+        };
+        s.hideIndicator = [this] { ++rec.indicatorHides; };
+        s.checkServiceAvailable = [this] { return serviceAvailable; };
+        s.tutorialCondition = [this](proto::TutorialEventConditionType condition) {
+            conditions.push_back(condition);
+            return OneFrame();
+        };
+        s.topPopup = [this] { return topPopup; };
+        s.sessionReady = [this] { return sessionReady; };
+        s.pressSpeechBubble = [this] {
+            if (!bubbleShown) return false;
+            ++bubblePresses;
+            return true;
+        };
         return s;
     }
+
+    std::size_t Asks() const {
+        std::size_t n = 0;
+        for (const auto& m : server.OneWay()) n += m.type == proto::MultiLeagueAdjustmentSigC::descriptor()->full_name();
+        return n;
+    }
+    void Answer(proto::ErrorCode error, std::int32_t oldMmr = 2500, std::int32_t newMmr = 1000,
+                std::int32_t gold = 300, std::int32_t rate = 2) {
+        proto::MultiLeagueAdjustmentSigS sig;
+        sig.set_error(error);
+        sig.set_oldmmrpoints(oldMmr);
+        sig.set_adjustmentmmrpoints(newMmr);
+        sig.set_rewardgold(gold);
+        sig.set_coinpermmrpoint(rate);
+        server.Push(sig);
+    }
+    // The league answered without a change, the start run to its end.
+    void Ready() {
+        Answer(proto::USER_NOT_FOUND);
+        for (int i = 0; i < 20 && !scene->IsReady(); ++i) Frames(1);
+        ASSERT_TRUE(scene->IsReady());
+    }
+    bool Battle() { return panel->btnBattle->Click(); }
 
     bool Logged(const std::string& text) const {
         for (const auto& entry : engine::Debug::Entries()) {
@@ -72,21 +177,221 @@ protected:
 
     engine::GameObject* sceneObject = nullptr;
     PuxmMainScene* scene = nullptr;
+    PuxmLobbyMainArea* panel = nullptr;
     int matchMakes = 0;
     int matchCancels = 0;
     bool sendable = true;
     bool popupOpen = false;
+    int forcedCloses = 0;
+    bool templates = true;
+    bool serviceAvailable = true;
+    bool noTouch = false;
+    int boxStops = 0;
+    int leagueRefreshes = 0;
+    std::int32_t grade = 1;
+    VersusTopPopup topPopup = VersusTopPopup::None;
+    bool sessionReady = true;
+    bool bubbleShown = false;
+    int bubblePresses = 0;
+    std::vector<std::string> opened;
+    std::optional<LeagueChange2::Args> leagueArgs;
+    std::function<void(POPUP_RESULT_ID)> onPopupClosed;
+    std::vector<proto::TutorialEventConditionType> conditions;
+    BadgeGainHelper::BadgeList pending;
+    BadgeData collection;
+    std::vector<BadgeGainHelper::BadgeList> shownBadges;
     std::function<void(bool)> onCancelPossible;
     std::function<void()> onTimeOut;
     std::function<void()> onError;
     std::function<void()> onCancelled;
 };
 
-TEST_F(MainSceneTest, TheStartButtonSearchesAndASecondTapCancels) {
+TEST_F(MainSceneTest, EachStartAsksOnceForTheLeagueAndWaitsForTheAnswer) {
+    EXPECT_EQ(Asks(), 1u);
+    EXPECT_EQ(server.SubscriberCount(proto::MultiLeagueAdjustmentSigS::descriptor()->full_name()), 1u);
+    Frames(30);
+    EXPECT_TRUE(conditions.empty()) << "the lobby waits for the league answer";
+    EXPECT_FALSE(scene->IsReady());
+    Answer(proto::USER_NOT_FOUND, 2500, 1000, 300, 2);
+    Frames(5);
+    EXPECT_TRUE(opened.empty()) << "an answer with an error shows nothing";
+    EXPECT_EQ(rec.indicatorHides, 1);
+    EXPECT_EQ(conditions, std::vector{proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_LOBBY_STAY});
+    EXPECT_TRUE(scene->IsReady());
+    EXPECT_EQ(rec.locations, std::vector{proto::MULTI});
+    EXPECT_TRUE(panel->gameObject().activeSelf());
+
+    // Back from a game: a new lobby asks again, and listens again.
+    Destroy();
+    EXPECT_EQ(server.SubscriberCount(proto::MultiLeagueAdjustmentSigS::descriptor()->full_name()), 0u);
+    Build();
+    EXPECT_EQ(Asks(), 2u);
+    EXPECT_EQ(server.SubscriberCount(proto::MultiLeagueAdjustmentSigS::descriptor()->full_name()), 1u);
+}
+
+TEST_F(MainSceneTest, AListenerAlreadyThereIsNotDoubled) {
+    Destroy();
+    const auto other = server.Subscribe<proto::MultiLeagueAdjustmentSigS>([](const proto::MultiLeagueAdjustmentSigS&) {});
+    Build();
+    EXPECT_EQ(server.SubscriberCount(proto::MultiLeagueAdjustmentSigS::descriptor()->full_name()), 1u);
+    EXPECT_EQ(Asks(), 2u);
+    server.Unsubscribe(other);
+}
+
+TEST_F(MainSceneTest, ASeasonChangeOpensThePopupAndTheLobbyWaitsForItsOk) {
+    Answer(proto::NONE, 2500, 1000, 300, 2);
+    Frames(3);
+    ASSERT_EQ(opened, std::vector<std::string>{PuxmMainScene::LeagueChangePopupName});
+    ASSERT_TRUE(leagueArgs.has_value());
+    EXPECT_EQ(leagueArgs->mainScene, scene);
+    EXPECT_EQ(leagueArgs->oldMmrPoints, 2500);
+    EXPECT_EQ(leagueArgs->adjustmentMmrPoints, 1000);
+    EXPECT_EQ(leagueArgs->rewardGold, 300);
+    EXPECT_EQ(leagueArgs->coinPerMmrPoint, 2);
+    // The popup registers itself when shown.
+    auto* popup = engine::Engine::Instance().CreateObject("LeagueChange2")->AddComponent<LeagueChange2>();
+    Frames(10);
+    EXPECT_TRUE(conditions.empty()) << "not before the popup has registered";
+    scene->objLeagueChange = engine::Ref<LeagueChange2>(popup);
+    Frames(10);
+    EXPECT_TRUE(conditions.empty()) << "not while it is shown";
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+    scene->objLeagueChange = engine::Ref<LeagueChange2>();
+    Frames(3);
+    EXPECT_EQ(conditions, std::vector{proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_LOBBY_STAY});
+    EXPECT_TRUE(scene->IsReady());
+    EXPECT_EQ(rec.indicatorHides, 0) << "the popup hides the indicator itself";
+}
+
+TEST_F(MainSceneTest, AMissingPopupOrALostAnswerDoesNotHoldTheLobby) {
+    templates = false;
+    Answer(proto::NONE);
+    Frames(3);
+    EXPECT_TRUE(scene->IsReady()) << "no popup template: nothing to wait for";
+
+    Destroy();
+    Build();
+    Seconds(PuxmMainScene::LeagueAnswerWaitSeconds - 1.0);
+    EXPECT_FALSE(scene->IsReady());
+    Seconds(1.5);
+    EXPECT_TRUE(scene->IsReady());
+    EXPECT_TRUE(Logged("versus lobby: league answer late"));
+    const std::size_t before = opened.size();
+    Answer(proto::NONE);
+    Frames(2);
+    EXPECT_EQ(opened.size(), before) << "a late answer opens nothing";
+}
+
+TEST_F(MainSceneTest, APendingNoticeStopsTheStartAfterTheMusic) {
+    serviceAvailable = false;
+    Answer(proto::USER_NOT_FOUND);
+    Frames(5);
+    EXPECT_EQ(rec.music.size(), 1u);
+    EXPECT_TRUE(conditions.empty());
+    EXPECT_FALSE(scene->IsReady());
+}
+
+TEST_F(MainSceneTest, OnlyVersusLeagueBadgesAreShownAndMoved) {
+    pending = {Badge(proto::BADGE_TYPE_MULTI_LEAGUE), Badge(100001), Badge(proto::BADGE_TYPE_MULTI_LEAGUE)};
+    Ready();
+    ASSERT_EQ(shownBadges.size(), 1u);
+    EXPECT_EQ(shownBadges[0].size(), 2u);
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].badgetype(), 100001);
+}
+
+TEST_F(MainSceneTest, ARematchSearchesAtOnce) {
+    Destroy();
+    play->SetGameState(GameState::Rematch);
+    Build();
+    EXPECT_EQ(matchMakes, 0);
+    Ready();
+    EXPECT_EQ(matchMakes, 1);
+    EXPECT_TRUE(scene->IsSearching());
+    EXPECT_EQ(boxStops, 1);
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+}
+
+TEST_F(MainSceneTest, TheTutorialButtonShowsOnlyInTheFirstLeague) {
+    EXPECT_TRUE(panel->btnTutorial->gameObject().activeSelf());
+    Destroy();
+    grade = 2;
+    Build();
+    EXPECT_FALSE(panel->btnTutorial->gameObject().activeSelf());
+}
+
+TEST_F(MainSceneTest, TheStateNoneEndsTheSearchOrReportsTheMatchingStatus) {
+    Ready();
+    Battle();
+    play->SetGameState(GameState::None);
+    EXPECT_TRUE(Idle()) << "no match: back to the lobby";
+    EXPECT_GE(leagueRefreshes, 2);
+    Battle();
+    play->multiMatchingStatus = 1;
+    play->isMatchingComplete = true;
+    play->SetGameState(GameState::None);
+    const auto sent = server.OneWay();
+    ASSERT_FALSE(sent.empty());
+    const auto status = sent.back().As<proto::MultiGameMatchingStatusSigC>();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->matchingstatus(), 1);
+    EXPECT_FALSE(play->isMatchingComplete);
+}
+
+TEST_F(MainSceneTest, TheRankingOpensOnlyWhileTheLeagueRankShows) {
+    Ready();
+    play->hideLeagueRankDisplay.SetValue(true);
+    scene->OpenPopupMultiRanking();
+    EXPECT_TRUE(opened.empty());
+    play->hideLeagueRankDisplay.SetValue(false);
+    scene->OpenPopupMultiRanking();
+    EXPECT_EQ(opened, std::vector<std::string>{PuxmMainScene::RankingPopupName});
+}
+
+TEST_F(MainSceneTest, TheBackKeyKeepsTheLobbyWhileTheBoxBlocksTouches) {
+    Ready();
+    noTouch = true;
+    scene->EventPrevKey();
+    EXPECT_TRUE(rec.scenes.empty());
+}
+
+TEST_F(MainSceneTest, TheBackKeyDuringATutorial) {
+    Ready();
+    rec.tutorial = true;
+    popupOpen = true;
+    struct Case {
+        VersusTopPopup top;
+        bool session;
+        bool bubble;
+        int closes;
+        int presses;
+    };
+    const Case cases[] = {
+        {VersusTopPopup::MessageBox, false, true, 1, 0}, {VersusTopPopup::ErrorBox, true, true, 1, 0},
+        {VersusTopPopup::Other, false, true, 0, 0},      {VersusTopPopup::Other, true, true, 0, 1},
+        {VersusTopPopup::Tutorial, true, false, 1, 0},   {VersusTopPopup::Other, true, false, 0, 0},
+        {VersusTopPopup::None, true, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        forcedCloses = 0;
+        bubblePresses = 0;
+        topPopup = c.top;
+        sessionReady = c.session;
+        bubbleShown = c.bubble;
+        scene->EventPrevKey();
+        EXPECT_EQ(forcedCloses, c.closes) << static_cast<int>(c.top) << c.session << c.bubble;
+        EXPECT_EQ(bubblePresses, c.presses) << static_cast<int>(c.top) << c.session << c.bubble;
+    }
+    EXPECT_TRUE(rec.scenes.empty());
+    EXPECT_EQ(matchCancels, 0);
+}
+
+TEST_F(MainSceneTest, TheBattleButtonSearchesAndASecondTapCancels) {
+    Ready();
     EXPECT_EQ(play->gameMode.Value(), proto::GAME_MODE_MULTI);
     EXPECT_TRUE(Idle());
     play->multiMatchingStatus = 1;
-    ASSERT_TRUE(scene->btnStart->Click());
+    ASSERT_TRUE(Battle());
     EXPECT_EQ(matchMakes, 1);
     EXPECT_EQ(play->multiMatchingStatus, -1);
     EXPECT_EQ(play->gameState.Value(), GameState::MatchingWait);
@@ -100,7 +405,7 @@ TEST_F(MainSceneTest, TheStartButtonSearchesAndASecondTapCancels) {
     EXPECT_TRUE(scene->MatchCancelPossible());
 
     Seconds(1.5);
-    ASSERT_TRUE(scene->btnStart->Click());
+    ASSERT_TRUE(Battle());
     EXPECT_EQ(matchCancels, 1);
     EXPECT_TRUE(scene->IsSearching()) << "the search ends when the server says so";
     onCancelled();
@@ -111,7 +416,8 @@ TEST_F(MainSceneTest, TheStartButtonSearchesAndASecondTapCancels) {
 }
 
 TEST_F(MainSceneTest, ATimeOutIsRecordedAndItsConfirmationEndsTheSearch) {
-    scene->btnStart->Click();
+    Ready();
+    Battle();
     play->matchTimeOut.SetValue(true);
     EXPECT_EQ(Tags(), std::vector<MatchingTag>{MatchingTag::TIMEOVER});
     onTimeOut();
@@ -124,18 +430,20 @@ TEST_F(MainSceneTest, ATimeOutIsRecordedAndItsConfirmationEndsTheSearch) {
 }
 
 TEST_F(MainSceneTest, ARefusedOrUnsentStartEndsTheSearch) {
-    scene->btnStart->Click();
+    Ready();
+    Battle();
     onError();
     EXPECT_TRUE(Idle());
     EXPECT_TRUE(Logged("versus lobby: search ended (refused)"));
     sendable = false;
-    scene->btnStart->Click();
+    Battle();
     EXPECT_TRUE(Idle());
     EXPECT_TRUE(Logged("versus lobby: search ended (not sent)"));
 }
 
 TEST_F(MainSceneTest, TheBackKeyCancelsASearchThenLeavesForTheWorldLobby) {
-    scene->btnStart->Click();
+    Ready();
+    Battle();
     scene->EventPrevKey();
     EXPECT_EQ(matchCancels, 1);
     onCancelled();
@@ -150,29 +458,32 @@ TEST_F(MainSceneTest, TheBackKeyCancelsASearchThenLeavesForTheWorldLobby) {
 }
 
 TEST_F(MainSceneTest, TheMatchingScreensCancelButtonCancels) {
-    scene->btnStart->Click();
+    Ready();
+    Battle();
     ASSERT_TRUE(area->btnCancel->Click());
     EXPECT_EQ(matchCancels, 1);
 }
 
 TEST_F(MainSceneTest, AMatchWithoutAReadableMapEndsTheSearchWithAnErrorBox) {
-    scene->btnStart->Click();
+    Ready();
+    Battle();
     Push(Response(""));
     EXPECT_TRUE(Idle());
     EXPECT_EQ(rec.errorBoxes, std::vector<int>{proto::INVALID_RESPONSE});
     EXPECT_TRUE(Logged("versus lobby: search ended (no readable map)"));
     EXPECT_FALSE(Logged("versus lobby: matched"));
     // A new search can start at once.
-    scene->btnStart->Click();
+    Battle();
     EXPECT_EQ(matchMakes, 2);
     EXPECT_TRUE(scene->IsSearching());
 }
 
 TEST_F(MainSceneTest, AMatchIsLoggedAndTheButtonNoLongerCancels) {
-    scene->btnStart->Click();
+    Ready();
+    Battle();
     Push(Response());
     EXPECT_TRUE(Logged("versus lobby: matched"));
-    ASSERT_TRUE(scene->btnStart->Click());
+    ASSERT_TRUE(Battle());
     EXPECT_EQ(matchCancels, 0);
     for (int i = 0; i < 400 && rec.scenes.empty(); ++i) Frames(1);
     EXPECT_EQ(rec.scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::PuxmGameScene});

@@ -1,8 +1,11 @@
 #include "ui/widgets/icons/BadgeGainHelper.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
+#include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "ui/popup/PopupManager.h"
 
 namespace tavor {
@@ -27,6 +30,16 @@ void BadgeGainHelper::OpenGainPopupThroughStack(EGainRoot gainRoot, const BadgeL
                                                 std::function<void()> onClosed) {
     PopupManager* stack = PopupManager::Inst();
     if (!stack) {
+        if (onClosed) onClosed();
+        return;
+    }
+    // The stack opens nothing for a popup it cannot load, and no close would
+    // come: the badges are passed on unshown rather than held for ever.
+    const bool loadable =
+        engine::Engine::Instance().resources().HasTemplate(std::string(PopupManager::BuiltInPopupFolder) + GainPopupName) ||
+        stack->IsDownloadablePopupAsset(GainPopupName);
+    if (!loadable) {
+        engine::Debug::LogWarning(std::string("badges: no popup ") + GainPopupName + ", passed over");
         if (onClosed) onClosed();
         return;
     }

@@ -62,7 +62,8 @@ struct BadgeGainHelper {
         EGainRoot GainRoot = EGainRoot::ETC;
         std::vector<proto::UserBadgeData> BadgeList;
     };
-    // Opens it dimmed at DEFAULT and calls back once it has closed.
+    // Opens it dimmed at DEFAULT and calls back once it has closed; at once
+    // (with a warning) when the stack cannot load it.
     static void OpenGainPopupThroughStack(EGainRoot gainRoot, const BadgeList& list, std::function<void()> onClosed);
 
     // Each pending badge once per filter it matches, in pending order.
