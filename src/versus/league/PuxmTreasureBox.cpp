@@ -43,6 +43,29 @@ void PuxmTreasureBox::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("requests", _requests.get());
 }
 
+void PuxmTreasureBox::BindRequestHooks(LeagueBoxRequests::Services& services) {
+    engine::Ref<PuxmTreasureBox> self(this);
+    services.refreshBox = [self] {
+        if (PuxmTreasureBox* box = self.Get()) box->SetTreasureBoxProperty();
+    };
+    services.onOpened = [self](const LeagueBoxOpening& opening) {
+        if (PuxmTreasureBox* box = self.Get()) box->OnOpened(opening);
+    };
+    services.onPicksClosed = [self] {
+        PuxmTreasureBox* box = self.Get();
+        if (PuxmTreasureBoxReward* reward = box ? box->boxReward.Get() : nullptr) reward->OnPicksClosed();
+    };
+    services.onStateArrived = [self] {
+        if (PuxmTreasureBox* box = self.Get()) box->OnStateArrived();
+    };
+    services.askAgain = [self] {
+        if (PuxmTreasureBox* box = self.Get()) box->RequestSyncLeagueBoxRewardTime();
+    };
+    services.onOpenFailed = [self] {
+        if (PuxmTreasureBox* box = self.Get()) SetActive(box->objNoTouchPanel, false);
+    };
+}
+
 // ---- Lifecycle ----
 
 void PuxmTreasureBox::Start() {

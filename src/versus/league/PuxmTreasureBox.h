@@ -100,6 +100,10 @@ public:
     ~PuxmTreasureBox() override;
 
     void SetServices(Services services) { _services = std::move(services); }
+    // Fills the requests' hooks that show on this view and its pick: the
+    // refresh, the opening, the pick's closing, every state push, the retry
+    // of a failed state and a failed opening.
+    void BindRequestHooks(LeagueBoxRequests::Services& services);
     // The box's rules and requests, owned from here on.
     void SetRequests(std::unique_ptr<LeagueBoxRequests> requests) { _requests = std::move(requests); }
     LeagueBoxRequests* Requests() const { return _requests.get(); }
@@ -120,8 +124,9 @@ public:
     void UpdateLeagueBoxCooltime();
     void RequestSyncLeagueBoxRewardTime();
 
-    // From the requests: a successful opening.
+    // From the requests: a successful opening; every state push.
     void OnOpened(const LeagueBoxOpening& opening);
+    void OnStateArrived();
 
     BOX_STATE BoxState() const { return _boxState; }
     bool IsRunningCooltime() const { return bRunningCooltime; }
@@ -175,7 +180,6 @@ private:
     void ShowRemaining();
     void OnOpenBox();
     void OnResetCost();
-    void OnStateArrived();
     engine::Task CoTimer();
     engine::Task CoSyncRewardTime();
     engine::Task CoHidePanelAfter(double seconds);
