@@ -45,8 +45,8 @@ void PuxmTreasureBoxReward::Start() {
 }
 
 void PuxmTreasureBoxReward::Update() {
-    // The OK button's own flag, not its group's.
-    if (!btnOk || !btnOk->gameObject().activeSelf() || _pickInFlight) return;
+    // Only while OK shows: earlier the picks left would be lost.
+    if (!btnOk || !btnOk->gameObject().activeInHierarchy() || _pickInFlight) return;
     const auto& input = engine::Engine::Instance().input();
     if (input.GetBackKeyDown() || input.GetKeyDown(engine::KeyCode::Escape)) OnClick_Ok();
 }

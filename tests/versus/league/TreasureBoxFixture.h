@@ -182,7 +182,7 @@ protected:
         slot->textItemCount = Txt("textItemCount", slot->objItem.Get());
         slot->getItem = Obj("getItem", slot->objItem.Get());
         slot->getLosingItem = Obj("getLosingItem", slot->objItem.Get());
-        slot->btnItemIcon = Btn("btnItemIcon", slot->objItem.Get());
+        slot->btnItemIcon = Btn("btnItemIcon", slotObject);
         slot->objBox = Obj("objBox", slotObject);
         slot->btnBox = Btn("btnBox", slot->objBox.Get());
         slot->imgBox = engine::Ref<LeagueBox>(Child("imgBox", slot->objBox.Get())->AddComponent<LeagueBox>());
