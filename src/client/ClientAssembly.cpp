@@ -29,6 +29,7 @@
 #include "client/scenes/LobbySceneBuilder.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "client/scenes/VersusSceneBuilder.h"
+#include "client/scenes/VersusBoxParts.h"
 #include "client/scenes/VersusLobbySceneBuilder.h"
 #include "client/wiring/BackKey.h"
 #include "client/wiring/Tutorials.h"
@@ -118,7 +119,9 @@ void ClientAssembly::Build() {
     scenes.builders[SCENE_TYPE::PuxsGameScene] = [this](engine::GameObject& root) {
         BuildStageScene(root, _login.get());
     };
-    scenes.builders[SCENE_TYPE::PuxmMainScene] = [](engine::GameObject& root) { BuildVersusLobbyScene(root); };
+    scenes.builders[SCENE_TYPE::PuxmMainScene] = [this](engine::GameObject& root) {
+        BuildVersusLobbyScene(root, _login.get());
+    };
     scenes.rootFromBuilder.insert(SCENE_TYPE::PuxsGameScene);
     scenes.builders[SCENE_TYPE::PuxmGameScene] = [this](engine::GameObject& root) {
         BuildVersusScene(root, _login.get());
@@ -152,6 +155,7 @@ void ClientAssembly::Build() {
     RegisterMailboxPopupTemplates(engine.resources());
     RegisterMissionPopupTemplates(engine.resources());
     RegisterEventWorldPopupTemplates(engine.resources());
+    RegisterVersusBoxPopupTemplates(engine.resources());
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
     _popupStack = MakePopupStack();

@@ -10,6 +10,7 @@
 #include "app/scene/GlobalScene.h"
 #include "assets/images/RemoteRawImage.h"
 #include "assets/sound/SoundManager.h"
+#include "client/scenes/VersusBoxParts.h"
 #include "client/wiring/CharacterCards.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Engine.h"
@@ -27,6 +28,7 @@
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/widgets/icons/ProfileIcon.h"
+#include "versus/league/PuxmTreasureBox.h"
 #include "versus/lobby/PuxmMainScene.h"
 #include "versus/lobby/PuxmMatchingArea.h"
 
@@ -286,7 +288,7 @@ PuxmMatchingArea* BuildMatchingArea(engine::GameObject& parent) {
 
 }  // namespace
 
-void BuildVersusLobbyScene(engine::GameObject& sceneRoot) {
+void BuildVersusLobbyScene(engine::GameObject& sceneRoot, const ClientLogin* login) {
     auto* scene = sceneRoot.AddComponent<PuxmMainScene>();
     engine::GameObject* canvas = Child("VersusCanvas", sceneRoot);
     canvas->AddComponent<engine::Canvas>();
@@ -294,6 +296,7 @@ void BuildVersusLobbyScene(engine::GameObject& sceneRoot) {
     // Above the heads-up view: it stays while a search runs, to cancel it.
     scene->btnStart = ButtonChild(PuxmMainScene::StartButtonName, *canvas);
     scene->searchingArea = engine::Ref<PuxmMatchingArea>(BuildMatchingArea(*canvas));
+    BuildTreasureBox(*scene->objHUD, login).box->SetTreasureBox(scene);
     scene->SetServices(SceneServices());
 }
 

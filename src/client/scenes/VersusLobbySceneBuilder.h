@@ -12,8 +12,11 @@
 
 namespace tavor {
 
+struct ClientLogin;
+
 // Adds the versus lobby's root component and objects below its root (which
-// has no root component yet).
-void BuildVersusLobbyScene(engine::GameObject& sceneRoot);
+// has no root component yet). The league box takes the login road's
+// purchase manager and boxes.
+void BuildVersusLobbyScene(engine::GameObject& sceneRoot, const ClientLogin* login = nullptr);
 
 }  // namespace tavor
