@@ -30,6 +30,7 @@
 #include "client/scenes/StageSceneBuilder.h"
 #include "client/scenes/VersusSceneBuilder.h"
 #include "client/scenes/VersusBoxParts.h"
+#include "versus/lobby/PuxmMainScene.h"
 #include "client/scenes/VersusLobbySceneBuilder.h"
 #include "client/wiring/BackKey.h"
 #include "client/wiring/Tutorials.h"
@@ -342,6 +343,11 @@ void ClientAssembly::Shutdown() {
     if (StageSceneParts* stage = StageSceneParts::Current()) {
         engine::Transform* sceneRoot = stage->transform().parent();
         engine::Engine::Instance().DestroyImmediate(sceneRoot ? &sceneRoot->gameObject() : &stage->gameObject());
+    }
+    // The versus lobby's league box sends on the root's facade and the login
+    // road's purchase manager: it ends first, with its scene.
+    if (PuxmMainScene* versusLobby = engine::Engine::Instance().FindObjectOfType<PuxmMainScene>()) {
+        engine::Engine::Instance().DestroyImmediate(&versusLobby->gameObject());
     }
     // The doors point into the login road and the root's player data.
     _clientDoors.reset();

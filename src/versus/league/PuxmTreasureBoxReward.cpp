@@ -138,17 +138,22 @@ void PuxmTreasureBoxReward::MakeSlots() {
     }
 }
 
-engine::Task PuxmTreasureBoxReward::CoStartDrama() {
-    // The box picture of the player's league, given to every slot.
-    if (LeagueBox::SpriteRequest request = LeagueBox::GetLeagueBoxRequest(static_cast<ELeagueBox>(_boxGrade + 1))) {
-        while (request->keepWaiting()) co_await engine::NextFrame();
-        const engine::Sprite sprite = request->Asset();
-        if (sprite) {
-            for (const auto& slot : _item) {
-                if (slot) slot->SetLeagueBoxImage(sprite);
-            }
-        }
+engine::Task PuxmTreasureBoxReward::CoLoadLeagueBox() {
+    LeagueBox::SpriteRequest request = LeagueBox::GetLeagueBoxRequest(static_cast<ELeagueBox>(_boxGrade + 1));
+    if (!request) co_return;
+    while (request->keepWaiting()) co_await engine::NextFrame();
+    const engine::Sprite sprite = request->Asset();
+    if (!sprite) co_return;
+    for (const auto& slot : _item) {
+        if (slot) slot->SetLeagueBoxImage(sprite);
     }
+}
+
+engine::Task PuxmTreasureBoxReward::CoStartDrama() {
+    // The box picture loads beside the timeline: a slow bundle must not
+    // hold the pick up.
+    StopTask(_loadTask);
+    _loadTask = StartTask(CoLoadLeagueBox());
     co_await engine::WaitForSeconds(kPreviewSeconds);
     SetTextActive(textSelect, false);
     for (std::size_t i = 0; i < _item.size() && i < _previewItems.size(); ++i) {

@@ -144,6 +144,7 @@ private:
     void OnPicked(const std::optional<proto::RewardData>& won);
     void ShowMedalGainRootTip();
     engine::Task CoStartDrama();
+    engine::Task CoLoadLeagueBox();
     engine::Task CoMedalTipAfter(double seconds);
 
     Services _services;
@@ -157,6 +158,7 @@ private:
     bool bEndDramaOpenLeagueBox = false;
     bool _pickInFlight = false;
     engine::TaskHandle _dramaTask;
+    engine::TaskHandle _loadTask;
     engine::Ref<PuxmMainScene> _mainScene;
     bool _started = false;
 };
