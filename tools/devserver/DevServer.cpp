@@ -91,6 +91,9 @@ std::string DevServerUsage() {
            "  --versus-alert-seconds S   the hurry-up warning S seconds before the time-over (default 10; 0: none)\n"
            "  --versus-rejoin-seconds S  a versus player whose connection drops is held S seconds for its\n"
            "                             return (default 20; 0: it loses at once)\n"
+           "  --league-box-keys N     a new player's league-box keys (0 to 1000; default none)\n"
+           "  --league-box-cooltime-seconds S  the league box's cool-down after an opening\n"
+           "                          (default: the box row's)\n"
            "  --help                  this text\n";
 }
 
@@ -110,7 +113,8 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                                                      "--state",    "--seconds",   "--content",         "--texts",
                                                      "--text-version", "--versus-seconds", "--versus-dummy-after",
                                                      "--versus-regen-seconds", "--versus-alert-seconds",
-                                                     "--versus-rejoin-seconds"};
+                                                     "--versus-rejoin-seconds", "--league-box-keys",
+                                                     "--league-box-cooltime-seconds"};
         if (std::find(kValued.begin(), kValued.end(), arg) == kValued.end()) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -151,6 +155,14 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                 error = "--state " + value + ": not one of 0, 200, 201, 202, 300, 301, 400, 499";
                 return std::nullopt;
             }
+        } else if (arg == "--league-box-keys") {
+            std::istringstream in(value);
+            int keys = -1;
+            if (!(in >> keys) || !in.eof() || keys < 0 || keys > 1000) {
+                error = arg + " " + value + ": not a number of keys from 0 to 1000";
+                return std::nullopt;
+            }
+            options.leagueBoxKeys = keys;
         } else {
             std::istringstream in(value);
             double seconds = -1;
@@ -170,6 +182,8 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                 options.versusAlertSeconds = seconds;
             } else if (arg == "--versus-rejoin-seconds") {
                 options.versusRejoinSeconds = seconds;
+            } else if (arg == "--league-box-cooltime-seconds") {
+                options.leagueBoxCooltimeSeconds = seconds;
             } else {
                 options.seconds = seconds;
             }
@@ -257,6 +271,10 @@ Result<void> DevServer::Start() {
         script.versusRegenMilliseconds = static_cast<std::int64_t>(options.versusRegenSeconds * 1000);
         script.versusRegenAlertMilliseconds = static_cast<std::int64_t>(options.versusAlertSeconds * 1000);
         script.versusRejoinMilliseconds = static_cast<std::int64_t>(options.versusRejoinSeconds * 1000);
+        script.leagueBoxStartKeys = options.leagueBoxKeys;
+        if (options.leagueBoxCooltimeSeconds) {
+            script.leagueBoxCooltimeMilliseconds = static_cast<std::int64_t>(*options.leagueBoxCooltimeSeconds * 1000);
+        }
         if (options.versusDummyAfter) {
             script.matchAfterMilliseconds = static_cast<std::int64_t>(*options.versusDummyAfter * 1000);
         }

@@ -54,6 +54,11 @@ struct DevServerOptions {
     double versusRegenSeconds = 15;
     double versusAlertSeconds = 10;
     double versusRejoinSeconds = 20;
+    // --league-box-keys N: the league-box keys of a new player (unset: none);
+    // --league-box-cooltime-seconds S: the box's cool-down after an opening
+    // (unset: the box row's).
+    std::optional<std::int32_t> leagueBoxKeys;
+    std::optional<double> leagueBoxCooltimeSeconds;
     bool help = false;
 };
 
