@@ -12,6 +12,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/popups/UiTemplateParts.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
@@ -61,23 +62,15 @@ void PlayEffect(const std::string& key) {
     if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
 }
 
-void ShowMiniIndicator() {
-    if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::MINI, false);
-}
+void ShowMiniIndicator() { ui_parts::ShowMiniIndicator(true); }
 
-void HideIndicator() {
-    if (Global* root = Global::GetInstance()) root->Indicator().Hide();
-}
+void HideIndicator() { ui_parts::ShowMiniIndicator(false); }
 
 std::string MultiText(const std::string& label) {
     return Localization::Inst().GetText(MS_FILE_TYPE::Scene_Game_Multi, label).GetRichText(0);
 }
 
-engine::GameObject* Child(const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = engine::GameObject::Create(name, &parent.transform());
-    object->AddComponent<engine::RectTransform>();
-    return object;
-}
+engine::GameObject* Child(const char* name, engine::GameObject& parent) { return ui_parts::Child(parent, name); }
 
 engine::Ref<engine::GameObject> Group(const char* name, engine::GameObject& parent) {
     return engine::Ref<engine::GameObject>(Child(name, parent));
@@ -89,9 +82,7 @@ engine::Ref<T> ChildWith(const char* name, engine::GameObject& parent) {
 }
 
 engine::Ref<engine::Button> ButtonChild(const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = Child(name, parent);
-    object->AddComponent<engine::Image>();
-    return engine::Ref<engine::Button>(object->AddComponent<engine::Button>());
+    return engine::Ref<engine::Button>(ui_parts::ButtonOf(parent, name));
 }
 
 engine::Ref<ReddotBalloon> TagChild(const char* name, engine::GameObject& parent) {

@@ -10,6 +10,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "assets/sound/SoundKeys.h"
 #include "assets/text/NumberExtensions.h"
+#include "engine/Engine.h"
 #include "foundation/values/TextFormat.h"
 #include "proto/messages/MasterRowLookup.h"
 #include "versus/league/PuxmTreasureBoxReward.h"
@@ -97,6 +98,14 @@ void PuxmTreasureBox::Start() {
             })
             .AddTo(lifetime());
     }
+    // Back from a pause: the box may have changed meanwhile.
+    engine::Engine::Instance()
+        .application()
+        .PauseChanged()
+        .Subscribe([this](const bool& paused) {
+            if (!paused && !bPendingLeagueBoxRewardTime) RequestSyncLeagueBoxRewardTime();
+        })
+        .AddTo(lifetime());
     RequestSyncLeagueBoxRewardTime();
 }
 

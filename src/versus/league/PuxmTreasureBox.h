@@ -12,7 +12,8 @@
 //   every second of game time; once the end passed it shows 00:00:00 and the
 //   display is refreshed one frame later.
 // - The state is asked for while the game server is reachable and logged
-//   in (checked every 0.2 s), on start and after each re-login.
+//   in (checked every 0.2 s), on start, after each re-login and on resume
+//   from a pause.
 //
 // Threading and re-entrancy: main thread only. Server answers arrive inside
 // the request API's pump; after the view is gone they do nothing.

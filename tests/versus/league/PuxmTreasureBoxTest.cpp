@@ -274,12 +274,22 @@ TEST_F(PuxmTreasureBoxTest, TheStateIsAskedForOnlyOnlineAndAgainAfterAReloginOrA
     reloggedIn.SetValue(true);
     Frames(3);
     EXPECT_EQ(StateAsks(), 3u);
+    // A resume while an ask waits adds none; one after its answer asks again.
+    engine::Engine::Instance().application().NotifyPause(true);
+    engine::Engine::Instance().application().NotifyPause(false);
+    Frames(3);
+    EXPECT_EQ(StateAsks(), 3u);
+    Push(State(0, 1, 5));
+    engine::Engine::Instance().application().NotifyPause(true);
+    engine::Engine::Instance().application().NotifyPause(false);
+    Frames(3);
+    EXPECT_EQ(StateAsks(), 4u);
     // No sync while a search waits.
     Push(State(0, 1, 5));
     play->gameState.SetValue(GameState::MatchingWait);
     box->RequestSyncLeagueBoxRewardTime();
     Frames(3);
-    EXPECT_EQ(StateAsks(), 3u);
+    EXPECT_EQ(StateAsks(), 4u);
 }
 
 }  // namespace
