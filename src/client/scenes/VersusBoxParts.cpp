@@ -24,12 +24,11 @@
 #include "popups/rewards/PopupKeyboxReward.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
+#include "session/PopupSessionUi.h"
 #include "session/events/PuxEventManager.h"
 #include "session/shop/PurchaseManager.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/popup/PopupManager.h"
-#include "ui/popup/msgbox/PopupMsgBox.h"
-#include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/widgets/Reddot.h"
 #include "versus/league/PopupConfirmPurchase_MultiCooltime.h"
 #include "versus/league/PopupMultiMedalGainRootTip.h"
@@ -166,13 +165,7 @@ PuxmTreasureBox::Services BoxServices() {
             stack->Open<PopupKeyboxReward>(args, {}, true, POPUP_DEPTH::DEFAULT);
         }
     };
-    s.showError = [](ErrorCode code) {
-        PopupManager* stack = PopupManager::Inst();
-        if (!stack) return;
-        PopupMsgBox::Args args;
-        args.Error = Error(code);
-        stack->Open<PopupMsgErrorBox>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
-    };
+    s.showError = [](ErrorCode code) { PopupSessionUi().ShowErrorBox(Error(code), kPopupDepthDefault, {}); };
     return s;
 }
 
