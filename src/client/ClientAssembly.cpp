@@ -29,6 +29,8 @@
 #include "client/scenes/LobbySceneBuilder.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "client/scenes/VersusSceneBuilder.h"
+#include "client/scenes/VersusBoxParts.h"
+#include "versus/lobby/PuxmMainScene.h"
 #include "client/scenes/VersusLobbySceneBuilder.h"
 #include "client/wiring/BackKey.h"
 #include "client/wiring/Tutorials.h"
@@ -119,7 +121,9 @@ void ClientAssembly::Build() {
     scenes.builders[SCENE_TYPE::PuxsGameScene] = [this](engine::GameObject& root) {
         BuildStageScene(root, _login.get());
     };
-    scenes.builders[SCENE_TYPE::PuxmMainScene] = [](engine::GameObject& root) { BuildVersusLobbyScene(root); };
+    scenes.builders[SCENE_TYPE::PuxmMainScene] = [this](engine::GameObject& root) {
+        BuildVersusLobbyScene(root, _login.get());
+    };
     scenes.rootFromBuilder.insert(SCENE_TYPE::PuxsGameScene);
     scenes.builders[SCENE_TYPE::PuxmGameScene] = [this](engine::GameObject& root) {
         BuildVersusScene(root, _login.get());
@@ -154,6 +158,7 @@ void ClientAssembly::Build() {
     RegisterMissionPopupTemplates(engine.resources());
     RegisterEventWorldPopupTemplates(engine.resources());
     RegisterVersusLobbyPopupTemplates(engine.resources());
+    RegisterVersusBoxPopupTemplates(engine.resources());
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
     _popupStack = MakePopupStack();
@@ -340,6 +345,11 @@ void ClientAssembly::Shutdown() {
     if (StageSceneParts* stage = StageSceneParts::Current()) {
         engine::Transform* sceneRoot = stage->transform().parent();
         engine::Engine::Instance().DestroyImmediate(sceneRoot ? &sceneRoot->gameObject() : &stage->gameObject());
+    }
+    // The versus lobby's league box sends on the root's facade and the login
+    // road's purchase manager: it ends first, with its scene.
+    if (PuxmMainScene* versusLobby = engine::Engine::Instance().FindObjectOfType<PuxmMainScene>()) {
+        engine::Engine::Instance().DestroyImmediate(&versusLobby->gameObject());
     }
     // The doors point into the login road and the root's player data.
     _clientDoors.reset();

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"SeasonChange", {"--season-change", "1000"},
                               "--season-change 1000: not MMR:RATE (two numbers from 0, the rate up to 1000000)"},
                       BadArgs{"SeasonChangeRate", {"--season-change", "1000:-2"},
-                              "--season-change 1000:-2: not MMR:RATE (two numbers from 0, the rate up to 1000000)"}),
+                              "--season-change 1000:-2: not MMR:RATE (two numbers from 0, the rate up to 1000000)"},
+                      BadArgs{"BoxKeys", {"--league-box-keys", "-1"},
+                              "--league-box-keys -1: not a number of keys from 0 to 1000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DevServerArgs, ReadsEveryOption) {
@@ -87,7 +90,9 @@ TEST(DevServerArgs, ReadsEveryOption) {
                                                 "--content", "c", "--texts", "t", "--text-version", "9",
                                                 "--versus-seconds", "60", "--versus-dummy-after", "4",
                                                 "--versus-regen-seconds", "12", "--versus-alert-seconds", "0",
-                                                "--versus-rejoin-seconds", "30", "--season-change", "900:3"},
+                                                "--versus-rejoin-seconds", "30", "--season-change", "900:3",
+                                                "--league-box-keys", "4",
+                                                "--league-box-cooltime-seconds", "90"},
                                                error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->settingsFile, "s.json");
@@ -105,6 +110,8 @@ TEST(DevServerArgs, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(options->versusAlertSeconds, 0);
     EXPECT_DOUBLE_EQ(options->versusRejoinSeconds, 30);
     EXPECT_EQ(options->seasonChange, std::make_pair(900, 3));
+    EXPECT_EQ(options->leagueBoxKeys, 4);
+    EXPECT_EQ(options->leagueBoxCooltimeSeconds, 90.0);
     EXPECT_FALSE(options->help);
 }
 
@@ -215,9 +222,13 @@ TEST_F(DevServerTest, TheVersusOptionsReachTheGameServer) {
     options.versusRegenSeconds = 7.5;
     options.versusRejoinSeconds = 0;
     options.newToLessons = true;
+    options.leagueBoxKeys = 4;
+    options.leagueBoxCooltimeSeconds = 1.5;
     DevServer server(options);
     ASSERT_TRUE(server.Start()) << "start";
     const auto script = server.Game()->Script();
+    EXPECT_EQ(script.leagueBoxStartKeys, 4);
+    EXPECT_EQ(script.leagueBoxCooltimeMilliseconds, 1500);
     EXPECT_EQ(script.versusMatchMilliseconds, 90000);
     EXPECT_EQ(script.matchAfterMilliseconds, 2500);
     EXPECT_EQ(script.versusRegenMilliseconds, 7500);
@@ -912,6 +923,69 @@ TEST(DevServerSample, TheClientsLookupsFindTheStagesItemsAndTheContinue) {
     std::vector<std::int32_t> tutorials;
     for (const auto& [key, row] : data.tutorialbasedata()) tutorials.push_back(row.eventid());
     EXPECT_THAT(tutorials, ::testing::IsSupersetOf({DevGameServer::kMoveCountItemTutorial, DevGameServer::kReadyItemTutorial}));
+}
+
+// League 1's box: 4 keys, 3 picks, the 6 rewards of group 4001.
+TEST_F(DevServerTest, TheLeagueBoxOpensOnFullKeysGrantsItsPicksAndSellsTheEndOfItsCooldown) {
+    DevServer server(options);
+    ASSERT_TRUE(server.Start());
+    DevGameServerScript script;
+    script.leagueBoxStartKeys = 4;
+    script.leagueBoxGrantedAtOpen = 1;
+    server.Game()->SetScript(script);
+    server.Game()->SetWallets(Wallet(0, 40, 10));
+    const auto settings = nlohmann::json::parse(ReadAll(options.settingsFile));
+    RecordingSessionUi ui;
+    ASSERT_TRUE(LogInClient(settings, ui, {}));
+
+    EXPECT_EQ(Ask<devgame::SelectOpenLeagueBoxRes1_2>(devgame::SelectOpenLeagueBoxReq1_2())->error(),
+              devgame::INVALID_REQUEST_PARAMETER)
+        << "no box opened";
+    const auto opened = Ask<devgame::OpenLeagueBoxRes1_2>(devgame::OpenLeagueBoxReq1_2());
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(opened->error(), devgame::NONE);
+    ASSERT_EQ(opened->previewdata_size(), 6);
+    std::set<std::int32_t> candidates;
+    for (const auto& reward : opened->previewdata()) candidates.insert(reward.idx());
+    EXPECT_EQ(candidates.size(), 6u) << "every candidate has its own idx";
+    ASSERT_EQ(opened->rewarddata_size(), 1);
+    EXPECT_EQ(Ask<devgame::OpenLeagueBoxRes1_2>(devgame::OpenLeagueBoxReq1_2())->error(),
+              devgame::NOT_ENOUGH_LEAGUE_BOX_KEY)
+        << "the keys were spent";
+
+    // Two picks are left after the granted one; each wins a new candidate.
+    std::set<std::int32_t> won{opened->rewarddata(0).idx()};
+    std::vector<bool> next;
+    for (int pick = 0; pick < 2; ++pick) {
+        const auto res = Ask<devgame::SelectOpenLeagueBoxRes1_2>(devgame::SelectOpenLeagueBoxReq1_2());
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->error(), devgame::NONE);
+        EXPECT_TRUE(candidates.contains(res->itemidx()));
+        EXPECT_TRUE(won.insert(res->itemidx()).second) << "won once";
+        next.push_back(res->isnextboxopen());
+    }
+    EXPECT_EQ(next, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Ask<devgame::SelectOpenLeagueBoxRes1_2>(devgame::SelectOpenLeagueBoxReq1_2())->error(),
+              devgame::INVALID_REQUEST_PARAMETER)
+        << "no pick left";
+
+    // 50 diamonds a reset: short, then paid with a transaction to confirm.
+    EXPECT_EQ(Ask<devgame::LeagueBoxInitCoolTimeRes1_2>(devgame::LeagueBoxInitCoolTimeReq1_2())->error(),
+              devgame::NOT_ENOUGH_RUBY);
+    server.Game()->SetWallets(Wallet(0, 60, 10));
+    const auto reset = Ask<devgame::LeagueBoxInitCoolTimeRes1_2>(devgame::LeagueBoxInitCoolTimeReq1_2());
+    ASSERT_TRUE(reset);
+    ASSERT_EQ(reset->error(), devgame::NONE);
+    EXPECT_EQ(reset->currentinitcount(), 1);
+    EXPECT_EQ(reset->leagekeymax(), 4);
+    EXPECT_FALSE(reset->transactionid().empty());
+    EXPECT_EQ(server.Game()->Stats().issuedTransactions, std::vector<std::string>{reset->transactionid()});
+    EXPECT_EQ(Ask<devgame::LeagueBoxInitCoolTimeRes1_2>(devgame::LeagueBoxInitCoolTimeReq1_2())->error(),
+              devgame::LEAGUE_BOX_COOL_TIME_END);
+    const auto stats = server.Game()->Stats();
+    EXPECT_EQ(stats.leagueBoxOpened, 1);
+    EXPECT_EQ(stats.leagueBoxPicked, 2);
+    EXPECT_EQ(stats.leagueBoxResetDone, 1);
 }
 
 }  // namespace

@@ -127,6 +127,9 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
         if (!script.newToLessons) {
             for (const std::int32_t lesson : kFirstLessons) player.add_tutorialeventidlist(lesson);
         }
+        if (script.leagueBoxStartKeys) {
+            player.mutable_progressstate()->mutable_multiprogressstate()->set_leagueboxkeys(*script.leagueBoxStartKeys);
+        }
         if (script.editNewPlayer) script.editNewPlayer(player);
     }
     return it->second;
@@ -202,6 +205,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (HandleMail(p, id, frame)) return;
     if (HandleMissions(p, id, frame)) return;
     if (HandleRichEvent(p, id, frame)) return;
+    if (HandleLeagueBox(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);
         const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;

@@ -174,6 +174,21 @@
 //   again; the continue is answered with both cards and both boards as
 //   last received (stage maps), a matching step with that step's next
 //   message. Past the time it loses by give-up.
+// - the league box (DevGameServerLeagueBox.cpp), per player: the state ask
+//   is answered by the state push (the player's keys, the keys of the
+//   league's box row, the cool-down end while it runs, today's resets and
+//   their prices); an opening with the keys full and no cool-down spends
+//   the keys, starts the cool-down (the row's, or the script's) and answers
+//   every reward of the row's reward group as a candidate (its row index as
+//   idx, the smallest amount), the script's first few granted at once; each
+//   pick while picks are left (the row's reward count less the granted ones)
+//   grants one candidate not yet won, drawn from the script's seed; a reset
+//   of a running cool-down, while resets are left today and the diamonds
+//   suffice, takes them (free ones first) with a new transaction id and
+//   ends the cool-down. Refusals: NOT_ENOUGH_LEAGUE_BOX_KEY,
+//   OPEN_LEAGUE_BOX_COOLDOWN, LEAGUE_BOX_INIT_MAX_COUNT,
+//   LEAGUE_BOX_COOL_TIME_END, NOT_ENOUGH_RUBY, and the script's errors.
+//   All counted.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back,
 // stop the end marker and answer frames themselves (`DevGameServerScript`).
@@ -380,6 +395,23 @@ struct DevGameServerScript {
     std::vector<devgame::StarPieceReward> richEventMainRewards = DefaultRichEventMainRewards();
     std::vector<devgame::StarPieceReward> richEventBonusRewards = DefaultRichEventBonusRewards();
     devgame::ErrorCode richEventError = devgame::NONE;
+    // The league box: the keys of a player made from now on (unset: none);
+    // the cool-down after an opening in milliseconds (unset: the box row's
+    // seconds); how many rewards an opening grants at once; the resets a
+    // day and their prices (the sale price while `leagueBoxResetOnSale`);
+    // the seed of the picks; errors for the state push, the opening and
+    // every pick (NONE: answered as above).
+    std::optional<std::int32_t> leagueBoxStartKeys;
+    std::optional<std::int64_t> leagueBoxCooltimeMilliseconds;
+    std::int32_t leagueBoxGrantedAtOpen = 0;
+    std::int32_t leagueBoxResetsPerDay = 3;
+    std::int32_t leagueBoxResetCost = 50;
+    std::int32_t leagueBoxResetSaleCost = 30;
+    bool leagueBoxResetOnSale = false;
+    std::uint32_t leagueBoxSeed = 1;
+    devgame::ErrorCode leagueBoxStateError = devgame::NONE;
+    devgame::ErrorCode leagueBoxOpenError = devgame::NONE;
+    devgame::ErrorCode leagueBoxSelectError = devgame::NONE;
 
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
     static std::vector<devgame::MissionData> SampleMissions(std::int64_t nowMs);
@@ -538,6 +570,14 @@ struct DevGameServerStats {
     int continues = 0;            // MultiGameContinueRes1_2 pushed
     int continueSkillSignals = 0;   // MultiGameContinueSkillSigC
     int matchingStatusSignals = 0;  // MultiGameMatchingStatusSigC
+    // The league box.
+    int leagueBoxStates = 0;     // LeagueBoxRewardTimeRes1_2 pushed
+    int leagueBoxOpens = 0;      // OpenLeagueBoxReq1_2 answered
+    int leagueBoxOpened = 0;     // of them accepted
+    int leagueBoxPicks = 0;      // SelectOpenLeagueBoxReq1_2 answered
+    int leagueBoxPicked = 0;     // of them accepted
+    int leagueBoxResets = 0;     // LeagueBoxInitCoolTimeReq1_2 answered
+    int leagueBoxResetDone = 0;  // of them accepted
     // The last ones sent, for tests.
     std::optional<devgame::SkillActiveSigS> lastSkillActive;
     std::optional<devgame::MultiGameContinueRes1_2> lastContinue;
@@ -672,6 +712,23 @@ private:
     devgame::ErrorCode ReceiveMission(LoopbackFramePeer::ConnectionId id,
                                       const std::optional<devgame::ReceiveMissionRewardReq>& request,
                                       devgame::ReceiveMissionRewardRes& res);
+    // The league box's requests; true when the frame was one of them.
+    bool HandleLeagueBox(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    struct LeagueBoxState {
+        std::int64_t coolEndMs = 0;
+        std::int32_t resetsToday = 0;
+        std::vector<devgame::RewardData> candidates;
+        std::vector<std::int32_t> won;  // idx of the candidates granted
+        std::int32_t picksLeft = 0;
+        std::uint32_t draws = 0;
+    };
+    // Under mutex: the player's box row (none without one), the state push,
+    // the opening, a pick and a reset.
+    std::optional<devgame::LeageBoxData> LeagueBoxRowOf(const devgame::GameLoginRes& player) const;
+    devgame::LeagueBoxRewardTimeRes1_2 LeagueBoxStateOf(LoopbackFramePeer::ConnectionId id);
+    devgame::OpenLeagueBoxRes1_2 OpenLeagueBox(LoopbackFramePeer::ConnectionId id);
+    devgame::SelectOpenLeagueBoxRes1_2 PickLeagueBox(LoopbackFramePeer::ConnectionId id);
+    devgame::LeagueBoxInitCoolTimeRes1_2 ResetLeagueBox(LoopbackFramePeer::ConnectionId id);
     // The event world's requests; true when the frame was one of them.
     bool HandleRichEvent(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // Each player's event progress (under mutex).
@@ -887,6 +944,7 @@ private:
     // The event's finish and close when the script sets none: fixed at the
     // first answer that needs them (under mutex).
     std::optional<std::int64_t> richEventStartedAt;
+    std::map<std::string, LeagueBoxState> leagueBoxes;  // under mutex, by account id
     LoopbackFramePeer peer;  // last: its thread ends before the state above
 };
 

@@ -44,4 +44,12 @@ inline void CreditReward(com::ostrum::brisa::kvend::common::model::protocol::Gam
     }
 }
 
+// Free diamonds go first; `diamonds` is the total.
+inline void TakeDiamonds(com::ostrum::brisa::kvend::common::model::protocol::UserPropertyData& wallet,
+                         std::int32_t amount) {
+    const std::int32_t fromFree = std::min(wallet.freediamonds(), amount);
+    wallet.set_freediamonds(wallet.freediamonds() - fromFree);
+    wallet.set_diamonds(wallet.diamonds() - amount);
+}
+
 }  // namespace tavor::test

@@ -8,6 +8,7 @@
 #include "User.pb.h"
 #include "rules/map/MapInfoParser.h"
 #include "support/DevGameServer.h"
+#include "support/DevGameServerCredit.h"
 #include "support/FrameMessages.h"
 
 namespace tavor::test {
@@ -42,13 +43,6 @@ void AddHeld(devgame::GameLoginRes& player, std::int32_t itemId, std::int32_t de
     held.set_itemtype(devgame::ITEM_TYPE_GAME_ITEM);
     held.set_quantity(held.quantity() + delta);
     if (held.quantity() <= 0) items.erase(itemId);
-}
-
-// Free diamonds go first; `diamonds` is the total.
-void TakeDiamonds(devgame::UserPropertyData& wallet, std::int32_t amount) {
-    const std::int32_t fromFree = std::min(wallet.freediamonds(), amount);
-    wallet.set_freediamonds(wallet.freediamonds() - fromFree);
-    wallet.set_diamonds(wallet.diamonds() - amount);
 }
 
 bool IsMainCharacter(std::int32_t code) { return code >= 1 && code <= 35; }

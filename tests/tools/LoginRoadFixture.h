@@ -22,6 +22,8 @@
 #include "ClientHost.h"
 #include "DevServer.h"
 #include "HostTestSupport.h"
+#include "TapPlayer.h"
+#include "app/root/Global.h"
 #include "support/DevGameServer.h"
 #include "engine/Engine.h"
 #include "platform/DeviceInfo.h"
@@ -30,6 +32,9 @@
 #include "sdk/login/AuthenticationController.h"
 #include "session/BrisaNet.h"
 #include "ui/popup/PopupManager.h"
+#include "world/lobby/LobbyWorld.h"
+#include "world/map/LobbyChapter.h"
+#include "world/map/LobbyWorldMap.h"
 
 namespace tavor {
 
@@ -260,6 +265,20 @@ protected:
         (*progress.mutable_stagemap())["1-1-0"] = cleared;
         *progress.mutable_lastclearedstage() = cleared;
         progress.set_totalstars(3);
+    }
+
+    // The world lobby with its chapter shown, nothing open and no indicator;
+    // from then on the test taps instead of the host's scripted player.
+    void ReachTheLobbyAsThePlayer() {
+        ASSERT_TRUE(ReachTheLobby());
+        ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0 && LobbyReady(); }, 2000)) << All();
+        auto& engine = engine::Engine::Instance();
+        if (auto* player = engine.FindObjectOfType<TapPlayer>()) engine.DestroyImmediate(&player->gameObject());
+    }
+    static bool LobbyReady() {
+        auto* world = engine::FindObjectOfType<LobbyWorld>();
+        LobbyChapter* chapter = world && world->worldMap ? world->worldMap->CurrentChapter() : nullptr;
+        return chapter && chapter->IsInitComplete() && !Global::Inst().Indicator().IsShow();
     }
 
     std::optional<DevServer> server;

@@ -83,16 +83,7 @@ protected:
         };
         server->Game()->SetScript(std::move(script));
         StartHost();
-        ASSERT_TRUE(ReachTheLobby());
-        ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0 && LobbyReady(); }, 2000)) << All();
-        auto& engine = engine::Engine::Instance();
-        // From here on the test is the player.
-        if (auto* player = engine.FindObjectOfType<TapPlayer>()) engine.DestroyImmediate(&player->gameObject());
-    }
-    static bool LobbyReady() {
-        auto* world = engine::FindObjectOfType<LobbyWorld>();
-        LobbyChapter* chapter = world && world->worldMap ? world->worldMap->CurrentChapter() : nullptr;
-        return chapter && chapter->IsInitComplete() && !Global::Inst().Indicator().IsShow();
+        ASSERT_NO_FATAL_FAILURE(ReachTheLobbyAsThePlayer());
     }
     static GlobalPlayInfo& Play() { return *Global::Inst().PlayInfo(); }
     static GlobalMyInfo& Me() { return *dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }

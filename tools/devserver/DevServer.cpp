@@ -93,6 +93,9 @@ std::string DevServerUsage() {
            "                             return (default 20; 0: it loses at once)\n"
            "  --season-change MMR:RATE   each player's first versus lobby meets a season change down to\n"
            "                             MMR points, paying RATE coins per point taken (default: none)\n"
+           "  --league-box-keys N     a new player's league-box keys (0 to 1000; default none)\n"
+           "  --league-box-cooltime-seconds S  the league box's cool-down after an opening\n"
+           "                          (default: the box row's)\n"
            "  --help                  this text\n";
 }
 
@@ -112,7 +115,9 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                                                      "--state",    "--seconds",   "--content",         "--texts",
                                                      "--text-version", "--versus-seconds", "--versus-dummy-after",
                                                      "--versus-regen-seconds", "--versus-alert-seconds",
-                                                     "--versus-rejoin-seconds", "--season-change"};
+                                                     "--versus-rejoin-seconds", "--season-change",
+                                                     "--league-box-keys",
+                                                     "--league-box-cooltime-seconds"};
         if (std::find(kValued.begin(), kValued.end(), arg) == kValued.end()) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -163,6 +168,14 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                 return std::nullopt;
             }
             options.seasonChange = std::make_pair(mmr, rate);
+        } else if (arg == "--league-box-keys") {
+            std::istringstream in(value);
+            int keys = -1;
+            if (!(in >> keys) || !in.eof() || keys < 0 || keys > 1000) {
+                error = arg + " " + value + ": not a number of keys from 0 to 1000";
+                return std::nullopt;
+            }
+            options.leagueBoxKeys = keys;
         } else {
             std::istringstream in(value);
             double seconds = -1;
@@ -182,6 +195,8 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                 options.versusAlertSeconds = seconds;
             } else if (arg == "--versus-rejoin-seconds") {
                 options.versusRejoinSeconds = seconds;
+            } else if (arg == "--league-box-cooltime-seconds") {
+                options.leagueBoxCooltimeSeconds = seconds;
             } else {
                 options.seconds = seconds;
             }
@@ -269,6 +284,10 @@ Result<void> DevServer::Start() {
         script.versusRegenMilliseconds = static_cast<std::int64_t>(options.versusRegenSeconds * 1000);
         script.versusRegenAlertMilliseconds = static_cast<std::int64_t>(options.versusAlertSeconds * 1000);
         script.versusRejoinMilliseconds = static_cast<std::int64_t>(options.versusRejoinSeconds * 1000);
+        script.leagueBoxStartKeys = options.leagueBoxKeys;
+        if (options.leagueBoxCooltimeSeconds) {
+            script.leagueBoxCooltimeMilliseconds = static_cast<std::int64_t>(*options.leagueBoxCooltimeSeconds * 1000);
+        }
         if (options.versusDummyAfter) {
             script.matchAfterMilliseconds = static_cast<std::int64_t>(*options.versusDummyAfter * 1000);
         }

@@ -59,6 +59,11 @@ struct DevServerOptions {
     // each player is answered with a season change down to MMR, paying
     // RATE coins per point taken (unset: no adjustment).
     std::optional<std::pair<std::int32_t, std::int32_t>> seasonChange;
+    // --league-box-keys N: the league-box keys of a new player (unset: none);
+    // --league-box-cooltime-seconds S: the box's cool-down after an opening
+    // (unset: the box row's).
+    std::optional<std::int32_t> leagueBoxKeys;
+    std::optional<double> leagueBoxCooltimeSeconds;
     bool help = false;
 };
 

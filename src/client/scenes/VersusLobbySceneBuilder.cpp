@@ -17,6 +17,11 @@
 #include "app/stores/GlobalNotificationBadge.h"
 #include "client/scenes/LobbyMenuParts.h"
 #include "client/scenes/VersusBackKeyParts.h"
+#include "client/scenes/VersusBoxParts.h"
+#include "versus/lobby/PuxmLobbyDoors.h"
+#include "versus/league/PuxmTreasureBoxReward.h"
+#include "versus/league/PuxmMainLeagueInfo.h"
+#include "client/scenes/VersusLeagueParts.h"
 #include "client/wiring/CharacterCards.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Engine.h"
@@ -45,6 +50,7 @@
 #include "ui/widgets/icons/ProfileIcon.h"
 #include "versus/lobby/PuxmLobbyMainArea.h"
 #include "versus/lobby/PuxmMainCharacterInfo.h"
+#include "versus/league/PuxmTreasureBox.h"
 #include "versus/lobby/PuxmMainScene.h"
 #include "versus/lobby/PuxmMatchingArea.h"
 #include "versus/lobby/PuxmProfile.h"
@@ -607,12 +613,60 @@ VersusLobbyParts BuildVersusLobbyParts(engine::GameObject& sceneRoot) {
     return parts;
 }
 
-void BuildVersusLobbyScene(engine::GameObject& sceneRoot) {
+void BuildVersusLobbyScene(engine::GameObject& sceneRoot, const ClientLogin* login) {
     VersusLobbyParts parts = BuildVersusLobbyParts(sceneRoot);
-    // The treasure box and the league badge fill their doors here, each
-    // building its component under the panel.
+    PuxmLobbyMainArea* panel = parts.panel;
+    engine::GameObject& panelObject = panel->gameObject();
+    PuxmMainLeagueInfo* league = BuildMainLeagueInfo(panelObject);
+    const VersusBoxParts box = BuildTreasureBox(panelObject, login);
+    const engine::Ref<PuxmTreasureBox> boxRef(box.box);
+    const engine::Ref<PuxmLobbyMainArea> panelRef(panel);
+
     PuxmLobbyDoors doors;
-    parts.panel->SetDoors(std::move(doors));
+    doors.setTreasureBox = [boxRef](PuxmMainScene* scene) {
+        if (PuxmTreasureBox* b = boxRef.Get()) b->SetTreasureBox(scene);
+    };
+    doors.getBoxKey = [boxRef] {
+        if (PuxmTreasureBox* b = boxRef.Get()) b->GetBoxKey();
+    };
+    doors.setTreasureBoxProperty = [boxRef] {
+        if (PuxmTreasureBox* b = boxRef.Get()) b->SetTreasureBoxProperty();
+    };
+    doors.stopBoxSequences = [boxRef] {
+        if (PuxmTreasureBox* b = boxRef.Get()) b->StopAllBoxTasks();
+    };
+    doors.isNoTouchPanelActive = [boxRef] {
+        const PuxmTreasureBox* b = boxRef.Get();
+        const engine::GameObject* blocker = b ? b->objNoTouchPanel.Get() : nullptr;
+        return blocker != nullptr && blocker->activeSelf();
+    };
+    doors.setNoTouchPanel = [boxRef](bool active) {
+        const PuxmTreasureBox* b = boxRef.Get();
+        if (engine::GameObject* blocker = b ? b->objNoTouchPanel.Get() : nullptr) blocker->SetActive(active);
+    };
+    doors.trailStart = [boxRef] {
+        const PuxmTreasureBox* b = boxRef.Get();
+        const engine::Transform* start = b ? b->trEffctTrailStart.Get() : nullptr;
+        return start ? start->position() : engine::Vector3{};
+    };
+    const engine::Ref<PuxmMainLeagueInfo> leagueRef(league);
+    doors.setLeague = [leagueRef] {
+        if (PuxmMainLeagueInfo* l = leagueRef.Get()) l->SetLeague();
+    };
+    panel->SetDoors(std::move(doors));
+
+    // After the pick: the team and the currency drama; the box's blocker,
+    // which an opening leaves up, comes down so the lobby takes taps again.
+    if (PuxmTreasureBoxReward* reward = box.reward) {
+        reward->SetLobbyRefresh([panelRef, boxRef](PuxmMainScene&) {
+            if (PuxmLobbyMainArea* p = panelRef.Get()) {
+                p->CharacterRefresh();
+                p->PlayGNBDrama();
+            }
+            const PuxmTreasureBox* b = boxRef.Get();
+            if (engine::GameObject* blocker = b ? b->objNoTouchPanel.Get() : nullptr) blocker->SetActive(false);
+        });
+    }
 }
 
 PuxmMatchingUserData::Services LiveMatchingCardServices() { return CardServices(); }

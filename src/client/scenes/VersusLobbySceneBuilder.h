@@ -10,8 +10,9 @@
 // matchmaking, the re-login flag, leaving the room), the popup stack, the
 // character and effect managers, the sound and the analytics recorder.
 //
-// The panel's doors to the treasure box and the league badge
-// (`PuxmLobbyDoors`) are filled in `BuildVersusLobbyScene`, one call each.
+// `BuildVersusLobbyScene` adds the league badge and the treasure box (with
+// its reward pick) under the panel and fills the panel's doors to them
+// (`PuxmLobbyDoors`).
 //
 // Main thread only: the builder runs inside the engine's scene load.
 #include "engine/GameObject.h"
@@ -33,9 +34,12 @@ struct VersusLobbyParts {
 // badge, with their services; the panel's doors still empty.
 VersusLobbyParts BuildVersusLobbyParts(engine::GameObject& sceneRoot);
 
+struct ClientLogin;
+
 // Adds the versus lobby's root component and objects below its root (which
-// has no root component yet).
-void BuildVersusLobbyScene(engine::GameObject& sceneRoot);
+// has no root component yet). The league box takes the login road's
+// purchase manager and boxes.
+void BuildVersusLobbyScene(engine::GameObject& sceneRoot, const ClientLogin* login = nullptr);
 
 // A player card's services over the running client (the result cards too).
 PuxmMatchingUserData::Services LiveMatchingCardServices();

@@ -86,6 +86,11 @@ void UlmeterWrapper::TrackItemEvent(std::int32_t reason, std::int32_t itemId, st
                       std::to_string(quantity));
 }
 
+void UlmeterWrapper::TrackLeagueKeyEvent(std::int32_t reason, std::int32_t quantity, std::int32_t balance) {
+    _queued.push_back("TrackLeagueKeyEvent " + std::to_string(reason) + " " + std::to_string(quantity) + " " +
+                      std::to_string(balance));
+}
+
 std::string UlmeterWrapper::MatchingTimeText(float seconds) {
     if (!std::isfinite(seconds)) return "0";
     // The default rounding mode takes halves to the even neighbour.

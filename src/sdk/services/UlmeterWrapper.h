@@ -54,6 +54,9 @@ public:
     // event of a game item gained (an item reason, the item code, the count).
     void TrackDiamondsEvent(std::int32_t reason, std::string detail);
     void TrackItemEvent(std::int32_t reason, std::int32_t itemId, std::int32_t quantity);
+    // Queues the league-key event of a change (a change reason, the keys
+    // changed, the balance after).
+    void TrackLeagueKeyEvent(std::int32_t reason, std::int32_t quantity, std::int32_t balance);
     // The change reason of a heart added by time.
     static constexpr std::int32_t kAutoRegeneration = 7;
     void FlushEvents();

@@ -15,6 +15,8 @@ std::unique_ptr<PuxEventContext> PuxEventContext::Make(std::string_view eventTyp
         context = std::make_unique<PuxEventLoginBonusContext>();
     } else if (eventType == "FreeContinue") {
         context = std::make_unique<PuxEventFreeContinueContext>();
+    } else if (eventType == "LeagueBoxInitCoolTimeDiscount") {
+        context = std::make_unique<PuxEventLeagueBoxInitCoolTimeDiscountContext>();
     } else if (eventType == "EventStage") {
         context = std::make_unique<PuxEventEventStageContext>();
     } else {

@@ -65,6 +65,10 @@ class PuxEventCollectStarsContext final : public PuxEventCountingContext {};
 class PuxEventVirusRemovalContext final : public PuxEventCountingContext {};
 
 // The daily login bonus: `Progress` is the number of stamps taken.
+// The league box's cool-down reset discount: no progress of its own; its
+// record tells that the player takes part.
+class PuxEventLeagueBoxInitCoolTimeDiscountContext final : public PuxEventContext {};
+
 class PuxEventLoginBonusContext final : public PuxEventContext {
 public:
     std::int32_t GetCurrentIndex() const { return Progress; }

@@ -60,6 +60,13 @@ PuxEventContext* PuxEventManager::GetContext(std::int32_t eventId) const {
     return context == _contexts.end() ? nullptr : context->second.get();
 }
 
+bool PuxEventManager::IsSaleLeagueBoxCooltime(std::optional<ServerTime> now) const {
+    const auto* context = GetEventContext<PuxEventLeagueBoxInitCoolTimeDiscountContext>();
+    if (context == nullptr || !now) return false;
+    const auto* sale = dynamic_cast<const PuxEventLeagueBoxInitCoolTimeDiscount*>(GetEvent(context->EventId));
+    return sale != nullptr && sale->IsOpen(now);
+}
+
 PuxEventContext* PuxEventManager::ContextOf(std::int32_t eventId) {
     const PuxEvent* event = GetEvent(eventId);
     if (event == nullptr) return nullptr;

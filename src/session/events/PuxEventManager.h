@@ -112,6 +112,11 @@ public:
         return nullptr;
     }
 
+    // The league box's reset discount applies: a record of its context class
+    // is held, the clock is known, and the record's event is that discount
+    // and open at `now`.
+    bool IsSaleLeagueBoxCooltime(std::optional<ServerTime> now) const;
+
     // Progress waiting for its event (tests and diagnostics).
     std::size_t HeldBack() const { return _heldProgress.size() + _heldStageProgress.size(); }
 

@@ -56,7 +56,10 @@ LeagueBoxRequests::LeagueBoxRequests(GameServerRequests& server, GlobalMyInfo& m
     : _server(server), _myInfo(myInfo), _master(master), _purchases(purchases), _boxes(boxes),
       _services(std::move(services)) {
     _stateListener = _server.Subscribe<proto::LeagueBoxRewardTimeRes1_2>(
-        [this](const proto::LeagueBoxRewardTimeRes1_2& state) { TakeBoxState(state); });
+        [this](const proto::LeagueBoxRewardTimeRes1_2& state) {
+            if (_services.onStateArrived) _services.onStateArrived();
+            TakeBoxState(state);
+        });
 }
 
 LeagueBoxRequests::~LeagueBoxRequests() {
@@ -75,10 +78,15 @@ void LeagueBoxRequests::AskBoxState() { _server.Send(proto::LeagueBoxRewardTimeR
 
 bool LeagueBoxRequests::TakeBoxState(const proto::LeagueBoxRewardTimeRes1_2& state) {
     if (state.error() != proto::NONE) {
+        // The display stays as it is until the next refresh.
         _hasState = false;
-        if (_services.refreshBox) _services.refreshBox();
         ShowErrorThen(state.error(), [this](SessionBoxResult closed) {
-            if (closed != SessionBoxResult::NONE) AskBoxState();
+            if (closed == SessionBoxResult::NONE) return;
+            if (_services.askAgain) {
+                _services.askAgain();
+            } else {
+                AskBoxState();
+            }
         });
         return false;
     }
@@ -116,11 +124,21 @@ std::int32_t LeagueBoxRequests::ResetsLeft() const {
     return std::max(0, offer->todayinitcout() - offer->currentinitcount());
 }
 
+bool LeagueBoxRequests::IsResetSale() const { return _services.resetDiscountOpen && _services.resetDiscountOpen(); }
+
 std::int32_t LeagueBoxRequests::ResetPrice() const {
     const auto& offer = _myInfo.leagueBoxData.cooltimeData();
     if (!offer) return 0;
-    const bool discount = _services.resetDiscountOpen && _services.resetDiscountOpen();
-    return discount ? offer->salecost() : offer->originalcost();
+    return IsResetSale() ? offer->salecost() : offer->originalcost();
+}
+
+LeagueBoxRequests::ResetPriceGroup LeagueBoxRequests::PriceGroup() const {
+    if (!IsCooldown()) return ResetPriceGroup::None;
+    if (!IsResetOffered()) return ResetPriceGroup::TimeOnly;
+    const bool sale = IsResetSale();
+    const bool unable = IsResetSoldOut() || _myInfo.diamonds.Value() < ResetPrice();
+    if (sale) return unable ? ResetPriceGroup::SaleUnable : ResetPriceGroup::SaleBuy;
+    return unable ? ResetPriceGroup::NormalUnable : ResetPriceGroup::NormalBuy;
 }
 
 // ---- Cool-down reset ----
@@ -175,6 +193,7 @@ bool LeagueBoxRequests::Open() {
             // An opening without candidates has nothing to pick from.
             if (code == proto::NONE && res->previewdata().empty()) code = proto::INVALID_RESPONSE;
             if (code != proto::NONE) {
+                if (_services.onOpenFailed) _services.onOpenFailed();
                 ShowErrorThen(code, [this](SessionBoxResult closed) {
                     if (closed != SessionBoxResult::NONE) AskBoxState();
                 });
@@ -188,11 +207,12 @@ bool LeagueBoxRequests::Open() {
     return true;
 }
 
-bool LeagueBoxRequests::Pick() {
+bool LeagueBoxRequests::Pick(std::function<void(const std::optional<proto::RewardData>& won)> onPicked) {
     if (!_picks || _picks->PicksLeft() <= 0) return false;
     _server.Request<proto::SelectOpenLeagueBoxRes1_2>(
         proto::SelectOpenLeagueBoxReq1_2(),
-        [this, alive = std::weak_ptr<bool>(_alive)](std::optional<proto::SelectOpenLeagueBoxRes1_2> res) {
+        [this, alive = std::weak_ptr<bool>(_alive),
+         onPicked = std::move(onPicked)](std::optional<proto::SelectOpenLeagueBoxRes1_2> res) {
             if (alive.expired() || !_picks) return;
             if (const ErrorCode code = ReplyError(res); code != proto::NONE) {
                 ShowErrorThen(code, [this](SessionBoxResult closed) {
@@ -200,7 +220,8 @@ bool LeagueBoxRequests::Pick() {
                 });
                 return;
             }
-            _picks->TakePick(*res);
+            const std::optional<proto::RewardData> won = _picks->TakePick(*res);
+            if (onPicked) onPicked(won);
         },
         true);
     return true;

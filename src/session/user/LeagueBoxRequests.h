@@ -14,7 +14,8 @@
 // - A reset is offered while the box cools down, the master data enables it
 //   and today's offer is held; it is sold out without an offer or when no
 //   reset is left today. Its price is the sale price while the reset
-//   discount is open, else the original price.
+//   discount is open, else the original price. `PriceGroup` is the one table
+//   of what the box view shows for it.
 // - A reset's diamonds are confirmed with `CompleteTransactionReq`; only a
 //   confirmed reset changes the wallet and the box.
 // - An opening lays out the candidates; the picks allowed are the box type's
@@ -71,6 +72,11 @@ private:
 
 class LeagueBoxRequests final : public HookOwner {
 public:
+    // What the cool-down shows: nothing (not cooling), the time only (no
+    // reset offered), or the price of the current kind, buyable or not
+    // (sold out or short of diamonds).
+    enum class ResetPriceGroup { None, TimeOnly, NormalBuy, NormalUnable, SaleBuy, SaleUnable };
+
     // All required.
     struct Services {
         // The root's server clock; none before it is set.
@@ -88,6 +94,14 @@ public:
         std::function<void(std::int32_t totalDiamonds, std::int32_t freeDiamonds)> trackResetDiamonds;
         std::function<void(std::int32_t leagueKeys)> trackOpening;
         std::function<void(const std::vector<proto::RewardData>&)> trackRewards;
+
+        // Optional. Every state push, before it is taken.
+        std::function<void()> onStateArrived;
+        // Optional. After a state with an error, once its box is closed with
+        // a result: the state is asked for again (default `AskBoxState`).
+        std::function<void()> askAgain;
+        // Optional. An opening failed (its error box is shown).
+        std::function<void()> onOpenFailed;
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };
@@ -117,6 +131,11 @@ public:
     std::int32_t ResetsLeft() const;
     // The price of one reset now; 0 without an offer.
     std::int32_t ResetPrice() const;
+    // The reset discount is open now.
+    bool IsResetSale() const;
+    // By the cool-down, the offer, the discount, the resets left and the
+    // diamonds held now.
+    ResetPriceGroup PriceGroup() const;
 
     // Ends the cool-down for diamonds (blocking). `onDone` gets true only
     // when the server reset it and the spending was confirmed.
@@ -127,8 +146,11 @@ public:
     bool Open();
     // The box on the pick screen; none before an opening and after closing.
     const std::optional<LeagueBoxOpening>& Picks() const { return _picks; }
-    // Opens one more box (blocking). False without picks left.
-    bool Pick();
+    // Opens one more box (blocking). False without picks left. `onPicked`
+    // gets the candidate won (none for an idx that matches none) after an
+    // answer without error; a failed answer shows its box and closes the
+    // picks on OK.
+    bool Pick(std::function<void(const std::optional<proto::RewardData>& won)> onPicked = {});
     // Reports every granted reward, asks for the state again and closes.
     void ClosePicks();
 

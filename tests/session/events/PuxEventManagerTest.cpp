@@ -249,6 +249,18 @@ TEST_F(PuxEventManagerTest, AContextIsLookedUpByItsExactTypeAtTheLowestId) {
     EXPECT_EQ(registry.ContextOf(99), nullptr) << "no event held";
 }
 
+TEST_F(PuxEventManagerTest, TheLeagueBoxResetSaleNeedsItsRecordAKnownClockAndAnOpenEvent) {
+    Push(List({Info(5, "LeagueBoxInitCoolTimeDiscount"), Info(6, "VirusRemoval")}));
+    Push(Progress(6, 1));
+    EXPECT_FALSE(registry.IsSaleLeagueBoxCooltime(now)) << "no record of the discount";
+    Push(Progress(5, 0));
+    EXPECT_TRUE(registry.IsSaleLeagueBoxCooltime(now));
+    EXPECT_FALSE(registry.IsSaleLeagueBoxCooltime(std::nullopt));
+    EXPECT_FALSE(registry.IsSaleLeagueBoxCooltime(ServerTimeFromEpochMilliseconds(kStart - 1))) << "before the start";
+    EXPECT_TRUE(registry.IsSaleLeagueBoxCooltime(ServerTimeFromEpochMilliseconds(kStart)));
+    EXPECT_FALSE(registry.IsSaleLeagueBoxCooltime(ServerTimeFromEpochMilliseconds(kStart + 2 * kDay))) << "closed";
+}
+
 // ---- Progress records ----
 
 TEST(PuxEventContextTest, TheLoginBonusKeepsTwoSecondsOfMarginOnTheServerClock) {

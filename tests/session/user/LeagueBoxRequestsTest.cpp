@@ -147,6 +147,7 @@ TEST_F(LeagueBoxRequestsTest, AStateWithAnErrorKeepsTheStateAndAsksAgainOnceItsB
     ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
     EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::INTERNAL_SERVER_ERROR);
     EXPECT_EQ(StateAsks(), 0u);
+    EXPECT_EQ(refreshes, 1) << "the display stays until the next refresh";
     boxes.CloseFirst();
     EXPECT_EQ(StateAsks(), 1u);
 }
@@ -188,6 +189,60 @@ TEST_F(LeagueBoxRequestsTest, ResetsAreOfferedOnlyWhenTheMasterDataEnablesThem) 
     EXPECT_FALSE(box.IsResetOffered());
     EnableResets();
     EXPECT_TRUE(box.IsResetOffered());
+}
+
+struct PriceCase {
+    const char* name;
+    bool cooling, enabled, offer, sale, soldOut;
+    std::int32_t diamonds;
+    LeagueBoxRequests::ResetPriceGroup group;
+    friend void PrintTo(const PriceCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class LeagueBoxPriceTest : public LeagueBoxRequestsTest, public ::testing::WithParamInterface<PriceCase> {};
+
+// Prices: 50 original, 30 on sale.
+TEST_P(LeagueBoxPriceTest, OneGroupByCooldownOfferSaleSoldOutAndDiamonds) {
+    const PriceCase& c = GetParam();
+    if (c.enabled) EnableResets();
+    discount = c.sale;
+    myInfo.UpdateDiamonadInfo(c.diamonds, 0);
+    auto state = State(c.cooling ? kNow + 60'000 : 0, 0, 3, false);
+    if (c.offer) {
+        auto* offer = state.mutable_boxinitcooltimedata1_2();
+        offer->set_todayinitcout(2);
+        offer->set_currentinitcount(c.soldOut ? 2 : 1);
+        offer->set_originalcost(50);
+        offer->set_salecost(30);
+    }
+    ASSERT_EQ(server.Push(state), 1u);
+    EXPECT_EQ(box.PriceGroup(), c.group);
+}
+
+using Group = LeagueBoxRequests::ResetPriceGroup;
+INSTANTIATE_TEST_SUITE_P(
+    Box, LeagueBoxPriceTest,
+    ::testing::Values(PriceCase{"NotCooling", false, true, true, false, false, 999, Group::None},
+                      PriceCase{"ResetsDisabled", true, false, true, false, false, 999, Group::TimeOnly},
+                      PriceCase{"NoOffer", true, true, false, false, false, 999, Group::TimeOnly},
+                      PriceCase{"Buy", true, true, true, false, false, 50, Group::NormalBuy},
+                      PriceCase{"Short", true, true, true, false, false, 49, Group::NormalUnable},
+                      PriceCase{"SoldOutRich", true, true, true, false, true, 999, Group::NormalUnable},
+                      PriceCase{"SaleBuy", true, true, true, true, false, 30, Group::SaleBuy},
+                      PriceCase{"SaleShort", true, true, true, true, false, 29, Group::SaleUnable},
+                      PriceCase{"SaleSoldOut", true, true, true, true, true, 999, Group::SaleUnable}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LeagueBoxRequestsTest, DiamondsRisingAbovePriceMakeItBuyableWithoutAnAnswer) {
+    EnableResets();
+    myInfo.UpdateDiamonadInfo(10, 0);
+    auto state = State(kNow + 60'000, 0, 3, false);
+    state.mutable_boxinitcooltimedata1_2()->set_todayinitcout(1);
+    state.mutable_boxinitcooltimedata1_2()->set_originalcost(50);
+    ASSERT_EQ(server.Push(state), 1u);
+    EXPECT_EQ(box.PriceGroup(), Group::NormalUnable);
+    myInfo.UpdateDiamonadInfo(80, 0);
+    EXPECT_EQ(box.PriceGroup(), Group::NormalBuy);
 }
 
 TEST_F(LeagueBoxRequestsTest, AResetHoldsOnlyOnceItsDiamondsAreConfirmed) {
@@ -293,11 +348,13 @@ TEST_F(LeagueBoxRequestsTest, PicksJoinByIdxAndTheNextBoxFlagEndsThePicking) {
     EXPECT_EQ(box.Picks()->PicksLeft(), 2);
 
     // The miss is won; no next box ends the picking with a pick unused.
-    ASSERT_TRUE(box.Pick());
+    std::vector<std::int32_t> won;
+    ASSERT_TRUE(box.Pick([&](const std::optional<proto::RewardData>& r) { won.push_back(r ? r->idx() : -1); }));
     pick.set_itemidx(2);
     pick.set_isnextboxopen(false);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(pick)));
     EXPECT_EQ(box.Picks()->Granted().size(), 2u);
+    EXPECT_THAT(won, ElementsAre(2));
     EXPECT_EQ(box.Picks()->PicksLeft(), 0);
     EXPECT_FALSE(box.Pick());
 

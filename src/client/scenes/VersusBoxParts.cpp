@@ -1,0 +1,396 @@
+#include "client/scenes/VersusBoxParts.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/master/GlobalMaster.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/text/Localization.h"
+#include "client/ClientLogin.h"
+#include "client/popups/UiTemplateParts.h"
+#include "engine/Engine.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/values/TextFormat.h"
+#include "popups/rewards/PopupKeyboxReward.h"
+#include "sdk/services/UlmeterWrapper.h"
+#include "session/BrisaNet.h"
+#include "session/PopupSessionUi.h"
+#include "session/events/PuxEventManager.h"
+#include "session/shop/PurchaseManager.h"
+#include "skills/effects/PuxEffectManager.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/widgets/Reddot.h"
+#include "versus/league/PopupConfirmPurchase_MultiCooltime.h"
+#include "versus/league/PopupMultiMedalGainRootTip.h"
+#include "versus/league/PuxmTreasureBox.h"
+#include "versus/league/PuxmTreasureBoxReward.h"
+#include "ui/system/SystemManager.h"
+
+namespace tavor {
+
+namespace {
+
+// Analytics reasons of the box (our numbering of the analytics schema).
+constexpr std::int32_t kItemReasonTreasureBox = 3;        // G_TREASUREBOX
+constexpr std::int32_t kKeyReasonOpenTreasureBox = 1;     // U_OPEN_TREASUREBOX
+constexpr std::int32_t kDiamondReasonResetBoxCooltime = 30;  // U_INITIALIZE_LEAGUE_BOX_CT
+constexpr int kPickPositions = 9;
+constexpr int kLeagueGrades = 9;
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+std::optional<ServerTime> ServerNow() {
+    const Global* root = Global::GetInstance();
+    return root ? root->ServerClock() : std::nullopt;
+}
+
+void PlayEffect(const std::string& key) {
+    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+}
+
+void ShowMiniIndicator() { ui_parts::ShowMiniIndicator(true); }
+
+void HideIndicator() { ui_parts::ShowMiniIndicator(false); }
+
+std::string MultiText(const std::string& label) {
+    return Localization::Inst().GetText(MS_FILE_TYPE::Scene_Game_Multi, label).GetRichText(0);
+}
+
+engine::GameObject* Child(const char* name, engine::GameObject& parent) { return ui_parts::Child(parent, name); }
+
+engine::Ref<engine::GameObject> Group(const char* name, engine::GameObject& parent) {
+    return engine::Ref<engine::GameObject>(Child(name, parent));
+}
+
+template <class T>
+engine::Ref<T> ChildWith(const char* name, engine::GameObject& parent) {
+    return engine::Ref<T>(Child(name, parent)->AddComponent<T>());
+}
+
+engine::Ref<engine::Button> ButtonChild(const char* name, engine::GameObject& parent) {
+    return engine::Ref<engine::Button>(ui_parts::ButtonOf(parent, name));
+}
+
+engine::Ref<ReddotBalloon> TagChild(const char* name, engine::GameObject& parent) {
+    engine::GameObject* object = Child(name, parent);
+    auto* balloon = object->AddComponent<ReddotBalloon>();
+    balloon->tagText = Child("Text", *object)->AddComponent<engine::Text>();
+    object->SetActive(false);
+    return engine::Ref<ReddotBalloon>(balloon);
+}
+
+// ---- Services ----
+
+LeagueBoxRequests::Services RequestServices() {
+    LeagueBoxRequests::Services s;
+    s.serverClock = ServerNow;
+    s.resetDiscountOpen = [] {
+        const PuxEventManager* registry = PuxEventManager::GetInstance();
+        return registry != nullptr && registry->IsSaleLeagueBoxCooltime(ServerNow());
+    };
+    s.trackResetDiamonds = [](std::int32_t, std::int32_t) {
+        UlmeterWrapper::Inst().TrackDiamondsEvent(kDiamondReasonResetBoxCooltime, "");
+    };
+    s.trackOpening = [](std::int32_t keys) {
+        UlmeterWrapper::Inst().TrackLeagueKeyEvent(kKeyReasonOpenTreasureBox, keys, 0);
+        UlmeterWrapper::Inst().FlushEvents();
+    };
+    s.trackRewards = [](const std::vector<proto::RewardData>& rewards) {
+        for (const auto& reward : rewards) {
+            UlmeterWrapper::Inst().TrackItemEvent(kItemReasonTreasureBox, reward.itemid(), reward.quantity());
+        }
+        UlmeterWrapper::Inst().FlushEvents();
+    };
+    return s;
+}
+
+PuxmTreasureBox::Services BoxServices() {
+    PuxmTreasureBox::Services s;
+    Global* root = Global::GetInstance();
+    if (root) {
+        s.play = root->PlayInfo();
+        s.master = &root->Master();
+    }
+    s.myInfo = MyInfo();
+    s.isOnline = [] {
+        const BrisaNet* net = BrisaNet::GetInstance();
+        return net != nullptr && net->IsConnected() && net->IsLoggedIn;
+    };
+    s.watchReloggedIn = [](std::function<void(bool)> onValue) {
+        BrisaNet* net = BrisaNet::GetInstance();
+        if (!net) return engine::Subscription();
+        return net->IsReloggedIn.Subscribe([onValue = std::move(onValue)](const bool& on) { onValue(on); });
+    };
+    s.showIndicator = ShowMiniIndicator;
+    s.hideIndicator = HideIndicator;
+    s.playEffect = PlayEffect;
+    s.openResetConfirm = [](const PuxmTreasureBox::ResetConfirmArgs& args, std::function<void(bool)> onClosed) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        stack->Open<PopupConfirmPurchase_MultiCooltime>(
+            args,
+            [onClosed = std::move(onClosed)](PopupHandle& handle) {
+                if (onClosed) onClosed(handle.ResultId() == POPUP_RESULT_ID::OK);
+            },
+            true, POPUP_DEPTH::DEFAULT);
+    };
+    s.showTrail = [](Effect_Particle_Type type, engine::Vector3 from, engine::Vector3 to, float wait, float flight,
+                     float slop, std::function<void()> arrived) {
+        if (PuxEffectManager* effects = PuxEffectManager::Inst()) {
+            effects->ShowParticleTrail(type, from, to, wait, flight, std::move(arrived), slop);
+        } else if (arrived) {
+            arrived();
+        }
+    };
+    s.showParticle = [](Effect_Particle_Type type, engine::Vector3 at) {
+        if (PuxEffectManager* effects = PuxEffectManager::Inst()) effects->ShowParticleEffect(type, at);
+    };
+    s.openRewardList = [](std::int32_t rewardGroupId) {
+        if (PopupManager* stack = PopupManager::Inst()) {
+            PopupKeyboxReward::Args args;
+            args.RewardGroupId = rewardGroupId;
+            stack->Open<PopupKeyboxReward>(args, {}, true, POPUP_DEPTH::DEFAULT);
+        }
+    };
+    s.showError = [](ErrorCode code) { PopupSessionUi().ShowErrorBox(Error(code), kPopupDepthDefault, {}); };
+    return s;
+}
+
+PuxmTreasureBoxReward::Services RewardServices(LeagueBoxRequests* requests) {
+    PuxmTreasureBoxReward::Services s;
+    Global* root = Global::GetInstance();
+    if (root) {
+        s.play = root->PlayInfo();
+        s.master = &root->Master();
+    }
+    s.myInfo = MyInfo();
+    s.requests = requests;
+    s.playEffect = PlayEffect;
+    s.shuffleRewards = [](std::vector<proto::RewardData>* list) {
+        if (Global* r = Global::GetInstance()) r->ShuffleList(list);
+    };
+    s.shuffleSlots = [](std::vector<std::int32_t>* list) {
+        if (Global* r = Global::GetInstance()) r->ShuffleList(list);
+    };
+    s.selectText = [](const std::string& label, std::int32_t count) { return FormatText(MultiText(label), count); };
+    s.showBlocker = [] {
+        if (Global* r = Global::GetInstance()) r->Indicator().Show(INDICATOR_TYPE::Blocker, false);
+    };
+    s.hideBlocker = HideIndicator;
+    s.showIndicator = ShowMiniIndicator;
+    s.medalTipOpen = [] {
+        const PopupManager* stack = PopupManager::GetInstance();
+        return stack != nullptr && stack->GetActivePopup<PopupMultiMedalGainRootTip>() != nullptr;
+    };
+    s.openMedalTip = [] {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        stack->ForceClose<PopupMultiMedalGainRootTip>();
+        stack->Open<PopupMultiMedalGainRootTip>({}, {}, true, POPUP_DEPTH::OVER_THE_TUTORIAL);
+    };
+    s.restorePrevLocation = [] {
+        if (GlobalMyInfo* me = MyInfo()) me->PrevLocation();
+    };
+    return s;
+}
+
+// ---- Views ----
+
+PuxmTreasureBoxRewardItem* BuildSlotTemplate(engine::GameObject& parent) {
+    engine::GameObject* object = Child("RewardItem", parent);
+    object->SetActive(false);
+    auto* slot = object->AddComponent<PuxmTreasureBoxRewardItem>();
+    slot->objItem = Group("objItem", *object);
+    slot->imgItem = ChildWith<engine::Image>("imgItem", *slot->objItem);
+    slot->imgCharacter = ChildWith<engine::Image>("imgCharacter", *slot->objItem);
+    slot->textItemCount = ChildWith<engine::Text>("textItemCount", *slot->objItem);
+    slot->getItem = Group("getItem", *slot->objItem);
+    slot->getLosingItem = Group("getLosingItem", *slot->objItem);
+    slot->HeartTimeHolder = engine::Ref<engine::Transform>(&Child("HeartTimeHolder", *slot->objItem)->transform());
+    slot->objBox = Group("objBox", *object);
+    slot->btnBox = ButtonChild("btnBox", *slot->objBox);
+    slot->imgBox = ChildWith<LeagueBox>("imgBox", *slot->objBox);
+    slot->imgBox->gameObject().AddComponent<engine::Image>();
+    slot->animBoxOpen = engine::Ref<engine::Animation>(slot->objBox->AddComponent<engine::Animation>());
+    slot->objReward = Group("objReward", *slot->objBox);
+    slot->imgBoxItem = ChildWith<engine::Image>("imgBoxItem", *slot->objReward);
+    slot->imgBoxCharacter = ChildWith<engine::Image>("imgBoxCharacter", *slot->objReward);
+    slot->textBoxItemCount = ChildWith<engine::Text>("textBoxItemCount", *slot->objReward);
+    slot->getItem_WithBox = Group("getItem_WithBox", *slot->objBox);
+    slot->getLosingItem_WithBox = Group("getLosingItem_WithBox", *slot->objBox);
+    // Above both groups: a revealed medal's tip button.
+    slot->btnItemIcon = ButtonChild("btnItemIcon", *object);
+    PuxmTreasureBoxRewardItem::Services services;
+    services.myInfo = MyInfo();
+    if (Global* root = Global::GetInstance()) services.master = &root->Master();
+    services.playSelect = [] { PlayEffect(SoundKeyText(SOUND_MAIN_PUXM::Box_Select)); };
+    slot->SetServices(std::move(services));
+    return slot;
+}
+
+PuxmTreasureBoxReward* BuildPick(engine::GameObject& parent) {
+    engine::GameObject* object = Child("TreasureBoxReward", parent);
+    auto* pick = object->AddComponent<PuxmTreasureBoxReward>();
+    for (int grade = 1; grade <= kLeagueGrades; ++grade) {
+        const std::string box = LeagueBox::AssetName(static_cast<ELeagueBox>(grade));
+        pick->sprBox.push_back(engine::Sprite::Create(box));
+        pick->sprShakeBox.push_back(engine::Sprite::Create(box + "_Shake"));
+        pick->sprOpenBox.push_back(engine::Sprite::Create(box + "_Open"));
+    }
+    pick->imgBox = ChildWith<engine::Image>("imgBox", *object);
+    pick->imgShakeBox = ChildWith<engine::Image>("imgShakeBox", *object);
+    pick->imgOpenBox = ChildWith<engine::Image>("imgOpenBox", *object);
+    engine::GameObject* items = Child("Items", *object);
+    engine::GameObject* boxes = Child("Boxes", *object);
+    for (int i = 0; i < kPickPositions; ++i) {
+        const std::string n = std::to_string(i);
+        pick->trItem.emplace_back(&Child(("trItem" + n).c_str(), *items)->transform());
+        pick->trBoxItem.emplace_back(&Child(("trBoxItem" + n).c_str(), *boxes)->transform());
+    }
+    pick->itemTemplate = engine::Ref<PuxmTreasureBoxRewardItem>(BuildSlotTemplate(*object));
+    pick->animReward = engine::Ref<engine::Animator>(object->AddComponent<engine::Animator>());
+    pick->objBtn = Group("objBtn", *object);
+    pick->btnOk = ButtonChild("btnOk", *pick->objBtn);
+    pick->textSelect = ChildWith<engine::Text>("textSelect", *object);
+    pick->objNotouchPanel = Group("objNotouchPanel", *object);
+    return pick;
+}
+
+void BuildPrices(PuxmTreasureBox& box, engine::GameObject& object) {
+    box.objEventCooltime = Group("objEventCooltime", object);
+    engine::GameObject& event = *box.objEventCooltime;
+    box.txtEventCooltime = ChildWith<engine::Text>("txtEventCooltime", event);
+    box.objNormalCost = Group("objNormalCost", event);
+    box.btnNormalCost = ButtonChild("btnNormalCost", *box.objNormalCost);
+    box.txtNormalCost = ChildWith<engine::Text>("txtNormalCost", box.btnNormalCost->gameObject());
+    box.objUnableCost = Group("objUnableCost", event);
+    box.txtUnableCost = ChildWith<engine::Text>("txtUnableCost", *box.objUnableCost);
+    box.objSaleCost = Group("objSaleCost", event);
+    box.btnSaleCost = ButtonChild("btnSaleCost", *box.objSaleCost);
+    box.txtSaleSaleCost = ChildWith<engine::Text>("txtSaleSaleCost", *box.objSaleCost);
+    box.txtSaleOriginalCost = ChildWith<engine::Text>("txtSaleOriginalCost", *box.objSaleCost);
+    box.dotSaleTag = TagChild("dotSaleTag", *box.objSaleCost);
+    box.objUnableSaleCost = Group("objUnableSaleCost", event);
+    box.txtUnableSaleCost = ChildWith<engine::Text>("txtUnableSaleCost", *box.objUnableSaleCost);
+    box.txtUnableOriginalCost = ChildWith<engine::Text>("txtUnableOriginalCost", *box.objUnableSaleCost);
+    box.dotUnableTag = TagChild("dotUnableTag", *box.objUnableSaleCost);
+    for (auto* group : {&box.objNormalCost, &box.objUnableCost, &box.objSaleCost, &box.objUnableSaleCost}) {
+        (*group)->SetActive(false);
+    }
+    event.SetActive(false);
+    box.objNormalCooltime = Group("objNormalCooltime", object);
+    box.txtNormalCooltime = ChildWith<engine::Text>("txtNormalCooltime", *box.objNormalCooltime);
+    box.objNormalCooltime->SetActive(false);
+}
+
+// ---- Popups ----
+
+engine::GameObject* BuildResetConfirm(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmPurchase_MultiCooltime>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupConfirmPurchase_MultiCooltime>();
+    popup->txtPrice = ChildWith<engine::Text>("Price", *go);
+    popup->txtCount = ChildWith<engine::Text>("Count", *go);
+    popup->txtLastTime = ChildWith<engine::Text>("LastTime", *go);
+    popup->txtBalance = ChildWith<engine::Text>("Balance", *go);
+    popup->txtBalanceAfter = ChildWith<engine::Text>("BalanceAfter", *go);
+    popup->okButton = ButtonChild("Ok", *go);
+    popup->exitButton = ButtonChild("Close", *go);
+    PopupConfirmPurchase_MultiCooltime::Services s;
+    s.myInfo = MyInfo();
+    s.cooldownLeftMilliseconds = [] {
+        const GlobalMyInfo* me = MyInfo();
+        const auto now = ServerNow();
+        if (me == nullptr || !me->leagueBoxData.IsLeagueBoxCooldown(now)) return std::int64_t{0};
+        return static_cast<std::int64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(me->leagueBoxData.boxCoolTime() - *now).count());
+    };
+    s.askBoxState = [] {
+        if (Global* root = Global::GetInstance()) root->Server().Send(proto::LeagueBoxRewardTimeReq());
+    };
+    s.checkServiceAvailable = [] {
+        SystemManager* gate = SystemManager::Inst();
+        return gate != nullptr && gate->CheckServiceAvailable();
+    };
+    s.text = MultiText;
+    popup->SetServices(std::move(s));
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildMedalTip(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupMultiMedalGainRootTip>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupMultiMedalGainRootTip>();
+    popup->okButton = ButtonChild("Ok", *go);
+    popup->exitButton = ButtonChild("Close", *go);
+    go->SetActive(true);
+    return go;
+}
+
+}  // namespace
+
+VersusBoxParts BuildTreasureBox(engine::GameObject& parent, const ClientLogin* login) {
+    engine::GameObject* object = Child("TreasureBox", parent);
+    auto* box = object->AddComponent<PuxmTreasureBox>();
+    box->imgBox = ChildWith<LeagueBox>("imgBox", *object);
+    box->imgBox->gameObject().AddComponent<engine::Image>();
+    box->animBox = engine::Ref<engine::Animator>(box->imgBox->gameObject().AddComponent<engine::Animator>());
+    box->objGuageRoot = Group("objGuageRoot", *object);
+    box->imgBoxGauge = ChildWith<engine::Image>("imgBoxGauge", *box->objGuageRoot);
+    box->imgKey = ChildWith<engine::Image>("imgKey", *box->objGuageRoot);
+    box->textKeyCount = ChildWith<engine::Text>("textKeyCount", *box->objGuageRoot);
+    box->objOpenState = Group("objOpenState", *object);
+    box->objRunningState = Group("objRunningState", *object);
+    box->btnOpenBox = ButtonChild("btnOpenBox", *object);
+    // Closed until the first box state arrives.
+    box->btnOpenBox->interactable = false;
+    box->btnBoxRewradInfo = ButtonChild("btnBoxRewradInfo", *object);
+    box->trEffctTrailStart = engine::Ref<engine::Transform>(&Child("trEffctTrailStart", *object)->transform());
+    BuildPrices(*box, *object);
+    PuxmTreasureBoxReward* reward = BuildPick(*object);
+    box->boxReward = engine::Ref<PuxmTreasureBoxReward>(reward);
+    // Last: the blocker covers the box and its pick.
+    box->objNoTouchPanel = Group("objNoTouchPanel", *object);
+    box->objNoTouchPanel->SetActive(false);
+
+    Global* root = Global::GetInstance();
+    GlobalMyInfo* me = MyInfo();
+    PurchaseManager* purchases = login && login->transactions ? login->transactions.get() : nullptr;
+    SessionUi* boxes = login ? login->ui.get() : nullptr;
+    if (root && me && purchases && boxes) {
+        LeagueBoxRequests::Services services = RequestServices();
+        box->BindRequestHooks(services);
+        box->SetRequests(
+            std::make_unique<LeagueBoxRequests>(root->Server(), *me, root->Master(), *purchases, *boxes, services));
+    }
+    box->SetServices(BoxServices());
+    reward->SetServices(RewardServices(box->Requests()));
+    reward->gameObject().SetActive(false);
+    return {box, reward};
+}
+
+void RegisterVersusBoxPopupTemplates(engine::Resources& resources) {
+    const std::string folder = PopupManager::BuiltInPopupFolder;
+    const std::string confirm = folder + PopupNameOf<PopupConfirmPurchase_MultiCooltime>();
+    if (!resources.HasTemplate(confirm)) resources.RegisterTemplate(confirm, BuildResetConfirm);
+    const std::string tip = folder + PopupNameOf<PopupMultiMedalGainRootTip>();
+    if (!resources.HasTemplate(tip)) resources.RegisterTemplate(tip, BuildMedalTip);
+}
+
+}  // namespace tavor

@@ -1,0 +1,156 @@
+// The league treasure box of the versus lobby in the running client, over
+// the development server, as a player goes through it: a host whose box is
+// full enters the versus lobby, taps the box open, waits out the preview and
+// the shuffle, taps boxes until no pick is left and taps OK; the keys are
+// spent, the rewards granted and the box cools down. A server error on a
+// pick shows its error box, whose OK closes the pick.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ClientHost.h"
+#include "DevServer.h"
+#include "LoginRoadFixture.h"
+#include "TapPlayer.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "client/ClientAssembly.h"
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "support/DevGameServer.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "versus/league/PuxmTreasureBox.h"
+#include "versus/league/PuxmTreasureBoxReward.h"
+#include "versus/lobby/PuxmMainScene.h"
+#include "world/lobby/LobbyBottomMenu.h"
+#include "world/lobby/LobbyWorld.h"
+#include "world/map/LobbyChapter.h"
+#include "world/map/LobbyWorldMap.h"
+
+namespace tavor {
+namespace {
+
+namespace devgame = test::devgame;
+
+class VersusBoxRoadTest : public DevServerRoadFixture {
+protected:
+    // A player of league 1 (a box of 4 keys, 3 picks, 6 candidates) with
+    // the box full, in the world lobby with the test as the player.
+    void StartWithAFullBox(test::DevGameServerScript script) {
+        script.editLogin = ClearedFirstStage;
+        script.leagueBoxStartKeys = 4;
+        script.editNewPlayer = [](devgame::GameLoginRes& player) {
+            player.mutable_progressstate()->mutable_multiprogressstate()->set_leaguegrade(1);
+        };
+        server->Game()->SetScript(std::move(script));
+        StartHost();
+        ASSERT_NO_FATAL_FAILURE(ReachTheLobbyAsThePlayer());
+    }
+    static GlobalMyInfo& Me() { return *dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
+    static PuxmTreasureBox* Box() { return engine::FindObjectOfType<PuxmTreasureBox>(); }
+    static PuxmTreasureBoxReward* Pick() {
+        PuxmTreasureBox* box = Box();
+        return box ? box->boxReward.Get() : nullptr;
+    }
+    static bool PickShown() { return Pick() != nullptr && Pick()->gameObject().activeInHierarchy(); }
+    bool Tap(engine::Button* button) {
+        RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+        return button != nullptr && button->Click();
+    }
+    // The first closed box a player can tap.
+    static engine::Button* TappableBox() {
+        PuxmTreasureBoxReward* pick = Pick();
+        if (pick == nullptr) return nullptr;
+        for (const auto& slot : pick->Items()) {
+            engine::Button* button = slot ? slot->btnBox.Get() : nullptr;
+            if (button && button->IsInteractable()) return button;
+        }
+        return nullptr;
+    }
+    // Into the versus lobby, the box's state received and the box openable.
+    ::testing::AssertionResult EnterWithTheBoxOpenable() {
+        auto* menu = engine::FindObjectOfType<LobbyBottomMenu>();
+        if (!menu || !Tap(menu->btnMulti)) return ::testing::AssertionFailure() << "no versus button\n" << All();
+        if (!RunUntil([] {
+                PuxmTreasureBox* box = Box();
+                return box && box->btnOpenBox && box->btnOpenBox->IsInteractable() &&
+                       !Global::Inst().Indicator().IsShow();
+            })) {
+            return ::testing::AssertionFailure() << "the box did not become openable\n" << All();
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // Taps the box open and waits out the preview and the shuffle.
+    ::testing::AssertionResult OpenAndWaitForTheBoxes() {
+        if (!Tap(Box()->btnOpenBox.Get())) return ::testing::AssertionFailure() << "the open button took no tap";
+        if (!RunUntil([] { return PickShown(); }, 400)) return ::testing::AssertionFailure() << "no pick\n" << All();
+        if (!RunUntil([] { return Pick()->IsDramaOver() && TappableBox() != nullptr; },
+                      static_cast<int>(8.0 / frameLength))) {
+            return ::testing::AssertionFailure() << "the boxes never took taps (drama over " << Pick()->IsDramaOver()
+                                                 << ", " << Pick()->Items().size() << " slots)\n" << All();
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(VersusBoxRoadTest, AFullBoxOpensThePicksAreTappedAndOkClosesIt) {
+    StartWithAFullBox({});
+    ASSERT_TRUE(EnterWithTheBoxOpenable());
+    EXPECT_EQ(Me().leagueBoxData.currentLeagueKey, 4);
+    const std::int32_t coinsBefore = Me().coins.Value();
+    ASSERT_TRUE(OpenAndWaitForTheBoxes());
+    EXPECT_EQ(server->Game()->Stats().leagueBoxOpened, 1);
+    EXPECT_EQ(Global::Inst().PlayInfo()->TreasureBoxRewardCount.Value(), 3);
+
+    // A tap per pick until OK shows.
+    for (int tap = 0; tap < 9 && !Pick()->objBtn->activeSelf(); ++tap) {
+        engine::Button* box = TappableBox();
+        ASSERT_NE(box, nullptr) << All();
+        const int picked = server->Game()->Stats().leagueBoxPicked;
+        ASSERT_TRUE(Tap(box));
+        ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().leagueBoxPicked > picked; }, 400)) << All();
+        RunUntil([] { return false; }, 3);
+    }
+    ASSERT_TRUE(Pick()->objBtn->activeSelf()) << All();
+    EXPECT_EQ(server->Game()->Stats().leagueBoxPicked, 3);
+    EXPECT_EQ(Global::Inst().PlayInfo()->TreasureBoxRewardCount.Value(), 0);
+    int shown = 0;
+    for (std::int32_t slot = 0; slot < 9; ++slot) shown += Pick()->RewardAt(slot) != nullptr ? 1 : 0;
+    EXPECT_EQ(shown, 3);
+
+    const int states = server->Game()->Stats().leagueBoxStates;
+    ASSERT_TRUE(Tap(Pick()->btnOk.Get()));
+    EXPECT_FALSE(PickShown());
+    ASSERT_TRUE(RunUntil([&] {
+        return server->Game()->Stats().leagueBoxStates > states &&
+               Box()->BoxState() == PuxmTreasureBox::BOX_STATE::COOL_TIME;
+    }, 400)) << All();
+    EXPECT_EQ(Me().leagueBoxData.currentLeagueKey, 0);
+    EXPECT_FALSE(Box()->btnOpenBox->IsInteractable());
+    EXPECT_TRUE(Box()->objNormalCooltime->activeSelf() || Box()->objEventCooltime->activeSelf());
+    EXPECT_GE(Me().coins.Value(), coinsBefore) << "coin rewards reach the wallet";
+    EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
+}
+
+TEST_F(VersusBoxRoadTest, AServerErrorOnAPickShowsTheErrorBoxAndItsOkClosesThePick) {
+    test::DevGameServerScript script;
+    script.leagueBoxSelectError = devgame::INTERNAL_SERVER_ERROR;
+    StartWithAFullBox(script);
+    ASSERT_TRUE(EnterWithTheBoxOpenable());
+    ASSERT_TRUE(OpenAndWaitForTheBoxes());
+    ASSERT_TRUE(Tap(TappableBox()));
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgErrorBox>() != nullptr; }, 400)) << All();
+    EXPECT_EQ(Top<PopupMsgErrorBox>()->errorCode(), proto::INTERNAL_SERVER_ERROR);
+    EXPECT_TRUE(PickShown());
+    const int states = server->Game()->Stats().leagueBoxStates;
+    ASSERT_TRUE(Tap(Top<PopupMsgErrorBox>()->okButton.Get()));
+    ASSERT_TRUE(RunUntil([] { return !PickShown() && Top<PopupMsgErrorBox>() == nullptr; }, 400)) << All();
+    ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().leagueBoxStates > states; }, 400)) << All();
+}
+
+}  // namespace
+}  // namespace tavor
