@@ -16,6 +16,7 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
 #include "client/ClientAssembly.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -134,6 +135,13 @@ TEST_F(VersusBoxRoadTest, AFullBoxOpensThePicksAreTappedAndOkClosesIt) {
     EXPECT_TRUE(Box()->objNormalCooltime->activeSelf() || Box()->objEventCooltime->activeSelf());
     EXPECT_GE(Me().coins.Value(), coinsBefore) << "coin rewards reach the wallet";
     EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
+
+    // The opening's blocker is down again: the back key leaves the lobby.
+    EXPECT_FALSE(Box()->objNoTouchPanel->activeSelf());
+    RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+    engine::Engine::Instance().input().InjectBackKey();
+    ASSERT_TRUE(RunUntil([] { return Global::Inst().Scene().CurrentScene() == SCENE_TYPE::LobbyScene; }, 600))
+        << All();
 }
 
 TEST_F(VersusBoxRoadTest, AServerErrorOnAPickShowsTheErrorBoxAndItsOkClosesThePick) {

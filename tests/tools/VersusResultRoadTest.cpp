@@ -6,6 +6,8 @@
 // stays until a second leave succeeds.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 
 #include "LoginRoadFixture.h"
@@ -13,6 +15,7 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
 #include "support/DevGameServer.h"
 
 namespace tavor {
@@ -53,12 +56,22 @@ protected:
         StartHost([](ClientHostOptions& o) { o.versus = true; });
         me = host->Versus();
         ASSERT_NE(me, nullptr);
-        ASSERT_TRUE(RunOnTheClock([&] { return me->Done(); }, 60)) << All();
+        ASSERT_TRUE(RunOnTheClock(
+            [&] {
+                const Global* root = Global::GetInstance();
+                if (!coinsInGame && root && root->Scene().CurrentScene() == SCENE_TYPE::PuxmGameScene) {
+                    coinsInGame = MyInfo()->coins.Value();
+                }
+                return me->Done();
+            },
+            60))
+            << All();
     }
 
     // League 1 ends at 1199: a win of 10 points promotes to league 2.
     std::int32_t startMmr = 1195;
     VersusPlayer* me = nullptr;
+    std::optional<std::int32_t> coinsInGame;
 };
 
 TEST_F(VersusResultRoadTest, APromotingWinIsAppliedShownAndTheLobbyButtonLeadsBack) {
@@ -94,6 +107,11 @@ TEST_F(VersusResultRoadTest, APromotingWinIsAppliedShownAndTheLobbyButtonLeadsBa
     EXPECT_FALSE(play->isFriendBattle);
     EXPECT_EQ(stats.roomsLeft, 1);
     EXPECT_EQ(stats.leavesRefused, 0);
+
+    // The coins won fly from the box into the wallet once the lobby is back.
+    ASSERT_TRUE(coinsInGame.has_value());
+    EXPECT_TRUE(RunUntil([&] { return play->multiGetCoin == 0 && info->coins.Value() == *coinsInGame + 100; }, 400))
+        << "coins " << info->coins.Value() << ", still to fly " << play->multiGetCoin << "\n" << All();
 }
 
 TEST_F(VersusResultRoadTest, ARefusedLeaveShowsTheErrorBoxAndTheResultStays) {

@@ -552,8 +552,8 @@ PuxmMainCharacterInfo* BuildCharacterInfo(engine::GameObject& parent) {
 
 PuxmLobbyMainArea* BuildPanel(engine::GameObject& parent) {
     engine::GameObject* object = Child("MatchLobbyArea", parent);
-    // Shown by the scene's start sequence.
-    object->SetActive(false);
+    // Active from the start: its entry sequence, the coin fly-in and the box
+    // under it run tasks before the scene's start sequence ends.
     auto* panel = object->AddComponent<PuxmLobbyMainArea>();
     engine::GameObject* buttons = Child("BtnArea", *object);
     panel->objBtnArea = engine::Ref<engine::GameObject>(buttons);
