@@ -136,12 +136,20 @@ TEST_F(VersusBoxRoadTest, AFullBoxOpensThePicksAreTappedAndOkClosesIt) {
     EXPECT_GE(Me().coins.Value(), coinsBefore) << "coin rewards reach the wallet";
     EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
 
-    // The opening's blocker is down again: the back key leaves the lobby.
+    // The opening's blocker is down again: the back key closes a popup the
+    // picks left open (the first medal's tip), then leaves the lobby.
     EXPECT_FALSE(Box()->objNoTouchPanel->activeSelf());
-    RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
-    engine::Engine::Instance().input().InjectBackKey();
-    ASSERT_TRUE(RunUntil([] { return Global::Inst().Scene().CurrentScene() == SCENE_TYPE::LobbyScene; }, 600))
-        << All();
+    const auto inWorldLobby = [] { return Global::Inst().Scene().CurrentScene() == SCENE_TYPE::LobbyScene; };
+    for (int press = 0; press < 3 && !inWorldLobby(); ++press) {
+        RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+        const bool popupOpen = PopupManager::GetInstance()->GetCurrentPopupHandle() != nullptr;
+        engine::Engine::Instance().input().InjectBackKey();
+        RunUntil(inWorldLobby, popupOpen ? 30 : 600);
+        if (popupOpen) {
+            EXPECT_FALSE(inWorldLobby()) << "a back key that closes a popup stays in the lobby";
+        }
+    }
+    ASSERT_TRUE(inWorldLobby()) << All();
 }
 
 TEST_F(VersusBoxRoadTest, AServerErrorOnAPickShowsTheErrorBoxAndItsOkClosesThePick) {
