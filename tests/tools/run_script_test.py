@@ -51,7 +51,7 @@ if [[ " $* " == *" --versus "* ]]; then
   echo "$@" >"$FAKE_DIR/host-args-$(basename "$data")"
   mkdir -p "$data"
   {
-    echo "scene PuxmGameScene"; echo "state CountDown"; echo "state Play"
+    echo "scene PuxmMainScene"; echo "scene PuxmGameScene"; echo "state CountDown"; echo "state Play"
     echo "versus: attack of 2 lines landed on my board"; echo "versus: tapped the skill button"
     echo "versus: my skill 3001"; echo "versus: hurry-up"
     if [[ " $* " == *" --versus-drop "* ]]; then
@@ -221,6 +221,8 @@ class RunScript(unittest.TestCase):
         run = self.run_script(["--no-build", "--versus"], FAKE_BACK="no")
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn('host a: no "versus result: to the versus lobby" in its log', run.stdout)
+        self.assertIn('host a: no "scene PuxmMainScene", "scene PuxmGameScene", "scene PuxmMainScene" in that order',
+                      run.stdout)
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])
