@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
+#include <google/protobuf/unknown_field_set.h>
+
 #include "Rank.pb.h"
 #include "support/DevGameServer.h"
 #include "support/FrameMessages.h"
@@ -30,6 +34,24 @@ std::int64_t FriendAt(std::int32_t place, std::int64_t me) {
     return place == kMyFriendsPlace ? me : kFriendUserNoBase + place;
 }
 
+constexpr int kFriendsBoardField = 4;
+
+// A map entry's bytes: key = 1, value = 2.
+std::string EntryBytes(std::int32_t key, const google::protobuf::Message& value) {
+    std::string out;
+    {
+        google::protobuf::io::StringOutputStream stream(&out);
+        google::protobuf::io::CodedOutputStream coded(&stream);
+        coded.WriteTag(0x08);
+        coded.WriteVarint64(static_cast<std::uint64_t>(static_cast<std::int64_t>(key)));
+        const std::string bytes = value.SerializeAsString();
+        coded.WriteTag(0x12);
+        coded.WriteVarint32(static_cast<std::uint32_t>(bytes.size()));
+        coded.WriteString(bytes);
+    }
+    return out;
+}
+
 template <class Row>
 void NameRow(Row& row, std::int32_t place, std::int64_t me) {
     row.set_userno(FriendAt(place, me));
@@ -44,13 +66,17 @@ devgame::SingleFriendsLeaderboardRes SingleFriendsPage(std::int32_t total, std::
     res.set_totalcount(total);
     size = std::clamp(size, 0, kMaxPageSize);
     const std::int64_t first = std::int64_t{std::max(0, page)} * size + 1;
+    // The generated map writes its entries in no set order; the page goes
+    // out in place order, as the entries' own fields after the others.
+    auto& ordered = *res.GetReflection()->MutableUnknownFields(&res);
     for (std::int64_t place = first; place < first + size && place <= total; ++place) {
         const auto at = static_cast<std::int32_t>(place);
-        devgame::SingleFriendRankData& row = (*res.mutable_friendsleaderboard())[at];
+        devgame::SingleFriendRankData row;
         NameRow(row, at, me);
         if (row.userno() != me) row.set_friendshiptype(kFriendships[at % 3]);
         row.set_totalstarcount(3 * (total - at + 1));
         row.set_currentstage(total - at + 1);
+        ordered.AddLengthDelimited(kFriendsBoardField, EntryBytes(at, row));
     }
     for (std::int32_t place = 1; place <= std::min(total, 3); ++place) {
         if (FriendAt(place, me) == me) continue;
