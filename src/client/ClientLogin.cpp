@@ -25,6 +25,7 @@
 #include "client/wiring/EventWiring.h"
 #include "client/wiring/LoginReplies.h"
 #include "client/wiring/PopupStack.h"
+#include "client/wiring/RankingWiring.h"
 #include "client/wiring/SessionBoxes.h"
 #include "client/wiring/SessionSeams.h"
 #include "client/wiring/ShopWiring.h"
@@ -46,6 +47,7 @@
 #include "session/shop/GlobalSpecialOffers.h"
 #include "session/shop/PurchaseManager.h"
 #include "session/shop/PurchaseVerification.h"
+#include "session/social/RankingRequests.h"
 #include "session/user/TutorialRewardRequests.h"
 #include "ui/popup/PopupHooks.h"
 #include "ui/system/SystemManager.h"
@@ -183,6 +185,7 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
     login.postLogin = std::make_unique<PostLoginCalls>(std::move(parts));
     login.shop = std::make_unique<ClientShop>(login);
     StartEventRegistry(login);
+    StartRanking(login);
 }
 
 BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string& trustedCaFile) {
@@ -251,6 +254,7 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
     net.socketSettings.extraCaFile = trustedCaFile;
     AddTimeLoginHooks(net);
     AddEventLoginHooks(net, login);
+    AddRankingLoginHooks(net, login);
     AddNetSeams(net);
     return net;
 }
@@ -279,7 +283,7 @@ std::vector<const HookOwner*> ClientLogin::HookOwners() const {
     std::vector<const HookOwner*> owners;
     for (const HookOwner* owner : std::initializer_list<const HookOwner*>{
              management.get(), recovery.get(), rewards.get(), account.get(), verification.get(), postLogin.get(),
-             events.get()}) {
+             events.get(), ranking.get()}) {
         if (owner != nullptr) owners.push_back(owner);
     }
     return owners;

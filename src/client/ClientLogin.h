@@ -27,6 +27,7 @@ class PostLoginCalls;
 class PuxEventManager;
 class PurchaseManager;
 class PurchaseVerification;
+class RankingRequests;
 class ServiceManagement;
 class TutorialRewardRequests;
 class TutorialServerServices;
@@ -59,6 +60,8 @@ struct ClientLogin {
     std::unique_ptr<ClientShop> shop;
     // The timed events the server pushes, heard from each login on.
     std::unique_ptr<PuxEventManager> events;
+    // The leaderboard requests over `server`.
+    std::unique_ptr<RankingRequests> ranking;
 
     // The login scene controller's services.
     AuthenticationServices LoginServices(const std::string& appVersion);

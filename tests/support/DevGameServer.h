@@ -189,6 +189,14 @@
 //   OPEN_LEAGUE_BOX_COOLDOWN, LEAGUE_BOX_INIT_MAX_COUNT,
 //   LEAGUE_BOX_COOL_TIME_END, NOT_ENOUGH_RUBY, and the script's errors.
 //   All counted.
+// - the leaderboards (DevGameServerRank.cpp), from sample data around the
+//   asking player: the single-player friends board of the script's number
+//   of friends, paged as asked, the player at place 2 (and as `myRank`),
+//   the first friends as notable ones; five versus friends with the player
+//   at place 2; five global and three region players, the player last.
+//   Each ask counted (the single board's pages in order); the script may
+//   refuse them all with `rankError`. `PushLeagueRankDisplayMode` pushes
+//   the versus boards' hide or show to every logged-in player.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back,
 // stop the end marker and answer frames themselves (`DevGameServerScript`).
@@ -412,6 +420,10 @@ struct DevGameServerScript {
     devgame::ErrorCode leagueBoxStateError = devgame::NONE;
     devgame::ErrorCode leagueBoxOpenError = devgame::NONE;
     devgame::ErrorCode leagueBoxSelectError = devgame::NONE;
+    // The leaderboards: the friends on the single-player friends board (the
+    // player one of them), and an error for every leaderboard ask.
+    std::int32_t rankFriends = 250;
+    devgame::ErrorCode rankError = devgame::NONE;
 
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
     static std::vector<devgame::MissionData> SampleMissions(std::int64_t nowMs);
@@ -578,6 +590,12 @@ struct DevGameServerStats {
     int leagueBoxPicked = 0;     // of them accepted
     int leagueBoxResets = 0;     // LeagueBoxInitCoolTimeReq1_2 answered
     int leagueBoxResetDone = 0;  // of them accepted
+    // The leaderboards.
+    std::vector<std::int32_t> singleLeaderboardPages;  // every page asked, in order (-1: unreadable)
+    int multiFriendsLeaderboards = 0;  // MultiFriendsLeaderboardReq answered
+    int globalLeaderboards = 0;        // MultiGlobalLeaderboardReq answered
+    int regionLeaderboards = 0;        // MultiRegionLeaderboardReq answered
+    int rankDisplayPushes = 0;         // ChangeLeagueRankDisplayModeSig pushed
     // The last ones sent, for tests.
     std::optional<devgame::SkillActiveSigS> lastSkillActive;
     std::optional<devgame::MultiGameContinueRes1_2> lastContinue;
@@ -630,6 +648,9 @@ public:
     // told at once by the wallet signal (`SyncPropertySig`).
     void SetWallets(const devgame::UserPropertyData& wallet);
     DevGameServerStats Stats() const;
+    // Pushes `ChangeLeagueRankDisplayModeSig` to every logged-in player;
+    // returns how many.
+    int PushLeagueRankDisplayMode(bool deActivated);
     // The server's time from now on, in milliseconds since 1970 UTC (a
     // test's clock, called on the server's thread); unset: the system clock.
     void SetClockMilliseconds(std::function<std::int64_t()> clock);
@@ -712,6 +733,8 @@ private:
     devgame::ErrorCode ReceiveMission(LoopbackFramePeer::ConnectionId id,
                                       const std::optional<devgame::ReceiveMissionRewardReq>& request,
                                       devgame::ReceiveMissionRewardRes& res);
+    // The leaderboards' requests; true when the frame was one of them.
+    bool HandleRank(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The league box's requests; true when the frame was one of them.
     bool HandleLeagueBox(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     struct LeagueBoxState {

@@ -195,8 +195,8 @@ TEST_F(RootDoorsTest, AnUnreadSupportAnswerLightsTheMailboxDot) {
 }
 
 // What the client has no implementation for answers its callers with a
-// failure at once and says so once: the friends leaderboards and the
-// promotion banners.
+// failure at once and says so once: the promotion banners. The friends
+// leaderboards, without a login road to ask through, fail at once too.
 TEST_F(RootDoorsTest, TheMissingSocialAndPromotionServicesFailAtOnceAndSaySoOnce) {
     // No server runs here: no settings file is named either.
     StartHost([](ClientHostOptions& o) {
@@ -215,11 +215,11 @@ TEST_F(RootDoorsTest, TheMissingSocialAndPromotionServicesFailAtOnceAndSaySoOnce
     banners->ShowNoticeBanner([&](GlobalDrestle::EResultCode result) { shown.push_back(result); });
     banners->ShowBannerList([&](GlobalDrestle::EResultCode result) { shown.push_back(result); });
     host->RunFrame(0.05);
-    EXPECT_EQ(answers, (std::vector<ErrorCode>{ErrorCode::REQUEST_ERROR, ErrorCode::REQUEST_ERROR}));
+    EXPECT_EQ(answers, (std::vector<ErrorCode>{ErrorCode::INVALID_RESPONSE, ErrorCode::INVALID_RESPONSE}));
     EXPECT_FALSE(friends->SingleLeaderboardRecivedAll);
     EXPECT_EQ(shown, (std::vector<GlobalDrestle::EResultCode>{GlobalDrestle::EResultCode::Failed,
                                                               GlobalDrestle::EResultCode::Failed}));
-    EXPECT_EQ(Count("social: the friends leaderboards: not available in this client"), 1) << All();
+    EXPECT_EQ(Count("social: the friends leaderboards"), 0) << All();
     EXPECT_EQ(Count("promotion banners: not available in this client"), 1) << All();
 }
 

@@ -241,7 +241,7 @@ void GlobalFriend::OnSingleFriendsLeaderboard(const SingleReply& reply) {
         singleLeaderboardTotalCount = reply.totalCount;
         MySingleRankingNo = reply.myRank;
         NotableFriendList = reply.notableFriends;
-        for (const auto& [rank, entry] : reply.entries) SingleRankingList.push_back(entry);
+        for (const auto& entry : reply.entries) SingleRankingList.push_back(entry.value);
         SingleLeaderboardRecivedAll = static_cast<std::int64_t>(SingleRankingList.size()) >= singleLeaderboardTotalCount;
     }
     // The callback may ask for the next page, which replaces it.
@@ -252,14 +252,8 @@ void GlobalFriend::OnSingleFriendsLeaderboard(const SingleReply& reply) {
 void GlobalFriend::OnMultiFriendsLeaderboard(const MultiReply& reply) {
     if (reply.error == proto::NONE) {
         MyMultiRankingNo = reply.myRank;
-        MultiRankingList.clear();
-        if (!reply.entries.empty()) {
-            // A total above the page asked for yields the page.
-            const std::int32_t last = std::min(reply.totalCount, MultiLeaderboardReadCount);
-            for (std::int32_t rank = 1; rank <= last; ++rank) {
-                if (auto it = reply.entries.find(rank); it != reply.entries.end()) MultiRankingList.push_back(it->second);
-            }
-        }
+        // A total above the page asked for yields the page.
+        MultiRankingList = RowsByPlace(reply.entries, std::min(reply.totalCount, MultiLeaderboardReadCount));
     }
     const ErrorCallback callback = onMultiRanking;
     if (callback) callback(Error(reply.error));

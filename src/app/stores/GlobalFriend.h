@@ -26,6 +26,7 @@
 
 #include "Friends.pb.h"
 #include "Rank.pb.h"
+#include "proto/messages/RankMessages.h"
 #include "app/Error.h"
 #include "app/root/GlobalBase.h"
 #include "app/player/GlobalMyInfo.h"
@@ -57,16 +58,10 @@ public:
 
     using ErrorCallback = std::function<void(const Error&)>;
 
-    // One reply of a friends leaderboard (the notable friends only for the
-    // single-player one), entries keyed by rank.
+    // One reply of a friends leaderboard: the entries with their keys in
+    // arrival order, the notable friends only for the single-player one.
     template <class Entry>
-    struct LeaderboardReply {
-        ErrorCode error = proto::NONE;
-        std::int32_t myRank = 0;
-        std::int32_t totalCount = 0;
-        std::map<std::int32_t, Entry> entries;
-        std::vector<FriendInfo> notableFriends;
-    };
+    using LeaderboardReply = RankLeaderboard<Entry>;
     using SingleReply = LeaderboardReply<SingleFriendRankInfo>;
     using MultiReply = LeaderboardReply<MultiFriendRankInfo>;
 

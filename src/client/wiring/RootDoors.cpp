@@ -20,6 +20,7 @@
 #include "sdk/login/WebLink.h"
 #include "session/BrisaNet.h"
 #include "session/recovery/NetworkRecovery.h"
+#include "session/social/RankingRequests.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
@@ -63,8 +64,8 @@ GlobalFriend::SocialAdapter MissingSocialAdapter(const Unavailable& unavailable,
 void AddFriendDoors(GlobalFriend::Services& friends, ClientLogin* login, const Unavailable& unavailable) {
     friends.facebook = MissingSocialAdapter(unavailable, "social: the Facebook link");
     friends.zinnet = MissingSocialAdapter(unavailable, "social: the messenger link");
-    // The friend requests and leaderboards need the social layer's friend
-    // and ranking managers; their callers hear a failure.
+    // The friend requests need the social layer's friend manager; their
+    // callers hear a failure.
     friends.deleteSnsFriends = [unavailable](SnsType, std::function<void(ErrorCode)> done) {
         unavailable.Note("social: the friend sync");
         if (done) done(ErrorCode::REQUEST_ERROR);
@@ -80,20 +81,7 @@ void AddFriendDoors(GlobalFriend::Services& friends, ClientLogin* login, const U
             failed.set_error(proto::REQUEST_ERROR);
             if (done) done(failed);
         };
-    friends.loadSingleFriendsLeaderboard =
-        [unavailable](std::int32_t, std::int32_t, std::function<void(const GlobalFriend::SingleReply&)> done) {
-            unavailable.Note("social: the friends leaderboards");
-            GlobalFriend::SingleReply failed;
-            failed.error = ErrorCode::REQUEST_ERROR;
-            if (done) done(failed);
-        };
-    friends.loadMultiFriendsLeaderboard =
-        [unavailable](std::int32_t, std::int32_t, std::function<void(const GlobalFriend::MultiReply&)> done) {
-            unavailable.Note("social: the friends leaderboards");
-            GlobalFriend::MultiReply failed;
-            failed.error = ErrorCode::REQUEST_ERROR;
-            if (done) done(failed);
-        };
+    SetFriendLeaderboards(friends, [login] { return login != nullptr ? login->ranking.get() : nullptr; });
     // There is no invite popup, so none is open.
     friends.isInvitePopupOpen = [] { return false; };
     friends.openInvitePopup = [unavailable](std::int64_t, const std::string&, const std::string&, int) {

@@ -19,9 +19,12 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 template <class Entry>
-std::map<std::int32_t, Entry> Entries(std::int32_t firstRank, std::int32_t count) {
-    std::map<std::int32_t, Entry> entries;
-    for (std::int32_t rank = firstRank; rank < firstRank + count; ++rank) entries[rank].set_userno(1000 + rank);
+std::vector<WireMapEntry<std::int32_t, Entry>> Entries(std::int32_t firstRank, std::int32_t count) {
+    std::vector<WireMapEntry<std::int32_t, Entry>> entries;
+    for (std::int32_t rank = firstRank; rank < firstRank + count; ++rank) {
+        entries.push_back({rank, Entry()});
+        entries.back().value.set_userno(1000 + rank);
+    }
     return entries;
 }
 
@@ -169,6 +172,19 @@ TEST_F(GlobalFriendTest, AFailedPageKeepsTheEntriesButMarksNotAllReceived) {
     EXPECT_THAT(answers, ElementsAre(proto::NONE, proto::NONE, proto::NETWORK_ERROR));
 }
 
+TEST_F(GlobalFriendTest, SinglePageEntriesJoinInArrivalOrderWhateverTheirKeys) {
+    store->RequestSingleFriendsLeaderboard(Record());
+    ASSERT_TRUE(singleAnswer);
+    GlobalFriend::SingleReply reply;
+    reply.totalCount = 3;
+    for (const std::int32_t key : {3, 1, 2}) reply.entries.push_back(Entries<SingleFriendRankInfo>(key, 1)[0]);
+    singleAnswer(reply);
+    std::vector<std::int64_t> users;
+    for (const auto& row : store->SingleRankingList) users.push_back(row.userno());
+    EXPECT_THAT(users, ElementsAre(1003, 1001, 1002));
+    EXPECT_TRUE(store->SingleLeaderboardRecivedAll);
+}
+
 TEST_F(GlobalFriendTest, VersusLeaderboardTakesRanksInOrderSkipsGapsAndStopsAtTheFirst500) {
     struct Case {
         const char* name;
@@ -192,7 +208,7 @@ TEST_F(GlobalFriendTest, VersusLeaderboardTakesRanksInOrderSkipsGapsAndStopsAtTh
         if (c.ranks.empty()) {
             reply.entries = Entries<MultiFriendRankInfo>(1, c.total);
         } else {
-            for (const std::int32_t rank : c.ranks) reply.entries[rank].set_userno(1000 + rank);
+            for (const std::int32_t rank : c.ranks) reply.entries.push_back(Entries<MultiFriendRankInfo>(rank, 1)[0]);
         }
         multiAnswer(reply);
         EXPECT_EQ(store->MultiRankingList.size(), c.expected) << c.name;

@@ -1,0 +1,67 @@
+#include "client/wiring/RankingWiring.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/stores/GlobalFriend.h"
+#include "client/ClientLogin.h"
+#include "engine/Debug.h"
+#include "session/BrisaNet.h"
+#include "session/social/RankingRequests.h"
+
+namespace tavor {
+namespace {
+
+GlobalFriend* FriendStore() {
+    Global* root = Global::GetInstance();
+    return root != nullptr ? dynamic_cast<GlobalFriend*>(root->Friend()) : nullptr;
+}
+
+void LogBoard(const char* which, const Error& error, std::int32_t rows, std::int32_t rank) {
+    if (error.Type() != proto::NONE) {
+        engine::Debug::LogWarning(std::string("friends: ") + which + " leaderboard refused, code " +
+                                  std::to_string(error.Type()));
+        return;
+    }
+    engine::Debug::Log(std::string("friends: ") + which + " leaderboard " + std::to_string(rows) + " rows, rank " +
+                       std::to_string(rank));
+}
+
+}  // namespace
+
+void StartRanking(ClientLogin& login) {
+    RankingRequests::Services services;
+    services.socialLogins = [] { return RankSocialLogins{}; };
+    services.myUserNo = []() -> std::int64_t {
+        Global* root = Global::GetInstance();
+        const auto* info = root != nullptr ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+        return info != nullptr ? info->UserNo() : 0;
+    };
+    login.ranking = std::make_unique<RankingRequests>(login.server, std::move(services));
+}
+
+void AddRankingLoginHooks(BrisaNetServices& net, ClientLogin& login) {
+    net.afterLogin = [before = std::move(net.afterLogin), &login](const gameproto::GameLoginRes& answer,
+                                                                  bool relogin) {
+        if (before) before(answer, relogin);
+        if (login.ranking == nullptr) return;
+        GlobalFriend* friends = FriendStore();
+        if (friends == nullptr) return;
+        // One after the other, so that the log reads in a fixed order.
+        friends->RequestSingleFriendsLeaderboard([](const Error& error) {
+            GlobalFriend* store = FriendStore();
+            if (store == nullptr) return;
+            LogBoard("single", error, store->GetSingleFriendLeaderboardCount(), store->MySingleRankingNo);
+            store->RequestMultiFriendsLeaderboard([](const Error& versus) {
+                if (const GlobalFriend* again = FriendStore()) {
+                    LogBoard("versus", versus, again->GetMultiFriendLeaderboardCount(), again->MyMultiRankingNo);
+                }
+            });
+        });
+    };
+}
+
+}  // namespace tavor
