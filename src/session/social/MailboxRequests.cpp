@@ -34,6 +34,12 @@ bool MailboxRequests::IsExpired(const std::optional<ServerTime>& expiry) const {
     return IsMailExpired(expiry, _services.serverClock ? _services.serverClock() : std::nullopt);
 }
 
+bool MailboxRequests::RefuseExpired(const std::optional<ServerTime>& expiry, const CodeCallback& onDone) const {
+    if (!IsExpired(expiry)) return false;
+    if (onDone) onDone(proto::MAIL_EXPIRED);
+    return true;
+}
+
 // ---- System mail ----
 
 void MailboxRequests::LoadMailbox(std::function<void(const std::optional<proto::MailboxRes1_2>&)> onAnswer) {
@@ -86,10 +92,7 @@ void MailboxRequests::ReceiveAll(std::vector<MailRowItem> offered,
 }
 
 void MailboxRequests::DeleteMail(std::int64_t mailId, const std::optional<ServerTime>& expiry, CodeCallback onDone) {
-    if (IsExpired(expiry)) {
-        if (onDone) onDone(proto::MAIL_EXPIRED);
-        return;
-    }
+    if (RefuseExpired(expiry, onDone)) return;
     proto::DeleteMailReq request;
     request.set_mailid(mailId);
     Ask<proto::DeleteMailRes>(request, [onDone = std::move(onDone)](const auto& reply) {
@@ -123,10 +126,7 @@ MailboxRequests::HeartRefusal MailboxRequests::CheckTakeHeart() const {
 
 void MailboxRequests::ReceiveHeart(std::int64_t mailId, const std::optional<ServerTime>& expiry,
                                    CodeCallback onDone) {
-    if (IsExpired(expiry)) {
-        if (onDone) onDone(proto::MAIL_EXPIRED);
-        return;
-    }
+    if (RefuseExpired(expiry, onDone)) return;
     proto::ReceiveHeartReq request;
     request.set_mailid(mailId);
     Ask<proto::ReceiveHeartRes>(request, [this, onDone = std::move(onDone)](const auto& reply) {
@@ -141,10 +141,7 @@ void MailboxRequests::ReceiveHeart(std::int64_t mailId, const std::optional<Serv
 
 void MailboxRequests::DeleteFriendMail(std::int64_t mailId, const std::optional<ServerTime>& expiry,
                                        CodeCallback onDone) {
-    if (IsExpired(expiry)) {
-        if (onDone) onDone(proto::MAIL_EXPIRED);
-        return;
-    }
+    if (RefuseExpired(expiry, onDone)) return;
     proto::DeleteFriendMailReq request;
     request.set_mailid(mailId);
     Ask<proto::DeleteFriendMailRes>(request, [onDone = std::move(onDone)](const auto& reply) {

@@ -117,6 +117,8 @@ public:
     void DeleteFriendMail(std::int64_t mailId, const std::optional<ServerTime>& expiry, CodeCallback onDone);
 
 private:
+    // Answers MAIL_EXPIRED for an expired mail; true when it did.
+    bool RefuseExpired(const std::optional<ServerTime>& expiry, const CodeCallback& onDone) const;
     template <class Res>
     void Ask(const google::protobuf::Message& request, std::function<void(const std::optional<Res>&)> onAnswer);
 
