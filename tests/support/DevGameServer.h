@@ -92,8 +92,10 @@
 //   count hearts, doctor medals, game items) to the player's record and
 //   removes them; a notice, an expired mail, unlimited-heart time or a
 //   character is refused (by one) or skipped (by all). Deleting removes the
-//   mail. The friend mailbox is answered with an empty list. All counted;
-//   the script may refuse them all with `mailError`.
+//   mail. The friend mailbox (made like the game mail from
+//   `DevGameServerScript::friendMail`, else `SampleFriendMail`) gives a gift
+//   heart's heart once (to at most 30 a day: 7007) and deletes mail. All
+//   counted; the script may refuse them all with `mailError`.
 // - the world list (DevGameServerWorldList.cpp): the hidden-stage reward
 //   claim of a world whose record has its hidden stage cleared and the
 //   reward not yet received gives the script's hidden-stage rewards (game
@@ -382,6 +384,7 @@ struct DevGameServerScript {
     // sample mail), and an error for every mailbox request (NONE: answered).
     std::optional<std::vector<devgame::MailData1_2>> mail;
     devgame::ErrorCode mailError = devgame::NONE;
+    std::optional<std::vector<devgame::FriendMailData1_2>> friendMail;
     // The missions of each player's first list ask (unset: the sample
     // missions, locked ones relative to the server clock at that ask), and
     // an error for every mission request.
@@ -519,6 +522,8 @@ struct DevGameServerStats {
     int mailReceiveAlls = 0;        // ReceiveAllItemsReq answered
     int mailDeletes = 0;            // DeleteMailReq answered
     std::vector<std::int64_t> mailReceived;  // every mail id granted, in order
+    int heartReceives = 0;                   // ReceiveHeartReq answered
+    std::vector<std::int64_t> friendMailDeleted;  // friend mail ids deleted, in order
     // The world list.
     int hiddenRewardClaims = 0;  // HiddenStageRewardReq answered
     int hiddenRewardsGiven = 0;  // of them accepted
@@ -657,9 +662,11 @@ public:
     // The clock text the server answers at `milliseconds` since 1970 UTC.
     static std::string ClockText(std::int64_t milliseconds);
     // The sample mail at server time `nowMilliseconds`: coins (1), hearts
-    // (2), a game item (3), a notice (4) and coins expiring in ten minutes
-    // (5).
+    // (2), a game item (3), a notice (4), coins expiring in ten minutes (5)
+    // and coins that expired a minute ago (6).
     static std::vector<devgame::MailData1_2> SampleMail(std::int64_t nowMilliseconds);
+    // The sample friend mail: a gift heart (101) and a request for one (102).
+    static std::vector<devgame::FriendMailData1_2> SampleFriendMail(std::int64_t nowMilliseconds);
 
 private:
     using Frame = Skarn::Network::InternalPacket;
@@ -721,6 +728,12 @@ private:
     // The connection's player's mail, made when first asked for; null
     // without a player (under mutex).
     std::vector<devgame::MailData1_2>* MailOf(LoopbackFramePeer::ConnectionId id);
+    struct FriendMailbox {
+        std::vector<devgame::FriendMailData1_2> mail;
+        std::int32_t heartsTaken = 0;
+    };
+    FriendMailbox* FriendMailOf(LoopbackFramePeer::ConnectionId id);
+    bool HandleFriendMail(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // Grants one mail's item to the player's record; NONE, or the refusal
     // (under mutex).
     devgame::ErrorCode GrantMail(devgame::GameLoginRes& player, const devgame::MailData1_2& mail);
@@ -932,6 +945,7 @@ private:
     std::map<std::string, devgame::StageReadyRes> singleRooms;  // under mutex
     // Each player's game mail, by account id (under mutex).
     std::map<std::string, std::vector<devgame::MailData1_2>> mailboxes;
+    std::map<std::string, FriendMailbox> friendMailboxes;  // under mutex
     // The result of each held room's play, by account (under mutex).
     std::map<std::string, devgame::GameResult> singleResults;
     // The result of the account's play (made once, then repeated); under mutex.

@@ -41,15 +41,19 @@ std::int32_t Add(std::int32_t have, std::int32_t more) {
                                                                std::numeric_limits<std::int32_t>::max()));
 }
 
+bool Expired(const std::string& expiredAt, std::int64_t nowMs) {
+    if (expiredAt.empty()) return false;
+    const auto expiry = ParseClockText(expiredAt, std::chrono::seconds(0));
+    return !expiry || *expiry <= ServerTimeFromEpochMilliseconds(nowMs);
+}
+
 // Mail a player can take as it stands: not a notice, not expired at `now`.
 devgame::ErrorCode Receivable(const devgame::MailData1_2& mail, std::int64_t nowMs) {
     if (mail.mailtype() == devgame::MAIL_TYPE_ADMIN_NOTICE || !mail.has_item()) return devgame::MAIL_TYPE_INCORRECT;
-    if (!mail.expiredat().empty()) {
-        const auto expiry = ParseClockText(mail.expiredat(), std::chrono::seconds(0));
-        if (!expiry || *expiry <= ServerTimeFromEpochMilliseconds(nowMs)) return devgame::MAIL_EXPIRED;
-    }
-    return devgame::NONE;
+    return Expired(mail.expiredat(), nowMs) ? devgame::MAIL_EXPIRED : devgame::NONE;
 }
+
+constexpr std::int32_t kHeartsADay = 30;
 
 }  // namespace
 
@@ -66,7 +70,35 @@ std::vector<devgame::MailData1_2> DevGameServer::SampleMail(std::int64_t nowMill
              devgame::ITEM_TYPE_NONE, 0, 0, ""),
         Mail(5, devgame::MAIL_TYPE_ITEM_EXCEED, "Mail_Title_Item_Exceed", "Mail_Desc_Item_Exceed",
              devgame::ITEM_TYPE_COIN, 0, 100, ClockText(nowMilliseconds + 10 * kMinuteMs)),
+        Mail(6, devgame::MAIL_TYPE_ADMIN_REWARD, "Mail_Title_Admin_Reward", "Mail_Desc_Admin_Reward",
+             devgame::ITEM_TYPE_COIN, 0, 900, ClockText(nowMilliseconds - kMinuteMs)),
     };
+}
+
+std::vector<devgame::FriendMailData1_2> DevGameServer::SampleFriendMail(std::int64_t nowMilliseconds) {
+    const std::string week = ClockText(nowMilliseconds + 7 * kDayMs);
+    std::vector<devgame::FriendMailData1_2> mail(2);
+    mail[0].set_mailid(101);
+    mail[0].set_mailtype(devgame::MAIL_TYPE_GIFT_HEART);
+    mail[0].set_senderuserno(9001);
+    mail[0].set_sendernickname("Mika");
+    mail[0].add_friendshiplist("game");
+    mail[0].set_expiredat(week);
+    mail[1].set_mailid(102);
+    mail[1].set_mailtype(devgame::MAIL_TYPE_GIVE_ME_HEART);
+    mail[1].set_senderuserno(9002);
+    mail[1].set_sendernickname("Ren");
+    mail[1].add_friendshiplist("game");
+    mail[1].set_expiredat(week);
+    return mail;
+}
+
+DevGameServer::FriendMailbox* DevGameServer::FriendMailOf(LoopbackFramePeer::ConnectionId id) {
+    const auto account = accounts.find(id);
+    if (account == accounts.end() || players.find(account->second) == players.end()) return nullptr;
+    auto [box, made] = friendMailboxes.try_emplace(account->second);
+    if (made) box->second.mail = script.friendMail ? *script.friendMail : SampleFriendMail(options.clockMilliseconds());
+    return &box->second;
 }
 
 std::vector<devgame::MailData1_2>* DevGameServer::MailOf(LoopbackFramePeer::ConnectionId id) {
@@ -130,10 +162,12 @@ bool DevGameServer::HandleMail(LoopbackFramePeer& p, LoopbackFramePeer::Connecti
             ++stats.friendMailboxRequests;
             if (script.mailError != devgame::NONE) {
                 res.set_error(script.mailError);
-            } else if (PlayerOf(id) == nullptr) {
+            } else if (FriendMailbox* box = FriendMailOf(id); box == nullptr) {
                 res.set_error(devgame::USER_NOT_FOUND);
             } else {
-                res.set_maxheartscount(30);
+                for (const auto& m : box->mail) *res.add_maillist() = m;
+                res.set_receivedheartscount(box->heartsTaken);
+                res.set_maxheartscount(kHeartsADay);
             }
         }
         p.Reply(id, frame, res);
@@ -232,6 +266,74 @@ bool DevGameServer::HandleMail(LoopbackFramePeer& p, LoopbackFramePeer::Connecti
                     res.set_error(devgame::MAIL_ALREADY_DELETED);
                 } else {
                     mail->erase(at);
+                }
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    return HandleFriendMail(p, id, frame);
+}
+
+bool DevGameServer::HandleFriendMail(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    if (Is<devgame::ReceiveHeartReq>(frame)) {
+        const auto request = BodyOf<devgame::ReceiveHeartReq>(frame);
+        devgame::ReceiveHeartRes res;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.heartReceives;
+            devgame::GameLoginRes* player = PlayerOf(id);
+            FriendMailbox* box = FriendMailOf(id);
+            auto at = box && request ? std::find_if(box->mail.begin(), box->mail.end(),
+                                                    [&](const auto& m) { return m.mailid() == request->mailid(); })
+                                     : std::vector<devgame::FriendMailData1_2>::iterator{};
+            if (script.mailError != devgame::NONE) {
+                res.set_error(script.mailError);
+            } else if (!request) {
+                res.set_error(devgame::INVALID_REQUEST_PARAMETER);
+            } else if (player == nullptr || box == nullptr) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else if (at == box->mail.end()) {
+                res.set_error(devgame::MAIL_ALREADY_DELETED);
+            } else if (at->mailtype() != devgame::MAIL_TYPE_GIFT_HEART) {
+                res.set_error(devgame::MAIL_TYPE_INCORRECT);
+            } else if (at->isreceivedheart()) {
+                res.set_error(devgame::MAIL_ALREADY_RECEIVED_ITEM);
+            } else if (Expired(at->expiredat(), options.clockMilliseconds())) {
+                res.set_error(devgame::MAIL_EXPIRED);
+            } else if (box->heartsTaken >= kHeartsADay) {
+                res.set_error(devgame::MAIL_RECEIVE_HEARTS_MAX_COUNT_OVER);
+            } else {
+                auto& hearts = *player->mutable_propertydata()->mutable_heartsdata();
+                hearts.set_hearts(Add(hearts.hearts(), 1));
+                at->set_isreceivedheart(true);
+                ++box->heartsTaken;
+                *res.mutable_propertydata() = player->propertydata();
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::DeleteFriendMailReq>(frame)) {
+        const auto request = BodyOf<devgame::DeleteFriendMailReq>(frame);
+        devgame::DeleteFriendMailRes res;
+        {
+            std::lock_guard lock(mutex);
+            FriendMailbox* box = FriendMailOf(id);
+            if (script.mailError != devgame::NONE) {
+                res.set_error(script.mailError);
+            } else if (!request) {
+                res.set_error(devgame::INVALID_REQUEST_PARAMETER);
+            } else if (box == nullptr) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else {
+                const auto at = std::find_if(box->mail.begin(), box->mail.end(),
+                                             [&](const auto& m) { return m.mailid() == request->mailid(); });
+                if (at == box->mail.end()) {
+                    res.set_error(devgame::MAIL_ALREADY_DELETED);
+                } else {
+                    stats.friendMailDeleted.push_back(at->mailid());
+                    box->mail.erase(at);
                 }
             }
         }

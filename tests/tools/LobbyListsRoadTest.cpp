@@ -77,7 +77,8 @@ TEST_F(LobbyListsRoadTest, MailboxThenMissionsThenTheWorldListsChapterTwo) {
     if (auto* player = engine.FindObjectOfType<TapPlayer>()) engine.DestroyImmediate(&player->gameObject());
     const std::int32_t coins = Me().coins.Value();
 
-    // The mailbox: everything that can be received, the notice left.
+    // The mailbox: everything that can be received, the notice and the
+    // expired mail left.
     ASSERT_TRUE(Tap(NavigationBar()->btnMailBox.Get()));
     ASSERT_TRUE(RunUntil([] { return Active<PopupMailbox>() && Active<PopupMailbox>()->bReceivedRequest(); }, 400))
         << All();
@@ -85,7 +86,7 @@ TEST_F(LobbyListsRoadTest, MailboxThenMissionsThenTheWorldListsChapterTwo) {
     ASSERT_TRUE(ConfirmTopBox()) << All();
     ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().mailReceiveAlls == 1; }, 400)) << All();
     ASSERT_TRUE(ConfirmTopBox()) << "the rewards' notice\n" << All();
-    EXPECT_EQ(Active<PopupMailbox>()->mailboxIdList(), std::vector<std::int64_t>{4});
+    EXPECT_EQ(Active<PopupMailbox>()->mailboxIdList(), (std::vector<std::int64_t>{4, 6}));
     EXPECT_EQ(Me().coins.Value(), coins + 600);
     ASSERT_TRUE(BackKeyCloses([] { return Active<PopupMailbox>() == nullptr; })) << All();
 

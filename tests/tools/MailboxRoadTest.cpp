@@ -1,8 +1,9 @@
 // The mailbox in the running client, over the development server: the
 // player taps the navigation bar's mail button, receives all the mail that
 // can be received, finds the rewards in the player's data and only the
-// notice left, and closes the mailbox with the back key; a server that
-// refuses the list shows its error.
+// notice and the expired mail left (which the client refuses itself), and
+// closes the mailbox with the back key; on the friend tab the player takes
+// a friend's heart; a server that refuses the list shows its error.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/root/Global.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Engine.h"
+#include "popups/mail/FriendMailBoxSlotView.h"
 #include "popups/mail/PopupMailbox.h"
 #include "support/DevGameServer.h"
 #include "ui/navigation/PropertyInfoBar.h"
@@ -61,7 +63,7 @@ TEST_F(MailboxRoadTest, ThePlayerReceivesAllMailFromTheNavigationBarAndLeavesWit
     TapTheMailButton();
     ASSERT_TRUE(RunUntil([] { return Mailbox() != nullptr && Mailbox()->bReceivedRequest(); }, 400)) << All();
     PopupMailbox* mailbox = Mailbox();
-    EXPECT_EQ(mailbox->mailboxIdList(), (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(mailbox->mailboxIdList(), (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(mailbox->mailMenu(), EMailMenu::GameMailBox);
     EXPECT_EQ(MyInfo().Location().Value(), proto::MAIL);
     ASSERT_NE(mailbox->scrollList->ViewOf(4), nullptr);
@@ -77,13 +79,24 @@ TEST_F(MailboxRoadTest, ThePlayerReceivesAllMailFromTheNavigationBarAndLeavesWit
         << All();
     EXPECT_EQ(Top<PopupMsgBox>()->messageText->text, "All rewards received.");
     EXPECT_EQ(server->Game()->Stats().mailReceived, (std::vector<std::int64_t>{1, 2, 3, 5}));
-    EXPECT_EQ(mailbox->mailboxIdList(), std::vector<std::int64_t>{4}) << "the notice stays";
+    EXPECT_EQ(mailbox->mailboxIdList(), (std::vector<std::int64_t>{4, 6})) << "the notice and the expired mail stay";
     EXPECT_EQ(MyInfo().coins.Value(), coins + 600);
     EXPECT_EQ(MyInfo().hearts.Value(), hearts + 3);
     EXPECT_EQ(MyInfo().GetItemQuantity(proto::ITEM_CODE_TIMEPLUS), items + 2);
     EXPECT_EQ(server->Game()->Stats().friendMailboxRequests, 0) << "the navigation bar opens the game tab only";
 
     ASSERT_TRUE(Top<PopupMsgBox>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMailbox>() != nullptr; }, 100)) << All();
+
+    // The expired mail: the client answers it itself and sends nothing.
+    const int receives = server->Game()->Stats().mailReceives;
+    engine::GameObject* expired = mailbox->scrollList->ViewOf(1);
+    ASSERT_NE(expired, nullptr);
+    ASSERT_TRUE(expired->GetComponent<GameMailBoxSlotView>()->receiveButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgErrorBox>() != nullptr; }, 100)) << All();
+    EXPECT_EQ(Top<PopupMsgErrorBox>()->errorCode(), proto::MAIL_EXPIRED);
+    EXPECT_EQ(server->Game()->Stats().mailReceives, receives);
+    ASSERT_TRUE(Top<PopupMsgErrorBox>()->okButton->Click());
     ASSERT_TRUE(RunUntil([] { return Top<PopupMailbox>() != nullptr; }, 100)) << All();
     // The stack takes no back key for a moment after a popup began to open.
     RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
@@ -94,8 +107,51 @@ TEST_F(MailboxRoadTest, ThePlayerReceivesAllMailFromTheNavigationBarAndLeavesWit
     // The server's record: reopening lists only the notice.
     TapTheMailButton();
     ASSERT_TRUE(RunUntil([] { return Mailbox() != nullptr && Mailbox()->bReceivedRequest(); }, 400)) << All();
-    EXPECT_EQ(Mailbox()->mailboxIdList(), std::vector<std::int64_t>{4});
+    EXPECT_EQ(Mailbox()->mailboxIdList(), (std::vector<std::int64_t>{4, 6}));
     EXPECT_EQ(server->Game()->Stats().mailboxRequests, 2);
+}
+
+TEST_F(MailboxRoadTest, ThePlayerTakesAFriendsHeartOnTheFriendTab) {
+    test::DevGameServerScript script;
+    script.newPlayerHearts.emplace().set_hearts(1);
+    server->Game()->SetScript(script);
+    EnterTheLobby();
+    ASSERT_EQ(MyInfo().hearts.Value(), 1);
+    TapTheMailButton();
+    ASSERT_TRUE(RunUntil([] { return Mailbox() != nullptr && Mailbox()->bReceivedRequest(); }, 400)) << All();
+    ASSERT_TRUE(Mailbox()->friendMailToggle->Click());
+    ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().friendMailboxRequests == 1 && Mailbox()->bReceivedRequest(); },
+                         400))
+        << All();
+    PopupMailbox* mailbox = Mailbox();
+    ASSERT_EQ(mailbox->FriendMailCount(), 2u);
+    EXPECT_EQ(mailbox->receiveHeartCountText->text, "Hearts received today: 0/30");
+    engine::GameObject* view = mailbox->scrollList->ViewOf(0);
+    ASSERT_NE(view, nullptr);
+    auto* row = view->GetComponent<FriendMailBoxSlotView>();
+    EXPECT_EQ(row->titleText->text, "From Mika");
+    EXPECT_EQ(row->messageText->text, "A heart has arrived from your friend.");
+    EXPECT_FALSE(row->deleteButton->gameObject().activeSelf()) << "a gift heart has no delete";
+
+    ASSERT_TRUE(row->receiveButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().heartReceives, 1);
+    EXPECT_EQ(MyInfo().hearts.Value(), 2);
+    EXPECT_EQ(mailbox->receiveHeartCountText->text, "Hearts received today: 1/30") << "counted without a reload";
+    EXPECT_EQ(server->Game()->Stats().friendMailboxRequests, 1);
+    EXPECT_FALSE(row->receiveButton->gameObject().activeSelf());
+    EXPECT_TRUE(row->receivedMarker->activeSelf());
+    ASSERT_TRUE(Top<PopupMsgBox>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMailbox>() != nullptr; }, 100)) << All();
+    EXPECT_EQ(mailbox->FriendMailCount(), 2u) << "no heart sent back yet: the mail stays";
+
+    // The request for a heart is deleted by the player.
+    auto* ask = mailbox->scrollList->ViewOf(1)->GetComponent<FriendMailBoxSlotView>();
+    EXPECT_EQ(ask->messageText->text, "Your friend asks for a heart.");
+    ASSERT_TRUE(ask->deleteButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().friendMailDeleted, std::vector<std::int64_t>{102});
+    EXPECT_EQ(mailbox->FriendMailCount(), 1u);
 }
 
 TEST_F(MailboxRoadTest, ARefusedListShowsTheServersError) {

@@ -23,6 +23,7 @@
 #include "sdk/login/WebLink.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
+#include "session/social/MailboxRequests.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "ui/popup/PopupManager.h"
 #include "client/popups/UiTemplateParts.h"
@@ -65,6 +66,22 @@ engine::GameObject* BuildGameRow(engine::GameObject& popup, const MailServices& 
     return row;
 }
 
+// The friend row's template, kept inactive under the popup.
+engine::GameObject* BuildFriendRow(engine::GameObject& popup) {
+    engine::GameObject* row = Child(popup, "FriendMailBoxSlot");
+    row->SetActive(false);
+    auto* view = row->AddComponent<FriendMailBoxSlotView>();
+    view->titleText = Label(*row, "Title", 30);
+    view->messageText = Label(*row, "Message", 24);
+    view->receiveButton = ButtonOf(*row, "ButtonReceive");
+    engine::GameObject* taken = Child(*row, "Received");
+    taken->AddComponent<engine::Image>();
+    view->receivedMarker = taken;
+    view->sendButton = ButtonOf(*row, "ButtonSend");
+    view->deleteButton = ButtonOf(*row, "ButtonDelete");
+    return row;
+}
+
 engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<MailServices()>& services) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupMailbox>(), parent);
     go->SetActive(false);
@@ -79,6 +96,7 @@ engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<Ma
     popup->scrollList = list;
     if (services) popup->SetServices(services());
     popup->gameRowTemplate = BuildGameRow(*go, popup->GetServices());
+    popup->friendRowTemplate = BuildFriendRow(*go);
     popup->emptyMarker = &Label(*go, "Empty", 30)->gameObject();
     popup->receiveAllButton = ButtonOf(*go, "ButtonReceiveAll");
     engine::GameObject* dimmed = Child(*go, "ButtonReceiveAllDimmed");
@@ -98,12 +116,21 @@ MailServices RootServices() {
     MailServices s;
     Global* root = Global::GetInstance();
     s.myInfo = MyInfo();
-    s.server = root ? &root->Server() : nullptr;
     s.serverClock = []() -> std::optional<ServerTime> {
         Global* g = Global::GetInstance();
         return g ? g->ServerClock() : std::nullopt;
     };
     s.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
+    if (root && s.myInfo) {
+        MailboxRequests::Services requests;
+        requests.serverClock = s.serverClock;
+        requests.unscaledTime = s.unscaledTime;
+        requests.maxHeart = [] {
+            Global* g = Global::GetInstance();
+            return g ? g->Master().MasterData().heartbasedata().maxheart() : 0;
+        };
+        s.mailbox = std::make_shared<MailboxRequests>(root->Server(), *s.myInfo, std::move(requests));
+    }
     s.heartUnlimitedStage = []() -> std::optional<std::int32_t> {
         Global* g = Global::GetInstance();
         if (!g || !g->Master().MasterData().has_systembasedata()) return std::nullopt;

@@ -81,7 +81,7 @@ void GameMailBoxSlotView::SetData(std::shared_ptr<MailInfo> mail, IMailBoxDelega
             icon->SetDefaultIcon(defaultIcon);
         }
     }
-    RefreshButtons(_curMailInfo->GetMailType(), item != nullptr && item->itemtype() != proto::ITEM_TYPE_NONE);
+    RefreshButtons(_curMailInfo->GetMailType(), HasRewardItem(item));
 }
 
 void GameMailBoxSlotView::RefreshTimer() {
@@ -96,8 +96,7 @@ void GameMailBoxSlotView::RefreshTimer() {
 }
 
 void GameMailBoxSlotView::RefreshButtons(proto::MailType mailType, bool hasRewardItem) {
-    const bool inquiry = mailType == proto::MAIL_TYPE_CS_INQUIRY;
-    const bool receive = mailType != proto::MAIL_TYPE_ADMIN_NOTICE && (inquiry || hasRewardItem);
+    const bool receive = SystemMailActionOf(mailType, hasRewardItem) == SystemMailAction::Receive;
     if (deleteButton) SetObjectActive(&deleteButton->gameObject(), !receive);
     if (receiveButton) SetObjectActive(&receiveButton->gameObject(), receive);
 }

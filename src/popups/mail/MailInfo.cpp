@@ -5,21 +5,13 @@
 #include <utility>
 
 #include "app/player/GlobalMyInfo.h"
-#include "app/root/GameServerRequests.h"
+#include "session/social/MailboxRequests.h"
 #include "foundation/values/TextFormat.h"
+#include "proto/messages/MailboxMessages.h"
 
 namespace tavor {
 
 namespace {
-
-// Analytics reasons (PropertyChangeReason, ItemReason).
-constexpr std::int32_t kPropertyAdmin = 11, kItemAdmin = 8;
-constexpr std::int32_t kPropertySocialReward = 5;
-constexpr std::int32_t kPropertyBuyPackage = 12, kItemBuyPackage = 14;
-constexpr std::int32_t kPropertyMailbox = 14, kItemMailbox = 10;
-constexpr std::int32_t kPropertyLoginBonus = 15, kItemLoginBonus = 11;
-constexpr std::int32_t kPropertySnsLink = 17, kItemSnsLink = 13;
-constexpr std::int32_t kPropertyTutorialReward = 19, kItemTutorialReward = 15;
 
 constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kDay = 24 * kHour;
@@ -27,17 +19,8 @@ constexpr std::int64_t kDay = 24 * kHour;
 }  // namespace
 
 MailInfo::Reasons MailInfo::ReasonsOf(proto::MailType type) {
-    switch (type) {
-        case proto::MAIL_TYPE_ADMIN_NOTICE:
-        case proto::MAIL_TYPE_ADMIN_REWARD: return {kPropertyAdmin, kItemAdmin};
-        case proto::MAIL_TYPE_GIFT_HEART:
-        case proto::MAIL_TYPE_GIVE_ME_HEART: return {kPropertySocialReward, kItemMailbox};
-        case proto::MAIL_TYPE_PURCHASE: return {kPropertyBuyPackage, kItemBuyPackage};
-        case proto::MAIL_TYPE_LOGIN_BONUS: return {kPropertyLoginBonus, kItemLoginBonus};
-        case proto::MAIL_TYPE_SNS_LINK: return {kPropertySnsLink, kItemSnsLink};
-        case proto::MAIL_TYPE_TUTORIAL_REWARD: return {kPropertyTutorialReward, kItemTutorialReward};
-        default: return {kPropertyMailbox, kItemMailbox};
-    }
+    const MailAnalyticsReasons reasons = MailReasonsOf(type);
+    return {reasons.property, reasons.item};
 }
 
 MailInfo::MailInfo(const proto::MailData1_2& data, std::shared_ptr<const MailServices> services)
@@ -51,7 +34,7 @@ MailInfo::MailInfo(const proto::MailData1_2& data, std::shared_ptr<const MailSer
         const std::int64_t offset = _services->localUtcOffsetSeconds ? _services->localUtcOffsetSeconds() : 0;
         // An expiry that does not read stays unknown: never counted expired
         // here (the server judges), shown without a time left.
-        expiredAt = ParseClockText(data.expiredat(), std::chrono::seconds(offset));
+        expiredAt = ReadMailExpiry(data.expiredat(), std::chrono::seconds(offset));
     }
     if (data.has_item()) {
         proto::ItemData copy;
@@ -66,8 +49,8 @@ std::shared_ptr<MailInfo> MailInfo::CreateInquiryMailInfo(std::shared_ptr<const 
     std::shared_ptr<MailInfo> mail(new MailInfo(std::move(services)));
     mail->mailId = CS_INQUIRY_MESSAGE_ID;
     mail->mailType = proto::MAIL_TYPE_CS_INQUIRY;
-    mail->SetTitle("Mail_Title_Admin_Inquiry");
-    mail->SetMessage("Mail_Desc_Admin_Inquiry");
+    mail->SetTitle(kInquiryTitleLabel);
+    mail->SetMessage(kInquiryMessageLabel);
     mail->bIsInfinity = true;
     return mail;
 }
@@ -76,37 +59,20 @@ void MailInfo::SetTitle(const std::string& label) { title = MailText(*_services,
 
 void MailInfo::SetMessage(const std::string& label) { message = MailText(*_services, MS_FILE_TYPE::Popup_MailBox, label); }
 
-bool MailInfo::HasHeartTimeItem() const {
-    return item && item->itemtype() == proto::ITEM_TYPE_HEART && item->itemid() != 0;
-}
+bool MailInfo::HasHeartTimeItem() const { return IsUnlimitedHeartItem(GetMainItem()); }
 
 MailInfo::EResult MailInfo::CheckReceiveItem() const {
-    if (!item) return EResult::None;
-    const GlobalMyInfo* my = _services->myInfo;
-    switch (item->itemtype()) {
-        case proto::ITEM_TYPE_HEART: {
-            if (item->itemid() == 0) {
-                if (!my) return EResult::None;
-                const double now = _services->unscaledTime ? _services->unscaledTime() : 0.0;
-                if (my->remainingHeartUnlimitedTime.Value() > static_cast<std::int64_t>(std::floor(now)))
-                    return EResult::FullHeart;
-                if (std::int64_t{my->hearts.Value()} + item->quantity() >= 100) return EResult::FullInventory;
-                return EResult::None;
-            }
-            const auto highest = _services->highestStageMainIndex ? _services->highestStageMainIndex() : std::nullopt;
-            const auto limit = _services->heartUnlimitedStage ? _services->heartUnlimitedStage() : std::nullopt;
-            if (highest && limit && *highest < *limit) return EResult::HeartUnlimitedStage;
-            return EResult::None;
-        }
-        case proto::ITEM_TYPE_COIN:
-        case proto::ITEM_TYPE_DIAMOND:
-        case proto::ITEM_TYPE_DOCTOR_MEDAL: return EResult::None;
-        case proto::ITEM_TYPE_CHARACTER: return EResult::Character;
-        default:
-            if (my && my->GetIsFullItemInventory(item->itemtype(), item->itemid(), item->quantity()))
-                return EResult::FullInventory;
-            return EResult::None;
+    MailHolding holding;
+    if (const GlobalMyInfo* my = _services->myInfo) {
+        const double now = _services->unscaledTime ? _services->unscaledTime() : 0.0;
+        holding.heartUnlimitedRunning =
+            my->remainingHeartUnlimitedTime.Value() > static_cast<std::int64_t>(std::floor(now));
+        holding.hearts = my->hearts.Value();
+        if (item) holding.heldOfItem = my->GetItemQuantity(item->itemid());
     }
+    holding.highestStage = _services->highestStageMainIndex ? _services->highestStageMainIndex() : std::nullopt;
+    holding.unlimitedHeartStage = _services->heartUnlimitedStage ? _services->heartUnlimitedStage() : std::nullopt;
+    return CheckMailItem(GetMainItem(), holding);
 }
 
 std::optional<double> MailInfo::RemainingSeconds() const {
@@ -133,9 +99,8 @@ std::string MailInfo::GetTimeLeftText() const {
 }
 
 bool MailInfo::IsExpired() const {
-    if (bIsInfinity) return false;
-    const std::optional<double> remaining = RemainingSeconds();
-    return remaining && *remaining <= 1.0;
+    if (bIsInfinity || !_services->serverClock) return false;
+    return IsMailExpired(expiredAt, _services->serverClock());
 }
 
 void MailInfo::SendUlmeter() const {
@@ -172,39 +137,25 @@ void MailInfo::ReceiveItem() {
         if (OnReceived) OnReceived(proto::NONE);
         return;
     }
-    if (IsExpired()) {
-        if (OnReceived) OnReceived(proto::MAIL_EXPIRED);
-        return;
-    }
-    if (!_services->server) {
+    if (!_services->mailbox) {
         if (OnReceived) OnReceived(proto::INVALID_RESPONSE);
         return;
     }
-    _services->Indicator(true);
-    proto::ReceiveItemReq request;
-    request.set_mailid(mailId);
-    _services->server->Request<proto::ReceiveAllItemsRes1_2>(
-        request,
-        [weak = weak_from_this()](std::optional<proto::ReceiveAllItemsRes1_2> reply) {
-            if (const auto self = weak.lock()) self->OnReceiveAnswer(reply);
-        },
-        true);
+    // An expired mail answers at once, before the indicator shows.
+    const bool local = _services->mailbox->IsExpired(expiredAt);
+    if (!local) _services->Indicator(true);
+    _services->mailbox->ReceiveItem(
+        mailId, expiredAt,
+        [weak = weak_from_this(), local](proto::ErrorCode code, const proto::ReceiveAllItemsRes1_2* reply) {
+            if (const auto self = weak.lock()) self->OnReceiveAnswer(code, reply, local);
+        });
 }
 
-void MailInfo::OnReceiveAnswer(const std::optional<proto::ReceiveAllItemsRes1_2>& reply) {
-    _services->Indicator(false);
-    if (!reply) {
-        if (OnReceived) OnReceived(proto::INVALID_RESPONSE);
+void MailInfo::OnReceiveAnswer(ErrorCode code, const proto::ReceiveAllItemsRes1_2* reply, bool local) {
+    if (!local) _services->Indicator(false);
+    if (code != proto::NONE || !reply) {
+        if (OnReceived) OnReceived(code);
         return;
-    }
-    if (reply->error() != proto::NONE) {
-        if (OnReceived) OnReceived(reply->error());
-        return;
-    }
-    GlobalMyInfo* my = _services->myInfo;
-    if (my) {
-        if (reply->has_propertydata()) my->UpdatePropertyInfo(reply->propertydata());
-        for (const proto::RewardData& entry : reply->itemlist()) my->ReplaceItemQuantityOnlyGameItem(entry);
     }
     SendUlmeter();
     if (_services->flushEvents) _services->flushEvents();
@@ -224,27 +175,18 @@ void MailInfo::DeleteMail() {
         if (OnDeleted) OnDeleted(proto::NONE);
         return;
     }
-    if (IsExpired()) {
-        if (OnDeleted) OnDeleted(proto::MAIL_EXPIRED);
-        return;
-    }
-    if (!_services->server) {
+    if (!_services->mailbox) {
         if (OnDeleted) OnDeleted(proto::INVALID_RESPONSE);
         return;
     }
-    _services->Indicator(true);
-    proto::DeleteMailReq request;
-    request.set_mailid(mailId);
-    _services->server->Request<proto::DeleteMailRes>(
-        request,
-        [weak = weak_from_this()](std::optional<proto::DeleteMailRes> reply) {
-            const auto self = weak.lock();
-            if (!self) return;
-            self->_services->Indicator(false);
-            const ErrorCode code = reply ? reply->error() : proto::INVALID_RESPONSE;
-            if (self->OnDeleted) self->OnDeleted(code);
-        },
-        true);
+    const bool local = _services->mailbox->IsExpired(expiredAt);
+    if (!local) _services->Indicator(true);
+    _services->mailbox->DeleteMail(mailId, expiredAt, [weak = weak_from_this(), local](proto::ErrorCode code) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (!local) self->_services->Indicator(false);
+        if (self->OnDeleted) self->OnDeleted(code);
+    });
 }
 
 }  // namespace tavor

@@ -21,15 +21,16 @@
 #include "User.pb.h"
 #include "app/Error.h"
 #include "popups/mail/MailServices.h"
+#include "proto/messages/MailboxMessages.h"
 #include "proto/rules/ServerClockText.h"
 
 namespace tavor {
 
 class MailInfo : public std::enable_shared_from_this<MailInfo> {
 public:
-    static constexpr std::int64_t CS_INQUIRY_MESSAGE_ID = -1999;
+    static constexpr std::int64_t CS_INQUIRY_MESSAGE_ID = kInquiryMailId;
 
-    enum class EResult : std::int32_t { None = 0, FullHeart = 1, FullInventory = 2, Character = 3, HeartUnlimitedStage = 4 };
+    using EResult = MailItemCheck;
 
     // Analytics reasons of a received mail.
     struct Reasons {
@@ -73,7 +74,7 @@ private:
     // Seconds from the server clock to the expiry; none without a clock
     // or a readable expiry.
     std::optional<double> RemainingSeconds() const;
-    void OnReceiveAnswer(const std::optional<proto::ReceiveAllItemsRes1_2>& reply);
+    void OnReceiveAnswer(ErrorCode code, const proto::ReceiveAllItemsRes1_2* reply, bool local);
 
     std::shared_ptr<const MailServices> _services;
     std::int64_t mailId = 0;

@@ -8,6 +8,7 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,13 +24,14 @@ namespace tavor {
 
 namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 
-class GameServerRequests;
 class GlobalMyInfo;
+class MailboxRequests;
 class PopupManager;
 
 struct MailServices {
     GlobalMyInfo* myInfo = nullptr;
-    GameServerRequests* server = nullptr;
+    // The mailbox exchanges (shared by the popup, its mail and its rows).
+    std::shared_ptr<MailboxRequests> mailbox;
     // The server clock (UTC now); none before it is set.
     std::function<std::optional<ServerTime>()> serverClock;
     // Unscaled application seconds (the clock of the heart due times).
@@ -86,7 +88,9 @@ struct MailServices {
         return text ? text(file, label) : std::string(label);
     }
     // Message and error boxes, dimmed at depth 20.
-    void ShowMessage(const std::string& message) const;
+    void ShowMessage(const std::string& message) const { ShowMessage(message, {}); }
+    // `onClose` runs once the box is closed.
+    void ShowMessage(const std::string& message, std::function<void()> onClose) const;
     void ShowError(std::int32_t code) const;
 };
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/player/GlobalMyInfo.h"
-#include "app/root/GameServerRequests.h"
+#include "session/social/MailboxRequests.h"
 #include "engine/Engine.h"
 #include "engine/render/Layers.h"
 #include "foundation/values/TextFormat.h"
@@ -20,7 +20,7 @@ namespace tavor {
 
 void MailServices::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("myInfo", myInfo)
-        .Need("server", server)
+        .Need("mailbox", mailbox)
         .Need("serverClock", serverClock)
         .Need("unscaledTime", unscaledTime)
         .Need("heartUnlimitedStage", heartUnlimitedStage)
@@ -32,16 +32,19 @@ void MailServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("setReadInquiry", setReadInquiry)
         .Need("openInquiryPage", openInquiryPage)
         .Need("refreshAllBadges", refreshAllBadges);
+    if (mailbox) hooks.NeedAll("mailbox", *mailbox);
 }
 
 PopupManager* MailServices::Stack() const { return stack ? stack : PopupManager::Inst(); }
 
-void MailServices::ShowMessage(const std::string& message) const {
+void MailServices::ShowMessage(const std::string& message, std::function<void()> onClose) const {
     PopupManager* popups = Stack();
     if (!popups) return;
     PopupMsgBox::Args args;
     args.Message = message;
-    popups->Open<PopupMsgBox>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
+    PopupManager::CloseCallback closed;
+    if (onClose) closed = [onClose = std::move(onClose)](PopupHandle&) { onClose(); };
+    popups->Open<PopupMsgBox>(std::move(args), std::move(closed), true, POPUP_DEPTH::DEFAULT);
 }
 
 void MailServices::ShowError(std::int32_t code) const {
@@ -263,29 +266,22 @@ void PopupMailbox::CheckEmpty() {
 
 // ---- Loading the lists ----
 
-template <class Res>
-void PopupMailbox::Request(const google::protobuf::Message& request,
-                           void (PopupMailbox::*onAnswer)(const std::optional<Res>&)) {
-    if (!_services->server) {
-        (this->*onAnswer)(std::nullopt);
-        return;
-    }
+template <class Answer>
+std::function<void(const Answer&)> PopupMailbox::Guard(void (PopupMailbox::*onAnswer)(const Answer&)) {
     const engine::Ref<PopupMailbox> self(this);
-    _services->server->Request<Res>(
-        request,
-        [self, onAnswer, alive = std::weak_ptr<bool>(_alive)](std::optional<Res> reply) {
-            const auto live = alive.lock();
-            if (!live || !*live || !self) return;
-            (self.Get()->*onAnswer)(reply);
-        },
-        true);
+    return [self, onAnswer, alive = std::weak_ptr<bool>(_alive)](const Answer& answer) {
+        const auto live = alive.lock();
+        if (!live || !*live || !self) return;
+        (self.Get()->*onAnswer)(answer);
+    };
 }
 
 void PopupMailbox::LoadMailList() {
     _services->Indicator(true);
     _pendingGameMailBox = true;
     _bReceivedRequest = false;
-    Request<proto::MailboxRes1_2>(proto::MailboxReq(), &PopupMailbox::OnMailList);
+    if (!_services->mailbox) return OnMailList(std::nullopt);
+    _services->mailbox->LoadMailbox(Guard(&PopupMailbox::OnMailList));
 }
 
 void PopupMailbox::OnMailList(const std::optional<proto::MailboxRes1_2>& reply) {
@@ -319,7 +315,8 @@ void PopupMailbox::LoadFriendMailList() {
     _bInitRankingList = true;
     _bReceivedRequest = false;
     _services->Indicator(true);
-    Request<proto::FriendMailboxRes1_2>(proto::FriendMailboxReq(), &PopupMailbox::OnFriendMailList);
+    if (!_services->mailbox) return OnFriendMailList(std::nullopt);
+    _services->mailbox->LoadFriendMailbox(Guard(&PopupMailbox::OnFriendMailList));
 }
 
 void PopupMailbox::OnFriendMailList(const std::optional<proto::FriendMailboxRes1_2>& reply) {
@@ -332,13 +329,12 @@ void PopupMailbox::OnFriendMailList(const std::optional<proto::FriendMailboxRes1
         return;
     }
     _pendingFriendMailBox = true;
-    _friendMailbox.assign(reply->maillist().begin(), reply->maillist().end());
+    _friendMailbox.clear();
+    const std::chrono::seconds offset(_services->localUtcOffsetSeconds ? _services->localUtcOffsetSeconds() : 0);
+    for (const proto::FriendMailData1_2& data : reply->maillist())
+        _friendMailbox.push_back(std::make_shared<FriendMailInfo>(data, offset));
     ReloadList(false);
     CheckEmpty();
-    if (GlobalMyInfo* my = _services->myInfo) {
-        my->maxHeartsCount.SetValue(reply->maxheartscount());
-        my->receivedHeartsCount.SetValue(reply->receivedheartscount());
-    }
     RefreshReceiveHeartCount();
 }
 
@@ -361,10 +357,11 @@ float PopupMailbox::GetCellViewSize(RecyclingList&, int) { return kCellSize; }
 engine::GameObject* PopupMailbox::GetCellView(RecyclingList& list, int dataIndex, int) {
     engine::GameObject* view = nullptr;
     if (_mailMenu == EMailMenu::FriendMailBox) {
-        // The friends' heart rows are not part of this client yet.
         const engine::GameObject* prefab = friendRowTemplate.Get();
-        if (!prefab) return nullptr;
+        if (!prefab || dataIndex < 0 || dataIndex >= static_cast<int>(_friendMailbox.size())) return nullptr;
         view = list.GetCellView(*prefab);
+        if (auto* row = view ? view->GetComponent<FriendMailBoxSlotView>() : nullptr)
+            row->SetData(_friendMailbox[static_cast<std::size_t>(dataIndex)], this, _services);
     } else if (_mailMenu == EMailMenu::GameMailBox) {
         const engine::GameObject* prefab = gameRowTemplate.Get();
         if (!prefab || dataIndex < 0 || dataIndex >= static_cast<int>(_mailboxIdList.size())) return nullptr;
@@ -393,7 +390,7 @@ void PopupMailbox::OnDeleteMailBox(EMailMenu, std::int64_t mailId) {
         if (const auto entry = Find(mailId); entry != _mailbox.end()) _mailbox.erase(entry);
     } else if (_mailMenu == EMailMenu::FriendMailBox) {
         const auto at = std::find_if(_friendMailbox.begin(), _friendMailbox.end(),
-                                     [mailId](const proto::FriendMailData1_2& m) { return m.mailid() == mailId; });
+                                     [mailId](const auto& m) { return m->data.mailid() == mailId; });
         if (at != _friendMailbox.end()) _friendMailbox.erase(at);
     }
     ReloadList(true);
@@ -406,9 +403,8 @@ std::vector<std::int64_t> PopupMailbox::GetReceiveAllMailList() const {
     std::vector<std::int64_t> ids;
     for (const Entry& entry : _mailbox) {
         const MailInfo& mail = *entry.mail;
-        if (mail.IsInquiryMail() || mail.HasHeartTimeItem() || !mail.IsContainRewards()) continue;
-        if (mail.CheckReceiveItem() != MailInfo::EResult::None) continue;
-        ids.push_back(entry.id);
+        if (OffersForReceiveAll(mail.GetMailType(), mail.GetMainItem(), mail.CheckReceiveItem()))
+            ids.push_back(entry.id);
     }
     return ids;
 }
@@ -431,28 +427,30 @@ void PopupMailbox::ShowPopupConfirmReceiveAll() {
 
 void PopupMailbox::RequestReceiveAll() {
     _services->PlaySound("SOUND_COMMON.Click_1");
+    std::vector<MailRowItem> offered;
+    for (const std::int64_t id : GetReceiveAllMailList()) {
+        const MailInfo* mail = Mail(id);
+        MailRowItem row{id, std::nullopt};
+        if (mail && mail->GetMainItem()) row.item = *mail->GetMainItem();
+        offered.push_back(std::move(row));
+    }
+    if (offered.empty()) return;
+    if (!_services->mailbox) return OnReceiveAll(ReceiveAllOutcome{proto::INVALID_RESPONSE, {}});
     _services->Indicator(true);
-    proto::ReceiveAllItemsReq request;
-    for (const std::int64_t id : GetReceiveAllMailList()) request.add_mailidlist(id);
-    Request<proto::ReceiveAllItemsRes>(request, &PopupMailbox::OnReceiveAll);
+    _services->mailbox->ReceiveAll(std::move(offered), Guard(&PopupMailbox::OnReceiveAll));
 }
 
-void PopupMailbox::OnReceiveAll(const std::optional<proto::ReceiveAllItemsRes>& reply) {
+void PopupMailbox::OnReceiveAll(const ReceiveAllOutcome& outcome) {
     _services->Indicator(false);
-    const ErrorCode code = reply ? reply->error() : proto::INVALID_RESPONSE;
-    if (code != proto::NONE) {
+    if (outcome.error != proto::NONE) {
         SetEmpty();
-        _services->ShowError(code);
+        _services->ShowError(outcome.error);
         return;
     }
-    GlobalMyInfo* my = _services->myInfo;
-    if (my && reply->has_propertydata()) my->UpdatePropertyInfo(reply->propertydata());
-    const char* label = "NoRewards";
-    if (!reply->processedmailidlist().empty()) {
-        for (const std::int64_t id : reply->processedmailidlist()) {
+    if (!outcome.processed.empty()) {
+        for (const std::int64_t id : outcome.processed) {
             const auto entry = Find(id);
             if (entry == _mailbox.end()) continue;
-            if (my) my->ApplyRewardItem(entry->mail->GetMainItem(), true, true);
             entry->mail->SendUlmeter();
             _mailbox.erase(entry);
         }
@@ -460,9 +458,9 @@ void PopupMailbox::OnReceiveAll(const std::optional<proto::ReceiveAllItemsRes>& 
         _mailboxIdList.clear();
         for (const Entry& entry : _mailbox) _mailboxIdList.push_back(entry.id);
         ReloadList(false);
-        label = "ReceivedAllRewards";
     }
-    ShowPopupReceivedMail(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, label));
+    const bool any = !outcome.processed.empty();
+    ShowPopupReceivedMail(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, any ? "ReceivedAllRewards" : "NoRewards"));
     CheckEmpty();
 }
 

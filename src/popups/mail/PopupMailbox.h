@@ -7,7 +7,7 @@
 //
 // The rows live on a recycling list (only visible rows get views); the game
 // rows come from `gameRowTemplate`, the friend rows from `friendRowTemplate`
-// (none yet: the friend tab lists nothing it cannot show).
+// (the friends' heart mail).
 //
 // Threading: main thread only. Answers, the 60-second ticker, toggle changes
 // and row callbacks run on the main thread; an answer that comes after the
@@ -26,9 +26,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/RequiredHooks.h"
+#include "popups/mail/FriendMailBoxSlotView.h"
 #include "popups/mail/GameMailBoxSlotView.h"
 #include "popups/mail/MailInfo.h"
 #include "popups/mail/MailServices.h"
+#include "session/social/MailboxRequests.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/widgets/RecyclingList.h"
 
@@ -115,15 +117,16 @@ private:
     void ReloadList(bool keepPosition);
     void OnMailList(const std::optional<proto::MailboxRes1_2>& reply);
     void OnFriendMailList(const std::optional<proto::FriendMailboxRes1_2>& reply);
-    void OnReceiveAll(const std::optional<proto::ReceiveAllItemsRes>& reply);
+    void OnReceiveAll(const ReceiveAllOutcome& outcome);
     engine::Task Ticker();
-    template <class Res>
-    void Request(const google::protobuf::Message& request, void (PopupMailbox::*onAnswer)(const std::optional<Res>&));
+    // The answer handed to the popup while it lives.
+    template <class Answer>
+    std::function<void(const Answer&)> Guard(void (PopupMailbox::*onAnswer)(const Answer&));
 
     std::shared_ptr<MailServices> _services = std::make_shared<MailServices>();
     std::vector<Entry> _mailbox;
     std::vector<std::int64_t> _mailboxIdList;
-    std::vector<proto::FriendMailData1_2> _friendMailbox;
+    std::vector<std::shared_ptr<FriendMailInfo>> _friendMailbox;
     std::vector<std::function<void()>> _timerCallbackList;
     EMailMenu _mailMenu = EMailMenu::None;
     bool _pendingGameMailBox = false;

@@ -17,6 +17,7 @@
 #include "Mailbox.pb.h"
 #include "app/master/GlobalMaster.h"
 #include "app/player/GlobalMyInfo.h"
+#include "session/social/MailboxRequests.h"
 #include "assets/text/MsFileType.h"
 #include "engine/ui/Toggle.h"
 #include "popups/mail/PopupMailbox.h"
@@ -94,8 +95,11 @@ protected:
     MailServices Services() {
         MailServices s;
         s.myInfo = my.get();
-        s.server = &server;
-        s.serverClock = [this] { return std::optional<ServerTime>(Now()); };
+        MailboxRequests::Services requests;
+        requests.serverClock = s.serverClock = [this] { return std::optional<ServerTime>(Now()); };
+        requests.unscaledTime = [this] { return unscaledNow; };
+        requests.maxHeart = [] { return 5; };
+        s.mailbox = std::make_shared<MailboxRequests>(server, *my, std::move(requests));
         s.unscaledTime = [this] { return unscaledNow; };
         s.heartUnlimitedStage = [this] { return unlimitedStage; };
         s.highestStageMainIndex = [this] { return highest; };
