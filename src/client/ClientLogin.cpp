@@ -25,7 +25,7 @@
 #include "client/wiring/EventWiring.h"
 #include "client/wiring/LoginReplies.h"
 #include "client/wiring/PopupStack.h"
-#include "client/wiring/RankingWiring.h"
+#include "client/wiring/SocialWiring.h"
 #include "client/wiring/SessionBoxes.h"
 #include "client/wiring/SessionSeams.h"
 #include "client/wiring/ShopWiring.h"
@@ -47,6 +47,7 @@
 #include "session/shop/GlobalSpecialOffers.h"
 #include "session/shop/PurchaseManager.h"
 #include "session/shop/PurchaseVerification.h"
+#include "session/social/FriendRequests.h"
 #include "session/social/RankingRequests.h"
 #include "session/user/TutorialRewardRequests.h"
 #include "ui/popup/PopupHooks.h"
@@ -283,7 +284,7 @@ std::vector<const HookOwner*> ClientLogin::HookOwners() const {
     std::vector<const HookOwner*> owners;
     for (const HookOwner* owner : std::initializer_list<const HookOwner*>{
              management.get(), recovery.get(), rewards.get(), account.get(), verification.get(), postLogin.get(),
-             events.get(), ranking.get()}) {
+             events.get(), ranking.get(), friends.get()}) {
         if (owner != nullptr) owners.push_back(owner);
     }
     return owners;

@@ -27,6 +27,7 @@ class PostLoginCalls;
 class PuxEventManager;
 class PurchaseManager;
 class PurchaseVerification;
+class FriendRequests;
 class RankingRequests;
 class ServiceManagement;
 class TutorialRewardRequests;
@@ -62,6 +63,8 @@ struct ClientLogin {
     std::unique_ptr<PuxEventManager> events;
     // The leaderboard requests over `server`.
     std::unique_ptr<RankingRequests> ranking;
+    // The friend requests over `server`.
+    std::unique_ptr<FriendRequests> friends;
 
     // The login scene controller's services.
     AuthenticationServices LoginServices(const std::string& appVersion);

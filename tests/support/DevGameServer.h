@@ -199,6 +199,19 @@
 //   Each ask counted (the single board's pages in order); the script may
 //   refuse them all with `rankError`. `PushLeagueRankDisplayMode` pushes
 //   the versus boards' hide or show to every logged-in player.
+// - the friends (DevGameServerFriends.cpp), each player's own from sample
+//   data on the first ask: game friends Mika (9001) and Ren (9002), the
+//   messenger friend Sora (9003); two open requests (one with an empty
+//   request id), two candidates (one already asked). Their world-map places
+//   are in world 1; a request sent to a candidate marks it asked, an
+//   accepted request makes a game friend, a declined one goes, an unfriended
+//   game friend goes; a heart or a heart request to a friend cools down
+//   (SNS_ALREADY_SENT_HEART, SNS_ALREADY_SENT_GIVE_ME_HEART). The invitation
+//   link carries the token "inv-<userNo>", which names that player (or a
+//   sample friend); any other token is GF_INVITE_TOKEN_EXPIRED_OR_INVALID.
+//   Syncs and deletes of a service's friends are recorded. All counted; the
+//   script may refuse them all with `friendsError`, or the candidates alone
+//   with `candidateError`.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back,
 // stop the end marker and answer frames themselves (`DevGameServerScript`).
@@ -427,6 +440,10 @@ struct DevGameServerScript {
     // player one of them), and an error for every leaderboard ask.
     std::int32_t rankFriends = 250;
     devgame::ErrorCode rankError = devgame::NONE;
+    // The friends: an error for every friend request, or for the
+    // candidates alone (GF_RECOMMEND_FRIENDS_NOT_FOUND and the like).
+    devgame::ErrorCode friendsError = devgame::NONE;
+    devgame::ErrorCode candidateError = devgame::NONE;
 
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
     static std::vector<devgame::MissionData> SampleMissions(std::int64_t nowMs);
@@ -601,6 +618,15 @@ struct DevGameServerStats {
     int globalLeaderboards = 0;        // MultiGlobalLeaderboardReq answered
     int regionLeaderboards = 0;        // MultiRegionLeaderboardReq answered
     int rankDisplayPushes = 0;         // ChangeLeagueRankDisplayModeSig pushed
+    // The friends.
+    int friendRequests = 0;                       // friend requests of any kind answered
+    std::vector<std::int32_t> friendsStageWorlds;  // FriendsStageReq worlds, in order
+    std::vector<std::string> friendSyncs;          // "<snsType> <count>" of each SyncSnsFriendsReq
+    std::vector<std::string> friendDeletes;        // "<snsType> <snsUserId>" of each DeleteSnsFriendsReq
+    std::vector<std::string> friendRequestsSent;   // "<target> <channel>" of each SendFriendRequestReq
+    std::vector<std::string> friendRequestAnswers;  // "accept|decline <target> <requestId>"
+    std::vector<std::int64_t> heartsSent;          // SendHeartReq targets accepted
+    std::vector<std::string> inviteTokens;         // FriendInfoByInviteTokenReq tokens, in order
     // The last ones sent, for tests.
     std::optional<devgame::SkillActiveSigS> lastSkillActive;
     std::optional<devgame::MultiGameContinueRes1_2> lastContinue;
@@ -748,6 +774,9 @@ private:
                                       devgame::ReceiveMissionRewardRes& res);
     // The leaderboards' requests; true when the frame was one of them.
     bool HandleRank(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    struct FriendsState;
+    FriendsState* FriendsOf(LoopbackFramePeer::ConnectionId id);
+    bool HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The league box's requests; true when the frame was one of them.
     bool HandleLeagueBox(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     struct LeagueBoxState {
@@ -922,6 +951,7 @@ private:
     DevGameServerScript script;                            // under mutex
     DevGameServerStats stats;                              // under mutex
     std::map<std::string, devgame::GameLoginRes> players;  // under mutex, by account id
+    std::map<std::string, std::shared_ptr<FriendsState>> friendStates;  // under mutex, by account id
     std::map<LoopbackFramePeer::ConnectionId, std::string> accounts;  // under mutex
     // The sub id of each connection's game login, for pushes to its user.
     std::map<LoopbackFramePeer::ConnectionId, std::string> loginSubIds;  // under mutex

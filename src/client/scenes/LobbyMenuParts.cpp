@@ -247,6 +247,14 @@ engine::Task LogBadgesWhenAnswered(std::int32_t answersBefore) {
 
 }  // namespace
 
+ProfileIcon* AddProfileIcon(engine::GameObject& object) {
+    auto* profile = object.AddComponent<ProfileIcon>();
+    profile->imgProfileBack = object.AddComponent<engine::Image>();
+    profile->imgProfile = Child("Picture", object)->AddComponent<engine::Image>();
+    profile->imgRemoteProfile = Child("Remote", object)->AddComponent<RemoteRawImage>();
+    return profile;
+}
+
 void BuildLobbyMenuObjects(engine::GameObject& top) {
     // The side menu.
     engine::GameObject* menuObj = Child("LobbyMenu", top);
@@ -282,11 +290,7 @@ void BuildLobbyMenuObjects(engine::GameObject& top) {
     myPos->rtCharacterMask->transform().localPosition = {8.0f, 0.0f, 0.0f};
     engine::GameObject* profileObj = Child("Profile", *myPosObj);
     profileObj->transform().localPosition = {12.0f, 0.0f, 0.0f};
-    auto* profile = profileObj->AddComponent<ProfileIcon>();
-    profile->imgProfileBack = profileObj->AddComponent<engine::Image>();
-    profile->imgProfile = Child("Picture", *profileObj)->AddComponent<engine::Image>();
-    profile->imgRemoteProfile = Child("Remote", *profileObj)->AddComponent<RemoteRawImage>();
-    myPos->profileIcon = profile;
+    myPos->profileIcon = AddProfileIcon(*profileObj);
     myPosObj->SetActive(false);
     menu->myPos = myPos;
     menu->StageNumberInput = Child("StageNumberInput", *menuObj);

@@ -14,7 +14,12 @@ namespace tavor {
 
 struct ClientLogin;
 class LobbyMenu;
+class ProfileIcon;
 class LobbyBottomMenu;
+
+// A player's picture on `object`: its back image there, the character
+// portrait on a "Picture" child, the downloaded picture on a "Remote" one.
+ProfileIcon* AddProfileIcon(engine::GameObject& object);
 
 // The side menu and the bottom menu under the template's top object.
 void BuildLobbyMenuObjects(engine::GameObject& top);

@@ -13,6 +13,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
+#include "app/stores/GlobalFriend.h"
 #include "app/stores/GlobalNotificationBadge.h"
 #include "app/time/TimeHelper.h"
 #include "assets/bundle/AssetBundleLoader.h"
@@ -53,6 +54,8 @@
 #include "world/map/LobbyCastle.h"
 #include "world/map/LobbyCharacter.h"
 #include "world/map/LobbyCoin.h"
+#include "client/ClientLogin.h"
+#include "session/social/FriendRequests.h"
 #include "world/map/LobbyFriends.h"
 #include "world/map/LobbyHiddenStageBase.h"
 #include "world/map/LobbyPipe.h"
@@ -203,7 +206,18 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
         star->SetActive(false);
         map->stageBaseTemplate->starObj.push_back(star);
     }
+    // A node's friend icon hangs on its anchor.
+    {
+        LobbyStageBase& node = *map->stageBaseTemplate;
+        node.friendIconParent = &Child("FriendIconPos", node.gameObject())->transform();
+    }
     map->friendIconTemplate = TemplateOf<LobbyFriends>("FriendIcon", *templates);
+    {
+        LobbyFriends& icon = *map->friendIconTemplate;
+        icon.imgProfileBack = Child("ProfileBack", icon.gameObject());
+        icon.imgOutline = Child("Outline", icon.gameObject());
+        icon.profileIcon = AddProfileIcon(*Child("Profile", icon.gameObject()));
+    }
     map->stageBaseEffectNormalTemplate = &TemplateOf<engine::Animator>("StageBaseEffect_Normal", *templates)->gameObject();
     map->stageBaseEffectCrossroadTemplate =
         &TemplateOf<engine::Animator>("StageBaseEffect_Crossroad", *templates)->gameObject();
@@ -294,7 +308,7 @@ engine::Task CoLoadChapter(std::string bundle, std::string asset,
     onLoaded({piece->Asset(), std::string(layout->Asset().text())});
 }
 
-LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyScene>& scene) {
+LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyScene>& scene, const ClientLogin* login) {
     Global& root = Global::Inst();
     LobbyWorldMap::Services s;
     s.master = &root.Master();
@@ -341,6 +355,20 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
     s.chapter.muteBgm = [](bool mute) {
         if (SoundManager* sound = SoundManager::Inst()) sound->MuteBGM(mute);
     };
+    // The friends' places: this client has no social login, so only game
+    // friends are asked for and placed.
+    s.loadFriendsStageList = [login](std::int32_t worldIndex,
+                                     std::function<void(std::optional<proto::FriendsStageRes>)> onReply) {
+        FriendRequests* friends = login != nullptr ? login->friends.get() : nullptr;
+        if (friends == nullptr) {
+            if (onReply) onReply(std::nullopt);
+            return;
+        }
+        friends->LoadFriendsStageList(false, false, worldIndex, std::move(onReply));
+    };
+    s.isZinnetLoggedIn = [] { return false; };
+    s.isFacebookLoggedIn = [] { return false; };
+    if (auto* store = dynamic_cast<GlobalFriend*>(root.Friend())) s.friendLinkChanged = &store->OnUpdatedLinkSNS;
     (void)scene;
     return s;
 }
@@ -510,7 +538,7 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
     scene->SetServices(SceneServices());
     const engine::Ref<LobbyScene> sceneRef(scene);
     if (world) world->SetServices(WorldServices(*world, login));
-    if (map) map->SetServices(MapServices(*map, sceneRef));
+    if (map) map->SetServices(MapServices(*map, sceneRef, login));
 
     const engine::Ref<TooltipText> tooltipRef(tooltip);
     if (map && map->stageBaseTemplate) {

@@ -503,11 +503,7 @@ PuxmMatchingUserData* BuildCard(const char* name, engine::GameObject& parent) {
     card->point = ChildWith<engine::Text>("Point", *card->objProfile);
     card->grade = ChildWith<engine::Text>("GradeText", *card->objGrade);
     engine::GameObject* profileObj = Child("ProfileIcon", *card->objProfile);
-    auto* profile = profileObj->AddComponent<ProfileIcon>();
-    profile->imgProfileBack = profileObj->AddComponent<engine::Image>();
-    profile->imgProfile = ChildWith<engine::Image>("Picture", *profileObj);
-    profile->imgRemoteProfile = ChildWith<RemoteRawImage>("Remote", *profileObj);
-    card->profileIcon = engine::Ref<ProfileIcon>(profile);
+    card->profileIcon = engine::Ref<ProfileIcon>(AddProfileIcon(*profileObj));
     card->goBadge = engine::Ref<engine::GameObject>(Child("Badge", *card->objProfile));
     card->badgeIcon = engine::Ref<engine::GameObject>(Child("BadgeIcon", *card->goBadge));
     card->btnClickCharacter = ButtonChild("Character", *object);
@@ -577,11 +573,7 @@ PuxmProfile* BuildProfile(engine::GameObject& parent) {
     auto* card = object->AddComponent<PuxmProfile>();
     card->textUserName = ChildWith<engine::Text>("UserName", *object);
     engine::GameObject* iconObj = Child("ProfileIcon", *object);
-    auto* icon = iconObj->AddComponent<ProfileIcon>();
-    icon->imgProfileBack = iconObj->AddComponent<engine::Image>();
-    icon->imgProfile = ChildWith<engine::Image>("Picture", *iconObj);
-    icon->imgRemoteProfile = ChildWith<RemoteRawImage>("Remote", *iconObj);
-    card->profileIcon = engine::Ref<ProfileIcon>(icon);
+    card->profileIcon = engine::Ref<ProfileIcon>(AddProfileIcon(*iconObj));
     card->SetMyCardSource(MyProfileCard);
     return card;
 }

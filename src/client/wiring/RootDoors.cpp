@@ -20,6 +20,7 @@
 #include "sdk/login/WebLink.h"
 #include "session/BrisaNet.h"
 #include "session/recovery/NetworkRecovery.h"
+#include "session/social/FriendRequests.h"
 #include "session/social/RankingRequests.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
@@ -64,23 +65,7 @@ GlobalFriend::SocialAdapter MissingSocialAdapter(const Unavailable& unavailable,
 void AddFriendDoors(GlobalFriend::Services& friends, ClientLogin* login, const Unavailable& unavailable) {
     friends.facebook = MissingSocialAdapter(unavailable, "social: the Facebook link");
     friends.zinnet = MissingSocialAdapter(unavailable, "social: the messenger link");
-    // The friend requests need the social layer's friend manager; their
-    // callers hear a failure.
-    friends.deleteSnsFriends = [unavailable](SnsType, std::function<void(ErrorCode)> done) {
-        unavailable.Note("social: the friend sync");
-        if (done) done(ErrorCode::REQUEST_ERROR);
-    };
-    friends.syncSnsFriends = [unavailable](SnsType, std::function<void(ErrorCode, std::int32_t)> done) {
-        unavailable.Note("social: the friend sync");
-        if (done) done(ErrorCode::REQUEST_ERROR, 0);
-    };
-    friends.inviteTokenFriendRequest =
-        [unavailable](const std::string&, std::function<void(const proto::FriendInfoByInviteTokenRes&)> done) {
-            unavailable.Note("social: the invite-token friend request");
-            proto::FriendInfoByInviteTokenRes failed;
-            failed.set_error(proto::REQUEST_ERROR);
-            if (done) done(failed);
-        };
+    SetFriendRequests(friends, [login] { return login != nullptr ? login->friends.get() : nullptr; });
     SetFriendLeaderboards(friends, [login] { return login != nullptr ? login->ranking.get() : nullptr; });
     // There is no invite popup, so none is open.
     friends.isInvitePopupOpen = [] { return false; };

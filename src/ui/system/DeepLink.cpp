@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AsciiCase.h"
+#include "assets/text/Utf16.h"
 
 namespace tavor {
 
@@ -55,7 +56,11 @@ std::optional<std::string> InviteTokenOfQuery(std::string_view query) {
     const auto first = text.find('=');
     if (first == std::string::npos || text.substr(0, first) != "token") return std::nullopt;
     const auto second = text.find('=', first + 1);
-    return text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    std::string token =
+        PercentDecode(std::string_view(text).substr(first + 1, second == std::string::npos ? std::string::npos
+                                                                                             : second - first - 1));
+    if (token.empty() || !qir::IsValidUtf8(token)) return std::nullopt;
+    return token;
 }
 
 std::optional<std::string> UniqueQueryValue(std::string_view query, std::string_view name) {

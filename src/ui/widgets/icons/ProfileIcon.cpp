@@ -1,8 +1,8 @@
 #include "ui/widgets/icons/ProfileIcon.h"
 
-#include <charconv>
 #include <utility>
 
+#include "proto/messages/FriendsMessages.h"
 #include "ui/widgets/icons/CharacterHelper.h"
 #include "ui/widgets/icons/UiResources.h"
 
@@ -80,10 +80,9 @@ void ProfileIcon::SetGameCharacterThumbnail(const std::string& icon) {
     }
     ClearRemote();
     EnableProfile(true);
-    std::int32_t code = 0;
-    const char* end = icon.data() + icon.size();
-    const auto [ptr, ec] = std::from_chars(icon.data(), end, code);
-    if (ec != std::errc() || ptr != end) return;
+    const Thumbnail thumbnail = ReadThumbnail(icon);
+    if (thumbnail.kind != Thumbnail::Kind::Character) return;
+    const std::int32_t code = thumbnail.characterCode;
     if (SpriteResource* sprites = UiResources::Sprites()) {
         sprites->GetProfileThumbnailIcon(code, [image = imgProfile](engine::Sprite sprite) {
             if (image) image->sprite = std::move(sprite);

@@ -1,4 +1,4 @@
-#include "client/wiring/RankingWiring.h"
+#include "client/wiring/SocialWiring.h"
 
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 #include "client/ClientLogin.h"
 #include "engine/Debug.h"
 #include "session/BrisaNet.h"
+#include "session/social/FriendRequests.h"
 #include "session/social/RankingRequests.h"
 
 namespace tavor {
@@ -41,6 +42,17 @@ void StartRanking(ClientLogin& login) {
         return info != nullptr ? info->UserNo() : 0;
     };
     login.ranking = std::make_unique<RankingRequests>(login.server, std::move(services));
+
+    FriendRequests::Services friends;
+    // Without a social SDK there is no friends list to fetch and no own id.
+    friends.fetchSocialFriends = [](SnsType type, std::function<void(const FriendRequests::SocialFriends&)> done) {
+        engine::Debug::LogWarning(std::string("friends: no ") + std::string(SnsTypeText(type)) +
+                                  " friends list in this client, nothing synced");
+        if (done) done({.code = proto::REQUEST_ERROR, .myUserId = {}, .friendUserIds = {}});
+    };
+    friends.socialUserId = [](SnsType) { return std::string(); };
+    friends.friendStore = [] { return FriendStore(); };
+    login.friends = std::make_unique<FriendRequests>(login.server, std::move(friends));
 }
 
 void AddRankingLoginHooks(BrisaNetServices& net, ClientLogin& login) {

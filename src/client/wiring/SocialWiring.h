@@ -1,11 +1,12 @@
 #pragma once
-// The leaderboards in the running client: the ranking requests over the
-// login road's request API, the friend store's leaderboard services filled
-// from them, and after every game login both friends leaderboards asked
-// for and logged ("friends: single leaderboard 3 rows, rank 2").
+// The leaderboards and friend requests in the running client: the ranking
+// and friend requests over the login road's request API, the friend store's
+// services filled from them, and after every game login both friends
+// leaderboards asked for and logged ("friends: single leaderboard 3 rows,
+// rank 2").
 //
 // This client has no Facebook or messenger login, so the requests take in
-// neither network's friends.
+// neither network's friends, and a sync finds no friends list to send.
 //
 // Main thread only.
 namespace tavor {
@@ -13,7 +14,7 @@ namespace tavor {
 struct BrisaNetServices;
 struct ClientLogin;
 
-// Makes `login.ranking`.
+// Makes `login.ranking` and `login.friends`.
 void StartRanking(ClientLogin& login);
 
 // Chains the leaderboards' asks after the login handler's `afterLogin`
