@@ -30,12 +30,13 @@ namespace {
 constexpr const char* kInvitePrefix = "inv-";
 constexpr std::int32_t kSampleWorld = 1;
 
+// `portrait`: a character of the sample content.
 devgame::FriendStageData Friend(std::int64_t userNo, const char* nickname, const char* friendship,
-                                std::int32_t stageMainIndex) {
+                                std::int32_t stageMainIndex, const char* portrait) {
     devgame::FriendStageData row;
     row.set_userno(userNo);
     row.set_nickname(nickname);
-    row.set_thumbnail(std::to_string(1 + userNo % 5));
+    row.set_thumbnail(portrait);
     row.set_friendshiptype(friendship);
     if (std::string(friendship) != "game") row.set_snsuserid("sns-" + std::to_string(userNo));
     row.set_stagemainindex(stageMainIndex);
@@ -52,8 +53,8 @@ SampleFriends MakeSampleFriends() {
     SampleFriends sample;
     SampleFriends* state = &sample;
     // Mika and Ren (the friend mail's senders) share a stage.
-    state->friends = {Friend(9001, "Mika", "game", 2), Friend(9002, "Ren", "game", 2),
-                      Friend(9003, "Sora", "zinnet", 3)};
+    state->friends = {Friend(9001, "Mika", "game", 2, "1"), Friend(9002, "Ren", "game", 2, "2"),
+                      Friend(9003, "Sora", "zinnet", 3, "6")};
     devgame::FriendRequestData first;
     first.set_requestid("req-9101");
     first.set_userno(9101);
