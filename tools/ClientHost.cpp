@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BadgeGainPlayer.h"
 #include "StagePlayer.h"
 #include "VersusPlayer.h"
 #include "TapPlayer.h"
@@ -607,6 +608,7 @@ void ClientHost::StartPlayer(std::optional<TapScript> script) {
     engine.DontDestroyOnLoad(object);
     _player = object->AddComponent<TapPlayer>();
     _tutorialPlayer = object->AddComponent<TutorialPlayer>();
+    object->AddComponent<BadgeGainPlayer>();
     if (_options.stage) {
         _stagePlayer = object->AddComponent<StagePlayer>();
         _stagePlayer->SetStage(*_options.stage);

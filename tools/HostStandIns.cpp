@@ -41,7 +41,6 @@ class PopupConfirmQuit_BonusStage final : public HostStandIn {};
 class PopupCharInfo final : public HostStandIn {};
 class BuddyPopup final : public HostStandIn {};
 class ScoutPopup final : public HostStandIn {};
-class PopupBadgeGainReward final : public HostStandIn {};
 class PopupEventStage final : public HostStandIn {};
 
 template <class T>
@@ -74,7 +73,6 @@ void RegisterHostStandIns(engine::Resources& resources) {
     Register<PopupCharInfo>(resources, "PopupCharInfo");
     Register<BuddyPopup>(resources, "BuddyPopup");
     Register<ScoutPopup>(resources, "ScoutPopup");
-    Register<PopupBadgeGainReward>(resources, "PopupBadgeGainReward");
     Register<PopupEventStage>(resources, "PopupEventStage");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The host's stand-ins for the popups of screens this client does not have
 // yet (the shop, its purchase confirmations, the character, buddy and scout
-// screens, the badge gain, the event-stage screen): a popup of that name
+// screens, the event-stage screen): a popup of that name
 // whose answer the host gives, so that a screen that opens one and waits
 // for it goes on. Each logs "stand-in <Name>: shown", then, 0.5 s of game
 // time later unless a player pressed a button first, answers: a purchase or

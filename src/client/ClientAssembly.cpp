@@ -37,6 +37,7 @@
 #include "client/wiring/Characters.h"
 #include "client/wiring/ClientDoors.h"
 #include "client/wiring/PopupDoors.h"
+#include "client/popups/BadgePopupTemplates.h"
 #include "client/popups/EventWorldPopupTemplates.h"
 #include "client/popups/InGamePopupTemplates.h"
 #include "client/popups/LoginBonusPopupTemplates.h"
@@ -159,6 +160,7 @@ void ClientAssembly::Build() {
     RegisterEventWorldPopupTemplates(engine.resources());
     RegisterVersusLobbyPopupTemplates(engine.resources());
     RegisterVersusBoxPopupTemplates(engine.resources());
+    RegisterBadgePopupTemplates(engine.resources());
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
     _popupStack = MakePopupStack();
@@ -191,6 +193,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     if (_admission) _seams.Check(*_admission);
     _seams.Check("PopupConfirmEventPurchase", ConfirmPurchaseServices());
     _seams.Check("PopupMission", MissionRootServices());
+    _seams.Check("BadgeServices", BadgeRootServices());
     _seams.Check("AdventureTutorialController", ClientStageTutorialDoors());
     _seams.Check("TutorialManager", ClientTutorialManagerServices());
     // The event world's panel and world kind, also checked with their scene.

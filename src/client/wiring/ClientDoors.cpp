@@ -5,6 +5,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "assets/sound/SoundManager.h"
 #include "client/ClientLogin.h"
+#include "client/popups/BadgePopupTemplates.h"
 #include "client/wiring/SystemSeams.h"
 #include "engine/Engine.h"
 #include "foundation/logging/ErrorReport.h"
@@ -38,7 +39,7 @@ AssetHelper::Services ProgressServices(const SingleGameInfo& progress) {
     return services;
 }
 
-BadgeGainHelper::Services BadgeServices(GlobalMyInfo& myInfo) {
+BadgeGainHelper::Services BadgeGainServices(GlobalMyInfo& myInfo) {
     BadgeGainHelper::Services services;
     services.pending = &myInfo.gainBadgeList;
     services.collection = &myInfo.badge;
@@ -84,7 +85,8 @@ ClientDoors::ClientDoors(Global& root, ClientLogin* login) {
         if (Global* global = Global::GetInstance()) global->Server().Send(message);
     });
     auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
-    if (myInfo != nullptr) BadgeGainHelper::SetServices(BadgeServices(*myInfo));
+    if (myInfo != nullptr) BadgeGainHelper::SetServices(BadgeGainServices(*myInfo));
+    BadgeServices::Set(BadgeRootServices());
     if (login == nullptr) return;
     if (myInfo != nullptr) AssetHelper::SetServices(ProgressServices(myInfo->singleGameInfo));
     if (login->recovery) ListenForRecovery(_events, *login->recovery);
@@ -94,6 +96,7 @@ ClientDoors::~ClientDoors() {
     _events.End();
     AssetHelper::SetServices({});
     BadgeGainHelper::SetServices({});
+    BadgeServices::Set({});
     if (AttributionWrapper* attribution = AttributionWrapper::GetInstance()) attribution->SetOptOutSender(nullptr);
     ProfileIcon::SetClickSound(nullptr);
     _loggedIn.Dispose();
