@@ -68,7 +68,8 @@ protected:
 TEST_F(HiddenStageRoadTest, TheFirstClearHandsOutTheWorldBadgeAndTheRewardsThenLeavesForTheLobby) {
     PlayToTheLobby();
     EXPECT_TRUE(Logged("stage: GameEndSig sent (Clear)")) << All();
-    ExpectInOrder({"stage: result Clear, ", "state HiddenStageReward", "popup shown PopupHiddenStageClearReward",
+    ExpectInOrder({"stage: result Clear, ", "state HiddenStageReward", "popup shown PopupBadgeGainReward",
+                   "badges: OK on badge 1", "popup shown PopupHiddenStageClearReward",
                    "stage: closed PopupHiddenStageClearReward", "scene LobbyScene", "stage: back in the lobby"});
     EXPECT_EQ(Count("state LastBonus"), 0) << All();
     EXPECT_EQ(Count("state Result"), 0) << "the hand-out leaves without the clear popup\n" << All();
