@@ -145,7 +145,7 @@ TEST_F(PopupCharInfoTest, ACharacterNotOwnedShowsRankOneAndNothingToUse) {
     EXPECT_FALSE(popup->okButton->gameObject().activeSelf());
     EXPECT_EQ(popup->equipBtnText->text, "<Use>");
     EXPECT_EQ(popup->skillText->text, "skill 1 2");
-    EXPECT_EQ(popup->uiCharacterName->text, "<" + proto::CharacterCode_Name(static_cast<proto::CharacterCode>(2)) + ">");
+    EXPECT_EQ(popup->uiCharacterName->text, "<Dr02>");
 }
 
 TEST_F(PopupCharInfoTest, AnOwnedDoctorAtRankFiveShowsAFullBarAndTheUseButtonAfterItsLesson) {

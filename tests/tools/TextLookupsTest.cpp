@@ -26,6 +26,7 @@
 #include "TavorSourceDir.h"
 #include "Result.pb.h"
 #include "app/Error.h"
+#include "assets/resources/CharacterAssetNames.h"
 #include "app/root/GameLanguages.h"
 #include "assets/text/Localization.h"
 #include "popups/missions/MissionInfo.h"
@@ -303,6 +304,13 @@ TEST_F(TextLookupsTest, EverySampleCharacterHasItsCardName) {
     }
     SetTextService(nullptr);
     EXPECT_EQ(texts.size(), codes.size());
+    // The information popup names them in its stage and versus blocks.
+    for (const proto::CharacterCode c : codes) {
+        for (const char* file : {"Popup_CharacterSingle", "Popup_CharacterVsmode"}) {
+            texts[{file, CharacterMemberName(c)}].insert("src/characters/info/PopupCharInfo.cpp for " +
+                                                         proto::CharacterCode_Name(c));
+        }
+    }
     ExpectTexts(texts);
 }
 

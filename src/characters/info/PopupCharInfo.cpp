@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "assets/resources/CharacterAssetNames.h"
 #include "engine/animation/Animation.h"
 #include "skills/characters/GameModeUIBase.h"
 #include "skills/characters/PuxCharacterManager.h"
@@ -17,6 +18,11 @@ using State = PopupCharInfo::CharacterState;
 CharInfoServices& Current() {
     static CharInfoServices services;
     return services;
+}
+
+std::vector<PopupCharInfo::ArgsReader>& Readers() {
+    static std::vector<PopupCharInfo::ArgsReader> readers;
+    return readers;
 }
 
 void SetActive(engine::GameObject* object, bool active) { MonoBehaviourUI::SetObjectActive(object, active); }
@@ -141,15 +147,22 @@ void PopupCharInfo::PlaySound(const char* key) const {
     if (const auto& play = CharInfoServices::Get().playSound) play(key);
 }
 
-std::string PopupCharInfo::Text(MS_FILE_TYPE file, std::string_view label) const {
+std::string PopupCharInfo::InfoText(MS_FILE_TYPE file, std::string_view label) const {
     const auto& text = CharInfoServices::Get().text;
     return text ? text(file, label) : std::string(label);
 }
 
 // ---- Opening ----
 
+void PopupCharInfo::SetArgsReaders(std::vector<ArgsReader> readers) { Readers() = std::move(readers); }
+
 void PopupCharInfo::OnShow(const PopupParam& param) {
-    const auto* args = std::any_cast<Args>(&param);
+    std::optional<Args> read;
+    const Args* args = std::any_cast<Args>(&param);
+    for (const ArgsReader& reader : Readers()) {
+        if (args != nullptr) break;
+        if (reader && (read = reader(param))) args = &*read;
+    }
     if (args == nullptr) return;
     const CharInfoServices& services = CharInfoServices::Get();
     _initializing = true;
@@ -178,7 +191,7 @@ void PopupCharInfo::OnShow(const PopupParam& param) {
     if (equipBtnImg) equipBtnImg->color = _row.equipped ? COLOR_EQUIPPED_BUTTON_IMAGE : COLOR_UNEQUIP_BUTTON_IMAGE;
     if (equipBtnText) {
         equipBtnText->color = _row.equipped ? COLOR_EQUIPPED_BUTTON_TEXT : COLOR_UNEQUIP_BUTTON_TEXT;
-        equipBtnText->text = Text(MS_FILE_TYPE::Popup_CharacterInfo, _row.equipped ? TEXT_KEY_CHANGE : TEXT_KEY_USE);
+        equipBtnText->text = InfoText(MS_FILE_TYPE::Popup_CharacterInfo, _row.equipped ? TEXT_KEY_CHANGE : TEXT_KEY_USE);
     }
     if (args->HideSelectButton) {
         SetActive(selectButton, false);
@@ -280,7 +293,7 @@ void PopupCharInfo::SetRank(engine::Text* rank, engine::Image* bar, engine::Text
                                             : 0.0f);
     }
     if (_row.rank == 5) {
-        if (barText) barText->text = Text(MS_FILE_TYPE::Scene_Scout, TEXT_KEY_SCOUT_RANK_MAX);
+        if (barText) barText->text = InfoText(MS_FILE_TYPE::Scene_Scout, TEXT_KEY_SCOUT_RANK_MAX);
         if (bar) bar->SetFillAmount(1.0f);
     }
 }
@@ -310,7 +323,7 @@ void PopupCharInfo::SetUIDataOfStage() {
             }
         }
         StartAutoAnimation();
-        if (characterTypeText) characterTypeText->text = Text(MS_FILE_TYPE::Popup_CharacterInfo, TEXT_KEY_CHARACTERTYPE_DOCTOR);
+        if (characterTypeText) characterTypeText->text = InfoText(MS_FILE_TYPE::Popup_CharacterInfo, TEXT_KEY_CHARACTERTYPE_DOCTOR);
     } else {
         SetActive(mainCharacterParent, false);
         SetActive(subCharacterParent, true);
@@ -321,9 +334,9 @@ void PopupCharInfo::SetUIDataOfStage() {
                 if (image) image->sprite = std::move(sprite);
             });
         }
-        if (characterTypeText) characterTypeText->text = Text(MS_FILE_TYPE::Popup_CharacterInfo, TEXT_KEY_CHARACTERTYPE_SUPPORT);
+        if (characterTypeText) characterTypeText->text = InfoText(MS_FILE_TYPE::Popup_CharacterInfo, TEXT_KEY_CHARACTERTYPE_SUPPORT);
     }
-    if (uiCharacterName) uiCharacterName->text = Text(MS_FILE_TYPE::Popup_CharacterSingle, proto::CharacterCode_Name(_row.characterCode));
+    if (uiCharacterName) uiCharacterName->text = InfoText(MS_FILE_TYPE::Popup_CharacterSingle, CharacterMemberName(_row.characterCode));
     if (rankObj && rankObj->activeInHierarchy()) SetRank(rankText, rankBarImg, rankBarText);
 }
 
@@ -343,13 +356,13 @@ void PopupCharInfo::SetUIDataOfMulti() {
         });
     }
     if (uiCharacterNameOfMulti) {
-        uiCharacterNameOfMulti->text = Text(MS_FILE_TYPE::Popup_CharacterVsmode, proto::CharacterCode_Name(_row.characterCode));
+        uiCharacterNameOfMulti->text = InfoText(MS_FILE_TYPE::Popup_CharacterVsmode, CharacterMemberName(_row.characterCode));
         const bool spanishMx = services.isSpanishMx && services.isSpanishMx();
         uiCharacterNameOfMulti->fontSize =
             spanishMx ? static_cast<int>(static_cast<float>(fontSizeCharacterNameOfMulti) * 0.85f) : fontSizeCharacterNameOfMulti;
     }
     if (characterTypeTextOfMulti) {
-        characterTypeTextOfMulti->text = Text(MS_FILE_TYPE::Popup_CharacterInfo, TEXT_KEY_CHARACTERTYPE_DOCTOR);
+        characterTypeTextOfMulti->text = InfoText(MS_FILE_TYPE::Popup_CharacterInfo, TEXT_KEY_CHARACTERTYPE_DOCTOR);
     }
     const GlobalMaster* master = services.master ? services.master() : nullptr;
     if (const auto* stat = master ? master->GetMultiStatData(_row.characterCode) : nullptr) {
@@ -406,7 +419,7 @@ void PopupCharInfo::SetCostumeButton(bool applyBadge) {
         if (costumeBtnImg) costumeBtnImg->sprite = costumeSprites[wearing ? 0 : 1];
         if (costumeBtnText) {
             costumeBtnText->text =
-                Text(MS_FILE_TYPE::Popup_CharacterInfo, wearing ? TEXT_KEY_UNEQUIP_COSTUME : TEXT_KEY_EQUIP_COSTUME);
+                InfoText(MS_FILE_TYPE::Popup_CharacterInfo, wearing ? TEXT_KEY_UNEQUIP_COSTUME : TEXT_KEY_EQUIP_COSTUME);
         }
         if (applyBadge) ShowBadges(wearing, false);
         return;

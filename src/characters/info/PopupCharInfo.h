@@ -79,6 +79,11 @@ public:
         std::optional<bool> UseButtonEnable{};
     };
 
+    // Openers below this library pass their own argument records; a reader
+    // turns one into `Args` (none: not its kind).
+    using ArgsReader = std::function<std::optional<Args>(const PopupParam&)>;
+    static void SetArgsReaders(std::vector<ArgsReader> readers);
+
     static constexpr std::int32_t kAutoCharacterList2 = 10071;
     static constexpr const char* TEXT_KEY_CHANGE = "Change";
     static constexpr const char* TEXT_KEY_USE = "Use";
@@ -185,7 +190,7 @@ private:
     void ClearInfo();
     void WireButtons();
     void PlaySound(const char* key) const;
-    std::string Text(MS_FILE_TYPE file, std::string_view label) const;
+    std::string InfoText(MS_FILE_TYPE file, std::string_view label) const;
 
     proto::GameMode _gameMode = proto::GAME_MODE_SINGLE;
     CharListScrollerData _row;

@@ -6,6 +6,7 @@
 #include "assets/sound/SoundManager.h"
 #include "client/ClientLogin.h"
 #include "client/popups/BadgePopupTemplates.h"
+#include "client/popups/CharacterPopupTemplates.h"
 #include "client/wiring/SystemSeams.h"
 #include "engine/Engine.h"
 #include "foundation/logging/ErrorReport.h"
@@ -87,6 +88,8 @@ ClientDoors::ClientDoors(Global& root, ClientLogin* login) {
     auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
     if (myInfo != nullptr) BadgeGainHelper::SetServices(BadgeGainServices(*myInfo));
     BadgeServices::Set(BadgeRootServices());
+    CharInfoServices::Set(CharInfoRootServices());
+    PopupCharInfo::SetArgsReaders(CharInfoArgsReaders());
     if (login == nullptr) return;
     if (myInfo != nullptr) AssetHelper::SetServices(ProgressServices(myInfo->singleGameInfo));
     if (login->recovery) ListenForRecovery(_events, *login->recovery);
@@ -97,6 +100,8 @@ ClientDoors::~ClientDoors() {
     AssetHelper::SetServices({});
     BadgeGainHelper::SetServices({});
     BadgeServices::Set({});
+    CharInfoServices::Set({});
+    PopupCharInfo::SetArgsReaders({});
     if (AttributionWrapper* attribution = AttributionWrapper::GetInstance()) attribution->SetOptOutSender(nullptr);
     ProfileIcon::SetClickSound(nullptr);
     _loggedIn.Dispose();
