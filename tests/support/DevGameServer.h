@@ -67,7 +67,10 @@
 // - the character slots (there too): a character the player owns into a slot of a
 //   mode (the doctor's slot 0 takes main characters and is never emptied,
 //   slots 1 and 2 take assistants; a character moved from the mode's other
-//   slot leaves it empty), answered with the player's characters.
+//   slot leaves it empty), answered with the player's characters; a costume
+//   the player owns on a character the player owns (the normal one always);
+//   a held badge worn (or none), answered with the worn type; a badge seen
+//   loses its new mark. Counted.
 // - the timed events (DevGameServerEvents.cpp): the script's running events
 //   pushed as the whole list after every accepted game login; the one-way
 //   asks for the events' and the event stages' progress answered by their
@@ -532,6 +535,9 @@ struct DevGameServerStats {
     int paidContinues = 0;         // accepted, paid in diamonds
     int equipRequests = 0;         // EquipCharacterReq answered
     int equipChanges = 0;          // of them accepted
+    std::vector<std::string> costumeChanges;  // "<mode> <code> <costume>" of each accepted CharacterCostumeChangeReq
+    std::vector<std::int32_t> badgesWorn;      // EquipBadgeReq types accepted (0: taken off)
+    std::vector<std::int32_t> badgeViews;      // BadgeViewSig types, in order
     // The mailbox.
     int mailboxRequests = 0;        // MailboxReq answered
     int friendMailboxRequests = 0;  // FriendMailboxReq answered
@@ -731,6 +737,8 @@ private:
     devgame::UseItemRes UseItem(LoopbackFramePeer::ConnectionId id, const std::optional<devgame::UseItemReq>& request);
     devgame::ContinueGameRes ContinueGame(LoopbackFramePeer::ConnectionId id,
                                           const std::optional<devgame::ContinueGameReq>& request);
+    devgame::ErrorCode ChangeCostume(LoopbackFramePeer::ConnectionId id,
+                                     const std::optional<devgame::CharacterCostumeChangeReq>& request);
     devgame::EquipCharacterRes EquipCharacter(LoopbackFramePeer::ConnectionId id,
                                               const std::optional<devgame::EquipCharacterReq>& request);
     // What every play-item ask needs: the player, a parsed body, the

@@ -270,6 +270,30 @@ devgame::EquipCharacterRes DevGameServer::EquipCharacter(LoopbackFramePeer::Conn
     return res;
 }
 
+devgame::ErrorCode DevGameServer::ChangeCostume(LoopbackFramePeer::ConnectionId id,
+                                                const std::optional<devgame::CharacterCostumeChangeReq>& request) {
+    devgame::GameLoginRes* player = PlayerOf(id);
+    if (player == nullptr) return devgame::USER_NOT_FOUND;
+    if (!request) return devgame::INVALID_REQUEST_PARAMETER;
+    auto& owned = *player->mutable_ownedcharacters();
+    devgame::CharacterData* data = nullptr;
+    for (auto& c : *owned.mutable_characterlist()) {
+        if (c.charactercode() == request->changecharactercode()) data = &c;
+    }
+    const auto costumes = owned.charactercostumemap().find(request->changecharactercode());
+    const bool hasCostume =
+        request->charactercostumetype() == devgame::COSTUME_TYPE_NONE ||
+        (costumes != owned.charactercostumemap().end() &&
+         std::find(costumes->second.costumlist().begin(), costumes->second.costumlist().end(),
+                   request->charactercostumetype()) != costumes->second.costumlist().end());
+    if (data == nullptr || data->rank() < 1 || !hasCostume) return devgame::INVALID_REQUEST_PARAMETER;
+    data->set_charactercostumetype(request->charactercostumetype());
+    stats.costumeChanges.push_back(std::to_string(request->gamemode()) + " " +
+                                   std::to_string(request->changecharactercode()) + " " +
+                                   std::to_string(request->charactercostumetype()));
+    return devgame::NONE;
+}
+
 bool DevGameServer::HandlePlayItems(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
     if (Is<devgame::BuyItemReq>(frame)) {
         const auto request = BodyOf<devgame::BuyItemReq>(frame);
@@ -299,6 +323,53 @@ bool DevGameServer::HandlePlayItems(LoopbackFramePeer& p, LoopbackFramePeer::Con
             res = ContinueGame(id, request);
         }
         p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::CharacterCostumeChangeReq>(frame)) {
+        const auto request = BodyOf<devgame::CharacterCostumeChangeReq>(frame);
+        devgame::CharacterCostumeChangeRes res;
+        {
+            std::lock_guard lock(mutex);
+            res.set_error(ChangeCostume(id, request));
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::EquipBadgeReq>(frame)) {
+        const auto request = BodyOf<devgame::EquipBadgeReq>(frame);
+        devgame::EquipBadgeRes res;
+        {
+            std::lock_guard lock(mutex);
+            devgame::GameLoginRes* player = PlayerOf(id);
+            const bool wearsNone = request && request->badgetype() == devgame::BADGE_TYPE_NONE;
+            bool held = false;
+            if (player && request) {
+                for (const auto& badge : player->badgedatalist()) held = held || badge.badgetype() == request->badgetype();
+            }
+            if (!player) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else if (!request || (!wearsNone && !held)) {
+                res.set_error(devgame::INVALID_REQUEST_PARAMETER);
+            } else {
+                for (auto& badge : *player->mutable_badgedatalist()) {
+                    badge.set_isequip(badge.badgetype() == request->badgetype());
+                }
+                res.set_badgetype(request->badgetype());
+                stats.badgesWorn.push_back(request->badgetype());
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::BadgeViewSig>(frame)) {
+        const auto sig = BodyOf<devgame::BadgeViewSig>(frame);
+        std::lock_guard lock(mutex);
+        if (devgame::GameLoginRes* player = PlayerOf(id); player && sig) {
+            for (auto& badge : *player->mutable_badgedatalist()) {
+                if (badge.badgetype() == sig->badgetype()) badge.set_isnew(false);
+            }
+            stats.badgeViews.push_back(sig->badgetype());
+        }
         return true;
     }
     if (Is<devgame::EquipCharacterReq>(frame)) {
