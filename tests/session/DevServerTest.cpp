@@ -358,12 +358,12 @@ TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
     EXPECT_EQ(stats.logins, 1);
     EXPECT_EQ(stats.players, 1);
     // The whole master data came before the login's end: the maps pushed in
-    // three parts (more than one frame holds) and their marker, then parts 1
+    // five parts (more than one frame holds) and their marker, then parts 1
     // to 18 on request.
-    std::vector<int> expected{0, 0, 0, 18};
+    std::vector<int> expected{0, 0, 0, 0, 0, 18};
     for (int code = 1; code <= 18; ++code) expected.push_back(code);
     EXPECT_EQ(parts, expected);
-    EXPECT_EQ(maps, 17u) << "the sample's sixteen stage maps and its versus map";
+    EXPECT_EQ(maps, 27u) << "the sample's sixteen stage maps, its versus map and the ten event-round stages";
     EXPECT_EQ(stats.masterRequests, 19);
 
     // The server clock, and pings as the engine clock runs.
