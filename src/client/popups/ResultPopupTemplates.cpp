@@ -211,7 +211,7 @@ ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases, std::f
                                                   {});
     };
     s.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
-    s.continueDiscountEvent = OpenContinueDiscountEvent;
+    s.continueDiscountEvent = [] { return OpenContinueDiscountEvent(); };
     s.canFreeContinue = CanFreeContinueNow;
     static ManagerFigureModels models;
     s.models = &models;

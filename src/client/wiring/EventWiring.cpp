@@ -37,10 +37,9 @@ public:
 
     static PuxEventContinueDiscount* Find() {
         const PuxEventManager* registry = PuxEventManager::GetInstance();
-        const auto* context =
-            registry != nullptr ? registry->GetEventContext<PuxEventContinueDiscountContext>() : nullptr;
-        return context != nullptr ? dynamic_cast<PuxEventContinueDiscount*>(registry->GetEvent(context->EventId))
-                                  : nullptr;
+        return registry != nullptr
+                   ? registry->GetEventOfContext<PuxEventContinueDiscount, PuxEventContinueDiscountContext>()
+                   : nullptr;
     }
     bool OnInit() const override {
         const PuxEventContinueDiscount* event = Find();
@@ -72,6 +71,7 @@ void LogEventChange() {
     engine::Debug::Log("events: " + std::to_string(registry->Events().size()) + " listed, " +
                        std::to_string(registry->VisibleContexts()) + " with progress");
     const std::optional<ServerTime> now = ServerNow();
+    if (!now) return;  // nothing runs or is open before the clock is known
     std::pair<std::size_t, std::size_t> counts{0, 0};
     for (const auto& event : registry->Events()) {
         if (event->CanParticipates(now)) ++counts.first;
@@ -85,10 +85,11 @@ void LogEventChange() {
 
 }  // namespace
 
-IContinueDiscountEvent* OpenContinueDiscountEvent() {
+IContinueDiscountEvent* OpenContinueDiscountEvent() { return OpenContinueDiscountEvent(ServerNow()); }
+
+IContinueDiscountEvent* OpenContinueDiscountEvent(std::optional<ServerTime> now) {
     static ContinueDiscountDoor door;
     const PuxEventContinueDiscount* event = ContinueDiscountDoor::Find();
-    const std::optional<ServerTime> now = ServerNow();
     if (event == nullptr || !event->CanParticipates(now) || !event->IsOpen(now)) return nullptr;
     return &door;
 }

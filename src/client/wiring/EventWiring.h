@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "proto/rules/ServerClockText.h"
+
 namespace tavor {
 
 class IContinueDiscountEvent;
@@ -23,6 +25,7 @@ std::optional<std::int32_t> OpenHeartIntervalEvent();
 // The continue discount event whose context is held, running and open at
 // the server clock, as the continue popup reads it; null otherwise.
 IContinueDiscountEvent* OpenContinueDiscountEvent();
+IContinueDiscountEvent* OpenContinueDiscountEvent(std::optional<ServerTime> now);
 // The free-continue event lets this continue be free now.
 bool CanFreeContinueNow();
 

@@ -136,6 +136,13 @@ public:
         }
         return nullptr;
     }
+    // The event of the context GetEventContext<C>() finds, when it is of
+    // class E; null otherwise (the lookup of the discount consumers).
+    template <class E, class C>
+    E* GetEventOfContext() const {
+        const C* context = GetEventContext<C>();
+        return context != nullptr ? dynamic_cast<E*>(GetEvent(context->EventId)) : nullptr;
+    }
     // Contexts with a registered event.
     std::size_t VisibleContexts() const;
 
