@@ -256,6 +256,15 @@ const PuxEventEventStage::RoundInfo* PuxEventEventStage::GetRoundInfo(std::int32
     return nullptr;
 }
 
+std::vector<const PuxEventEventStage::RoundInfo*> PuxEventEventStage::GetRoundInfosFromMapGroupId(
+    std::int32_t mapGroupId) const {
+    std::vector<const RoundInfo*> rounds;
+    for (const RoundInfo& info : GameEventRoundRewardInfos) {
+        if (info.MapGroupId == mapGroupId) rounds.push_back(&info);
+    }
+    return rounds;
+}
+
 bool PuxEventEventStage::DecodeMember(std::string_view name, EventDetailsMember& member) {
     if (name == "eventname") {
         member.Read(EventName);

@@ -169,6 +169,8 @@ public:
     const std::string& SkinId() const { return _skinId; }
     // The first round description of that number, or null.
     const RoundInfo* GetRoundInfo(std::int32_t round) const;
+    // The round descriptions of that map group, in list order.
+    std::vector<const RoundInfo*> GetRoundInfosFromMapGroupId(std::int32_t mapGroupId) const;
 
     bool DecodeMember(std::string_view name, EventDetailsMember& member) override;
 

@@ -180,6 +180,9 @@ TEST(PuxEventTest, EventStageRoundsAndSkin) {
     EXPECT_EQ(first->GetStageId(4), "5-12-4");
     EXPECT_EQ(event.GetRoundInfo(2)->MissionCode, 2);
     EXPECT_EQ(event.GetRoundInfo(3), nullptr);
+    ASSERT_EQ(event.GetRoundInfosFromMapGroupId(13).size(), 1u);
+    EXPECT_EQ(event.GetRoundInfosFromMapGroupId(13)[0]->Round, 2);
+    EXPECT_TRUE(event.GetRoundInfosFromMapGroupId(99).empty());
 }
 
 TEST(PuxEventTest, LoginBonusDaysAreSortedAndItemIdsArePlainNumbers) {
