@@ -183,6 +183,7 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
         parts.transactions = login.transactions.get();
         parts.verification = login.verification.get();
     }
+    parts.events = [&login] { return login.events.get(); };
     login.postLogin = std::make_unique<PostLoginCalls>(std::move(parts));
     login.shop = std::make_unique<ClientShop>(login);
     StartEventRegistry(login);
@@ -251,10 +252,10 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
     GameServerRequests* requests = &login.server;
     net.restartListening = [post, requests](GameServerRequests&) { post->RestartListening(*requests); };
     net.afterLogin = [post](const gameproto::GameLoginRes&, bool) { post->AfterLogin(); };
+    net.onLogout = [post] { post->Logout(); };
     AddLoginReplies(net);
     net.socketSettings.extraCaFile = trustedCaFile;
     AddTimeLoginHooks(net);
-    AddEventLoginHooks(net, login);
     AddRankingLoginHooks(net, login);
     AddNetSeams(net);
     return net;

@@ -123,6 +123,7 @@ void BrisaNet::SetServices(BrisaNetServices value) {
                                                                                  },
                                                        services.restartListening,
                                                        RoomHooksWithDefaults(),
+                                                       services.onLogout,
                                                    });
 }
 

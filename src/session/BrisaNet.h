@@ -77,6 +77,8 @@ struct BrisaNetServices {
     // At each game login, before the login request: the push listening of
     // the stores restarts on the user (the special offers among them).
     std::function<void(GameServerRequests& user)> restartListening;
+    // At the logout: the stores end that listening (optional).
+    std::function<void()> onLogout;
     // After each successful login answer, a recovery re-login included, once
     // the player data has taken it: what follows every login (purchases
     // verified again, the platform-account record sent again).

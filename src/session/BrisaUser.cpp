@@ -329,6 +329,7 @@ bool BrisaUser::IsMasterDataLoaded() const { return masterData && masterData->Is
 void BrisaUser::Logout(Skarn::User::Interface::DelUserOnLogout onLogout) {
     if (userAgent == nullptr) return;
     if (hooks.signals) hooks.signals->OnLogout();
+    if (hooks.onLogout) hooks.onLogout();
     Skarn::User::UserAgent* agent = std::exchange(userAgent, nullptr);
     agent->Logout(std::move(onLogout));
 }

@@ -141,6 +141,9 @@ public:
         std::function<void(GameServerRequests& user)> restartListening = nullptr;
         // What rooms, matchmaking and friend battles read and show.
         RoomHooks rooms = {};
+        // At the logout, before the agent logs out: the stores end their
+        // push listening.
+        std::function<void()> onLogout = nullptr;
     };
 
     BrisaUser(Skarn::Connector& connector, Hooks hooks);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -358,12 +359,12 @@ TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
     EXPECT_EQ(stats.logins, 1);
     EXPECT_EQ(stats.players, 1);
     // The whole master data came before the login's end: the maps pushed in
-    // three parts (more than one frame holds) and their marker, then parts 1
+    // five parts (more than one frame holds) and their marker, then parts 1
     // to 18 on request.
-    std::vector<int> expected{0, 0, 0, 18};
+    std::vector<int> expected{0, 0, 0, 0, 0, 18};
     for (int code = 1; code <= 18; ++code) expected.push_back(code);
     EXPECT_EQ(parts, expected);
-    EXPECT_EQ(maps, 17u) << "the sample's sixteen stage maps and its versus map";
+    EXPECT_EQ(maps, 27u) << "the sample's sixteen stage maps, its versus map and the ten event-round stages";
     EXPECT_EQ(stats.masterRequests, 19);
 
     // The server clock, and pings as the engine clock runs.
@@ -986,6 +987,38 @@ TEST_F(DevServerTest, TheLeagueBoxOpensOnFullKeysGrantsItsPicksAndSellsTheEndOfI
     EXPECT_EQ(stats.leagueBoxOpened, 1);
     EXPECT_EQ(stats.leagueBoxPicked, 2);
     EXPECT_EQ(stats.leagueBoxResetDone, 1);
+}
+
+
+TEST(DevServerSample, TheSampleEventsLoadWithInstantsFromThePushAndBadFilesNameTheirMember) {
+    DevGameServerScript script;
+    const auto loaded = LoadDevEvents(fs::path(TAVOR_TEST_SOURCE_DIR) / "resources/devserver/events.json", script);
+    ASSERT_TRUE(loaded) << loaded.Error().Describe();
+    ASSERT_TRUE(script.runningEvents);
+    ASSERT_EQ(script.runningEvents->size(), 7u);
+    EXPECT_TRUE(script.eventTimesFromPush);
+    std::set<std::string> types;
+    for (const auto& event : *script.runningEvents) types.insert(event.eventtype());
+    EXPECT_EQ(types, (std::set<std::string>{"CollectStars", "EventStage", "LoginBonus", "FreeContinue",
+                                            "HeartTimeInterval", "SpotDiamond", "ScoutPriceDown"}));
+    const auto heart = std::find_if(script.runningEvents->begin(), script.runningEvents->end(),
+                                    [](const auto& e) { return e.eventtype() == "HeartTimeInterval"; });
+    EXPECT_EQ(heart->endtime(), 5000) << "five seconds after the push";
+    EXPECT_EQ(nlohmann::json::parse(heart->details())["heartTimeInterval"], 600) << "details written as text";
+    EXPECT_EQ(script.eventProgress.size(), 5u);
+    ASSERT_TRUE(script.eventStageProgress);
+    EXPECT_EQ(script.eventStageProgress->stagemap().size(), 2u);
+    ASSERT_EQ(script.eventItemDiscounts.size(), 1u);
+    EXPECT_EQ(script.eventItemDiscounts[0].second.itemid(), 11010);
+
+    const fs::path bad = fs::temp_directory_path() / "tavor-devserver-bad-events.json";
+    { std::ofstream(bad) << R"({"events": [{"eventId": 1, "eventType": "HeartBonus", "startSeconds": 0}]})"; }
+    DevGameServerScript untouched;
+    const auto refused = LoadDevEvents(bad, untouched);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.Error().Describe().find("endSeconds"), std::string::npos) << refused.Error().Describe();
+    EXPECT_FALSE(untouched.runningEvents) << "nothing taken from a bad file";
+    fs::remove(bad);
 }
 
 }  // namespace

@@ -223,6 +223,7 @@
 // be called from any thread. `Stop` (and the destructor) end the peer's
 // thread, bounded.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -352,6 +353,12 @@ struct DevGameServerScript {
     std::optional<std::vector<devgame::EventInfo>> runningEvents;
     std::vector<devgame::EventProgressInfo> eventProgress;
     std::optional<devgame::EventStageProgressStateInfo> eventStageProgress;
+    // The running events' start, end and close are milliseconds from the
+    // server clock at each push, not from the epoch.
+    bool eventTimesFromPush = false;
+    // The discounted item rows `EventItemDiscountInfoReq` is answered with
+    // (keys in this order, duplicates kept on the wire).
+    std::vector<std::pair<std::int32_t, devgame::InReadyGameItemBaseData>> eventItemDiscounts;
     // The login-bonus claim's seconds to the next stamp; unset: to the next
     // daily reset of the master data.
     std::optional<std::int32_t> loginBonusRemainSeconds;
@@ -644,6 +651,14 @@ struct DevGameServerStats {
     std::vector<std::string> issuedTransactions;
     std::vector<std::string> settledTransactions;
 };
+
+// The sample events of a file like resources/devserver/events.json put into
+// `script`: {"events": [EventInfo with "startSeconds", "endSeconds",
+// "closeSeconds" from the push and "details" as an object], "progress":
+// [EventProgressInfo], "eventStageProgress": EventStageProgressStateInfo,
+// "itemDiscounts": {"key": InReadyGameItemBaseData}}, messages in their
+// protobuf JSON form. Errors name the file and the member.
+Result<void> LoadDevEvents(const std::filesystem::path& file, DevGameServerScript& script);
 
 class DevGameServer {
 public:

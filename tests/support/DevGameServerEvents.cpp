@@ -7,7 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include <google/protobuf/util/json_util.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/files/FileIo.h"
 
 #include "proto/rules/GameRuleConstants.h"
 
@@ -34,7 +37,85 @@ std::int32_t MaxStampCount(const std::string& details) {
     return 0;
 }
 
+Result<void> ReadMessage(const nlohmann::json& value, google::protobuf::Message& message, const std::string& where) {
+    google::protobuf::util::JsonParseOptions options;
+    options.ignore_unknown_fields = false;
+    const auto status = google::protobuf::util::JsonStringToMessage(value.dump(), &message, options);
+    if (!status.ok()) return MakeError(ResultCode::Malformed, std::string(status.message()), where);
+    return {};
+}
+
 }  // namespace
+
+Result<void> LoadDevEvents(const std::filesystem::path& file, DevGameServerScript& script) {
+    auto text = platform::ReadWholeFile(file);
+    if (!text) return text.Error();
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    const std::string name = file.string();
+    if (!json.is_object()) return MakeError(ResultCode::Malformed, "not a JSON object", name);
+    std::vector<devgame::EventInfo> events;
+    const nlohmann::json list = json.value("events", nlohmann::json::array());
+    if (!list.is_array()) return MakeError(ResultCode::WrongType, "not an array", name + ": events");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = name + ": events[" + std::to_string(i) + "]";
+        nlohmann::json entry = list[i];
+        if (!entry.is_object()) return MakeError(ResultCode::WrongType, "not an object", where);
+        std::int64_t instants[3] = {0, 0, 0};
+        const char* keys[3] = {"startSeconds", "endSeconds", "closeSeconds"};
+        for (int k = 0; k < 3; ++k) {
+            if (!entry.contains(keys[k]) || !entry[keys[k]].is_number()) {
+                return MakeError(ResultCode::Malformed, std::string("no number ") + keys[k], where);
+            }
+            instants[k] = static_cast<std::int64_t>(entry[keys[k]].get<double>() * 1000);
+            entry.erase(keys[k]);
+        }
+        if (entry.contains("details") && !entry["details"].is_string()) entry["details"] = entry["details"].dump();
+        devgame::EventInfo& info = events.emplace_back();
+        if (auto read = ReadMessage(entry, info, where); !read) return read;
+        info.set_starttime(instants[0]);
+        info.set_endtime(instants[1]);
+        info.set_closetime(instants[2]);
+    }
+    std::vector<devgame::EventProgressInfo> progress;
+    const nlohmann::json progressList = json.value("progress", nlohmann::json::array());
+    if (!progressList.is_array()) return MakeError(ResultCode::WrongType, "not an array", name + ": progress");
+    for (std::size_t i = 0; i < progressList.size(); ++i) {
+        if (auto read = ReadMessage(progressList[i], progress.emplace_back(),
+                                    name + ": progress[" + std::to_string(i) + "]");
+            !read) {
+            return read;
+        }
+    }
+    std::optional<devgame::EventStageProgressStateInfo> stages;
+    if (json.contains("eventStageProgress")) {
+        if (auto read = ReadMessage(json["eventStageProgress"], stages.emplace(), name + ": eventStageProgress");
+            !read) {
+            return read;
+        }
+    }
+    std::vector<std::pair<std::int32_t, devgame::InReadyGameItemBaseData>> discounts;
+    const nlohmann::json rows = json.value("itemDiscounts", nlohmann::json::object());
+    if (!rows.is_object()) return MakeError(ResultCode::WrongType, "not an object", name + ": itemDiscounts");
+    for (const auto& [key, row] : rows.items()) {
+        const std::string where = name + ": itemDiscounts." + key;
+        std::int32_t number = 0;
+        try {
+            std::size_t used = 0;
+            number = std::stoi(key, &used);
+            if (used != key.size()) throw std::invalid_argument(key);
+        } catch (const std::exception&) {
+            return MakeError(ResultCode::Malformed, "key is not a whole number", where);
+        }
+        auto& slot = discounts.emplace_back(number, devgame::InReadyGameItemBaseData());
+        if (auto read = ReadMessage(row, slot.second, where); !read) return read;
+    }
+    script.runningEvents = std::move(events);
+    script.eventTimesFromPush = true;
+    script.eventProgress = std::move(progress);
+    script.eventStageProgress = std::move(stages);
+    script.eventItemDiscounts = std::move(discounts);
+    return {};
+}
 
 devgame::ReceiveDailyLoginBonusEventRes DevGameServer::ReceiveLoginBonus() {
     devgame::ReceiveDailyLoginBonusEventRes res;
@@ -81,18 +162,35 @@ devgame::ReceiveDailyLoginBonusEventRes DevGameServer::ReceiveLoginBonus() {
 void DevGameServer::PushRunningEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id,
                                       const std::string& subId) {
     std::optional<std::vector<devgame::EventInfo>> events;
+    bool fromPush = false;
     {
         std::lock_guard lock(mutex);
         events = script.runningEvents;
+        fromPush = script.eventTimesFromPush;
         if (events) ++stats.eventListPushes;
     }
     if (!events) return;
+    const std::int64_t now = fromPush ? options.clockMilliseconds() : 0;
     devgame::OnGoingEventSig sig;
-    for (const devgame::EventInfo& event : *events) *sig.add_eventinfos() = event;
+    for (const devgame::EventInfo& event : *events) {
+        devgame::EventInfo& pushed = *sig.add_eventinfos() = event;
+        pushed.set_starttime(event.starttime() + now);
+        pushed.set_endtime(event.endtime() + now);
+        pushed.set_closetime(event.closetime() + now);
+    }
     p.Push(id, sig, GameServiceId, subId);
 }
 
 bool DevGameServer::HandleEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    if (Is<devgame::EventItemDiscountInfoReq>(frame)) {
+        devgame::EventItemDiscountInfoRes res;
+        {
+            std::lock_guard lock(mutex);
+            for (const auto& [key, row] : script.eventItemDiscounts) res.mutable_inreadygameitembasedata()->insert({key, row});
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
     if (Is<devgame::ReceiveDailyLoginBonusEventReq>(frame)) {
         devgame::ReceiveDailyLoginBonusEventRes res;
         {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 #include "DevServer.h"
@@ -16,7 +17,13 @@
 #include "app/PubSubSystem.h"
 #include "support/DevGameServer.h"
 #include "support/FrameMessages.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "client/wiring/EventWiring.h"
+#include "engine/Engine.h"
 #include "session/events/PuxEventManager.h"
+#include "ui/widgets/Reddot.h"
+#include "world/lobby/LobbyBottomMenu.h"
 
 namespace tavor {
 namespace {
@@ -77,7 +84,9 @@ protected:
     static PuxEventManager* Registry() { return PuxEventManager::GetInstance(); }
     static std::int32_t ProgressOf(std::int32_t id) {
         const PuxEventContext* context = Registry() != nullptr ? Registry()->GetContext(id) : nullptr;
-        return context != nullptr ? context->Progress : -1;
+        if (const auto* bonus = dynamic_cast<const PuxEventLoginBonusContext*>(context)) return bonus->Progress;
+        if (const auto* counted = dynamic_cast<const PuxEventCountingContext*>(context)) return counted->Progress;
+        return -1;
     }
 
     static constexpr std::int64_t kStart = 1'700'000'000'000;
@@ -114,11 +123,13 @@ TEST_F(EventRoadTest, TheLoginsEventsAndProgressFromTheServerFillTheRegistry) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
     test::DevGameServerScript script = server.Game()->Script();
-    script.runningEvents = {{Info(7, "LoginBonus", R"({"MaxStampCount": 7})"), Info(8, "EventStage")}};
+    const char* rounds = R"({"GameEventRoundRewardInfos": [{"Round": 1, "MapGroupId": 1, "MissionCode": 1}]})";
+    script.runningEvents = {{Info(7, "LoginBonus", R"({"MaxStampCount": 7})"), Info(8, "EventStage", rounds)}};
     // Event 11 is not running yet; the event-stage progress names no event.
     script.eventProgress = {Progress(7, 2), Progress(11, 5)};
     script.eventStageProgress.emplace();
     (*script.eventStageProgress->mutable_stagemap())["5-1-1"].set_mapid("5-1-1");
+    (*script.eventStageProgress->mutable_stagemap())["5-1-1"].set_clear(true);
     server.Game()->SetScript(script);
     StartHost();
     ASSERT_TRUE(ReachTheLobby());
@@ -130,13 +141,15 @@ TEST_F(EventRoadTest, TheLoginsEventsAndProgressFromTheServerFillTheRegistry) {
     const auto* stages = dynamic_cast<const PuxEventEventStageContext*>(Registry()->GetContext(8));
     ASSERT_NE(stages, nullptr);
     EXPECT_EQ(stages->EventId, 8) << "the progress goes to the event-stage event held";
-    EXPECT_TRUE(stages->StageMap.contains("5-1-1"));
+    ASSERT_EQ(stages->RoundInfos().size(), 1u);
+    EXPECT_TRUE(stages->RoundInfos()[0].Stage(1)->clear());
+    EXPECT_EQ(stages->RoundInfos()[0].CurrentIndex(), 2);
     EXPECT_EQ(ProgressOf(11), -1);
     EXPECT_EQ(Registry()->HeldBack(), 1u) << "event 11's progress waits for its event";
 
     // The next list moves event 7 on a day with new details and adds 11;
     // the progress now answered names only 7.
-    script.runningEvents = {{Info(7, "LoginBonus", R"({"MaxStampCount": 30})", kDay), Info(8, "EventStage"),
+    script.runningEvents = {{Info(7, "LoginBonus", R"({"MaxStampCount": 30})", kDay), Info(8, "EventStage", rounds),
                              Info(11, "CollectStars")}};
     script.eventProgress = {Progress(7, 3)};
     server.Game()->SetScript(script);
@@ -154,6 +167,43 @@ TEST_F(EventRoadTest, TheLoginsEventsAndProgressFromTheServerFillTheRegistry) {
     EXPECT_EQ(stats.eventListPushes, 2);
     EXPECT_EQ(stats.eventProgressRequests, 2);
     EXPECT_EQ(stats.eventStageProgressRequests, 1) << "the event-stage event was held already";
+}
+
+// The development server's sample events, as scripts/run serves them: the
+// lobby shows them and the doors of the player data and the continue offer
+// answer from them; the heart-interval event ends five seconds after the
+// list and the registry says so.
+TEST_F(EventRoadTest, TheSampleEventsReachTheLobbyAndTheirDoorsAndOneEndsAfterFiveSeconds) {
+    serverOptions.eventsFile = std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/events.json";
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    ASSERT_TRUE(RunUntil([&] { return Logged("events: 7 listed, 6 with progress"); }, 400)) << All();
+    const auto* myInfo = dynamic_cast<const GlobalMyInfo*>(Global::Inst().MyInfo());
+    ASSERT_NE(myInfo, nullptr);
+
+    // The scout button's sale tag for the price-down event.
+    ASSERT_TRUE(RunUntil([] {
+        const auto* menu = engine::FindObjectOfType<LobbyBottomMenu>();
+        return menu != nullptr && menu->reddotScout != nullptr && menu->reddotScout->gameObject().activeSelf();
+    }, 200)) << All();
+    EXPECT_EQ(engine::FindObjectOfType<LobbyBottomMenu>()->reddotScout->tag(), ReddotBase::TAG_TYPE::Sale);
+    // The event's heart interval while it is open; the free continue.
+    EXPECT_EQ(myInfo->HeartTimeInterval(), 600);
+    EXPECT_TRUE(CanFreeContinueNow());
+    const auto* stages = Registry()->GetEventContext<PuxEventEventStageContext>();
+    ASSERT_NE(stages, nullptr);
+    ASSERT_EQ(stages->RoundInfos().size(), 2u);
+    EXPECT_EQ(stages->CurrentRoundInfo()->Round, 1);
+    EXPECT_EQ(stages->CurrentRoundInfo()->CurrentIndex(), 3);
+
+    // Five seconds in: the timer's message, one event fewer running and open.
+    ASSERT_TRUE(RunUntil([&] { return Logged("events: 6 running, 6 open"); }, 400, 0.05)) << All();
+    EXPECT_LT(LineOf("events: 7 listed, 6 with progress"), LineOf("events: 6 running, 6 open")) << All();
+    EXPECT_EQ(myInfo->HeartTimeInterval(), 1800) << "the master data's interval again";
+    EXPECT_EQ(server.Game()->Stats().eventProgressRequests, 1);
+    EXPECT_EQ(server.Game()->Stats().eventStageProgressRequests, 1);
 }
 
 }  // namespace

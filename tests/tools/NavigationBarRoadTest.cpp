@@ -45,6 +45,8 @@ TEST_F(NavigationBarRoadTest, AnOpenHeartEventSetsTheIntervalAndARegeneratedHear
     event.set_closetime(4'000'000'000'000);
     event.set_details(R"({"heartTimeInterval": 60})");
     script.runningEvents = {{event}};
+    // The interval counts once the event's progress (its context) is in.
+    script.eventProgress.emplace_back().set_eventid(21);
     devgame::UserHeartsData hearts;
     hearts.set_hearts(3);
     hearts.set_remainingtime(1);  // the next heart in a second
@@ -54,7 +56,7 @@ TEST_F(NavigationBarRoadTest, AnOpenHeartEventSetsTheIntervalAndARegeneratedHear
     ASSERT_TRUE(ReachTheLobby()) << All();
     ASSERT_TRUE(RunUntil([] {
         const PuxEventManager* registry = PuxEventManager::GetInstance();
-        return registry != nullptr && registry->GetEvent(21) != nullptr;
+        return registry != nullptr && registry->GetContext(21) != nullptr;
     })) << All();
 
     EXPECT_EQ(PropertyInfoBar::HeartTimeInterval(), 60);

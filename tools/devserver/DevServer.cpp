@@ -78,6 +78,7 @@ std::string DevServerUsage() {
            "  --game-port N           the game server's port (default: any free port)\n"
            "  --management-port N     the management server's port (default: any free port)\n"
            "  --master DIR            the sample master data (default resources/devserver/master)\n"
+           "  --events FILE           the sample timed events (default resources/devserver/events.json)\n"
            "  --content DIR           bundle sources served as the content tree (default resources/content)\n"
            "  --texts DIR             built message files served as the text pack (default: the build's)\n"
            "  --text-version N        the text pack's version (default 2)\n"
@@ -111,7 +112,7 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
             options.newToLessons = true;
             continue;
         }
-        static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port", "--master",
+        static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port", "--master", "--events",
                                                      "--state",    "--seconds",   "--content",         "--texts",
                                                      "--text-version", "--versus-seconds", "--versus-dummy-after",
                                                      "--versus-regen-seconds", "--versus-alert-seconds",
@@ -135,6 +136,8 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
             options.settingsFile = value;
         } else if (arg == "--master") {
             options.masterFolder = value;
+        } else if (arg == "--events") {
+            options.eventsFile = value;
         } else if (arg == "--content") {
             options.contentFolder = value;
         } else if (arg == "--texts") {
@@ -290,6 +293,13 @@ Result<void> DevServer::Start() {
         }
         if (options.versusDummyAfter) {
             script.matchAfterMilliseconds = static_cast<std::int64_t>(*options.versusDummyAfter * 1000);
+        }
+        if (!options.eventsFile.empty()) {
+            if (auto events = test::LoadDevEvents(options.eventsFile, script); !events) {
+                management.reset();
+                game.reset();
+                return MakeError(events.Error().code, "events: " + events.Error().Describe());
+            }
         }
         if (options.seasonChange) {
             script.seasonChange = test::DevGameServerScript::SeasonChange{options.seasonChange->first,

@@ -31,6 +31,8 @@ struct DevServerOptions {
     std::uint16_t managementPort = 0;  // --management-port N; 0: ephemeral
     std::filesystem::path settingsFile = "devserver-settings.json";  // --settings FILE
     std::filesystem::path masterFolder;                             // --master DIR
+    // --events FILE: the timed events pushed at each login; empty: none.
+    std::filesystem::path eventsFile;
     // The content tree served beside the management endpoints; each empty:
     // that half is not served.
     std::filesystem::path contentFolder;  // --content DIR: bundle sources

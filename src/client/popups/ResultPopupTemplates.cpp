@@ -10,6 +10,7 @@
 #include "assets/sound/SoundManager.h"
 #include "client/popups/PopupTemplateParts.h"
 #include "client/scenes/EventWorldScene.h"
+#include "client/wiring/EventWiring.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
@@ -210,6 +211,8 @@ ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases, std::f
                                                   {});
     };
     s.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    s.continueDiscountEvent = [] { return OpenContinueDiscountEvent(); };
+    s.canFreeContinue = CanFreeContinueNow;
     static ManagerFigureModels models;
     s.models = &models;
     return s;

@@ -49,12 +49,14 @@ void OpenDiamondShop() {
     }
 }
 
-template <class Event>
+// The discount event is found through its context, as every discount
+// consumer finds it.
+template <class Event, class Context>
 ItemDiscountDoors DiscountDoors() {
     ItemDiscountDoors doors;
     doors.event = []() -> PuxEventItemDiscountBase* {
         const PuxEventManager* registry = PuxEventManager::GetInstance();
-        return registry ? registry->GetEvent<Event>() : nullptr;
+        return registry ? registry->GetEventOfContext<Event, Context>() : nullptr;
     };
     doors.serverClock = []() -> std::optional<ServerTime> {
         const Global* root = Global::GetInstance();
@@ -102,7 +104,7 @@ PuxsGameActiveItemSlot::Services ActiveSlotServices(PuxsPanelPlay& panel) {
     s.itemIcon = ItemIcon;
     s.playSound = PlayEffect;
     s.openDiamondShop = OpenDiamondShop;
-    s.discount = DiscountDoors<PuxEventInGameItemDiscount>();
+    s.discount = DiscountDoors<PuxEventInGameItemDiscount, PuxEventInGameItemDiscountContext>();
     return s;
 }
 
@@ -131,7 +133,7 @@ PuxsGameItemSlot::Services StageReadyItemSlotServices() {
     };
     s.playSound = PlayEffect;
     s.openDiamondShop = OpenDiamondShop;
-    s.discount = DiscountDoors<PuxEventReadyItemDiscount>();
+    s.discount = DiscountDoors<PuxEventReadyItemDiscount, PuxEventReadyItemDiscountContext>();
     return s;
 }
 

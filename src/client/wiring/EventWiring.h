@@ -1,16 +1,18 @@
 #pragma once
 // The timed-event registry in the running client: made with the login road
-// on the root's server clock, and listening again at every game login (end,
-// then start) before the login request goes out, through the root's request
-// API, so that the events pushed in answer to the login are heard.
+// on the root's server clock, the engine's unscaled clock and task runner and
+// the player data's next-heart time; the login's follow-up calls restart its
+// listening before each login request and end it at the logout.
 //
 // Main thread only.
 #include <cstdint>
 #include <optional>
 
+#include "proto/rules/ServerClockText.h"
+
 namespace tavor {
 
-struct BrisaNetServices;
+class IContinueDiscountEvent;
 struct ClientLogin;
 
 // Makes `login.events`.
@@ -20,8 +22,11 @@ void StartEventRegistry(ClientLogin& login);
 // clock; none without such an event, a registry or a clock.
 std::optional<std::int32_t> OpenHeartIntervalEvent();
 
-// Chains the registry's listening onto the login handler's hooks already
-// set; `login` must outlive the facade's services.
-void AddEventLoginHooks(BrisaNetServices& net, ClientLogin& login);
+// The continue discount event whose context is held, running and open at
+// the server clock, as the continue popup reads it; null otherwise.
+IContinueDiscountEvent* OpenContinueDiscountEvent();
+IContinueDiscountEvent* OpenContinueDiscountEvent(std::optional<ServerTime> now);
+// The free-continue event lets this continue be free now.
+bool CanFreeContinueNow();
 
 }  // namespace tavor

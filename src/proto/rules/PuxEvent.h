@@ -7,12 +7,11 @@
 // - Type names match exactly (letter case counts); a name not in the table
 //   makes no event and is reported. Nothing is looked up by name at run time
 //   beyond that table.
-// - Details members match their names ignoring letter case and are applied in
-//   the order in which they stand in the text; a member named like none of the
-//   class's (or its bases') is ignored. JSON null sets a member to its empty
-//   value. A value that cannot be converted leaves the member as it was and is
-//   reported; details that are not JSON, or not a JSON object, leave every
-//   member empty and are reported. Nothing in the details can throw or crash.
+// - Details members are decoded by PuxEventJsonHelper (names ignoring letter
+//   case, text order, unknown names ignored, failures written to the console
+//   and the member kept). The id, type name and instants come from the
+//   `EventInfo` fields only: details members of those names are ignored, so
+//   an event's class always matches its type name.
 //
 // Plain objects owned by whoever parsed them; main thread only.
 #include <cstdint>
@@ -26,13 +25,12 @@
 #include "Event.pb.h"
 #include "foundation/Result.h"
 #include "proto/rules/DiscountTable.h"
+#include "proto/rules/PuxEventJsonHelper.h"
 #include "proto/rules/ServerClockText.h"
 
 namespace tavor {
 
 namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
-
-class EventDetailsMember;  // one details member being applied (PuxEvent.cpp)
 
 // One reward as the details describe it.
 struct PuxEventRewardItem {
@@ -42,18 +40,21 @@ struct PuxEventRewardItem {
     friend bool operator==(const PuxEventRewardItem&, const PuxEventRewardItem&) = default;
 };
 
+// A reward step's state.
+enum class PuxEventRewardState { None = 0, Normal = 1, Completed = 2, Received = 3 };
+
 class PuxEvent;
 
-// An event made from an `EventInfo`, with the details members that were not
-// taken (the event is usable all the same).
+// An event made from an `EventInfo`, with the console lines its details
+// wrote (the event is usable all the same).
 struct ParsedEvent {
     std::unique_ptr<PuxEvent> event;
     std::vector<ResultError> issues;
 };
 
-class PuxEvent {
+class PuxEvent : public PuxEventJsonTarget {
 public:
-    virtual ~PuxEvent() = default;
+    ~PuxEvent() override = default;
 
     std::int32_t EventId = 0;
     std::string EventType;
@@ -76,9 +77,18 @@ public:
     // Takes the other event's three instants; nothing else changes.
     void ChangeTimeStamps(const PuxEvent& other);
 
-    // Decodes a details text onto this event; returns what was not taken.
-    // An empty text changes nothing.
+    // Decodes a details text onto this event; returns the console lines it
+    // wrote. An empty text changes nothing.
     std::vector<ResultError> Details(std::string_view json);
+
+    // The instants as server time spans from `now`: end, start and close
+    // minus now (negative once passed); zero without a clock.
+    Ticks RemainTime(std::optional<ServerTime> now) const;
+    Ticks OpenRemainTime(std::optional<ServerTime> now) const;
+    Ticks RewardRemainTime(std::optional<ServerTime> now) const;
+
+    std::string JsonClassName() const override;
+    bool DecodeMember(std::string_view name, EventDetailsMember& member) override;
 
     // Whether the type name is one of the known types.
     static bool GetEventType(std::string_view typeName);
@@ -98,15 +108,18 @@ public:
     };
     static ParsedList ParseAll(const proto::OnGoingEventSig& push);
 
+    // An event from one JSON object holding all of it ("EventId",
+    // "EventType", "StartTime", "EndTime", "CloseTime", "Details" and the
+    // type's own members): none for an empty text, without a member named
+    // exactly "EventType" holding a known type name.
+    static std::unique_ptr<PuxEvent> Parse(std::string_view json);
+
 protected:
     PuxEvent() = default;
 
-    // Applies one details member whose lower-case name is `name` when it is a
-    // member of this class; otherwise hands it to the base class. Returns
-    // false when no class has such a member.
-    virtual bool DecodeMember(std::string_view name, EventDetailsMember& member);
-
 private:
+    // While a whole event object is decoded, its base members are taken too.
+    bool _decodingWhole = false;
     ServerTime _startTime{};
     ServerTime _endTime{};
     ServerTime _closeTime{};
@@ -124,7 +137,6 @@ public:
     // The largest condition; 0 without steps.
     std::int32_t MaxCount() const { return _maxCount; }
 
-protected:
     bool DecodeMember(std::string_view name, EventDetailsMember& member) override;
 
 private:
@@ -157,8 +169,9 @@ public:
     const std::string& SkinId() const { return _skinId; }
     // The first round description of that number, or null.
     const RoundInfo* GetRoundInfo(std::int32_t round) const;
+    // The round descriptions of that map group, in list order.
+    std::vector<const RoundInfo*> GetRoundInfosFromMapGroupId(std::int32_t mapGroupId) const;
 
-protected:
     bool DecodeMember(std::string_view name, EventDetailsMember& member) override;
 
 private:
@@ -187,7 +200,6 @@ public:
     // Sorted by day.
     const std::vector<RewardInfo>& RewardInfos() const { return _rewardInfos; }
 
-protected:
     bool DecodeMember(std::string_view name, EventDetailsMember& member) override;
 
 private:
@@ -198,7 +210,6 @@ class PuxEventFreeContinue final : public PuxEvent {
 public:
     std::int32_t DailyFreeContinueCount = 0;
 
-protected:
     bool DecodeMember(std::string_view name, EventDetailsMember& member) override;
 };
 
@@ -209,6 +220,9 @@ public:
     DiscountTable& DiscountItemDic() { return _table; }
     const DiscountTable& DiscountItemDic() const { return _table; }
     bool OnInit() const { return _table.OnInit(); }
+    // Empties the table, copies the map's entries (the first of a key wins)
+    // and marks it loaded, also without a map.
+    void SetDiscountData(const google::protobuf::Map<std::int32_t, proto::InReadyGameItemBaseData>* map);
 
 private:
     DiscountTable _table;
@@ -222,7 +236,6 @@ public:
     // Seconds between two heart refills while the event is open.
     std::int32_t heartTimeInterval = 0;
 
-protected:
     bool DecodeMember(std::string_view name, EventDetailsMember& member) override;
 };
 
@@ -232,7 +245,6 @@ public:
     // The shop writes its own sold-out state here too.
     bool SoldOut = false;
 
-protected:
     bool DecodeMember(std::string_view name, EventDetailsMember& member) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/PrefKeys.h"
+#include "session/events/PuxEventManager.h"
 #include "session/shop/GlobalSpecialOffers.h"
 
 namespace tavor {
@@ -11,10 +12,18 @@ PostLoginCalls::PostLoginCalls(Parts parts) : _parts(std::move(parts)) {}
 PostLoginCalls::~PostLoginCalls() = default;
 
 void PostLoginCalls::RestartListening(GameServerRequests& server) {
-    GlobalSpecialOffers* offers = _parts.offers ? _parts.offers() : nullptr;
-    if (offers == nullptr) return;
-    offers->EndListen();
-    offers->StartListen(server);
+    if (GlobalSpecialOffers* offers = _parts.offers ? _parts.offers() : nullptr) {
+        offers->EndListen();
+        offers->StartListen(server);
+    }
+    if (PuxEventManager* events = _parts.events ? _parts.events() : nullptr) {
+        events->EndListen();
+        events->StartListen(server);
+    }
+}
+
+void PostLoginCalls::Logout() {
+    if (PuxEventManager* events = _parts.events ? _parts.events() : nullptr) events->EndListen();
 }
 
 void PostLoginCalls::AfterLogin() {

@@ -1,8 +1,9 @@
 #pragma once
 // What runs around every game login, a recovery re-login included:
-// - before the login request goes out, the special-offer store listens
-//   again on the user (end, then start), so that the offers pushed in answer
-//   to the login are received;
+// - before the login request goes out, the special-offer store and the
+//   event registry listen again on the user (end, then start), so that the
+//   offers and events pushed in answer to the login are received; the
+//   logout ends the registry's listening;
 // - once the player data has taken a successful login answer: the store
 //   purchases and diamond transactions whose confirmation got no answer go
 //   out again, and while "tavor.vexa-account-info" reads false (default true)
@@ -25,6 +26,7 @@
 namespace tavor {
 
 class GlobalSpecialOffers;
+class PuxEventManager;
 
 class PostLoginCalls final : public HookOwner {
 public:
@@ -39,6 +41,8 @@ public:
         PurchaseVerification::Bought onCredited;
         // The special-offer store, or null while there is none.
         std::function<GlobalSpecialOffers*()> offers;
+        // The event registry, or null while there is none.
+        std::function<PuxEventManager*()> events;
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("verification", verification)
@@ -46,7 +50,8 @@ public:
                 .Need("account", account)
                 .Need("isLinked", isLinked)
                 .Need("onCredited", onCredited)
-                .Need("offers", offers);
+                .Need("offers", offers)
+                .Need("events", events);
         }
     };
 
@@ -62,6 +67,7 @@ public:
     // ends with this object).
     void RestartListening(GameServerRequests& server);
     void AfterLogin();
+    void Logout();
 
 private:
     Parts _parts;

@@ -117,7 +117,9 @@ void EventRequests::OnReceiveReward(const std::optional<proto::ReceiveEventRewar
     }
     const std::int32_t eventId = reply->eventid();
     const std::int32_t condition = reply->rewardcondition();
-    if (PuxEventContext* progress = _events.GetContext(eventId)) progress->RewardReceivedMap[condition] = true;
+    if (auto* progress = dynamic_cast<PuxEventCountingContext*>(_events.GetContext(eventId))) {
+        progress->MarkReceived(condition);
+    }
     std::vector<PuxEventRewardItem> items;
     if (const auto* event = dynamic_cast<const PuxEventCounting*>(_events.GetEvent(eventId))) {
         for (const auto& step : event->RewardInfos()) {
@@ -205,9 +207,10 @@ bool EventRequests::ReceiveDailyLoginBonus(std::function<void(bool received)> on
                 return;
             }
             if (const auto* event = _events.GetEvent<PuxEventLoginBonus>()) {
-                PuxEventContext* progress = _events.ContextOf(event->EventId);
-                progress->Progress = reply->receivedstampindex();
-                progress->SetRemainTimeToNextInSec(reply->remaintimetonextinsec(), Now());
+                if (auto* progress = dynamic_cast<PuxEventLoginBonusContext*>(_events.ContextOf(event->EventId))) {
+                    progress->Progress = reply->receivedstampindex();
+                    progress->SetRemainTimeToNextInSec(reply->remaintimetonextinsec(), Now());
+                }
             }
             if (_services.refreshMailboxBadge) _services.refreshMailboxBadge();
             if (onDone) onDone(true);

@@ -1,10 +1,14 @@
 #include "session/events/PuxEventManager.h"
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
 
-#include "foundation/logging/ErrorReport.h"
+#include "engine/Debug.h"
+#include "proto/rules/PuxEventJsonHelper.h"
 
 namespace tavor {
 
@@ -14,10 +18,14 @@ PuxEventManager* current = nullptr;
 
 }  // namespace
 
-PuxEventManager::PuxEventManager(Services services) : _services(std::move(services)) { current = this; }
+PuxEventManager::PuxEventManager(Services services) : _services(std::move(services)) {
+    if (_services.tasks != nullptr) _tasksAlive = _services.tasks->AliveToken();
+    current = this;
+}
 
 PuxEventManager::~PuxEventManager() {
     EndListen();
+    if (_services.tasks != nullptr && !_tasksAlive.expired() && _timer.valid()) _services.tasks->Stop(_timer);
     if (current == this) current = nullptr;
 }
 
@@ -50,14 +58,44 @@ void PuxEventManager::Send(const google::protobuf::Message& message) {
     if (_server != nullptr) _server->Send(message);
 }
 
+std::optional<ServerTime> PuxEventManager::ServerNow() const {
+    return _services.serverClock ? _services.serverClock() : std::nullopt;
+}
+
+double PuxEventManager::UnscaledNow() const { return _services.unscaledTime ? _services.unscaledTime() : 0.0; }
+
+void PuxEventManager::PullHeartDueTime(std::int32_t interval) {
+    if (!_services.heartDueTime || !_services.setHeartDueTime) return;
+    const auto now = static_cast<std::int64_t>(UnscaledNow());  // whole seconds, fraction dropped
+    const std::int64_t sooner = now + interval;
+    if (sooner < _services.heartDueTime()) _services.setHeartDueTime(sooner);
+}
+
 PuxEvent* PuxEventManager::GetEvent(std::int32_t eventId) const {
-    const auto event = _events.find(eventId);
-    return event == _events.end() ? nullptr : event->second.get();
+    for (const auto& event : _eventMap) {
+        if (event->EventId == eventId) return event.get();
+    }
+    return nullptr;
 }
 
 PuxEventContext* PuxEventManager::GetContext(std::int32_t eventId) const {
-    const auto context = _contexts.find(eventId);
-    return context == _contexts.end() ? nullptr : context->second.get();
+    if (GetEvent(eventId) == nullptr) return nullptr;
+    const auto context = _eventContextMap.find(eventId);
+    return context == _eventContextMap.end() ? nullptr : context->second.get();
+}
+
+PuxEventContext* PuxEventManager::ContextOf(std::int32_t eventId) {
+    const PuxEvent* event = GetEvent(eventId);
+    if (event == nullptr) return nullptr;
+    if (PuxEventContext* held = GetContext(eventId)) return held;
+    StoreContext(PuxEventContext::CreateDummy(*event));
+    RebuildContextList();
+    return GetContext(eventId);
+}
+
+std::size_t PuxEventManager::VisibleContexts() const {
+    return static_cast<std::size_t>(std::count_if(_eventContextMap.begin(), _eventContextMap.end(),
+                                                  [this](const auto& e) { return GetEvent(e.first) != nullptr; }));
 }
 
 bool PuxEventManager::IsSaleLeagueBoxCooltime(std::optional<ServerTime> now) const {
@@ -67,80 +105,75 @@ bool PuxEventManager::IsSaleLeagueBoxCooltime(std::optional<ServerTime> now) con
     return sale != nullptr && sale->IsOpen(now);
 }
 
-PuxEventContext* PuxEventManager::ContextOf(std::int32_t eventId) {
-    const PuxEvent* event = GetEvent(eventId);
-    if (event == nullptr) return nullptr;
-    auto& context = _contexts[eventId];
-    if (!context) {
-        context = PuxEventContext::Make(event->EventType);
-        context->EventId = eventId;
-    }
-    return context.get();
+void PuxEventManager::StoreContext(std::unique_ptr<PuxEventContext> context) {
+    if (!context) return;
+    const std::int32_t id = context->EventId;
+    _eventContextMap[id] = std::move(context);
+}
+
+void PuxEventManager::RebuildContextList() {
+    std::vector<PuxEventContext*> list;
+    for (const auto& [id, context] : _eventContextMap) list.push_back(context.get());
+    // The map is ordered by id already.
+    _eventContext = std::move(list);
 }
 
 // ---- The list ----
 
 void PuxEventManager::OnReceiveEventList(const proto::OnGoingEventSig& sig) {
     _minOpenStage = sig.minopenstagemainindex();
-    PuxEvent::ParsedList parsed = PuxEvent::ParseAll(sig);
-    for (const ResultError& issue : parsed.issues) ErrorReport::Send(proto::INVALID_PARAMETER, issue.Describe());
-
-    std::map<std::int32_t, std::unique_ptr<PuxEvent>> listed;
-    std::vector<const PuxEvent*> added;
-    for (auto& event : parsed.events) {
-        const std::int32_t id = event->EventId;
-        if (listed.contains(id)) continue;  // a second entry of an id: the first counts
-        if (auto held = _events.find(id); held != _events.end()) {
-            // The details were read when the id was first listed.
-            held->second->ChangeTimeStamps(*event);
-            listed.emplace(id, std::move(held->second));
-        } else {
-            added.push_back(event.get());
-            listed.emplace(id, std::move(event));
-        }
-    }
-    _events = std::move(listed);
-    std::erase_if(_contexts, [this](const auto& entry) { return !_events.contains(entry.first); });
+    std::map<std::int32_t, bool> unlisted;  // registered before: still unlisted
+    for (const auto& event : _eventMap) unlisted[event->EventId] = true;
 
     bool stageAdded = false;
     bool otherAdded = false;
-    for (const PuxEvent* event : added) {
-        ApplyHeldBack(*event);
-        (event->EventType == EventStageType ? stageAdded : otherAdded) = true;
+    for (const proto::EventInfo& info : sig.eventinfos()) {
+        Result<ParsedEvent> parsed = PuxEvent::Parse(info);
+        if (!parsed) {
+            engine::Debug::LogWarning("events: " + parsed.Error().text + " left out");
+            continue;
+        }
+        std::unique_ptr<PuxEvent> event = std::move(parsed).Value().event;
+        const std::int32_t id = event->EventId;
+        if (auto before = unlisted.find(id); before != unlisted.end()) before->second = false;
+        PuxEvent* registered = GetEvent(id);
+        if (registered != nullptr) {
+            // The details and what consumers stored on the event stay.
+            registered->ChangeTimeStamps(*event);
+        } else {
+            (event->EventType == EventStageType ? stageAdded : otherAdded) = true;
+            registered = event.get();
+            _eventMap.push_back(std::move(event));
+        }
+        if (auto parked = _unprocessedContextMap.find(id); parked != _unprocessedContextMap.end()) {
+            StoreContext(PuxEventContext::Parse(parked->second, registered->EventType));
+            _unprocessedContextMap.erase(parked);
+        }
     }
+    std::erase_if(_eventMap, [&unlisted](const auto& event) {
+        const auto before = unlisted.find(event->EventId);
+        return before != unlisted.end() && before->second;
+    });
+    RebuildContextList();
     if (stageAdded) Send(proto::GetEventStageProgressReq());
     if (otherAdded) Send(proto::EventProgressReq());  // event 0: every event
     PubSubSystem::Publish(EventListChangedMessage());
-}
-
-void PuxEventManager::ApplyHeldBack(const PuxEvent& event) {
-    const std::int32_t id = event.EventId;
-    const auto progress = _heldProgress.find(id);
-    const auto stages = _heldStageProgress.find(id);
-    if (event.EventType == EventStageType) {
-        if (stages != _heldStageProgress.end()) ContextOf(id)->Apply(stages->second);
-    } else if (progress != _heldProgress.end()) {
-        ContextOf(id)->Apply(progress->second, _services.serverClock ? _services.serverClock() : std::nullopt);
-    }
-    if (progress != _heldProgress.end()) _heldProgress.erase(progress);
-    if (stages != _heldStageProgress.end()) _heldStageProgress.erase(stages);
+    RegisterEventListChangedEventMessage();
 }
 
 // ---- Progress ----
 
 void PuxEventManager::OnReceiveEventProgress(const proto::EventProgressSig& sig) {
-    const std::optional<ServerTime> now = _services.serverClock ? _services.serverClock() : std::nullopt;
     for (const proto::EventProgressInfo& info : sig.eventinfos()) {
         const PuxEvent* event = GetEvent(info.eventid());
         if (event == nullptr) {
-            _heldProgress[info.eventid()] = info;
+            _unprocessedContextMap[info.eventid()] = PuxEventJsonHelper::Encode(info);
             continue;
         }
         if (event->EventType == EventStageType) continue;
-        auto context = PuxEventContext::Make(event->EventType);
-        context->Apply(info, now);
-        _contexts[info.eventid()] = std::move(context);
+        StoreContext(PuxEventContext::Parse(info, event->EventType));
     }
+    RebuildContextList();
     PubSubSystem::Publish(EventListChangedMessage());
 }
 
@@ -151,26 +184,59 @@ void PuxEventManager::OnReceiveEventStageProgress(const proto::GetEventStageProg
     // treated as naming none, so that event's own progress stays.
     if (event != nullptr && event->EventType != EventStageType) event = nullptr;
     if (event == nullptr) {
-        for (const auto& [id, held] : _events) {
+        for (const auto& held : _eventMap) {
             if (held->EventType == EventStageType) {
                 event = held.get();
-                info.set_eventid(id);
+                info.set_eventid(held->EventId);
                 break;
             }
         }
     }
     if (event == nullptr) {
-        _heldStageProgress[info.eventid()] = std::move(info);
+        _unprocessedContextMap[info.eventid()] = PuxEventJsonHelper::Encode(info);
     } else {
-        auto context = PuxEventContext::Make(event->EventType);
-        context->Apply(info);
-        _contexts[info.eventid()] = std::move(context);
+        StoreContext(PuxEventContext::Parse(info, event->EventType));
     }
+    RebuildContextList();
     PubSubSystem::Publish(EventListChangedMessage());
 }
 
 void PuxEventManager::OnEventDailyLimitResetMessage(const EventDailyLimitResetMessage&) {
     Send(proto::EventProgressReq());
+}
+
+// ---- The expiry timer ----
+
+bool PuxEventManager::IsTimerRunning() const {
+    return _services.tasks != nullptr && !_tasksAlive.expired() && _services.tasks->IsRunning(_timer);
+}
+
+void PuxEventManager::RegisterEventListChangedEventMessage() {
+    if (_services.tasks == nullptr || _tasksAlive.expired()) return;
+    if (_timer.valid()) _services.tasks->Stop(_timer);
+    _timer = _services.tasks->Start(ProcessRegisterEventListChangedEventMessage(), this);
+}
+
+engine::Task PuxEventManager::ProcessRegisterEventListChangedEventMessage() {
+    for (;;) {
+        std::optional<ServerTime> now = ServerNow();
+        while (!now) {
+            co_await engine::NextFrame();
+            now = ServerNow();
+        }
+        // The nearest end and close instants still ahead; without one the
+        // span never elapses.
+        constexpr Ticks never = Ticks::max();
+        Ticks toEnd = never;
+        Ticks toClose = never;
+        for (const auto& event : _eventMap) {
+            if (event->OriginalEndTime() > *now) toEnd = std::min(toEnd, event->OriginalEndTime() - *now);
+            if (event->OriginalCloseTime() > *now) toClose = std::min(toClose, event->OriginalCloseTime() - *now);
+        }
+        const double milliseconds = std::chrono::duration<double, std::milli>(std::min(toEnd, toClose)).count();
+        co_await engine::WaitForSecondsRealtime(milliseconds * 0.001);
+        PubSubSystem::Publish(EventListChangedMessage());
+    }
 }
 
 }  // namespace tavor

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/Debug.h"
+
 namespace tavor {
 namespace {
 
@@ -36,6 +38,13 @@ std::vector<std::string> Fields(const std::vector<ResultError>& issues) {
     std::vector<std::string> fields;
     for (const ResultError& issue : issues) fields.push_back(issue.field);
     return fields;
+}
+
+// The console lines, as written.
+std::vector<std::string> Lines(const std::vector<ResultError>& issues) {
+    std::vector<std::string> lines;
+    for (const ResultError& issue : issues) lines.push_back(issue.text);
+    return lines;
 }
 
 TEST(PuxEventTest, EveryKnownTypeNameMakesItsOwnClassAndNoOtherNameDoes) {
@@ -128,7 +137,8 @@ TEST(PuxEventTest, CountingRewardsBecomeSortedSteps) {
                    {"ITEMTYPE": "Coin", "AMOUNT": "300"}],
             "30": []
         },
-        "SomethingNew": {"ignored": true}
+        "SomethingNew": {"ignored": true},
+        "MaxCount": 99, "RewardInfos": []
     })"));
     EXPECT_TRUE(parsed.issues.empty()) << parsed.issues.front().Describe();
     const auto& event = As<PuxEventCollectStars>(parsed);
@@ -136,7 +146,7 @@ TEST(PuxEventTest, CountingRewardsBecomeSortedSteps) {
     EXPECT_EQ(event.RewardInfos()[0].Condition, 10);
     EXPECT_EQ(event.RewardInfos()[1].Condition, 30);
     EXPECT_EQ(event.RewardInfos()[2].Condition, 50);
-    EXPECT_EQ(event.MaxCount(), 50);
+    EXPECT_EQ(event.MaxCount(), 50) << "a member with only a getter is never written";
     EXPECT_EQ(event.RewardInfos()[0].ItemData,
               (std::vector<PuxEventRewardItem>{{proto::ITEM_CODE_SHELL, proto::ITEM_TYPE_GAME_ITEM, 2},
                                                {proto::ITEM_CHARACTER_CODE_NONE, proto::ITEM_TYPE_COIN, 300}}));
@@ -170,6 +180,9 @@ TEST(PuxEventTest, EventStageRoundsAndSkin) {
     EXPECT_EQ(first->GetStageId(4), "5-12-4");
     EXPECT_EQ(event.GetRoundInfo(2)->MissionCode, 2);
     EXPECT_EQ(event.GetRoundInfo(3), nullptr);
+    ASSERT_EQ(event.GetRoundInfosFromMapGroupId(13).size(), 1u);
+    EXPECT_EQ(event.GetRoundInfosFromMapGroupId(13)[0]->Round, 2);
+    EXPECT_TRUE(event.GetRoundInfosFromMapGroupId(99).empty());
 }
 
 TEST(PuxEventTest, LoginBonusDaysAreSortedAndItemIdsArePlainNumbers) {
@@ -202,10 +215,14 @@ TEST(PuxEventTest, SmallTypesAndBaseMembersFromDetails) {
     EXPECT_EQ(As<PuxEventSpotDiamond>(spot).ProductId, "dia_01");
     EXPECT_TRUE(As<PuxEventSpotDiamond>(spot).SoldOut);
 
-    // Details are applied after the message's own values and may overwrite them.
-    const ParsedEvent over = MustParse(Info("QuestionBox", R"({"EventId": 99, "EndTime": 2500, "endtime": null})"));
-    EXPECT_EQ(over.event->EventId, 99);
-    EXPECT_EQ(over.event->OriginalEndTime(), ServerTimeFromEpochMilliseconds(0));
+    // The id, type and instants are the message's: details members of those
+    // names are no members (an event of one class never names another).
+    const ParsedEvent over = MustParse(Info("QuestionBox",
+        R"({"EventId": 99, "EventType": "LoginBonus", "EndTime": 2500, "endtime": null, "CloseTime": "x"})"));
+    EXPECT_TRUE(over.issues.empty());
+    EXPECT_EQ(over.event->EventId, 7);
+    EXPECT_EQ(over.event->OriginalEndTime(), ServerTimeFromEpochMilliseconds(2'000));
+    EXPECT_EQ(over.event->OriginalCloseTime(), ServerTimeFromEpochMilliseconds(3'000));
     EXPECT_EQ(over.event->EventType, "QuestionBox");
 
     // The discount tables are the client's and start unloaded.
@@ -213,12 +230,12 @@ TEST(PuxEventTest, SmallTypesAndBaseMembersFromDetails) {
     EXPECT_FALSE(As<PuxEventReadyItemDiscount>(discount).OnInit());
 }
 
-TEST(PuxEventTest, BadDetailsAreReportedByFieldAndLeaveTheEventUsable) {
+TEST(PuxEventTest, BadDetailsWriteTheirConsoleLinesAndLeaveTheEventUsable) {
     struct Case {
         const char* name;
         const char* type;
         const char* details;
-        std::vector<std::string> fields;
+        std::vector<std::string> lines;
         std::function<void(const PuxEvent&)> check;
     };
     const auto freeCount = [](int expected) {
@@ -226,59 +243,89 @@ TEST(PuxEventTest, BadDetailsAreReportedByFieldAndLeaveTheEventUsable) {
             EXPECT_EQ(dynamic_cast<const PuxEventFreeContinue&>(e).DailyFreeContinueCount, expected);
         };
     };
+    const auto field = [](const char* name, const char* type) {
+        return std::string("couldn't decode field \"") + name + "\" of tavor.PuxEvent" + type;
+    };
+    const std::string item = "tavor.PuxEventRewardItem";
     const std::vector<Case> cases = {
-        {"not JSON", "FreeContinue", R"({"DailyFreeContinueCount": 3)", {"details"}, freeCount(0)},
-        {"not an object", "FreeContinue", "[1, 2]", {"details"}, freeCount(0)},
-        {"a bare number", "FreeContinue", "12", {"details"}, freeCount(0)},
+        {"not JSON", "FreeContinue", R"({"DailyFreeContinueCount": 3)", {"unsupported json type: null"}, freeCount(0)},
+        {"not an object", "FreeContinue", "[1, 2]", {"unsupported json type: array"}, freeCount(0)},
+        {"a bare number", "FreeContinue", "12", {"unsupported json type: number"}, freeCount(0)},
         {"text that is no number keeps the value", "FreeContinue",
          R"({"DailyFreeContinueCount": 3, "dailyfreecontinuecount": "three"})",
-         {"details.dailyfreecontinuecount"}, freeCount(3)},
-        {"fraction", "FreeContinue", R"({"DailyFreeContinueCount": 1.5})", {"details.DailyFreeContinueCount"},
-         freeCount(0)},
+         {field("dailyfreecontinuecount", "FreeContinue")}, freeCount(3)},
+        {"fraction", "FreeContinue", R"({"DailyFreeContinueCount": 1.5})",
+         {field("DailyFreeContinueCount", "FreeContinue")}, freeCount(0)},
         {"whole float", "FreeContinue", R"({"DailyFreeContinueCount": 4.0})", {}, freeCount(4)},
         {"out of range", "FreeContinue", R"({"DailyFreeContinueCount": 99999999999})",
-         {"details.DailyFreeContinueCount"}, freeCount(0)},
+         {field("DailyFreeContinueCount", "FreeContinue")}, freeCount(0)},
         {"boolean for a number", "FreeContinue", R"({"DailyFreeContinueCount": 2, "dailyFreeContinueCount": true})",
-         {"details.dailyFreeContinueCount"}, freeCount(2)},
-        {"array for a number empties it", "FreeContinue", R"({"DailyFreeContinueCount": [1]})",
-         {"details.DailyFreeContinueCount"}, freeCount(0)},
+         {field("dailyFreeContinueCount", "FreeContinue")}, freeCount(2)},
+        {"array for a number empties it", "FreeContinue", R"({"DailyFreeContinueCount": 5, "x": 1, "dailyFreeContinueCount": [1]})",
+         {"unsupported json type: array"}, freeCount(0)},
         {"null empties", "FreeContinue", R"({"DailyFreeContinueCount": 5, "dailyFreeContinueCount": null})", {},
          freeCount(0)},
-        {"key that is no number", "CollectStars", R"({"Rewards": {"10": [], "ten": []}})", {"details.Rewards"},
+        {"key that is no number", "CollectStars", R"({"Rewards": {"10": [], "ten": []}})",
+         {field("Rewards", "CollectStars")},
          [](const PuxEvent& e) { EXPECT_TRUE(dynamic_cast<const PuxEventCounting&>(e).RewardInfos().empty()); }},
         {"bad item members", "CollectStars",
          R"({"Rewards": {"10": [{"ItemType": "Nothing", "Amount": true, "ItemId": 77}, 5]}})",
-         {"details.Rewards.10[0].ItemType", "details.Rewards.10[0].Amount", "details.Rewards.10[0].ItemId",
-          "details.Rewards.10[1]"},
+         {"couldn't decode field \"ItemType\" of " + item, "couldn't decode field \"Amount\" of " + item,
+          "couldn't decode field \"ItemId\" of " + item, "unsupported json type: number"},
          [](const PuxEvent& e) {
              const auto& steps = dynamic_cast<const PuxEventCounting&>(e).RewardInfos();
              ASSERT_EQ(steps.size(), 1u);
              EXPECT_EQ(steps[0].ItemData, (std::vector<PuxEventRewardItem>(2)));
          }},
         {"list expected", "EventStage", R"({"GameEventRoundRewardInfos": {"Round": 1}})",
-         {"details.GameEventRoundRewardInfos"},
+         {field("GameEventRoundRewardInfos", "EventStage")},
          [](const PuxEvent& e) {
              EXPECT_TRUE(dynamic_cast<const PuxEventEventStage&>(e).GameEventRoundRewardInfos.empty());
          }},
+        {"a badge that is no object is the empty badge", "EventStage",
+         R"({"GameEventRoundRewardInfos": [{"Round": 1, "BadgeReward": [3]}]})", {"unsupported json type: array"},
+         [](const PuxEvent& e) {
+             const auto& rounds = dynamic_cast<const PuxEventEventStage&>(e).GameEventRoundRewardInfos;
+             ASSERT_EQ(rounds.size(), 1u);
+             EXPECT_EQ(rounds[0].BadgeReward.badgeid(), 0);
+         }},
         {"object for text", "SpotDiamond", R"({"ProductId": "a", "productId": {}, "SoldOut": "yes"})",
-         {"details.productId", "details.SoldOut"},
+         {field("productId", "SpotDiamond"), field("SoldOut", "SpotDiamond")},
          [](const PuxEvent& e) { EXPECT_EQ(dynamic_cast<const PuxEventSpotDiamond&>(e).ProductId, "a"); }},
-        {"bad time keeps it", "HeartBonus", R"({"StartTime": "soon"})", {"details.StartTime"},
+        {"unknown members are silent", "HeartBonus", R"({"Colour": "red", "StartTime": "soon"})", {},
          [](const PuxEvent& e) { EXPECT_EQ(e.OriginalStartTime(), ServerTimeFromEpochMilliseconds(1'000)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        engine::Debug::Clear();
         const ParsedEvent parsed = MustParse(Info(c.type, c.details));
-        EXPECT_EQ(Fields(parsed.issues), c.fields);
+        EXPECT_EQ(Lines(parsed.issues), c.lines);
+        std::vector<std::string> console;
+        for (const engine::LogEntry& entry : engine::Debug::Entries()) console.push_back(entry.text);
+        EXPECT_EQ(console, c.lines) << "each line goes to the console";
         c.check(*parsed.event);
     }
 
     // Deep nesting is read without recursion and reported as not an object.
     const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
-    EXPECT_EQ(Fields(MustParse(Info("HeartBonus", deep)).issues), (std::vector<std::string>{"details"}));
-    const ParsedEvent broken = MustParse(Info("HeartBonus", "{\"a\": tru}"));
-    ASSERT_EQ(broken.issues.size(), 1u);
-    EXPECT_NE(broken.issues[0].text.find("not valid JSON"), std::string::npos);
+    EXPECT_EQ(Lines(MustParse(Info("HeartBonus", deep)).issues),
+              (std::vector<std::string>{"unsupported json type: array"}));
+}
+
+// One JSON object holding the whole event.
+TEST(PuxEventTest, AWholeEventParsesFromJsonOnlyWithAnExactEventTypeOfAKnownType) {
+    const std::unique_ptr<PuxEvent> event = PuxEvent::Parse(std::string_view(R"({
+        "EventType": "FreeContinue", "eventid": 12, "StartTime": 1000, "ENDTIME": 2000, "CloseTime": 3000,
+        "Details": "{\"DailyFreeContinueCount\": 3, \"EventId\": 99}", "dailyFreeContinueCount": 4})"));
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->EventId, 12);
+    EXPECT_EQ(event->EventType, "FreeContinue");
+    EXPECT_EQ(event->OriginalEndTime(), ServerTimeFromEpochMilliseconds(2'000));
+    EXPECT_EQ(dynamic_cast<const PuxEventFreeContinue&>(*event).DailyFreeContinueCount, 4) << "members in text order";
+    for (const char* text : {"", R"({"eventType": "FreeContinue"})", R"({"EventType": ""})", R"({"EventType": 3})",
+                             R"({"EventType": "Mystery"})", "[]", "nonsense"}) {
+        EXPECT_EQ(PuxEvent::Parse(std::string_view(text)), nullptr) << text;
+    }
 }
 
 TEST(PuxEventTest, ListPushKeepsKnownEventsAndReportsTheRest) {

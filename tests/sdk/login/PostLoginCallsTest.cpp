@@ -18,6 +18,7 @@
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "sdk/login/PostLoginCalls.h"
+#include "session/events/PuxEventManager.h"
 #include "session/shop/GlobalSpecialOffers.h"
 #include "session/shop/PurchaseLedger.h"
 #include "support/FakeGameServer.h"
@@ -57,6 +58,7 @@ protected:
         parts.account = &account;
         parts.isLinked = [linked] { return linked; };
         parts.offers = [this] { return &offers; };
+        parts.events = [this] { return &events; };
         return PostLoginCalls(std::move(parts));
     }
     // The requests sent, by message name, in order.
@@ -75,6 +77,7 @@ protected:
     PurchaseManager transactions{server, myInfo};
     PurchaseVerification verification{server, myInfo, PurchaseVerification::Services{}};
     GlobalSpecialOffers offers;
+    PuxEventManager events{PuxEventManager::Services{}};
 };
 
 TEST_F(PostLoginCallsTest, EachLoginSendsWhatIsStillUnconfirmedOnce) {
@@ -129,6 +132,17 @@ TEST_F(PostLoginCallsTest, TheOffersListenOnceHoweverOftenTheLoginRuns) {
     proto::SpecialOfferListSigS sig;
     sig.mutable_offershop()->add_products()->set_productid("offer-1");
     EXPECT_EQ(server.Push(sig), 1u) << "one listener after two logins";
+}
+
+TEST_F(PostLoginCallsTest, TheEventRegistryListensFromEachLoginToTheLogout) {
+    PostLoginCalls calls = Make(false);
+    calls.RestartListening(server);
+    calls.RestartListening(server);
+    EXPECT_TRUE(events.IsListening());
+    EXPECT_EQ(server.Push(proto::OnGoingEventSig()), 1u) << "one listener after two logins";
+    calls.Logout();
+    EXPECT_FALSE(events.IsListening());
+    EXPECT_EQ(server.Push(proto::OnGoingEventSig()), 0u);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ protected:
     GlobalMaster master{"/nonexistent/tavor-event-requests-test", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, MyInfoServices()};
     RecordingSessionUi boxes;
-    PuxEventManager registry{{[this] { return now; }}};
+    PuxEventManager registry{{[this] { return now; }, nullptr, nullptr, nullptr, nullptr}};
     std::vector<bool> indicator;
     int mailboxRefreshes = 0;
     std::vector<std::vector<PuxEventRewardItem>> popups;
@@ -131,7 +131,9 @@ TEST_F(EventRequestsTest, ATakenRewardMarksItsStepAppliesItsItemsAndLaterTheWall
     ASSERT_EQ(events.RequestEventReward(7, 10), EventRequests::RewardAsk::Sent);
     // Event 7, condition 10, the wallet: 500 coins, 80 diamonds.
     ASSERT_TRUE(server.AnswerNextWith(Reply::Raw({0x08, 0x07, 0x10, 0x0A, 0x22, 0x05, 0x08, 0xF4, 0x03, 0x10, 0x50})));
-    EXPECT_TRUE(registry.GetContext(7)->RewardReceivedMap.at(10));
+    const auto* counted = dynamic_cast<const PuxEventCountingContext*>(registry.GetContext(7));
+    ASSERT_NE(counted, nullptr);
+    EXPECT_TRUE(counted->RewardReceivedMap->at(10));
     EXPECT_EQ(events.RequestEventReward(7, 10), EventRequests::RewardAsk::NotReceivable) << "taken";
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0], (std::vector<PuxEventRewardItem>{{proto::ITEM_CHARACTER_CODE_NONE, proto::ITEM_TYPE_COIN, 300}}));

@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "app/PubSubSystem.h"
+#include "engine/Time.h"
+#include "engine/tasks/TaskRunner.h"
 #include "foundation/logging/ErrorReport.h"
+#include "session/SessionUi.h"
+#include "session/events/PuxEventHelper.h"
 #include "support/FakeGameServer.h"
 
 namespace tavor {
@@ -85,9 +89,35 @@ protected:
         return names;
     }
 
+    PuxEventManager::Services Services() {
+        PuxEventManager::Services s;
+        s.serverClock = [this] { return now; };
+        s.unscaledTime = [this] { return time.unscaledTime(); };
+        s.tasks = &tasks;
+        s.heartDueTime = [this] { return heartDue; };
+        s.setHeartDueTime = [this](std::int64_t due) { heartDue = due; };
+        return s;
+    }
+    // One frame of `seconds`, the server clock moving with it.
+    void Frame(double seconds) {
+        time.BeginFrame(seconds);
+        if (now) now = *now + std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds));
+        tasks.Tick();
+    }
+
+    PuxEventFreeContinueContext* Free(std::int32_t id) {
+        return dynamic_cast<PuxEventFreeContinueContext*>(registry.GetContext(id));
+    }
+    PuxEventCollectStarsContext* Stars(std::int32_t id) {
+        return dynamic_cast<PuxEventCollectStarsContext*>(registry.GetContext(id));
+    }
+
     test::FakeGameServer server;
     std::optional<ServerTime> now = ServerTimeFromEpochMilliseconds(kStart + 1000);
-    PuxEventManager registry{{[this] { return now; }}};
+    engine::Time time;
+    engine::TaskRunner tasks{time};
+    std::int64_t heartDue = 0;
+    PuxEventManager registry{Services()};
     PubSubSystem::HandlerKey changedKey;
     ErrorReport::Sink previousSink;
     std::vector<std::string> reports;
@@ -137,20 +167,91 @@ TEST_F(PuxEventManagerTest, AHeldEventTakesOnlyNewTimesAndUnlistedOrUnknownOnesA
     EXPECT_EQ(registry.GetEvent<PuxEventFreeContinue>()->DailyFreeContinueCount, 2);
     EXPECT_EQ(held->OriginalStartTime(), ServerTimeFromEpochMilliseconds(kStart + kDay));
     EXPECT_EQ(held->OriginalEndTime(), ServerTimeFromEpochMilliseconds(kStart + 2 * kDay));
-    EXPECT_EQ(registry.GetContext(7)->Progress, 1) << "the progress stays with its event";
+    EXPECT_EQ(Free(7)->Progress, 1) << "the progress stays with its event";
 
-    // 8 now has a type the client does not know, 7 is not listed: both go,
-    // 7 with its progress; the unknown one is reported.
+    // 8 now has a type the client does not know, 7 is not listed: both go;
+    // 7's progress is kept but hidden.
     Push(List({Info(8, "Mystery"), Info(9, "HeartDiscount")}));
     EXPECT_EQ(registry.GetEvent(7), nullptr);
     EXPECT_EQ(registry.GetEvent(8), nullptr);
     EXPECT_EQ(registry.GetContext(7), nullptr);
+    EXPECT_EQ(registry.GetEventContext<PuxEventFreeContinueContext>(), nullptr);
     ASSERT_EQ(registry.Events().size(), 1u);
     EXPECT_NE(registry.GetEvent(9), nullptr);
-    EXPECT_EQ(reports.size(), 1u);
-    // Listed again, 7 is a new event: its details are read anew.
+    // Listed again, 7 is a new event: its details are read anew, and the
+    // progress kept shows again until new progress replaces it.
     Push(List({Info(7, "FreeContinue", R"({"DailyFreeContinueCount": 9})")}));
     EXPECT_EQ(registry.GetEvent<PuxEventFreeContinue>()->DailyFreeContinueCount, 9);
+    ASSERT_NE(registry.GetEventContext<PuxEventFreeContinueContext>(), nullptr);
+    EXPECT_EQ(registry.GetEventContext<PuxEventFreeContinueContext>()->Progress, 1);
+}
+
+// What consumers store on an event survives the next list.
+TEST_F(PuxEventManagerTest, AListedEventKeepsItsConsumerStateAndAnEmptyListRemovesAll) {
+    Push(List({Info(3, "SpotDiamond", R"({"ProductId": "gem.small"})"), Info(4, "ReadyItemDiscount")}));
+    registry.GetEvent<PuxEventSpotDiamond>()->SoldOut = true;
+    google::protobuf::Map<std::int32_t, proto::InReadyGameItemBaseData> rows;
+    rows[1].set_itemid(11);
+    registry.GetEvent<PuxEventReadyItemDiscount>()->SetDiscountData(&rows);
+    Push(List({Info(3, "SpotDiamond", R"({"ProductId": "gem.big", "SoldOut": false})", kDay),
+               Info(4, "ReadyItemDiscount", "", kDay)}));
+    EXPECT_TRUE(registry.GetEvent<PuxEventSpotDiamond>()->SoldOut);
+    EXPECT_EQ(registry.GetEvent<PuxEventSpotDiamond>()->ProductId, "gem.small");
+    EXPECT_TRUE(registry.GetEvent<PuxEventReadyItemDiscount>()->OnInit());
+    EXPECT_NE(registry.GetEvent<PuxEventReadyItemDiscount>()->DiscountItemDic().FindByItemId(11), nullptr);
+    SentSince();
+
+    const int before = changes;
+    Push(List({}));
+    EXPECT_TRUE(registry.Events().empty());
+    EXPECT_THAT(SentSince(), IsEmpty());
+    EXPECT_EQ(changes, before + 1);
+    // Its timer waits for a span that never ends.
+    for (int i = 0; i < 10; ++i) Frame(86'400.0 * 365);
+    EXPECT_EQ(changes, before + 1);
+    EXPECT_TRUE(registry.IsTimerRunning());
+}
+
+TEST_F(PuxEventManagerTest, TheTimerWakesAtEachEndAndCloseButNeverAtAStart) {
+    // Event 1 ends in 10 s and closes in an hour; event 2 starts in 5 s.
+    proto::EventInfo ending = Info(1, "HeartBonus");
+    const std::int64_t nowMs = kStart + 1000;
+    ending.set_endtime(nowMs + 10'000);
+    ending.set_closetime(nowMs + 3'600'000);
+    proto::EventInfo later = Info(2, "HeartDiscount");
+    later.set_starttime(nowMs + 5'000);
+    later.set_endtime(nowMs + 7'200'000);
+    later.set_closetime(nowMs + 7'200'000);
+    Push(List({ending, later}));
+    const int start = changes;
+    std::vector<int> at;  // whole seconds of each message
+    int elapsed = 0;
+    PubSubSystem::HandlerKey key = PubSubSystem::AddListener<EventListChangedMessage>(
+        this, [&](const EventListChangedMessage&) { at.push_back(elapsed); });
+    for (; elapsed < 7'300;) {
+        ++elapsed;
+        Frame(1.0);
+    }
+    PubSubSystem::RemoveListener<EventListChangedMessage>(key);
+    EXPECT_THAT(at, ElementsAre(10, 3'600, 7'200));
+    EXPECT_EQ(changes, start + 3);
+}
+
+TEST_F(PuxEventManagerTest, TheTimerWaitsForAClockAndTheExactClassIsLookedUpInOrderAdded) {
+    now.reset();
+    proto::EventInfo soon = Info(1, "HeartBonus");
+    soon.set_endtime(kStart + 3000);
+    Push(List({Info(9, "VirusRemoval"), Info(5, "CollectStars"), Info(6, "VirusRemoval"), soon}));
+    const int start = changes;
+    for (int i = 0; i < 5; ++i) Frame(1.0);
+    EXPECT_EQ(changes, start) << "no clock: nothing passes";
+    now = ServerTimeFromEpochMilliseconds(kStart + 1000);
+    for (int i = 0; i < 3; ++i) Frame(1.0);
+    EXPECT_EQ(changes, start + 1);
+
+    EXPECT_EQ(registry.GetEvent<PuxEventVirusRemoval>()->EventId, 9) << "the first added";
+    EXPECT_EQ(registry.GetEvent<PuxEventCounting>(), nullptr) << "a subclass does not count";
+    EXPECT_EQ(registry.Events().front()->EventId, 9);
 }
 
 // A progress push as the server writes it: event 9, count 4, step 5 taken,
@@ -168,15 +269,36 @@ TEST_F(PuxEventManagerTest, ProgressBeforeItsEventIsHeldBackAndEventStagesAreLef
     EXPECT_EQ(stars->EventId, 9);
     EXPECT_EQ(stars->Progress, 4);
     EXPECT_EQ(stars->RewardReceivedMap, (std::map<std::int32_t, bool>{{5, true}}));
-    EXPECT_EQ(stars->RemainTimeToNextInSec(), 60);
 
-    // Progress for the event-stage event comes alone, not here.
+    // Progress for the event-stage event comes alone, not here; the
+    // message goes out all the same.
+    const int before = changes;
     Push(Progress(3, 2));
     EXPECT_EQ(registry.GetContext(3), nullptr);
+    EXPECT_EQ(changes, before + 1);
     // A later push rebuilds the record.
     Push(Progress(9, 6));
-    EXPECT_EQ(registry.GetContext(9)->Progress, 6);
-    EXPECT_TRUE(registry.GetContext(9)->RewardReceivedMap.empty());
+    EXPECT_EQ(Stars(9)->Progress, 6);
+    EXPECT_EQ(Stars(9)->RewardReceivedMap, (std::map<std::int32_t, bool>{}));
+}
+
+TEST_F(PuxEventManagerTest, ParkedProgressKeepsTheLatestAndIsAppliedBeforeTheOneMessage) {
+    Push(Progress(9, 1));
+    Push(Progress(9, 4));
+    EXPECT_EQ(registry.HeldBack(), 1u);
+    SentSince();
+    int seenProgress = -1;
+    int messages = 0;
+    PubSubSystem::HandlerKey key = PubSubSystem::AddListener<EventListChangedMessage>(
+        this, [&](const EventListChangedMessage&) {
+            ++messages;
+            if (const auto* c = registry.GetEventContext<PuxEventCollectStarsContext>()) seenProgress = c->Progress;
+        });
+    Push(List({Info(9, "CollectStars"), Info(3, "EventStage")}));
+    PubSubSystem::RemoveListener<EventListChangedMessage>(key);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(seenProgress, 4) << "the latest parked progress, before the message";
+    EXPECT_THAT(SentSince(), ElementsAre("GetEventStageProgressReq", "EventProgressReq"));
 }
 
 // The event-stage progress as the server writes it: event 0, the record of
@@ -185,36 +307,40 @@ TEST_F(PuxEventManagerTest, EventStageProgressGoesToTheEventNamedOrTheFirstEvent
     const Bytes unnamed = {0x0A, 0x16, 0x12, 0x14, 0x0A, 0x05, '5', '-', '2', '-', '1', 0x12,
                            0x0B, 0x0A, 0x05, '5',  '-',  '2',  '-', '1', 0x40, 0x03, 0x48, 0x01};
     const std::string push = proto::GetEventStageProgressSig::descriptor()->full_name();
-    // No event-stage event held: held back under its id, applied when listed.
+    const std::string rounds = R"({"GameEventRoundRewardInfos": [{"Round": 1, "MapGroupId": 2, "MissionCode": 1}]})";
+    const std::string rounds9 = R"({"GameEventRoundRewardInfos": [{"Round": 1, "MapGroupId": 9, "MissionCode": 1}]})";
+    const auto stage = [this](std::int32_t id, int index) -> const proto::Stage* {
+        const auto* context = dynamic_cast<const PuxEventEventStageContext*>(registry.GetContext(id));
+        if (context == nullptr || context->RoundInfos().empty()) return nullptr;
+        return context->RoundInfos().front().Stage(index);
+    };
+    // No event-stage event held: parked under its id, applied when listed.
     Push(Stages(12, "5-9-1"));
     EXPECT_EQ(registry.HeldBack(), 1u);
-    Push(List({Info(4, "HeartBonus"), Info(5, "EventStage"), Info(12, "EventStage")}));
+    Push(List({Info(4, "HeartBonus"), Info(5, "EventStage", rounds), Info(12, "EventStage", rounds9)}));
     EXPECT_EQ(registry.HeldBack(), 0u);
-    const auto* twelve = dynamic_cast<const PuxEventEventStageContext*>(registry.GetContext(12));
-    ASSERT_NE(twelve, nullptr);
-    EXPECT_EQ(twelve->StageMap.count("5-9-1"), 1u);
+    ASSERT_NE(stage(12, 1), nullptr);
+    EXPECT_EQ(stage(12, 1)->mapid(), "5-9-1");
 
     // Event 0 names no event: the first event-stage event held takes it.
     ASSERT_EQ(server.PushRaw(push, unnamed), 1u);
     const auto* five = dynamic_cast<const PuxEventEventStageContext*>(registry.GetContext(5));
     ASSERT_NE(five, nullptr);
     EXPECT_EQ(five->EventId, 5);
-    ASSERT_EQ(five->StageMap.count("5-2-1"), 1u);
-    EXPECT_EQ(five->StageMap.at("5-2-1").star(), 3);
-    EXPECT_TRUE(five->StageMap.at("5-2-1").clear());
-    PuxEventEventStage::RoundInfo round;
-    round.MapGroupId = 2;
-    EXPECT_EQ(five->GetStage(round, 1), &five->StageMap.at("5-2-1"));
-    EXPECT_EQ(five->GetStage(round, 2), nullptr) << "no progress yet";
+    ASSERT_NE(stage(5, 1), nullptr);
+    EXPECT_EQ(stage(5, 1)->star(), 3);
+    EXPECT_TRUE(stage(5, 1)->clear());
+    EXPECT_FALSE(stage(5, 2)->clear()) << "no progress yet";
+    EXPECT_EQ(stage(5, 2)->subindex(), 2);
     EXPECT_EQ(registry.GetEventContext<PuxEventEventStageContext>(), five);
 
     // The event named takes it; a named event of another type does not.
     Push(Stages(12, "5-9-2"));
-    EXPECT_EQ(dynamic_cast<const PuxEventEventStageContext*>(registry.GetContext(12))->StageMap.count("5-9-2"), 1u);
-    Push(Progress(4, 3));
+    EXPECT_EQ(stage(12, 2)->mapid(), "5-9-2");
+    EXPECT_FALSE(stage(12, 1)->clear()) << "a new context each push";
     Push(Stages(4, "5-2-5"));
-    EXPECT_EQ(registry.GetContext(4)->Progress, 3);
-    EXPECT_EQ(dynamic_cast<const PuxEventEventStageContext*>(registry.GetContext(5))->StageMap.count("5-2-5"), 1u);
+    EXPECT_EQ(registry.GetContext(4), nullptr);
+    EXPECT_EQ(stage(5, 5)->mapid(), "5-2-5");
 }
 
 TEST_F(PuxEventManagerTest, ListeningRunsFromLoginToLogoutAndTheDailyResetAsksAgain) {
@@ -228,6 +354,7 @@ TEST_F(PuxEventManagerTest, ListeningRunsFromLoginToLogoutAndTheDailyResetAsksAg
     }
     PubSubSystem::Publish(EventDailyLimitResetMessage());
     EXPECT_THAT(SentSince(), ElementsAre("EventProgressReq"));
+    EXPECT_TRUE(server.OneWay().back().body.empty()) << "event 0";
 
     registry.EndListen();
     EXPECT_FALSE(registry.IsListening());
@@ -245,6 +372,7 @@ TEST_F(PuxEventManagerTest, AContextIsLookedUpByItsExactTypeAtTheLowestId) {
     EXPECT_EQ(registry.GetEventContext<PuxEventVirusRemovalContext>()->EventId, 10);
     EXPECT_EQ(registry.GetEventContext<PuxEventLoginBonusContext>(), nullptr) << "no progress yet";
     ASSERT_NE(registry.ContextOf(30), nullptr);
+    EXPECT_EQ(registry.ContextOf(30)->EventId, 30);
     EXPECT_EQ(registry.GetEventContext<PuxEventLoginBonusContext>(), registry.GetContext(30));
     EXPECT_EQ(registry.ContextOf(99), nullptr) << "no event held";
 }
@@ -261,52 +389,27 @@ TEST_F(PuxEventManagerTest, TheLeagueBoxResetSaleNeedsItsRecordAKnownClockAndAnO
     EXPECT_FALSE(registry.IsSaleLeagueBoxCooltime(ServerTimeFromEpochMilliseconds(kStart + 2 * kDay))) << "closed";
 }
 
-// ---- Progress records ----
+}  // namespace
+}  // namespace tavor
 
-TEST(PuxEventContextTest, TheLoginBonusKeepsTwoSecondsOfMarginOnTheServerClock) {
-    const ServerTime t0 = ServerTimeFromEpochMilliseconds(kStart);
-    PuxEventLoginBonusContext bonus;
-    bonus.SetRemainTimeToNextInSec(60, t0);
-    EXPECT_EQ(bonus.RemainTimeToNextInSec(), 62);
-    EXPECT_EQ(bonus.RemainTime(t0 + std::chrono::seconds(2)), std::chrono::seconds(60));
-    EXPECT_FALSE(bonus.CanRewardLoginBonus(t0 + std::chrono::seconds(61)));
-    EXPECT_TRUE(bonus.CanRewardLoginBonus(t0 + std::chrono::seconds(62)));
-    EXPECT_FALSE(bonus.CanRewardLoginBonus(std::nullopt));
-    // Without a clock no stamp time is known.
-    bonus.SetRemainTimeToNextInSec(60, std::nullopt);
-    EXPECT_FALSE(bonus.RemainTime(t0).has_value());
-    EXPECT_FALSE(bonus.CanRewardLoginBonus(t0 + std::chrono::hours(1)));
-    bonus.SetRemainTimeToNextInSec(-3, t0);  // a stamp the server holds as due
-    EXPECT_TRUE(bonus.CanRewardLoginBonus(t0));
-}
+namespace tavor {
+namespace {
 
-TEST(PuxEventContextTest, CountingStepsAndFreeContinues) {
-    proto::EventInfo info = Info(7, "CollectStars", R"({"Rewards": {"10": [], "30": []}})");
-    const auto parsed = PuxEvent::Parse(info);
-    ASSERT_TRUE(parsed);
-    const auto& stars = dynamic_cast<const PuxEventCounting&>(*parsed->event);
-    PuxEventCollectStarsContext progress;
-    progress.Progress = 30;
-    progress.RewardReceivedMap = {{10, true}};
-    EXPECT_FALSE(progress.CanReceive(10)) << "taken";
-    EXPECT_TRUE(progress.CanReceive(30));
-    EXPECT_FALSE(progress.CanReceive(50)) << "not reached";
-    EXPECT_TRUE(progress.AnyReward(stars));
-    progress.RewardReceivedMap[30] = true;
-    EXPECT_FALSE(progress.AnyReward(stars));
-
-    const auto free = PuxEvent::Parse(Info(8, "FreeContinue", R"({"DailyFreeContinueCount": 2})"));
-    ASSERT_TRUE(free);
-    const auto* event = dynamic_cast<const PuxEventFreeContinue*>(free->event.get());
-    const ServerTime during = ServerTimeFromEpochMilliseconds(kStart + 1000);
-    const ServerTime afterEnd = ServerTimeFromEpochMilliseconds(kStart + kDay + 1000);
-    PuxEventFreeContinueContext used;
-    used.Progress = 1;
-    EXPECT_TRUE(used.CanFreeContinue(event, during));
-    EXPECT_FALSE(used.CanFreeContinue(event, afterEnd)) << "past its end, though still open";
-    EXPECT_FALSE(used.CanFreeContinue(nullptr, during));
-    used.Progress = 2;
-    EXPECT_FALSE(used.CanFreeContinue(event, during));
+TEST(PuxEventHelperTest, ANetworkErrorShowsItsBoxAndOnlyOkRunsTheAction) {
+    RecordingSessionUi boxes;
+    int retries = 0;
+    PuxEventHelper::HandleNetworkError(boxes, proto::EVENT_INVALID_REWARD_INFO, [&] { ++retries; });
+    PuxEventHelper::HandleNetworkError(boxes, proto::INVALID_RESPONSE, [&] { ++retries; });
+    PuxEventHelper::HandleNetworkError(boxes, proto::INVALID_RESPONSE);
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_TRUE(boxes.boxes[0].error);
+    EXPECT_EQ(boxes.boxes[0].code, proto::EVENT_INVALID_REWARD_INFO);
+    EXPECT_EQ(boxes.boxes[0].depth, kPopupDepthDefault);
+    ASSERT_TRUE(boxes.Close(1, SessionBoxResult::CANCEL));
+    EXPECT_EQ(retries, 0);
+    ASSERT_TRUE(boxes.Close(0, SessionBoxResult::OK));
+    EXPECT_EQ(retries, 1);
+    EXPECT_TRUE(boxes.Close(2, SessionBoxResult::OK)) << "no action: nothing runs";
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ public:
     GlobalMaster master{"/nonexistent/tavor-progress-panel", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, MyInfoServices()};
     RecordingSessionUi boxes;
-    PuxEventManager registry{{[this] { return now; }}};
+    PuxEventManager registry{{[this] { return now; }, nullptr, nullptr, nullptr, nullptr}};
     std::unique_ptr<EventRequests> events;
 };
 
