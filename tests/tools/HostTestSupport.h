@@ -24,7 +24,7 @@
 #include "sdk/kestra/NativeBridgeImpl.h"
 #include "sdk/services/AchievementManager.h"
 #include "sdk/services/AttributionWrapper.h"
-#include "sdk/services/CrashReportWrapper.h"
+#include "sdk/services/CrashReporter.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "sdk/login/WebLink.h"
 #include "ui/popup/PopupHooks.h"
@@ -56,7 +56,7 @@ inline void ResetHostProcess() {
     AssetBundleLoader::ResetForTests();
     UlmeterWrapper::ResetForTests();
     AttributionWrapper::ResetForTests();
-    CrashReportWrapper::ResetForTests();
+    CrashReporter::ResetForTests();
     AchievementManager::ResetForTests();
     PopupHooks::ResetForTests();
     ErrorReport::SetSink({});

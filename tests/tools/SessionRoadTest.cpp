@@ -25,7 +25,7 @@
 #include "platform/NativeCode.h"
 #include "sdk/login/LoginPopups.h"
 #include "sdk/login/UIAuthentication.h"
-#include "sdk/services/CrashReportWrapper.h"
+#include "sdk/services/CrashReporter.h"
 #include "support/DevGameServer.h"
 #include "support/DevManagementServer.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
@@ -101,12 +101,18 @@ protected:
     // is stored before the login scene starts.
     static const std::vector<platform::CrashReport>& CrashReports() {
         static const std::vector<platform::CrashReport> none;
-        auto* client = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReportWrapper::Inst().Client());
+        auto* client = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReporter::Inst().Client());
         return client != nullptr ? client->Reports() : none;
     }
     static int Reported(const std::string& message, int code) {
         int n = 0;
-        for (const auto& report : CrashReports()) n += report.message == message && report.code == code ? 1 : 0;
+        for (const auto& report : CrashReports()) {
+            const auto tab = report.metadata.find(CrashReporter::KEY_CATEGORY_ERROR);
+            n += report.message == message && tab != report.metadata.end() &&
+                         tab->second.at(CrashReporter::KEY_ERROR_CODE) == std::to_string(code)
+                     ? 1
+                     : 0;
+        }
         return n;
     }
     // The SDK's start-up sign-in fails with the SDK error `type`/`code`
