@@ -1,4 +1,6 @@
 #include "ClientHost.h"
+
+#include "sdk/ylem/YlemPINVOKE.h"
 #include "HostStandIns.h"
 
 #include <fcntl.h>
@@ -317,7 +319,10 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
     return o;
 }
 
-ClientHost::ClientHost(ClientHostOptions options) : _options(std::move(options)) {}
+ClientHost::ClientHost(ClientHostOptions options) : _options(std::move(options)) {
+    // The social-graph SDK's native stand-in, as built beside the host.
+    Ylem::YlemPINVOKE::SetLibraryPath(TAVOR_YLEM_NATIVE_LIBRARY);
+}
 
 ClientHost::~ClientHost() {
     if (_started) Shutdown();

@@ -25,6 +25,10 @@
 #include "sdk/services/AchievementManager.h"
 #include "sdk/services/AttributionWrapper.h"
 #include "sdk/services/CrashReporter.h"
+#include "sdk/halvern/SnsLinks.h"
+#include "social/links/SocialFacebook.h"
+#include "social/links/SocialZinnet.h"
+#include "engine/app/MainThreadQueue.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "sdk/login/WebLink.h"
 #include "ui/popup/PopupHooks.h"
@@ -57,6 +61,10 @@ inline void ResetHostProcess() {
     UlmeterWrapper::ResetForTests();
     AttributionWrapper::ResetForTests();
     CrashReporter::ResetForTests();
+    social::SocialZinnet::ResetForTests();
+    social::SocialFacebook::ResetForTests();
+    SetSnsLinks(nullptr);
+    engine::MainThreadQueue::Instance().ClearForTests();
     AchievementManager::ResetForTests();
     PopupHooks::ResetForTests();
     ErrorReport::SetSink({});

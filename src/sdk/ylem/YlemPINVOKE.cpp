@@ -125,10 +125,20 @@ std::mutex& YlemPINVOKE::Lock() {
     return *lock;
 }
 
+namespace {
+std::string& LibraryPath() {
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+void YlemPINVOKE::SetLibraryPath(std::string path) { LibraryPath() = std::move(path); }
+
 void* YlemPINVOKE::Library() {
     static void* library = [] {
         const std::string file = std::string("lib") + YlemPluginName + ".so";
         void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle && !LibraryPath().empty()) handle = dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle) RegisterBridges(handle);
         return handle;
     }();

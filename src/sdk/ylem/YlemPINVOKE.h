@@ -79,8 +79,10 @@ public:
     static constexpr const char* YlemPluginName = "tavor_ylem_native";
 
     // Null when the library cannot be opened; the calls then fail as missing
-    // entry points.
+    // entry points. Opened by its name through the loader's search path
+    // first, then at `SetLibraryPath` (set before the first call).
     static void* Library();
+    static void SetLibraryPath(std::string path);
     // Lookups made so far (a found entry point is looked up once).
     static int LookupCount();
 
