@@ -1,6 +1,4 @@
 #include "ClientHost.h"
-
-#include "sdk/ylem/YlemPINVOKE.h"
 #include "HostStandIns.h"
 
 #include <fcntl.h>
@@ -37,6 +35,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
+#include "sdk/ylem/YlemPINVOKE.h"
 #include "sdk/login/UIAuthentication.h"
 #include "session/BrisaNet.h"
 

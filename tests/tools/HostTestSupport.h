@@ -28,6 +28,7 @@
 #include "sdk/halvern/SnsLinks.h"
 #include "social/links/SocialFacebook.h"
 #include "social/links/SocialZinnet.h"
+#include "platform/native/YlemNativeStandIn.h"
 #include "engine/app/MainThreadQueue.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "sdk/login/WebLink.h"
@@ -62,6 +63,7 @@ inline void ResetHostProcess() {
     AttributionWrapper::ResetForTests();
     CrashReporter::ResetForTests();
     social::SocialZinnet::ResetForTests();
+    YlemStandIn_Reset();
     social::SocialFacebook::ResetForTests();
     SetSnsLinks(nullptr);
     engine::MainThreadQueue::Instance().ClearForTests();

@@ -21,6 +21,7 @@
 #include "base.pb.h"
 #include "engine/Engine.h"
 #include "platform/CrashReporter.h"
+#include "platform/native/YlemNativeStandIn.h"
 #include "platform/KestraNativeStandIn.h"
 #include "platform/NativeCode.h"
 #include "sdk/login/LoginPopups.h"
@@ -166,8 +167,8 @@ TEST_F(SessionRoadTest, TheGameLoginCarriesTheLinkedAccountAndTheWalletTotals) {
 // The login answer's share of the play session: the league rank's display,
 // the single mode's first character in the player's play record, the
 // friend-battle flag cleared by each answer (a re-login's too); a first
-// login has the social links checked (neither link is in this client, so
-// each check notes that).
+// login has the social links checked (neither is logged in on the device,
+// so the messenger's check signs it out).
 TEST_F(SessionRoadTest, TheLoginAnswerSetsThePlaySessionAndChecksTheSocialLinks) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
@@ -185,8 +186,11 @@ TEST_F(SessionRoadTest, TheLoginAnswerSetsThePlaySessionAndChecksTheSocialLinks)
     ASSERT_TRUE(ReachTheLobby());
     EXPECT_TRUE(Play().hideLeagueRankDisplay.Value());
     EXPECT_EQ(Play().User[0].characterInfo[0].characterCode.Value(), devgame::CHARACTER_CODE_DR_02);
-    EXPECT_TRUE(Logged("social: the Facebook link: not available in this client")) << All();
-    EXPECT_TRUE(Logged("social: the messenger link: not available in this client")) << All();
+    EXPECT_TRUE(Logged("social: messenger not linked, facebook not linked")) << All();
+    ASSERT_GE(YlemStandIn_RequestCount(), 1);
+    char first[64];
+    YlemStandIn_Request(0, first, sizeof first);
+    EXPECT_STREQ(first, "logout");
 
     Play().isFriendBattle = true;
     EditScript(server, [](test::DevGameServerScript& script) { script.editLogin = nullptr; });

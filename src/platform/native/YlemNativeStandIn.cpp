@@ -480,6 +480,16 @@ char* Profile_getIdentityId(void* p) { return Result(static_cast<Profile*>(p)->i
 char* Profile_getDisplayName(void* p) { return Result(static_cast<Profile*>(p)->displayName); }
 char* Profile_getPictureUrl(void* p) { return Result(static_cast<Profile*>(p)->pictureUrl); }
 
+void* new_Profile__SWIG_0() { return new Profile(); }
+void* new_ProfileList__SWIG_0() { return new ProfileList(); }
+void ProfileList_Add(void* list, void* profile) {
+    if (!profile) {
+        YlemStandIn_RaiseFailure(13, "Profile const & is null", "x");
+        return;
+    }
+    static_cast<ProfileList*>(list)->items.push_back(*static_cast<Profile*>(profile));
+}
+
 void* new_ProfileList__SWIG_1(void* rhs) {
     if (!rhs) {
         YlemStandIn_RaiseFailure(13, "ProfileList const & is null", "other");

@@ -264,6 +264,9 @@ std::string YlemPINVOKE::Profile_getDisplayName(void* h) {
 std::string YlemPINVOKE::Profile_getPictureUrl(void* h) {
     return TakeString([&] { YLEM_CALL(Profile_getPictureUrl, char* (*)(H), h); }());
 }
+void* YlemPINVOKE::new_Profile__SWIG_0() { YLEM_CALL(new_Profile__SWIG_0, H (*)()); }
+void* YlemPINVOKE::new_ProfileList__SWIG_0() { YLEM_CALL(new_ProfileList__SWIG_0, H (*)()); }
+void YlemPINVOKE::ProfileList_Add(void* h, void* profile) { YLEM_CALL(ProfileList_Add, void (*)(H, H), h, profile); }
 void* YlemPINVOKE::new_ProfileList__SWIG_1(void* rhs) { YLEM_CALL(new_ProfileList__SWIG_1, H (*)(H), rhs); }
 void YlemPINVOKE::delete_ProfileList(void* h) { YLEM_CALL(delete_ProfileList, void (*)(H), h); }
 std::uint32_t YlemPINVOKE::ProfileList_size(void* h) { YLEM_CALL(ProfileList_size, U32 (*)(H), h); }

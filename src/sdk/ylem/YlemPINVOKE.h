@@ -132,6 +132,9 @@ public:
     static std::string Profile_getIdentityId(void* handle);
     static std::string Profile_getDisplayName(void* handle);
     static std::string Profile_getPictureUrl(void* handle);
+    static void* new_Profile__SWIG_0();
+    static void* new_ProfileList__SWIG_0();
+    static void ProfileList_Add(void* handle, void* profile);
     static void* new_ProfileList__SWIG_1(void* rhs);
     static void delete_ProfileList(void* handle);
     static std::uint32_t ProfileList_size(void* handle);

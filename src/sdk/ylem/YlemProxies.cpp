@@ -138,6 +138,7 @@ std::int64_t Credentials::getExpiration() const { return P::Credentials_getExpir
 
 // ---- Profile, lists, paging ----
 
+Profile::Profile() : SwigProxy(P::new_Profile__SWIG_0(), true) {}
 Profile::Profile(const Profile& rhs) : SwigProxy(P::new_Profile__SWIG_1(getCPtr(&rhs)), true) {
     SWIGPendingException::ThrowIfPending();
 }
@@ -146,6 +147,11 @@ std::string Profile::getIdentityId() const { return P::Profile_getIdentityId(swi
 std::string Profile::getDisplayName() const { return P::Profile_getDisplayName(swigCPtr); }
 std::string Profile::getPictureUrl() const { return P::Profile_getPictureUrl(swigCPtr); }
 
+ProfileList::ProfileList() : SwigProxy(P::new_ProfileList__SWIG_0(), true) {}
+void ProfileList::Add(const Profile& profile) {
+    P::ProfileList_Add(swigCPtr, getCPtr(&profile));
+    SWIGPendingException::ThrowIfPending();
+}
 ProfileList::ProfileList(const ProfileList& other) : SwigProxy(P::new_ProfileList__SWIG_1(getCPtr(&other)), true) {
     SWIGPendingException::ThrowIfPending();
 }
@@ -156,6 +162,43 @@ std::unique_ptr<Profile> ProfileList::getitem(std::int32_t index) const {
     auto item = std::make_unique<Profile>(handle, false);
     SWIGPendingException::ThrowIfPending();
     return item;
+}
+
+ProfileListEnumerator::ProfileListEnumerator(const ProfileList& collection)
+    : collectionRef(collection), currentSize(collection.Count()) {}
+
+bool ProfileListEnumerator::MoveNext() {
+    const std::int32_t size = collectionRef.Count();
+    const bool moveOkay = currentIndex >= -1 && currentIndex + 1 < size && size == currentSize;
+    if (moveOkay) {
+        ++currentIndex;
+        currentObject = collectionRef.getitem(currentIndex);
+    } else {
+        currentObject.reset();
+        // Past the end of an unchanged list: finished, not modified.
+        if (size == currentSize && currentIndex + 1 >= size) currentIndex = currentSize;
+    }
+    return moveOkay;
+}
+
+const Profile& ProfileListEnumerator::Current() const {
+    if (currentIndex == -1) throw YlemException(ExceptionKind::InvalidOperation, "Enumeration not started.");
+    if (currentIndex > currentSize - 1) throw YlemException(ExceptionKind::InvalidOperation, "Enumeration finished.");
+    if (!currentObject) throw YlemException(ExceptionKind::InvalidOperation, "Collection modified.");
+    return *currentObject;
+}
+
+void ProfileListEnumerator::Reset() {
+    currentIndex = -1;
+    currentObject.reset();
+    if (collectionRef.Count() != currentSize) {
+        throw YlemException(ExceptionKind::InvalidOperation, "Collection modified.");
+    }
+}
+
+void ProfileListEnumerator::Dispose() {
+    currentIndex = -1;
+    currentObject.reset();
 }
 
 ProfilePagingResponse::ProfilePagingResponse(const ProfilePagingResponse& rhs)

@@ -74,6 +74,7 @@ public:
 
 class Profile final : public SwigProxy {
 public:
+    Profile();
     Profile(void* cPtr, bool cMemoryOwn) : SwigProxy(cPtr, cMemoryOwn) {}
     explicit Profile(const Profile& rhs);
     ~Profile() { Dispose(); }
@@ -86,14 +87,38 @@ public:
 
 class ProfileList final : public SwigProxy {
 public:
+    ProfileList();
     ProfileList(void* cPtr, bool cMemoryOwn) : SwigProxy(cPtr, cMemoryOwn) {}
     explicit ProfileList(const ProfileList& other);
     ~ProfileList() { Dispose(); }
     void Dispose();
 
     std::int32_t Count() const;
+    void Add(const Profile& profile);
     // A borrowed proxy of the element.
     std::unique_ptr<Profile> getitem(std::int32_t index) const;
+};
+
+// Steps through a list; the list must outlive it. A list whose size changes
+// ends the enumeration: the next step answers false.
+class ProfileListEnumerator {
+public:
+    explicit ProfileListEnumerator(const ProfileList& collection);
+
+    bool MoveNext();
+    // Throws an invalid-operation error before the first step ("Enumeration
+    // not started."), after the last ("Enumeration finished.") and once the
+    // list changed ("Collection modified.").
+    const Profile& Current() const;
+    // Throws "Collection modified." when the size changed since the start.
+    void Reset();
+    void Dispose();
+
+private:
+    const ProfileList& collectionRef;
+    std::int32_t currentIndex = -1;
+    std::unique_ptr<Profile> currentObject;
+    std::int32_t currentSize = 0;
 };
 
 class ProfilePagingResponse final : public SwigProxy {

@@ -224,3 +224,45 @@ TEST_F(YlemBindingTest, OwningProxiesDeleteOnceAndBorrowedNeverDelete) {
 
 }  // namespace
 }  // namespace Ylem
+
+namespace Ylem {
+namespace {
+
+TEST_F(YlemBindingTest, EnumeratorStopsWhenTheListChanges) {
+    ProfileList list;
+    Profile profile;
+    list.Add(profile);
+    list.Add(profile);
+    ProfileListEnumerator steps(list);
+    try {
+        steps.Current();
+        FAIL();
+    } catch (const YlemException& e) {
+        EXPECT_STREQ(e.what(), "Enumeration not started.");
+    }
+    ASSERT_TRUE(steps.MoveNext());
+    EXPECT_FALSE(steps.Current().OwnsNative());
+    list.Add(profile);
+    EXPECT_FALSE(steps.MoveNext());
+    try {
+        steps.Current();
+        FAIL();
+    } catch (const YlemException& e) {
+        EXPECT_STREQ(e.what(), "Collection modified.");
+    }
+    EXPECT_THROW(steps.Reset(), YlemException);
+
+    ProfileListEnumerator again(list);
+    int n = 0;
+    while (again.MoveNext()) ++n;
+    EXPECT_EQ(n, 3);
+    try {
+        again.Current();
+        FAIL();
+    } catch (const YlemException& e) {
+        EXPECT_STREQ(e.what(), "Enumeration finished.");
+    }
+}
+
+}  // namespace
+}  // namespace Ylem
