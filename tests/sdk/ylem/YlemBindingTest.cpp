@@ -222,12 +222,6 @@ TEST_F(YlemBindingTest, OwningProxiesDeleteOnceAndBorrowedNeverDelete) {
     EXPECT_EQ(YlemStandIn_LiveObjects(), liveAtStart);
 }
 
-}  // namespace
-}  // namespace Ylem
-
-namespace Ylem {
-namespace {
-
 TEST_F(YlemBindingTest, EnumeratorStopsWhenTheListChanges) {
     ProfileList list;
     Profile profile;
