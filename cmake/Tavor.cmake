@@ -24,14 +24,19 @@ function(tavor_include_root name dir out)
 endfunction()
 
 # tavor_library(<name> DEPS <targets...> [PRIVATE_DEPS <targets...>]
-#               [INCLUDES <dirs...>] [SOURCES <files...>])
+#               [INCLUDES <dirs...>] [SOURCES <files...>] [EXCLUDE <regex>])
 # One library per source folder: every .cpp below src/<name> belongs to
 # tavor_<name>. INCLUDES adds public include folders of the library's own
-# (generated headers); SOURCES adds files made at build time.
+# (generated headers); SOURCES adds files made at build time; EXCLUDE leaves
+# out the files whose paths match (built as targets of their own).
 function(tavor_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;INCLUDES;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;PRIVATE_DEPS;INCLUDES;SOURCES" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(ARG_EXCLUDE)
+    list(FILTER _srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+    list(FILTER _hdrs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   tavor_include_root(${name} ${CMAKE_CURRENT_SOURCE_DIR} _root)
   if(NOT _srcs AND NOT ARG_SOURCES)
     # Header-only so far.

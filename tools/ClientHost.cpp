@@ -36,6 +36,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
+#include "sdk/ylem/YlemPINVOKE.h"
 #include "sdk/login/UIAuthentication.h"
 #include "session/BrisaNet.h"
 
@@ -318,7 +319,10 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
     return o;
 }
 
-ClientHost::ClientHost(ClientHostOptions options) : _options(std::move(options)) {}
+ClientHost::ClientHost(ClientHostOptions options) : _options(std::move(options)) {
+    // The social-graph SDK's native stand-in, as built beside the host.
+    Ylem::YlemPINVOKE::SetLibraryPath(TAVOR_YLEM_NATIVE_LIBRARY);
+}
 
 ClientHost::~ClientHost() {
     if (_started) Shutdown();

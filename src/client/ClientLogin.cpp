@@ -1,4 +1,5 @@
 #include "client/ClientLogin.h"
+#include "client/wiring/SocialLinks.h"
 
 #include "stage/rewards/PuxRewardManager.h"
 
@@ -157,6 +158,8 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
         if (myInfo) myInfo->SetMainSnsType(mainSns);
     };
     AddAccountSeams(account);
+    account.isFacebookLoggedIn = [] { return IsSnsLoggedIn(SnsType::FACEBOOK); };
+    account.isZinnetLoggedIn = [] { return IsSnsLoggedIn(SnsType::ZINNET); };
     login.account = std::make_unique<AccountManager>(login.server, std::move(account));
     PostLoginCalls::Parts parts;
     parts.account = login.account.get();
@@ -257,6 +260,7 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
     net.socketSettings.extraCaFile = trustedCaFile;
     AddTimeLoginHooks(net);
     AddRankingLoginHooks(net, login);
+    AddSocialLoginLog(net);
     AddNetSeams(net);
     return net;
 }

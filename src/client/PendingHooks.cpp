@@ -12,12 +12,6 @@ struct Pending {
 };
 
 constexpr Pending kPending[] = {
-    // Social links (the messenger and Facebook accounts).
-    {"AccountManager.isFacebookLoggedIn", "the Facebook link"},
-    {"AccountManager.isZinnetLoggedIn", "the messenger link"},
-    {"GlobalFriend.facebook.init", "the Facebook link"},
-    {"GlobalFriend.facebook.onApplicationPause", "the Facebook link"},
-    {"GlobalFriend.zinnet.init", "the messenger link"},
     // Friend battles.
     {"BrisaNet.rooms.socialLinks", "the friend-battle screens"},
     {"BrisaNet.rooms.isFriendBattleRequestOpen", "the friend-battle screens"},

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/Debug.h"
+#include "engine/app/MainThreadQueue.h"
 #include "engine/TypeName.h"
 #include "engine/render/Camera.h"
 
@@ -120,6 +121,7 @@ void Engine::Frame(double unscaledDelta) {
 
     _time.BeginFrame(unscaledDelta);
     _application.DeliverPending();
+    MainThreadQueue::Instance().RunPending();
     _input.BeginFrame();
     for (const InputEvent& event : _input.TakeFrameEvents()) {
         if (event.kind == InputEventKind::Pointer) Guarded([&] { _eventSystem.Process(event.pointer); });

@@ -24,28 +24,29 @@ void RecordingCrashReporter::SetMetadata(const std::string& tab, CrashReportTab 
     }
 }
 
-void RecordingCrashReporter::Notify(const std::string& message, const std::string& category, int code) {
+void RecordingCrashReporter::Notify(const std::string& message, BeforeReportHook onReport) {
     if (!_started) return;
     CrashReport report;
     report.message = message;
-    report.category = category;
-    report.code = code;
-    Deliver(std::move(report));
+    report.handled = true;
+    Deliver(std::move(report), onReport);
 }
 
 void RecordingCrashReporter::SimulateUnhandled(const std::string& message) {
     if (!_started || !_settings.autoNotifyUnhandled) return;
     CrashReport report;
     report.message = message;
-    Deliver(std::move(report));
+    report.severity = "error";
+    Deliver(std::move(report), {});
 }
 
-void RecordingCrashReporter::Deliver(CrashReport report) {
+void RecordingCrashReporter::Deliver(CrashReport report, const BeforeReportHook& onReport) {
     report.userId = _userId;
     report.appVersion = _settings.appVersion;
     report.releaseStage = _settings.releaseStage;
     report.metadata = _metadata;
     if (_beforeReport) _beforeReport(report);
+    if (onReport) onReport(report);
     _reports.push_back(std::move(report));
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 // The crash-report service client: started once with the product's settings,
-// it sends handled error reports (a message with the error's category and
-// code) and, while automatic reporting is on, the package's own session and
-// unhandled-error reports. Every report carries the metadata tabs set so far,
-// the user id, and whatever the before-report hook adds.
+// it sends handled error reports (a message, with a one-off hook of that
+// report's own) and, while automatic reporting is on, the package's own
+// session and unhandled-error reports. Every report carries the metadata tabs
+// set so far, the user id, and whatever the before-report hook adds.
 //
 // The API key is a setting (the configuration value), handed over at Start
 // only; no implementation writes it to a log, a report or an error text.
 //
-// Threading: main thread only. Notify runs the before-report hook
-// synchronously, before it returns; the hook must not call back into the
-// client. Reports the client cannot deliver are its own business and never
+// Threading: main thread only. Notify runs the before-report hook, then the
+// report's own hook, synchronously, before it returns; the hooks must not call
+// back into the client. Reports the client cannot deliver are its own business and never
 // reach the caller.
 #include <cstdint>
 #include <functional>
@@ -33,9 +33,8 @@ using CrashReportTab = std::map<std::string, std::string>;
 // One report as the service receives it.
 struct CrashReport {
     std::string message;
-    std::string category;
-    int code = 0;
-    std::string severity = "error";
+    bool handled = false;
+    std::string severity = "warning";  // the package's default for handled reports
     std::string userId;
     std::string appVersion;
     std::string releaseStage;
@@ -65,8 +64,9 @@ public:
     // its severity and metadata.
     virtual void SetBeforeReport(BeforeReportHook hook) = 0;
 
-    // Sends one handled report. Before Start nothing is sent or queued.
-    virtual void Notify(const std::string& message, const std::string& category, int code) = 0;
+    // Sends one handled report; `onReport` runs after the before-report hook,
+    // for this report alone. Before Start nothing is sent or queued.
+    virtual void Notify(const std::string& message, BeforeReportHook onReport = {}) = 0;
 };
 
 // Keeps every report in memory, in order, as the service would receive it.
@@ -78,7 +78,7 @@ public:
     void SetUserId(std::string userId) override { _userId = std::move(userId); }
     void SetMetadata(const std::string& tab, CrashReportTab entries) override;
     void SetBeforeReport(BeforeReportHook hook) override { _beforeReport = std::move(hook); }
-    void Notify(const std::string& message, const std::string& category, int code) override;
+    void Notify(const std::string& message, BeforeReportHook onReport = {}) override;
 
     // An unhandled error as the package would catch it; dropped while
     // automatic reporting of unhandled errors is off or before Start.
@@ -93,7 +93,7 @@ public:
     void ClearReports() { _reports.clear(); }
 
 private:
-    void Deliver(CrashReport report);
+    void Deliver(CrashReport report, const BeforeReportHook& onReport);
 
     bool _started = false;
     int _startCount = 0;

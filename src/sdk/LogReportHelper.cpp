@@ -8,30 +8,20 @@
 #include "foundation/logging/ErrorReport.h"
 #include "foundation/values/TextFormat.h"
 #include "proto/messages/EnumNames.h"
+#include "sdk/services/CrashReporter.h"
 
 namespace tavor {
 namespace {
-
-platform::ICrashReporter*& ReporterSlot() {
-    static platform::ICrashReporter* reporter = nullptr;
-    return reporter;
-}
 
 // Outcomes, not faults.
 constexpr std::array<int, 9> kIgnoreFilters = {0, 1, 3001, 4015, 6001, 6002, 6011, 6012, 6050};
 
 void Notify(ErrorCode code, std::string_view message, std::string_view category) {
     if (LogReportHelper::IsIgnored(code)) return;
-    platform::ICrashReporter* reporter = ReporterSlot();
-    if (!reporter) return;
-    reporter->Notify(std::string(message), std::string(category), static_cast<int>(code));
+    CrashReporter::Inst().Notify(std::string(message), std::string(category), static_cast<int>(code));
 }
 
 }  // namespace
-
-void LogReportHelper::SetCrashReporter(platform::ICrashReporter* reporter) { ReporterSlot() = reporter; }
-
-platform::ICrashReporter* LogReportHelper::CrashReporter() { return ReporterSlot(); }
 
 bool LogReportHelper::IsIgnored(ErrorCode errorCode) {
     return std::find(kIgnoreFilters.begin(), kIgnoreFilters.end(), static_cast<int>(errorCode)) !=

@@ -4,27 +4,21 @@
 // are ordinary outcomes (success, cancels, expected friend and nickname
 // answers) are dropped; the rest are sorted into a category by code range.
 //
-// Reports go to the installed crash-report client; with none installed (the
-// service was never started, or the player opted out before it was) nothing
-// is sent or kept for later.
+// Reports go to `CrashReporter`; before it is started, or while the player
+// has opted out, nothing is sent or kept for later.
 //
-// Threading: main thread only. SetCrashReporter is not locked.
+// Threading: main thread only.
 #include <string>
 #include <string_view>
 
 #include <google/protobuf/message.h>
 
 #include "app/Error.h"
-#include "platform/CrashReporter.h"
 
 namespace tavor {
 
 class LogReportHelper {
 public:
-    // Non-owning; the client must outlive its installation. Null removes it.
-    static void SetCrashReporter(platform::ICrashReporter* reporter);
-    static platform::ICrashReporter* CrashReporter();
-
     // Reports a game reply by its `error` field (of type ErrorCode) with the
     // text "response:<type name> error:<code member name>". A null reply, or
     // a reply type without such a field, reports nothing.

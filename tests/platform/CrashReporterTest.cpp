@@ -15,7 +15,7 @@ CrashReportSettings Settings(const char* key, const char* version) {
 
 TEST(RecordingCrashReporterTest, NothingIsSentOrQueuedBeforeStart) {
     RecordingCrashReporter client;
-    client.Notify("early", "base", 2);
+    client.Notify("early");
     client.SimulateUnhandled("early crash");
     client.Start(Settings("k1", "1.0"));
     EXPECT_TRUE(client.Reports().empty());
@@ -30,14 +30,16 @@ TEST(RecordingCrashReporterTest, FirstStartWinsAndReportsCarryStateAndHookData) 
 
     client.SetUserId("uid");
     client.SetMetadata("character", {{"mainCharacter", "Quillo"}});
-    client.SetBeforeReport([](CrashReport& r) { r.metadata["errorCode"]["errorScene"] = "World"; });
-    client.Notify("response:X error:Y", "social", 6003);
+    client.SetBeforeReport([](CrashReport& r) {
+        r.severity = "error";
+        r.metadata["errorCode"]["errorScene"] = "Lobby";
+    });
+    client.Notify("response:X error:Y", [](CrashReport& r) { r.metadata["errorCode"]["errorScene"] = "World"; });
 
     ASSERT_EQ(client.Reports().size(), 1u);
     const CrashReport& r = client.Reports()[0];
     EXPECT_EQ(r.message, "response:X error:Y");
-    EXPECT_EQ(r.category, "social");
-    EXPECT_EQ(r.code, 6003);
+    EXPECT_TRUE(r.handled);
     EXPECT_EQ(r.severity, "error");
     EXPECT_EQ(r.userId, "uid");
     EXPECT_EQ(r.appVersion, "1.0");
@@ -46,7 +48,7 @@ TEST(RecordingCrashReporterTest, FirstStartWinsAndReportsCarryStateAndHookData) 
     EXPECT_EQ(r.metadata.at("errorCode").at("errorScene"), "World");
 
     client.SetMetadata("character", {});
-    client.Notify("m", "base", 2);
+    client.Notify("m");
     EXPECT_EQ(client.Reports().back().metadata.count("character"), 0u);
 }
 
@@ -56,7 +58,7 @@ TEST(RecordingCrashReporterTest, AutomaticReportingOffStillSendsHandledReports) 
     client.SetAutoReporting(false, false);
     EXPECT_FALSE(client.AutoTrackSessions());
     client.SimulateUnhandled("crash");
-    client.Notify("handled", "base", 2);
+    client.Notify("handled");
     ASSERT_EQ(client.Reports().size(), 1u);
     EXPECT_EQ(client.Reports()[0].message, "handled");
 }

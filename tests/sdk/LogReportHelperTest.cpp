@@ -1,14 +1,20 @@
 #include "sdk/LogReportHelper.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Friends.pb.h"
 #include "GameBase.pb.h"
 #include "foundation/logging/ErrorReport.h"
+#include "foundation/prefs/Configuration.h"
 #include "platform/CrashReporter.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/PreferenceStore.h"
+#include "sdk/services/CrashReporter.h"
 
 namespace tavor {
 namespace {
@@ -20,17 +26,25 @@ ErrorCode Code(int v) { return static_cast<ErrorCode>(v); }
 class LogReportHelperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::CrashReportSettings settings;
-        settings.apiKey = "test-key";
-        settings.releaseStage = "Real";
-        client.Start(settings);
-        LogReportHelper::SetCrashReporter(&client);
+        platform::SetPreferences(prefs);
+        Configuration::Reset();
+        CrashReporter::ResetForTests();
+        CrashReporter::Inst().SetClient(recording);
+        CrashReporter::Inst().SetSceneName([] { return std::string("WorldMapScene"); });
+        CrashReporter::Inst().Init("0123456789abcdef0123456789abcdef", "1.0", "Real", {});
     }
     void TearDown() override {
-        LogReportHelper::SetCrashReporter(nullptr);
+        CrashReporter::ResetForTests();
         ErrorReport::SetSink({});
+        Configuration::Reset();
+        platform::SetPreferences(nullptr);
     }
-    platform::RecordingCrashReporter client;
+    static std::string Tab(const platform::CrashReport& report, const char* key) {
+        return report.metadata.at(CrashReporter::KEY_CATEGORY_ERROR).at(key);
+    }
+    std::shared_ptr<platform::MemoryPreferenceStore> prefs = std::make_shared<platform::MemoryPreferenceStore>();
+    std::shared_ptr<platform::RecordingCrashReporter> recording = std::make_shared<platform::RecordingCrashReporter>();
+    platform::RecordingCrashReporter& client = *recording;
 };
 
 TEST_F(LogReportHelperTest, OrdinaryOutcomesAreNeverReported) {
@@ -46,8 +60,8 @@ TEST_F(LogReportHelperTest, OrdinaryOutcomesAreNeverReported) {
     LogReportHelper::SendReportWithMessage(Code(6003), "friend request gone", false);
     ASSERT_EQ(client.Reports().size(), 1u);
     EXPECT_EQ(client.Reports()[0].message, "friend request gone");
-    EXPECT_EQ(client.Reports()[0].category, "social");
-    EXPECT_EQ(client.Reports()[0].code, 6003);
+    EXPECT_EQ(Tab(client.Reports()[0], CrashReporter::KEY_ERROR_CATEGORY), "social");
+    EXPECT_EQ(Tab(client.Reports()[0], CrashReporter::KEY_ERROR_CODE), "6003");
 }
 
 TEST(LogReportHelperCategoryTest, CategoryByCodeRange) {
@@ -64,7 +78,7 @@ TEST(LogReportHelperCategoryTest, CategoryByCodeRange) {
 }
 
 TEST_F(LogReportHelperTest, ReplyIsReportedWithItsTypeAndCodeNames) {
-    pb::ServerClockRes res;
+    pb::FriendsListRes res;
     res.set_error(pb::GF_ALREADY_FRIENDSHIP_OR_INVALID_REQUEST_ID);
     LogReportHelper::SendReport(&res);
 
@@ -73,11 +87,15 @@ TEST_F(LogReportHelperTest, ReplyIsReportedWithItsTypeAndCodeNames) {
     LogReportHelper::SendReport(newer);
 
     ASSERT_EQ(client.Reports().size(), 2u);
-    EXPECT_EQ(client.Reports()[0].message, "response:ServerClockRes error:GfAlreadyFriendshipOrInvalidRequestId");
-    EXPECT_EQ(client.Reports()[0].category, "social");
-    EXPECT_EQ(client.Reports()[0].code, 6003);
+    const platform::CrashReport& first = client.Reports()[0];
+    EXPECT_EQ(first.message, "response:FriendsListRes error:GfAlreadyFriendshipOrInvalidRequestId");
+    EXPECT_EQ(first.severity, "error");
+    EXPECT_EQ(first.metadata.at(CrashReporter::KEY_CATEGORY_ERROR),
+              (platform::CrashReportTab{{"errorCategory", "social"}, {"errorCode", "6003"},
+                                        {"errorScene", "WorldMapScene"}}));
+    EXPECT_EQ(first.metadata.count(CrashReporter::KEY_CATEGORY_CHARACTER), 0u);
     EXPECT_EQ(client.Reports()[1].message, "response:ServerClockRes error:12345");
-    EXPECT_EQ(client.Reports()[1].category, "platform");
+    EXPECT_EQ(Tab(client.Reports()[1], CrashReporter::KEY_ERROR_CATEGORY), "platform");
 }
 
 TEST_F(LogReportHelperTest, RepliesWithoutErrorFieldAndNullRepliesReportNothing) {
@@ -86,11 +104,13 @@ TEST_F(LogReportHelperTest, RepliesWithoutErrorFieldAndNullRepliesReportNothing)
     EXPECT_TRUE(client.Reports().empty());
 }
 
-TEST_F(LogReportHelperTest, WithoutClientNothingIsSent) {
-    LogReportHelper::SetCrashReporter(nullptr);
+TEST_F(LogReportHelperTest, NothingIsSentBeforeTheReporterStarts) {
+    CrashReporter::ResetForTests();
+    auto later = std::make_shared<platform::RecordingCrashReporter>();
+    CrashReporter::Inst().SetClient(later);
     LogReportHelper::SendReportWithMessage(Code(1006), "No item data list");
-    LogReportHelper::SetCrashReporter(&client);
-    EXPECT_TRUE(client.Reports().empty());
+    CrashReporter::Inst().Init("k", "1.0", "Real", {});
+    EXPECT_TRUE(later->Reports().empty());
 }
 
 TEST_F(LogReportHelperTest, LowerLayerReportsGoThroughTheFilter) {
@@ -99,10 +119,10 @@ TEST_F(LogReportHelperTest, LowerLayerReportsGoThroughTheFilter) {
     ErrorReport::Send(3, "No user property data", "player");
     ErrorReport::Send(1, "cancelled");
     ASSERT_EQ(client.Reports().size(), 2u);
-    EXPECT_EQ(client.Reports()[0].code, 1006);
+    EXPECT_EQ(Tab(client.Reports()[0], CrashReporter::KEY_ERROR_CODE), "1006");
     EXPECT_EQ(client.Reports()[0].message, "No item data list");
-    EXPECT_EQ(client.Reports()[0].category, "base");
-    EXPECT_EQ(client.Reports()[1].category, "player");
+    EXPECT_EQ(Tab(client.Reports()[0], CrashReporter::KEY_ERROR_CATEGORY), "base");
+    EXPECT_EQ(Tab(client.Reports()[1], CrashReporter::KEY_ERROR_CATEGORY), "player");
 }
 
 }  // namespace

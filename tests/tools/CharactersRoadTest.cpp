@@ -20,7 +20,7 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "sdk/LogReportHelper.h"
 #include "sdk/login/AuthenticationController.h"
-#include "sdk/services/CrashReportWrapper.h"
+#include "sdk/services/CrashReporter.h"
 #include "ui/system/SystemManager.h"
 
 namespace tavor {
@@ -158,19 +158,20 @@ TEST_F(CharactersRoadTest, CrashReportsCarryTheEquippedCharactersOfTheGameInPlay
     // A returning player's agreement: the crash reports start with the login.
     AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
     ASSERT_TRUE(ReachTheLobby()) << All();
-    auto* reports = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReportWrapper::Inst().Client());
+    auto* reports = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReporter::Inst().Client());
     ASSERT_NE(reports, nullptr);
-    ASSERT_TRUE(CrashReportWrapper::Inst().IsStarted()) << All();
+    ASSERT_TRUE(CrashReporter::Inst().IsInitialized()) << All();
 
     LogReportHelper::SendReportWithMessage(ErrorCode::UNKNOWN, "in the lobby");
     ASSERT_FALSE(reports->Reports().empty());
-    EXPECT_TRUE(reports->Reports().back().metadata.at(CrashReportWrapper::MetadataTab).empty());
+    EXPECT_EQ(reports->Reports().back().metadata.count(CrashReporter::KEY_CATEGORY_CHARACTER), 0u);
+    EXPECT_EQ(reports->Reports().back().metadata.at(CrashReporter::KEY_CATEGORY_ERROR).at(CrashReporter::KEY_ERROR_SCENE), "LobbyScene");
 
     Global::Inst().Scene().GoToScene(SCENE_TYPE::PuxsGameScene);
     ASSERT_TRUE(RunUntil([] { return Global::Inst().Scene().CurrentMainScene() == SCENE_TYPE::PuxsGameScene; }))
         << All();
     LogReportHelper::SendReportWithMessage(ErrorCode::UNKNOWN, "in a stage");
-    const platform::CrashReportTab& tab = reports->Reports().back().metadata.at(CrashReportWrapper::MetadataTab);
+    const platform::CrashReportTab& tab = reports->Reports().back().metadata.at(CrashReporter::KEY_CATEGORY_CHARACTER);
     EXPECT_EQ(tab, (platform::CrashReportTab{{"mainCharacter", "Dr01"},
                                              {"mainSub1", "Sub01"},
                                              {"mainSub2", "Sub02"}}));

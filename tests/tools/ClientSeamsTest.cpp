@@ -31,7 +31,7 @@
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
 #include "sdk/login/AuthenticationController.h"
-#include "sdk/services/CrashReportWrapper.h"
+#include "sdk/services/CrashReporter.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "session/shop/GlobalSpecialOffers.h"
@@ -242,7 +242,7 @@ TEST_F(ClientSeamsTest, AFailedReloginIsReportedToTheCrashReports) {
     StartHost();
     AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
     ASSERT_TRUE(ReachTheLobby());
-    auto* reports = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReportWrapper::Inst().Client());
+    auto* reports = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReporter::Inst().Client());
     ASSERT_NE(reports, nullptr);
     ASSERT_TRUE(reports->IsStarted());
     const auto failed = [&] {

@@ -24,7 +24,12 @@
 #include "sdk/kestra/NativeBridgeImpl.h"
 #include "sdk/services/AchievementManager.h"
 #include "sdk/services/AttributionWrapper.h"
-#include "sdk/services/CrashReportWrapper.h"
+#include "sdk/services/CrashReporter.h"
+#include "sdk/halvern/SnsLinks.h"
+#include "social/links/SocialFacebook.h"
+#include "social/links/SocialZinnet.h"
+#include "platform/native/YlemNativeStandIn.h"
+#include "engine/app/MainThreadQueue.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "sdk/login/WebLink.h"
 #include "ui/popup/PopupHooks.h"
@@ -56,7 +61,12 @@ inline void ResetHostProcess() {
     AssetBundleLoader::ResetForTests();
     UlmeterWrapper::ResetForTests();
     AttributionWrapper::ResetForTests();
-    CrashReportWrapper::ResetForTests();
+    CrashReporter::ResetForTests();
+    social::SocialZinnet::ResetForTests();
+    YlemStandIn_Reset();
+    social::SocialFacebook::ResetForTests();
+    SetSnsLinks(nullptr);
+    engine::MainThreadQueue::Instance().ClearForTests();
     AchievementManager::ResetForTests();
     PopupHooks::ResetForTests();
     ErrorReport::SetSink({});

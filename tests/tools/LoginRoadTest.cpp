@@ -30,7 +30,7 @@
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/services/AchievementManager.h"
 #include "sdk/services/AttributionWrapper.h"
-#include "sdk/services/CrashReportWrapper.h"
+#include "sdk/services/CrashReporter.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "support/DevGameServer.h"
@@ -79,7 +79,7 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
                                         "SetUserId 100001", "SendUserInfo"}));
     EXPECT_EQ(AchievementManager::Inst().Calls(), (std::vector<std::string>{"Init", "SignIn interactive"}));
     EXPECT_FALSE(AttributionWrapper::Inst().IsInitialized());
-    EXPECT_FALSE(CrashReportWrapper::Inst().IsStarted());
+    EXPECT_FALSE(CrashReporter::Inst().IsInitialized());
     // The new player's screens, answered on the popup stack.
     EXPECT_FALSE(Logged("screen PopupSelectCountry")) << "the device's language is the game's";
     EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "ja-JP");
@@ -104,12 +104,12 @@ TEST_F(LoginRoadTest, AStoredAgreementStartsTheReportServices) {
     // Scene start is still to come: the login scene loads over frames.
     ASSERT_TRUE(ReachTheLobby());
     EXPECT_EQ(AttributionWrapper::Inst().InitCount(), 1);
-    ASSERT_TRUE(CrashReportWrapper::Inst().IsStarted());
-    auto* client = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReportWrapper::Inst().Client());
+    ASSERT_TRUE(CrashReporter::Inst().IsInitialized());
+    auto* client = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReporter::Inst().Client());
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->StartCount(), 1);
     EXPECT_EQ(client->Settings().releaseStage, Configuration::CrashReportEnvironmentStage);
-    EXPECT_EQ(client->UserId(), "100001");
+    EXPECT_EQ(client->UserId(), CrashReporter::EncodeUserNo(100001));
 }
 
 TEST_F(LoginRoadTest, OptingOutKeepsTheReportServicesOff) {
@@ -120,7 +120,7 @@ TEST_F(LoginRoadTest, OptingOutKeepsTheReportServicesOff) {
     Configuration::SetOptOut(true);
     ASSERT_TRUE(ReachTheLobby());
     EXPECT_FALSE(AttributionWrapper::Inst().IsInitialized());
-    EXPECT_FALSE(CrashReportWrapper::Inst().IsStarted());
+    EXPECT_FALSE(CrashReporter::Inst().IsInitialized());
 }
 
 // The first start takes the device language in its game form, or "en-US"

@@ -21,11 +21,12 @@
 #include "base.pb.h"
 #include "engine/Engine.h"
 #include "platform/CrashReporter.h"
+#include "platform/native/YlemNativeStandIn.h"
 #include "platform/KestraNativeStandIn.h"
 #include "platform/NativeCode.h"
 #include "sdk/login/LoginPopups.h"
 #include "sdk/login/UIAuthentication.h"
-#include "sdk/services/CrashReportWrapper.h"
+#include "sdk/services/CrashReporter.h"
 #include "support/DevGameServer.h"
 #include "support/DevManagementServer.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
@@ -101,12 +102,18 @@ protected:
     // is stored before the login scene starts.
     static const std::vector<platform::CrashReport>& CrashReports() {
         static const std::vector<platform::CrashReport> none;
-        auto* client = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReportWrapper::Inst().Client());
+        auto* client = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReporter::Inst().Client());
         return client != nullptr ? client->Reports() : none;
     }
     static int Reported(const std::string& message, int code) {
         int n = 0;
-        for (const auto& report : CrashReports()) n += report.message == message && report.code == code ? 1 : 0;
+        for (const auto& report : CrashReports()) {
+            const auto tab = report.metadata.find(CrashReporter::KEY_CATEGORY_ERROR);
+            n += report.message == message && tab != report.metadata.end() &&
+                         tab->second.at(CrashReporter::KEY_ERROR_CODE) == std::to_string(code)
+                     ? 1
+                     : 0;
+        }
         return n;
     }
     // The SDK's start-up sign-in fails with the SDK error `type`/`code`
@@ -160,8 +167,8 @@ TEST_F(SessionRoadTest, TheGameLoginCarriesTheLinkedAccountAndTheWalletTotals) {
 // The login answer's share of the play session: the league rank's display,
 // the single mode's first character in the player's play record, the
 // friend-battle flag cleared by each answer (a re-login's too); a first
-// login has the social links checked (neither link is in this client, so
-// each check notes that).
+// login has the social links checked (neither is logged in on the device,
+// so the messenger's check signs it out).
 TEST_F(SessionRoadTest, TheLoginAnswerSetsThePlaySessionAndChecksTheSocialLinks) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
@@ -179,8 +186,11 @@ TEST_F(SessionRoadTest, TheLoginAnswerSetsThePlaySessionAndChecksTheSocialLinks)
     ASSERT_TRUE(ReachTheLobby());
     EXPECT_TRUE(Play().hideLeagueRankDisplay.Value());
     EXPECT_EQ(Play().User[0].characterInfo[0].characterCode.Value(), devgame::CHARACTER_CODE_DR_02);
-    EXPECT_TRUE(Logged("social: the Facebook link: not available in this client")) << All();
-    EXPECT_TRUE(Logged("social: the messenger link: not available in this client")) << All();
+    EXPECT_TRUE(Logged("social: messenger not linked, facebook not linked")) << All();
+    ASSERT_GE(YlemStandIn_RequestCount(), 1);
+    char first[64];
+    YlemStandIn_Request(0, first, sizeof first);
+    EXPECT_STREQ(first, "logout");
 
     Play().isFriendBattle = true;
     EditScript(server, [](test::DevGameServerScript& script) { script.editLogin = nullptr; });

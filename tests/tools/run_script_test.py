@@ -261,7 +261,7 @@ class RunScriptOverTheRealPrograms(unittest.TestCase):
             for line in ("popup shown PopupStageReady", "stage: start on PopupStageReady",
                          "popup shown PopupGameMissionNotice", "state GameEnd", "state LastBonus", "state Result",
                          "popup shown PopupGameResultClear", "stage: exit on PopupGameResultClear",
-                         "stage: back in the lobby"):
+                         "stage: back in the lobby", "social: messenger not linked, facebook not linked"):
                 self.assertIn(line, run.stdout + run.stderr)
             self.assertRegex(run.stdout, r"\d+ ends, [1-9]\d* results, 1 rooms left")
             self.assertIn("logged in and reached the lobby at ", run.stdout)

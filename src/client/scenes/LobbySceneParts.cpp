@@ -1,4 +1,5 @@
 #include "client/scenes/LobbySceneParts.h"
+#include "client/wiring/SocialLinks.h"
 #include "client/wiring/Tutorials.h"
 
 #include <memory>
@@ -366,8 +367,8 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
         }
         friends->LoadFriendsStageList(false, false, worldIndex, std::move(onReply));
     };
-    s.isZinnetLoggedIn = [] { return false; };
-    s.isFacebookLoggedIn = [] { return false; };
+    s.isZinnetLoggedIn = [] { return IsSnsLoggedIn(SnsType::ZINNET); };
+    s.isFacebookLoggedIn = [] { return IsSnsLoggedIn(SnsType::FACEBOOK); };
     if (auto* store = dynamic_cast<GlobalFriend*>(root.Friend())) s.friendLinkChanged = &store->OnUpdatedLinkSNS;
     (void)scene;
     return s;

@@ -13,6 +13,7 @@
 #include "app/root/Global.h"
 #include "assets/images/RemoteRawImage.h"
 #include "client/ClientLogin.h"
+#include "client/wiring/SocialLinks.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "sdk/halvern/SocialHalvern.h"
@@ -55,17 +56,10 @@ private:
 // A social login whose SDK this client does not have: there is nothing to
 // initialise or to tell of a pause, and its token check is never answered,
 // so no link is judged and nothing is logged out.
-GlobalFriend::SocialAdapter MissingSocialAdapter(const Unavailable& unavailable, const std::string& name) {
-    GlobalFriend::SocialAdapter adapter;
-    adapter.verifyAccessToken = [unavailable, name](std::function<void(int)>) { unavailable.Note(name); };
-    adapter.logout = unavailable.Door(name);
-    return adapter;
-}
-
 void AddFriendDoors(GlobalFriend::Services& friends, ClientLogin* login, const Unavailable& unavailable) {
-    friends.facebook = MissingSocialAdapter(unavailable, "social: the Facebook link");
-    friends.zinnet = MissingSocialAdapter(unavailable, "social: the messenger link");
+    AddSocialAdapters(friends);
     SetFriendRequests(friends, [login] { return login != nullptr ? login->friends.get() : nullptr; });
+    InstallSnsLinks([login] { return login != nullptr ? login->friends.get() : nullptr; });
     SetFriendLeaderboards(friends, [login] { return login != nullptr ? login->ranking.get() : nullptr; });
     // There is no invite popup, so none is open.
     friends.isInvitePopupOpen = [] { return false; };

@@ -17,7 +17,7 @@
 #include "sdk/LogReportHelper.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/services/AttributionWrapper.h"
-#include "sdk/services/CrashReportWrapper.h"
+#include "sdk/services/CrashReporter.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/PopupTypes.h"
 #include "ui/screen/CutoutInfo.h"
@@ -109,7 +109,7 @@ void AddAccountSeams(AccountManager::Services& account) {
     account.disableAttribution = [](const std::string& baaSUserId) {
         AttributionWrapper::Inst().SetEnabled(false, baaSUserId);
     };
-    account.optOutCrashReports = [] { CrashReportWrapper::Inst().SetOptOut(true); };
+    account.optOutCrashReports = [] { CrashReporter::Inst().SetOptOut(true); };
     account.sendLinkEvent = [](int linkEvent) { AttributionWrapper::Inst().SendVexaLinkEvent(linkEvent); };
 }
 

@@ -8,6 +8,7 @@
 #include "app/root/Global.h"
 #include "app/stores/GlobalFriend.h"
 #include "client/ClientLogin.h"
+#include "client/wiring/SocialLinks.h"
 #include "engine/Debug.h"
 #include "session/BrisaNet.h"
 #include "session/social/FriendRequests.h"
@@ -35,7 +36,7 @@ void LogBoard(const char* which, const Error& error, std::int32_t rows, std::int
 
 void StartRanking(ClientLogin& login) {
     RankingRequests::Services services;
-    services.socialLogins = [] { return RankSocialLogins{}; };
+    services.socialLogins = [] { return SocialLogins(); };
     services.myUserNo = []() -> std::int64_t {
         Global* root = Global::GetInstance();
         const auto* info = root != nullptr ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
@@ -44,13 +45,10 @@ void StartRanking(ClientLogin& login) {
     login.ranking = std::make_unique<RankingRequests>(login.server, std::move(services));
 
     FriendRequests::Services friends;
-    // Without a social SDK there is no friends list to fetch and no own id.
     friends.fetchSocialFriends = [](SnsType type, std::function<void(const FriendRequests::SocialFriends&)> done) {
-        engine::Debug::LogWarning(std::string("friends: no ") + std::string(SnsTypeText(type)) +
-                                  " friends list in this client, nothing synced");
-        if (done) done({.code = proto::REQUEST_ERROR, .myUserId = {}, .friendUserIds = {}});
+        FetchSocialFriends(type, std::move(done));
     };
-    friends.socialUserId = [](SnsType) { return std::string(); };
+    friends.socialUserId = [](SnsType type) { return SocialUserId(type); };
     friends.friendStore = [] { return FriendStore(); };
     login.friends = std::make_unique<FriendRequests>(login.server, std::move(friends));
 }

@@ -5,8 +5,8 @@
 // leaderboards asked for and logged ("friends: single leaderboard 3 rows,
 // rank 2").
 //
-// This client has no Facebook or messenger login, so the requests take in
-// neither network's friends, and a sync finds no friends list to send.
+// The requests take in the messenger and Facebook logins and friend lists
+// of the social adapters (SocialLinks.h).
 //
 // Main thread only.
 namespace tavor {

@@ -17,7 +17,7 @@
 #include "foundation/prefs/DeviceSystemInfo.h"
 #include "sdk/services/AchievementManager.h"
 #include "sdk/services/AttributionWrapper.h"
-#include "sdk/services/CrashReportWrapper.h"
+#include "sdk/services/CrashReporter.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "sdk/LogReportHelper.h"
 #include "sdk/login/LoginPopups.h"
@@ -151,7 +151,7 @@ void AuthenticationController::CreateManagers() {
 void AuthenticationController::StartReportServices() {
     if (!AdvancedPlayerPrefs::HasKey(UserAgreementKey) || Configuration::GDPR() || Configuration::OptOut()) return;
     if (!AttributionWrapper::Inst().IsInitialized()) AttributionWrapper::Inst().Init();
-    CrashReportWrapper::Inst().Init(Configuration::CrashReportApiKey(), _services.appVersion,
+    CrashReporter::Inst().Init(Configuration::CrashReportApiKey(), _services.appVersion,
                                     Configuration::CrashReportEnvironmentStage, _services.crashReportCharacters);
 }
 
@@ -561,7 +561,7 @@ void AuthenticationController::OnSuccessSessionGameServerLogin() {
     const auto* myInfo = root ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
     const std::int64_t userNo = myInfo ? myInfo->UserNo() : 0;
     UlmeterWrapper::Inst().SetUserId(std::to_string(userNo));
-    if (!Configuration::OptOut() && !Configuration::GDPR()) CrashReportWrapper::Inst().SetUserNo(userNo);
+    if (!Configuration::OptOut() && !Configuration::GDPR()) CrashReporter::Inst().SetUserNo(userNo);
     SocialHalvern& halvern = SocialHalvern::Inst();
     if (myInfo && halvern.IsLinkedHalvern() && myInfo->nickname.Value() != halvern.GetNickname()) {
         halvern.SetNickname(myInfo->nickname.Value());

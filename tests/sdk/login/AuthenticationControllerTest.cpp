@@ -22,7 +22,7 @@
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/services/AchievementManager.h"
 #include "sdk/services/AttributionWrapper.h"
-#include "sdk/services/CrashReportWrapper.h"
+#include "sdk/services/CrashReporter.h"
 #include "sdk/services/UlmeterWrapper.h"
 #include "ui/system/SystemManager.h"
 
@@ -72,7 +72,7 @@ protected:
     static void Reset() {
         UlmeterWrapper::ResetForTests();
         AttributionWrapper::ResetForTests();
-        CrashReportWrapper::ResetForTests();
+        CrashReporter::ResetForTests();
         AchievementManager::ResetForTests();
         Configuration::Reset();
         engine::Engine::ResetForTests();
@@ -208,10 +208,10 @@ TEST_P(AuthenticationControllerGateTest, StartsTheReportServicesOnlyWhenAllowed)
     Configuration::SetOptOut(row.optOut);
     Open(Services());
     EXPECT_EQ(AttributionWrapper::Inst().IsInitialized(), row.starts);
-    EXPECT_EQ(CrashReportWrapper::Inst().IsStarted(), row.starts);
+    EXPECT_EQ(CrashReporter::Inst().IsInitialized(), row.starts);
     EXPECT_TRUE(UlmeterWrapper::Inst().IsInitialized());
     if (!row.starts) return;
-    auto* client = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReportWrapper::Inst().Client());
+    auto* client = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReporter::Inst().Client());
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->Settings().appVersion, "9.9.9");
     EXPECT_EQ(client->Settings().releaseStage, Configuration::CrashReportEnvironmentStage);
