@@ -113,6 +113,23 @@ CharListScrollerData RowOf(const T& a) {
     return row;
 }
 
+// The records of the stage-ready popup and the versus lobby: the player's
+// own character.
+template <class T>
+std::optional<PopupCharInfo::Args> ReadOwnCharacterArgs(const PopupParam& param) {
+    const auto* a = std::any_cast<T>(&param);
+    if (a == nullptr) return std::nullopt;
+    PopupCharInfo::Args args;
+    args.Data = RowOf(*a);
+    args.Data.equipped = a->equipped;
+    args.Data.rankUpGauge = a->rankUpGauge;
+    args.GameMode = a->GameMode;
+    args.UseSelect = a->UseSelect;
+    args.UnequipEvent = a->UnequipEvent;
+    args.HideSelectButton = a->HideSelectButton;
+    return args;
+}
+
 }  // namespace
 
 CharInfoServices CharInfoRootServices() {
@@ -158,32 +175,8 @@ CharInfoServices CharInfoRootServices() {
 
 std::vector<PopupCharInfo::ArgsReader> CharInfoArgsReaders() {
     std::vector<PopupCharInfo::ArgsReader> readers;
-    readers.emplace_back([](const PopupParam& param) -> std::optional<PopupCharInfo::Args> {
-        const auto* a = std::any_cast<StageReadyCharInfoArgs>(&param);
-        if (a == nullptr) return std::nullopt;
-        PopupCharInfo::Args args;
-        args.Data = RowOf(*a);
-        args.Data.equipped = a->equipped;
-        args.Data.rankUpGauge = a->rankUpGauge;
-        args.GameMode = a->GameMode;
-        args.UseSelect = a->UseSelect;
-        args.UnequipEvent = a->UnequipEvent;
-        args.HideSelectButton = a->HideSelectButton;
-        return args;
-    });
-    readers.emplace_back([](const PopupParam& param) -> std::optional<PopupCharInfo::Args> {
-        const auto* a = std::any_cast<LobbyCharInfoArgs>(&param);
-        if (a == nullptr) return std::nullopt;
-        PopupCharInfo::Args args;
-        args.Data = RowOf(*a);
-        args.Data.equipped = a->equipped;
-        args.Data.rankUpGauge = a->rankUpGauge;
-        args.GameMode = a->GameMode;
-        args.UseSelect = a->UseSelect;
-        args.UnequipEvent = a->UnequipEvent;
-        args.HideSelectButton = a->HideSelectButton;
-        return args;
-    });
+    readers.emplace_back(ReadOwnCharacterArgs<StageReadyCharInfoArgs>);
+    readers.emplace_back(ReadOwnCharacterArgs<LobbyCharInfoArgs>);
     readers.emplace_back([](const PopupParam& param) -> std::optional<PopupCharInfo::Args> {
         const auto* a = std::any_cast<MatchingCharInfoArgs>(&param);
         if (a == nullptr) return std::nullopt;

@@ -7,20 +7,10 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/PrefKeys.h"
 #include "platform/WallClock.h"
+#include "social/links/LinkDate.h"
 
 namespace tavor::social {
 namespace {
-
-std::string LocalDateText() {
-    const platform::IWallClock& clock = platform::WallClock();
-    const std::time_t local =
-        std::chrono::system_clock::to_time_t(clock.Now()) + static_cast<std::time_t>(clock.LocalOffsetSeconds());
-    std::tm parts{};
-    gmtime_r(&local, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d %H%M%S", &parts);
-    return text;
-}
 
 std::string Text(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);

@@ -11,6 +11,7 @@
 #include "foundation/prefs/PrefKeys.h"
 #include "foundation/values/TextFormat.h"
 #include "platform/WallClock.h"
+#include "social/links/LinkDate.h"
 #include "sdk/ylem/YlemPINVOKE.h"
 #include "sdk/ylem/YlemProxies.h"
 
@@ -25,17 +26,6 @@ void LogSdkFailure(const char* what, const std::exception& e) {
 ErrorCode FailureCode(const Ylem::Error* error) {
     const ErrorCode code = SocialZinnet::ConvertErrorCode(error);
     return code == ErrorCode::NONE ? ErrorCode::UNKNOWN : code;
-}
-
-std::string LocalDateText() {
-    const platform::IWallClock& clock = platform::WallClock();
-    const std::time_t local =
-        std::chrono::system_clock::to_time_t(clock.Now()) + static_cast<std::time_t>(clock.LocalOffsetSeconds());
-    std::tm parts{};
-    gmtime_r(&local, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d %H%M%S", &parts);
-    return text;
 }
 
 void OnMainThread(std::function<void()> action) { Ylem::GameThreadDispatcher::Dispatcher()->Dispatch(std::move(action)); }

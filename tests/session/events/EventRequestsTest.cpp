@@ -12,6 +12,8 @@
 #include "engine/Engine.h"
 #include "support/FakeGameServer.h"
 
+#include "session/events/EventInfoRows.h"
+
 namespace tavor {
 namespace {
 
@@ -20,19 +22,9 @@ using ::testing::IsEmpty;
 using Bytes = std::vector<std::uint8_t>;
 using Reply = test::FakeGameServer::Reply;
 
-constexpr std::int64_t kStart = 1'700'000'000'000;  // epoch milliseconds
-constexpr std::int64_t kDay = 86'400'000;
-
-proto::EventInfo Info(std::int32_t id, const char* type, std::string details = {}) {
-    proto::EventInfo info;
-    info.set_eventid(id);
-    info.set_eventtype(type);
-    info.set_starttime(kStart);
-    info.set_endtime(kStart + kDay);
-    info.set_closetime(kStart + 2 * kDay);
-    info.set_details(std::move(details));
-    return info;
-}
+using test::Info;
+using test::kDay;
+using test::kStart;
 
 class EventRequestsTest : public ::testing::Test {
 protected:

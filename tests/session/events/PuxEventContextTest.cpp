@@ -13,24 +13,16 @@
 #include "proto/rules/PuxEventJsonHelper.h"
 #include "session/events/PuxEventManager.h"
 
+#include "session/events/EventInfoRows.h"
+
 namespace tavor {
 namespace {
 
 using ::testing::ElementsAre;
 
-constexpr std::int64_t kStart = 1'700'000'000'000;  // epoch milliseconds
-constexpr std::int64_t kDay = 86'400'000;
-
-proto::EventInfo Info(std::int32_t id, const char* type, std::string details = {}) {
-    proto::EventInfo info;
-    info.set_eventid(id);
-    info.set_eventtype(type);
-    info.set_starttime(kStart);
-    info.set_endtime(kStart + kDay);
-    info.set_closetime(kStart + 2 * kDay);
-    info.set_details(std::move(details));
-    return info;
-}
+using test::Info;
+using test::kDay;
+using test::kStart;
 
 // The registry the contexts reach their events and clocks through.
 class PuxEventContextTest : public ::testing::Test {
