@@ -8,7 +8,6 @@ namespace tavor {
 namespace {
 
 constexpr int kFriendsBoardField = 4;  // friendsLeaderboard of both friends replies
-constexpr int kUserBoardField = 3;     // leaderboard of the global and region replies
 
 template <class Req>
 Req FriendsRequest(RankSocialLogins logins, std::int32_t page, std::int32_t size) {
