@@ -1,12 +1,20 @@
-// The character information popup in the running client, over the
-// development server: from the stage-ready popup the player taps the
-// doctor, sees its information (name, type, rank) and leaves with the exit
-// button back to the stage-ready popup.
+// The character information popup and the badge popups in the running
+// client, over the development server: from the stage-ready popup the player
+// taps the doctor, sees its information (name, type, rank), puts the rare
+// costume on (the server keeps it) and leaves with the exit button back to
+// the stage-ready popup; a badge's detail wears it and the server keeps the
+// worn badge; a first look at a new badge tells the server.
 #include <gtest/gtest.h>
 
 #include "DevServer.h"
 #include "LoginRoadFixture.h"
+#include "TapPlayer.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "characters/badges/BadgePopups.h"
+#include "client/wiring/ClientLooks.h"
+#include "support/DevGameServer.h"
+#include "ui/navigation/PropertyInfoBar.h"
 #include "characters/info/PopupCharInfo.h"
 #include "engine/Engine.h"
 #include "popups/stage/ready/PopupStageReady.h"
@@ -24,11 +32,26 @@ protected:
             return nullptr;
         return dynamic_cast<T*>(stack->Handles().back()->Popup.Get());
     }
+    // In the lobby with the host's own player gone: from here on the test
+    // is the player.
+    void EnterTheLobby() {
+        StartHost();
+        ASSERT_TRUE(ReachTheLobby());
+        ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0 && NavigationBar() != nullptr; }, 2000)) << All();
+        auto& engine = engine::Engine::Instance();
+        if (auto* player = engine.FindObjectOfType<TapPlayer>()) engine.DestroyImmediate(&player->gameObject());
+    }
 };
 
 TEST_F(CharacterInfoRoadTest, TheDoctorOfTheStageReadyPopupShowsItsInformationAndTheExitGoesBack) {
-    StartHost();
-    ASSERT_TRUE(ReachTheLobby());
+    test::DevGameServerScript script;
+    // The starter doctor owns the rare costume.
+    script.editNewPlayer = [](proto::GameLoginRes& player) {
+        (*player.mutable_ownedcharacters()->mutable_charactercostumemap())[proto::CHARACTER_CODE_DR_01].add_costumlist(
+            proto::COSTUME_TYPE_RARE);
+    };
+    server->Game()->SetScript(script);
+    EnterTheLobby();
     std::shared_ptr<const MapInfo> map = Global::Inst().Master().GetMapInfo("1-1-0");
     ASSERT_NE(map, nullptr);
     PopupManager::GetInstance()->Open(PopupNameOf<PopupStageReady>(), PopupStageReady::Args{nullptr, nullptr, *map});
@@ -45,9 +68,50 @@ TEST_F(CharacterInfoRoadTest, TheDoctorOfTheStageReadyPopupShowsItsInformationAn
     EXPECT_FALSE(info->multiObj->activeSelf());
     EXPECT_FALSE(info->selectButtonParent->activeSelf() && info->selectButton->gameObject().activeSelf())
         << "the stage-ready popup opens it without the select button";
+    // The rare costume goes on and the server keeps it.
+    ASSERT_TRUE(info->costumeBtn->gameObject().activeSelf());
+    ASSERT_TRUE(info->costumeBtn->Click());
+    ASSERT_TRUE(RunUntil([&] { return !server->Game()->Stats().costumeChanges.empty(); }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().costumeChanges,
+              (std::vector<std::string>{"1 1 " + std::to_string(proto::COSTUME_TYPE_RARE)}));
+    const auto* my = dynamic_cast<const GlobalMyInfo*>(Global::Inst().MyInfo());
+    EXPECT_EQ(my->GetCharacterInfo(proto::CHARACTER_CODE_DR_01)->data.charactercostumetype(), proto::COSTUME_TYPE_RARE);
+    ASSERT_TRUE(RunUntil([] { return Top<PopupCharInfo>() != nullptr; }, 400)) << All();
     ASSERT_TRUE(info->exitButton && info->exitButton->Click());
     ASSERT_TRUE(RunUntil([] { return Top<PopupStageReady>() != nullptr; }, 600)) << All();
     EXPECT_EQ(Top<PopupCharInfo>(), nullptr);
+}
+
+TEST_F(CharacterInfoRoadTest, ABadgesDetailWearsItAndAFirstLookTellsTheServer) {
+    test::DevGameServerScript script;
+    script.editNewPlayer = [](proto::GameLoginRes& player) {
+        proto::UserBadgeData& badge = *player.add_badgedatalist();
+        badge.set_badgetype(proto::BADGE_TYPE_EVENT_STAGE_1);
+        badge.set_badgegradetype(proto::BADGE_GRADE_TYPE_GOLD);
+        badge.set_order(1);
+        badge.set_isnew(true);
+    };
+    server->Game()->SetScript(script);
+    EnterTheLobby();
+    auto* my = dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo());
+    const proto::UserBadgeData* held = my->badge.GetBadgeData(proto::BADGE_TYPE_EVENT_STAGE_1);
+    ASSERT_NE(held, nullptr);
+    // The list cell's first tap on the new badge.
+    EXPECT_TRUE(my->Requests().ViewBadge(proto::BADGE_TYPE_EVENT_STAGE_1));
+    ASSERT_TRUE(RunUntil([&] { return !server->Game()->Stats().badgeViews.empty(); }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().badgeViews, (std::vector<std::int32_t>{proto::BADGE_TYPE_EVENT_STAGE_1}));
+
+    // The detail as the list opens it; its equip button wears the badge.
+    PopupManager::GetInstance()->Open<PopupBadgeDetailWrapper>(PopupBadgeDetailWrapper::Args{*held});
+    ASSERT_TRUE(RunUntil([] { return Top<PopupBadgeDetailWrapper>() != nullptr; }, 400)) << All();
+    BadgeDetailInfo* detail = Top<PopupBadgeDetailWrapper>()->badgeDetailInfo;
+    ASSERT_TRUE(RunUntil([&] { return detail->btnEquip->gameObject().activeInHierarchy(); }, 100)) << All();
+    RunUntil([] { return false; }, 2);
+    ASSERT_TRUE(detail->btnEquip->Click());
+    ASSERT_TRUE(RunUntil([&] { return !server->Game()->Stats().badgesWorn.empty(); }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().badgesWorn, (std::vector<std::int32_t>{proto::BADGE_TYPE_EVENT_STAGE_1}));
+    ASSERT_TRUE(RunUntil([] { return Top<PopupBadgeDetailWrapper>() == nullptr; }, 400)) << All();
+    EXPECT_EQ(my->badge.badgeType(), proto::BADGE_TYPE_EVENT_STAGE_1);
 }
 
 }  // namespace
