@@ -231,6 +231,31 @@ void CharListScrollerController::ShakeCardsInView() {
     if (_services.playShakeSound) _services.playShakeSound();
 }
 
+void CharListScrollerController::SelectSlot(CharacterListSlot*) {
+    std::erase_if(_listCellView, [](const auto& view) { return !view; });
+}
+
+void CharListScrollerController::MoveScrollPositionToSubCharacter() { StartTask(MoveToSubCharacters()); }
+
+engine::Task CharListScrollerController::MoveToSubCharacters() {
+    const int line = _divideLine[1];
+    if (line == -1 || scroller == nullptr) co_return;
+    std::erase_if(_listCellView, [](const auto& view) { return !view; });
+    float correction = 20.0f;
+    int at = line;
+    if (at >= static_cast<int>(_listCellView.size())) {
+        // Not bound yet: from the last line view handed out.
+        at = static_cast<int>(_listCellView.size()) - 1;
+        correction = -828.0f;
+    }
+    const float target = (at < 0 ? 0.0f : scroller->OffsetOf(at)) - correction;
+    scroller->gameObject().SetActive(false);
+    co_await engine::NextFrame();
+    if (scroller == nullptr) co_return;
+    scroller->gameObject().SetActive(true);
+    scroller->SetScrollPosition(target);
+}
+
 int CharListScrollerController::GetNumberOfCells(RecyclingList&) { return CharListLineCount(_data.size()); }
 
 float CharListScrollerController::GetCellViewSize(RecyclingList&, int dataIndex) {

@@ -15,6 +15,7 @@
 #include "Common.pb.h"
 #include "app/player/GlobalMyInfo.h"
 #include "characters/list/CharListScrollerData.h"
+#include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
@@ -111,6 +112,10 @@ public:
     const CharListScrollerData* FindData(proto::CharacterCode code) const;
     CharacterListSlot* FindSlot(proto::CharacterCode code) const;
     void ShakeCardsInView();
+    // Drops the line views that no longer exist (the slot is not used).
+    void SelectSlot(CharacterListSlot* slot);
+    // Over two frames: the owned assistants' title line 20 below the top.
+    void MoveScrollPositionToSubCharacter();
     const std::vector<CharListScrollerData>& Data() const { return _data; }
     const std::array<int, 3>& DivideLine() const { return _divideLine; }
 
@@ -123,6 +128,8 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
+    engine::Task MoveToSubCharacters();
+
     CharListServices _services;
     std::vector<CharListScrollerData> _data;
     std::vector<engine::Ref<CharacterListSlotView>> _listCellView;
