@@ -38,7 +38,6 @@ class PopupConfirmPurchase final : public HostStandIn {};
 class PopupConfirmItemPurchase final : public HostStandIn {};
 class PopupConfirmPurchase_BonusStage final : public HostStandIn {};
 class PopupConfirmQuit_BonusStage final : public HostStandIn {};
-class BuddyPopup final : public HostStandIn {};
 class ScoutPopup final : public HostStandIn {};
 class PopupEventStage final : public HostStandIn {};
 
@@ -69,7 +68,6 @@ void RegisterHostStandIns(engine::Resources& resources) {
     Register<PopupConfirmItemPurchase>(resources, "PopupConfirmItemPurchase");
     Register<PopupConfirmPurchase_BonusStage>(resources, "PopupConfirmPurchase_BonusStage");
     Register<PopupConfirmQuit_BonusStage>(resources, "PopupConfirmQuit_BonusStage");
-    Register<BuddyPopup>(resources, "BuddyPopup");
     Register<ScoutPopup>(resources, "ScoutPopup");
     Register<PopupEventStage>(resources, "PopupEventStage");
 }

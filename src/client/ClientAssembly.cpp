@@ -38,6 +38,7 @@
 #include "client/wiring/ClientDoors.h"
 #include "client/wiring/PopupDoors.h"
 #include "client/popups/BadgePopupTemplates.h"
+#include "client/popups/BuddyPopupTemplates.h"
 #include "client/popups/CharacterPopupTemplates.h"
 #include "client/popups/EventWorldPopupTemplates.h"
 #include "client/popups/InGamePopupTemplates.h"
@@ -163,6 +164,7 @@ void ClientAssembly::Build() {
     RegisterVersusBoxPopupTemplates(engine.resources());
     RegisterBadgePopupTemplates(engine.resources());
     RegisterCharacterPopupTemplates(engine.resources());
+    RegisterBuddyPopupTemplate(engine.resources());
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
     _popupStack = MakePopupStack();
@@ -197,6 +199,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     _seams.Check("PopupMission", MissionRootServices());
     _seams.Check("BadgeServices", BadgeRootServices());
     _seams.Check("PopupCharInfo", CharInfoRootServices());
+    _seams.Check("BuddyPopup", BuddyRootServices());
     _seams.Check("AdventureTutorialController", ClientStageTutorialDoors());
     _seams.Check("TutorialManager", ClientTutorialManagerServices());
     // The event world's panel and world kind, also checked with their scene.

@@ -41,6 +41,8 @@ public:
     }
 };
 
+engine::Task Nothing() { co_return; }
+
 PuxGameCharacterCard* MakeCard(engine::GameObject& parent, const char* name) {
     engine::GameObject* go = Child(parent, name);
     go->AddComponent<engine::RectTransform>();
@@ -142,11 +144,10 @@ protected:
         s.playGameMode = [] { return proto::GAME_MODE_SINGLE; };
         s.multiDefaultSetting = [] { return proto::GAME_MODE_MULTI; };
         s.userWorldNumber = [] { return 2; };
-        s.loadAsset = [this](const std::string& bundle, const std::string& asset,
-                             std::function<void(engine::GameObject*)> done) {
+        s.loadAsset = [this](std::string bundle, std::string asset, AssetHelper::TemplateCallback done) {
             loads.push_back(bundle + "/" + asset);
             done(stageBg);
-            return true;
+            return Nothing();
         };
         s.mainScene = [] { return SCENE_TYPE::LobbyScene; };
         s.refreshLobbyWorld = [this] { ++lobbyRefreshes; };

@@ -767,7 +767,7 @@ TEST_F(DevServerTest, CharactersAreEquippedIntoTheSlotsOfTheirKind) {
         {"an assistant as the doctor", devgame::GAME_MODE_SINGLE, 0, sub1, devgame::INVALID_CHARACTER_CODE, {}},
         {"a doctor as an assistant", devgame::GAME_MODE_SINGLE, 2, dr, devgame::INVALID_CHARACTER_CODE, {}},
         {"no character's code", devgame::GAME_MODE_SINGLE, 1, 77777, devgame::INVALID_CHARACTER_CODE, {}},
-        {"a doctor not owned", devgame::GAME_MODE_SINGLE, 0, devgame::CHARACTER_CODE_DR_02, devgame::NOT_HAVE_CHARACTER, {}},
+        {"a doctor not owned", devgame::GAME_MODE_SINGLE, 0, devgame::CHARACTER_CODE_DR_06, devgame::NOT_HAVE_CHARACTER, {}},
         {"a slot past the three", devgame::GAME_MODE_SINGLE, 3, sub1, devgame::CHARACTER_SLOT_NOT_FOUND, {}},
         {"a negative slot", devgame::GAME_MODE_SINGLE, -1, sub1, devgame::CHARACTER_SLOT_NOT_FOUND, {}},
         {"no game mode", 0, 1, sub1, devgame::GAME_MODE_NOT_FOUND, {}},

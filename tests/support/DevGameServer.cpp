@@ -101,6 +101,14 @@ void DevGameServer::GiveStarterCharacters(devgame::OwnedCharactersData& owned) {
             (*(*owned.mutable_equippedcharactermap())[mode].mutable_slotmap())[slot] = starters[slot];
         }
     }
+    // Two more doctors to choose from on the buddy screen, in no slot.
+    for (const devgame::CharacterCode code : {devgame::CHARACTER_CODE_DR_02, devgame::CHARACTER_CODE_DR_19}) {
+        devgame::CharacterData* data = owned.add_characterlist();
+        data->set_charactercode(code);
+        data->set_rank(1);
+        data->set_charactercostumetype(devgame::COSTUME_TYPE_NONE);
+        (*owned.mutable_charactercostumemap())[code].add_costumlist(devgame::COSTUME_TYPE_NONE);
+    }
 }
 
 devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {

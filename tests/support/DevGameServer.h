@@ -381,6 +381,8 @@ struct DevGameServerScript {
     std::int32_t clearExp = 10;
     // A hidden stage's first clear: its world's badge in `gainBadgeData`
     // and these rewards in `rewardList`, both kept in the player's record.
+    // The first clear of a world's last stage hands out the world's badge
+    // too; either gives it once.
     std::vector<devgame::RewardData> hiddenStageRewards = DefaultHiddenStageRewards();
     // The next this many room leaves are refused (LEAVE_ROOM_FAIL_CONTENT);
     // the room stays.
@@ -670,8 +672,9 @@ public:
     static constexpr std::int32_t kMoveCountItemTutorial = 20220;
     static constexpr std::int32_t kReadyItemTutorial = 20230;
     // The lessons of the first stages: the scripted first stage, the
-    // stage-ready popup's lesson, the full skill gauge and the rainbow pill.
-    static constexpr std::int32_t kFirstLessons[] = {10010, 10011, 10012, 10013, 10014, 20050, 20070};
+    // stage-ready popup's lesson, the full skill gauge and the rainbow pill;
+    // and the buddy screen's use button (its tutorial's last step).
+    static constexpr std::int32_t kFirstLessons[] = {10010, 10011, 10012, 10013, 10014, 20050, 20070, 10071};
     // The versus dummy opponent's user number.
     static constexpr std::int64_t kDummyUserNo = 9000000001;
 
@@ -1005,6 +1008,10 @@ private:
     devgame::GameResult ResultFor(const std::string& accountId, const devgame::GameEndSig& sig);
     // A hidden stage's first clear: the world's badge and the script's
     // rewards, in the result and in the player's record.
+    // The world's badge, unless the player holds it.
+    void GrantWorldBadge(devgame::GameLoginRes& player, std::int32_t worldIndex, devgame::GameResult& result);
+    // No stage map of the master data lies further into the map's world.
+    bool IsLastStageOfWorld(const MapInfo& map) const;
     void GrantHiddenStageClear(devgame::GameLoginRes& player, const MapInfo& map, devgame::GameResult& result);
     struct HeldLogin {
         LoopbackFramePeer::ConnectionId connection = 0;

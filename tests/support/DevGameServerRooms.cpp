@@ -170,17 +170,38 @@ std::vector<devgame::RewardData> DevGameServerScript::DefaultHiddenStageRewards(
     return {mushrooms};
 }
 
+void DevGameServer::GrantWorldBadge(devgame::GameLoginRes& player, std::int32_t worldIndex,
+                                    devgame::GameResult& result) {
+    const auto world = static_cast<devgame::BadgeType>(devgame::BADGE_TYPE_WORLD_START + worldIndex);
+    if (world <= devgame::BADGE_TYPE_WORLD_START || world >= devgame::BADGE_TYPE_WORLD_END) return;
+    const auto& held = player.badgedatalist();
+    if (std::any_of(held.begin(), held.end(), [world](const devgame::UserBadgeData& b) { return b.badgetype() == world; }))
+        return;
+    devgame::UserBadgeData badge;
+    badge.set_order(player.badgedatalist_size() + 1);
+    badge.set_badgetype(world);
+    badge.set_isnew(true);
+    *result.add_gainbadgedata() = badge;
+    *player.add_badgedatalist() = badge;
+}
+
+bool DevGameServer::IsLastStageOfWorld(const MapInfo& map) const {
+    if (map.mapType != devgame::GAME_MAP_TYPE_STAGE) return false;
+    const devgame::MasterDataRes maps = options.master.Part(devgame::MAP_DATA);
+    for (const auto& [key, row] : maps.mapbasedata()) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(row.mapdata().data());
+        const auto other = MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(bytes, row.mapdata().size()));
+        if (other && other->mapType == devgame::GAME_MAP_TYPE_STAGE && other->worldIndex == map.worldIndex &&
+            other->mainIndex > map.mainIndex) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void DevGameServer::GrantHiddenStageClear(devgame::GameLoginRes& player, const MapInfo& map,
                                           devgame::GameResult& result) {
-    const auto world = static_cast<devgame::BadgeType>(devgame::BADGE_TYPE_WORLD_START + map.worldIndex);
-    if (world > devgame::BADGE_TYPE_WORLD_START && world < devgame::BADGE_TYPE_WORLD_END) {
-        devgame::UserBadgeData badge;
-        badge.set_order(player.badgedatalist_size() + 1);
-        badge.set_badgetype(world);
-        badge.set_isnew(true);
-        *result.add_gainbadgedata() = badge;
-        *player.add_badgedatalist() = badge;
-    }
+    GrantWorldBadge(player, map.worldIndex, result);
     auto& items = *player.mutable_gameitemdatamap();
     for (const devgame::RewardData& reward : script.hiddenStageRewards) {
         *result.add_rewardlist() = reward;
@@ -246,6 +267,8 @@ devgame::GameResult DevGameServer::ResultFor(const std::string& accountId, const
         wallet.set_coins(wallet.coins() + result.usergainedmoneybonusbrick() + result.usergainedmoneyfirstbonus());
         result.set_getexp(script.clearExp);
         if (firstClear && map->mapType == devgame::GAME_MAP_TYPE_HIDDEN_STAGE) GrantHiddenStageClear(player, *map, result);
+        // The world's last stage hands out the world's badge (once, as the hidden stage does).
+        if (firstClear && IsLastStageOfWorld(*map)) GrantWorldBadge(player, map->worldIndex, result);
     }
     if (progress.has_lastclearedstage()) *result.mutable_lastclearedstage() = progress.lastclearedstage();
     result.set_usertotalmoney(wallet.coins());

@@ -139,13 +139,13 @@ TEST_F(CharactersRoadTest, TheCardTemplateShowsTheStarterDoctorAndADoctorThePlay
     // A doctor the player lacks, as a list of every doctor gives it (rank
     // 0), with the ownership check on: greyed, with the lock.
     proto::CharacterData lacked;
-    lacked.set_charactercode(proto::CHARACTER_CODE_DR_02);
+    lacked.set_charactercode(proto::CHARACTER_CODE_DR_06);
     lacked.set_rank(0);
     card->SetCharacterCard(&lacked, false, proto::GAME_MODE_SINGLE, nullptr, true);
     EXPECT_TRUE(card->lockObj->activeSelf());
     EXPECT_TRUE(card->disableCardObj->activeSelf());
     EXPECT_FALSE(card->basicCardObj->activeSelf());
-    EXPECT_NE(card->txtBasicName->text.find("Doctor 02"), std::string::npos) << card->txtBasicName->text;
+    EXPECT_NE(card->txtBasicName->text.find("Doctor 06"), std::string::npos) << card->txtBasicName->text;
     engine::Destroy(made);
 }
 

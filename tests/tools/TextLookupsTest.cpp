@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/list/CharListScrollerData.h"
 #include "TavorSourceDir.h"
 #include "Result.pb.h"
 #include "app/Error.h"
@@ -246,6 +247,20 @@ TEST_F(TextLookupsTest, EveryMissionTypeHasItsLabel) {
             "src/popups/missions/NormalMissionSlotView.cpp for mission type " + std::to_string(type));
     }
     EXPECT_EQ(texts.size(), 7u);
+    ExpectTexts(texts);
+}
+
+TEST_F(TextLookupsTest, EveryCharacterListSectionHasItsTitle) {
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> texts;
+    CharListScrollerData doctor;
+    doctor.characterCode = proto::CHARACTER_CODE_DR_01;
+    CharListScrollerData assistant;
+    assistant.characterCode = proto::CHARACTER_CODE_SUB_01;
+    for (const auto& [row, owned] : {std::pair{&doctor, true}, std::pair{&assistant, true}, std::pair{&doctor, false}}) {
+        texts[{"Scene_Buddy", CharListSectionLabel(row, owned)}].insert(
+            "src/characters/list/CharListScrollerController.cpp for a section title");
+    }
+    EXPECT_EQ(texts.size(), 3u);
     ExpectTexts(texts);
 }
 

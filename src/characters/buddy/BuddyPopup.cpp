@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "assets/sound/SoundKeys.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "skills/characters/GameModeUIBase.h"
 #include "ui/navigation/PropertyInfoBar.h"
@@ -42,7 +43,6 @@ void BuddyServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("playGameMode", playGameMode)
         .Need("multiDefaultSetting", multiDefaultSetting)
         .Need("userWorldNumber", userWorldNumber)
-        .Need("loadAsset", loadAsset)
         .Need("mainScene", mainScene)
         .Need("updateCharacterDataIfAvailable", updateCharacterDataIfAvailable)
         .Need("updateUserCharacterInfo", updateUserCharacterInfo);
@@ -128,34 +128,27 @@ void BuddySceneBG::Select(proto::GameMode mode) {
         return;
     }
     if (_stageLoading) return;
-    const std::int32_t world = S().userWorldNumber ? S().userWorldNumber() : 1;
-    StartTask(CoGetSingleBG(world));
+    CoGetSingleBG(S().userWorldNumber ? S().userWorldNumber() : 1);
 }
 
-engine::Task BuddySceneBG::CoGetSingleBG(std::int32_t world) {
-    if (!S().loadAsset) co_return;
+void BuddySceneBG::CoGetSingleBG(std::int32_t world) {
+    if (!S().loadAsset) return;
     const std::string asset = kStageBgPrefix + std::to_string(world);
     const std::string bundle = kStageBgBundlePrefix + std::to_string(world);
-    struct Answer {
-        bool done = false;
-        engine::GameObject* asset = nullptr;
-    };
-    auto answer = std::make_shared<Answer>();
-    const bool asked = S().loadAsset(bundle, asset, [answer](engine::GameObject* loaded) {
-        answer->done = true;
-        answer->asset = loaded;
-    });
-    if (!asked) co_return;
     ++_stageLoads;
     _stageLoading = true;
-    while (!answer->done) co_await engine::NextFrame();
-    _stageLoading = false;
-    if (answer->asset == nullptr) co_return;
-    _stageBgAsset = answer->asset;
-    _currentStageBg =
-        engine::Engine::Instance().Instantiate(*answer->asset, positionStageBg ? positionStageBg : &transform());
-    // Loaded after a switch to versus: it shows at the switch back.
-    if (_currentStageBg) _currentStageBg->SetActive(_selected != proto::GAME_MODE_MULTI);
+    const engine::Ref<BuddySceneBG> self(this);
+    StartTask(S().loadAsset(bundle, asset, [self](engine::GameObject* loaded) {
+        BuddySceneBG* bg = self.Get();
+        if (bg == nullptr) return;
+        bg->_stageLoading = false;
+        if (loaded == nullptr || bg->_currentStageBg != nullptr) return;
+        bg->_stageBgAsset = loaded;
+        bg->_currentStageBg = engine::Engine::Instance().Instantiate(
+            *loaded, bg->positionStageBg ? bg->positionStageBg : &bg->transform());
+        // Loaded after a switch to versus: it shows at the switch back.
+        if (bg->_currentStageBg) bg->_currentStageBg->SetActive(bg->_selected != proto::GAME_MODE_MULTI);
+    }));
 }
 
 void BuddySceneBG::OnDestroy() {
@@ -276,8 +269,20 @@ engine::Task BuddyPopup::StartSequence(bool moveScrollSubCharacterArea) {
     }
     if (S().miniIndicator) S().miniIndicator(false);
     _isInitialized = true;
+    LogReady();
     if (S().setTutorialCondition) S().setTutorialCondition(kConditionBuddySceneStay);
     co_await engine::NextFrame();
+}
+
+void BuddyPopup::LogReady() const {
+    std::string line = std::string("buddy: ready, ") +
+                       (_gameMode.Value() == proto::GAME_MODE_MULTI ? "versus" : "stage") + " slots";
+    const GlobalMyInfo* my = S().myInfo ? S().myInfo() : nullptr;
+    const auto* equip = my ? my->GetAllCharacter(_gameMode.Value()) : nullptr;
+    if (equip != nullptr) {
+        for (const auto& code : equip->code) line += " " + std::to_string(code.Value());
+    }
+    engine::Debug::Log(line);
 }
 
 void BuddyPopup::OnValueChangedGameType(proto::GameMode mode) {

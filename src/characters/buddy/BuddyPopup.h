@@ -30,6 +30,7 @@
 #include "engine/ui/Toggle.h"
 #include "foundation/RequiredHooks.h"
 #include "ui/popup/PopupBase.h"
+#include "ui/widgets/icons/AssetHelper.h"
 
 namespace tavor {
 
@@ -59,11 +60,10 @@ struct BuddyServices {
     std::function<proto::GameMode()> multiDefaultSetting;
     // The player's current world (the stage background).
     std::function<std::int32_t()> userWorldNumber;
-    // Loads an asset of a bundle; false when it cannot be asked. `done`
-    // gets the template, or none.
-    std::function<bool(const std::string& bundle, const std::string& asset,
-                       std::function<void(engine::GameObject* asset)> done)>
-        loadAsset;
+    // Loads a template of a bundle (none when it cannot; at once without a
+    // loader).
+    std::function<engine::Task(std::string bundle, std::string asset, AssetHelper::TemplateCallback done)> loadAsset =
+        AssetHelper::LoadFromAssetBundle<engine::GameObject*>;
     // Lets the engine release assets nothing uses.
     std::function<void()> releaseUnusedAssets;
     // Tutorials: the content type of this screen, the type of the current
@@ -137,7 +137,7 @@ public:
 
     void OnStart(const engine::ReactiveProperty<proto::GameMode>& mode);
     void Select(proto::GameMode mode);
-    engine::Task CoGetSingleBG(std::int32_t world);
+    void CoGetSingleBG(std::int32_t world);
 
     engine::GameObject* CurrentStageBg() const { return _currentStageBg; }
     engine::GameObject* CurrentMultiBg() const { return _currentMultiBg; }
@@ -233,6 +233,7 @@ private:
     void Sound(const std::string& key, SOUND_DATA_TYPE type = SOUND_DATA_TYPE::Effect,
                SOUND_PLAY_TYPE play = SOUND_PLAY_TYPE::Once) const;
     void ClearBarAction() const;
+    void LogReady() const;
     void RestoreScene() const;
     PopupManager* Stack() const;
     bool IsOpenAndActive(const char* name) const;

@@ -28,6 +28,11 @@ void CharacterListSlot::Fill(const CharListScrollerData* record, proto::GameMode
     } else {
         _curData.reset();
     }
+    // A place that shows a character is found by its code.
+    if (selectBtn) {
+        selectBtn->gameObject().SetName(IsEmptyData(record) ? "Place"
+                                                            : "Character" + std::to_string(record->characterCode));
+    }
     if (characterCard == nullptr && cardTemplate != nullptr) {
         engine::GameObject* made = engine::Engine::Instance().Instantiate(*cardTemplate, &transform());
         made->transform().localPosition = engine::Vector3{0.0f, 0.0f, 0.0f};

@@ -26,6 +26,7 @@
 #include "session/social/MailboxRequests.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "ui/popup/PopupManager.h"
+#include "characters/buddy/BuddyPopup.h"
 #include "client/popups/UiTemplateParts.h"
 
 namespace tavor {
@@ -166,6 +167,10 @@ MailServices RootServices() {
     };
     s.restoreCharacterDisplay = [] {
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance()) manager->SetInfoPrevLocation();
+    };
+    s.characterArrived = [] {
+        PopupManager* stack = PopupManager::Inst();
+        if (auto* buddy = stack ? stack->GetActivePopup<BuddyPopup>() : nullptr) buddy->ReloadList();
     };
     ui_parts::SetWalletAnalyticsHooks(s);
     return s;

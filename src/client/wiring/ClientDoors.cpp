@@ -6,6 +6,7 @@
 #include "assets/sound/SoundManager.h"
 #include "client/ClientLogin.h"
 #include "client/popups/BadgePopupTemplates.h"
+#include "client/popups/BuddyPopupTemplates.h"
 #include "client/popups/CharacterPopupTemplates.h"
 #include "client/wiring/SystemSeams.h"
 #include "engine/Engine.h"
@@ -90,6 +91,8 @@ ClientDoors::ClientDoors(Global& root, ClientLogin* login) {
     BadgeServices::Set(BadgeRootServices());
     CharInfoServices::Set(CharInfoRootServices());
     PopupCharInfo::SetArgsReaders(CharInfoArgsReaders());
+    BuddyServices::Set(BuddyRootServices());
+    BuddyPopup::SetArgsReaders(BuddyArgsReaders());
     if (login == nullptr) return;
     if (myInfo != nullptr) AssetHelper::SetServices(ProgressServices(myInfo->singleGameInfo));
     if (login->recovery) ListenForRecovery(_events, *login->recovery);
@@ -102,6 +105,8 @@ ClientDoors::~ClientDoors() {
     BadgeServices::Set({});
     CharInfoServices::Set({});
     PopupCharInfo::SetArgsReaders({});
+    BuddyServices::Set({});
+    BuddyPopup::SetArgsReaders({});
     if (AttributionWrapper* attribution = AttributionWrapper::GetInstance()) attribution->SetOptOutSender(nullptr);
     ProfileIcon::SetClickSound(nullptr);
     _loggedIn.Dispose();

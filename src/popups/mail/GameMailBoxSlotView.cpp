@@ -195,6 +195,7 @@ void GameMailBoxSlotView::OnClickReceiveCharacterMailBox(const std::shared_ptr<M
         }
         ShowPopupMessage(text);
     } else if (character) {
+        if (_services->characterArrived) _services->characterArrived();
         if (PopupManager* stack = _services->Stack()) {
             if (_services->placeCharacterDisplay) _services->placeCharacterDisplay();
             PopupChapterClearRewardCharacter::Args args;

@@ -64,6 +64,9 @@ struct MailServices {
     // The shared character display placed for the mailbox, and put back.
     std::function<void()> placeCharacterDisplay;
     std::function<void()> restoreCharacterDisplay;
+    // A character arrived by mail (the buddy screen's list, when open,
+    // reloads); unset: nothing.
+    std::function<void()> characterArrived;
     // Analytics: a coin, heart or doctor-medal change (PropertyType, reason,
     // quantity, balance, detail), a diamond gain (reason, detail), a game
     // item gain (reason, item id, quantity), and the queue sent.

@@ -114,6 +114,7 @@ protected:
         s.setReadInquiry = [this] { calls.push_back("read inquiry"); };
         s.openInquiryPage = [this](std::int64_t, const std::string&) { calls.push_back("inquiry page"); };
         s.refreshAllBadges = [this] { calls.push_back("badges"); };
+        s.characterArrived = [this] { calls.push_back("character arrived"); };
         s.playSound = [this](const std::string& key) { sounds.push_back(key); };
         s.miniIndicator = [this](bool on) { indicator.push_back(on); };
         s.trackPropertyEvent = [this](std::int32_t type, std::int32_t reason, std::int32_t quantity,

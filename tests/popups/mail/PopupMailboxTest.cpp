@@ -3,6 +3,8 @@
 // re-login while a list is outstanding, and server errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "popups/mail/MailboxFixture.h"
 #include "popups/rewards/PopupChapterClearRewardCharacter.h"
 
@@ -283,6 +285,7 @@ TEST_F(PopupMailboxTest, AReceivedCharacterMailLeavesTheListInEverySuccessCase) 
     withRecord.mutable_newcharacter()->set_rank(1);
     Answer(withRecord);
     EXPECT_EQ(popup->mailboxIdList(), (std::vector<std::int64_t>{3, 4}));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "character arrived"), 1) << "only a received record counts";
     stack->CloseAllButThis<PopupMailbox>();
     Frame();
     // An owned character at rank 5: the notice.
