@@ -112,8 +112,11 @@ TEST_F(YlemContainersTest, ProfileListEditsThroughTheNativeVector) {
     EXPECT_EQ(clone.Count(), 4);
 
     std::vector<const Profile*> members{copy.get(), ref.get()};
-    EXPECT_EQ(Message([&] { ProfileList fromNull(static_cast<const std::vector<const Profile*>*>(nullptr)); }),
+    std::string param;
+    EXPECT_EQ(Message([&] { ProfileList fromNull(static_cast<const std::vector<const Profile*>*>(nullptr)); },
+                      nullptr, &param),
               "Value cannot be null.");
+    EXPECT_EQ(param, "c");
     members.pop_back();
     ProfileList fromMembers(&members);
     EXPECT_EQ(Ids(fromMembers), (std::vector<std::string>{"b"}));
