@@ -24,6 +24,9 @@ void LogSdkFailure(const char* what, const std::exception& e) {
 
 // A failed SDK answer never reads as success, even without an error record.
 ErrorCode FailureCode(const Ylem::Error* error) {
+    if (error && error->Handle()) {
+        engine::Debug::Log("social: messenger answer failed: " + Ylem::DescribeErrorCode(error->getCode()));
+    }
     const ErrorCode code = SocialZinnet::ConvertErrorCode(error);
     return code == ErrorCode::NONE ? ErrorCode::UNKNOWN : code;
 }

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +84,28 @@ TEST_F(YlemBindingTest, NoNativeInstanceGivesNoProxy) {
     EXPECT_EQ(none.getGraphService(), nullptr);
     YlemStandIn_SetNoInstance(0);
     EXPECT_EQ(YlemSDK::getVersionString(), "stand-in 1.0");
+}
+
+// Makes two requests of each class and exits 0 when they carried 0 and 1.
+[[noreturn]] void RequestTwiceEachAndExit(AuthManager& auth, GraphService& graph) {
+    auto noCredentials = [](bool, std::shared_ptr<Credentials>, std::shared_ptr<Error>) {};
+    auto noPage = [](bool, std::shared_ptr<ProfilePagingResponse>, std::shared_ptr<Error>) {};
+    auth.verifyToken(noCredentials, false);
+    graph.getFriends(noPage, false);
+    auth.refreshToken(noCredentials, false);
+    graph.getNonGameFriends(noPage, false);
+    YlemStandIn_RunPending();
+    const long long seen[] = {YlemStandIn_LastContext("verifyToken"), YlemStandIn_LastContext("getFriends"),
+                              YlemStandIn_LastContext("refreshToken"), YlemStandIn_LastContext("getNonGameFriends")};
+    std::fprintf(stderr, "contexts %lld %lld %lld %lld\n", seen[0], seen[1], seen[2], seen[3]);
+    std::_Exit(seen[0] == 0 && seen[1] == 0 && seen[2] == 1 && seen[3] == 1 ? 0 : 1);
+}
+
+// The frames are process-wide, so the check runs in a fresh copy of this
+// program: there the first request of each class gets 0.
+TEST_F(YlemBindingTest, FirstRequestOfEachClassGetsContextZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RequestTwiceEachAndExit(*auth, *graph), ::testing::ExitedWithCode(0), "contexts 0 0 1 1");
 }
 
 TEST_F(YlemBindingTest, EachClassNumbersItsRequestsFromZero) {
@@ -256,6 +280,209 @@ TEST_F(YlemBindingTest, EnumeratorStopsWhenTheListChanges) {
     } catch (const YlemException& e) {
         EXPECT_STREQ(e.what(), "Enumeration finished.");
     }
+}
+
+TEST_F(YlemBindingTest, LoginFormsWithPermissionsAndTokens) {
+    StringList permissions;
+    permissions.Add("profile");
+    permissions.Add("friends");
+    std::vector<std::string> granted;
+    auth->login(
+        &permissions,
+        [&](bool ok, const std::string& id, std::shared_ptr<Credentials> c, std::shared_ptr<Error> e) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(id, "zinnet-player");
+            EXPECT_EQ(e, nullptr);
+            ASSERT_NE(c, nullptr);
+            granted = c->getPermissions()->ToVector();
+        },
+        false);
+    ASSERT_TRUE(YlemStandIn_RunPending());
+    EXPECT_EQ(Request(YlemStandIn_RequestCount() - 1), "login permissions profile friends");
+    EXPECT_EQ(granted, (std::vector<std::string>{"profile", "friends"}));
+
+    std::string token;
+    auth->login("given-token", "given-refresh",
+                [&](bool ok, const std::string&, std::shared_ptr<Credentials> c, std::shared_ptr<Error>) {
+                    ASSERT_TRUE(ok);
+                    token = c->getAccessToken();
+                });
+    ASSERT_TRUE(YlemStandIn_RunPending());
+    MainThreadQueue::Instance().RunPending();
+    EXPECT_EQ(token, "given-token");
+    EXPECT_EQ(auth->getCredentials()->getAccessToken(), "given-token");
+    // The request log shows that tokens came, never the tokens.
+    EXPECT_EQ(Request(YlemStandIn_RequestCount() - 1), "login tokens");
+
+    int code = 0;
+    auth->login("", "",
+                [&](bool ok, const std::string&, std::shared_ptr<Credentials> c, std::shared_ptr<Error> e) {
+                    EXPECT_FALSE(ok);
+                    EXPECT_EQ(c, nullptr);
+                    ASSERT_NE(e, nullptr);
+                    code = e->getCode();
+                },
+                false);
+    ASSERT_TRUE(YlemStandIn_RunPending());
+    EXPECT_EQ(code, static_cast<int>(ZinnetAuthError::MissingAccessToken));
+}
+
+// A checking request raises what the native side recorded; its callback
+// stays registered, since the native side may still answer it.
+TEST_F(YlemBindingTest, CheckingRequestRaisesTheNativeFailureAndStaysRegistered) {
+    const std::size_t before = AuthManager::Frame().PendingCount();
+    try {
+        auth->login(nullptr, "refresh", [](bool, const std::string&, std::shared_ptr<Credentials>,
+                                           std::shared_ptr<Error>) {});
+        FAIL() << "no error";
+    } catch (const YlemException& e) {
+        EXPECT_EQ(e.Kind(), ExceptionKind::ArgumentNull);
+        EXPECT_EQ(e.ParamName(), "zinnetToken");
+    }
+    EXPECT_EQ(AuthManager::Frame().PendingCount(), before + 1);
+
+    const std::size_t graphBefore = GraphService::Frame().PendingCount();
+    EXPECT_THROW(graph->getProfiles(nullptr, [](bool, std::shared_ptr<ProfileList>, std::shared_ptr<Error>) {}),
+                 YlemException);
+    EXPECT_EQ(GraphService::Frame().PendingCount(), graphBefore + 1);
+    EXPECT_EQ(SWIGPendingException::NumExceptionsPending(), 0);
+}
+
+TEST_F(YlemBindingTest, ProfileRequestsDeliverOwningCopiesOnTheMainThread) {
+    YlemStandIn_SetAccount("zinnet-3", "token-3");
+    YlemStandIn_SetFriends(2, 2);
+    auth->login([](bool, const std::string&, std::shared_ptr<Credentials>, std::shared_ptr<Error>) {});
+    ASSERT_TRUE(YlemStandIn_RunPending());
+    MainThreadQueue::Instance().RunPending();
+
+    std::shared_ptr<Profile> own;
+    uint64_t thread = 0;
+    graph->getProfile([&](bool ok, std::shared_ptr<Profile> p, std::shared_ptr<Error> e) {
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(e, nullptr);
+        own = p;
+        thread = ThisThread();
+    });
+    StringList ids;
+    for (const char* id : {"n1", "g9", "g0"}) ids.Add(id);
+    std::vector<std::string> found;
+    graph->getProfiles(&ids, [&](bool ok, std::shared_ptr<ProfileList> list, std::shared_ptr<Error>) {
+        ASSERT_TRUE(ok);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->OwnsNative());
+        for (auto steps = list->GetEnumerator(); steps.MoveNext();) found.push_back(steps.Current().getIdentityId());
+    });
+    ASSERT_TRUE(YlemStandIn_RunPending());
+    EXPECT_EQ(own, nullptr);
+    MainThreadQueue::Instance().RunPending();
+    EXPECT_EQ(thread, ThisThread());
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->OwnsNative());
+    EXPECT_EQ(own->getIdentityId(), "zinnet-3");
+    EXPECT_EQ(found, (std::vector<std::string>{"n1", "g0"}));  // g9 is no friend
+    own.reset();
+    EXPECT_EQ(YlemStandIn_LiveObjects(), liveAtStart + 1);  // the id list only
+
+    // Only unknown ids: the graph's no-data failure.
+    StringList strangers;
+    strangers.Add("x1");
+    int code = 0;
+    graph->getProfiles(&strangers, [&](bool ok, std::shared_ptr<ProfileList> list, std::shared_ptr<Error> e) {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(list, nullptr);
+        code = e ? e->getCode() : 0;
+    }, false);
+    ASSERT_TRUE(YlemStandIn_RunPending());
+    EXPECT_EQ(code, static_cast<int>(GraphError::NoDataError));
+}
+
+TEST_F(YlemBindingTest, GameFriendIdsArriveInPagesWithTheirList) {
+    YlemStandIn_SetFriends(3, 5);
+    std::shared_ptr<IdentityIdPagingResponse> page;
+    graph->getGameFriendIdentityIds(
+        [&](bool ok, std::shared_ptr<IdentityIdPagingResponse> p, std::shared_ptr<Error>) {
+            EXPECT_TRUE(ok);
+            page = p;
+        });
+    ASSERT_TRUE(YlemStandIn_RunPending());
+    EXPECT_EQ(Request(YlemStandIn_RequestCount() - 1), "getGameFriendIdentityIds 0 500");
+    MainThreadQueue::Instance().RunPending();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->OwnsNative());
+    EXPECT_EQ(page->total(), 3);
+    EXPECT_EQ(page->count(), 3);
+    // The copy holds its own list, readable after the native answer is gone.
+    auto ids = page->identityIds();
+    ASSERT_NE(ids, nullptr);
+    EXPECT_FALSE(ids->OwnsNative());
+    EXPECT_EQ(ids->ToVector(), (std::vector<std::string>{"g0", "g1", "g2"}));
+
+    graph->getGameFriendIdentityIds(
+        [&](bool, std::shared_ptr<IdentityIdPagingResponse> p, std::shared_ptr<Error>) {
+            EXPECT_EQ(p->offset(), 2);
+            EXPECT_EQ(p->identityIds()->ToVector(), (std::vector<std::string>{"g2"}));
+        },
+        false, 2, 1);
+    ASSERT_TRUE(YlemStandIn_RunPending());
+    EXPECT_EQ(Request(YlemStandIn_RequestCount() - 1), "getGameFriendIdentityIds 2 1");
+}
+
+TEST_F(YlemBindingTest, MissionStickerGoesToAGameFriend) {
+    YlemStandIn_SetFriends(2, 0);
+    std::vector<std::pair<bool, int>> answers;
+    auto record = [&](bool ok, std::shared_ptr<Error> e) { answers.emplace_back(ok, e ? e->getCode() : 0); };
+    graph->deliverMissionSticker("pack-1", "g1", record, false);
+    graph->deliverMissionSticker("pack-1", "n0", record, false);
+    YlemStandIn_FailNext("deliverMissionSticker", static_cast<int>(GraphError::EventNotCompletedError));
+    graph->deliverMissionSticker("pack-2", "g0", record, false);
+    ASSERT_TRUE(YlemStandIn_RunPending());
+    EXPECT_EQ(answers, (std::vector<std::pair<bool, int>>{
+                           {true, 0}, {false, -1041}, {false, static_cast<int>(GraphError::EventNotCompletedError)}}));
+    EXPECT_EQ(Request(YlemStandIn_RequestCount() - 3), "deliverMissionSticker pack-1 g1");
+}
+
+// The error a dispatched callback gets is a copy: releasing it deletes the
+// copy, never the record the native side handed over.
+TEST_F(YlemBindingTest, DispatchedErrorIsAnOwningCopy) {
+    YlemStandIn_FailNext("refreshToken", static_cast<int>(ApiError::NetworkError));
+    std::shared_ptr<Error> error;
+    auth->refreshToken([&](bool ok, std::shared_ptr<Credentials> c, std::shared_ptr<Error> e) {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(c, nullptr);
+        error = e;
+    });
+    ASSERT_TRUE(YlemStandIn_RunPending());
+    MainThreadQueue::Instance().RunPending();
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->OwnsNative());
+    EXPECT_TRUE(error->hasError());
+    EXPECT_EQ(error->getCode(), static_cast<int>(ApiError::NetworkError));
+    EXPECT_EQ(error->getName(), "StandInError");
+    EXPECT_EQ(error->getResponseCode(), HttpResponseCode::REQUEST_NOT_MADE);
+    EXPECT_EQ(YlemStandIn_LiveObjects(), liveAtStart + 2);  // the error and its header map
+    error->Dispose();
+    EXPECT_EQ(YlemStandIn_LiveObjects(), liveAtStart);
+}
+
+TEST_F(YlemBindingTest, ConfigurationFieldsLiveOnTheNativeSide) {
+    YlemConfiguration config("app", "channel", LogLevel::Debug);
+    EXPECT_EQ(config.logLevel(), LogLevel::Debug);
+    config.region("eu");
+    config.maxConnections(9);
+    config.requestTimeoutMs(1500);
+    config.connectTimeoutMs(700);
+    config.appId("app-2");
+    EXPECT_EQ(config.region(), "eu");
+    EXPECT_EQ(config.maxConnections(), 9u);
+    EXPECT_EQ(config.requestTimeoutMs(), 1500);
+    EXPECT_EQ(config.connectTimeoutMs(), 700);
+    EXPECT_EQ(config.appId(), "app-2");
+    EXPECT_EQ(YlemConfiguration("a", "b").channelId(), "b");
+
+    sdk->initialize(&config);
+    EXPECT_TRUE(YlemStandIn_IsInitialized());
+    sdk->shutdown();
+    EXPECT_FALSE(YlemStandIn_IsInitialized());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Debug.h"
 #include "engine/app/MainThreadQueue.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/Configuration.h"
@@ -127,9 +128,16 @@ TEST_F(SocialZinnetTest, LoginChecksTheTokenAndStoresTheLinkDate) {
 TEST_F(SocialZinnetTest, FailedLoginsAnswerTheConvertedCode) {
     YlemStandIn_FailNext("login", -530);
     EXPECT_EQ(LoginNow(), ErrorCode::USER_CANCELED);
+    engine::Debug::Clear();
     YlemStandIn_FailNext("login", -529);
     EXPECT_EQ(LoginNow(), ErrorCode::ZINNET_NOT_AUTHENTICATED);
     EXPECT_FALSE(zinnet().IsLoggedIn());
+    // The log names the SDK's code by its table.
+    bool named = false;
+    for (const auto& e : engine::Debug::Entries()) {
+        named |= e.text == "social: messenger answer failed: IdentityError.AuthenticationProviderInvalidAccessTokenError";
+    }
+    EXPECT_TRUE(named);
     ErrorCode verified = ErrorCode::NONE;
     zinnet().VerifyAccessToken([&](ErrorCode code) { verified = code; });
     EXPECT_EQ(verified, ErrorCode::ZINNET_NOT_LOGGED_IN);
