@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/tasks/Lifetime.h"
 #include "foundation/logging/CLog.h"
 #include "platform/NativeCode.h"
@@ -16,10 +18,18 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The receiver object: delivers the native answers each frame, as the
+// platform's message channel does, whether or not another SDK pumps them.
+class CallbackRouterReceiver final : public engine::Component {
+protected:
+    void Update() override { platform::NativeMessages::DeliverPending(); }
+};
+
 struct RouterState {
     std::int32_t key = 0;
     std::map<std::int32_t, std::shared_ptr<PromotionCallback>> callbacks;
     std::vector<engine::Subscription> receiver;
+    engine::Ref<CallbackRouterReceiver> object;
 };
 
 // Never destroyed: its registrations must not outlive the message pump's
@@ -87,6 +97,12 @@ const char* const CallbackRouter::ReceiverName = platform::PromotionBridge::kRec
 
 void CallbackRouter::initializeIfNeeded() {
     RouterState& state = State();
+    if (!state.object) {
+        auto& engine = engine::Engine::Instance();
+        engine::GameObject* object = engine.CreateObject(ReceiverName);
+        engine.DontDestroyOnLoad(object);
+        state.object = object->AddComponent<CallbackRouterReceiver>();
+    }
     if (!state.receiver.empty()) return;
     using Handler = void (*)(const std::string&);
     const std::pair<const char*, Handler> methods[] = {
@@ -192,6 +208,7 @@ void CallbackRouter::ResetForTests() {
     state.key = 0;
     state.callbacks.clear();
     state.receiver.clear();
+    state.object = nullptr;
 }
 
 }  // namespace tavor::promotion

@@ -5,9 +5,11 @@
 // answer without a key, with an unknown key, or for a callback of another
 // kind is dropped (the last with a logged error).
 //
-// The receiver (the native-message registrations) is made at the first
-// registration and lives for the process, so no answer is lost to a scene
-// change.
+// The receiver is made at the first registration: the native-message
+// registrations, which live for the process, and an object named
+// `ReceiverName` kept across scene changes that delivers the answers each
+// frame (made again when the engine lost it), so no answer is lost to a
+// scene change.
 //
 // Threading: main thread only; answers are delivered by the native message
 // pump.
