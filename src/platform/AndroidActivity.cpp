@@ -7,6 +7,7 @@ namespace tavor::platform {
 NativeResult ActivityStandIn::Call(std::string_view method, const std::vector<NativeArg>& args) {
     if (method == AndroidActivity::kGetInviteToken) return inviteToken;
     if (method == AndroidActivity::kGetDeepLink) return deepLink;
+    if (method == AndroidActivity::kCurrentActivity) return currentActivity;
     if (method == AndroidActivity::kResetInviteToken) {
         inviteToken.clear();
     } else if (method == AndroidActivity::kResetDeepLink) {

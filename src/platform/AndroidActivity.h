@@ -25,12 +25,15 @@ struct AndroidActivity {
     static constexpr const char* kGetDeepLink = "getDeepLink";
     static constexpr const char* kResetDeepLink = "resetDeepLink";
     static constexpr const char* kOpenUrl = "openUrl";
+    // The handle of the current activity, as text (SDKs that start with it).
+    static constexpr const char* kCurrentActivity = "currentActivity";
 };
 
 class ActivityStandIn {
 public:
     std::string inviteToken;
     std::string deepLink;
+    std::string currentActivity = "activity:main";
     // What `openUrl` was given, in order.
     std::vector<std::string> openedUrls;
 

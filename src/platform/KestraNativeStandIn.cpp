@@ -161,6 +161,9 @@ KestraNativeStandIn::KestraNativeStandIn(bool keepSettings) : _keepSettings(keep
 
 NativeResult KestraNativeStandIn::CallStatic(std::string_view className, std::string_view method,
                                              const std::vector<NativeArg>& args) {
+    // The other SDKs keep their own records.
+    if (className == UlmeterBridge::kClass) return analytics.Handle(method, args);
+    if (className == PromotionBridge::kClass) return promotion.Handle(method, args);
     _calls.push_back(Call{std::string(className), std::string(method), args});
     if (className == kBridgeClass) return BridgeCall(method, args);
     if (className == kSdkClass) return SdkCall(method, args);

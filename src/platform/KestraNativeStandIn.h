@@ -14,7 +14,9 @@
 // Secrets (tokens, the device password) are answered, never logged.
 //
 // The Android activity's calls (AndroidActivity.h) are answered by
-// `activity`, so one native stand-in serves the whole client.
+// `activity`, the analytics SDK's by `analytics` (UlmeterStandIn.h), the
+// promotion SDK's by `promotion` (PromotionBridge.h), so one native stand-in
+// serves the whole client.
 //
 // Threading: main thread only (it is native code called by the main thread).
 #include <cstdint>
@@ -28,6 +30,8 @@
 
 #include "platform/AndroidActivity.h"
 #include "platform/NativeCode.h"
+#include "platform/PromotionBridge.h"
+#include "platform/UlmeterStandIn.h"
 
 namespace tavor::platform {
 
@@ -134,6 +138,8 @@ public:
     Store store;
     Facts facts;
     ActivityStandIn activity;
+    UlmeterStandIn analytics;
+    PromotionStandIn promotion;
 
     NativeResult CallStatic(std::string_view className, std::string_view method,
                             const std::vector<NativeArg>& args) override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/master/GlobalMaster.h"
+#include "characters/CharListLayout.h"
 #include "assets/sound/SoundKeys.h"
 #include "characters/info/PopupCharInfo.h"
 #include "engine/animation/ParticleSystem.h"
@@ -70,29 +71,7 @@ void Lay(BuddyPopup& p) {
     engine::GameObject* listObj = Child(go, "CharacterList");
     p.characterList = listObj->AddComponent<BuddyCharacterList>();
     p.characterList->buddyPopup = &p;
-    auto* list = listObj->AddComponent<CharListScrollerController>();
-    p.characterList->charListScrollerController = list;
-    list->scroller = Child(*listObj, "Scroller")->AddComponent<RecyclingList>();
-    list->scroller->viewportSize = 5000.0f;
-    engine::GameObject* card = Child(*listObj, "Card");
-    card->AddComponent<engine::RectTransform>();
-    card->AddComponent<PuxGameCharacterCard>();
-    card->SetActive(false);
-    engine::GameObject* lineObj = Child(*listObj, "Line");
-    auto* line = lineObj->AddComponent<CharacterListSlotView>();
-    engine::GameObject* title = Child(*lineObj, "Title");
-    line->separate = Child(*title, "Rule");
-    line->separateText = Child(*title, "Text")->AddComponent<engine::Text>();
-    for (int i = 0; i < kCharCellsPerRow; ++i) {
-        engine::GameObject* placeObj = Child(*lineObj, "Place");
-        placeObj->AddComponent<engine::RectTransform>();
-        auto* place = placeObj->AddComponent<CharacterListSlot>();
-        place->cardTemplate = card;
-        place->selectBtn = placeObj->AddComponent<engine::Button>();
-        line->slots.push_back(place);
-    }
-    lineObj->SetActive(false);
-    list->lineTemplate = line;
+    p.characterList->charListScrollerController = test::LayCharacterList(*listObj);
 
     engine::GameObject* slotObj = Child(go, "EquipSlot");
     p.characterSlot = slotObj->AddComponent<BuddyCharacterSlot>();

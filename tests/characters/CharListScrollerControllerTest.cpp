@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "app/master/GlobalMaster.h"
+#include "characters/CharListLayout.h"
 #include "engine/Engine.h"
 
 namespace tavor {
 namespace {
 
 using ::testing::ElementsAre;
-
-engine::GameObject* Child(engine::GameObject& parent, const char* name) {
-    return engine::GameObject::Create(name, &parent.transform());
-}
 
 class CharListScrollerControllerTest : public ::testing::Test {
 protected:
@@ -34,28 +31,7 @@ protected:
     CharListScrollerController* MakeList() {
         engine::GameObject* root = engine::GameObject::Create("CharacterList");
         root->SetActive(false);
-        auto* list = root->AddComponent<CharListScrollerController>();
-        list->scroller = Child(*root, "Scroller")->AddComponent<RecyclingList>();
-        list->scroller->viewportSize = 5000.0f;
-        engine::GameObject* card = Child(*root, "Card");
-        card->AddComponent<engine::RectTransform>();
-        card->AddComponent<PuxGameCharacterCard>();
-        card->SetActive(false);
-        engine::GameObject* lineObj = Child(*root, "Line");
-        auto* line = lineObj->AddComponent<CharacterListSlotView>();
-        engine::GameObject* titleHolder = Child(*lineObj, "Title");
-        line->separate = Child(*titleHolder, "Rule");
-        line->separateText = Child(*titleHolder, "Text")->AddComponent<engine::Text>();
-        for (int i = 0; i < kCharCellsPerRow; ++i) {
-            engine::GameObject* placeObj = Child(*lineObj, "Place");
-            placeObj->AddComponent<engine::RectTransform>();
-            auto* place = placeObj->AddComponent<CharacterListSlot>();
-            place->cardTemplate = card;
-            place->selectBtn = placeObj->AddComponent<engine::Button>();
-            line->slots.push_back(place);
-        }
-        lineObj->SetActive(false);
-        list->lineTemplate = line;
+        CharListScrollerController* list = test::LayCharacterList(*root);
         CharListServices services;
         services.myInfo = [this] { return info.get(); };
         services.buddyText = [](std::string_view label) { return "<" + std::string(label) + ">"; };

@@ -184,6 +184,13 @@ int DevGameServer::DropConnections() {
 }
 
 bool DevGameServer::CountSignal(const Frame& frame) {
+    if (Is<devgame::SetOptOutMsg>(frame)) {
+        const auto message = BodyOf<devgame::SetOptOutMsg>(frame);
+        std::lock_guard lock(mutex);
+        ++stats.optOutMessages;
+        if (message) stats.lastOptOut = *message;
+        return true;
+    }
     if (!Is<devgame::UserLocationSigC>(frame)) return false;
     std::lock_guard lock(mutex);
     ++stats.userLocations;

@@ -485,6 +485,8 @@ struct DevGameServerStats {
     int contentRewardRequests = 0;
     std::int32_t lastContentRewardIdx = -1;  // -1: none asked
     int userLocations = 0;  // UserLocationSigC received
+    int optOutMessages = 0;  // SetOptOutMsg received
+    devgame::SetOptOutMsg lastOptOut;
     int badgeRequests = 0;  // NotificationBadgeReq answered
     // CompleteTutorialReq received, and how often each tutorial id came in one.
     int tutorialCompletionRequests = 0;

@@ -25,13 +25,6 @@ namespace {
 
 class BuddyRoadTest : public DevServerRoadFixture {
 protected:
-    template <class T>
-    static T* Top() {
-        PopupManager* stack = PopupManager::GetInstance();
-        if (!stack || stack->IsBlocking() || stack->Handles().empty() || !stack->Handles().back()->Visible)
-            return nullptr;
-        return dynamic_cast<T*>(stack->Handles().back()->Popup.Get());
-    }
     // A player past the first stage, in the lobby; from here on the test is
     // the player.
     void EnterTheLobby(test::DevGameServerScript script = {}) {

@@ -32,7 +32,7 @@
 #include "realtime/queue/Communicator.h"
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/services/CrashReporter.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "session/shop/GlobalSpecialOffers.h"
 #include "ui/indicator/Indicator.h"
@@ -171,10 +171,10 @@ TEST_F(ClientSeamsTest, ABrowserDeepLinkOpensTheSystemBrowserOnResume) {
 
     EXPECT_EQ(native->activity.openedUrls, (std::vector<std::string>{"https://support.example/help?q=1"}));
     EXPECT_TRUE(native->activity.deepLink.empty()) << "the link is reset once opened";
-    const auto& calls = UlmeterWrapper::Inst().Calls();
-    const auto stop = std::find(calls.begin(), calls.end(), "Stop");
+    const auto calls = native->analytics.Methods();
+    const auto stop = std::find(calls.begin(), calls.end(), "stop");
     ASSERT_NE(stop, calls.end());
-    EXPECT_NE(std::find(stop, calls.end(), "Start"), calls.end());
+    EXPECT_NE(std::find(stop, calls.end(), "start"), calls.end());
     const auto states = RequestsTo(server, "/management/service-state");
     ASSERT_EQ(states.size(), 1u);
     EXPECT_EQ(states[0].Param("deviceId"), std::optional<std::string>(kDeviceId));
@@ -276,8 +276,8 @@ TEST_F(ClientSeamsTest, AMandatoryUpdateOpensTheInstallPageInTheSystemBrowser) {
     EXPECT_TRUE(UpdateBoxOpen()) << "a mandatory update stays";
     EXPECT_FALSE(Logged("scene LobbyScene"));
     EXPECT_EQ(server.Game()->Stats().logins, 0);
-    const auto& calls = UlmeterWrapper::Inst().Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "TrackSequentialEvent UPDATE"), calls.end());
+    const auto steps = AnalyticsSteps();
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "step UPDATE"), steps.end());
 }
 
 // An optional update: the player may refuse it and play on, or take it and

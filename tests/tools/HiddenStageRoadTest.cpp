@@ -20,7 +20,7 @@
 #include "app/root/Global.h"
 #include "client/ClientAssembly.h"
 #include "client/scenes/StageSceneBuilder.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "stage/hud/PuxsPanelPlay.h"
 #include "stage/rewards/PuxsGameHiddenRewardController.h"
 #include "support/DevGameServer.h"
@@ -77,8 +77,16 @@ TEST_F(HiddenStageRoadTest, TheFirstClearHandsOutTheWorldBadgeAndTheRewardsThenL
     for (const auto& pending : MyInfo()->gainBadgeList) EXPECT_NE(pending.badgetype(), proto::BADGE_TYPE_WORLD_1);
     EXPECT_EQ(MyInfo()->GetItemQuantity(proto::ITEM_CODE_MUSHROOM), mushroomsBefore + 2);
     // The badge's analytics event, with the treasure-box reason, went out with the flush.
-    const auto& analytics = UlmeterWrapper::Inst().Calls();
-    EXPECT_EQ(std::count(analytics.begin(), analytics.end(), "TrackBadgeEvent 3 100001"), 1);
+    const platform::UlmeterStandIn* analytics = AnalyticsStandIn();
+    ASSERT_NE(analytics, nullptr);
+    const auto items = analytics->Events("ITEM");
+    EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                            [](const std::string& body) {
+                                return body.find(R"("L_TAG":"ADD_COLLECTION")") != std::string::npos &&
+                                       body.find(R"("L_ITEM":100001,"L_ITEM_NM":"World1")") != std::string::npos &&
+                                       body.find(R"("L_RSN":"G_TREASUREBOX")") != std::string::npos;
+                            }),
+              1);
     const auto stats = server->Game()->Stats();
     EXPECT_EQ(stats.roomsLeft, 1);
     EXPECT_EQ(stats.leavesRefused, 0);

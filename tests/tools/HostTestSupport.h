@@ -23,14 +23,16 @@
 #include "sdk/kestra/KestraSDK.h"
 #include "sdk/kestra/NativeBridgeImpl.h"
 #include "sdk/services/AchievementManager.h"
-#include "sdk/services/AttributionWrapper.h"
+#include "sdk/attribution/AttributionWrapper.h"
 #include "sdk/services/CrashReporter.h"
 #include "sdk/halvern/SnsLinks.h"
 #include "social/links/SocialFacebook.h"
 #include "social/links/SocialZinnet.h"
 #include "platform/native/YlemNativeStandIn.h"
 #include "engine/app/MainThreadQueue.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
+#include "sdk/promotion/CallbackRouter.h"
+#include "platform/KestraNativeStandIn.h"
 #include "sdk/login/WebLink.h"
 #include "ui/popup/PopupHooks.h"
 #include "ui/screen/CutoutInfo.h"
@@ -39,6 +41,17 @@
 #include "ui/widgets/icons/ProfileIcon.h"
 
 namespace tavor {
+
+// The analytics SDK's stand-in of the installed native code; null when none.
+inline platform::UlmeterStandIn* AnalyticsStandIn() {
+    auto* native = dynamic_cast<platform::KestraNativeStandIn*>(platform::NativeCode());
+    return native != nullptr ? &native->analytics : nullptr;
+}
+
+inline std::vector<std::string> AnalyticsSteps() {
+    const platform::UlmeterStandIn* analytics = AnalyticsStandIn();
+    return analytics != nullptr ? analytics->Steps() : std::vector<std::string>{};
+}
 
 inline void ResetHostProcess() {
     Global::Destroy();
@@ -60,6 +73,8 @@ inline void ResetHostProcess() {
     AssetBundleUtils::ResetForTests();
     AssetBundleLoader::ResetForTests();
     UlmeterWrapper::ResetForTests();
+    DuplicatedUlmeterLogCatcher::ResetForTests();
+    promotion::CallbackRouter::ResetForTests();
     AttributionWrapper::ResetForTests();
     CrashReporter::ResetForTests();
     social::SocialZinnet::ResetForTests();

@@ -29,9 +29,9 @@
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/services/AchievementManager.h"
-#include "sdk/services/AttributionWrapper.h"
+#include "sdk/attribution/AttributionWrapper.h"
 #include "sdk/services/CrashReporter.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "support/DevGameServer.h"
 #include "support/DevManagementServer.h"
@@ -73,10 +73,13 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     // The services the sequence starts, in its order; no agreement was stored
     // at scene start, so no attribution and no crash reports.
     // The development server numbers its first player 100001.
-    EXPECT_EQ(UlmeterWrapper::Inst().Calls(),
-              (std::vector<std::string>{"Init", "TrackSequentialEvent SPLASH",
-                                        "TrackSequentialEvent AGREEMENT_COUNTRY_SELECT", "TrackSequentialEvent TITLE",
-                                        "SetUserId 100001", "SendUserInfo"}));
+    EXPECT_TRUE(UlmeterWrapper::Inst().IsInitialized());
+    EXPECT_EQ(AnalyticsSteps(), (std::vector<std::string>{"step SPLASH", "step AGREEMENT_COUNTRY_SELECT",
+                                                          "step TITLE", "user 100001", "profile"}));
+    // The profile at the lobby is the player's.
+    const auto profiles = AnalyticsStandIn()->FirstTexts("sendProfile");
+    ASSERT_FALSE(profiles.empty());
+    EXPECT_EQ(profiles.back().rfind(R"({"L_MID":"100001","L_ULV":)", 0), 0u) << profiles.back();
     EXPECT_EQ(AchievementManager::Inst().Calls(), (std::vector<std::string>{"Init", "SignIn interactive"}));
     EXPECT_FALSE(AttributionWrapper::Inst().IsInitialized());
     EXPECT_FALSE(CrashReporter::Inst().IsInitialized());
@@ -103,7 +106,10 @@ TEST_F(LoginRoadTest, AStoredAgreementStartsTheReportServices) {
     AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
     // Scene start is still to come: the login scene loads over frames.
     ASSERT_TRUE(ReachTheLobby());
-    EXPECT_EQ(AttributionWrapper::Inst().InitCount(), 1);
+    EXPECT_TRUE(AttributionWrapper::Inst().IsInitialized());
+    auto* attribution = dynamic_cast<platform::RecordingAttributionClient*>(&AttributionWrapper::Inst().Client());
+    ASSERT_NE(attribution, nullptr);
+    EXPECT_EQ(attribution->StartCount(), 1);
     ASSERT_TRUE(CrashReporter::Inst().IsInitialized());
     auto* client = dynamic_cast<platform::RecordingCrashReporter*>(&CrashReporter::Inst().Client());
     ASSERT_NE(client, nullptr);
@@ -147,9 +153,8 @@ TEST_P(LoginRoadLanguageTest, TheFirstStartSetsTheGameLanguage) {
     ASSERT_TRUE(ReachTheLobby());
     // The host's root hands the language to no platform SDK: the kept choice tells.
     EXPECT_EQ(AdvancedPlayerPrefs::GetString(PrefKeys::SAVED_LOCAL_GAME_LANGUAGE), row.gameLanguage);
-    const auto& calls = UlmeterWrapper::Inst().Calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "TrackSequentialEvent LANGUAGE_SELECT_OPTIONAL"),
-              row.asksForALanguage ? 1 : 0);
+    const auto steps = AnalyticsSteps();
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "step LANGUAGE_SELECT_OPTIONAL"), row.asksForALanguage ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LoginRoadLanguageTest,

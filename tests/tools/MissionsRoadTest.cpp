@@ -13,7 +13,7 @@
 #include "app/root/Global.h"
 #include "engine/Engine.h"
 #include "popups/missions/PopupMission.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "support/DevGameServer.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"

@@ -13,7 +13,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "client/wiring/ClientLooks.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/events/PuxEventManager.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "support/DevGameServer.h"
@@ -27,9 +27,17 @@ namespace devgame = test::devgame;
 class NavigationBarRoadTest : public LoginRoadFixture {
 protected:
     static GlobalMyInfo& MyInfo() { return *dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
-    static int Calls(const std::string& call) {
-        const auto& calls = UlmeterWrapper::Inst().Calls();
-        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    // "MONEY" events that carry every one of `parts`.
+    static int MoneyEvents(std::initializer_list<std::string> parts) {
+        const platform::UlmeterStandIn* analytics = AnalyticsStandIn();
+        if (analytics == nullptr) return 0;
+        int count = 0;
+        for (const std::string& body : analytics->Events("MONEY")) {
+            bool all = true;
+            for (const std::string& part : parts) all = all && body.find(part) != std::string::npos;
+            count += all ? 1 : 0;
+        }
+        return count;
     }
 };
 
@@ -63,7 +71,10 @@ TEST_F(NavigationBarRoadTest, AnOpenHeartEventSetsTheIntervalAndARegeneratedHear
     EXPECT_EQ(MyInfo().HeartTimeInterval(), 60);
 
     ASSERT_TRUE(RunUntil([] { return MyInfo().hearts.Value() == 4; }, 600)) << All();
-    EXPECT_EQ(Calls("TrackPropertyEvent 3 7 1 4 "), 1) << "heart, added by time, one, the new balance";
+    EXPECT_EQ(MoneyEvents({R"("L_TAG":"HEART")", R"("L_MRSN":"G_AUTO_REGENERATION")", R"("L_FMONEY_C":1,)",
+                           R"("L_FMONEY_A":4,)"}),
+              1)
+        << "heart, added by time, one, the new balance";
 }
 
 TEST_F(NavigationBarRoadTest, WithoutAHeartEventTheMasterIntervalHoldsAndACoinGainPlaysItsEffect) {

@@ -197,7 +197,9 @@ TEST_F(RootDoorsTest, AnUnreadSupportAnswerLightsTheMailboxDot) {
 // What the client has no implementation for answers its callers with a
 // failure at once and says so once: the promotion banners. The friends
 // leaderboards, without a login road to ask through, fail at once too.
-TEST_F(RootDoorsTest, TheMissingSocialAndPromotionServicesFailAtOnceAndSaySoOnce) {
+// The promotion channels go to the SDK's stand-in, which answers each later
+// by its callback key.
+TEST_F(RootDoorsTest, TheMissingSocialServicesFailAtOnceAndThePromotionChannelsAreAnswered) {
     // No server runs here: no settings file is named either.
     StartHost([](ClientHostOptions& o) {
         o.login = false;
@@ -214,13 +216,16 @@ TEST_F(RootDoorsTest, TheMissingSocialAndPromotionServicesFailAtOnceAndSaySoOnce
     std::vector<GlobalDrestle::EResultCode> shown;
     banners->ShowNoticeBanner([&](GlobalDrestle::EResultCode result) { shown.push_back(result); });
     banners->ShowBannerList([&](GlobalDrestle::EResultCode result) { shown.push_back(result); });
-    host->RunFrame(0.05);
+    EXPECT_TRUE(shown.empty()) << "answered later, never inside the call";
+    for (int i = 0; i < 5; ++i) host->RunFrame(0.05);
     EXPECT_EQ(answers, (std::vector<ErrorCode>{ErrorCode::INVALID_RESPONSE, ErrorCode::INVALID_RESPONSE}));
     EXPECT_FALSE(friends->SingleLeaderboardRecivedAll);
-    EXPECT_EQ(shown, (std::vector<GlobalDrestle::EResultCode>{GlobalDrestle::EResultCode::Failed,
-                                                              GlobalDrestle::EResultCode::Failed}));
+    EXPECT_EQ(shown, (std::vector<GlobalDrestle::EResultCode>{GlobalDrestle::EResultCode::Shown,
+                                                              GlobalDrestle::EResultCode::Shown}))
+        << All();
     EXPECT_EQ(Count("social: the friends leaderboards"), 0) << All();
-    EXPECT_EQ(Count("promotion banners: not available in this client"), 1) << All();
+    EXPECT_EQ(Count("promotion LOBBY: 1001, key 0"), 1) << All();
+    EXPECT_EQ(Count("promotion NEWS: 1001, key 1"), 1) << All();
 }
 
 // The cache file is read at start with this device's key: a file written

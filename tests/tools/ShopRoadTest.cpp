@@ -31,7 +31,9 @@
 #include "platform/KestraNativeStandIn.h"
 #include "platform/NativeCode.h"
 #include "sdk/halvern/SocialHalvern.h"
-#include "sdk/services/AttributionWrapper.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "sdk/attribution/AttributionWrapper.h"
+#include "sdk/login/AuthenticationController.h"
 #include "session/BrisaNet.h"
 #include "session/shop/PurchaseLedger.h"
 #include "support/DevGameServer.h"
@@ -118,6 +120,8 @@ protected:
 
 TEST_F(ShopRoadTest, ABoughtPackIsVerifiedByTheGameServerAndItsDiamondsCredited) {
     StartHost();
+    // A stored agreement: the attribution client starts with the login scene.
+    AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "General");
     ASSERT_TRUE(ReachTheShop());
     ASSERT_EQ(Diamonds(), 0);
     ASSERT_NE(ClientShop::GetInstance(), nullptr);
@@ -141,7 +145,12 @@ TEST_F(ShopRoadTest, ABoughtPackIsVerifiedByTheGameServerAndItsDiamondsCredited)
     EXPECT_EQ(stats.lastVerification.saleround(), 0);
     EXPECT_EQ(Diamonds(), 100);
     EXPECT_THAT(PurchaseLedger::Purchases(), IsEmpty());
-    EXPECT_THAT(AttributionWrapper::Inst().PurchaseEvents(), ElementsAre(kPackUsd));
+    auto* attribution = dynamic_cast<platform::RecordingAttributionClient*>(&AttributionWrapper::Inst().Client());
+    ASSERT_NE(attribution, nullptr);
+    ASSERT_EQ(attribution->Events().size(), 1u);
+    EXPECT_EQ(attribution->Events()[0].token, AttributionWrapper::PurchaseEventToken);
+    EXPECT_EQ(attribution->Events()[0].revenue, std::optional<double>(kPackUsd));
+    EXPECT_EQ(attribution->Events()[0].currency, "USD");
 }
 
 // The store answers while the connection is down: the purchase waits, goes

@@ -4,6 +4,8 @@
 // display and reaches Play once the server's start push arrives.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +109,22 @@ TEST_F(StageSceneRoadTest, TheHostsStagePlayerClearsTheStageAndGoesBackToTheLobb
         EXPECT_LT(at, lines.size()) << "in order: " << line << "\n" << All();
     }
     EXPECT_EQ(Count("scene LobbyScene"), 2) << All();
+    // The play's end reached the analytics SDK once, with the funnel stage
+    // and the player's profile update after it.
+    const platform::UlmeterStandIn* analytics = AnalyticsStandIn();
+    ASSERT_NE(analytics, nullptr);
+    const auto ends = analytics->Events("PLAYEND");
+    ASSERT_EQ(ends.size(), 1u) << All();
+    const auto end = nlohmann::json::parse(ends[0]);
+    EXPECT_EQ(end["L_GMOD"], "SINGLE");
+    EXPECT_EQ(end["L_STG"], "1-1-0");
+    EXPECT_EQ(end["L_PWIN"], "WIN");
+    EXPECT_EQ(end["L_STR1"], "Dr01") << ends[0];
+    EXPECT_EQ(end["L_SCR"], play->User[0].totalScore.Value());
+    const auto steps = analytics->Steps();
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "step STAGE_1"), steps.end());
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "profile update"), steps.end());
+    EXPECT_EQ(Count("analytics PLAYEND {"), 1) << "the stand-in logs what it would send";
     const std::string summary = host->Summary(0);
     EXPECT_NE(summary.find("; stage 1-1-0: cleared, "), std::string::npos) << summary;
     EXPECT_NE(summary.find(" stars, score " + std::to_string(play->User[0].totalScore.Value()) + " after " +

@@ -2,6 +2,7 @@
 // lines it refuses, each with the file, the line and what is wrong.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -147,6 +148,21 @@ TEST(TapScriptTest, ReadsRegularFilesOnly) {
     EXPECT_EQ(ReadTapScript(dir.Path("none.taps")).Error().Describe(), dir.Path("none.taps") + " does not exist");
     EXPECT_EQ(ReadTapScript(dir.Write("big.taps", std::string(TapScript::kMaxBytes + 1, '#'))).Error().Describe(),
               dir.Path("big.taps") + " is larger than 1 MiB");
+}
+
+TEST(TapScriptFilesTest, EveryScriptOfTheResourceFolderReads) {
+    const std::filesystem::path folder = std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "host";
+    int read = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".taps") continue;
+        const auto script = ReadTapScript(entry.path());
+        EXPECT_TRUE(script) << (script ? std::string() : script.Error().Describe());
+        if (script) {
+            EXPECT_FALSE(script->blocks.empty()) << entry.path();
+        }
+        ++read;
+    }
+    EXPECT_GE(read, 3) << "login, buddy and buddy-look";
 }
 
 }  // namespace

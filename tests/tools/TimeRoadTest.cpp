@@ -209,10 +209,11 @@ TEST_F(TimeRoadTest, ALoginRestartsTheStoresListeningAndStartsThePromotionServic
     ASSERT_NE(drestle, nullptr);
     EXPECT_FALSE(drestle->PendingInit() || drestle->Initilized());
     ASSERT_TRUE(ReachTheLobby());
-    // The login starts the promotion service; this client has no SDK for
-    // it, so the start is refused at once and said so.
-    EXPECT_FALSE(drestle->PendingInit() || drestle->Initilized());
-    EXPECT_TRUE(Logged("promotion banners: not available in this client")) << All();
+    // The login starts the promotion service; the SDK's stand-in answers
+    // the start by its callback key.
+    ASSERT_TRUE(RunUntil([&] { return drestle->Initilized(); }, 200)) << All();
+    EXPECT_FALSE(drestle->PendingInit());
+    EXPECT_EQ(Count("promotion initialized, key 0"), 1) << All();
     const auto listening = [] {
         BrisaUser& user = BrisaNet::Inst()->User();
         return std::vector<bool>{user.HasSubscriber(devgame::NickChangedByAdminSig::descriptor()->full_name()),

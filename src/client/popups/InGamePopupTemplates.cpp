@@ -28,7 +28,7 @@
 #include "popups/stage/pause/StagePanelPopups.h"
 #include "popups/stage/ready/views/StarPieceSetter.h"
 #include "realtime/agents/UserAgent.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "session/shop/PurchaseManager.h"
 #include "skills/effects/PuxEffectManager.h"

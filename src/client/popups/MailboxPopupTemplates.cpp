@@ -21,7 +21,7 @@
 #include "platform/DeviceInfo.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/WebLink.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "session/social/MailboxRequests.h"
 #include "skills/characters/PuxCharacterManager.h"

@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/DeviceInfo.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
@@ -169,7 +169,8 @@ PopupMission::Services MissionRootServices() {
         if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     };
     s.trackAchievementEvent = [](std::int32_t category, const std::string& name, std::int32_t result) {
-        UlmeterWrapper::Inst().TrackAchievementEvent(category, name, result);
+        UlmeterWrapper::Inst().TrackAchievementEvent(static_cast<UlmeterWrapper::MissionCategory>(category), name,
+                                                     static_cast<UlmeterWrapper::MissionResult>(result));
     };
     ui_parts::SetWalletAnalyticsHooks(s);
     return s;

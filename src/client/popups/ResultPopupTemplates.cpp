@@ -22,7 +22,7 @@
 #include "popups/stage/results/PopupGameResultClear_BonusStage.h"
 #include "popups/stage/results/PopupGameResultContinue.h"
 #include "popups/stage/results/PopupGameResultFail.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/shop/PurchaseManager.h"
 #include "stage/figures/CharacterFigureModels.h"
 #include "ui/popup/PopupManager.h"
@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kStarCount = 3;
 // The analytics change reason of a play's gains.
-constexpr std::int32_t kReasonGamePlay = 3;
+constexpr auto kReasonGamePlay = UlmeterWrapper::PropertyChangeReason::G_GAME_PLAY;
 
 using popup_parts::ButtonOf;
 using popup_parts::Child;
@@ -207,7 +207,7 @@ ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases, std::f
         if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::EffectLoop);
     };
     s.trackPropertyEvent = [](proto::PropertyType type, std::int32_t amount, std::int32_t balance) {
-        UlmeterWrapper::Inst().TrackPropertyEvent(static_cast<std::int32_t>(type), kReasonGamePlay, amount, balance,
+        UlmeterWrapper::Inst().TrackPropertyEvent(type, kReasonGamePlay, amount, balance,
                                                   {});
     };
     s.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };

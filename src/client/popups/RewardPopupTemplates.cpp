@@ -22,6 +22,7 @@
 #include "popups/rewards/PopupOpenNotices.h"
 #include "popups/rewards/PopupQuestionBoxReward.h"
 #include "stage/rewards/PuxRewardHelper.h"
+#include "client/wiring/RewardAnalytics.h"
 #include "ui/popup/PopupManager.h"
 
 namespace tavor {
@@ -36,6 +37,7 @@ using ServicesSource = std::function<RewardPopupServices(engine::GameObject& pop
 class RewardPopupHelperHolder final : public engine::Component {
 public:
     std::unique_ptr<PuxRewardHelper> helper;
+    engine::Subscription analytics;
 };
 
 engine::GameObject* Child(const std::string& name, engine::GameObject& parent) {
@@ -227,6 +229,7 @@ RewardPopupServices RootServices(engine::GameObject& popup) {
     if (s.myInfo) {
         auto* holder = popup.AddComponent<RewardPopupHelperHolder>();
         holder->helper = std::make_unique<PuxRewardHelper>(*s.myInfo);
+        holder->analytics = TrackAppliedRewards(*holder->helper);
         s.rewards = holder->helper.get();
     }
     s.playSound = [](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {

@@ -26,7 +26,7 @@
 #include "engine/ui/Text.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "proto/rules/PuxEvent.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "session/events/PuxEventManager.h"
 #include "skills/characters/PuxCharacterManager.h"
@@ -42,7 +42,7 @@ namespace tavor {
 namespace {
 
 // The analytics reason of a heart spent on a play (`U_GAME_PLAY`).
-constexpr std::int32_t kHeartUseReason = 20;
+constexpr auto kHeartUseReason = UlmeterWrapper::PropertyChangeReason::U_GAME_PLAY;
 // The event-stage popup the field goes back to from a retry.
 constexpr const char* kPopupEventStage = "PopupEventStage";
 

@@ -8,7 +8,7 @@
 
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -52,13 +52,16 @@ template <typename Services>
 void SetWalletAnalyticsHooks(Services& s) {
     s.trackPropertyEvent = [](std::int32_t type, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
                               const std::string& detail) {
-        UlmeterWrapper::Inst().TrackPropertyEvent(type, reason, quantity, balance, detail);
+        UlmeterWrapper::Inst().TrackPropertyEvent(static_cast<proto::PropertyType>(type),
+                                                  static_cast<UlmeterWrapper::PropertyChangeReason>(reason), quantity,
+                                                  balance, detail);
     };
     s.trackDiamondsEvent = [](std::int32_t reason, const std::string& detail) {
-        UlmeterWrapper::Inst().TrackDiamondsEvent(reason, detail);
+        UlmeterWrapper::Inst().TrackDiamondsEvent(static_cast<UlmeterWrapper::PropertyChangeReason>(reason), detail);
     };
     s.trackItemEvent = [](std::int32_t reason, std::int32_t itemId, std::int32_t quantity) {
-        UlmeterWrapper::Inst().TrackItemEvent(reason, itemId, quantity);
+        UlmeterWrapper::Inst().TrackItemEvent(static_cast<UlmeterWrapper::ItemReason>(reason),
+                                              static_cast<proto::ItemCode>(itemId), quantity);
     };
     s.flushEvents = [] { UlmeterWrapper::Inst().FlushEvents(); };
 }

@@ -11,7 +11,7 @@
 #include "client/popups/UiTemplateParts.h"
 #include "engine/animation/Animation.h"
 #include "foundation/values/TextFormat.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "ui/popup/PopupManager.h"
 
@@ -98,7 +98,9 @@ LeagueChange2::Services LeagueChangeRootServices() {
     };
     s.trackPropertyEvent = [](std::int32_t type, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
                               const std::string& detail) {
-        UlmeterWrapper::Inst().TrackPropertyEvent(type, reason, quantity, balance, detail);
+        UlmeterWrapper::Inst().TrackPropertyEvent(static_cast<proto::PropertyType>(type),
+                                                  static_cast<UlmeterWrapper::PropertyChangeReason>(reason), quantity,
+                                                  balance, detail);
     };
     s.noticeText = [](std::int32_t coinPerMmrPoint) {
         const std::string format =

@@ -39,7 +39,7 @@
 #include "engine/ui/Text.h"
 #include "popups/rewards/PopupChapterClearRewardTooltip.h"
 #include "popups/stage/ready/PopupStageReady.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "skills/effects/PuxEffectManager.h"
@@ -418,7 +418,8 @@ LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) 
         if (PropertyInfoBar* bar = NavigationBar()) bar->SetDisplayedValue(ControllerType::Coin, data.coins());
     };
     s.sendAnalytics = [](std::int32_t reason, std::int32_t change, std::int32_t balance) {
-        UlmeterWrapper::Inst().TrackPropertyEvent(proto::COIN, reason, change, balance, "");
+        UlmeterWrapper::Inst().TrackPropertyEvent(proto::COIN, static_cast<UlmeterWrapper::PropertyChangeReason>(reason),
+                                                  change, balance, "");
         UlmeterWrapper::Inst().FlushEvents();
     };
     s.playSound = PlayEffect;

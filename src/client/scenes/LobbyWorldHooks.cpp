@@ -15,7 +15,7 @@
 #include "app/stores/GlobalNotificationBadge.h"
 #include "client/ClientLogin.h"
 #include "client/wiring/ClientLooks.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "session/recovery/NetworkRecovery.h"
 #include "ui/navigation/PropertyInfoBar.h"

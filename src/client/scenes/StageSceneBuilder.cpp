@@ -43,7 +43,7 @@
 #include "skills/characters/PuxCharacterManager.h"
 #include "skills/characters/PuxSkillAnimationManager.h"
 #include "skills/effects/PooledBoardEffects.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "stage/board/PuxsBoardEffectDoors.h"
 #include "stage/board/PuxsGameBoard.h"
@@ -81,6 +81,64 @@
 namespace tavor {
 
 namespace {
+
+// The board's result order differs from the analytics one: by name.
+UlmeterWrapper::SinglePlayResult AnalyticsResultOf(std::int32_t boardResult) {
+    using R = UlmeterWrapper::SinglePlayResult;
+    switch (static_cast<SinglePlayResult>(boardResult)) {
+        case SinglePlayResult::CLEAR: return R::CLEAR;
+        case SinglePlayResult::STAR1: return R::STAR1;
+        case SinglePlayResult::STAR2: return R::STAR2;
+        case SinglePlayResult::STAR3: return R::STAR3;
+        case SinglePlayResult::TIME_OVER: return R::TIME_OVER;
+        case SinglePlayResult::CAPSULE_LACK: return R::CAPSULE_LACK;
+        case SinglePlayResult::SPACE_LACK: return R::SPACE_LACK;
+        case SinglePlayResult::GIVE_UP: return R::GIVE_UP;
+    }
+    return R::GIVE_UP;
+}
+
+UlmeterWrapper::Json UsedList(const std::vector<std::pair<std::int32_t, std::int32_t>>& used, bool skills) {
+    UlmeterWrapper::Json list = UlmeterWrapper::Json::array();
+    for (const auto& [code, count] : used) {
+        list.push_back(skills ? UlmeterWrapper::GetUsedSkillInfo(static_cast<proto::CharacterCode>(code), count)
+                              : UlmeterWrapper::GetUsedItemInfo(static_cast<proto::ItemCode>(code), count));
+    }
+    return list;
+}
+
+// The result's analytics: the money events, the funnel stage, the play end
+// and the profile update, and the event-stage event.
+void SetResultAnalytics(PuxsGameResultServices& handling, GlobalPlayInfo* playInfo) {
+    handling.trackPropertyEvent = [](proto::PropertyType type, const std::string& reason, std::int32_t quantity,
+                                     std::int32_t balance, const std::string& detail) {
+        if (const auto r = UlmeterWrapper::PropertyChangeReasonOf(reason))
+            UlmeterWrapper::Inst().TrackPropertyEvent(type, *r, quantity, balance, detail);
+    };
+    handling.trackSequentialStage = [](std::int32_t mainIndex) {
+        UlmeterWrapper::Inst().TrackSequentialStageEvent(mainIndex);
+    };
+    handling.trackSinglePlayEnd = [playInfo](const SinglePlayEndReport& report) {
+        if (playInfo == nullptr || !playInfo->PuxMapData) return;
+        const UlmeterWrapper::Json items = UsedList(report.usedItems, false);
+        const UlmeterWrapper::Json skills = UsedList(report.usedSkills, true);
+        UlmeterWrapper::Inst().TrackSinglePlayEndEvent(
+            *playInfo->PuxMapData, *playInfo, AnalyticsResultOf(report.playResult), report.score, report.rewardCoins,
+            // The result screen drops the fraction of its seconds counter.
+            static_cast<std::int32_t>(report.playTime), &items, &skills, report.firstPlay, report.continueCount,
+            report.worldStars, static_cast<UlmeterWrapper::SingleStageEntry>(report.entryFee));
+    };
+    handling.updateUserSingleInfo = [](std::int32_t totalDiamonds, std::int32_t freeDiamonds, std::int32_t coins) {
+        UlmeterWrapper::Inst().UpdateUserSingleInfo(totalDiamonds, freeDiamonds, coins);
+    };
+    handling.trackInGameEvents = [](const std::string& category, std::int32_t result, std::int32_t eventId,
+                                    std::int32_t round) {
+        using C = UlmeterWrapper::InGameEventCategory;
+        const C kind = category == "VIRUS" ? C::VIRUS : category == "STAR_GATHERING" ? C::STAR_GATHERING : C::EVENT_STAGE;
+        UlmeterWrapper::Inst().TrackInGameEventsEvent(kind, static_cast<UlmeterWrapper::InGameEventResult>(result),
+                                                      eventId, round);
+    };
+}
 
 engine::Task NoStep() { co_return; }
 
@@ -987,6 +1045,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     };
     handling.hideIndicator = [partsPtr] { partsPtr->indicator.Hide(); };
     handling.startOnPopupHost = [](engine::Task task) { engine::Engine::Instance().tasks().Start(std::move(task)); };
+    SetResultAnalytics(handling, playInfo);
     handling.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
     handling.worldStageClone = [](const std::string& mapId) { return WorldProgressState::GetStageClone(mapId); };
     parts.resultHandling = std::make_unique<PuxsGameResultHandling>(std::move(handling));

@@ -10,9 +10,10 @@
 #include "assets/sound/SoundManager.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "stage/hud/PuxsPanelPlay.h"
 #include "stage/rewards/PuxRewardHelper.h"
+#include "client/wiring/RewardAnalytics.h"
 #include "stage/rewards/PuxsGameHiddenRewardController.h"
 #include "ui/popup/PopupManager.h"
 
@@ -24,6 +25,7 @@ namespace {
 class StageRewardHelperHolder final : public engine::Component {
 public:
     std::unique_ptr<PuxRewardHelper> helper;
+    engine::Subscription analytics;
 };
 
 }  // namespace
@@ -35,7 +37,10 @@ void BuildStageRewards(engine::GameObject& canvas, PuxsPanelPlay& panel, StageSc
     Global& root = Global::Inst();
     auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
     auto* holder = object->AddComponent<StageRewardHelperHolder>();
-    if (myInfo) holder->helper = std::make_unique<PuxRewardHelper>(*myInfo);
+    if (myInfo) {
+        holder->helper = std::make_unique<PuxRewardHelper>(*myInfo);
+        holder->analytics = TrackAppliedRewards(*holder->helper);
+    }
 
     PuxsGameHiddenRewardServices s;
     s.playInfo = root.PlayInfo();
@@ -60,7 +65,8 @@ void BuildStageRewards(engine::GameObject& canvas, PuxsPanelPlay& panel, StageSc
                           PopupParam(std::move(args)), true, std::move(onClosed));
     };
     d.trackBadgeEvent = [](BadgeGainHelper::BadgeReason reason, std::int32_t badgeType) {
-        UlmeterWrapper::Inst().TrackBadgeEvent(static_cast<std::int32_t>(reason), badgeType);
+        UlmeterWrapper::Inst().TrackBadgeEvent(static_cast<UlmeterWrapper::BadgeReason>(reason),
+                                               static_cast<proto::BadgeType>(badgeType));
     };
     d.flushEvents = [] { UlmeterWrapper::Inst().FlushEvents(); };
     d.goToScene = std::move(roads.goToScene);

@@ -22,7 +22,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/values/TextFormat.h"
 #include "popups/rewards/PopupKeyboxReward.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "session/PopupSessionUi.h"
 #include "session/events/PuxEventManager.h"
@@ -41,9 +41,9 @@ namespace tavor {
 namespace {
 
 // Analytics reasons of the box (our numbering of the analytics schema).
-constexpr std::int32_t kItemReasonTreasureBox = 3;        // G_TREASUREBOX
-constexpr std::int32_t kKeyReasonOpenTreasureBox = 1;     // U_OPEN_TREASUREBOX
-constexpr std::int32_t kDiamondReasonResetBoxCooltime = 30;  // U_INITIALIZE_LEAGUE_BOX_CT
+constexpr auto kItemReasonTreasureBox = UlmeterWrapper::ItemReason::G_TREASUREBOX;
+constexpr auto kKeyReasonOpenTreasureBox = UlmeterWrapper::LeagueKeyChangeReason::U_OPEN_TREASUREBOX;
+constexpr auto kDiamondReasonResetBoxCooltime = UlmeterWrapper::PropertyChangeReason::U_INITIALIZE_LEAGUE_BOX_CT;
 constexpr int kPickPositions = 9;
 constexpr int kLeagueGrades = 9;
 
@@ -110,7 +110,11 @@ LeagueBoxRequests::Services RequestServices() {
     };
     s.trackRewards = [](const std::vector<proto::RewardData>& rewards) {
         for (const auto& reward : rewards) {
-            UlmeterWrapper::Inst().TrackItemEvent(kItemReasonTreasureBox, reward.itemid(), reward.quantity());
+            proto::ItemData item;
+            item.set_itemtype(reward.itemtype());
+            item.set_itemid(static_cast<proto::ItemCode>(reward.itemid()));
+            item.set_quantity(reward.quantity());
+            UlmeterWrapper::Inst().TrackRewardItem(item, kItemReasonTreasureBox, "");
         }
         UlmeterWrapper::Inst().FlushEvents();
     };

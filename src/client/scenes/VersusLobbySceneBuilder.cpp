@@ -30,7 +30,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/shop/GlobalSpecialOffers.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/navigation/PropertyInfoBar.h"
@@ -104,9 +104,9 @@ void GoToScene(SCENE_TYPE scene) {
 }
 
 void TrackMatching(MatchingTag tag, MultiPlayMode mode, float matchingTime, std::int32_t enemyMmrPoints) {
-    const GlobalMyInfo* me = MyInfo();
-    UlmeterWrapper::Inst().TrackMatchingEvent(static_cast<std::int32_t>(tag), static_cast<std::int32_t>(mode),
-                                              matchingTime, enemyMmrPoints, me ? me->leagueGrade.Value() : 0);
+    UlmeterWrapper::Inst().TrackMatchingEvent(static_cast<UlmeterWrapper::MatchingTag>(tag),
+                                              static_cast<UlmeterWrapper::MultiPlayMode>(mode), matchingTime,
+                                              enemyMmrPoints);
 }
 
 void FlushAnalytics() { UlmeterWrapper::Inst().FlushEvents(); }

@@ -30,6 +30,7 @@
 #include "popups/rewards/PopupHiddenStageClearReward.h"
 #include "popups/stage/ready/views/PopupStarSpecialStage.h"
 #include "stage/rewards/PuxRewardHelper.h"
+#include "client/wiring/RewardAnalytics.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
@@ -214,7 +215,11 @@ WorldListSlotView::Services RowServices(NaviWorldList& panel, LobbyWorld* world)
         root->Server().Request<proto::HiddenStageRewardRes>(req, std::move(onReply), true);
     };
     s.applyRewardItems = [](const google::protobuf::RepeatedPtrField<proto::RewardData>& rewards) {
-        if (GlobalMyInfo* info = MyInfo()) PuxRewardHelper(*info).ApplyRewardItem(rewards, true);
+        GlobalMyInfo* info = MyInfo();
+        if (!info) return;
+        PuxRewardHelper helper(*info);
+        const engine::Subscription analytics = TrackAppliedRewards(helper);
+        helper.ApplyRewardItem(rewards, true);
     };
     s.openErrorBox = [](proto::ErrorCode code) {
         PopupManager* stack = PopupManager::Inst();

@@ -14,8 +14,10 @@
 #include "sdk/LogReportHelper.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/WebLink.h"
-#include "sdk/services/AttributionWrapper.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/attribution/AttributionWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
+#include "social/links/SocialFacebook.h"
+#include "social/links/SocialZinnet.h"
 #include "session/BrisaNet.h"
 #include "session/recovery/NetworkRecovery.h"
 #include "session/shop/GlobalSpecialOffers.h"
@@ -47,7 +49,8 @@ BadgeGainHelper::Services BadgeGainServices(GlobalMyInfo& myInfo) {
     services.collection = &myInfo.badge;
     services.openGainPopup = BadgeGainHelper::OpenGainPopupThroughStack;
     services.recordBadgeEvent = [](BadgeGainHelper::BadgeReason reason, std::int32_t badgeType) {
-        UlmeterWrapper::Inst().TrackBadgeEvent(static_cast<std::int32_t>(reason), badgeType);
+        UlmeterWrapper::Inst().TrackBadgeEvent(static_cast<UlmeterWrapper::BadgeReason>(reason),
+                                               static_cast<proto::BadgeType>(badgeType));
     };
     services.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
     return services;
@@ -86,6 +89,16 @@ ClientDoors::ClientDoors(Global& root, ClientLogin* login) {
     AttributionWrapper::Inst().SetOptOutSender([](const auto& message) {
         if (Global* global = Global::GetInstance()) global->Server().Send(message);
     });
+    UlmeterWrapper::SocialLinks links;
+    links.zinnetUserId = [] {
+        const social::SocialZinnet* zinnet = social::SocialZinnet::GetInstance();
+        return zinnet != nullptr && zinnet->IsLoggedIn() ? zinnet->UserId() : std::string();
+    };
+    links.facebookLoggedIn = [] {
+        social::SocialFacebook* facebook = social::SocialFacebook::GetInstance();
+        return facebook != nullptr && facebook->IsLoggedIn();
+    };
+    UlmeterWrapper::Inst().SetSocialLinks(std::move(links));
     auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
     if (myInfo != nullptr) BadgeGainHelper::SetServices(BadgeGainServices(*myInfo));
     BadgeServices::Set(BadgeRootServices());
@@ -108,6 +121,7 @@ ClientDoors::~ClientDoors() {
     BuddyServices::Set({});
     BuddyPopup::SetArgsReaders({});
     if (AttributionWrapper* attribution = AttributionWrapper::GetInstance()) attribution->SetOptOutSender(nullptr);
+    if (UlmeterWrapper* analytics = UlmeterWrapper::GetInstance()) analytics->SetSocialLinks({});
     ProfileIcon::SetClickSound(nullptr);
     _loggedIn.Dispose();
     _worldId.Dispose();

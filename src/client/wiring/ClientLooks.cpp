@@ -22,7 +22,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "sdk/halvern/SocialHalvern.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/indicator/Indicator.h"
 #include "ui/navigation/PropertyInfoBar.h"
@@ -142,7 +142,7 @@ PropertyInfoBar::Services BarServices() {
         OpenMailbox({EMailMenu::GameMailBox, EMailMenu::GameMailBox}, std::move(onClose));
     };
     services.recordHeartRegeneration = [](std::int32_t balance) {
-        UlmeterWrapper::Inst().TrackPropertyEvent(proto::HEART, UlmeterWrapper::kAutoRegeneration, 1,
+        UlmeterWrapper::Inst().TrackPropertyEvent(proto::HEART, UlmeterWrapper::PropertyChangeReason::G_AUTO_REGENERATION, 1,
                                                   balance, "");
         UlmeterWrapper::Inst().FlushEvents();
     };

@@ -19,6 +19,7 @@
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/login/WebLink.h"
+#include "sdk/promotion/PromotionManager.h"
 #include "session/BrisaNet.h"
 #include "session/recovery/NetworkRecovery.h"
 #include "session/social/FriendRequests.h"
@@ -35,8 +36,6 @@ namespace tavor {
 
 namespace {
 
-// The code a missing SDK answers with; no SDK uses it.
-constexpr std::int32_t kNoSdkCode = -1;
 constexpr const char* kNotAvailable = "not available in this client";
 
 // Logs "<what>: not available in this client" the first time each `what`
@@ -87,24 +86,52 @@ void AddFriendDoors(GlobalFriend::Services& friends, ClientLogin* login, const U
     }
 }
 
-// The promotion SDK is not bound: its initialisation and its channels fail
-// at once (the store logs the failed initialisation and the lobby skips the
-// notices).
-void AddPromotionDoors(GlobalDrestle::Services& drestle, const Unavailable& unavailable) {
-    drestle.initialize = [unavailable](const std::string&, const std::string&, const std::string&, std::int32_t,
-                                       GlobalDrestle::InitCallback callback) {
-        unavailable.Note("promotion banners");
-        if (callback.onInitializeError) callback.onInitializeError(kNoSdkCode, kNotAvailable);
+// The store's callbacks as the promotion SDK takes them.
+using promotion::PromotionManager;
+class InitializeAdapter final : public promotion::InitializeCallback {
+public:
+    explicit InitializeAdapter(GlobalDrestle::InitCallback callback) : _callback(std::move(callback)) {}
+    void onInitializeSuccess() override {
+        if (_callback.onInitializeSuccess) _callback.onInitializeSuccess();
+    }
+    void onInitializeError(std::int32_t errorCode, const std::string& errorMessage) override {
+        if (_callback.onInitializeError) _callback.onInitializeError(errorCode, errorMessage);
+    }
+
+private:
+    GlobalDrestle::InitCallback _callback;
+};
+
+class TriggerAdapter final : public promotion::TriggerCallback {
+public:
+    explicit TriggerAdapter(std::shared_ptr<GlobalDrestle::TriggerCallbackImpl> callback)
+        : _callback(std::move(callback)) {}
+    void onTriggerMessage(std::int32_t code, const std::string& message) override {
+        if (_callback) _callback->onTriggerMessage(code, message);
+    }
+    void onTriggerError(std::int32_t errorCode, const std::string& errorMessage) override {
+        if (_callback) _callback->onTriggerError(errorCode, errorMessage);
+    }
+
+private:
+    std::shared_ptr<GlobalDrestle::TriggerCallbackImpl> _callback;
+};
+
+// The promotion store over the promotion SDK's front; its answers come back
+// through the callback router.
+void AddPromotionDoors(GlobalDrestle::Services& drestle) {
+    drestle.initialize = [](const std::string& appCode, const std::string& appVersion, const std::string& userKey,
+                            std::int32_t phase, GlobalDrestle::InitCallback callback) {
+        PromotionManager::initialize(appCode, appVersion, userKey, static_cast<promotion::Phase>(phase),
+                                     std::make_shared<InitializeAdapter>(std::move(callback)));
     };
-    drestle.registerConfiguration = [unavailable](const std::string&,
-                                                  std::function<void(const std::string&)> onError) {
-        unavailable.Note("promotion banners");
-        if (onError) onError(kNotAvailable);
+    drestle.registerConfiguration = [](const std::string& file, std::function<void(const std::string&)> onError) {
+        const promotion::Result result = PromotionManager::registerUIConfigurationFile(file);
+        if (!result.success && onError) onError(result.message);
     };
-    drestle.openChannel = [unavailable](const std::string&, const std::string&,
-                                        std::shared_ptr<GlobalDrestle::TriggerCallbackImpl> callback) {
-        unavailable.Note("promotion banners");
-        if (callback) callback->onTriggerError(kNoSdkCode, kNotAvailable);
+    drestle.openChannel = [](const std::string& placement, const std::string& language,
+                             std::shared_ptr<GlobalDrestle::TriggerCallbackImpl> callback) {
+        PromotionManager::triggerChannel(placement, language, std::make_shared<TriggerAdapter>(std::move(callback)));
     };
     drestle.appVersion = [] { return engine::Engine::Instance().application().version(); };
     drestle.eulaRegion = [] { return static_cast<int>(WebLink::EulaRegion); };
@@ -145,7 +172,7 @@ void AddRootDoors(GlobalServices& services, ClientLogin* login) {
     };
     services.logoutSocialLinks = unavailable.Door("social: the Facebook and messenger logout");
     AddFriendDoors(services.friends, login, unavailable);
-    AddPromotionDoors(services.drestle, unavailable);
+    AddPromotionDoors(services.drestle);
 }
 
 void AddRestartSteps(SystemServices& services, ClientLogin* login) {

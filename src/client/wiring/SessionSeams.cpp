@@ -16,7 +16,7 @@
 #include "platform/DeviceInfo.h"
 #include "sdk/LogReportHelper.h"
 #include "sdk/halvern/SocialHalvern.h"
-#include "sdk/services/AttributionWrapper.h"
+#include "sdk/attribution/AttributionWrapper.h"
 #include "sdk/services/CrashReporter.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/PopupTypes.h"

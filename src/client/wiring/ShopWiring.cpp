@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/tasks/Observable.h"
 #include "sdk/halvern/SocialHalvern.h"
-#include "sdk/services/AttributionWrapper.h"
+#include "sdk/attribution/AttributionWrapper.h"
 #include "session/shop/PurchaseVerification.h"
 
 namespace tavor {

@@ -12,7 +12,8 @@
 #include "platform/NativeCode.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/AuthenticationController.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterManager.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/management/ServiceManagement.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
 #include "ui/system/DeepLink.h"
@@ -53,8 +54,8 @@ void AddSystemSeams(SystemServices& services, const ClientLogin* login) {
     services.resetDeepLink = [] { platform::CallNativeStatic(AndroidActivity::kClass, AndroidActivity::kResetDeepLink); };
     services.openUrl = [](const std::string& url) { OpenInSystemBrowser(url); };
 
-    services.analyticsStart = [] { UlmeterWrapper::Inst().Start(); };
-    services.analyticsStop = [] { UlmeterWrapper::Inst().Stop(); };
+    services.analyticsStart = [] { UlmeterManager::start(); };
+    services.analyticsStop = [] { UlmeterManager::stop(); };
     services.trackFunnelEvent = [](std::string_view step) {
         if (const auto type = SequenceValueOf(step)) {
             UlmeterWrapper::Inst().TrackSequentialEvent(*type);

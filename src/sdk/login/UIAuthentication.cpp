@@ -6,7 +6,7 @@
 #include "engine/animation/Tweens.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/DeviceSystemInfo.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/login/LoginPopups.h"

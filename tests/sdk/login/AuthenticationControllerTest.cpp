@@ -21,9 +21,10 @@
 #include "platform/PreferenceStore.h"
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/services/AchievementManager.h"
-#include "sdk/services/AttributionWrapper.h"
+#include "sdk/attribution/AttributionWrapper.h"
+#include "support/SdkNativeStandIn.h"
 #include "sdk/services/CrashReporter.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "ui/system/SystemManager.h"
 
 namespace tavor {
@@ -49,6 +50,7 @@ public:
 class AuthenticationControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        native = test::SdkNativeStandIn::Install();
         Reset();
         platform::SetPreferences(prefs);
         auto& resources = engine::Engine::Instance().resources();
@@ -66,9 +68,11 @@ protected:
         }
     }
     void TearDown() override {
+        test::SdkNativeStandIn::Uninstall();
         Reset();
         platform::SetPreferences(nullptr);
     }
+    std::shared_ptr<test::SdkNativeStandIn> native;
     static void Reset() {
         UlmeterWrapper::ResetForTests();
         AttributionWrapper::ResetForTests();
@@ -145,7 +149,8 @@ TEST_F(AuthenticationControllerTest, NoNetworkShowsBoxNineAndPauses) {
     EXPECT_EQ(ui.errors, (std::vector<int>{ErrorCode::NETWORK_ERROR}));
     EXPECT_EQ(controller->loadingState(), AuthenticationController::LoadingState::Pause);
     // Analytics always, the achievements service once, and the splash event.
-    EXPECT_EQ(UlmeterWrapper::Inst().Calls(), (std::vector<std::string>{"Init", "TrackSequentialEvent SPLASH"}));
+    EXPECT_TRUE(UlmeterWrapper::Inst().IsInitialized());
+    EXPECT_EQ(native->analytics.Steps(), (std::vector<std::string>{"step SPLASH"}));
     EXPECT_TRUE(AchievementManager::Inst().IsInitialized());
 }
 

@@ -1,3 +1,4 @@
+#include "support/SdkNativeStandIn.h"
 #include "sdk/login/UIAuthentication.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "platform/DeviceInfo.h"
-#include "sdk/services/UlmeterWrapper.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "sdk/halvern/PopupLinkHalvern.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/AuthenticationController.h"
@@ -41,6 +42,7 @@ class UIAuthenticationTest : public test::MsgBoxFixture {
 protected:
     void SetUp() override {
         MsgBoxFixture::SetUp();
+        native = test::SdkNativeStandIn::Install();
         SocialHalvern::ResetForTests();
         UlmeterWrapper::ResetForTests();
         WebLink::ResetForTests();
@@ -64,9 +66,11 @@ protected:
         WebLink::ResetForTests();
         UlmeterWrapper::ResetForTests();
         SocialHalvern::ResetForTests();
+        test::SdkNativeStandIn::Uninstall();
         MsgBoxFixture::TearDown();
     }
 
+    std::shared_ptr<test::SdkNativeStandIn> native;
     static void SetDevice(const std::string& language, const std::string& country) {
         platform::FixedDeviceInfo::Facts facts;
         facts.locale = platform::DeviceLocale{language, country, language};
@@ -164,7 +168,7 @@ TEST_F(UIAuthenticationTest, NewPlayerScreenDeliversOnlyCancelAndOk) {
     };
     for (const Row& row : {Row{"new player", false}, Row{"linked", true}, Row{"forced", std::nullopt}}) {
         SCOPED_TRACE(row.name);
-        UlmeterWrapper::ResetForTests();
+        native->analytics.Clear();
         std::vector<bool> got;
         screen->PopupSelectGamePlay([&](bool linked) { got.push_back(linked); });
         auto* popup = OpenOne<PopupRestoreUserData>();
@@ -186,8 +190,8 @@ TEST_F(UIAuthenticationTest, NewPlayerScreenDeliversOnlyCancelAndOk) {
         } else {
             EXPECT_TRUE(got.empty());
         }
-        const bool vexa = !UlmeterWrapper::Inst().SequentialEvents().empty() &&
-                          UlmeterWrapper::Inst().SequentialEvents().back() == SequenceValueType::VEXA_LINK;
+        const auto steps = native->analytics.Steps();
+        const bool vexa = !steps.empty() && steps.back() == "step VEXA_LINK";
         EXPECT_EQ(vexa, row.delivered == true);
     }
 }
@@ -262,8 +266,7 @@ TEST_F(UIAuthenticationTest, AgreementOpensWithTheDeviceCountryAndOnlyOkCallsBac
     screen->ConfirmUserAgreement([&] { ++calls; });
     auto* agreement = OpenOne<PopupUserAgreement>();
     ASSERT_NE(agreement, nullptr);
-    EXPECT_EQ(UlmeterWrapper::Inst().SequentialEvents(),
-              std::vector<SequenceValueType>{SequenceValueType::AGREEMENT_COUNTRY_SELECT});
+    EXPECT_EQ(native->analytics.Steps(), std::vector<std::string>{"step AGREEMENT_COUNTRY_SELECT"});
     EXPECT_EQ(agreement->CountryCode(), "KR");
     EXPECT_TRUE(agreement->selectCountryButton->interactable) << "no linked account: the country may change";
     EXPECT_TRUE(stack->Handles().back()->Dimmed);
