@@ -164,6 +164,12 @@ NativeResult KestraNativeStandIn::CallStatic(std::string_view className, std::st
     // The other SDKs keep their own records.
     if (className == UlmeterBridge::kClass) return analytics.Handle(method, args);
     if (className == PromotionBridge::kClass) return promotion.Handle(method, args);
+    if (className == DeviceFunctions::kClass) return device.CallHelper(method, args);
+    if (className == DeviceFunctions::kIntentClass) return device.CallIntent(method, args);
+    if (className == AndroidActivity::kClass && method == DeviceFunctions::kStartActivity) {
+        device.StartActivity(args);
+        return std::monostate{};
+    }
     _calls.push_back(Call{std::string(className), std::string(method), args});
     if (className == kBridgeClass) return BridgeCall(method, args);
     if (className == kSdkClass) return SdkCall(method, args);

@@ -15,7 +15,8 @@
 //
 // The Android activity's calls (AndroidActivity.h) are answered by
 // `activity`, the analytics SDK's by `analytics` (UlmeterStandIn.h), the
-// promotion SDK's by `promotion` (PromotionBridge.h), so one native stand-in
+// promotion SDK's by `promotion` (PromotionBridge.h), the device helper's
+// and the share intent's by `device` (DeviceFunctions.h), so one native stand-in
 // serves the whole client.
 //
 // Threading: main thread only (it is native code called by the main thread).
@@ -29,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/AndroidActivity.h"
+#include "platform/DeviceFunctions.h"
 #include "platform/NativeCode.h"
 #include "platform/PromotionBridge.h"
 #include "platform/UlmeterStandIn.h"
@@ -138,6 +140,7 @@ public:
     Store store;
     Facts facts;
     ActivityStandIn activity;
+    DeviceFunctionsStandIn device;
     UlmeterStandIn analytics;
     PromotionStandIn promotion;
 

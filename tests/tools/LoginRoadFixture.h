@@ -213,7 +213,7 @@ protected:
     // the player closes with OK (a road that ends in a box).
     void UseBoxTaps(const std::string& box) {
         WriteTaps(
-            "screen PopupSelectCountry optional\n  pick game-language\n  tap Ok\n"
+            "screen PopupSelectCountry optional\n  pick game-language\n"
             "screen PopupRestoreUserData optional\n  tap NewUser\n"
             "screen PopupMsgBox optional\n  tap ok\n"
             "screen PopupUserAgreement optional\n  tap Agree\n"

@@ -51,7 +51,7 @@ protected:
     void UseBoxTaps(const std::string& box, const std::string& button, int passes = 1) {
         std::string taps;
         for (int i = 0; i < passes; ++i) {
-            taps += "screen PopupSelectCountry optional\n  pick game-language\n  tap Ok\n"
+            taps += "screen PopupSelectCountry optional\n  pick game-language\n"
                     "screen PopupRestoreUserData optional\n  tap NewUser\n"
                     "screen PopupMsgBox optional\n  tap ok\n"
                     "screen PopupUserAgreement optional\n  tap Agree\n"
@@ -136,7 +136,7 @@ protected:
                            nlohmann::ordered_json::array({platform::KestraNativeStandIn::ErrorJson(type, code, "x")}));
     }
     static constexpr const char* kNewPlayerTaps =
-        "screen PopupSelectCountry optional\n  pick game-language\n  tap Ok\n"
+        "screen PopupSelectCountry optional\n  pick game-language\n"
         "screen PopupRestoreUserData optional\n  tap NewUser\n"
         "screen PopupMsgBox optional\n  tap ok\n"
         "screen PopupUserAgreement optional\n  tap Agree\n"

@@ -11,6 +11,8 @@
 #include "client/wiring/SystemSeams.h"
 #include "engine/Engine.h"
 #include "foundation/logging/ErrorReport.h"
+#include "foundation/prefs/Configuration.h"
+#include "foundation/prefs/DeviceSystemInfo.h"
 #include "sdk/LogReportHelper.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/WebLink.h"
@@ -21,6 +23,7 @@
 #include "session/BrisaNet.h"
 #include "session/recovery/NetworkRecovery.h"
 #include "session/shop/GlobalSpecialOffers.h"
+#include "ui/system/SystemManager.h"
 #include "ui/popup/PopupHooks.h"
 #include "ui/util/GamePopupHelper.h"
 #include "ui/widgets/icons/AssetHelper.h"
@@ -70,12 +73,28 @@ void ListenForRecovery(engine::Lifetime& events, NetworkRecovery& recovery) {
 
 }  // namespace
 
+// The legal and support pages: the in-app web view, the platform account's
+// and the device's facts for the support pages' queries.
+WebLink::Services WebLinkServices() {
+    WebLink::Services web;
+    web.openWebView = [](const std::string& url) { SystemManager::OpenWebview(url); };
+    web.openUrl = [](const std::string& url) { OpenInSystemBrowser(url); };
+    web.userId = [] { return SocialHalvern::Inst().GetUserInfo().BaaSUserId; };
+    web.language = [] { return SocialHalvern::Inst().GetLanguage(); };
+    web.country = [] { return SocialHalvern::Inst().GetCountry(); };
+    web.deviceName = [] { return DeviceSystemInfo::DeviceModel(); };
+    web.osName = [] { return DeviceSystemInfo::Platform(); };
+    web.osVersion = [] { return DeviceSystemInfo::OSVersion(); };
+    web.appVersion = [] { return engine::Engine::Instance().application().version(); };
+    web.dataSharingOff = [] { return Configuration::OptOut() || Configuration::GDPR(); };
+    web.android = true;
+    if (const auto& settings = Configuration::Settings()) web.officialHomePageUrl = settings->officialHomePageUrl;
+    return web;
+}
+
 ClientDoors::ClientDoors(Global& root, ClientLogin* login) {
     LogReportHelper::InstallErrorReportSink();
-    // The support pages open in the system browser; the player's number and
-    // nickname (the page's form fields) cannot go with a plain address and
-    // are not put into it.
-    WebLink::SetPageOpener([](const std::string& url, std::int64_t, const std::string&) { OpenInSystemBrowser(url); });
+    WebLink::SetServices(WebLinkServices());
     _worldId = GamePopupHelper::worldId.Install([] { return WorldProgressState::WorldID(); });
     _loggedIn = PopupHooks::loggedIn.Install([] {
         const BrisaNet* net = BrisaNet::GetInstance();
@@ -125,7 +144,7 @@ ClientDoors::~ClientDoors() {
     ProfileIcon::SetClickSound(nullptr);
     _loggedIn.Dispose();
     _worldId.Dispose();
-    WebLink::SetPageOpener(nullptr);
+    WebLink::SetServices({});
     ErrorReport::SetSink({});
 }
 

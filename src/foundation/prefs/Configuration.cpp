@@ -87,6 +87,7 @@ TavorSettingsParseResult ParseTavorSettings(std::string_view json) {
     s.zinnetAppId = TextField(doc, "zinnetAppId", result.problems);
     s.zinnetChannelId = TextField(doc, "zinnetChannelId", result.problems);
     s.sessionPassword = TextField(doc, "sessionPassword", result.problems);
+    s.officialHomePageUrl = TextField(doc, "officialHomePageUrl", result.problems);
     if (auto it = doc.find("browserLinkAccountHosts"); it != doc.end() && !it->is_null()) {
         bool ok = it->is_array();
         std::vector<std::string> hosts;

@@ -36,6 +36,8 @@ struct TavorSettings {
     // the browser deep links whose address may carry the account id,
     // language and country; empty: no link gets them.
     std::vector<std::string> browserLinkAccountHosts;
+    // "officialHomePageUrl": the product's public web site (system browser).
+    std::string officialHomePageUrl;
 };
 
 struct TavorSettingsParseResult {

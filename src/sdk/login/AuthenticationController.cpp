@@ -151,8 +151,12 @@ void AuthenticationController::CreateManagers() {
 void AuthenticationController::StartReportServices() {
     if (!AdvancedPlayerPrefs::HasKey(UserAgreementKey) || Configuration::GDPR() || Configuration::OptOut()) return;
     if (!AttributionWrapper::Inst().IsInitialized()) AttributionWrapper::Inst().Init();
+    StartCrashReports();
+}
+
+void AuthenticationController::StartCrashReports() {
     CrashReporter::Inst().Init(Configuration::CrashReportApiKey(), _services.appVersion,
-                                    Configuration::CrashReportEnvironmentStage, _services.crashReportCharacters);
+                               Configuration::CrashReportEnvironmentStage, _services.crashReportCharacters);
 }
 
 void AuthenticationController::Start() {

@@ -136,6 +136,9 @@ public:
     void RetryAuthorizeByHalvernAccount();
     // Full screen when the device offers the display cut-out interface.
     void CheckFullScreenMode_AOS();
+    // The crash reports with this run's version and character metadata
+    // (the agreement starts them on agree).
+    void StartCrashReports();
 
 protected:
     void Awake() override;

@@ -1,6 +1,16 @@
 #include "sdk/login/LoginPopups.h"
 
 #include "app/root/GameLanguages.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "assets/text/Localization.h"
+#include "engine/Engine.h"
+#include "foundation/prefs/Configuration.h"
+#include "foundation/values/TextFormat.h"
+#include "platform/DeviceInfo.h"
+#include "sdk/attribution/AttributionWrapper.h"
+#include "sdk/services/CrashReporter.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "engine/GameObject.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "sdk/halvern/PopupLinkHalvern.h"
@@ -20,6 +30,40 @@ namespace {
 void OnClick(const engine::Ref<engine::Button>& button, engine::Lifetime& lifetime, std::function<void()> handler) {
     if (!button) return;
     button->onClick.Subscribe([handler = std::move(handler)] { handler(); }).AddTo(lifetime);
+}
+
+// "ErrorCode_CodeFormat" of Base_Error with the code in four digits.
+std::string CodeText(int code) {
+    const std::string format = Localization::Inst().GetText(MS_FILE_TYPE::Base_Error, "ErrorCode_CodeFormat").Text();
+    return FormatText(format, FormatText("{0:D4}", code));
+}
+
+void ShowMiniIndicator() {
+    if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::MINI, false);
+}
+
+void HideMiniIndicator() {
+    if (Global* root = Global::GetInstance()) root->Indicator().Hide();
+}
+
+// The error box at the default depth; `onClose` after any close.
+void ShowError(const Error& error, std::function<void()> onClose) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) {
+        if (onClose) onClose();
+        return;
+    }
+    PopupMsgBox::Args box;
+    box.Error = error;
+    stack->Open<PopupMsgErrorBox>(std::move(box), [onClose = std::move(onClose)](PopupHandle&) {
+        if (onClose) onClose();
+    });
+}
+
+// The link popup's agreement has no start-up controller: the client's
+// management client reads the versions then.
+ServiceManagement* ServiceManagementFallback() {
+    return PopupUserAgreement::managementClient ? PopupUserAgreement::managementClient() : nullptr;
 }
 
 }  // namespace
@@ -67,19 +111,51 @@ bool PopupRestoreUserData::OnBackButtonClicked() {
 // ---- PopupUserAgreement ----------------------------------------------------
 
 PopupUserAgreement::PopupUserAgreement(const PopupUserAgreement& other)
-    : PopupBase(other), countryText(other.countryText), selectCountryButton(other.selectCountryButton) {}
+    : PopupBase(other),
+      countryText(other.countryText),
+      selectCountryButton(other.selectCountryButton),
+      noticeText(other.noticeText),
+      dontAgreeButton(other.dontAgreeButton),
+      termsButton(other.termsButton),
+      privacyButton(other.privacyButton) {}
 
 void PopupUserAgreement::OnCopied(const engine::CopyMap& map) {
     PopupBase::OnCopied(map);
     countryText = Remap(map, countryText.Get());
     selectCountryButton = Remap(map, selectCountryButton.Get());
+    noticeText = Remap(map, noticeText.Get());
+    dontAgreeButton = Remap(map, dontAgreeButton.Get());
+    termsButton = Remap(map, termsButton.Get());
+    privacyButton = Remap(map, privacyButton.Get());
 }
 
 void PopupUserAgreement::OnAwake() {
     engine::Ref<PopupUserAgreement> self(this);
     OnClick(selectCountryButton, lifetime(), [self] {
-        if (self) self->OnClickSelectCountry();
+        if (self && self->_enableSelectCountry && !self->_reading) self->OnClickSelectCountry(true);
     });
+    OnClick(dontAgreeButton, lifetime(), [self] {
+        if (self) self->OnClickDontAgree();
+    });
+    OnClick(termsButton, lifetime(), [] {
+        PlayButtonSound();
+        WebLink::OpenTermsOfServicePage();
+    });
+    OnClick(privacyButton, lifetime(), [] {
+        PlayButtonSound();
+        WebLink::OpenPrivatePolicyPage();
+    });
+}
+
+std::pair<std::string, std::string> PopupUserAgreement::AgreementTexts(EulaRegionType region) {
+    if (region == EulaRegionType::America || region == EulaRegionType::European) {
+        return {"MSG_NoticeAgreeUserAgreement_2", "MSG_AgreeUserAgreementWarning_US"};
+    }
+    return {"MSG_NoticeAgreeUserAgreement_1", "MSG_AgreeUserAgreementWarning"};
+}
+
+bool PopupUserAgreement::IsGdprRegion(EulaRegionType region) {
+    return region == EulaRegionType::European || region == EulaRegionType::Australian;
 }
 
 void PopupUserAgreement::OnShow(const PopupParam& param) {
@@ -89,63 +165,121 @@ void PopupUserAgreement::OnShow(const PopupParam& param) {
     _controller = args.AuthControllerObj;
     _reading = false;
     if (selectCountryButton) selectCountryButton->interactable = _enableSelectCountry;
-    _country = args.CountryCode;
-    if (countryText) countryText->text = GameLanguages::GetCountryDisplayName(_country);
+    SetAgreementMessage(WebLink::EulaRegion);
+    SetCountry(args.CountryCode);
 }
 
-void PopupUserAgreement::OnClickSelectCountry() {
-    if (!_enableSelectCountry || _reading) return;
+void PopupUserAgreement::OnClickSelectCountry(bool showExitButton) {
     PlayButtonSound();
     PopupManager* stack = PopupManager::Inst();
     if (!stack) return;
     engine::Ref<PopupUserAgreement> self(this);
-    PopupSelectCountry::Args args{PopupSelectCountry::ListType::Country, _country, true};
+    PopupSelectCountry::Args args{PopupSelectCountry::ListType::Country, _country, showExitButton};
     stack->Open<PopupSelectCountry>(std::move(args), [self](PopupHandle& handle) {
         if (!self || handle.ResultId() != POPUP_RESULT_ID::OK) return;
         auto* list = dynamic_cast<PopupSelectCountry*>(handle.Popup.Get());
         if (!list) return;
-        if (auto entry = list->GetSelectedData()) self->SetCountry(entry->code);
+        if (auto entry = list->GetSelectedData()) self->SelectedCountry(entry->code);
     });
 }
 
-// The support addresses depend on the country: they are loaded again.
 void PopupUserAgreement::SetCountry(const std::string& code) {
-    if (code == _country) return;
+    Global* root = Global::GetInstance();
+    if (root != nullptr && !root->Languages().IsSupportedCountry(code)) {
+        OnClickSelectCountry(false);
+        return;
+    }
     _country = code;
     if (countryText) countryText->text = GameLanguages::GetCountryDisplayName(_country);
-    SocialHalvern& halvern = SocialHalvern::Inst();
-    halvern.SetCountry(code);
+    LoadSupportInfo();
+}
+
+void PopupUserAgreement::SelectedCountry(const std::string& code) {
+    if (!platform::DeviceInfo().IsNetworkReachable()) {
+        ShowError(Error(ErrorCode::NETWORK_ERROR), {});
+        return;
+    }
+    _country = code;
+    if (countryText) countryText->text = GameLanguages::GetCountryDisplayName(_country);
+    LoadSupportInfo();
+}
+
+// The support addresses and the agreement region depend on the country.
+void PopupUserAgreement::LoadSupportInfo() {
     ServiceManagement* management = _controller ? _controller->Management() : nullptr;
     if (!management) return;
     _reading = true;
-    ShowBlocker();
+    ShowMiniIndicator();
     engine::Ref<PopupUserAgreement> self(this);
-    management->LoadSupportInfo(code, halvern.GetLanguage(), [self, management] {
+    management->LoadSupportInfo(_country, SocialHalvern::Inst().GetLanguage(), [self, management] {
         if (!self) return;
         self->_reading = false;
-        self->HideBlocker();
-        if (management->SupportError != mgmtproto::NONE) self->Fail(static_cast<ErrorCode>(management->SupportError));
+        HideMiniIndicator();
+        if (management->SupportError != mgmtproto::NONE) {
+            self->Fail(static_cast<ErrorCode>(management->SupportError));
+            return;
+        }
+        self->SetAgreementMessage(WebLink::EulaRegion);
     });
+}
+
+void PopupUserAgreement::SetAgreementMessage(EulaRegionType region) {
+    const auto [notice, warning] = AgreementTexts(region);
+    if (noticeText) noticeText->text = Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, notice).Text();
+    _dontAgreeMessage = warning;
+}
+
+void PopupUserAgreement::OnClickDontAgree() {
+    PlayButtonSound();
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return;
+    PopupMsgBox::Args box;
+    box.TitleFile = MS_FILE_TYPE::Popup_Login;
+    box.Title = "Title_Agreements";
+    box.MessageFile = MS_FILE_TYPE::Popup_Login;
+    box.Message = _dontAgreeMessage;
+    box.Style = PopupMsgBox::Style::Ok;
+    stack->Open<PopupMsgBox>(std::move(box));
+}
+
+void PopupUserAgreement::StartOrStopTrackers() {
+    if (Configuration::OptOut() || Configuration::GDPR()) {
+        if (CrashReporter::Inst().IsInitialized()) CrashReporter::Inst().SetOptOut(true);
+        return;
+    }
+    if (!AttributionWrapper::Inst().IsInitialized()) AttributionWrapper::Inst().Init();
+    if (_controller) {
+        _controller->StartCrashReports();
+    } else {
+        CrashReporter::Inst().Init(Configuration::CrashReportApiKey(),
+                                   engine::Engine::Instance().application().version(),
+                                   Configuration::CrashReportEnvironmentStage, {});
+    }
 }
 
 void PopupUserAgreement::OnOkButtonClicked() {
     if (_reading) return;
     PlayButtonSound();
+    Configuration::SetGDPR(IsGdprRegion(WebLink::EulaRegion));
+    StartOrStopTrackers();
+    SocialHalvern::Inst().SetCountry(_country);
     ServiceManagement* management = _controller ? _controller->Management() : nullptr;
+    if (!management) management = ServiceManagementFallback();
     if (!management) {
-        Fail(ErrorCode::UNKNOWN);
+        ShowError(Error(ErrorCode::UNKNOWN), {});
         return;
     }
     _reading = true;
-    ShowBlocker();
+    ShowMiniIndicator();
     engine::Ref<PopupUserAgreement> self(this);
     management->GetUserAgreementServiceVersion(
         [self](mgmtproto::ErrorCode code, std::optional<ServiceManagement::ServiceVersionInfo> versions) {
             if (!self) return;
             self->_reading = false;
-            self->HideBlocker();
+            HideMiniIndicator();
             if (code != mgmtproto::NONE || !versions) {
-                self->Fail(code != mgmtproto::NONE ? static_cast<ErrorCode>(code) : ErrorCode::INVALID_RESPONSE);
+                ShowError(Error(code != mgmtproto::NONE ? static_cast<ErrorCode>(code) : ErrorCode::INVALID_RESPONSE),
+                          {});
                 return;
             }
             AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, WebLink::EulaType);
@@ -155,19 +289,18 @@ void PopupUserAgreement::OnOkButtonClicked() {
         });
 }
 
+bool PopupUserAgreement::OnBackButtonClicked() {
+    PopupManager::OpenExitPopup();
+    return true;
+}
+
 void PopupUserAgreement::Fail(ErrorCode code) {
-    SessionUi* ui = _controller ? _controller->Ui() : nullptr;
     engine::Ref<PopupUserAgreement> self(this);
     engine::Ref<AuthenticationController> controller = _controller;
-    auto onClose = [self, controller](SessionBoxResult) {
+    ShowError(Error(code), [self, controller] {
         if (self) self->Close(POPUP_RESULT_ID::CANCEL);
         if (controller) controller->SetLoadingState(AuthenticationController::LoadingState::Pause);
-    };
-    if (ui) {
-        ui->ShowErrorBox(Error(code), kPopupDepthDefault, std::move(onClose));
-    } else {
-        onClose(SessionBoxResult::NONE);
-    }
+    });
 }
 
 // ---- PopupDeactivatedHalvernAccount -------------------------------------------
@@ -191,7 +324,7 @@ void PopupDeactivatedHalvernAccount::OnAwake() {
 void PopupDeactivatedHalvernAccount::OnShow(const PopupParam& param) {
     const PopupMsgBox::Args* args = ParamAs<PopupMsgBox::Args>(param);
     _code = args && args->Error ? args->Error->Code() : DefaultCode;
-    if (codeText) codeText->text = std::to_string(_code);
+    if (codeText) codeText->text = CodeText(_code);
 }
 
 // ---- PopupUserBanned ---------------------------------------------------------
@@ -221,7 +354,7 @@ void PopupUserBanned::OnShow(const PopupParam& param) {
     const bool hasError = args != nullptr && args->Error.has_value();
     _code = hasError ? args->Error->Code() : DefaultCode;
     if (txtMessgae) txtMessgae->text = hasError ? args->Error->Message() : std::string();
-    if (txtErrorCode) txtErrorCode->text = std::to_string(_code);
+    if (txtErrorCode) txtErrorCode->text = CodeText(_code);
 }
 
 // ---- Templates -------------------------------------------------------------
@@ -257,8 +390,12 @@ void RegisterLoginPopupTemplates(engine::Resources& resources) {
     });
     Register<PopupUserAgreement>(resources, [](engine::GameObject& go, PopupUserAgreement& popup) {
         popup.okButton = AddButton(go, "Agree");
+        popup.dontAgreeButton = AddButton(go, "DontAgree");
         popup.selectCountryButton = AddButton(go, "SelectCountry");
+        popup.termsButton = AddButton(go, "TermsOfService");
+        popup.privacyButton = AddButton(go, "PrivacyPolicy");
         popup.countryText = AddText(go, "Country");
+        popup.noticeText = AddText(go, "Notice");
     });
     Register<PopupDeactivatedHalvernAccount>(resources, [](engine::GameObject& go, PopupDeactivatedHalvernAccount& popup) {
         popup.okButton = AddButton(go, "Ok");
@@ -272,8 +409,8 @@ void RegisterLoginPopupTemplates(engine::Resources& resources) {
         popup.txtErrorCode = AddText(go, "Code");
     });
     Register<PopupSelectCountry>(resources, [](engine::GameObject& go, PopupSelectCountry& popup) {
-        popup.okButton = AddButton(go, "Ok");
         popup.exitButton = AddButton(go, "Exit");
+        popup.txtTitle = AddText(go, "Title");
         popup.content = engine::GameObject::Create("Content", &go.transform());
     });
 }

@@ -1,5 +1,8 @@
 #include "sdk/login/WebLink.h"
 
+#include <cctype>
+#include <utility>
+
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "engine/Debug.h"
@@ -7,27 +10,149 @@
 
 namespace tavor {
 
+namespace {
+
+std::string Fill(std::string_view format, std::string_view value) {
+    std::string out(format);
+    const auto at = out.find("{0}");
+    if (at != std::string::npos) out.replace(at, 3, value);
+    return out;
+}
+
+std::string Ask(const std::function<std::string()>& fact) { return fact ? fact() : std::string(); }
+
+void Open(const std::function<void(const std::string&)>& opener, const char* what, const std::string& url) {
+    if (opener) {
+        opener(url);
+    } else {
+        engine::Debug::Log(std::string("web: ") + what + " " + (url.empty() ? std::string("(no address)") : url));
+    }
+}
+
+}  // namespace
+
 EulaRegionType WebLink::EulaRegion = EulaRegionType::General;
 std::string WebLink::EulaType;
+WebLink::Services WebLink::_services;
 
 void WebLink::SetSupportUrls(const SupportUrls& urls) {
     _urls = urls;
     AdvancedPlayerPrefs::SetString(SavedCustomerSupportUrlKey, urls.customerSupportUrl);
 }
 
-std::string WebLink::GetTermsOfServicePage() { return _urls.halvernSupportUrl + "/" + EulaType + "/terms_of_service"; }
+std::string WebLink::GetTermsOfServicePage() { return _urls.halvernSupportUrl + Fill(TermsOfServiceUrlPath, EulaType); }
 
-std::string WebLink::GetPrivatePolicyPage() { return _urls.halvernSupportUrl + "/" + EulaType + "/privacy_policy"; }
+std::string WebLink::GetPrivatePolicyPage() { return _urls.halvernSupportUrl + Fill(PrivatePolicyUrlPath, EulaType); }
+
+std::string WebLink::GetHealthAttentionPage() {
+    return _urls.halvernSupportUrl + Fill(HealthAttentionUrlPath, EulaType);
+}
+
+std::string WebLink::GetPaymentServicePage(std::string_view currency) {
+    if (currency != "JPY") return {};
+    return _urls.halvernSupportUrl + PaymentServiceUrlPath;
+}
+
+std::string WebLink::GetLicensePage() { return _urls.halvernSupportUrl + LicenseUrlPath; }
+
+bool WebLink::IsVisibleSpecifiedCommercialTransactionsLaw(std::string_view currency) {
+    if (currency == "JPY" || currency == "TWD" || currency == "KRW") return true;
+    return currency == "HKD" && _services.android;
+}
+
+std::string WebLink::GetSpecifiedCommercialTransactionsLawPage(std::string_view currency) {
+    std::string segment;
+    if (currency == "HKD" && _services.android) {
+        segment = Ask(_services.language) == "en-US" ? "en-HK" : "HK";
+    } else if (currency == "JPY") {
+        segment = "JP";
+    } else if (currency == "KRW") {
+        segment = "KR";
+    } else if (currency == "TWD") {
+        segment = "TW";
+    } else {
+        return {};
+    }
+    std::string os = Ask(_services.osName);
+    for (char& c : os) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return _urls.halvernSupportUrl + Fill(SpecifiedCommercialTransactionsLawUrlPath, segment) + "?os=" + os;
+}
+
+std::string WebLink::EncodeQueryValue(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size());
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+std::string WebLink::PlayerQuery(std::int64_t userNo, const std::string& nickname) {
+    const std::pair<const char*, std::string> fields[] = {
+        {"userNo", std::to_string(userNo)},      {"userId", Ask(_services.userId)},
+        {"nickname", nickname},                  {"language", Ask(_services.language)},
+        {"country", Ask(_services.country)},     {"deviceName", Ask(_services.deviceName)},
+        {"osName", Ask(_services.osName)},       {"osVersion", Ask(_services.osVersion)},
+        {"appVersion", Ask(_services.appVersion)},
+    };
+    std::string query;
+    for (const auto& [name, value] : fields) {
+        query += query.empty() ? "?" : "&";
+        query += name;
+        query += "=";
+        query += EncodeQueryValue(value);
+    }
+    return query;
+}
+
+std::string WebLink::GetCustomerSupportPage(std::int64_t userNo, const std::string& nickname) {
+    const std::string base = !_urls.customerSupportUrl.empty()
+                                 ? _urls.customerSupportUrl
+                                 : AdvancedPlayerPrefs::GetString(SavedCustomerSupportUrlKey, "");
+    const bool off = _services.dataSharingOff && _services.dataSharingOff();
+    return base + "/faq/index" + PlayerQuery(userNo, nickname) + "&ga=" + (off ? "N" : "Y");
+}
+
+std::string WebLink::GetFeedbackPage(std::int64_t userNo, const std::string& nickname) {
+    return _urls.customerSupportUrl + _urls.feedbackIndexPageUrl + PlayerQuery(userNo, nickname);
+}
+
+std::string WebLink::GetInquiryPage(std::int64_t userNo, const std::string& nickname) {
+    return _urls.customerSupportUrl + _urls.inquiryIndexPageUrl + PlayerQuery(userNo, nickname);
+}
+
+void WebLink::OpenWebView(const std::string& url) { Open(_services.openWebView, "page", url); }
+
+void WebLink::OpenPaymentServiceUrl(std::string_view currency) {
+    const std::string url = GetPaymentServicePage(currency);
+    if (!url.empty()) OpenWebView(url);
+}
+
+void WebLink::OpenSpecifiedCommercialTransactionsLawPage(std::string_view currency) {
+    const std::string url = GetSpecifiedCommercialTransactionsLawPage(currency);
+    if (!url.empty()) OpenWebView(url);
+}
+
+void WebLink::OpenOfficialHomePage() { Open(_services.openUrl, "home page", _services.officialHomePageUrl); }
+
+void WebLink::OpenFeedbackPage(std::int64_t userNo, const std::string& nickname) {
+    OpenWebView(GetFeedbackPage(userNo, nickname));
+}
+
+void WebLink::OpenInquiryPage(std::int64_t userNo, const std::string& nickname) {
+    OpenWebView(GetInquiryPage(userNo, nickname));
+}
 
 void WebLink::OpenCustomerSupportPage(std::int64_t userNo, const std::string& nickname) {
-    const std::string url = !_urls.customerSupportUrl.empty()
-                                ? _urls.customerSupportUrl
-                                : AdvancedPlayerPrefs::GetString(SavedCustomerSupportUrlKey, "");
-    if (_opener) {
-        _opener(url, userNo, nickname);
-    } else {
-        engine::Debug::Log("web: customer support " + (url.empty() ? std::string("(no address)") : url));
-    }
+    OpenWebView(GetCustomerSupportPage(userNo, nickname));
 }
 
 void WebLink::OpenCustomerSupportPageForPlayer() {
@@ -46,7 +171,7 @@ void WebLink::ResetForTests() {
     EulaRegion = EulaRegionType::General;
     EulaType.clear();
     _urls = {};
-    _opener = nullptr;
+    _services = {};
 }
 
 }  // namespace tavor

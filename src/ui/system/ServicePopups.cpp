@@ -1,8 +1,12 @@
 #include "ui/system/ServicePopups.h"
 
+#include <cstdio>
+#include <ctime>
 #include <utility>
 
 #include "assets/text/Localization.h"
+#include "platform/DeviceInfo.h"
+#include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
 #include "ui/system/SystemManager.h"
 
@@ -10,27 +14,49 @@ namespace tavor {
 
 namespace {
 
-// The notice's message and its window; the general notice without one.
-std::string MaintenanceText(const PopupMaintenanceArgs* args) {
-    if (args == nullptr) return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, "MSG_Maintenance").Text();
-    std::string text = args->Message;
-    if (!args->From.empty() || !args->To.empty()) {
-        if (!text.empty()) text += "\n";
-        text += args->From + " ~ " + args->To;
-    }
-    return text;
+std::string GeneralNotice() {
+    return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, "MSG_Maintenance").Text();
 }
 
 }  // namespace
 
+std::string PopupMaintenance::LocalTimeText(const std::string& utc, int offsetSeconds) {
+    std::tm parts{};
+    char zone = 0;
+    if (utc.size() != 20 || std::sscanf(utc.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &parts.tm_year, &parts.tm_mon,
+                                        &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &zone) != 7 ||
+        zone != 'Z') {
+        return {};
+    }
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    const std::time_t local = timegm(&parts) + offsetSeconds;
+    std::tm shown{};
+    gmtime_r(&local, &shown);
+    char out[32];
+    std::strftime(out, sizeof out, timeFormat, &shown);
+    return out;
+}
+
 void PopupMaintenance::OnShow(const PopupParam& param) {
+    const auto* args = ParamAs<PopupMaintenanceArgs>(param);
+    const int offset = platform::DeviceInfo().LocalOffsetSeconds();
+    _from = args != nullptr ? LocalTimeText(args->From, offset) : std::string();
+    _to = args != nullptr ? LocalTimeText(args->To, offset) : std::string();
+    std::string text = args != nullptr && !args->Message.empty() ? args->Message : GeneralNotice();
+    if (!_from.empty() || !_to.empty()) text += "\n" + _from + " ~ " + _to;
     PopupMsgBox::Args box;
     box.TitleFile = MS_FILE_TYPE::Popup_Login;
     box.Title = "Maintenance";
     box.Style = Style::Ok;
     box.MessageFile = MS_FILE_TYPE::None;
-    box.Message = MaintenanceText(ParamAs<PopupMaintenanceArgs>(param));
+    box.Message = std::move(text);
     PopupMsgBox::OnShow(PopupParam(std::move(box)));
+}
+
+bool PopupMaintenance::OnBackButtonClicked() {
+    PopupManager::OpenExitPopup();
+    return true;
 }
 
 void PopupClientVersionUpdate::OnShow(const PopupParam& param) {
@@ -39,20 +65,23 @@ void PopupClientVersionUpdate::OnShow(const PopupParam& param) {
     _installUrl = args != nullptr ? args->InstallUrl : std::string();
     PopupMsgBox::Args box;
     box.MessageFile = MS_FILE_TYPE::Popup_Login;
-    box.Message = "MSG_ForceUpdate";
+    box.Message = _mandatory ? "MSG_ForceUpdate" : "MSG_Update";
     box.Style = _mandatory ? Style::Ok : Style::OkCancel;
     PopupMsgBox::OnShow(PopupParam(std::move(box)));
+}
+
+bool PopupClientVersionUpdate::OnBackButtonClicked() {
+    if (!_mandatory && cancelButton && cancelButton->gameObject().activeSelf() && cancelButton->interactable) {
+        PopupManager::OpenExitPopup();
+    }
+    return true;
 }
 
 void PopupClientVersionUpdate::OnOkButtonClicked() {
     if (SystemManager* system = SystemManager::Inst(); system && system->Services().openUrl && !_installUrl.empty()) {
         system->Services().openUrl(_installUrl);
     }
-    if (_mandatory) {
-        PlayButtonSound();
-        return;
-    }
-    PopupMsgBox::OnOkButtonClicked();
+    PlayButtonSound();
 }
 
 void RegisterServicePopupTemplates(engine::Resources& resources) {

@@ -5,12 +5,15 @@
 //
 // `PopupMaintenance` (argument `PopupMaintenanceArgs`): the title
 // "Maintenance" of Popup_Login, the notice's message (already in the
-// player's language) and its window "from ~ to"; OK only.
+// player's language; "MSG_Maintenance" when empty) and its window, given in
+// UTC ("yyyy-MM-ddTHH:mm:ssZ") and shown in the device's local time as
+// "yyyy.MM.dd HH:mm ~ yyyy.MM.dd HH:mm"; OK only; back asks whether to quit.
 // `PopupClientVersionUpdate` (argument `PopupClientVersionUpdateArgs`): the
-// text "MSG_ForceUpdate" of Popup_Login. OK opens the install address in
-// the system browser (the system manager's `openUrl`); a mandatory update
-// stays open after it (the game goes no further), an optional one closes
-// with OK. An optional update also offers cancel, which closes with CANCEL.
+// text "MSG_ForceUpdate" (mandatory) or "MSG_Update" (optional) of
+// Popup_Login. OK opens the install address in the system browser (the
+// system manager's `openUrl`) and leaves the box open. Only an optional
+// update offers cancel, which closes with CANCEL; its back key asks whether
+// to quit, a mandatory one's does nothing.
 //
 // Threading: main thread only.
 #include <string>
@@ -22,13 +25,27 @@ namespace tavor {
 
 class PopupMaintenance final : public PopupMsgBox {
 public:
+    static constexpr const char* timeFormat = "%Y.%m.%d %H:%M";
+
     void OnShow(const PopupParam& param) override;
+    bool OnBackButtonClicked() override;
+
+    const std::string& FromText() const { return _from; }
+    const std::string& ToText() const { return _to; }
+    // A UTC time "yyyy-MM-ddTHH:mm:ssZ" as local "yyyy.MM.dd HH:mm" with the
+    // given offset; empty for a text of another form.
+    static std::string LocalTimeText(const std::string& utc, int offsetSeconds);
+
+private:
+    std::string _from;
+    std::string _to;
 };
 
 class PopupClientVersionUpdate final : public PopupMsgBox {
 public:
     void OnShow(const PopupParam& param) override;
     void OnOkButtonClicked() override;
+    bool OnBackButtonClicked() override;
 
     bool IsUpdateMandatory() const { return _mandatory; }
     const std::string& InstallUrl() const { return _installUrl; }

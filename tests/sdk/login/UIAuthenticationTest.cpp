@@ -146,10 +146,13 @@ TEST_F(UIAuthenticationTest, MusicStartsAfterATenthOfASecondAndButtonsClick) {
     EXPECT_TRUE(Played(click));
 
     std::vector<std::string> opened;
-    WebLink::SetPageOpener([&](const std::string& url, std::int64_t, const std::string&) { opened.push_back(url); });
+    WebLink::Services web;
+    web.openWebView = [&](const std::string& url) { opened.push_back(url); };
+    WebLink::SetServices(std::move(web));
     WebLink::SetSupportUrls({"https://support.test", "https://support.test/contact", "", ""});
     ASSERT_TRUE(screen->btnCustomerSupport->Click());
-    EXPECT_EQ(opened, std::vector<std::string>{"https://support.test/contact"});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("https://support.test/contact/faq/index?userNo=0&", 0), 0u) << opened[0];
 }
 
 TEST_F(UIAuthenticationTest, ShowAppInfoShowsTheVersionAndTheAccountId) {
@@ -225,40 +228,32 @@ TEST_F(UIAuthenticationTest, ASecondNewPlayerScreenReplacesTheFirst) {
     EXPECT_EQ(got, std::vector<int>{2});
 }
 
-TEST_F(UIAuthenticationTest, LanguageListDeliversOnlyASelectedEntryOnOk) {
-    // A device language the game has: preselected.
+TEST_F(UIAuthenticationTest, LanguageListDeliversTheTappedRow) {
+    // A device language the game has: marked.
     SetDevice("ja", "JP");
     std::vector<std::string> got;
     screen->PopupSelectLanguage([&](const std::string& code) { got.push_back(code); });
     auto* list = OpenOne<PopupSelectCountry>();
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(list->GetSelectedData());
-    EXPECT_EQ(list->GetSelectedData()->code, "ja-JP");
+    std::vector<std::string> marked;
+    for (const auto& entry : list->Entries()) {
+        if (entry->selected()) marked.push_back(entry->code);
+    }
+    EXPECT_EQ(marked, std::vector<std::string>{"ja-JP"});
     EXPECT_FALSE(list->exitButton->gameObject().activeSelf());
     EXPECT_FALSE(stack->Handles().back()->Dimmed);
-    ASSERT_TRUE(list->okButton->Click());
+    ASSERT_TRUE(list->RowButton("ko-KR")->Click());
     Frame(3);
-    EXPECT_EQ(got, std::vector<std::string>{"ja-JP"});
+    EXPECT_EQ(got, std::vector<std::string>{"ko-KR"});
 
-    // One it has not: nothing selected, OK calls nothing; a row picked does.
-    SetDevice("xx", "XX");
+    // A forced close is no choice.
     got.clear();
     screen->PopupSelectLanguage([&](const std::string& code) { got.push_back(code); });
     list = OpenOne<PopupSelectCountry>();
     ASSERT_NE(list, nullptr);
-    EXPECT_FALSE(list->GetSelectedData());
-    ASSERT_TRUE(list->okButton->Click());
-    Frame(3);
-    EXPECT_TRUE(got.empty());
-
-    screen->PopupSelectLanguage([&](const std::string& code) { got.push_back(code); });
-    list = OpenOne<PopupSelectCountry>();
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(list->RowButton("ko-KR"), nullptr);
-    ASSERT_TRUE(list->RowButton("ko-KR")->Click());
     stack->ForceClose<PopupSelectCountry>();
     Frame(3);
-    EXPECT_TRUE(got.empty()) << "a forced close is no choice";
+    EXPECT_TRUE(got.empty());
 }
 
 TEST_F(UIAuthenticationTest, AgreementOpensWithTheDeviceCountryAndOnlyOkCallsBack) {
