@@ -32,6 +32,7 @@
 #include "client/scenes/VersusBoxParts.h"
 #include "versus/lobby/PuxmMainScene.h"
 #include "client/scenes/VersusLobbySceneBuilder.h"
+#include "client/wiring/AccountScreens.h"
 #include "client/wiring/BackKey.h"
 #include "client/wiring/Tutorials.h"
 #include "client/wiring/Characters.h"
@@ -174,6 +175,7 @@ void ClientAssembly::Build() {
     _admission = StartAdmissionManager(root);
     _clientDoors = std::make_unique<ClientDoors>(root, _login.get());
     _popupDoors = std::make_unique<PopupDoors>(root);
+    _accountDoors = std::make_unique<AccountScreenDoors>(_login.get());
     CheckSeams(root);
     if (_options.developerScreen && HasDeveloperScreen()) {
         engine.scenes().LoadScene(DeveloperSceneName);
@@ -194,6 +196,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     _seams.Check(root.Contents());
     _seams.Check(root.ServerClockSync());
     if (_popupDoors) _popupDoors->CheckSeams(_seams);
+    if (_accountDoors) _accountDoors->CheckSeams(_seams);
     if (_admission) _seams.Check(*_admission);
     _seams.Check("PopupConfirmEventPurchase", ConfirmPurchaseServices());
     _seams.Check("PopupMission", MissionRootServices());
@@ -217,6 +220,7 @@ void ClientAssembly::RegisterTemplates() {
     RegisterLooksTemplates(resources);
     RegisterGlobalTemplates(resources);
     RegisterLoginPopupTemplates(resources);
+    RegisterAccountScreenTemplates(resources);
     // The popup stack and its message, error and network-error boxes, and
     // the system manager's service boxes.
     RegisterPopupStackTemplates(resources);
@@ -304,6 +308,7 @@ void ClientAssembly::StartSystemManager(Global& root) {
     };
     AddRestartSteps(services, _login.get());
     AddSystemSeams(services, _login.get());
+    AddWebviewSeams(services);
     AddEffectResetStep(services);
     AddTutorialResetStep(services);
     gate->SetServices(std::move(services));
@@ -364,6 +369,7 @@ void ClientAssembly::Shutdown() {
     _clientDoors.reset();
     _admission.reset();
     _popupDoors.reset();
+    _accountDoors.reset();
     if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
     _systemManager.Reset();
     EndPopupStack(_popupStack.Get());

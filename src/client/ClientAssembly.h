@@ -32,6 +32,7 @@ namespace tavor {
 
 class ClientDoors;
 class PopupDoors;
+class AccountScreenDoors;
 class Global;
 class ITextLookup;
 class RootDoors;
@@ -94,6 +95,7 @@ private:
     std::shared_ptr<ClientContent> _content;
     std::unique_ptr<ClientDoors> _clientDoors;
     std::unique_ptr<PopupDoors> _popupDoors;
+    std::unique_ptr<AccountScreenDoors> _accountDoors;
     // The event world's admission records, the current ones while built.
     std::unique_ptr<RichEventAdmissionInfoManager> _admission;
     engine::Ref<engine::GameObject> _systemManager;

@@ -1,4 +1,5 @@
 #include "client/ClientLogin.h"
+#include "client/wiring/AccountScreens.h"
 #include "client/wiring/SocialLinks.h"
 
 #include "stage/rewards/PuxRewardManager.h"
@@ -283,6 +284,7 @@ AuthenticationServices ClientLogin::LoginServices(const std::string& appVersion)
     services.rewards = rewards.get();
     services.synchronizeServerClock = LoginClockStep();
     AddLoginSeams(services);
+    AddDownloadLoginSeam(services);
     AddCharacterLoginServices(services);
     return services;
 }

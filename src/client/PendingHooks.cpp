@@ -18,13 +18,6 @@ constexpr Pending kPending[] = {
     {"BrisaNet.rooms.openFriendBattleRequest", "the friend-battle screens"},
     {"BrisaNet.rooms.closeFriendBattleRequest", "the friend-battle screens"},
     {"BrisaNet.rooms.isFriendBattlePopupOpen", "the friend-battle screens"},
-    // Start-up screens.
-    {"AuthenticationController.downloadDataFiles", "the data-download screen"},
-    {"SystemManager.webviewInit", "the in-app web view"},
-    {"SystemManager.webviewLoad", "the in-app web view"},
-    {"SystemManager.webviewClose", "the in-app web view"},
-    {"SystemManager.webviewGoBack", "the in-app web view"},
-    {"SystemManager.webviewCanGoBack", "the in-app web view"},
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
     // Stage, effects, tutorials, events, shop.

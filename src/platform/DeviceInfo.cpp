@@ -1,5 +1,7 @@
 #include "platform/DeviceInfo.h"
 
+#include <sys/statvfs.h>
+
 #include <sys/utsname.h>
 
 #include <cctype>
@@ -77,6 +79,12 @@ std::string LinuxDeviceInfo::OperatingSystem() const {
 }
 
 int LinuxDeviceInfo::LocalOffsetSeconds() const { return WallClock().LocalOffsetSeconds(); }
+
+std::int64_t LinuxDeviceInfo::FreeStorageMegabytes() const {
+    struct statvfs fs {};
+    if (statvfs(".", &fs) != 0) return 0;
+    return static_cast<std::int64_t>((static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize) >> 20);
+}
 
 std::optional<DeviceLocale> LinuxDeviceInfo::Locale() const {
     // The first one set decides, as for the C library: "LC_ALL=C" with a

@@ -5,6 +5,7 @@
 //
 // Threading: main thread only. Queries are cheap enough to call per request but
 // may touch the file system; none calls back.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ public:
     virtual std::optional<DeviceLocale> Locale() const = 0;
     // False while the device has no network connection at all.
     virtual bool IsNetworkReachable() const = 0;
+    // Whole megabytes (2^20 bytes) free on the external storage.
+    virtual std::int64_t FreeStorageMegabytes() const = 0;
 };
 
 // A Linux machine: /etc/machine-id, DMI and uname, the locale environment
@@ -47,6 +50,8 @@ public:
     int LocalOffsetSeconds() const override;
     std::optional<DeviceLocale> Locale() const override;
     bool IsNetworkReachable() const override { return true; }
+    // The file system of the working folder (0 when it cannot be read).
+    std::int64_t FreeStorageMegabytes() const override;
 
     // English, no country.
     static DeviceLocale DefaultLocale();
@@ -66,6 +71,7 @@ public:
         int localOffsetSeconds = 0;
         std::optional<DeviceLocale> locale = DeviceLocale{"en", "US", "English"};
         bool networkReachable = true;
+        std::int64_t freeStorageMegabytes = 4096;
     };
 
     FixedDeviceInfo() = default;
@@ -77,6 +83,7 @@ public:
     int LocalOffsetSeconds() const override { return _facts.localOffsetSeconds; }
     std::optional<DeviceLocale> Locale() const override { return _facts.locale; }
     bool IsNetworkReachable() const override { return _facts.networkReachable; }
+    std::int64_t FreeStorageMegabytes() const override { return _facts.freeStorageMegabytes; }
 
     Facts& Mutable() { return _facts; }
 

@@ -141,6 +141,8 @@ public:
     // The entries of one condition in table order (empty for a condition that
     // is no member of the enum).
     const std::vector<TutorialInfo*>& Group(std::int32_t condition) const;
+    // Every group, by ascending condition.
+    const std::map<std::int32_t, std::vector<TutorialInfo*>>& Groups() const { return _groups; }
 
     // ---- Need actions ----
     // Sets the kind's flag; raising it adds 1 to the count. Kinds outside

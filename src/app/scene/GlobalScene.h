@@ -51,6 +51,8 @@ public:
 
     // The scene in front: the main scene, or the extra scene put on it last.
     SCENE_TYPE CurrentScene() const { return m_CurScene.Value(); }
+    // Tests that need a scene without loading one.
+    void SetCurrentSceneForTests(SCENE_TYPE type) { m_CurScene.SetValue(type); }
     // The scene that replaced all others when it was loaded.
     SCENE_TYPE CurrentMainScene() const { return m_CurMainScene.Value(); }
     engine::ReadOnlyReactiveProperty<SCENE_TYPE> CurSceneProperty() const { return m_CurScene.AsReadOnly(); }

@@ -408,6 +408,14 @@ void RegisterLoginPopupTemplates(engine::Resources& resources) {
         popup.txtMessgae = AddText(go, "Message");
         popup.txtErrorCode = AddText(go, "Code");
     });
+    Register<PopupLinkHalvern>(resources, [](engine::GameObject& go, PopupLinkHalvern& popup) {
+        popup.btnLinkHalvern = AddButton(go, "Link");
+        popup.btnLater = AddButton(go, "Later");
+        popup.btnFaq = AddButton(go, "Faq");
+        popup.rewardTextObj = engine::GameObject::Create("RewardText", &go.transform());
+        popup.rewardItemObj = engine::GameObject::Create("RewardItem", &go.transform());
+        popup.messageText = AddText(go, "Message");
+    });
     Register<PopupSelectCountry>(resources, [](engine::GameObject& go, PopupSelectCountry& popup) {
         popup.exitButton = AddButton(go, "Exit");
         popup.txtTitle = AddText(go, "Title");
