@@ -32,10 +32,14 @@ DevManagementServer::DevManagementServer(DevManagementOptions options) : http(Ht
         if (now.failStatus) return ScriptedReply::Text("", *now.failStatus);
         return Json(LaunchingJson(now));
     });
-    http.Route("GET", "/management/support-urls", [this](const ReceivedRequest&) {
+    http.Route("GET", "/management/support-urls", [this](const ReceivedRequest& request) {
         const auto now = Script();
         if (now.failStatus) return ScriptedReply::Text("", *now.failStatus);
-        return Json(SupportJson(now));
+        std::string country;
+        for (const auto& [name, value] : request.params) {
+            if (name == "country") country = value;
+        }
+        return Json(SupportJson(now, country));
     });
     RouteLegalPages(script);
 }
@@ -82,12 +86,13 @@ std::string DevManagementServer::LaunchingJson(const DevManagementScript& s) {
     return json.dump();
 }
 
-std::string DevManagementServer::SupportJson(const DevManagementScript& s) const {
+std::string DevManagementServer::SupportJson(const DevManagementScript& s, const std::string& country) const {
     const std::string support = http.BaseUrl() + "/support";
+    const auto region = s.countryRegions.find(country);
     nlohmann::json json = {
         {"state", 200},
         {"eulaType", s.eulaType},
-        {"eulaRegion", s.eulaRegion},
+        {"eulaRegion", region != s.countryRegions.end() ? region->second : s.eulaRegion},
         {"supportUrl",
          {{"halvernSupportUrl", support},
           {"customerSupportUrl", support + "/customer"},

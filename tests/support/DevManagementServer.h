@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <map>
 #include <vector>
 
 #include "support/LoopbackHttpServer.h"
@@ -37,6 +38,9 @@ struct DevManagementScript {
     std::string maintenanceMessage = "Maintenance_Message";
     std::string eulaType = "dev";
     std::string eulaRegion = "General";
+    // Countries whose support reply names another region (the sample
+    // European one).
+    std::map<std::string, std::string> countryRegions{{"DE", "European"}};
     std::string termsVersion = "1.0";
     std::string privacyVersion = "1.0";
     // False: the legal pages carry no version marker.
@@ -65,7 +69,8 @@ public:
 
     // The bodies as served.
     static std::string LaunchingJson(const DevManagementScript& script);
-    std::string SupportJson(const DevManagementScript& script) const;
+    // `country` picks its region from `countryRegions`.
+    std::string SupportJson(const DevManagementScript& script, const std::string& country = {}) const;
     static std::string LegalPage(const std::string& title, const std::string& version, bool marker);
 
 private:

@@ -321,7 +321,7 @@ TEST_P(ClientSeamsUpdateTest, AnOptionalUpdateIsThePlayersChoice) {
     if (row.update) {
         RunUntil([] { return false; }, 100);
         EXPECT_EQ(native->activity.openedUrls, (std::vector<std::string>{"https://store.example/apps/tavor"}));
-        EXPECT_FALSE(UpdateBoxOpen());
+        EXPECT_TRUE(UpdateBoxOpen()) << "OK only opens the store page";
         EXPECT_FALSE(Logged("scene LobbyScene")) << "the player left for the update";
     } else {
         ASSERT_TRUE(ReachTheLobby());

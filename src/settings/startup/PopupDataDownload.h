@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Error.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/tasks/Task.h"
