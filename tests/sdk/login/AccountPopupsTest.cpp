@@ -9,6 +9,7 @@
 
 #include "app/root/Global.h"
 #include "app/root/GlobalTemplates.h"
+#include "app/scene/GlobalScene.h"
 #include "assets/sound/SoundManager.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/Configuration.h"
@@ -25,6 +26,7 @@
 #include "session/management/ServiceManagement.h"
 #include "support/SdkNativeStandIn.h"
 #include "ui/popup/MsgBoxFixture.h"
+#include "ui/popup/login/LoginRefusal.h"
 #include "ui/popup/login/PopupSelectCountry.h"
 #include "ui/system/ServicePopups.h"
 
@@ -43,6 +45,7 @@ protected:
         AttributionWrapper::ResetForTests();
         CrashReporter::ResetForTests();
         Configuration::Reset();
+        Configuration::SetManagementServerAddress("https://mgmt.test");
         SoundPanel::RegisterTemplate(engine().resources(), 1);
         RegisterGlobalTemplates(engine().resources());
         RegisterLoginPopupTemplates(engine().resources());
@@ -75,6 +78,13 @@ protected:
         s.setSupportInfo = [](EulaRegionType, const std::string&, const SupportUrls&) {};
         management.emplace(engine().tasks(), std::move(s));
         PopupUserAgreement::managementClient = [this] { return &*management; };
+        // The support addresses the legal pages' versions are read from.
+        management->LoadSupportInfo("DE", "en-US", nullptr);
+        Pump();
+        ASSERT_TRUE(http.AnswerNext(HttpReply::Ok(
+            R"({"state":200,"eulaType":"eu","eulaRegion":"European","supportUrl":{"halvernSupportUrl":"https://legal.test",)"
+            R"("customerSupportUrl":"https://cs.test","inquiryIndexPageUrl":"","feedbackIndexPageUrl":""}})")));
+        ASSERT_TRUE(engine().RunUntil([&] { http.Poll(); return management->IsLoadedSupportInfo; }, 50));
         WebLink::SetSupportUrls({"https://legal.test", "https://cs.test", "", ""});
         WebLink::EulaType = "eu";
     }

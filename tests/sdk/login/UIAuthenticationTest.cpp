@@ -54,8 +54,9 @@ protected:
         Register<PopupMsgErrorBox>();
         RegisterPopup<PopupLinkHalvern>({"ok", "cancel"});
         test::AddBuiltInMessages("Scene_Login", {{"TapToStart", "Tap to start"}, {"Loading", "Loading"}});
+        test::AddBuiltInMessages("Base_Error", {{"ErrorCode_CodeFormat", "Code {0}"}});
         Localization::Inst();  // the text service, as the host makes it at start
-        Global::Inst();
+        Global::Inst().Languages().SetSupportedCountryList({"KR", "JP", "US"});
         screen = CreateLoginScreen(nullptr);
         ASSERT_NE(screen, nullptr);
     }
@@ -275,7 +276,7 @@ TEST_F(UIAuthenticationTest, AgreementOpensWithTheDeviceCountryAndOnlyOkCallsBac
 }
 
 // Without a controller nothing can read the legal pages: the agreement is
-// not stored and the popup gives up without OK.
+// not stored, an error box shows and the screen stays for another try.
 TEST_F(UIAuthenticationTest, AgreeingWithoutTheManagementServerStoresNothing) {
     int calls = 0;
     screen->ConfirmUserAgreement([&] { ++calls; });
@@ -283,7 +284,8 @@ TEST_F(UIAuthenticationTest, AgreeingWithoutTheManagementServerStoresNothing) {
     ASSERT_NE(agreement, nullptr);
     ASSERT_TRUE(agreement->okButton->Click());
     Frame(3);
-    EXPECT_EQ(Active<PopupUserAgreement>(), nullptr);
+    EXPECT_NE(Active<PopupMsgErrorBox>(), nullptr);
+    EXPECT_NE(Active<PopupUserAgreement>(), nullptr);
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(AdvancedPlayerPrefs::HasKey(AuthenticationController::UserAgreementKey));
 }
@@ -333,7 +335,7 @@ TEST_F(UIAuthenticationTest, DeactivatedAccountShowsItsCode) {
     popup = OpenOne<PopupDeactivatedHalvernAccount>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->ShownCode(), static_cast<int>(ErrorCode::VRK_INVALID_VEXA_USER));
-    EXPECT_EQ(popup->codeText->text, std::to_string(popup->ShownCode()));
+    EXPECT_EQ(popup->codeText->text, "Code 9015");
 }
 
 // The two boxes the sequence does not use: OK answers, any other close not.

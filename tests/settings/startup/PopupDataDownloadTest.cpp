@@ -63,7 +63,7 @@ protected:
         c.set_tutorialtype(proto::TUTORIAL_TYPE_POPUP_IMAGE);
         auto download = test::TutorialRow(PopupDataDownload::DownloadTutorialId, 9);
         download.set_rewardidx(77);
-        std::vector<gp::TutorialDetailBaseData> lines(3);
+        std::vector<test::gp::TutorialDetailBaseData> lines(3);
         lines[0].set_event_id(100);
         lines[0].set_tutorialmsgkey("TipA");
         lines[1].set_event_id(101);
@@ -71,7 +71,7 @@ protected:
         lines[2].set_event_id(102);
         lines[2].set_tutorialmsgkey("TipC");
         table = std::make_unique<TutorialTable>(tutorialServices);
-        table->Build(test::TutorialTables({a, b, c, download}, lines));
+        table->SetData(test::TutorialTables({a, b, c, download}, lines), {}, 0);
         PopupDataDownload::Services s;
         s.tutorials = [this]() -> const TutorialTable* { return table.get(); };
         s.rewardReceived = [this](std::int32_t idx) { return idx == receivedReward; };

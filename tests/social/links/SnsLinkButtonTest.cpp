@@ -54,9 +54,9 @@ protected:
         SnsLinkButton::Services s;
         s.zinnet = zinnet;
         s.facebook = facebook;
-        s.gameLoggedIn = [this] { return engine().time() >= loginAt; };
+        s.gameLoggedIn = [this] { return engine().time().time() >= loginAt; };
         s.syncSnsFriends = [this](SnsType type, std::function<void(const Error&, std::int32_t)> done) {
-            syncs.push_back({type, engine().time()});
+            syncs.push_back({type, engine().time().time()});
             done(Error(syncError), 3);
         };
         s.deleteSnsFriends = [this](SnsType type, std::function<void(const Error&)> done) {
@@ -115,7 +115,7 @@ TEST_F(SnsLinkButtonTest, LinkWaitsForTheGameLoginThenReportsTheFriends) {
     EXPECT_EQ(b->txtStatus->text, "Link Zinnet");
     AdvancedPlayerPrefs::SetBool(ZinnetButton::InvalidTokenPrefKey, true);
     AdvancedPlayerPrefs::SetInt(SnsLinkButton::RetryTokenCountKey, 2);
-    const double linkedAt = engine().time() + 0.1;
+    const double linkedAt = engine().time().time() + 0.1;
     loginAt = linkedAt + 3.0;
     TapAndConfirm(*b);
     ASSERT_TRUE(engine().RunUntil([&] { return !syncs.empty(); }, 80, 0.1));
