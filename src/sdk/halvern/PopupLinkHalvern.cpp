@@ -106,6 +106,9 @@ void PopupLinkHalvern::OnAwake() {
 }
 
 void PopupLinkHalvern::OnShow(const PopupParam& param) {
+    // Shown again when a popup above it (the agreement) closes: the running
+    // connection keeps its outcome.
+    if (_inFlow) return;
     const Args* args = ParamAs<Args>(param);
     _messageType = args ? args->message : EMessageType::HalvernLink;
     HalvernLoginResult = EHalvernLoginResult::None;
@@ -118,6 +121,11 @@ void PopupLinkHalvern::OnShow(const PopupParam& param) {
 void PopupLinkHalvern::ClosePopup() {
     HalvernLoginResult = EHalvernLoginResult::None;
     Close(POPUP_RESULT_ID::CANCEL);
+}
+
+void PopupLinkHalvern::OnClose() {
+    _inFlow = false;
+    HideIndicator();
 }
 
 bool PopupLinkHalvern::OnBackButtonClicked() {
@@ -140,6 +148,7 @@ void PopupLinkHalvern::OnClickLinkHalvernAccount() {
         return;
     }
     _indicator = true;
+    _inFlow = true;
     if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::MINI, false);
     const bool switchMode = IsHalvernSwitchMode();
     engine::Ref<PopupLinkHalvern> self(this);

@@ -66,6 +66,7 @@ public:
     EMessageType MessageType() const { return _messageType; }
 
     void OnShow(const PopupParam& param) override;
+    void OnClose() override;
     bool OnBackButtonClicked() override;
     static bool IsHalvernSwitchMode();
     // The message key and its file for a variant.
@@ -91,6 +92,7 @@ private:
 
     EMessageType _messageType = EMessageType::HalvernLink;
     bool _indicator = false;
+    bool _inFlow = false;  // a connection was started in this opening
 };
 
 }  // namespace tavor

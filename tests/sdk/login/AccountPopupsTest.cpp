@@ -24,6 +24,7 @@
 #include "sdk/login/WebLink.h"
 #include "sdk/services/CrashReporter.h"
 #include "session/management/ServiceManagement.h"
+#include "sdk/kestra/KestraTestSupport.h"
 #include "support/SdkNativeStandIn.h"
 #include "ui/popup/MsgBoxFixture.h"
 #include "ui/popup/login/LoginRefusal.h"
@@ -52,10 +53,11 @@ protected:
         RegisterServicePopupTemplates(engine().resources());
         Register<PopupMsgBox>();
         Register<PopupMsgErrorBox>();
-        test::AddBuiltInMessages("Glossary_Country", {{"Country_JP", "<color=#f00>Japan</color>"},
-                                                      {"Country_DE", "Germany"},
-                                                      {"Country_US", "<size=20>united States</size>"},
-                                                      {"Country_AT", "Austria"}});
+        // The country names come through the root's text lookup.
+        errorTexts.texts = {{"Country_JP", "<color=#f00>Japan</color>"},
+                            {"Country_DE", "Germany"},
+                            {"Country_US", "<size=20>united States</size>"},
+                            {"Country_AT", "<b>Zealand</b>"}};
         test::AddBuiltInMessages("Popup_Login", {{"MSG_NoticeAgreeUserAgreement_1", "notice 1"},
                                                  {"MSG_NoticeAgreeUserAgreement_2", "notice 2"},
                                                  {"MSG_Maintenance", "general maintenance"},
@@ -144,10 +146,10 @@ TEST_F(AccountPopupsTest, CountriesSortByPlainTextAndMarksIgnoreCase) {
     ASSERT_NE(list, nullptr);
     std::vector<std::string> order;
     for (const auto& entry : list->Entries()) order.push_back(entry->code);
-    EXPECT_EQ(order, (std::vector<std::string>{"AT", "DE", "JP", "US"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"DE", "JP", "US", "AT"}));
     EXPECT_EQ(Marked(*list), std::vector<std::string>{"DE"});
-    EXPECT_EQ(list->Entries()[2]->GetNonRichText(), "Japan");
-    EXPECT_TRUE(list->Entries()[3]->EqualsName("UNITED STATES"));
+    EXPECT_EQ(list->Entries()[1]->GetNonRichText(), "Japan");
+    EXPECT_TRUE(list->Entries()[2]->EqualsName("UNITED STATES"));
 
     list->SetListType(PopupSelectCountry::ListType::Language, "EN-us", true);
     EXPECT_EQ(Marked(*list), std::vector<std::string>{"en-US"});
@@ -363,6 +365,12 @@ TEST_F(LinkPopupTest, SwitchModeDeactivatedAccountSignsInAgainThenCancels) {
     ASSERT_EQ(switches, std::vector<bool>{true});
     EXPECT_TRUE(popup->IsWaiting());
     EXPECT_TRUE(popup->OnBackButtonClicked());  // swallowed while waiting
+    kestra::KestraStandInScope sdk;
+    sdk.Install();
+    sdk.native->SetAnswering(true);
+    SocialHalvern::ResetForTests();
+    SocialHalvern::Inst().InitLogin({});
+    ASSERT_TRUE(engine().RunUntil([] { return SocialHalvern::Inst().Initialized(); }, 40));
     answer(Error(9015), "");
     Frame(3);
     auto* notice = Active<PopupDeactivatedHalvernAccount>();
@@ -371,6 +379,7 @@ TEST_F(LinkPopupTest, SwitchModeDeactivatedAccountSignsInAgainThenCancels) {
     ASSERT_TRUE(engine().RunUntil([&] { return closed.has_value(); }, 60));
     EXPECT_EQ(closed, POPUP_RESULT_ID::CANCEL);
     EXPECT_EQ(result, EHalvernLoginResult::None);
+    sdk.Remove();
 }
 
 TEST_F(LinkPopupTest, AnUnsupportedCountryEndsInError3013) {
@@ -419,7 +428,7 @@ TEST_F(LinkPopupTest, LinkedToAnotherCountryAsksTheAgreementThenTellsTheServer) 
     Frame(3);
     EXPECT_EQ(accountInfos, 1);
     EXPECT_EQ(closed, POPUP_RESULT_ID::OK) << "whatever the server answered";
-    EXPECT_EQ(result, EHalvernLoginResult::Linked);
+    EXPECT_EQ(popup->HalvernLoginResult, EHalvernLoginResult::Linked);
 }
 
 TEST_F(LinkPopupTest, LinkModeTreatsDeactivatedAsAnErrorAndCancelKeepsItOpen) {
