@@ -54,6 +54,7 @@ TEST_F(AccountScreensRoadTest, AMessengerLinkBeforeTheGameLoginReportsTheFriends
     go->AddComponent<engine::Button>();
     auto* button = go->AddComponent<social::ZinnetButton>();
     button->txtStatus = go->AddComponent<engine::Text>();
+    button->RefreshStatus();
     EXPECT_EQ(button->txtStatus->text, "Link Zinnet");
     button->Login();
     const double linkedAt = engine::Engine::Instance().time().time();

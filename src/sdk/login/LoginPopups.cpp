@@ -210,10 +210,12 @@ void PopupUserAgreement::LoadSupportInfo() {
     if (!management) return;
     _reading = true;
     ShowMiniIndicator();
+    ShowBlocker();
     engine::Ref<PopupUserAgreement> self(this);
     management->LoadSupportInfo(_country, SocialHalvern::Inst().GetLanguage(), [self, management] {
         if (!self) return;
         self->_reading = false;
+        self->HideBlocker();
         HideMiniIndicator();
         if (management->SupportError != mgmtproto::NONE) {
             self->Fail(static_cast<ErrorCode>(management->SupportError));
@@ -271,11 +273,13 @@ void PopupUserAgreement::OnOkButtonClicked() {
     }
     _reading = true;
     ShowMiniIndicator();
+    ShowBlocker();
     engine::Ref<PopupUserAgreement> self(this);
     management->GetUserAgreementServiceVersion(
         [self](mgmtproto::ErrorCode code, std::optional<ServiceManagement::ServiceVersionInfo> versions) {
             if (!self) return;
             self->_reading = false;
+            self->HideBlocker();
             HideMiniIndicator();
             if (code != mgmtproto::NONE || !versions) {
                 ShowError(Error(code != mgmtproto::NONE ? static_cast<ErrorCode>(code) : ErrorCode::INVALID_RESPONSE),
