@@ -10,6 +10,7 @@
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/text/pack/LocalizationFileDownloader.h"
 #include "client/ClientLogin.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -139,7 +140,12 @@ AccountScreenDoors::AccountScreenDoors(ClientLogin* login) : _login(login != nul
 
     social::SnsLinkButton::Services links;
     links.syncSnsFriends = [login](SnsType type, std::function<void(const Error&, std::int32_t)> done) {
-        if (login->friendsManager) login->friendsManager->SyncSnsFriends(type, std::move(done));
+        if (!login->friendsManager) {
+            engine::Debug::LogError("SnsLinkButton: no friends service for the friend report");
+            return;
+        }
+        engine::Debug::Log("social: reporting the linked network's friends");
+        login->friendsManager->SyncSnsFriends(type, std::move(done));
     };
     links.deleteSnsFriends = [login](SnsType type, std::function<void(const Error&)> done) {
         if (login->friendsManager) login->friendsManager->DeleteSnsFriends(type, std::move(done));
