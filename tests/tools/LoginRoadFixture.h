@@ -216,6 +216,7 @@ protected:
             "screen PopupSelectCountry optional\n  pick game-language\n"
             "screen PopupRestoreUserData optional\n  tap NewUser\n"
             "screen PopupMsgBox optional\n  tap ok\n"
+            "screen PopupSelectCountry optional\n  pick US\n"
             "screen PopupUserAgreement optional\n  tap Agree\n"
             "screen " + box + "\n  tap ok\n");
     }

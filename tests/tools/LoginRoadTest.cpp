@@ -71,7 +71,7 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     EXPECT_EQ(stats.lastContentRewardIdx, 7);
     EXPECT_FALSE(Logged("the data download is due")) << "tutorial 20400 is not cleared";
     // The services the sequence starts, in its order; no agreement was stored
-    // at scene start, so no attribution and no crash reports.
+    // at scene start, so attribution and the crash reports start at the agree.
     // The development server numbers its first player 100001.
     EXPECT_TRUE(UlmeterWrapper::Inst().IsInitialized());
     EXPECT_EQ(AnalyticsSteps(), (std::vector<std::string>{"step SPLASH", "step AGREEMENT_COUNTRY_SELECT",
@@ -81,8 +81,8 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     ASSERT_FALSE(profiles.empty());
     EXPECT_EQ(profiles.back().rfind(R"({"L_MID":"100001","L_ULV":)", 0), 0u) << profiles.back();
     EXPECT_EQ(AchievementManager::Inst().Calls(), (std::vector<std::string>{"Init", "SignIn interactive"}));
-    EXPECT_FALSE(AttributionWrapper::Inst().IsInitialized());
-    EXPECT_FALSE(CrashReporter::Inst().IsInitialized());
+    EXPECT_TRUE(AttributionWrapper::Inst().IsInitialized());
+    EXPECT_TRUE(CrashReporter::Inst().IsInitialized());
     // The new player's screens, answered on the popup stack.
     EXPECT_FALSE(Logged("screen PopupSelectCountry")) << "the device's language is the game's";
     EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "ja-JP");

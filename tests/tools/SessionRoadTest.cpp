@@ -54,6 +54,7 @@ protected:
             taps += "screen PopupSelectCountry optional\n  pick game-language\n"
                     "screen PopupRestoreUserData optional\n  tap NewUser\n"
                     "screen PopupMsgBox optional\n  tap ok\n"
+                    "screen PopupSelectCountry optional\n  pick US\n"
                     "screen PopupUserAgreement optional\n  tap Agree\n"
                     "screen " + box + "\n  wait 0.2\n  tap " + button + "\n";
         }
@@ -139,6 +140,7 @@ protected:
         "screen PopupSelectCountry optional\n  pick game-language\n"
         "screen PopupRestoreUserData optional\n  tap NewUser\n"
         "screen PopupMsgBox optional\n  tap ok\n"
+        "screen PopupSelectCountry optional\n  pick US\n"
         "screen PopupUserAgreement optional\n  tap Agree\n"
         "scene LobbyScene within 120\n";
     static GlobalPlayInfo& Play() { return *Global::Inst().PlayInfo(); }
@@ -352,7 +354,8 @@ TEST_P(SessionRoadRefusalTest, ARefusedLoginShowsItsScreenAndTheOkRestarts) {
     ASSERT_TRUE(RunUntil([&] { return Logged(std::string("screen ") + row.screen + ": tap"); }, 4000, 0.05, [&] {
         if (!shown) shown = ShownCode();
     })) << All();
-    EXPECT_EQ(shown, std::optional<std::string>(std::to_string(row.shownCode)));
+    // "ErrorCode_CodeFormat" of Base_Error with the code in four digits.
+    EXPECT_EQ(shown, std::optional<std::string>("Error code: " + std::to_string(row.shownCode)));
     EXPECT_TRUE(Logged("box: login refused: " + std::to_string(row.shownCode))) << All();
     ASSERT_TRUE(RunUntil([&] { return OpenPopups() == 0; }, 100)) << All();
     ASSERT_NE(Controller(), nullptr);
@@ -519,7 +522,7 @@ TEST_F(SessionRoadTest, ADeactivatedAccountAtStartUpShowsItsScreenAndOkSignsInAg
             shown = screen->codeText->text;
         }
     })) << All();
-    EXPECT_EQ(shown, std::optional<std::string>("9015"));
+    EXPECT_EQ(shown, std::optional<std::string>("Error code: 9015"));
     EXPECT_FALSE(Logged("box: error 9015")) << All();
     EXPECT_EQ(Reported("Failed to initialize Kestra SDK", 9015), 1);
     EXPECT_EQ(NativeCommands("AuthorizeByHalvernAccount"), 1);

@@ -380,14 +380,16 @@ engine::Task PopupDataDownloadWithTips::CoShowTip(std::string key, std::string c
 void PopupDataDownloadWithTips::DownloadDataFiles(const std::vector<std::string>& bundleNames,
                                                   std::function<void()> onComplete) {
     AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
-    if (loader == nullptr || !loader->Initialized()) {
+    // A service that lists no bundles leaves the loader uninitialised: with
+    // none asked for there is nothing it could be missing.
+    if (!bundleNames.empty() && (loader == nullptr || !loader->Initialized())) {
         AssetBundleUtils::HandleAssetBundleError("AssetBundleLoader is not initialized yet",
                                                  ErrorCode::ASSET_BUNDLE_ERROR);
         return;
     }
     std::vector<std::string> missing;
     for (const std::string& name : bundleNames) {
-        if (!loader->CheckIfAssetBundleCached(name, true)) missing.push_back(name);
+        if (loader != nullptr && !loader->CheckIfAssetBundleCached(name, true)) missing.push_back(name);
     }
     const LocalizationFileDownloader* pack = LocalizationFileDownloader::GetInstance();
     const bool newerPack = pack != nullptr && pack->ApproveDownloading();
