@@ -354,8 +354,11 @@ TEST_P(SessionRoadRefusalTest, ARefusedLoginShowsItsScreenAndTheOkRestarts) {
     ASSERT_TRUE(RunUntil([&] { return Logged(std::string("screen ") + row.screen + ": tap"); }, 4000, 0.05, [&] {
         if (!shown) shown = ShownCode();
     })) << All();
-    // "ErrorCode_CodeFormat" of Base_Error with the code in four digits.
-    EXPECT_EQ(shown, std::optional<std::string>("Error code: " + std::to_string(row.shownCode)));
+    // The refusal notices show "ErrorCode_CodeFormat" of Base_Error with the
+    // code in four digits; the error box its code as it reads it.
+    const std::string code = std::to_string(row.shownCode);
+    EXPECT_EQ(shown, std::optional<std::string>(std::string(row.screen) == "PopupMsgErrorBox" ? code
+                                                                                           : "Error code: " + code));
     EXPECT_TRUE(Logged("box: login refused: " + std::to_string(row.shownCode))) << All();
     ASSERT_TRUE(RunUntil([&] { return OpenPopups() == 0; }, 100)) << All();
     ASSERT_NE(Controller(), nullptr);
