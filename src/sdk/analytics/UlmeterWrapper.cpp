@@ -777,8 +777,8 @@ Json UsedCharacters(proto::GameMode mode) {
 }
 
 // Where a play-end event was sent from (no call stacks on this platform).
-std::string CallerText(const std::source_location& caller) {
-    return std::string(caller.file_name()) + ":" + std::to_string(caller.line()) + " " + caller.function_name();
+std::string CallerText(const CallSite& caller) {
+    return std::string(caller.file) + ":" + std::to_string(caller.line) + " " + caller.function;
 }
 
 }  // namespace
@@ -810,7 +810,7 @@ void W::TrackSinglePlayEndEvent(const MapInfo& mapInfo, const GlobalPlayInfo& pl
                                 std::int32_t score, std::int32_t rewardCoins, std::int32_t playTime,
                                 const Json* usedItemList, const Json* usedSkillList, bool isInitialPlay,
                                 std::int32_t continueCount, std::int32_t gainedStarsInTheWorld,
-                                SingleStageEntry entryFee, std::source_location caller) {
+                                SingleStageEntry entryFee, CallSite caller) {
     const SinglePlayMode mode = PlayModeOf(mapInfo.mapType);
     if (mode == SinglePlayMode::NONE) return;
     PlayResult playResult = PlayResult::WIN;
