@@ -39,11 +39,11 @@ ClientShop::~ClientShop() {
 
 ClientShop* ClientShop::GetInstance() { return current; }
 
-std::unique_ptr<BasePurchaseItem> ClientShop::MakePurchaseItem(const std::string& productId,
+std::unique_ptr<StorePurchase> ClientShop::MakePurchaseItem(const std::string& productId,
                                                                std::int32_t saleRound) const {
-    BasePurchaseItem::Services services;
+    StorePurchase::Services services;
     const std::weak_ptr<bool> alive = _alive;
-    services.purchase = [alive](const std::string& sku, BasePurchaseItem::StoreResult onDone) {
+    services.purchase = [alive](const std::string& sku, StorePurchase::StoreResult onDone) {
         if (alive.expired()) return;
         SocialHalvern::Inst().Purchase(sku, std::move(onDone));
     };
@@ -58,7 +58,7 @@ std::unique_ptr<BasePurchaseItem> ClientShop::MakePurchaseItem(const std::string
     services.verify = [alive, login](const VCPurchase& purchase, PurchaseVerification::Bought onBought) {
         if (!alive.expired() && login->verification) login->verification->Verify(purchase, std::move(onBought));
     };
-    return std::make_unique<BasePurchaseItem>(productId, saleRound, std::move(services));
+    return std::make_unique<StorePurchase>(productId, saleRound, std::move(services));
 }
 
 }  // namespace tavor

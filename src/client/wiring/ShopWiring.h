@@ -21,7 +21,7 @@
 #include <string>
 
 #include "engine/tasks/Lifetime.h"
-#include "session/shop/BasePurchaseItem.h"
+#include "session/shop/StorePurchase.h"
 
 namespace tavor {
 
@@ -39,7 +39,7 @@ public:
 
     // A purchase of the store's product in a sale round (0: a plain diamond
     // pack). An item outliving the shop buys nothing more.
-    std::unique_ptr<BasePurchaseItem> MakePurchaseItem(const std::string& productId, std::int32_t saleRound) const;
+    std::unique_ptr<StorePurchase> MakePurchaseItem(const std::string& productId, std::int32_t saleRound) const;
 
 private:
     ClientLogin& _login;
