@@ -51,6 +51,8 @@
 #include "session/shop/PurchaseVerification.h"
 #include "session/social/FriendRequests.h"
 #include "session/social/RankingRequests.h"
+#include "social/friends/FriendsManager.h"
+#include "social/ranking/RankingManager.h"
 #include "session/user/TutorialRewardRequests.h"
 #include "ui/popup/PopupHooks.h"
 #include "ui/system/SystemManager.h"

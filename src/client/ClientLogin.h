@@ -29,6 +29,10 @@ class PurchaseManager;
 class PurchaseVerification;
 class FriendRequests;
 class RankingRequests;
+namespace social {
+class FriendsManager;
+class RankingManager;
+}  // namespace social
 class ServiceManagement;
 class TutorialRewardRequests;
 class TutorialServerServices;
@@ -65,6 +69,10 @@ struct ClientLogin {
     std::unique_ptr<RankingRequests> ranking;
     // The friend requests over `server`.
     std::unique_ptr<FriendRequests> friends;
+    // The friends and ranking fronts over the two above (the friend store's
+    // services go through them).
+    std::unique_ptr<social::FriendsManager> friendsManager;
+    std::unique_ptr<social::RankingManager> rankingManager;
 
     // The login scene controller's services.
     AuthenticationServices LoginServices(const std::string& appVersion);

@@ -80,7 +80,7 @@ TEST_F(BuddyRoadTest, TheLobbysBuddyButtonPutsADoctorInTheServerKeepsItAndTheBac
     EXPECT_EQ(slots.equipMainCard[0]->CharacterCode, proto::CHARACTER_CODE_DR_02);
     EXPECT_TRUE(Logged("buddy: mode 1 slot 0 gets 2")) << All();
     ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().equipChanges == 1; }, 400)) << All();
-    EXPECT_TRUE(Logged("analytics CHARACTER")) << All();
+    EXPECT_TRUE(Logged("\"L_CHAR\":[")) << "the changed characters go to analytics\n" << All();
 
     PressBack();
     ASSERT_TRUE(RunUntil([] { return Top<BuddyPopup>() == nullptr && OpenPopups() == 0; }, 600)) << All();

@@ -18,6 +18,7 @@
 #include "engine/animation/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "popups/stage/ready/PopupStageReady.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "popups/stage/ready/PopupStageReadyDoors.h"
 #include "stage/field/PuxsGameField.h"
 #include "tutorial/engine/TutorialManager.h"
@@ -228,12 +229,12 @@ BuddyServices BuddyRootServices() {
         if (Global* root = Global::GetInstance()) root->Contents().UpdateCharacterDataIfAvailable(std::move(action));
     };
     s.updateUserCharacterInfo = [](const std::vector<GlobalMyInfo::UlmeterCharacterData>& changed) {
-        std::string line = "analytics CHARACTER";
+        UlmeterWrapper::Json characters = UlmeterWrapper::Json::array();
         for (const auto& c : changed) {
-            line += " " + std::to_string(c.characterCode) + (c.singleEquip ? " single" : "") +
-                    (c.multiEquip ? " versus" : "") + (c.equipRareCostume ? " rare" : "");
+            characters.push_back(UlmeterWrapper::GetCharacterInfo(c.characterCode, c.rank, c.singleEquip || c.multiEquip,
+                                                                  c.singleEquip, c.multiEquip));
         }
-        engine::Debug::Log(line);
+        UlmeterWrapper::Inst().UpdateUserCharacterInfo(characters);
     };
     s.mainScene = [] {
         Global* root = Global::GetInstance();

@@ -56,6 +56,7 @@ engine::GameObject* BuildGameRow(engine::GameObject& popup, const MailServices& 
     view->itemIcon = icon;
     view->titleText = Label(*row, "Title", 30);
     view->messageText = Label(*row, "Message", 24);
+    view->expiredText = Label(*row, "ExpiredTime", 20);
     engine::GameObject* holder = Child(*row, "Expiry");
     view->expiredHolder = holder;
     view->expiredText = Label(*holder, "TimeLeft", 22);
@@ -74,6 +75,7 @@ engine::GameObject* BuildFriendRow(engine::GameObject& popup) {
     auto* view = row->AddComponent<FriendMailBoxSlotView>();
     view->titleText = Label(*row, "Title", 30);
     view->messageText = Label(*row, "Message", 24);
+    view->expiredText = Label(*row, "ExpiredTime", 20);
     view->receiveButton = ButtonOf(*row, "ButtonReceive");
     engine::GameObject* taken = Child(*row, "Received");
     taken->AddComponent<engine::Image>();
@@ -173,6 +175,8 @@ MailServices RootServices() {
         if (auto* buddy = stack ? stack->GetActivePopup<BuddyPopup>() : nullptr) buddy->ReloadList();
     };
     ui_parts::SetWalletAnalyticsHooks(s);
+    s.richText = [](const std::string& text, int fontSize) { return Localization::ConvertToRichText(text, fontSize); };
+    s.socialFriends = social::AdapterFriendCache();
     return s;
 }
 

@@ -24,6 +24,8 @@
 #include "session/recovery/NetworkRecovery.h"
 #include "session/social/FriendRequests.h"
 #include "session/social/RankingRequests.h"
+#include "social/friends/FriendsManager.h"
+#include "social/ranking/RankingManager.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
@@ -57,9 +59,10 @@ private:
 // so no link is judged and nothing is logged out.
 void AddFriendDoors(GlobalFriend::Services& friends, ClientLogin* login, const Unavailable& unavailable) {
     AddSocialAdapters(friends);
-    SetFriendRequests(friends, [login] { return login != nullptr ? login->friends.get() : nullptr; });
+    social::SetFriendServices(friends, [login] { return login != nullptr ? login->friendsManager.get() : nullptr; });
     InstallSnsLinks([login] { return login != nullptr ? login->friends.get() : nullptr; });
-    SetFriendLeaderboards(friends, [login] { return login != nullptr ? login->ranking.get() : nullptr; });
+    social::SetFriendLeaderboards(friends,
+                                  [login] { return login != nullptr ? login->rankingManager.get() : nullptr; });
     // There is no invite popup, so none is open.
     friends.isInvitePopupOpen = [] { return false; };
     friends.openInvitePopup = [unavailable](std::int64_t, const std::string&, const std::string&, int) {

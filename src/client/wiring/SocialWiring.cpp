@@ -13,6 +13,11 @@
 #include "session/BrisaNet.h"
 #include "session/social/FriendRequests.h"
 #include "session/social/RankingRequests.h"
+#include "social/friends/FriendsManager.h"
+#include "social/links/SocialFacebook.h"
+#include "social/links/SocialZinnet.h"
+#include "social/ranking/RankingManager.h"
+#include "assets/text/Localization.h"
 
 namespace tavor {
 namespace {
@@ -31,6 +36,9 @@ void LogBoard(const char* which, const Error& error, std::int32_t rows, std::int
     engine::Debug::Log(std::string("friends: ") + which + " leaderboard " + std::to_string(rows) + " rows, rank " +
                        std::to_string(rank));
 }
+
+// The text of `label` of the common message file.
+std::string CommonText(std::string_view label) { return Localization::Inst().GetText(MS_FILE_TYPE::Base_Common, label).Text(); }
 
 }  // namespace
 
@@ -51,6 +59,17 @@ void StartRanking(ClientLogin& login) {
     friends.socialUserId = [](SnsType type) { return SocialUserId(type); };
     friends.friendStore = [] { return FriendStore(); };
     login.friends = std::make_unique<FriendRequests>(login.server, std::move(friends));
+
+    login.rankingManager = std::make_unique<social::RankingManager>(*login.ranking, social::AdapterFriendCache());
+    social::FriendsManager::Services front;
+    front.social = social::AdapterFriendCache();
+    front.zinnetHeartRequest = [](const std::string& id) { social::SocialZinnet::Inst().SendMessage_Request(id); };
+    front.zinnetPresent = [](const std::string& id) { social::SocialZinnet::Inst().SendMessage_Present(id); };
+    front.facebookRequest = [](const std::string& id, const std::string& message) {
+        social::SocialFacebook::Inst().SendMessage(id, message);
+    };
+    front.commonText = [](std::string_view label) { return CommonText(label); };
+    login.friendsManager = std::make_unique<social::FriendsManager>(*login.friends, std::move(front));
 }
 
 void AddRankingLoginHooks(BrisaNetServices& net, ClientLogin& login) {

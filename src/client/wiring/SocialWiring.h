@@ -14,7 +14,8 @@ namespace tavor {
 struct BrisaNetServices;
 struct ClientLogin;
 
-// Makes `login.ranking` and `login.friends`.
+// Makes `login.ranking` and `login.friends`, and the friends and ranking
+// fronts over them (`login.friendsManager`, `login.rankingManager`).
 void StartRanking(ClientLogin& login);
 
 // Chains the leaderboards' asks after the login handler's `afterLogin`

@@ -10,6 +10,7 @@ FriendMailBoxSlotView::FriendMailBoxSlotView(const FriendMailBoxSlotView& other)
     : MonoBehaviourUI(other),
       titleText(other.titleText),
       messageText(other.messageText),
+      expiredText(other.expiredText),
       receiveButton(other.receiveButton),
       receivedMarker(other.receivedMarker),
       sendButton(other.sendButton),
@@ -19,6 +20,7 @@ void FriendMailBoxSlotView::OnCopied(const engine::CopyMap& map) {
     MonoBehaviourUI::OnCopied(map);
     titleText = Remap(map, titleText);
     messageText = Remap(map, messageText);
+    expiredText = Remap(map, expiredText);
     receiveButton = Remap(map, receiveButton);
     receivedMarker = Remap(map, receivedMarker);
     sendButton = Remap(map, sendButton);
@@ -43,87 +45,102 @@ void FriendMailBoxSlotView::SetData(std::shared_ptr<FriendMailInfo> mail, IMailB
     _listener = listener;
     _services = std::move(services);
     if (!_mail || !_services) return;
-    const proto::FriendMailData1_2& data = _mail->data;
-    if (titleText)
-        titleText->text = FormatText(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, kFriendMailTitleLabel),
-                                     data.sendernickname());
-    const bool gift = data.mailtype() == proto::MAIL_TYPE_GIFT_HEART;
-    if (messageText)
-        messageText->text = MailText(*_services, MS_FILE_TYPE::Popup_MailBox, gift ? "ArrivedHeart" : "SendMeHart");
+    BindMail();
+    Refresh();
+}
+
+void FriendMailBoxSlotView::Refresh() {
+    if (!_mail) return;
+    if (titleText) titleText->text = _mail->GetTitle(titleText->fontSize);
+    if (messageText) messageText->text = _mail->GetMessage(messageText->fontSize);
+    if (expiredText) expiredText->text = _mail->GetTimeLeftText();
     RefreshButtons();
 }
 
 void FriendMailBoxSlotView::RefreshButtons() {
     if (!_mail) return;
-    const FriendMailActions actions = FriendMailActionsOf(_mail->data.mailtype());
+    const FriendMailActions actions = FriendMailActionsOf(_mail->GetMailType());
     if (!actions.setsButtons) return;
-    const bool taken = _mail->steps.HeartTaken();
+    const bool taken = _mail->IsReceivedHeart();
     if (receiveButton) SetObjectActive(&receiveButton->gameObject(), actions.takeHeart && !taken);
     if (receivedMarker) SetObjectActive(receivedMarker.Get(), actions.takeHeart && taken);
     if (sendButton) {
         SetObjectActive(&sendButton->gameObject(), actions.sendHeart);
-        sendButton->interactable = !_mail->steps.HeartSent();
+        sendButton->interactable = !_mail->IsCooldownSendingHeart();
     }
     if (deleteButton) SetObjectActive(&deleteButton->gameObject(), actions.remove);
 }
 
-void FriendMailBoxSlotView::Remove(const std::shared_ptr<FriendMailInfo>& mail, IMailBoxDelegateListener* listener,
-                                   const std::shared_ptr<const MailServices>& services, bool showDeleted) {
-    if (!services->mailbox) return;
-    services->Indicator(true);
-    const std::int64_t id = mail->data.mailid();
-    const std::weak_ptr<FriendMailInfo> weak = mail;
-    services->mailbox->DeleteFriendMail(
-        id, mail->expiredAt, [weak, listener, services, showDeleted, id](proto::ErrorCode code) {
-            services->Indicator(false);
-            if (weak.expired()) return;
-            if (code != proto::NONE) {
-                services->ShowError(code);
-                return;
-            }
-            if (listener) listener->OnDeleteMailBox(EMailMenu::FriendMailBox, id);
-            if (showDeleted) services->ShowMessage(MailText(*services, MS_FILE_TYPE::Popup_MailBox, "Mail_Delete"));
+void FriendMailBoxSlotView::BindMail() {
+    const std::weak_ptr<FriendMailInfo> weak = _mail;
+    const std::shared_ptr<const MailServices> services = _services;
+    IMailBoxDelegateListener* listener = _listener;
+    const engine::Ref<FriendMailBoxSlotView> self(this);
+    // The row showing the mail now, if any.
+    const auto refresh = [weak, self] {
+        const std::shared_ptr<FriendMailInfo> mail = weak.lock();
+        if (FriendMailBoxSlotView* row = self.Get(); row && mail && row->_mail == mail) row->Refresh();
+    };
+    _mail->OnReceived = [weak, services, refresh](ErrorCode code) {
+        if (code != proto::NONE) return services->ShowError(code);
+        refresh();
+        services->ShowMessage(MailText(*services, MS_FILE_TYPE::Popup_MailBox, "GetReward"), [weak] {
+            const std::shared_ptr<FriendMailInfo> mail = weak.lock();
+            if (mail && mail->IsReceivedHeart() && mail->IsCooldownSendingHeart()) mail->DeleteMail();
         });
+    };
+    _mail->OnDeleted = [weak, services, listener, refresh](ErrorCode code) {
+        if (code != proto::NONE) return services->ShowError(code);
+        refresh();
+        const std::shared_ptr<FriendMailInfo> mail = weak.lock();
+        if (mail && mail->IsDeletable() && listener) listener->OnDeleteMailBox(EMailMenu::FriendMailBox, mail->GetMailId());
+        services->ShowMessage(MailText(*services, MS_FILE_TYPE::Popup_MailBox, "Mail_Delete"));
+    };
+    _mail->OnPendingHeart = [refresh](ErrorCode) { refresh(); };
 }
 
 void FriendMailBoxSlotView::OnClickDelete() {
     if (!_mail || !_services) return;
     _services->PlaySound("SOUND_COMMON.Click_1");
-    Remove(_mail, _listener, _services, true);
+    _mail->DeleteMail();
 }
 
 void FriendMailBoxSlotView::OnClickReceiveHeart() {
-    if (!_mail || !_services || !_services->mailbox) return;
-    _services->PlaySound("SOUND_COMMON.Click_1");
-    switch (_services->mailbox->CheckTakeHeart()) {
-        case MailboxRequests::HeartRefusal::FullHeart:
-            _services->ShowMessage(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "FullHeart"));
-            return;
-        case MailboxRequests::HeartRefusal::LimitOfToday:
-            _services->ShowMessage(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "Mail_LimitOfToday"));
-            return;
-        case MailboxRequests::HeartRefusal::None: break;
+    if (!_mail || !_services) return;
+    if (!_mail->CheckReceiveHeart()) {
+        _services->PlaySound("SOUND_COMMON.SFX_Button_Pay_Fail01");
+        _services->ShowMessage(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "FullHeart"));
+        return;
     }
-    const std::shared_ptr<FriendMailInfo> mail = _mail;
-    const std::shared_ptr<const MailServices> services = _services;
-    IMailBoxDelegateListener* listener = _listener;
-    const engine::Ref<FriendMailBoxSlotView> self(this);
-    const bool local = services->mailbox->IsExpired(mail->expiredAt);
-    if (!local) services->Indicator(true);
-    services->mailbox->ReceiveHeart(
-        mail->data.mailid(), mail->expiredAt, [mail, services, listener, self, local](proto::ErrorCode code) {
-            if (!local) services->Indicator(false);
-            if (code != proto::NONE) {
-                services->ShowError(code);
-                return;
-            }
-            const bool bothDone = mail->steps.TakeHeart();
-            if (FriendMailBoxSlotView* row = self.Get(); row && row->_mail == mail) row->RefreshButtons();
-            services->ShowMessage(MailText(*services, MS_FILE_TYPE::Popup_MailBox, "GetReward"),
-                                  [mail, services, listener, bothDone] {
-                                      if (bothDone) Remove(mail, listener, services, false);
-                                  });
-        });
+    if (!_mail->CheckRecevieLimitOfToday()) {
+        _services->PlaySound("SOUND_COMMON.SFX_Button_Pay_Fail01");
+        _services->ShowMessage(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "Mail_LimitOfToday"));
+        return;
+    }
+    _services->PlaySound("SOUND_COMMON.Click_1");
+    _mail->RequestReceiveHeart();
+}
+
+std::shared_ptr<const FriendMailInfo::Services> FriendMailServicesOf(const std::shared_ptr<const MailServices>& services) {
+    auto out = std::make_shared<FriendMailInfo::Services>();
+    if (!services) return out;
+    const MailServices& s = *services;
+    out->myInfo = s.myInfo;
+    out->mailbox = s.mailbox;
+    out->social = s.socialFriends;
+    // A weak hold: the mails live in the popup, which holds the services.
+    const std::weak_ptr<const MailServices> weak = services;
+    out->text = [weak](std::string_view label) {
+        const auto held = weak.lock();
+        return held ? MailText(*held, MS_FILE_TYPE::Popup_MailBox, label) : std::string(label);
+    };
+    out->richText = s.richText;
+    out->localUtcOffset = std::chrono::seconds(s.localUtcOffsetSeconds ? s.localUtcOffsetSeconds() : 0);
+    out->miniIndicator = s.miniIndicator;
+    out->trackSocialEvent = s.trackSocialEvent;
+    out->trackPropertyEvent = s.trackPropertyEvent;
+    out->flushEvents = s.flushEvents;
+    return out;
 }
 
 }  // namespace tavor

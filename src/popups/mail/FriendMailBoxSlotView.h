@@ -1,9 +1,10 @@
 #pragma once
-// A row of the mailbox's friend tab: "From_1" with the sender's nickname,
-// the body by mail type, and the buttons of its type (a gift heart: take,
-// or the taken marker; a request: delete; a send button on both, off while
-// the sender's cooldown runs). A mail whose heart was taken and whose sender
-// got one back is deleted by the row once the later step's message closes.
+// A row of the mailbox's friend tab over one `FriendMailInfo`: its title,
+// body and time left, and the buttons of its type (a gift heart: take, or
+// the taken marker; a request: delete; a send button on both, off while the
+// sender's cooldown runs). A heart is asked for only while the player can
+// take one and is below the day's limit. A mail whose heart was taken and
+// whose sender got one back is deleted once the "GetReward" box closes.
 //
 // Threading: main thread only.
 #include <cstdint>
@@ -18,17 +19,14 @@
 #include "popups/mail/GameMailBoxSlotView.h"
 #include "popups/mail/MailServices.h"
 #include "session/social/MailboxRequests.h"
+#include "social/friends/FriendMailInfo.h"
 
 namespace tavor {
 
-// One friend mail as the friend tab keeps it between row bindings.
-struct FriendMailInfo {
-    FriendMailInfo(const proto::FriendMailData1_2& mail, std::chrono::seconds localUtcOffset)
-        : data(mail), steps(mail), expiredAt(ReadMailExpiry(mail.expiredat(), localUtcOffset)) {}
-    proto::FriendMailData1_2 data;
-    FriendMailSteps steps;
-    std::optional<ServerTime> expiredAt;
-};
+using FriendMailInfo = social::FriendMailInfo;
+
+// The friend mails' services over the mailbox's own.
+std::shared_ptr<const FriendMailInfo::Services> FriendMailServicesOf(const std::shared_ptr<const MailServices>& services);
 
 class FriendMailBoxSlotView : public MonoBehaviourUI {
 public:
@@ -39,6 +37,7 @@ public:
     // ---- Set in the template ----
     engine::Ref<engine::Text> titleText;
     engine::Ref<engine::Text> messageText;
+    engine::Ref<engine::Text> expiredText;
     engine::Ref<engine::Button> receiveButton;
     engine::Ref<engine::GameObject> receivedMarker;
     engine::Ref<engine::Button> sendButton;
@@ -46,6 +45,7 @@ public:
 
     void SetData(std::shared_ptr<FriendMailInfo> mail, IMailBoxDelegateListener* listener,
                  std::shared_ptr<const MailServices> services);
+    void Refresh();
     void RefreshButtons();
     void OnClickReceiveHeart();
     void OnClickDelete();
@@ -58,9 +58,9 @@ protected:
 
 private:
     void WireButtons();
-    // Deletes the mail on the server, then from the list.
-    static void Remove(const std::shared_ptr<FriendMailInfo>& mail, IMailBoxDelegateListener* listener,
-                       const std::shared_ptr<const MailServices>& services, bool showDeleted);
+    // The mail's result callbacks: to this row while it shows the mail, and
+    // to the mailbox's list and boxes in any case.
+    void BindMail();
 
     std::shared_ptr<FriendMailInfo> _mail;
     IMailBoxDelegateListener* _listener = nullptr;

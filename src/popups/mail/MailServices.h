@@ -19,6 +19,8 @@
 #include "engine/tasks/Lifetime.h"
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/ServerClockText.h"
+#include "social/links/SocialFriendCache.h"
+#include "app/play/UserData.h"
 
 namespace tavor {
 
@@ -76,6 +78,14 @@ struct MailServices {
     std::function<void(std::int32_t reason, const std::string& detail)> trackDiamondsEvent;
     std::function<void(std::int32_t reason, std::int32_t itemId, std::int32_t quantity)> trackItemEvent;
     std::function<void()> flushEvents;
+    // The social event of a friend mail (activity, friendship, friend's
+    // social id, friends through several channels); unset: nothing.
+    std::function<void(std::int32_t activity, FriendshipType friendship, const std::string& snsUserId, bool multiple)>
+        trackSocialEvent;
+    // A text as rich text at a font size; unset: as it stands.
+    std::function<std::string(const std::string& text, int fontSize)> richText;
+    // The social friend caches (the friend mails' pictures); unset: empty.
+    social::SocialFriendCache socialFriends;
     // The popup stack (the scene's singleton when unset).
     PopupManager* stack = nullptr;
 

@@ -330,9 +330,9 @@ void PopupMailbox::OnFriendMailList(const std::optional<proto::FriendMailboxRes1
     }
     _pendingFriendMailBox = true;
     _friendMailbox.clear();
-    const std::chrono::seconds offset(_services->localUtcOffsetSeconds ? _services->localUtcOffsetSeconds() : 0);
+    const auto friendServices = FriendMailServicesOf(_services);
     for (const proto::FriendMailData1_2& data : reply->maillist())
-        _friendMailbox.push_back(std::make_shared<FriendMailInfo>(data, offset));
+        _friendMailbox.push_back(std::make_shared<FriendMailInfo>(data, friendServices));
     ReloadList(false);
     CheckEmpty();
     RefreshReceiveHeartCount();
@@ -390,7 +390,7 @@ void PopupMailbox::OnDeleteMailBox(EMailMenu, std::int64_t mailId) {
         if (const auto entry = Find(mailId); entry != _mailbox.end()) _mailbox.erase(entry);
     } else if (_mailMenu == EMailMenu::FriendMailBox) {
         const auto at = std::find_if(_friendMailbox.begin(), _friendMailbox.end(),
-                                     [mailId](const auto& m) { return m->data.mailid() == mailId; });
+                                     [mailId](const auto& m) { return m->GetMailId() == mailId; });
         if (at != _friendMailbox.end()) _friendMailbox.erase(at);
     }
     ReloadList(true);

@@ -43,11 +43,11 @@ proto::DeleteSnsFriendsReq DeleteSnsFriendsRequest(std::string_view snsType, std
     return req;
 }
 
-proto::FriendsListReq FriendsListRequest(std::string_view snsType) {
+proto::FriendsListReq FriendsListRequest(std::string_view snsType, std::int32_t page, std::int32_t size) {
     proto::FriendsListReq req;
     req.set_snstype(std::string(snsType));
-    req.set_page(0);
-    req.set_size(kFriendsListPageSize);
+    req.set_page(page);
+    req.set_size(size);
     return req;
 }
 

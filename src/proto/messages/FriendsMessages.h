@@ -35,8 +35,10 @@ std::string_view FriendshipWireText(std::string_view received);
 proto::SyncSnsFriendsReq SyncSnsFriendsRequest(std::string_view snsType, std::string_view snsUserId,
                                                std::span<const std::string> friendUserIds);
 proto::DeleteSnsFriendsReq DeleteSnsFriendsRequest(std::string_view snsType, std::string_view snsUserId);
-// Page 0 of `kFriendsListPageSize` friends of the service.
-proto::FriendsListReq FriendsListRequest(std::string_view snsType);
+// Page `page` (from 0) of `size` friends of the service; the heart-request
+// list asks page 0 of `kFriendsListPageSize`.
+proto::FriendsListReq FriendsListRequest(std::string_view snsType, std::int32_t page = 0,
+                                         std::int32_t size = kFriendsListPageSize);
 proto::FriendsStageReq FriendsStageRequest(bool includeZinnet, bool includeFacebook, std::int32_t world);
 proto::SendFriendRequestReq SendFriendRequestRequest(std::int64_t targetUserNo, std::string_view channelCode);
 proto::AcceptFriendRequestReq AcceptFriendRequestRequest(const proto::FriendRequestData& row);

@@ -69,12 +69,14 @@ void EmptyBoard(RankLeaderboard<Entry>& board) {
 
 }  // namespace
 
-proto::SingleFriendsLeaderboardReq SingleFriendsLeaderboardRequest(RankSocialLogins logins, std::int32_t page) {
-    return FriendsRequest<proto::SingleFriendsLeaderboardReq>(logins, page, kSingleFriendsPageSize);
+proto::SingleFriendsLeaderboardReq SingleFriendsLeaderboardRequest(RankSocialLogins logins, std::int32_t page,
+                                                                   std::int32_t size) {
+    return FriendsRequest<proto::SingleFriendsLeaderboardReq>(logins, page, size);
 }
 
-proto::MultiFriendsLeaderboardReq MultiFriendsLeaderboardRequest(RankSocialLogins logins) {
-    return FriendsRequest<proto::MultiFriendsLeaderboardReq>(logins, 0, kMultiFriendsBoardSize);
+proto::MultiFriendsLeaderboardReq MultiFriendsLeaderboardRequest(RankSocialLogins logins, std::int32_t page,
+                                                                 std::int32_t size) {
+    return FriendsRequest<proto::MultiFriendsLeaderboardReq>(logins, page, size);
 }
 
 proto::MultiGlobalLeaderboardReq MultiGlobalLeaderboardRequest() {

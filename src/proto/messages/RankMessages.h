@@ -31,8 +31,10 @@ struct RankSocialLogins {
     bool facebook = false;
 };
 
-proto::SingleFriendsLeaderboardReq SingleFriendsLeaderboardRequest(RankSocialLogins logins, std::int32_t page);
-proto::MultiFriendsLeaderboardReq MultiFriendsLeaderboardRequest(RankSocialLogins logins);
+proto::SingleFriendsLeaderboardReq SingleFriendsLeaderboardRequest(RankSocialLogins logins, std::int32_t page,
+                                                                   std::int32_t size = kSingleFriendsPageSize);
+proto::MultiFriendsLeaderboardReq MultiFriendsLeaderboardRequest(RankSocialLogins logins, std::int32_t page = 0,
+                                                                 std::int32_t size = kMultiFriendsBoardSize);
 proto::MultiGlobalLeaderboardReq MultiGlobalLeaderboardRequest();
 proto::MultiRegionLeaderboardReq MultiRegionLeaderboardRequest();
 

@@ -90,8 +90,9 @@ void FriendRequests::DeleteSnsFriends(SnsType type, CodeCallback done) {
     AskCode<proto::DeleteSnsFriendsRes>(DeleteSnsFriendsRequest(SnsTypeText(type), me), std::move(done));
 }
 
-void FriendRequests::LoadFriendsList(SnsType mainSns, ListCallback<proto::SnsFriendData> done) {
-    Ask<proto::FriendsListRes>(FriendsListRequest(SnsTypeText(mainSns)),
+void FriendRequests::LoadFriendsList(SnsType mainSns, ListCallback<proto::SnsFriendData> done, std::int32_t page,
+                                     std::int32_t size) {
+    Ask<proto::FriendsListRes>(FriendsListRequest(SnsTypeText(mainSns), page, size),
                                [done = std::move(done)](const std::optional<proto::FriendsListRes>& reply) {
                                    const ErrorCode code = reply ? reply->error() : proto::INVALID_RESPONSE;
                                    std::vector<proto::SnsFriendData> rows;
@@ -185,33 +186,6 @@ void FriendRequests::InviteTokenFriendRequest(const std::string& token,
             failed.set_error(reply ? reply->error() : proto::INVALID_RESPONSE);
             done(failed);
         });
-}
-
-void SetFriendRequests(GlobalFriend::Services& friends, std::function<FriendRequests*()> requests) {
-    friends.syncSnsFriends = [requests](SnsType type, std::function<void(ErrorCode, std::int32_t)> done) {
-        if (FriendRequests* r = requests ? requests() : nullptr) {
-            r->SyncSnsFriends(type, std::move(done));
-        } else if (done) {
-            done(proto::INVALID_RESPONSE, 0);
-        }
-    };
-    friends.deleteSnsFriends = [requests](SnsType type, std::function<void(ErrorCode)> done) {
-        if (FriendRequests* r = requests ? requests() : nullptr) {
-            r->DeleteSnsFriends(type, std::move(done));
-        } else if (done) {
-            done(proto::INVALID_RESPONSE);
-        }
-    };
-    friends.inviteTokenFriendRequest =
-        [requests](const std::string& token, std::function<void(const proto::FriendInfoByInviteTokenRes&)> done) {
-            if (FriendRequests* r = requests ? requests() : nullptr) {
-                r->InviteTokenFriendRequest(token, std::move(done));
-            } else if (done) {
-                proto::FriendInfoByInviteTokenRes failed;
-                failed.set_error(proto::INVALID_RESPONSE);
-                done(failed);
-            }
-        };
 }
 
 }  // namespace tavor

@@ -86,7 +86,9 @@ public:
     engine::Task SyncWhenLoggedIn(SnsType type, std::function<bool()> isLoggedIn,
                                   std::function<void(ErrorCode, std::int32_t count)> done);
     void DeleteSnsFriends(SnsType type, CodeCallback done);
-    void LoadFriendsList(SnsType mainSns, ListCallback<proto::SnsFriendData> done);
+    // Page `page` of `size` friends (the heart-request list: page 0 of 500).
+    void LoadFriendsList(SnsType mainSns, ListCallback<proto::SnsFriendData> done, std::int32_t page = 0,
+                         std::int32_t size = kFriendsListPageSize);
     // Not blocking; none when the request could not be sent.
     void LoadFriendsStageList(bool includeZinnet, bool includeFacebook, std::int32_t world,
                               std::function<void(std::optional<proto::FriendsStageRes>)> done);
@@ -118,10 +120,5 @@ private:
     Services _services;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
-
-// Fills the friend store's sync, delete and invite-token services from the
-// requests that `requests` gives at the moment of asking (none: the request
-// could not go out).
-void SetFriendRequests(GlobalFriend::Services& friends, std::function<FriendRequests*()> requests);
 
 }  // namespace tavor

@@ -30,9 +30,11 @@ void MailboxRequests::Ask(const google::protobuf::Message& request,
         true);
 }
 
-bool MailboxRequests::IsExpired(const std::optional<ServerTime>& expiry) const {
-    return IsMailExpired(expiry, _services.serverClock ? _services.serverClock() : std::nullopt);
+std::optional<ServerTime> MailboxRequests::Now() const {
+    return _services.serverClock ? _services.serverClock() : std::nullopt;
 }
+
+bool MailboxRequests::IsExpired(const std::optional<ServerTime>& expiry) const { return IsMailExpired(expiry, Now()); }
 
 bool MailboxRequests::RefuseExpired(const std::optional<ServerTime>& expiry, const CodeCallback& onDone) const {
     if (!IsExpired(expiry)) return false;
@@ -113,14 +115,21 @@ void MailboxRequests::LoadFriendMailbox(
     });
 }
 
-MailboxRequests::HeartRefusal MailboxRequests::CheckTakeHeart() const {
+bool MailboxRequests::CanTakeHeartNow() const {
     const double now = _services.unscaledTime ? _services.unscaledTime() : 0.0;
     const bool unlimited = _myInfo.remainingHeartUnlimitedTime.Value() > static_cast<std::int64_t>(std::floor(now));
     const std::int32_t maxHeart = _services.maxHeart ? _services.maxHeart() : 0;
-    if (!CanTakeFriendHeart(_myInfo.hearts.Value(), maxHeart, unlimited)) return HeartRefusal::FullHeart;
+    return CanTakeFriendHeart(_myInfo.hearts.Value(), maxHeart, unlimited);
+}
+
+bool MailboxRequests::BelowDailyHeartLimit() const {
     // The server's limit when it gave one; its refusal (7007) still decides.
-    if (_myInfo.receivedHeartsCount.Value() >= DailyHeartLimit(_myInfo.maxHeartsCount.Value()))
-        return HeartRefusal::LimitOfToday;
+    return _myInfo.receivedHeartsCount.Value() < DailyHeartLimit(_myInfo.maxHeartsCount.Value());
+}
+
+MailboxRequests::HeartRefusal MailboxRequests::CheckTakeHeart() const {
+    if (!CanTakeHeartNow()) return HeartRefusal::FullHeart;
+    if (!BelowDailyHeartLimit()) return HeartRefusal::LimitOfToday;
     return HeartRefusal::None;
 }
 

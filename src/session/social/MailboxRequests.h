@@ -97,6 +97,8 @@ public:
     void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     bool IsExpired(const std::optional<ServerTime>& expiry) const;
+    // The server clock now; none before it is set.
+    std::optional<ServerTime> Now() const;
 
     // ---- System mail ----
     // The answer, or none when it could not be sent (read it as code 3).
@@ -111,8 +113,13 @@ public:
     // ---- Friend mail ----
     // On success the day's count and limit are stored in the player data.
     void LoadFriendMailbox(std::function<void(const std::optional<proto::FriendMailboxRes1_2>&)> onAnswer);
-    // The client's own check before asking for a heart.
+    // The client's own check before asking for a heart: the two checks
+    // below, in that order.
     HeartRefusal CheckTakeHeart() const;
+    // Hearts below the maximum and no unlimited-heart time running.
+    bool CanTakeHeartNow() const;
+    // The day's taken hearts below the day's limit.
+    bool BelowDailyHeartLimit() const;
     void ReceiveHeart(std::int64_t mailId, const std::optional<ServerTime>& expiry, CodeCallback onDone);
     void DeleteFriendMail(std::int64_t mailId, const std::optional<ServerTime>& expiry, CodeCallback onDone);
 

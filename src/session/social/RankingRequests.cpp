@@ -37,17 +37,19 @@ void RankingRequests::Ask(const google::protobuf::Message& request, std::string_
         /*blocking=*/true);
 }
 
-void RankingRequests::LoadSingleFriendsLeaderboard(std::int32_t page, OnBoard<SingleFriendsBoard> done) {
+void RankingRequests::LoadSingleFriendsLeaderboard(std::int32_t page, OnBoard<SingleFriendsBoard> done,
+                                                   std::int32_t size) {
     const std::int64_t me = MyUserNo();
     Ask<SingleFriendsBoard>(
-        SingleFriendsLeaderboardRequest(Logins(), page), proto::SingleFriendsLeaderboardRes::descriptor()->full_name(),
+        SingleFriendsLeaderboardRequest(Logins(), page, size), proto::SingleFriendsLeaderboardRes::descriptor()->full_name(),
         [me](GameServerRequests::Bytes body) { return ReadSingleFriendsLeaderboard(body, me); }, std::move(done));
 }
 
-void RankingRequests::LoadMultiFriendsLeaderboard(OnBoard<MultiFriendsBoard> done) {
+void RankingRequests::LoadMultiFriendsLeaderboard(OnBoard<MultiFriendsBoard> done, std::int32_t page,
+                                                  std::int32_t size) {
     const std::int64_t me = MyUserNo();
     Ask<MultiFriendsBoard>(
-        MultiFriendsLeaderboardRequest(Logins()), proto::MultiFriendsLeaderboardRes::descriptor()->full_name(),
+        MultiFriendsLeaderboardRequest(Logins(), page, size), proto::MultiFriendsLeaderboardRes::descriptor()->full_name(),
         [me](GameServerRequests::Bytes body) { return ReadMultiFriendsLeaderboard(body, me); }, std::move(done));
 }
 
@@ -61,29 +63,6 @@ void RankingRequests::LoadRegionLeaderboard(OnBoard<MultiUserBoard> done) {
     Ask<MultiUserBoard>(MultiRegionLeaderboardRequest(), proto::MultiRegionLeaderboardRes::descriptor()->full_name(),
                         [](GameServerRequests::Bytes body) { return ReadMultiRegionLeaderboard(body); },
                         std::move(done));
-}
-
-void SetFriendLeaderboards(GlobalFriend::Services& friends, std::function<RankingRequests*()> ranking) {
-    friends.loadSingleFriendsLeaderboard = [ranking](std::int32_t page, std::int32_t,
-                                                     std::function<void(const GlobalFriend::SingleReply&)> done) {
-        if (RankingRequests* requests = ranking ? ranking() : nullptr) {
-            requests->LoadSingleFriendsLeaderboard(page, std::move(done));
-        } else if (done) {
-            GlobalFriend::SingleReply failed;
-            failed.error = proto::INVALID_RESPONSE;
-            done(failed);
-        }
-    };
-    friends.loadMultiFriendsLeaderboard = [ranking](std::int32_t, std::int32_t,
-                                                    std::function<void(const GlobalFriend::MultiReply&)> done) {
-        if (RankingRequests* requests = ranking ? ranking() : nullptr) {
-            requests->LoadMultiFriendsLeaderboard(std::move(done));
-        } else if (done) {
-            GlobalFriend::MultiReply failed;
-            failed.error = proto::INVALID_RESPONSE;
-            done(failed);
-        }
-    };
 }
 
 }  // namespace tavor

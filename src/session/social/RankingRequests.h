@@ -50,9 +50,12 @@ public:
     std::string HookOwnerName() const override { return "RankingRequests"; }
     void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
-    // Page `page` (from 0) of the single-player friends board.
-    void LoadSingleFriendsLeaderboard(std::int32_t page, OnBoard<SingleFriendsBoard> done);
-    void LoadMultiFriendsLeaderboard(OnBoard<MultiFriendsBoard> done);
+    // Page `page` (from 0) of `size` entries of the single-player friends board.
+    void LoadSingleFriendsLeaderboard(std::int32_t page, OnBoard<SingleFriendsBoard> done,
+                                      std::int32_t size = kSingleFriendsPageSize);
+    // The whole versus friends board: page 0 of 500 unless told otherwise.
+    void LoadMultiFriendsLeaderboard(OnBoard<MultiFriendsBoard> done, std::int32_t page = 0,
+                                     std::int32_t size = kMultiFriendsBoardSize);
     void LoadGlobalLeaderboard(OnBoard<MultiUserBoard> done);
     void LoadRegionLeaderboard(OnBoard<MultiUserBoard> done);
 
@@ -86,10 +89,5 @@ RankRowLook FriendRowLook(const Row& row, std::int64_t myUserNo, const std::stri
                        : FriendPicture(row.friendshiptype(), row.snsuserid(), row.thumbnail(), sources);
     return look;
 }
-
-// Fills the friend store's two leaderboard services from the requests that
-// `ranking` gives at the moment of asking (none: the request could not go
-// out). The page size is the requests' own.
-void SetFriendLeaderboards(GlobalFriend::Services& friends, std::function<RankingRequests*()> ranking);
 
 }  // namespace tavor

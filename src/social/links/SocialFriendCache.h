@@ -36,4 +36,8 @@ struct SocialFriendCache {
     std::optional<FacebookFriendInfo> FacebookFriend(const std::string& userId) const;
 };
 
+// The cache over the two adapters (SocialZinnet, SocialFacebook) as they
+// stand at each call.
+SocialFriendCache AdapterFriendCache();
+
 }  // namespace tavor::social

@@ -199,28 +199,5 @@ TEST_F(FriendRequestsTest, UnfriendAndAHeartSentChangeTheStoreOnlyOnSuccess) {
                                      proto::NONE));
 }
 
-TEST_F(FriendRequestsTest, TheStoresServicesGoThroughTheRequestsAndFailWithoutThem) {
-    GlobalFriend::Services services;
-    FriendRequests* current = &friends;
-    SetFriendRequests(services, [&] { return current; });
-    std::vector<std::string> answers;
-    services.inviteTokenFriendRequest("inv-1", [&](const proto::FriendInfoByInviteTokenRes& res) {
-        answers.push_back("token " + std::to_string(res.error()) + " " + res.nickname());
-    });
-    proto::FriendInfoByInviteTokenRes owner;
-    owner.set_userno(9001);
-    owner.set_nickname("Mika");
-    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(owner)));
-    EXPECT_EQ(SentOf<proto::FriendInfoByInviteTokenReq>()[0].token(), "inv-1");
-
-    current = nullptr;
-    services.syncSnsFriends(SnsType::ZINNET, [&](ErrorCode code, std::int32_t n) {
-        answers.push_back("sync " + std::to_string(code) + " " + std::to_string(n));
-    });
-    services.deleteSnsFriends(SnsType::ZINNET, [&](ErrorCode code) { answers.push_back("delete " + std::to_string(code)); });
-    EXPECT_THAT(answers, ElementsAre("token 0 Mika", "sync 3 0", "delete 3"));
-    EXPECT_EQ(server.Requests().size(), 1u);
-}
-
 }  // namespace
 }  // namespace tavor

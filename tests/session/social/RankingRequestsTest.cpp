@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "social/ranking/RankingManager.h"
 #include "support/FakeGameServer.h"
 
 namespace tavor {
@@ -47,6 +48,7 @@ protected:
     test::FakeGameServer server;
     RankSocialLogins logins;
     RankingRequests ranking{server, Services()};
+    social::RankingManager front{ranking, social::SocialFriendCache{}};
 };
 
 TEST_F(RankingRequestsTest, EachRequestGoesBlockingWithItsLoginsAndAnswersItsBoard) {
@@ -82,7 +84,7 @@ TEST_F(RankingRequestsTest, EachRequestGoesBlockingWithItsLoginsAndAnswersItsBoa
 
 TEST_F(RankingRequestsTest, TheFriendStorePagesTheSingleBoardUntilItHoldsTheTotal) {
     GlobalFriend::Services services;
-    SetFriendLeaderboards(services, [this] { return &ranking; });
+    social::SetFriendLeaderboards(services, [this] { return &front; });
     GlobalFriend store(std::move(services));
     server.SetHandler([](const test::FakeGameServer::SentMessage& sent) {
         const auto req = sent.As<proto::SingleFriendsLeaderboardReq>();
@@ -111,7 +113,7 @@ TEST_F(RankingRequestsTest, TheFriendStorePagesTheSingleBoardUntilItHoldsTheTota
 
 TEST_F(RankingRequestsTest, AFailedPageLeavesTheBoardIncompleteWithTheRowsKept) {
     GlobalFriend::Services services;
-    SetFriendLeaderboards(services, [this] { return &ranking; });
+    social::SetFriendLeaderboards(services, [this] { return &front; });
     GlobalFriend store(std::move(services));
     std::vector<ErrorCode> answers;
     const auto record = [&](const Error& e) { answers.push_back(e.Type()); };
@@ -126,7 +128,7 @@ TEST_F(RankingRequestsTest, AFailedPageLeavesTheBoardIncompleteWithTheRowsKept) 
 
     // Without requests the store hears a failure at once.
     GlobalFriend::Services none;
-    SetFriendLeaderboards(none, [] { return nullptr; });
+    social::SetFriendLeaderboards(none, [] { return nullptr; });
     GlobalFriend alone(std::move(none));
     alone.RequestMultiFriendsLeaderboard(record);
     EXPECT_EQ(answers.back(), proto::INVALID_RESPONSE);
