@@ -101,6 +101,18 @@ public:
     static void SetServices(Services services);
     static const Services& GetServices();
 
+    BasePurchaseItem() = default;
+    // A copy (a row made from a template) sells the same product but has
+    // its own liveness and no hooks.
+    BasePurchaseItem(const BasePurchaseItem& other)
+        : MonoBehaviourUI(other),
+          HookOwner(other),
+          productId(other.productId),
+          saleRound(other.saleRound),
+          itemProduct(other.itemProduct),
+          isPackageProduct(other.isPackageProduct) {}
+    BasePurchaseItem& operator=(const BasePurchaseItem&) = delete;
+
     std::string HookOwnerName() const override { return "BasePurchaseItem"; }
     void DeclareRequired(RequiredHooks& hooks) const override { GetServices().DeclareRequired(hooks); }
 
