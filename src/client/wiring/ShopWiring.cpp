@@ -1,5 +1,6 @@
 #include "client/wiring/ShopWiring.h"
 
+#include <chrono>
 #include <utility>
 
 #include "app/player/GlobalMyInfo.h"
@@ -16,7 +17,13 @@
 #include "sdk/halvern/SocialHalvern.h"
 #include "session/SessionUi.h"
 #include "session/shop/PurchaseVerification.h"
+#include "assets/bundle/AssetBundleLoader.h"
+#include "platform/DeviceInfo.h"
+#include "session/shop/GlobalSpecialOffers.h"
+#include "shop/offers/BaseSpecialOfferView.h"
+#include "shop/offers/SpecialOfferShop.h"
 #include "shop/products/PopupDiamondBalance.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 #include "shop/purchase/BasePurchaseItem.h"
 #include "shop/purchase/PopupShopPaymentLimit.h"
 #include "ui/popup/PopupManager.h"
@@ -29,6 +36,32 @@ namespace {
 ClientShop* current = nullptr;
 
 constexpr const char* kShopPopupName = "PopupShop";
+constexpr const char* kOfferPopupName = "PopupEventSpecialOffers";
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+GlobalSpecialOffers* Offers() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr;
+}
+std::optional<ServerTime> ServerNow() {
+    const Global* root = Global::GetInstance();
+    return root ? root->ServerClock() : std::nullopt;
+}
+void ForceClose(std::string_view name) {
+    PopupManager* stack = PopupManager::Inst();
+    if (stack == nullptr) return;
+    for (const auto& handle : std::vector(stack->Handles())) {
+        if (handle->Popup && handle->Popup->PopupName() == name) handle->Popup->Close(POPUP_RESULT_ID::FORCE);
+    }
+}
+void Sound(std::string_view group, std::string_view key) {
+    if (SoundManager* sound = SoundManager::Inst()) {
+        sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    }
+}
 
 std::string Text(MS_FILE_TYPE file, std::string_view label) { return Localization::Inst().GetText(file, label).Text(); }
 
@@ -65,10 +98,7 @@ BasePurchaseItem::Services RowServices(ClientLogin& login, std::weak_ptr<bool> a
     s.verify = [alive, owner](const VCPurchase& purchase, PurchaseVerification::Bought onBought) {
         if (!alive.expired() && owner->verification) owner->verification->Verify(purchase, std::move(onBought));
     };
-    s.serverNow = []() -> std::optional<ServerTime> {
-        const Global* root = Global::GetInstance();
-        return root ? root->ServerClock() : std::nullopt;
-    };
+    s.serverNow = ServerNow;
     s.showIndicator = ShowIndicator;
     s.hideIndicator = HideIndicator;
     s.showErrorBox = [alive, owner](const Error& error) {
@@ -80,15 +110,7 @@ BasePurchaseItem::Services RowServices(ClientLogin& login, std::weak_ptr<bool> a
         }
     };
     s.text = Text;
-    s.forceCloseShop = [] {
-        PopupManager* stack = PopupManager::Inst();
-        if (stack == nullptr) return;
-        for (const auto& handle : std::vector(stack->Handles())) {
-            if (handle->Popup && handle->Popup->PopupName() == kShopPopupName) {
-                handle->Popup->Close(POPUP_RESULT_ID::FORCE);
-            }
-        }
-    };
+    s.forceCloseShop = [] { ForceClose(kShopPopupName); };
     s.openPaymentLimit = [](std::function<void(std::optional<BasePurchaseItem::EUserTarget>)> onAnswer) {
         PopupManager* stack = PopupManager::Inst();
         if (stack == nullptr) {
@@ -104,12 +126,88 @@ BasePurchaseItem::Services RowServices(ClientLogin& login, std::weak_ptr<bool> a
         UlmeterWrapper::Inst().TrackPurchaseEvent(store, p.SKU, p.Price, p.CurrencyCode, p.Title, p.Detail, elapsed,
                                                   ok);
     };
-    s.playSound = [](std::string_view group, std::string_view key) {
-        if (SoundManager* sound = SoundManager::Inst()) {
-            sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect,
-                             SOUND_PLAY_TYPE::Once);
+    s.playSound = Sound;
+    return s;
+}
+
+BaseSpecialOfferView::Services OfferViewServices(ClientLogin& login, std::weak_ptr<bool> alive) {
+    BaseSpecialOfferView::Services s;
+    s.product = [](const std::string& sku) { return SocialHalvern::Inst().GetVCMProduct(sku); };
+    s.text = Text;
+    s.serverNow = ServerNow;
+    s.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
+    s.savePurchaseItem = [](const std::string& sku, std::int32_t round) {
+        if (GlobalMyInfo* info = MyInfo()) info->SavePurchaseItem(sku, round);
+    };
+    s.ownedCharacterRank = [](std::int32_t code) -> std::optional<std::int32_t> {
+        const GlobalMyInfo* info = MyInfo();
+        const auto* owned = info ? info->GetCharacterInfo(static_cast<proto::CharacterCode>(code)) : nullptr;
+        return owned ? std::optional<std::int32_t>(owned->data.rank()) : std::nullopt;
+    };
+    s.showMessage = [](const std::string& label, bool okCancel, std::function<void(POPUP_RESULT_ID)> onClose) {
+        PopupManager* stack = PopupManager::Inst();
+        if (stack == nullptr) {
+            if (onClose) onClose(POPUP_RESULT_ID::NONE);
+            return;
+        }
+        const PopupMsgBox::Args box{MS_FILE_TYPE::Base_Common, "Notice", MS_FILE_TYPE::Popup_Shop, label, {}, {},
+                                    okCancel ? PopupMsgBox::Style::OkCancel : PopupMsgBox::Style::Ok, std::nullopt};
+        stack->Open<PopupMsgBox>(box, [onClose = std::move(onClose)](PopupHandle& handle) {
+            if (onClose) onClose(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+        });
+    };
+    ClientLogin* owner = &login;
+    s.showErrorBox = [alive, owner](const Error& error, std::function<void()> onClose) {
+        if (alive.expired() || !owner->ui) return;
+        owner->ui->ShowErrorBox(error, kPopupDepthDefault, [onClose = std::move(onClose)](SessionBoxResult) {
+            if (onClose) onClose();
+        });
+    };
+    s.forceCloseOfferPopup = [] { ForceClose(kOfferPopupName); };
+    s.refreshBadges = [] {
+        if (Global* root = Global::GetInstance()) {
+            root->NotificationBadge().Refresh(
+                {proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX, proto::NOTIFICATION_TYPE_SHOP});
         }
     };
+    s.setPopupClose = [](const std::string& sku, std::int32_t round) {
+        if (GlobalSpecialOffers* offers = Offers()) offers->SetPopupClose(sku, round);
+    };
+    // The contents popups come with the offer popups; opened by name.
+    s.openDetail = [](bool character, const std::string& titleKey, std::vector<proto::ShopItemData> items) {
+        PopupManager* stack = PopupManager::Inst();
+        if (stack == nullptr) return;
+        stack->Open(character ? "PopupShopCharacterOfferDetail" : "PopupShopSpecialOfferDetail",
+                    PopupParam(std::make_pair(titleKey, std::move(items))));
+    };
+    s.playSound = Sound;
+    return s;
+}
+
+SpecialOfferShop::Services OfferPanelServices() {
+    SpecialOfferShop::Services s;
+    s.existProduct = [](const std::string& sku) { return SocialHalvern::Inst().ExistVCMProduct(sku); };
+    s.isSavedPurchaseItem = [](std::string_view sku, std::int32_t round) {
+        const GlobalMyInfo* info = MyInfo();
+        return info != nullptr && info->CheckSavedPurchaseItem(sku, round);
+    };
+    s.loadTemplate = [](const std::string& asset) -> SpecialOfferShop::TemplatePoll {
+        AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
+        if (loader == nullptr) return {};
+        auto request = loader->LoadAssetAsync<engine::GameObject*>(asset, SpecialOfferShop::kBundle);
+        return [request]() -> std::optional<engine::GameObject*> {
+            if (request->keepWaiting()) return std::nullopt;
+            return request->Error() ? nullptr : request->Asset();
+        };
+    };
+    s.showIndicator = ShowIndicator;
+    s.hideIndicator = HideIndicator;
+    s.purchasePhase = [] { return SocialHalvern::Inst().PurchasePhase(); };
+    s.text = Text;
+    s.deleteSpecialOffers = [](const std::string& sku, std::int32_t round) {
+        if (GlobalSpecialOffers* offers = Offers()) offers->DeleteSpecialOffers(sku, round);
+    };
+    s.playSound = Sound;
     return s;
 }
 
@@ -132,6 +230,8 @@ ClientShop::ClientShop(ClientLogin& login) : _login(login) {
     SocialHalvern::Inst().SetPurchaseEventSink(
         [](double usdPrice) { AttributionWrapper::Inst().SendPurchaseEvent(usdPrice); });
     BasePurchaseItem::SetServices(RowServices(login, _alive));
+    BaseSpecialOfferView::SetServices(OfferViewServices(login, _alive));
+    SpecialOfferShop::SetServices(OfferPanelServices());
     PopupDiamondBalance::SetServices(BalanceServices());
     PopupShopPaymentLimit::SetText(Text);
     auto& engine = engine::Engine::Instance();
@@ -147,6 +247,8 @@ ClientShop::~ClientShop() {
     _pump.Dispose();
     *_alive = false;
     BasePurchaseItem::SetServices({});
+    BaseSpecialOfferView::SetServices({});
+    SpecialOfferShop::SetServices({});
     PopupDiamondBalance::SetServices({});
     PopupShopPaymentLimit::SetText({});
     if (SocialHalvern* halvern = SocialHalvern::GetInstance()) halvern->SetPurchaseEventSink(nullptr);

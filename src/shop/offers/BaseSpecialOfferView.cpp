@@ -257,7 +257,7 @@ void BaseSpecialOfferView::OnCheckClickBuyItem() {
         const auto rank = s.ownedCharacterRank(itemList.front().itemid());
         if (rank && *rank > kCharacterMaxRank && s.showMessage) {
             Sound("Click_1");
-            s.showMessage(Text(MS_FILE_TYPE::Popup_Shop, "Shop_Character_Max_Notice"), true,
+            s.showMessage("Shop_Character_Max_Notice", true,
                           [ref = engine::Ref<BaseSpecialOfferView>(this)](POPUP_RESULT_ID result) {
                               if (result == POPUP_RESULT_ID::OK && ref) ref->OnClickBuyItem();
                           });
@@ -303,7 +303,7 @@ void BaseSpecialOfferView::OnPurchasedResult(const std::string& boughtId, std::i
     const char* label = bContainsOnlyDiamond ? "PurchaseComplete" : "PurchaseComplete_SpecialOffer";
     if (bCharacterSpecialOffer) label = "Shop_Character_Package_Purchase";
     if (s.showMessage) {
-        s.showMessage(Text(MS_FILE_TYPE::Popup_Shop, label), false, [](POPUP_RESULT_ID result) {
+        s.showMessage(label, false, [](POPUP_RESULT_ID result) {
             if (result != POPUP_RESULT_ID::NONE && GetServices().refreshBadges) GetServices().refreshBadges();
         });
     }

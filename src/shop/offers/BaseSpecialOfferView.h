@@ -52,8 +52,8 @@ public:
         std::function<void(const std::string& sku, std::int32_t saleRound)> savePurchaseItem;
         // The rank of an owned character, none when not owned.
         std::function<std::optional<std::int32_t>(std::int32_t characterCode)> ownedCharacterRank;
-        // A message box of one text; okCancel adds a Cancel button.
-        std::function<void(const std::string& message, bool okCancel, std::function<void(POPUP_RESULT_ID)> onClose)>
+        // A message box of a `Popup_Shop` label; okCancel adds a Cancel button.
+        std::function<void(const std::string& label, bool okCancel, std::function<void(POPUP_RESULT_ID)> onClose)>
             showMessage;
         std::function<void(const Error& error, std::function<void()> onClose)> showErrorBox;
         // Force-closes the offer popup (`PopupEventSpecialOffers`).

@@ -107,10 +107,12 @@ void SpecialOfferShop::ClearRows() {
 }
 
 void SpecialOfferShop::CreateSpecialOffers(std::vector<SpeicalOfferProductData> records, bool firstLoading) {
-    // A building still running would add its rows to the new ones.
+    // A building still running would add its rows to the new ones. Owned by
+    // the handle, not the panel: folding toggles the panel's object, which
+    // stops the tasks the panel owns.
     StopBuilding();
     ClearRows();
-    _building = engine::Engine::Instance().tasks().Start(CoCreateSpecialOffers(std::move(records), firstLoading), this);
+    _building = engine::Engine::Instance().tasks().Start(CoCreateSpecialOffers(std::move(records), firstLoading), &_building);
 }
 
 engine::Task SpecialOfferShop::CoCreateSpecialOffers(std::vector<SpeicalOfferProductData> records, bool firstLoading) {
