@@ -21,7 +21,7 @@ BaseSpecialOfferView::Services& Shared() {
     return services;
 }
 
-std::string Text(MS_FILE_TYPE file, std::string_view label) {
+std::string OfferText(MS_FILE_TYPE file, std::string_view label) {
     const auto& s = BaseSpecialOfferView::GetServices();
     return s.text ? s.text(file, label) : std::string(label);
 }
@@ -158,7 +158,7 @@ void BaseSpecialOfferView::SetData(EBannerType bannerType, const SpeicalOfferPro
 
 void BaseSpecialOfferView::SetTitle(const std::string& label) {
     savedTitleKey = label;
-    if (txtTitle) txtTitle->text = Text(MS_FILE_TYPE::Popup_SpecailOffer, label);
+    if (txtTitle) txtTitle->text = OfferText(MS_FILE_TYPE::Popup_SpecailOffer, label);
 }
 
 void BaseSpecialOfferView::SetQuantity(std::int32_t quantity, std::int32_t bonus) {
@@ -166,7 +166,7 @@ void BaseSpecialOfferView::SetQuantity(std::int32_t quantity, std::int32_t bonus
     if (!txtBonusQuantity) return;
     SetObjectActive(&txtBonusQuantity->gameObject(), bonus > 0);
     if (bonus > 0) {
-        txtBonusQuantity->text = FormatText(Text(MS_FILE_TYPE::Popup_SpecailOffer, "Bonus_Banner"),
+        txtBonusQuantity->text = FormatText(OfferText(MS_FILE_TYPE::Popup_SpecailOffer, "Bonus_Banner"),
                                             NumberExtensions::ToLocalizedString(quantity),
                                             NumberExtensions::ToLocalizedString(bonus));
     }
@@ -176,7 +176,7 @@ void BaseSpecialOfferView::SetPurchaseCount(std::int32_t available, std::int32_t
     if (!txtAvailableCount) return;
     txtAvailableCount->SetEnabled(available > 0);
     if (available > 0) {
-        txtAvailableCount->text = FormatText(Text(MS_FILE_TYPE::Popup_Shop, "Purchasable_Count"), purchased, available);
+        txtAvailableCount->text = FormatText(OfferText(MS_FILE_TYPE::Popup_Shop, "Purchasable_Count"), purchased, available);
     }
 }
 
@@ -235,7 +235,7 @@ void BaseSpecialOfferView::UpdateExpiredTimer() {
     }
     if (!txtSaledDate) return;
     const std::int64_t total = remaining.count();
-    txtSaledDate->text = FormatText(Text(MS_FILE_TYPE::Popup_Shop, "TimeLimit"), TwoDigits(total / 86400),
+    txtSaledDate->text = FormatText(OfferText(MS_FILE_TYPE::Popup_Shop, "TimeLimit"), TwoDigits(total / 86400),
                                     TwoDigits(total / 3600 % 24), TwoDigits(total / 60 % 60), TwoDigits(total % 60));
 }
 
@@ -329,7 +329,7 @@ void SpecialOfferPopupView::OnStart() {
 void SpecialOfferPopupView::SetData(EBannerType bannerType, const SpeicalOfferProductData& data,
                                     OnPurchasedSpeicalOfferItem callback) {
     BaseSpecialOfferView::SetData(bannerType, data, std::move(callback));
-    if (txtRemarkMessage) txtRemarkMessage->text = Text(MS_FILE_TYPE::Popup_SpecailOffer, data.Description);
+    if (txtRemarkMessage) txtRemarkMessage->text = OfferText(MS_FILE_TYPE::Popup_SpecailOffer, data.Description);
     SetObjectActive(objDiamondBonusParent, !data.Items.empty());
 }
 
