@@ -98,6 +98,7 @@ std::string DevServerUsage() {
            "  --season-change MMR:RATE   each player's first versus lobby meets a season change down to\n"
            "                             MMR points, paying RATE coins per point taken (default: none)\n"
            "  --league-box-keys N     a new player's league-box keys (0 to 1000; default none)\n"
+           "  --new-player-hearts N   a new player's hearts (0 to 99; default the master data's maximum)\n"
            "  --league-box-cooltime-seconds S  the league box's cool-down after an opening\n"
            "                          (default: the box row's)\n"
            "  --help                  this text\n";
@@ -120,7 +121,7 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                                                      "--text-version", "--versus-seconds", "--versus-dummy-after",
                                                      "--versus-regen-seconds", "--versus-alert-seconds",
                                                      "--versus-rejoin-seconds", "--season-change",
-                                                     "--league-box-keys",
+                                                     "--league-box-keys", "--new-player-hearts",
                                                      "--league-box-cooltime-seconds"};
         if (std::find(kValued.begin(), kValued.end(), arg) == kValued.end()) {
             error = "unknown option " + arg;
@@ -184,6 +185,14 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                 return std::nullopt;
             }
             options.leagueBoxKeys = keys;
+        } else if (arg == "--new-player-hearts") {
+            std::istringstream in(value);
+            int hearts = -1;
+            if (!(in >> hearts) || !in.eof() || hearts < 0 || hearts > 99) {
+                error = arg + " " + value + ": not a number of hearts from 0 to 99";
+                return std::nullopt;
+            }
+            options.newPlayerHearts = hearts;
         } else {
             std::istringstream in(value);
             double seconds = -1;
@@ -293,6 +302,7 @@ Result<void> DevServer::Start() {
         script.versusRegenAlertMilliseconds = static_cast<std::int64_t>(options.versusAlertSeconds * 1000);
         script.versusRejoinMilliseconds = static_cast<std::int64_t>(options.versusRejoinSeconds * 1000);
         script.leagueBoxStartKeys = options.leagueBoxKeys;
+        if (options.newPlayerHearts) script.newPlayerHearts.emplace().set_hearts(*options.newPlayerHearts);
         if (options.leagueBoxCooltimeSeconds) {
             script.leagueBoxCooltimeMilliseconds = static_cast<std::int64_t>(*options.leagueBoxCooltimeSeconds * 1000);
         }
@@ -393,7 +403,9 @@ std::string DevServer::Summary() const {
            std::to_string(stats.skillSignals) + " skills, " + std::to_string(stats.pauseSignals) + " pauses, " +
            std::to_string(stats.gameEndSignals) + " ends, " + std::to_string(stats.gameResults) + " results, " +
            std::to_string(stats.roomsLeft) + " rooms left" +
-           (stats.leavesRefused > 0 ? ", " + std::to_string(stats.leavesRefused) + " leaves refused" : std::string());
+           (stats.leavesRefused > 0 ? ", " + std::to_string(stats.leavesRefused) + " leaves refused" : std::string()) +
+           "; mail: friend hearts asked " + std::to_string(stats.heartReceives) + ", opt-out messages " +
+           std::to_string(stats.optOutMessages);
 }
 
 }  // namespace tavor

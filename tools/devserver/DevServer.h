@@ -68,6 +68,8 @@ struct DevServerOptions {
     // (unset: the box row's).
     std::optional<std::int32_t> leagueBoxKeys;
     std::optional<double> leagueBoxCooltimeSeconds;
+    // --new-player-hearts N: a new player's hearts (unset: the maximum).
+    std::optional<std::int32_t> newPlayerHearts;
     bool help = false;
 };
 

@@ -263,6 +263,7 @@ private:
     void MoneyEvent(const std::string& tag, const std::string& reasonName, const std::string& detail,
                     std::int32_t paidChange, std::int32_t freeChange, std::int32_t paidHeld, std::int32_t freeHeld,
                     const std::string& str4);
+    void ScoutTicketItemEvent(ItemReason reason, std::int32_t quantity);
 
     bool isInitialized = false;
     SocialLinks socialLinks;
