@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "sdk/login/UIAuthentication.h"
 #include "ui/popup/PopupManager.h"
 
@@ -44,28 +45,42 @@ std::shared_ptr<PopupHandle> Top() {
     return stack->Handles().back();
 }
 
-void Collect(engine::GameObject& object, const std::string& name, std::vector<engine::Button*>& out) {
+// A button or a toggle (a tab): what a tap presses.
+engine::Selectable* Pressable(engine::GameObject& object) {
+    if (auto* button = object.GetComponent<engine::Button>()) return button;
+    return object.GetComponent<engine::Toggle>();
+}
+
+void Press(engine::Selectable& control) {
+    if (auto* button = dynamic_cast<engine::Button*>(&control)) {
+        button->Click();
+    } else if (auto* toggle = dynamic_cast<engine::Toggle*>(&control)) {
+        toggle->Click();
+    }
+}
+
+void Collect(engine::GameObject& object, const std::string& name, std::vector<engine::Selectable*>& out) {
     if (object.name() == name) {
-        if (auto* button = object.GetComponent<engine::Button>()) out.push_back(button);
+        if (auto* control = Pressable(object)) out.push_back(control);
     }
     for (engine::Transform* child : object.transform().children()) Collect(child->gameObject(), name, out);
 }
 
-// The buttons named `name` (or at the path `name`) under the roots.
-std::vector<engine::Button*> FindButtons(const std::vector<engine::GameObject*>& roots, const std::string& name) {
-    std::vector<engine::Button*> out;
+// The buttons and toggles named `name` (or at the path `name`) under the roots.
+std::vector<engine::Selectable*> FindButtons(const std::vector<engine::GameObject*>& roots, const std::string& name) {
+    std::vector<engine::Selectable*> out;
     for (engine::GameObject* root : roots) {
         if (name.find('/') == std::string::npos) {
             Collect(*root, name, out);
         } else if (engine::Transform* at = root->transform().Find(name)) {
-            if (auto* button = at->gameObject().GetComponent<engine::Button>()) out.push_back(button);
+            if (auto* control = Pressable(at->gameObject())) out.push_back(control);
         }
     }
     return out;
 }
 
-bool Tappable(const engine::Button& button) {
-    return button.gameObject().activeInHierarchy() && button.IsInteractable();
+bool Tappable(const engine::Selectable& control) {
+    return control.gameObject().activeInHierarchy() && control.IsInteractable();
 }
 
 }  // namespace
@@ -248,19 +263,27 @@ bool TapPlayer::RunTap(const TapBlock& block, const TapStep& step) {
         roots.push_back(&_popup.lock()->Popup->gameObject());
     } else {
         roots = Eng().scenes().GetSceneByName(block.name)->GetRootGameObjects();
+        // What stays over every scene (the navigation bar) is the scene's too.
+        for (engine::GameObject* kept : Eng().scenes().persistentScene().GetRootGameObjects()) roots.push_back(kept);
     }
-    const std::vector<engine::Button*> buttons = FindButtons(roots, name);
+    std::vector<engine::Selectable*> buttons = FindButtons(roots, name);
     const char* what = pick ? "row" : "button";
     if (buttons.empty()) {
         Fail(step.line, block.Describe() + " has no " + what + " " + name);
         return false;
     }
+    // Of several, the one shown (a list's rows are copies of a hidden template).
+    std::vector<engine::Selectable*> shown;
+    for (engine::Selectable* control : buttons) {
+        if (control->gameObject().activeInHierarchy()) shown.push_back(control);
+    }
+    if (buttons.size() > 1 && shown.size() == 1) buttons = shown;
     if (buttons.size() > 1) {
         Fail(step.line, block.Describe() + " has " + std::to_string(buttons.size()) + " " + what + "s named " + name +
                             "; name one by its path");
         return false;
     }
-    engine::Button& button = *buttons.front();
+    engine::Selectable& button = *buttons.front();
     if (!Tappable(button)) {
         if (Late(block.within)) {
             Fail(step.line, "the " + std::string(what) + " " + name + " of " + block.Describe() +
@@ -269,7 +292,7 @@ bool TapPlayer::RunTap(const TapBlock& block, const TapStep& step) {
         return false;
     }
     Answer(block, (pick ? "pick " : "tap ") + name);
-    button.Click();
+    Press(button);
     NextStep();
     return true;
 }

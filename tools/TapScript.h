@@ -15,9 +15,9 @@
 //                  screen shows first, or when its wait ends.
 //       within S   its wait, in seconds of game time (default 60), counted
 //                  from the end of the block before it.
-//   tap NAME       tap the button named NAME in the screen's tree (the name
-//                  of its object; "Content/en-US" is a path from the
-//                  screen's root).
+//   tap NAME       tap the button or toggle named NAME in the screen's tree
+//                  (the name of its object; "Content/en-US" is a path from
+//                  the screen's root).
 //   pick ROW       tap the list row named ROW; "pick game-language" picks
 //                  the row of the current game language.
 //   back           press the back key.

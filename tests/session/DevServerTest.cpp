@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"SeasonChangeRate", {"--season-change", "1000:-2"},
                               "--season-change 1000:-2: not MMR:RATE (two numbers from 0, the rate up to 1000000)"},
                       BadArgs{"BoxKeys", {"--league-box-keys", "-1"},
-                              "--league-box-keys -1: not a number of keys from 0 to 1000"}),
+                              "--league-box-keys -1: not a number of keys from 0 to 1000"},
+                      BadArgs{"Hearts", {"--new-player-hearts", "100"},
+                              "--new-player-hearts 100: not a number of hearts from 0 to 99"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DevServerArgs, ReadsEveryOption) {
@@ -93,7 +95,7 @@ TEST(DevServerArgs, ReadsEveryOption) {
                                                 "--versus-regen-seconds", "12", "--versus-alert-seconds", "0",
                                                 "--versus-rejoin-seconds", "30", "--season-change", "900:3",
                                                 "--league-box-keys", "4",
-                                                "--league-box-cooltime-seconds", "90"},
+                                                "--league-box-cooltime-seconds", "90", "--new-player-hearts", "1"},
                                                error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->settingsFile, "s.json");
@@ -113,6 +115,7 @@ TEST(DevServerArgs, ReadsEveryOption) {
     EXPECT_EQ(options->seasonChange, std::make_pair(900, 3));
     EXPECT_EQ(options->leagueBoxKeys, 4);
     EXPECT_EQ(options->leagueBoxCooltimeSeconds, 90.0);
+    EXPECT_EQ(options->newPlayerHearts, 1);
     EXPECT_FALSE(options->help);
 }
 
@@ -225,9 +228,12 @@ TEST_F(DevServerTest, TheVersusOptionsReachTheGameServer) {
     options.newToLessons = true;
     options.leagueBoxKeys = 4;
     options.leagueBoxCooltimeSeconds = 1.5;
+    options.newPlayerHearts = 2;
     DevServer server(options);
     ASSERT_TRUE(server.Start()) << "start";
     const auto script = server.Game()->Script();
+    ASSERT_TRUE(script.newPlayerHearts);
+    EXPECT_EQ(script.newPlayerHearts->hearts(), 2);
     EXPECT_EQ(script.leagueBoxStartKeys, 4);
     EXPECT_EQ(script.leagueBoxCooltimeMilliseconds, 1500);
     EXPECT_EQ(script.versusMatchMilliseconds, 90000);

@@ -137,6 +137,9 @@ TEST_F(MailboxRoadTest, ThePlayerTakesAFriendsHeartOnTheFriendTab) {
     ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 400)) << All();
     EXPECT_EQ(server->Game()->Stats().heartReceives, 1);
     EXPECT_EQ(MyInfo().hearts.Value(), 2);
+    EXPECT_TRUE(Logged("analytics SOCIAL {")) << All();
+    EXPECT_TRUE(Logged("\"RECEIVE_HEART\"")) << All();
+    EXPECT_TRUE(Logged("\"G_SOCIAL_REWARD\"")) << All();
     EXPECT_EQ(mailbox->receiveHeartCountText->text, "Hearts received today: 1/30") << "counted without a reload";
     EXPECT_EQ(server->Game()->Stats().friendMailboxRequests, 1);
     EXPECT_FALSE(row->receiveButton->gameObject().activeSelf());

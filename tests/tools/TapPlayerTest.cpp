@@ -70,5 +70,31 @@ TEST_F(TapPlayerTest, AButtonTheScreenLacksFailsTheScriptNamingBoth) {
     EXPECT_FALSE(host->Player()->Finished());
 }
 
+// The navigation bar stays over every scene, so a lobby block taps its mail
+// button; the mailbox's friend tab is a toggle, which a tap switches on.
+TEST_F(TapPlayerTest, TheLobbyTapsTheNavigationBarAndATabToggle) {
+    serverOptions.newPlayerHearts = 1;
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    WriteTaps(R"taps(
+screen PopupRestoreUserData
+    tap NewUser
+screen PopupUserAgreement
+    tap Agree
+scene LobbyScene within 120
+    wait log "lobby: entry checks done"
+    tap ButtonMailBox
+screen PopupMailbox
+    wait log "mailbox: game mail"
+    tap ToggleFriendMail
+    wait log "mailbox: friend mail"
+)taps");
+    StartHost();
+    ASSERT_TRUE(RunUntil([&] { return host->Player()->Finished() || host->Player()->Failed(); })) << All();
+    ASSERT_FALSE(host->Player()->Failed()) << host->Player()->Failure() << "\n" << All();
+    EXPECT_EQ(server.Game()->Stats().friendMailboxRequests, 1);
+    EXPECT_LT(LineOf("screen LobbyScene: tap ButtonMailBox"), LineOf("screen PopupMailbox: tap ToggleFriendMail"));
+}
+
 }  // namespace
 }  // namespace tavor

@@ -34,7 +34,7 @@ case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
-trap 'echo "tavor-devserver: 1 authentications, 1 logins"; exit 0' TERM
+trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0"; exit 0' TERM
 sleep 600 &
 wait $!
 """
@@ -67,6 +67,21 @@ if [[ " $* " == *" --versus "* ]]; then
         echo "scene PuxmMainScene"; echo "versus: back in the versus lobby"
       fi
     fi
+  } >"$data/tavor.log"
+  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
+  exit 0
+fi
+# A mail host: its tap script followed (FAKE_MAIL=quiet: no analytics events).
+if [[ " $* " == *"mail.taps "* ]]; then
+  args=("$@"); data=""
+  for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
+  mkdir -p "$data"
+  {
+    echo "mailbox: game mail 2"; echo "mailbox: friend mail 2"
+    if [[ "${FAKE_MAIL:-yes}" == yes ]]; then
+      echo 'analytics SOCIAL {"L_TAG":"RECEIVE_HEART"}'; echo 'analytics MONEY {"L_TAG":"HEART","L_MRSN":"G_SOCIAL_REWARD"}'
+    fi
+    echo "taps: resources/host/mail.taps done"
   } >"$data/tavor.log"
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
   exit 0
@@ -180,6 +195,7 @@ class RunScript(unittest.TestCase):
             (["--versus-drop", "5"], "--versus-drop needs --versus"),
             (["--versus", "--versus-drop", "0"], "--versus-drop 0: not a whole number of seconds from 1 to 3600"),
             (["--versus", "--versus-drop"], "--versus-drop needs a value"),
+            (["--mail", "--buddy"], "--buddy, --versus and --mail are different runs"),
         ]
         for args, says in cases:
             with self.subTest(args):
@@ -223,6 +239,20 @@ class RunScript(unittest.TestCase):
         self.assertIn('host a: no "versus result: to the versus lobby" in its log', run.stdout)
         self.assertIn('host a: no "scene PuxmMainScene", "scene PuxmGameScene", "scene PuxmMainScene" in that order',
                       run.stdout)
+
+    def test_a_mail_run_gives_the_player_one_heart_and_needs_the_heart_and_its_events(self):
+        run = self.run_script(["--no-build", "--mail"])
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        server = (self.dir / "server-args").read_text().split()
+        self.assertEqual(server[server.index("--new-player-hearts") + 1], "1")
+        self.assertIn("mailbox: friend mail 2", run.stdout)
+        self.assertIn("the friend's heart was taken in the mailbox and its analytics events sent", run.stdout)
+        run = self.run_script(["--no-build", "--mail"], FAKE_MAIL="quiet")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn("no analytics SOCIAL event of the heart", run.stdout)
+        run = self.run_script(["--no-build", "--mail"], FAKE_HEARTS="0")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn('the server counted "friend hearts asked 0", not one heart asked for', run.stdout)
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])

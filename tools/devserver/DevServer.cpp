@@ -79,6 +79,9 @@ std::string DevServerUsage() {
            "  --management-port N     the management server's port (default: any free port)\n"
            "  --master DIR            the sample master data (default resources/devserver/master)\n"
            "  --events FILE           the sample timed events (default resources/devserver/events.json)\n"
+           "  --store FILE            the store's sample products and offers (default\n"
+           "                          resources/devserver/store.json); the client's store stand-in\n"
+           "                          sells its packs, the offers are pushed at login\n"
            "  --content DIR           bundle sources served as the content tree (default resources/content)\n"
            "  --texts DIR             built message files served as the text pack (default: the build's)\n"
            "  --text-version N        the text pack's version (default 2)\n"
@@ -95,6 +98,7 @@ std::string DevServerUsage() {
            "  --season-change MMR:RATE   each player's first versus lobby meets a season change down to\n"
            "                             MMR points, paying RATE coins per point taken (default: none)\n"
            "  --league-box-keys N     a new player's league-box keys (0 to 1000; default none)\n"
+           "  --new-player-hearts N   a new player's hearts (0 to 99; default the master data's maximum)\n"
            "  --league-box-cooltime-seconds S  the league box's cool-down after an opening\n"
            "                          (default: the box row's)\n"
            "  --help                  this text\n";
@@ -112,12 +116,12 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
             options.newToLessons = true;
             continue;
         }
-        static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port", "--master", "--events",
+        static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port", "--master", "--events", "--store",
                                                      "--state",    "--seconds",   "--content",         "--texts",
                                                      "--text-version", "--versus-seconds", "--versus-dummy-after",
                                                      "--versus-regen-seconds", "--versus-alert-seconds",
                                                      "--versus-rejoin-seconds", "--season-change",
-                                                     "--league-box-keys",
+                                                     "--league-box-keys", "--new-player-hearts",
                                                      "--league-box-cooltime-seconds"};
         if (std::find(kValued.begin(), kValued.end(), arg) == kValued.end()) {
             error = "unknown option " + arg;
@@ -138,6 +142,8 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
             options.masterFolder = value;
         } else if (arg == "--events") {
             options.eventsFile = value;
+        } else if (arg == "--store") {
+            options.storeFile = value;
         } else if (arg == "--content") {
             options.contentFolder = value;
         } else if (arg == "--texts") {
@@ -179,6 +185,14 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                 return std::nullopt;
             }
             options.leagueBoxKeys = keys;
+        } else if (arg == "--new-player-hearts") {
+            std::istringstream in(value);
+            int hearts = -1;
+            if (!(in >> hearts) || !in.eof() || hearts < 0 || hearts > 99) {
+                error = arg + " " + value + ": not a number of hearts from 0 to 99";
+                return std::nullopt;
+            }
+            options.newPlayerHearts = hearts;
         } else {
             std::istringstream in(value);
             double seconds = -1;
@@ -288,6 +302,7 @@ Result<void> DevServer::Start() {
         script.versusRegenAlertMilliseconds = static_cast<std::int64_t>(options.versusAlertSeconds * 1000);
         script.versusRejoinMilliseconds = static_cast<std::int64_t>(options.versusRejoinSeconds * 1000);
         script.leagueBoxStartKeys = options.leagueBoxKeys;
+        if (options.newPlayerHearts) script.newPlayerHearts.emplace().set_hearts(*options.newPlayerHearts);
         if (options.leagueBoxCooltimeSeconds) {
             script.leagueBoxCooltimeMilliseconds = static_cast<std::int64_t>(*options.leagueBoxCooltimeSeconds * 1000);
         }
@@ -299,6 +314,13 @@ Result<void> DevServer::Start() {
                 management.reset();
                 game.reset();
                 return MakeError(events.Error().code, "events: " + events.Error().Describe());
+            }
+        }
+        if (!options.storeFile.empty()) {
+            if (auto store = test::LoadDevStore(options.storeFile, script); !store) {
+                management.reset();
+                game.reset();
+                return MakeError(store.Error().code, "store: " + store.Error().Describe());
             }
         }
         if (options.seasonChange) {
@@ -330,6 +352,13 @@ Result<void> DevServer::Start() {
         {"sessionPassword", password},
         {"trustedCaFile", std::filesystem::absolute(CaFile()).string()},
     };
+    // The packs the client's store stand-in sells, as the store file lists them.
+    if (!options.storeFile.empty()) {
+        if (auto text = platform::ReadWholeFile(options.storeFile)) {
+            const auto store = nlohmann::json::parse(*text, nullptr, false);
+            if (store.is_object() && store.contains("packs")) settings["storeProducts"] = store["packs"];
+        }
+    }
     if (auto wrote = WriteFile(CaFile(), std::string("# ") + OwnerMark + " certificate authority\n" + identity.caPem);
         !wrote) {
         Shutdown();
@@ -374,7 +403,9 @@ std::string DevServer::Summary() const {
            std::to_string(stats.skillSignals) + " skills, " + std::to_string(stats.pauseSignals) + " pauses, " +
            std::to_string(stats.gameEndSignals) + " ends, " + std::to_string(stats.gameResults) + " results, " +
            std::to_string(stats.roomsLeft) + " rooms left" +
-           (stats.leavesRefused > 0 ? ", " + std::to_string(stats.leavesRefused) + " leaves refused" : std::string());
+           (stats.leavesRefused > 0 ? ", " + std::to_string(stats.leavesRefused) + " leaves refused" : std::string()) +
+           "; mail: friend hearts asked " + std::to_string(stats.heartReceives) + ", opt-out messages " +
+           std::to_string(stats.optOutMessages);
 }
 
 }  // namespace tavor

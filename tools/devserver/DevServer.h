@@ -33,6 +33,8 @@ struct DevServerOptions {
     std::filesystem::path masterFolder;                             // --master DIR
     // --events FILE: the timed events pushed at each login; empty: none.
     std::filesystem::path eventsFile;
+    // The store's sample products and offers; empty: none.
+    std::filesystem::path storeFile;
     // The content tree served beside the management endpoints; each empty:
     // that half is not served.
     std::filesystem::path contentFolder;  // --content DIR: bundle sources
@@ -66,6 +68,8 @@ struct DevServerOptions {
     // (unset: the box row's).
     std::optional<std::int32_t> leagueBoxKeys;
     std::optional<double> leagueBoxCooltimeSeconds;
+    // --new-player-hearts N: a new player's hearts (unset: the maximum).
+    std::optional<std::int32_t> newPlayerHearts;
     bool help = false;
 };
 

@@ -56,7 +56,6 @@ engine::GameObject* BuildGameRow(engine::GameObject& popup, const MailServices& 
     view->itemIcon = icon;
     view->titleText = Label(*row, "Title", 30);
     view->messageText = Label(*row, "Message", 24);
-    view->expiredText = Label(*row, "ExpiredTime", 20);
     engine::GameObject* holder = Child(*row, "Expiry");
     view->expiredHolder = holder;
     view->expiredText = Label(*holder, "TimeLeft", 22);
@@ -175,6 +174,12 @@ MailServices RootServices() {
         if (auto* buddy = stack ? stack->GetActivePopup<BuddyPopup>() : nullptr) buddy->ReloadList();
     };
     ui_parts::SetWalletAnalyticsHooks(s);
+    s.trackSocialEvent = [](std::int32_t activity, FriendshipType friendship, const std::string& snsUserId,
+                            bool multiple) {
+        UlmeterWrapper::Inst().TrackSocialEvent(static_cast<UlmeterWrapper::SocialActivity>(activity),
+                                                static_cast<UlmeterWrapper::FriendshipType>(friendship), snsUserId,
+                                                multiple);
+    };
     s.richText = [](const std::string& text, int fontSize) { return Localization::ConvertToRichText(text, fontSize); };
     s.socialFriends = social::AdapterFriendCache();
     return s;

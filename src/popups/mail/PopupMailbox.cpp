@@ -7,6 +7,7 @@
 
 #include "app/player/GlobalMyInfo.h"
 #include "session/social/MailboxRequests.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/render/Layers.h"
 #include "foundation/values/TextFormat.h"
@@ -309,6 +310,7 @@ void PopupMailbox::OnMailList(const std::optional<proto::MailboxRes1_2>& reply) 
     }
     ReloadList(false);
     CheckEmpty();
+    engine::Debug::Log("mailbox: game mail " + std::to_string(_mailboxIdList.size()));
 }
 
 void PopupMailbox::LoadFriendMailList() {
@@ -336,6 +338,7 @@ void PopupMailbox::OnFriendMailList(const std::optional<proto::FriendMailboxRes1
     ReloadList(false);
     CheckEmpty();
     RefreshReceiveHeartCount();
+    engine::Debug::Log("mailbox: friend mail " + std::to_string(_friendMailbox.size()));
 }
 
 // ---- Rows ----

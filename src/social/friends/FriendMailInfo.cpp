@@ -115,6 +115,7 @@ bool FriendMailInfo::CheckReceiveHeart() const {
 }
 
 bool FriendMailInfo::CheckRecevieLimitOfToday() const {
+    // The server's day limit when it gave one (else 10), as the count shown.
     return _services->mailbox && _services->mailbox->BelowDailyHeartLimit();
 }
 

@@ -39,7 +39,6 @@ namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 
 // The analytics social activity of a taken heart.
 inline constexpr std::int32_t kSocialActivityReceiveHeart = 5;
-inline constexpr std::int32_t kDailyReceiveHeartLimit = kDefaultDailyHeartLimit;
 
 // A time-left text: its unit ("RemainingDays", "RemainingHour",
 // "RemainingMinutes" of `Popup_MailBox`) and the number shown.

@@ -39,7 +39,8 @@ protected:
     }
     template <class Req>
     Req Last() const {
-        for (auto it = server.Requests().rbegin(); it != server.Requests().rend(); ++it) {
+        const auto sent = server.Requests();
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
             if (auto req = it->As<Req>()) return *req;
         }
         ADD_FAILURE() << "no " << Req::descriptor()->name() << " sent";
