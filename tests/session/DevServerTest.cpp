@@ -83,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"BoxKeys", {"--league-box-keys", "-1"},
                               "--league-box-keys -1: not a number of keys from 0 to 1000"},
                       BadArgs{"Hearts", {"--new-player-hearts", "100"},
-                              "--new-player-hearts 100: not a number of hearts from 0 to 99"}),
+                              "--new-player-hearts 100: not a number of hearts from 0 to 99"},
+                      BadArgs{"TutorialsTrailingComma", {"--tutorials-done", "20400,"},
+                              "--tutorials-done 20400,: not tutorial ids (whole numbers from 1) separated by commas"},
+                      BadArgs{"TutorialsNotANumber", {"--tutorials-done", "20400,x"},
+                              "--tutorials-done 20400,x: not tutorial ids (whole numbers from 1) separated by commas"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DevServerArgs, ReadsEveryOption) {
@@ -95,7 +99,8 @@ TEST(DevServerArgs, ReadsEveryOption) {
                                                 "--versus-regen-seconds", "12", "--versus-alert-seconds", "0",
                                                 "--versus-rejoin-seconds", "30", "--season-change", "900:3",
                                                 "--league-box-keys", "4",
-                                                "--league-box-cooltime-seconds", "90", "--new-player-hearts", "1"},
+                                                "--league-box-cooltime-seconds", "90", "--new-player-hearts", "1",
+                                                "--tutorials-done", "20400,20090"},
                                                error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->settingsFile, "s.json");
@@ -105,6 +110,7 @@ TEST(DevServerArgs, ReadsEveryOption) {
     EXPECT_EQ(options->state, 301);
     EXPECT_DOUBLE_EQ(options->seconds, 2.5);
     EXPECT_EQ(options->contentFolder, "c");
+    EXPECT_EQ(options->tutorialsDone, (std::vector<std::int32_t>{20400, 20090}));
     EXPECT_EQ(options->textFolder, "t");
     EXPECT_EQ(options->textVersion, 9);
     EXPECT_DOUBLE_EQ(options->versusSeconds, 60);

@@ -86,7 +86,35 @@ if [[ " $* " == *"mail.taps "* ]]; then
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
   exit 0
 fi
+# A notice host: the notice's log (FAKE_NOTICE=lobby: the lobby loads anyway).
+if [[ " $* " == *"maintenance.taps "* || " $* " == *"update.taps "* ]]; then
+  args=("$@"); data=""
+  for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
+  echo "$@" >"$FAKE_DIR/host-args-notice"
+  mkdir -p "$data"
+  {
+    if [[ " $* " == *"maintenance.taps "* ]]; then
+      echo "maintenance: from 2026.01.01 09:00 to 2026.01.01 11:00 (local time)"
+      echo "screen PopupMaintenance: tap ok"; echo "login: paused (tap to start)"
+      echo "taps: resources/host/maintenance.taps done"
+    else
+      echo "update: mandatory, install page https://store.example/apps/tavor"
+      echo "screen PopupClientVersionUpdate: tap ok"; echo "system browser: opened https://store.example/apps/tavor"
+      echo "screen PopupClientVersionUpdate: back"; echo "taps: resources/host/update.taps done"
+    fi
+    [[ "${FAKE_NOTICE:-}" == lobby ]] && echo "scene LobbyScene"
+  } >"$data/tavor.log"
+  echo "tavor: ran 9 frames; data in $data; lobby not reached; failed: the lobby was not reached (the run ended first)"
+  exit 1
+fi
 echo "$@" >"$FAKE_DIR/host-args"
+# FAKE_LOG: lines ('|' between them) written to the data folder's log.
+if [[ -n "${FAKE_LOG:-}" ]]; then
+  args=("$@"); data="tavor-data"
+  for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
+  mkdir -p "$data"
+  tr '|' '\n' <<<"$FAKE_LOG" >>"$data/tavor.log"
+fi
 case "${FAKE_HOST:-lobby}" in
   lobby) echo "tavor: ran 90 frames; data in tavor-data; lobby reached at 1.250 s of game time; stage 1-1-0: cleared, 2 stars, score 4210 after 7 pills" ;;
   short) echo "tavor: ran 3 frames; data in tavor-data; lobby not reached; failed: the lobby was not reached (the run ended first)"
@@ -144,7 +172,7 @@ class RunScript(unittest.TestCase):
         ]
         for name, env, status, says in cases:
             with self.subTest(name):
-                run = self.run_script(["--no-build", "--lobby-seconds", "2", "--login-limit", "7", "--state", "301"],
+                run = self.run_script(["--no-build", "--lobby-seconds", "2", "--login-limit", "7", "--state", "202"],
                                       **env)
                 self.assertEqual(run.returncode, status, run.stdout + run.stderr)
                 self.assertIn(says, run.stdout)
@@ -155,7 +183,7 @@ class RunScript(unittest.TestCase):
                 self.assertEqual(args[args.index("--seconds") + 1], "314")
                 self.assertEqual(args[args.index("--stage") + 1], "1-1-0")
                 server = (self.dir / "server-args").read_text().split()
-                self.assertEqual(server[server.index("--state") + 1], "301")
+                self.assertEqual(server[server.index("--state") + 1], "202")
                 if status == 0:
                     # The closing play: through the board with the sample master data and the starter doctor.
                     play = (self.dir / "play-args").read_text().split()
@@ -196,6 +224,9 @@ class RunScript(unittest.TestCase):
             (["--versus", "--versus-drop", "0"], "--versus-drop 0: not a whole number of seconds from 1 to 3600"),
             (["--versus", "--versus-drop"], "--versus-drop needs a value"),
             (["--mail", "--buddy"], "--buddy, --versus and --mail are different runs"),
+            (["--state", "301", "--mail"], "--state 301 is a notice run"),
+            (["--state", "300", "--first-start"], "--state 300 is a notice run"),
+            (["--download", "--buddy"], "--first-start and --download are runs to the lobby"),
         ]
         for args, says in cases:
             with self.subTest(args):
@@ -253,6 +284,57 @@ class RunScript(unittest.TestCase):
         run = self.run_script(["--no-build", "--mail"], FAKE_HEARTS="0")
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn('the server counted "friend hearts asked 0", not one heart asked for', run.stdout)
+
+    def test_a_notice_run_needs_the_notice_and_no_lobby(self):
+        cases = [
+            ("301", {}, 0, "maintenance: from 2026.01.01 09:00 to 2026.01.01 11:00 (local time)", "maintenance.taps"),
+            ("300", {}, 0, "system browser: opened https://store.example/apps/tavor", "update.taps"),
+            ("301", {"FAKE_NOTICE": "lobby"}, 1, "the lobby loaded after the notice", "maintenance.taps"),
+        ]
+        for state, env, status, says, taps in cases:
+            with self.subTest(state=state, env=env):
+                run = self.run_script(["--no-build", "--state", state], **env)
+                self.assertEqual(run.returncode, status, run.stdout + run.stderr)
+                self.assertIn(says, run.stdout)
+                args = (self.dir / "host-args-notice").read_text().split()
+                self.assertEqual(args[args.index("--taps") + 1], str(ROOT / "resources" / "host" / taps))
+                server = (self.dir / "server-args").read_text().split()
+                self.assertEqual(server[server.index("--state") + 1], state)
+
+    def test_a_first_start_runs_on_a_fresh_folder_and_needs_the_agreement(self):
+        agreed = ("agreement: country US, region 1, notice MSG_NoticeAgreeUserAgreement_2|"
+                  "agreement: agreed to us, terms version 1, privacy version 1|"
+                  "agreement: trackers started: attribution on, crash reports on")
+        run = self.run_script(["--no-build", "--first-start"], FAKE_LOG=agreed)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("agreement: trackers started: attribution on, crash reports on", run.stdout)
+        args = (self.dir / "host-args").read_text().split()
+        data = args[args.index("--data") + 1]
+        self.assertNotEqual(data, "tavor-data")
+        self.assertFalse(pathlib.Path(data).exists(), "the fresh folder goes with the run")
+        run = self.run_script(["--no-build", "--first-start"], FAKE_LOG="agreement: country US, region 1")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn('no "agreement: trackers started" in the log', run.stdout)
+
+    def test_a_download_run_makes_the_download_due_and_needs_the_screen_before_the_lobby(self):
+        screen = ("data download: 13 bundles, size \"2.0 MB\", free 64000 MB, 4.0 MB needed|"
+                  "data download: tip 1/3 Tip_1|data download: done, 100%")
+        cases = [
+            ("before the lobby", screen + "|scene LobbyScene", 0,
+             "the download screen showed its size, a tip and 100% before the lobby"),
+            ("no tip", "data download: 13 bundles, size \"2.0 MB\"|data download: done, 100%|scene LobbyScene", 1,
+             "the download screen showed no tip"),
+        ]
+        agreed = "agreement: country US|agreement: agreed to us|agreement: trackers started|"
+        for name, log, status, says in cases:
+            with self.subTest(name):
+                run = self.run_script(["--no-build", "--download"], FAKE_LOG=agreed + log)
+                self.assertEqual(run.returncode, status, run.stdout + run.stderr)
+                self.assertIn(says, run.stdout)
+                server = (self.dir / "server-args").read_text().split()
+                self.assertEqual(server[server.index("--tutorials-done") + 1], "20400")
+                args = (self.dir / "host-args").read_text().split()
+                self.assertEqual(args[args.index("--taps") + 1], str(ROOT / "resources" / "host" / "download.taps"))
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])

@@ -99,6 +99,8 @@ std::string DevServerUsage() {
            "                             MMR points, paying RATE coins per point taken (default: none)\n"
            "  --league-box-keys N     a new player's league-box keys (0 to 1000; default none)\n"
            "  --new-player-hearts N   a new player's hearts (0 to 99; default the master data's maximum)\n"
+           "  --tutorials-done LIST   tutorial ids, separated by commas, that the login answer lists as\n"
+           "                          completed (20400: the client's data download is due)\n"
            "  --league-box-cooltime-seconds S  the league box's cool-down after an opening\n"
            "                          (default: the box row's)\n"
            "  --help                  this text\n";
@@ -121,7 +123,7 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                                                      "--text-version", "--versus-seconds", "--versus-dummy-after",
                                                      "--versus-regen-seconds", "--versus-alert-seconds",
                                                      "--versus-rejoin-seconds", "--season-change",
-                                                     "--league-box-keys", "--new-player-hearts",
+                                                     "--league-box-keys", "--new-player-hearts", "--tutorials-done",
                                                      "--league-box-cooltime-seconds"};
         if (std::find(kValued.begin(), kValued.end(), arg) == kValued.end()) {
             error = "unknown option " + arg;
@@ -193,6 +195,22 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                 return std::nullopt;
             }
             options.newPlayerHearts = hearts;
+        } else if (arg == "--tutorials-done") {
+            options.tutorialsDone.clear();
+            std::istringstream in(value);
+            std::string id;
+            while (std::getline(in, id, ',')) {
+                std::int32_t number = 0;
+                if (!ParseNumber(id, number) || number < 1) {
+                    error = arg + " " + value + ": not tutorial ids (whole numbers from 1) separated by commas";
+                    return std::nullopt;
+                }
+                options.tutorialsDone.push_back(number);
+            }
+            if (options.tutorialsDone.empty() || value.back() == ',') {
+                error = arg + " " + value + ": not tutorial ids (whole numbers from 1) separated by commas";
+                return std::nullopt;
+            }
         } else {
             std::istringstream in(value);
             double seconds = -1;
@@ -303,6 +321,7 @@ Result<void> DevServer::Start() {
         script.versusRejoinMilliseconds = static_cast<std::int64_t>(options.versusRejoinSeconds * 1000);
         script.leagueBoxStartKeys = options.leagueBoxKeys;
         if (options.newPlayerHearts) script.newPlayerHearts.emplace().set_hearts(*options.newPlayerHearts);
+        script.loginTutorials = options.tutorialsDone;
         if (options.leagueBoxCooltimeSeconds) {
             script.leagueBoxCooltimeMilliseconds = static_cast<std::int64_t>(*options.leagueBoxCooltimeSeconds * 1000);
         }

@@ -44,6 +44,7 @@ void OpenInSystemBrowser(std::string_view url) {
         engine::Debug::LogWarning("system browser: refused, not an https address: " + WithoutQuery(url));
         return;
     }
+    engine::Debug::Log("system browser: opened " + WithoutQuery(url));
     platform::CallNativeStatic(AndroidActivity::kClass, AndroidActivity::kOpenUrl, {std::string(url)});
 }
 

@@ -4,6 +4,7 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
 #include "assets/text/Localization.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/prefs/Configuration.h"
 #include "foundation/values/TextFormat.h"
@@ -222,6 +223,9 @@ void PopupUserAgreement::LoadSupportInfo() {
             return;
         }
         self->SetAgreementMessage(WebLink::EulaRegion);
+        engine::Debug::Log("agreement: country " + self->_country + ", region " +
+                           std::to_string(static_cast<int>(WebLink::EulaRegion)) + ", notice " +
+                           AgreementTexts(WebLink::EulaRegion).first);
     });
 }
 
@@ -247,6 +251,8 @@ void PopupUserAgreement::OnClickDontAgree() {
 void PopupUserAgreement::StartOrStopTrackers() {
     if (Configuration::OptOut() || Configuration::GDPR()) {
         if (CrashReporter::Inst().IsInitialized()) CrashReporter::Inst().SetOptOut(true);
+        engine::Debug::Log(std::string("agreement: trackers stay off (") +
+                           (Configuration::GDPR() ? "GDPR" : "opt-out") + ")");
         return;
     }
     if (!AttributionWrapper::Inst().IsInitialized()) AttributionWrapper::Inst().Init();
@@ -257,6 +263,9 @@ void PopupUserAgreement::StartOrStopTrackers() {
                                    engine::Engine::Instance().application().version(),
                                    Configuration::CrashReportEnvironmentStage, {});
     }
+    engine::Debug::Log(std::string("agreement: trackers started: attribution ") +
+                       (AttributionWrapper::Inst().IsInitialized() ? "on" : "off") + ", crash reports " +
+                       (CrashReporter::Inst().IsInitialized() ? "on" : "off"));
 }
 
 void PopupUserAgreement::OnOkButtonClicked() {
@@ -289,6 +298,8 @@ void PopupUserAgreement::OnOkButtonClicked() {
             AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, WebLink::EulaType);
             AdvancedPlayerPrefs::SetString(AuthenticationController::TermsVersionKey, versions->eula);
             AdvancedPlayerPrefs::SetString(AuthenticationController::PrivacyVersionKey, versions->privacyPolicy);
+            engine::Debug::Log("agreement: agreed to " + WebLink::EulaType + ", terms version " + versions->eula +
+                               ", privacy version " + versions->privacyPolicy);
             self->Close(POPUP_RESULT_ID::OK);
         });
 }

@@ -29,6 +29,12 @@ PopupDataDownload::Services& Slot() {
     return services;
 }
 
+std::string FixedText(float value, int decimals) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%.*f", decimals, static_cast<double>(value));
+    return out;
+}
+
 std::string DownloadText(const char* key) {
     return Localization::Inst().GetText(MS_FILE_TYPE::Popup_DataDownload, key).Text();
 }
@@ -111,6 +117,9 @@ engine::Task PopupDataDownload::CoCheckSize() {
     if (_sizeText) _sizeText->text = FormatText(DownloadText("Size"), _sizeTotal);
     const auto freeSpace = static_cast<float>(platform::DeviceInfo().FreeStorageMegabytes());
     const float required = 2.0f * _sizeTotal;
+    engine::Debug::Log("data download: " + std::to_string(_bundleNames.size()) + " bundles, size \"" +
+                       (_sizeText ? _sizeText->text : std::string()) + "\", free " + FixedText(freeSpace, 0) +
+                       " MB, " + FixedText(required, 1) + " MB needed");
     if (freeSpace >= required) {
         if (_continueButton) _continueButton->interactable = true;
     } else {
@@ -152,6 +161,7 @@ engine::Task PopupDataDownload::CoDownload() {
         co_return;
     }
     SetProgress(1.0f);
+    engine::Debug::Log("data download: done, " + (_progressText ? _progressText->text : PercentText(1.0f)));
     co_await engine::WaitForSeconds(0.5);
     OnDownloadCompleted();
     if (_job) _job->Dispose();
@@ -373,6 +383,8 @@ engine::Task PopupDataDownloadWithTips::CoShowTip(std::string key, std::string c
     }
     if (_tipText) _tipText->text = Localization::Inst().GetText(MS_FILE_TYPE::Tutorial_Explain, key).Text();
     if (_tipIndexText) _tipIndexText->text = counter;
+    const bool picture = _tipImage && _tipImage->gameObject().activeSelf();
+    engine::Debug::Log("data download: tip " + counter + " " + key + (picture ? " with its picture" : ""));
 }
 
 // ---- Entry ----

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "assets/text/Localization.h"
+#include "engine/Debug.h"
 #include "platform/DeviceInfo.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
@@ -43,8 +44,12 @@ void PopupMaintenance::OnShow(const PopupParam& param) {
     const int offset = platform::DeviceInfo().LocalOffsetSeconds();
     _from = args != nullptr ? LocalTimeText(args->From, offset) : std::string();
     _to = args != nullptr ? LocalTimeText(args->To, offset) : std::string();
-    std::string text = args != nullptr && !args->Message.empty() ? args->Message : GeneralNotice();
+    // A key without a text comes back as itself.
+    std::string text = args != nullptr && !args->Message.empty()
+                           ? Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, args->Message).Text()
+                           : GeneralNotice();
     if (!_from.empty() || !_to.empty()) text += "\n" + _from + " ~ " + _to;
+    engine::Debug::Log("maintenance: from " + _from + " to " + _to + " (local time)");
     PopupMsgBox::Args box;
     box.TitleFile = MS_FILE_TYPE::Popup_Login;
     box.Title = "Maintenance";
@@ -68,6 +73,8 @@ void PopupClientVersionUpdate::OnShow(const PopupParam& param) {
     box.Message = _mandatory ? "MSG_ForceUpdate" : "MSG_Update";
     box.Style = _mandatory ? Style::Ok : Style::OkCancel;
     PopupMsgBox::OnShow(PopupParam(std::move(box)));
+    engine::Debug::Log(std::string("update: ") + (_mandatory ? "mandatory" : "optional") + ", install page " +
+                       _installUrl);
 }
 
 bool PopupClientVersionUpdate::OnBackButtonClicked() {

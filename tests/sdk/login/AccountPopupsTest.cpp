@@ -255,6 +255,19 @@ TEST_F(AccountPopupsTest, AgreeElsewhereClearsGdprAndStartsTheTrackers) {
     EXPECT_NE(Active<PopupUserAgreement>(), nullptr);
 }
 
+TEST_F(AccountPopupsTest, AnOptOutKeepsTheTrackersOffOutsideTheGdprRegions) {
+    Configuration::SetOptOut(true);
+    WebLink::EulaRegion = EulaRegionType::Japanese;
+    auto* agreement = OpenOne<PopupUserAgreement>(PopupUserAgreement::Args{"JP", true, {}});
+    ASSERT_NE(agreement, nullptr);
+    ASSERT_TRUE(agreement->okButton->Click());
+    EXPECT_FALSE(Configuration::GDPR());
+    EXPECT_FALSE(AttributionWrapper::Inst().IsInitialized());
+    EXPECT_FALSE(CrashReporter::Inst().IsInitialized());
+    AnswerVersions("3", "2");
+    EXPECT_EQ(AdvancedPlayerPrefs::GetString(AuthenticationController::UserAgreementKey), "eu");
+}
+
 TEST_F(AccountPopupsTest, AnUnsupportedCountryOpensTheListWithoutExit) {
     auto* agreement = OpenOne<PopupUserAgreement>(PopupUserAgreement::Args{"XX", true, {}});
     ASSERT_NE(agreement, nullptr);
@@ -292,6 +305,16 @@ TEST_F(AccountPopupsTest, MaintenanceShowsTheWindowInLocalTime) {
     EXPECT_TRUE(box->OnBackButtonClicked());
     Frame(3);
     EXPECT_NE(Active<PopupMsgBox>(), nullptr);
+    // The server's message is a key of the login texts; one without a text shows itself.
+    for (const auto& [key, shown] : {std::pair<std::string, std::string>{"MSG_HalvernLink", "link your account"},
+                                     {"Back at noon", "Back at noon"}}) {
+        stack->ForceClose<PopupMsgBox>();
+        stack->ForceClose<PopupMaintenance>();
+        Frame(2);
+        auto* keyed = OpenOne<PopupMaintenance>(PopupMaintenanceArgs{key, "", ""});
+        ASSERT_NE(keyed, nullptr);
+        EXPECT_EQ(keyed->messageText->text, shown);
+    }
 }
 
 TEST_F(AccountPopupsTest, MandatoryUpdateCannotBeLeftOptionalBackAsksToQuit) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,10 @@ protected:
         s.gameLoggedIn = [this] { return engine().time().time() >= loginAt; };
         s.syncSnsFriends = [this](SnsType type, std::function<void(const Error&, std::int32_t)> done) {
             syncs.push_back({type, engine().time().time()});
+            if (holdSync) {
+                heldSync = std::move(done);
+                return;
+            }
             done(Error(syncError), 3);
         };
         s.deleteSnsFriends = [this](SnsType type, std::function<void(const Error&)> done) {
@@ -104,6 +109,8 @@ protected:
     std::shared_ptr<platform::RecordingAttributionClient> attribution;
     double loginAt = 0;
     ErrorCode syncError = ErrorCode::NONE;
+    bool holdSync = false;
+    std::function<void(const Error&, std::int32_t)> heldSync;
     std::vector<Sync> syncs;
     std::vector<SnsType> deletes;
     int linkConditions = 0;
@@ -152,12 +159,19 @@ TEST_F(SnsLinkButtonTest, AGameLoginThatNeverComesEndsTheWaitSilently) {
 
 TEST_F(SnsLinkButtonTest, AFailedReportLogsOutAndTheButtonShowsIt) {
     auto* b = MakeButton<ZinnetButton>();
-    syncError = ErrorCode::NETWORK_ERROR;
+    holdSync = true;
     TapAndConfirm(*b);
+    Frame(3);
+    ASSERT_TRUE(heldSync);
+    // The button is shown again while the report runs: the SDK is linked.
+    b->gameObject().SetActive(false);
+    b->gameObject().SetActive(true);
+    EXPECT_EQ(b->txtStatus->text, "Unlink Zinnet");
+    heldSync(Error(ErrorCode::NETWORK_ERROR), 0);
     Frame(3);
     EXPECT_EQ(zinnet->logouts, 1);
     EXPECT_NE(Active<PopupMsgErrorBox>(), nullptr);
-    EXPECT_EQ(b->txtStatus->text, "Link Zinnet");
+    EXPECT_EQ(b->txtStatus->text, "Link Zinnet") << "the button follows the forced logout";
     EXPECT_TRUE(b->objLoggedOut->activeSelf());
     EXPECT_FALSE(b->objLoggedIn->activeSelf());
 }
