@@ -626,6 +626,10 @@ void ClientHost::StartClient() {
     if (!_options.contentUrl.empty()) {
         client.content = ContentOptions{_options.contentUrl, _options.contentVersion, _options.bundles};
     }
+    // The files shipped inside the application package (the download screen's tip pictures).
+    if (!_options.resourceFolder.empty()) {
+        engine::Engine::Instance().application().SetStreamingAssetsPath(_options.resourceFolder / "StreamingAssets");
+    }
     _client = std::make_unique<ClientAssembly>(std::move(client));
     // Before the build: the popup stack preloads some of them after the login.
     RegisterHostStandIns(engine::Engine::Instance().resources());

@@ -11,7 +11,9 @@
 #include "LoginRoadFixture.h"
 #include "TapPlayer.h"
 #include "engine/Engine.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/Configuration.h"
+#include "foundation/values/TextFormat.h"
 #include "platform/native/YlemNativeStandIn.h"
 #include "sdk/attribution/AttributionWrapper.h"
 #include "assets/text/Localization.h"
@@ -63,12 +65,28 @@ TEST_F(AccountScreensRoadTest, AMessengerLinkBeforeTheGameLoginWaitsForTheLoginT
     ASSERT_TRUE(RunUntil([&] { return engine::Engine::Instance().time().time() >= linkedAt + 3.0; }, 200));
     EXPECT_FALSE(Logged("social: reporting the linked network's friends")) << "no report before the game login";
     Player()->SetEnabled(true);
-    // The wait ends at the game login and hands the friends to the friends
-    // service. (The server's report and the success box after it are not
-    // reached in this road yet: the service's fetch of the messenger's
-    // friends does not answer here.)
+    // The wait ends at the game login: the friends reach the server, then
+    // the success box names the network and the button shows the link.
     ASSERT_TRUE(RunUntil([&] { return Logged("social: reporting the linked network's friends"); })) << All();
     EXPECT_GT(button->WaitChecks(), 3);
+    ASSERT_TRUE(RunUntil([&] { return !server->Game()->Stats().friendSyncs.empty(); })) << All();
+    EXPECT_EQ(server->Game()->Stats().friendSyncs, std::vector<std::string>{"zinnet 30"});
+    const std::string linked =
+        FormatText(Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, "SNS_Login").Text(),
+                   Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, "Zinnet").Text());
+    PopupMsgBox* box = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        box = Top<PopupMsgBox>();
+        return box != nullptr && box->messageText && box->messageText->text == linked;
+    })) << All();
+    EXPECT_EQ(button->txtStatus->text, "Unlink Zinnet");
+    EXPECT_FALSE(AdvancedPlayerPrefs::GetBool(social::ZinnetButton::InvalidTokenPrefKey, true));
+    // The player's OK closes the box and tells the button's owner.
+    int results = 0;
+    button->onResult = [&results] { ++results; };
+    ASSERT_TRUE(box->okButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return results == 1; }, 100)) << All();
+    engine::Destroy(go);
 }
 
 struct AgreementRow {

@@ -355,6 +355,8 @@ Result<void> DevServer::Start() {
     test::DevManagementScript script;
     script.state = options.state;
     script.serverUrl = "localhost:" + std::to_string(game->Port());
+    // The store page an update notice sends the player to.
+    script.installUrl = kSampleInstallUrl;
     ServeDevContentTree(management->Http(), *content);
     bundles = content->bundles;
     textPack = content->hasTextPack;

@@ -79,6 +79,9 @@ struct DevServerOptions {
 std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::string>& args, std::string& error);
 std::string DevServerUsage();
 
+// The store page the management server names for a client update.
+inline constexpr const char* kSampleInstallUrl = "https://store.example/apps/tavor";
+
 class DevServer {
 public:
     // Marks the files this server writes (a key of the settings, a first

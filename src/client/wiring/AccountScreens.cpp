@@ -8,6 +8,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "assets/bundle/AssetBundleLoader.h"
+#include "assets/images/StreamingAssetLoader.h"
 #include "assets/text/pack/LocalizationFileDownloader.h"
 #include "client/ClientLogin.h"
 #include "engine/Debug.h"
@@ -197,12 +198,15 @@ AccountScreenDoors::AccountScreenDoors(ClientLogin* login) : _login(login != nul
         return loader != nullptr ? loader->GetTotalSizeOfAssetBundles(bundles) : 0;
     };
     PopupDataDownload::SetServices(std::move(download));
+    // The tip pictures are read from the application package's files.
+    StreamingAssetLoader::Inst();
     PopupUserAgreement::managementClient = [login] { return login->management.get(); };
 }
 
 AccountScreenDoors::~AccountScreenDoors() {
     PopupUserAgreement::managementClient = nullptr;
     PopupDataDownload::SetServices({});
+    if (StreamingAssetLoader* files = StreamingAssetLoader::GetInstance()) engine::Destroy(&files->gameObject());
     PopupLinkHalvern::SetServices({});
     social::SnsLinkButton::SetServices({});
     NativeFunctionManager::ResetForTests();

@@ -194,19 +194,14 @@ void PopupLinkHalvern::OnSwitchAnswer(const Error& error, const std::string& cou
         });
         return;
     }
-    if (error.Type() == ErrorCode::USER_CANCELED) {
-        ShowCancelled(error);
-        return;
-    }
-    if (error.Type() != ErrorCode::NONE) {
-        FailThenClose(error);
-        return;
-    }
-    HalvernLoginResult = EHalvernLoginResult::Switched;
-    StartTask(CoConfirmCountry(country));
+    OnAnswer(error, country, EHalvernLoginResult::Switched);
 }
 
 void PopupLinkHalvern::OnLinkAnswer(const Error& error, const std::string& country) {
+    OnAnswer(error, country, EHalvernLoginResult::Linked);
+}
+
+void PopupLinkHalvern::OnAnswer(const Error& error, const std::string& country, EHalvernLoginResult connected) {
     if (error.Type() == ErrorCode::USER_CANCELED) {
         ShowCancelled(error);
         return;
@@ -215,7 +210,7 @@ void PopupLinkHalvern::OnLinkAnswer(const Error& error, const std::string& count
         FailThenClose(error);
         return;
     }
-    HalvernLoginResult = EHalvernLoginResult::Linked;
+    HalvernLoginResult = connected;
     StartTask(CoConfirmCountry(country));
 }
 

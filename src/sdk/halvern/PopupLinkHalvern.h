@@ -84,6 +84,8 @@ protected:
 private:
     void OnSwitchAnswer(const Error& error, const std::string& country);
     void OnLinkAnswer(const Error& error, const std::string& country);
+    // Cancelled, failed, or `connected` with the account's country.
+    void OnAnswer(const Error& error, const std::string& country, EHalvernLoginResult connected);
     void ShowCancelled(const Error& error);
     void FailThenClose(const Error& error);
     engine::Task CoConfirmCountry(std::string country);

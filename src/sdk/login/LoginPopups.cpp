@@ -168,6 +168,13 @@ void PopupUserAgreement::OnShow(const PopupParam& param) {
     if (selectCountryButton) selectCountryButton->interactable = _enableSelectCountry;
     SetAgreementMessage(WebLink::EulaRegion);
     SetCountry(args.CountryCode);
+    if (!_reading && !_country.empty()) LogAgreement();
+}
+
+void PopupUserAgreement::LogAgreement() const {
+    engine::Debug::Log("agreement: country " + _country + ", region " +
+                       std::to_string(static_cast<int>(WebLink::EulaRegion)) + ", notice " +
+                       AgreementTexts(WebLink::EulaRegion).first);
 }
 
 void PopupUserAgreement::OnClickSelectCountry(bool showExitButton) {
@@ -223,9 +230,7 @@ void PopupUserAgreement::LoadSupportInfo() {
             return;
         }
         self->SetAgreementMessage(WebLink::EulaRegion);
-        engine::Debug::Log("agreement: country " + self->_country + ", region " +
-                           std::to_string(static_cast<int>(WebLink::EulaRegion)) + ", notice " +
-                           AgreementTexts(WebLink::EulaRegion).first);
+        self->LogAgreement();
     });
 }
 

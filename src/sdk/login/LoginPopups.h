@@ -110,6 +110,8 @@ private:
     void SelectedCountry(const std::string& code);
     void LoadSupportInfo();
     void SetAgreementMessage(EulaRegionType region);
+    // The country, its region and the notice shown, to the log.
+    void LogAgreement() const;
     void OnClickDontAgree();
     void StartOrStopTrackers();
     // The support information failed: an error box, then the start-up's
