@@ -140,7 +140,9 @@ TEST_F(ClientSeamsTest, ALocaleWithoutALanguageStartsAsAnEnglishDevice) {
     ASSERT_TRUE(ReachTheLobby());
     EXPECT_EQ(server.Game()->Stats().lastLoginDeviceLanguage, "en-");
     EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "en-US");
-    EXPECT_FALSE(Logged("screen PopupSelectCountry")) << All();
+    EXPECT_FALSE(Logged("screen PopupSelectCountry: pick game-language")) << "no language list: " << All();
+    // The locale names no country either: the agreement asks for one.
+    EXPECT_TRUE(Logged("screen PopupSelectCountry: pick US")) << All();
 }
 
 // Back from the background with a browser link pending: the page opens in

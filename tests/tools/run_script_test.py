@@ -312,7 +312,7 @@ class RunScript(unittest.TestCase):
         data = args[args.index("--data") + 1]
         self.assertNotEqual(data, "tavor-data")
         self.assertFalse(pathlib.Path(data).exists(), "the fresh folder goes with the run")
-        run = self.run_script(["--no-build", "--first-start"], FAKE_LOG="agreement: country US, region 1")
+        run = self.run_script(["--no-build", "--first-start"], FAKE_LOG="agreement: agreed to us, terms version 1")
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn('no "agreement: trackers started" in the log', run.stdout)
 
