@@ -168,7 +168,7 @@ TEST_F(AccountScreensRoadTest, ADueDownloadShowsItsScreenBeforeTheLobby) {
     EXPECT_TRUE(Logged("data download: tip 1/3 Tutorial_DownloadTip_1 with its picture")) << All();
     ASSERT_TRUE(ReachTheLobby());
     EXPECT_TRUE(Logged("screen PopupDataDownloadWithTips: tap Close")) << All();
-    EXPECT_TRUE(Logged("taps: " + tapsFile.string() + " done")) << All();
+    ASSERT_TRUE(RunUntil([&] { return Logged("taps: " + tapsFile.string() + " done"); })) << All();
 }
 
 }  // namespace

@@ -640,12 +640,12 @@ engine::Task AuthenticationController::CoCheckDLC() {
     }
     const std::vector<std::string> bundles =
         Configuration::DownloadableAssetBundles().value_or(std::vector<std::string>{});
+    engine::Debug::Log("login: the data download is due (" + std::to_string(bundles.size()) + " bundles listed)");
     if (_services.downloadDataFiles) {
         _services.downloadDataFiles(bundles, next);
         co_return;
     }
-    engine::Debug::Log("login: the data download is due (" + std::to_string(bundles.size()) +
-                       " bundles listed); no download screen, so it goes on");
+    engine::Debug::Log("login: no download screen, so it goes on");
     next();
 }
 
