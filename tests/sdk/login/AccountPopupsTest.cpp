@@ -3,6 +3,7 @@
 // link popup's flow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -398,8 +399,14 @@ TEST_F(LinkPopupTest, SwitchModeDeactivatedAccountSignsInAgainThenCancels) {
     Frame(3);
     auto* notice = Active<PopupDeactivatedHalvernAccount>();
     ASSERT_NE(notice, nullptr);
+    const auto authorisations = [&] {
+        const auto methods = sdk.native->CommandMethods();
+        return std::count(methods.begin(), methods.end(), "AuthorizeByHalvernAccount");
+    };
+    const auto before = authorisations();
     ASSERT_TRUE(notice->okButton->Click());
     ASSERT_TRUE(engine().RunUntil([&] { return closed.has_value(); }, 60));
+    EXPECT_EQ(authorisations(), before + 1) << "a new authorisation before the close";
     EXPECT_EQ(closed, POPUP_RESULT_ID::CANCEL);
     EXPECT_EQ(result, EHalvernLoginResult::None);
     sdk.Remove();
