@@ -33,7 +33,6 @@ private:
 };
 
 // The class name is the popup's name.
-class PopupShop final : public HostStandIn {};
 class PopupConfirmPurchase final : public HostStandIn {};
 class PopupConfirmItemPurchase final : public HostStandIn {};
 class PopupConfirmPurchase_BonusStage final : public HostStandIn {};
@@ -63,7 +62,6 @@ void Register(engine::Resources& resources, const std::string& name) {
 
 void RegisterHostStandIns(engine::Resources& resources) {
     using namespace stand_in;
-    Register<PopupShop>(resources, "PopupShop");
     Register<PopupConfirmPurchase>(resources, "PopupConfirmPurchase");
     Register<PopupConfirmItemPurchase>(resources, "PopupConfirmItemPurchase");
     Register<PopupConfirmPurchase_BonusStage>(resources, "PopupConfirmPurchase_BonusStage");

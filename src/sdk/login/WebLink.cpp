@@ -30,6 +30,19 @@ void WebLink::OpenCustomerSupportPage(std::int64_t userNo, const std::string& ni
     }
 }
 
+void WebLink::OpenPage(const std::string& url) {
+    if (_opener) {
+        _opener(url, 0, "");
+    } else {
+        engine::Debug::Log("web: page " + (url.empty() ? std::string("(no address)") : url));
+    }
+}
+
+bool WebLink::IsVisibleSpecifiedCommercialTransactionsLaw(const std::string& currencyCode, bool android) {
+    if (currencyCode == "JPY" || currencyCode == "TWD" || currencyCode == "KRW") return true;
+    return android && currencyCode == "HKD";
+}
+
 void WebLink::OpenCustomerSupportPageForPlayer() {
     std::int64_t userNo = 0;
     std::string nickname;

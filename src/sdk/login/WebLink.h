@@ -38,6 +38,12 @@ public:
     // The same with the root's player (0 and empty before the login).
     static void OpenCustomerSupportPageForPlayer();
 
+    // Any other page (the web store), through the same opener.
+    static void OpenPage(const std::string& url);
+    // The commercial-transactions-law link shows for "JPY", "TWD", "KRW",
+    // and "HKD" on Android.
+    static bool IsVisibleSpecifiedCommercialTransactionsLaw(const std::string& currencyCode, bool android);
+
     static void ResetForTests();
 
 private:

@@ -18,6 +18,7 @@
 #include "app/Error.h"
 #include "app/root/GameServerRequests.h"
 #include "assets/text/MsFileType.h"
+#include "engine/render/Sprite.h"
 #include "engine/tasks/Lifetime.h"
 #include "foundation/RequiredHooks.h"
 #include "session/management/ServiceManagement.h"
@@ -102,6 +103,14 @@ struct ShopScreenServices {
     std::function<void()> openFriendMailbox;
     std::function<void()> askFriendsForHearts;
     std::function<void(std::string_view group, std::string_view key)> playSound;
+    // The other balances a confirmation shows: coins, doctor medals, and the
+    // held quantity of a game item (none when not held); unset: 0 / none.
+    std::function<std::int32_t()> coins;
+    std::function<std::int32_t()> doctorMedals;
+    std::function<std::optional<std::int32_t>(std::int32_t itemCode)> itemQuantity;
+    // The icon of an item or currency, and a game item's name.
+    std::function<engine::Sprite(std::int32_t itemCode, std::int32_t itemType)> itemIcon;
+    std::function<std::string(std::int32_t itemCode)> itemName;
     // Analytics of a heart purchase: the diamond spend (U_BUY_HEART), the
     // hearts gained when above 0 (G_BUY_BY_1ST, with the new count), flushed.
     std::function<void(std::int32_t gained, std::int32_t hearts)> trackHeartPurchase;
