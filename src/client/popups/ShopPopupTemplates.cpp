@@ -11,6 +11,8 @@
 #include "shop/offers/SpecialOfferShop.h"
 #include "shop/products/PopupDiamondBalance.h"
 #include "shop/purchase/PopupShopPaymentLimit.h"
+#include "shop/screens/HeartTimeItemInfo.h"
+#include "shop/screens/PopupConfirmPurchase.h"
 #include "shop/screens/PopupShop.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/widgets/RecyclingList.h"
@@ -190,6 +192,53 @@ engine::GameObject* BuildHeartPurchase(engine::Transform* parent) {
     return go;
 }
 
+engine::GameObject* BuildConfirmPurchase(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmPurchase>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupConfirmPurchase>();
+    engine::GameObject* dot = Child(*go, "SaleTag");
+    popup->saleReddot = dot->AddComponent<ReddotTag>();
+    popup->textTitle = Label(*go, "Title", 32);
+    popup->textDesc = Label(*go, "Desc", 26);
+    popup->objFixedPrice = Child(*go, "FixedPrice");
+    popup->textFixedPriceValue = Label(*popup->objFixedPrice, "Value", 36);
+    popup->objDiscountPrice = Child(*go, "DiscountPrice");
+    popup->textPriceValue = Label(*popup->objDiscountPrice, "Price", 30);
+    popup->textDiscountPriceValue = Label(*popup->objDiscountPrice, "Value", 36);
+    popup->textPay = Label(*go, "Pay", PopupConfirmPurchase::BASIC_PAY_VALUE_FONT_SIZE);
+    popup->textPayAfterPurchase = Label(*go, "PayAfterPurchase", PopupConfirmPurchase::BASIC_PAY_VALUE_FONT_SIZE);
+    for (const char* name : {"PayTypeIcon", "PayTypeIconAfter"}) {
+        popup->imgPayType.emplace_back(Child(*go, name)->AddComponent<engine::Image>());
+    }
+    popup->okButton = ButtonOf(*go, "Purchase");
+    popup->textPurchaseBtn = Label(popup->okButton->gameObject(), "Text", 28);
+    popup->exitButton = ButtonOf(*go, "Close");
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildConfirmItemPurchase(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmItemPurchase>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupConfirmItemPurchase>();
+    popup->txtDesc = Label(*go, "Desc", 26);
+    popup->txtPrice = Label(*go, "Price", 32);
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* slotObj = Child(*go, "Slot" + std::to_string(i));
+        auto* slot = slotObj->AddComponent<ConfirmItemPurchaseSlot>();
+        slot->imgIcon = Child(*slotObj, "Icon")->AddComponent<engine::Image>();
+        slot->txtName = Label(*slotObj, "Name", 22);
+        popup->itemSlots.emplace_back(slot);
+    }
+    popup->okButton = ButtonOf(*go, "Ok");
+    popup->txtOk = Label(popup->okButton->gameObject(), "Text", 28);
+    popup->exitButton = ButtonOf(*go, "Close");
+    go->SetActive(true);
+    return go;
+}
+
 // The bonus icon a banner copies per bonus item.
 CommonSpecialOfferItemIcon* BonusIcon(engine::GameObject& parent) {
     engine::GameObject* go = Child(parent, "BonusIcon");
@@ -238,8 +287,19 @@ void RegisterShopPopupTemplates(engine::Resources& resources) {
                                [](engine::Transform* parent) { return BuildDiamondBalance(parent); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupShop>(),
                                [](engine::Transform* parent) { return BuildShop(parent); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmPurchase>(),
+                               [](engine::Transform* parent) { return BuildConfirmPurchase(parent); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmItemPurchase>(),
+                               [](engine::Transform* parent) { return BuildConfirmItemPurchase(parent); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupHeartPurchase>(),
                                [](engine::Transform* parent) { return BuildHeartPurchase(parent); });
+    {
+        engine::GameObject& go = resources.CreatePrototype(BuiltInAssetPath(
+            SpriteResource::BUNDLENAME_HEART_TIME_INFO, SpriteResource::ASSETNAME_HEART_TIME_INFO));
+        go.SetActive(false);
+        go.AddComponent<engine::RectTransform>();
+        go.AddComponent<HeartTimeItemInfo>()->txtTime = Label(go, "Time", HeartTimeItemInfo::kHourFontSize);
+    }
     AddBanner<SpecialOfferBannerDiamondPack>(resources, SpecialOfferShop::kSpotDiamondTemplate);
     AddBanner<SpecialOfferBannerDiamondPack>(resources, "SpecialOffer_DiamondPack");
     AddBanner<SpecialOfferBannerExperiencePack>(resources, "SpecialOffer_ExperiencePack");

@@ -28,6 +28,8 @@
 #include "shop/purchase/BasePurchaseItem.h"
 #include "shop/purchase/PopupShopPaymentLimit.h"
 #include "shop/screens/PopupShop.h"
+#include "assets/resources/SpriteResource.h"
+#include "ui/widgets/icons/UiResources.h"
 #include "shop/screens/ShopScreenServices.h"
 #include "client/popups/MailboxPopupTemplates.h"
 #include "client/wiring/EventWiring.h"
@@ -354,6 +356,23 @@ ShopScreenServices ScreenServices(ClientLogin& login, std::weak_ptr<bool> alive)
                 g->NotificationBadge().Refresh({proto::NOTIFICATION_TYPE_FRIENDS, proto::NOTIFICATION_TYPE_MAILBOX});
             }
         });
+    };
+    s.coins = [] { return MyInfo() ? MyInfo()->coins.Value() : 0; };
+    s.doctorMedals = [] { return MyInfo() ? MyInfo()->doctorMedals.Value() : 0; };
+    s.itemQuantity = [](std::int32_t code) -> std::optional<std::int32_t> {
+        const GlobalMyInfo* my = MyInfo();
+        const proto::ItemData* item = my ? my->GetItem(static_cast<proto::ItemCode>(code)) : nullptr;
+        if (item == nullptr) return std::nullopt;
+        return item->quantity();
+    };
+    s.itemIcon = [](std::int32_t code, std::int32_t type) {
+        SpriteResource* sprites = UiResources::Sprites();
+        return sprites ? sprites->GetItemIcon(code, static_cast<proto::ItemType>(type)) : engine::Sprite();
+    };
+    s.itemName = [](std::int32_t code) {
+        return Localization::Inst()
+            .GetText(MS_FILE_TYPE::Glossary_ItemName, proto::ItemCode_Name(static_cast<proto::ItemCode>(code)))
+            .Text();
     };
     s.playSound = Sound;
     s.trackHeartPurchase = [](std::int32_t gained, std::int32_t hearts) {
