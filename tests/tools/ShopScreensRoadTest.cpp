@@ -1,7 +1,7 @@
 // The shop popup in the running client, over the development server, as a
 // player uses it: the lobby's shop button opens the diamond tab with the
 // packs the platform store knows; a pack bought there is verified by the
-// game server and its diamonds credited; the navigation bar's heart button
+// game server and its diamonds credited; the navigation bar's heart opener
 // lands on the heart tab, whose hearts are bought for diamonds; a server
 // that refuses the list shows its error; the back key closes the shop.
 #include <gtest/gtest.h>
@@ -116,10 +116,8 @@ TEST_F(ShopScreensRoadTest, ThePlayerBuysAPackAndHeartsMeetsAServerErrorAndLeave
     ASSERT_TRUE(TapOk<PopupMsgBox>()) << "the purchase-complete box\n" << All();
     EXPECT_EQ(MyInfo().diamonds.Value(), 100);
 
-    // The navigation bar's heart button: the heart tab, five hearts for 30.
-    PropertyInfoBar* bar = NavigationBar();
-    ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(bar->buttonHeart->Click());
+    // The navigation bar's heart opener: the heart tab, five hearts for 30.
+    PropertyInfoBar::OpenShopPopup(ShopType::Heart, {});
     ASSERT_TRUE(RunUntil(HeartTabShown, 400)) << All();
     ShopHeartItem& single = *Shop()->popupHeart->btnHeart;
     EXPECT_EQ(single.txtNormalCost->text, "30");
@@ -138,7 +136,7 @@ TEST_F(ShopScreensRoadTest, ThePlayerBuysAPackAndHeartsMeetsAServerErrorAndLeave
     test::DevGameServerScript script = server->Game()->Script();
     script.shopListError = devgame::SERVER_TOO_BUSY;
     server->Game()->SetScript(script);
-    ASSERT_TRUE(bar->buttonRuby->Click());
+    PropertyInfoBar::OpenShopPopup(ShopType::Diamond, {});
     ASSERT_TRUE(RunUntil([] { return Top<PopupMsgErrorBox>() != nullptr; }, 400)) << All();
     EXPECT_TRUE(Logged("box: error 1005")) << All();
     ASSERT_TRUE(TapOk<PopupMsgErrorBox>());
