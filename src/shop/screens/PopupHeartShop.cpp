@@ -18,7 +18,7 @@ void Enable(const engine::Ref<engine::Image>& image, bool on) {
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
     if (label) label->text = std::move(text);
 }
-PopupMsgBox::Args NoticeBox(MS_FILE_TYPE file, std::string message, PopupMsgBox::Style style) {
+PopupMsgBox::Args HeartShopBox(MS_FILE_TYPE file, std::string message, PopupMsgBox::Style style) {
     PopupMsgBox::Args box;
     box.TitleFile = MS_FILE_TYPE::MAX;
     box.MessageFile = file;
@@ -219,15 +219,18 @@ void PopupHeartShop::OnHeartShop(const std::optional<proto::HeartShopRes>& res) 
 void PopupHeartShop::OnClickBuyHeart() {
     if (!_heartProduct) return;
     if (S().UnlimitedHeartsRun()) {
-        if (S().showMessage) S().showMessage(NoticeBox(MS_FILE_TYPE::Popup_MailBox, "FullHeart", PopupMsgBox::Style::Ok), {});
+        if (S().showMessage) S().showMessage(HeartShopBox(MS_FILE_TYPE::Popup_MailBox, "FullHeart", PopupMsgBox::Style::Ok), {});
         return;
     }
     const std::int32_t limit = S().userHeartLimit ? S().userHeartLimit() : 0;
     const std::int64_t after = static_cast<std::int64_t>(S().hearts ? S().hearts() : 0) + _heartProduct->ItemQuantity +
                                _heartProduct->ItemBonusQuantity;
     if (after > limit) {
-        const std::string text = FormatText(S().Text(MS_FILE_TYPE::Base_Error, "LimitPurchaseHeart"), limit);
-        if (S().showMessage) S().showMessage(NoticeBox(MS_FILE_TYPE::None, text, PopupMsgBox::Style::Ok), {});
+        PopupMsgBox::Args box;
+        box.TitleFile = MS_FILE_TYPE::MAX;
+        box.MessageFile = MS_FILE_TYPE::None;
+        box.Message = FormatText(S().Text(MS_FILE_TYPE::Base_Error, "LimitPurchaseHeart"), limit);
+        if (S().showMessage) S().showMessage(box, {});
         return;
     }
     CheckPurchaseHeart(*_heartProduct);
@@ -255,7 +258,7 @@ void PopupHeartShop::CheckPurchaseHeart(const SingleItemProduct& product) {
         });
         return;
     }
-    PopupMsgBox::Args box = NoticeBox(MS_FILE_TYPE::Base_Error, "NotEnoughDiamonds", PopupMsgBox::Style::OkCancel);
+    PopupMsgBox::Args box = HeartShopBox(MS_FILE_TYPE::Base_Error, "NotEnoughDiamonds", PopupMsgBox::Style::OkCancel);
     box.TitleFile = MS_FILE_TYPE::Base_Common;
     box.Title = "Notice";
     if (S().showMessage) {
@@ -295,7 +298,7 @@ void PopupHeartShop::OnPurchased(const std::optional<proto::PurchaseRes>& res) {
     if (S().applyPropertyData) S().applyPropertyData(res->propertydata());
     S().Sound("SFX_Button_Pay_Success01");
     if (S().showMessage) {
-        S().showMessage(NoticeBox(MS_FILE_TYPE::Popup_HeartShop, "HeartPurchaseSuccess", PopupMsgBox::Style::Ok), {});
+        S().showMessage(HeartShopBox(MS_FILE_TYPE::Popup_HeartShop, "HeartPurchaseSuccess", PopupMsgBox::Style::Ok), {});
     }
     if (btnHeart && _heartProduct) btnHeart->CheckDisable(_heartProduct->OnSale());
     if (btnUnlimitedHeart && _unlimitedHeartProduct) btnUnlimitedHeart->CheckDisable(_unlimitedHeartProduct->OnSale());
@@ -358,7 +361,7 @@ void PopupHeartPurchase::OnClickPurchase() {
         Close(POPUP_RESULT_ID::OK);
         return;
     }
-    PopupMsgBox::Args box = NoticeBox(MS_FILE_TYPE::Popup_Shop, "Shop_Maintenance", PopupMsgBox::Style::OkCancel);
+    PopupMsgBox::Args box = HeartShopBox(MS_FILE_TYPE::Popup_Shop, "Shop_Maintenance", PopupMsgBox::Style::OkCancel);
     box.TitleFile = MS_FILE_TYPE::Base_Common;
     box.Title = "Notice";
     if (!S().showMessage) return;
