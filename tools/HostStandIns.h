@@ -1,6 +1,6 @@
 #pragma once
 // The host's stand-ins for the popups of screens this client does not have
-// yet (the shop, its purchase confirmations, the buddy and scout
+// yet (the shop's purchase confirmations, the buddy and scout
 // screens, the event-stage screen): a popup of that name
 // whose answer the host gives, so that a screen that opens one and waits
 // for it goes on. Each logs "stand-in <Name>: shown", then, 0.5 s of game

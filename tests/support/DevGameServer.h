@@ -346,6 +346,16 @@ struct DevGameServerScript {
     // answered as above).
     std::map<std::string, std::int32_t> diamondPacks;
     devgame::ErrorCode shopError = devgame::NONE;
+    // The diamond shop's list (its packs in order, the web-store link, the
+    // offers of `loginSpecialOffers`, an optional spot-diamond pack), the
+    // heart shop's two products (unset: its answer has none) and the error
+    // of both lists and of every heart purchase (NONE: answered as above).
+    std::vector<std::string> diamondShopList;
+    std::string halvernStoreUrl;
+    bool enableHalvernStore = false;
+    std::optional<devgame::SpotDiamondData> spotDiamond;
+    std::optional<devgame::HeartShopData> heartShop;
+    devgame::ErrorCode shopListError = devgame::NONE;
     // The special offers pushed after every accepted game login (unset:
     // none). An offer without an end is given one loginOfferMilliseconds
     // after the server's clock, as a UTC date-time text.
@@ -508,6 +518,9 @@ struct DevGameServerStats {
     int matchTimeouts = 0;
     int matches = 0;
     int purchaseVerifications = 0;
+    int diamondShopLists = 0;      // DiamondShopReq answered
+    int heartShopLists = 0;        // HeartShopReq answered
+    int heartPurchases = 0;        // PurchaseReq that bought
     int purchaseRecoveries = 0;    // PurchaseRecoveredReq answered
     int specialOfferPushes = 0;    // SpecialOfferListSigS pushed at login
     devgame::VerifyVCPurchaseReq lastVerification;

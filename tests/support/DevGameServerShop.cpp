@@ -40,6 +40,80 @@ devgame::ErrorCode DevGameServer::SettleTransactions(
 }
 
 bool DevGameServer::HandleShop(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    if (Is<devgame::DiamondShopReq>(frame)) {
+        devgame::DiamondShopRes res;
+        {
+            std::lock_guard lock(mutex);
+            const devgame::GameLoginRes* player = PlayerOf(id);
+            if (script.shopListError != devgame::NONE) {
+                res.set_error(script.shopListError);
+            } else if (player == nullptr) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else {
+                ++stats.diamondShopLists;
+                for (const std::string& sku : script.diamondShopList) res.mutable_diamondshop()->add_productidlist(sku);
+                if (script.loginSpecialOffers) *res.mutable_offershop() = script.loginSpecialOffers->offershop();
+                if (script.spotDiamond) *res.mutable_spotdiamonddata() = *script.spotDiamond;
+                res.set_halvernstoreurl(script.halvernStoreUrl);
+                res.set_enablehalvernstore(script.enableHalvernStore);
+                *res.mutable_propertydata() = player->propertydata();
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::HeartShopReq>(frame)) {
+        devgame::HeartShopRes res;
+        {
+            std::lock_guard lock(mutex);
+            if (script.shopListError != devgame::NONE) {
+                res.set_error(script.shopListError);
+            } else {
+                ++stats.heartShopLists;
+                if (script.heartShop) *res.mutable_heartshop() = *script.heartShop;
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::PurchaseReq>(frame)) {
+        const auto request = BodyOf<devgame::PurchaseReq>(frame);
+        devgame::PurchaseRes res;
+        {
+            std::lock_guard lock(mutex);
+            devgame::GameLoginRes* player = PlayerOf(id);
+            const devgame::SingleItemProductData* product = nullptr;
+            if (script.heartShop && request) {
+                for (const auto* p : {&script.heartShop->heartproduct(), &script.heartShop->unlimitedheartproduct()}) {
+                    if (p->productid() == request->productid()) product = p;
+                }
+            }
+            if (script.shopListError != devgame::NONE) {
+                res.set_error(script.shopListError);
+            } else if (player == nullptr) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else if (product == nullptr) {
+                res.set_error(devgame::PRODUCT_NOT_FOUND);
+            } else if (player->propertydata().diamonds() < product->price()) {
+                res.set_error(devgame::NOT_ENOUGH_RUBY);
+            } else {
+                // Spent diamonds are the free ones first.
+                auto& wallet = *player->mutable_propertydata();
+                wallet.set_diamonds(wallet.diamonds() - product->price());
+                wallet.set_freediamonds(std::max(0, wallet.freediamonds() - product->price()));
+                auto& hearts = *wallet.mutable_heartsdata();
+                if (product == &script.heartShop->unlimitedheartproduct()) {
+                    hearts.set_unlimitedtime(hearts.unlimitedtime() + script.heartShop->unlimitedduration() * 60);
+                } else {
+                    hearts.set_hearts(hearts.hearts() + product->item().quantity() + product->item().bonusquantity());
+                }
+                ++stats.heartPurchases;
+                *res.mutable_propertydata() = wallet;
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
     if (Is<devgame::VerifyVCPurchaseReq>(frame)) {
         const auto request = BodyOf<devgame::VerifyVCPurchaseReq>(frame);
         devgame::VerifyVCPurchaseRes res;
@@ -153,6 +227,31 @@ Result<void> LoadDevStore(const std::filesystem::path& file, DevGameServerScript
             }
             script.diamondPacks[word(pack, "sku")] = number(pack, "amount") + number(pack, "extraAmount");
         }
+    }
+    if (json.contains("diamondShop") && json["diamondShop"].is_array()) {
+        for (const auto& sku : json["diamondShop"]) {
+            if (sku.is_string()) script.diamondShopList.push_back(sku.get<std::string>());
+        }
+    }
+    script.halvernStoreUrl = word(json, "halvernStoreUrl");
+    script.enableHalvernStore = json.contains("enableHalvernStore") && json["enableHalvernStore"].is_boolean() &&
+                                json["enableHalvernStore"].get<bool>();
+    if (json.contains("heartShop") && json["heartShop"].is_object()) {
+        const auto& h = json["heartShop"];
+        devgame::HeartShopData shop;
+        const auto product = [&](const char* key, devgame::SingleItemProductData& into) {
+            if (!h.contains(key) || !h[key].is_object()) return;
+            const auto& o = h[key];
+            into.set_productid(word(o, "productId"));
+            into.set_price(number(o, "price"));
+            into.set_originalprice(number(o, "originalPrice"));
+            into.mutable_item()->set_quantity(number(o, "quantity"));
+            into.mutable_item()->set_bonusquantity(number(o, "bonusQuantity"));
+        };
+        product("heartProduct", *shop.mutable_heartproduct());
+        product("unlimitedHeartProduct", *shop.mutable_unlimitedheartproduct());
+        shop.set_unlimitedduration(number(h, "unlimitedDuration"));
+        script.heartShop = std::move(shop);
     }
     if (json.contains("offers") && json["offers"].is_array()) {
         devgame::SpecialOfferListSigS sig;

@@ -20,14 +20,6 @@
 #include "world/lobby/LobbyScene.h"
 #include "world/lobby/NaviWorldList.h"
 
-namespace tavor::roadtest {
-
-// The shop popup stands in for the shop screens, which this client does not
-// build yet: a popup of that name that closes as the test says.
-class PopupShop : public PopupBase {};
-
-}  // namespace tavor::roadtest
-
 namespace tavor {
 namespace {
 
@@ -45,15 +37,6 @@ protected:
     static void DismissHostPlayer() {
         auto& engine = engine::Engine::Instance();
         if (auto* player = engine.FindObjectOfType<TapPlayer>()) engine.DestroyImmediate(&player->gameObject());
-    }
-    static void RegisterShopStandIn() {
-        engine::Engine::Instance().resources().RegisterTemplate(
-            std::string(PopupManager::BuiltInPopupFolder) + "PopupShop", [](engine::Transform* parent) {
-                engine::GameObject* object = engine::GameObject::Create("PopupShop", parent);
-                object->AddComponent<engine::RectTransform>();
-                object->AddComponent<roadtest::PopupShop>();
-                return object;
-            });
     }
     static PopupBase* OpenShop() {
         PopupManager* stack = PopupManager::GetInstance();
@@ -99,11 +82,13 @@ TEST_F(LobbyMenusRoadTest, TheMenusStartTheWorldListOpensAndTheShopButtonComesBa
     PressBack();
     ASSERT_TRUE(RunUntil([&] { return !list->IsOpen(); }, 80, kFrameSeconds)) << "the back key closes the list";
 
-    // The bottom menu's shop: closed without a result, then by the back key.
-    RegisterShopStandIn();
+    // The bottom menu's shop: closed without a result, then by the back key
+    // once its list is in (the key waits while the loading indicator shows).
     for (const bool byBackKey : {false, true}) {
         ASSERT_TRUE(bottom->btnShop->Click()) << byBackKey;
-        ASSERT_TRUE(RunUntil([] { return OpenShop() != nullptr; }, 40, kFrameSeconds)) << All();
+        ASSERT_TRUE(RunUntil([] { return OpenShop() != nullptr && !Global::Inst().Indicator().IsShow(); }, 200,
+                             kFrameSeconds))
+            << All();
         EXPECT_FALSE(bottom->btnShop->interactable) << "off while the shop is open";
         if (byBackKey) {
             Wait(PopupManager::BackKeyGuardSeconds + kFrameSeconds);

@@ -4,10 +4,9 @@
 // The host's stage player enters the stage and plays; the test takes over
 // where the player would choose otherwise.
 //
-// The purchase confirmations ("PopupConfirmPurchase",
-// "PopupConfirmItemPurchase") belong to the shop and are not in the client
-// yet: the host's stand-ins take their place, and the test presses their OK
-// as the player would.
+// The shop's purchase confirmations ("PopupConfirmPurchase",
+// "PopupConfirmItemPurchase") ask before each spend; the test presses their
+// OK as the player would.
 #include <gtest/gtest.h>
 
 #include <algorithm>

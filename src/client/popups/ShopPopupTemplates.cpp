@@ -11,8 +11,12 @@
 #include "shop/offers/SpecialOfferShop.h"
 #include "shop/products/PopupDiamondBalance.h"
 #include "shop/purchase/PopupShopPaymentLimit.h"
+#include "shop/screens/HeartTimeItemInfo.h"
+#include "shop/screens/PopupConfirmPurchase.h"
+#include "shop/screens/PopupShop.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/widgets/RecyclingList.h"
+#include "ui/widgets/Reddot.h"
 
 namespace tavor {
 
@@ -55,6 +59,182 @@ engine::GameObject* BuildDiamondBalance(engine::Transform* parent) {
     popup->cellTemplate = cell;
     popup->scroller = Child(*panel, "List")->AddComponent<RecyclingList>();
     popup->okButton = ButtonOf(*go, "OK");
+    go->SetActive(true);
+    return go;
+}
+
+// The pack row that the diamond list copies per pack.
+engine::GameObject* DiamondRow(engine::GameObject& parent) {
+    engine::GameObject* row = Child(parent, "DiamondRow");
+    row->SetActive(false);
+    auto* item = row->AddComponent<ShopDiamondItem>();
+    for (int i = 0; i < 6; ++i) item->diamonds.emplace_back(Child(*row, "Diamond" + std::to_string(i)));
+    for (auto& picture : item->diamonds) picture->SetActive(false);
+    item->txtQuantity = Label(*row, "Quantity", 30);
+    item->txtPrice = Label(*row, "Price", 28);
+    item->btnBuy = ButtonOf(*row, "Buy");
+    item->btnBuyFull = ButtonOf(*row, "BuyFull");
+    item->objBonus = Child(*row, "Bonus");
+    item->txtBonusQuantity = Label(*item->objBonus, "Text", 22);
+    return row;
+}
+
+PopupDiamondShop* DiamondTab(engine::GameObject& root) {
+    engine::GameObject* tab = Child(root, "DiamondShop");
+    auto* diamond = tab->AddComponent<PopupDiamondShop>();
+    diamond->btnClose = ButtonOf(*tab, "Close");
+    engine::GameObject* content = Child(*tab, "Shop");
+    diamond->objShop = content;
+    diamond->bonusStage = Child(*content, "BonusStageBanner");
+    engine::GameObject* offers = Child(*content, "SpecialOfferShop");
+    auto* panel = offers->AddComponent<SpecialOfferShop>();
+    panel->itemParent = &Child(*offers, "Items")->transform();
+    panel->rootTransform = offers->GetComponent<engine::RectTransform>();
+    panel->btnOpen = ButtonOf(*offers, "Open");
+    panel->txtOpenState = Label(panel->btnOpen->gameObject(), "Text", 22);
+    diamond->specialOfferShop = panel;
+    engine::GameObject* packs = Child(*content, "DiamondShop");
+    auto* list = packs->AddComponent<DiamondShop>();
+    list->itemParent = &Child(*packs, "Items")->transform();
+    list->diamondRow = DiamondRow(*packs);
+    engine::GameObject* notice = Child(*packs, "NoticeRow");
+    notice->SetActive(false);
+    Label(*notice, "Text", 20);
+    list->diamondNoticeRow = notice;
+    engine::GameObject* law = Child(*packs, "LawRow");
+    law->SetActive(false);
+    auto* lawRow = law->AddComponent<ShopDiamondLaw>();
+    lawRow->btnSingleLineFundingAct = ButtonOf(*law, "FundingAct");
+    lawRow->btnSingleLineSpecificCommercialLaw = ButtonOf(*law, "SpecificCommercialLaw");
+    lawRow->txtSpecificCommercialLaw = Label(lawRow->btnSingleLineSpecificCommercialLaw->gameObject(), "Text", 20);
+    list->diamondLawRow = law;
+    diamond->diamondShop = list;
+    engine::GameObject* web = Child(*content, "HalvernShop");
+    auto* store = web->AddComponent<HalvernShop>();
+    store->button = web->AddComponent<engine::Button>();
+    store->imgItem = web->AddComponent<engine::Image>();
+    diamond->halvernShop = store;
+    return diamond;
+}
+
+ShopHeartItem* HeartRow(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* go = Child(parent, name);
+    auto* row = go->AddComponent<ShopHeartItem>();
+    row->txtItemQuantity = Label(*go, "Quantity", 30);
+    row->txtItemUnlimited = Label(*go, "Unlimited", 30);
+    row->imgLoop = Child(*go, "Loop")->AddComponent<engine::Image>();
+    row->objNormal = Child(*go, "Normal");
+    row->txtNormalCost = Label(*row->objNormal, "Cost", 28);
+    row->txtOriginalCost = Label(*row->objNormal, "OriginalCost", 22);
+    row->txtSaleCost = Label(*row->objNormal, "SaleCost", 28);
+    row->objSaleUnderline = Child(*row->objNormal, "SaleUnderline");
+    row->objDisable = Child(*go, "Disable");
+    row->txtDisablePrice = Label(*row->objDisable, "Price", 28);
+    row->objDisableSale = Child(*go, "DisableSale");
+    row->txtDisableSaleOriginalPrice = Label(*row->objDisableSale, "OriginalPrice", 22);
+    row->txtDisableSalePrice = Label(*row->objDisableSale, "Price", 28);
+    row->objGoldCurrency = Child(*go, "Gold");
+    row->imgGold = Child(*row->objGoldCurrency, "On")->AddComponent<engine::Image>();
+    row->imgGoldOff = Child(*row->objGoldCurrency, "Off")->AddComponent<engine::Image>();
+    row->objDiamondCurrency = Child(*go, "Diamond");
+    row->imgDiamond = Child(*row->objDiamondCurrency, "On")->AddComponent<engine::Image>();
+    row->imgDiamondOff = Child(*row->objDiamondCurrency, "Off")->AddComponent<engine::Image>();
+    engine::GameObject* dot = Child(*go, "Reddot");
+    auto* balloon = dot->AddComponent<ReddotBalloon>();
+    balloon->tagText = Label(*dot, "Tag", 18);
+    row->reddot = balloon;
+    row->btnBuy = ButtonOf(*go, "Buy");
+    return row;
+}
+
+PopupHeartShop* HeartTab(engine::GameObject& root) {
+    engine::GameObject* tab = Child(root, "HeartShop");
+    auto* heart = tab->AddComponent<PopupHeartShop>();
+    heart->objItem = Child(*tab, "Items");
+    heart->btnHeart = HeartRow(*heart->objItem, "Heart");
+    heart->btnUnlimitedHeart = HeartRow(*heart->objItem, "UnlimitedHeart");
+    heart->btnReceiveHeart = ButtonOf(*tab, "ReceiveHeart");
+    heart->btnGiveMeHeart = ButtonOf(*tab, "GiveMeHeart");
+    heart->btnClose = ButtonOf(*tab, "Close");
+    return heart;
+}
+
+engine::GameObject* BuildShop(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupShop>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupShop>();
+    popup->popupDiamond = DiamondTab(*go);
+    popup->popupHeart = HeartTab(*go);
+    popup->popupDiamond->gameObject().SetActive(false);
+    popup->popupHeart->gameObject().SetActive(false);
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildHeartPurchase(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupHeartPurchase>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupHeartPurchase>();
+    popup->txtTitle = Label(*go, "Title", 32);
+    popup->txtMessage = Label(*go, "Message", 26);
+    popup->txtPrice = Label(*go, "Price", 28);
+    popup->txtBeforeBalance = Label(*go, "BeforeBalance", 28);
+    popup->txtAfterBalance = Label(*go, "AfterBalance", 28);
+    popup->txtItemQuantity = Label(*go, "ItemQuantity", 28);
+    popup->objSingle = Child(*go, "Single");
+    popup->objUnlimited = Child(*go, "Unlimited");
+    popup->btnPurchase = ButtonOf(*go, "Purchase");
+    popup->txtPurchase = Label(popup->btnPurchase->gameObject(), "Text", 28);
+    popup->exitButton = ButtonOf(*go, "Close");
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildConfirmPurchase(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmPurchase>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupConfirmPurchase>();
+    engine::GameObject* dot = Child(*go, "SaleTag");
+    popup->saleReddot = dot->AddComponent<ReddotTag>();
+    popup->textTitle = Label(*go, "Title", 32);
+    popup->textDesc = Label(*go, "Desc", 26);
+    popup->objFixedPrice = Child(*go, "FixedPrice");
+    popup->textFixedPriceValue = Label(*popup->objFixedPrice, "Value", 36);
+    popup->objDiscountPrice = Child(*go, "DiscountPrice");
+    popup->textPriceValue = Label(*popup->objDiscountPrice, "Price", 30);
+    popup->textDiscountPriceValue = Label(*popup->objDiscountPrice, "Value", 36);
+    popup->textPay = Label(*go, "Pay", PopupConfirmPurchase::BASIC_PAY_VALUE_FONT_SIZE);
+    popup->textPayAfterPurchase = Label(*go, "PayAfterPurchase", PopupConfirmPurchase::BASIC_PAY_VALUE_FONT_SIZE);
+    for (const char* name : {"PayTypeIcon", "PayTypeIconAfter"}) {
+        popup->imgPayType.emplace_back(Child(*go, name)->AddComponent<engine::Image>());
+    }
+    popup->okButton = ButtonOf(*go, "Purchase");
+    popup->textPurchaseBtn = Label(popup->okButton->gameObject(), "Text", 28);
+    popup->exitButton = ButtonOf(*go, "Close");
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildConfirmItemPurchase(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmItemPurchase>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupConfirmItemPurchase>();
+    popup->txtDesc = Label(*go, "Desc", 26);
+    popup->txtPrice = Label(*go, "Price", 32);
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* slotObj = Child(*go, "Slot" + std::to_string(i));
+        auto* slot = slotObj->AddComponent<ConfirmItemPurchaseSlot>();
+        slot->imgIcon = Child(*slotObj, "Icon")->AddComponent<engine::Image>();
+        slot->txtName = Label(*slotObj, "Name", 22);
+        popup->itemSlots.emplace_back(slot);
+    }
+    popup->okButton = ButtonOf(*go, "Ok");
+    popup->txtOk = Label(popup->okButton->gameObject(), "Text", 28);
+    popup->exitButton = ButtonOf(*go, "Close");
     go->SetActive(true);
     return go;
 }
@@ -105,6 +285,21 @@ void RegisterShopPopupTemplates(engine::Resources& resources) {
                                [](engine::Transform* parent) { return BuildPaymentLimit(parent); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupDiamondBalance>(),
                                [](engine::Transform* parent) { return BuildDiamondBalance(parent); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupShop>(),
+                               [](engine::Transform* parent) { return BuildShop(parent); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmPurchase>(),
+                               [](engine::Transform* parent) { return BuildConfirmPurchase(parent); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmItemPurchase>(),
+                               [](engine::Transform* parent) { return BuildConfirmItemPurchase(parent); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupHeartPurchase>(),
+                               [](engine::Transform* parent) { return BuildHeartPurchase(parent); });
+    {
+        engine::GameObject& go = resources.CreatePrototype(BuiltInAssetPath(
+            SpriteResource::BUNDLENAME_HEART_TIME_INFO, SpriteResource::ASSETNAME_HEART_TIME_INFO));
+        go.SetActive(false);
+        go.AddComponent<engine::RectTransform>();
+        go.AddComponent<HeartTimeItemInfo>()->txtTime = Label(go, "Time", HeartTimeItemInfo::kHourFontSize);
+    }
     AddBanner<SpecialOfferBannerDiamondPack>(resources, SpecialOfferShop::kSpotDiamondTemplate);
     AddBanner<SpecialOfferBannerDiamondPack>(resources, "SpecialOffer_DiamondPack");
     AddBanner<SpecialOfferBannerExperiencePack>(resources, "SpecialOffer_ExperiencePack");

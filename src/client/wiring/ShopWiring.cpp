@@ -15,6 +15,7 @@
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "sdk/attribution/AttributionWrapper.h"
 #include "sdk/halvern/SocialHalvern.h"
+#include "session/BrisaNet.h"
 #include "session/SessionUi.h"
 #include "session/shop/PurchaseVerification.h"
 #include "assets/bundle/AssetBundleLoader.h"
@@ -26,6 +27,14 @@
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "shop/purchase/BasePurchaseItem.h"
 #include "shop/purchase/PopupShopPaymentLimit.h"
+#include "shop/screens/PopupShop.h"
+#include "assets/resources/SpriteResource.h"
+#include "ui/widgets/icons/UiResources.h"
+#include "shop/screens/ShopScreenServices.h"
+#include "client/popups/MailboxPopupTemplates.h"
+#include "client/wiring/EventWiring.h"
+#include "platform/PlatformUtil.h"
+#include "sdk/login/WebLink.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/system/SystemManager.h"
 
@@ -223,6 +232,161 @@ PopupDiamondBalance::Services BalanceServices() {
     return s;
 }
 
+POPUP_RESULT_ID ResultOf(SessionBoxResult result) {
+    switch (result) {
+        case SessionBoxResult::OK: return POPUP_RESULT_ID::OK;
+        case SessionBoxResult::CANCEL: return POPUP_RESULT_ID::CANCEL;
+        case SessionBoxResult::FORCE: return POPUP_RESULT_ID::FORCE;
+        default: return POPUP_RESULT_ID::NONE;
+    }
+}
+
+// Opens a popup of the stack; the close result goes to `onClose` (NONE
+// without one, or without a stack).
+template <class Popup, class Arg>
+void OpenWithResult(const Arg& arg, ShopScreenServices::Closed onClose) {
+    PopupManager* stack = PopupManager::Inst();
+    if (stack == nullptr) {
+        if (onClose) onClose(POPUP_RESULT_ID::NONE);
+        return;
+    }
+    stack->Open<Popup>(arg, [onClose = std::move(onClose)](PopupHandle& handle) {
+        if (onClose) onClose(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+    });
+}
+
+const proto::HeartBaseData* HeartTable() {
+    Global* root = Global::GetInstance();
+    return root && root->Master().MasterData().has_heartbasedata() ? &root->Master().MasterData().heartbasedata()
+                                                                    : nullptr;
+}
+
+ShopScreenServices ScreenServices(ClientLogin& login, std::weak_ptr<bool> alive) {
+    ShopScreenServices s;
+    Global* root = Global::GetInstance();
+    s.server = root ? &root->Server() : nullptr;
+    s.hearts = [] { return MyInfo() ? MyInfo()->hearts.Value() : 0; };
+    s.diamonds = [] { return MyInfo() ? MyInfo()->diamonds.Value() : 0; };
+    s.heartUnlimitedUntil = [] { return MyInfo() ? MyInfo()->remainingHeartUnlimitedTime.Value() : std::int64_t{0}; };
+    s.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
+    s.userHeartLimit = [] { return HeartTable() ? HeartTable()->userheartlimit() : 0; };
+    s.isHeartFree = [] {
+        const GlobalMyInfo* my = MyInfo();
+        const proto::HeartBaseData* table = HeartTable();
+        if (!my || !table) return false;
+        const std::int32_t highest = my->singleGameInfo.highestStage ? my->singleGameInfo.GetHighestStageMainIndex() : 0;
+        return highest < table->unlimitedstage();
+    };
+    s.applyPropertyData = [](const proto::UserPropertyData& data) {
+        if (GlobalMyInfo* my = MyInfo()) my->UpdatePropertyInfo(data);
+    };
+    s.setShopLocation = [](bool inShop) {
+        GlobalMyInfo* my = MyInfo();
+        if (!my) return;
+        if (inShop) {
+            my->Location().SetValue(proto::SHOP);
+        } else {
+            my->PrevLocation();
+        }
+    };
+    s.existProduct = [](const std::string& sku) { return SocialHalvern::Inst().ExistVCMProduct(sku); };
+    s.product = [](const std::string& sku) { return SocialHalvern::Inst().GetVCMProduct(sku); };
+    s.marketCurrencyCode = [] { return SocialHalvern::Inst().GetMarketCurrencyCode(); };
+    s.country = [] { return SocialHalvern::Inst().GetCountry(); };
+    s.resetPendingPurchase = [] { SocialHalvern::Inst().ResetPendingPurchase(); };
+    s.checkUnprocessedPurchase = [](std::function<void(ErrorCode, bool)> onDone) {
+        SocialHalvern::Inst().CheckUnprocessedPurchase([onDone = std::move(onDone)](ErrorCode code, bool has) {
+            // Only while a shop is still open.
+            PopupManager* stack = PopupManager::Inst();
+            if (stack && stack->GetActivePopup(kShopPopupName)) onDone(code, has);
+        });
+    };
+    s.clearUnprocessedPurchaseCallback = [] { SocialHalvern::Inst().ClearUnprocessedPurchaseCalback(); };
+    s.checkServiceAvailable = [] {
+        SystemManager* gate = SystemManager::Inst();
+        return gate != nullptr && gate->CheckServiceAvailable();
+    };
+    s.showIndicator = ShowIndicator;
+    s.hideIndicator = HideIndicator;
+    s.isIndicatorShown = [] {
+        Global* g = Global::GetInstance();
+        return g != nullptr && g->Indicator().IsShow();
+    };
+    ClientLogin* owner = &login;
+    s.showErrorBox = [alive, owner](const Error& error, ShopScreenServices::Closed onClose) {
+        if (alive.expired() || !owner->ui) return;
+        owner->ui->ShowErrorBox(error, kPopupDepthDefault, [onClose = std::move(onClose)](SessionBoxResult result) {
+            if (onClose) onClose(ResultOf(result));
+        });
+    };
+    s.showMessage = [](const PopupMsgBox::Args& box, ShopScreenServices::Closed onClose) {
+        OpenWithResult<PopupMsgBox>(box, std::move(onClose));
+    };
+    s.openHeartPurchase = [](const HeartPurchaseArgs& args, ShopScreenServices::Closed onClose) {
+        OpenWithResult<PopupHeartPurchase>(args, std::move(onClose));
+    };
+    s.closeAllShops = [] { ForceClose(kShopPopupName); };
+    s.watchRelogin = [](std::function<void(bool)> onChange) -> engine::Subscription {
+        BrisaNet* net = BrisaNet::GetInstance();
+        if (!net) return {};
+        return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
+    };
+    s.text = Text;
+    s.localizedNumber = [](std::int32_t value) { return NumberExtensions::ToLocalizedString(value); };
+    s.isVisibleCommercialLaw = [](const std::string& currency) {
+        return WebLink::IsVisibleSpecifiedCommercialTransactionsLaw(currency);
+    };
+    s.commercialLawTitle = [](const std::string& currency) {
+        return Localization::Inst().GetSpecificCommercialLawTitle(currency);
+    };
+    s.openUrl = [](const std::string& url) { WebLink::OpenPage(url); };
+    s.isStageReadyOpen = [] {
+        PopupManager* stack = PopupManager::Inst();
+        return stack != nullptr && stack->GetActivePopup("PopupStageReady") != nullptr;
+    };
+    s.isHeartIntervalEventOpen = [] { return OpenHeartIntervalEvent().has_value(); };
+    s.isLegalRequestUser = [] { return SocialHalvern::Inst().IsLegalRequestUser(); };
+    s.eulaRegion = [] { return WebLink::EulaRegion; };
+    s.openFriendMailbox = [] {
+        ForceClose(kShopPopupName);
+        ForceClose("PopupMailbox");
+        OpenMailbox({EMailMenu::FriendMailBox, EMailMenu::FriendMailBox}, [](std::int32_t result) {
+            if (result == static_cast<std::int32_t>(POPUP_RESULT_ID::NONE)) return;
+            if (Global* g = Global::GetInstance()) {
+                g->NotificationBadge().Refresh({proto::NOTIFICATION_TYPE_FRIENDS, proto::NOTIFICATION_TYPE_MAILBOX});
+            }
+        });
+    };
+    s.coins = [] { return MyInfo() ? MyInfo()->coins.Value() : 0; };
+    s.doctorMedals = [] { return MyInfo() ? MyInfo()->doctorMedals.Value() : 0; };
+    s.itemQuantity = [](std::int32_t code) -> std::optional<std::int32_t> {
+        const GlobalMyInfo* my = MyInfo();
+        const proto::ItemData* item = my ? my->GetItem(static_cast<proto::ItemCode>(code)) : nullptr;
+        if (item == nullptr) return std::nullopt;
+        return item->quantity();
+    };
+    s.itemIcon = [](std::int32_t code, std::int32_t type) {
+        SpriteResource* sprites = UiResources::Sprites();
+        return sprites ? sprites->GetItemIcon(code, static_cast<proto::ItemType>(type)) : engine::Sprite();
+    };
+    s.itemName = [](std::int32_t code) {
+        return Localization::Inst()
+            .GetText(MS_FILE_TYPE::Glossary_ItemName, proto::ItemCode_Name(static_cast<proto::ItemCode>(code)))
+            .Text();
+    };
+    s.playSound = Sound;
+    s.trackHeartPurchase = [](std::int32_t gained, std::int32_t hearts) {
+        UlmeterWrapper& analytics = UlmeterWrapper::Inst();
+        analytics.TrackDiamondsEvent(UlmeterWrapper::PropertyChangeReason::U_BUY_HEART, "");
+        if (gained > 0) {
+            analytics.TrackPropertyEvent(proto::HEART, UlmeterWrapper::PropertyChangeReason::G_BUY_BY_1ST, gained,
+                                         hearts, "");
+        }
+        analytics.FlushEvents();
+    };
+    return s;
+}
+
 }  // namespace
 
 ClientShop::ClientShop(ClientLogin& login) : _login(login) {
@@ -233,6 +397,7 @@ ClientShop::ClientShop(ClientLogin& login) : _login(login) {
     BaseSpecialOfferView::SetServices(OfferViewServices(login, _alive));
     SpecialOfferShop::SetServices(OfferPanelServices());
     PopupDiamondBalance::SetServices(BalanceServices());
+    ShopScreenServices::Set(ScreenServices(login, _alive));
     PopupShopPaymentLimit::SetText(Text);
     auto& engine = engine::Engine::Instance();
     _pump = engine::Interval(
@@ -250,6 +415,7 @@ ClientShop::~ClientShop() {
     BaseSpecialOfferView::SetServices({});
     SpecialOfferShop::SetServices({});
     PopupDiamondBalance::SetServices({});
+    ShopScreenServices::Set({});
     PopupShopPaymentLimit::SetText({});
     if (SocialHalvern* halvern = SocialHalvern::GetInstance()) halvern->SetPurchaseEventSink(nullptr);
     if (current == this) current = nullptr;

@@ -155,6 +155,8 @@ void WebLink::OpenCustomerSupportPage(std::int64_t userNo, const std::string& ni
     OpenWebView(GetCustomerSupportPage(userNo, nickname));
 }
 
+void WebLink::OpenPage(const std::string& url) { Open(_services.openUrl, "page", url); }
+
 void WebLink::OpenCustomerSupportPageForPlayer() {
     std::int64_t userNo = 0;
     std::string nickname;

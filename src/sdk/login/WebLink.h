@@ -88,6 +88,8 @@ public:
 
     // Every byte but A-Z a-z 0-9 "-._~" as %XX.
     static std::string EncodeQueryValue(std::string_view value);
+    // Any other page (the web store), in the system browser.
+    static void OpenPage(const std::string& url);
 
     static void ResetForTests();
 

@@ -1,0 +1,135 @@
+#pragma once
+// What the shop popup's two tabs, their rows and the heart confirmation need
+// of the application: the request API, the player's wallet and hearts, the
+// platform store's products and links, the popup stack's boxes, texts and
+// sounds. One set for the running client; each screen declares the hooks it
+// cannot work without.
+//
+// Threading: main thread only. Boxes call their close callbacks in a later
+// frame, never from inside the call that opens them.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Shop.pb.h"
+#include "User.pb.h"
+#include "app/Error.h"
+#include "app/root/GameServerRequests.h"
+#include "assets/text/MsFileType.h"
+#include "engine/render/Sprite.h"
+#include "engine/tasks/Lifetime.h"
+#include "foundation/RequiredHooks.h"
+#include "session/management/ServiceManagement.h"
+#include "session/shop/VCMRecords.h"
+#include "shop/products/SingleItemProduct.h"
+#include "ui/popup/PopupTypes.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
+
+namespace tavor {
+
+namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
+
+// The heart confirmation's arguments, in the opener's order.
+struct HeartPurchaseArgs {
+    HeartShopItemType heart = HeartShopItemType::Single;
+    std::int32_t itemQauntity = 0;
+    std::int32_t itemBonusQauntity = 0;
+    std::int32_t price = 0;
+    std::int32_t beforeBalance = 0;
+    std::int32_t afterBalance = 0;
+    bool isMaintenanceScheduled = false;
+};
+
+struct ShopScreenServices {
+    using Closed = std::function<void(POPUP_RESULT_ID result)>;
+
+    // ---- Required ----
+    GameServerRequests* server = nullptr;
+    // The player's wallet and hearts; the unlimited-hearts deadline in whole
+    // unscaled seconds and the unscaled clock it is read against.
+    std::function<std::int32_t()> hearts;
+    std::function<std::int32_t()> diamonds;
+    std::function<std::int64_t()> heartUnlimitedUntil;
+    std::function<double()> unscaledTime;
+    // HeartBaseData.userHeartLimit, and whether hearts are still free (the
+    // highest cleared main stage below HeartBaseData.unlimitedStage).
+    std::function<std::int32_t()> userHeartLimit;
+    std::function<bool()> isHeartFree;
+    // `GlobalMyInfo.UpdatePropertyInfo`.
+    std::function<void(const proto::UserPropertyData& data)> applyPropertyData;
+    // The player's location: the shop while shown, recomputed when hidden.
+    std::function<void(bool inShop)> setShopLocation;
+    // The platform store: listed products, their records, its currency.
+    std::function<bool(const std::string& sku)> existProduct;
+    std::function<std::optional<VCMItemProduct>(const std::string& sku)> product;
+    std::function<std::string()> marketCurrencyCode;
+    // The platform account's country ("JP"); empty when unknown.
+    std::function<std::string()> country;
+    std::function<void()> resetPendingPurchase;
+    std::function<void(std::function<void(ErrorCode code, bool hasUnprocessed)> onDone)> checkUnprocessedPurchase;
+    std::function<void()> clearUnprocessedPurchaseCallback;
+    // The service gate: false when it has shown its own notice.
+    std::function<bool()> checkServiceAvailable;
+    std::function<void()> showIndicator;
+    std::function<void()> hideIndicator;
+    std::function<bool()> isIndicatorShown;
+    std::function<void(const Error& error, Closed onClose)> showErrorBox;
+    std::function<void(const PopupMsgBox::Args& box, Closed onClose)> showMessage;
+    std::function<void(const HeartPurchaseArgs& args, Closed onClose)> openHeartPurchase;
+    // Closes every open shop popup.
+    std::function<void()> closeAllShops;
+    // Changes of the game server's re-login pulse (never its value at once).
+    std::function<engine::Subscription(std::function<void(bool reloggedIn)> onChange)> watchRelogin;
+    std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text;
+    std::function<std::string(std::int32_t value)> localizedNumber;
+
+    // ---- Optional ----
+    // The commercial-law link shows for the currency; unset: "JPY" only.
+    std::function<bool(const std::string& currency)> isVisibleCommercialLaw;
+    std::function<std::string(const std::string& currency)> commercialLawTitle;
+    std::function<void(const std::string& currency)> openPaymentServicePage;
+    std::function<void(const std::string& currency)> openCommercialLawPage;
+    std::function<void(const std::string& url)> openUrl;
+    // A stage-ready popup is open (the bonus-stage banner hides).
+    std::function<bool()> isStageReadyOpen;
+    // The heart-time-interval event is open at the server clock.
+    std::function<bool()> isHeartIntervalEventOpen;
+    // The platform account is a child's (no asking friends for hearts).
+    std::function<bool()> isLegalRequestUser;
+    std::function<EulaRegionType()> eulaRegion;
+    // The mailbox's friend tab, and asking friends for hearts.
+    std::function<void()> openFriendMailbox;
+    std::function<void()> askFriendsForHearts;
+    std::function<void(std::string_view group, std::string_view key)> playSound;
+    // The other balances a confirmation shows: coins, doctor medals, and the
+    // held quantity of a game item (none when not held); unset: 0 / none.
+    std::function<std::int32_t()> coins;
+    std::function<std::int32_t()> doctorMedals;
+    std::function<std::optional<std::int32_t>(std::int32_t itemCode)> itemQuantity;
+    // The icon of an item or currency, and a game item's name.
+    std::function<engine::Sprite(std::int32_t itemCode, std::int32_t itemType)> itemIcon;
+    std::function<std::string(std::int32_t itemCode)> itemName;
+    // Analytics of a heart purchase: the diamond spend (U_BUY_HEART), the
+    // hearts gained when above 0 (G_BUY_BY_1ST, with the new count), flushed.
+    std::function<void(std::int32_t gained, std::int32_t hearts)> trackHeartPurchase;
+
+    void DeclareRequired(RequiredHooks& hooks) const;
+
+    std::string Text(MS_FILE_TYPE file, std::string_view label) const {
+        return text ? text(file, label) : std::string(label);
+    }
+    // The label, or its "_EU_ENG" form for the European agreement region.
+    std::string RegionText(MS_FILE_TYPE file, std::string_view label) const;
+    void Sound(std::string_view key) const {
+        if (playSound) playSound("SOUND_COMMON", key);
+    }
+    bool UnlimitedHeartsRun() const;
+    void ShowError(proto::ErrorCode code, Closed onClose = {}) const;
+
+    static void Set(ShopScreenServices services);
+    static const ShopScreenServices& Get();
+};
+
+}  // namespace tavor
