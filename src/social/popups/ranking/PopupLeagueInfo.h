@@ -1,0 +1,82 @@
+#pragma once
+// The table of versus leagues: one row per league grade of the master data,
+// the highest grade at the top, arranged 0.2 s after each activation so that
+// the player's own league row is in view. Without a league table the error
+// box for INVALID_RESPONSE opens at each activation and the popup stays empty.
+//
+// Threading: main thread only. The delayed arrangement never outlives the
+// active popup.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Error.h"
+#include "engine/Object.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "foundation/RequiredHooks.h"
+#include "ui/popup/PopupBase.h"
+#include "versus/league/PuxmLeagueInfoItem.h"
+
+namespace tavor {
+
+struct LeagueInfoServices {
+    // The number of leagues of the master data's league table; 0 without one.
+    std::function<std::int32_t()> leagueCount;
+    // The player's live league grade.
+    std::function<std::int32_t()> myLeagueGrade;
+    // The error box (dimmed, depth 20).
+    std::function<void(const Error& error)> showError;
+
+    void DeclareRequired(RequiredHooks& hooks) const {
+        hooks.Need("leagueCount", leagueCount).Need("myLeagueGrade", myLeagueGrade).Need("showError", showError);
+    }
+};
+
+class PopupLeagueInfo : public PopupBase, public HookOwner {
+public:
+    static constexpr double kArrangeDelaySeconds = 0.2;
+
+    // ---- Set in the template ----
+    // The row template (inactive); every row is as high as its rectangle.
+    engine::Ref<PuxmLeagueInfoItem> leagueInfoItem;
+    engine::Ref<engine::ScrollRect> leagueScrollRect;
+    // The scroll view's content, the rows' parent; its vertical anchored
+    // position is how far the content is moved up.
+    engine::Ref<engine::RectTransform> content;
+    // The visible area's height.
+    float viewHeight = 800.0f;
+
+    PopupLeagueInfo() = default;
+    PopupLeagueInfo(const PopupLeagueInfo& other);
+
+    void SetServices(LeagueInfoServices services) { _services = std::move(services); }
+    std::string HookOwnerName() const override { return "PopupLeagueInfo"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+
+    // Index k holds the row of grade k + 1.
+    const std::vector<engine::Ref<PuxmLeagueInfoItem>>& Rows() const { return _leagueInfoItem; }
+    // The offset of the last arrangement (tests).
+    float LastOffset() const { return _lastOffset; }
+
+protected:
+    void OnAwake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    void BuildRows();
+    engine::Task CoTimeCheck();
+    void Arrange();
+
+    LeagueInfoServices _services;
+    std::vector<engine::Ref<PuxmLeagueInfoItem>> _leagueInfoItem;
+    engine::TaskHandle _coTimeCheck;
+    float _lastOffset = 0.0f;
+};
+
+}  // namespace tavor
