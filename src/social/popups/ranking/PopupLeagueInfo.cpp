@@ -13,7 +13,6 @@ namespace wire = com::ostrum::brisa::kvend::common::model::protocol;
 PopupLeagueInfo::PopupLeagueInfo(const PopupLeagueInfo& other)
     : PopupBase(other),
       HookOwner(other),
-      leagueInfoItem(other.leagueInfoItem),
       leagueScrollRect(other.leagueScrollRect),
       content(other.content),
       viewHeight(other.viewHeight),
@@ -21,39 +20,48 @@ PopupLeagueInfo::PopupLeagueInfo(const PopupLeagueInfo& other)
 
 void PopupLeagueInfo::OnCopied(const engine::CopyMap& map) {
     PopupBase::OnCopied(map);
-    leagueInfoItem = Remap(map, leagueInfoItem);
     leagueScrollRect = Remap(map, leagueScrollRect);
     content = Remap(map, content);
 }
 
-void PopupLeagueInfo::OnAwake() { BuildRows(); }
-
 void PopupLeagueInfo::BuildRows() {
     const std::int32_t count = _services.leagueCount ? _services.leagueCount() : 0;
     if (count <= 0 || !_leagueInfoItem.empty()) return;
-    PuxmLeagueInfoItem* prefab = leagueInfoItem.Get();
     engine::RectTransform* parent = content.Get();
-    if (!prefab || !parent) return;
+    if (!parent || !_services.makeRow) return;
     _leagueInfoItem.assign(static_cast<std::size_t>(count), {});
     // Grade N first, so that the highest grade is the top row.
     for (std::int32_t grade = count; grade >= 1; --grade) {
-        engine::GameObject* row = engine::Engine::Instance().Instantiate(prefab->gameObject(), &parent->transform());
-        row->SetActive(true);
-        row->transform().localPosition = {0.0f, 0.0f, 0.0f};
-        row->transform().localScale = {1.0f, 1.0f, 1.0f};
-        auto* item = row->GetComponent<PuxmLeagueInfoItem>();
-        if (item) item->SetLeagueInfoItem(grade);
+        PuxmLeagueInfoItem* item = _services.makeRow(parent->gameObject());
+        if (!item) continue;
+        item->transform().localPosition = {0.0f, 0.0f, 0.0f};
+        item->transform().localScale = {1.0f, 1.0f, 1.0f};
+        item->SetLeagueInfoItem(grade);
         _leagueInfoItem[static_cast<std::size_t>(grade - 1)] = engine::Ref<PuxmLeagueInfoItem>(item);
     }
 }
 
+void PopupLeagueInfo::OnShow(const PopupParam&) {
+    _shown = true;
+    Activate();
+}
+
+void PopupLeagueInfo::OnClose() { _shown = false; }
+
+// The stack makes the popup active more than once while it opens; only an
+// activation of a shown popup counts (OnShow covers the opening itself).
 void PopupLeagueInfo::OnEnable() {
     PopupBase::OnEnable();
+    if (_shown) Activate();
+}
+
+void PopupLeagueInfo::Activate() {
     const std::int32_t count = _services.leagueCount ? _services.leagueCount() : 0;
     if (count <= 0) {
         if (_services.showError) _services.showError(Error(wire::INVALID_RESPONSE));
         return;
     }
+    BuildRows();
     if (engine::ScrollRect* view = leagueScrollRect.Get()) SetObjectActive(&view->gameObject(), false);
     if (_coTimeCheck.valid()) StopTask(_coTimeCheck);
     _coTimeCheck = StartTask(CoTimeCheck());

@@ -3,6 +3,7 @@
 // the highest grade at the top, arranged 0.2 s after each activation so that
 // the player's own league row is in view. Without a league table the error
 // box for INVALID_RESPONSE opens at each activation and the popup stays empty.
+// The rows are made once per popup object, at its first showing.
 //
 // Threading: main thread only. The delayed arrangement never outlives the
 // active popup.
@@ -30,9 +31,15 @@ struct LeagueInfoServices {
     std::function<std::int32_t()> myLeagueGrade;
     // The error box (dimmed, depth 20).
     std::function<void(const Error& error)> showError;
+    // Makes one league row (every view made, services set) under `parent`;
+    // league rows are made, not copied.
+    std::function<PuxmLeagueInfoItem*(engine::GameObject& parent)> makeRow;
 
     void DeclareRequired(RequiredHooks& hooks) const {
-        hooks.Need("leagueCount", leagueCount).Need("myLeagueGrade", myLeagueGrade).Need("showError", showError);
+        hooks.Need("leagueCount", leagueCount)
+            .Need("myLeagueGrade", myLeagueGrade)
+            .Need("showError", showError)
+            .Need("makeRow", makeRow);
     }
 };
 
@@ -41,10 +48,9 @@ public:
     static constexpr double kArrangeDelaySeconds = 0.2;
 
     // ---- Set in the template ----
-    // The row template (inactive); every row is as high as its rectangle.
-    engine::Ref<PuxmLeagueInfoItem> leagueInfoItem;
     engine::Ref<engine::ScrollRect> leagueScrollRect;
-    // The scroll view's content, the rows' parent; its vertical anchored
+    // The scroll view's content, the rows' parent (every row as high as its
+    // rectangle); its vertical anchored
     // position is how far the content is moved up.
     engine::Ref<engine::RectTransform> content;
     // The visible area's height.
@@ -57,19 +63,22 @@ public:
     std::string HookOwnerName() const override { return "PopupLeagueInfo"; }
     void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
+    void OnShow(const PopupParam& param) override;
+    void OnClose() override;
+
     // Index k holds the row of grade k + 1.
     const std::vector<engine::Ref<PuxmLeagueInfoItem>>& Rows() const { return _leagueInfoItem; }
     // The offset of the last arrangement (tests).
     float LastOffset() const { return _lastOffset; }
 
 protected:
-    void OnAwake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
     void BuildRows();
+    void Activate();
     engine::Task CoTimeCheck();
     void Arrange();
 
@@ -77,6 +86,7 @@ private:
     std::vector<engine::Ref<PuxmLeagueInfoItem>> _leagueInfoItem;
     engine::TaskHandle _coTimeCheck;
     float _lastOffset = 0.0f;
+    bool _shown = false;
 };
 
 }  // namespace tavor
