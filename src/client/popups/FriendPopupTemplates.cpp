@@ -11,6 +11,18 @@
 #include "client/popups/UiTemplateParts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
+#include "app/master/GlobalMaster.h"
+#include "app/stores/GlobalFriend.h"
+#include "assets/text/Localization.h"
+#include "client/popups/OpenPopupByName.h"
+#include "client/scenes/VersusLeagueParts.h"
+#include "engine/Debug.h"
+#include "foundation/values/TextFormat.h"
+#include "platform/DeviceInfo.h"
+#include "session/BrisaNet.h"
+#include "session/account/AccountManager.h"
+#include "social/friends/FriendsManager.h"
+#include "social/links/SocialFriendCache.h"
 #include "social/ranking/RankingManager.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
@@ -119,7 +131,178 @@ engine::GameObject* BuildMultiRanking(engine::Transform* parent, const std::func
     return go;
 }
 
+// ---- League info ----
+
+constexpr float kLeagueRowHeight = 120.0f;
+
+engine::GameObject* BuildLeagueInfo(engine::Transform* parent, const std::function<LeagueInfoServices()>& services) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupLeagueInfo>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupLeagueInfo>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    engine::GameObject* view = Child(*go, "LeagueScrollRect");
+    popup->leagueScrollRect = view->AddComponent<engine::ScrollRect>();
+    popup->content = Child(*view, "Content")->GetComponent<engine::RectTransform>();
+    popup->viewHeight = kLeagueRowHeight * 6;
+    if (services) popup->SetServices(services());
+    go->SetActive(true);
+    return go;
+}
+
+// ---- Profile ----
+
+engine::GameObject* BuildUserProfile(engine::Transform* parent, const std::function<UserProfileServices()>& services) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupUserProfile>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupUserProfile>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->profileIcon = ProfileIconOf(*go, "ProfileIcon");
+    popup->txtNickname = Label(*go, "TxtNickname", 34);
+    popup->txtSnsNickname = Label(*go, "TxtSnsNickname", 26);
+    popup->imgIconSns = {engine::Ref<engine::GameObject>(Child(*go, "ImgIconZinnet")),
+                         engine::Ref<engine::GameObject>(Child(*go, "ImgIconFacebook"))};
+    popup->txtLastAccess = Label(*go, "TxtLastAccess", 24);
+    popup->txtTotalStar = Label(*go, "TxtTotalStar", 28);
+    popup->txtStage = Label(*go, "TxtStage", 28);
+    popup->txtMmrPoints = Label(*go, "TxtMmrPoints", 28);
+    popup->txtHighestMmrPoints = Label(*go, "TxtHighestMmrPoints", 28);
+    popup->txtLeagueGrade = Label(*go, "TxtLeagueGrade", 28);
+    popup->txtStreakWins = Label(*go, "TxtStreakWins", 28);
+    popup->txtLastSeasonMmr = Label(*go, "TxtLastSeasonMmr", 28);
+    popup->btnSendHeart = ButtonOf(*go, "BtnSendHeart");
+    popup->btnRemoveFriend = ButtonOf(*go, "BtnRemoveFriend");
+    auto* list = Child(*go, "BadgeScroller")->AddComponent<RecyclingList>();
+    list->viewportSize = PopupUserProfile::kBadgeRowHeight * 2;
+    popup->badgeScroller = list;
+    engine::GameObject* row = Child(*go, "BadgeRow");
+    row->SetActive(false);
+    auto* rowView = row->AddComponent<ProfileBadgeRowView>();
+    for (int i = 0; i < PopupUserProfile::Column; ++i) {
+        engine::GameObject* slot = Child(*row, "Badge" + std::to_string(i));
+        slot->AddComponent<engine::Image>()->raycastTarget = true;
+        rowView->buttons.emplace_back(slot->AddComponent<engine::Button>());
+        rowView->icons.emplace_back(slot->AddComponent<BadgeIcon>());
+    }
+    popup->badgeRowTemplate = row;
+    popup->txtEmptyBadge = engine::Ref<engine::GameObject>(&Label(*go, "TxtEmptyBadge", 24)->gameObject());
+    if (services) popup->SetServices(services());
+    go->SetActive(true);
+    return go;
+}
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+GlobalFriend* FriendStore() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalFriend*>(root->Friend()) : nullptr;
+}
+
 }  // namespace
+
+LeagueInfoServices LeagueInfoRootServices() {
+    LeagueInfoServices s;
+    s.leagueCount = []() -> std::int32_t {
+        Global* root = Global::GetInstance();
+        return root ? static_cast<std::int32_t>(root->Master().MasterData().leaguebasedata_size()) : 0;
+    };
+    s.myLeagueGrade = []() -> std::int32_t {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->leagueGrade.Value() : 0;
+    };
+    s.showError = ShowErrorBox;
+    s.makeRow = [](engine::GameObject& parent) {
+        PuxmLeagueInfoItem* row = BuildLeagueInfoItem(parent, "PuxmLeagueInfoItem", LeagueInfoItemType::LeagueInfo);
+        if (auto* rect = row->gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta.y = kLeagueRowHeight;
+        return row;
+    };
+    return s;
+}
+
+UserProfileServices UserProfileRootServices(ClientLogin* login) {
+    UserProfileServices s;
+    s.loadProfile = [login](std::int64_t userNo, UserProfileServices::OnProfile done) {
+        AccountManager* account = login != nullptr ? login->account.get() : nullptr;
+        if (account == nullptr) {
+            done(Error(proto::INVALID_RESPONSE), std::nullopt);
+            return;
+        }
+        account->LoadProfile(userNo, "", std::move(done));
+    };
+    s.unfriend = [login](std::int64_t userNo, std::function<void(const Error&)> done) {
+        social::FriendsManager* friends = login != nullptr ? login->friendsManager.get() : nullptr;
+        if (friends == nullptr) {
+            done(Error(proto::INVALID_RESPONSE));
+            return;
+        }
+        friends->Unfriend(userNo, std::move(done));
+    };
+    s.removeFriendLocal = [](std::int64_t userNo) {
+        if (GlobalFriend* store = FriendStore()) store->RemoveFriendLocalInfo(userNo);
+    };
+    s.setHeartCooldown = [](std::int64_t userNo) {
+        if (GlobalFriend* store = FriendStore()) store->UpdateFriendCooldownHeart(userNo, true);
+    };
+    s.myUserNo = MyUserNo;
+    s.myThumbnail = []() -> std::string {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->thumbnail.Value() : std::string();
+    };
+    s.mainSnsIsFacebook = [] {
+        const GlobalMyInfo* me = MyInfo();
+        return me != nullptr && me->mainSns == SnsType::FACEBOOK;
+    };
+    s.socialInfo = [](FriendshipType type, const std::string& id) -> std::pair<std::string, std::string> {
+        const social::SocialFriendCache cache = social::AdapterFriendCache();
+        if (type == FriendshipType::ZINNET && cache.zinnetFriend) {
+            if (auto f = cache.zinnetFriend(id)) return {f->NickName, f->ProfileUrl};
+        }
+        if (type == FriendshipType::FACEBOOK && cache.facebookFriend) {
+            if (auto f = cache.facebookFriend(id)) return {f->NickName, f->ProfileUrl};
+        }
+        return {};
+    };
+    s.serverNow = []() -> std::optional<ServerTime> {
+        Global* root = Global::GetInstance();
+        return root ? root->ServerClock() : std::nullopt;
+    };
+    s.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
+    s.text = [](const std::string& key, std::optional<std::int64_t> argument) {
+        const std::string text = Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, key).Text();
+        return argument ? FormatText(text, *argument) : text;
+    };
+    s.showError = [](const Error& error, std::function<void(POPUP_RESULT_ID)> closed) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        PopupMsgBox::Args args;
+        args.Error = error;
+        PopupManager::CloseCallback onClose;
+        if (closed) {
+            onClose = [closed = std::move(closed)](PopupHandle& handle) {
+                closed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+            };
+        }
+        stack->Open<PopupMsgErrorBox>(std::move(args), std::move(onClose), true, POPUP_DEPTH::DEFAULT);
+    };
+    // The confirmation belongs to the shop's screens; until its template is
+    // registered the heart is passed over with a warning (no cooldown set).
+    s.openSendHeart = [](std::int64_t, const std::string&, FriendshipType, const std::string&, bool,
+                         std::function<void(bool)> done) {
+        OpenPopupThenCall("profile", "PopupConfirmSendHeart", {}, true, [done = std::move(done)] { done(false); });
+    };
+    s.miniIndicator = ui_parts::ShowMiniIndicator;
+    s.playSound = PlayCommonSound;
+    s.watchRelogin = [](std::function<void(bool)> onChange) -> engine::Subscription {
+        BrisaNet* net = BrisaNet::GetInstance();
+        if (!net) return {};
+        return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
+    };
+    return s;
+}
 
 MultiRankingServices MultiRankingRootServices(ClientLogin* login) {
     MultiRankingServices s;
@@ -159,6 +342,12 @@ void RegisterMultiRankingPopupTemplate(engine::Resources& resources, std::functi
 
 void RegisterFriendPopupTemplates(engine::Resources& resources, ClientLogin* login) {
     RegisterMultiRankingPopupTemplate(resources, [login] { return MultiRankingRootServices(login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupLeagueInfo>(),
+                               [](engine::Transform* parent) { return BuildLeagueInfo(parent, LeagueInfoRootServices); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupUserProfile>(),
+                               [login](engine::Transform* parent) {
+                                   return BuildUserProfile(parent, [login] { return UserProfileRootServices(login); });
+                               });
 }
 
 }  // namespace tavor

@@ -1,13 +1,17 @@
 #pragma once
 // The friend and ranking screens on the client: the built-in templates of
-// the versus ranking popup (PopupMultiRanking), with their services from
-// the login road's ranking service, the player data and the popup stack.
+// the versus ranking popup (PopupMultiRanking), the league table
+// (PopupLeagueInfo) and the player profile (PopupUserProfile), with their
+// services from the login road's ranking, account and friends services, the
+// player data, the friend store and the popup stack.
 //
 // Main thread only. The services are read when a popup is made from the
 // template; the login road must outlive the registered templates.
 #include <functional>
 
 #include "engine/Resources.h"
+#include "social/popups/profile/PopupUserProfile.h"
+#include "social/popups/ranking/PopupLeagueInfo.h"
 #include "social/popups/ranking/PopupMultiRanking.h"
 
 namespace tavor {
@@ -20,5 +24,7 @@ void RegisterFriendPopupTemplates(engine::Resources& resources, ClientLogin* log
 // The versus ranking template alone with the caller's services.
 void RegisterMultiRankingPopupTemplate(engine::Resources& resources, std::function<MultiRankingServices()> services);
 MultiRankingServices MultiRankingRootServices(ClientLogin* login);
+LeagueInfoServices LeagueInfoRootServices();
+UserProfileServices UserProfileRootServices(ClientLogin* login);
 
 }  // namespace tavor
