@@ -5,7 +5,8 @@
 // hides the versus leaderboards swaps the versus lobby's ranking button for
 // the locked one at once, and back; the versus lobby's ranking button opens
 // the versus ranking popup on the regional board, its global tab asks the
-// global board, and the back key closes it.
+// global board, and the back key closes it; the league badge opens the
+// league table, one row per league of the master data, in view after 0.2 s.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,7 +19,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "social/popups/ranking/PopupLeagueInfo.h"
 #include "social/popups/ranking/PopupMultiRanking.h"
+#include "versus/league/PuxmMainLeagueInfo.h"
 #include "support/DevGameServer.h"
 #include "ui/popup/PopupManager.h"
 #include "versus/lobby/PuxmLobbyMainArea.h"
@@ -130,6 +133,40 @@ TEST_F(RankingRoadTest, TheVersusLobbysRankingButtonOpensTheBoardsAndTheBackKeyC
     RunUntil([] { return false; }, guardFrames);
     engine::Engine::Instance().input().InjectBackKey();
     ASSERT_TRUE(RunUntil([] { return Top<PopupMultiRanking>() == nullptr; }, 100)) << All();
+}
+
+TEST_F(RankingRoadTest, TheLeagueBadgeOpensTheLeagueTableAndTheBackKeyClosesIt) {
+    server->Game()->SetScript([] {
+        test::DevGameServerScript script;
+        script.editLogin = ClearedFirstStage;
+        return script;
+    }());
+    StartHost();
+    ASSERT_NO_FATAL_FAILURE(ReachTheLobbyAsThePlayer());
+    auto* menu = engine::FindObjectOfType<LobbyBottomMenu>();
+    ASSERT_NE(menu, nullptr);
+    const int guardFrames = static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2;
+    RunUntil([] { return false; }, guardFrames);
+    ASSERT_TRUE(menu->btnMulti && menu->btnMulti->Click());
+    ASSERT_TRUE(RunUntil([] {
+        auto* badge = engine::FindObjectOfType<PuxmMainLeagueInfo>();
+        return badge != nullptr && Shown(badge->btnLeagueSelect);
+    }, 400)) << All();
+    RunUntil([] { return false; }, guardFrames);
+    ASSERT_TRUE(engine::FindObjectOfType<PuxmMainLeagueInfo>()->btnLeagueSelect->Click());
+    ASSERT_TRUE(RunUntil([] {
+        PopupLeagueInfo* popup = Top<PopupLeagueInfo>();
+        return popup != nullptr && popup->leagueScrollRect->gameObject().activeSelf();
+    }, 400)) << All();
+    PopupLeagueInfo* popup = Top<PopupLeagueInfo>();
+    const int leagues = Global::Inst().Master().MasterData().leaguebasedata_size();
+    ASSERT_GT(leagues, 0);
+    EXPECT_EQ(popup->Rows().size(), static_cast<std::size_t>(leagues));
+    EXPECT_FALSE(Logged("PopupMsgErrorBox")) << All();
+
+    RunUntil([] { return false; }, guardFrames);
+    engine::Engine::Instance().input().InjectBackKey();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupLeagueInfo>() == nullptr; }, 100)) << All();
 }
 
 }  // namespace
