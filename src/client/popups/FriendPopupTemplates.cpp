@@ -22,7 +22,9 @@
 #include "session/BrisaNet.h"
 #include "session/account/AccountManager.h"
 #include "social/friends/FriendsManager.h"
+#include "social/links/SocialFacebook.h"
 #include "social/links/SocialFriendCache.h"
+#include "social/links/SocialZinnet.h"
 #include "social/ranking/RankingManager.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
@@ -192,6 +194,27 @@ engine::GameObject* BuildUserProfile(engine::Transform* parent, const std::funct
     return go;
 }
 
+// ---- Friend-battle request ----
+
+engine::GameObject* BuildFriendBattleReq(engine::Transform* parent,
+                                         const std::function<FriendBattleReqServices()>& services) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendBattleReq>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriendBattleReq>();
+    popup->btnIgnore = ButtonOf(*go, "BtnIgnore");
+    popup->btnYes = ButtonOf(*go, "BtnYes");
+    popup->profile = ProfileIconOf(*go, "Profile");
+    popup->textNickName = Label(*go, "TextNickName", 30);
+    if (services) popup->SetServices(services());
+    go->SetActive(true);
+    return go;
+}
+
+SocialLinks CurrentLinks() {
+    return SocialLinks{social::SocialZinnet::Inst().IsLoggedIn(), social::SocialFacebook::Inst().IsLoggedIn()};
+}
+
 GlobalMyInfo* MyInfo() {
     Global* root = Global::GetInstance();
     return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
@@ -304,6 +327,70 @@ UserProfileServices UserProfileRootServices(ClientLogin* login) {
     return s;
 }
 
+FriendBattleReqServices FriendBattleReqRootServices(ClientLogin* login) {
+    FriendBattleReqServices s;
+    s.answer = [login](std::int64_t inviter, bool accept) {
+        if (login == nullptr) return;
+        const SocialLinks links = CurrentLinks();
+        gameproto::ReceiveFriendBattleSigC answer;
+        answer.set_resultcode(accept ? 0 : 1);
+        answer.set_frienduserno(inviter);
+        answer.set_islinkedzinnet(links.zinnet);
+        answer.set_islinkedfacebook(links.facebook);
+        login->server.Send(answer);
+    };
+    s.picture = [](const std::string& type, const std::string& id, const std::string& thumbnail) {
+        FriendPictureSources sources;
+        sources.links = CurrentLinks();
+        sources.cachedPicture = [](FriendshipType network, const std::string& snsUserId) -> std::string {
+            const social::SocialFriendCache cache = social::AdapterFriendCache();
+            if (network == FriendshipType::ZINNET && cache.zinnetFriend) {
+                if (auto f = cache.zinnetFriend(snsUserId)) return f->ProfileUrl;
+            }
+            if (network == FriendshipType::FACEBOOK && cache.facebookFriend) {
+                if (auto f = cache.facebookFriend(snsUserId)) return f->ProfileUrl;
+            }
+            return {};
+        };
+        return FriendPicture(type, id, thumbnail, sources);
+    };
+    s.showBlocker = [] {
+        if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::Blocker, false);
+    };
+    s.playSound = PlayCommonSound;
+    return s;
+}
+
+void AddFriendBattleRequestHooks(BrisaNetServices& net) {
+    net.rooms.socialLinks = CurrentLinks;
+    net.rooms.isFriendBattleRequestOpen = [] {
+        PopupManager* stack = PopupManager::Inst();
+        return stack != nullptr && stack->GetActivePopup<PopupFriendBattleReq>() != nullptr;
+    };
+    net.rooms.openFriendBattleRequest = [](const BrisaUser::FriendBattleInvitation& invitation) {
+        PopupManager* stack = PopupManager::Inst();
+        const std::string name = PopupNameOf<PopupFriendBattleReq>();
+        if (stack == nullptr ||
+            !engine::Engine::Instance().resources().HasTemplate(std::string(PopupManager::BuiltInPopupFolder) + name)) {
+            return false;
+        }
+        PopupFriendBattleReq::Args args;
+        args.thumbNail = invitation.thumbNail;
+        args.friendUserNo = invitation.friendUserNo;
+        args.strNickName = invitation.strNickName;
+        args.friendshipType = invitation.friendshipType;
+        args.snsUserId = invitation.snsUserId;
+        args.badgeData = invitation.badgeData;
+        stack->Open<PopupFriendBattleReq>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
+        return true;
+    };
+    net.rooms.closeFriendBattleRequest = [] {
+        if (PopupManager* stack = PopupManager::Inst()) {
+            stack->Close(PopupNameOf<PopupFriendBattleReq>(), POPUP_RESULT_ID::CANCEL);
+        }
+    };
+}
+
 MultiRankingServices MultiRankingRootServices(ClientLogin* login) {
     MultiRankingServices s;
     auto load = [login](bool global) {
@@ -342,6 +429,10 @@ void RegisterMultiRankingPopupTemplate(engine::Resources& resources, std::functi
 
 void RegisterFriendPopupTemplates(engine::Resources& resources, ClientLogin* login) {
     RegisterMultiRankingPopupTemplate(resources, [login] { return MultiRankingRootServices(login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendBattleReq>(),
+                               [login](engine::Transform* parent) {
+                                   return BuildFriendBattleReq(parent, [login] { return FriendBattleReqRootServices(login); });
+                               });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupLeagueInfo>(),
                                [](engine::Transform* parent) { return BuildLeagueInfo(parent, LeagueInfoRootServices); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupUserProfile>(),

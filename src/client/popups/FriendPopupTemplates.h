@@ -1,7 +1,8 @@
 #pragma once
 // The friend and ranking screens on the client: the built-in templates of
 // the versus ranking popup (PopupMultiRanking), the league table
-// (PopupLeagueInfo) and the player profile (PopupUserProfile), with their
+// (PopupLeagueInfo), the player profile (PopupUserProfile) and the
+// challenged player's friend-battle request (PopupFriendBattleReq), with their
 // services from the login road's ranking, account and friends services, the
 // player data, the friend store and the popup stack.
 //
@@ -10,6 +11,8 @@
 #include <functional>
 
 #include "engine/Resources.h"
+#include "session/BrisaNet.h"
+#include "social/popups/battle/PopupFriendBattleReq.h"
 #include "social/popups/profile/PopupUserProfile.h"
 #include "social/popups/ranking/PopupLeagueInfo.h"
 #include "social/popups/ranking/PopupMultiRanking.h"
@@ -26,5 +29,9 @@ void RegisterMultiRankingPopupTemplate(engine::Resources& resources, std::functi
 MultiRankingServices MultiRankingRootServices(ClientLogin* login);
 LeagueInfoServices LeagueInfoRootServices();
 UserProfileServices UserProfileRootServices(ClientLogin* login);
+FriendBattleReqServices FriendBattleReqRootServices(ClientLogin* login);
+// The session's friend-battle invitation hooks: the player's links, and the
+// request popup (open, open one, close it with CANCEL).
+void AddFriendBattleRequestHooks(BrisaNetServices& net);
 
 }  // namespace tavor

@@ -55,6 +55,8 @@ struct ArrangeCase {
     float contentY;
 };
 
+void PrintTo(const ArrangeCase& c, std::ostream* os) { *os << "grade " << c.grade; }
+
 class ArrangeTest : public PopupLeagueInfoTest, public ::testing::WithParamInterface<ArrangeCase> {};
 
 TEST_P(ArrangeTest, BringsThePlayersLeagueIntoViewAfterTwoTenthsOfASecond) {
@@ -78,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Grades, ArrangeTest,
                          ::testing::Values(ArrangeCase{1, 450.0f, 1000.0f, 550.0f},  // the bottom row last in view
                                            ArrangeCase{10, 450.0f, 100.0f, 0.0f},    // the top grade stays at the top
                                            ArrangeCase{6, 450.0f, 500.0f, 50.0f},
-                                           ArrangeCase{12, 450.0f, 0.0f, 0.0f}));   // above N + 1
+                                           ArrangeCase{12, 450.0f, 0.0f, 0.0f}),   // above N + 1
+                         [](const auto& info) { return "Grade" + std::to_string(info.param.grade); });
 
 TEST_F(PopupLeagueInfoTest, WithoutALeagueTableEachActivationShowsTheError) {
     leagues = 0;

@@ -129,6 +129,8 @@ struct PodiumCase {
     EEmblem bronzeEmblem;
 };
 
+void PrintTo(const PodiumCase& c, std::ostream* os) { *os << c.entries << " entries"; }
+
 class PodiumTest : public PopupMultiRankingTest, public ::testing::WithParamInterface<PodiumCase> {};
 
 TEST_P(PodiumTest, FillsThePodiumAndListsTheRest) {
@@ -148,7 +150,8 @@ TEST_P(PodiumTest, FillsThePodiumAndListsTheRest) {
 INSTANTIATE_TEST_SUITE_P(Boards, PodiumTest,
                          ::testing::Values(PodiumCase{2, 0, {"Player1", "Player2", ""}, EEmblem::None},
                                            PodiumCase{4, 1, {"Player1", "Player2", "Player3"}, EEmblem::League_Mark3},
-                                           PodiumCase{100, 97, {"Player1", "Player2", "Player3"}, EEmblem::League_Mark3}));
+                                           PodiumCase{100, 97, {"Player1", "Player2", "Player3"}, EEmblem::League_Mark3}),
+                         [](const auto& info) { return "Entries" + std::to_string(info.param.entries); });
 
 TEST_F(PopupMultiRankingTest, ListRowsShowRanksFromFourAndMarkTheOwnRow) {
     PopupMultiRanking* popup = Open();
@@ -166,6 +169,8 @@ struct JumpCase {
     std::optional<int> myIndex;
     std::optional<int> centredRow;
 };
+
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << "player at " << (c.myIndex ? *c.myIndex : -1); }
 
 class JumpTest : public PopupMultiRankingTest, public ::testing::WithParamInterface<JumpCase> {};
 
@@ -188,7 +193,11 @@ TEST_P(JumpTest, JumpsToThePlayersRowAfterTwoHundredMilliseconds) {
 
 INSTANTIATE_TEST_SUITE_P(Players, JumpTest,
                          ::testing::Values(JumpCase{9, 6}, JumpCase{3, std::nullopt}, JumpCase{std::nullopt, std::nullopt},
-                                           JumpCase{50, 47}));
+                                           JumpCase{50, 47}),
+                         [](const auto& info) {
+                             return info.param.myIndex ? "PlayerAt" + std::to_string(*info.param.myIndex)
+                                                       : std::string("NoPlayer");
+                         });
 
 TEST_F(PopupMultiRankingTest, EachTabIsAskedOnceAndKeepsItsPosition) {
     PopupMultiRanking* popup = Open();

@@ -172,6 +172,13 @@ struct SnsCase {
     bool multiple;
 };
 
+void PrintTo(const SnsCase& c, std::ostream* os) { *os << c.connections.size() << " connections, mark " << c.markShown; }
+
+std::string SnsCaseName(const ::testing::TestParamInfo<SnsCase>& info) {
+    static const char* const names[] = {"GameAndZinnet", "BothSnsMainFacebook", "BothSnsMainZinnet", "NoFriendship"};
+    return names[info.index];
+}
+
 class SnsTest : public PopupUserProfileTest, public ::testing::WithParamInterface<SnsCase> {};
 
 TEST_P(SnsTest, TheMainNetworkComesFirstAndSocialFriendsCannotBeRemoved) {
@@ -193,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SnsCase{{ProfileConnection::Game, ProfileConnection::Zinnet}, false, 0, "Z:z1", false, true},
                       SnsCase{{ProfileConnection::Zinnet, ProfileConnection::Facebook}, true, 1, "F:f1", false, true},
                       SnsCase{{ProfileConnection::Zinnet, ProfileConnection::Facebook}, false, 0, "Z:z1", false, true},
-                      SnsCase{{}, false, -1, "", true, false}));
+                      SnsCase{{}, false, -1, "", true, false}),
+    SnsCaseName);
 
 TEST_F(PopupUserProfileTest, TheOwnProfileHasNoLastAccessHeartOrRemoval) {
     profile.userNo = kMe;
