@@ -211,6 +211,9 @@ engine::GameObject* BuildFriendBattleReq(engine::Transform* parent,
     return go;
 }
 
+// Set by the request popup's yes button, taken by the session's outcome.
+bool gAcceptedChallenge = false;
+
 SocialLinks CurrentLinks() {
     return SocialLinks{social::SocialZinnet::Inst().IsLoggedIn(), social::SocialFacebook::Inst().IsLoggedIn()};
 }
@@ -355,6 +358,7 @@ FriendBattleReqServices FriendBattleReqRootServices(ClientLogin* login) {
         return FriendPicture(type, id, thumbnail, sources);
     };
     s.showBlocker = [] {
+        gAcceptedChallenge = true;
         if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::Blocker, false);
     };
     s.playSound = PlayCommonSound;
@@ -384,6 +388,7 @@ void AddFriendBattleRequestHooks(BrisaNetServices& net) {
         stack->Open<PopupFriendBattleReq>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
         return true;
     };
+    net.rooms.takeAcceptedChallenge = [] { return std::exchange(gAcceptedChallenge, false); };
     net.rooms.closeFriendBattleRequest = [] {
         if (PopupManager* stack = PopupManager::Inst()) {
             stack->Close(PopupNameOf<PopupFriendBattleReq>(), POPUP_RESULT_ID::CANCEL);
