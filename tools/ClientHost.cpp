@@ -33,6 +33,8 @@
 #include "foundation/logging/CLog.h"
 #include "foundation/prefs/Configuration.h"
 #include "platform/FilePreferenceStore.h"
+#include "platform/KestraNativeStandIn.h"
+#include "platform/NativeCode.h"
 #include "platform/PreferenceStore.h"
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
@@ -483,6 +485,13 @@ bool ClientHost::LoadSettings() {
             engine::Debug::LogWarning("the settings file " + name + ": trustedCaFile is not a text; ignored");
         }
     }
+    if (json.is_object() && json.contains("storeProducts")) {
+        if (json["storeProducts"].is_array()) {
+            _storeProducts = json["storeProducts"].dump();
+        } else {
+            engine::Debug::LogWarning("the settings file " + name + ": storeProducts is not a list; ignored");
+        }
+    }
     return true;
 }
 
@@ -574,7 +583,42 @@ std::string ClientHost::Summary(std::int64_t frames) const {
     return out;
 }
 
+namespace {
+
+// The store stand-in sells the development server's packs (a list of objects
+// with "sku", "title", "price", "priceCode", "usdPrice", "displayPrice",
+// "amount", "extraAmount"); entries without a sku are skipped.
+void UseStoreProducts(const std::string& products) {
+    if (products.empty() || platform::NativeCode()) return;
+    const nlohmann::json list = nlohmann::json::parse(products, nullptr, false);
+    if (!list.is_array()) return;
+    auto native = std::make_shared<platform::KestraNativeStandIn>(true);
+    for (const auto& p : list) {
+        if (!p.is_object() || !p.contains("sku") || !p["sku"].is_string()) continue;
+        const auto text = [&p](const char* key, std::string fallback) {
+            return p.contains(key) && p[key].is_string() ? p[key].get<std::string>() : fallback;
+        };
+        const auto number = [&p](const char* key) {
+            return p.contains(key) && p[key].is_number() ? p[key].get<double>() : 0.0;
+        };
+        platform::KestraNativeStandIn::Bundle bundle;
+        bundle.sku = p["sku"].get<std::string>();
+        bundle.title = text("title", bundle.sku);
+        bundle.price = number("price");
+        bundle.priceCode = text("priceCode", "JPY");
+        bundle.usdPrice = number("usdPrice");
+        bundle.displayPrice = text("displayPrice", "");
+        bundle.amount = static_cast<int>(number("amount"));
+        bundle.extraAmount = static_cast<int>(number("extraAmount"));
+        native->store.bundles.push_back(std::move(bundle));
+    }
+    platform::SetNativeCode(native);
+}
+
+}  // namespace
+
 void ClientHost::StartClient() {
+    UseStoreProducts(_storeProducts);
     ClientAssemblyOptions client;
     client.login = _options.login;
     client.developerScreen = _options.developerScreen;

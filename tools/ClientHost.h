@@ -237,6 +237,8 @@ private:
     bool _started = false;
     std::string _error;
     std::string _trustedCaFile;
+    // The packs the store stand-in sells (the settings' "storeProducts").
+    std::string _storeProducts;
     std::unique_ptr<ClientAssembly> _client;
     engine::Ref<TapPlayer> _player;
     engine::Ref<StagePlayer> _stagePlayer;

@@ -38,6 +38,7 @@
 #include "client/wiring/ClientDoors.h"
 #include "client/wiring/PopupDoors.h"
 #include "client/popups/BadgePopupTemplates.h"
+#include "client/popups/ShopPopupTemplates.h"
 #include "client/popups/BuddyPopupTemplates.h"
 #include "client/popups/CharacterPopupTemplates.h"
 #include "client/popups/EventWorldPopupTemplates.h"
@@ -164,6 +165,7 @@ void ClientAssembly::Build() {
     RegisterVersusLobbyPopupTemplates(engine.resources());
     RegisterVersusBoxPopupTemplates(engine.resources());
     RegisterBadgePopupTemplates(engine.resources());
+    RegisterShopPopupTemplates(engine.resources());
     RegisterCharacterPopupTemplates(engine.resources());
     RegisterBuddyPopupTemplate(engine.resources());
     RegisterFriendPopupTemplates(engine.resources(), _login.get());

@@ -36,6 +36,7 @@
 #include "engine/Engine.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/HttpClient.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/kestra/KestraSDK.h"
 #include "sdk/login/LoginPopups.h"
@@ -185,6 +186,12 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
         };
         verification.clearPendingPurchase = [] { SocialHalvern::Inst().ResetPendingPurchase(); };
         verification.boxes = login.ui.get();
+        verification.trackCredited = [](const VCPurchase& purchase) {
+            using Reason = UlmeterWrapper::PropertyChangeReason;
+            UlmeterWrapper::Inst().TrackDiamondsEvent(
+                purchase.isPackageProduct ? Reason::G_BUY_PACKAGE : Reason::G_BUY_AT_SHOP, purchase.productId);
+            UlmeterWrapper::Inst().FlushEvents();
+        };
         login.verification = std::make_unique<PurchaseVerification>(login.server, *myInfo, std::move(verification));
         parts.transactions = login.transactions.get();
         parts.verification = login.verification.get();

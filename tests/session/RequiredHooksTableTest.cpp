@@ -85,7 +85,8 @@ TEST_F(RequiredHooksTableTest, EachStructDeclaresExactlyItsRequiredHooks) {
              TAVOR_HOOK(BrisaNetServices, rooms.isFriendBattlePopupOpen)}),
         MakeRequiredHooksRow<Verification>(
             "PurchaseVerification",
-            {TAVOR_HOOK(Verification, isReady), TAVOR_HOOK(Verification, setPurchasePhase),
+            {TAVOR_HOOK(Verification, isReady), TAVOR_HOOK(Verification, trackCredited),
+             TAVOR_HOOK(Verification, setPurchasePhase),
              TAVOR_HOOK(Verification, clearPendingPurchase),
              {"boxes", [this](Verification& s) { s.boxes = &ui; }}}),
         MakeRequiredHooksRow<MyInfo>(

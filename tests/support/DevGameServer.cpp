@@ -295,7 +295,10 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         }
         p.Reply(id, frame, res);
         Send(p, out);
-        if (loggedIn) PushRunningEvents(p, id, frame.SubId());
+        if (loggedIn) {
+            PushRunningEvents(p, id, frame.SubId());
+            PushLoginSpecialOffers(p, id, frame.SubId());
+        }
         return;
     }
     if (Is<devgame::MasterDataReq>(frame)) {

@@ -346,6 +346,11 @@ struct DevGameServerScript {
     // answered as above).
     std::map<std::string, std::int32_t> diamondPacks;
     devgame::ErrorCode shopError = devgame::NONE;
+    // The special offers pushed after every accepted game login (unset:
+    // none). An offer without an end is given one loginOfferMilliseconds
+    // after the server's clock, as a UTC date-time text.
+    std::optional<devgame::SpecialOfferListSigS> loginSpecialOffers;
+    std::int64_t loginOfferMilliseconds = 24 * 3600 * 1000;
     // The running events pushed after every accepted game login (unset: no
     // list is pushed), the player's progress the ask for every event's is
     // answered with, and the event stages' progress (unset: that ask stays
@@ -503,6 +508,8 @@ struct DevGameServerStats {
     int matchTimeouts = 0;
     int matches = 0;
     int purchaseVerifications = 0;
+    int purchaseRecoveries = 0;    // PurchaseRecoveredReq answered
+    int specialOfferPushes = 0;    // SpecialOfferListSigS pushed at login
     devgame::VerifyVCPurchaseReq lastVerification;
     int transactionConfirmations = 0;
     std::vector<std::string> confirmedTransactions;  // every id asked, in arrival order
@@ -663,6 +670,12 @@ struct DevGameServerStats {
 // "itemDiscounts": {"key": InReadyGameItemBaseData}}, messages in their
 // protobuf JSON form. Errors name the file and the member.
 Result<void> LoadDevEvents(const std::filesystem::path& file, DevGameServerScript& script);
+// The store's sample products (a JSON object: "packs", each with "sku",
+// "amount" and "extraAmount", and "offers", each a special offer with
+// "productId", "saleRound", "availableCount", "displayType", "location",
+// "bannerImage", "title", "bannerTitle", "description"): every pack credits
+// its diamonds, the offers are pushed at login.
+Result<void> LoadDevStore(const std::filesystem::path& file, DevGameServerScript& script);
 
 class DevGameServer {
 public:
@@ -777,6 +790,7 @@ private:
     void CountBonusStagePlay(const std::string& accountId, const std::string& stageId);
     // Pushes the script's running events, if any, to a user just logged in.
     void PushRunningEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId);
+    void PushLoginSpecialOffers(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId);
     // The mailbox's requests; true when the frame was one of them.
     bool HandleMail(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The connection's player's mail, made when first asked for; null

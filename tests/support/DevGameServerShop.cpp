@@ -1,5 +1,11 @@
-// The development server's shop: the verification of store purchases and the
-// confirmation of diamond transactions.
+// The development server's shop: the verification of store purchases, the
+// recovery notice, the confirmation of diamond transactions, the special
+// offers pushed at login and the sample store file.
+#include <ctime>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/files/FileIo.h"
 #include "support/DevGameServer.h"
 #include "support/FrameMessages.h"
 
@@ -59,6 +65,23 @@ bool DevGameServer::HandleShop(LoopbackFramePeer& p, LoopbackFramePeer::Connecti
         p.Reply(id, frame, res);
         return true;
     }
+    if (Is<devgame::PurchaseRecoveredReq>(frame)) {
+        devgame::PurchaseRecoveredRes res;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.purchaseRecoveries;
+            const devgame::GameLoginRes* player = PlayerOf(id);
+            if (script.shopError != devgame::NONE) {
+                res.set_error(script.shopError);
+            } else if (player == nullptr) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else {
+                *res.mutable_propertydata() = player->propertydata();
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
     if (Is<devgame::CompleteTransactionReq>(frame)) {
         const auto request = BodyOf<devgame::CompleteTransactionReq>(frame);
         devgame::CompleteTransactionRes res;
@@ -89,6 +112,68 @@ bool DevGameServer::HandleShop(LoopbackFramePeer& p, LoopbackFramePeer::Connecti
         return true;
     }
     return false;
+}
+
+void DevGameServer::PushLoginSpecialOffers(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id,
+                                           const std::string& subId) {
+    devgame::SpecialOfferListSigS sig;
+    {
+        std::lock_guard lock(mutex);
+        if (!script.loginSpecialOffers) return;
+        sig = *script.loginSpecialOffers;
+        const std::time_t end =
+            static_cast<std::time_t>((options.clockMilliseconds() + script.loginOfferMilliseconds) / 1000);
+        std::tm utc{};
+        gmtime_r(&end, &utc);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        for (auto& offer : *sig.mutable_offershop()->mutable_products()) {
+            if (offer.expiredat().empty()) offer.set_expiredat(text);
+        }
+        ++stats.specialOfferPushes;
+    }
+    p.Push(id, sig, GameServiceId, subId);
+}
+
+Result<void> LoadDevStore(const std::filesystem::path& file, DevGameServerScript& script) {
+    auto text = platform::ReadWholeFile(file);
+    if (!text) return text.Error();
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) return MakeError(ResultCode::Malformed, "not a JSON object", file.string());
+    const auto number = [](const nlohmann::json& o, const char* key) {
+        return o.contains(key) && o[key].is_number_integer() ? o[key].get<std::int32_t>() : 0;
+    };
+    const auto word = [](const nlohmann::json& o, const char* key) {
+        return o.contains(key) && o[key].is_string() ? o[key].get<std::string>() : std::string();
+    };
+    if (json.contains("packs") && json["packs"].is_array()) {
+        for (const auto& pack : json["packs"]) {
+            if (!pack.is_object() || word(pack, "sku").empty()) {
+                return MakeError(ResultCode::Malformed, "a pack without a sku", file.string());
+            }
+            script.diamondPacks[word(pack, "sku")] = number(pack, "amount") + number(pack, "extraAmount");
+        }
+    }
+    if (json.contains("offers") && json["offers"].is_array()) {
+        devgame::SpecialOfferListSigS sig;
+        for (const auto& o : json["offers"]) {
+            if (!o.is_object() || word(o, "productId").empty()) {
+                return MakeError(ResultCode::Malformed, "an offer without a productId", file.string());
+            }
+            auto& offer = *sig.mutable_offershop()->add_products();
+            offer.set_productid(word(o, "productId"));
+            offer.set_saleround(number(o, "saleRound"));
+            offer.set_availablecount(number(o, "availableCount"));
+            offer.set_displaytype(static_cast<devgame::SpecialOfferDisplayType>(number(o, "displayType")));
+            offer.set_location(static_cast<devgame::SpecialOfferLocationType>(number(o, "location")));
+            offer.set_bannerimage(word(o, "bannerImage"));
+            offer.set_title(word(o, "title"));
+            offer.set_bannertitle(word(o, "bannerTitle"));
+            offer.set_description(word(o, "description"));
+        }
+        script.loginSpecialOffers = std::move(sig);
+    }
+    return {};
 }
 
 }  // namespace tavor::test

@@ -4,10 +4,15 @@
 // store's purchase phase moves through the verification and back; a
 // purchase made while the connection is down goes out once the client is
 // logged in again; what a run left unverified or unconfirmed is settled
-// after the next login.
+// after the next login. The sample store's icon offer, pushed at login, is
+// bought twice through the offer panel's row: the second purchase saves its
+// sold-out key, rebuilds the panel without it and empties the lobby icon's
+// slot. A minor in the yen store buys a pack under the guardian limit and is
+// refused one above it.
 //
 // The diamond shop's screen is not part of this client yet: the test buys
-// through the purchase item the shop makes, as the shop's buy button does.
+// through the purchase item the shop makes, or through an offer panel and its
+// rows made from the running client's templates, as the shop's buy buttons do.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -35,9 +40,16 @@
 #include "sdk/attribution/AttributionWrapper.h"
 #include "sdk/login/AuthenticationController.h"
 #include "session/BrisaNet.h"
+#include "session/shop/GlobalSpecialOffers.h"
 #include "session/shop/PurchaseLedger.h"
+#include "shop/offers/BaseSpecialOfferView.h"
+#include "shop/offers/SpecialOfferShop.h"
+#include "shop/purchase/PopupShopPaymentLimit.h"
+#include "engine/Resources.h"
+#include "assets/bundle/BuiltInAssets.h"
 #include "support/DevGameServer.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 
 namespace tavor {
@@ -49,6 +61,11 @@ namespace devgame = test::devgame;
 
 constexpr const char* kPack = "diamond.pack.100";
 constexpr double kPackUsd = 0.99;
+// The sample store's offer (resources/devserver/store.json): 300 + 60
+// diamonds, twice per player, pushed at login into the lobby icon's slot.
+constexpr const char* kOffer = "tavor.offer.value";
+constexpr std::int32_t kOfferDiamonds = 360;
+constexpr double kOfferUsd = 3.99;
 
 class ShopRoadTest : public LoginRoadFixture {
 protected:
@@ -59,6 +76,7 @@ protected:
         ASSERT_TRUE(server->Start());
         test::DevGameServerScript script = server->Game()->Script();
         script.diamondPacks[kPack] = 100;
+        ASSERT_TRUE(test::LoadDevStore(std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver" / "store.json", script));
         server->Game()->SetScript(script);
     }
     void TearDown() override {
@@ -77,6 +95,15 @@ protected:
         pack.displayPrice = "JPY 120";
         pack.amount = 100;
         native->store.bundles.push_back(pack);
+        platform::KestraNativeStandIn::Bundle offer;
+        offer.sku = kOffer;
+        offer.title = "Value pack";
+        offer.price = 480;
+        offer.usdPrice = kOfferUsd;
+        offer.displayPrice = "JPY 480";
+        offer.amount = 300;
+        offer.extraAmount = 60;
+        native->store.bundles.push_back(offer);
         platform::SetNativeCode(native);
     }
     // The next run of the client on the same device and data folder.
@@ -109,6 +136,65 @@ protected:
     static void DismissHostPlayer() {
         auto& engine = engine::Engine::Instance();
         if (auto* player = engine.FindObjectOfType<TapPlayer>()) engine.DestroyImmediate(&player->gameObject());
+    }
+
+    static GlobalSpecialOffers* Offers() {
+        return dynamic_cast<GlobalSpecialOffers*>(Global::Inst().SpecialOffers());
+    }
+    static GlobalMyInfo* MyInfo() { return dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
+    // The diamond shop's offer panel, as the shop screen holds it, in the
+    // running lobby.
+    static SpecialOfferShop* MakePanel() {
+        auto* go = engine::GameObject::Create("SpecialOfferShop");
+        go->AddComponent<engine::RectTransform>();
+        auto* panel = go->AddComponent<SpecialOfferShop>();
+        panel->itemParent = &engine::GameObject::Create("Items", &go->transform())->transform();
+        panel->rootTransform = go->GetComponent<engine::RectTransform>();
+        return panel;
+    }
+    // A row of the shop's bundle "popup" filled with a record, in the lobby.
+    static BaseSpecialOfferView* MakeRow(std::string_view templateName, const SpeicalOfferProductData& record) {
+        auto* prototype = engine::Engine::Instance().resources().Load(BuiltInAssetPath(SpecialOfferShop::kBundle, templateName));
+        if (prototype == nullptr) return nullptr;
+        engine::GameObject* go = engine::Instantiate(*prototype);
+        go->SetActive(true);
+        auto* view = go->GetComponent<BaseSpecialOfferView>();
+        view->SetData(BaseSpecialOfferView::EBannerType::Banner, record, {});
+        return view;
+    }
+    // Taps the row's buy button, answers the yen store's age question with
+    // `age`, and runs until the server verified the purchase and the phase is
+    // back at None.
+    bool Buy(BaseSpecialOfferView& row, BasePurchaseItem::EUserTarget age = BasePurchaseItem::EUserTarget::Adult) {
+        const int before = server->Game()->Stats().purchaseVerifications;
+        if (!row.btnBuy || !row.btnBuy->Click() || !AnswerAge(age)) return false;
+        return RunUntil(
+            [&] { return server->Game()->Stats().purchaseVerifications > before && Phase() == EPurchasePhase::None; },
+            400, 0.05);
+    }
+
+    // Taps OK on the message box on top, once the back-key guard is over.
+    bool CloseBox() {
+        if (!RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 200)) return false;
+        RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / 0.05) + 2, 0.05);
+        auto* box = Top<PopupMsgBox>();
+        if (box == nullptr || !box->okButton || !box->okButton->Click()) return false;
+        return RunUntil([] { return Top<PopupMsgBox>() == nullptr; }, 100);
+    }
+    // The lobby with its chapter shown, nothing open and no indicator.
+    static bool LobbySettled() {
+        auto* world = engine::FindObjectOfType<LobbyWorld>();
+        LobbyChapter* chapter = world && world->worldMap ? world->worldMap->CurrentChapter() : nullptr;
+        return OpenPopups() == 0 && chapter && chapter->IsInitComplete() && !Global::Inst().Indicator().IsShow();
+    }
+    bool AnswerAge(BasePurchaseItem::EUserTarget age) {
+        if (!RunUntil([] { return Top<PopupShopPaymentLimit>() != nullptr; }, 100)) return false;
+        RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / 0.05) + 2, 0.05);
+        auto* popup = Top<PopupShopPaymentLimit>();
+        if (popup == nullptr) return false;
+        const auto& button = age == BasePurchaseItem::EUserTarget::Kid ? popup->btnPaymentTargetKid
+                                                                       : popup->btnPaymentTargetAdult;
+        return button && button->Click();
     }
 
     std::shared_ptr<platform::KestraNativeStandIn> native;
@@ -220,6 +306,90 @@ TEST_F(ShopRoadTest, AStoredUnconfirmedTransactionIsConfirmedAfterTheLogin) {
     const auto stats = server->Game()->Stats();
     EXPECT_EQ(stats.transactionConfirmations, 1);
     EXPECT_THAT(stats.confirmedTransactions, ElementsAre("tx-7"));
+}
+
+
+TEST_F(ShopRoadTest, AnOfferBoughtTwiceOverTheServerIsSoldOutAndLeavesItsSlot) {
+    StartHost();
+    ASSERT_TRUE(ReachTheShop());
+    ASSERT_TRUE(RunUntil([] { return Offers() && Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon); }, 200))
+        << "no offer was pushed at login\n" << All();
+    const auto* icon = Offers()->GetSpeicalOffer(SpecialOfferSlot::MenuIcon);
+    ASSERT_EQ(icon->productid(), kOffer);
+    ASSERT_EQ(icon->availablecount(), 2);
+    ASSERT_TRUE(Offers()->HasSpecialOfferLobbyIcon(Global::Inst().ServerClock(), std::chrono::seconds(0), {}));
+    ASSERT_TRUE(RunUntil([] { return SocialHalvern::Inst().ExistVCMProduct(kOffer); }, 200)) << All();
+    DismissHostPlayer();
+    ASSERT_TRUE(RunUntil(LobbySettled, 2000)) << All();
+
+    proto::SpecialOfferShopData reply;
+    *reply.add_products() = *icon;
+    SpecialOfferShop* panel = MakePanel();
+    panel->SetData(&reply, nullptr, true);
+    ASSERT_TRUE(RunUntil([&] { return !panel->IsBuilding(); }, 200)) << All();
+    ASSERT_EQ(panel->Rows().size(), 1u) << All();
+    BaseSpecialOfferView* row = panel->Rows()[0].Get();
+    ASSERT_NE(row->txtPrice, nullptr);
+    EXPECT_EQ(row->txtPrice->text, "JPY 480");
+    RunUntil([] { return false; }, 2, 0.05);  // the row's buttons listen from its start
+    const int diamonds = Diamonds();
+
+    ASSERT_TRUE(Buy(*row)) << All();
+    ASSERT_TRUE(CloseBox()) << "the thanks box\n" << All();
+    EXPECT_EQ(Diamonds(), diamonds + kOfferDiamonds);
+    EXPECT_EQ(row->PurchaseCount(), 1);
+    EXPECT_FALSE(MyInfo()->CheckSavedPurchaseItem(kOffer, 1));
+    EXPECT_EQ(panel->Rows().size(), 1u);
+    EXPECT_TRUE(Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon));
+    auto stats = server->Game()->Stats();
+    EXPECT_EQ(stats.lastVerification.productid(), kOffer);
+    EXPECT_DOUBLE_EQ(stats.lastVerification.usdprice(), kOfferUsd);
+    EXPECT_EQ(stats.lastVerification.saleround(), 1);
+
+    // The second and last: the sold-out key is saved, the panel rebuilds
+    // without the offer and the lobby icon's slot is emptied.
+    ASSERT_TRUE(Buy(*panel->Rows()[0])) << All();
+    ASSERT_TRUE(CloseBox()) << "the thanks box\n" << All();
+    ASSERT_TRUE(RunUntil([&] { return panel->Rows().empty() && !panel->IsBuilding(); }, 200)) << All();
+    EXPECT_EQ(Diamonds(), diamonds + 2 * kOfferDiamonds);
+    EXPECT_TRUE(MyInfo()->CheckSavedPurchaseItem(kOffer, 1));
+    EXPECT_FALSE(Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon));
+    EXPECT_FLOAT_EQ(panel->rootTransform->sizeDelta.y, SpecialOfferShop::kEmptyHeight);
+    EXPECT_EQ(server->Game()->Stats().purchaseVerifications, 2);
+}
+
+TEST_F(ShopRoadTest, AMinorBuysAPackUnderTheGuardianLimitAndIsRefusedAbove) {
+    // A minor in the yen store who has bought 900 diamonds this month.
+    native->store.wallets["diamond"] = platform::KestraNativeStandIn::Wallet{};
+    native->store.thisMonthPurchasedAmount["diamond"] = 900;
+    StartHost();
+    ASSERT_TRUE(ReachTheShop());
+    ASSERT_EQ(SocialHalvern::Inst().GetMarketCurrencyCode(), "JPY");
+    DismissHostPlayer();
+    ASSERT_TRUE(RunUntil(LobbySettled, 2000)) << All();
+    proto::SpecialOfferBundleProductData pack;
+    pack.set_productid(kPack);
+    BaseSpecialOfferView* row = MakeRow("SpecialOffer_DiamondPack", SpeicalOfferProductData(pack));
+    ASSERT_NE(row, nullptr);
+    RunUntil([] { return false; }, 2, 0.05);
+    const int diamonds = Diamonds();
+
+    // 900 + 101 reaches the limit: the notice names 1000 and nothing is bought.
+    row->saledDiamondQuantity = 101;
+    ASSERT_TRUE(row->btnBuy->Click());
+    ASSERT_TRUE(AnswerAge(BasePurchaseItem::EUserTarget::Kid)) << All();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 200)) << All();
+    EXPECT_NE(Top<PopupMsgBox>()->messageText->text.find("1000"), std::string::npos)
+        << Top<PopupMsgBox>()->messageText->text;
+    EXPECT_EQ(server->Game()->Stats().purchaseVerifications, 0);
+    ASSERT_TRUE(CloseBox()) << All();
+
+    // 900 + 100 stays under it: bought and credited.
+    row->saledDiamondQuantity = 100;
+    ASSERT_TRUE(Buy(*row, BasePurchaseItem::EUserTarget::Kid)) << All();
+    ASSERT_TRUE(CloseBox()) << "the thanks box\n" << All();
+    EXPECT_EQ(Diamonds(), diamonds + 100);
+    EXPECT_EQ(server->Game()->Stats().lastVerification.productid(), kPack);
 }
 
 }  // namespace

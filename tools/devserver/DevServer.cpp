@@ -79,6 +79,9 @@ std::string DevServerUsage() {
            "  --management-port N     the management server's port (default: any free port)\n"
            "  --master DIR            the sample master data (default resources/devserver/master)\n"
            "  --events FILE           the sample timed events (default resources/devserver/events.json)\n"
+           "  --store FILE            the store's sample products and offers (default\n"
+           "                          resources/devserver/store.json); the client's store stand-in\n"
+           "                          sells its packs, the offers are pushed at login\n"
            "  --content DIR           bundle sources served as the content tree (default resources/content)\n"
            "  --texts DIR             built message files served as the text pack (default: the build's)\n"
            "  --text-version N        the text pack's version (default 2)\n"
@@ -113,7 +116,7 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
             options.newToLessons = true;
             continue;
         }
-        static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port", "--master", "--events",
+        static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port", "--master", "--events", "--store",
                                                      "--state",    "--seconds",   "--content",         "--texts",
                                                      "--text-version", "--versus-seconds", "--versus-dummy-after",
                                                      "--versus-regen-seconds", "--versus-alert-seconds",
@@ -139,6 +142,8 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
             options.masterFolder = value;
         } else if (arg == "--events") {
             options.eventsFile = value;
+        } else if (arg == "--store") {
+            options.storeFile = value;
         } else if (arg == "--content") {
             options.contentFolder = value;
         } else if (arg == "--texts") {
@@ -311,6 +316,13 @@ Result<void> DevServer::Start() {
                 return MakeError(events.Error().code, "events: " + events.Error().Describe());
             }
         }
+        if (!options.storeFile.empty()) {
+            if (auto store = test::LoadDevStore(options.storeFile, script); !store) {
+                management.reset();
+                game.reset();
+                return MakeError(store.Error().code, "store: " + store.Error().Describe());
+            }
+        }
         if (options.seasonChange) {
             script.seasonChange = test::DevGameServerScript::SeasonChange{options.seasonChange->first,
                                                                           options.seasonChange->second};
@@ -340,6 +352,13 @@ Result<void> DevServer::Start() {
         {"sessionPassword", password},
         {"trustedCaFile", std::filesystem::absolute(CaFile()).string()},
     };
+    // The packs the client's store stand-in sells, as the store file lists them.
+    if (!options.storeFile.empty()) {
+        if (auto text = platform::ReadWholeFile(options.storeFile)) {
+            const auto store = nlohmann::json::parse(*text, nullptr, false);
+            if (store.is_object() && store.contains("packs")) settings["storeProducts"] = store["packs"];
+        }
+    }
     if (auto wrote = WriteFile(CaFile(), std::string("# ") + OwnerMark + " certificate authority\n" + identity.caPem);
         !wrote) {
         Shutdown();

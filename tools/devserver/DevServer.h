@@ -33,6 +33,8 @@ struct DevServerOptions {
     std::filesystem::path masterFolder;                             // --master DIR
     // --events FILE: the timed events pushed at each login; empty: none.
     std::filesystem::path eventsFile;
+    // The store's sample products and offers; empty: none.
+    std::filesystem::path storeFile;
     // The content tree served beside the management endpoints; each empty:
     // that half is not served.
     std::filesystem::path contentFolder;  // --content DIR: bundle sources

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     }
     if (options->masterFolder.empty()) options->masterFolder = TAVOR_DEVSERVER_MASTER_DIR;
     if (options->eventsFile.empty()) options->eventsFile = TAVOR_DEVSERVER_EVENTS_FILE;
+    if (options->storeFile.empty()) options->storeFile = TAVOR_DEVSERVER_STORE_FILE;
     if (options->contentFolder.empty()) options->contentFolder = TAVOR_DEVSERVER_CONTENT_DIR;
     if (options->textFolder.empty()) options->textFolder = TAVOR_DEVSERVER_TEXT_DIR;
     tavor::DevServer server(*options);

@@ -1,13 +1,33 @@
 #include "client/wiring/ShopWiring.h"
 
+#include <chrono>
 #include <utility>
 
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/text/Localization.h"
+#include "assets/text/NumberExtensions.h"
 #include "client/ClientLogin.h"
 #include "engine/Engine.h"
 #include "engine/tasks/Observable.h"
-#include "sdk/halvern/SocialHalvern.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "sdk/attribution/AttributionWrapper.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "session/SessionUi.h"
 #include "session/shop/PurchaseVerification.h"
+#include "assets/bundle/AssetBundleLoader.h"
+#include "platform/DeviceInfo.h"
+#include "session/shop/GlobalSpecialOffers.h"
+#include "shop/offers/BaseSpecialOfferView.h"
+#include "shop/offers/SpecialOfferShop.h"
+#include "shop/products/PopupDiamondBalance.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
+#include "shop/purchase/BasePurchaseItem.h"
+#include "shop/purchase/PopupShopPaymentLimit.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/system/SystemManager.h"
 
 namespace tavor {
 
@@ -15,12 +35,205 @@ namespace {
 
 ClientShop* current = nullptr;
 
+constexpr const char* kShopPopupName = "PopupShop";
+constexpr const char* kOfferPopupName = "PopupEventSpecialOffers";
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+GlobalSpecialOffers* Offers() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr;
+}
+std::optional<ServerTime> ServerNow() {
+    const Global* root = Global::GetInstance();
+    return root ? root->ServerClock() : std::nullopt;
+}
+void ForceClose(std::string_view name) {
+    PopupManager* stack = PopupManager::Inst();
+    if (stack == nullptr) return;
+    for (const auto& handle : std::vector(stack->Handles())) {
+        if (handle->Popup && handle->Popup->PopupName() == name) handle->Popup->Close(POPUP_RESULT_ID::FORCE);
+    }
+}
+void Sound(std::string_view group, std::string_view key) {
+    if (SoundManager* sound = SoundManager::Inst()) {
+        sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    }
+}
+
+std::string Text(MS_FILE_TYPE file, std::string_view label) { return Localization::Inst().GetText(file, label).Text(); }
+
+void ShowIndicator() {
+    if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::MINI, false);
+}
+void HideIndicator() {
+    if (Global* root = Global::GetInstance()) root->Indicator().Hide();
+}
+
+BasePurchaseItem::Services RowServices(ClientLogin& login, std::weak_ptr<bool> alive) {
+    BasePurchaseItem::Services s;
+    s.checkServiceAvailable = [] {
+        SystemManager* gate = SystemManager::Inst();
+        return gate != nullptr && gate->CheckServiceAvailable();
+    };
+    s.marketCurrencyCode = [] { return SocialHalvern::Inst().GetMarketCurrencyCode(); };
+    s.isLoggedIn = [] { return SocialHalvern::Inst().IsLoggedIn(); };
+    s.isAdultUser = [] { return SocialHalvern::Inst().IsAdultUser(); };
+    s.getThisMonthPurchasedAmount = [](std::function<void(ErrorCode, std::int32_t)> onDone) {
+        SocialHalvern::Inst().GetThisMonthPurchasedAmount(std::move(onDone));
+    };
+    s.purchasePhase = [] { return SocialHalvern::Inst().PurchasePhase(); };
+    s.resetPendingPurchase = [] { SocialHalvern::Inst().ResetPendingPurchase(); };
+    s.isSavedPurchaseItem = [](std::string_view sku, std::int32_t round) {
+        const Global* root = Global::GetInstance();
+        const auto* info = root ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+        return info != nullptr && info->CheckSavedPurchaseItem(sku, round);
+    };
+    s.purchase = [](const std::string& sku, std::function<void(ErrorCode)> onDone) {
+        SocialHalvern::Inst().Purchase(sku, std::move(onDone));
+    };
+    ClientLogin* owner = &login;
+    s.verify = [alive, owner](const VCPurchase& purchase, PurchaseVerification::Bought onBought) {
+        if (!alive.expired() && owner->verification) owner->verification->Verify(purchase, std::move(onBought));
+    };
+    s.serverNow = ServerNow;
+    s.showIndicator = ShowIndicator;
+    s.hideIndicator = HideIndicator;
+    s.showErrorBox = [alive, owner](const Error& error) {
+        if (!alive.expired() && owner->ui) owner->ui->ShowErrorBox(error, kPopupDepthDefault, {});
+    };
+    s.showNotice = [alive, owner](const std::string& title, const std::string& message, const std::string&) {
+        if (!alive.expired() && owner->ui) {
+            owner->ui->ShowMessageBox(SessionMessageBox::Literal(title, message, kPopupDepthDefault), {});
+        }
+    };
+    s.text = Text;
+    s.forceCloseShop = [] { ForceClose(kShopPopupName); };
+    s.openPaymentLimit = [](std::function<void(std::optional<BasePurchaseItem::EUserTarget>)> onAnswer) {
+        PopupManager* stack = PopupManager::Inst();
+        if (stack == nullptr) {
+            onAnswer(std::nullopt);
+            return;
+        }
+        stack->Open<PopupShopPaymentLimit>({}, [onAnswer = std::move(onAnswer)](PopupHandle& handle) {
+            onAnswer(PopupShopPaymentLimit::AnswerOf(handle));
+        });
+    };
+    s.market = [] { return SocialHalvern::Inst().GetMarket(); };
+    s.trackPurchase = [](const std::string& store, const VCMItemProduct& p, std::int64_t elapsed, bool ok) {
+        UlmeterWrapper::Inst().TrackPurchaseEvent(store, p.SKU, p.Price, p.CurrencyCode, p.Title, p.Detail, elapsed,
+                                                  ok);
+    };
+    s.playSound = Sound;
+    return s;
+}
+
+BaseSpecialOfferView::Services OfferViewServices(ClientLogin& login, std::weak_ptr<bool> alive) {
+    BaseSpecialOfferView::Services s;
+    s.product = [](const std::string& sku) { return SocialHalvern::Inst().GetVCMProduct(sku); };
+    s.text = Text;
+    s.serverNow = ServerNow;
+    s.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
+    s.savePurchaseItem = [](const std::string& sku, std::int32_t round) {
+        if (GlobalMyInfo* info = MyInfo()) info->SavePurchaseItem(sku, round);
+    };
+    s.ownedCharacterRank = [](std::int32_t code) -> std::optional<std::int32_t> {
+        const GlobalMyInfo* info = MyInfo();
+        const auto* owned = info ? info->GetCharacterInfo(static_cast<proto::CharacterCode>(code)) : nullptr;
+        return owned ? std::optional<std::int32_t>(owned->data.rank()) : std::nullopt;
+    };
+    s.showMessage = [](const std::string& label, bool okCancel, std::function<void(POPUP_RESULT_ID)> onClose) {
+        PopupManager* stack = PopupManager::Inst();
+        if (stack == nullptr) {
+            if (onClose) onClose(POPUP_RESULT_ID::NONE);
+            return;
+        }
+        const PopupMsgBox::Args box{MS_FILE_TYPE::Base_Common, "Notice", MS_FILE_TYPE::Popup_Shop, label, {}, {},
+                                    okCancel ? PopupMsgBox::Style::OkCancel : PopupMsgBox::Style::Ok, std::nullopt};
+        stack->Open<PopupMsgBox>(box, [onClose = std::move(onClose)](PopupHandle& handle) {
+            if (onClose) onClose(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+        });
+    };
+    ClientLogin* owner = &login;
+    s.showErrorBox = [alive, owner](const Error& error, std::function<void()> onClose) {
+        if (alive.expired() || !owner->ui) return;
+        owner->ui->ShowErrorBox(error, kPopupDepthDefault, [onClose = std::move(onClose)](SessionBoxResult) {
+            if (onClose) onClose();
+        });
+    };
+    s.forceCloseOfferPopup = [] { ForceClose(kOfferPopupName); };
+    s.refreshBadges = [] {
+        if (Global* root = Global::GetInstance()) {
+            root->NotificationBadge().Refresh(
+                {proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX, proto::NOTIFICATION_TYPE_SHOP});
+        }
+    };
+    s.setPopupClose = [](const std::string& sku, std::int32_t round) {
+        if (GlobalSpecialOffers* offers = Offers()) offers->SetPopupClose(sku, round);
+    };
+    // The contents popups come with the offer popups; opened by name.
+    s.openDetail = [](bool character, const std::string& titleKey, std::vector<proto::ShopItemData> items) {
+        PopupManager* stack = PopupManager::Inst();
+        if (stack == nullptr) return;
+        stack->Open(character ? "PopupShopCharacterOfferDetail" : "PopupShopSpecialOfferDetail",
+                    PopupParam(std::make_pair(titleKey, std::move(items))));
+    };
+    s.playSound = Sound;
+    return s;
+}
+
+SpecialOfferShop::Services OfferPanelServices() {
+    SpecialOfferShop::Services s;
+    s.existProduct = [](const std::string& sku) { return SocialHalvern::Inst().ExistVCMProduct(sku); };
+    s.isSavedPurchaseItem = [](std::string_view sku, std::int32_t round) {
+        const GlobalMyInfo* info = MyInfo();
+        return info != nullptr && info->CheckSavedPurchaseItem(sku, round);
+    };
+    s.loadTemplate = [](const std::string& asset) -> SpecialOfferShop::TemplatePoll {
+        AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
+        if (loader == nullptr) return {};
+        auto request = loader->LoadAssetAsync<engine::GameObject*>(asset, SpecialOfferShop::kBundle);
+        return [request]() -> std::optional<engine::GameObject*> {
+            if (request->keepWaiting()) return std::nullopt;
+            return request->Error() ? nullptr : request->Asset();
+        };
+    };
+    s.showIndicator = ShowIndicator;
+    s.hideIndicator = HideIndicator;
+    s.purchasePhase = [] { return SocialHalvern::Inst().PurchasePhase(); };
+    s.text = Text;
+    s.deleteSpecialOffers = [](const std::string& sku, std::int32_t round) {
+        if (GlobalSpecialOffers* offers = Offers()) offers->DeleteSpecialOffers(sku, round);
+    };
+    s.playSound = Sound;
+    return s;
+}
+
+PopupDiamondBalance::Services BalanceServices() {
+    PopupDiamondBalance::Services s;
+    s.getWalletBalance = [](auto onDone) { SocialHalvern::Inst().GetWalletBalance(std::move(onDone)); };
+    s.showIndicator = ShowIndicator;
+    s.hideIndicator = HideIndicator;
+    s.showErrorBox = [](const Error& error) {
+        if (ClientShop* shop = ClientShop::GetInstance()) shop->ShowErrorBox(error);
+    };
+    s.localizedNumber = [](std::int32_t value) { return NumberExtensions::ToLocalizedString(value); };
+    return s;
+}
+
 }  // namespace
 
 ClientShop::ClientShop(ClientLogin& login) : _login(login) {
     current = this;
     SocialHalvern::Inst().SetPurchaseEventSink(
         [](double usdPrice) { AttributionWrapper::Inst().SendPurchaseEvent(usdPrice); });
+    BasePurchaseItem::SetServices(RowServices(login, _alive));
+    BaseSpecialOfferView::SetServices(OfferViewServices(login, _alive));
+    SpecialOfferShop::SetServices(OfferPanelServices());
+    PopupDiamondBalance::SetServices(BalanceServices());
+    PopupShopPaymentLimit::SetText(Text);
     auto& engine = engine::Engine::Instance();
     _pump = engine::Interval(
         engine.tasks(), 0,
@@ -33,17 +246,26 @@ ClientShop::ClientShop(ClientLogin& login) : _login(login) {
 ClientShop::~ClientShop() {
     _pump.Dispose();
     *_alive = false;
+    BasePurchaseItem::SetServices({});
+    BaseSpecialOfferView::SetServices({});
+    SpecialOfferShop::SetServices({});
+    PopupDiamondBalance::SetServices({});
+    PopupShopPaymentLimit::SetText({});
     if (SocialHalvern* halvern = SocialHalvern::GetInstance()) halvern->SetPurchaseEventSink(nullptr);
     if (current == this) current = nullptr;
 }
 
 ClientShop* ClientShop::GetInstance() { return current; }
 
-std::unique_ptr<BasePurchaseItem> ClientShop::MakePurchaseItem(const std::string& productId,
+void ClientShop::ShowErrorBox(const Error& error) const {
+    if (_login.ui) _login.ui->ShowErrorBox(error, kPopupDepthDefault, {});
+}
+
+std::unique_ptr<StorePurchase> ClientShop::MakePurchaseItem(const std::string& productId,
                                                                std::int32_t saleRound) const {
-    BasePurchaseItem::Services services;
+    StorePurchase::Services services;
     const std::weak_ptr<bool> alive = _alive;
-    services.purchase = [alive](const std::string& sku, BasePurchaseItem::StoreResult onDone) {
+    services.purchase = [alive](const std::string& sku, StorePurchase::StoreResult onDone) {
         if (alive.expired()) return;
         SocialHalvern::Inst().Purchase(sku, std::move(onDone));
     };
@@ -58,7 +280,7 @@ std::unique_ptr<BasePurchaseItem> ClientShop::MakePurchaseItem(const std::string
     services.verify = [alive, login](const VCPurchase& purchase, PurchaseVerification::Bought onBought) {
         if (!alive.expired() && login->verification) login->verification->Verify(purchase, std::move(onBought));
     };
-    return std::make_unique<BasePurchaseItem>(productId, saleRound, std::move(services));
+    return std::make_unique<StorePurchase>(productId, saleRound, std::move(services));
 }
 
 }  // namespace tavor

@@ -8,7 +8,10 @@
 //   purchase waiting for the connection goes out once the user is logged in
 //   again;
 // - each successful store purchase reaches the attribution service's
-//   purchase event.
+//   purchase event;
+// - the buy rows (`BasePurchaseItem`), the wallet popup and the age question
+//   get their services from the store facade, the root, the popup stack and
+//   the texts while this shop lives.
 //
 // One shop while the login road lives (`GetInstance`): the diamond shop, the
 // special offers and the spot-diamond popup make their purchase items
@@ -20,8 +23,9 @@
 #include <memory>
 #include <string>
 
+#include "app/Error.h"
 #include "engine/tasks/Lifetime.h"
-#include "session/shop/BasePurchaseItem.h"
+#include "session/shop/StorePurchase.h"
 
 namespace tavor {
 
@@ -37,9 +41,11 @@ public:
     // The shop of the running client, or null.
     static ClientShop* GetInstance();
 
+    void ShowErrorBox(const Error& error) const;
+
     // A purchase of the store's product in a sale round (0: a plain diamond
     // pack). An item outliving the shop buys nothing more.
-    std::unique_ptr<BasePurchaseItem> MakePurchaseItem(const std::string& productId, std::int32_t saleRound) const;
+    std::unique_ptr<StorePurchase> MakePurchaseItem(const std::string& productId, std::int32_t saleRound) const;
 
 private:
     ClientLogin& _login;

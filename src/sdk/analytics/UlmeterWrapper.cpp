@@ -423,6 +423,13 @@ ItemRow GameItemRow(W::ItemReason reason, proto::ItemCode code, std::int32_t qua
 
 }  // namespace
 
+// A scout ticket as an item is a money row of the tickets held.
+void W::ScoutTicketItemEvent(ItemReason reason, std::int32_t quantity) {
+    const GlobalMyInfo* my = MyInfo();
+    MoneyEvent("G_TICKET", NameOf(reason), kScoutTicketName, 0, quantity, 0,
+               my ? my->GetItemQuantity(proto::ITEM_CODE_GACHA_TICKET_NORMAL) : 0, "");
+}
+
 void W::TrackItemEvent(ItemReason reason, proto::ItemCode code, std::int32_t quantity, std::int32_t world,
                        std::int32_t chapter, SinglePlayMode mode) {
     const GlobalPlayInfo* play = PlayInfo();
@@ -440,9 +447,7 @@ void W::TrackItemEvent(ItemReason reason, proto::ItemCode code, std::int32_t qua
                        std::int32_t chapter, proto::GameMapType mapType) {
     if (quantity == 0) return;
     if (code == proto::ITEM_CODE_GACHA_TICKET_NORMAL) {
-        const GlobalMyInfo* my = MyInfo();
-        MoneyEvent("G_TICKET", NameOf(reason), kScoutTicketName, 0, quantity, 0,
-                   my ? my->GetItemQuantity(proto::ITEM_CODE_GACHA_TICKET_NORMAL) : 0, "");
+        ScoutTicketItemEvent(reason, quantity);
         return;
     }
     const SinglePlayMode mode = PlayModeOf(mapType);
@@ -458,9 +463,7 @@ void W::TrackItemEvent(ItemReason reason, proto::ItemCode code, std::int32_t qua
 void W::TrackItemEvent(ItemReason reason, proto::ItemCode code, std::int32_t quantity) {
     if (quantity == 0) return;
     if (code == proto::ITEM_CODE_GACHA_TICKET_NORMAL) {
-        const GlobalMyInfo* my = MyInfo();
-        MoneyEvent("G_TICKET", NameOf(reason), kScoutTicketName, 0, quantity, 0,
-                   my ? my->GetItemQuantity(proto::ITEM_CODE_GACHA_TICKET_NORMAL) : 0, "");
+        ScoutTicketItemEvent(reason, quantity);
         return;
     }
     const bool gacha = reason == ItemReason::NORMAL_GACHA || reason == ItemReason::PICKUP_GACHA;
@@ -774,8 +777,8 @@ Json UsedCharacters(proto::GameMode mode) {
 }
 
 // Where a play-end event was sent from (no call stacks on this platform).
-std::string CallerText(const std::source_location& caller) {
-    return std::string(caller.file_name()) + ":" + std::to_string(caller.line()) + " " + caller.function_name();
+std::string CallerText(const CallSite& caller) {
+    return std::string(caller.file) + ":" + std::to_string(caller.line) + " " + caller.function;
 }
 
 }  // namespace
@@ -807,7 +810,7 @@ void W::TrackSinglePlayEndEvent(const MapInfo& mapInfo, const GlobalPlayInfo& pl
                                 std::int32_t score, std::int32_t rewardCoins, std::int32_t playTime,
                                 const Json* usedItemList, const Json* usedSkillList, bool isInitialPlay,
                                 std::int32_t continueCount, std::int32_t gainedStarsInTheWorld,
-                                SingleStageEntry entryFee, std::source_location caller) {
+                                SingleStageEntry entryFee, CallSite caller) {
     const SinglePlayMode mode = PlayModeOf(mapInfo.mapType);
     if (mode == SinglePlayMode::NONE) return;
     PlayResult playResult = PlayResult::WIN;

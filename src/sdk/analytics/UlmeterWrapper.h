@@ -18,7 +18,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +67,19 @@ enum class SequenceValueType : std::int32_t {
 std::string SequenceValueName(SequenceValueType type);
 // The step of a name as `SequenceValueName` gives it; none for any other.
 std::optional<SequenceValueType> SequenceValueOf(std::string_view name);
+
+// Where a call came from: the caller's place when taken as a default
+// argument (both compilers' builtins; the standard header is not usable
+// by every compiler here).
+struct CallSite {
+    const char* file = "";
+    int line = 0;
+    const char* function = "";
+    static constexpr CallSite Here(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                                   const char* function = __builtin_FUNCTION()) {
+        return {file, line, function};
+    }
+};
 
 class UlmeterWrapper : public Singleton<UlmeterWrapper> {
 public:
@@ -233,7 +245,7 @@ public:
                                  const Json* usedItemList, const Json* usedSkillList, bool isInitialPlay,
                                  std::int32_t continueCount, std::int32_t gainedStarsInTheWorld,
                                  SingleStageEntry entryFee,
-                                 std::source_location caller = std::source_location::current());
+                                 CallSite caller = CallSite::Here());
     void TrackMultiPlayEndEvent(MultiPlayMode mode, PlayResult result, std::int32_t rewardCoins, float playTime,
                                 proto::CharacterCode mainCharacter, std::int32_t myMmrPoints,
                                 std::int32_t myMmrPointsIncrease, std::int32_t enemyLeagueGrade,
@@ -263,6 +275,7 @@ private:
     void MoneyEvent(const std::string& tag, const std::string& reasonName, const std::string& detail,
                     std::int32_t paidChange, std::int32_t freeChange, std::int32_t paidHeld, std::int32_t freeHeld,
                     const std::string& str4);
+    void ScoutTicketItemEvent(ItemReason reason, std::int32_t quantity);
 
     bool isInitialized = false;
     SocialLinks socialLinks;

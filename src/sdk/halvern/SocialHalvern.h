@@ -35,6 +35,7 @@
 #include "sdk/halvern/UserInfo.h"
 #include "sdk/halvern/VCMRecords.h"
 #include "sdk/kestra/KestraSDK.h"
+#include "session/shop/PurchasePhase.h"
 
 namespace tavor {
 
@@ -53,8 +54,6 @@ public:
     virtual void OnPurchaseSuccess() = 0;
     virtual void OnPurchaseFailed(ErrorCode errorCode) = 0;
 };
-
-enum class EPurchasePhase : std::int32_t { None = 0, KestraPurchase = 1, KestraRecovery = 2, VerifyGameServer = 3 };
 
 class SocialHalvern final : public Singleton<SocialHalvern>, public kestra::KestraEventHandler {
 public:

@@ -32,6 +32,15 @@ void GlobalSpecialOffers::OnSpecialOfferListSigS(const proto::SpecialOfferListSi
     }
 }
 
+void GlobalSpecialOffers::DeleteSpecialOffers(std::string_view productId, std::int32_t saleRound) {
+    for (auto& slot : _slots) {
+        if (slot && slot->productid() == productId && slot->saleround() == saleRound) {
+            slot.reset();
+            return;
+        }
+    }
+}
+
 void GlobalSpecialOffers::SetPopupClose(const std::string& productId, std::int32_t saleRound) {
     if (!_server) return;
     proto::SpecialOfferPopupCloseSigC sig;

@@ -54,6 +54,16 @@ public:
 
     const std::optional<Offer>& Get(SpecialOfferSlot slot) const { return _slots[static_cast<std::size_t>(slot)]; }
     void Clear(SpecialOfferSlot slot) { _slots[static_cast<std::size_t>(slot)].reset(); }
+    // The slot's offer, or null when it is empty.
+    const Offer* GetSpeicalOffer(SpecialOfferSlot slot) const {
+        const auto& held = Get(slot);
+        return held ? &*held : nullptr;
+    }
+    bool HasSpecialOffers(SpecialOfferSlot slot) const { return Get(slot).has_value(); }
+    void DeleteSpecialOffers(SpecialOfferSlot slot) { Clear(slot); }
+    // Empties the first slot, in slot order, holding that sale; nothing when
+    // none does.
+    void DeleteSpecialOffers(std::string_view productId, std::int32_t saleRound);
 
     // The player left an offer's popup: `SpecialOfferPopupCloseSigC` one way,
     // while listening (nothing otherwise).

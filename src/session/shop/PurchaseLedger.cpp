@@ -80,8 +80,11 @@ std::optional<PendingPurchase> ReadPurchase(const Json& entry) {
         roundValue > std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
     }
+    const auto package = entry.find("isPackage");
+    const bool isPackage = package != entry.end() && package->is_boolean() && package->get<bool>();
     return PendingPurchase{id->get<std::int64_t>(),
-                           {product->get<std::string>(), price->get<double>(), static_cast<std::int32_t>(roundValue)}};
+                           {product->get<std::string>(), price->get<double>(), static_cast<std::int32_t>(roundValue),
+                            isPackage}};
 }
 
 }  // namespace
@@ -93,7 +96,8 @@ std::int64_t PurchaseLedger::AddPurchase(const VCPurchase& purchase) {
     list.push_back(Json{{"id", id},
                         {"productId", purchase.productId},
                         {"usdPrice", purchase.usdPrice},
-                        {"saleRound", purchase.saleRound}});
+                        {"saleRound", purchase.saleRound},
+                        {"isPackage", purchase.isPackageProduct}});
     WriteArray(PendingPurchasesKey, list);
     return id;
 }

@@ -29,6 +29,8 @@ struct VCPurchase {
     std::string productId;  // the platform store's product id
     double usdPrice = 0;
     std::int32_t saleRound = 0;  // 0 for a plain diamond pack
+    // A special offer's pack (its analytics reason differs).
+    bool isPackageProduct = false;
 
     friend bool operator==(const VCPurchase&, const VCPurchase&) = default;
 };

@@ -17,18 +17,27 @@ void PurchaseVerification::Verify(const VCPurchase& purchase, Bought onBought) {
     // Stored before anything else: the player has paid.
     const std::int64_t id = PurchaseLedger::AddPurchase(purchase);
     _waiting.push_back({id, purchase, std::move(onBought)});
-    _lastPoll.reset();  // test on the next frame
+    if (!_sendNextFrame) _lastPoll.reset();  // test on the next frame
 }
 
 void PurchaseVerification::Update(double unscaledSeconds) {
-    if (_waiting.empty()) return;
+    if (_waiting.empty()) {
+        _sendNextFrame = false;
+        return;
+    }
+    if (_sendNextFrame) {
+        _sendNextFrame = false;
+        auto ready = std::move(_waiting);
+        _waiting.clear();
+        for (auto& entry : ready) Send(std::move(entry), true);
+        return;
+    }
     // A small margin keeps 5.1 - 5.0 from reading as less than 0.1.
     if (_lastPoll && unscaledSeconds - *_lastPoll < kReadyPollSeconds - 1e-9) return;
     _lastPoll = unscaledSeconds;
     if (!_services.isReady || !_services.isReady()) return;
-    auto ready = std::move(_waiting);
-    _waiting.clear();
-    for (auto& entry : ready) Send(std::move(entry), true);
+    // Ready: the request goes out on the next frame.
+    _sendNextFrame = true;
 }
 
 std::size_t PurchaseVerification::RetryAfterLogin(Bought onCredited) {
@@ -62,6 +71,7 @@ void PurchaseVerification::Send(Entry entry, bool live) {
             if (live && _services.clearPendingPurchase) _services.clearPendingPurchase();
             if (code == proto::NONE) {
                 if (res->has_propertydata()) _myInfo.UpdatePropertyInfo(res->propertydata());
+                if (_services.trackCredited) _services.trackCredited(entry.purchase);
                 if (entry.onDone) entry.onDone(entry.purchase);
                 return;
             }

@@ -6,7 +6,8 @@
 // once and leaves it only when the server verified it or turned it down for
 // good (`IsDefinitiveRejection`). Until the connection is up and the user
 // logged in (tested every 0.1 s of `Update`) it waits; then it goes out as a
-// blocking `VerifyVCPurchaseReq`. A purchase whose verification got no
+// blocking `VerifyVCPurchaseReq`, one frame after the first test that found
+// them ready. A purchase whose verification got no
 // answer, or a passing failure, stays stored and goes out again, without
 // the blocker, after the next login (`RetryAfterLogin`), also after a
 // restart of the game.
@@ -46,9 +47,13 @@ public:
         std::function<void(std::int32_t phase)> setPurchasePhase;
         std::function<void()> clearPendingPurchase;
         SessionUi* boxes = nullptr;  // the error boxes
+        // A credited purchase, after the wallet was replaced: the analytics
+        // diamonds record and its flush.
+        std::function<void(const VCPurchase& purchase)> trackCredited;
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("isReady", isReady)
+                .Need("trackCredited", trackCredited)
                 .Need("setPurchasePhase", setPurchasePhase)
                 .Need("clearPendingPurchase", clearPendingPurchase)
                 .Need("boxes", boxes);
@@ -94,6 +99,7 @@ private:
     std::vector<Entry> _waiting;
     std::shared_ptr<std::set<std::int64_t>> _inFlight = std::make_shared<std::set<std::int64_t>>();
     std::optional<double> _lastPoll;
+    bool _sendNextFrame = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

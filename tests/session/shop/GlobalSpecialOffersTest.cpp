@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "session/shop/SpeicalOfferProductData.h"
 #include "support/FakeGameServer.h"
 
 namespace tavor {
@@ -146,6 +147,60 @@ TEST(GlobalSpecialOffersTest, LobbyIconNeedsAnEndNotPassedAndASaleNotSoldOut) {
     }
     GlobalSpecialOffers none;
     EXPECT_FALSE(none.HasSpecialOfferLobbyIcon(now, 9h, {}));
+}
+
+TEST(GlobalSpecialOffersTest, DeletingBySaleEmptiesTheFirstSlotHoldingItAndASlotDeleteEmptiesOnlyThat) {
+    GlobalSpecialOffers offers;
+    auto round3 = MakeOffer("p", kPopup, kMulti);
+    round3.set_saleround(3);
+    offers.OnSpecialOfferListSigS(Push(true, {MakeOffer("p", kIcon, kNowhere), MakeOffer("p", kPopup, kWorld), round3}));
+    ASSERT_EQ(Slots(offers), (std::vector<std::string>{"p", "p", "p"}));
+    offers.DeleteSpecialOffers("p", 2);
+    EXPECT_EQ(Slots(offers), (std::vector<std::string>{"-", "p", "p"}));
+    EXPECT_FALSE(offers.HasSpecialOffers(SpecialOfferSlot::MenuIcon));
+    EXPECT_EQ(offers.GetSpeicalOffer(SpecialOfferSlot::MenuIcon), nullptr);
+    offers.DeleteSpecialOffers("p", 9);  // no such round
+    offers.DeleteSpecialOffers("P", 3);  // ids compare exactly
+    EXPECT_EQ(Slots(offers), (std::vector<std::string>{"-", "p", "p"}));
+    offers.DeleteSpecialOffers("p", 3);
+    EXPECT_EQ(Slots(offers), (std::vector<std::string>{"-", "p", "-"}));
+    offers.DeleteSpecialOffers(SpecialOfferSlot::VersusLobby);  // already empty
+    offers.DeleteSpecialOffers(SpecialOfferSlot::WorldMap);
+    EXPECT_EQ(Slots(offers), (std::vector<std::string>{"-", "-", "-"}));
+}
+
+TEST(SpeicalOfferProductDataTest, ASpotDiamondSellsInItsEventsRoundUntilItsEndInEpochMilliseconds) {
+    proto::SpotDiamondData spot;
+    spot.set_productid("spot.1");
+    spot.set_eventid(41);
+    spot.set_endtime(1'700'000'000'123);
+    spot.set_totalavailablecount(3);
+    spot.set_purchasedcount(1);
+    const SpeicalOfferProductData record(spot);
+    EXPECT_EQ(record.ProductId, "spot.1");
+    EXPECT_EQ(record.SaleRound, 41);
+    EXPECT_EQ(record.ExpiredAt, "1700000000123");
+    EXPECT_EQ(record.AvailableCount, 3);
+    EXPECT_EQ(record.PurchasedCount, 1);
+    EXPECT_EQ(record.SpecialOfferType, proto::SPECIAL_OFFER_TYPE_SPOT_DIAMOND);
+    EXPECT_EQ(record.DisplayType, proto::SPECIAL_OFFER_DISPLAY_SHOP);
+    EXPECT_EQ(record.Location, proto::SPECIAL_OFFER_LOCATION_SHOP);
+    EXPECT_TRUE(record.Items.empty());
+    EXPECT_TRUE(record.BannerImage.empty());
+    spot.set_endtime(0);
+    EXPECT_EQ(SpeicalOfferProductData(spot).ExpiredAt, "") << "no end";
+
+    auto offer = MakeOffer("o", kIcon, kWorld, "2024-01-01T00:00:00Z");
+    offer.set_bannerimage("SpecialOffer_Banner_A");
+    offer.set_availablecount(2);
+    offer.add_items()->set_itemid(5);
+    const SpeicalOfferProductData listed(offer);
+    EXPECT_EQ(listed.SaleRound, 2);
+    EXPECT_EQ(listed.ExpiredAt, "2024-01-01T00:00:00Z");
+    EXPECT_EQ(listed.BannerImage, "SpecialOffer_Banner_A");
+    ASSERT_EQ(listed.Items.size(), 1u);
+    EXPECT_EQ(listed.Items[0].itemid(), 5);
+    EXPECT_EQ(listed.DisplayType, kIcon);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ protected:
         s.setPurchasePhase = [this](std::int32_t phase) { events.push_back("phase " + std::to_string(phase)); };
         s.clearPendingPurchase = [this] { events.push_back("clear"); };
         s.boxes = &boxes;
+        s.trackCredited = [this](const VCPurchase& p) { events.push_back("track " + p.productId); };
         return s;
     }
     void MakeVerifier() { verifier.emplace(server, myInfo, Services()); }
@@ -39,7 +40,7 @@ protected:
     std::optional<PurchaseVerification> verifier;
 };
 
-TEST_F(PurchaseVerificationTest, WaitsForTheConnectionTestingEveryTenthOfASecond) {
+TEST_F(PurchaseVerificationTest, WaitsForTheConnectionTestingEveryTenthOfASecondThenSendsOneFrameLater) {
     MakeVerifier();
     ready = false;
     verifier->Verify({"gem.pack.1", 0.99, 0}, [this](const VCPurchase& p) { Bought(p); });
@@ -52,7 +53,9 @@ TEST_F(PurchaseVerificationTest, WaitsForTheConnectionTestingEveryTenthOfASecond
     verifier->Update(5.05);  // too soon to test again
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_EQ(verifier->Waiting(), 1u);
-    verifier->Update(5.10);
+    verifier->Update(5.10);  // ready: the request waits one frame
+    EXPECT_TRUE(server.Requests().empty());
+    verifier->Update(5.11);
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(verifier->Waiting(), 0u);
     const auto sent = server.Requests()[0];  // a copy: the list is returned by value
@@ -66,7 +69,7 @@ TEST_F(PurchaseVerificationTest, WaitsForTheConnectionTestingEveryTenthOfASecond
     proto::VerifyVCPurchaseRes ok;
     *ok.mutable_propertydata() = Wallet(130, 30);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(ok)));
-    EXPECT_THAT(events, ElementsAre("phase 3", "clear"));
+    EXPECT_THAT(events, ElementsAre("phase 3", "clear", "track gem.pack.1"));
     EXPECT_THAT(bought, ElementsAre("gem.pack.1/0"));
     EXPECT_EQ(myInfo.diamonds.Value(), 130);
     EXPECT_EQ(myInfo.FreeDiamonds(), 30);
@@ -98,6 +101,7 @@ TEST_F(PurchaseVerificationTest, OnlySuccessOrADefinitiveRejectionEndsThePurchas
         MakeVerifier();
         verifier->Verify({"gem", 4.99, 7}, [this](const VCPurchase& p) { Bought(p); });
         verifier->Update(0);
+        verifier->Update(0.02);
         ASSERT_TRUE(server.AnswerNextWith(c.reply));
         EXPECT_THAT(BoxCodes(), ElementsAre(c.box));
         EXPECT_EQ(PurchaseLedger::Purchases().size(), c.stored ? 1u : 0u) << c.box;
@@ -110,6 +114,7 @@ TEST_F(PurchaseVerificationTest, AnUnansweredPurchaseIsVerifiedAgainAfterTheNext
     verifier->Verify({"offer.a", 9.99, 4}, [this](const VCPurchase& p) { Bought(p); });
     verifier->Verify({"offer.a", 9.99, 4}, [this](const VCPurchase& p) { Bought(p); });  // bought twice
     verifier->Update(0);
+    verifier->Update(0.02);
     ASSERT_EQ(server.Requests().size(), 2u);
     // While in flight, a login sends neither again.
     EXPECT_EQ(verifier->RetryAfterLogin({}), 0u);
@@ -143,7 +148,8 @@ TEST_F(PurchaseVerificationTest, AnUnansweredPurchaseIsVerifiedAgainAfterTheNext
     EXPECT_THAT(bought, ElementsAre("again offer.a/4"));
     EXPECT_EQ(myInfo.diamonds.Value(), 500);
     EXPECT_THAT(boxes.OpenBoxes(), IsEmpty());  // a retry shows nothing
-    EXPECT_THAT(events, IsEmpty());             // nor touches the store's purchase
+    // Nor touches the store's purchase; the credit is still recorded.
+    EXPECT_THAT(events, ElementsAre("track offer.a"));
     ASSERT_EQ(PurchaseLedger::Purchases().size(), 1u);  // the failed one waits for the next login
 
     EXPECT_EQ(verifier->RetryAfterLogin({}), 1u);

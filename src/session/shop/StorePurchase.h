@@ -28,7 +28,7 @@
 
 namespace tavor {
 
-class BasePurchaseItem final : public HookOwner {
+class StorePurchase final : public HookOwner {
 public:
     using StoreResult = std::function<void(ErrorCode code)>;
 
@@ -53,12 +53,12 @@ public:
         }
     };
 
-    BasePurchaseItem(std::string productId, std::int32_t saleRound, Services services);
-    ~BasePurchaseItem() override;
-    BasePurchaseItem(const BasePurchaseItem&) = delete;
-    BasePurchaseItem& operator=(const BasePurchaseItem&) = delete;
+    StorePurchase(std::string productId, std::int32_t saleRound, Services services);
+    ~StorePurchase() override;
+    StorePurchase(const StorePurchase&) = delete;
+    StorePurchase& operator=(const StorePurchase&) = delete;
 
-    std::string HookOwnerName() const override { return "BasePurchaseItem"; }
+    std::string HookOwnerName() const override { return "StorePurchase"; }
     void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 
     const std::string& productId() const { return _productId; }

@@ -1,4 +1,4 @@
-#include "session/shop/BasePurchaseItem.h"
+#include "session/shop/StorePurchase.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,11 +20,11 @@ using Reply = test::FakeGameServer::Reply;
 
 // The platform store stands in by hand: each purchase waits for the test's
 // answer, as the store's payment screens would for the player.
-class BasePurchaseItemTest : public test::ShopFixture {
+class StorePurchaseTest : public test::ShopFixture {
 protected:
     struct StoreCall {
         std::string productId;
-        BasePurchaseItem::StoreResult answer;
+        StorePurchase::StoreResult answer;
     };
 
     PurchaseVerification::Services VerificationServices() {
@@ -35,9 +35,9 @@ protected:
         s.boxes = &boxes;
         return s;
     }
-    BasePurchaseItem::Services ItemServices() {
-        BasePurchaseItem::Services s;
-        s.purchase = [this](const std::string& productId, BasePurchaseItem::StoreResult answer) {
+    StorePurchase::Services ItemServices() {
+        StorePurchase::Services s;
+        s.purchase = [this](const std::string& productId, StorePurchase::StoreResult answer) {
             store.push_back({productId, std::move(answer)});
         };
         s.usdPrice = [](const std::string& productId) { return productId == "offer.a" ? 4.99 : 0.0; };
@@ -54,6 +54,7 @@ protected:
         store.erase(store.begin());
         call.answer(code);
         verification.Update(0);
+        verification.Update(0.02);  // ready: the request goes out one frame later
     }
 
     bool idle = true;
@@ -63,14 +64,14 @@ protected:
     std::vector<ErrorCode> storeFailures;
     RecordingSessionUi boxes;
     PurchaseVerification verification{server, myInfo, VerificationServices()};
-    std::optional<BasePurchaseItem> item{std::in_place, "offer.a", 4, ItemServices()};
+    std::optional<StorePurchase> item{std::in_place, "offer.a", 4, ItemServices()};
     PurchaseVerification::Bought onBought = [this](const VCPurchase& p) {
         bought.push_back(p.productId + "/" + std::to_string(p.saleRound));
     };
-    BasePurchaseItem::StoreResult onStoreFailed = [this](ErrorCode code) { storeFailures.push_back(code); };
+    StorePurchase::StoreResult onStoreFailed = [this](ErrorCode code) { storeFailures.push_back(code); };
 };
 
-TEST_F(BasePurchaseItemTest, TheStoresSaleGoesToTheGameServerWithItsPriceAndRound) {
+TEST_F(StorePurchaseTest, TheStoresSaleGoesToTheGameServerWithItsPriceAndRound) {
     ASSERT_TRUE(item->Purchase(onBought, onStoreFailed));
     ASSERT_EQ(store.size(), 1u);
     EXPECT_EQ(store[0].productId, "offer.a");
@@ -96,7 +97,7 @@ TEST_F(BasePurchaseItemTest, TheStoresSaleGoesToTheGameServerWithItsPriceAndRoun
     EXPECT_THAT(PurchaseLedger::Purchases(), IsEmpty());
 }
 
-TEST_F(BasePurchaseItemTest, AStoreFailureEndsThePurchaseWithTheStoresCodeAndNothingSent) {
+TEST_F(StorePurchaseTest, AStoreFailureEndsThePurchaseWithTheStoresCodeAndNothingSent) {
     ASSERT_TRUE(item->Purchase(onBought, onStoreFailed));
     StoreAnswers(ErrorCode::PURCHASE_USER_CANCELED);
     EXPECT_THAT(storeFailures, ElementsAre(ErrorCode::PURCHASE_USER_CANCELED));
@@ -106,7 +107,7 @@ TEST_F(BasePurchaseItemTest, AStoreFailureEndsThePurchaseWithTheStoresCodeAndNot
     EXPECT_THAT(boxes.OpenBoxes(), IsEmpty()) << "the store's failure is the owner's to show";
 }
 
-TEST_F(BasePurchaseItemTest, NoPurchaseStartsWhileAnotherOrARecoveryIsUnderWay) {
+TEST_F(StorePurchaseTest, NoPurchaseStartsWhileAnotherOrARecoveryIsUnderWay) {
     idle = false;
     EXPECT_FALSE(item->Purchase(onBought, onStoreFailed));
     EXPECT_TRUE(store.empty());
@@ -114,7 +115,7 @@ TEST_F(BasePurchaseItemTest, NoPurchaseStartsWhileAnotherOrARecoveryIsUnderWay) 
 
 // The player has paid: the purchase is verified although the shop closed
 // while the store's screens were up; only the owner hears nothing.
-TEST_F(BasePurchaseItemTest, APurchaseTheStoreTookIsVerifiedAfterTheItemIsGone) {
+TEST_F(StorePurchaseTest, APurchaseTheStoreTookIsVerifiedAfterTheItemIsGone) {
     ASSERT_TRUE(item->Purchase(onBought, onStoreFailed));
     item.reset();
     StoreAnswers(ErrorCode::NONE);

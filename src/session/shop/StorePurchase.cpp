@@ -1,4 +1,4 @@
-#include "session/shop/BasePurchaseItem.h"
+#include "session/shop/StorePurchase.h"
 
 #include <utility>
 
@@ -16,12 +16,12 @@ PurchaseVerification::Bought ToOwner(std::weak_ptr<bool> alive, PurchaseVerifica
 
 }  // namespace
 
-BasePurchaseItem::BasePurchaseItem(std::string productId, std::int32_t saleRound, Services services)
+StorePurchase::StorePurchase(std::string productId, std::int32_t saleRound, Services services)
     : _productId(std::move(productId)), _saleRound(saleRound), _services(std::move(services)) {}
 
-BasePurchaseItem::~BasePurchaseItem() { *_alive = false; }
+StorePurchase::~StorePurchase() { *_alive = false; }
 
-bool BasePurchaseItem::Purchase(PurchaseVerification::Bought onBought, StoreResult onStoreFailed) {
+bool StorePurchase::Purchase(PurchaseVerification::Bought onBought, StoreResult onStoreFailed) {
     if (!_services.purchase || !_services.isPurchaseIdle || !_services.isPurchaseIdle()) return false;
     // The answer may come after this item is gone: it carries what the
     // verification needs.

@@ -1,0 +1,60 @@
+#include "shop/purchase/PopupShopPaymentLimit.h"
+
+#include <utility>
+
+#include "foundation/values/TextFormat.h"
+
+namespace tavor {
+
+namespace {
+
+std::function<std::string(MS_FILE_TYPE, std::string_view)>& Texts() {
+    static std::function<std::string(MS_FILE_TYPE, std::string_view)> text;
+    return text;
+}
+
+}  // namespace
+
+void PopupShopPaymentLimit::SetText(std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text) {
+    Texts() = std::move(text);
+}
+
+void PopupShopPaymentLimit::OnCopied(const engine::CopyMap& map) {
+    PopupBase::OnCopied(map);
+    btnPaymentTargetKid = Remap(map, btnPaymentTargetKid);
+    btnPaymentTargetAdult = Remap(map, btnPaymentTargetAdult);
+    txtLimitComment = Remap(map, txtLimitComment);
+}
+
+void PopupShopPaymentLimit::OnAwake() {
+    if (btnPaymentTargetKid) {
+        btnPaymentTargetKid->onClick.Subscribe([this] { Answer(EUserTarget::Kid); }).AddTo(lifetime());
+    }
+    if (btnPaymentTargetAdult) {
+        btnPaymentTargetAdult->onClick.Subscribe([this] { Answer(EUserTarget::Adult); }).AddTo(lifetime());
+    }
+}
+
+void PopupShopPaymentLimit::OnShow(const PopupParam&) {
+    bTouched = false;
+    if (txtLimitComment && Texts()) {
+        txtLimitComment->text =
+            FormatText(Texts()(MS_FILE_TYPE::Popup_Shop, "Under20Comment"), BasePurchaseItem::kGuardianLimit);
+    }
+}
+
+void PopupShopPaymentLimit::Answer(EUserTarget target) {
+    if (bTouched) return;
+    bTouched = true;
+    selectedTarget = target;
+    Close(POPUP_RESULT_ID::OK);
+}
+
+std::optional<PopupShopPaymentLimit::EUserTarget> PopupShopPaymentLimit::AnswerOf(const PopupHandle& handle) {
+    if (handle.ResultId() != POPUP_RESULT_ID::OK) return std::nullopt;
+    const auto* popup = dynamic_cast<const PopupShopPaymentLimit*>(handle.Popup.Get());
+    if (popup == nullptr) return std::nullopt;
+    return popup->selectedTarget;
+}
+
+}  // namespace tavor
