@@ -15,6 +15,9 @@
 #include "app/stores/GlobalFriend.h"
 #include "assets/text/Localization.h"
 #include "client/popups/OpenPopupByName.h"
+#include "client/wiring/Tutorials.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "tutorial/engine/TutorialManager.h"
 #include "client/scenes/VersusLeagueParts.h"
 #include "engine/Debug.h"
 #include "foundation/values/TextFormat.h"
@@ -52,6 +55,7 @@ ProfileIcon* ProfileIconOf(engine::GameObject& parent, const std::string& name) 
     profile->imgProfileBack = object->AddComponent<engine::Image>();
     profile->imgProfile = Child(*object, "Picture")->AddComponent<engine::Image>();
     profile->imgRemoteProfile = Child(*object, "Remote")->AddComponent<RemoteRawImage>();
+    profile->btnIcon = object->AddComponent<engine::Button>();
     return profile;
 }
 
@@ -80,6 +84,42 @@ void ShowErrorBox(const Error& error) {
 
 void PlayCommonSound(const std::string& key) {
     if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+}
+
+// The error box; `closed` (when set) gets its close result.
+void ShowErrorBoxThen(const Error& error, std::function<void(POPUP_RESULT_ID)> closed) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return;
+    PopupMsgBox::Args args;
+    args.Error = error;
+    PopupManager::CloseCallback onClose;
+    if (closed) {
+        onClose = [closed = std::move(closed)](PopupHandle& handle) {
+            closed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+        };
+    }
+    stack->Open<PopupMsgErrorBox>(std::move(args), std::move(onClose), true, POPUP_DEPTH::DEFAULT);
+}
+
+// The confirmation belongs to the shop's screens; until its template is
+// registered the heart is passed over with a warning (no cooldown set).
+void OpenSendHeart(std::int64_t, const std::string&, FriendshipType, const std::string&, bool,
+                   std::function<void(bool)> done) {
+    OpenPopupThenCall("friends", "PopupConfirmSendHeart", {}, true, [done = std::move(done)] { done(false); });
+}
+
+void OpenProfileOf(std::int64_t userNo) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return;
+    PopupUserProfile::Args args;
+    args.UserNo = userNo;
+    stack->Open<PopupUserProfile>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
+}
+
+// A popup of the friend screens that may not be registered yet: opened by
+// name, or passed over with a warning.
+std::function<void()> OpenByName(std::string name) {
+    return [name = std::move(name)] { OpenPopupThenCall("friends", name, {}, true, {}); };
 }
 
 // ---- Versus ranking ----
@@ -228,6 +268,306 @@ GlobalFriend* FriendStore() {
     return root ? dynamic_cast<GlobalFriend*>(root->Friend()) : nullptr;
 }
 
+
+// ---- Friends popup ----
+
+std::vector<social::SingleFriendRankInfo> SingleBoardOfStore() {
+    std::vector<social::SingleFriendRankInfo> out;
+    const GlobalFriend* store = FriendStore();
+    if (store == nullptr) return out;
+    const social::SocialFriendCache cache = social::AdapterFriendCache();
+    for (const auto& row : store->SingleRankingList) out.emplace_back(row, cache);
+    return out;
+}
+
+std::vector<social::MultiFriendRankInfo> MultiBoardOfStore() {
+    std::vector<social::MultiFriendRankInfo> out;
+    const GlobalFriend* store = FriendStore();
+    if (store == nullptr) return out;
+    const social::SocialFriendCache cache = social::AdapterFriendCache();
+    for (const auto& row : store->MultiRankingList) out.emplace_back(row, cache);
+    return out;
+}
+
+std::vector<social::FriendInfo> NotableOfStore() {
+    std::vector<social::FriendInfo> out;
+    const GlobalFriend* store = FriendStore();
+    if (store == nullptr) return out;
+    const social::SocialFriendCache cache = social::AdapterFriendCache();
+    for (const auto& row : store->NotableFriendList) out.emplace_back(row, cache);
+    return out;
+}
+
+// A friend-store request that answers INVALID_RESPONSE without a store.
+std::function<void(std::function<void(const Error&)>)> StoreRequest(void (GlobalFriend::*request)(GlobalFriend::ErrorCallback)) {
+    return [request](std::function<void(const Error&)> done) {
+        GlobalFriend* store = FriendStore();
+        if (store == nullptr) {
+            done(Error(proto::INVALID_RESPONSE));
+            return;
+        }
+        (store->*request)(std::move(done));
+    };
+}
+
+PopupFriendServices::Watch WatchStore(engine::ReactiveProperty<bool> GlobalFriend::*signal) {
+    return [signal](std::function<void(bool)> onChange) -> engine::Subscription {
+        GlobalFriend* store = FriendStore();
+        if (store == nullptr) return {};
+        return (store->*signal).SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
+    };
+}
+
+engine::Subscription WatchRelogin(std::function<void(bool)> onChange) {
+    BrisaNet* net = BrisaNet::GetInstance();
+    if (!net) return {};
+    return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
+}
+
+bool IsUnderAgeAccount() { return SocialHalvern::Inst().IsLegalRequestUser(); }
+
+constexpr std::int32_t kFriendPopupOpenCondition = 13;
+
+PopupFriendServices PopupFriendRootServices() {
+    PopupFriendServices s;
+    s.requestSingle = StoreRequest(&GlobalFriend::RequestSingleFriendsLeaderboard);
+    s.requestMulti = StoreRequest(&GlobalFriend::RequestMultiFriendsLeaderboard);
+    s.singleBoard = SingleBoardOfStore;
+    s.multiBoard = MultiBoardOfStore;
+    s.notableFriends = NotableOfStore;
+    s.mySingleRank = [] {
+        const GlobalFriend* store = FriendStore();
+        return store ? store->MySingleRankingNo : 0;
+    };
+    s.myMultiRank = [] {
+        const GlobalFriend* store = FriendStore();
+        return store ? store->MyMultiRankingNo : 0;
+    };
+    s.watchUpdatedFriendList = WatchStore(&GlobalFriend::OnUpdatedFriendList);
+    s.watchUpdatedLinkSns = WatchStore(&GlobalFriend::OnUpdatedLinkSNS);
+    s.watchRelogin = WatchRelogin;
+    s.setLocationFriend = [] {
+        if (GlobalMyInfo* me = MyInfo()) me->Location().SetValue(proto::FRIEND);
+    };
+    s.restoreLocation = [] {
+        if (GlobalMyInfo* me = MyInfo()) me->PrevLocation();
+    };
+    s.setTutorialCondition = [] {
+        if (TutorialManager* manager = LiveTutorialManager()) manager->SetCurEventConditionType(kFriendPopupOpenCondition);
+    };
+    s.restoreTutorialCondition = [] {
+        if (TutorialManager* manager = LiveTutorialManager()) {
+            manager->SetCurEventConditionType(manager->GetPrevEventConditionType(kFriendPopupOpenCondition));
+        }
+    };
+    s.showError = ShowErrorBoxThen;
+    s.miniIndicator = ui_parts::ShowMiniIndicator;
+    s.isIndicatorShown = [] {
+        Global* root = Global::GetInstance();
+        return root != nullptr && root->Indicator().IsShow();
+    };
+    s.openFriendRankingList = OpenByName("PopupFriendRankingList");
+    s.playSound = PlayCommonSound;
+    return s;
+}
+
+FriendRankingListServices FriendRankingListRootServices() {
+    FriendRankingListServices s;
+    s.myUserNo = MyUserNo;
+    s.myThumbnail = []() -> std::string {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->thumbnail.Value() : std::string();
+    };
+    s.friendsText = [](const std::string& label) {
+        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, label).Text();
+    };
+    s.openSendHeart = OpenSendHeart;
+    s.setHeartCooldown = [](std::int64_t userNo) {
+        if (GlobalFriend* store = FriendStore()) store->UpdateFriendCooldownHeart(userNo, true);
+    };
+    s.openProfile = OpenProfileOf;
+    s.singleBoardReceivedAll = [] {
+        const GlobalFriend* store = FriendStore();
+        return store == nullptr || store->SingleLeaderboardRecivedAll;
+    };
+    s.requestNextSingle = StoreRequest(&GlobalFriend::RequestNextSingleFriendsLeaderboard);
+    s.singleBoard = SingleBoardOfStore;
+    s.isLegalRequestUser = IsUnderAgeAccount;
+    s.openLoginSns = OpenByName("PopupFriendLoginSns");
+    s.miniIndicator = ui_parts::ShowMiniIndicator;
+    s.playSound = PlayCommonSound;
+    return s;
+}
+
+std::string LowerSnsName(SnsType type) { return type == SnsType::FACEBOOK ? "facebook" : "zinnet"; }
+
+FriendPlayerInfoServices FriendPlayerInfoRootServices(ClientLogin* login) {
+    FriendPlayerInfoServices s;
+    s.loadOwnProfile = [login](FriendPlayerInfoServices::OnProfile done) {
+        AccountManager* account = login != nullptr ? login->account.get() : nullptr;
+        const GlobalMyInfo* me = MyInfo();
+        if (account == nullptr || me == nullptr) {
+            done(Error(proto::INVALID_RESPONSE), std::nullopt);
+            return;
+        }
+        account->LoadProfile(me->UserNo(), LowerSnsName(me->mainSns), std::move(done));
+    };
+    s.myUserNo = MyUserNo;
+    s.myNickname = []() -> std::string {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->nickname.Value() : std::string();
+    };
+    s.myThumbnail = []() -> std::string {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->thumbnail.Value() : std::string();
+    };
+    s.myBadge = []() -> std::optional<proto::UserBadgeData> {
+        const GlobalMyInfo* me = MyInfo();
+        const proto::UserBadgeData* badge = me ? me->badge.GetMyBadgeData() : nullptr;
+        if (badge == nullptr) return std::nullopt;
+        return *badge;
+    };
+    s.openProfile = OpenProfileOf;
+    s.playSound = PlayCommonSound;
+    return s;
+}
+
+FriendControlSnsServices FriendControlSnsRootServices() {
+    FriendControlSnsServices s;
+    s.mainSns = [] {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->mainSns : SnsType::ZINNET;
+    };
+    s.isLegalRequestUser = IsUnderAgeAccount;
+    s.openLoginSns = OpenByName("PopupFriendLoginSns");
+    s.openSuggested = [](std::function<void()> closed) {
+        OpenPopupThenCall("friends", "PopupFriendSuggestedList", {}, true, std::move(closed));
+    };
+    // Until the received-requests popup is registered it is passed over as
+    // closed with nothing changed.
+    s.openReceived = [](std::function<void(bool, POPUP_RESULT_ID)> closed) {
+        OpenPopupThenCall("friends", "PopupFriendReceivedList", {}, true,
+                          [closed = std::move(closed)] { closed(false, POPUP_RESULT_ID::NONE); });
+    };
+    s.signalUpdateLinkSns = [] {
+        if (GlobalFriend* store = FriendStore()) store->SignalUpdateLinkSns();
+    };
+    s.refreshBadges = [] {
+        if (Global* root = Global::GetInstance()) {
+            root->NotificationBadge().Refresh({proto::NOTIFICATION_TYPE_FRIENDS, proto::NOTIFICATION_TYPE_MISSION,
+                                               proto::NOTIFICATION_TYPE_MAILBOX});
+        }
+    };
+    s.playSound = PlayCommonSound;
+    return s;
+}
+
+engine::GameObject* BuildFriendRankingRow(engine::GameObject& parent) {
+    engine::GameObject* row = Child(parent, "FriendRankingCell");
+    row->SetActive(false);
+    auto* view = row->AddComponent<FriendRankingSlotView>();
+    view->imgBackMe = Child(*row, "ImgBackMe");
+    view->icon = ProfileIconOf(*row, "ProfileIcon");
+    view->txtNickname = Label(*row, "TxtNickname", 30);
+    view->rankingNumber = RankingNumberOf(*row);
+    view->txtSnsNickname = Label(*row, "TxtSnsNickname", 24);
+    view->imgIconSns = {engine::Ref<engine::GameObject>(Child(*row, "ImgIconZinnet")),
+                        engine::Ref<engine::GameObject>(Child(*row, "ImgIconFacebook"))};
+    view->myRankColor = engine::Color(1.0f, 0.85f, 0.3f, 1.0f);
+    view->defaultRankColor = engine::Color::white();
+    view->myStarColor = engine::Color(0.35f, 0.2f, 0.1f, 1.0f);
+    engine::GameObject* single = Child(*row, "ObjSingle");
+    view->objSingle = single;
+    view->txtTotalStar = Label(*single, "TxtTotalStar", 28);
+    view->txtStage = Label(*single, "TxtStage", 24);
+    view->objRiseStage = Child(*single, "ObjRiseStage");
+    view->btnHeart = ButtonOf(*single, "BtnHeart");
+    view->imgHeartOn = Child(view->btnHeart->gameObject(), "ImgHeartOn");
+    view->imgHeartOff = Child(*single, "ImgHeartOff");
+    engine::GameObject* multi = Child(*row, "ObjMulti");
+    view->objMulti = multi;
+    view->txtMmrPoints = Label(*multi, "TxtMmrPoints", 28);
+    view->imgLeague = PictureWith<LeagueEmblem>(*multi, "ImgLeague");
+    view->objRiseMulti = Child(*multi, "ObjRiseMulti");
+    return row;
+}
+
+engine::GameObject* BuildFriendNotableRow(engine::GameObject& parent) {
+    engine::GameObject* row = Child(parent, "FriendNotableCell");
+    row->SetActive(false);
+    auto* view = row->AddComponent<FriendNotableSlotView>();
+    view->icon = ProfileIconOf(*row, "ProfileIcon");
+    view->txtSnsNickname = Label(*row, "TxtSnsNickname", 22);
+    return row;
+}
+
+constexpr int kNotableVisible = 4;
+
+engine::GameObject* BuildPopupFriend(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriend>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriend>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+
+    engine::GameObject* card = Child(*go, "FriendPlayerInfo");
+    auto* info = card->AddComponent<FriendPlayerInfo>();
+    info->txtNickname = Label(*card, "TxtNickname", 30);
+    info->txtMMRPoint = Label(*card, "TxtMMRPoint", 26);
+    info->txtTotalStar = Label(*card, "TxtTotalStar", 26);
+    info->profileIcon = ProfileIconOf(*card, "ProfileIcon");
+    info->btnProfile = ButtonOf(*card, "BtnProfile");
+    info->SetServices(FriendPlayerInfoRootServices(login));
+    popup->friendPlayerInfo = info;
+
+    engine::GameObject* strip = Child(*go, "FriendNotableList");
+    auto* notable = strip->AddComponent<FriendNotableList>();
+    notable->objEmpty = Child(*strip, "ObjEmpty");
+    notable->objNotable = Child(*strip, "ObjNotable");
+    notable->objCharacter = Child(*strip, "ObjCharacter");
+    auto* notableList = Child(*notable->objNotable, "Scroller")->AddComponent<RecyclingList>();
+    notableList->viewportSize = FriendNotableList::kCellSize * kNotableVisible;
+    notable->scrollList = notableList;
+    notable->rowTemplate = BuildFriendNotableRow(*strip);
+    notable->myUserNo = MyUserNo;
+    notable->openProfile = OpenProfileOf;
+    popup->friendNotableList = notable;
+
+    engine::GameObject* board = Child(*go, "FriendRankingList");
+    auto* ranking = board->AddComponent<FriendRankingList>();
+    auto* list = Child(*board, "Scroller")->AddComponent<RecyclingList>();
+    list->viewportSize = FriendRankingList::kCellSize * kRowsVisible;
+    ranking->scrollList = list;
+    ranking->rowTemplate = BuildFriendRankingRow(*board);
+    ranking->objEmpty = Child(*board, "ObjEmpty");
+    ranking->btnEmpty = ButtonOf(*ranking->objEmpty, "BtnEmpty");
+    ranking->toggleSingle = Child(*board, "ToggleSingle")->AddComponent<engine::Toggle>();
+    ranking->toggleMulti = Child(*board, "ToggleMulti")->AddComponent<engine::Toggle>();
+    ranking->toggleSingle->SetIsOnWithoutNotify(true);
+    ranking->txtSingle = Label(*board, "TxtSingle", 26);
+    ranking->txtMulti = Label(*board, "TxtMulti", 26);
+    ranking->toggleOn = engine::Color::white();
+    ranking->toggleOff = engine::Color(0.6f, 0.6f, 0.6f, 1.0f);
+    ranking->btnShowExtention = ButtonOf(*board, "BtnShowExtention");
+    ranking->txtFriendCount = Label(*board, "TxtFriendCount", 24);
+    ranking->SetServices(FriendRankingListRootServices());
+    popup->friendRankingList = ranking;
+
+    engine::GameObject* bar = Child(*go, "FriendControlSns");
+    auto* sns = bar->AddComponent<FriendControlSns>();
+    sns->objZinnet = Child(*bar, "ObjZinnet");
+    sns->objFacebook = Child(*bar, "ObjFacebook");
+    sns->btnLoginOthers = ButtonOf(*bar, "BtnLoginOthers");
+    sns->btnSendInvitation = ButtonOf(*bar, "BtnSendInvitation");
+    sns->btnReceviedRequest = ButtonOf(*bar, "BtnReceviedRequest");
+    sns->SetServices(FriendControlSnsRootServices());
+    popup->friendControlSns = sns;
+
+    popup->SetServices(PopupFriendRootServices());
+    go->SetActive(true);
+    return go;
+}
+
 }  // namespace
 
 LeagueInfoServices LeagueInfoRootServices() {
@@ -301,25 +641,8 @@ UserProfileServices UserProfileRootServices(ClientLogin* login) {
         const std::string text = Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, key).Text();
         return argument ? FormatText(text, *argument) : text;
     };
-    s.showError = [](const Error& error, std::function<void(POPUP_RESULT_ID)> closed) {
-        PopupManager* stack = PopupManager::Inst();
-        if (!stack) return;
-        PopupMsgBox::Args args;
-        args.Error = error;
-        PopupManager::CloseCallback onClose;
-        if (closed) {
-            onClose = [closed = std::move(closed)](PopupHandle& handle) {
-                closed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
-            };
-        }
-        stack->Open<PopupMsgErrorBox>(std::move(args), std::move(onClose), true, POPUP_DEPTH::DEFAULT);
-    };
-    // The confirmation belongs to the shop's screens; until its template is
-    // registered the heart is passed over with a warning (no cooldown set).
-    s.openSendHeart = [](std::int64_t, const std::string&, FriendshipType, const std::string&, bool,
-                         std::function<void(bool)> done) {
-        OpenPopupThenCall("profile", "PopupConfirmSendHeart", {}, true, [done = std::move(done)] { done(false); });
-    };
+    s.showError = ShowErrorBoxThen;
+    s.openSendHeart = OpenSendHeart;
     s.miniIndicator = ui_parts::ShowMiniIndicator;
     s.playSound = PlayCommonSound;
     s.watchRelogin = [](std::function<void(bool)> onChange) -> engine::Subscription {
@@ -440,6 +763,8 @@ void RegisterFriendPopupTemplates(engine::Resources& resources, ClientLogin* log
                                });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupLeagueInfo>(),
                                [](engine::Transform* parent) { return BuildLeagueInfo(parent, LeagueInfoRootServices); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriend>(),
+                               [login](engine::Transform* parent) { return BuildPopupFriend(parent, login); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupUserProfile>(),
                                [login](engine::Transform* parent) {
                                    return BuildUserProfile(parent, [login] { return UserProfileRootServices(login); });

@@ -1,6 +1,7 @@
 #pragma once
 // The friend and ranking screens on the client: the built-in templates of
-// the versus ranking popup (PopupMultiRanking), the league table
+// the friends popup (PopupFriend), the versus ranking popup
+// (PopupMultiRanking), the league table
 // (PopupLeagueInfo), the player profile (PopupUserProfile) and the
 // challenged player's friend-battle request (PopupFriendBattleReq), with their
 // services from the login road's ranking, account and friends services, the
@@ -13,6 +14,7 @@
 #include "engine/Resources.h"
 #include "session/BrisaNet.h"
 #include "social/popups/battle/PopupFriendBattleReq.h"
+#include "social/popups/friends/PopupFriend.h"
 #include "social/popups/profile/PopupUserProfile.h"
 #include "social/popups/ranking/PopupLeagueInfo.h"
 #include "social/popups/ranking/PopupMultiRanking.h"
