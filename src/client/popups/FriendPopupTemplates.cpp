@@ -1,3 +1,15 @@
+// Sections:
+//   shared parts     picture, rank and profile-icon parts; the error box, the
+//                    heart confirmation and the by-name doors
+//   versus ranking   PopupMultiRanking
+//   league info      PopupLeagueInfo
+//   profile          PopupUserProfile
+//   friend battle    PopupFriendBattleReq
+//   friends popup    PopupFriend and its four panels, over the friend store
+//   friend requests  received requests, suggested friends, one candidate and
+//                    the invitation link
+//   root services    the services of each template, the invitation door and
+//                    the registration
 #include "client/popups/FriendPopupTemplates.h"
 
 #include <string>
@@ -16,7 +28,9 @@
 #include "assets/text/Localization.h"
 #include "client/popups/OpenPopupByName.h"
 #include "client/wiring/Tutorials.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "sdk/halvern/SocialHalvern.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "client/scenes/VersusLeagueParts.h"
 #include "engine/Debug.h"
@@ -120,6 +134,12 @@ void OpenProfileOf(std::int64_t userNo) {
 // name, or passed over with a warning.
 std::function<void()> OpenByName(std::string name) {
     return [name = std::move(name)] { OpenPopupThenCall("friends", name, {}, true, {}); };
+}
+
+// A close callback that runs `closed` (none when `closed` is empty).
+PopupManager::CloseCallback ThenCall(std::function<void()> closed) {
+    if (!closed) return {};
+    return [closed = std::move(closed)](PopupHandle&) { closed(); };
 }
 
 // ---- Versus ranking ----
@@ -271,32 +291,25 @@ GlobalFriend* FriendStore() {
 
 // ---- Friends popup ----
 
+// One of the friend store's lists as the screens' records, completed from
+// the social adapters' caches (empty without a store).
+template <class Record, class Wire>
+std::vector<Record> StoreList(std::vector<Wire> GlobalFriend::*list) {
+    std::vector<Record> out;
+    const GlobalFriend* store = FriendStore();
+    if (store == nullptr) return out;
+    const social::SocialFriendCache cache = social::AdapterFriendCache();
+    for (const Wire& row : store->*list) out.emplace_back(row, cache);
+    return out;
+}
+
 std::vector<social::SingleFriendRankInfo> SingleBoardOfStore() {
-    std::vector<social::SingleFriendRankInfo> out;
-    const GlobalFriend* store = FriendStore();
-    if (store == nullptr) return out;
-    const social::SocialFriendCache cache = social::AdapterFriendCache();
-    for (const auto& row : store->SingleRankingList) out.emplace_back(row, cache);
-    return out;
+    return StoreList<social::SingleFriendRankInfo>(&GlobalFriend::SingleRankingList);
 }
-
 std::vector<social::MultiFriendRankInfo> MultiBoardOfStore() {
-    std::vector<social::MultiFriendRankInfo> out;
-    const GlobalFriend* store = FriendStore();
-    if (store == nullptr) return out;
-    const social::SocialFriendCache cache = social::AdapterFriendCache();
-    for (const auto& row : store->MultiRankingList) out.emplace_back(row, cache);
-    return out;
+    return StoreList<social::MultiFriendRankInfo>(&GlobalFriend::MultiRankingList);
 }
-
-std::vector<social::FriendInfo> NotableOfStore() {
-    std::vector<social::FriendInfo> out;
-    const GlobalFriend* store = FriendStore();
-    if (store == nullptr) return out;
-    const social::SocialFriendCache cache = social::AdapterFriendCache();
-    for (const auto& row : store->NotableFriendList) out.emplace_back(row, cache);
-    return out;
-}
+std::vector<social::FriendInfo> NotableOfStore() { return StoreList<social::FriendInfo>(&GlobalFriend::NotableFriendList); }
 
 // A friend-store request that answers INVALID_RESPONSE without a store.
 std::function<void(std::function<void(const Error&)>)> StoreRequest(void (GlobalFriend::*request)(GlobalFriend::ErrorCallback)) {
@@ -441,13 +454,16 @@ FriendControlSnsServices FriendControlSnsRootServices() {
     s.isLegalRequestUser = IsUnderAgeAccount;
     s.openLoginSns = OpenByName("PopupFriendLoginSns");
     s.openSuggested = [](std::function<void()> closed) {
-        OpenPopupThenCall("friends", "PopupFriendSuggestedList", {}, true, std::move(closed));
+        OpenPopupThenCall("friends", PopupNameOf<PopupFriendSuggestedList>(), {}, true, std::move(closed));
     };
-    // Until the received-requests popup is registered it is passed over as
-    // closed with nothing changed.
     s.openReceived = [](std::function<void(bool, POPUP_RESULT_ID)> closed) {
-        OpenPopupThenCall("friends", "PopupFriendReceivedList", {}, true,
-                          [closed = std::move(closed)] { closed(false, POPUP_RESULT_ID::NONE); });
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        stack->Open<PopupFriendReceivedList>({}, [closed = std::move(closed)](PopupHandle& handle) {
+            const auto* popup = dynamic_cast<const PopupFriendReceivedList*>(handle.Popup.Get());
+            closed(popup != nullptr && popup->bDirtyFriendReceivedList(),
+                   handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+        }, true, POPUP_DEPTH::DEFAULT);
     };
     s.signalUpdateLinkSns = [] {
         if (GlobalFriend* store = FriendStore()) store->SignalUpdateLinkSns();
@@ -564,6 +580,220 @@ engine::GameObject* BuildPopupFriend(engine::Transform* parent, ClientLogin* log
     popup->friendControlSns = sns;
 
     popup->SetServices(PopupFriendRootServices());
+    go->SetActive(true);
+    return go;
+}
+
+
+// ---- Friend requests ----
+
+FriendRequestCommon FriendRequestRootCommon() {
+    FriendRequestCommon c;
+    c.showError = ShowErrorBox;
+    c.miniIndicator = ui_parts::ShowMiniIndicator;
+    c.isIndicatorShown = [] {
+        Global* root = Global::GetInstance();
+        return root != nullptr && root->Indicator().IsShow();
+    };
+    c.friendsText = [](const std::string& label) {
+        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, label).Text();
+    };
+    c.playSound = PlayCommonSound;
+    return c;
+}
+
+social::FriendsManager* FriendsOf(ClientLogin* login) { return login != nullptr ? login->friendsManager.get() : nullptr; }
+
+FriendReceivedListServices FriendReceivedListRootServices(ClientLogin* login) {
+    FriendReceivedListServices s;
+    s.common = FriendRequestRootCommon();
+    s.loadPending = [login](social::FriendsManager::PendingFriendRequestResult done) {
+        social::FriendsManager* friends = FriendsOf(login);
+        if (friends == nullptr) {
+            done(Error(proto::INVALID_RESPONSE), nullptr);
+            return;
+        }
+        friends->LoadPendingFriendRequest(std::move(done));
+    };
+    auto answer = [login](bool accept) {
+        return [login, accept](std::int64_t userNo, const std::string& requestId, std::function<void(const Error&)> done) {
+            social::FriendsManager* friends = FriendsOf(login);
+            if (friends == nullptr) {
+                done(Error(proto::INVALID_RESPONSE));
+                return;
+            }
+            if (accept) {
+                friends->AcceptFriendRequest(userNo, requestId, std::move(done));
+            } else {
+                friends->DeclineFriendRequest(userNo, requestId, std::move(done));
+            }
+        };
+    };
+    s.accept = answer(true);
+    s.decline = answer(false);
+    s.trackAcceptInvite = [] {
+        UlmeterWrapper::Inst().TrackSocialEvent(UlmeterWrapper::SocialActivity::ACCEPT_INVITE,
+                                                UlmeterWrapper::FriendshipType::GAME, "", false);
+        UlmeterWrapper::Inst().FlushEvents();
+    };
+    s.showNotice = [](const std::string& text) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        PopupMsgBox::Args args;
+        args.Message = text;
+        args.Style = PopupMsgBox::Style::Ok;
+        stack->Open<PopupMsgBox>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
+    };
+    return s;
+}
+
+FriendSuggestedListServices FriendSuggestedListRootServices(ClientLogin* login) {
+    FriendSuggestedListServices s;
+    s.common = FriendRequestRootCommon();
+    s.isLinked = [] { return SocialHalvern::Inst().IsLoggedIn(); };
+    s.loadCandidates = [login](social::FriendsManager::HalvernFriendsResult done) {
+        social::FriendsManager* friends = FriendsOf(login);
+        if (friends == nullptr) {
+            done(Error(proto::INVALID_RESPONSE), nullptr);
+            return;
+        }
+        friends->LoadHalvernFriendCandidate(std::move(done));
+    };
+    s.watchSuggested = WatchStore(&GlobalFriend::OnUpdateSuggestedFriendState);
+    s.openCandidate = [](const proto::HalvernFriendCandidateData& candidate, std::function<void()> closed) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        PopupFriendSuggestedRequest::Args args;
+        args.Info = candidate;
+        stack->Open<PopupFriendSuggestedRequest>(std::move(args), ThenCall(std::move(closed)), true, POPUP_DEPTH::DEFAULT);
+    };
+    s.inviteUrl = [login](social::FriendsManager::FriendInvitationUrlResult done) {
+        social::FriendsManager* friends = FriendsOf(login);
+        if (friends == nullptr) {
+            done(Error(proto::INVALID_RESPONSE), nullptr);
+            return;
+        }
+        friends->FriendInvitationUrl(std::move(done));
+    };
+    // The device's share sheet has no stand-in yet: the text is logged.
+    s.share = [](const std::string& text) { engine::Debug::Log("friends: share " + text); };
+    return s;
+}
+
+engine::GameObject* BuildFriendReceivedList(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendReceivedList>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriendReceivedList>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->objEmpty = Child(*go, "ObjEmpty");
+    auto* list = Child(*go, "Scroller")->AddComponent<RecyclingList>();
+    list->viewportSize = kFriendRequestCellSize * kRowsVisible;
+    popup->scroller = list;
+    engine::GameObject* row = Child(*go, "FriendReceivedCell");
+    row->SetActive(false);
+    auto* view = row->AddComponent<FriendReceivedListSlotView>();
+    view->profileIcon = ProfileIconOf(*row, "ProfileIcon");
+    view->txtNickname = Label(*row, "TxtNickname", 28);
+    view->btnAccept = ButtonOf(*row, "BtnAccept");
+    view->btnDecline = ButtonOf(*row, "BtnDecline");
+    popup->rowTemplate = row;
+    popup->SetServices(FriendReceivedListRootServices(login));
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildFriendSuggestedList(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendSuggestedList>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriendSuggestedList>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->btnInviteURL = ButtonOf(*go, "BtnInviteURL");
+    popup->objEmpty = Child(*go, "ObjEmpty");
+    popup->objEmptyFriend = Child(*go, "ObjEmptyFriend");
+    popup->btnLoginHalvern = ButtonOf(*go, "BtnLoginHalvern");
+    auto* list = Child(*go, "Scroller")->AddComponent<RecyclingList>();
+    list->viewportSize = kFriendRequestCellSize * kRowsVisible;
+    popup->scroller = list;
+    engine::GameObject* row = Child(*go, "FriendSuggestedCell");
+    row->SetActive(false);
+    auto* view = row->AddComponent<FriendSuggestedListSlotView>();
+    view->appIcon = ProfileIconOf(*row, "AppIcon");
+    view->btnSelelct = ButtonOf(*row, "BtnSelelct");
+    view->txtNickName = Label(*row, "TxtNickName", 28);
+    view->txtAppName = Label(*row, "TxtAppName", 22);
+    popup->rowTemplate = row;
+    popup->SetServices(FriendSuggestedListRootServices(login));
+    go->SetActive(true);
+    return go;
+}
+
+
+FriendInviteServices FriendInviteRootServices(ClientLogin* login) {
+    FriendInviteServices s;
+    s.common = FriendRequestRootCommon();
+    s.sendRequest = [login](FriendRequestType type, std::int64_t userNo, std::function<void(const Error&)> done) {
+        social::FriendsManager* friends = FriendsOf(login);
+        if (friends == nullptr) {
+            done(Error(proto::INVALID_RESPONSE));
+            return;
+        }
+        friends->SendFriendRequest(type, userNo, std::move(done));
+    };
+    s.trackSendInviteIngame = [] {
+        UlmeterWrapper::Inst().TrackSocialEvent(UlmeterWrapper::SocialActivity::SEND_INVITE_INGAME,
+                                                UlmeterWrapper::FriendshipType::GAME, "", false);
+        UlmeterWrapper::Inst().FlushEvents();
+    };
+    s.signalSuggested = [] {
+        if (GlobalFriend* store = FriendStore()) store->SignalSuggestedFriendState();
+    };
+    s.showErrorAt = [](const Error& error, POPUP_DEPTH depth, std::function<void()> closed) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        PopupMsgBox::Args args;
+        args.Error = error;
+        stack->Open<PopupMsgErrorBox>(std::move(args), ThenCall(std::move(closed)), true, depth);
+    };
+    s.showSendSuccess = [](POPUP_DEPTH depth, std::function<void()> closed) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        PopupMsgBox::Args args;
+        args.MessageFile = MS_FILE_TYPE::Popup_Friends;
+        args.Message = "Friend_Send_Success";
+        args.Style = PopupMsgBox::Style::Ok;
+        stack->Open<PopupMsgBox>(std::move(args), ThenCall(std::move(closed)), true, depth);
+    };
+    return s;
+}
+
+engine::GameObject* BuildFriendSuggestedRequest(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendSuggestedRequest>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriendSuggestedRequest>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->btnSendRequest = ButtonOf(*go, "BtnSendRequest");
+    popup->appIcon = ProfileIconOf(*go, "AppIcon");
+    popup->txtNickname = Label(*go, "TxtNickname", 30);
+    popup->txtAppName = Label(*go, "TxtAppName", 24);
+    popup->profileIcon = ProfileIconOf(*go, "ProfileIcon");
+    popup->SetServices(FriendInviteRootServices(login));
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildInviteTokenFriendRequest(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupInviteTokenFriendRequest>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupInviteTokenFriendRequest>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->btnSendRequest = ButtonOf(*go, "BtnSendRequest");
+    popup->txtNickname = Label(*go, "TxtNickname", 30);
+    popup->profileIcon = ProfileIconOf(*go, "ProfileIcon");
+    popup->SetServices(FriendInviteRootServices(login));
     go->SetActive(true);
     return go;
 }
@@ -719,6 +949,22 @@ void AddFriendBattleRequestHooks(BrisaNetServices& net) {
     };
 }
 
+void AddInviteTokenPopupDoor(GlobalFriend::Services& friends) {
+    friends.isInvitePopupOpen = [] {
+        PopupManager* stack = PopupManager::Inst();
+        return stack != nullptr && stack->GetActivePopup<PopupInviteTokenFriendRequest>() != nullptr;
+    };
+    friends.openInvitePopup = [](std::int64_t userNo, const std::string& nickname, const std::string& thumbnail, int depth) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        PopupInviteTokenFriendRequest::Args args;
+        args.UserNo = userNo;
+        args.Nickname = nickname;
+        args.Thumbnail = thumbnail;
+        stack->Open<PopupInviteTokenFriendRequest>(std::move(args), {}, false, static_cast<POPUP_DEPTH>(depth));
+    };
+}
+
 MultiRankingServices MultiRankingRootServices(ClientLogin* login) {
     MultiRankingServices s;
     auto load = [login](bool global) {
@@ -763,6 +1009,14 @@ void RegisterFriendPopupTemplates(engine::Resources& resources, ClientLogin* log
                                });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupLeagueInfo>(),
                                [](engine::Transform* parent) { return BuildLeagueInfo(parent, LeagueInfoRootServices); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendReceivedList>(),
+                               [login](engine::Transform* parent) { return BuildFriendReceivedList(parent, login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendSuggestedList>(),
+                               [login](engine::Transform* parent) { return BuildFriendSuggestedList(parent, login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendSuggestedRequest>(),
+                               [login](engine::Transform* parent) { return BuildFriendSuggestedRequest(parent, login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupInviteTokenFriendRequest>(),
+                               [login](engine::Transform* parent) { return BuildInviteTokenFriendRequest(parent, login); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriend>(),
                                [login](engine::Transform* parent) { return BuildPopupFriend(parent, login); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupUserProfile>(),

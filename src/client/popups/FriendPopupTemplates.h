@@ -1,6 +1,7 @@
 #pragma once
 // The friend and ranking screens on the client: the built-in templates of
-// the friends popup (PopupFriend), the versus ranking popup
+// the friends popup (PopupFriend) with its received-requests,
+// suggested-friends, candidate and invitation-link popups, the versus ranking popup
 // (PopupMultiRanking), the league table
 // (PopupLeagueInfo), the player profile (PopupUserProfile) and the
 // challenged player's friend-battle request (PopupFriendBattleReq), with their
@@ -11,10 +12,13 @@
 // template; the login road must outlive the registered templates.
 #include <functional>
 
+#include "app/stores/GlobalFriend.h"
 #include "engine/Resources.h"
 #include "session/BrisaNet.h"
 #include "social/popups/battle/PopupFriendBattleReq.h"
 #include "social/popups/friends/PopupFriend.h"
+#include "social/popups/friends/PopupFriendInvites.h"
+#include "social/popups/friends/PopupFriendRequests.h"
 #include "social/popups/profile/PopupUserProfile.h"
 #include "social/popups/ranking/PopupLeagueInfo.h"
 #include "social/popups/ranking/PopupMultiRanking.h"
@@ -35,5 +39,8 @@ FriendBattleReqServices FriendBattleReqRootServices(ClientLogin* login);
 // The session's friend-battle invitation hooks: the player's links, and the
 // request popup (open, open one, close it with CANCEL).
 void AddFriendBattleRequestHooks(BrisaNetServices& net);
+// The friend store's invitation-link popup door: open (not dimmed, at the
+// store's depth) and is-open.
+void AddInviteTokenPopupDoor(GlobalFriend::Services& friends);
 
 }  // namespace tavor
