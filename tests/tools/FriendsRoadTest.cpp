@@ -3,7 +3,9 @@
 // first page, with the notable friends and the player's own card), the
 // versus tab asks the versus friends board, a refused board shows the error
 // box and leaves the tab to be asked again, a friend's picture opens the
-// profile, and the back key closes the popup and gives the location back.
+// profile, and the back key closes the popup and gives the location back;
+// the social bar's received requests accept one of the server's two, and the
+// friends popup fetches its board again once that list closes.
 #include <gtest/gtest.h>
 
 #include "DevServer.h"
@@ -18,7 +20,9 @@
 #include "social/popups/profile/PopupUserProfile.h"
 #include "support/DevGameServer.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "social/popups/friends/PopupFriendRequests.h"
 #include "world/lobby/LobbyBottomMenu.h"
 
 namespace tavor {
@@ -38,6 +42,21 @@ protected:
     void BackKey() {
         Guard();
         engine::Engine::Instance().input().InjectBackKey();
+    }
+    // The lobby, then the friends popup with its single-player board.
+    PopupFriend* OpenFriends() {
+        server->Game()->SetScript(Script());
+        StartHost();
+        ReachTheLobbyAsThePlayer();
+        auto* menu = engine::FindObjectOfType<LobbyBottomMenu>();
+        if (menu == nullptr || !menu->btnFriend) return nullptr;
+        Guard();
+        menu->btnFriend->Click();
+        RunUntil([] {
+            PopupFriend* popup = Top<PopupFriend>();
+            return popup != nullptr && popup->bReceivedSingleRanking();
+        }, 400);
+        return Top<PopupFriend>();
     }
     static GlobalMyInfo& Me() { return *dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
 };
@@ -101,6 +120,39 @@ TEST_F(FriendsRoadTest, TheFriendButtonOpensTheBoardsAndTheBackKeyClosesThePopup
     BackKey();
     ASSERT_TRUE(RunUntil([] { return Top<PopupFriend>() == nullptr; }, 100)) << All();
     EXPECT_EQ(Me().Location().Value(), lobbyLocation);
+}
+
+TEST_F(FriendsRoadTest, TheReceivedRequestsAcceptOneAndTheFriendsPopupFetchesAgain) {
+    PopupFriend* popup = OpenFriends();
+    ASSERT_NE(popup, nullptr) << All();
+    const std::size_t pagesBefore = server->Game()->Stats().singleLeaderboardPages.size();
+    Guard();
+    ASSERT_TRUE(popup->friendControlSns->btnReceviedRequest->Click());
+    ASSERT_TRUE(RunUntil([] {
+        PopupFriendReceivedList* list = Top<PopupFriendReceivedList>();
+        return list != nullptr && list->requestList().size() == 2;
+    }, 400)) << All();
+    PopupFriendReceivedList* received = Top<PopupFriendReceivedList>();
+    const std::string requestId = received->requestList()[0].requestid();
+    engine::GameObject* row = received->scroller->ViewOf(0);
+    ASSERT_NE(row, nullptr);
+    Guard();
+    ASSERT_TRUE(row->GetComponent<FriendReceivedListSlotView>()->btnAccept->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 400)) << All();
+    ASSERT_EQ(server->Game()->Stats().friendRequestAnswers.size(), 1u);
+    EXPECT_NE(server->Game()->Stats().friendRequestAnswers[0].find("accept"), std::string::npos);
+    EXPECT_NE(server->Game()->Stats().friendRequestAnswers[0].find(requestId), std::string::npos);
+    EXPECT_EQ(received->requestList().size(), 1u);
+    EXPECT_TRUE(received->bDirtyFriendReceivedList());
+    BackKey();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() == nullptr; }, 100)) << All();
+    BackKey();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupFriendReceivedList>() == nullptr; }, 100)) << All();
+    // The accepted friend: the friends popup asks its board again.
+    ASSERT_TRUE(RunUntil([&] {
+        return server->Game()->Stats().singleLeaderboardPages.size() > pagesBefore && popup->bReceivedSingleRanking();
+    }, 400)) << All();
+    EXPECT_EQ(Top<PopupFriend>(), popup);
 }
 
 }  // namespace

@@ -323,6 +323,21 @@ std::function<void(std::function<void(const Error&)>)> StoreRequest(void (Global
     };
 }
 
+// The friends popup's board request, logging each board that arrived.
+std::function<void(std::function<void(const Error&)>)> Logged(std::function<void(std::function<void(const Error&)>)> request,
+                                                              std::string board,
+                                                              std::int32_t (GlobalFriend::*count)() const) {
+    return [request = std::move(request), board = std::move(board), count](std::function<void(const Error&)> done) {
+        request([board, count, done = std::move(done)](const Error& error) {
+            const GlobalFriend* store = FriendStore();
+            if (error.Type() == proto::NONE && store != nullptr) {
+                engine::Debug::Log("friends: " + board + " board " + std::to_string((store->*count)()) + " rows");
+            }
+            done(error);
+        });
+    };
+}
+
 PopupFriendServices::Watch WatchStore(engine::ReactiveProperty<bool> GlobalFriend::*signal) {
     return [signal](std::function<void(bool)> onChange) -> engine::Subscription {
         GlobalFriend* store = FriendStore();
@@ -343,8 +358,10 @@ constexpr std::int32_t kFriendPopupOpenCondition = 13;
 
 PopupFriendServices PopupFriendRootServices() {
     PopupFriendServices s;
-    s.requestSingle = StoreRequest(&GlobalFriend::RequestSingleFriendsLeaderboard);
-    s.requestMulti = StoreRequest(&GlobalFriend::RequestMultiFriendsLeaderboard);
+    s.requestSingle = Logged(StoreRequest(&GlobalFriend::RequestSingleFriendsLeaderboard), "single",
+                             &GlobalFriend::GetSingleFriendLeaderboardCount);
+    s.requestMulti = Logged(StoreRequest(&GlobalFriend::RequestMultiFriendsLeaderboard), "versus",
+                            &GlobalFriend::GetMultiFriendLeaderboardCount);
     s.singleBoard = SingleBoardOfStore;
     s.multiBoard = MultiBoardOfStore;
     s.notableFriends = NotableOfStore;
@@ -613,7 +630,10 @@ FriendReceivedListServices FriendReceivedListRootServices(ClientLogin* login) {
             done(Error(proto::INVALID_RESPONSE), nullptr);
             return;
         }
-        friends->LoadPendingFriendRequest(std::move(done));
+        friends->LoadPendingFriendRequest([done = std::move(done)](const Error& error, const auto* list) {
+            if (list != nullptr) engine::Debug::Log("friends: requests " + std::to_string(list->size()));
+            done(error, list);
+        });
     };
     auto answer = [login](bool accept) {
         return [login, accept](std::int64_t userNo, const std::string& requestId, std::function<void(const Error&)> done) {
@@ -623,7 +643,10 @@ FriendReceivedListServices FriendReceivedListRootServices(ClientLogin* login) {
                 return;
             }
             if (accept) {
-                friends->AcceptFriendRequest(userNo, requestId, std::move(done));
+                friends->AcceptFriendRequest(userNo, requestId, [userNo, done = std::move(done)](const Error& error) {
+                    if (error.Type() == proto::NONE) engine::Debug::Log("friends: accepted " + std::to_string(userNo));
+                    done(error);
+                });
             } else {
                 friends->DeclineFriendRequest(userNo, requestId, std::move(done));
             }

@@ -291,9 +291,11 @@ TEST_F(FriendRankingListTest, WithoutForceFewRowsReloadAtTheEndOthersStayPut) {
 
 TEST_F(FriendRankingListTest, AConfirmedHeartCoolsTheFriendOnlyOnTheSingleBoard) {
     list->SetData(ERankingMode::Single, SingleBoard(3), false);
-    Row(1)->btnHeart->Click();
+    Frame();
+    ASSERT_TRUE(Row(1)->btnHeart->Click());
     EXPECT_EQ(heartAsked, (std::vector<std::int64_t>{1001}));
     EXPECT_EQ(sounds.back(), "SOUND_COMMON.Click_1");
+    ASSERT_TRUE(heartDone);
     heartDone(true);
     EXPECT_TRUE(list->cachedSingleRanks()[1].isCooldownSendingHeart);
     EXPECT_EQ(cooled, (std::vector<std::int64_t>{1001}));

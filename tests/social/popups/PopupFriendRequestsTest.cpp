@@ -269,19 +269,26 @@ TEST_F(PopupFriendSuggestedListTest, ASentRequestRemovesTheOpenedCandidateByUser
     PopupFriendSuggestedList* popup = OpenAndShow<PopupFriendSuggestedList>();
     ASSERT_NE(popup, nullptr);
     Candidates({Candidate(0), Candidate(1), Candidate(2), Candidate(3)});
-    popup->OnSelelctInvitation(2);
-    EXPECT_EQ(opened, (std::vector<std::int64_t>{702}));
-    // The list changed beneath the candidate popup: index 2 is someone else.
-    popup->btnLoginHalvern->Click();
-    linkDone(true);
-    Candidates({Candidate(1), Candidate(2), Candidate(3)});
+    popup->scroller->viewportSize = 260.0f;
+    popup->scroller->ReloadData(false);
+    popup->scroller->SetScrollPosition(130.0f);
+    popup->OnSelelctInvitation(1);
+    EXPECT_EQ(opened, (std::vector<std::int64_t>{701}));
     Pulse();
-    EXPECT_EQ(Users(*popup), (std::vector<std::int64_t>{701, 703}));
-    // A request sent from an invitation link afterwards removes no one.
+    EXPECT_EQ(Users(*popup), (std::vector<std::int64_t>{700, 702, 703}));
+    // The normalized position is kept.
+    EXPECT_FLOAT_EQ(popup->scroller->ScrollPosition() / popup->scroller->ScrollSize(), 0.5f);
+    // A second signal while it is open (an invitation link's request): index
+    // 1 is now someone else, and no one is removed.
     Pulse();
-    EXPECT_EQ(Users(*popup), (std::vector<std::int64_t>{701, 703}));
+    EXPECT_EQ(Users(*popup), (std::vector<std::int64_t>{700, 702, 703}));
     candidateClosed();
-    EXPECT_EQ(popup->scroller->NumberOfCells(), 2);
+    EXPECT_EQ(popup->scroller->NumberOfCells(), 3);
+    // Opened and closed without a request: a later signal removes no one.
+    popup->OnSelelctInvitation(0);
+    candidateClosed();
+    Pulse();
+    EXPECT_EQ(Users(*popup), (std::vector<std::int64_t>{700, 702, 703}));
 }
 
 TEST_F(PopupFriendSuggestedListTest, TheInviteLinkIsSharedWithTheMessageAfterAnEmptyLine) {

@@ -86,7 +86,8 @@ void FriendRankingSlotView::OnCopied(const engine::CopyMap& map) {
 
 void FriendRankingSlotView::Start() {
     engine::Button* heart = btnHeart.Get();
-    if (heart == nullptr || _heart) return;
+    if (heart == nullptr || _heartBound) return;
+    _heartBound = true;
     _heart = heart->onClick.Subscribe([this] {
         if (_onFriendGiveHeaert) _onFriendGiveHeaert(_dataIndex);
     });

@@ -119,6 +119,7 @@ private:
     int _dataIndex = 0;
     std::function<void(int)> _onFriendGiveHeaert;
     std::function<void(int)> _onSelelctProfileIcon;
+    bool _heartBound = false;
     engine::Subscription _heart;
 };
 

@@ -253,7 +253,8 @@ void FriendSuggestedListSlotView::OnCopied(const engine::CopyMap& map) {
 
 void FriendSuggestedListSlotView::Start() {
     engine::Button* button = btnSelelct.Get();
-    if (button == nullptr || _button) return;
+    if (button == nullptr || _bound) return;
+    _bound = true;
     _button = button->onClick.Subscribe([this] {
         if (_clickSound) _clickSound();
         if (_onSelelctInvitation) _onSelelctInvitation(_dataIndex);
@@ -375,7 +376,10 @@ void PopupFriendSuggestedList::OnSelelctInvitation(int index) {
     if (!_services.openCandidate) return;
     std::weak_ptr<bool> alive = _alive;
     _services.openCandidate(candidate, [this, alive] {
-        if (!alive.expired()) RefreshUI(NormalizedOf(scroller.Get()));
+        if (alive.expired()) return;
+        // Requests sent after the candidate popup closed name no candidate here.
+        _targetUserNo.reset();
+        RefreshUI(NormalizedOf(scroller.Get()));
     });
 }
 

@@ -166,6 +166,7 @@ private:
     int _dataIndex = 0;
     std::function<void(int)> _onSelelctInvitation;
     std::function<void()> _clickSound;
+    bool _bound = false;
     engine::Subscription _button;
 };
 
@@ -215,8 +216,8 @@ private:
 
     FriendSuggestedListServices _services;
     std::vector<proto::HalvernFriendCandidateData> _friendList;
-    // The candidate last opened, by user number: the entry a sent request
-    // removes, wherever it now stands in the list.
+    // The candidate whose popup is open, by user number: the entry a sent
+    // request removes, wherever it now stands in the list.
     std::optional<std::int64_t> _targetUserNo;
     engine::Subscription _suggested;
     std::vector<engine::Subscription> _buttons;
