@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,8 @@ struct EmptyCase {
     bool empty;
 };
 
+void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.name; }
+
 class FriendRankingEmptyTest : public FriendRankingListTest, public ::testing::WithParamInterface<EmptyCase> {};
 
 TEST_P(FriendRankingEmptyTest, ABoardOfOnlyThePlayerCountsAsEmpty) {
@@ -251,6 +254,8 @@ TEST_F(FriendRankingListTest, VersusRowsShowPointsAndEmblem) {
 struct JumpCase {
     std::optional<int> myIndex;
 };
+
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << "player at " << (c.myIndex ? *c.myIndex : -1); }
 
 class FriendRankingJumpTest : public FriendRankingListTest, public ::testing::WithParamInterface<JumpCase> {};
 
