@@ -43,6 +43,7 @@
 #include "client/popups/BuddyPopupTemplates.h"
 #include "client/popups/CharacterPopupTemplates.h"
 #include "client/popups/EventWorldPopupTemplates.h"
+#include "client/popups/FriendPopupTemplates.h"
 #include "client/popups/InGamePopupTemplates.h"
 #include "client/popups/LoginBonusPopupTemplates.h"
 #include "client/popups/MailboxPopupTemplates.h"
@@ -168,6 +169,7 @@ void ClientAssembly::Build() {
     RegisterShopPopupTemplates(engine.resources());
     RegisterCharacterPopupTemplates(engine.resources());
     RegisterBuddyPopupTemplate(engine.resources());
+    RegisterFriendPopupTemplates(engine.resources(), _login.get());
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
     _popupStack = MakePopupStack();

@@ -1,3 +1,4 @@
+#include "client/popups/FriendPopupTemplates.h"
 #include "client/ClientLogin.h"
 #include "client/wiring/AccountScreens.h"
 #include "client/wiring/SocialLinks.h"
@@ -270,6 +271,7 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
     net.socketSettings.extraCaFile = trustedCaFile;
     AddTimeLoginHooks(net);
     AddRankingLoginHooks(net, login);
+    AddFriendBattleRequestHooks(net);
     AddSocialLoginLog(net);
     AddNetSeams(net);
     return net;

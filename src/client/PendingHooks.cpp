@@ -13,10 +13,6 @@ struct Pending {
 
 constexpr Pending kPending[] = {
     // Friend battles.
-    {"BrisaNet.rooms.socialLinks", "the friend-battle screens"},
-    {"BrisaNet.rooms.isFriendBattleRequestOpen", "the friend-battle screens"},
-    {"BrisaNet.rooms.openFriendBattleRequest", "the friend-battle screens"},
-    {"BrisaNet.rooms.closeFriendBattleRequest", "the friend-battle screens"},
     {"BrisaNet.rooms.isFriendBattlePopupOpen", "the friend-battle screens"},
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},

@@ -109,6 +109,10 @@ public:
         std::function<void()> closeFriendBattleRequest;
         // The friend-battle popup is open.
         std::function<bool()> isFriendBattlePopupOpen;
+        // Optional: the player accepted a challenge whose outcome has not come
+        // yet (reading clears the mark). A failing outcome that is dropped then
+        // still takes down the accepting side's input blocker; unset: never.
+        std::function<bool()> takeAcceptedChallenge;
     };
 
     struct Hooks {

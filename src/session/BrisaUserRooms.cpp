@@ -283,6 +283,7 @@ void BrisaUser::OnReceiveFriendBattleSigS1_1(const gameproto::ReceiveFriendBattl
 }
 
 void BrisaUser::OnFriendBattleInfoSigS(const gameproto::FriendBattleInfoSigS& outcome) {
+    const bool accepted = hooks.rooms.takeAcceptedChallenge && hooks.rooms.takeAcceptedChallenge();
     if (outcome.resultcode() == 0) {
         NamedFriendBattleJoinRoom(outcome.roomname());
         return;
@@ -291,8 +292,13 @@ void BrisaUser::OnFriendBattleInfoSigS(const gameproto::FriendBattleInfoSigS& ou
     const bool waiting = hooks.rooms.isFriendBattlePopupOpen && hooks.rooms.isFriendBattlePopupOpen() &&
                          play != nullptr && play->fbState.Value() == FRIEND_BATTLE_STATE::MatchingWait;
     const bool requestOpen = hooks.rooms.isFriendBattleRequestOpen && hooks.rooms.isFriendBattleRequestOpen();
-    if (!waiting && !requestOpen) return;
     SessionUi* ui = hooks.ui;
+    if (!waiting && !requestOpen) {
+        // The request popup closed with the yes button's blocker up: without
+        // this the blocker would stay, as no scene change follows.
+        if (accepted && ui != nullptr) ui->HideIndicator();
+        return;
+    }
     if (ui != nullptr) ui->HideIndicator();
     if (hooks.rooms.playEffect) {
         hooks.rooms.playEffect(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_COMMON::SFX_Button_in01));

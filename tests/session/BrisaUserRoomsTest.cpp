@@ -53,6 +53,7 @@ protected:
         services.rooms.playEffect = [this](const std::string& key) { sounds.push_back(key); };
         services.rooms.socialLinks = [] { return SocialLinks{true, false}; };
         services.rooms.isFriendBattleRequestOpen = [this] { return requestPopupOpen; };
+        services.rooms.takeAcceptedChallenge = [this] { return std::exchange(acceptedChallenge, false); };
         services.rooms.openFriendBattleRequest = [this](const BrisaUser::FriendBattleInvitation& args) {
             invitations.push_back(args.strNickName);
             requestPopupOpen = true;
@@ -110,6 +111,7 @@ protected:
     std::vector<std::string> sounds;
     std::vector<std::string> invitations;
     bool requestPopupOpen = false;
+    bool acceptedChallenge = false;
     int requestPopupCancels = 0;
     bool friendBattlePopupOpen = false;
     std::vector<bool> cancelPossible;
@@ -519,6 +521,23 @@ TEST_F(BrisaUserRoomsTest, ARefusedOutcomeShowsItsBoxOnlyWhileSomeoneWaits) {
     EXPECT_EQ(requestPopupCancels, 1);
     EXPECT_EQ(play.fbState.Value(), FRIEND_BATTLE_STATE::None);
     EXPECT_TRUE(SentOf<proto::NamedRoomReq>().empty());
+}
+
+TEST_F(BrisaUserRoomsTest, AFailedOutcomeAfterAnAcceptTakesDownTheBlockerOnce) {
+    net->User().ListenFriendBattlePushes();
+    game::FriendBattleInfoSigS outcome;
+    outcome.set_resultcode(game::UNKNOWN);
+    // Nobody waits and nothing was accepted: the indicator is left alone.
+    const int before = ui.indicatorHides;
+    Push(outcome);
+    EXPECT_EQ(ui.indicatorHides, before);
+    // Accepted, the request popup already closed: the blocker comes down, no box.
+    acceptedChallenge = true;
+    Push(outcome);
+    EXPECT_EQ(ui.indicatorHides, before + 1);
+    EXPECT_THAT(ui.boxes, IsEmpty());
+    Push(outcome);
+    EXPECT_EQ(ui.indicatorHides, before + 1);
 }
 
 TEST_F(BrisaUserRoomsTest, TheVersusEndIsKeptInThePlaySession) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Friends.pb.h"
+#include "User.pb.h"
 #include "support/DevGameServer.h"
 #include "support/FrameMessages.h"
 
@@ -114,7 +115,8 @@ bool DevGameServer::HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::Conne
         Is<devgame::DeclineFriendRequestReq>(frame) || Is<devgame::UnfriendReq>(frame) ||
         Is<devgame::SendHeartReq>(frame) || Is<devgame::FriendsListReq>(frame) ||
         Is<devgame::GiveMeHeartReq>(frame) || Is<devgame::FriendInviteUrlReq>(frame) ||
-        Is<devgame::FriendsStageReq>(frame) || Is<devgame::FriendInfoByInviteTokenReq>(frame);
+        Is<devgame::FriendsStageReq>(frame) || Is<devgame::FriendInfoByInviteTokenReq>(frame) ||
+        Is<devgame::ProfileReq>(frame);
     if (!known) return false;
 
     std::lock_guard lock(mutex);
@@ -140,7 +142,34 @@ bool DevGameServer::HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::Conne
     };
     const auto isFriend = [&](std::int64_t userNo) { return usable && friendAt(userNo) != state->friends.end(); };
 
-    if (Is<devgame::SyncSnsFriendsReq>(frame)) {
+    if (Is<devgame::ProfileReq>(frame)) {
+        // The player's own profile, a friend's, or a stranger's made from the
+        // user number; the heart cooldown as the sent hearts left it.
+        const auto req = BodyOf<devgame::ProfileReq>(frame);
+        devgame::ProfileRes res;
+        if (!req) return reply(res, devgame::INVALID_REQUEST_PARAMETER);
+        if (usable) {
+            const std::int64_t target = req->userno();
+            const auto known = friendAt(target);
+            if (target == player->userno()) {
+                res.set_nickname(player->nickname());
+            } else if (known != state->friends.end()) {
+                res.set_nickname(known->nickname());
+                res.set_thumbnail(known->thumbnail());
+                (*res.mutable_friendshipmap())[known->friendshiptype()] = known->snsuserid();
+            } else {
+                res.set_nickname("Player" + std::to_string(target));
+            }
+            res.set_iscooldownsendingheart(state->heartCooldown.count(target) > 0);
+            res.set_totalstars(target == player->userno() ? 12 : 30);
+            res.set_currentstage(5);
+            res.set_mmrpoints(1200);
+            res.set_highestmmrpoints(1300);
+            res.set_leaguegrade(3);
+        }
+        return reply(res, devgame::NONE);
+    }
+        if (Is<devgame::SyncSnsFriendsReq>(frame)) {
         const auto req = BodyOf<devgame::SyncSnsFriendsReq>(frame);
         if (req && usable) stats.friendSyncs.push_back(req->snstype() + " " + std::to_string(req->frienduseridlist_size()));
         return reply(devgame::SyncSnsFriendsRes(), req ? devgame::NONE : devgame::INVALID_REQUEST_PARAMETER);

@@ -34,7 +34,7 @@ case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
-trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0"; exit 0' TERM
+trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}"; exit 0' TERM
 sleep 600 &
 wait $!
 """
@@ -106,6 +106,17 @@ if [[ " $* " == *"maintenance.taps "* || " $* " == *"update.taps "* ]]; then
   } >"$data/tavor.log"
   echo "tavor: ran 9 frames; data in $data; lobby not reached; failed: the lobby was not reached (the run ended first)"
   exit 1
+# A friends host: its tap script followed.
+if [[ " $* " == *"friends.taps "* ]]; then
+  args=("$@"); data=""
+  for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
+  mkdir -p "$data"
+  {
+    echo "friends: single board 100 rows"; echo "friends: versus board 5 rows"; echo "friends: requests 2"
+    echo "friends: accepted 9101"; echo "taps: resources/host/friends.taps done"
+  } >"$data/tavor.log"
+  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
+  exit 0
 fi
 echo "$@" >"$FAKE_DIR/host-args"
 # FAKE_LOG: lines ('|' between them) written to the data folder's log.
@@ -223,7 +234,8 @@ class RunScript(unittest.TestCase):
             (["--versus-drop", "5"], "--versus-drop needs --versus"),
             (["--versus", "--versus-drop", "0"], "--versus-drop 0: not a whole number of seconds from 1 to 3600"),
             (["--versus", "--versus-drop"], "--versus-drop needs a value"),
-            (["--mail", "--buddy"], "--buddy, --versus and --mail are different runs"),
+            (["--mail", "--buddy"], "--buddy, --versus, --mail and --friends are different runs"),
+            (["--friends", "--mail"], "--buddy, --versus, --mail and --friends are different runs"),
             (["--state", "301", "--mail"], "--state 301 is a notice run"),
             (["--state", "300", "--first-start"], "--state 300 is a notice run"),
             (["--download", "--buddy"], "--first-start and --download are runs to the lobby"),
@@ -335,6 +347,15 @@ class RunScript(unittest.TestCase):
                 self.assertEqual(server[server.index("--tutorials-done") + 1], "20400")
                 args = (self.dir / "host-args").read_text().split()
                 self.assertEqual(args[args.index("--taps") + 1], str(ROOT / "resources" / "host" / "download.taps"))
+
+    def test_a_friends_run_needs_the_taps_followed_and_one_request_answered(self):
+        run = self.run_script(["--no-build", "--friends"])
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("friends: versus board 5 rows", run.stdout)
+        self.assertIn("the friends popup showed both boards and a friend request was accepted", run.stdout)
+        run = self.run_script(["--no-build", "--friends"], FAKE_ANSWERS="0")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn('the server counted "friends: requests answered 0", not one friend request answered', run.stdout)
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])

@@ -426,7 +426,8 @@ std::string DevServer::Summary() const {
            std::to_string(stats.roomsLeft) + " rooms left" +
            (stats.leavesRefused > 0 ? ", " + std::to_string(stats.leavesRefused) + " leaves refused" : std::string()) +
            "; mail: friend hearts asked " + std::to_string(stats.heartReceives) + ", opt-out messages " +
-           std::to_string(stats.optOutMessages);
+           std::to_string(stats.optOutMessages) + "; friends: requests answered " +
+           std::to_string(stats.friendRequestAnswers.size());
 }
 
 }  // namespace tavor

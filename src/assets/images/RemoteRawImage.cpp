@@ -9,6 +9,16 @@
 
 namespace tavor {
 
+namespace {
+
+// Calls a copy: the callback may clear the image, and with it the stored one.
+void NotifyCopy(const std::function<void(bool)>& stored, bool success) {
+    const std::function<void(bool)> callback = stored;
+    if (callback) callback(success);
+}
+
+}  // namespace
+
 bool IsFetchableImageUrl(std::string_view url) { return IsServerImageAddress(url); }
 
 // --- RemoteRawImageCache --------------------------------------------------
@@ -126,7 +136,7 @@ void RemoteRawImage::OnCompleted(bool success) {
     if (success) {
         if (engine::Texture cached = RemoteRawImageCache::Inst().TryGetTexture(savedUrl)) {
             Show(std::move(cached));
-            if (savedCallback) savedCallback(true);
+            NotifyCopy(savedCallback, true);
             return;
         }
     }
@@ -135,7 +145,7 @@ void RemoteRawImage::OnCompleted(bool success) {
         Load();
         return;
     }
-    if (savedCallback) savedCallback(false);
+    NotifyCopy(savedCallback, false);
 }
 
 void RemoteRawImage::StopWaiting() {

@@ -13,6 +13,7 @@
 #include "app/root/Global.h"
 #include "assets/images/RemoteRawImage.h"
 #include "client/ClientLogin.h"
+#include "client/popups/FriendPopupTemplates.h"
 #include "client/wiring/SocialLinks.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -57,17 +58,13 @@ private:
 // A social login whose SDK this client does not have: there is nothing to
 // initialise or to tell of a pause, and its token check is never answered,
 // so no link is judged and nothing is logged out.
-void AddFriendDoors(GlobalFriend::Services& friends, ClientLogin* login, const Unavailable& unavailable) {
+void AddFriendDoors(GlobalFriend::Services& friends, ClientLogin* login) {
     AddSocialAdapters(friends);
     social::SetFriendServices(friends, [login] { return login != nullptr ? login->friendsManager.get() : nullptr; });
     InstallSnsLinks([login] { return login != nullptr ? login->friends.get() : nullptr; });
     social::SetFriendLeaderboards(friends,
                                   [login] { return login != nullptr ? login->rankingManager.get() : nullptr; });
-    // There is no invite popup, so none is open.
-    friends.isInvitePopupOpen = [] { return false; };
-    friends.openInvitePopup = [unavailable](std::int64_t, const std::string&, const std::string&, int) {
-        unavailable.Note("social: the invite popup");
-    };
+    AddInviteTokenPopupDoor(friends);
     // What the client has.
     friends.isGameServerLoggedIn = [] {
         BrisaNet* net = BrisaNet::GetInstance();
@@ -171,7 +168,7 @@ void AddRootDoors(GlobalServices& services, ClientLogin* login) {
         });
     };
     services.logoutSocialLinks = unavailable.Door("social: the Facebook and messenger logout");
-    AddFriendDoors(services.friends, login, unavailable);
+    AddFriendDoors(services.friends, login);
     AddPromotionDoors(services.drestle);
 }
 

@@ -105,6 +105,25 @@ TEST_F(RemoteRawImageTest, AnAddressThatAlwaysFailsIsAnsweredFalseAfterFourAttem
     EXPECT_EQ(logged, 4u);
 }
 
+TEST_F(RemoteRawImageTest, AFailureCallbackMayClearTheImageItCameFrom) {
+    // The profile picture clears its image when the picture fails: the
+    // callback must outlive the clearing it does.
+    RemoteRawImage* image = NewImage("image");
+    std::string payload(256, 'x');
+    int answered = 0;
+    image->LoadTexture(kAvatar, {64, 64}, [image, payload, &answered](bool ok) {
+        EXPECT_FALSE(ok);
+        image->ClearTexture();
+        answered += payload.size() == 256 ? 1 : 100;
+    });
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        ASSERT_TRUE(http->Answer(kAvatar, HttpReply::Status(404, "Not Found")));
+        Frame();
+    }
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(image->savedUrl.empty());
+}
+
 TEST_F(RemoteRawImageTest, ARetrySucceedsOnALaterAttempt) {
     RemoteRawImage* image = NewImage("image");
     Answers answers;

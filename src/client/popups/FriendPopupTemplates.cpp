@@ -1,0 +1,1051 @@
+// Sections:
+//   shared parts     picture, rank and profile-icon parts; the error box, the
+//                    heart confirmation and the by-name doors
+//   versus ranking   PopupMultiRanking
+//   league info      PopupLeagueInfo
+//   profile          PopupUserProfile
+//   friend battle    PopupFriendBattleReq
+//   friends popup    PopupFriend and its four panels, over the friend store
+//   friend requests  received requests, suggested friends, one candidate and
+//                    the invitation link
+//   root services    the services of each template, the invitation door and
+//                    the registration
+#include "client/popups/FriendPopupTemplates.h"
+
+#include <string>
+#include <utility>
+
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "assets/sound/SoundManager.h"
+#include "client/ClientLogin.h"
+#include "client/popups/UiTemplateParts.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+#include "app/master/GlobalMaster.h"
+#include "app/stores/GlobalFriend.h"
+#include "assets/text/Localization.h"
+#include "client/popups/OpenPopupByName.h"
+#include "client/wiring/Tutorials.h"
+#include "sdk/analytics/UlmeterWrapper.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
+#include "tutorial/engine/TutorialManager.h"
+#include "client/scenes/VersusLeagueParts.h"
+#include "engine/Debug.h"
+#include "foundation/values/TextFormat.h"
+#include "platform/DeviceInfo.h"
+#include "session/BrisaNet.h"
+#include "session/account/AccountManager.h"
+#include "social/friends/FriendsManager.h"
+#include "social/links/SocialFacebook.h"
+#include "social/links/SocialFriendCache.h"
+#include "social/links/SocialZinnet.h"
+#include "social/ranking/RankingManager.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
+
+namespace tavor {
+
+namespace {
+
+using ui_parts::ButtonOf;
+using ui_parts::Child;
+using ui_parts::Label;
+
+constexpr int kRowsVisible = 5;
+
+template <class T>
+T* PictureWith(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* object = Child(parent, name);
+    object->AddComponent<engine::Image>();
+    return object->AddComponent<T>();
+}
+
+ProfileIcon* ProfileIconOf(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* object = Child(parent, name);
+    auto* profile = object->AddComponent<ProfileIcon>();
+    profile->imgProfileBack = object->AddComponent<engine::Image>();
+    profile->imgProfile = Child(*object, "Picture")->AddComponent<engine::Image>();
+    profile->imgRemoteProfile = Child(*object, "Remote")->AddComponent<RemoteRawImage>();
+    profile->btnIcon = object->AddComponent<engine::Button>();
+    return profile;
+}
+
+RankingNumber* RankingNumberOf(engine::GameObject& parent) {
+    engine::GameObject* object = Child(parent, "RankingNumber");
+    auto* number = object->AddComponent<RankingNumber>();
+    number->imgMedal = Child(*object, "Medal")->AddComponent<engine::Image>();
+    number->txtRank = Label(*object, "Rank", 32);
+    for (int i = 0; i < 3; ++i) number->medals[static_cast<std::size_t>(i)] = engine::Sprite::Create("icon_rank_" + std::to_string(i + 1));
+    return number;
+}
+
+std::int64_t MyUserNo() {
+    Global* root = Global::GetInstance();
+    const auto* info = root != nullptr ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+    return info != nullptr ? info->UserNo() : 0;
+}
+
+void ShowErrorBox(const Error& error) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return;
+    PopupMsgBox::Args args;
+    args.Error = error;
+    stack->Open<PopupMsgErrorBox>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
+}
+
+void PlayCommonSound(const std::string& key) {
+    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+}
+
+// The error box; `closed` (when set) gets its close result.
+void ShowErrorBoxThen(const Error& error, std::function<void(POPUP_RESULT_ID)> closed) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return;
+    PopupMsgBox::Args args;
+    args.Error = error;
+    PopupManager::CloseCallback onClose;
+    if (closed) {
+        onClose = [closed = std::move(closed)](PopupHandle& handle) {
+            closed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+        };
+    }
+    stack->Open<PopupMsgErrorBox>(std::move(args), std::move(onClose), true, POPUP_DEPTH::DEFAULT);
+}
+
+// The confirmation belongs to the shop's screens; until its template is
+// registered the heart is passed over with a warning (no cooldown set).
+void OpenSendHeart(std::int64_t, const std::string&, FriendshipType, const std::string&, bool,
+                   std::function<void(bool)> done) {
+    OpenPopupThenCall("friends", "PopupConfirmSendHeart", {}, true, [done = std::move(done)] { done(false); });
+}
+
+void OpenProfileOf(std::int64_t userNo) {
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return;
+    PopupUserProfile::Args args;
+    args.UserNo = userNo;
+    stack->Open<PopupUserProfile>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
+}
+
+// A popup of the friend screens that may not be registered yet: opened by
+// name, or passed over with a warning.
+std::function<void()> OpenByName(std::string name) {
+    return [name = std::move(name)] { OpenPopupThenCall("friends", name, {}, true, {}); };
+}
+
+// A close callback that runs `closed` (none when `closed` is empty).
+PopupManager::CloseCallback ThenCall(std::function<void()> closed) {
+    if (!closed) return {};
+    return [closed = std::move(closed)](PopupHandle&) { closed(); };
+}
+
+// ---- Versus ranking ----
+
+engine::GameObject* BuildMultiRankingRow(engine::GameObject& parent) {
+    engine::GameObject* row = Child(parent, "MultiRankingCell");
+    row->SetActive(false);
+    auto* view = row->AddComponent<MultiRankingSlotView>();
+    view->imgBackMe = Child(*row, "ImgBackMe");
+    view->imgUnderline = Child(*row, "ImgUnderline");
+    view->icon = ProfileIconOf(*row, "ProfileIcon");
+    view->txtNickname = Label(*row, "TxtNickname", 30);
+    view->rankingNumber = RankingNumberOf(*row);
+    view->txtMmrPoints = Label(*row, "TxtMmrPoints", 30);
+    view->imgLeague = PictureWith<LeagueEmblem>(*row, "ImgLeague");
+    view->myColor = engine::Color(1.0f, 0.85f, 0.3f, 1.0f);
+    view->defaultColor = engine::Color::white();
+    return row;
+}
+
+engine::GameObject* BuildMultiRanking(engine::Transform* parent, const std::function<MultiRankingServices()>& services) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupMultiRanking>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupMultiRanking>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    engine::GameObject* tabs = Child(*go, "Tabs");
+    popup->menuRegion = Child(*tabs, "ToggleRegion")->AddComponent<engine::Toggle>();
+    popup->menuGlobal = Child(*tabs, "ToggleGlobal")->AddComponent<engine::Toggle>();
+    Label(*go, "TxtRegion", 26);
+    engine::GameObject* podium = Child(*go, "Podium");
+    popup->podiumBackdrop = podium->AddComponent<engine::Image>();
+    popup->spriteGlobal = engine::Sprite::Create("bg_ranking_global");
+    popup->spriteRegion = engine::Sprite::Create("bg_ranking_region");
+    const char* places[] = {"Gold", "Silver", "Bronze"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        engine::GameObject* place = Child(*podium, places[i]);
+        popup->podium[i].icon = ProfileIconOf(*place, "ProfileIcon");
+        popup->podium[i].name = Label(*place, "TxtName", 28);
+        popup->podium[i].emblem = PictureWith<LeagueEmblem>(*place, "ImgLeague");
+        popup->podium[i].points = Label(*place, "TxtPoints", 26);
+    }
+    popup->colorGlobal = engine::Color(0.55f, 0.8f, 1.0f, 1.0f);
+    popup->colorRegion = engine::Color(1.0f, 0.9f, 0.55f, 1.0f);
+    auto* list = Child(*go, "Scroller")->AddComponent<RecyclingList>();
+    list->viewportSize = PopupMultiRanking::kCellSize * kRowsVisible;
+    popup->scrollList = list;
+    popup->rowTemplate = BuildMultiRankingRow(*go);
+    if (services) popup->SetServices(services());
+    go->SetActive(true);
+    return go;
+}
+
+// ---- League info ----
+
+constexpr float kLeagueRowHeight = 120.0f;
+
+engine::GameObject* BuildLeagueInfo(engine::Transform* parent, const std::function<LeagueInfoServices()>& services) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupLeagueInfo>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupLeagueInfo>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    engine::GameObject* view = Child(*go, "LeagueScrollRect");
+    popup->leagueScrollRect = view->AddComponent<engine::ScrollRect>();
+    popup->content = Child(*view, "Content")->GetComponent<engine::RectTransform>();
+    popup->viewHeight = kLeagueRowHeight * 6;
+    if (services) popup->SetServices(services());
+    go->SetActive(true);
+    return go;
+}
+
+// ---- Profile ----
+
+engine::GameObject* BuildUserProfile(engine::Transform* parent, const std::function<UserProfileServices()>& services) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupUserProfile>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupUserProfile>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->profileIcon = ProfileIconOf(*go, "ProfileIcon");
+    popup->txtNickname = Label(*go, "TxtNickname", 34);
+    popup->txtSnsNickname = Label(*go, "TxtSnsNickname", 26);
+    popup->imgIconSns = {engine::Ref<engine::GameObject>(Child(*go, "ImgIconZinnet")),
+                         engine::Ref<engine::GameObject>(Child(*go, "ImgIconFacebook"))};
+    popup->txtLastAccess = Label(*go, "TxtLastAccess", 24);
+    popup->txtTotalStar = Label(*go, "TxtTotalStar", 28);
+    popup->txtStage = Label(*go, "TxtStage", 28);
+    popup->txtMmrPoints = Label(*go, "TxtMmrPoints", 28);
+    popup->txtHighestMmrPoints = Label(*go, "TxtHighestMmrPoints", 28);
+    popup->txtLeagueGrade = Label(*go, "TxtLeagueGrade", 28);
+    popup->txtStreakWins = Label(*go, "TxtStreakWins", 28);
+    popup->txtLastSeasonMmr = Label(*go, "TxtLastSeasonMmr", 28);
+    popup->btnSendHeart = ButtonOf(*go, "BtnSendHeart");
+    popup->btnRemoveFriend = ButtonOf(*go, "BtnRemoveFriend");
+    auto* list = Child(*go, "BadgeScroller")->AddComponent<RecyclingList>();
+    list->viewportSize = PopupUserProfile::kBadgeRowHeight * 2;
+    popup->badgeScroller = list;
+    engine::GameObject* row = Child(*go, "BadgeRow");
+    row->SetActive(false);
+    auto* rowView = row->AddComponent<ProfileBadgeRowView>();
+    for (int i = 0; i < PopupUserProfile::Column; ++i) {
+        engine::GameObject* slot = Child(*row, "Badge" + std::to_string(i));
+        slot->AddComponent<engine::Image>()->raycastTarget = true;
+        rowView->buttons.emplace_back(slot->AddComponent<engine::Button>());
+        rowView->icons.emplace_back(slot->AddComponent<BadgeIcon>());
+    }
+    popup->badgeRowTemplate = row;
+    popup->txtEmptyBadge = engine::Ref<engine::GameObject>(&Label(*go, "TxtEmptyBadge", 24)->gameObject());
+    if (services) popup->SetServices(services());
+    go->SetActive(true);
+    return go;
+}
+
+// ---- Friend-battle request ----
+
+engine::GameObject* BuildFriendBattleReq(engine::Transform* parent,
+                                         const std::function<FriendBattleReqServices()>& services) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendBattleReq>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriendBattleReq>();
+    popup->btnIgnore = ButtonOf(*go, "BtnIgnore");
+    popup->btnYes = ButtonOf(*go, "BtnYes");
+    popup->profile = ProfileIconOf(*go, "Profile");
+    popup->textNickName = Label(*go, "TextNickName", 30);
+    if (services) popup->SetServices(services());
+    go->SetActive(true);
+    return go;
+}
+
+// Set by the request popup's yes button, taken by the session's outcome.
+bool gAcceptedChallenge = false;
+
+SocialLinks CurrentLinks() {
+    return SocialLinks{social::SocialZinnet::Inst().IsLoggedIn(), social::SocialFacebook::Inst().IsLoggedIn()};
+}
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+GlobalFriend* FriendStore() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalFriend*>(root->Friend()) : nullptr;
+}
+
+
+// ---- Friends popup ----
+
+// One of the friend store's lists as the screens' records, completed from
+// the social adapters' caches (empty without a store).
+template <class Record, class Wire>
+std::vector<Record> StoreList(std::vector<Wire> GlobalFriend::*list) {
+    std::vector<Record> out;
+    const GlobalFriend* store = FriendStore();
+    if (store == nullptr) return out;
+    const social::SocialFriendCache cache = social::AdapterFriendCache();
+    for (const Wire& row : store->*list) out.emplace_back(row, cache);
+    return out;
+}
+
+std::vector<social::SingleFriendRankInfo> SingleBoardOfStore() {
+    return StoreList<social::SingleFriendRankInfo>(&GlobalFriend::SingleRankingList);
+}
+std::vector<social::MultiFriendRankInfo> MultiBoardOfStore() {
+    return StoreList<social::MultiFriendRankInfo>(&GlobalFriend::MultiRankingList);
+}
+std::vector<social::FriendInfo> NotableOfStore() { return StoreList<social::FriendInfo>(&GlobalFriend::NotableFriendList); }
+
+// A friend-store request that answers INVALID_RESPONSE without a store.
+std::function<void(std::function<void(const Error&)>)> StoreRequest(void (GlobalFriend::*request)(GlobalFriend::ErrorCallback)) {
+    return [request](std::function<void(const Error&)> done) {
+        GlobalFriend* store = FriendStore();
+        if (store == nullptr) {
+            done(Error(proto::INVALID_RESPONSE));
+            return;
+        }
+        (store->*request)(std::move(done));
+    };
+}
+
+// The friends popup's board request, logging each board that arrived.
+std::function<void(std::function<void(const Error&)>)> Logged(std::function<void(std::function<void(const Error&)>)> request,
+                                                              std::string board,
+                                                              std::int32_t (GlobalFriend::*count)() const) {
+    return [request = std::move(request), board = std::move(board), count](std::function<void(const Error&)> done) {
+        request([board, count, done = std::move(done)](const Error& error) {
+            const GlobalFriend* store = FriendStore();
+            if (error.Type() == proto::NONE && store != nullptr) {
+                engine::Debug::Log("friends: " + board + " board " + std::to_string((store->*count)()) + " rows");
+            }
+            done(error);
+        });
+    };
+}
+
+PopupFriendServices::Watch WatchStore(engine::ReactiveProperty<bool> GlobalFriend::*signal) {
+    return [signal](std::function<void(bool)> onChange) -> engine::Subscription {
+        GlobalFriend* store = FriendStore();
+        if (store == nullptr) return {};
+        return (store->*signal).SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
+    };
+}
+
+engine::Subscription WatchRelogin(std::function<void(bool)> onChange) {
+    BrisaNet* net = BrisaNet::GetInstance();
+    if (!net) return {};
+    return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
+}
+
+bool IsUnderAgeAccount() { return SocialHalvern::Inst().IsLegalRequestUser(); }
+
+constexpr std::int32_t kFriendPopupOpenCondition = 13;
+
+PopupFriendServices PopupFriendRootServices() {
+    PopupFriendServices s;
+    s.requestSingle = Logged(StoreRequest(&GlobalFriend::RequestSingleFriendsLeaderboard), "single",
+                             &GlobalFriend::GetSingleFriendLeaderboardCount);
+    s.requestMulti = Logged(StoreRequest(&GlobalFriend::RequestMultiFriendsLeaderboard), "versus",
+                            &GlobalFriend::GetMultiFriendLeaderboardCount);
+    s.singleBoard = SingleBoardOfStore;
+    s.multiBoard = MultiBoardOfStore;
+    s.notableFriends = NotableOfStore;
+    s.mySingleRank = [] {
+        const GlobalFriend* store = FriendStore();
+        return store ? store->MySingleRankingNo : 0;
+    };
+    s.myMultiRank = [] {
+        const GlobalFriend* store = FriendStore();
+        return store ? store->MyMultiRankingNo : 0;
+    };
+    s.watchUpdatedFriendList = WatchStore(&GlobalFriend::OnUpdatedFriendList);
+    s.watchUpdatedLinkSns = WatchStore(&GlobalFriend::OnUpdatedLinkSNS);
+    s.watchRelogin = WatchRelogin;
+    s.setLocationFriend = [] {
+        if (GlobalMyInfo* me = MyInfo()) me->Location().SetValue(proto::FRIEND);
+    };
+    s.restoreLocation = [] {
+        if (GlobalMyInfo* me = MyInfo()) me->PrevLocation();
+    };
+    s.setTutorialCondition = [] {
+        if (TutorialManager* manager = LiveTutorialManager()) manager->SetCurEventConditionType(kFriendPopupOpenCondition);
+    };
+    s.restoreTutorialCondition = [] {
+        if (TutorialManager* manager = LiveTutorialManager()) {
+            manager->SetCurEventConditionType(manager->GetPrevEventConditionType(kFriendPopupOpenCondition));
+        }
+    };
+    s.showError = ShowErrorBoxThen;
+    s.miniIndicator = ui_parts::ShowMiniIndicator;
+    s.isIndicatorShown = [] {
+        Global* root = Global::GetInstance();
+        return root != nullptr && root->Indicator().IsShow();
+    };
+    s.openFriendRankingList = OpenByName("PopupFriendRankingList");
+    s.playSound = PlayCommonSound;
+    return s;
+}
+
+FriendRankingListServices FriendRankingListRootServices() {
+    FriendRankingListServices s;
+    s.myUserNo = MyUserNo;
+    s.myThumbnail = []() -> std::string {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->thumbnail.Value() : std::string();
+    };
+    s.friendsText = [](const std::string& label) {
+        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, label).Text();
+    };
+    s.openSendHeart = OpenSendHeart;
+    s.setHeartCooldown = [](std::int64_t userNo) {
+        if (GlobalFriend* store = FriendStore()) store->UpdateFriendCooldownHeart(userNo, true);
+    };
+    s.openProfile = OpenProfileOf;
+    s.singleBoardReceivedAll = [] {
+        const GlobalFriend* store = FriendStore();
+        return store == nullptr || store->SingleLeaderboardRecivedAll;
+    };
+    s.requestNextSingle = StoreRequest(&GlobalFriend::RequestNextSingleFriendsLeaderboard);
+    s.singleBoard = SingleBoardOfStore;
+    s.isLegalRequestUser = IsUnderAgeAccount;
+    s.openLoginSns = OpenByName("PopupFriendLoginSns");
+    s.miniIndicator = ui_parts::ShowMiniIndicator;
+    s.playSound = PlayCommonSound;
+    return s;
+}
+
+std::string LowerSnsName(SnsType type) { return type == SnsType::FACEBOOK ? "facebook" : "zinnet"; }
+
+FriendPlayerInfoServices FriendPlayerInfoRootServices(ClientLogin* login) {
+    FriendPlayerInfoServices s;
+    s.loadOwnProfile = [login](FriendPlayerInfoServices::OnProfile done) {
+        AccountManager* account = login != nullptr ? login->account.get() : nullptr;
+        const GlobalMyInfo* me = MyInfo();
+        if (account == nullptr || me == nullptr) {
+            done(Error(proto::INVALID_RESPONSE), std::nullopt);
+            return;
+        }
+        account->LoadProfile(me->UserNo(), LowerSnsName(me->mainSns), std::move(done));
+    };
+    s.myUserNo = MyUserNo;
+    s.myNickname = []() -> std::string {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->nickname.Value() : std::string();
+    };
+    s.myThumbnail = []() -> std::string {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->thumbnail.Value() : std::string();
+    };
+    s.myBadge = []() -> std::optional<proto::UserBadgeData> {
+        const GlobalMyInfo* me = MyInfo();
+        const proto::UserBadgeData* badge = me ? me->badge.GetMyBadgeData() : nullptr;
+        if (badge == nullptr) return std::nullopt;
+        return *badge;
+    };
+    s.openProfile = OpenProfileOf;
+    s.playSound = PlayCommonSound;
+    return s;
+}
+
+FriendControlSnsServices FriendControlSnsRootServices() {
+    FriendControlSnsServices s;
+    s.mainSns = [] {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->mainSns : SnsType::ZINNET;
+    };
+    s.isLegalRequestUser = IsUnderAgeAccount;
+    s.openLoginSns = OpenByName("PopupFriendLoginSns");
+    s.openSuggested = [](std::function<void()> closed) {
+        OpenPopupThenCall("friends", PopupNameOf<PopupFriendSuggestedList>(), {}, true, std::move(closed));
+    };
+    s.openReceived = [](std::function<void(bool, POPUP_RESULT_ID)> closed) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        stack->Open<PopupFriendReceivedList>({}, [closed = std::move(closed)](PopupHandle& handle) {
+            const auto* popup = dynamic_cast<const PopupFriendReceivedList*>(handle.Popup.Get());
+            closed(popup != nullptr && popup->bDirtyFriendReceivedList(),
+                   handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+        }, true, POPUP_DEPTH::DEFAULT);
+    };
+    s.signalUpdateLinkSns = [] {
+        if (GlobalFriend* store = FriendStore()) store->SignalUpdateLinkSns();
+    };
+    s.refreshBadges = [] {
+        if (Global* root = Global::GetInstance()) {
+            root->NotificationBadge().Refresh({proto::NOTIFICATION_TYPE_FRIENDS, proto::NOTIFICATION_TYPE_MISSION,
+                                               proto::NOTIFICATION_TYPE_MAILBOX});
+        }
+    };
+    s.playSound = PlayCommonSound;
+    return s;
+}
+
+engine::GameObject* BuildFriendRankingRow(engine::GameObject& parent) {
+    engine::GameObject* row = Child(parent, "FriendRankingCell");
+    row->SetActive(false);
+    auto* view = row->AddComponent<FriendRankingSlotView>();
+    view->imgBackMe = Child(*row, "ImgBackMe");
+    view->icon = ProfileIconOf(*row, "ProfileIcon");
+    view->txtNickname = Label(*row, "TxtNickname", 30);
+    view->rankingNumber = RankingNumberOf(*row);
+    view->txtSnsNickname = Label(*row, "TxtSnsNickname", 24);
+    view->imgIconSns = {engine::Ref<engine::GameObject>(Child(*row, "ImgIconZinnet")),
+                        engine::Ref<engine::GameObject>(Child(*row, "ImgIconFacebook"))};
+    view->myRankColor = engine::Color(1.0f, 0.85f, 0.3f, 1.0f);
+    view->defaultRankColor = engine::Color::white();
+    view->myStarColor = engine::Color(0.35f, 0.2f, 0.1f, 1.0f);
+    engine::GameObject* single = Child(*row, "ObjSingle");
+    view->objSingle = single;
+    view->txtTotalStar = Label(*single, "TxtTotalStar", 28);
+    view->txtStage = Label(*single, "TxtStage", 24);
+    view->objRiseStage = Child(*single, "ObjRiseStage");
+    view->btnHeart = ButtonOf(*single, "BtnHeart");
+    view->imgHeartOn = Child(view->btnHeart->gameObject(), "ImgHeartOn");
+    view->imgHeartOff = Child(*single, "ImgHeartOff");
+    engine::GameObject* multi = Child(*row, "ObjMulti");
+    view->objMulti = multi;
+    view->txtMmrPoints = Label(*multi, "TxtMmrPoints", 28);
+    view->imgLeague = PictureWith<LeagueEmblem>(*multi, "ImgLeague");
+    view->objRiseMulti = Child(*multi, "ObjRiseMulti");
+    return row;
+}
+
+engine::GameObject* BuildFriendNotableRow(engine::GameObject& parent) {
+    engine::GameObject* row = Child(parent, "FriendNotableCell");
+    row->SetActive(false);
+    auto* view = row->AddComponent<FriendNotableSlotView>();
+    view->icon = ProfileIconOf(*row, "ProfileIcon");
+    view->txtSnsNickname = Label(*row, "TxtSnsNickname", 22);
+    return row;
+}
+
+constexpr int kNotableVisible = 4;
+
+engine::GameObject* BuildPopupFriend(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriend>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriend>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+
+    engine::GameObject* card = Child(*go, "FriendPlayerInfo");
+    auto* info = card->AddComponent<FriendPlayerInfo>();
+    info->txtNickname = Label(*card, "TxtNickname", 30);
+    info->txtMMRPoint = Label(*card, "TxtMMRPoint", 26);
+    info->txtTotalStar = Label(*card, "TxtTotalStar", 26);
+    info->profileIcon = ProfileIconOf(*card, "ProfileIcon");
+    info->btnProfile = ButtonOf(*card, "BtnProfile");
+    info->SetServices(FriendPlayerInfoRootServices(login));
+    popup->friendPlayerInfo = info;
+
+    engine::GameObject* strip = Child(*go, "FriendNotableList");
+    auto* notable = strip->AddComponent<FriendNotableList>();
+    notable->objEmpty = Child(*strip, "ObjEmpty");
+    notable->objNotable = Child(*strip, "ObjNotable");
+    notable->objCharacter = Child(*strip, "ObjCharacter");
+    auto* notableList = Child(*notable->objNotable, "Scroller")->AddComponent<RecyclingList>();
+    notableList->viewportSize = FriendNotableList::kCellSize * kNotableVisible;
+    notable->scrollList = notableList;
+    notable->rowTemplate = BuildFriendNotableRow(*strip);
+    notable->myUserNo = MyUserNo;
+    notable->openProfile = OpenProfileOf;
+    popup->friendNotableList = notable;
+
+    engine::GameObject* board = Child(*go, "FriendRankingList");
+    auto* ranking = board->AddComponent<FriendRankingList>();
+    auto* list = Child(*board, "Scroller")->AddComponent<RecyclingList>();
+    list->viewportSize = FriendRankingList::kCellSize * kRowsVisible;
+    ranking->scrollList = list;
+    ranking->rowTemplate = BuildFriendRankingRow(*board);
+    ranking->objEmpty = Child(*board, "ObjEmpty");
+    ranking->btnEmpty = ButtonOf(*ranking->objEmpty, "BtnEmpty");
+    ranking->toggleSingle = Child(*board, "ToggleSingle")->AddComponent<engine::Toggle>();
+    ranking->toggleMulti = Child(*board, "ToggleMulti")->AddComponent<engine::Toggle>();
+    ranking->toggleSingle->SetIsOnWithoutNotify(true);
+    ranking->txtSingle = Label(*board, "TxtSingle", 26);
+    ranking->txtMulti = Label(*board, "TxtMulti", 26);
+    ranking->toggleOn = engine::Color::white();
+    ranking->toggleOff = engine::Color(0.6f, 0.6f, 0.6f, 1.0f);
+    ranking->btnShowExtention = ButtonOf(*board, "BtnShowExtention");
+    ranking->txtFriendCount = Label(*board, "TxtFriendCount", 24);
+    ranking->SetServices(FriendRankingListRootServices());
+    popup->friendRankingList = ranking;
+
+    engine::GameObject* bar = Child(*go, "FriendControlSns");
+    auto* sns = bar->AddComponent<FriendControlSns>();
+    sns->objZinnet = Child(*bar, "ObjZinnet");
+    sns->objFacebook = Child(*bar, "ObjFacebook");
+    sns->btnLoginOthers = ButtonOf(*bar, "BtnLoginOthers");
+    sns->btnSendInvitation = ButtonOf(*bar, "BtnSendInvitation");
+    sns->btnReceviedRequest = ButtonOf(*bar, "BtnReceviedRequest");
+    sns->SetServices(FriendControlSnsRootServices());
+    popup->friendControlSns = sns;
+
+    popup->SetServices(PopupFriendRootServices());
+    go->SetActive(true);
+    return go;
+}
+
+
+// ---- Friend requests ----
+
+FriendRequestCommon FriendRequestRootCommon() {
+    FriendRequestCommon c;
+    c.showError = ShowErrorBox;
+    c.miniIndicator = ui_parts::ShowMiniIndicator;
+    c.isIndicatorShown = [] {
+        Global* root = Global::GetInstance();
+        return root != nullptr && root->Indicator().IsShow();
+    };
+    c.friendsText = [](const std::string& label) {
+        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, label).Text();
+    };
+    c.playSound = PlayCommonSound;
+    return c;
+}
+
+social::FriendsManager* FriendsOf(ClientLogin* login) { return login != nullptr ? login->friendsManager.get() : nullptr; }
+
+FriendReceivedListServices FriendReceivedListRootServices(ClientLogin* login) {
+    FriendReceivedListServices s;
+    s.common = FriendRequestRootCommon();
+    s.loadPending = [login](social::FriendsManager::PendingFriendRequestResult done) {
+        social::FriendsManager* friends = FriendsOf(login);
+        if (friends == nullptr) {
+            done(Error(proto::INVALID_RESPONSE), nullptr);
+            return;
+        }
+        friends->LoadPendingFriendRequest([done = std::move(done)](const Error& error, const auto* list) {
+            if (list != nullptr) engine::Debug::Log("friends: requests " + std::to_string(list->size()));
+            done(error, list);
+        });
+    };
+    auto answer = [login](bool accept) {
+        return [login, accept](std::int64_t userNo, const std::string& requestId, std::function<void(const Error&)> done) {
+            social::FriendsManager* friends = FriendsOf(login);
+            if (friends == nullptr) {
+                done(Error(proto::INVALID_RESPONSE));
+                return;
+            }
+            if (accept) {
+                friends->AcceptFriendRequest(userNo, requestId, [userNo, done = std::move(done)](const Error& error) {
+                    if (error.Type() == proto::NONE) engine::Debug::Log("friends: accepted " + std::to_string(userNo));
+                    done(error);
+                });
+            } else {
+                friends->DeclineFriendRequest(userNo, requestId, std::move(done));
+            }
+        };
+    };
+    s.accept = answer(true);
+    s.decline = answer(false);
+    s.trackAcceptInvite = [] {
+        UlmeterWrapper::Inst().TrackSocialEvent(UlmeterWrapper::SocialActivity::ACCEPT_INVITE,
+                                                UlmeterWrapper::FriendshipType::GAME, "", false);
+        UlmeterWrapper::Inst().FlushEvents();
+    };
+    s.showNotice = [](const std::string& text) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        PopupMsgBox::Args args;
+        args.Message = text;
+        args.Style = PopupMsgBox::Style::Ok;
+        stack->Open<PopupMsgBox>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
+    };
+    return s;
+}
+
+FriendSuggestedListServices FriendSuggestedListRootServices(ClientLogin* login) {
+    FriendSuggestedListServices s;
+    s.common = FriendRequestRootCommon();
+    s.isLinked = [] { return SocialHalvern::Inst().IsLoggedIn(); };
+    s.loadCandidates = [login](social::FriendsManager::HalvernFriendsResult done) {
+        social::FriendsManager* friends = FriendsOf(login);
+        if (friends == nullptr) {
+            done(Error(proto::INVALID_RESPONSE), nullptr);
+            return;
+        }
+        friends->LoadHalvernFriendCandidate(std::move(done));
+    };
+    s.watchSuggested = WatchStore(&GlobalFriend::OnUpdateSuggestedFriendState);
+    s.openCandidate = [](const proto::HalvernFriendCandidateData& candidate, std::function<void()> closed) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        PopupFriendSuggestedRequest::Args args;
+        args.Info = candidate;
+        stack->Open<PopupFriendSuggestedRequest>(std::move(args), ThenCall(std::move(closed)), true, POPUP_DEPTH::DEFAULT);
+    };
+    s.inviteUrl = [login](social::FriendsManager::FriendInvitationUrlResult done) {
+        social::FriendsManager* friends = FriendsOf(login);
+        if (friends == nullptr) {
+            done(Error(proto::INVALID_RESPONSE), nullptr);
+            return;
+        }
+        friends->FriendInvitationUrl(std::move(done));
+    };
+    // The device's share sheet has no stand-in yet: the text is logged.
+    s.share = [](const std::string& text) { engine::Debug::Log("friends: share " + text); };
+    return s;
+}
+
+engine::GameObject* BuildFriendReceivedList(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendReceivedList>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriendReceivedList>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->objEmpty = Child(*go, "ObjEmpty");
+    auto* list = Child(*go, "Scroller")->AddComponent<RecyclingList>();
+    list->viewportSize = kFriendRequestCellSize * kRowsVisible;
+    popup->scroller = list;
+    engine::GameObject* row = Child(*go, "FriendReceivedCell");
+    row->SetActive(false);
+    auto* view = row->AddComponent<FriendReceivedListSlotView>();
+    view->profileIcon = ProfileIconOf(*row, "ProfileIcon");
+    view->txtNickname = Label(*row, "TxtNickname", 28);
+    view->btnAccept = ButtonOf(*row, "BtnAccept");
+    view->btnDecline = ButtonOf(*row, "BtnDecline");
+    popup->rowTemplate = row;
+    popup->SetServices(FriendReceivedListRootServices(login));
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildFriendSuggestedList(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendSuggestedList>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriendSuggestedList>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->btnInviteURL = ButtonOf(*go, "BtnInviteURL");
+    popup->objEmpty = Child(*go, "ObjEmpty");
+    popup->objEmptyFriend = Child(*go, "ObjEmptyFriend");
+    popup->btnLoginHalvern = ButtonOf(*go, "BtnLoginHalvern");
+    auto* list = Child(*go, "Scroller")->AddComponent<RecyclingList>();
+    list->viewportSize = kFriendRequestCellSize * kRowsVisible;
+    popup->scroller = list;
+    engine::GameObject* row = Child(*go, "FriendSuggestedCell");
+    row->SetActive(false);
+    auto* view = row->AddComponent<FriendSuggestedListSlotView>();
+    view->appIcon = ProfileIconOf(*row, "AppIcon");
+    view->btnSelelct = ButtonOf(*row, "BtnSelelct");
+    view->txtNickName = Label(*row, "TxtNickName", 28);
+    view->txtAppName = Label(*row, "TxtAppName", 22);
+    popup->rowTemplate = row;
+    popup->SetServices(FriendSuggestedListRootServices(login));
+    go->SetActive(true);
+    return go;
+}
+
+
+FriendInviteServices FriendInviteRootServices(ClientLogin* login) {
+    FriendInviteServices s;
+    s.common = FriendRequestRootCommon();
+    s.sendRequest = [login](FriendRequestType type, std::int64_t userNo, std::function<void(const Error&)> done) {
+        social::FriendsManager* friends = FriendsOf(login);
+        if (friends == nullptr) {
+            done(Error(proto::INVALID_RESPONSE));
+            return;
+        }
+        friends->SendFriendRequest(type, userNo, std::move(done));
+    };
+    s.trackSendInviteIngame = [] {
+        UlmeterWrapper::Inst().TrackSocialEvent(UlmeterWrapper::SocialActivity::SEND_INVITE_INGAME,
+                                                UlmeterWrapper::FriendshipType::GAME, "", false);
+        UlmeterWrapper::Inst().FlushEvents();
+    };
+    s.signalSuggested = [] {
+        if (GlobalFriend* store = FriendStore()) store->SignalSuggestedFriendState();
+    };
+    s.showErrorAt = [](const Error& error, POPUP_DEPTH depth, std::function<void()> closed) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        PopupMsgBox::Args args;
+        args.Error = error;
+        stack->Open<PopupMsgErrorBox>(std::move(args), ThenCall(std::move(closed)), true, depth);
+    };
+    s.showSendSuccess = [](POPUP_DEPTH depth, std::function<void()> closed) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        PopupMsgBox::Args args;
+        args.MessageFile = MS_FILE_TYPE::Popup_Friends;
+        args.Message = "Friend_Send_Success";
+        args.Style = PopupMsgBox::Style::Ok;
+        stack->Open<PopupMsgBox>(std::move(args), ThenCall(std::move(closed)), true, depth);
+    };
+    return s;
+}
+
+engine::GameObject* BuildFriendSuggestedRequest(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendSuggestedRequest>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriendSuggestedRequest>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->btnSendRequest = ButtonOf(*go, "BtnSendRequest");
+    popup->appIcon = ProfileIconOf(*go, "AppIcon");
+    popup->txtNickname = Label(*go, "TxtNickname", 30);
+    popup->txtAppName = Label(*go, "TxtAppName", 24);
+    popup->profileIcon = ProfileIconOf(*go, "ProfileIcon");
+    popup->SetServices(FriendInviteRootServices(login));
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildInviteTokenFriendRequest(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupInviteTokenFriendRequest>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupInviteTokenFriendRequest>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->btnSendRequest = ButtonOf(*go, "BtnSendRequest");
+    popup->txtNickname = Label(*go, "TxtNickname", 30);
+    popup->profileIcon = ProfileIconOf(*go, "ProfileIcon");
+    popup->SetServices(FriendInviteRootServices(login));
+    go->SetActive(true);
+    return go;
+}
+
+}  // namespace
+
+LeagueInfoServices LeagueInfoRootServices() {
+    LeagueInfoServices s;
+    s.leagueCount = []() -> std::int32_t {
+        Global* root = Global::GetInstance();
+        return root ? static_cast<std::int32_t>(root->Master().MasterData().leaguebasedata_size()) : 0;
+    };
+    s.myLeagueGrade = []() -> std::int32_t {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->leagueGrade.Value() : 0;
+    };
+    s.showError = ShowErrorBox;
+    s.makeRow = [](engine::GameObject& parent) {
+        PuxmLeagueInfoItem* row = BuildLeagueInfoItem(parent, "PuxmLeagueInfoItem", LeagueInfoItemType::LeagueInfo);
+        if (auto* rect = row->gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta.y = kLeagueRowHeight;
+        return row;
+    };
+    return s;
+}
+
+UserProfileServices UserProfileRootServices(ClientLogin* login) {
+    UserProfileServices s;
+    s.loadProfile = [login](std::int64_t userNo, UserProfileServices::OnProfile done) {
+        AccountManager* account = login != nullptr ? login->account.get() : nullptr;
+        if (account == nullptr) {
+            done(Error(proto::INVALID_RESPONSE), std::nullopt);
+            return;
+        }
+        account->LoadProfile(userNo, "", std::move(done));
+    };
+    s.unfriend = [login](std::int64_t userNo, std::function<void(const Error&)> done) {
+        social::FriendsManager* friends = login != nullptr ? login->friendsManager.get() : nullptr;
+        if (friends == nullptr) {
+            done(Error(proto::INVALID_RESPONSE));
+            return;
+        }
+        friends->Unfriend(userNo, std::move(done));
+    };
+    s.removeFriendLocal = [](std::int64_t userNo) {
+        if (GlobalFriend* store = FriendStore()) store->RemoveFriendLocalInfo(userNo);
+    };
+    s.setHeartCooldown = [](std::int64_t userNo) {
+        if (GlobalFriend* store = FriendStore()) store->UpdateFriendCooldownHeart(userNo, true);
+    };
+    s.myUserNo = MyUserNo;
+    s.myThumbnail = []() -> std::string {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->thumbnail.Value() : std::string();
+    };
+    s.mainSnsIsFacebook = [] {
+        const GlobalMyInfo* me = MyInfo();
+        return me != nullptr && me->mainSns == SnsType::FACEBOOK;
+    };
+    s.socialInfo = [](FriendshipType type, const std::string& id) -> std::pair<std::string, std::string> {
+        const social::SocialFriendCache cache = social::AdapterFriendCache();
+        if (type == FriendshipType::ZINNET && cache.zinnetFriend) {
+            if (auto f = cache.zinnetFriend(id)) return {f->NickName, f->ProfileUrl};
+        }
+        if (type == FriendshipType::FACEBOOK && cache.facebookFriend) {
+            if (auto f = cache.facebookFriend(id)) return {f->NickName, f->ProfileUrl};
+        }
+        return {};
+    };
+    s.serverNow = []() -> std::optional<ServerTime> {
+        Global* root = Global::GetInstance();
+        return root ? root->ServerClock() : std::nullopt;
+    };
+    s.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
+    s.text = [](const std::string& key, std::optional<std::int64_t> argument) {
+        const std::string text = Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, key).Text();
+        return argument ? FormatText(text, *argument) : text;
+    };
+    s.showError = ShowErrorBoxThen;
+    s.openSendHeart = OpenSendHeart;
+    s.miniIndicator = ui_parts::ShowMiniIndicator;
+    s.playSound = PlayCommonSound;
+    s.watchRelogin = [](std::function<void(bool)> onChange) -> engine::Subscription {
+        BrisaNet* net = BrisaNet::GetInstance();
+        if (!net) return {};
+        return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
+    };
+    return s;
+}
+
+FriendBattleReqServices FriendBattleReqRootServices(ClientLogin* login) {
+    FriendBattleReqServices s;
+    s.answer = [login](std::int64_t inviter, bool accept) {
+        if (login == nullptr) return;
+        const SocialLinks links = CurrentLinks();
+        gameproto::ReceiveFriendBattleSigC answer;
+        answer.set_resultcode(accept ? 0 : 1);
+        answer.set_frienduserno(inviter);
+        answer.set_islinkedzinnet(links.zinnet);
+        answer.set_islinkedfacebook(links.facebook);
+        login->server.Send(answer);
+    };
+    s.picture = [](const std::string& type, const std::string& id, const std::string& thumbnail) {
+        FriendPictureSources sources;
+        sources.links = CurrentLinks();
+        sources.cachedPicture = [](FriendshipType network, const std::string& snsUserId) -> std::string {
+            const social::SocialFriendCache cache = social::AdapterFriendCache();
+            if (network == FriendshipType::ZINNET && cache.zinnetFriend) {
+                if (auto f = cache.zinnetFriend(snsUserId)) return f->ProfileUrl;
+            }
+            if (network == FriendshipType::FACEBOOK && cache.facebookFriend) {
+                if (auto f = cache.facebookFriend(snsUserId)) return f->ProfileUrl;
+            }
+            return {};
+        };
+        return FriendPicture(type, id, thumbnail, sources);
+    };
+    s.showBlocker = [] {
+        gAcceptedChallenge = true;
+        if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::Blocker, false);
+    };
+    s.playSound = PlayCommonSound;
+    return s;
+}
+
+void AddFriendBattleRequestHooks(BrisaNetServices& net) {
+    net.rooms.socialLinks = CurrentLinks;
+    net.rooms.isFriendBattleRequestOpen = [] {
+        PopupManager* stack = PopupManager::Inst();
+        return stack != nullptr && stack->GetActivePopup<PopupFriendBattleReq>() != nullptr;
+    };
+    net.rooms.openFriendBattleRequest = [](const BrisaUser::FriendBattleInvitation& invitation) {
+        PopupManager* stack = PopupManager::Inst();
+        const std::string name = PopupNameOf<PopupFriendBattleReq>();
+        if (stack == nullptr ||
+            !engine::Engine::Instance().resources().HasTemplate(std::string(PopupManager::BuiltInPopupFolder) + name)) {
+            return false;
+        }
+        PopupFriendBattleReq::Args args;
+        args.thumbNail = invitation.thumbNail;
+        args.friendUserNo = invitation.friendUserNo;
+        args.strNickName = invitation.strNickName;
+        args.friendshipType = invitation.friendshipType;
+        args.snsUserId = invitation.snsUserId;
+        args.badgeData = invitation.badgeData;
+        stack->Open<PopupFriendBattleReq>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
+        return true;
+    };
+    net.rooms.takeAcceptedChallenge = [] { return std::exchange(gAcceptedChallenge, false); };
+    net.rooms.closeFriendBattleRequest = [] {
+        if (PopupManager* stack = PopupManager::Inst()) {
+            stack->Close(PopupNameOf<PopupFriendBattleReq>(), POPUP_RESULT_ID::CANCEL);
+        }
+    };
+}
+
+void AddInviteTokenPopupDoor(GlobalFriend::Services& friends) {
+    friends.isInvitePopupOpen = [] {
+        PopupManager* stack = PopupManager::Inst();
+        return stack != nullptr && stack->GetActivePopup<PopupInviteTokenFriendRequest>() != nullptr;
+    };
+    friends.openInvitePopup = [](std::int64_t userNo, const std::string& nickname, const std::string& thumbnail, int depth) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        PopupInviteTokenFriendRequest::Args args;
+        args.UserNo = userNo;
+        args.Nickname = nickname;
+        args.Thumbnail = thumbnail;
+        stack->Open<PopupInviteTokenFriendRequest>(std::move(args), {}, false, static_cast<POPUP_DEPTH>(depth));
+    };
+}
+
+MultiRankingServices MultiRankingRootServices(ClientLogin* login) {
+    MultiRankingServices s;
+    auto load = [login](bool global) {
+        return [login, global](MultiRankingServices::OnBoard done) {
+            social::RankingManager* ranking = login != nullptr ? login->rankingManager.get() : nullptr;
+            if (ranking == nullptr) {
+                done(Error(proto::INVALID_RESPONSE), nullptr);
+                return;
+            }
+            auto onBoard = [done = std::move(done)](const Error& error, std::int32_t,
+                                                    const social::RankMap<social::MultiUserRankInfo>* board) {
+                done(error, board);
+            };
+            if (global) {
+                ranking->LoadGlobalLeaderboard(std::move(onBoard));
+            } else {
+                ranking->LoadRegionLeaderboard(std::move(onBoard));
+            }
+        };
+    };
+    s.loadGlobal = load(true);
+    s.loadRegion = load(false);
+    s.myUserNo = MyUserNo;
+    s.showError = ShowErrorBox;
+    s.miniIndicator = ui_parts::ShowMiniIndicator;
+    s.playSound = PlayCommonSound;
+    return s;
+}
+
+void RegisterMultiRankingPopupTemplate(engine::Resources& resources, std::function<MultiRankingServices()> services) {
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupMultiRanking>(),
+                               [services = std::move(services)](engine::Transform* parent) {
+                                   return BuildMultiRanking(parent, services);
+                               });
+}
+
+void RegisterFriendPopupTemplates(engine::Resources& resources, ClientLogin* login) {
+    RegisterMultiRankingPopupTemplate(resources, [login] { return MultiRankingRootServices(login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendBattleReq>(),
+                               [login](engine::Transform* parent) {
+                                   return BuildFriendBattleReq(parent, [login] { return FriendBattleReqRootServices(login); });
+                               });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupLeagueInfo>(),
+                               [](engine::Transform* parent) { return BuildLeagueInfo(parent, LeagueInfoRootServices); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendReceivedList>(),
+                               [login](engine::Transform* parent) { return BuildFriendReceivedList(parent, login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendSuggestedList>(),
+                               [login](engine::Transform* parent) { return BuildFriendSuggestedList(parent, login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendSuggestedRequest>(),
+                               [login](engine::Transform* parent) { return BuildFriendSuggestedRequest(parent, login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupInviteTokenFriendRequest>(),
+                               [login](engine::Transform* parent) { return BuildInviteTokenFriendRequest(parent, login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriend>(),
+                               [login](engine::Transform* parent) { return BuildPopupFriend(parent, login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupUserProfile>(),
+                               [login](engine::Transform* parent) {
+                                   return BuildUserProfile(parent, [login] { return UserProfileRootServices(login); });
+                               });
+}
+
+}  // namespace tavor

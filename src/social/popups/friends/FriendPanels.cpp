@@ -1,0 +1,169 @@
+#include "social/popups/friends/FriendPanels.h"
+
+namespace tavor {
+
+namespace {
+
+void SetTextOf(const engine::Ref<engine::Text>& label, const std::string& value) {
+    if (engine::Text* text = label.Get()) text->text = value;
+}
+
+}  // namespace
+
+// ---- Social bar ----
+
+void FriendControlSnsServices::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("mainSns", mainSns)
+        .Need("isLegalRequestUser", isLegalRequestUser)
+        .Need("openLoginSns", openLoginSns)
+        .Need("openSuggested", openSuggested)
+        .Need("openReceived", openReceived)
+        .Need("signalUpdateLinkSns", signalUpdateLinkSns)
+        .Need("refreshBadges", refreshBadges);
+}
+
+FriendControlSns::FriendControlSns(const FriendControlSns& other)
+    : MonoBehaviourUI(other),
+      HookOwner(other),
+      objZinnet(other.objZinnet),
+      objFacebook(other.objFacebook),
+      btnLoginOthers(other.btnLoginOthers),
+      btnSendInvitation(other.btnSendInvitation),
+      btnReceviedRequest(other.btnReceviedRequest),
+      _services(other._services) {}
+
+void FriendControlSns::OnCopied(const engine::CopyMap& map) {
+    MonoBehaviourUI::OnCopied(map);
+    objZinnet = Remap(map, objZinnet);
+    objFacebook = Remap(map, objFacebook);
+    btnLoginOthers = Remap(map, btnLoginOthers);
+    btnSendInvitation = Remap(map, btnSendInvitation);
+    btnReceviedRequest = Remap(map, btnReceviedRequest);
+}
+
+void FriendControlSns::OnEnable() {
+    if (_bound) return;
+    _bound = true;
+    auto bind = [this](const engine::Ref<engine::Button>& ref, void (FriendControlSns::*handler)()) {
+        if (engine::Button* button = ref.Get()) _buttons.push_back(button->onClick.Subscribe([this, handler] { (this->*handler)(); }));
+    };
+    bind(btnLoginOthers, &FriendControlSns::OnClickLoginOthers);
+    bind(btnSendInvitation, &FriendControlSns::OnClickSendInvitation);
+    bind(btnReceviedRequest, &FriendControlSns::OnClickReceivedRequest);
+    if (engine::Button* others = btnLoginOthers.Get()) SetObjectActive(&others->gameObject(), !UnderAge());
+    SetData();
+}
+
+void FriendControlSns::SetData() {
+    if (_services.mainSns) SetFriendshipType(_services.mainSns());
+    if (_services.refreshLinkButtons) _services.refreshLinkButtons();
+}
+
+void FriendControlSns::SetFriendshipType(SnsType main) {
+    const bool underAge = UnderAge();
+    if (main == SnsType::ZINNET) {
+        SetObjectActive(objZinnet, !underAge);
+        SetObjectActive(objFacebook, false);
+    } else if (main == SnsType::FACEBOOK) {
+        SetObjectActive(objZinnet, false);
+        SetObjectActive(objFacebook, !underAge);
+    }
+}
+
+void FriendControlSns::Sound() const {
+    if (_services.playSound) _services.playSound("SOUND_COMMON.Click_1");
+}
+
+void FriendControlSns::OnClickLoginOthers() {
+    Sound();
+    if (_services.openLoginSns) _services.openLoginSns();
+}
+
+void FriendControlSns::OnClickSendInvitation() {
+    Sound();
+    if (!_services.openSuggested) return;
+    std::weak_ptr<bool> alive = _alive;
+    _services.openSuggested([this, alive] {
+        if (!alive.expired()) SetData();
+    });
+}
+
+void FriendControlSns::OnClickReceivedRequest() {
+    Sound();
+    if (!_services.openReceived) return;
+    std::weak_ptr<bool> alive = _alive;
+    _services.openReceived([this, alive](bool dirty, POPUP_RESULT_ID result) {
+        if (alive.expired()) return;
+        if (dirty && _services.signalUpdateLinkSns) _services.signalUpdateLinkSns();
+        if (result != POPUP_RESULT_ID::NONE && _services.refreshBadges) _services.refreshBadges();
+    });
+}
+
+// ---- The player's card ----
+
+void FriendPlayerInfoServices::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("loadOwnProfile", loadOwnProfile)
+        .Need("myUserNo", myUserNo)
+        .Need("myNickname", myNickname)
+        .Need("myThumbnail", myThumbnail)
+        .Need("myBadge", myBadge)
+        .Need("openProfile", openProfile);
+}
+
+FriendPlayerInfo::FriendPlayerInfo(const FriendPlayerInfo& other)
+    : MonoBehaviourUI(other),
+      HookOwner(other),
+      txtNickname(other.txtNickname),
+      txtMMRPoint(other.txtMMRPoint),
+      txtTotalStar(other.txtTotalStar),
+      profileIcon(other.profileIcon),
+      btnProfile(other.btnProfile),
+      _services(other._services) {}
+
+void FriendPlayerInfo::OnCopied(const engine::CopyMap& map) {
+    MonoBehaviourUI::OnCopied(map);
+    txtNickname = Remap(map, txtNickname);
+    txtMMRPoint = Remap(map, txtMMRPoint);
+    txtTotalStar = Remap(map, txtTotalStar);
+    profileIcon = Remap(map, profileIcon);
+    btnProfile = Remap(map, btnProfile);
+}
+
+void FriendPlayerInfo::Awake() {
+    if (engine::Button* button = btnProfile.Get()) _button = button->onClick.Subscribe([this] { OnClickProfileIcon(); });
+}
+
+void FriendPlayerInfo::RefreshUI() {
+    SetTextOf(txtNickname, "");
+    SetTextOf(txtMMRPoint, "");
+    SetTextOf(txtTotalStar, "");
+    if (ProfileIcon* icon = profileIcon.Get()) icon->ResetUI(true);
+    if (!_services.loadOwnProfile) return;
+    std::weak_ptr<bool> alive = _alive;
+    _services.loadOwnProfile([this, alive](const Error& error, const std::optional<ProfileInfo>& profile) {
+        if (alive.expired() || error.Type() != proto::NONE || !profile) return;
+        SetData(_services.myUserNo ? _services.myUserNo() : 0, profile->totalStars, profile->mmrPoints,
+                profile->leagueGrade, _services.myNickname ? _services.myNickname() : std::string());
+    });
+}
+
+void FriendPlayerInfo::SetData(std::int64_t userNo, std::int32_t totalStarCount, std::int32_t mmrPoint, std::int32_t,
+                               const std::string& nickName) {
+    _targetUserNo = userNo;
+    SetTextOf(txtNickname, nickName);
+    SetTextOf(txtMMRPoint, std::to_string(mmrPoint));
+    SetTextOf(txtTotalStar, std::to_string(totalStarCount));
+    if (ProfileIcon* icon = profileIcon.Get()) {
+        const std::optional<proto::UserBadgeData> badge = _services.myBadge ? _services.myBadge() : std::nullopt;
+        icon->SetBadge(badge ? &*badge : nullptr);
+        icon->SetGameCharacterThumbnail(_services.myThumbnail ? _services.myThumbnail() : std::string());
+        icon->SetClickHandler([this] { OnClickProfileIcon(); });
+    }
+}
+
+void FriendPlayerInfo::OnClickProfileIcon() {
+    if (_services.playSound) _services.playSound("SOUND_COMMON.Click_1");
+    if (_services.openProfile) _services.openProfile(_targetUserNo);
+}
+
+}  // namespace tavor

@@ -1,0 +1,138 @@
+#pragma once
+// Two panels of the friends popup: the social bar (the main social
+// account's link button and the doors to the social login, the suggested
+// friends and the received requests) and the player's own card (nickname,
+// versus points, stars and picture; the picture opens the own profile).
+//
+// Threading: main thread only. The profile answer runs on the main thread;
+// one that comes after the card is gone is dropped.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Error.h"
+#include "app/player/GlobalMyInfo.h"
+#include "engine/Object.h"
+#include "engine/tasks/Lifetime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "foundation/MonoBehaviourUI.h"
+#include "foundation/RequiredHooks.h"
+#include "session/account/ProfileInfo.h"
+#include "ui/popup/PopupTypes.h"
+#include "ui/widgets/icons/ProfileIcon.h"
+
+namespace tavor {
+
+struct FriendControlSnsServices {
+    std::function<SnsType()> mainSns;
+    // An under-age account that needs a guardian's consent.
+    std::function<bool()> isLegalRequestUser;
+    // The social login popup (depth 20).
+    std::function<void()> openLoginSns;
+    // The suggested friends and invitations; `closed` when it closes.
+    std::function<void(std::function<void()> closed)> openSuggested;
+    // The received requests; `closed` gets the popup's dirty flag and result.
+    std::function<void(std::function<void(bool dirty, POPUP_RESULT_ID result)> closed)> openReceived;
+    // The friend store's linked-accounts signal.
+    std::function<void()> signalUpdateLinkSns;
+    // The notification badges of friends, missions and mailbox, in that order.
+    std::function<void()> refreshBadges;
+    // ---- Optional ----
+    // The link buttons read their accounts' state again.
+    std::function<void()> refreshLinkButtons;
+    std::function<void(const std::string& key)> playSound;
+
+    void DeclareRequired(RequiredHooks& hooks) const;
+};
+
+class FriendControlSns : public MonoBehaviourUI, public HookOwner {
+public:
+    FriendControlSns() = default;
+    FriendControlSns(const FriendControlSns& other);
+
+    engine::Ref<engine::GameObject> objZinnet;
+    engine::Ref<engine::GameObject> objFacebook;
+    engine::Ref<engine::Button> btnLoginOthers;
+    engine::Ref<engine::Button> btnSendInvitation;
+    engine::Ref<engine::Button> btnReceviedRequest;
+
+    void SetServices(FriendControlSnsServices services) { _services = std::move(services); }
+    std::string HookOwnerName() const override { return "FriendControlSns"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+
+    void SetData();
+    void ResetUI() { SetData(); }
+    void SetFriendshipType(SnsType main);
+    void OnClickLoginOthers();
+    void OnClickSendInvitation();
+    void OnClickReceivedRequest();
+
+protected:
+    void OnEnable() override;
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    bool UnderAge() const { return _services.isLegalRequestUser && _services.isLegalRequestUser(); }
+    void Sound() const;
+
+    FriendControlSnsServices _services;
+    bool _bound = false;
+    std::vector<engine::Subscription> _buttons;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+struct FriendPlayerInfoServices {
+    using OnProfile = std::function<void(const Error& error, const std::optional<ProfileInfo>& profile)>;
+    // The player's own profile (own user number, main account in lower case).
+    std::function<void(OnProfile done)> loadOwnProfile;
+    std::function<std::int64_t()> myUserNo;
+    std::function<std::string()> myNickname;
+    std::function<std::string()> myThumbnail;
+    // The equipped badge, none when none is worn.
+    std::function<std::optional<proto::UserBadgeData>()> myBadge;
+    // The player profile popup (dimmed, depth 20).
+    std::function<void(std::int64_t userNo)> openProfile;
+    // ---- Optional ----
+    std::function<void(const std::string& key)> playSound;
+
+    void DeclareRequired(RequiredHooks& hooks) const;
+};
+
+class FriendPlayerInfo : public MonoBehaviourUI, public HookOwner {
+public:
+    FriendPlayerInfo() = default;
+    FriendPlayerInfo(const FriendPlayerInfo& other);
+
+    engine::Ref<engine::Text> txtNickname;
+    engine::Ref<engine::Text> txtMMRPoint;
+    engine::Ref<engine::Text> txtTotalStar;
+    engine::Ref<ProfileIcon> profileIcon;
+    engine::Ref<engine::Button> btnProfile;
+
+    void SetServices(FriendPlayerInfoServices services) { _services = std::move(services); }
+    std::string HookOwnerName() const override { return "FriendPlayerInfo"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+
+    void RefreshUI();
+    void SetData(std::int64_t userNo, std::int32_t totalStarCount, std::int32_t mmrPoint, std::int32_t leagueGrade,
+                 const std::string& nickName);
+    void OnClickProfileIcon();
+    void RefreshRank(std::int32_t) {}
+    std::int64_t targetUserNo() const { return _targetUserNo; }
+
+protected:
+    void Awake() override;
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    FriendPlayerInfoServices _services;
+    std::int64_t _targetUserNo = -1;
+    engine::Subscription _button;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace tavor

@@ -1,0 +1,374 @@
+#include "social/popups/friends/PopupFriend.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/tasks/Observable.h"
+#include "ui/popup/PopupFixture.h"
+
+namespace tavor::test {
+namespace {
+
+constexpr std::int64_t kMe = 42;
+
+template <class Record>
+std::vector<Record> BoardOf(int count) {
+    std::vector<Record> board;
+    for (int i = 0; i < count; ++i) {
+        Record info;
+        info.userNo = i == 0 ? kMe : 100 + i;
+        info.nickname = "Friend" + std::to_string(i);
+        board.push_back(info);
+    }
+    return board;
+}
+
+engine::GameObject* AddChild(engine::GameObject& parent, const std::string& name) {
+    return engine::GameObject::Create(name, &parent.transform());
+}
+
+engine::Text* AddLabel(engine::GameObject& parent, const std::string& name) {
+    return AddChild(parent, name)->AddComponent<engine::Text>();
+}
+
+// The friend store, the player and the screens as the popup sees them.
+struct World {
+    std::vector<std::string> asked;
+    PopupFriendServices::OnError pending;
+    std::vector<social::SingleFriendRankInfo> single = BoardOf<social::SingleFriendRankInfo>(3);
+    std::vector<social::MultiFriendRankInfo> multi = BoardOf<social::MultiFriendRankInfo>(4);
+    std::vector<social::FriendInfo> notable = BoardOf<social::FriendInfo>(2);
+    engine::ReactiveProperty<bool> friendList{false};
+    engine::ReactiveProperty<bool> linkSns{false};
+    engine::ReactiveProperty<bool> relogin{false};
+    std::vector<std::string> events;
+    std::vector<int> errors;
+    std::function<void(POPUP_RESULT_ID)> errorClosed;
+    bool indicator = false;
+    bool profileFails = false;
+
+    static void Pulse(engine::ReactiveProperty<bool>& flag) {
+        flag.SetValue(true);
+        flag.SetValue(false);
+    }
+    PopupFriendServices::Watch WatchOf(engine::ReactiveProperty<bool>& flag) {
+        return [&flag](std::function<void(bool)> onChange) {
+            return flag.SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
+        };
+    }
+};
+
+class PopupFriendTest : public PopupFixture {
+protected:
+    void SetUp() override {
+        PopupFixture::SetUp();
+        RegisterPopup<PopupFriend>({"exit"}, [this](PopupFriend& popup) { Layout(popup); });
+    }
+
+    void Layout(PopupFriend& popup) {
+        engine::GameObject& root = popup.gameObject();
+        World& w = world;
+        PopupFriendServices s;
+        auto request = [&w](const char* name) {
+            return [&w, name](PopupFriendServices::OnError done) {
+                w.asked.push_back(name);
+                w.pending = std::move(done);
+            };
+        };
+        s.requestSingle = request("single");
+        s.requestMulti = request("multi");
+        s.singleBoard = [&w] { return w.single; };
+        s.multiBoard = [&w] { return w.multi; };
+        s.notableFriends = [&w] { return w.notable; };
+        s.mySingleRank = [] { return 1; };
+        s.myMultiRank = [] { return 1; };
+        s.watchUpdatedFriendList = w.WatchOf(w.friendList);
+        s.watchUpdatedLinkSns = w.WatchOf(w.linkSns);
+        s.watchRelogin = w.WatchOf(w.relogin);
+        s.setLocationFriend = [&w] { w.events.push_back("location 12"); };
+        s.restoreLocation = [&w] { w.events.push_back("location back"); };
+        s.setTutorialCondition = [&w] { w.events.push_back("condition 13"); };
+        s.restoreTutorialCondition = [&w] { w.events.push_back("condition back"); };
+        s.showError = [&w](const Error& error, std::function<void(POPUP_RESULT_ID)> closed) {
+            w.errors.push_back(error.Code());
+            w.errorClosed = std::move(closed);
+        };
+        s.miniIndicator = [&w](bool on) { w.indicator = on; };
+        s.isIndicatorShown = [&w] { return w.indicator; };
+        s.openFriendRankingList = [&w] { w.events.push_back("full board"); };
+        popup.SetServices(std::move(s));
+
+        engine::GameObject* rankingObj = AddChild(root, "Ranking");
+        auto* ranking = rankingObj->AddComponent<FriendRankingList>();
+        auto* scroller = AddChild(*rankingObj, "List")->AddComponent<RecyclingList>();
+        ranking->scrollList = scroller;
+        engine::GameObject* row = AddChild(*rankingObj, "Row");
+        row->SetActive(false);
+        row->AddComponent<FriendRankingSlotView>();
+        ranking->rowTemplate = row;
+        ranking->objEmpty = AddChild(*rankingObj, "Empty");
+        ranking->toggleSingle = AddChild(*rankingObj, "TabSingle")->AddComponent<engine::Toggle>();
+        ranking->toggleMulti = AddChild(*rankingObj, "TabMulti")->AddComponent<engine::Toggle>();
+        ranking->txtFriendCount = AddLabel(*rankingObj, "Count");
+        FriendRankingListServices rs;
+        rs.myUserNo = [] { return kMe; };
+        ranking->SetServices(rs);
+        popup.friendRankingList = ranking;
+
+        engine::GameObject* notableObj = AddChild(root, "Notable");
+        auto* notable = notableObj->AddComponent<FriendNotableList>();
+        notable->scrollList = AddChild(*notableObj, "List")->AddComponent<RecyclingList>();
+        notable->objEmpty = AddChild(*notableObj, "Empty");
+        popup.friendNotableList = notable;
+
+        engine::GameObject* cardObj = AddChild(root, "Card");
+        auto* card = cardObj->AddComponent<FriendPlayerInfo>();
+        card->txtNickname = AddLabel(*cardObj, "Nickname");
+        card->txtMMRPoint = AddLabel(*cardObj, "Mmr");
+        card->txtTotalStar = AddLabel(*cardObj, "Stars");
+        FriendPlayerInfoServices cs;
+        cs.loadOwnProfile = [&w](FriendPlayerInfoServices::OnProfile done) {
+            w.events.push_back("own profile");
+            if (w.profileFails) {
+                done(Error(proto::INVALID_RESPONSE), std::nullopt);
+                return;
+            }
+            ProfileInfo profile;
+            profile.totalStars = 120;
+            profile.mmrPoints = 1500;
+            done(Error(proto::NONE), profile);
+        };
+        cs.myUserNo = [] { return kMe; };
+        cs.myNickname = [] { return std::string("Me"); };
+        card->SetServices(cs);
+        popup.friendPlayerInfo = card;
+
+        engine::GameObject* barObj = AddChild(root, "Bar");
+        auto* bar = barObj->AddComponent<FriendControlSns>();
+        FriendControlSnsServices bs;
+        bs.refreshLinkButtons = [&w] { w.events.push_back("link buttons"); };
+        bar->SetServices(bs);
+        popup.friendControlSns = bar;
+    }
+
+    PopupFriend* Open() {
+        PopupFriend* popup = OpenAndShow<PopupFriend>();
+        EXPECT_NE(popup, nullptr);
+        return popup;
+    }
+    void Answer(ErrorCode code = proto::NONE) {
+        ASSERT_TRUE(world.pending);
+        auto done = std::exchange(world.pending, nullptr);
+        done(Error(code));
+    }
+    static int Rows(PopupFriend& popup) { return popup.friendRankingList->scrollList->NumberOfCells(); }
+
+    World world;
+};
+
+TEST_F(PopupFriendTest, OpeningResetsThePanelsAndFetchesTheSingleBoard) {
+    PopupFriend* popup = Open();
+    // From the showing on (building the template already enabled the bar).
+    const auto shown = std::find(world.events.begin(), world.events.end(), "location 12");
+    EXPECT_EQ(std::vector<std::string>(shown, world.events.end()),
+              (std::vector<std::string>{"location 12", "own profile", "link buttons", "condition 13"}));
+    EXPECT_EQ(world.asked, (std::vector<std::string>{"single"}));
+    EXPECT_TRUE(world.indicator);
+    EXPECT_EQ(popup->friendPlayerInfo->txtTotalStar->text, "120");
+    EXPECT_EQ(popup->friendPlayerInfo->txtMMRPoint->text, "1500");
+    EXPECT_EQ(popup->friendPlayerInfo->txtNickname->text, "Me");
+    Answer();
+    EXPECT_FALSE(world.indicator);
+    EXPECT_TRUE(popup->bReceivedSingleRanking());
+    EXPECT_EQ(Rows(*popup), 3);
+    EXPECT_EQ(popup->friendNotableList->scrollInfos().size(), 2u);
+}
+
+TEST_F(PopupFriendTest, AFailedOwnProfileLeavesTheCardBlank) {
+    world.profileFails = true;
+    PopupFriend* popup = Open();
+    for (const auto* label : {&popup->friendPlayerInfo->txtNickname, &popup->friendPlayerInfo->txtMMRPoint,
+                              &popup->friendPlayerInfo->txtTotalStar}) {
+        EXPECT_EQ((*label)->text, "");
+    }
+    EXPECT_EQ(popup->friendPlayerInfo->targetUserNo(), -1);
+}
+
+TEST_F(PopupFriendTest, TabsFetchOnceAndRedrawFromTheStoreAfterwards) {
+    PopupFriend* popup = Open();
+    Answer();
+    // The tab already shown: nothing.
+    popup->OnChangedRankingMode(ERankingMode::Single);
+    EXPECT_EQ(world.asked.size(), 1u);
+    popup->friendRankingList->toggleMulti->SetIsOn(true);
+    EXPECT_EQ(world.asked, (std::vector<std::string>{"single", "multi"}));
+    EXPECT_TRUE(world.indicator);
+    Answer();
+    EXPECT_EQ(Rows(*popup), 4);
+    // Both arrived: switching redraws from the store, no request, no indicator.
+    world.single = BoardOf<social::SingleFriendRankInfo>(6);
+    popup->friendRankingList->toggleSingle->SetIsOn(true);
+    EXPECT_EQ(world.asked.size(), 2u);
+    EXPECT_FALSE(world.indicator);
+    EXPECT_EQ(Rows(*popup), 6);
+}
+
+TEST_F(PopupFriendTest, AFailedBoardShowsTheErrorAndIsFetchedAgainOnTheNextSwitch) {
+    PopupFriend* popup = Open();
+    Answer(proto::INVALID_RESPONSE);
+    EXPECT_EQ(world.errors, (std::vector<int>{proto::INVALID_RESPONSE}));
+    EXPECT_FALSE(world.indicator);
+    EXPECT_FALSE(popup->bReceivedSingleRanking());
+    popup->friendRankingList->toggleMulti->SetIsOn(true);
+    Answer();
+    popup->friendRankingList->toggleSingle->SetIsOn(true);
+    EXPECT_EQ(world.asked, (std::vector<std::string>{"single", "multi", "single"}));
+}
+
+TEST_F(PopupFriendTest, AFriendListChangeRedrawsTheShownTabAndForgetsBothBoards) {
+    PopupFriend* popup = Open();
+    Answer();
+    popup->friendRankingList->toggleMulti->SetIsOn(true);
+    Answer();
+    world.multi = BoardOf<social::MultiFriendRankInfo>(2);
+    World::Pulse(world.friendList);
+    EXPECT_EQ(world.asked.size(), 2u);
+    EXPECT_EQ(popup->friendRankingList->rankingMode(), ERankingMode::Multi);
+    EXPECT_EQ(Rows(*popup), 2);
+    EXPECT_FALSE(popup->bReceivedSingleRanking());
+    EXPECT_FALSE(popup->bReceivedMultiRanking());
+    popup->friendRankingList->toggleSingle->SetIsOn(true);
+    EXPECT_EQ(world.asked.back(), "single");
+}
+
+TEST_F(PopupFriendTest, ALinkChangeGoesBackToTheSingleTabAndFetchesIt) {
+    PopupFriend* popup = Open();
+    Answer();
+    popup->friendRankingList->toggleMulti->SetIsOn(true);
+    Answer();
+    world.events.clear();
+    World::Pulse(world.linkSns);
+    EXPECT_EQ(popup->curRankingMode(), ERankingMode::Single);
+    EXPECT_TRUE(popup->friendRankingList->toggleSingle->isOn());
+    EXPECT_FALSE(popup->friendRankingList->toggleMulti->isOn());
+    EXPECT_EQ(world.asked.back(), "single");
+    EXPECT_TRUE(world.indicator);
+    EXPECT_EQ(world.events, (std::vector<std::string>{"link buttons", "own profile"}));
+}
+
+TEST_F(PopupFriendTest, AReloginBeforeTheBoardShowsTheNetworkErrorWhoseCloseClosesThePopup) {
+    Open();
+    world.relogin.SetValue(true);
+    ASSERT_EQ(world.errors, (std::vector<int>{proto::NETWORK_ERROR}));
+    world.errorClosed(POPUP_RESULT_ID::NONE);
+    Frame(2);
+    EXPECT_NE(Active<PopupFriend>(), nullptr);
+    world.errorClosed(POPUP_RESULT_ID::OK);
+    Frame(2);
+    EXPECT_EQ(Active<PopupFriend>(), nullptr);
+}
+
+TEST_F(PopupFriendTest, AReloginAfterTheBoardRaisesNothing) {
+    Open();
+    Answer();
+    world.relogin.SetValue(true);
+    EXPECT_TRUE(world.errors.empty());
+}
+
+TEST_F(PopupFriendTest, TheBackKeyIsSwallowedWhileTheIndicatorShows) {
+    PopupFriend* popup = Open();
+    EXPECT_TRUE(popup->OnBackButtonClicked());
+    Frame(2);
+    EXPECT_NE(Active<PopupFriend>(), nullptr);
+    Answer();
+    world.events.clear();
+    EXPECT_TRUE(popup->OnBackButtonClicked());
+    Frame(2);
+    EXPECT_EQ(Active<PopupFriend>(), nullptr);
+    EXPECT_EQ(world.events, (std::vector<std::string>{"condition back", "location back"}));
+}
+
+TEST_F(PopupFriendTest, TheShowFullButtonOpensTheFullBoard) {
+    PopupFriend* popup = Open();
+    popup->friendRankingList->onShowExtention();
+    EXPECT_EQ(world.events.back(), "full board");
+}
+
+// ---- The social bar ----
+
+class FriendControlSnsTest : public PopupFixture {
+protected:
+    FriendControlSns* Make(SnsType main, bool underAge) {
+        engine::GameObject* go = engine::GameObject::Create("Bar");
+        go->SetActive(false);
+        auto* bar = go->AddComponent<FriendControlSns>();
+        bar->objZinnet = AddChild(*go, "Zinnet");
+        bar->objFacebook = AddChild(*go, "Facebook");
+        bar->btnLoginOthers = AddChild(*go, "LoginOthers")->AddComponent<engine::Button>();
+        bar->btnSendInvitation = AddChild(*go, "Invite")->AddComponent<engine::Button>();
+        bar->btnReceviedRequest = AddChild(*go, "Received")->AddComponent<engine::Button>();
+        FriendControlSnsServices s;
+        s.mainSns = [main] { return main; };
+        s.isLegalRequestUser = [underAge] { return underAge; };
+        s.openLoginSns = [this] { events.push_back("login"); };
+        s.openSuggested = [this](std::function<void()> closed) {
+            events.push_back("suggested");
+            suggestedClosed = std::move(closed);
+        };
+        s.openReceived = [this](std::function<void(bool, POPUP_RESULT_ID)> closed) {
+            events.push_back("received");
+            receivedClosed = std::move(closed);
+        };
+        s.signalUpdateLinkSns = [this] { events.push_back("link signal"); };
+        s.refreshBadges = [this] { events.push_back("badges"); };
+        s.refreshLinkButtons = [this] { events.push_back("link buttons"); };
+        bar->SetServices(std::move(s));
+        go->SetActive(true);
+        return bar;
+    }
+    std::vector<std::string> events;
+    std::function<void()> suggestedClosed;
+    std::function<void(bool, POPUP_RESULT_ID)> receivedClosed;
+};
+
+TEST_F(FriendControlSnsTest, TheMainAccountPicksTheLinkButtonAndUnderAgeHidesThemAll) {
+    struct Case {
+        SnsType main;
+        bool underAge;
+        bool zinnet, facebook, loginOthers;
+    };
+    for (const Case& c : {Case{SnsType::ZINNET, false, true, false, true}, Case{SnsType::FACEBOOK, false, false, true, true},
+                          Case{SnsType::ZINNET, true, false, false, false},
+                          Case{SnsType::FACEBOOK, true, false, false, false}}) {
+        FriendControlSns* bar = Make(c.main, c.underAge);
+        EXPECT_EQ(bar->objZinnet->activeSelf(), c.zinnet) << static_cast<int>(c.main) << c.underAge;
+        EXPECT_EQ(bar->objFacebook->activeSelf(), c.facebook) << static_cast<int>(c.main) << c.underAge;
+        EXPECT_EQ(bar->btnLoginOthers->gameObject().activeSelf(), c.loginOthers) << static_cast<int>(c.main) << c.underAge;
+    }
+}
+
+TEST_F(FriendControlSnsTest, TheReceivedRequestsCloseSignalsLinksWhenDirtyAndBadgesUnlessNone) {
+    FriendControlSns* bar = Make(SnsType::ZINNET, false);
+    events.clear();
+    bar->btnReceviedRequest->Click();
+    receivedClosed(true, POPUP_RESULT_ID::EXIT);
+    EXPECT_EQ(events, (std::vector<std::string>{"received", "link signal", "badges"}));
+    events.clear();
+    bar->btnReceviedRequest->Click();
+    receivedClosed(false, POPUP_RESULT_ID::NONE);
+    EXPECT_EQ(events, (std::vector<std::string>{"received"}));
+    events.clear();
+    bar->btnSendInvitation->Click();
+    suggestedClosed();
+    EXPECT_EQ(events, (std::vector<std::string>{"suggested", "link buttons"}));
+    events.clear();
+    bar->btnLoginOthers->Click();
+    EXPECT_EQ(events, (std::vector<std::string>{"login"}));
+}
+
+}  // namespace
+}  // namespace tavor::test
