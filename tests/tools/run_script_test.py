@@ -106,6 +106,7 @@ if [[ " $* " == *"maintenance.taps "* || " $* " == *"update.taps "* ]]; then
   } >"$data/tavor.log"
   echo "tavor: ran 9 frames; data in $data; lobby not reached; failed: the lobby was not reached (the run ended first)"
   exit 1
+fi
 # A friends host: its tap script followed.
 if [[ " $* " == *"friends.taps "* ]]; then
   args=("$@"); data=""
