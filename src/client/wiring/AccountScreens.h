@@ -13,7 +13,7 @@
 
 namespace tavor {
 
-class ClientLogin;
+struct ClientLogin;
 
 // The system manager's web-view hooks over one persistent `PopupWebview`.
 void AddWebviewSeams(SystemServices& services);
