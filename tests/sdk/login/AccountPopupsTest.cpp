@@ -458,7 +458,7 @@ TEST_F(LinkPopupTest, LinkedToAnotherCountryAsksTheAgreementThenTellsTheServer) 
     Frame(3);
     EXPECT_EQ(accountInfos, 1);
     EXPECT_EQ(closed, POPUP_RESULT_ID::OK) << "whatever the server answered";
-    EXPECT_EQ(popup->HalvernLoginResult, EHalvernLoginResult::Linked);
+    EXPECT_EQ(result, EHalvernLoginResult::Linked) << "the closed popup's outcome";
 }
 
 TEST_F(LinkPopupTest, LinkModeTreatsDeactivatedAsAnErrorAndCancelKeepsItOpen) {
