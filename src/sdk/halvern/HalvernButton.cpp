@@ -59,13 +59,12 @@ void HalvernButton::OnClickHalvern() {
     }
     PopupManager* stack = PopupManager::Inst();
     if (!stack) return;
+    auto outcome = std::make_shared<EHalvernLoginResult>(EHalvernLoginResult::None);
     stack->Open<PopupLinkHalvern>(
-        PopupLinkHalvern::Args{targetMessageType},
-        [self = engine::Ref<HalvernButton>(this)](PopupHandle& handle) {
-            const auto* popup = dynamic_cast<const PopupLinkHalvern*>(handle.Popup.Get());
-            const EHalvernLoginResult result = popup ? popup->HalvernLoginResult : EHalvernLoginResult::None;
+        PopupLinkHalvern::Args{targetMessageType, outcome},
+        [self = engine::Ref<HalvernButton>(this), outcome](PopupHandle&) {
             // The control may have gone with its screen while the popup was up.
-            if (self) self->OnLinkPopupClosed(result);
+            if (self) self->OnLinkPopupClosed(*outcome);
         });
 }
 

@@ -111,6 +111,7 @@ void PopupLinkHalvern::OnShow(const PopupParam& param) {
     if (_inFlow) return;
     const Args* args = ParamAs<Args>(param);
     _messageType = args ? args->message : EMessageType::HalvernLink;
+    _outcome = args ? args->outcome : nullptr;
     HalvernLoginResult = EHalvernLoginResult::None;
     if (args && messageText) {
         const auto [file, key] = MessageKey(_messageType);
@@ -124,6 +125,7 @@ void PopupLinkHalvern::ClosePopup() {
 }
 
 void PopupLinkHalvern::OnClose() {
+    if (_outcome) *_outcome = HalvernLoginResult;
     _inFlow = false;
     HideIndicator();
 }

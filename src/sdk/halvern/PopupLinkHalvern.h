@@ -14,6 +14,7 @@
 // Threading: main thread only; the account answers arrive in the frame pump.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -36,6 +37,10 @@ public:
     enum class EMessageType : std::int32_t { Tutorial = 0, SaveDataProtection = 1, HalvernLink = 2, ChangeAvvo = 3 };
     struct Args {
         EMessageType message = EMessageType::HalvernLink;
+        // Written with the outcome as the popup closes: a close that comes
+        // inside another popup's close reaches the opener after this popup
+        // is gone.
+        std::shared_ptr<EHalvernLoginResult> outcome;
     };
 
     using LinkAnswer = std::function<void(const Error& error, const std::string& country)>;
@@ -93,6 +98,7 @@ private:
     void HideIndicator();
 
     EMessageType _messageType = EMessageType::HalvernLink;
+    std::shared_ptr<EHalvernLoginResult> _outcome;
     bool _indicator = false;
     bool _inFlow = false;  // a connection was started in this opening
 };

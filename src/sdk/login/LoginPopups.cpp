@@ -96,7 +96,7 @@ void PopupRestoreUserData::OnClickContinue() {
     PopupManager* stack = PopupManager::Inst();
     if (!stack) return;
     engine::Ref<PopupRestoreUserData> self(this);
-    stack->Open<PopupLinkHalvern>(PopupLinkHalvern::Args{PopupLinkHalvern::EMessageType::HalvernLink},
+    stack->Open<PopupLinkHalvern>(PopupLinkHalvern::Args{PopupLinkHalvern::EMessageType::HalvernLink, nullptr},
                                   [self](PopupHandle& handle) {
                                       if (self && handle.ResultId() == POPUP_RESULT_ID::OK) {
                                           self->Close(POPUP_RESULT_ID::OK);

@@ -362,11 +362,11 @@ protected:
         AdvancedPlayerPrefs::SetString(AuthenticationController::UserAgreementKey, "jp");
     }
     PopupLinkHalvern* OpenLink() {
-        stack->Open<PopupLinkHalvern>(PopupLinkHalvern::Args{PopupLinkHalvern::EMessageType::HalvernLink},
-                                      [this](PopupHandle& handle) {
+        auto outcome = std::make_shared<EHalvernLoginResult>(EHalvernLoginResult::None);
+        stack->Open<PopupLinkHalvern>(PopupLinkHalvern::Args{PopupLinkHalvern::EMessageType::HalvernLink, outcome},
+                                      [this, outcome](PopupHandle& handle) {
                                           closed = handle.ResultId();
-                                          auto* p = dynamic_cast<PopupLinkHalvern*>(handle.Popup.Get());
-                                          result = p ? p->HalvernLoginResult : EHalvernLoginResult::None;
+                                          result = *outcome;
                                       });
         Frame(3);
         return Active<PopupLinkHalvern>();
