@@ -20,6 +20,7 @@
 #include "ClientHost.h"
 #include "TapPlayer.h"
 #include "DevServer.h"
+#include "MessageSources.h"
 #include "HostTestSupport.h"
 #include "LoginRoadFixture.h"
 #include "app/root/Global.h"
@@ -188,7 +189,10 @@ TEST_F(BoxesRoadTest, OnTheLoginSceneTheBackKeyOffersTheExitBox) {
 // text files come from; none when the source lacks the label or language.
 std::optional<std::string> AuthoredText(const std::string& file, const std::string& label,
                                         const std::string& language) {
-    std::ifstream in(fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "messages" / (file + ".json"));
+    const auto sources = MessageSources();
+    const auto source = sources.find(file);
+    if (source == sources.end()) return std::nullopt;
+    std::ifstream in(source->second);
     if (!in) return std::nullopt;
     const nlohmann::json set = nlohmann::json::parse(in, nullptr, false);
     if (!set.is_object() || !set.contains("texts")) return std::nullopt;

@@ -12,6 +12,7 @@
 #include "assets/text/qir/BinLibqirFile.h"
 #include "Common.pb.h"
 #include "proto/messages/EnumNames.h"
+#include "MessageSources.h"
 
 namespace tavor {
 namespace {
@@ -35,11 +36,7 @@ std::vector<std::uint8_t> FileBytes(const fs::path& path) {
 // the project (which labels the code looks up is TextLookupsTest's concern).
 std::vector<std::string> MessageFiles() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::path(TAVOR_SOURCE_RESOURCE_DIR) / "messages")) {
-        const fs::path& p = entry.path();
-        if (p.extension() == ".json" && p.stem() != "tavor") names.push_back(p.stem().string());
-    }
-    std::sort(names.begin(), names.end());
+    for (const auto& [name, source] : MessageSources()) names.push_back(name);
     return names;
 }
 
