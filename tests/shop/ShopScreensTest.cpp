@@ -333,6 +333,14 @@ TEST_F(ShopScreensTest, AReloginBeforeTheListShowsTheNetworkErrorWhoseCloseClose
     EXPECT_TRUE(log.empty()) << "after the list a re-login shows nothing";
 }
 
+TEST_F(ShopScreensTest, ResetsBeforeTheListStillShowOneBoxForOneRelogin) {
+    PopupShop* shop = OpenShop(ShopType::Diamond);
+    shop->popupDiamond->ResetUI(false);
+    shop->popupDiamond->ResetUI(false);
+    relogin.SetValue(true);
+    EXPECT_THAT(log, ElementsAre("error 9"));
+}
+
 TEST_F(ShopScreensTest, AnUnprocessedPurchaseWarnsAndTheBackKeyWaitsForTheIndicator) {
     unprocessed = true;
     server.ScriptReply(Reply::Of(ShopList(2)));

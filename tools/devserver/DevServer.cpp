@@ -188,9 +188,8 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
             }
             options.leagueBoxKeys = keys;
         } else if (arg == "--new-player-hearts") {
-            std::istringstream in(value);
             int hearts = -1;
-            if (!(in >> hearts) || !in.eof() || hearts < 0 || hearts > 99) {
+            if (!ParseNumber(value, hearts) || hearts < 0 || hearts > 99) {
                 error = arg + " " + value + ": not a number of hearts from 0 to 99";
                 return std::nullopt;
             }

@@ -82,18 +82,14 @@ RankingNumber* RankingNumberOf(engine::GameObject& parent) {
     return number;
 }
 
-std::int64_t MyUserNo() {
+GlobalMyInfo* MyInfo() {
     Global* root = Global::GetInstance();
-    const auto* info = root != nullptr ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
-    return info != nullptr ? info->UserNo() : 0;
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
 }
 
-void ShowErrorBox(const Error& error) {
-    PopupManager* stack = PopupManager::Inst();
-    if (!stack) return;
-    PopupMsgBox::Args args;
-    args.Error = error;
-    stack->Open<PopupMsgErrorBox>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
+std::int64_t MyUserNo() {
+    const GlobalMyInfo* me = MyInfo();
+    return me ? me->UserNo() : 0;
 }
 
 void PlayCommonSound(const std::string& key) {
@@ -114,6 +110,8 @@ void ShowErrorBoxThen(const Error& error, std::function<void(POPUP_RESULT_ID)> c
     }
     stack->Open<PopupMsgErrorBox>(std::move(args), std::move(onClose), true, POPUP_DEPTH::DEFAULT);
 }
+
+void ShowErrorBox(const Error& error) { ShowErrorBoxThen(error, {}); }
 
 // The confirmation belongs to the shop's screens; until its template is
 // registered the heart is passed over with a warning (no cooldown set).
@@ -276,11 +274,6 @@ bool gAcceptedChallenge = false;
 
 SocialLinks CurrentLinks() {
     return SocialLinks{social::SocialZinnet::Inst().IsLoggedIn(), social::SocialFacebook::Inst().IsLoggedIn()};
-}
-
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
 }
 
 GlobalFriend* FriendStore() {
@@ -898,11 +891,7 @@ UserProfileServices UserProfileRootServices(ClientLogin* login) {
     s.openSendHeart = OpenSendHeart;
     s.miniIndicator = ui_parts::ShowMiniIndicator;
     s.playSound = PlayCommonSound;
-    s.watchRelogin = [](std::function<void(bool)> onChange) -> engine::Subscription {
-        BrisaNet* net = BrisaNet::GetInstance();
-        if (!net) return {};
-        return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
-    };
+    s.watchRelogin = WatchRelogin;
     return s;
 }
 

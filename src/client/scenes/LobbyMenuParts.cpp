@@ -78,9 +78,7 @@ void OpenPopup(std::string_view name, PopupParam param, std::function<void(POPUP
 }
 
 void ForceClosePopup(std::string_view name) {
-    PopupManager* stack = PopupManager::Inst();
-    // Bounded: each close takes one of that name off the stack.
-    for (int i = 0; stack && i < 32 && stack->GetActivePopup(name); ++i) stack->Close(name, POPUP_RESULT_ID::FORCE);
+    if (PopupManager* stack = PopupManager::Inst()) stack->ForceClose(name);
 }
 
 std::string TopPopupName() {

@@ -60,11 +60,7 @@ std::optional<ServerTime> ServerNow() {
     return root ? root->ServerClock() : std::nullopt;
 }
 void ForceClose(std::string_view name) {
-    PopupManager* stack = PopupManager::Inst();
-    if (stack == nullptr) return;
-    for (const auto& handle : std::vector(stack->Handles())) {
-        if (handle->Popup && handle->Popup->PopupName() == name) handle->Popup->Close(POPUP_RESULT_ID::FORCE);
-    }
+    if (PopupManager* stack = PopupManager::Inst()) stack->ForceClose(name);
 }
 void Sound(std::string_view group, std::string_view key) {
     if (SoundManager* sound = SoundManager::Inst()) {
@@ -340,6 +336,10 @@ ShopScreenServices ScreenServices(ClientLogin& login, std::weak_ptr<bool> alive)
         return Localization::Inst().GetSpecificCommercialLawTitle(currency);
     };
     s.openUrl = [](const std::string& url) { WebLink::OpenPage(url); };
+    s.openPaymentServicePage = [](const std::string& currency) { WebLink::OpenPaymentServiceUrl(currency); };
+    s.openCommercialLawPage = [](const std::string& currency) {
+        WebLink::OpenSpecifiedCommercialTransactionsLawPage(currency);
+    };
     s.isStageReadyOpen = [] {
         PopupManager* stack = PopupManager::Inst();
         return stack != nullptr && stack->GetActivePopup("PopupStageReady") != nullptr;

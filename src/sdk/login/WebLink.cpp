@@ -78,39 +78,15 @@ std::string WebLink::GetSpecifiedCommercialTransactionsLawPage(std::string_view 
     return _urls.halvernSupportUrl + Fill(SpecifiedCommercialTransactionsLawUrlPath, segment) + "?os=" + os;
 }
 
-std::string WebLink::EncodeQueryValue(std::string_view value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(value.size());
-    for (const char ch : value) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
-        }
-    }
-    return out;
-}
-
 std::string WebLink::PlayerQuery(std::int64_t userNo, const std::string& nickname) {
-    const std::pair<const char*, std::string> fields[] = {
-        {"userNo", std::to_string(userNo)},      {"userId", Ask(_services.userId)},
-        {"nickname", nickname},                  {"language", Ask(_services.language)},
-        {"country", Ask(_services.country)},     {"deviceName", Ask(_services.deviceName)},
-        {"osName", Ask(_services.osName)},       {"osVersion", Ask(_services.osVersion)},
-        {"appVersion", Ask(_services.appVersion)},
-    };
-    std::string query;
-    for (const auto& [name, value] : fields) {
-        query += query.empty() ? "?" : "&";
-        query += name;
-        query += "=";
-        query += EncodeQueryValue(value);
-    }
-    return query;
+    // Each value percent-encoded on its own, so none can add a parameter.
+    return "?" + ServiceManagement::QueryOf({
+                     {"userNo", std::to_string(userNo)},      {"userId", Ask(_services.userId)},
+                     {"nickname", nickname},                  {"language", Ask(_services.language)},
+                     {"country", Ask(_services.country)},     {"deviceName", Ask(_services.deviceName)},
+                     {"osName", Ask(_services.osName)},       {"osVersion", Ask(_services.osVersion)},
+                     {"appVersion", Ask(_services.appVersion)},
+                 });
 }
 
 std::string WebLink::GetCustomerSupportPage(std::int64_t userNo, const std::string& nickname) {

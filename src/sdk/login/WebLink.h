@@ -86,8 +86,6 @@ public:
     // The same with the root's player (0 and empty before the login).
     static void OpenCustomerSupportPageForPlayer();
 
-    // Every byte but A-Z a-z 0-9 "-._~" as %XX.
-    static std::string EncodeQueryValue(std::string_view value);
     // Any other page (the web store), in the system browser.
     static void OpenPage(const std::string& url);
 

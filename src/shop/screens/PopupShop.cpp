@@ -19,12 +19,12 @@ const ShopScreenServices& S() { return ShopScreenServices::Get(); }
 
 void ShopListWatch::Watch() {
     if (!S().watchRelogin) return;
-    _watches.push_back(S().watchRelogin([this, alive = std::weak_ptr<bool>(_alive)](bool reloggedIn) {
+    _watch = S().watchRelogin([this, alive = std::weak_ptr<bool>(_alive)](bool reloggedIn) {
         if (alive.expired() || !reloggedIn || _received) return;
         S().ShowError(proto::NETWORK_ERROR, [](POPUP_RESULT_ID result) {
             if (result != POPUP_RESULT_ID::NONE && S().closeAllShops) S().closeAllShops();
         });
-    }));
+    });
 }
 
 // ---- PopupDiamondShop ----

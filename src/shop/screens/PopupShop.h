@@ -38,12 +38,13 @@ public:
     void Begin() { _received = false; }
     void Received() { _received = true; }
     bool IsReceived() const { return _received; }
-    // One more watch, for as long as the owner lives.
+    // Watches the re-login for as long as the owner lives; a later call
+    // replaces the earlier watch, so one re-login shows one box.
     void Watch();
 
 private:
     bool _received = false;
-    std::vector<engine::Subscription> _watches;
+    engine::Subscription _watch;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -180,13 +180,11 @@ void SnsLinkButton::Login() {
 
 engine::Task SnsLinkButton::CoSyncSnsFriends() {
     _waitChecks = 0;
-    int elapsed = 0;
     for (;;) {
         ++_waitChecks;
         const Services& s = Slot();
         if (s.gameLoggedIn && s.gameLoggedIn()) break;
-        if (elapsed > kMaxWaitChecks - 2) co_return;
-        ++elapsed;
+        if (_waitChecks >= kMaxWaitChecks) co_return;
         co_await engine::WaitForSeconds(1.0);
     }
     ResetTokenFlags();

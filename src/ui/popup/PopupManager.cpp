@@ -365,6 +365,16 @@ void PopupManager::ForceClose(const std::type_info& type) {
     ShowNextPopup();
 }
 
+void PopupManager::ForceClose(std::string_view popupName) {
+    std::vector<engine::Ref<PopupBase>> open;
+    for (const auto& handle : _handles) {
+        if (handle->Popup && handle->Popup->PopupName() == popupName) open.push_back(handle->Popup);
+    }
+    for (const auto& popup : open) {
+        if (popup) popup->Close(POPUP_RESULT_ID::FORCE);
+    }
+}
+
 void PopupManager::CloseAllButThis(const std::type_info& type) {
     for (std::size_t i = _handles.size(); i-- > 0;) {
         if (i >= _handles.size()) continue;

@@ -138,6 +138,8 @@ public:
         ForceClose(typeid(T));
     }
     void ForceClose(const std::type_info& type);
+    // Every open popup of that name closes with FORCE.
+    void ForceClose(std::string_view popupName);
     template <class T>
     void CloseAllButThis() {
         CloseAllButThis(typeid(T));

@@ -38,15 +38,6 @@ auto Call(const F& f, A&&... args) {
 }
 
 // Every open popup of that name closes with FORCE.
-void ForceCloseByName(PopupManager& stack, std::string_view name) {
-    std::vector<engine::Ref<PopupBase>> open;
-    for (const auto& handle : stack.Handles()) {
-        if (handle->Popup && handle->Popup->PopupName() == name) open.push_back(handle->Popup);
-    }
-    for (const auto& popup : open) {
-        if (popup) popup->Close(POPUP_RESULT_ID::FORCE);
-    }
-}
 
 void HideInputBlocker(PopupManager& stack) {
     if (stack.IsBlocking()) stack.HideBlocker();
@@ -295,7 +286,7 @@ void SystemManager::PopupMaintenanceBreak(const MaintenanceInfo& info, std::func
     PopupManager* stack = PopupManager::Inst();
     if (stack == nullptr) return;
     Call(_services.trackFunnelEvent, "MAINTENANCE");
-    ForceCloseByName(*stack, kMaintenancePopup);
+    stack->ForceClose(kMaintenancePopup);
     stack->Open(
         kMaintenancePopup, PopupMaintenanceArgs{info.message, info.from, info.to},
         [onOk = std::move(onOk)](PopupHandle& handle) {
@@ -309,7 +300,7 @@ void SystemManager::PopupClientVersionUpdate(const std::string& installUrl, bool
     PopupManager* stack = PopupManager::Inst();
     if (stack == nullptr) return;
     Call(_services.trackFunnelEvent, "UPDATE");
-    ForceCloseByName(*stack, kClientUpdatePopup);
+    stack->ForceClose(kClientUpdatePopup);
     stack->Open(
         kClientUpdatePopup, PopupClientVersionUpdateArgs{mandatory, installUrl},
         [onCancel = std::move(onCancel)](PopupHandle& handle) {

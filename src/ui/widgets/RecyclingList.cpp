@@ -58,6 +58,16 @@ float RecyclingList::ContentSize() const {
 
 float RecyclingList::ScrollSize() const { return std::max(0.0f, ContentSize() - viewportSize); }
 
+float RecyclingList::NormalizedScrollPosition() const {
+    const float size = ScrollSize();
+    return size > 0.0f ? ScrollPosition() / size : 0.0f;
+}
+
+void RecyclingList::ReloadDataAt(float normalized) {
+    ReloadData(false);
+    SetScrollPosition(normalized * ScrollSize());
+}
+
 float RecyclingList::OffsetOf(int dataIndex) const {
     if (dataIndex < 0 || dataIndex >= NumberOfCells()) return 0.0f;
     return _offsets[dataIndex];

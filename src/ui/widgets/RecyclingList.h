@@ -64,6 +64,10 @@ public:
     // came into view, recycling those that left it.
     void SetScrollPosition(float offset);
     float ScrollPosition() const { return _offset; }
+    // The offset as a share of ScrollSize (0 when nothing scrolls), and the
+    // reload that keeps that share of the new content.
+    float NormalizedScrollPosition() const;
+    void ReloadDataAt(float normalized);
     // Puts row `dataIndex` at the top of the window (as far as the content
     // allows).
     void JumpToDataIndex(int dataIndex);

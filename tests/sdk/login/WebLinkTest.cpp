@@ -118,7 +118,9 @@ TEST_F(WebLinkTest, AQueryValueCannotAddParameters) {
     ASSERT_EQ(inView.size(), 1u);
     EXPECT_NE(inView[0].find("nickname=x%26userNo%3D1%23%3F&"), std::string::npos) << inView[0];
     EXPECT_EQ(inView[0].find("userNo=1&"), std::string::npos);
-    EXPECT_EQ(WebLink::EncodeQueryValue("a b/\xC3\xA9~._-"), "a%20b%2F%C3%A9~._-");
+    WebLink::OpenCustomerSupportPage(7, "a b/\xC3\xA9~._-");
+    ASSERT_EQ(inView.size(), 2u);
+    EXPECT_NE(inView[1].find("nickname=a%20b%2F%C3%A9~._-&"), std::string::npos) << inView[1];
 }
 
 TEST_F(WebLinkTest, OnlyCustomerSupportFallsBackToTheSavedBase) {

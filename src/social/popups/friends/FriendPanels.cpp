@@ -1,14 +1,8 @@
 #include "social/popups/friends/FriendPanels.h"
 
+#include "social/popups/PopupTexts.h"
+
 namespace tavor {
-
-namespace {
-
-void SetTextOf(const engine::Ref<engine::Text>& label, const std::string& value) {
-    if (engine::Text* text = label.Get()) text->text = value;
-}
-
-}  // namespace
 
 // ---- Social bar ----
 

@@ -5,6 +5,7 @@
 #include "app/root/GameLanguages.h"
 #include "engine/Engine.h"
 #include "engine/render/Layers.h"
+#include "social/popups/PopupTexts.h"
 
 namespace tavor {
 
@@ -14,10 +15,6 @@ constexpr float kScrollerOffset = 0.55f;
 constexpr float kCellOffset = 0.5f;
 // Fewer rows than this reload at the end of the list.
 constexpr int kFewRows = 4;
-
-void SetTextOf(const engine::Ref<engine::Text>& label, const std::string& value) {
-    if (engine::Text* text = label.Get()) text->text = value;
-}
 
 void SetColorOf(const engine::Ref<engine::Text>& label, const engine::Color& color) {
     if (engine::Text* text = label.Get()) text->color = color;
@@ -304,15 +301,11 @@ void FriendRankingList::Reload(bool bForceUpdate, int myIndex, int count) {
 
 float FriendRankingList::Normalized() const {
     const RecyclingList* list = scrollList.Get();
-    if (!list || list->ScrollSize() <= 0.0f) return 0.0f;
-    return list->ScrollPosition() / list->ScrollSize();
+    return list ? list->NormalizedScrollPosition() : 0.0f;
 }
 
 void FriendRankingList::ReloadAt(float normalized) {
-    RecyclingList* list = scrollList.Get();
-    if (!list) return;
-    list->ReloadData(false);
-    list->SetScrollPosition(normalized * list->ScrollSize());
+    if (RecyclingList* list = scrollList.Get()) list->ReloadDataAt(normalized);
 }
 
 void FriendRankingList::OnDidScrollBottom() {

@@ -1,14 +1,8 @@
 #include "social/popups/friends/PopupFriendInvites.h"
 
+#include "social/popups/PopupTexts.h"
+
 namespace tavor {
-
-namespace {
-
-void SetTextOf(const engine::Ref<engine::Text>& label, const std::string& value) {
-    if (engine::Text* text = label.Get()) text->text = value;
-}
-
-}  // namespace
 
 void FriendInviteServices::DeclareRequired(RequiredHooks& hooks) const {
     common.DeclareRequired(hooks);

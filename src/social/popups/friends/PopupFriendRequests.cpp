@@ -4,25 +4,17 @@
 
 #include "app/root/GameLanguages.h"
 #include "engine/render/Layers.h"
+#include "social/popups/PopupTexts.h"
 #include "social/popups/friends/FriendRankingList.h"
 
 namespace tavor {
 
 namespace {
 
-void SetTextOf(const engine::Ref<engine::Text>& label, const std::string& value) {
-    if (engine::Text* text = label.Get()) text->text = value;
-}
-
-float NormalizedOf(const RecyclingList* list) {
-    if (!list || list->ScrollSize() <= 0.0f) return 0.0f;
-    return list->ScrollPosition() / list->ScrollSize();
-}
+float NormalizedOf(const RecyclingList* list) { return list ? list->NormalizedScrollPosition() : 0.0f; }
 
 void ReloadAt(RecyclingList* list, float normalized) {
-    if (!list) return;
-    list->ReloadData(false);
-    list->SetScrollPosition(normalized * list->ScrollSize());
+    if (list) list->ReloadDataAt(normalized);
 }
 
 template <class Row>

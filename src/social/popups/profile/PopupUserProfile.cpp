@@ -4,16 +4,13 @@
 
 #include "Result.pb.h"
 #include "engine/render/Layers.h"
+#include "social/popups/PopupTexts.h"
 
 namespace tavor {
 
 namespace {
 
 namespace wire = com::ostrum::brisa::kvend::common::model::protocol;
-
-void SetTextOf(const engine::Ref<engine::Text>& label, const std::string& value) {
-    if (engine::Text* text = label.Get()) text->text = value;
-}
 
 void ShowButton(const engine::Ref<engine::Button>& button, bool shown) {
     if (engine::Button* b = button.Get()) MonoBehaviourUI::SetObjectActive(&b->gameObject(), shown);

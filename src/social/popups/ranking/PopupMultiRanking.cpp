@@ -5,6 +5,7 @@
 #include "app/root/GameLanguages.h"
 #include "engine/Engine.h"
 #include "engine/render/Layers.h"
+#include "social/popups/PopupTexts.h"
 
 namespace tavor {
 
@@ -13,10 +14,6 @@ namespace {
 constexpr std::int32_t kNicknameShown = 9;
 constexpr float kScrollerOffset = 0.55f;
 constexpr float kCellOffset = 0.5f;
-
-void SetTextOf(const engine::Ref<engine::Text>& label, const std::string& value) {
-    if (engine::Text* text = label.Get()) text->text = value;
-}
 
 void SetColorOf(const engine::Ref<engine::Text>& label, const engine::Color& color) {
     if (engine::Text* text = label.Get()) text->color = color;
@@ -245,15 +242,11 @@ void PopupMultiRanking::OnScrolled() {
 
 float PopupMultiRanking::Normalized() const {
     const RecyclingList* list = scrollList.Get();
-    if (!list || list->ScrollSize() <= 0.0f) return 0.0f;
-    return list->ScrollPosition() / list->ScrollSize();
+    return list ? list->NormalizedScrollPosition() : 0.0f;
 }
 
 void PopupMultiRanking::ReloadAt(float normalized) {
-    RecyclingList* list = scrollList.Get();
-    if (!list) return;
-    list->ReloadData(false);
-    list->SetScrollPosition(normalized * list->ScrollSize());
+    if (RecyclingList* list = scrollList.Get()) list->ReloadDataAt(normalized);
 }
 
 int PopupMultiRanking::GetNumberOfCells(RecyclingList&) {
