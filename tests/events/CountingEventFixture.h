@@ -160,6 +160,10 @@ protected:
         s.playSound = [this](std::string_view group, std::string_view key) {
             sounds.push_back(std::string(group) + "." + std::string(key));
         };
+        s.trackInGameEvent = [this](std::int32_t category, std::int32_t result, std::int32_t id, std::int32_t progress) {
+            analytics.push_back({category, result, id, progress});
+        };
+        s.flushAnalytics = [this] { analytics.push_back({-1, -1, -1, -1}); };
         return s;
     }
     EventRequests::Services RequestServices() {
@@ -247,6 +251,8 @@ protected:
     std::vector<std::vector<PuxEventRewardItem>> rewardPopups;
     std::function<void()> closeRewardPopup;
     int closes = 0;
+    // (category, result, event, progress); all -1: a flush.
+    std::vector<std::vector<std::int32_t>> analytics;
     int slots = kSlots;
 };
 

@@ -59,6 +59,8 @@ TEST_F(MenuIconCountingTest, ATakenStepHidesTheDotWhenThePopupClosesAndAFullMapS
     ASSERT_EQ(States(*popup), "RCN");
     EXPECT_TRUE(popup->_rewards[1]->_requestRewardButton->Click());
     ASSERT_TRUE(server.AnswerNextWith(FakeGameServer::Reply::Raw({0x08, 0x07, 0x10, 0x1E})));
+    // Stars (2): the step's reward (2), then the event done (0) at 50, flushed.
+    EXPECT_EQ(analytics, (std::vector<std::vector<std::int32_t>>{{2, 2, 7, 30}, {2, 0, 7, 50}, {-1, -1, -1, -1}}));
     closeRewardPopup();
     EXPECT_TRUE(icon->_redDot->activeSelf()) << "read again only when the popup closes";
     popup->exitButton->Click();

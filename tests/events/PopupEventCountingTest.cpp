@@ -122,6 +122,9 @@ TEST_F(PopupEventCountingTest, AClaimInTheRewardPeriodIsSentAndTheRowTurnsTakenW
     EXPECT_EQ(server.Requests()[0].body, (std::vector<std::uint8_t>{0x08, 0x07, 0x10, 0x0A}));
     ASSERT_TRUE(server.AnswerNextWith(FakeGameServer::Reply::Raw({0x08, 0x07, 0x10, 0x0A})));
     ASSERT_EQ(rewardPopups.size(), 1u);
+    // The progress's map held no entry: with step 10 taken every entry is,
+    // so the event counts as done.
+    EXPECT_EQ(analytics, (std::vector<std::vector<std::int32_t>>{{2, 2, 7, 10}, {2, 0, 7, 50}, {-1, -1, -1, -1}}));
     EXPECT_EQ(States(*popup), "CNN") << "taken once its reward has been seen";
     closeRewardPopup();
     EXPECT_EQ(States(*popup), "RNN");

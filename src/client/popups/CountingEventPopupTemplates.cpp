@@ -15,6 +15,7 @@
 #include "events/counting/PopupEventCountingRewardTooltip.h"
 #include "events/icons/EventMenuIcons.h"
 #include "events/icons/MenuIconCounting.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
 
@@ -164,6 +165,12 @@ CountingEventServices ClientCountingEventServices() {
             myInfo->PrevLocation();
         }
     };
+    s.trackInGameEvent = [](std::int32_t category, std::int32_t result, std::int32_t eventId, std::int32_t progress) {
+        UlmeterWrapper::Inst().TrackInGameEventsEvent(static_cast<UlmeterWrapper::InGameEventCategory>(category),
+                                                      static_cast<UlmeterWrapper::InGameEventResult>(result), eventId,
+                                                      progress);
+    };
+    s.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
     s.playCoinAndDiamondGetDrama = [] {
         if (PropertyInfoBar* bar = NavigationBar()) bar->PlayCoinAndDiamondGetDrama();
     };

@@ -37,6 +37,12 @@ struct CountingEventServices {
     std::function<void(bool atEvent)> setEventLocation;
     // The top bar's coin and diamond gain animation.
     std::function<void()> playCoinAndDiamondGetDrama;
+    // Analytics of a granted step: the in-game event `category` (virus 1,
+    // stars 2) with its result (reward 2 with the step's condition, success
+    // 0 with the last condition once every step is taken), then flushed.
+    std::function<void(std::int32_t category, std::int32_t result, std::int32_t eventId, std::int32_t progress)>
+        trackInGameEvent;
+    std::function<void()> flushAnalytics;
 
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("requestReward", requestReward).Need("serverClock", serverClock);

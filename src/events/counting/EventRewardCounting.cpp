@@ -18,7 +18,8 @@ const CountingEventLooks kCollectStarsLooks{"PopupEventCollectStars",
                                             "EventCollectStarsRewardTooltip",
                                             50.5f,
                                             66.1f,
-                                            true};
+                                            true,
+                                            2};
 const CountingEventLooks kVirusRemovalLooks{"PopupEventVirusRemoval",
                                             "PopupEventVirusRemovalRewardTooltip",
                                             "Event_In_01",
@@ -28,7 +29,8 @@ const CountingEventLooks kVirusRemovalLooks{"PopupEventVirusRemoval",
                                             "EventVirusRemovalRewardTooltip",
                                             40.7f,
                                             65.6f,
-                                            false};
+                                            false,
+                                            1};
 
 void EventRewardCounting::OnCopied(const engine::CopyMap& map) {
     MonoBehaviourUI::OnCopied(map);
@@ -111,13 +113,26 @@ void EventRewardCounting::OnRequestRewardButtonClicked() {
     _services.requestReward(
         event != nullptr ? event->EventId : 0, condition,
         [self, condition] {
-            if (EventRewardCounting* row = self.Get(); row != nullptr && row->_context) {
-                row->_context->MarkReceived(condition);
-            }
+            if (EventRewardCounting* row = self.Get()) row->OnRewardGranted(condition);
         },
         [self] {
             if (EventRewardCounting* row = self.Get()) row->OpenRewardPopupClosed();
         });
+}
+
+void EventRewardCounting::OnRewardGranted(std::int32_t condition) {
+    if (!_context) return;
+    _context->MarkReceived(condition);
+    if (!_services.trackInGameEvent) return;
+    constexpr std::int32_t kSuccess = 0;
+    constexpr std::int32_t kReward = 2;
+    const PuxEventCounting* event = EventOf(*_context);
+    const std::int32_t eventId = event != nullptr ? event->EventId : _context->EventId;
+    _services.trackInGameEvent(_looks->analyticsCategory, kReward, eventId, condition);
+    if (_context->IsCleared() && event != nullptr) {
+        _services.trackInGameEvent(_looks->analyticsCategory, kSuccess, eventId, event->MaxCount());
+    }
+    if (_services.flushAnalytics) _services.flushAnalytics();
 }
 
 void EventRewardCounting::OpenRewardPopupClosed() {

@@ -37,6 +37,8 @@ struct CountingEventLooks {
     float tooltipLift = 0;
     float lastTooltipLift = 0;
     bool hasDescription = false;
+    // The analytics category of the event.
+    std::int32_t analyticsCategory = 0;
 };
 extern const CountingEventLooks kCollectStarsLooks;
 extern const CountingEventLooks kVirusRemovalLooks;
@@ -72,6 +74,7 @@ protected:
     virtual const PuxEventCounting* EventOf(const PuxEventContext& context) const = 0;
 
 private:
+    void OnRewardGranted(std::int32_t condition);
     void OpenRewardPopupClosed();
     engine::Task ReceiveTask();
 
