@@ -3,6 +3,8 @@
 // whose close the dot and tag are read again.
 #include "events/icons/MenuIconCounting.h"
 
+#include <ostream>
+
 #include "CountingEventFixture.h"
 #include "events/icons/EventMenuIcons.h"
 
@@ -102,6 +104,7 @@ struct ItemCase {
     std::int32_t id;
     std::int32_t amount;
     const char* shown;
+    friend void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EventRewardItemInfoTest : public CountingEventFixture, public ::testing::WithParamInterface<ItemCase> {};

@@ -3,6 +3,8 @@
 // claims and their refusals, the time left, and the step tooltip.
 #include "events/counting/PopupEventCounting.h"
 
+#include <ostream>
+
 #include "CountingEventFixture.h"
 
 namespace tavor::test {
@@ -67,6 +69,7 @@ struct SlotCase {
     std::vector<int> steps;
     int slots;
     const char* shown;  // per slot: the condition shown, "-" when hidden
+    friend void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PopupEventCountingSlotsTest : public PopupEventCountingTest, public ::testing::WithParamInterface<SlotCase> {};
