@@ -5,6 +5,7 @@
 // server refuses shows its error box and stays reached.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
