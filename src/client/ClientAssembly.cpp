@@ -43,6 +43,7 @@
 #include "client/popups/BuddyPopupTemplates.h"
 #include "client/popups/CharacterPopupTemplates.h"
 #include "client/popups/EventWorldPopupTemplates.h"
+#include "client/popups/CountingEventPopupTemplates.h"
 #include "client/popups/FriendPopupTemplates.h"
 #include "client/popups/InGamePopupTemplates.h"
 #include "client/popups/LoginBonusPopupTemplates.h"
@@ -163,6 +164,7 @@ void ClientAssembly::Build() {
     RegisterMailboxPopupTemplates(engine.resources());
     RegisterMissionPopupTemplates(engine.resources());
     RegisterEventWorldPopupTemplates(engine.resources());
+    RegisterCountingEventTemplates(engine.resources());
     RegisterVersusLobbyPopupTemplates(engine.resources());
     RegisterVersusBoxPopupTemplates(engine.resources());
     RegisterBadgePopupTemplates(engine.resources());

@@ -26,7 +26,6 @@ constexpr Pending kPending[] = {
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
     // The event world.
     // Lobby menus.
-    {"LobbyMenu.refreshEventIcons", "the lobby's event icons"},
 };
 
 constexpr const char* kLoginRoadHooks[] = {

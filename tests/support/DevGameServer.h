@@ -531,6 +531,8 @@ struct DevGameServerStats {
     int eventStageProgressRequests = 0;  // GetEventStageProgressReq received
     int loginBonusClaims = 0;            // ReceiveDailyLoginBonusEventReq answered
     int loginBonusStamps = 0;            // of them accepted
+    int eventRewardClaims = 0;           // ReceiveEventRewardReq answered
+    int eventRewardsGranted = 0;         // of them accepted (the step marked taken)
     // The single-player room and its play.
     int singleRooms = 0;          // "single" rooms answered with a stage
     int singleRoomsRefused = 0;   // unknown stage, or a room held already
@@ -767,6 +769,11 @@ private:
     bool HandleEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The login-bonus claim's answer (under mutex).
     devgame::ReceiveDailyLoginBonusEventRes ReceiveLoginBonus();
+    // A counting event's step: the event listed, the step in its details,
+    // the count reached and the step not taken; the step's coins and
+    // diamonds go into the wallet the reply carries. Under `mutex`.
+    devgame::ReceiveEventRewardRes ReceiveEventReward(LoopbackFramePeer::ConnectionId id,
+                                                      const std::optional<devgame::ReceiveEventRewardReq>& request);
     // The bonus stage's daily progress; true when the frame was its ask.
     bool HandleBonusStage(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // World-map coins and the question box; true when the frame was one.

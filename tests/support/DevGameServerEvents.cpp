@@ -159,6 +159,81 @@ devgame::ReceiveDailyLoginBonusEventRes DevGameServer::ReceiveLoginBonus() {
     return res;
 }
 
+namespace {
+
+// The member of `object` named `name` in any letter case, or null.
+const nlohmann::json* MemberNoCase(const nlohmann::json& object, std::string_view name) {
+    if (!object.is_object()) return nullptr;
+    for (const auto& [key, value] : object.items()) {
+        if (key.size() != name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < key.size() && same; ++i) {
+            same = std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+        }
+        if (same) return &value;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+devgame::ReceiveEventRewardRes DevGameServer::ReceiveEventReward(
+    LoopbackFramePeer::ConnectionId id, const std::optional<devgame::ReceiveEventRewardReq>& request) {
+    devgame::ReceiveEventRewardRes res;
+    ++stats.eventRewardClaims;
+    if (!request) {
+        res.set_error(devgame::INVALID_PARAMETER);
+        return res;
+    }
+    res.set_eventid(request->eventid());
+    res.set_rewardcondition(request->rewardcondition());
+    const devgame::EventInfo* event = nullptr;
+    if (script.runningEvents) {
+        for (const devgame::EventInfo& info : *script.runningEvents) {
+            if (info.eventid() == request->eventid() &&
+                (info.eventtype() == "CollectStars" || info.eventtype() == "VirusRemoval")) {
+                event = &info;
+            }
+        }
+    }
+    if (event == nullptr) {
+        res.set_error(devgame::EVENT_INVALID_EVENT_ID);
+        return res;
+    }
+    const nlohmann::json details = nlohmann::json::parse(event->details(), nullptr, false);
+    const nlohmann::json* rewards = MemberNoCase(details, "Rewards");
+    const nlohmann::json* step = rewards ? MemberNoCase(*rewards, std::to_string(request->rewardcondition())) : nullptr;
+    if (step == nullptr || !step->is_array()) {
+        res.set_error(devgame::EVENT_INVALID_REWARD_INFO);
+        return res;
+    }
+    devgame::EventProgressInfo* progress = nullptr;
+    for (devgame::EventProgressInfo& info : script.eventProgress) {
+        if (info.eventid() == event->eventid()) progress = &info;
+    }
+    const auto taken = progress != nullptr ? progress->rewardreceivedmap().find(request->rewardcondition())
+                                           : decltype(progress->rewardreceivedmap().end()){};
+    if (progress == nullptr || progress->progress() < request->rewardcondition() ||
+        (taken != progress->rewardreceivedmap().end() && taken->second)) {
+        res.set_error(devgame::EVENT_INVALID_REWARD_STEP_ACHIVEMENT);
+        return res;
+    }
+    (*progress->mutable_rewardreceivedmap())[request->rewardcondition()] = true;
+    ++stats.eventRewardsGranted;
+    const auto account = accounts.find(id);
+    if (account == accounts.end()) return res;
+    devgame::UserPropertyData& wallet = *players[account->second].mutable_propertydata();
+    for (const nlohmann::json& item : *step) {
+        const nlohmann::json* type = MemberNoCase(item, "ItemType");
+        const nlohmann::json* amount = MemberNoCase(item, "Amount");
+        if (type == nullptr || !type->is_string() || amount == nullptr || !amount->is_number_integer()) continue;
+        if (*type == "Coin") wallet.set_coins(wallet.coins() + amount->get<std::int32_t>());
+        if (*type == "Diamond") wallet.set_diamonds(wallet.diamonds() + amount->get<std::int32_t>());
+    }
+    *res.mutable_propertydata() = wallet;
+    return res;
+}
+
 void DevGameServer::PushRunningEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id,
                                       const std::string& subId) {
     std::optional<std::vector<devgame::EventInfo>> events;
@@ -196,6 +271,16 @@ bool DevGameServer::HandleEvents(LoopbackFramePeer& p, LoopbackFramePeer::Connec
         {
             std::lock_guard lock(mutex);
             res = ReceiveLoginBonus();
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::ReceiveEventRewardReq>(frame)) {
+        const auto request = frames::BodyOf<devgame::ReceiveEventRewardReq>(frame);
+        devgame::ReceiveEventRewardRes res;
+        {
+            std::lock_guard lock(mutex);
+            res = ReceiveEventReward(id, request);
         }
         p.Reply(id, frame, res);
         return true;

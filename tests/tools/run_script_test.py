@@ -34,7 +34,7 @@ case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
-trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}"; exit 0' TERM
+trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}; events: rewards granted ${FAKE_GRANTED:-1}"; exit 0' TERM
 sleep 600 &
 wait $!
 """
@@ -115,6 +115,17 @@ if [[ " $* " == *"friends.taps "* ]]; then
   {
     echo "friends: single board 100 rows"; echo "friends: versus board 5 rows"; echo "friends: requests 2"
     echo "friends: accepted 9101"; echo "taps: resources/host/friends.taps done"
+  } >"$data/tavor.log"
+  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
+  exit 0
+fi
+# An events host: its tap script followed.
+if [[ " $* " == *"events.taps "* ]]; then
+  args=("$@"); data=""
+  for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
+  mkdir -p "$data"
+  {
+    echo "events: reward of event 9101 step 10 received"; echo "taps: resources/host/events.taps done"
   } >"$data/tavor.log"
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
   exit 0
@@ -235,8 +246,9 @@ class RunScript(unittest.TestCase):
             (["--versus-drop", "5"], "--versus-drop needs --versus"),
             (["--versus", "--versus-drop", "0"], "--versus-drop 0: not a whole number of seconds from 1 to 3600"),
             (["--versus", "--versus-drop"], "--versus-drop needs a value"),
-            (["--mail", "--buddy"], "--buddy, --versus, --mail and --friends are different runs"),
-            (["--friends", "--mail"], "--buddy, --versus, --mail and --friends are different runs"),
+            (["--mail", "--buddy"], "--buddy, --versus, --mail, --friends and --events are different runs"),
+            (["--friends", "--mail"], "--buddy, --versus, --mail, --friends and --events are different runs"),
+            (["--events", "--friends"], "--buddy, --versus, --mail, --friends and --events are different runs"),
             (["--state", "301", "--mail"], "--state 301 is a notice run"),
             (["--state", "300", "--first-start"], "--state 300 is a notice run"),
             (["--download", "--buddy"], "--first-start and --download are runs to the lobby"),
@@ -357,6 +369,15 @@ class RunScript(unittest.TestCase):
         run = self.run_script(["--no-build", "--friends"], FAKE_ANSWERS="0")
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn('the server counted "friends: requests answered 0", not one friend request answered', run.stdout)
+
+    def test_an_events_run_needs_the_taps_followed_and_one_reward_granted(self):
+        run = self.run_script(["--no-build", "--events"])
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("events: reward of event 9101 step 10 received", run.stdout)
+        self.assertIn("the collect-stars popup opened from its lobby icon and a reached step's reward was taken", run.stdout)
+        run = self.run_script(["--no-build", "--events"], FAKE_GRANTED="0")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn('the server counted "events: rewards granted 0", not one event reward granted', run.stdout)
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])

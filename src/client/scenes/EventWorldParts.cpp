@@ -227,7 +227,9 @@ void OpenNoticeBox(const std::string& messageLabel, std::function<void()> onClos
         true, POPUP_DEPTH::DEFAULT);
 }
 
-std::unique_ptr<EventRequests> MakeRequests(ClientLogin* login) {
+}  // namespace
+
+std::unique_ptr<EventRequests> MakeEventRequests(const ClientLogin* login) {
     Global* root = Global::GetInstance();
     auto* myInfo = root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
     if (login == nullptr || root == nullptr || myInfo == nullptr || !login->events || !login->ui) return nullptr;
@@ -268,8 +270,6 @@ std::unique_ptr<EventRequests> MakeRequests(ClientLogin* login) {
                                            engine::Engine::Instance().tasks(), std::move(s));
 }
 
-}  // namespace
-
 EventRequests* CurrentEventWorldRequests() {
     for (EventWorldRequestsHolder* holder : engine::FindObjectsOfType<EventWorldRequestsHolder>()) {
         if (holder->requests) return holder->requests.get();
@@ -286,7 +286,7 @@ void RegisterEventWorldOverlays(engine::Resources& resources) {
 EventWorldKind AstrineEventWorldKind(std::function<ClientLogin*()> login) {
     EventWorldKind kind;
     kind.addScene = [login](engine::GameObject& root) -> WorldSceneBase* {
-        root.AddComponent<EventWorldRequestsHolder>()->requests = MakeRequests(login ? login() : nullptr);
+        root.AddComponent<EventWorldRequestsHolder>()->requests = MakeEventRequests(login ? login() : nullptr);
         auto* scene = root.AddComponent<AstrineEventWorldScene>();
         scene->_overlays = {&typeid(AstrineEventProgressInfo), &typeid(AstrineEventIconController)};
         return scene;

@@ -32,8 +32,9 @@ struct ClientLogin;
 // The overlay canvas's order: above the scene, under the popups.
 inline constexpr int kEventWorldOverlayOrder = 10;
 
-// Owns the event world scene's requests (the event state, the star-piece
-// rewards); they end with the scene.
+// Owns a scene's event requests (the event world's event state and
+// star-piece rewards, the lobby's counting-event claims); they end with the
+// scene.
 class EventWorldRequestsHolder final : public engine::Component {
 public:
     EventWorldRequestsHolder() = default;
@@ -43,8 +44,11 @@ public:
     std::unique_ptr<EventRequests> requests;
 };
 
-// The requests of the event world scene that is loaded, or null.
+// The requests of the scene that is loaded (event world or lobby), or null.
 EventRequests* CurrentEventWorldRequests();
+// Event requests over the login road's registry and boxes; null before the
+// login road has them.
+std::unique_ptr<EventRequests> MakeEventRequests(const ClientLogin* login);
 
 void RegisterEventWorldOverlays(engine::Resources& resources);
 // The event's kind of the world scene; `login` answers the login road when

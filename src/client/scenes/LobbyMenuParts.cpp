@@ -1,5 +1,6 @@
 #include "client/scenes/LobbyMenuParts.h"
 
+#include "events/icons/EventMenuIcons.h"
 #include <memory>
 #include <string>
 #include <utility>
@@ -131,6 +132,9 @@ LobbyMenu::Services MenuServices(const ClientLogin* login) {
     LobbyMenu::Services s;
     s.playSound = PlayEffect;
     s.serverClock = Clock;
+    s.refreshEventIcons = [](engine::Transform& placeHolder) {
+        RefreshEventMenuIcons(placeHolder, engine::Engine::Instance().resources(), Clock());
+    };
     s.showImportantNotice = [](bool force, GlobalDrestle::OnDrestleEventCallback callback) {
         if (GlobalDrestle* drestle = Drestle()) {
             drestle->ShowImportantNotice(force, std::move(callback));

@@ -49,6 +49,7 @@
 #include "ui/widgets/TooltipText.h"
 #include "world/lobby/LobbyMenu.h"
 #include "world/lobby/LobbyScene.h"
+#include "client/scenes/EventWorldParts.h"
 #include "world/lobby/LobbyWorld.h"
 #include "world/lobby/NaviWorldList.h"
 #include "world/map/CrosswayBoxIcon.h"
@@ -520,6 +521,8 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
     const bool rootWasActive = sceneRoot.activeSelf();
     sceneRoot.SetActive(false);
     auto* scene = sceneRoot.AddComponent<LobbyScene>();
+    // The counting-event icons' popups claim through these.
+    sceneRoot.AddComponent<EventWorldRequestsHolder>()->requests = MakeEventRequests(login);
     RegisterLobbyWorldTemplate(e.resources());
     engine::GameObject* top = e.resources().Instantiate(kLobbyWorldTemplate, &sceneRoot.transform());
     if (!top) {

@@ -86,7 +86,9 @@ void EventRequests::OpenRewardPopup(std::vector<PuxEventRewardItem> items, std::
 
 // ---- Counting events ----
 
-EventRequests::RewardAsk EventRequests::RequestEventReward(std::int32_t eventId, std::int32_t rewardCondition) {
+EventRequests::RewardAsk EventRequests::RequestEventReward(std::int32_t eventId, std::int32_t rewardCondition,
+                                                          std::function<void()> onReceived,
+                                                          std::function<void()> onRewardClosed) {
     const auto* event = dynamic_cast<const PuxEventCounting*>(_events.GetEvent(eventId));
     const auto* progress = dynamic_cast<const PuxEventCountingContext*>(_events.GetContext(eventId));
     // Refusals are answered here as the server would, through the reply's
@@ -105,12 +107,17 @@ EventRequests::RewardAsk EventRequests::RequestEventReward(std::int32_t eventId,
     proto::ReceiveEventRewardReq request;
     request.set_eventid(eventId);
     request.set_rewardcondition(rewardCondition);
-    Ask<proto::ReceiveEventRewardRes>(request, true,
-                                      [this](std::optional<proto::ReceiveEventRewardRes> reply) { OnReceiveReward(reply); });
+    Ask<proto::ReceiveEventRewardRes>(
+        request, true,
+        [this, onReceived = std::move(onReceived),
+         onRewardClosed = std::move(onRewardClosed)](std::optional<proto::ReceiveEventRewardRes> reply) mutable {
+            OnReceiveReward(reply, std::move(onReceived), std::move(onRewardClosed));
+        });
     return RewardAsk::Sent;
 }
 
-void EventRequests::OnReceiveReward(const std::optional<proto::ReceiveEventRewardRes>& reply) {
+void EventRequests::OnReceiveReward(const std::optional<proto::ReceiveEventRewardRes>& reply,
+                                    std::function<void()> onReceived, std::function<void()> onRewardClosed) {
     if (const ErrorCode code = ReplyError(reply); code != proto::NONE) {
         ShowError(code);
         return;
@@ -120,6 +127,7 @@ void EventRequests::OnReceiveReward(const std::optional<proto::ReceiveEventRewar
     if (auto* progress = dynamic_cast<PuxEventCountingContext*>(_events.GetContext(eventId))) {
         progress->MarkReceived(condition);
     }
+    if (onReceived) onReceived();
     std::vector<PuxEventRewardItem> items;
     if (const auto* event = dynamic_cast<const PuxEventCounting*>(_events.GetEvent(eventId))) {
         for (const auto& step : event->RewardInfos()) {
@@ -128,7 +136,8 @@ void EventRequests::OnReceiveReward(const std::optional<proto::ReceiveEventRewar
     }
     std::optional<proto::UserPropertyData> wallet;
     if (reply->has_propertydata()) wallet = reply->propertydata();
-    OpenRewardPopup(std::move(items), [this, wallet = std::move(wallet)] {
+    OpenRewardPopup(std::move(items), [this, wallet = std::move(wallet), onRewardClosed = std::move(onRewardClosed)] {
+        if (onRewardClosed) onRewardClosed();
         if (!wallet) return;
         _walletTimer = engine::Timer(
             _tasks, WalletDelaySeconds, [this, wallet] { _myInfo.UpdatePropertyInfo(*wallet); }, true);

@@ -97,9 +97,14 @@ public:
     // The player takes a step's reward: refused with its box without the
     // event or its progress, or when the event is not open; nothing for a
     // step not reached or taken already; else sent with the input blocker.
-    RewardAsk RequestEventReward(std::int32_t eventId, std::int32_t rewardCondition);
+    // On success `onReceived` runs once the step is marked taken, and
+    // `onRewardClosed` once its reward popup has closed and the items are
+    // applied (before the wallet's delay).
+    RewardAsk RequestEventReward(std::int32_t eventId, std::int32_t rewardCondition,
+                                 std::function<void()> onReceived = {}, std::function<void()> onRewardClosed = {});
     // The reward step's reply (none: no reply).
-    void OnReceiveReward(const std::optional<proto::ReceiveEventRewardRes>& reply);
+    void OnReceiveReward(const std::optional<proto::ReceiveEventRewardRes>& reply,
+                         std::function<void()> onReceived = {}, std::function<void()> onRewardClosed = {});
 
     // ---- Event world ----
     // The player's state in the event world, without the input blocker; a
