@@ -81,6 +81,7 @@ void PopupDiamondShop::ResetUI(bool bExtend) {
 }
 
 void PopupDiamondShop::UpdateTimer() {
+    if (bonusStage) bonusStage->UpdateRemainingTime();
     if (specialOfferShop) specialOfferShop->UpdateExpiredTimers();
 }
 
@@ -111,7 +112,7 @@ void PopupDiamondShop::OnShopList(const std::optional<proto::DiamondShopRes>& re
         S().ShowError(code);
         return;
     }
-    SetObjectActive(bonusStage, !(S().isStageReadyOpen && S().isStageReadyOpen()));
+    if (bonusStage) SetObjectActive(&bonusStage->gameObject(), !(S().isStageReadyOpen && S().isStageReadyOpen()));
     if (specialOfferShop) {
         specialOfferShop->SetData(res->has_offershop() ? &res->offershop() : nullptr,
                                   res->has_spotdiamonddata() ? &res->spotdiamonddata() : nullptr,
