@@ -65,6 +65,9 @@ void ShopBonusStageBanner::Start() {
 void ShopBonusStageBanner::OnDisable() {
     if (_coLoadStageReady.valid()) StopTask(_coLoadStageReady);
     _coLoadStageReady = {};
+    _loading = false;
+    if (_blocking && B().hideBlocker) B().hideBlocker();
+    _blocking = false;
     MonoBehaviourUI::OnDisable();
 }
 
@@ -136,6 +139,9 @@ void ShopBonusStageBanner::UpdateRemainingTime() {
 void ShopBonusStageBanner::OnStartClick() {
     if (B().isInLobbies && B().isInLobbies()) {
         if (_coLoadStageReady.valid()) StopTask(_coLoadStageReady);
+        if (_blocking && B().hideBlocker) B().hideBlocker();
+        _blocking = false;
+        _loading = true;
         _coLoadStageReady = StartTask(CoLoadStageReady());
         return;
     }
@@ -151,15 +157,17 @@ engine::Task ShopBonusStageBanner::CoLoadStageReady() {
         cachedMapId.empty() || !B().mapInfo ? nullptr : B().mapInfo(cachedMapId);
     if (!map) {
         S().ShowError(proto::BONUS_STAGE_INVALID_STAGE_ID);
-        _coLoadStageReady = {};
+        _loading = false;
         co_return;
     }
     S().Sound("SFX_Button_in01");
     if (B().prepareTutorialCondition) co_await B().prepareTutorialCondition();
     if (B().showBlocker) B().showBlocker();
+    _blocking = true;
     co_await B().openStageReady(*map);
+    _blocking = false;
     if (B().hideBlocker) B().hideBlocker();
-    _coLoadStageReady = {};
+    _loading = false;
 }
 
 }  // namespace tavor

@@ -57,7 +57,7 @@ public:
     void SetInactiveCooldownTime();
     void SetDefault();
     void OnStartClick();
-    bool IsLoadingStageReady() const { return _coLoadStageReady.valid(); }
+    bool IsLoadingStageReady() const { return _loading; }
 
 protected:
     void Awake() override;
@@ -69,6 +69,9 @@ private:
     engine::Task CoLoadStageReady();
 
     engine::TaskHandle _coLoadStageReady;
+    bool _loading = false;
+    // The blocker is up while the stage-ready popup opens.
+    bool _blocking = false;
     engine::Subscription _notify;
 };
 
