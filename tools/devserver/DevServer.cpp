@@ -426,7 +426,9 @@ std::string DevServer::Summary() const {
            (stats.leavesRefused > 0 ? ", " + std::to_string(stats.leavesRefused) + " leaves refused" : std::string()) +
            "; mail: friend hearts asked " + std::to_string(stats.heartReceives) + ", opt-out messages " +
            std::to_string(stats.optOutMessages) + "; friends: requests answered " +
-           std::to_string(stats.friendRequestAnswers.size());
+           std::to_string(stats.friendRequestAnswers.size()) + "; shop: diamond lists " +
+           std::to_string(stats.diamondShopLists) + ", purchases verified " +
+           std::to_string(stats.purchaseVerifications) + ", heart purchases " + std::to_string(stats.heartPurchases);
 }
 
 }  // namespace tavor

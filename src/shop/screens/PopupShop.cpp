@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/tasks/Observable.h"
 #include "proto/messages/ReplyErrors.h"
@@ -125,6 +126,8 @@ void PopupDiamondShop::OnShopList(const std::optional<proto::DiamondShopRes>& re
     }
     if (halvernShop) halvernShop->SetData(res->halvernstoreurl(), res->enablehalvernstore());
     if (res->has_propertydata() && S().applyPropertyData) S().applyPropertyData(res->propertydata());
+    engine::Debug::Log("shop: diamond tab, " + std::to_string(diamondShop ? diamondShop->Rows().size() : 0) +
+                       " packs");
     CheckUnprocessedPurchase();
 }
 
