@@ -424,7 +424,8 @@ BonusStageServices BonusServices() {
         if (!stack) co_return;
         stack->Open(PopupNameOf<PopupStageReady>(), PopupStageReady::Args{nullptr, nullptr, map}, {}, true,
                     POPUP_DEPTH::DEFAULT);
-        co_await stack->WaitForOpenPopup<PopupStageReady>();
+        engine::Task opened = stack->WaitForOpenPopup<PopupStageReady>();
+        co_await opened;
     };
     s.forceClose = ForceClose;
     s.openDiamondShop = [] {
@@ -438,8 +439,9 @@ BonusStageServices BonusServices() {
     };
     s.prepareTutorialCondition = []() -> engine::Task {
         if (TutorialManager* tutorials = TutorialManager::GetInstance()) {
-            co_await tutorials->SetNeedConditionDataAndWaitForOneFrame(
+            engine::Task waited = tutorials->SetNeedConditionDataAndWaitForOneFrame(
                 proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_BONUS_STAGE, true);
+            co_await waited;
         }
     };
     s.openRewardDetail = [] {

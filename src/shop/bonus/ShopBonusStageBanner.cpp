@@ -161,10 +161,14 @@ engine::Task ShopBonusStageBanner::CoLoadStageReady() {
         co_return;
     }
     S().Sound("SFX_Button_in01");
-    if (B().prepareTutorialCondition) co_await B().prepareTutorialCondition();
+    if (B().prepareTutorialCondition) {
+        engine::Task prepared = B().prepareTutorialCondition();
+        co_await prepared;
+    }
     if (B().showBlocker) B().showBlocker();
     _blocking = true;
-    co_await B().openStageReady(*map);
+    engine::Task opened = B().openStageReady(*map);
+    co_await opened;
     _blocking = false;
     if (B().hideBlocker) B().hideBlocker();
     _loading = false;
