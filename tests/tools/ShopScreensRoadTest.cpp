@@ -149,7 +149,7 @@ TEST_F(ShopScreensRoadTest, ThePlayerBuysAPackAndHeartsMeetsAServerErrorAndLeave
     engine::Button* start = banner->btnFree->gameObject().activeInHierarchy() ? banner->btnFree.Get() : banner->btnPaid.Get();
     ASSERT_TRUE(start && start->Click());
     ASSERT_TRUE(RunUntil([] { return Top<PopupMsgErrorBox>() != nullptr; }, 200)) << All();
-    EXPECT_TRUE(Logged("box: error 5045")) << All();
+    EXPECT_EQ(Top<PopupMsgErrorBox>()->errorCode(), proto::BONUS_STAGE_INVALID_STAGE_ID) << All();
     ASSERT_TRUE(TapOk<PopupMsgErrorBox>());
     EXPECT_NE(Shop(), nullptr) << "the shop stays";
 

@@ -166,7 +166,7 @@ TEST_F(VersusBoxRoadTest, AFullBoxOpensThePicksAreTappedAndOkClosesIt) {
 TEST_F(VersusBoxRoadTest, TheCoolTimeResetConfirmationTakesItsPriceFromTheStatePushAndClosesOnAnError) {
     // The reset is offered and the player holds enough diamonds for it.
     EditMasterTable("table-14.json", [](nlohmann::json& json) {
-        json["systemBaseData"]["leagueBoxCoolTimeResetEnable"] = true;
+        json["systemBaseData"]["leagueBoxCooltimeResetEnable"] = true;
     });
     server.reset();
     server.emplace(serverOptions);
@@ -189,7 +189,7 @@ TEST_F(VersusBoxRoadTest, TheCoolTimeResetConfirmationTakesItsPriceFromTheStateP
     ASSERT_TRUE(RunUntil([] { return Confirm() != nullptr && !Confirm()->IsPending(); }, 400)) << All();
     EXPECT_EQ(server->Game()->Stats().leagueBoxStates, states + 1) << "the state asked for once, one way";
     EXPECT_EQ(Confirm()->textFixedPriceValue->text, "40");
-    EXPECT_EQ(Confirm()->textPayAfterPurchase->text, "60");
+    EXPECT_EQ(Confirm()->textPayAfterPurchase->text, std::to_string(Me().diamonds.Value() - 40)) << "the diamonds held less the price";
     EXPECT_NE(Confirm()->txtRemainingResetCount->text.find('3'), std::string::npos)
         << Confirm()->txtRemainingResetCount->text;
     EXPECT_GT(Confirm()->CooltimeLeft().count(), 0);
