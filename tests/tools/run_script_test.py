@@ -377,6 +377,8 @@ class RunScript(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertIn("shop: hearts bought, 10 hearts", run.stdout)
         self.assertIn("a pack was bought and verified in the shop, then hearts bought for diamonds", run.stdout)
+        server = (self.dir / "server-args").read_text().split()
+        self.assertTrue(server[server.index("--master") + 1].endswith("resources/devserver/master"))
         run = self.run_script(["--no-build", "--shop"], FAKE_PURCHASES="0")
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn('the server counted "shop: diamond lists 2, purchases verified 0, heart purchases 1"', run.stdout)
