@@ -64,10 +64,8 @@ void PopupConfirmPurchase_BonusStage::OnClickPurchase() {
     const GlobalBonusStage::BonusStageInfo* info = Info();
     if (info && info->BonusStageStatus() == BonusStageSatus::Free) {
         S().Sound("SFX_Button_Pay_Success01");
-        PopupMsgBox::Args box;
-        box.MessageFile = MS_FILE_TYPE::Popup_BonusStage;
-        box.Message = "BonusStage_FreePlay_Restart";
-        box.Style = PopupMsgBox::Style::Ok;
+        const PopupMsgBox::Args box{MS_FILE_TYPE::None, {}, MS_FILE_TYPE::Popup_BonusStage, "BonusStage_FreePlay_Restart",
+                                    {}, {}, PopupMsgBox::Style::Ok, std::nullopt};
         const std::string self = PopupName();
         if (S().showMessage) {
             S().showMessage(box, [self](POPUP_RESULT_ID result) {
@@ -89,12 +87,8 @@ void PopupConfirmPurchase_BonusStage::OnClickPurchase() {
         return;
     }
     if (!diamond) return;
-    PopupMsgBox::Args box;
-    box.TitleFile = MS_FILE_TYPE::Base_Common;
-    box.Title = "Notice";
-    box.MessageFile = MS_FILE_TYPE::Base_Error;
-    box.Message = "NotEnoughDiamonds";
-    box.Style = PopupMsgBox::Style::OkCancel;
+    const PopupMsgBox::Args box{MS_FILE_TYPE::Base_Common, "Notice", MS_FILE_TYPE::Base_Error, "NotEnoughDiamonds",
+                                {}, {}, PopupMsgBox::Style::OkCancel, std::nullopt};
     if (S().showMessage) {
         engine::Ref<PopupConfirmPurchase_BonusStage> self(this);
         S().showMessage(box, [self](POPUP_RESULT_ID result) {

@@ -145,10 +145,8 @@ void ShopBonusStageBanner::OnStartClick() {
         _coLoadStageReady = StartTask(CoLoadStageReady());
         return;
     }
-    PopupMsgBox::Args box;
-    box.MessageFile = MS_FILE_TYPE::Popup_BonusStage;
-    box.Message = "BonusStage_Ingame_Tooltip_Msg";
-    box.Style = PopupMsgBox::Style::Ok;
+    const PopupMsgBox::Args box{MS_FILE_TYPE::None, {}, MS_FILE_TYPE::Popup_BonusStage, "BonusStage_Ingame_Tooltip_Msg",
+                                {}, {}, PopupMsgBox::Style::Ok, std::nullopt};
     if (S().showMessage) S().showMessage(box, {});
 }
 
