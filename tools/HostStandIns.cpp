@@ -33,7 +33,6 @@ private:
 };
 
 // The class name is the popup's name.
-class PopupConfirmPurchase_BonusStage final : public HostStandIn {};
 class PopupConfirmQuit_BonusStage final : public HostStandIn {};
 class ScoutPopup final : public HostStandIn {};
 class PopupEventStage final : public HostStandIn {};
@@ -60,7 +59,6 @@ void Register(engine::Resources& resources, const std::string& name) {
 
 void RegisterHostStandIns(engine::Resources& resources) {
     using namespace stand_in;
-    Register<PopupConfirmPurchase_BonusStage>(resources, "PopupConfirmPurchase_BonusStage");
     Register<PopupConfirmQuit_BonusStage>(resources, "PopupConfirmQuit_BonusStage");
     Register<ScoutPopup>(resources, "ScoutPopup");
     Register<PopupEventStage>(resources, "PopupEventStage");

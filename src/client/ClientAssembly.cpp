@@ -30,6 +30,7 @@
 #include "client/scenes/StageSceneBuilder.h"
 #include "client/scenes/VersusSceneBuilder.h"
 #include "client/scenes/VersusBoxParts.h"
+#include "shop/bonus/BonusStageServices.h"
 #include "versus/lobby/PuxmMainScene.h"
 #include "client/scenes/VersusLobbySceneBuilder.h"
 #include "client/wiring/AccountScreens.h"
@@ -205,6 +206,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     if (_accountDoors) _accountDoors->CheckSeams(_seams);
     if (_admission) _seams.Check(*_admission);
     _seams.Check("PopupConfirmEventPurchase", ConfirmPurchaseServices());
+    if (_login && _login->shop) _seams.Check("ShopBonusStageBanner", BonusStageServices::Get());
     _seams.Check("PopupMission", MissionRootServices());
     _seams.Check("BadgeServices", BadgeRootServices());
     _seams.Check("PopupCharInfo", CharInfoRootServices());

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/root/GameServerConnection.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
@@ -193,6 +194,8 @@ void BrisaNet::Update() {
     deferred.clear();
     for (auto& step : work) step();
     if (connector) connector->Update();
+    // The process-wide connection state that screens watch.
+    GameServerConnected().SetValue(IsConnected());
 }
 
 void BrisaNet::OnDisable() {
@@ -200,6 +203,7 @@ void BrisaNet::OnDisable() {
 }
 
 void BrisaNet::OnDestroy() {
+    GameServerConnected().SetValue(false);
     sessionListener.Reset();
     signals.reset();
     user.reset();

@@ -45,7 +45,7 @@ PopupShop* MakeShop() {
     engine::GameObject* diamondTab = Child(*root, "Diamond");
     auto* diamond = diamondTab->AddComponent<PopupDiamondShop>();
     diamond->objShop = Child(*diamondTab, "Shop");
-    diamond->bonusStage = Child(*diamond->objShop, "BonusStage");
+    diamond->bonusStage = Child(*diamond->objShop, "BonusStage")->AddComponent<ShopBonusStageBanner>();
     diamond->btnClose = ButtonOf(*diamondTab, "Close");
     engine::GameObject* packs = Child(*diamond->objShop, "Packs");
     auto* list = packs->AddComponent<DiamondShop>();

@@ -93,6 +93,14 @@ TEST(MessageResourcesTest, TheStageSessionTextsAreThere) {
               "Tough stage? Take this item for your next try!");
 }
 
+void ExpectEnglishText(const std::string& fileName, const std::string& label) {
+    qir::BinMsgFile file;
+    ASSERT_TRUE(file.Load(FileBytes(kRoot / "US/USen" / (fileName + ".bytes")))) << fileName;
+    const std::int32_t index = file.GetTextIndex(label);
+    ASSERT_GE(index, 0) << fileName << " " << label;
+    EXPECT_FALSE(MsgInfo(file, index).Text().empty()) << fileName << " " << label;
+}
+
 // The item slots' texts: each sample item's name under its ItemCode member,
 // and the two refusals.
 TEST(MessageResourcesTest, TheItemSlotTextsAreThere) {
@@ -103,17 +111,26 @@ TEST(MessageResourcesTest, TheItemSlotTextsAreThere) {
     std::vector<Case> cases = {{"Base_Common", "Notice"},
                                {"Base_Error", "NotEnoughDiamonds"},
                                {"Base_Error", "NotEnoughCoins"}};
+
     for (const auto code : {proto::ITEM_CODE_TIMEPLUS, proto::ITEM_CODE_MOVECOUNT, proto::ITEM_CODE_BONUS_SCORE,
                             proto::ITEM_CODE_SKILL_MAX, proto::ITEM_CODE_ONE_BLOCK_DEL, proto::ITEM_CODE_CAPSULE_DEL,
                             proto::ITEM_CODE_SKILL_FULL, proto::ITEM_CODE_BOOMERANG}) {
         cases.push_back({"Scene_Game_Single", "Single_Item_" + EnumName(code)});
     }
-    for (const Case& c : cases) {
-        qir::BinMsgFile file;
-        ASSERT_TRUE(file.Load(FileBytes(kRoot / "US/USen" / (std::string(c.file) + ".bytes")))) << c.file;
-        const std::int32_t index = file.GetTextIndex(c.label);
-        ASSERT_GE(index, 0) << c.file << " " << c.label;
-        EXPECT_FALSE(MsgInfo(file, index).Text().empty()) << c.file << " " << c.label;
+    for (const Case& c : cases) ExpectEnglishText(c.file, c.label);
+}
+
+// The bonus-stage banner and popups, and the cool-time confirmation.
+TEST(MessageResourcesTest, TheBonusStageAndCooltimeTextsAreThere) {
+    for (const char* label : {"Purchase_BonusStage_Desc", "Purchase_BonusStage_Desc_EU_ENG", "BonusStage_Count_Desc",
+                              "BonusStage_OK_Btn", "BonusStage_OK_Btn_EU_ENG", "BonusStage_FreePlay_Restart",
+                              "BonusStage_RewardDetails_Desc", "BonusStage_Banner_Nexttime",
+                              "BonusStage_Ingame_Tooltip_Msg"}) {
+        ExpectEnglishText("Popup_BonusStage", label);
+    }
+    for (const char* label : {"Multi_Event_CoolTime_Desc", "Multi_Event_CoolTime_Desc_EU_ENG",
+                              "Multi_Event_CoolTime_Count", "Multi_Event_CoolTime_LastTime"}) {
+        ExpectEnglishText("Popup_Multi", label);
     }
 }
 

@@ -1,9 +1,11 @@
 // The shop popup in the running client, over the development server, as a
 // player uses it: the lobby's shop button opens the diamond tab with the
 // packs the platform store knows; a pack bought there is verified by the
-// game server and its diamonds credited; the navigation bar's heart opener
-// lands on the heart tab, whose hearts are bought for diamonds; a server
-// that refuses the list shows its error; the back key closes the shop.
+// game server and its diamonds credited; the navigation bar's heart button
+// lands on the heart tab, whose hearts are bought for diamonds; its diamond
+// button goes back to the diamond tab, whose bonus-stage banner meets a
+// master data without the bonus stage; a server that refuses the list shows
+// its error; the back key closes the shop.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "platform/NativeCode.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "shop/purchase/PopupShopPaymentLimit.h"
+#include "shop/bonus/ShopBonusStageBanner.h"
 #include "shop/screens/PopupShop.h"
 #include "support/DevGameServer.h"
 #include "ui/navigation/PropertyInfoBar.h"
@@ -116,8 +119,11 @@ TEST_F(ShopScreensRoadTest, ThePlayerBuysAPackAndHeartsMeetsAServerErrorAndLeave
     ASSERT_TRUE(TapOk<PopupMsgBox>()) << "the purchase-complete box\n" << All();
     EXPECT_EQ(MyInfo().diamonds.Value(), 100);
 
-    // The navigation bar's heart opener: the heart tab, five hearts for 30.
-    PropertyInfoBar::OpenShopPopup(ShopType::Heart, {});
+    // The navigation bar's heart button: the heart tab, five hearts for 30.
+    PropertyInfoBar* bar = engine::FindObjectOfType<PropertyInfoBar>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->buttonHeart && bar->buttonHeart->interactable) << "the bar's shop buttons take taps once online";
+    ASSERT_TRUE(bar->buttonHeart->Click());
     ASSERT_TRUE(RunUntil(HeartTabShown, 400)) << All();
     ShopHeartItem& single = *Shop()->popupHeart->btnHeart;
     EXPECT_EQ(single.txtNormalCost->text, "30");
@@ -131,6 +137,21 @@ TEST_F(ShopScreensRoadTest, ThePlayerBuysAPackAndHeartsMeetsAServerErrorAndLeave
     EXPECT_EQ(server->Game()->Stats().heartPurchases, 1);
     EXPECT_EQ(MyInfo().hearts.Value(), hearts + 5);
     EXPECT_EQ(MyInfo().diamonds.Value(), 70);
+
+    // The bar's diamond button: the diamond tab with the bonus-stage banner,
+    // whose tap in the lobby looks for the bonus stage's map; the sample
+    // master data has none, so the player sees the 5045 box.
+    ASSERT_TRUE(bar->buttonRuby && bar->buttonRuby->Click());
+    ASSERT_TRUE(RunUntil(DiamondTabShown, 400)) << All();
+    ShopBonusStageBanner* banner = Shop()->popupDiamond->bonusStage.Get();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->gameObject().activeInHierarchy());
+    engine::Button* start = banner->btnFree->gameObject().activeInHierarchy() ? banner->btnFree.Get() : banner->btnPaid.Get();
+    ASSERT_TRUE(start && start->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgErrorBox>() != nullptr; }, 200)) << All();
+    EXPECT_EQ(Top<PopupMsgErrorBox>()->errorCode(), proto::BONUS_STAGE_INVALID_STAGE_ID) << All();
+    ASSERT_TRUE(TapOk<PopupMsgErrorBox>());
+    EXPECT_NE(Shop(), nullptr) << "the shop stays";
 
     // A server that refuses the list: its error, the content stays hidden.
     test::DevGameServerScript script = server->Game()->Script();

@@ -3,7 +3,9 @@
 // full enters the versus lobby, taps the box open, waits out the preview and
 // the shuffle, taps boxes until no pick is left and taps OK; the keys are
 // spent, the rewards granted and the box cools down. A server error on a
-// pick shows its error box, whose OK closes the pick.
+// pick shows its error box, whose OK closes the pick. The cool time's reset
+// confirmation takes its price from the server's state push, and closes when
+// that push carries an error.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +26,7 @@
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "shop/screens/PopupConfirmPurchase_MultiCooltime.h"
 #include "versus/league/PuxmTreasureBox.h"
 #include "versus/league/PuxmTreasureBoxReward.h"
 #include "versus/lobby/PuxmMainScene.h"
@@ -41,11 +44,13 @@ class VersusBoxRoadTest : public DevServerRoadFixture {
 protected:
     // A player of league 1 (a box of 4 keys, 3 picks, 6 candidates) with
     // the box full, in the world lobby with the test as the player.
-    void StartWithAFullBox(test::DevGameServerScript script) {
+    void StartWithAFullBox(test::DevGameServerScript script, std::int32_t diamonds = 0) {
         script.editLogin = ClearedFirstStage;
         script.leagueBoxStartKeys = 4;
-        script.editNewPlayer = [](devgame::GameLoginRes& player) {
+        script.editNewPlayer = [diamonds](devgame::GameLoginRes& player) {
             player.mutable_progressstate()->mutable_multiprogressstate()->set_leaguegrade(1);
+            player.mutable_propertydata()->set_diamonds(diamonds);
+            player.mutable_propertydata()->set_freediamonds(diamonds);
         };
         server->Game()->SetScript(std::move(script));
         StartHost();
@@ -85,6 +90,21 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
+    // A tap per pick until OK shows.
+    ::testing::AssertionResult PickUntilOk() {
+        for (int tap = 0; tap < 9 && !Pick()->objBtn->activeSelf(); ++tap) {
+            engine::Button* box = TappableBox();
+            const int picked = server->Game()->Stats().leagueBoxPicked;
+            if (!Tap(box)) return ::testing::AssertionFailure() << "no box took the tap\n" << All();
+            if (!RunUntil([&] { return server->Game()->Stats().leagueBoxPicked > picked; }, 400)) {
+                return ::testing::AssertionFailure() << "the pick was not answered\n" << All();
+            }
+            RunUntil([] { return false; }, 3);
+        }
+        if (!Pick()->objBtn->activeSelf()) return ::testing::AssertionFailure() << "no OK\n" << All();
+        return ::testing::AssertionSuccess();
+    }
+    static PopupConfirmPurchase_MultiCooltime* Confirm() { return Top<PopupConfirmPurchase_MultiCooltime>(); }
     // Taps the box open and waits out the preview and the shuffle.
     ::testing::AssertionResult OpenAndWaitForTheBoxes() {
         if (!Tap(Box()->btnOpenBox.Get())) return ::testing::AssertionFailure() << "the open button took no tap";
@@ -107,16 +127,7 @@ TEST_F(VersusBoxRoadTest, AFullBoxOpensThePicksAreTappedAndOkClosesIt) {
     EXPECT_EQ(server->Game()->Stats().leagueBoxOpened, 1);
     EXPECT_EQ(Global::Inst().PlayInfo()->TreasureBoxRewardCount.Value(), 3);
 
-    // A tap per pick until OK shows.
-    for (int tap = 0; tap < 9 && !Pick()->objBtn->activeSelf(); ++tap) {
-        engine::Button* box = TappableBox();
-        ASSERT_NE(box, nullptr) << All();
-        const int picked = server->Game()->Stats().leagueBoxPicked;
-        ASSERT_TRUE(Tap(box));
-        ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().leagueBoxPicked > picked; }, 400)) << All();
-        RunUntil([] { return false; }, 3);
-    }
-    ASSERT_TRUE(Pick()->objBtn->activeSelf()) << All();
+    ASSERT_TRUE(PickUntilOk());
     EXPECT_EQ(server->Game()->Stats().leagueBoxPicked, 3);
     EXPECT_EQ(Global::Inst().PlayInfo()->TreasureBoxRewardCount.Value(), 0);
     int shown = 0;
@@ -150,6 +161,51 @@ TEST_F(VersusBoxRoadTest, AFullBoxOpensThePicksAreTappedAndOkClosesIt) {
         }
     }
     ASSERT_TRUE(inWorldLobby()) << All();
+}
+
+TEST_F(VersusBoxRoadTest, TheCoolTimeResetConfirmationTakesItsPriceFromTheStatePushAndClosesOnAnError) {
+    // The reset is offered and the player holds enough diamonds for it.
+    EditMasterTable("table-14.json", [](nlohmann::json& json) {
+        json["systemBaseData"]["leagueBoxCooltimeResetEnable"] = true;
+    });
+    server.reset();
+    server.emplace(serverOptions);
+    ASSERT_TRUE(server->Start());
+    test::DevGameServerScript script;
+    script.leagueBoxResetCost = 40;
+    script.leagueBoxResetsPerDay = 3;
+    StartWithAFullBox(script, 100);
+    ASSERT_TRUE(EnterWithTheBoxOpenable());
+    ASSERT_TRUE(OpenAndWaitForTheBoxes());
+    ASSERT_TRUE(PickUntilOk());
+    ASSERT_TRUE(Tap(Pick()->btnOk.Get()));
+    ASSERT_TRUE(RunUntil([] {
+        return Box()->BoxState() == PuxmTreasureBox::BOX_STATE::COOL_TIME && Box()->btnNormalCost &&
+               Box()->btnNormalCost->gameObject().activeInHierarchy();
+    }, 400)) << All();
+
+    const int states = server->Game()->Stats().leagueBoxStates;
+    ASSERT_TRUE(Tap(Box()->btnNormalCost.Get()));
+    ASSERT_TRUE(RunUntil([] { return Confirm() != nullptr && !Confirm()->IsPending(); }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().leagueBoxStates, states + 1) << "the state asked for once, one way";
+    EXPECT_EQ(Confirm()->textFixedPriceValue->text, "40");
+    EXPECT_EQ(Confirm()->textPayAfterPurchase->text, std::to_string(Me().diamonds.Value() - 40)) << "the diamonds held less the price";
+    EXPECT_NE(Confirm()->txtRemainingResetCount->text.find('3'), std::string::npos)
+        << Confirm()->txtRemainingResetCount->text;
+    EXPECT_GT(Confirm()->CooltimeLeft().count(), 0);
+
+    // The back key closes it; with the server failing the state, the next
+    // one is force-closed and the box's error shows.
+    RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+    engine::Engine::Instance().input().InjectBackKey();
+    ASSERT_TRUE(RunUntil([] { return Confirm() == nullptr; }, 100)) << All();
+    script = server->Game()->Script();
+    script.leagueBoxStateError = devgame::INTERNAL_SERVER_ERROR;
+    server->Game()->SetScript(script);
+    ASSERT_TRUE(Tap(Box()->btnNormalCost.Get()));
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgErrorBox>() != nullptr; }, 400)) << All();
+    EXPECT_EQ(PopupManager::GetInstance()->GetActivePopup<PopupConfirmPurchase_MultiCooltime>(), nullptr);
+    EXPECT_EQ(Top<PopupMsgErrorBox>()->errorCode(), proto::INTERNAL_SERVER_ERROR);
 }
 
 TEST_F(VersusBoxRoadTest, AServerErrorOnAPickShowsTheErrorBoxAndItsOkClosesThePick) {

@@ -34,7 +34,7 @@ case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
-trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}; events: rewards granted ${FAKE_GRANTED:-1}"; exit 0' TERM
+trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1"; exit 0' TERM
 sleep 600 &
 wait $!
 """
@@ -106,6 +106,18 @@ if [[ " $* " == *"maintenance.taps "* || " $* " == *"update.taps "* ]]; then
   } >"$data/tavor.log"
   echo "tavor: ran 9 frames; data in $data; lobby not reached; failed: the lobby was not reached (the run ended first)"
   exit 1
+fi
+# A shop host: its tap script followed.
+if [[ " $* " == *"shop.taps "* ]]; then
+  args=("$@"); data=""
+  for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
+  mkdir -p "$data"
+  {
+    echo "shop: diamond tab, 1 packs"; echo "shop: bought tavor.diamond.100"; echo "shop: heart tab"
+    echo "shop: hearts bought, 10 hearts"; echo "taps: resources/host/shop.taps done"
+  } >"$data/tavor.log"
+  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
+  exit 0
 fi
 # A friends host: its tap script followed.
 if [[ " $* " == *"friends.taps "* ]]; then
@@ -246,9 +258,11 @@ class RunScript(unittest.TestCase):
             (["--versus-drop", "5"], "--versus-drop needs --versus"),
             (["--versus", "--versus-drop", "0"], "--versus-drop 0: not a whole number of seconds from 1 to 3600"),
             (["--versus", "--versus-drop"], "--versus-drop needs a value"),
-            (["--mail", "--buddy"], "--buddy, --versus, --mail, --friends and --events are different runs"),
-            (["--friends", "--mail"], "--buddy, --versus, --mail, --friends and --events are different runs"),
-            (["--events", "--friends"], "--buddy, --versus, --mail, --friends and --events are different runs"),
+            (["--mail", "--buddy"], "--buddy, --versus, --mail, --friends, --events and --shop are different runs"),
+            (["--friends", "--mail"], "--buddy, --versus, --mail, --friends, --events and --shop are different runs"),
+            (["--events", "--friends"], "--buddy, --versus, --mail, --friends, --events and --shop are different runs"),
+            (["--shop", "--friends"], "--buddy, --versus, --mail, --friends, --events and --shop are different runs"),
+            (["--state", "300", "--shop"], "--state 300 is a notice run"),
             (["--state", "301", "--mail"], "--state 301 is a notice run"),
             (["--state", "300", "--first-start"], "--state 300 is a notice run"),
             (["--download", "--buddy"], "--first-start and --download are runs to the lobby"),
@@ -378,6 +392,17 @@ class RunScript(unittest.TestCase):
         run = self.run_script(["--no-build", "--events"], FAKE_GRANTED="0")
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn('the server counted "events: rewards granted 0", not one event reward granted', run.stdout)
+
+    def test_a_shop_run_needs_the_taps_followed_and_one_verified_purchase(self):
+        run = self.run_script(["--no-build", "--shop"])
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("shop: hearts bought, 10 hearts", run.stdout)
+        self.assertIn("a pack was bought and verified in the shop, then hearts bought for diamonds", run.stdout)
+        server = (self.dir / "server-args").read_text().split()
+        self.assertTrue(server[server.index("--master") + 1].endswith("resources/devserver/master"))
+        run = self.run_script(["--no-build", "--shop"], FAKE_PURCHASES="0")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn('the server counted "shop: diamond lists 2, purchases verified 0, heart purchases 1"', run.stdout)
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])

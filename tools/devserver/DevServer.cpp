@@ -427,7 +427,9 @@ std::string DevServer::Summary() const {
            "; mail: friend hearts asked " + std::to_string(stats.heartReceives) + ", opt-out messages " +
            std::to_string(stats.optOutMessages) + "; friends: requests answered " +
            std::to_string(stats.friendRequestAnswers.size()) + "; events: rewards granted " +
-           std::to_string(stats.eventRewardsGranted);
+           std::to_string(stats.eventRewardsGranted) + "; shop: diamond lists " +
+           std::to_string(stats.diamondShopLists) + ", purchases verified " +
+           std::to_string(stats.purchaseVerifications) + ", heart purchases " + std::to_string(stats.heartPurchases);
 }
 
 }  // namespace tavor

@@ -7,12 +7,20 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
+#include "shop/bonus/BonusStagePopups.h"
+#include "shop/bonus/ShopBonusStageBanner.h"
 #include "shop/offers/BaseSpecialOfferView.h"
+#include "world/map/BonusStageIconPaidTag.h"
 #include "shop/offers/SpecialOfferShop.h"
 #include "shop/products/PopupDiamondBalance.h"
 #include "shop/purchase/PopupShopPaymentLimit.h"
 #include "shop/screens/HeartTimeItemInfo.h"
 #include "shop/screens/PopupConfirmPurchase.h"
+#include "shop/screens/PopupConfirmPurchase_MultiCooltime.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "session/BrisaNet.h"
+#include "session/events/PuxEventManager.h"
 #include "shop/screens/PopupShop.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/widgets/RecyclingList.h"
@@ -25,6 +33,47 @@ namespace {
 using ui_parts::ButtonOf;
 using ui_parts::Child;
 using ui_parts::Label;
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+std::optional<ServerTime> ServerNow() {
+    const Global* root = Global::GetInstance();
+    return root ? root->ServerClock() : std::nullopt;
+}
+
+// The cool-time confirmation over the root's requests, the player's box data,
+// the event registry and the network-retry prompt.
+PopupConfirmPurchase_MultiCooltime::Services CooltimeServices() {
+    PopupConfirmPurchase_MultiCooltime::Services s;
+    Global* root = Global::GetInstance();
+    s.server = root ? &root->Server() : nullptr;
+    s.serverClock = ServerNow;
+    s.boxCoolTimeEndTime = [] {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->leagueBoxData.boxCoolTimeEndTime() : std::int64_t{0};
+    };
+    s.cooltimeData = []() -> std::optional<proto::BoxInitCoolTimeData1_2> {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->leagueBoxData.cooltimeData() : std::nullopt;
+    };
+    s.isSale = [] {
+        const PuxEventManager* registry = PuxEventManager::GetInstance();
+        return registry != nullptr && registry->IsSaleLeagueBoxCooltime(ServerNow());
+    };
+    s.watchNetworkRetry = [](std::function<void(bool)> onChange) -> engine::Subscription {
+        BrisaNet* net = BrisaNet::GetInstance();
+        if (!net) return {};
+        return net->IsShowNetworkRetry.SubscribeChanges(
+            [onChange = std::move(onChange)](const bool& shown) { onChange(shown); });
+    };
+    s.forceClose = [](std::string_view name) {
+        if (PopupManager* stack = PopupManager::Inst()) stack->ForceClose(name);
+    };
+    return s;
+}
 
 engine::GameObject* BuildPaymentLimit(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupShopPaymentLimit>(), parent);
@@ -79,13 +128,30 @@ engine::GameObject* DiamondRow(engine::GameObject& parent) {
     return row;
 }
 
+ShopBonusStageBanner* BonusStageBanner(engine::GameObject& parent) {
+    engine::GameObject* go = Child(parent, "BonusStageBanner");
+    auto* banner = go->AddComponent<ShopBonusStageBanner>();
+    banner->objFreeBtn = Child(*go, "Free");
+    banner->btnFree = ButtonOf(*banner->objFreeBtn, "btnFree");
+    banner->objPaid = Child(*go, "Paid");
+    banner->btnPaid = ButtonOf(*banner->objPaid, "btnPaid");
+    banner->txtPrice = Label(*banner->objPaid, "Price", 28);
+    engine::GameObject* tagObject = Child(*banner->objPaid, "PaidTag");
+    auto* tag = tagObject->AddComponent<BonusStageIconPaidTag>();
+    tag->txtBonusRatio = Label(*tagObject, "Ratio", 22);
+    banner->paidTag = tag;
+    banner->objCooldownDimed = Child(*go, "CooldownDimed");
+    banner->txtCooldown = Label(*banner->objCooldownDimed, "Cooldown", 26);
+    return banner;
+}
+
 PopupDiamondShop* DiamondTab(engine::GameObject& root) {
     engine::GameObject* tab = Child(root, "DiamondShop");
     auto* diamond = tab->AddComponent<PopupDiamondShop>();
     diamond->btnClose = ButtonOf(*tab, "Close");
     engine::GameObject* content = Child(*tab, "Shop");
     diamond->objShop = content;
-    diamond->bonusStage = Child(*content, "BonusStageBanner");
+    diamond->bonusStage = BonusStageBanner(*content);
     engine::GameObject* offers = Child(*content, "SpecialOfferShop");
     auto* panel = offers->AddComponent<SpecialOfferShop>();
     panel->itemParent = &Child(*offers, "Items")->transform();
@@ -192,27 +258,74 @@ engine::GameObject* BuildHeartPurchase(engine::Transform* parent) {
     return go;
 }
 
+// The elements every spend confirmation lays out.
+void FillConfirmPurchase(PopupConfirmPurchase& popup, engine::GameObject& go) {
+    engine::GameObject* dot = Child(go, "SaleTag");
+    popup.saleReddot = dot->AddComponent<ReddotTag>();
+    popup.textTitle = Label(go, "Title", 32);
+    popup.textDesc = Label(go, "Desc", 26);
+    popup.objFixedPrice = Child(go, "FixedPrice");
+    popup.textFixedPriceValue = Label(*popup.objFixedPrice, "Value", 36);
+    popup.objDiscountPrice = Child(go, "DiscountPrice");
+    popup.textPriceValue = Label(*popup.objDiscountPrice, "Price", 30);
+    popup.textDiscountPriceValue = Label(*popup.objDiscountPrice, "Value", 36);
+    popup.textPay = Label(go, "Pay", PopupConfirmPurchase::BASIC_PAY_VALUE_FONT_SIZE);
+    popup.textPayAfterPurchase = Label(go, "PayAfterPurchase", PopupConfirmPurchase::BASIC_PAY_VALUE_FONT_SIZE);
+    for (const char* name : {"PayTypeIcon", "PayTypeIconAfter"}) {
+        popup.imgPayType.emplace_back(Child(go, name)->AddComponent<engine::Image>());
+    }
+    popup.okButton = ButtonOf(go, "Purchase");
+    popup.textPurchaseBtn = Label(popup.okButton->gameObject(), "Text", 28);
+    popup.exitButton = ButtonOf(go, "Close");
+}
+
 engine::GameObject* BuildConfirmPurchase(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmPurchase>(), parent);
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
-    auto* popup = go->AddComponent<PopupConfirmPurchase>();
-    engine::GameObject* dot = Child(*go, "SaleTag");
-    popup->saleReddot = dot->AddComponent<ReddotTag>();
-    popup->textTitle = Label(*go, "Title", 32);
-    popup->textDesc = Label(*go, "Desc", 26);
-    popup->objFixedPrice = Child(*go, "FixedPrice");
-    popup->textFixedPriceValue = Label(*popup->objFixedPrice, "Value", 36);
-    popup->objDiscountPrice = Child(*go, "DiscountPrice");
-    popup->textPriceValue = Label(*popup->objDiscountPrice, "Price", 30);
-    popup->textDiscountPriceValue = Label(*popup->objDiscountPrice, "Value", 36);
-    popup->textPay = Label(*go, "Pay", PopupConfirmPurchase::BASIC_PAY_VALUE_FONT_SIZE);
-    popup->textPayAfterPurchase = Label(*go, "PayAfterPurchase", PopupConfirmPurchase::BASIC_PAY_VALUE_FONT_SIZE);
-    for (const char* name : {"PayTypeIcon", "PayTypeIconAfter"}) {
-        popup->imgPayType.emplace_back(Child(*go, name)->AddComponent<engine::Image>());
-    }
-    popup->okButton = ButtonOf(*go, "Purchase");
-    popup->textPurchaseBtn = Label(popup->okButton->gameObject(), "Text", 28);
+    FillConfirmPurchase(*go->AddComponent<PopupConfirmPurchase>(), *go);
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildCooltimeConfirm(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmPurchase_MultiCooltime>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupConfirmPurchase_MultiCooltime>();
+    FillConfirmPurchase(*popup, *go);
+    popup->objTimer = Child(*go, "Timer");
+    popup->objTimerText = Child(*popup->objTimer, "TimerText");
+    popup->txtCooltime = popup->objTimerText->AddComponent<engine::Text>();
+    popup->txtRemainingResetCount = Label(*go, "ResetCount", 24);
+    popup->SetServices(CooltimeServices());
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildBonusStageConfirm(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmPurchase_BonusStage>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupConfirmPurchase_BonusStage>();
+    popup->txtDesc = Label(*go, "Desc", 26);
+    popup->txtRemainingTodayCount = Label(*go, "RemainingTodayCount", 24);
+    popup->txtPrice = Label(*go, "Price", 32);
+    popup->btnPurchase = ButtonOf(*go, "Purchase");
+    popup->txtPurchase = Label(popup->btnPurchase->gameObject(), "Text", 28);
+    popup->btnRewardDetail = ButtonOf(*go, "RewardDetail");
+    popup->exitButton = ButtonOf(*go, "Close");
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildBonusStageDetail(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmPurchase_BonusStageDetail>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupConfirmPurchase_BonusStageDetail>();
+    popup->txtDesc = Label(*go, "Desc", 24);
+    popup->okButton = ButtonOf(*go, "Ok");
     popup->exitButton = ButtonOf(*go, "Close");
     go->SetActive(true);
     return go;
@@ -289,6 +402,15 @@ void RegisterShopPopupTemplates(engine::Resources& resources) {
                                [](engine::Transform* parent) { return BuildShop(parent); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmPurchase>(),
                                [](engine::Transform* parent) { return BuildConfirmPurchase(parent); });
+    resources.RegisterTemplate(
+        std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmPurchase_BonusStage>(),
+        [](engine::Transform* parent) { return BuildBonusStageConfirm(parent); });
+    resources.RegisterTemplate(
+        std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmPurchase_BonusStageDetail>(),
+        [](engine::Transform* parent) { return BuildBonusStageDetail(parent); });
+    resources.RegisterTemplate(
+        std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmPurchase_MultiCooltime>(),
+        [](engine::Transform* parent) { return BuildCooltimeConfirm(parent); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmItemPurchase>(),
                                [](engine::Transform* parent) { return BuildConfirmItemPurchase(parent); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupHeartPurchase>(),

@@ -27,10 +27,10 @@
 #include "session/PopupSessionUi.h"
 #include "session/events/PuxEventManager.h"
 #include "session/shop/PurchaseManager.h"
+#include "shop/screens/PopupConfirmPurchase_MultiCooltime.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/widgets/Reddot.h"
-#include "versus/league/PopupConfirmPurchase_MultiCooltime.h"
 #include "versus/league/PopupMultiMedalGainRootTip.h"
 #include "versus/league/PuxmTreasureBox.h"
 #include "versus/league/PuxmTreasureBoxReward.h"
@@ -302,40 +302,6 @@ void BuildPrices(PuxmTreasureBox& box, engine::GameObject& object) {
 
 // ---- Popups ----
 
-engine::GameObject* BuildResetConfirm(engine::Transform* parent) {
-    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmPurchase_MultiCooltime>(), parent);
-    go->SetActive(false);
-    go->AddComponent<engine::RectTransform>();
-    auto* popup = go->AddComponent<PopupConfirmPurchase_MultiCooltime>();
-    popup->txtPrice = ChildWith<engine::Text>("Price", *go);
-    popup->txtCount = ChildWith<engine::Text>("Count", *go);
-    popup->txtLastTime = ChildWith<engine::Text>("LastTime", *go);
-    popup->txtBalance = ChildWith<engine::Text>("Balance", *go);
-    popup->txtBalanceAfter = ChildWith<engine::Text>("BalanceAfter", *go);
-    popup->okButton = ButtonChild("Ok", *go);
-    popup->exitButton = ButtonChild("Close", *go);
-    PopupConfirmPurchase_MultiCooltime::Services s;
-    s.myInfo = MyInfo();
-    s.cooldownLeftMilliseconds = [] {
-        const GlobalMyInfo* me = MyInfo();
-        const auto now = ServerNow();
-        if (me == nullptr || !me->leagueBoxData.IsLeagueBoxCooldown(now)) return std::int64_t{0};
-        return static_cast<std::int64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(me->leagueBoxData.boxCoolTime() - *now).count());
-    };
-    s.askBoxState = [] {
-        if (Global* root = Global::GetInstance()) root->Server().Send(proto::LeagueBoxRewardTimeReq());
-    };
-    s.checkServiceAvailable = [] {
-        SystemManager* gate = SystemManager::Inst();
-        return gate != nullptr && gate->CheckServiceAvailable();
-    };
-    s.text = MultiText;
-    popup->SetServices(std::move(s));
-    go->SetActive(true);
-    return go;
-}
-
 engine::GameObject* BuildMedalTip(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupMultiMedalGainRootTip>(), parent);
     go->SetActive(false);
@@ -391,8 +357,6 @@ VersusBoxParts BuildTreasureBox(engine::GameObject& parent, const ClientLogin* l
 
 void RegisterVersusBoxPopupTemplates(engine::Resources& resources) {
     const std::string folder = PopupManager::BuiltInPopupFolder;
-    const std::string confirm = folder + PopupNameOf<PopupConfirmPurchase_MultiCooltime>();
-    if (!resources.HasTemplate(confirm)) resources.RegisterTemplate(confirm, BuildResetConfirm);
     const std::string tip = folder + PopupNameOf<PopupMultiMedalGainRootTip>();
     if (!resources.HasTemplate(tip)) resources.RegisterTemplate(tip, BuildMedalTip);
 }

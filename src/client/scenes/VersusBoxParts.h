@@ -3,8 +3,8 @@
 // parent with their services from the running client: the root's server
 // requests, player data and master data, the login road's purchase manager
 // and boxes, the popup stack, the effect manager and the event registry for
-// the reset discount. Also the templates of the box's two popups, the reset
-// confirmation and the medal tip.
+// the reset discount. Also the template of the box's medal tip (the reset
+// confirmation is the shop's).
 //
 // The lobby calls, on the returned parts: `box->SetTreasureBox(scene)` on
 // entry and after a cancelled search, `box->GetBoxKey()` once its entry
@@ -32,7 +32,6 @@ struct VersusBoxParts {
 // the scene check names the missing hook.
 VersusBoxParts BuildTreasureBox(engine::GameObject& parent, const ClientLogin* login);
 
-// "Prefabs/Common/PopupConfirmPurchase_MultiCooltime" and
 // "Prefabs/Common/PopupMultiMedalGainRootTip".
 void RegisterVersusBoxPopupTemplates(engine::Resources& resources);
 

@@ -31,6 +31,14 @@
 #include "assets/resources/SpriteResource.h"
 #include "ui/widgets/icons/UiResources.h"
 #include "shop/screens/ShopScreenServices.h"
+#include "shop/bonus/BonusStagePopups.h"
+#include "shop/bonus/BonusStageServices.h"
+#include "app/stores/GlobalBonusStage.h"
+#include "app/scene/GlobalScene.h"
+#include "client/wiring/ClientLooks.h"
+#include "popups/stage/ready/PopupStageReady.h"
+#include "tutorial/engine/TutorialManager.h"
+#include "ui/navigation/PropertyInfoBar.h"
 #include "client/popups/MailboxPopupTemplates.h"
 #include "client/wiring/EventWiring.h"
 #include "platform/PlatformUtil.h"
@@ -387,6 +395,73 @@ ShopScreenServices ScreenServices(ClientLogin& login, std::weak_ptr<bool> alive)
     return s;
 }
 
+BonusStageServices BonusServices() {
+    BonusStageServices s;
+    s.store = []() -> GlobalBonusStage* {
+        Global* root = Global::GetInstance();
+        return root ? dynamic_cast<GlobalBonusStage*>(root->BonusStage()) : nullptr;
+    };
+    s.isTutorialCleared = [](proto::TutorialEventKey key) {
+        const TutorialManager* tutorials = TutorialManager::GetInstance();
+        return tutorials != nullptr && tutorials->IsClearTutorial(key);
+    };
+    s.remainingResetTime = []() -> std::optional<Ticks> {
+        GlobalMyInfo* my = MyInfo();
+        return my ? my->GetRemainingCountResetTime(ServerNow()) : std::nullopt;
+    };
+    s.isInLobbies = [] {
+        const Global* root = Global::GetInstance();
+        if (!root) return false;
+        const SCENE_TYPE scene = root->Scene().CurrentMainScene();
+        return scene == SCENE_TYPE::LobbyScene || scene == SCENE_TYPE::PuxmMainScene;
+    };
+    s.mapInfo = [](const std::string& mapId) -> std::shared_ptr<const MapInfo> {
+        const Global* root = Global::GetInstance();
+        return root ? root->Master().GetMapInfo(mapId) : nullptr;
+    };
+    s.openStageReady = [](const MapInfo& map) -> engine::Task {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) co_return;
+        stack->Open(PopupNameOf<PopupStageReady>(), PopupStageReady::Args{nullptr, nullptr, map}, {}, true,
+                    POPUP_DEPTH::DEFAULT);
+        engine::Task opened = stack->WaitForOpenPopup<PopupStageReady>();
+        co_await opened;
+    };
+    s.forceClose = ForceClose;
+    s.openDiamondShop = [] {
+        if (PropertyInfoBar* bar = NavigationBar()) bar->OnClickShop(ShopType::Diamond);
+    };
+    s.showBlocker = [] {
+        if (PopupManager* stack = PopupManager::Inst()) stack->ShowBlocker();
+    };
+    s.hideBlocker = [] {
+        if (PopupManager* stack = PopupManager::Inst()) stack->HideBlocker();
+    };
+    s.prepareTutorialCondition = []() -> engine::Task {
+        if (TutorialManager* tutorials = TutorialManager::GetInstance()) {
+            engine::Task waited = tutorials->SetNeedConditionDataAndWaitForOneFrame(
+                proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_BONUS_STAGE, true);
+            co_await waited;
+        }
+    };
+    s.openRewardDetail = [] {
+        if (PopupManager* stack = PopupManager::Inst()) {
+            stack->Open<PopupConfirmPurchase_BonusStageDetail>(PopupConfirmPurchase_BonusStageDetail::Args{}, {}, true,
+                                                                POPUP_DEPTH::DEFAULT);
+        }
+    };
+    s.rewardDetailValues = []() -> std::array<std::string, 4> {
+        const Global* root = Global::GetInstance();
+        if (!root || !root->Master().MasterData().has_systembasedata()) return {"0", "0", "0", "0"};
+        const auto& base = root->Master().MasterData().systembasedata();
+        return {NumberExtensions::ToLocalizedString(base.bonusstagepaidvirusbasecoin()),
+                NumberExtensions::ToLocalizedString(base.bonusstagepaidratiotocoin()),
+                NumberExtensions::ToLocalizedString(base.bonusstagepaidvirusbasemedal()),
+                NumberExtensions::ToLocalizedString(base.bonusstagepaidratiotomedal())};
+    };
+    return s;
+}
+
 }  // namespace
 
 ClientShop::ClientShop(ClientLogin& login) : _login(login) {
@@ -398,6 +473,7 @@ ClientShop::ClientShop(ClientLogin& login) : _login(login) {
     SpecialOfferShop::SetServices(OfferPanelServices());
     PopupDiamondBalance::SetServices(BalanceServices());
     ShopScreenServices::Set(ScreenServices(login, _alive));
+    BonusStageServices::Set(BonusServices());
     PopupShopPaymentLimit::SetText(Text);
     auto& engine = engine::Engine::Instance();
     _pump = engine::Interval(
@@ -416,6 +492,7 @@ ClientShop::~ClientShop() {
     SpecialOfferShop::SetServices({});
     PopupDiamondBalance::SetServices({});
     ShopScreenServices::Set({});
+    BonusStageServices::Set({});
     PopupShopPaymentLimit::SetText({});
     if (SocialHalvern* halvern = SocialHalvern::GetInstance()) halvern->SetPurchaseEventSink(nullptr);
     if (current == this) current = nullptr;

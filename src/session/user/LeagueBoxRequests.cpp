@@ -74,7 +74,9 @@ void LeagueBoxRequests::ShowErrorThen(proto::ErrorCode code, std::function<void(
                         });
 }
 
-void LeagueBoxRequests::AskBoxState() { _server.Send(proto::LeagueBoxRewardTimeReq()); }
+void LeagueBoxRequests::AskBoxState() { SendBoxStateAsk(_server); }
+
+void LeagueBoxRequests::SendBoxStateAsk(GameServerRequests& server) { server.Send(proto::LeagueBoxRewardTimeReq()); }
 
 bool LeagueBoxRequests::TakeBoxState(const proto::LeagueBoxRewardTimeRes1_2& state) {
     if (state.error() != proto::NONE) {

@@ -117,6 +117,7 @@ public:
 
     // One way; the answer is the state push.
     void AskBoxState();
+    static void SendBoxStateAsk(GameServerRequests& server);
     // False (and the box state kept) for a state with an error.
     bool TakeBoxState(const proto::LeagueBoxRewardTimeRes1_2& state);
     // Set once a state without error arrived; cleared by one with an error.

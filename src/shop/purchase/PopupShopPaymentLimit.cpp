@@ -47,14 +47,14 @@ void PopupShopPaymentLimit::Answer(EUserTarget target) {
     if (bTouched) return;
     bTouched = true;
     selectedTarget = target;
-    Close(POPUP_RESULT_ID::OK);
+    // The answer travels with the close: the popup may be gone when the
+    // opener reads it.
+    Close(std::any(target));
 }
 
 std::optional<PopupShopPaymentLimit::EUserTarget> PopupShopPaymentLimit::AnswerOf(const PopupHandle& handle) {
-    if (handle.ResultId() != POPUP_RESULT_ID::OK) return std::nullopt;
-    const auto* popup = dynamic_cast<const PopupShopPaymentLimit*>(handle.Popup.Get());
-    if (popup == nullptr) return std::nullopt;
-    return popup->selectedTarget;
+    if (const auto* target = std::any_cast<EUserTarget>(&handle.ReturnValue)) return *target;
+    return std::nullopt;
 }
 
 }  // namespace tavor

@@ -1,10 +1,10 @@
 #pragma once
 // The yen store's age question for a player without a linked platform
 // account: an under-20 button and an adult button. The first touch of a
-// showing stores its answer in `selectedTarget` and closes with OK; later
+// showing stores its answer in `selectedTarget` and closes with it; later
 // touches of that showing do nothing. The comment names the guardian limit.
 //
-// `AnswerOf` reads a close: the answer with OK, none otherwise.
+// `AnswerOf` reads a close: the answer, none for any other close.
 //
 // Threading: main thread only.
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/values/TextFormat.h"
 #include "shop/screens/ShopScreenServices.h"
@@ -94,6 +95,7 @@ int ShopDiamondItem::ShownIcon() const {
 }
 
 void ShopDiamondItem::OnPurchasedResult(const std::string& sku, std::int32_t) {
+    engine::Debug::Log("shop: bought " + sku);
     if (onPurchasedDiamond) onPurchasedDiamond(sku);
     if (S().showMessage) {
         PopupMsgBox::Args box;

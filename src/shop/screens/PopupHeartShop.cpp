@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Debug.h"
 #include "foundation/values/TextFormat.h"
 #include "proto/messages/ReplyErrors.h"
 #include "shop/screens/PopupShop.h"
@@ -207,6 +208,7 @@ void PopupHeartShop::OnHeartShop(const std::optional<proto::HeartShopRes>& res) 
         return;
     }
     SetObjectActive(objItem, true);
+    engine::Debug::Log("shop: heart tab");
     const proto::HeartShopData& shop = res->heartshop();
     _heartProduct.emplace(shop.heartproduct(), HeartShopItemType::Single);
     _unlimitedHeartProduct.emplace(shop.unlimitedheartproduct(), HeartShopItemType::Unlimited);
@@ -296,6 +298,7 @@ void PopupHeartShop::OnPurchased(const std::optional<proto::PurchaseRes>& res) {
     const std::int32_t newHearts = res->propertydata().heartsdata().hearts();
     const std::int32_t gained = newHearts - (S().hearts ? S().hearts() : 0);
     if (S().applyPropertyData) S().applyPropertyData(res->propertydata());
+    engine::Debug::Log("shop: hearts bought, " + std::to_string(newHearts) + " hearts");
     S().Sound("SFX_Button_Pay_Success01");
     if (S().showMessage) {
         S().showMessage(HeartShopBox(MS_FILE_TYPE::Popup_HeartShop, "HeartPurchaseSuccess", PopupMsgBox::Style::Ok), {});

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/tasks/Observable.h"
 #include "proto/messages/ReplyErrors.h"
@@ -81,6 +82,7 @@ void PopupDiamondShop::ResetUI(bool bExtend) {
 }
 
 void PopupDiamondShop::UpdateTimer() {
+    if (bonusStage) bonusStage->UpdateRemainingTime();
     if (specialOfferShop) specialOfferShop->UpdateExpiredTimers();
 }
 
@@ -111,7 +113,7 @@ void PopupDiamondShop::OnShopList(const std::optional<proto::DiamondShopRes>& re
         S().ShowError(code);
         return;
     }
-    SetObjectActive(bonusStage, !(S().isStageReadyOpen && S().isStageReadyOpen()));
+    if (bonusStage) SetObjectActive(&bonusStage->gameObject(), !(S().isStageReadyOpen && S().isStageReadyOpen()));
     if (specialOfferShop) {
         specialOfferShop->SetData(res->has_offershop() ? &res->offershop() : nullptr,
                                   res->has_spotdiamonddata() ? &res->spotdiamonddata() : nullptr,
@@ -124,6 +126,8 @@ void PopupDiamondShop::OnShopList(const std::optional<proto::DiamondShopRes>& re
     }
     if (halvernShop) halvernShop->SetData(res->halvernstoreurl(), res->enablehalvernstore());
     if (res->has_propertydata() && S().applyPropertyData) S().applyPropertyData(res->propertydata());
+    engine::Debug::Log("shop: diamond tab, " + std::to_string(diamondShop ? diamondShop->Rows().size() : 0) +
+                       " packs");
     CheckUnprocessedPurchase();
 }
 

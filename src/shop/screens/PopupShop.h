@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "shop/bonus/ShopBonusStageBanner.h"
 #include "shop/offers/SpecialOfferShop.h"
 #include "shop/screens/DiamondShop.h"
 #include "shop/screens/PopupHeartShop.h"
@@ -54,7 +55,7 @@ public:
     PopupDiamondShop(const PopupDiamondShop& other);
 
     engine::Ref<engine::GameObject> objShop;
-    engine::Ref<engine::GameObject> bonusStage;
+    engine::Ref<ShopBonusStageBanner> bonusStage;
     engine::Ref<SpecialOfferShop> specialOfferShop;
     engine::Ref<DiamondShop> diamondShop;
     engine::Ref<HalvernShop> halvernShop;

@@ -236,8 +236,8 @@ TEST_F(PopupStageReadyTest, APaidBonusStageWithDiamondItemsAsksTwice) {
     auto* items = Active<PopupConfirmItemPurchase>();
     ASSERT_NE(items, nullptr);
     ASSERT_TRUE(items->args);
-    EXPECT_EQ(items->args->itemCodeList, std::vector<IC>{kShell});
-    EXPECT_EQ(items->args->price, 10);
+    EXPECT_EQ(items->args->itemData.itemCodeList, std::vector<IC>{kShell});
+    EXPECT_EQ(items->args->itemData.price, 10);
     items->okButton->Click();
     Frame(3);
     EXPECT_EQ(scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::PuxsGameScene});

@@ -560,7 +560,7 @@ engine::Task PopupStageReady::OnClickStart() {
         if (stack) {
             HideBlocker();
             auto result = std::make_shared<std::optional<POPUP_RESULT_ID>>();
-            stack->Open(kPopupConfirmItemPurchase, StageReadyItemPurchaseArgs{diamondItems, diamondTotal},
+            stack->Open(kPopupConfirmItemPurchase, StageReadyItemPurchaseArgs{{diamondItems, diamondTotal}},
                         [result](PopupHandle& handle) { *result = handle.ResultId().value_or(POPUP_RESULT_ID::NONE); },
                         true, POPUP_DEPTH::DEFAULT);
             auto closed = engine::WaitUntil([result] { return result->has_value(); });

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "Common.pb.h"
+#include "popups/stage/items/ConfirmItemPurchaseArgs.h"
 
 namespace tavor {
 
 inline constexpr const char* kPopupConfirmPurchaseBonusStage = "PopupConfirmPurchase_BonusStage";
-inline constexpr const char* kPopupConfirmItemPurchase = "PopupConfirmItemPurchase";
 inline constexpr const char* kPopupCharInfo = "PopupCharInfo";
 inline constexpr const char* kBuddyPopup = "BuddyPopup";
 
@@ -23,11 +23,8 @@ struct StageReadyBonusStagePurchaseArgs {
     std::int32_t usedItemPrice = 0;
 };
 
-// `PopupConfirmItemPurchase.Args.itemData`.
-struct StageReadyItemPurchaseArgs {
-    std::vector<proto::ItemCode> itemCodeList;
-    std::int32_t price = 0;
-};
+// `PopupConfirmItemPurchase.Args`, the record that popup reads.
+using StageReadyItemPurchaseArgs = PopupConfirmItemPurchaseArgs;
 
 // `PopupCharInfo.Args` with its `CharListScrollerData`.
 struct StageReadyCharInfoArgs {
