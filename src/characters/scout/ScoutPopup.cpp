@@ -54,6 +54,18 @@ PopupManager* Stack() { return S().stack ? S().stack() : PopupManager::Inst(); }
 
 // ---- Services ----
 
+std::shared_ptr<const engine::AnimatorController> MakeScoutAnimatorController(double stateSeconds) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    for (const char* state :
+         {"AN_Scout_BG_Appear", "AN_Scout_BG_Change_01", "AN_Scout_BG_Change_02", "AN_Scout_BG_Idle",
+          "AN_Scout_BG_Open", "AN_Scout_Screen_Active", "AN_Scout_Screen_Appear", "AN_Scout_Screen_Open",
+          "AN_Scout_Open", "AN_Scout_Appear", "AN_Scout_Idle"}) {
+        controller->AddClip({state, stateSeconds, false});
+        controller->AddState(0, {state, state});
+    }
+    return controller;
+}
+
 void ScoutServices::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("myInfo", myInfo)
         .Need("playInfo", playInfo)
@@ -390,7 +402,8 @@ ScoutRequests::Services ScoutPopup::RequestHooks() {
         if (S().trackCostumeTicketEvent) S().trackCostumeTicketEvent(code);
     };
     s.downloadTexture = [](const std::string& url, std::function<void(engine::Texture)> onTexture) {
-        if (S().downloadTexture) {
+        // The address comes from the server: only a TLS download is made.
+        if (url.rfind("https://", 0) == 0 && S().downloadTexture) {
             S().downloadTexture(url, std::move(onTexture));
         } else {
             onTexture(engine::Texture());

@@ -27,6 +27,7 @@
 #include "engine/Object.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/tasks/Observable.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
@@ -46,6 +47,10 @@
 namespace tavor {
 
 class PopupManager;
+
+// The states the screen plays on its background, machine screens and
+// machines, each lasting `stateSeconds`.
+std::shared_ptr<const engine::AnimatorController> MakeScoutAnimatorController(double stateSeconds);
 
 // Where a price-down event stands against the server clock.
 struct ScoutPriceDown {
