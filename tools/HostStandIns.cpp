@@ -35,7 +35,8 @@ private:
 // The class name is the popup's name.
 class PopupConfirmPurchase_BonusStage final : public HostStandIn {};
 class PopupConfirmQuit_BonusStage final : public HostStandIn {};
-class ScoutPopup final : public HostStandIn {};
+class ScoutResult final : public HostStandIn {};
+class PopupScoutInfo final : public HostStandIn {};
 class PopupEventStage final : public HostStandIn {};
 
 template <class T>
@@ -62,7 +63,8 @@ void RegisterHostStandIns(engine::Resources& resources) {
     using namespace stand_in;
     Register<PopupConfirmPurchase_BonusStage>(resources, "PopupConfirmPurchase_BonusStage");
     Register<PopupConfirmQuit_BonusStage>(resources, "PopupConfirmQuit_BonusStage");
-    Register<ScoutPopup>(resources, "ScoutPopup");
+    Register<ScoutResult>(resources, "ScoutResult");
+    Register<PopupScoutInfo>(resources, "PopupScoutInfo");
     Register<PopupEventStage>(resources, "PopupEventStage");
 }
 

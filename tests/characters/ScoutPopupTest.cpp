@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/master/GlobalMaster.h"
+#include "assets/sound/SoundKeys.h"
 #include "foundation/logging/ErrorReport.h"
 #include "shop/screens/ShopScreenServices.h"
 #include "support/FakeGameServer.h"
@@ -411,7 +412,7 @@ TEST_F(ScoutPopupTest, DiamondShortageShowsTheNoticeWhoseOkOpensTheDiamondShop) 
     ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
     EXPECT_EQ(boxes.OpenBoxes()[0]->message.messageLabel, "NotEnoughDiamonds");
     EXPECT_EQ(boxes.OpenBoxes()[0]->message.messageFile, MS_FILE_TYPE::Base_Error);
-    EXPECT_EQ(sounds.back(), "SFX_Button_Pay_Fail01");
+    EXPECT_EQ(sounds.back(), SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Fail01));
     ASSERT_TRUE(boxes.CloseFirst(true));
     EXPECT_EQ(diamondShops, 1);
     EXPECT_EQ(SentCount<proto::ScoutReq>(), 0u);

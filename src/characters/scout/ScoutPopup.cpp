@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "assets/sound/SoundKeys.h"
 #include "assets/text/Localization.h"
 #include "assets/text/NumberExtensions.h"
 #include "engine/Engine.h"
@@ -299,7 +300,7 @@ void ScoutPopup::OpenPurchasePopup(PayType pay) {
     _payCount = GetPay(pay);
     const GlobalMyInfo* my = MyInfo();
     if (pay == PayType::Dia && (my ? my->diamonds.Value() : 0) < _payCount) {
-        PlaySound("SFX_Button_Pay_Fail01");
+        PlaySound(SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Fail01));
         SessionUi* boxes = S().boxes ? S().boxes() : nullptr;
         if (!boxes) return;
         SessionMessageBox box;
@@ -311,7 +312,7 @@ void ScoutPopup::OpenPurchasePopup(PayType pay) {
         });
         return;
     }
-    PlaySound("Click_1");
+    PlaySound(SoundKeyText(SOUND_COMMON::Click_1));
     PopupConfirmPurchase_Scout::Args args;
     args.scoutType = CurrentScoutType();
     auto& product = args.purchase.productData;
@@ -337,7 +338,7 @@ void ScoutPopup::OpenPurchasePopup(PayType pay) {
                 case POPUP_RESULT_ID::NO:
                 case POPUP_RESULT_ID::BACK: SetState(ScoutState::Idle); break;
                 case POPUP_RESULT_ID::OK:
-                    PlaySound("SFX_Button_Pay_Success01");
+                    PlaySound(SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Success01));
                     ClickScoutButton(ItemTypeOf(pay));
                     break;
                 default: break;
@@ -363,7 +364,7 @@ void ScoutPopup::ClickScoutButton(proto::ItemType itemType) {
     Show(touchBlocker, true);
     SetInteractableScoutButton(false);
     if (_coScoutMurbelAnim) StopTask(*_coScoutMurbelAnim);
-    PlaySound("ScoutWait", SOUND_DATA_TYPE::EffectLoop, SOUND_PLAY_TYPE::Loop);
+    PlaySound(SoundKeyText(SOUND_SCOUT::ScoutWait), SOUND_DATA_TYPE::EffectLoop, SOUND_PLAY_TYPE::Loop);
     if (engine::Animation* mascot = GetAnimationCurrentScoutMurbel()) mascot->Play("AN_Scout_Character_02");
     PlayOn(CurrentScoutScreen(), "AN_Scout_Screen_Active");
     _coScoutMurbelAnim = StartTask(CoMurbel());
@@ -492,7 +493,7 @@ engine::Task ScoutPopup::CoScout(ScoutDrawResult result) {
     _isScreenOneTime = false;
     PlayOn(CurrentScoutScreen(), "AN_Scout_Screen_Open");
     if (S().stopSound) S().stopSound(SOUND_DATA_TYPE::EffectLoop);
-    PlaySound("ScoutActive");
+    PlaySound(SoundKeyText(SOUND_SCOUT::ScoutActive));
     PlayOn(CurrentScout(), "AN_Scout_Open");
     PlayOn(animatorMain.Get(), "AN_Scout_BG_Open");
     auto open = engine::WaitForSeconds(kOpenSeconds);
@@ -658,7 +659,7 @@ engine::Task ScoutPopup::CoMainAppear() {
 }
 
 engine::Task ScoutPopup::CoStart() {
-    PlaySound("SCOUT_BGM", SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+    PlaySound(SoundKeyText(SOUND_COMMON::SCOUT_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
     Show(goBottomButton, true);
     ShowOf(btnScoutDetailInfo, true);
     SetInteractableScoutButton(true);
@@ -681,7 +682,7 @@ void ScoutPopup::BindButtons() {
             callByScout = true;
             if (PopupManager* stack = Stack()) stack->Open(kBuddyPopup, {}, {}, true, POPUP_DEPTH::DEFAULT);
         });
-        PlaySound("Click_1");
+        PlaySound(SoundKeyText(SOUND_COMMON::Click_1));
     });
     for (std::size_t i = 0; i < btnScout.size() && i < 3; ++i) {
         bind(btnScout[i], [this, i] { Checked([this, i] { OpenPurchasePopup(static_cast<PayType>(i)); }); });
@@ -690,11 +691,11 @@ void ScoutPopup::BindButtons() {
     for (auto& info : btnDoctorScoutInfo) {
         bind(info, [this] {
             Show(doctorScoutDetailInfoPopup, true);
-            PlaySound("SFX_Button_in01");
+            PlaySound(SoundKeyText(SOUND_COMMON::SFX_Button_in01));
         });
     }
     bind(btnScoutDetailInfo, [this] {
-        PlaySound("Click_1");
+        PlaySound(SoundKeyText(SOUND_COMMON::Click_1));
         Checked([this] {
             if (!_requests) return;
             _requests->RequestScoutPercent(
@@ -782,7 +783,7 @@ void ScoutPopup::OnClose() {
 }
 
 void ScoutPopup::OnClick_ShiftButton(proto::ScoutType target) {
-    PlaySound("Click_1");
+    PlaySound(SoundKeyText(SOUND_COMMON::Click_1));
     Checked([this, target] {
         StartTask(CoScoutChange(target));
         if (_requests) _requests->SwitchBanner(target);
@@ -833,7 +834,7 @@ bool ScoutPopup::OnBackButtonClicked() {
     } else {
         OnBtnBack();
     }
-    PlaySound("SFX_Button_Out01");
+    PlaySound(SoundKeyText(SOUND_COMMON::SFX_Button_Out01));
     return true;
 }
 
@@ -844,13 +845,13 @@ void ScoutPopup::OnBtnBack() {
     if (eventStage || stageReady) {
         const SCENE_TYPE scene = S().mainScene ? S().mainScene() : SCENE_TYPE::NONE;
         if (scene == SCENE_TYPE::PuxmMainScene) {
-            PlaySound("Match_BGM", SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+            PlaySound(SoundKeyText(SOUND_MAIN_PUXM::Match_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
         } else if (S().stageReadyOfEventStage && S().stageReadyOfEventStage()) {
-            PlaySound("Event_Stage_BGM", SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+            PlaySound(SoundKeyText(SOUND_EVENT_STAGE::Event_Stage_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
         } else {
-            PlaySound("POPUP_READY_BGM", SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+            PlaySound(SoundKeyText(SOUND_GAME_PUXS::POPUP_READY_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
         }
-        PlaySound("SFX_Button_Out01");
+        PlaySound(SoundKeyText(SOUND_COMMON::SFX_Button_Out01));
         Close(POPUP_RESULT_ID::EXIT);
         if (stageReady && S().setTutorialCondition) S().setTutorialCondition(kConditionStageReadyOpen);
         return;
@@ -863,21 +864,21 @@ void ScoutPopup::OnBtnBack() {
         case SCENE_TYPE::PuxsGameScene:
             if (S().isStageFail && S().isStageFail()) {
                 if (S().showStageFail) S().showStageFail();
-                PlaySound("GameEnd_BGM_Fail", SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+                PlaySound(SoundKeyText(SOUND_GAME_PUXS::GameEnd_BGM_Fail), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
             } else {
-                PlaySound("POPUP_READY_BGM", SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+                PlaySound(SoundKeyText(SOUND_GAME_PUXS::POPUP_READY_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
             }
             if (S().setTutorialCondition) S().setTutorialCondition(kConditionIngamePlaying);
             break;
         case SCENE_TYPE::PuxmMainScene:
             if (!stageReady) {
                 if (S().refreshVersusLobby) S().refreshVersusLobby();
-                PlaySound("Match_BGM", SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+                PlaySound(SoundKeyText(SOUND_MAIN_PUXM::Match_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
             }
             break;
         case SCENE_TYPE::PuxmGameScene:
             if (S().showVersusResult) S().showVersusResult();
-            PlaySound("Game_BGM_1", SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+            PlaySound(SoundKeyText(SOUND_MAIN_SPLASH::Game_BGM_1), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
             break;
         default: break;
     }
@@ -893,7 +894,7 @@ void PopupConfirmPurchase_Scout::OnAwake() {
     btnDetail->onClick.Subscribe([this] {
         PopupManager* stack = Stack();
         ScoutPopup* scout = stack ? stack->GetActivePopup<ScoutPopup>() : nullptr;
-        if (S().playSound) S().playSound("Click_1", SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+        if (S().playSound) S().playSound(SoundKeyText(SOUND_COMMON::Click_1), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
         if (!scout || !scout->Requests()) return;
         scout->Requests()->RequestScoutPercent(
             _scoutType, ScoutRequests::RatesFrom::PriceConfirmation,
