@@ -51,6 +51,10 @@ std::string Grouped(std::int32_t value) {
 
 PopupManager* Stack() { return S().stack ? S().stack() : PopupManager::Inst(); }
 
+void Log(const std::string& line) {
+    if (S().log) S().log(line);
+}
+
 }  // namespace
 
 // ---- Services ----
@@ -368,7 +372,7 @@ void ScoutPopup::ClickScoutButton(proto::ItemType itemType) {
     if (engine::Animation* mascot = GetAnimationCurrentScoutMurbel()) mascot->Play("AN_Scout_Character_02");
     PlayOn(CurrentScoutScreen(), "AN_Scout_Screen_Active");
     _coScoutMurbelAnim = StartTask(CoMurbel());
-    _requests->Draw(itemType);
+    if (_requests->Draw(itemType)) Log("scout: draw paid with " + std::to_string(static_cast<int>(itemType)));
 }
 
 engine::Task ScoutPopup::CoMurbel() {
@@ -451,6 +455,7 @@ void ScoutPopup::OnDrawCost(proto::ItemType paidWith, std::int32_t spent) {
 }
 
 void ScoutPopup::OnDrawFailed() {
+    Log("scout: draw ended without a result");
     ResetScoutSetting();
     SetState(ScoutState::Idle);
 }
@@ -527,12 +532,15 @@ void ScoutPopup::ShowResult(const ScoutDrawResult& result) {
         return;
     }
     _characterResult = character;
+    Log(character ? "scout: result character " + std::to_string(static_cast<std::int32_t>(result.character->charactercode()))
+                  : "scout: result items " + std::to_string(result.items.size()));
     if (_requests) _requests->ResultShown();
     Show(touchBlocker, false);
     stack->Open(
         kResultPopup, result,
         [this, alive = std::weak_ptr<bool>(_alive)](PopupHandle&) {
             if (alive.expired()) return;
+            Log("scout: result closed");
             if (_requests) _requests->CloseResult();
             if (_characterResult) OnClosePopupResultCharacter();
         },
@@ -563,6 +571,7 @@ void ScoutPopup::ResetScoutSetting() {
 void ScoutPopup::CheckRequestRetryScoutReq() {
     if (!_requests || State() != ScoutState::Scout_Wait) return;
     if (_requests->RequestSent() && !_requests->ReplyReceived() && !_requests->AskedAgain()) {
+        Log("scout: draw asked again");
         _requests->OnRelogin();
         return;
     }
@@ -610,6 +619,8 @@ engine::Task ScoutPopup::OnInit(const PopupParam& param) {
                 if (alive.expired()) return;
                 OnCheckEvent();
                 _initialised = true;
+                Log("scout: prices coin " + std::to_string(GetPay(PayType::Coin)) + " diamond " +
+                    std::to_string(GetPay(PayType::Dia)) + " medal " + std::to_string(GetPay(PayType::DoctorMedal)));
             },
             [this, alive = std::weak_ptr<bool>(_alive)] {
                 if (!alive.expired()) _initialised = true;
@@ -882,6 +893,7 @@ void ScoutPopup::OnBtnBack() {
             break;
         default: break;
     }
+    Log("scout: left");
     Close(POPUP_RESULT_ID::EXIT);
     if (S().restorePrevLocation) S().restorePrevLocation();
 }

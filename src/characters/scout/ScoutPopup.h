@@ -133,6 +133,8 @@ struct ScoutServices {
     std::function<bool()> isCalledByBuddy;
     std::function<void()> clearCalledByBuddy;
     std::function<void()> closeBuddy;
+    // A line for whoever follows the run from outside (optional).
+    std::function<void(const std::string& line)> log;
     // The rates popup (`PopupScoutInfo`) with the rates of a machine.
     std::function<void(const std::vector<proto::ScoutPercentData>& rates, proto::ScoutType machine)> openScoutInfo;
 

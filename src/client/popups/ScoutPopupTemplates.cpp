@@ -16,6 +16,7 @@
 #include "client/popups/BuddyPopupTemplates.h"
 #include "client/popups/ShopPopupTemplates.h"
 #include "client/popups/UiTemplateParts.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animation.h"
 #include "sdk/analytics/UlmeterWrapper.h"
@@ -336,6 +337,7 @@ ScoutServices ScoutRootServices(ClientLogin* login) {
     };
     AddLeaving(s);
     s.stageReadyOfEventStage = [] { return false; };
+    s.log = [](const std::string& line) { engine::Debug::Log(line); };
     s.openScoutInfo = [](const std::vector<proto::ScoutPercentData>& rates, proto::ScoutType machine) {
         if (PopupManager* stack = Stack()) {
             stack->Open("PopupScoutInfo", ScoutRatesArgs{rates, machine}, {}, true, POPUP_DEPTH::DEFAULT);
