@@ -197,13 +197,16 @@ protected:
         s.mainScene = [] { return SCENE_TYPE::LobbyScene; };
         s.refreshLobbyWorld = [this] { ++lobbyRefreshes; };
         s.setTutorialCondition = [this](std::int32_t c) { conditions.push_back(c); };
-        s.openScoutInfo = [](const std::vector<proto::ScoutPercentData>&, proto::ScoutType) {};
+        s.openScoutInfo = [this](const std::vector<proto::ScoutPercentData>& rates, proto::ScoutType machine) {
+            ratesShown.push_back({rates.size(), machine});
+        };
         ScoutServices::Set(std::move(s));
         RegisterPopup<ScoutPopup>({}, [](ScoutPopup& p) { Lay(p); });
         RegisterPopup<PopupConfirmPurchase_Scout>({"ok", "exit"}, [](PopupConfirmPurchase_Scout& p) {
             p.textDesc = Child(p.gameObject(), "Desc")->AddComponent<engine::Text>();
             p.textTitle = Child(p.gameObject(), "Title")->AddComponent<engine::Text>();
             p.textPurchaseBtn = Child(p.gameObject(), "Buy")->AddComponent<engine::Text>();
+            p.btnDetail = ButtonOf(p.gameObject(), "Detail");
         });
         RegisterPopup<ScoutResult>({"exit"});
         RegisterPopup<BuddyPopup>({"exit"});
@@ -286,6 +289,7 @@ protected:
     std::vector<std::int32_t> conditions;
     std::vector<ScoutDrawResult> results;
     std::optional<proto::ScoutReq> lastReq;
+    std::vector<std::pair<std::size_t, proto::ScoutType>> ratesShown;
     int diamondShops = 0;
     int lobbyRefreshes = 0;
 };
@@ -781,6 +785,42 @@ TEST_F(ScoutPopupTest, TheConfirmationShowsTheScoutTextsByPayType) {
         Frame();
     }
     EXPECT_EQ(play.scoutState, ScoutState::Idle);
+}
+
+TEST_F(ScoutPopupTest, TheRatesAreAskedForTheMachineOnScreenFromTheScreenAndTheConfirmation) {
+    ScoutPopup* scout = OpenScreen(Group(100, 30, 5), {1000, 0, 0, 0});
+    ASSERT_NE(scout, nullptr);
+    scout->btnShiftDoctorScout->Click();
+    Frame(12);
+    scout->btnScoutDetailInfo->Click();
+    auto ask = server.Requests().back().As<proto::ScoutPercentReq>();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->scouttype(), proto::SCOUT_TYPE_DOCTOR);
+    proto::ScoutPercentRes rates;
+    rates.add_scoutpercentdata()->set_percent(1.5);
+    rates.add_scoutpercentdata()->set_percent(0);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(rates)));
+    ASSERT_EQ(ratesShown.size(), 1u);
+    EXPECT_EQ(ratesShown[0], std::make_pair(std::size_t{2}, proto::SCOUT_TYPE_DOCTOR));
+    // From the screen a failure shows its box; from the confirmation nothing.
+    scout->btnScoutDetailInfo->Click();
+    ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
+    ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
+    EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::INVALID_RESPONSE);
+
+    PopupConfirmPurchase_Scout::Args args;
+    args.scoutType = proto::SCOUT_TYPE_DOCTOR;
+    stack->Open(ScoutPopup::kConfirmPopup, args);
+    Frame();
+    auto* confirm = Active<PopupConfirmPurchase_Scout>();
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(confirm->btnDetail);
+    confirm->btnDetail->Click();
+    ask = server.Requests().back().As<proto::ScoutPercentReq>();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->scouttype(), proto::SCOUT_TYPE_DOCTOR);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
+    EXPECT_EQ(boxes.OpenBoxes().size(), 1u);
 }
 
 }  // namespace scout_popup_test
