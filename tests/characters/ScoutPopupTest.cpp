@@ -823,5 +823,33 @@ TEST_F(ScoutPopupTest, TheRatesAreAskedForTheMachineOnScreenFromTheScreenAndTheC
     EXPECT_EQ(boxes.OpenBoxes().size(), 1u);
 }
 
+TEST_F(ScoutPopupTest, OpenedFromTheBuddyScreenItClosesItAtHalfTheAppearAndTheBackKeyReturnsToIt) {
+    int buddyCloses = 0;
+    ScoutServices s = ScoutServices::Get();
+    s.isCalledByBuddy = [] { return true; };
+    s.closeBuddy = [&buddyCloses] { ++buddyCloses; };
+    ScoutServices::Set(std::move(s));
+    (void)myInfo.SetItemData(TicketMap(0));
+    stack->Open<ScoutPopup>();
+    Frame();
+    proto::ScoutDataRes data;
+    *data.mutable_data() = Group(100, 30, 5);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(data)));
+    proto::SyncPropertyRes sync;
+    *sync.mutable_propertydata() = Property({});
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(sync)));
+    Frame(3);
+    EXPECT_EQ(buddyCloses, 0) << "the background has not reached half its appear";
+    Frame(4);
+    EXPECT_EQ(buddyCloses, 1);
+    ScoutPopup* scout = Active<ScoutPopup>();
+    ASSERT_NE(scout, nullptr);
+    EXPECT_FALSE(scout->touchBlocker->activeSelf());
+    EXPECT_TRUE(scout->OnBackButtonClicked());
+    Frame(2);
+    EXPECT_EQ(Active<ScoutPopup>(), nullptr);
+    EXPECT_NE(Active<BuddyPopup>(), nullptr) << "back to the buddy screen";
+}
+
 }  // namespace scout_popup_test
 }  // namespace tavor
