@@ -283,21 +283,17 @@ engine::Task ScoutPopup::CoTimer(double seconds, std::function<void()> action) {
 
 // ---- The draw ----
 
-void ScoutPopup::Notice(const std::string& messageLabel) {
-    SessionUi* boxes = S().boxes ? S().boxes() : nullptr;
-    if (!boxes) return;
-    SessionMessageBox box;
-    box.titleLabel = "Notice";
-    box.messageLabel = messageLabel;
-    box.messageFile = MS_FILE_TYPE::Scene_Scout;
-    boxes->ShowMessageBox(box, nullptr);
-}
-
 void ScoutPopup::OpenPurchasePopup(PayType pay) {
     if (S().checkServiceAvailable && !S().checkServiceAvailable()) return;
     if (!scoutGroup) return;
     if (!IsPossibleScout()) {
-        Notice(pay == PayType::DoctorMedal ? "Doctor_Ticket_Max" : "Scout_Notice_AllUpgrade");
+        SessionUi* boxes = S().boxes ? S().boxes() : nullptr;
+        if (!boxes) return;
+        SessionMessageBox exhausted;
+        exhausted.titleLabel = "Notice";
+        exhausted.messageLabel = pay == PayType::DoctorMedal ? "Doctor_Ticket_Max" : "Scout_Notice_AllUpgrade";
+        exhausted.messageFile = MS_FILE_TYPE::Scene_Scout;
+        boxes->ShowMessageBox(exhausted, nullptr);
         return;
     }
     _payType = pay;
@@ -307,11 +303,11 @@ void ScoutPopup::OpenPurchasePopup(PayType pay) {
         PlaySound(SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Fail01));
         SessionUi* boxes = S().boxes ? S().boxes() : nullptr;
         if (!boxes) return;
-        SessionMessageBox box;
-        box.titleLabel = "Notice";
-        box.messageLabel = "NotEnoughDiamonds";
-        box.messageFile = MS_FILE_TYPE::Base_Error;
-        boxes->ShowMessageBox(box, [](SessionBoxResult result) {
+        SessionMessageBox shortage;
+        shortage.titleLabel = "Notice";
+        shortage.messageLabel = "NotEnoughDiamonds";
+        shortage.messageFile = MS_FILE_TYPE::Base_Error;
+        boxes->ShowMessageBox(shortage, [](SessionBoxResult result) {
             if (result == SessionBoxResult::OK && S().openDiamondShop) S().openDiamondShop();
         });
         return;

@@ -277,7 +277,6 @@ private:
     void ShowDoorDecoration(bool shown);
     void ShowResult(const ScoutDrawResult& result);
     void OnClosePopupResultCharacter();
-    void Notice(const std::string& messageLabel);
     void StartTimer(double seconds, std::function<void()> action);
     void StopTimer();
     void PlaySound(const std::string& key, SOUND_DATA_TYPE type = SOUND_DATA_TYPE::Effect,
