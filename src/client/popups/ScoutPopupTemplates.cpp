@@ -148,7 +148,8 @@ engine::GameObject* BuildScout(engine::Transform* parent) {
     p->touchBlocker = Child(*go, "TouchBlocker");
     p->touchBlocker->AddComponent<engine::Image>()->raycastTarget = true;
     p->touchBlocker->SetActive(false);
-    go->SetActive(true);
+    // Left inactive: the screen's enabling reports the player's location and
+    // asks for a banner, which a preload must not do.
     return go;
 }
 
