@@ -34,7 +34,8 @@ private:
 
 // The class name is the popup's name.
 class PopupConfirmQuit_BonusStage final : public HostStandIn {};
-class ScoutPopup final : public HostStandIn {};
+class ScoutResult final : public HostStandIn {};
+class PopupScoutInfo final : public HostStandIn {};
 class PopupEventStage final : public HostStandIn {};
 
 template <class T>
@@ -60,7 +61,8 @@ void Register(engine::Resources& resources, const std::string& name) {
 void RegisterHostStandIns(engine::Resources& resources) {
     using namespace stand_in;
     Register<PopupConfirmQuit_BonusStage>(resources, "PopupConfirmQuit_BonusStage");
-    Register<ScoutPopup>(resources, "ScoutPopup");
+    Register<ScoutResult>(resources, "ScoutResult");
+    Register<PopupScoutInfo>(resources, "PopupScoutInfo");
     Register<PopupEventStage>(resources, "PopupEventStage");
 }
 

@@ -52,6 +52,7 @@
 #include "client/popups/MissionPopupTemplates.h"
 #include "client/popups/ResultPopupTemplates.h"
 #include "client/popups/RewardPopupTemplates.h"
+#include "client/popups/ScoutPopupTemplates.h"
 #include "client/popups/StageReadyPopupTemplates.h"
 #include "client/popups/VersusLobbyPopupTemplates.h"
 #include "client/popups/StageReadyViewTemplates.h"
@@ -173,6 +174,7 @@ void ClientAssembly::Build() {
     RegisterCharacterPopupTemplates(engine.resources());
     RegisterBuddyPopupTemplate(engine.resources());
     RegisterFriendPopupTemplates(engine.resources(), _login.get());
+    RegisterScoutPopupTemplates(engine.resources(), _login.get());
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
     _popupStack = MakePopupStack();
@@ -211,6 +213,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     _seams.Check("BadgeServices", BadgeRootServices());
     _seams.Check("PopupCharInfo", CharInfoRootServices());
     _seams.Check("BuddyPopup", BuddyRootServices());
+    _seams.Check("ScoutPopup", ScoutServices::Get());
     _seams.Check("AdventureTutorialController", ClientStageTutorialDoors());
     _seams.Check("TutorialManager", ClientTutorialManagerServices());
     // The event world's panel and world kind, also checked with their scene.
@@ -384,6 +387,8 @@ void ClientAssembly::Shutdown() {
     _popupStack.Reset();
     StopClientLooks();
     _doors.reset();
+    // The scout's services hold requests over the root's facade.
+    ScoutServices::Set({});
     // The root's stores listen on the game-server facade: they end first,
     // then the facade, then what the facade was given.
     Global::Destroy();

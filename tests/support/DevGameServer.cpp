@@ -218,6 +218,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (HandleLeagueAdjustment(p, id, frame)) return;
     if (HandlePlayItems(p, id, frame)) return;
     if (HandleMail(p, id, frame)) return;
+    if (HandleScout(p, id, frame)) return;
     if (HandleMissions(p, id, frame)) return;
     if (HandleRichEvent(p, id, frame)) return;
     if (HandleLeagueBox(p, id, frame)) return;

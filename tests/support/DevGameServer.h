@@ -88,6 +88,12 @@
 //   the record (`worldCoin` of later logins) and answers the wallet; the
 //   stage-event refresh (and the login's progress) name the script's
 //   question-box stage. Both counted.
+// - the scout (DevGameServerScout.cpp): the sample price record, the wallet
+//   and items, no price-down, a draw paid from the player's record (short:
+//   3006 coins, 3005 diamonds, 3012 tickets, 3022 medals) whose prize goes
+//   round `SampleScoutPrizes` (a new or ranked-up character, or items with a
+//   costume ticket 12001) and is kept for `ScoutReqResult`; rates of the
+//   sample prizes; each banner ask pushed an answer without a picture.
 // - the mailbox (DevGameServerMail.cpp): each player's game mail, made on
 //   the first ask from `DevGameServerScript::mail` (unset: the sample mail
 //   of `SampleMail`, expiries from the server clock). Receiving one mail or
@@ -289,6 +295,9 @@ struct DevGameServerScript {
         answerFirst;
     // True: login requests are answered only by `ReleaseHeldLogins`.
     bool holdLogins = false;
+    // True: the next scout draw is made and kept, but its answer is not
+    // sent: the connection is cut instead (once; the flag clears itself).
+    bool cutAfterScoutReq = false;
     // Not NONE: every clock request is refused with this error (no clock).
     devgame::ErrorCode clockError = devgame::NONE;
     // The hearts of a player made from now on; unset: the heart table's
@@ -571,6 +580,12 @@ struct DevGameServerStats {
     std::vector<std::string> costumeChanges;  // "<mode> <code> <costume>" of each accepted CharacterCostumeChangeReq
     std::vector<std::int32_t> badgesWorn;      // EquipBadgeReq types accepted (0: taken off)
     std::vector<std::int32_t> badgeViews;      // BadgeViewSig types, in order
+    // The scout (DevGameServerScout.cpp).
+    int scoutDataRequests = 0;    // ScoutDataReq answered
+    int scoutDraws = 0;           // ScoutReq drawn (answered or cut)
+    int scoutRetries = 0;         // ScoutReqResult answered
+    std::vector<std::int32_t> scoutPayTypes;  // payItemType of each ScoutReq, in order
+    std::vector<std::int32_t> scoutBanners;   // scoutType of each ScoutBannerSigC, in order
     // The mailbox.
     int mailboxRequests = 0;        // MailboxReq answered
     int friendMailboxRequests = 0;  // FriendMailboxReq answered
@@ -813,6 +828,13 @@ private:
     void PushLoginSpecialOffers(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId);
     // The mailbox's requests; true when the frame was one of them.
     bool HandleMail(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    bool HandleScout(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // Each player's draws so far and the answer of the last one.
+    struct ScoutRecord {
+        std::int32_t draws = 0;
+        std::optional<devgame::ScoutRes1_2> last;
+    };
+    std::map<std::string, ScoutRecord> scouts;  // by account, under mutex
     // The connection's player's mail, made when first asked for; null
     // without a player (under mutex).
     std::vector<devgame::MailData1_2>* MailOf(LoopbackFramePeer::ConnectionId id);

@@ -34,7 +34,7 @@ case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
-trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1"; exit 0' TERM
+trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-1}, asked again 0"; exit 0' TERM
 sleep 600 &
 wait $!
 """
@@ -138,6 +138,20 @@ if [[ " $* " == *"events.taps "* ]]; then
   mkdir -p "$data"
   {
     echo "events: reward of event 9101 step 10 received"; echo "taps: resources/host/events.taps done"
+  } >"$data/tavor.log"
+  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
+  exit 0
+fi
+# A scout host: its tap script followed (FAKE_SCOUT=short: it stops early).
+if [[ " $* " == *"scout.taps "* ]]; then
+  args=("$@"); data=""
+  for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
+  mkdir -p "$data"
+  {
+    echo "scout: prices coin 1000 diamond 30 medal 5"; echo "scout: draw paid with 2"
+    [[ "${FAKE_SCOUT:-}" == short ]] && exit 0
+    echo "scout: result character 2"; echo "scout: result closed"; echo "scout: left"
+    echo "taps: resources/host/scout.taps done"
   } >"$data/tavor.log"
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
   exit 0
@@ -258,11 +272,13 @@ class RunScript(unittest.TestCase):
             (["--versus-drop", "5"], "--versus-drop needs --versus"),
             (["--versus", "--versus-drop", "0"], "--versus-drop 0: not a whole number of seconds from 1 to 3600"),
             (["--versus", "--versus-drop"], "--versus-drop needs a value"),
-            (["--mail", "--buddy"], "--buddy, --versus, --mail, --friends, --events and --shop are different runs"),
-            (["--friends", "--mail"], "--buddy, --versus, --mail, --friends, --events and --shop are different runs"),
-            (["--events", "--friends"], "--buddy, --versus, --mail, --friends, --events and --shop are different runs"),
-            (["--shop", "--friends"], "--buddy, --versus, --mail, --friends, --events and --shop are different runs"),
+            (["--mail", "--buddy"], "--buddy, --versus, --mail, --friends, --events, --shop and --scout are different runs"),
+            (["--friends", "--mail"], "--buddy, --versus, --mail, --friends, --events, --shop and --scout are different runs"),
+            (["--events", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop and --scout are different runs"),
+            (["--shop", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop and --scout are different runs"),
             (["--state", "300", "--shop"], "--state 300 is a notice run"),
+            (["--scout", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop and --scout are different runs"),
+            (["--state", "301", "--scout"], "--state 301 is a notice run"),
             (["--state", "301", "--mail"], "--state 301 is a notice run"),
             (["--state", "300", "--first-start"], "--state 300 is a notice run"),
             (["--download", "--buddy"], "--first-start and --download are runs to the lobby"),
@@ -403,6 +419,20 @@ class RunScript(unittest.TestCase):
         run = self.run_script(["--no-build", "--shop"], FAKE_PURCHASES="0")
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn('the server counted "shop: diamond lists 2, purchases verified 0, heart purchases 1"', run.stdout)
+
+    def test_a_scout_run_gives_the_player_diamonds_and_needs_the_taps_followed_and_one_draw(self):
+        run = self.run_script(["--no-build", "--scout"])
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        server = (self.dir / "server-args").read_text().split()
+        self.assertEqual(server[server.index("--new-player-diamonds") + 1], "100")
+        self.assertIn("scout: result character 2", run.stdout)
+        self.assertIn("a diamond draw was confirmed, its result shown and the scout left", run.stdout)
+        run = self.run_script(["--no-build", "--scout"], FAKE_SCOUT="short")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn("scout.taps: not followed to its end", run.stdout)
+        run = self.run_script(["--no-build", "--scout"], FAKE_DRAWS="0")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn('the server counted "scout: draws 0", not one scout draw', run.stdout)
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])

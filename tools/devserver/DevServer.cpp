@@ -99,6 +99,7 @@ std::string DevServerUsage() {
            "                             MMR points, paying RATE coins per point taken (default: none)\n"
            "  --league-box-keys N     a new player's league-box keys (0 to 1000; default none)\n"
            "  --new-player-hearts N   a new player's hearts (0 to 99; default the master data's maximum)\n"
+           "  --new-player-diamonds N a new player's diamonds, all free (0 to 100000; default none)\n"
            "  --tutorials-done LIST   tutorial ids, separated by commas, that the login answer lists as\n"
            "                          completed (20400: the client's data download is due)\n"
            "  --league-box-cooltime-seconds S  the league box's cool-down after an opening\n"
@@ -123,7 +124,7 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                                                      "--text-version", "--versus-seconds", "--versus-dummy-after",
                                                      "--versus-regen-seconds", "--versus-alert-seconds",
                                                      "--versus-rejoin-seconds", "--season-change",
-                                                     "--league-box-keys", "--new-player-hearts", "--tutorials-done",
+                                                     "--league-box-keys", "--new-player-hearts", "--new-player-diamonds", "--tutorials-done",
                                                      "--league-box-cooltime-seconds"};
         if (std::find(kValued.begin(), kValued.end(), arg) == kValued.end()) {
             error = "unknown option " + arg;
@@ -194,6 +195,13 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                 return std::nullopt;
             }
             options.newPlayerHearts = hearts;
+        } else if (arg == "--new-player-diamonds") {
+            int diamonds = -1;
+            if (!ParseNumber(value, diamonds) || diamonds < 0 || diamonds > 100000) {
+                error = arg + " " + value + ": not a number of diamonds from 0 to 100000";
+                return std::nullopt;
+            }
+            options.newPlayerDiamonds = diamonds;
         } else if (arg == "--tutorials-done") {
             options.tutorialsDone.clear();
             std::istringstream in(value);
@@ -346,6 +354,12 @@ Result<void> DevServer::Start() {
                                                                           options.seasonChange->second};
         }
         game->SetScript(script);
+        if (options.newPlayerDiamonds) {
+            test::devgame::UserPropertyData wallet;
+            wallet.set_diamonds(*options.newPlayerDiamonds);
+            wallet.set_freediamonds(*options.newPlayerDiamonds);
+            game->SetWallets(wallet);
+        }
     } catch (const std::exception& e) {
         management.reset();
         return MakeError(ResultCode::IoFailed, "game server on port " + std::to_string(options.gamePort) + ": " +
@@ -429,7 +443,8 @@ std::string DevServer::Summary() const {
            std::to_string(stats.friendRequestAnswers.size()) + "; events: rewards granted " +
            std::to_string(stats.eventRewardsGranted) + "; shop: diamond lists " +
            std::to_string(stats.diamondShopLists) + ", purchases verified " +
-           std::to_string(stats.purchaseVerifications) + ", heart purchases " + std::to_string(stats.heartPurchases);
+           std::to_string(stats.purchaseVerifications) + ", heart purchases " + std::to_string(stats.heartPurchases) +
+           "; scout: draws " + std::to_string(stats.scoutDraws) + ", asked again " + std::to_string(stats.scoutRetries);
 }
 
 }  // namespace tavor

@@ -70,6 +70,8 @@ struct DevServerOptions {
     std::optional<double> leagueBoxCooltimeSeconds;
     // --new-player-hearts N: a new player's hearts (unset: the maximum).
     std::optional<std::int32_t> newPlayerHearts;
+    // --new-player-diamonds N: a new player's diamonds, all free (unset: none).
+    std::optional<std::int32_t> newPlayerDiamonds;
     // --tutorials-done LIST: tutorials the login answer lists as completed.
     std::vector<std::int32_t> tutorialsDone;
     bool help = false;

@@ -258,32 +258,11 @@ engine::GameObject* BuildHeartPurchase(engine::Transform* parent) {
     return go;
 }
 
-// The elements every spend confirmation lays out.
-void FillConfirmPurchase(PopupConfirmPurchase& popup, engine::GameObject& go) {
-    engine::GameObject* dot = Child(go, "SaleTag");
-    popup.saleReddot = dot->AddComponent<ReddotTag>();
-    popup.textTitle = Label(go, "Title", 32);
-    popup.textDesc = Label(go, "Desc", 26);
-    popup.objFixedPrice = Child(go, "FixedPrice");
-    popup.textFixedPriceValue = Label(*popup.objFixedPrice, "Value", 36);
-    popup.objDiscountPrice = Child(go, "DiscountPrice");
-    popup.textPriceValue = Label(*popup.objDiscountPrice, "Price", 30);
-    popup.textDiscountPriceValue = Label(*popup.objDiscountPrice, "Value", 36);
-    popup.textPay = Label(go, "Pay", PopupConfirmPurchase::BASIC_PAY_VALUE_FONT_SIZE);
-    popup.textPayAfterPurchase = Label(go, "PayAfterPurchase", PopupConfirmPurchase::BASIC_PAY_VALUE_FONT_SIZE);
-    for (const char* name : {"PayTypeIcon", "PayTypeIconAfter"}) {
-        popup.imgPayType.emplace_back(Child(go, name)->AddComponent<engine::Image>());
-    }
-    popup.okButton = ButtonOf(go, "Purchase");
-    popup.textPurchaseBtn = Label(popup.okButton->gameObject(), "Text", 28);
-    popup.exitButton = ButtonOf(go, "Close");
-}
-
 engine::GameObject* BuildConfirmPurchase(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmPurchase>(), parent);
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
-    FillConfirmPurchase(*go->AddComponent<PopupConfirmPurchase>(), *go);
+    LayConfirmPurchase(*go, *go->AddComponent<PopupConfirmPurchase>());
     go->SetActive(true);
     return go;
 }
@@ -293,7 +272,7 @@ engine::GameObject* BuildCooltimeConfirm(engine::Transform* parent) {
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
     auto* popup = go->AddComponent<PopupConfirmPurchase_MultiCooltime>();
-    FillConfirmPurchase(*popup, *go);
+    LayConfirmPurchase(*go, *popup);
     popup->objTimer = Child(*go, "Timer");
     popup->objTimerText = Child(*popup->objTimer, "TimerText");
     popup->txtCooltime = popup->objTimerText->AddComponent<engine::Text>();
@@ -392,6 +371,26 @@ void AddBanner(engine::Resources& resources, std::string_view name) {
 }
 
 }  // namespace
+
+void LayConfirmPurchase(engine::GameObject& go, PopupConfirmPurchase& popup) {
+    engine::GameObject* dot = Child(go, "SaleTag");
+    popup.saleReddot = dot->AddComponent<ReddotTag>();
+    popup.textTitle = Label(go, "Title", 32);
+    popup.textDesc = Label(go, "Desc", 26);
+    popup.objFixedPrice = Child(go, "FixedPrice");
+    popup.textFixedPriceValue = Label(*popup.objFixedPrice, "Value", 36);
+    popup.objDiscountPrice = Child(go, "DiscountPrice");
+    popup.textPriceValue = Label(*popup.objDiscountPrice, "Price", 30);
+    popup.textDiscountPriceValue = Label(*popup.objDiscountPrice, "Value", 36);
+    popup.textPay = Label(go, "Pay", PopupConfirmPurchase::BASIC_PAY_VALUE_FONT_SIZE);
+    popup.textPayAfterPurchase = Label(go, "PayAfterPurchase", PopupConfirmPurchase::BASIC_PAY_VALUE_FONT_SIZE);
+    for (const char* name : {"PayTypeIcon", "PayTypeIconAfter"}) {
+        popup.imgPayType.emplace_back(Child(go, name)->AddComponent<engine::Image>());
+    }
+    popup.okButton = ButtonOf(go, "Purchase");
+    popup.textPurchaseBtn = Label(popup.okButton->gameObject(), "Text", 28);
+    popup.exitButton = ButtonOf(go, "Close");
+}
 
 void RegisterShopPopupTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupShopPaymentLimit>(),

@@ -3,9 +3,16 @@
 // platform wallet's balance.
 //
 // Main thread only.
+#include "engine/GameObject.h"
 #include "engine/Resources.h"
 
 namespace tavor {
+
+class PopupConfirmPurchase;
+
+// The purchase confirmation's layout on `popup`'s object (the scout's
+// confirmation shares it).
+void LayConfirmPurchase(engine::GameObject& go, PopupConfirmPurchase& popup);
 
 void RegisterShopPopupTemplates(engine::Resources& resources);
 

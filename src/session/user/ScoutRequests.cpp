@@ -185,6 +185,10 @@ void ScoutRequests::Reset() {
     if (_state == ScoutState::Scout_Wait) _state = ScoutState::Idle;
 }
 
+void ScoutRequests::DrawFailed() {
+    if (_services.onDrawFailed) _services.onDrawFailed();
+}
+
 void ScoutRequests::ResultShown() {
     if (_state == ScoutState::Scout) _state = ScoutState::Result;
 }
@@ -199,6 +203,7 @@ void ScoutRequests::OnScoutReply(std::uint64_t draw, const std::optional<proto::
     if (draw != _draw || _state != ScoutState::Scout_Wait || _received) return;
     if (!res) {
         Reset();
+        DrawFailed();
         _boxes.ShowErrorBox(Error(proto::NETWORK_ERROR), kPopupDepthDefault, nullptr);
         return;
     }
@@ -209,6 +214,7 @@ void ScoutRequests::OnScoutReply(std::uint64_t draw, const std::optional<proto::
             break;
         case proto::OWNED_ALL_CHARACTERS_ARE_MAX_LEVEL: {
             Reset();
+            DrawFailed();
             SessionMessageBox box;
             box.messageLabel = "All_Upgrade";
             box.messageFile = MS_FILE_TYPE::Scene_Scout;
@@ -217,11 +223,13 @@ void ScoutRequests::OnScoutReply(std::uint64_t draw, const std::optional<proto::
         }
         case proto::NOT_ENOUGH_COIN:
             Reset();
+            DrawFailed();
             return;
         default:
             // The code the server gave, so the player (and support) can tell
             // a refusal from a lost connection.
             Reset();
+            DrawFailed();
             _boxes.ShowErrorBox(Error(res->error()), kPopupDepthDefault, nullptr);
             return;
     }

@@ -97,6 +97,9 @@ public:
         std::function<void(std::int32_t tickets)> onTicketCount;
         // A successful draw to play; the screen calls `ResultShown` after it.
         std::function<void(const ScoutDrawResult&)> onDraw;
+        // Optional: a draw ended without a result (no answer or an error),
+        // after the reset to Idle and before its box.
+        std::function<void()> onDrawFailed;
         // What a draw cost: how far the paid currency (or the ticket count)
         // fell. Not called for a currency draw answered without a wallet.
         std::function<void(proto::ItemType paidWith, std::int32_t spent)> onDrawCost;
@@ -211,6 +214,7 @@ private:
     void ApplyReplyState(const proto::ScoutRes1_2& res);
     void PlayDraw(const proto::ScoutRes1_2& res, bool isNew);
     void ShowErrorThen(proto::ErrorCode code, std::function<void()> then);
+    void DrawFailed();
     void SetWaiting(bool on);
 
     GameServerRequests& _server;

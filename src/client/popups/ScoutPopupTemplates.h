@@ -1,0 +1,25 @@
+#pragma once
+// The scout on the client: the built-in templates "ScoutPopup" (two
+// machines, the pay buttons and prices, the banner, the draw's decoration)
+// and "PopupConfirmPurchase_Scout", with the scout's services from the
+// application root and the login road.
+//
+// Main thread only. The services are set when the templates are registered
+// and read when a screen is made.
+#include "characters/scout/ScoutPopup.h"
+#include "engine/Resources.h"
+
+namespace tavor {
+
+class ClientLogin;
+
+// What the rates popup ("PopupScoutInfo") is opened with.
+struct ScoutRatesArgs {
+    std::vector<proto::ScoutPercentData> percentDatas;
+    proto::ScoutType scoutType = proto::SCOUT_TYPE_BASIS;
+};
+
+ScoutServices ScoutRootServices(ClientLogin* login);
+void RegisterScoutPopupTemplates(engine::Resources& resources, ClientLogin* login);
+
+}  // namespace tavor

@@ -1,0 +1,128 @@
+// The scout screen in the running client, over the development server: the
+// lobby's scout button opens it with the server's prices, a diamond draw is
+// confirmed and paid, its result shown and closed, and the back key leaves;
+// a link cut after the draw is asked again once after the relogin; a draw
+// the server refuses leaves the screen usable with its message.
+#include <gtest/gtest.h>
+
+#include "DevServer.h"
+#include "LoginRoadFixture.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "characters/scout/ScoutPopup.h"
+#include "client/wiring/ClientLooks.h"
+#include "engine/Engine.h"
+#include "support/DevGameServer.h"
+#include "support/FrameMessages.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
+#include "world/lobby/LobbyBottomMenu.h"
+
+namespace tavor {
+namespace {
+
+class ScoutRoadTest : public DevServerRoadFixture {
+protected:
+    // A player past the first stage with 100 diamonds, in the lobby.
+    void EnterTheLobby(test::DevGameServerScript script = {}) {
+        script.editLogin = ClearedFirstStage;
+        server->Game()->SetScript(script);
+        test::devgame::UserPropertyData wallet;
+        wallet.set_diamonds(100);
+        wallet.set_freediamonds(100);
+        server->Game()->SetWallets(wallet);
+        StartHost();
+        ASSERT_NO_FATAL_FAILURE(ReachTheLobbyAsThePlayer());
+        ASSERT_TRUE(RunUntil([] { return NavigationBar() != nullptr; }, 400)) << All();
+    }
+    ScoutPopup* OpenScout() {
+        RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+        auto* menu = engine::Engine::Instance().FindObjectOfType<LobbyBottomMenu>();
+        EXPECT_TRUE(menu && menu->btnScout && menu->btnScout->Click()) << All();
+        EXPECT_TRUE(RunUntil([] { return Top<ScoutPopup>() && Top<ScoutPopup>()->IsInitialised(); }, 600)) << All();
+        // The appear animation holds the touch blocker a moment.
+        EXPECT_TRUE(RunUntil([] { return !Top<ScoutPopup>()->touchBlocker->activeSelf(); }, 200)) << All();
+        return Top<ScoutPopup>();
+    }
+    // The diamond button, then the confirmation's purchase button.
+    void DrawWithDiamonds(ScoutPopup& scout) {
+        ASSERT_TRUE(scout.btnScout[1]->Click()) << All();
+        ASSERT_TRUE(RunUntil([] { return Top<PopupConfirmPurchase_Scout>() != nullptr; }, 400)) << All();
+        ASSERT_TRUE(Top<PopupConfirmPurchase_Scout>()->okButton->Click());
+    }
+    static ScoutState State() { return Global::Inst().PlayInfo()->scoutState; }
+    static GlobalMyInfo& My() { return *dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
+};
+
+TEST_F(ScoutRoadTest, ADiamondDrawIsPaidShownClosedAndTheBackKeyLeaves) {
+    EnterTheLobby();
+    ScoutPopup* scout = OpenScout();
+    ASSERT_NE(scout, nullptr);
+    EXPECT_TRUE(Logged("scout: prices coin 1000 diamond 30 medal 5")) << All();
+    EXPECT_EQ(My().Location().Value(), proto::SCOUT);
+    EXPECT_TRUE(scout->btnScout[1]->gameObject().activeSelf()) << "no ticket: the diamond button";
+    EXPECT_FALSE(scout->btnScout[0]->gameObject().activeSelf()) << "coins short: no coin button";
+
+    DrawWithDiamonds(*scout);
+    ASSERT_TRUE(RunUntil([this] { return Logged("scout: result character 2"); }, 400)) << All();
+    EXPECT_EQ(My().diamonds.Value(), 70);
+    EXPECT_TRUE(My().HasCharacter(proto::CHARACTER_CODE_DR_02));
+    EXPECT_TRUE(Logged("\"L_MRSN\":\"U_GACHA\"")) << "the spend goes to analytics\n" << All();
+    // The result's stand-in closes itself.
+    ASSERT_TRUE(RunUntil([this] { return Logged("scout: result closed"); }, 400)) << All();
+    EXPECT_EQ(State(), ScoutState::Idle);
+    EXPECT_EQ(server->Game()->Stats().scoutDraws, 1);
+    EXPECT_EQ(server->Game()->Stats().scoutPayTypes, std::vector<std::int32_t>{2});
+
+    RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+    engine::Engine::Instance().input().InjectBackKey();
+    ASSERT_TRUE(RunUntil([] { return Top<ScoutPopup>() == nullptr && OpenPopups() == 0; }, 600)) << All();
+    EXPECT_NE(My().Location().Value(), proto::SCOUT);
+}
+
+TEST_F(ScoutRoadTest, ADrawWhoseLinkDropsIsAskedAgainOnceAfterTheRelogin) {
+    test::DevGameServerScript script;
+    script.cutAfterScoutReq = true;
+    EnterTheLobby(script);
+    ScoutPopup* scout = OpenScout();
+    ASSERT_NE(scout, nullptr);
+    DrawWithDiamonds(*scout);
+    ASSERT_TRUE(RunUntil([this] { return Logged("scout: draw asked again"); }, 2000)) << All();
+    ASSERT_TRUE(RunUntil([this] { return Logged("scout: result character 2"); }, 1000)) << All();
+    EXPECT_EQ(server->Game()->Stats().scoutDraws, 1) << "the draw itself was never sent twice";
+    EXPECT_EQ(server->Game()->Stats().scoutRetries, 1);
+    EXPECT_EQ(server->Game()->Stats().scoutPayTypes.size(), 1u);
+    EXPECT_EQ(My().diamonds.Value(), 70);
+}
+
+TEST_F(ScoutRoadTest, ADrawTheServerRefusesShowsItsMessageAndLeavesTheScreenUsable) {
+    test::DevGameServerScript script;
+    script.answerFirst = [](test::LoopbackFramePeer& peer, test::LoopbackFramePeer::ConnectionId id,
+                            const Skarn::Network::InternalPacket& frame) {
+        if (!test::frames::Is<test::devgame::ScoutReq>(frame)) return false;
+        test::devgame::ScoutRes1_2 refused;
+        refused.set_error(test::devgame::OWNED_ALL_CHARACTERS_ARE_MAX_LEVEL);
+        refused.mutable_propertydata()->set_diamonds(100);
+        refused.mutable_propertydata()->set_freediamonds(100);
+        peer.Reply(id, frame, refused);
+        return true;
+    };
+    EnterTheLobby(script);
+    ScoutPopup* scout = OpenScout();
+    ASSERT_NE(scout, nullptr);
+    DrawWithDiamonds(*scout);
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 400)) << All();
+    EXPECT_EQ(State(), ScoutState::Idle);
+    EXPECT_TRUE(Logged("scout: draw ended without a result")) << All();
+    ASSERT_TRUE(Top<PopupMsgBox>()->okButton && Top<PopupMsgBox>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<ScoutPopup>() != nullptr; }, 200)) << All();
+    EXPECT_FALSE(scout->touchBlocker->activeSelf());
+    EXPECT_TRUE(scout->btnScout[1]->interactable);
+    ASSERT_TRUE(scout->btnBack->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<ScoutPopup>() == nullptr && OpenPopups() == 0; }, 600)) << All();
+    EXPECT_EQ(server->Game()->Stats().scoutDraws, 0);
+}
+
+}  // namespace
+}  // namespace tavor
