@@ -36,7 +36,6 @@ private:
 class PopupConfirmPurchase_BonusStage final : public HostStandIn {};
 class PopupConfirmQuit_BonusStage final : public HostStandIn {};
 class ScoutPopup final : public HostStandIn {};
-class PopupEventStage final : public HostStandIn {};
 
 template <class T>
 void Register(engine::Resources& resources, const std::string& name) {
@@ -63,7 +62,6 @@ void RegisterHostStandIns(engine::Resources& resources) {
     Register<PopupConfirmPurchase_BonusStage>(resources, "PopupConfirmPurchase_BonusStage");
     Register<PopupConfirmQuit_BonusStage>(resources, "PopupConfirmQuit_BonusStage");
     Register<ScoutPopup>(resources, "ScoutPopup");
-    Register<PopupEventStage>(resources, "PopupEventStage");
 }
 
 }  // namespace tavor

@@ -10,6 +10,8 @@
 #include "app/scene/GlobalScene.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/stores/GlobalBonusStage.h"
+#include "events/stage/MenuIconEventStage.h"
+#include "events/stage/PopupEventEventStage.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "board/field/PuxPlayFieldLayout.h"
 #include "client/scenes/StageSceneBuilder.h"
@@ -215,6 +217,8 @@ void StagePlayer::Update() {
         } else if (Now() - *_lobbySince >= kLobbySeconds) {
             if (IsEventWorldStage()) {
                 TapTheEntryIcon();
+            } else if (IsEventStageStage()) {
+                TapTheEventStageIcon();
             } else {
                 TapStageOrEnter();
             }
@@ -291,6 +295,7 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     // over the end (rewards, badges) is closed as a player would.
     if (DeclineTheOffer()) return;
     PopupBase* top = TopPopup();
+    if (FollowTheEventStagePopup(top)) return;
     if (!top || top == _lastPressed.Get()) return;
     const bool result = dynamic_cast<PopupGameResultClear*>(top) || dynamic_cast<PopupGameResultClear_BonusStage*>(top) ||
                         dynamic_cast<PopupGameResultFail*>(top);
@@ -453,6 +458,75 @@ void StagePlayer::TapEventStage() {
     _readySince = Now();
 }
 
+bool StagePlayer::IsEventStageStage() const {
+    const std::shared_ptr<const MapInfo> map = Global::Inst().Master().GetMapInfo(_stage);
+    return map && map->IsEventStage();
+}
+
+// In the lobby the player taps the event-stage icon once it shows, then the
+// stage's button once the popup's opening is over.
+void StagePlayer::TapTheEventStageIcon() {
+    auto* popup = dynamic_cast<PopupEventEventStage*>(TopPopup());
+    if (popup && !popup->IsBlocking()) {
+        for (const auto& panel : popup->_stageInfos) {
+            if (!panel || !panel->gameObject().activeSelf()) continue;
+            for (const auto& base : panel->_bases) {
+                if (!base || base->_stageId != _stage) continue;
+                if (!base->IsPlayable() || !Press(base->_stageReadyButton.Get())) {
+                    engine::Debug::Log("stage: " + _stage + " cannot be played on PopupEventEventStage");
+                    _done = true;
+                    _outcome = "the event stage cannot be played";
+                    return;
+                }
+                engine::Debug::Log("stage: tapped " + _stage + " on PopupEventEventStage");
+                _fromEventStage = true;
+                _eventStageCleared = base->_clearGrade && base->_clearGrade->_starCount > 0;
+                _readySince = Now();
+                return;
+            }
+        }
+        engine::Debug::Log("stage: no button for " + _stage + " on PopupEventEventStage");
+        _done = true;
+        _outcome = "no button on the event-stage popup";
+        return;
+    }
+    if (!_eventStageIconTapped) {
+        auto* icon = engine::FindObjectOfType<MenuIconEventStage>();
+        if (MapTakesTaps() && icon && icon->gameObject().activeInHierarchy() && Press(icon->_menuButton.Get())) {
+            _eventStageIconTapped = true;
+            engine::Debug::Log("stage: tapped the event-stage icon");
+            return;
+        }
+    }
+    if (Now() - *_lobbySince >= kLobbySeconds + 2 * kMapSeconds) {
+        engine::Debug::Log(_eventStageIconTapped ? "stage: the event-stage popup did not open in time"
+                                                 : "stage: the event-stage icon did not show in time");
+        _done = true;
+        _outcome = _eventStageIconTapped ? "the event-stage popup did not open" : "the event-stage icon did not show";
+    }
+}
+
+// After the end the event-stage popup comes back over the stage: once its
+// replay is over (its blocker down) the played stage's stars are logged and
+// the popup is left by its exit.
+bool StagePlayer::FollowTheEventStagePopup(PopupBase* top) {
+    auto* popup = dynamic_cast<PopupEventEventStage*>(top);
+    if (!_fromEventStage || !popup) return false;
+    if (_eventStagePopupLeft || popup->IsBlocking() || PopupManager::Inst()->IsBlocking()) return true;
+    const PuxEventEventStageContext* shown = popup->ShownContext();
+    const PuxEventEventStageContext::RoundInfo* round = shown ? shown->CurrentRoundInfo() : nullptr;
+    std::int32_t stars = -1;
+    for (const auto& panel : popup->_stageInfos)
+        for (const auto& base : panel ? panel->_bases : std::vector<engine::Ref<EventStageBase>>{})
+            if (base && base->_stageId == _stage && base->_clearGrade) stars = base->_clearGrade->_starCount;
+    engine::Debug::Log("stage: event-stage popup: " + _stage + " shows " + std::to_string(stars) + " stars, round " +
+                       std::to_string(round ? round->Round : 0));
+    if (!Press(popup->exitButton.Get())) return true;
+    _eventStagePopupLeft = true;
+    engine::Debug::Log("stage: exit on PopupEventEventStage");
+    return true;
+}
+
 // The continue offer on top: declined by its exit (once per offer), or left
 // to the caller.
 bool StagePlayer::DeclineTheOffer() {
@@ -543,7 +617,7 @@ void StagePlayer::PressStart() {
     _entered = true;
     const SingleGameInfo* single = Single();
     const SingleGameInfo::StagePtr stage = single ? single->GetStageData(_stage) : nullptr;
-    _clearedBefore = _fromEventWorld ? _eventStageCleared : stage && stage->stage.clear();
+    _clearedBefore = _fromEventWorld || _fromEventStage ? _eventStageCleared : stage && stage->stage.clear();
     engine::Debug::Log("stage: start on " + popup->PopupName());
 }
 

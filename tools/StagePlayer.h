@@ -42,6 +42,14 @@
 // "stage: back in the event world"; missing steps as in the lobby
 // ("stage: world replay: missing <step>").
 //
+// A stage of the event-stage event ("5-..."): in the lobby the player taps
+// the event-stage icon ("stage: tapped the event-stage icon"), then the
+// stage's button on the event-stage popup ("stage: tapped <ID> on
+// PopupEventEventStage"; a stage that cannot be played ends the run). After
+// the end the result's exit reopens that popup over the stage: once its
+// replay is over it logs "stage: event-stage popup: <ID> shows <S> stars,
+// round <R>" and leaves it by its exit, back to the lobby.
+//
 // Back in the lobby after a first clear it watches the map replay it, in
 // this order: "stage: lobby replay: node <ID> shows <S> stars", "stage:
 // lobby replay: node <next> lit", "stage: lobby replay: marker on <next>"
@@ -115,6 +123,11 @@ private:
     void TapTheEntryIcon();
     void TapEventStage();
     void FollowInTheEventWorld();
+    // Started from the event-stage popup: its icon, its stage button, and
+    // the popup again after the end.
+    bool IsEventStageStage() const;
+    void TapTheEventStageIcon();
+    bool FollowTheEventStagePopup(PopupBase* top);
 
     std::string _stage;
     bool _entered = false;
@@ -137,6 +150,9 @@ private:
     bool _fromEventWorld = false;
     bool _iconTapped = false;
     bool _eventStageCleared = false;
+    bool _eventStageIconTapped = false;
+    bool _fromEventStage = false;
+    bool _eventStagePopupLeft = false;
     bool _done = false;
     bool _ended = false;
     bool _pressed = false;

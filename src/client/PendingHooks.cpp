@@ -25,8 +25,6 @@ constexpr Pending kPending[] = {
     {"TutorialManager.playCutscene", "the story cut-scenes"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
     // The event world.
-    // Lobby menus.
-    {"LobbyMenu.refreshEventIcons", "the lobby's event icons"},
 };
 
 constexpr const char* kLoginRoadHooks[] = {

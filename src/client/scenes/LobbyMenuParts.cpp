@@ -16,6 +16,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/popups/EventStagePopupTemplates.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -190,6 +191,7 @@ LobbyMenu::Services MenuServices(const ClientLogin* login) {
         const GlobalMyInfo* info = MyInfo();
         return info ? info->thumbnail.Value() : std::string();
     };
+    s.refreshEventIcons = [](engine::Transform& placeHolder) { RefreshEventStageIcon(placeHolder); };
     return s;
 }
 
