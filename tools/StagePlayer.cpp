@@ -10,8 +10,8 @@
 #include "app/scene/GlobalScene.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/stores/GlobalBonusStage.h"
-#include "events/stage/MenuIconEventStage.h"
 #include "events/stage/PopupEventEventStage.h"
+#include "session/events/PuxEventManager.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "board/field/PuxPlayFieldLayout.h"
 #include "client/scenes/StageSceneBuilder.h"
@@ -50,6 +50,8 @@ namespace {
 constexpr double kLobbySeconds = 1.0;
 // How long the map may take to show the stage's node and take taps.
 constexpr double kMapSeconds = 10.0;
+// Game seconds the tap script may take from the lobby to an event stage's play.
+constexpr double kEventStageStartSeconds = 120.0;
 // How long the lobby may take to replay an end (game time).
 constexpr double kReplaySeconds = 30.0;
 // The map character stands on a node: within this of its centre.
@@ -201,6 +203,10 @@ void StagePlayer::Update() {
     if (!_entered) {
         // A tutorial's steps are the tutorial player's to answer.
         if (TutorialRuns()) return;
+        if (IsEventStageStage()) {
+            WaitForTheEventStage(scene);
+            return;
+        }
         if (_readySince) {
             PressStart();
             return;
@@ -217,8 +223,6 @@ void StagePlayer::Update() {
         } else if (Now() - *_lobbySince >= kLobbySeconds) {
             if (IsEventWorldStage()) {
                 TapTheEntryIcon();
-            } else if (IsEventStageStage()) {
-                TapTheEventStageIcon();
             } else {
                 TapStageOrEnter();
             }
@@ -304,6 +308,7 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     if (!Press(button)) return;
     _lastPressed = top;
     if (result) {
+        _resultLeft = true;
         engine::Debug::Log("stage: exit on " + top->PopupName());
     } else {
         engine::Debug::Log("stage: closed " + top->PopupName());
@@ -321,7 +326,8 @@ void StagePlayer::ExpectTheReplay() {
                          _result->gameendtype() == proto::GAME_END_TYPE_CLEAR;
     const SingleGameInfo* single = Single();
     const SingleGameInfo::StagePtr stage = single ? single->GetStageData(_stage) : nullptr;
-    if (cleared && !_clearedBefore && stage && stage->mapInfo && !stage->mapInfo->nextId.empty()) {
+    // An event stage has no node on the lobby's map.
+    if (cleared && !_clearedBefore && !_fromEventStage && stage && stage->mapInfo && !stage->mapInfo->nextId.empty()) {
         _nextStage = stage->mapInfo->nextId.front();
         _replaySteps = {"node " + _stage + " shows " + std::to_string(_stars) + " stars", "node " + _nextStage + " lit",
                         "marker on " + _nextStage};
@@ -463,56 +469,35 @@ bool StagePlayer::IsEventStageStage() const {
     return map && map->IsEventStage();
 }
 
-// In the lobby the player taps the event-stage icon once it shows, then the
-// stage's button once the popup's opening is over.
-void StagePlayer::TapTheEventStageIcon() {
-    auto* popup = dynamic_cast<PopupEventEventStage*>(TopPopup());
-    if (popup && !popup->IsBlocking()) {
-        for (const auto& panel : popup->_stageInfos) {
-            if (!panel || !panel->gameObject().activeSelf()) continue;
-            for (const auto& base : panel->_bases) {
-                if (!base || base->_stageId != _stage) continue;
-                if (!base->IsPlayable() || !Press(base->_stageReadyButton.Get())) {
-                    engine::Debug::Log("stage: " + _stage + " cannot be played on PopupEventEventStage");
-                    _done = true;
-                    _outcome = "the event stage cannot be played";
-                    return;
-                }
-                engine::Debug::Log("stage: tapped " + _stage + " on PopupEventEventStage");
-                _fromEventStage = true;
-                _eventStageCleared = base->_clearGrade && base->_clearGrade->_starCount > 0;
-                _readySince = Now();
-                return;
-            }
-        }
-        engine::Debug::Log("stage: no button for " + _stage + " on PopupEventEventStage");
-        _done = true;
-        _outcome = "no button on the event-stage popup";
+// The tap script starts the stage; the play is followed once its scene is up.
+void StagePlayer::WaitForTheEventStage(SCENE_TYPE scene) {
+    if (!_lobbySince) _lobbySince = Now();
+    const GlobalPlayInfo* play = Play();
+    if (scene == SCENE_TYPE::PuxsGameScene && play && play->PuxMapData && play->PuxMapData->GetMapID() == _stage) {
+        _entered = true;
+        _fromEventStage = true;
+        const PuxEventManager* registry = PuxEventManager::GetInstance();
+        const auto* context = registry ? registry->GetEventContext<PuxEventEventStageContext>() : nullptr;
+        for (const auto& round : context ? context->RoundInfos() : std::vector<PuxEventEventStageContext::RoundInfo>{})
+            if (const auto found = round.StageMap.find(_stage); found != round.StageMap.end())
+                _clearedBefore = found->second.clear();
+        engine::Debug::Log("stage: entered " + _stage);
         return;
     }
-    if (!_eventStageIconTapped) {
-        auto* icon = engine::FindObjectOfType<MenuIconEventStage>();
-        if (MapTakesTaps() && icon && icon->gameObject().activeInHierarchy() && Press(icon->_menuButton.Get())) {
-            _eventStageIconTapped = true;
-            engine::Debug::Log("stage: tapped the event-stage icon");
-            return;
-        }
-    }
-    if (Now() - *_lobbySince >= kLobbySeconds + 2 * kMapSeconds) {
-        engine::Debug::Log(_eventStageIconTapped ? "stage: the event-stage popup did not open in time"
-                                                 : "stage: the event-stage icon did not show in time");
+    if (Now() - *_lobbySince >= kEventStageStartSeconds) {
+        engine::Debug::Log("stage: the event stage was not started in time");
         _done = true;
-        _outcome = _eventStageIconTapped ? "the event-stage popup did not open" : "the event-stage icon did not show";
+        _outcome = "the event stage was not started";
     }
 }
 
 // After the end the event-stage popup comes back over the stage: once its
-// replay is over (its blocker down) the played stage's stars are logged and
-// the popup is left by its exit.
+// replay is over (its blocker down) the played stage's stars are logged;
+// what follows is the tap script's.
 bool StagePlayer::FollowTheEventStagePopup(PopupBase* top) {
+    if (!_fromEventStage || !_resultLeft) return false;
     auto* popup = dynamic_cast<PopupEventEventStage*>(top);
-    if (!_fromEventStage || !popup) return false;
-    if (_eventStagePopupLeft || popup->IsBlocking() || PopupManager::Inst()->IsBlocking()) return true;
+    if (_eventStagePopupLogged || !popup || popup->IsBlocking() || PopupManager::Inst()->IsBlocking()) return true;
     const PuxEventEventStageContext* shown = popup->ShownContext();
     const PuxEventEventStageContext::RoundInfo* round = shown ? shown->CurrentRoundInfo() : nullptr;
     std::int32_t stars = -1;
@@ -521,9 +506,7 @@ bool StagePlayer::FollowTheEventStagePopup(PopupBase* top) {
             if (base && base->_stageId == _stage && base->_clearGrade) stars = base->_clearGrade->_starCount;
     engine::Debug::Log("stage: event-stage popup: " + _stage + " shows " + std::to_string(stars) + " stars, round " +
                        std::to_string(round ? round->Round : 0));
-    if (!Press(popup->exitButton.Get())) return true;
-    _eventStagePopupLeft = true;
-    engine::Debug::Log("stage: exit on PopupEventEventStage");
+    _eventStagePopupLogged = true;
     return true;
 }
 
@@ -617,7 +600,7 @@ void StagePlayer::PressStart() {
     _entered = true;
     const SingleGameInfo* single = Single();
     const SingleGameInfo::StagePtr stage = single ? single->GetStageData(_stage) : nullptr;
-    _clearedBefore = _fromEventWorld || _fromEventStage ? _eventStageCleared : stage && stage->stage.clear();
+    _clearedBefore = _fromEventWorld ? _eventStageCleared : stage && stage->stage.clear();
     engine::Debug::Log("stage: start on " + popup->PopupName());
 }
 

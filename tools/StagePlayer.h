@@ -42,13 +42,14 @@
 // "stage: back in the event world"; missing steps as in the lobby
 // ("stage: world replay: missing <step>").
 //
-// A stage of the event-stage event ("5-..."): in the lobby the player taps
-// the event-stage icon ("stage: tapped the event-stage icon"), then the
-// stage's button on the event-stage popup ("stage: tapped <ID> on
-// PopupEventEventStage"; a stage that cannot be played ends the run). After
-// the end the result's exit reopens that popup over the stage: once its
-// replay is over it logs "stage: event-stage popup: <ID> shows <S> stars,
-// round <R>" and leaves it by its exit, back to the lobby.
+// A stage of the event-stage event ("5-...") is started by the tap script
+// (the lobby's icon, the stage's button, start): the player waits for its
+// play ("stage: entered <ID>"; "stage: the event stage was not started in
+// time" ends the run), plays it, and after the end leaves the result by its
+// exit, which reopens the event-stage popup over the stage; once that
+// popup's replay is over it logs "stage: event-stage popup: <ID> shows <S>
+// stars, round <R>" and leaves the rest (rewards, the popup's exit) to the
+// tap script.
 //
 // Back in the lobby after a first clear it watches the map replay it, in
 // this order: "stage: lobby replay: node <ID> shows <S> stars", "stage:
@@ -123,10 +124,10 @@ private:
     void TapTheEntryIcon();
     void TapEventStage();
     void FollowInTheEventWorld();
-    // Started from the event-stage popup: its icon, its stage button, and
-    // the popup again after the end.
+    // Started from the event-stage popup by the tap script; the popup
+    // again after the end.
     bool IsEventStageStage() const;
-    void TapTheEventStageIcon();
+    void WaitForTheEventStage(SCENE_TYPE scene);
     bool FollowTheEventStagePopup(PopupBase* top);
 
     std::string _stage;
@@ -150,9 +151,9 @@ private:
     bool _fromEventWorld = false;
     bool _iconTapped = false;
     bool _eventStageCleared = false;
-    bool _eventStageIconTapped = false;
     bool _fromEventStage = false;
-    bool _eventStagePopupLeft = false;
+    bool _resultLeft = false;
+    bool _eventStagePopupLogged = false;
     bool _done = false;
     bool _ended = false;
     bool _pressed = false;

@@ -1,12 +1,15 @@
-// The event stage over the development server, played by the host's
-// --stage 5-1-3 as a player would: the lobby's event-stage icon, the
-// stage's button on the event-stage popup, the stage-ready popup, the play
-// by the automatic placer, and after the result the popup again over the
-// stage with the stage's clear; the server records the clear in the event's
-// progress and pushes it. The back key closes the popup in the lobby; a
-// result the server refuses leaves the event's progress as it was.
+// The event stage over the development server with the sample events, as
+// host/event-stage.taps and the host's --stage 5-1-5 play it: the lobby's
+// event-stage icon, the stage's button on the event-stage popup, the
+// stage-ready popup's start, the play by the automatic placer, and after
+// the result the popup again over the stage with the stage's clear, the
+// completed round's reward and badge and round 2 opened; the server records
+// the clear in the event's progress and pushes it. The back key closes the
+// popup in the lobby; a result the server refuses leaves the event's
+// progress as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,9 @@
 #include "DevServer.h"
 #include "LoginRoadFixture.h"
 #include "StagePlayer.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
 #include "engine/Engine.h"
 #include "events/stage/MenuIconEventStage.h"
 #include "events/stage/PopupEventEventStage.h"
@@ -46,8 +51,15 @@ protected:
             if (const auto found = round.StageMap.find(id); found != round.StageMap.end()) return &found->second;
         return nullptr;
     }
+    void SetUp() override {
+        serverOptions.eventsFile = std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/events.json";
+        DevServerRoadFixture::SetUp();
+    }
     void PlayTheEventStage() {
-        StartHost([](ClientHostOptions& o) { o.stage = "5-1-3"; });
+        StartHost([](ClientHostOptions& o) {
+            o.stage = "5-1-5";
+            o.tapsFile = std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "host/event-stage.taps";
+        });
         ASSERT_TRUE(ReachTheLobby());
         ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 40000)) << All();
     }
@@ -63,19 +75,25 @@ protected:
 
 TEST_F(EventStageRoadTest, TheIconsStageIsPlayedAndThePopupComesBackWithItsClear) {
     PlayTheEventStage();
-    ExpectInOrder({"stage: tapped the event-stage icon", "popup shown PopupEventEventStage",
-                   "stage: tapped 5-1-3 on PopupEventEventStage", "popup shown PopupStageReady",
-                   "stage: start on PopupStageReady", "scene PuxsGameScene", "stage: GameEndSig sent (Clear)",
-                   "stage: result Clear", "popup shown PopupEventEventStage",
-                   "stage: event-stage popup: 5-1-3 shows 1 stars, round 1", "stage: exit on PopupEventEventStage",
-                   "scene LobbyScene", "stage: back in the lobby"});
+    ExpectInOrder({"popup shown PopupEventEventStage", "popup shown PopupStageReady", "scene PuxsGameScene",
+                   "stage: entered 5-1-5", "stage: GameEndSig sent (Clear)", "stage: result Clear",
+                   "popup shown PopupEventEventStage", "popup shown PopupEventStageRoundReward",
+                   "popup shown PopupBadgeGainReward", "badges: OK on badge 1",
+                   "stage: event-stage popup: 5-1-5 shows 1 stars, round 2", "scene LobbyScene",
+                   "stage: back in the lobby"});
+    EXPECT_TRUE(Logged("event-stage.taps done")) << All();
     EXPECT_EQ(server->Game()->Stats().eventStageClears, 1);
-    const proto::Stage* record = Record("5-1-3");
+    const proto::Stage* record = Record("5-1-5");
     ASSERT_NE(record, nullptr) << "the server's push reached the registry";
     EXPECT_TRUE(record->clear());
+    EXPECT_EQ(Registry()->CurrentRoundInfo()->Round, 2);
     EXPECT_EQ(Ctx::LastPlayedContext, nullptr) << "cleared once the popup came back";
-    // The next stage opened on the popup: 5-1-4 may be played now.
-    EXPECT_TRUE(Registry()->RoundInfos()[0].CanPlay(4));
+    EXPECT_TRUE(Ctx::RoundClearBadgeReward.empty()) << "the round's badge was shown";
+    const auto* me = dynamic_cast<const GlobalMyInfo*>(Global::Inst().MyInfo());
+    ASSERT_NE(me, nullptr);
+    bool held = false;
+    for (const auto& badge : me->badge.List()) held = held || badge.badgetype() == 200000;
+    EXPECT_TRUE(held) << "the round's badge went into the player's badges";
 }
 
 TEST_F(EventStageRoadTest, TheBackKeyClosesThePopupOpenedFromTheIcon) {
@@ -102,7 +120,7 @@ TEST_F(EventStageRoadTest, AResultTheServerRefusesLeavesTheEventsProgressAsItWas
     PlayTheEventStage();
     EXPECT_TRUE(Logged("stage: result error")) << All();
     EXPECT_EQ(server->Game()->Stats().eventStageClears, 0);
-    const proto::Stage* record = Record("5-1-3");
+    const proto::Stage* record = Record("5-1-5");
     EXPECT_TRUE(record == nullptr || !record->clear()) << All();
     EXPECT_TRUE(Logged("stage: back in the lobby")) << All();
 }
