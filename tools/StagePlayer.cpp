@@ -492,18 +492,25 @@ void StagePlayer::WaitForTheEventStage(SCENE_TYPE scene) {
 }
 
 // After the end the event-stage popup comes back over the stage: once its
-// replay is over (its blocker down) the played stage's stars are logged;
+// replay has ended (its blocker down) the played stage's stars are logged;
 // what follows is the tap script's.
 bool StagePlayer::FollowTheEventStagePopup(PopupBase* top) {
     if (!_fromEventStage || !_resultLeft) return false;
     auto* popup = dynamic_cast<PopupEventEventStage*>(top);
-    if (_eventStagePopupLogged || !popup || popup->IsBlocking() || PopupManager::Inst()->IsBlocking()) return true;
+    if (_eventStagePopupLogged || !popup || popup->Replays() == 0 || popup->IsBlocking() ||
+        PopupManager::Inst()->IsBlocking())
+        return true;
     const PuxEventEventStageContext* shown = popup->ShownContext();
     const PuxEventEventStageContext::RoundInfo* round = shown ? shown->CurrentRoundInfo() : nullptr;
+    // The stars its button shows: the frame the clear effect left on.
     std::int32_t stars = -1;
     for (const auto& panel : popup->_stageInfos)
-        for (const auto& base : panel ? panel->_bases : std::vector<engine::Ref<EventStageBase>>{})
-            if (base && base->_stageId == _stage && base->_clearGrade) stars = base->_clearGrade->_starCount;
+        for (const auto& base : panel ? panel->_bases : std::vector<engine::Ref<EventStageBase>>{}) {
+            if (!base || base->_stageId != _stage || !base->_clearGrade) continue;
+            const auto& frames = base->_clearGrade->_bases;
+            for (std::size_t i = 0; i < frames.size(); ++i)
+                if (frames[i] && frames[i]->activeSelf()) stars = static_cast<std::int32_t>(i);
+        }
     engine::Debug::Log("stage: event-stage popup: " + _stage + " shows " + std::to_string(stars) + " stars, round " +
                        std::to_string(round ? round->Round : 0));
     _eventStagePopupLogged = true;

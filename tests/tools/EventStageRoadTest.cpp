@@ -75,8 +75,8 @@ protected:
 
 TEST_F(EventStageRoadTest, TheIconsStageIsPlayedAndThePopupComesBackWithItsClear) {
     PlayTheEventStage();
-    ExpectInOrder({"popup shown PopupEventEventStage", "popup shown PopupStageReady", "scene PuxsGameScene",
-                   "stage: entered 5-1-5", "stage: GameEndSig sent (Clear)", "stage: result Clear",
+    ExpectInOrder({"popup shown PopupEventEventStage", "popup shown PopupStageReady", "stage: entered 5-1-5",
+                   "scene PuxsGameScene", "stage: result Clear", "stage: GameEndSig sent (Clear)",
                    "popup shown PopupEventEventStage", "popup shown PopupEventStageRoundReward",
                    "popup shown PopupBadgeGainReward", "badges: OK on badge 1",
                    "stage: event-stage popup: 5-1-5 shows 1 stars, round 2", "scene LobbyScene",
@@ -107,7 +107,7 @@ TEST_F(EventStageRoadTest, TheBackKeyClosesThePopupOpenedFromTheIcon) {
     ASSERT_TRUE(icon->_menuButton->Click());
     ASSERT_TRUE(RunUntil([] { return Popup() && !Popup()->IsBlocking(); }, 600)) << All();
     EXPECT_FALSE(Popup()->_remainTime->text.empty());
-    RunUntil([] { return false; }, 24);  // the stack takes the back key 1 s after an opening
+    RunUntil([] { return false; }, 60, 0.05);  // the stack takes the back key 1 s after an opening
     engine::Engine::Instance().input().InjectBackKey();
     ASSERT_TRUE(RunUntil([] { return Popup() == nullptr; }, 100)) << All();
     EXPECT_EQ(Global::Inst().Scene().CurrentScene(), SCENE_TYPE::LobbyScene);

@@ -15,7 +15,6 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
-#include "client/wiring/EventStageWiring.h"
 #include "client/wiring/Tutorials.h"
 #include "events/stage/PopupEventEventStage.h"
 #include "client/scenes/StageSceneItems.h"
@@ -193,7 +192,6 @@ PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* logi
         stack->Open<PopupEventEventStage>(std::move(args));
     };
     s.sendReadySingleStage = [](PuxGameField& field, const std::string& stage, std::vector<proto::UseItemData> items) {
-        RememberEventStagePlayed(stage);
         if (auto* single = dynamic_cast<PuxsGameField*>(&field)) single->SendReadySingleStage(stage, std::move(items));
     };
     const engine::Ref<PopupStageReady> self(&popup);

@@ -939,6 +939,10 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
             manager->SetActiveModelController(false, PuxCharacterManager::ControllerType::Main);
     };
     d.selectWorldStage = [](const std::string& mapId) { WorldProgressState::SelectStage(mapId); };
+    d.markEventContextPlayed = [] {
+        const GlobalPlayInfo* play = Global::Inst().PlayInfo();
+        if (play && play->PuxMapData) RememberEventStagePlayed(play->PuxMapData->id);
+    };
     d.selectMapInfo = [](std::shared_ptr<const MapInfo> map, bool) {
         if (GlobalMyInfo* info = MyInfo()) info->singleGameInfo.selectedMapInfo = std::move(map);
     };

@@ -231,6 +231,12 @@ void PopupEventEventStage::OpenNextStage(const Context& next) {
 }
 
 engine::Task PopupEventEventStage::ProcessShowNextStage() {
+    engine::Task steps = ShowNextStageSteps();
+    co_await steps;
+    ++_replays;
+}
+
+engine::Task PopupEventEventStage::ShowNextStageSteps() {
     while (_opening) co_await engine::NextFrame();
     _isBlocking = true;
     ShowBlocker();
@@ -322,6 +328,9 @@ engine::Task PopupEventEventStage::ProcessShowNextStage() {
 engine::Task PopupEventEventStage::ProcessShowRoundRewards(Context::RoundInfo round) {
     PopupManager* stack = PopupManager::Inst();
     if (!stack) co_return;
+    // The reward and badge popups take the player's taps: this popup's share
+    // of the blocker goes while they show (the replay takes it again).
+    HideBlocker();
     auto visible = std::make_shared<bool>(true);
     PopupEventStageRoundReward::Args args;
     args.EventName = _event ? _event->EventName : std::string();

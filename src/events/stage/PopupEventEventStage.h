@@ -81,6 +81,8 @@ public:
     const Context* ShownContext() const { return _context.get(); }
     bool IsBlocking() const { return _isBlocking; }
     bool IsTimerRunning() const { return _timer.valid(); }
+    // How many ProcessShowNextStage runs have ended.
+    int Replays() const { return _replays; }
     const std::string& LoadedBackground() const { return _loadedBackgroundAssetName; }
     const std::string& LoadedCharacter() const { return _loadedCharacterAssetName; }
 
@@ -97,6 +99,7 @@ protected:
 private:
     engine::Task LoadBackground(std::string skin, bool allCompleted);
     engine::Task LoadCharacter(std::string eventName, std::int32_t state);
+    engine::Task ShowNextStageSteps();
     engine::Task WaitOpenClip();
     engine::Task RemainTimeTicks();
     engine::Task ProcessExpire();
@@ -115,6 +118,7 @@ private:
     engine::TaskHandle _timer;
     bool _isBlocking = false;
     bool _opening = false;
+    int _replays = 0;
 };
 
 }  // namespace tavor

@@ -236,6 +236,9 @@ TEST_F(PopupEventEventStageTest, CompletingRoundOneShowsRewardsAndBadgesAndOpens
     PopupEventStageRoundReward* reward = Active<PopupEventStageRoundReward>();
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->_description->text, "EventStage_Clear_Desc_1");
+    // The reward popup takes taps: no blocker share is held under it.
+    EXPECT_FALSE(stack->IsBlocking());
+    EXPECT_TRUE(popup->IsBlocking());
     EXPECT_TRUE(Shown(reward->_virus));
     EXPECT_EQ(reward->_rewards[1].amount->text, "x1");
     EXPECT_FALSE(reward->_rewards[2].root->activeSelf());
