@@ -47,6 +47,15 @@ engine::Task WaitOpen(std::function<void(bool)> onOpen) {
     if (onOpen) onOpen(true);
 }
 
+// The replay runs as the popup's own task, so it ends with the popup (a
+// scene change closes it); the caller waits for its end.
+engine::Task WaitForTheReplay(engine::Ref<PopupEventEventStage> popup) {
+    PopupEventEventStage* shown = popup.Get();
+    if (!shown) co_return;
+    const engine::TaskHandle replay = shown->StartTask(shown->ProcessShowNextStage());
+    while (popup.Get() && engine::Engine::Instance().tasks().IsRunning(replay)) co_await engine::NextFrame();
+}
+
 }  // namespace
 
 void RememberEventStagePlayed(const std::string& stageId) {
@@ -99,7 +108,7 @@ void SetEventStageResultHooks(PuxsGameResultServices& handling) {
         const PopupManager* stack = PopupManager::Inst();
         PopupEventEventStage* popup = stack ? stack->GetActivePopup<PopupEventEventStage>() : nullptr;
         if (!popup) return {};
-        return popup->ProcessShowNextStage();
+        return WaitForTheReplay(engine::Ref<PopupEventEventStage>(popup));
     };
     handling.setEventGoToNextStage = [](bool next) { Ctx::IsGoToNextStage = next; };
     handling.clearLastPlayedEventContext = [] { Ctx::LastPlayedContext.reset(); };

@@ -52,6 +52,7 @@ struct IconRow {
     float progress;
     bool cleared;
     int character;
+    friend void PrintTo(const IconRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class MenuIconEventStageRowsTest : public MenuIconEventStageTest, public ::testing::WithParamInterface<IconRow> {};

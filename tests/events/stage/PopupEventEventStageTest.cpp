@@ -31,6 +31,7 @@ struct LobbyRow {
     const char* background;
     const char* character;
     int panel;
+    friend void PrintTo(const LobbyRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class PopupEventEventStageLobbyTest : public PopupEventEventStageTest,
@@ -147,6 +148,7 @@ struct NextRow {
     const char* nextStage;
     double delay;  // after the clear effect ended
     bool opensStage;
+    friend void PrintTo(const NextRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class PopupEventEventStageNextTest : public PopupEventEventStageTest,
