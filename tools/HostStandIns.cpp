@@ -36,7 +36,6 @@ private:
 class PopupConfirmQuit_BonusStage final : public HostStandIn {};
 class ScoutResult final : public HostStandIn {};
 class PopupScoutInfo final : public HostStandIn {};
-class PopupEventStage final : public HostStandIn {};
 
 template <class T>
 void Register(engine::Resources& resources, const std::string& name) {
@@ -63,7 +62,6 @@ void RegisterHostStandIns(engine::Resources& resources) {
     Register<PopupConfirmQuit_BonusStage>(resources, "PopupConfirmQuit_BonusStage");
     Register<ScoutResult>(resources, "ScoutResult");
     Register<PopupScoutInfo>(resources, "PopupScoutInfo");
-    Register<PopupEventStage>(resources, "PopupEventStage");
 }
 
 }  // namespace tavor

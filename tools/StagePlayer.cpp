@@ -10,6 +10,8 @@
 #include "app/scene/GlobalScene.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/stores/GlobalBonusStage.h"
+#include "events/stage/PopupEventEventStage.h"
+#include "session/events/PuxEventManager.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "board/field/PuxPlayFieldLayout.h"
 #include "client/scenes/StageSceneBuilder.h"
@@ -48,6 +50,8 @@ namespace {
 constexpr double kLobbySeconds = 1.0;
 // How long the map may take to show the stage's node and take taps.
 constexpr double kMapSeconds = 10.0;
+// Game seconds the tap script may take from the lobby to an event stage's play.
+constexpr double kEventStageStartSeconds = 120.0;
 // How long the lobby may take to replay an end (game time).
 constexpr double kReplaySeconds = 30.0;
 // The map character stands on a node: within this of its centre.
@@ -199,6 +203,10 @@ void StagePlayer::Update() {
     if (!_entered) {
         // A tutorial's steps are the tutorial player's to answer.
         if (TutorialRuns()) return;
+        if (IsEventStageStage()) {
+            WaitForTheEventStage(scene);
+            return;
+        }
         if (_readySince) {
             PressStart();
             return;
@@ -291,6 +299,7 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     // over the end (rewards, badges) is closed as a player would.
     if (DeclineTheOffer()) return;
     PopupBase* top = TopPopup();
+    if (FollowTheEventStagePopup(top)) return;
     if (!top || top == _lastPressed.Get()) return;
     const bool result = dynamic_cast<PopupGameResultClear*>(top) || dynamic_cast<PopupGameResultClear_BonusStage*>(top) ||
                         dynamic_cast<PopupGameResultFail*>(top);
@@ -299,6 +308,7 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     if (!Press(button)) return;
     _lastPressed = top;
     if (result) {
+        _resultLeft = true;
         engine::Debug::Log("stage: exit on " + top->PopupName());
     } else {
         engine::Debug::Log("stage: closed " + top->PopupName());
@@ -316,7 +326,8 @@ void StagePlayer::ExpectTheReplay() {
                          _result->gameendtype() == proto::GAME_END_TYPE_CLEAR;
     const SingleGameInfo* single = Single();
     const SingleGameInfo::StagePtr stage = single ? single->GetStageData(_stage) : nullptr;
-    if (cleared && !_clearedBefore && stage && stage->mapInfo && !stage->mapInfo->nextId.empty()) {
+    // An event stage has no node on the lobby's map.
+    if (cleared && !_clearedBefore && !_fromEventStage && stage && stage->mapInfo && !stage->mapInfo->nextId.empty()) {
         _nextStage = stage->mapInfo->nextId.front();
         _replaySteps = {"node " + _stage + " shows " + std::to_string(_stars) + " stars", "node " + _nextStage + " lit",
                         "marker on " + _nextStage};
@@ -451,6 +462,59 @@ void StagePlayer::TapEventStage() {
     _fromEventWorld = true;
     _eventStageCleared = node->Stage().clear();
     _readySince = Now();
+}
+
+bool StagePlayer::IsEventStageStage() const {
+    const std::shared_ptr<const MapInfo> map = Global::Inst().Master().GetMapInfo(_stage);
+    return map && map->IsEventStage();
+}
+
+// The tap script starts the stage; the play is followed once its scene is up.
+void StagePlayer::WaitForTheEventStage(SCENE_TYPE scene) {
+    if (!_lobbySince) _lobbySince = Now();
+    const GlobalPlayInfo* play = Play();
+    if (scene == SCENE_TYPE::PuxsGameScene && play && play->PuxMapData && play->PuxMapData->GetMapID() == _stage) {
+        _entered = true;
+        _fromEventStage = true;
+        const PuxEventManager* registry = PuxEventManager::GetInstance();
+        const auto* context = registry ? registry->GetEventContext<PuxEventEventStageContext>() : nullptr;
+        for (const auto& round : context ? context->RoundInfos() : std::vector<PuxEventEventStageContext::RoundInfo>{})
+            if (const auto found = round.StageMap.find(_stage); found != round.StageMap.end())
+                _clearedBefore = found->second.clear();
+        engine::Debug::Log("stage: entered " + _stage);
+        return;
+    }
+    if (Now() - *_lobbySince >= kEventStageStartSeconds) {
+        engine::Debug::Log("stage: the event stage was not started in time");
+        _done = true;
+        _outcome = "the event stage was not started";
+    }
+}
+
+// After the end the event-stage popup comes back over the stage: once its
+// replay has ended (its blocker down) the played stage's stars are logged;
+// what follows is the tap script's.
+bool StagePlayer::FollowTheEventStagePopup(PopupBase* top) {
+    if (!_fromEventStage || !_resultLeft) return false;
+    auto* popup = dynamic_cast<PopupEventEventStage*>(top);
+    if (_eventStagePopupLogged || !popup || popup->Replays() == 0 || popup->IsBlocking() ||
+        PopupManager::Inst()->IsBlocking())
+        return true;
+    const PuxEventEventStageContext* shown = popup->ShownContext();
+    const PuxEventEventStageContext::RoundInfo* round = shown ? shown->CurrentRoundInfo() : nullptr;
+    // The stars its button shows: the frame the clear effect left on.
+    std::int32_t stars = -1;
+    for (const auto& panel : popup->_stageInfos)
+        for (const auto& base : panel ? panel->_bases : std::vector<engine::Ref<EventStageBase>>{}) {
+            if (!base || base->_stageId != _stage || !base->_clearGrade) continue;
+            const auto& frames = base->_clearGrade->_bases;
+            for (std::size_t i = 0; i < frames.size(); ++i)
+                if (frames[i] && frames[i]->activeSelf()) stars = static_cast<std::int32_t>(i);
+        }
+    engine::Debug::Log("stage: event-stage popup: " + _stage + " shows " + std::to_string(stars) + " stars, round " +
+                       std::to_string(round ? round->Round : 0));
+    _eventStagePopupLogged = true;
+    return true;
 }
 
 // The continue offer on top: declined by its exit (once per offer), or left

@@ -42,6 +42,15 @@
 // "stage: back in the event world"; missing steps as in the lobby
 // ("stage: world replay: missing <step>").
 //
+// A stage of the event-stage event ("5-...") is started by the tap script
+// (the lobby's icon, the stage's button, start): the player waits for its
+// play ("stage: entered <ID>"; "stage: the event stage was not started in
+// time" ends the run), plays it, and after the end leaves the result by its
+// exit, which reopens the event-stage popup over the stage; once that
+// popup's replay is over it logs "stage: event-stage popup: <ID> shows <S>
+// stars, round <R>" and leaves the rest (rewards, the popup's exit) to the
+// tap script.
+//
 // Back in the lobby after a first clear it watches the map replay it, in
 // this order: "stage: lobby replay: node <ID> shows <S> stars", "stage:
 // lobby replay: node <next> lit", "stage: lobby replay: marker on <next>"
@@ -115,6 +124,11 @@ private:
     void TapTheEntryIcon();
     void TapEventStage();
     void FollowInTheEventWorld();
+    // Started from the event-stage popup by the tap script; the popup
+    // again after the end.
+    bool IsEventStageStage() const;
+    void WaitForTheEventStage(SCENE_TYPE scene);
+    bool FollowTheEventStagePopup(PopupBase* top);
 
     std::string _stage;
     bool _entered = false;
@@ -137,6 +151,9 @@ private:
     bool _fromEventWorld = false;
     bool _iconTapped = false;
     bool _eventStageCleared = false;
+    bool _fromEventStage = false;
+    bool _resultLeft = false;
+    bool _eventStagePopupLogged = false;
     bool _done = false;
     bool _ended = false;
     bool _pressed = false;

@@ -43,6 +43,7 @@
 #include "client/popups/ShopPopupTemplates.h"
 #include "client/popups/BuddyPopupTemplates.h"
 #include "client/popups/CharacterPopupTemplates.h"
+#include "client/popups/EventStagePopupTemplates.h"
 #include "client/popups/EventWorldPopupTemplates.h"
 #include "client/popups/CountingEventPopupTemplates.h"
 #include "client/popups/FriendPopupTemplates.h"
@@ -177,6 +178,7 @@ void ClientAssembly::Build() {
     RegisterScoutPopupTemplates(engine.resources(), _login.get());
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
+    RegisterEventStagePopupTemplates(engine.resources());
     _popupStack = MakePopupStack();
     Global& root = Global::Inst();
     AddLogLines(root);
@@ -214,6 +216,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     _seams.Check("PopupCharInfo", CharInfoRootServices());
     _seams.Check("BuddyPopup", BuddyRootServices());
     _seams.Check("ScoutPopup", ScoutServices::Get());
+    _seams.Check("PopupEventEventStage", *EventStageRootServices());
     _seams.Check("AdventureTutorialController", ClientStageTutorialDoors());
     _seams.Check("TutorialManager", ClientTutorialManagerServices());
     // The event world's panel and world kind, also checked with their scene.

@@ -24,8 +24,6 @@ constexpr Pending kPending[] = {
     {"TutorialManager.openSnsPopup", "the social-link tutorial popup"},
     {"TutorialManager.playCutscene", "the story cut-scenes"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
-    // The event world.
-    // Lobby menus.
 };
 
 constexpr const char* kLoginRoadHooks[] = {

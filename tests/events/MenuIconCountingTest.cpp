@@ -83,19 +83,22 @@ TEST_F(MenuIconCountingTest, TheLobbyPlacesAnIconPerOpenEventWithATemplate) {
         return go;
     });
     engine::GameObject* holder = Eng().CreateObject("PlaceHolder");
+    // An icon placed from its own asset (the event stage's) is left alone.
+    engine::GameObject* other = engine::GameObject::Create("MenuIcon_EventStage(Clone)", &holder->transform());
     proto::OnGoingEventSig sig;
     *sig.add_eventinfos() = Info(7, "CollectStars", R"({"Rewards": {"10": []}})");
     *sig.add_eventinfos() = Info(8, "FreeContinue");
     server.Push(sig);
     RefreshEventMenuIcons(holder->transform(), Eng().resources(), now);
-    ASSERT_EQ(holder->transform().childCount(), 1);
-    engine::GameObject& icon = holder->transform().children()[0]->gameObject();
+    ASSERT_EQ(holder->transform().childCount(), 2);
+    engine::GameObject& icon = holder->transform().children()[1]->gameObject();
     EXPECT_EQ(icon.name(), "MenuIcon_CollectStars");
     EXPECT_TRUE(icon.activeSelf());
     now = ServerTimeFromEpochMilliseconds(kStart + 2 * kDay);  // closed
     RefreshEventMenuIcons(holder->transform(), Eng().resources(), now);
-    EXPECT_EQ(holder->transform().childCount(), 1) << "the same instance";
+    EXPECT_EQ(holder->transform().childCount(), 2) << "the same instance";
     EXPECT_FALSE(icon.activeSelf());
+    EXPECT_TRUE(other->activeSelf());
 }
 
 struct ItemCase {

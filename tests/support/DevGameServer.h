@@ -538,6 +538,7 @@ struct DevGameServerStats {
     int eventListPushes = 0;
     int eventProgressRequests = 0;       // EventProgressReq received
     int eventStageProgressRequests = 0;  // GetEventStageProgressReq received
+    int eventStageClears = 0;            // event-stage results recorded in its progress
     int loginBonusClaims = 0;            // ReceiveDailyLoginBonusEventReq answered
     int loginBonusStamps = 0;            // of them accepted
     int eventRewardClaims = 0;           // ReceiveEventRewardReq answered
@@ -912,6 +913,14 @@ private:
     // player's record and the result; true on its first clear (under mutex).
     bool RecordRichEventClear(const std::string& accountId, const MapInfo& map, std::int32_t stars,
                               devgame::GameLoginRes& player, devgame::GameResult& result);
+    // A clear of an event-stage map with `stars` into the event-stage
+    // progress; the round it completes adds the round's badge to the
+    // player's record and the result. True on its first clear; the changed
+    // progress is pushed after the result (under mutex).
+    bool RecordEventStageClear(const std::string& accountId, const MapInfo& map, std::int32_t stars,
+                               devgame::GameLoginRes& player, devgame::GameResult& result);
+    // Accounts whose event-stage progress changed with their last result.
+    std::set<std::string> eventStagePushes;
     // A badge the player does not hold yet, into the record and the result.
     void GrantRichEventBadge(devgame::GameLoginRes& player, devgame::BadgeType type, devgame::GameResult& result);
     // The connection's player, or null (under mutex).

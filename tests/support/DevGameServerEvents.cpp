@@ -312,3 +312,69 @@ bool DevGameServer::HandleEvents(LoopbackFramePeer& p, LoopbackFramePeer::Connec
 }
 
 }  // namespace tavor::test
+
+namespace tavor::test {
+
+bool DevGameServer::RecordEventStageClear(const std::string& accountId, const MapInfo& map, std::int32_t stars,
+                                          devgame::GameLoginRes& player, devgame::GameResult& result) {
+    const devgame::EventInfo* event = nullptr;
+    if (script.runningEvents)
+        for (const devgame::EventInfo& info : *script.runningEvents)
+            if (info.eventtype() == "EventStage") event = event ? event : &info;
+    if (!event) return false;
+    if (!script.eventStageProgress || script.eventStageProgress->eventid() != event->eventid()) {
+        script.eventStageProgress.emplace();
+        script.eventStageProgress->set_eventid(event->eventid());
+    }
+    auto& records = *script.eventStageProgress->mutable_stagemap();
+    const std::string id = map.GetMapID();
+    devgame::Stage& record = records[id];
+    const devgame::Stage previous = record;
+    const bool firstClear = !record.clear();
+    record.set_mapid(id);
+    record.set_maptype(devgame::GAME_MAP_TYPE_EVENT_STAGE);
+    record.set_mainindex(map.mainIndex);
+    record.set_subindex(map.subIndex);
+    record.set_star(std::max(record.star(), stars));
+    record.set_clear(true);
+    ++stats.eventStageClears;
+    eventStagePushes.insert(accountId);
+
+    // The round of this map group, when this clear completes its mission.
+    const nlohmann::json details = nlohmann::json::parse(event->details(), nullptr, false);
+    if (!details.is_object() || !details.contains("GameEventRoundRewardInfos")) return firstClear;
+    for (const nlohmann::json& round : details["GameEventRoundRewardInfos"]) {
+        if (!round.is_object() || round.value("MapGroupId", -1) != map.mainIndex) continue;
+        const int mission = round.value("MissionCode", 0);
+        const auto count = [&](bool beforeThisClear) {
+            int n = 0;
+            for (int k = 1; k <= 5; ++k) {
+                const std::string stage = MapInfo::MakeMapID(devgame::GAME_MAP_TYPE_EVENT_STAGE, map.mainIndex, k);
+                const auto found = records.find(stage);
+                if (found == records.end()) continue;
+                const devgame::Stage& s = beforeThisClear && stage == id ? previous : found->second;
+                n += (mission == 1 ? s.clear() : s.star() > 2) ? 1 : 0;
+            }
+            return n;
+        };
+        const int now = count(false);
+        const int then = count(true);
+        const nlohmann::json badge = round.value("BadgeReward", nlohmann::json::object());
+        const int type = badge.is_object() ? badge.value("BadgeType", 0) : 0;
+        if (now < 5 || then >= 5 || type == 0) break;
+        const auto& held = player.badgedatalist();
+        if (std::any_of(held.begin(), held.end(), [type](const devgame::UserBadgeData& b) { return b.badgetype() == type; }))
+            break;
+        devgame::UserBadgeData gained;
+        gained.set_order(player.badgedatalist_size() + 1);
+        gained.set_badgetype(static_cast<devgame::BadgeType>(type));
+        gained.set_badgegradetype(static_cast<devgame::BadgeGradeType>(badge.value("BadgeGradeType", 0)));
+        gained.set_isnew(true);
+        *result.add_gainbadgedata() = gained;
+        *player.add_badgedatalist() = gained;
+        break;
+    }
+    return firstClear;
+}
+
+}  // namespace tavor::test

@@ -130,6 +130,7 @@ bool DevGameServer::HandleSinglePlay(LoopbackFramePeer& p, LoopbackFramePeer::Co
     if (Is<devgame::GameEndSig>(frame)) {
         std::string subId;
         devgame::GameResult result;
+        std::optional<devgame::GetEventStageProgressSig> stageProgress;
         {
             std::lock_guard lock(mutex);
             ++stats.gameEndSignals;
@@ -140,8 +141,13 @@ bool DevGameServer::HandleSinglePlay(LoopbackFramePeer& p, LoopbackFramePeer::Co
             subId = login != loginSubIds.end() ? login->second : frame.SubId();
             result = ResultFor(account->second, *sig);
             ++stats.gameResults;
+            if (eventStagePushes.erase(account->second) && script.eventStageProgress) {
+                stageProgress.emplace();
+                *stageProgress->mutable_eventstageprogressstateinfo() = *script.eventStageProgress;
+            }
         }
         p.Push(id, result, GameServiceId, subId);
+        if (stageProgress) p.Push(id, *stageProgress, GameServiceId, subId);
         return true;
     }
     std::lock_guard lock(mutex);
@@ -244,6 +250,8 @@ devgame::GameResult DevGameServer::ResultFor(const std::string& accountId, const
         if (map->mapType == devgame::GAME_MAP_TYPE_EVENT_WORLD) {
             // The event world keeps its own progress, not the map's.
             firstClear = RecordRichEventClear(accountId, *map, stars, player, result);
+        } else if (map->mapType == devgame::GAME_MAP_TYPE_EVENT_STAGE) {
+            firstClear = RecordEventStageClear(accountId, *map, stars, player, result);
         } else {
             const std::string id = map->GetMapID();
             devgame::Stage& record = (*progress.mutable_stagemap())[id];

@@ -4,13 +4,16 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <span>
 #include <string>
+#include <vector>
 #include <system_error>
 
 #include <google/protobuf/util/json_util.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/files/FileIo.h"
+#include "rules/map/MapInfoParser.h"
 
 namespace tavor::test {
 namespace {
@@ -26,6 +29,27 @@ Result<std::filesystem::path> FromFolder(const std::filesystem::path& folder, co
         return MakeError(ResultCode::OutOfRange, "must be a relative path", field);
     }
     return folder / relative;
+}
+
+// An event-stage key ("5-{group}-{stage}") may take another map's layout:
+// the map is stored as that event stage (its type and indices from the key).
+std::string EventStageLayout(const std::string& key, const std::string& bytes) {
+    int group = 0;
+    int stage = 0;
+    char tail = 0;
+    if (std::sscanf(key.c_str(), "5-%d-%d%c", &group, &stage, &tail) != 2) return bytes;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto map = MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(data, bytes.size()));
+    if (!map || map->GetMapID() == key) return bytes;
+    map->id = key;
+    map->mapType = devgame::GAME_MAP_TYPE_EVENT_STAGE;
+    map->mainIndex = group;
+    map->subIndex = stage;
+    map->worldIndex = 0;
+    map->chapterIndex = 0;
+    map->nextId.clear();
+    const std::vector<std::uint8_t> written = MapInfoParser::WriteMapToBytes(*map);
+    return std::string(written.begin(), written.end());
 }
 
 Result<void> ReadMaps(const std::filesystem::path& folder, devgame::MasterDataRes& part) {
@@ -48,7 +72,7 @@ Result<void> ReadMaps(const std::filesystem::path& folder, devgame::MasterDataRe
         auto bytes = ReadText(*path);
         if (!bytes) return MakeError(bytes.Error().code, bytes.Error().text, field + ".file");
         devgame::MapBaseData map;
-        map.set_mapdata(*bytes);
+        map.set_mapdata(EventStageLayout(entry["key"].get<std::string>(), *bytes));
         if (entry.contains("updateYmdtUnix")) {
             if (!entry["updateYmdtUnix"].is_number_integer()) {
                 return MakeError(ResultCode::WrongType, "must be an integer", field + ".updateYmdtUnix");

@@ -196,7 +196,7 @@ TEST_F(EventRoadTest, TheSampleEventsReachTheLobbyAndTheirDoorsAndOneEndsAfterFi
     ASSERT_NE(stages, nullptr);
     ASSERT_EQ(stages->RoundInfos().size(), 2u);
     EXPECT_EQ(stages->CurrentRoundInfo()->Round, 1);
-    EXPECT_EQ(stages->CurrentRoundInfo()->CurrentIndex(), 3);
+    EXPECT_EQ(stages->CurrentRoundInfo()->CurrentIndex(), 5);
 
     // Five seconds in: the timer's message, one event fewer running and open.
     ASSERT_TRUE(RunUntil([&] { return Logged("events: 6 running, 6 open"); }, 400, 0.05)) << All();

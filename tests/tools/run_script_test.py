@@ -34,7 +34,7 @@ case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
-trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-1}, asked again 0"; exit 0' TERM
+trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-1}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}"; exit 0' TERM
 sleep 600 &
 wait $!
 """
@@ -156,6 +156,22 @@ if [[ " $* " == *"scout.taps "* ]]; then
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
   exit 0
 fi
+# An event-stage host: its tap script followed and the popup back after the
+# clear (FAKE_ROUND: the round the popup shows then).
+if [[ " $* " == *"event-stage.taps "* ]]; then
+  echo "$@" >"$FAKE_DIR/host-args"
+  args=("$@"); data=""
+  for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
+  mkdir -p "$data"
+  {
+    echo "popup shown PopupEventEventStage"; echo "stage: entered 5-1-5"; echo "stage: result Clear, 1 stars"
+    echo "popup shown PopupEventStageRoundReward"
+    echo "stage: event-stage popup: 5-1-5 shows 1 stars, round ${FAKE_ROUND:-2}"
+    echo "taps: resources/host/event-stage.taps done"
+  } >"$data/tavor.log"
+  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time; stage 5-1-5: cleared"
+  exit 0
+fi
 echo "$@" >"$FAKE_DIR/host-args"
 # FAKE_LOG: lines ('|' between them) written to the data folder's log.
 if [[ -n "${FAKE_LOG:-}" ]]; then
@@ -272,13 +288,15 @@ class RunScript(unittest.TestCase):
             (["--versus-drop", "5"], "--versus-drop needs --versus"),
             (["--versus", "--versus-drop", "0"], "--versus-drop 0: not a whole number of seconds from 1 to 3600"),
             (["--versus", "--versus-drop"], "--versus-drop needs a value"),
-            (["--mail", "--buddy"], "--buddy, --versus, --mail, --friends, --events, --shop and --scout are different runs"),
-            (["--friends", "--mail"], "--buddy, --versus, --mail, --friends, --events, --shop and --scout are different runs"),
-            (["--events", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop and --scout are different runs"),
-            (["--shop", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop and --scout are different runs"),
+            (["--mail", "--buddy"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout and --event-stage are different runs"),
+            (["--friends", "--mail"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout and --event-stage are different runs"),
+            (["--events", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout and --event-stage are different runs"),
+            (["--shop", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout and --event-stage are different runs"),
             (["--state", "300", "--shop"], "--state 300 is a notice run"),
-            (["--scout", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop and --scout are different runs"),
+            (["--scout", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout and --event-stage are different runs"),
             (["--state", "301", "--scout"], "--state 301 is a notice run"),
+            (["--event-stage", "--versus"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout and --event-stage are different runs"),
+            (["--event-stage", "--first-start"], "--first-start and --download are runs to the lobby"),
             (["--state", "301", "--mail"], "--state 301 is a notice run"),
             (["--state", "300", "--first-start"], "--state 300 is a notice run"),
             (["--download", "--buddy"], "--first-start and --download are runs to the lobby"),
@@ -433,6 +451,23 @@ class RunScript(unittest.TestCase):
         run = self.run_script(["--no-build", "--scout"], FAKE_DRAWS="0")
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn('the server counted "scout: draws 0", not one scout draw', run.stdout)
+
+    def test_an_event_stage_run_needs_the_popup_back_with_the_round_and_the_servers_clear(self):
+        run = self.run_script(["--no-build", "--event-stage"])
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("the event stage was played from the lobby's icon and the popup came back", run.stdout)
+        args = (self.dir / "host-args").read_text().split()
+        self.assertEqual(args[args.index("--stage") + 1], "5-1-5")
+        self.assertEqual(args[args.index("--taps") + 1], str(ROOT / "resources" / "host" / "event-stage.taps"))
+        cases = [
+            ({"FAKE_CLEARS": "0"}, 'the server counted "event stage: clears 0", not one event-stage clear'),
+            ({"FAKE_ROUND": "1"}, 'the popup came back showing "stage: event-stage popup: 5-1-5 shows 1 stars, round 1"'),
+        ]
+        for env, says in cases:
+            with self.subTest(says):
+                run = self.run_script(["--no-build", "--event-stage"], **env)
+                self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                self.assertIn(says, run.stdout)
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])

@@ -444,7 +444,8 @@ std::string DevServer::Summary() const {
            std::to_string(stats.eventRewardsGranted) + "; shop: diamond lists " +
            std::to_string(stats.diamondShopLists) + ", purchases verified " +
            std::to_string(stats.purchaseVerifications) + ", heart purchases " + std::to_string(stats.heartPurchases) +
-           "; scout: draws " + std::to_string(stats.scoutDraws) + ", asked again " + std::to_string(stats.scoutRetries);
+           "; scout: draws " + std::to_string(stats.scoutDraws) + ", asked again " + std::to_string(stats.scoutRetries) +
+           "; event stage: clears " + std::to_string(stats.eventStageClears);
 }
 
 }  // namespace tavor

@@ -78,20 +78,6 @@ void BuildNormalSkin(engine::GameObject& object) {
     skin->transDays_14 = Layout(object, "Days_14", LoginBonusSkinPack::EVENT_DAYS_14);
 }
 
-// Adds `asset` → `bundle` to the downloadable-popup table (a text resource
-// of JSON); names listed already keep their bundle.
-void ListDownloadablePopupAsset(engine::Resources& resources, std::string_view asset, std::string_view bundle) {
-    nlohmann::json table = nlohmann::json::object();
-    if (auto text = resources.LoadText(PopupManager::DownloadablePopupAssetBundleTableFilename)) {
-        nlohmann::json read = nlohmann::json::parse(*text, nullptr, false);
-        if (read.is_object()) table = std::move(read);
-    }
-    const std::string name(asset);
-    if (table.contains(name)) return;
-    table[name] = std::string(bundle);
-    resources.AddText(PopupManager::DownloadablePopupAssetBundleTableFilename, table.dump());
-}
-
 // ---- The popup ----
 
 bool ConnectedAndLoggedIn() {
@@ -152,6 +138,18 @@ engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<Po
 }
 
 }  // namespace
+
+void ListDownloadablePopupAsset(engine::Resources& resources, std::string_view asset, std::string_view bundle) {
+    nlohmann::json table = nlohmann::json::object();
+    if (auto text = resources.LoadText(PopupManager::DownloadablePopupAssetBundleTableFilename)) {
+        nlohmann::json read = nlohmann::json::parse(*text, nullptr, false);
+        if (read.is_object()) table = std::move(read);
+    }
+    const std::string name(asset);
+    if (table.contains(name)) return;
+    table[name] = std::string(bundle);
+    resources.AddText(PopupManager::DownloadablePopupAssetBundleTableFilename, table.dump());
+}
 
 void RegisterLoginBonusSkins(engine::Resources& resources) {
     const std::string path = BuiltInAssetPath(PopupLoginBonus::kSkinBundle, PopupLoginBonus::defaultSkin);

@@ -9,6 +9,7 @@
 // template. Register before the popup stack is made: the stack reads the
 // downloadable-popup table once, when it wakes.
 #include <functional>
+#include <string_view>
 
 #include "engine/Resources.h"
 #include "popups/loginbonus/PopupLoginBonus.h"
@@ -23,5 +24,8 @@ void RegisterLoginBonusPopupTemplates(engine::Resources& resources,
 // The skin asset alone, and its entry in the downloadable-popup table (a
 // skin registered already is kept).
 void RegisterLoginBonusSkins(engine::Resources& resources);
+// Adds `asset` -> `bundle` to the downloadable-popup table (a text resource
+// of JSON); names listed already keep their bundle.
+void ListDownloadablePopupAsset(engine::Resources& resources, std::string_view asset, std::string_view bundle);
 
 }  // namespace tavor

@@ -16,6 +16,7 @@
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "client/wiring/Tutorials.h"
+#include "events/stage/PopupEventEventStage.h"
 #include "client/scenes/StageSceneItems.h"
 #include "client/wiring/CharacterCards.h"
 #include "engine/Engine.h"
@@ -43,8 +44,6 @@ namespace {
 
 // The analytics reason of a heart spent on a play (`U_GAME_PLAY`).
 constexpr auto kHeartUseReason = UlmeterWrapper::PropertyChangeReason::U_GAME_PLAY;
-// The event-stage popup the field goes back to from a retry.
-constexpr const char* kPopupEventStage = "PopupEventStage";
 
 GlobalMyInfo* MyInfo() {
     Global* root = Global::GetInstance();
@@ -182,8 +181,15 @@ PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* logi
             if (onEnd) onEnd(code == Skarn::Defines::ResultCodeLeaveRoom::LEAVE_ROOM_SUCCESS);
         });
     };
-    s.openEventStagePopup = [](PuxGameField&) {
-        if (PopupManager* stack = PopupManager::Inst()) stack->Open(kPopupEventStage, {}, {}, true, POPUP_DEPTH::DEFAULT);
+    s.openEventStagePopup = [](PuxGameField& field) {
+        PopupManager* stack = PopupManager::Inst();
+        const PuxEventManager* registry = PuxEventManager::GetInstance();
+        const PuxEventEventStageContext* context = registry ? registry->GetEventContext<PuxEventEventStageContext>() : nullptr;
+        if (!stack || !context) return;
+        PopupEventEventStage::Args args;
+        args.Context = std::make_shared<const PuxEventEventStageContext>(*context);
+        args.GameField = &field;
+        stack->Open<PopupEventEventStage>(std::move(args));
     };
     s.sendReadySingleStage = [](PuxGameField& field, const std::string& stage, std::vector<proto::UseItemData> items) {
         if (auto* single = dynamic_cast<PuxsGameField*>(&field)) single->SendReadySingleStage(stage, std::move(items));

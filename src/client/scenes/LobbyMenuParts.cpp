@@ -17,6 +17,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/popups/EventStagePopupTemplates.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -134,6 +135,7 @@ LobbyMenu::Services MenuServices(const ClientLogin* login) {
     s.serverClock = Clock;
     s.refreshEventIcons = [](engine::Transform& placeHolder) {
         RefreshEventMenuIcons(placeHolder, engine::Engine::Instance().resources(), Clock());
+        RefreshEventStageIcon(placeHolder);
     };
     s.showImportantNotice = [](bool force, GlobalDrestle::OnDrestleEventCallback callback) {
         if (GlobalDrestle* drestle = Drestle()) {

@@ -9,6 +9,7 @@
 #include "app/master/GlobalMaster.h"
 #include "app/master/GlobalTable.h"
 #include "app/master/TutorialTable.h"
+#include "client/wiring/EventStageWiring.h"
 #include "client/wiring/Tutorials.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
@@ -474,8 +475,7 @@ void FillResultPanel(PuxsPanelResult& result, StageSceneParts::Owned& parts, Cli
     d.openStageReadyPopup = [field = refs.field](std::shared_ptr<const MapInfo> map) {
         if (PuxsGameField* f = field.Get()) f->OpenStageReadyPopup(std::move(map));
     };
-    // Event stages are not played yet: no event round.
-    d.isEventRoundOne = [] { return false; };
+    SetEventStageResultDoors(d, &parts.resultHandling, refs.field);
     d.sendGameEnd = [board = refs.board](proto::GameEndType endType) {
         if (PuxsGameBoard* b = board.Get()) b->SendGameEnd(endType);
     };
@@ -939,6 +939,10 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
             manager->SetActiveModelController(false, PuxCharacterManager::ControllerType::Main);
     };
     d.selectWorldStage = [](const std::string& mapId) { WorldProgressState::SelectStage(mapId); };
+    d.markEventContextPlayed = [] {
+        const GlobalPlayInfo* play = Global::Inst().PlayInfo();
+        if (play && play->PuxMapData) RememberEventStagePlayed(play->PuxMapData->id);
+    };
     d.selectMapInfo = [](std::shared_ptr<const MapInfo> map, bool) {
         if (GlobalMyInfo* info = MyInfo()) info->singleGameInfo.selectedMapInfo = std::move(map);
     };
@@ -1048,6 +1052,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     SetResultAnalytics(handling, playInfo);
     handling.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
     handling.worldStageClone = [](const std::string& mapId) { return WorldProgressState::GetStageClone(mapId); };
+    SetEventStageResultHooks(handling);
     parts.resultHandling = std::make_unique<PuxsGameResultHandling>(std::move(handling));
     PuxsGameResultHandling* handlingPtr = parts.resultHandling.get();
     d.onGameResult = [handlingPtr](PuxsGameField& f, const proto::GameResult& msg) {

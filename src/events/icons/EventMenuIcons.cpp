@@ -50,7 +50,10 @@ void RefreshEventMenuIcons(engine::Transform& placeHolder, engine::Resources& re
     for (engine::Transform* child : placeHolder.children()) {
         const std::string& name = child->gameObject().name();
         if (name.rfind("MenuIcon_", 0) != 0) continue;
-        if (known.count(name.substr(9)) == 0) child->gameObject().SetActive(false);
+        // Icons placed otherwise (the event stage's) are not ours to hide.
+        const std::string type = name.substr(9);
+        if (!resources.HasTemplate(EventMenuIconTemplate(type))) continue;
+        if (known.count(type) == 0) child->gameObject().SetActive(false);
     }
 }
 

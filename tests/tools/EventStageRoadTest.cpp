@@ -1,0 +1,129 @@
+// The event stage over the development server with the sample events, as
+// host/event-stage.taps and the host's --stage 5-1-5 play it: the lobby's
+// event-stage icon, the stage's button on the event-stage popup, the
+// stage-ready popup's start, the play by the automatic placer, and after
+// the result the popup again over the stage with the stage's clear, the
+// completed round's reward and badge and round 2 opened; the server records
+// the clear in the event's progress and pushes it. The back key closes the
+// popup in the lobby; a result the server refuses leaves the event's
+// progress as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ClientHost.h"
+#include "DevServer.h"
+#include "LoginRoadFixture.h"
+#include "StagePlayer.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/scene/GlobalScene.h"
+#include "engine/Engine.h"
+#include "events/stage/MenuIconEventStage.h"
+#include "events/stage/PopupEventEventStage.h"
+#include "session/events/PuxEventManager.h"
+#include "support/DevGameServer.h"
+#include "ui/popup/PopupManager.h"
+
+namespace tavor {
+namespace {
+
+using Ctx = PuxEventEventStageContext;
+
+class EventStageRoadTest : public DevServerRoadFixture {
+protected:
+    void TearDown() override {
+        Ctx::LastPlayedContext.reset();
+        Ctx::RoundClearBadgeReward.clear();
+        Ctx::IsGoToNextStage = false;
+        DevServerRoadFixture::TearDown();
+    }
+    static const Ctx* Registry() {
+        const PuxEventManager* registry = PuxEventManager::GetInstance();
+        return registry ? registry->GetEventContext<Ctx>() : nullptr;
+    }
+    static const proto::Stage* Record(const std::string& id) {
+        const Ctx* context = Registry();
+        if (!context) return nullptr;
+        for (const auto& round : context->RoundInfos())
+            if (const auto found = round.StageMap.find(id); found != round.StageMap.end()) return &found->second;
+        return nullptr;
+    }
+    void SetUp() override {
+        serverOptions.eventsFile = std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/events.json";
+        DevServerRoadFixture::SetUp();
+    }
+    void PlayTheEventStage() {
+        StartHost([](ClientHostOptions& o) {
+            o.stage = "5-1-5";
+            o.tapsFile = std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "host/event-stage.taps";
+        });
+        ASSERT_TRUE(ReachTheLobby());
+        ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 40000)) << All();
+    }
+    void ExpectInOrder(const std::vector<std::string>& expected) {
+        std::size_t at = 0;
+        for (const std::string& line : expected) {
+            while (at < lines.size() && lines[at].find(line) == std::string::npos) ++at;
+            EXPECT_LT(at, lines.size()) << "in order: " << line << "\n" << All();
+        }
+    }
+    static PopupEventEventStage* Popup() { return PopupManager::Inst()->GetActivePopup<PopupEventEventStage>(); }
+};
+
+TEST_F(EventStageRoadTest, TheIconsStageIsPlayedAndThePopupComesBackWithItsClear) {
+    PlayTheEventStage();
+    ExpectInOrder({"popup shown PopupEventEventStage", "popup shown PopupStageReady", "stage: entered 5-1-5",
+                   "scene PuxsGameScene", "stage: result Clear", "stage: GameEndSig sent (Clear)",
+                   "popup shown PopupEventEventStage", "popup shown PopupEventStageRoundReward",
+                   "popup shown PopupBadgeGainReward", "badges: OK on badge 1",
+                   "stage: event-stage popup: 5-1-5 shows 1 stars, round 2", "scene LobbyScene",
+                   "stage: back in the lobby"});
+    EXPECT_TRUE(Logged("event-stage.taps done")) << All();
+    EXPECT_EQ(server->Game()->Stats().eventStageClears, 1);
+    const proto::Stage* record = Record("5-1-5");
+    ASSERT_NE(record, nullptr) << "the server's push reached the registry";
+    EXPECT_TRUE(record->clear());
+    EXPECT_EQ(Registry()->CurrentRoundInfo()->Round, 2);
+    EXPECT_EQ(Ctx::LastPlayedContext, nullptr) << "cleared once the popup came back";
+    EXPECT_TRUE(Ctx::RoundClearBadgeReward.empty()) << "the round's badge was shown";
+    const auto* me = dynamic_cast<const GlobalMyInfo*>(Global::Inst().MyInfo());
+    ASSERT_NE(me, nullptr);
+    bool held = false;
+    for (const auto& badge : me->badge.List()) held = held || badge.badgetype() == 200000;
+    EXPECT_TRUE(held) << "the round's badge went into the player's badges";
+}
+
+TEST_F(EventStageRoadTest, TheBackKeyClosesThePopupOpenedFromTheIcon) {
+    StartHost();
+    ReachTheLobbyAsThePlayer();
+    auto* icon = engine::FindObjectOfType<MenuIconEventStage>();
+    ASSERT_TRUE(RunUntil([&] {
+        icon = engine::FindObjectOfType<MenuIconEventStage>();
+        return icon && icon->gameObject().activeInHierarchy();
+    }, 600)) << All();
+    ASSERT_TRUE(icon->_menuButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Popup() && !Popup()->IsBlocking(); }, 600)) << All();
+    EXPECT_FALSE(Popup()->_remainTime->text.empty());
+    RunUntil([] { return false; }, 60, 0.05);  // the stack takes the back key 1 s after an opening
+    engine::Engine::Instance().input().InjectBackKey();
+    ASSERT_TRUE(RunUntil([] { return Popup() == nullptr; }, 100)) << All();
+    EXPECT_EQ(Global::Inst().Scene().CurrentScene(), SCENE_TYPE::LobbyScene);
+}
+
+TEST_F(EventStageRoadTest, AResultTheServerRefusesLeavesTheEventsProgressAsItWas) {
+    test::DevGameServerScript script = server->Game()->Script();
+    script.singleResultError = test::devgame::TIMEOUT;
+    server->Game()->SetScript(script);
+    PlayTheEventStage();
+    EXPECT_TRUE(Logged("stage: result error")) << All();
+    EXPECT_EQ(server->Game()->Stats().eventStageClears, 0);
+    const proto::Stage* record = Record("5-1-5");
+    EXPECT_TRUE(record == nullptr || !record->clear()) << All();
+    EXPECT_TRUE(Logged("stage: back in the lobby")) << All();
+}
+
+}  // namespace
+}  // namespace tavor
