@@ -1019,7 +1019,7 @@ TEST(DevServerSample, TheSampleEventsLoadWithInstantsFromThePushAndBadFilesNameT
     EXPECT_EQ(nlohmann::json::parse(heart->details())["heartTimeInterval"], 600) << "details written as text";
     EXPECT_EQ(script.eventProgress.size(), 5u);
     ASSERT_TRUE(script.eventStageProgress);
-    EXPECT_EQ(script.eventStageProgress->stagemap().size(), 2u);
+    EXPECT_EQ(script.eventStageProgress->stagemap().size(), 4u);
     ASSERT_EQ(script.eventItemDiscounts.size(), 1u);
     EXPECT_EQ(script.eventItemDiscounts[0].second.itemid(), 11010);
 
