@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "client/popups/ScoutPopupTemplates.h"
 #include "popups/rewards/PopupChapterClearRewardCharacter.h"
 #include "popups/rewards/PopupChapterClearRewardItem.h"
 #include "popups/rewards/PopupChapterClearRewardTooltip.h"
@@ -119,14 +120,7 @@ engine::GameObject* BuildCharacter(engine::Transform* parent, const ServicesSour
     engine::GameObject* go = nullptr;
     auto* popup = PopupRoot<PopupChapterClearRewardCharacter>(parent, go);
     popup->okButton = ButtonNamed("ok", *go);
-    engine::GameObject* shown = Child("RewardCharacter", *go);
-    auto* view = shown->AddComponent<RewardCharacterView>();
-    view->picture = Picture("Picture", *shown, 300);
-    view->nameText = Label("Name", *shown);
-    view->rankText = Label("Rank", *shown);
-    view->gaugeText = Label("Gauge", *shown);
-    view->newMark = Child("New", *shown);
-    popup->rewardCharacter = view;
+    popup->rewardCharacter = BuildRewardCharacterView(*go, "RewardCharacter");
     popup->descText = Label("Desc", *go, 28);
     SetServicesOf(*popup, source);
     go->SetActive(true);

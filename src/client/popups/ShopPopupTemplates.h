@@ -3,10 +3,14 @@
 // platform wallet's balance.
 //
 // Main thread only.
+#include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "shop/offers/BaseSpecialOfferView.h"
 
 namespace tavor {
 
 void RegisterShopPopupTemplates(engine::Resources& resources);
+// The parts every offer view's template has, as children of `go`.
+void FillOfferParts(engine::GameObject& go, BaseSpecialOfferView& view);
 
 }  // namespace tavor
