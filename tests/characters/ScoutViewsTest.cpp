@@ -16,7 +16,6 @@
 #include "characters/scout/reward/RewardCharacter.h"
 #include "characters/scout/reward/ScoutViewServices.h"
 #include "engine/Engine.h"
-#include "proto/messages/EnumNames.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor {
@@ -65,6 +64,12 @@ RewardCharacter* MakeRewardCharacter(engine::GameObject& parent) {
     v->subCharacter = Part<engine::Image>(*go, "Sub");
     v->mainCharacterRenderTexture = Obj(*go, "Model");
     return v;
+}
+
+bool Fired(const engine::Animator& animator, const std::string& trigger) {
+    return std::any_of(animator.calls().begin(), animator.calls().end(), [&](const engine::AnimatorCall& call) {
+        return call.kind == engine::AnimatorCall::Kind::SetTrigger && call.name == trigger;
+    });
 }
 
 RewardCharacterRecord Row(proto::CharacterCode code, std::int32_t rank, std::int32_t gauge,
@@ -156,7 +161,7 @@ protected:
         return held ? held->quantity() : 0;
     }
 
-    GlobalMaster master;
+    GlobalMaster master{"/nonexistent/tavor-scout-test", [] { return std::optional<std::string>(); }};
     std::unique_ptr<GlobalMyInfo> info;
     engine::GameObject* root = nullptr;
     std::string language = "en-US";
@@ -209,7 +214,7 @@ TEST_F(ScoutViewsTest, TheGaugeRunsFromTheOldStateAndEndsAsTheNewRankWants) {
         EXPECT_EQ(view->textRankValue->text, c.rankText);
         EXPECT_EQ(view->textRankMax->activeSelf(), c.rankMax);
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SOUND_SCOUT.Rank_Up"), c.rankUpSound ? 1 : 0);
-        EXPECT_EQ(view->animGetCharacter->IsTriggerSet("rankup"), c.rankUpTrigger);
+        EXPECT_EQ(Fired(*view->animGetCharacter, "rankup"), c.rankUpTrigger);
         EXPECT_EQ(sounds.front(), "SOUND_SCOUT.Get_Main");
     }
 }
@@ -218,7 +223,7 @@ TEST_F(ScoutViewsTest, ANewCharacterOrATopRankRowShowsTheGaugeWithoutARun) {
     Own(kDoctor, 1, 0);
     RewardCharacter* fresh = MakeRewardCharacter(*root);
     fresh->SetResultCharacter(Row(kDoctor, 1, 0), true, true);
-    EXPECT_TRUE(fresh->animGetCharacter->IsTriggerSet("new"));
+    EXPECT_TRUE(Fired(*fresh->animGetCharacter, "new"));
     EXPECT_EQ(fresh->textRankValue->text, "1");
     EXPECT_FLOAT_EQ(fresh->imgRankGauge->fillAmount(), 0.0f);
     EXPECT_FALSE(fresh->tifRankGauge->enabled());
@@ -327,7 +332,9 @@ TEST_F(ScoutViewsTest, ACharacterResultIsTitledAndReportedByWhatTheDrawChanged) 
         EXPECT_TRUE(v.character->gameObject().activeSelf());
         EXPECT_FALSE(v.item->gameObject().activeSelf());
         EXPECT_EQ(v.character->goTitle->activeSelf(), c.title.has_value());
-        if (c.title) EXPECT_EQ(v.character->textGetInfo->text, *c.title);
+        if (c.title) {
+            EXPECT_EQ(v.character->textGetInfo->text, *c.title);
+        }
         EXPECT_THAT(events, ElementsAre(c.tagLine, c.userLine, "flush"));
         EXPECT_EQ(v.character->characterSkillInfo->textSkillDesc->text, "skill 1");
         // A new character starts with an empty gauge.
@@ -340,8 +347,8 @@ TEST_F(ScoutViewsTest, ACharacterTheDataDoesNotKnowClosesTheViewWithItsErrorBox)
     EXPECT_FALSE(v.result->SetScoutResultCharacter(Drawn(static_cast<proto::CharacterCode>(3), 1, 0), false));
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[events.size() - 2],
-              "report 5032 ScoutResultCharacter.SetResultCharacter, There is no character code, code is " +
-                  EnumName(static_cast<proto::CharacterCode>(3)));
+              "report 5032 ScoutResultCharacter.SetResultCharacter, There is no character code, code is "
+              "CHARACTER_CODE_DR_03");
     EXPECT_EQ(events.back(), "box 5032");
     EXPECT_FALSE(v.character->gameObject().activeSelf());
     EXPECT_TRUE(idle);
@@ -359,7 +366,7 @@ TEST_F(ScoutViewsTest, TheItemViewShowsOneIconPerItemAndAddsOnlyWhatTheWalletDid
     const auto item = [](proto::ItemType type, std::int32_t id, std::int32_t quantity) {
         proto::ItemData d;
         d.set_itemtype(type);
-        d.set_itemid(id);
+        d.set_itemid(static_cast<proto::ItemCode>(id));
         d.set_quantity(quantity);
         return d;
     };
@@ -577,7 +584,7 @@ TEST_F(ScoutViewsTest, RatesRowsShowHeadersNamesAndLocalizedRates) {
     EXPECT_TRUE(row->goSeparate->activeSelf());
     EXPECT_EQ(row->textSparate->text, "[Scout_Dr]");
     EXPECT_EQ(row->scoutItem[0]->textPercentage->text, "12.5%");
-    EXPECT_EQ(row->scoutItem[0]->textCharacterName->text, "<" + EnumName(kDoctor) + ">");
+    EXPECT_EQ(row->scoutItem[0]->textCharacterName->text, "<CHARACTER_CODE_DR_01>");
     EXPECT_FLOAT_EQ(row->scoutItem[0]->rtTransform->anchoredPosition.y, -13.0f);
     EXPECT_FALSE(row->scoutItem[1]->gameObject().activeSelf());
 
@@ -609,7 +616,7 @@ TEST_F(ScoutViewsTest, TheItemModeListsProductsWithoutTheCostumeTicket) {
     auto* row = list->GetCellView(scroller, 0, 0)->GetComponent<ScoutInfoSlotView>();
     EXPECT_FALSE(row->scoutItem[0]->gameObject().activeSelf());
     EXPECT_TRUE(row->scoutItem[1]->goItem->activeSelf());
-    EXPECT_EQ(row->scoutItem[1]->textItemName->text, "[" + EnumName(proto::ITEM_TYPE_COIN) + "]");
+    EXPECT_EQ(row->scoutItem[1]->textItemName->text, "[ITEM_TYPE_COIN]");
     EXPECT_FALSE(row->goSeparate->activeSelf());
 }
 

@@ -11,7 +11,7 @@
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "engine/ui/Text.h"
-#include "proto/messages/EnumNames.h"
+#include "popups/rewards/RewardPopupLooks.h"
 #include "sdk/LogReportHelper.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "session/shop/GlobalSpecialOffers.h"
@@ -110,7 +110,8 @@ ScoutViewServices ScoutViewRootServices(ClientLogin* login) {
     };
     s.trackCostumeTicket = [](proto::CharacterCode code) {
         if (Ulmeter* a = Analytics()) {
-            a->TrackCostumeTicketEvent(Ulmeter::CostumeTicketChangeReason::U_CHAR, 1, 0, EnumName(code));
+            a->TrackCostumeTicketEvent(Ulmeter::CostumeTicketChangeReason::U_CHAR, 1, 0,
+                                       reward_looks::CharacterNameLabel(code));
         }
     };
     s.flush = [] {

@@ -8,7 +8,6 @@
 #include "engine/Engine.h"
 #include "foundation/values/TextFormat.h"
 #include "popups/rewards/RewardPopupLooks.h"
-#include "proto/messages/EnumNames.h"
 #include "ui/popup/PopupManager.h"
 
 namespace tavor {
@@ -40,15 +39,15 @@ void PopupEventSpecialOffers::OnCopied(const engine::CopyMap& map) {
     offerParent = Remap(map, offerParent);
 }
 
-void PopupEventSpecialOffers::OnEnable() {
-    if (GetServices().setShopLocation) GetServices().setShopLocation(true);
-}
-
 void PopupEventSpecialOffers::OnDisable() {
+    if (!_located) return;
+    _located = false;
     if (GetServices().setShopLocation) GetServices().setShopLocation(false);
 }
 
 void PopupEventSpecialOffers::OnShow(const PopupParam& param) {
+    _located = true;
+    if (GetServices().setShopLocation) GetServices().setShopLocation(true);
     if (const auto* args = ParamAs<Args>(param)) {
         specialOfferType = args->specialOfferType;
         SetData(args->data);
@@ -140,7 +139,7 @@ void SpecialOfferDetailBonusSlotView::SetData(const proto::ShopItemData& item, b
     if (txtDescription) txtDescription->gameObject().SetActive(true);
     if (icon) {
         proto::ItemData shown;
-        shown.set_itemid(item.itemid());
+        shown.set_itemid(static_cast<proto::ItemCode>(item.itemid()));
         shown.set_itemtype(item.itemtype());
         shown.set_quantity(item.quantity() + item.bonusquantity());
         if (item.itemtype() == proto::ITEM_TYPE_CHARACTER) {
@@ -167,7 +166,7 @@ void SpecialOfferDetailBonusSlotView::SetData(const proto::ShopItemData& item, b
             break;
         }
         default: {
-            const std::string member = EnumName(static_cast<proto::ItemCode>(item.itemid()));
+            const std::string member = reward_looks::ItemNameLabel(proto::ITEM_TYPE_GAME_ITEM, item.itemid());
             const auto& value = PopupEventSpecialOffers::GetServices().readyItemValue;
             name = OfferText("ItemName_" + member);
             description = FormatText(OfferText("ItemDetail_" + member), value ? value(item.itemid()) : 0);

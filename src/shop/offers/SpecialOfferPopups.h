@@ -83,7 +83,6 @@ public:
     SpecialOfferPopupView* TargetOffer() const { return targetOffer.Get(); }
 
 protected:
-    void OnEnable() override;
     void OnDisable() override;
     void OnCopied(const engine::CopyMap& map) override;
 
@@ -93,6 +92,8 @@ private:
     engine::Ref<SpecialOfferPopupView> targetOffer;
     std::optional<SpeicalOfferProductData> productData;
     SpecialOfferSlot specialOfferType = SpecialOfferSlot::MenuIcon;
+    // The location was set to the shop by this showing.
+    bool _located = false;
 };
 
 class SpecialOfferDetailDevide : public MonoBehaviourUI {

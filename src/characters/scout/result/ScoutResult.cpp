@@ -8,7 +8,6 @@
 #include "engine/render/Layers.h"
 #include "foundation/values/TextFormat.h"
 #include "popups/rewards/RewardPopupLooks.h"
-#include "proto/messages/EnumNames.h"
 
 namespace tavor {
 
@@ -113,7 +112,7 @@ bool ScoutResultCharacter::SetResultCharacter(const CharListScrollerData* row, b
     if (!held) {
         return Fail(kInvalidCharacterCode,
                     FormatText("ScoutResultCharacter.SetResultCharacter, There is no character code, code is {0}",
-                               EnumName(row->characterCode)));
+                               reward_looks::CharacterNameLabel(row->characterCode)));
     }
     gameObject().SetActive(true);
     SetObjectActive(goTitle, false);
