@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "shop/offers/SpecialOfferPopups.h"
+#include "shop/screens/ShopScreenServices.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor {
@@ -77,10 +78,12 @@ protected:
             log.push_back("diamond shop");
             shopClosed = std::move(onClosed);
         };
-        s.closeAllShops = [this] { log.push_back("shops closed"); };
-        s.setShopLocation = [this](bool inShop) { log.push_back(inShop ? "in shop" : "left shop"); };
         s.readyItemValue = [](std::int32_t id) { return id == proto::ITEM_CODE_LOSING ? 7 : 0; };
         PopupEventSpecialOffers::SetServices(std::move(s));
+        ShopScreenServices shop;
+        shop.closeAllShops = [this] { log.push_back("shops closed"); };
+        shop.setShopLocation = [this](bool inShop) { log.push_back(inShop ? "in shop" : "left shop"); };
+        ShopScreenServices::Set(std::move(shop));
         RegisterPopup<PopupEventSpecialOffers>({}, [](PopupEventSpecialOffers& p) {
             engine::GameObject* holder = Obj(p.gameObject(), "Templates");
             holder->SetActive(false);
@@ -114,6 +117,7 @@ protected:
     void TearDown() override {
         BaseSpecialOfferView::SetServices({});
         PopupEventSpecialOffers::SetServices({});
+        ShopScreenServices::Set({});
         PopupFixture::TearDown();
     }
     PopupEventSpecialOffers* OpenOffer(const std::string& image, SpecialOfferSlot slot) {

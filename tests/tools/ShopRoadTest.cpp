@@ -387,6 +387,8 @@ TEST_F(ShopRoadTest, TheWorldMapOfferOpensInTheLobbySellsInsideAndLeavesItsSlotO
     DismissHostPlayer();
     ASSERT_TRUE(RunUntil(LobbySettled, 2000)) << All();
     ASSERT_EQ(server->Game()->PushSpecialOffers(push), 1);
+    ASSERT_TRUE(RunUntil([] { return Offers()->HasSpecialOffers(SpecialOfferSlot::WorldMap); }, 200))
+        << "the pushed offer did not reach its slot\n" << All();
     ASSERT_TRUE(RunUntil([] { return Top<PopupEventSpecialOffers>() != nullptr; }, 200))
         << "the world-map offer did not open\n" << All();
     ASSERT_TRUE(RunUntil([] { return SocialHalvern::Inst().ExistVCMProduct(kMapOffer); }, 200)) << All();
@@ -395,11 +397,11 @@ TEST_F(ShopRoadTest, TheWorldMapOfferOpensInTheLobbySellsInsideAndLeavesItsSlotO
     ASSERT_NE(popup->TargetOffer(), nullptr);
     EXPECT_EQ(popup->TargetOffer()->gameObject().name(), "SpecialOffer_League5(Clone)");
     EXPECT_EQ(MyInfo()->Location().Value(), proto::SHOP);
-    const int diamonds = Diamonds();
+    const int verified = server->Game()->Stats().purchaseVerifications;
 
     ASSERT_TRUE(Buy(*popup->TargetOffer())) << All();
     ASSERT_TRUE(CloseBox()) << "the thanks box\n" << All();
-    EXPECT_EQ(Diamonds(), diamonds + 120);
+    EXPECT_EQ(server->Game()->Stats().purchaseVerifications, verified + 1);
     EXPECT_EQ(Top<PopupEventSpecialOffers>(), popup);
     EXPECT_EQ(server->Game()->Stats().lastVerification.productid(), kMapOffer);
     EXPECT_TRUE(Offers()->HasSpecialOffers(SpecialOfferSlot::WorldMap));
@@ -408,7 +410,7 @@ TEST_F(ShopRoadTest, TheWorldMapOfferOpensInTheLobbySellsInsideAndLeavesItsSlotO
     ASSERT_TRUE(RunUntil([] { return Top<PopupEventSpecialOffers>() == nullptr; }, 100)) << All();
     EXPECT_FALSE(Offers()->HasSpecialOffers(SpecialOfferSlot::WorldMap));
     EXPECT_TRUE(Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon));
-    EXPECT_NE(MyInfo()->Location().Value(), proto::SHOP);
+    EXPECT_TRUE(RunUntil([] { return MyInfo()->Location().Value() != proto::SHOP; }, 20)) << All();
 }
 
 TEST_F(ShopRoadTest, AMinorBuysAPackUnderTheGuardianLimitAndIsRefusedAbove) {

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "client/popups/ScoutPopupTemplates.h"
+#include "client/popups/UiTemplateParts.h"
 #include "popups/rewards/PopupChapterClearRewardCharacter.h"
 #include "popups/rewards/PopupChapterClearRewardItem.h"
 #include "popups/rewards/PopupChapterClearRewardTooltip.h"
@@ -63,14 +64,7 @@ engine::Button* ButtonNamed(const std::string& name, engine::GameObject& parent)
     return Child(name, parent)->AddComponent<engine::Button>();
 }
 
-// The popup's root (inactive while it is built) with its class component.
-template <class T>
-T* PopupRoot(engine::Transform* parent, engine::GameObject*& go) {
-    go = engine::GameObject::Create(PopupNameOf<T>(), parent);
-    go->SetActive(false);
-    go->AddComponent<engine::RectTransform>();
-    return go->AddComponent<T>();
-}
+using ui_parts::PopupRoot;
 
 template <class T>
 void SetServicesOf(T& popup, const ServicesSource& source) {

@@ -21,13 +21,7 @@ using ui_parts::Label;
 constexpr float kRateRowHeight = 190.0f;
 constexpr float kCostumeRowHeight = 230.0f;
 
-template <class T>
-T* PopupRoot(engine::Transform* parent, engine::GameObject*& go) {
-    go = engine::GameObject::Create(PopupNameOf<T>(), parent);
-    go->SetActive(false);
-    go->AddComponent<engine::RectTransform>();
-    return go->AddComponent<T>();
-}
+using ui_parts::PopupRoot;
 
 engine::GameObject* Row(engine::GameObject& parent, const std::string& name, float height) {
     engine::GameObject* row = Child(parent, name);

@@ -161,18 +161,6 @@ PopupEventSpecialOffers::Services OfferPopupRootServices() {
             if (onClosed) onClosed(h.ResultId().value_or(POPUP_RESULT_ID::NONE));
         });
     };
-    s.closeAllShops = [] {
-        if (PopupManager* stack = PopupManager::Inst()) stack->ForceClose<PopupShop>();
-    };
-    s.setShopLocation = [](bool inShop) {
-        GlobalMyInfo* my = MyInfo();
-        if (!my) return;
-        if (inShop) {
-            my->Location().SetValue(proto::SHOP);
-        } else {
-            my->PrevLocation();
-        }
-    };
     s.readyItemValue = [](std::int32_t itemId) {
         Global* root = Global::GetInstance();
         const auto* row = root ? root->Master().GetItemDataFromItemCode(static_cast<proto::ItemCode>(itemId)) : nullptr;

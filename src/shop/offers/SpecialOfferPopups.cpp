@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "foundation/values/TextFormat.h"
 #include "popups/rewards/RewardPopupLooks.h"
+#include "shop/screens/ShopScreenServices.h"
 #include "ui/popup/PopupManager.h"
 
 namespace tavor {
@@ -42,12 +43,12 @@ void PopupEventSpecialOffers::OnCopied(const engine::CopyMap& map) {
 void PopupEventSpecialOffers::OnDisable() {
     if (!_located) return;
     _located = false;
-    if (GetServices().setShopLocation) GetServices().setShopLocation(false);
+    if (ShopScreenServices::Get().setShopLocation) ShopScreenServices::Get().setShopLocation(false);
 }
 
 void PopupEventSpecialOffers::OnShow(const PopupParam& param) {
     _located = true;
-    if (GetServices().setShopLocation) GetServices().setShopLocation(true);
+    if (ShopScreenServices::Get().setShopLocation) ShopScreenServices::Get().setShopLocation(true);
     if (const auto* args = ParamAs<Args>(param)) {
         specialOfferType = args->specialOfferType;
         SetData(args->data);
@@ -85,7 +86,7 @@ void PopupEventSpecialOffers::OnClickGotoShop() {
     if (productData && view.setPopupClose) view.setPopupClose(productData->ProductId, productData->SaleRound);
     const Services& s = GetServices();
     if (PopupManager* stack = PopupManager::Inst()) stack->ForceClose(PopupName());
-    if (s.closeAllShops) s.closeAllShops();
+    if (ShopScreenServices::Get().closeAllShops) ShopScreenServices::Get().closeAllShops();
     if (!s.openDiamondShop) return;
     auto refresh = view.refreshBadges;
     s.openDiamondShop([refresh](POPUP_RESULT_ID result) {

@@ -1,5 +1,8 @@
 #pragma once
 // The popups around one special offer:
+// The shop's screen services (ShopScreenServices) set the location and close
+// the open shops.
+//
 // - `PopupEventSpecialOffers`: an offer outside the shop (world map, versus
 //   lobby), drawn by the template its `PopupImage` names
 //   ("SpecialOffer_League2" to "SpecialOffer_League9"; any other name uses
@@ -49,18 +52,12 @@ public:
         std::function<void(SpecialOfferSlot slot)> deleteSpecialOffers;
         // Opens the shop on its diamond tab; `onClosed` with how it closed.
         std::function<void(std::function<void(POPUP_RESULT_ID)> onClosed)> openDiamondShop;
-        // Closes every open shop popup.
-        std::function<void()> closeAllShops;
-        // The location is the shop while shown, recomputed when hidden.
-        std::function<void(bool inShop)> setShopLocation;
         // The item value of the ready-item row of a game item (0 for none).
         std::function<std::int32_t(std::int32_t itemId)> readyItemValue;
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("deleteSpecialOffers", deleteSpecialOffers)
                 .Need("openDiamondShop", openDiamondShop)
-                .Need("closeAllShops", closeAllShops)
-                .Need("setShopLocation", setShopLocation)
                 .Need("readyItemValue", readyItemValue);
         }
     };

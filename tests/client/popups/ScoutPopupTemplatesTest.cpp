@@ -9,6 +9,7 @@
 #include <string>
 
 #include "characters/scout/info/PopupScoutInfo.h"
+#include "characters/scout/reward/ScoutViewServices.h"
 #include "shop/offers/SpecialOfferPopups.h"
 #include "ui/popup/PopupFixture.h"
 
