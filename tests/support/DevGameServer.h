@@ -231,6 +231,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Event.pb.h"
@@ -472,16 +473,17 @@ struct DevGameServerScript {
     devgame::ErrorCode friendsError = devgame::NONE;
     devgame::ErrorCode candidateError = devgame::NONE;
 
-    // The draw rates answered for each machine (`ScoutPercentReq`), by
-    // scout type; a machine without an entry has an empty list.
-    std::map<std::int32_t, std::vector<devgame::ScoutPercentData>> scoutRates = SampleScoutRates();
+    // The draw rates answered for each machine (`ScoutPercentReq`): by scout
+    // type, (character code, per cent) in order; empty: the sample rates
+    // (SampleScoutRates); a machine without an entry has an empty list.
+    std::map<std::int32_t, std::vector<std::pair<std::int32_t, double>>> scoutRates;
     // The answer to every costume-ticket pick; NONE grants doctors (codes 1
     // to 35), any other code answers INVALID_CHARACTER_CODE.
     devgame::ErrorCode costumePickError = devgame::NONE;
 
     // Basic machine: three doctors (one at the top rank, rate 0) and two
     // assistants; doctor machine: the three doctors.
-    static std::map<std::int32_t, std::vector<devgame::ScoutPercentData>> SampleScoutRates();
+    static std::map<std::int32_t, std::vector<std::pair<std::int32_t, double>>> SampleScoutRates();
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
     static std::vector<devgame::MissionData> SampleMissions(std::int64_t nowMs);
     static std::map<std::int32_t, std::int32_t> DefaultWorldCoinValues();

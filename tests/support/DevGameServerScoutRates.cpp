@@ -12,18 +12,11 @@ namespace {
 using frames::BodyOf;
 using frames::Is;
 
-devgame::ScoutPercentData Rate(std::int32_t code, double percent) {
-    devgame::ScoutPercentData rate;
-    rate.set_charactercode(static_cast<devgame::CharacterCode>(code));
-    rate.set_percent(percent);
-    return rate;
-}
-
 }  // namespace
 
-std::map<std::int32_t, std::vector<devgame::ScoutPercentData>> DevGameServerScript::SampleScoutRates() {
-    return {{devgame::SCOUT_TYPE_BASIS, {Rate(1, 12.5), Rate(2, 0.0), Rate(3, 7.5), Rate(1000, 40.0), Rate(1001, 40.0)}},
-            {devgame::SCOUT_TYPE_DOCTOR, {Rate(1, 50.0), Rate(2, 0.0), Rate(3, 50.0)}}};
+std::map<std::int32_t, std::vector<std::pair<std::int32_t, double>>> DevGameServerScript::SampleScoutRates() {
+    return {{devgame::SCOUT_TYPE_BASIS, {{1, 12.5}, {2, 0.0}, {3, 7.5}, {1000, 40.0}, {1001, 40.0}}},
+            {devgame::SCOUT_TYPE_DOCTOR, {{1, 50.0}, {2, 0.0}, {3, 50.0}}}};
 }
 
 bool DevGameServer::HandleScoutRates(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
@@ -36,8 +29,15 @@ bool DevGameServer::HandleScoutRates(LoopbackFramePeer& p, LoopbackFramePeer::Co
             stats.scoutRateRequests.push_back(type);
             if (PlayerOf(id) == nullptr) {
                 res.set_error(devgame::USER_NOT_FOUND);
-            } else if (const auto rates = script.scoutRates.find(type); rates != script.scoutRates.end()) {
-                for (const auto& rate : rates->second) *res.add_scoutpercentdata() = rate;
+            } else {
+                const auto table = script.scoutRates.empty() ? DevGameServerScript::SampleScoutRates() : script.scoutRates;
+                if (const auto rates = table.find(type); rates != table.end()) {
+                    for (const auto& [code, percent] : rates->second) {
+                        auto& rate = *res.add_scoutpercentdata();
+                        rate.set_charactercode(static_cast<devgame::CharacterCode>(code));
+                        rate.set_percent(percent);
+                    }
+                }
             }
         }
         p.Reply(id, frame, res);
