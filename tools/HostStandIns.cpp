@@ -35,7 +35,6 @@ private:
 // The class name is the popup's name.
 class PopupConfirmQuit_BonusStage final : public HostStandIn {};
 class ScoutResult final : public HostStandIn {};
-class PopupScoutInfo final : public HostStandIn {};
 
 template <class T>
 void Register(engine::Resources& resources, const std::string& name) {
@@ -61,7 +60,6 @@ void RegisterHostStandIns(engine::Resources& resources) {
     using namespace stand_in;
     Register<PopupConfirmQuit_BonusStage>(resources, "PopupConfirmQuit_BonusStage");
     Register<ScoutResult>(resources, "ScoutResult");
-    Register<PopupScoutInfo>(resources, "PopupScoutInfo");
 }
 
 }  // namespace tavor

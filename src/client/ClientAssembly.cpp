@@ -35,11 +35,13 @@
 #include "client/scenes/VersusLobbySceneBuilder.h"
 #include "client/wiring/AccountScreens.h"
 #include "client/wiring/BackKey.h"
+#include "client/wiring/ScoutWiring.h"
 #include "client/wiring/Tutorials.h"
 #include "client/wiring/Characters.h"
 #include "client/wiring/ClientDoors.h"
 #include "client/wiring/PopupDoors.h"
 #include "client/popups/BadgePopupTemplates.h"
+#include "client/popups/ScoutViewTemplates.h"
 #include "client/popups/ShopPopupTemplates.h"
 #include "client/popups/BuddyPopupTemplates.h"
 #include "client/popups/CharacterPopupTemplates.h"
@@ -172,6 +174,7 @@ void ClientAssembly::Build() {
     RegisterVersusBoxPopupTemplates(engine.resources());
     RegisterBadgePopupTemplates(engine.resources());
     RegisterShopPopupTemplates(engine.resources());
+    RegisterScoutViewTemplates(engine.resources());
     RegisterCharacterPopupTemplates(engine.resources());
     RegisterBuddyPopupTemplate(engine.resources());
     RegisterFriendPopupTemplates(engine.resources(), _login.get());
@@ -217,6 +220,8 @@ void ClientAssembly::CheckSeams(Global& root) {
     _seams.Check("BuddyPopup", BuddyRootServices());
     _seams.Check("ScoutPopup", ScoutServices::Get());
     _seams.Check("PopupEventEventStage", *EventStageRootServices());
+    _seams.Check("ScoutViews", ScoutViewRootServices(_login.get()));
+    _seams.Check("PopupEventSpecialOffers", OfferPopupRootServices());
     _seams.Check("AdventureTutorialController", ClientStageTutorialDoors());
     _seams.Check("TutorialManager", ClientTutorialManagerServices());
     // The event world's panel and world kind, also checked with their scene.

@@ -237,6 +237,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Event.pb.h"
@@ -481,6 +482,17 @@ struct DevGameServerScript {
     devgame::ErrorCode friendsError = devgame::NONE;
     devgame::ErrorCode candidateError = devgame::NONE;
 
+    // The draw rates answered for each machine (`ScoutPercentReq`): by scout
+    // type, (character code, per cent) in order; empty: the sample rates
+    // (SampleScoutRates); a machine without an entry has an empty list.
+    std::map<std::int32_t, std::vector<std::pair<std::int32_t, double>>> scoutRates;
+    // The answer to every costume-ticket pick; NONE grants doctors (codes 1
+    // to 35), any other code answers INVALID_CHARACTER_CODE.
+    devgame::ErrorCode costumePickError = devgame::NONE;
+
+    // Basic machine: three doctors (one at the top rank, rate 0) and two
+    // assistants; doctor machine: the three doctors.
+    static std::map<std::int32_t, std::vector<std::pair<std::int32_t, double>>> SampleScoutRates();
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
     static std::vector<devgame::MissionData> SampleMissions(std::int64_t nowMs);
     static std::map<std::int32_t, std::int32_t> DefaultWorldCoinValues();
@@ -692,6 +704,9 @@ struct DevGameServerStats {
     // settled, in order.
     std::vector<std::string> issuedTransactions;
     std::vector<std::string> settledTransactions;
+    // Scout rates asked, by scout type in order; costume picks, by code.
+    std::vector<std::int32_t> scoutRateRequests;
+    std::vector<std::int32_t> costumePicks;
 };
 
 // The sample events of a file like resources/devserver/events.json put into
@@ -752,6 +767,9 @@ public:
     // Pushes `ChangeLeagueRankDisplayModeSig` to every logged-in player;
     // returns how many.
     int PushLeagueRankDisplayMode(bool deActivated);
+    // Pushes `sig` (a special-offer list) to every logged-in player; returns
+    // how many.
+    int PushSpecialOffers(const devgame::SpecialOfferListSigS& sig);
     // The server's time from now on, in milliseconds since 1970 UTC (a
     // test's clock, called on the server's thread); unset: the system clock.
     void SetClockMilliseconds(std::function<std::int64_t()> clock);
@@ -862,6 +880,7 @@ private:
     struct FriendsState;
     FriendsState* FriendsOf(LoopbackFramePeer::ConnectionId id);
     bool HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    bool HandleScoutRates(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The league box's requests; true when the frame was one of them.
     bool HandleLeagueBox(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     struct LeagueBoxState {

@@ -275,4 +275,16 @@ Result<void> LoadDevStore(const std::filesystem::path& file, DevGameServerScript
     return {};
 }
 
+int DevGameServer::PushSpecialOffers(const devgame::SpecialOfferListSigS& sig) {
+    std::vector<std::pair<LoopbackFramePeer::ConnectionId, std::string>> told;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [id, subId] : loginSubIds) {
+            if (accounts.contains(id)) told.emplace_back(id, subId);
+        }
+    }
+    for (const auto& [id, subId] : told) peer.Push(id, sig, GameServiceId, subId);
+    return static_cast<int>(told.size());
+}
+
 }  // namespace tavor::test

@@ -19,6 +19,7 @@ set(TAVOR_LOOPBACK_SERVER_SOURCES
   ${_dir}/DevGameServerLeagueBox.cpp
   ${_dir}/DevGameServerRank.cpp ${_dir}/DevGameServerFriends.cpp
   ${_dir}/DevGameServerScout.cpp
+  ${_dir}/DevGameServerScoutRates.cpp
   CACHE INTERNAL "Sources of tavor_loopback_servers")
 add_library(tavor_loopback_servers STATIC ${TAVOR_LOOPBACK_SERVER_SOURCES})
 target_include_directories(tavor_loopback_servers PUBLIC ${PROJECT_SOURCE_DIR}/tests)

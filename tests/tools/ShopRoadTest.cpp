@@ -43,6 +43,7 @@
 #include "session/shop/GlobalSpecialOffers.h"
 #include "session/shop/PurchaseLedger.h"
 #include "shop/offers/BaseSpecialOfferView.h"
+#include "shop/offers/SpecialOfferPopups.h"
 #include "shop/offers/SpecialOfferShop.h"
 #include "shop/purchase/PopupShopPaymentLimit.h"
 #include "engine/Resources.h"
@@ -356,6 +357,60 @@ TEST_F(ShopRoadTest, AnOfferBoughtTwiceOverTheServerIsSoldOutAndLeavesItsSlot) {
     EXPECT_FALSE(Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon));
     EXPECT_FLOAT_EQ(panel->rootTransform->sizeDelta.y, SpecialOfferShop::kEmptyHeight);
     EXPECT_EQ(server->Game()->Stats().purchaseVerifications, 2);
+}
+
+// A world-map offer pushed while the lobby shows opens drawn by its league
+// template; it sells inside the popup, which stays open; its close button
+// then empties the world-map slot and the player leaves the shop location.
+TEST_F(ShopRoadTest, TheWorldMapOfferOpensInTheLobbySellsInsideAndLeavesItsSlotOnClose) {
+    constexpr const char* kMapOffer = "tavor.offer.map";
+    platform::KestraNativeStandIn::Bundle bundle;
+    bundle.sku = kMapOffer;
+    bundle.title = "Map pack";
+    bundle.price = 240;
+    bundle.usdPrice = 1.99;
+    bundle.displayPrice = "JPY 240";
+    bundle.amount = 120;
+    native->store.bundles.push_back(bundle);
+    proto::SpecialOfferListSigS push;
+    push.set_appendflag(true);
+    auto& offer = *push.mutable_offershop()->add_products();
+    offer.set_productid(kMapOffer);
+    offer.set_saleround(1);
+    offer.set_availablecount(2);
+    offer.set_displaytype(proto::SPECIAL_OFFER_DISPLAY_POPUP);
+    offer.set_location(proto::SPECIAL_OFFER_LOCATION_WORLD_MAP);
+    offer.set_popupimage("SpecialOffer_League5");
+
+    StartHost();
+    ASSERT_TRUE(ReachTheShop());
+    DismissHostPlayer();
+    ASSERT_TRUE(RunUntil(LobbySettled, 2000)) << All();
+    ASSERT_EQ(server->Game()->PushSpecialOffers(push), 1);
+    ASSERT_TRUE(RunUntil([] { return Offers()->HasSpecialOffers(SpecialOfferSlot::WorldMap); }, 200))
+        << "the pushed offer did not reach its slot\n" << All();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupEventSpecialOffers>() != nullptr; }, 200))
+        << "the world-map offer did not open\n" << All();
+    ASSERT_TRUE(RunUntil([] { return SocialHalvern::Inst().ExistVCMProduct(kMapOffer); }, 200)) << All();
+    RunUntil([] { return false; }, 2, 0.05);  // the view's buttons listen from its start
+    auto* popup = Top<PopupEventSpecialOffers>();
+    ASSERT_NE(popup->TargetOffer(), nullptr);
+    EXPECT_EQ(popup->TargetOffer()->gameObject().name(), "SpecialOffer_League5(Clone)");
+    EXPECT_EQ(MyInfo()->Location().Value(), proto::SHOP);
+    const int verified = server->Game()->Stats().purchaseVerifications;
+
+    ASSERT_TRUE(Buy(*popup->TargetOffer())) << All();
+    ASSERT_TRUE(CloseBox()) << "the thanks box\n" << All();
+    EXPECT_EQ(server->Game()->Stats().purchaseVerifications, verified + 1);
+    EXPECT_EQ(Top<PopupEventSpecialOffers>(), popup);
+    EXPECT_EQ(server->Game()->Stats().lastVerification.productid(), kMapOffer);
+    EXPECT_TRUE(Offers()->HasSpecialOffers(SpecialOfferSlot::WorldMap));
+
+    ASSERT_TRUE(popup->TargetOffer()->btnClose->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupEventSpecialOffers>() == nullptr; }, 100)) << All();
+    EXPECT_FALSE(Offers()->HasSpecialOffers(SpecialOfferSlot::WorldMap));
+    EXPECT_TRUE(Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon));
+    EXPECT_TRUE(RunUntil([] { return MyInfo()->Location().Value() != proto::SHOP; }, 20)) << All();
 }
 
 TEST_F(ShopRoadTest, AMinorBuysAPackUnderTheGuardianLimitAndIsRefusedAbove) {

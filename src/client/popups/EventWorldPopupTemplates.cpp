@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "client/popups/UiTemplateParts.h"
 #include "assets/sound/SoundManager.h"
 #include "client/scenes/EventWorldParts.h"
 #include "engine/GameObject.h"
@@ -36,13 +37,7 @@ engine::Button* ButtonOf(engine::GameObject& parent, const std::string& name) {
     return object->AddComponent<engine::Button>();
 }
 
-template <class T>
-T* PopupRoot(engine::Transform* parent, engine::GameObject*& go) {
-    go = engine::GameObject::Create(PopupNameOf<T>(), parent);
-    go->SetActive(false);
-    go->AddComponent<engine::RectTransform>();
-    return go->AddComponent<T>();
-}
+using ui_parts::PopupRoot;
 
 engine::GameObject* BuildReward(engine::Transform* parent, const std::function<PopupEventReward::Services()>& services) {
     engine::GameObject* go = nullptr;

@@ -13,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "client/popups/ScoutViewTemplates.h"
+#include "client/popups/UiTemplateParts.h"
 #include "popups/rewards/PopupChapterClearRewardCharacter.h"
 #include "popups/rewards/PopupChapterClearRewardItem.h"
 #include "popups/rewards/PopupChapterClearRewardTooltip.h"
@@ -62,14 +64,7 @@ engine::Button* ButtonNamed(const std::string& name, engine::GameObject& parent)
     return Child(name, parent)->AddComponent<engine::Button>();
 }
 
-// The popup's root (inactive while it is built) with its class component.
-template <class T>
-T* PopupRoot(engine::Transform* parent, engine::GameObject*& go) {
-    go = engine::GameObject::Create(PopupNameOf<T>(), parent);
-    go->SetActive(false);
-    go->AddComponent<engine::RectTransform>();
-    return go->AddComponent<T>();
-}
+using ui_parts::PopupRoot;
 
 template <class T>
 void SetServicesOf(T& popup, const ServicesSource& source) {
@@ -119,14 +114,7 @@ engine::GameObject* BuildCharacter(engine::Transform* parent, const ServicesSour
     engine::GameObject* go = nullptr;
     auto* popup = PopupRoot<PopupChapterClearRewardCharacter>(parent, go);
     popup->okButton = ButtonNamed("ok", *go);
-    engine::GameObject* shown = Child("RewardCharacter", *go);
-    auto* view = shown->AddComponent<RewardCharacterView>();
-    view->picture = Picture("Picture", *shown, 300);
-    view->nameText = Label("Name", *shown);
-    view->rankText = Label("Rank", *shown);
-    view->gaugeText = Label("Gauge", *shown);
-    view->newMark = Child("New", *shown);
-    popup->rewardCharacter = view;
+    popup->rewardCharacter = BuildRewardCharacterView(*go, "RewardCharacter");
     popup->descText = Label("Desc", *go, 28);
     SetServicesOf(*popup, source);
     go->SetActive(true);

@@ -1,5 +1,7 @@
 #include "client/popups/ScoutPopupTemplates.h"
 
+#include "characters/scout/info/PopupScoutInfo.h"
+
 #include <chrono>
 #include <string>
 #include <utility>
@@ -341,7 +343,7 @@ ScoutServices ScoutRootServices(ClientLogin* login) {
     s.log = [](const std::string& line) { engine::Debug::Log(line); };
     s.openScoutInfo = [](const std::vector<proto::ScoutPercentData>& rates, proto::ScoutType machine) {
         if (PopupManager* stack = Stack()) {
-            stack->Open("PopupScoutInfo", ScoutRatesArgs{rates, machine}, {}, true, POPUP_DEPTH::DEFAULT);
+            stack->Open("PopupScoutInfo", PopupScoutInfo::Args{rates, machine}, {}, true, POPUP_DEPTH::DEFAULT);
         }
     };
     return s;

@@ -13,12 +13,6 @@ namespace tavor {
 
 class ClientLogin;
 
-// What the rates popup ("PopupScoutInfo") is opened with.
-struct ScoutRatesArgs {
-    std::vector<proto::ScoutPercentData> percentDatas;
-    proto::ScoutType scoutType = proto::SCOUT_TYPE_BASIS;
-};
-
 ScoutServices ScoutRootServices(ClientLogin* login);
 void RegisterScoutPopupTemplates(engine::Resources& resources, ClientLogin* login);
 

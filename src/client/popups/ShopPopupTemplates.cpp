@@ -351,23 +351,7 @@ void AddBanner(engine::Resources& resources, std::string_view name) {
     engine::GameObject& go = resources.CreatePrototype(BuiltInAssetPath(SpecialOfferShop::kBundle, name));
     go.SetActive(false);
     go.AddComponent<engine::RectTransform>();
-    auto* view = go.AddComponent<View>();
-    view->txtTitle = Label(go, "Title", 28);
-    view->txtQuantity = Label(go, "Quantity", 32);
-    view->txtBonusQuantity = Label(go, "BonusQuantity", 22);
-    view->objSaledDate = Child(go, "SaledDate");
-    view->txtSaledDate = Label(*view->objSaledDate, "Time", 20);
-    view->txtAvailableCount = Label(go, "AvailableCount", 20);
-    view->txtPrice = Label(go, "Price", 26);
-    view->btnBuy = ButtonOf(go, "Buy");
-    view->btnDetail = ButtonOf(go, "Detail");
-    view->bonusParent = Child(go, "BonusParent");
-    view->bonusIconTemplate = BonusIcon(go);
-    engine::GameObject* banner = Child(go, "RemoteBanner");
-    view->remoteBanner = banner->AddComponent<RemoteRawImage>();
-    auto* deco = Child(go, "Decoration")->AddComponent<SpecialOfferBannerDecoration>();
-    for (int i = 0; i < 6; ++i) deco->decoDiamonds.emplace_back(Child(deco->gameObject(), "Pile" + std::to_string(i)));
-    view->decoDiamonds = deco;
+    FillOfferParts(go, *go.AddComponent<View>());
 }
 
 }  // namespace
@@ -390,6 +374,25 @@ void LayConfirmPurchase(engine::GameObject& go, PopupConfirmPurchase& popup) {
     popup.okButton = ButtonOf(go, "Purchase");
     popup.textPurchaseBtn = Label(popup.okButton->gameObject(), "Text", 28);
     popup.exitButton = ButtonOf(go, "Close");
+}
+
+void FillOfferParts(engine::GameObject& go, BaseSpecialOfferView& view) {
+    view.txtTitle = Label(go, "Title", 28);
+    view.txtQuantity = Label(go, "Quantity", 32);
+    view.txtBonusQuantity = Label(go, "BonusQuantity", 22);
+    view.objSaledDate = Child(go, "SaledDate");
+    view.txtSaledDate = Label(*view.objSaledDate, "Time", 20);
+    view.txtAvailableCount = Label(go, "AvailableCount", 20);
+    view.txtPrice = Label(go, "Price", 26);
+    view.btnBuy = ButtonOf(go, "Buy");
+    view.btnDetail = ButtonOf(go, "Detail");
+    view.bonusParent = Child(go, "BonusParent");
+    view.bonusIconTemplate = BonusIcon(go);
+    engine::GameObject* banner = Child(go, "RemoteBanner");
+    view.remoteBanner = banner->AddComponent<RemoteRawImage>();
+    auto* deco = Child(go, "Decoration")->AddComponent<SpecialOfferBannerDecoration>();
+    for (int i = 0; i < 6; ++i) deco->decoDiamonds.emplace_back(Child(deco->gameObject(), "Pile" + std::to_string(i)));
+    view.decoDiamonds = deco;
 }
 
 void RegisterShopPopupTemplates(engine::Resources& resources) {

@@ -5,6 +5,7 @@
 // Main thread only.
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "shop/offers/BaseSpecialOfferView.h"
 
 namespace tavor {
 
@@ -15,5 +16,7 @@ class PopupConfirmPurchase;
 void LayConfirmPurchase(engine::GameObject& go, PopupConfirmPurchase& popup);
 
 void RegisterShopPopupTemplates(engine::Resources& resources);
+// The parts every offer view's template has, as children of `go`.
+void FillOfferParts(engine::GameObject& go, BaseSpecialOfferView& view);
 
 }  // namespace tavor

@@ -1,6 +1,6 @@
 #pragma once
 // The laid-out pieces of built-in templates: objects with a rect transform,
-// labels and buttons, and the root hooks that popups share.
+// labels, buttons and popup roots, and the root hooks that popups share.
 //
 // Main thread only.
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/popup/PopupBase.h"
 
 namespace tavor::ui_parts {
 
@@ -27,6 +28,15 @@ inline engine::Text* Label(engine::GameObject& parent, const std::string& name, 
     engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
     text->fontSize = fontSize;
     return text;
+}
+
+// The popup's root (inactive while it is built) with its class component.
+template <class T>
+T* PopupRoot(engine::Transform* parent, engine::GameObject*& go) {
+    go = engine::GameObject::Create(PopupNameOf<T>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    return go->AddComponent<T>();
 }
 
 // A button over a picture that takes the taps.

@@ -48,6 +48,8 @@
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/widgets/TooltipText.h"
 #include "world/lobby/LobbyMenu.h"
+#include "session/shop/GlobalSpecialOffers.h"
+#include "shop/offers/SpecialOfferPopups.h"
 #include "world/lobby/LobbyScene.h"
 #include "client/scenes/EventWorldParts.h"
 #include "world/lobby/LobbyWorld.h"
@@ -375,8 +377,32 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
     return s;
 }
 
+// The world map's pushed offer: the spot-diamond popup for a spot diamond,
+// else the offer popup; nothing without one.
+void OpenWorldMapOffer() {
+    Global* root = Global::GetInstance();
+    const auto* offers = root ? dynamic_cast<const GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr;
+    const auto* offer = offers ? offers->GetSpeicalOffer(SpecialOfferSlot::WorldMap) : nullptr;
+    PopupManager* stack = PopupManager::Inst();
+    if (!offer || !stack) return;
+    if (offer->specialoffertype() == proto::SPECIAL_OFFER_TYPE_SPOT_DIAMOND) {
+        stack->Open(LobbyMenu::SpotDiamondPopupName,
+                    LobbyMenu::SpotDiamondArgs{static_cast<std::int32_t>(SpecialOfferSlot::WorldMap), offer->productid(),
+                                               offer->saleround(),
+                                               offer->displaytype() == proto::SPECIAL_OFFER_DISPLAY_POPUP_ONCE});
+        return;
+    }
+    stack->Open(PopupNameOf<PopupEventSpecialOffers>(),
+                PopupEventSpecialOffers::Args{SpeicalOfferProductData(*offer), SpecialOfferSlot::WorldMap});
+}
+
 LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) {
     LobbyWorld::Services s;
+    Global* root = Global::GetInstance();
+    if (auto* offers = root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr) {
+        s.newSpecialOffer = offers->newOffer.AsReadOnly();
+    }
+    s.checkSpecialOffers = OpenWorldMapOffer;
     s.singleGameInfo = Single();
     // The root (and its player data) ends before the scene at shutdown.
     s.liveSingleGameInfo = [] { return Single(); };

@@ -51,6 +51,7 @@
 #include "versus/lobby/PuxmLobbyMainArea.h"
 #include "versus/lobby/PuxmMainCharacterInfo.h"
 #include "versus/league/PuxmTreasureBox.h"
+#include "shop/offers/SpecialOfferPopups.h"
 #include "versus/lobby/PuxmMainScene.h"
 #include "versus/lobby/PuxmMatchingArea.h"
 #include "versus/lobby/PuxmProfile.h"
@@ -361,7 +362,9 @@ PuxmLobbyMainArea::Services PanelServices() {
             return OpenByName(name, LobbyMenu::SpotDiamondArgs{kMultiLobby, offer.productid(), offer.saleround(), false},
                               std::move(onClosed));
         }
-        return OpenByName(name, offer, std::move(onClosed));
+        return OpenByName(name,
+                          PopupEventSpecialOffers::Args{SpeicalOfferProductData(offer), SpecialOfferSlot::VersusLobby},
+                          std::move(onClosed));
     };
     s.openReplayTutorial = [](std::int32_t eventId) { OpenByName("TutorialReplayPopup", eventId, {}); };
     s.initEffect = [](engine::Transform* parent) {

@@ -8,6 +8,7 @@
 #include "client/popups/BadgePopupTemplates.h"
 #include "client/popups/BuddyPopupTemplates.h"
 #include "client/popups/CharacterPopupTemplates.h"
+#include "client/wiring/ScoutWiring.h"
 #include "client/wiring/SystemSeams.h"
 #include "engine/Engine.h"
 #include "foundation/logging/ErrorReport.h"
@@ -124,6 +125,8 @@ ClientDoors::ClientDoors(Global& root, ClientLogin* login) {
     CharInfoServices::Set(CharInfoRootServices());
     PopupCharInfo::SetArgsReaders(CharInfoArgsReaders());
     BuddyServices::Set(BuddyRootServices());
+    ScoutViewServices::Set(ScoutViewRootServices(login));
+    PopupEventSpecialOffers::SetServices(OfferPopupRootServices());
     BuddyPopup::SetArgsReaders(BuddyArgsReaders());
     if (login == nullptr) return;
     if (myInfo != nullptr) AssetHelper::SetServices(ProgressServices(myInfo->singleGameInfo));
@@ -138,6 +141,8 @@ ClientDoors::~ClientDoors() {
     CharInfoServices::Set({});
     PopupCharInfo::SetArgsReaders({});
     BuddyServices::Set({});
+    ScoutViewServices::Set({});
+    PopupEventSpecialOffers::SetServices({});
     BuddyPopup::SetArgsReaders({});
     if (AttributionWrapper* attribution = AttributionWrapper::GetInstance()) attribution->SetOptOutSender(nullptr);
     if (UlmeterWrapper* analytics = UlmeterWrapper::GetInstance()) analytics->SetSocialLinks({});

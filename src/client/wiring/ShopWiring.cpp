@@ -22,6 +22,7 @@
 #include "platform/DeviceInfo.h"
 #include "session/shop/GlobalSpecialOffers.h"
 #include "shop/offers/BaseSpecialOfferView.h"
+#include "shop/offers/SpecialOfferPopups.h"
 #include "shop/offers/SpecialOfferShop.h"
 #include "shop/products/PopupDiamondBalance.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
@@ -191,7 +192,7 @@ BaseSpecialOfferView::Services OfferViewServices(ClientLogin& login, std::weak_p
         PopupManager* stack = PopupManager::Inst();
         if (stack == nullptr) return;
         stack->Open(character ? "PopupShopCharacterOfferDetail" : "PopupShopSpecialOfferDetail",
-                    PopupParam(std::make_pair(titleKey, std::move(items))));
+                    PopupParam(SpecialOfferDetailPopup::Args{titleKey, std::move(items)}));
     };
     s.playSound = Sound;
     return s;

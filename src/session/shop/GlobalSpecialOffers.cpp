@@ -26,9 +26,10 @@ void GlobalSpecialOffers::OnSpecialOfferListSigS(const proto::SpecialOfferListSi
         for (auto& slot : _slots) slot.reset();
     }
     for (const Offer& offer : sig.offershop().products()) {
+        // Filed before the pulse: a watcher that opens the slot's offer sees this one.
+        if (const auto slot = SlotOf(offer)) _slots[static_cast<std::size_t>(*slot)] = offer;
         newOffer.SetValue(true);
         newOffer.SetValue(false);
-        if (const auto slot = SlotOf(offer)) _slots[static_cast<std::size_t>(*slot)] = offer;
     }
 }
 

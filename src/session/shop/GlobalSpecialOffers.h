@@ -6,7 +6,8 @@
 // A push without `appendFlag` first drops every offer held. Its offers are
 // taken in order: an icon offer goes to `MenuIcon`; any other goes to
 // `WorldMap` or `VersusLobby` by its location, or is dropped; an offer replaces the one
-// in its slot. Each offer taken pulses `newOffer` (true, then false).
+// in its slot. Each offer taken pulses `newOffer` (true, then false) once it
+// is in its slot.
 //
 // One store for the whole client: the root holds it in its special-offer
 // slot (a root store, hooked and started with the others).

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "characters/scout/reward/RewardCharacter.h"
 #include "popups/rewards/PopupChapterClearRewardCharacter.h"
 #include "popups/rewards/PopupChapterClearRewardItem.h"
 #include "popups/rewards/PopupChapterClearRewardTooltip.h"
@@ -86,12 +87,12 @@ TEST_F(RewardPopupTemplatesTest, TheChapterClearPopupsShowTheirRewards) {
     character.Reward = Reward(proto::ITEM_TYPE_CHARACTER, 2, 1);
     auto* first = OpenByName<PopupChapterClearRewardCharacter>(PopupParam(character));
     ASSERT_NE(first, nullptr);
-    auto* view = dynamic_cast<RewardCharacterView*>(first->rewardCharacter);
+    auto* view = dynamic_cast<RewardCharacter*>(first->rewardCharacter);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(first->descText, nullptr);
-    EXPECT_TRUE(view->Got());
-    EXPECT_EQ(view->rankText->text, "1");
-    EXPECT_TRUE(view->newMark->activeSelf());
+    EXPECT_EQ(view->Record().code, static_cast<proto::CharacterCode>(2));
+    EXPECT_EQ(view->textRankValue->text, "1");
+    EXPECT_FLOAT_EQ(view->imgRankGauge->fillAmount(), 0.0f);
     CloseTop(*first);
 
     auto* item = OpenByName<PopupChapterClearRewardItem>(

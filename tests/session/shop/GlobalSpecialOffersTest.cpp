@@ -89,7 +89,13 @@ TEST(GlobalSpecialOffersTest, ListensAtLoginPulsesPerOfferAndSignalsPopupClose) 
     test::FakeGameServer server;
     GlobalSpecialOffers offers;
     int pulses = 0;
-    auto watch = offers.newOffer.SubscribeChanges([&](bool on) { pulses += on ? 1 : 0; });
+    std::vector<std::string> seen;  // the world-map slot at each pulse
+    auto watch = offers.newOffer.SubscribeChanges([&](bool on) {
+        if (!on) return;
+        ++pulses;
+        const auto* map = offers.GetSpeicalOffer(SpecialOfferSlot::WorldMap);
+        seen.push_back(map ? map->productid() : "-");
+    });
 
     offers.SetPopupClose("p", 1);  // not listening: nothing goes out
     EXPECT_TRUE(server.Sent().empty());
@@ -99,6 +105,7 @@ TEST(GlobalSpecialOffersTest, ListensAtLoginPulsesPerOfferAndSignalsPopupClose) 
     EXPECT_EQ(server.SubscriberCount(proto::SpecialOfferListSigS::descriptor()->full_name()), 1u);
     EXPECT_EQ(server.Push(Push(true, {MakeOffer("s", kShop, kAtShop), MakeOffer("w", kPopup, kWorld)})), 1u);
     EXPECT_EQ(pulses, 2);  // a dropped offer pulses too
+    EXPECT_EQ(seen, (std::vector<std::string>{"-", "w"}));  // each pulse follows its offer's filing
     EXPECT_FALSE(offers.newOffer.Value());
     EXPECT_EQ(Slots(offers), (std::vector<std::string>{"-", "w", "-"}));
 
