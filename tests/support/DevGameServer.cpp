@@ -223,6 +223,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (HandleLeagueBox(p, id, frame)) return;
     if (HandleRank(p, id, frame)) return;
     if (HandleFriends(p, id, frame)) return;
+    if (HandleFriendBattle(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);
         const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;

@@ -214,7 +214,11 @@
 //   sample friend); any other token is GF_INVITE_TOKEN_EXPIRED_OR_INVALID.
 //   Syncs and deletes of a service's friends are recorded. All counted; the
 //   script may refuse them all with `friendsError`, or the candidates alone
-//   with `candidateError`.
+//   with `candidateError`. The connected friends are Ren (9002, state 1:
+//   free to play) and Mika (9001, state 2: busy); a challenge to a free
+//   connected friend is answered at once with `FriendBattleInfoSigS` of the
+//   script's `friendBattleOutcome` (0 with a room name), any other with
+//   NOT_FRIEND_BATTLE_MATCHING_USER; withdrawals are counted.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back,
 // stop the end marker and answer frames themselves (`DevGameServerScript`).
@@ -471,6 +475,9 @@ struct DevGameServerScript {
     // candidates alone (GF_RECOMMEND_FRIENDS_NOT_FOUND and the like).
     devgame::ErrorCode friendsError = devgame::NONE;
     devgame::ErrorCode candidateError = devgame::NONE;
+    // The outcome of every friend-battle challenge (0: the battle goes ahead
+    // in the room "fb-<challenger>-<friend>").
+    std::int32_t friendBattleOutcome = 0;
 
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
     static std::vector<devgame::MissionData> SampleMissions(std::int64_t nowMs);
@@ -663,6 +670,9 @@ struct DevGameServerStats {
     std::vector<std::string> friendRequestsSent;   // "<target> <channel>" of each SendFriendRequestReq
     std::vector<std::string> friendRequestAnswers;  // "accept|decline <target> <requestId>"
     std::vector<std::int64_t> heartsSent;          // SendHeartReq targets accepted
+    int connectedFriendLists = 0;                  // ConnectedFriendListReq answered
+    std::vector<std::int64_t> friendBattleChallenges;  // FriendBattleSendSigC friends, in order
+    int friendBattleCancels = 0;                   // FriendBattleCancelSigC received
     std::vector<std::string> inviteTokens;         // FriendInfoByInviteTokenReq tokens, in order
     // The last ones sent, for tests.
     std::optional<devgame::SkillActiveSigS> lastSkillActive;
@@ -832,6 +842,7 @@ private:
     struct FriendsState;
     FriendsState* FriendsOf(LoopbackFramePeer::ConnectionId id);
     bool HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    bool HandleFriendBattle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The league box's requests; true when the frame was one of them.
     bool HandleLeagueBox(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     struct LeagueBoxState {

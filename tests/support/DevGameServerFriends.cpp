@@ -359,4 +359,87 @@ bool DevGameServer::HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::Conne
     return reply(res, error);
 }
 
+// ---- Friend battles ----
+
+namespace {
+
+devgame::ConnectedFriendData Connected(const devgame::FriendStageData& f, std::int32_t state, std::int64_t mmr,
+                                       std::int32_t grade) {
+    devgame::ConnectedFriendData row;
+    row.set_userno(f.userno());
+    row.set_nickname(f.nickname());
+    row.set_thumbnail(f.thumbnail());
+    row.set_mmrpoints(mmr);
+    row.set_leaguegrade(grade);
+    row.set_state(state);
+    row.set_friendshiptype(f.friendshiptype());
+    row.set_snsuserid(f.snsuserid());
+    return row;
+}
+
+// The connected friends among the player's: Ren free, Mika busy.
+std::vector<devgame::ConnectedFriendData> ConnectedOf(const std::vector<devgame::FriendStageData>& friends) {
+    std::vector<devgame::ConnectedFriendData> rows;
+    for (const auto& f : friends) {
+        if (f.userno() == 9002) rows.push_back(Connected(f, 1, 1250, 3));
+        if (f.userno() == 9001) rows.push_back(Connected(f, 2, 980, 2));
+    }
+    return rows;
+}
+
+}  // namespace
+
+bool DevGameServer::HandleFriendBattle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    if (Is<devgame::ConnectedFriendListReq>(frame)) {
+        devgame::ConnectedFriendListRes res;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.connectedFriendLists;
+            FriendsState* state = FriendsOf(id);
+            if (state == nullptr) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else if (script.friendsError != devgame::NONE) {
+                res.set_error(script.friendsError);
+            } else {
+                for (auto& row : ConnectedOf(state->friends)) *res.add_connectedfriendlist() = std::move(row);
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::FriendBattleSendSigC>(frame)) {
+        const auto sig = BodyOf<devgame::FriendBattleSendSigC>(frame);
+        devgame::FriendBattleInfoSigS outcome;
+        {
+            std::lock_guard lock(mutex);
+            const devgame::GameLoginRes* player = PlayerOf(id);
+            FriendsState* state = FriendsOf(id);
+            bool free = false;
+            if (sig && state != nullptr) {
+                stats.friendBattleChallenges.push_back(sig->frienduserno());
+                for (const auto& row : ConnectedOf(state->friends)) {
+                    free = free || (row.userno() == sig->frienduserno() && row.state() == 1);
+                }
+            }
+            if (!free || player == nullptr) {
+                outcome.set_resultcode(devgame::NOT_FRIEND_BATTLE_MATCHING_USER);
+            } else {
+                outcome.set_resultcode(script.friendBattleOutcome);
+                if (script.friendBattleOutcome == 0) {
+                    outcome.set_roomname("fb-" + std::to_string(player->userno()) + "-" +
+                                         std::to_string(sig->frienduserno()));
+                }
+            }
+        }
+        p.Push(id, outcome, GameServiceId, frame.SubId());
+        return true;
+    }
+    if (Is<devgame::FriendBattleCancelSigC>(frame)) {
+        std::lock_guard lock(mutex);
+        ++stats.friendBattleCancels;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace tavor::test

@@ -4,7 +4,9 @@
 // suggested-friends, candidate and invitation-link popups, the versus ranking popup
 // (PopupMultiRanking), the league table
 // (PopupLeagueInfo), the player profile (PopupUserProfile) and the
-// challenged player's friend-battle request (PopupFriendBattleReq), with their
+// challenged player's friend-battle request (PopupFriendBattleReq), the
+// challenge popup (PopupFriendBattle) and the heart confirmation
+// (PopupConfirmSendHeart), with their
 // services from the login road's ranking, account and friends services, the
 // player data, the friend store and the popup stack.
 //
@@ -15,8 +17,12 @@
 #include "app/stores/GlobalFriend.h"
 #include "engine/Resources.h"
 #include "session/BrisaNet.h"
+#include "shop/screens/PopupConfirmSendHeart.h"
+#include "social/popups/battle/PopupFriendBattle.h"
 #include "social/popups/battle/PopupFriendBattleReq.h"
 #include "social/popups/friends/PopupFriend.h"
+#include "social/popups/friends/PopupFriendHeartRequest.h"
+#include "social/popups/friends/PopupFriendLoginSns.h"
 #include "social/popups/friends/PopupFriendInvites.h"
 #include "social/popups/friends/PopupFriendRequests.h"
 #include "social/popups/profile/PopupUserProfile.h"
@@ -36,6 +42,9 @@ MultiRankingServices MultiRankingRootServices(ClientLogin* login);
 LeagueInfoServices LeagueInfoRootServices();
 UserProfileServices UserProfileRootServices(ClientLogin* login);
 FriendBattleReqServices FriendBattleReqRootServices(ClientLogin* login);
+FriendBattleServices FriendBattleRootServices(ClientLogin* login);
+SendHeartServices SendHeartRootServices(ClientLogin* login);
+FriendHeartRequestServices FriendHeartRequestRootServices(ClientLogin* login);
 // The session's friend-battle invitation hooks: the player's links, and the
 // request popup (open, open one, close it with CANCEL).
 void AddFriendBattleRequestHooks(BrisaNetServices& net);

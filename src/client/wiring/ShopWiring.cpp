@@ -32,6 +32,7 @@
 #include "ui/widgets/icons/UiResources.h"
 #include "shop/screens/ShopScreenServices.h"
 #include "client/popups/MailboxPopupTemplates.h"
+#include "client/popups/OpenPopupByName.h"
 #include "client/wiring/EventWiring.h"
 #include "platform/PlatformUtil.h"
 #include "sdk/login/WebLink.h"
@@ -356,6 +357,10 @@ ShopScreenServices ScreenServices(ClientLogin& login, std::weak_ptr<bool> alive)
                 g->NotificationBadge().Refresh({proto::NOTIFICATION_TYPE_FRIENDS, proto::NOTIFICATION_TYPE_MAILBOX});
             }
         });
+    };
+    s.askFriendsForHearts = [] {
+        ForceClose("PopupFriendHeartRequest");
+        OpenPopupThenCall("shop", "PopupFriendHeartRequest", {}, true, {});
     };
     s.coins = [] { return MyInfo() ? MyInfo()->coins.Value() : 0; };
     s.doctorMedals = [] { return MyInfo() ? MyInfo()->doctorMedals.Value() : 0; };
