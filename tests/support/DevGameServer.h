@@ -208,7 +208,8 @@
 //   request id), two candidates (one already asked). Their world-map places
 //   are in world 1; a request sent to a candidate marks it asked, an
 //   accepted request makes a game friend, a declined one goes, an unfriended
-//   game friend goes; a heart or a heart request to a friend cools down
+//   game friend goes; a heart (also to a friend of the boards) or a heart
+//   request to a friend cools down
 //   (SNS_ALREADY_SENT_HEART, SNS_ALREADY_SENT_GIVE_ME_HEART). The invitation
 //   link carries the token "inv-<userNo>", which names that player (or a
 //   sample friend); any other token is GF_INVITE_TOKEN_EXPIRED_OR_INVALID.
@@ -475,9 +476,10 @@ struct DevGameServerScript {
     // candidates alone (GF_RECOMMEND_FRIENDS_NOT_FOUND and the like).
     devgame::ErrorCode friendsError = devgame::NONE;
     devgame::ErrorCode candidateError = devgame::NONE;
-    // The outcome of every friend-battle challenge (0: the battle goes ahead
-    // in the room "fb-<challenger>-<friend>").
-    std::int32_t friendBattleOutcome = 0;
+    // The outcome of every friend-battle challenge to a free friend (0: the
+    // battle goes ahead in the room "fb-<challenger>-<friend>"; none: no
+    // outcome is sent).
+    std::optional<std::int32_t> friendBattleOutcome = 0;
 
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();
     static std::vector<devgame::MissionData> SampleMissions(std::int64_t nowMs);
@@ -839,6 +841,8 @@ private:
                                       devgame::ReceiveMissionRewardRes& res);
     // The leaderboards' requests; true when the frame was one of them.
     bool HandleRank(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // A friend of the friends boards (not the player); under the mutex.
+    bool IsBoardFriend(std::int64_t userNo) const;
     struct FriendsState;
     FriendsState* FriendsOf(LoopbackFramePeer::ConnectionId id);
     bool HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);

@@ -273,7 +273,7 @@ bool DevGameServer::HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::Conne
         devgame::ErrorCode error = target ? devgame::NONE : devgame::INVALID_REQUEST_PARAMETER;
         if (target && usable) {
             std::set<std::int64_t>& cooldown = give ? state->heartCooldown : state->giveMeHeartCooldown;
-            if (!isFriend(*target)) {
+            if (!isFriend(*target) && !IsBoardFriend(*target)) {
                 error = devgame::GF_THE_CONDITION_IS_NOT_MET;
             } else if (!cooldown.insert(*target).second) {
                 error = give ? devgame::SNS_ALREADY_SENT_HEART : devgame::SNS_ALREADY_SENT_GIVE_ME_HEART;
@@ -377,12 +377,14 @@ devgame::ConnectedFriendData Connected(const devgame::FriendStageData& f, std::i
     return row;
 }
 
-// The connected friends among the player's: Ren free, Mika busy.
+// The connected friends among the player's, in this order: Ren free, Mika
+// busy.
 std::vector<devgame::ConnectedFriendData> ConnectedOf(const std::vector<devgame::FriendStageData>& friends) {
     std::vector<devgame::ConnectedFriendData> rows;
-    for (const auto& f : friends) {
-        if (f.userno() == 9002) rows.push_back(Connected(f, 1, 1250, 3));
-        if (f.userno() == 9001) rows.push_back(Connected(f, 2, 980, 2));
+    for (const std::int64_t userNo : {9002, 9001}) {
+        const auto f = std::find_if(friends.begin(), friends.end(), [userNo](const auto& row) { return row.userno() == userNo; });
+        if (f == friends.end()) continue;
+        rows.push_back(userNo == 9002 ? Connected(*f, 1, 1250, 3) : Connected(*f, 2, 980, 2));
     }
     return rows;
 }
@@ -423,9 +425,11 @@ bool DevGameServer::HandleFriendBattle(LoopbackFramePeer& p, LoopbackFramePeer::
             }
             if (!free || player == nullptr) {
                 outcome.set_resultcode(devgame::NOT_FRIEND_BATTLE_MATCHING_USER);
+            } else if (!script.friendBattleOutcome) {
+                return true;
             } else {
-                outcome.set_resultcode(script.friendBattleOutcome);
-                if (script.friendBattleOutcome == 0) {
+                outcome.set_resultcode(*script.friendBattleOutcome);
+                if (*script.friendBattleOutcome == 0) {
                     outcome.set_roomname("fb-" + std::to_string(player->userno()) + "-" +
                                          std::to_string(sig->frienduserno()));
                 }

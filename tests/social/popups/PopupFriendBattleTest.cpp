@@ -164,7 +164,9 @@ TEST_F(PopupFriendBattleTest, RowsOfferAMatchOnlyToAFreeFriendAndShowDotsOnlyInR
         SCOPED_TRACE(i);
         EXPECT_EQ(rows[i]->btnMatch->interactable, expected[i].enabled);
         EXPECT_EQ(rows[i]->imgDot->gameObject().activeSelf(), expected[i].dot);
-        if (expected[i].dot) EXPECT_EQ(rows[i]->imgDot->sprite.name(), expected[i].sprite);
+        if (expected[i].dot) {
+            EXPECT_EQ(rows[i]->imgDot->sprite.name(), expected[i].sprite);
+        }
     }
     EXPECT_EQ(rows[0]->profile->textUserName->text, "Renata-th...");
     EXPECT_EQ(rows[0]->textMmrPoint->text, "10");
@@ -228,7 +230,9 @@ TEST_F(PopupFriendBattleTest, ExitWithdrawsOnlyAWaitingChallenge) {
         SCOPED_TRACE(waiting ? "waiting" : "idle");
         PopupFriendBattle* popup = Open();
         Answer({Friend(7, "Ren", 1)});
-        if (waiting) ASSERT_TRUE(Rows(*popup).at(0)->btnMatch->Click());
+        if (waiting) {
+            ASSERT_TRUE(Rows(*popup).at(0)->btnMatch->Click());
+        }
         calls.clear();
         closedWith.reset();
         ASSERT_TRUE(popup->exitButton->Click());
