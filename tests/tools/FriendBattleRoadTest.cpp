@@ -120,7 +120,7 @@ TEST_F(FriendBattleRoadTest, TheCancelButtonAndTheBackKeyWithdrawTheChallenge) {
     Guard();
     engine::Engine::Instance().input().InjectBackKey();
     ASSERT_TRUE(RunUntil([] { return Top<PopupFriendBattle>() == nullptr && OpenPopups() == 0; }, 200)) << All();
-    EXPECT_EQ(server->Game()->Stats().friendBattleCancels, 2);
+    ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().friendBattleCancels == 2; }, 200)) << All();
     EXPECT_EQ(server->Game()->Stats().friendBattleChallenges.size(), 2u);
     EXPECT_FALSE(Logged("scene PuxmGameScene"));
 }

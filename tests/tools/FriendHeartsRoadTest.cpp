@@ -102,13 +102,21 @@ TEST_F(FriendHeartsRoadTest, ARefusedHeartShowsTheErrorBoxOverTheConfirmationWhi
 }
 
 TEST_F(FriendHeartsRoadTest, TheHeartShopAsksAMessengerFriendForAHeart) {
-    server->Game()->SetScript(Script());
+    test::DevGameServerScript script = Script();
+    // The messenger as the main social account.
+    script.editLogin = [](test::devgame::GameLoginRes& res) {
+        ClearedFirstStage(res);
+        res.set_mainsns("zinnet");
+    };
+    server->Game()->SetScript(script);
     StartHost();
     ASSERT_NO_FATAL_FAILURE(ReachTheLobbyAsThePlayer());
+    // The navigation bar's heart action opens the heart shop (the host's
+    // bar keeps its buttons off, its game-server watch never turning on).
     auto* bar = engine::FindObjectOfType<PropertyInfoBar>();
-    ASSERT_TRUE(bar != nullptr && bar->buttonHeart) << All();
+    ASSERT_NE(bar, nullptr) << All();
     Guard();
-    ASSERT_TRUE(bar->buttonHeart->Click());
+    bar->OnClickShop(ShopType::Heart);
     ASSERT_TRUE(RunUntil([] {
         PopupShop* shop = Top<PopupShop>();
         return shop != nullptr && shop->popupHeart && shop->popupHeart->btnGiveMeHeart &&
