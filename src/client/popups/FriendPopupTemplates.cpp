@@ -1075,7 +1075,10 @@ SendHeartServices SendHeartRootServices(ClientLogin* login) {
             done(Error(proto::INVALID_RESPONSE));
             return;
         }
-        friends->SendHeart(userNo, std::move(done));
+        friends->SendHeart(userNo, [userNo, done = std::move(done)](const Error& error) {
+            engine::Debug::Log("friends: heart sent to " + std::to_string(userNo) + " " + error.DisplayCode());
+            done(error);
+        });
     };
     s.showIndicator = [] { ui_parts::ShowMiniIndicator(true); };
     s.hideIndicator = [] { ui_parts::ShowMiniIndicator(false); };
