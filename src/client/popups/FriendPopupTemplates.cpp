@@ -838,6 +838,11 @@ engine::GameObject* BuildInviteTokenFriendRequest(engine::Transform* parent, Cli
 
 }  // namespace
 
+void OpenHeartConfirmation(std::int64_t userNo, const std::string& nickname, FriendshipType friendship,
+                           const std::string& snsUserId, bool multiple, std::function<void(bool sent)> done) {
+    OpenSendHeart(userNo, nickname, friendship, snsUserId, multiple, std::move(done));
+}
+
 LeagueInfoServices LeagueInfoRootServices() {
     LeagueInfoServices s;
     s.leagueCount = []() -> std::int32_t {

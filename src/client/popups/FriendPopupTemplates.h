@@ -12,7 +12,9 @@
 //
 // Main thread only. The services are read when a popup is made from the
 // template; the login road must outlive the registered templates.
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "app/stores/GlobalFriend.h"
 #include "engine/Resources.h"
@@ -51,5 +53,9 @@ void AddFriendBattleRequestHooks(BrisaNetServices& net);
 // The friend store's invitation-link popup door: open (not dimmed, at the
 // store's depth) and is-open.
 void AddInviteTokenPopupDoor(GlobalFriend::Services& friends);
+// The heart confirmation for a friend, after force-closing an open one
+// (dimmed, depth 20); `done` gets whether the heart went.
+void OpenHeartConfirmation(std::int64_t userNo, const std::string& nickname, FriendshipType friendship,
+                           const std::string& snsUserId, bool multiple, std::function<void(bool sent)> done);
 
 }  // namespace tavor
