@@ -411,7 +411,11 @@ PopupFriendServices PopupFriendRootServices() {
         Global* root = Global::GetInstance();
         return root != nullptr && root->Indicator().IsShow();
     };
-    s.openFriendRankingList = OpenByName("PopupFriendRankingList");
+    s.openFriendRankingList = [] {
+        if (PopupManager* stack = PopupManager::Inst()) {
+            stack->Open<PopupFriendRankingList>(PopupParam{}, {}, true, POPUP_DEPTH::DEFAULT);
+        }
+    };
     s.playSound = PlayCommonSound;
     return s;
 }
@@ -551,6 +555,30 @@ engine::GameObject* BuildFriendNotableRow(engine::GameObject& parent) {
 
 constexpr int kNotableVisible = 4;
 
+// The friends leaderboard with its two tabs, as the friends popup and the
+// full-screen leaderboard lay it out.
+FriendRankingList* BuildFriendRankingBoard(engine::GameObject& parent) {
+    engine::GameObject* board = Child(parent, "FriendRankingList");
+    auto* ranking = board->AddComponent<FriendRankingList>();
+    auto* list = Child(*board, "Scroller")->AddComponent<RecyclingList>();
+    list->viewportSize = FriendRankingList::kCellSize * kRowsVisible;
+    ranking->scrollList = list;
+    ranking->rowTemplate = BuildFriendRankingRow(*board);
+    ranking->objEmpty = Child(*board, "ObjEmpty");
+    ranking->btnEmpty = ButtonOf(*ranking->objEmpty, "BtnEmpty");
+    ranking->toggleSingle = Child(*board, "ToggleSingle")->AddComponent<engine::Toggle>();
+    ranking->toggleMulti = Child(*board, "ToggleMulti")->AddComponent<engine::Toggle>();
+    ranking->toggleSingle->SetIsOnWithoutNotify(true);
+    ranking->txtSingle = Label(*board, "TxtSingle", 26);
+    ranking->txtMulti = Label(*board, "TxtMulti", 26);
+    ranking->toggleOn = engine::Color::white();
+    ranking->toggleOff = engine::Color(0.6f, 0.6f, 0.6f, 1.0f);
+    ranking->btnShowExtention = ButtonOf(*board, "BtnShowExtention");
+    ranking->txtFriendCount = Label(*board, "TxtFriendCount", 24);
+    ranking->SetServices(FriendRankingListRootServices());
+    return ranking;
+}
+
 engine::GameObject* BuildPopupFriend(engine::Transform* parent, ClientLogin* login) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriend>(), parent);
     go->SetActive(false);
@@ -581,25 +609,7 @@ engine::GameObject* BuildPopupFriend(engine::Transform* parent, ClientLogin* log
     notable->openProfile = OpenProfileOf;
     popup->friendNotableList = notable;
 
-    engine::GameObject* board = Child(*go, "FriendRankingList");
-    auto* ranking = board->AddComponent<FriendRankingList>();
-    auto* list = Child(*board, "Scroller")->AddComponent<RecyclingList>();
-    list->viewportSize = FriendRankingList::kCellSize * kRowsVisible;
-    ranking->scrollList = list;
-    ranking->rowTemplate = BuildFriendRankingRow(*board);
-    ranking->objEmpty = Child(*board, "ObjEmpty");
-    ranking->btnEmpty = ButtonOf(*ranking->objEmpty, "BtnEmpty");
-    ranking->toggleSingle = Child(*board, "ToggleSingle")->AddComponent<engine::Toggle>();
-    ranking->toggleMulti = Child(*board, "ToggleMulti")->AddComponent<engine::Toggle>();
-    ranking->toggleSingle->SetIsOnWithoutNotify(true);
-    ranking->txtSingle = Label(*board, "TxtSingle", 26);
-    ranking->txtMulti = Label(*board, "TxtMulti", 26);
-    ranking->toggleOn = engine::Color::white();
-    ranking->toggleOff = engine::Color(0.6f, 0.6f, 0.6f, 1.0f);
-    ranking->btnShowExtention = ButtonOf(*board, "BtnShowExtention");
-    ranking->txtFriendCount = Label(*board, "TxtFriendCount", 24);
-    ranking->SetServices(FriendRankingListRootServices());
-    popup->friendRankingList = ranking;
+    popup->friendRankingList = BuildFriendRankingBoard(*go);
 
     engine::GameObject* bar = Child(*go, "FriendControlSns");
     auto* sns = bar->AddComponent<FriendControlSns>();
@@ -616,6 +626,33 @@ engine::GameObject* BuildPopupFriend(engine::Transform* parent, ClientLogin* log
     return go;
 }
 
+
+FriendRankingPopupServices FriendRankingPopupRootServices() {
+    const PopupFriendServices hub = PopupFriendRootServices();
+    FriendRankingPopupServices s;
+    s.requestSingle = hub.requestSingle;
+    s.requestMulti = hub.requestMulti;
+    s.singleBoard = hub.singleBoard;
+    s.multiBoard = hub.multiBoard;
+    s.watchUpdatedFriendList = hub.watchUpdatedFriendList;
+    s.showError = ShowErrorBox;
+    s.miniIndicator = hub.miniIndicator;
+    s.isIndicatorShown = hub.isIndicatorShown;
+    s.playSound = hub.playSound;
+    return s;
+}
+
+engine::GameObject* BuildFriendRankingListPopup(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendRankingList>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriendRankingList>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->friendRankingList = BuildFriendRankingBoard(*go);
+    popup->SetServices(FriendRankingPopupRootServices());
+    go->SetActive(true);
+    return go;
+}
 
 // ---- Friend requests ----
 
@@ -1348,6 +1385,8 @@ void RegisterFriendPopupTemplates(engine::Resources& resources, ClientLogin* log
                                [login](engine::Transform* parent) { return BuildFriendSuggestedRequest(parent, login); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupInviteTokenFriendRequest>(),
                                [login](engine::Transform* parent) { return BuildInviteTokenFriendRequest(parent, login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendRankingList>(),
+                               [](engine::Transform* parent) { return BuildFriendRankingListPopup(parent); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriend>(),
                                [login](engine::Transform* parent) { return BuildPopupFriend(parent, login); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupUserProfile>(),

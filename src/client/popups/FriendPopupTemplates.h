@@ -2,7 +2,8 @@
 // The friend and ranking screens on the client: the built-in templates of
 // the friends popup (PopupFriend) with its received-requests,
 // suggested-friends, candidate and invitation-link popups, the versus ranking popup
-// (PopupMultiRanking), the league table
+// (PopupMultiRanking), the full-screen friends leaderboard
+// (PopupFriendRankingList), the league table
 // (PopupLeagueInfo), the player profile (PopupUserProfile) and the
 // challenged player's friend-battle request (PopupFriendBattleReq), the
 // challenge popup (PopupFriendBattle) and the heart confirmation
@@ -28,6 +29,7 @@
 #include "social/popups/friends/PopupFriendInvites.h"
 #include "social/popups/friends/PopupFriendRequests.h"
 #include "social/popups/profile/PopupUserProfile.h"
+#include "social/popups/ranking/PopupFriendRankingList.h"
 #include "social/popups/ranking/PopupLeagueInfo.h"
 #include "social/popups/ranking/PopupMultiRanking.h"
 
