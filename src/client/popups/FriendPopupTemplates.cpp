@@ -555,6 +555,18 @@ engine::GameObject* BuildFriendNotableRow(engine::GameObject& parent) {
 
 constexpr int kNotableVisible = 4;
 
+// A messenger or Facebook link button with its shown parts.
+template <class B>
+B* LinkButtonOf(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* object = Child(parent, name);
+    auto* link = object->AddComponent<B>();
+    link->button = ButtonOf(*object, "Button");
+    link->objLoggedIn = Child(*object, "LoggedIn");
+    link->objLoggedOut = Child(*object, "LoggedOut");
+    link->txtStatus = Label(*object, "TxtStatus", 26);
+    return link;
+}
+
 // The friends leaderboard with its two tabs, as the friends popup and the
 // full-screen leaderboard lay it out.
 FriendRankingList* BuildFriendRankingBoard(engine::GameObject& parent) {
@@ -613,8 +625,8 @@ engine::GameObject* BuildPopupFriend(engine::Transform* parent, ClientLogin* log
 
     engine::GameObject* bar = Child(*go, "FriendControlSns");
     auto* sns = bar->AddComponent<FriendControlSns>();
-    sns->objZinnet = Child(*bar, "ObjZinnet");
-    sns->objFacebook = Child(*bar, "ObjFacebook");
+    sns->objZinnet = LinkButtonOf<social::ZinnetButton>(*bar, "ObjZinnet");
+    sns->objFacebook = LinkButtonOf<social::FacebookButton>(*bar, "ObjFacebook");
     sns->btnLoginOthers = ButtonOf(*bar, "BtnLoginOthers");
     sns->btnSendInvitation = ButtonOf(*bar, "BtnSendInvitation");
     sns->btnReceviedRequest = ButtonOf(*bar, "BtnReceviedRequest");
@@ -1078,16 +1090,6 @@ engine::GameObject* BuildFriendHeartRequest(engine::Transform* parent, ClientLog
 
 // ---- Social login ----
 
-template <class B>
-B* LinkButtonOf(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* object = Child(parent, name);
-    auto* link = object->AddComponent<B>();
-    link->button = ButtonOf(*object, "Button");
-    link->objLoggedIn = Child(*object, "LoggedIn");
-    link->objLoggedOut = Child(*object, "LoggedOut");
-    link->txtStatus = Label(*object, "TxtStatus", 26);
-    return link;
-}
 
 engine::GameObject* BuildFriendLoginSns(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendLoginSns>(), parent);

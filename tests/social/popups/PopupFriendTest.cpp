@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/tasks/Observable.h"
+#include "social/links/SnsLinkButton.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
@@ -34,6 +36,22 @@ engine::GameObject* AddChild(engine::GameObject& parent, const std::string& name
 engine::Text* AddLabel(engine::GameObject& parent, const std::string& name) {
     return AddChild(parent, name)->AddComponent<engine::Text>();
 }
+
+// A linked or unlinked social account; `onRead` runs each time a button
+// reads its state.
+class StateAccount final : public social::ISocialAccount {
+public:
+    bool loggedIn = false;
+    std::function<void()> onRead;
+    bool IsLoggedIn() override {
+        if (onRead) onRead();
+        return loggedIn;
+    }
+    void Login(std::function<void(ErrorCode)> callback) override { callback(ErrorCode::NONE); }
+    void Logout(std::function<void(ErrorCode)> callback) override {
+        if (callback) callback(ErrorCode::NONE);
+    }
+};
 
 // The friend store, the player and the screens as the popup sees them.
 struct World {
@@ -66,8 +84,18 @@ class PopupFriendTest : public PopupFixture {
 protected:
     void SetUp() override {
         PopupFixture::SetUp();
+        zinnet->onRead = [this] { world.events.push_back("link buttons"); };
+        social::SnsLinkButton::Services links;
+        links.zinnet = zinnet;
+        links.facebook = std::make_shared<StateAccount>();
+        social::SnsLinkButton::SetServices(std::move(links));
         RegisterPopup<PopupFriend>({"exit"}, [this](PopupFriend& popup) { Layout(popup); });
     }
+    void TearDown() override {
+        social::SnsLinkButton::SetServices({});
+        PopupFixture::TearDown();
+    }
+    std::shared_ptr<StateAccount> zinnet = std::make_shared<StateAccount>();
 
     void Layout(PopupFriend& popup) {
         engine::GameObject& root = popup.gameObject();
@@ -149,9 +177,8 @@ protected:
 
         engine::GameObject* barObj = AddChild(root, "Bar");
         auto* bar = barObj->AddComponent<FriendControlSns>();
-        FriendControlSnsServices bs;
-        bs.refreshLinkButtons = [&w] { w.events.push_back("link buttons"); };
-        bar->SetServices(bs);
+        bar->objZinnet = AddChild(*barObj, "Zinnet")->AddComponent<social::ZinnetButton>();
+        bar->SetServices(FriendControlSnsServices{});
         popup.friendControlSns = bar;
     }
 
@@ -302,12 +329,31 @@ TEST_F(PopupFriendTest, TheShowFullButtonOpensTheFullBoard) {
 
 class FriendControlSnsTest : public PopupFixture {
 protected:
+    void SetUp() override {
+        PopupFixture::SetUp();
+        social::SnsLinkButton::Services links;
+        links.zinnet = zinnet;
+        links.facebook = facebook;
+        social::SnsLinkButton::SetServices(std::move(links));
+    }
+    void TearDown() override {
+        social::SnsLinkButton::SetServices({});
+        PopupFixture::TearDown();
+    }
+    template <class B>
+    static B* LinkButton(engine::GameObject& parent, const std::string& name) {
+        engine::GameObject* object = AddChild(parent, name);
+        auto* link = object->AddComponent<B>();
+        link->objLoggedIn = AddChild(*object, "In");
+        link->objLoggedOut = AddChild(*object, "Out");
+        return link;
+    }
     FriendControlSns* Make(SnsType main, bool underAge) {
         engine::GameObject* go = engine::GameObject::Create("Bar");
         go->SetActive(false);
         auto* bar = go->AddComponent<FriendControlSns>();
-        bar->objZinnet = AddChild(*go, "Zinnet");
-        bar->objFacebook = AddChild(*go, "Facebook");
+        bar->objZinnet = LinkButton<social::ZinnetButton>(*go, "Zinnet");
+        bar->objFacebook = LinkButton<social::FacebookButton>(*go, "Facebook");
         bar->btnLoginOthers = AddChild(*go, "LoginOthers")->AddComponent<engine::Button>();
         bar->btnSendInvitation = AddChild(*go, "Invite")->AddComponent<engine::Button>();
         bar->btnReceviedRequest = AddChild(*go, "Received")->AddComponent<engine::Button>();
@@ -325,11 +371,12 @@ protected:
         };
         s.signalUpdateLinkSns = [this] { events.push_back("link signal"); };
         s.refreshBadges = [this] { events.push_back("badges"); };
-        s.refreshLinkButtons = [this] { events.push_back("link buttons"); };
         bar->SetServices(std::move(s));
         go->SetActive(true);
         return bar;
     }
+    std::shared_ptr<StateAccount> zinnet = std::make_shared<StateAccount>();
+    std::shared_ptr<StateAccount> facebook = std::make_shared<StateAccount>();
     std::vector<std::string> events;
     std::function<void()> suggestedClosed;
     std::function<void(bool, POPUP_RESULT_ID)> receivedClosed;
@@ -345,8 +392,8 @@ TEST_F(FriendControlSnsTest, TheMainAccountPicksTheLinkButtonAndUnderAgeHidesThe
                           Case{SnsType::ZINNET, true, false, false, false},
                           Case{SnsType::FACEBOOK, true, false, false, false}}) {
         FriendControlSns* bar = Make(c.main, c.underAge);
-        EXPECT_EQ(bar->objZinnet->activeSelf(), c.zinnet) << static_cast<int>(c.main) << c.underAge;
-        EXPECT_EQ(bar->objFacebook->activeSelf(), c.facebook) << static_cast<int>(c.main) << c.underAge;
+        EXPECT_EQ(bar->objZinnet->gameObject().activeSelf(), c.zinnet) << static_cast<int>(c.main) << c.underAge;
+        EXPECT_EQ(bar->objFacebook->gameObject().activeSelf(), c.facebook) << static_cast<int>(c.main) << c.underAge;
         EXPECT_EQ(bar->btnLoginOthers->gameObject().activeSelf(), c.loginOthers) << static_cast<int>(c.main) << c.underAge;
     }
 }
@@ -362,9 +409,21 @@ TEST_F(FriendControlSnsTest, TheReceivedRequestsCloseSignalsLinksWhenDirtyAndBad
     receivedClosed(false, POPUP_RESULT_ID::NONE);
     EXPECT_EQ(events, (std::vector<std::string>{"received"}));
     events.clear();
+    // The closed suggestions refresh both link buttons from their accounts.
+    EXPECT_TRUE(bar->objZinnet->objLoggedOut->activeSelf());
+    zinnet->loggedIn = true;
+    facebook->loggedIn = true;
     bar->btnSendInvitation->Click();
     suggestedClosed();
-    EXPECT_EQ(events, (std::vector<std::string>{"suggested", "link buttons"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"suggested"}));
+    EXPECT_TRUE(bar->objZinnet->objLoggedIn->activeSelf());
+    EXPECT_FALSE(bar->objZinnet->objLoggedOut->activeSelf());
+    EXPECT_TRUE(bar->objFacebook->objLoggedIn->activeSelf());
+    events.clear();
+    // A finished link or unlink signals the linked accounts.
+    bar->objZinnet->onResult();
+    bar->objFacebook->onResult();
+    EXPECT_EQ(events, (std::vector<std::string>{"link signal", "link signal"}));
     events.clear();
     bar->btnLoginOthers->Click();
     EXPECT_EQ(events, (std::vector<std::string>{"login"}));
