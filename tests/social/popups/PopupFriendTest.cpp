@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/tasks/Observable.h"
 #include "social/links/SnsLinkButton.h"
+#include "social/popups/ranking/PopupFriendRankingList.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
@@ -427,6 +428,96 @@ TEST_F(FriendControlSnsTest, TheReceivedRequestsCloseSignalsLinksWhenDirtyAndBad
     events.clear();
     bar->btnLoginOthers->Click();
     EXPECT_EQ(events, (std::vector<std::string>{"login"}));
+}
+
+}  // namespace
+}  // namespace tavor::test
+
+// ---- The full-screen leaderboard ----
+
+namespace tavor::test {
+namespace {
+
+class PopupFriendRankingListTest : public PopupFixture {
+protected:
+    void SetUp() override {
+        PopupFixture::SetUp();
+        RegisterPopup<PopupFriendRankingList>({"exit"}, [this](PopupFriendRankingList& popup) { Layout(popup); });
+    }
+    void Layout(PopupFriendRankingList& popup) {
+        World& w = world;
+        FriendRankingPopupServices s;
+        auto request = [&w](const char* name) {
+            return [&w, name](FriendRankingPopupServices::OnError done) {
+                w.asked.push_back(name);
+                w.pending = std::move(done);
+            };
+        };
+        s.requestSingle = request("single");
+        s.requestMulti = request("multi");
+        s.singleBoard = [&w] { return w.single; };
+        s.multiBoard = [&w] { return w.multi; };
+        s.watchUpdatedFriendList = w.WatchOf(w.friendList);
+        s.showError = [&w](const Error& error) { w.errors.push_back(error.Code()); };
+        s.miniIndicator = [&w](bool on) { w.indicator = on; };
+        s.isIndicatorShown = [&w] { return w.indicator; };
+        s.playSound = [&w](const std::string& key) { w.events.push_back(key); };
+        popup.SetServices(std::move(s));
+        engine::GameObject* rankingObj = AddChild(popup.gameObject(), "Ranking");
+        auto* ranking = rankingObj->AddComponent<FriendRankingList>();
+        ranking->scrollList = AddChild(*rankingObj, "List")->AddComponent<RecyclingList>();
+        engine::GameObject* row = AddChild(*rankingObj, "Row");
+        row->SetActive(false);
+        row->AddComponent<FriendRankingSlotView>();
+        ranking->rowTemplate = row;
+        ranking->objEmpty = AddChild(*rankingObj, "Empty");
+        ranking->toggleSingle = AddChild(*rankingObj, "TabSingle")->AddComponent<engine::Toggle>();
+        ranking->toggleMulti = AddChild(*rankingObj, "TabMulti")->AddComponent<engine::Toggle>();
+        ranking->btnShowExtention = AddChild(*rankingObj, "Full")->AddComponent<engine::Button>();
+        FriendRankingListServices rs;
+        rs.myUserNo = [] { return kMe; };
+        ranking->SetServices(rs);
+        popup.friendRankingList = ranking;
+    }
+    void Answer(ErrorCode code = proto::NONE) {
+        ASSERT_TRUE(world.pending);
+        auto done = std::exchange(world.pending, nullptr);
+        done(Error(code));
+    }
+    World world;
+};
+
+TEST_F(PopupFriendRankingListTest, AFailedBoardIsAskedAgainAndTheBackKeyWaitsForTheAnswer) {
+    auto* popup = OpenAndShow<PopupFriendRankingList>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(world.asked, (std::vector<std::string>{"single"}));
+    EXPECT_TRUE(popup->OnBackButtonClicked()) << "taken while the board is fetched";
+    Frame(2);
+    EXPECT_NE(Active<PopupFriendRankingList>(), nullptr);
+    Answer();
+    EXPECT_FALSE(world.indicator);
+    EXPECT_EQ(popup->friendRankingList->scrollList->NumberOfCells(), 3);
+
+    popup->friendRankingList->toggleMulti->SetIsOn(true);
+    Answer(proto::INVALID_RESPONSE);
+    EXPECT_EQ(world.errors, std::vector<int>{proto::INVALID_RESPONSE});
+    EXPECT_FALSE(popup->bReceivedMultiRanking());
+    popup->friendRankingList->toggleSingle->SetIsOn(true);
+    popup->friendRankingList->toggleMulti->SetIsOn(true);
+    EXPECT_EQ(world.asked, (std::vector<std::string>{"single", "multi", "multi"})) << "the cached board is not asked";
+    Answer();
+    EXPECT_EQ(popup->friendRankingList->scrollList->NumberOfCells(), 4);
+
+    // The store's friend list changed: the shown board is drawn again.
+    world.multi.pop_back();
+    World::Pulse(world.friendList);
+    EXPECT_EQ(popup->friendRankingList->scrollList->NumberOfCells(), 3);
+    EXPECT_EQ(world.asked.size(), 3u);
+
+    ASSERT_TRUE(popup->friendRankingList->btnShowExtention->Click());
+    Frame(2);
+    EXPECT_EQ(Active<PopupFriendRankingList>(), nullptr);
+    EXPECT_EQ(world.events, std::vector<std::string>{"SOUND_COMMON.SFX_Button_Out01"});
 }
 
 }  // namespace
