@@ -12,8 +12,6 @@ struct Pending {
 };
 
 constexpr Pending kPending[] = {
-    // Friend battles.
-    {"BrisaNet.rooms.isFriendBattlePopupOpen", "the friend-battle screens"},
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
     // Stage, effects, tutorials, events, shop.

@@ -225,6 +225,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (HandleRank(p, id, frame)) return;
     if (HandleFriends(p, id, frame)) return;
     if (HandleScoutRates(p, id, frame)) return;
+    if (HandleFriendBattle(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);
         const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;

@@ -214,13 +214,18 @@
 //   request id), two candidates (one already asked). Their world-map places
 //   are in world 1; a request sent to a candidate marks it asked, an
 //   accepted request makes a game friend, a declined one goes, an unfriended
-//   game friend goes; a heart or a heart request to a friend cools down
+//   game friend goes; a heart (also to a friend of the boards) or a heart
+//   request to a friend cools down
 //   (SNS_ALREADY_SENT_HEART, SNS_ALREADY_SENT_GIVE_ME_HEART). The invitation
 //   link carries the token "inv-<userNo>", which names that player (or a
 //   sample friend); any other token is GF_INVITE_TOKEN_EXPIRED_OR_INVALID.
 //   Syncs and deletes of a service's friends are recorded. All counted; the
 //   script may refuse them all with `friendsError`, or the candidates alone
-//   with `candidateError`.
+//   with `candidateError`. The connected friends are Ren (9002, state 1:
+//   free to play) and Mika (9001, state 2: busy); a challenge to a free
+//   connected friend is answered at once with `FriendBattleInfoSigS` of the
+//   script's `friendBattleOutcome` (0 with a room name), any other with
+//   NOT_FRIEND_BATTLE_MATCHING_USER; withdrawals are counted.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back,
 // stop the end marker and answer frames themselves (`DevGameServerScript`).
@@ -481,6 +486,10 @@ struct DevGameServerScript {
     // candidates alone (GF_RECOMMEND_FRIENDS_NOT_FOUND and the like).
     devgame::ErrorCode friendsError = devgame::NONE;
     devgame::ErrorCode candidateError = devgame::NONE;
+    // The outcome of every friend-battle challenge to a free friend (0: the
+    // battle goes ahead in the room "fb-<challenger>-<friend>"; none: no
+    // outcome is sent).
+    std::optional<std::int32_t> friendBattleOutcome = 0;
 
     // The draw rates answered for each machine (`ScoutPercentReq`): by scout
     // type, (character code, per cent) in order; empty: the sample rates
@@ -693,6 +702,9 @@ struct DevGameServerStats {
     std::vector<std::string> friendRequestsSent;   // "<target> <channel>" of each SendFriendRequestReq
     std::vector<std::string> friendRequestAnswers;  // "accept|decline <target> <requestId>"
     std::vector<std::int64_t> heartsSent;          // SendHeartReq targets accepted
+    int connectedFriendLists = 0;                  // ConnectedFriendListReq answered
+    std::vector<std::int64_t> friendBattleChallenges;  // FriendBattleSendSigC friends, in order
+    int friendBattleCancels = 0;                   // FriendBattleCancelSigC received
     std::vector<std::string> inviteTokens;         // FriendInfoByInviteTokenReq tokens, in order
     // The last ones sent, for tests.
     std::optional<devgame::SkillActiveSigS> lastSkillActive;
@@ -877,10 +889,13 @@ private:
                                       devgame::ReceiveMissionRewardRes& res);
     // The leaderboards' requests; true when the frame was one of them.
     bool HandleRank(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // A friend of the friends boards (not the player); under the mutex.
+    bool IsBoardFriend(std::int64_t userNo) const;
     struct FriendsState;
     FriendsState* FriendsOf(LoopbackFramePeer::ConnectionId id);
     bool HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     bool HandleScoutRates(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    bool HandleFriendBattle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The league box's requests; true when the frame was one of them.
     bool HandleLeagueBox(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     struct LeagueBoxState {

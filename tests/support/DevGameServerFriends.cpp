@@ -273,7 +273,7 @@ bool DevGameServer::HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::Conne
         devgame::ErrorCode error = target ? devgame::NONE : devgame::INVALID_REQUEST_PARAMETER;
         if (target && usable) {
             std::set<std::int64_t>& cooldown = give ? state->heartCooldown : state->giveMeHeartCooldown;
-            if (!isFriend(*target)) {
+            if (!isFriend(*target) && !IsBoardFriend(*target)) {
                 error = devgame::GF_THE_CONDITION_IS_NOT_MET;
             } else if (!cooldown.insert(*target).second) {
                 error = give ? devgame::SNS_ALREADY_SENT_HEART : devgame::SNS_ALREADY_SENT_GIVE_ME_HEART;
@@ -357,6 +357,93 @@ bool DevGameServer::HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::Conne
         }
     }
     return reply(res, error);
+}
+
+// ---- Friend battles ----
+
+namespace {
+
+devgame::ConnectedFriendData Connected(const devgame::FriendStageData& f, std::int32_t state, std::int64_t mmr,
+                                       std::int32_t grade) {
+    devgame::ConnectedFriendData row;
+    row.set_userno(f.userno());
+    row.set_nickname(f.nickname());
+    row.set_thumbnail(f.thumbnail());
+    row.set_mmrpoints(mmr);
+    row.set_leaguegrade(grade);
+    row.set_state(state);
+    row.set_friendshiptype(f.friendshiptype());
+    row.set_snsuserid(f.snsuserid());
+    return row;
+}
+
+// The connected friends among the player's, in this order: Ren free, Mika
+// busy.
+std::vector<devgame::ConnectedFriendData> ConnectedOf(const std::vector<devgame::FriendStageData>& friends) {
+    std::vector<devgame::ConnectedFriendData> rows;
+    for (const std::int64_t userNo : {9002, 9001}) {
+        const auto f = std::find_if(friends.begin(), friends.end(), [userNo](const auto& row) { return row.userno() == userNo; });
+        if (f == friends.end()) continue;
+        rows.push_back(userNo == 9002 ? Connected(*f, 1, 1250, 3) : Connected(*f, 2, 980, 2));
+    }
+    return rows;
+}
+
+}  // namespace
+
+bool DevGameServer::HandleFriendBattle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    if (Is<devgame::ConnectedFriendListReq>(frame)) {
+        devgame::ConnectedFriendListRes res;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.connectedFriendLists;
+            FriendsState* state = FriendsOf(id);
+            if (state == nullptr) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else if (script.friendsError != devgame::NONE) {
+                res.set_error(script.friendsError);
+            } else {
+                for (auto& row : ConnectedOf(state->friends)) *res.add_connectedfriendlist() = std::move(row);
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::FriendBattleSendSigC>(frame)) {
+        const auto sig = BodyOf<devgame::FriendBattleSendSigC>(frame);
+        devgame::FriendBattleInfoSigS outcome;
+        {
+            std::lock_guard lock(mutex);
+            const devgame::GameLoginRes* player = PlayerOf(id);
+            FriendsState* state = FriendsOf(id);
+            bool free = false;
+            if (sig && state != nullptr) {
+                stats.friendBattleChallenges.push_back(sig->frienduserno());
+                for (const auto& row : ConnectedOf(state->friends)) {
+                    free = free || (row.userno() == sig->frienduserno() && row.state() == 1);
+                }
+            }
+            if (!free || player == nullptr) {
+                outcome.set_resultcode(devgame::NOT_FRIEND_BATTLE_MATCHING_USER);
+            } else if (!script.friendBattleOutcome) {
+                return true;
+            } else {
+                outcome.set_resultcode(*script.friendBattleOutcome);
+                if (*script.friendBattleOutcome == 0) {
+                    outcome.set_roomname("fb-" + std::to_string(player->userno()) + "-" +
+                                         std::to_string(sig->frienduserno()));
+                }
+            }
+        }
+        p.Push(id, outcome, GameServiceId, frame.SubId());
+        return true;
+    }
+    if (Is<devgame::FriendBattleCancelSigC>(frame)) {
+        std::lock_guard lock(mutex);
+        ++stats.friendBattleCancels;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace tavor::test

@@ -178,4 +178,9 @@ int DevGameServer::PushLeagueRankDisplayMode(bool deActivated) {
     return static_cast<int>(told.size());
 }
 
+bool DevGameServer::IsBoardFriend(std::int64_t userNo) const {
+    const std::int64_t place = userNo - kFriendUserNoBase;
+    return place >= 1 && place <= script.rankFriends && place != kMyFriendsPlace;
+}
+
 }  // namespace tavor::test

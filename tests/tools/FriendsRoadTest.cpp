@@ -18,6 +18,8 @@
 #include "engine/ui/Toggle.h"
 #include "social/popups/friends/PopupFriend.h"
 #include "social/popups/profile/PopupUserProfile.h"
+#include "social/popups/ranking/PopupFriendRankingList.h"
+#include "shop/screens/PopupConfirmSendHeart.h"
 #include "support/DevGameServer.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
@@ -120,6 +122,60 @@ TEST_F(FriendsRoadTest, TheFriendButtonOpensTheBoardsAndTheBackKeyClosesThePopup
     BackKey();
     ASSERT_TRUE(RunUntil([] { return Top<PopupFriend>() == nullptr; }, 100)) << All();
     EXPECT_EQ(Me().Location().Value(), lobbyLocation);
+}
+
+TEST_F(FriendsRoadTest, TheShowFullButtonOpensTheWholeLeaderboardWhichFetchesEachBoardOnce) {
+    PopupFriend* hub = OpenFriends();
+    ASSERT_NE(hub, nullptr) << All();
+    // The server's record as it stands now.
+    const auto stats = [&] { return server->Game()->Stats(); };
+    const std::size_t singleAsked = stats().singleLeaderboardPages.size();
+    const int versusAsked = stats().multiFriendsLeaderboards;
+    Guard();
+    ASSERT_TRUE(hub->friendRankingList->btnShowExtention->Click());
+    ASSERT_TRUE(RunUntil([] {
+        PopupFriendRankingList* popup = Top<PopupFriendRankingList>();
+        return popup != nullptr && popup->bReceivedSingleRanking();
+    }, 400)) << All();
+    PopupFriendRankingList* popup = Top<PopupFriendRankingList>();
+    FriendRankingList& list = *popup->friendRankingList;
+    EXPECT_EQ(stats().singleLeaderboardPages.size(), singleAsked + 1) << "asked at once";
+    EXPECT_EQ(list.scrollList->NumberOfCells(), 100);
+
+    list.toggleMulti->SetIsOn(true);
+    ASSERT_TRUE(RunUntil([&] { return popup->bReceivedMultiRanking(); }, 400)) << All();
+    EXPECT_EQ(stats().multiFriendsLeaderboards, versusAsked + 1);
+    EXPECT_EQ(list.rankingMode(), ERankingMode::Multi);
+    EXPECT_EQ(list.scrollList->NumberOfCells(), 5);
+    // Both boards held: switching shows them from the cache.
+    list.toggleSingle->SetIsOn(true);
+    list.toggleMulti->SetIsOn(true);
+    list.toggleSingle->SetIsOn(true);
+    RunUntil([] { return false; }, 10);
+    EXPECT_EQ(stats().singleLeaderboardPages.size(), singleAsked + 1);
+    EXPECT_EQ(stats().multiFriendsLeaderboards, versusAsked + 1);
+    EXPECT_EQ(list.rankingMode(), ERankingMode::Single);
+    EXPECT_EQ(list.scrollList->NumberOfCells(), 100);
+
+    // A heart from this list: the store's changed signal redraws it spent.
+    engine::GameObject* first = list.scrollList->ViewOf(0);
+    ASSERT_NE(first, nullptr);
+    Guard();
+    ASSERT_TRUE(first->GetComponent<FriendRankingSlotView>()->btnHeart->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupConfirmSendHeart>() != nullptr; }, 100)) << All();
+    ASSERT_TRUE(Top<PopupConfirmSendHeart>()->btnSendHeart->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupFriendRankingList>() != nullptr; }, 200)) << All();
+    EXPECT_EQ(stats().heartsSent.size(), 1u);
+    ASSERT_TRUE(RunUntil([&] {
+        engine::GameObject* view = list.scrollList->ViewOf(0);
+        return view && !view->GetComponent<FriendRankingSlotView>()->imgHeartOn->activeInHierarchy();
+    }, 100)) << All();
+
+    // Its own show-full button closes it back to the friends popup.
+    Guard();
+    ASSERT_TRUE(list.btnShowExtention->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupFriendRankingList>() == nullptr; }, 100)) << All();
+    EXPECT_EQ(Top<PopupFriend>(), hub);
 }
 
 TEST_F(FriendsRoadTest, TheReceivedRequestsAcceptOneAndTheFriendsPopupFetchesAgain) {

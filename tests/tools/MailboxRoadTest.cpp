@@ -17,7 +17,8 @@
 #include "app/root/Global.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Engine.h"
-#include "popups/mail/FriendMailBoxSlotView.h"
+#include "popups/mail/FriendMailboxSlotView.h"
+#include "shop/screens/PopupConfirmSendHeart.h"
 #include "popups/mail/PopupMailbox.h"
 #include "support/DevGameServer.h"
 #include "ui/navigation/PropertyInfoBar.h"
@@ -128,7 +129,7 @@ TEST_F(MailboxRoadTest, ThePlayerTakesAFriendsHeartOnTheFriendTab) {
     EXPECT_EQ(mailbox->receiveHeartCountText->text, "Hearts received today: 0/30");
     engine::GameObject* view = mailbox->scrollList->ViewOf(0);
     ASSERT_NE(view, nullptr);
-    auto* row = view->GetComponent<FriendMailBoxSlotView>();
+    auto* row = view->GetComponent<FriendMailboxSlotView>();
     EXPECT_EQ(row->titleText->text, "From Mika");
     EXPECT_EQ(row->messageText->text, "A heart has arrived from your friend.");
     EXPECT_FALSE(row->deleteButton->gameObject().activeSelf()) << "a gift heart has no delete";
@@ -149,11 +150,71 @@ TEST_F(MailboxRoadTest, ThePlayerTakesAFriendsHeartOnTheFriendTab) {
     EXPECT_EQ(mailbox->FriendMailCount(), 2u) << "no heart sent back yet: the mail stays";
 
     // The request for a heart is deleted by the player.
-    auto* ask = mailbox->scrollList->ViewOf(1)->GetComponent<FriendMailBoxSlotView>();
+    auto* ask = mailbox->scrollList->ViewOf(1)->GetComponent<FriendMailboxSlotView>();
     EXPECT_EQ(ask->messageText->text, "Your friend asks for a heart.");
     ASSERT_TRUE(ask->deleteButton->Click());
     ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 400)) << All();
     EXPECT_EQ(server->Game()->Stats().friendMailDeleted, std::vector<std::int64_t>{102});
+    EXPECT_EQ(mailbox->FriendMailCount(), 1u);
+}
+
+TEST_F(MailboxRoadTest, AGiftHeartSentBackAndTakenLeavesTheMailbox) {
+    test::DevGameServerScript script;
+    script.newPlayerHearts.emplace().set_hearts(1);
+    server->Game()->SetScript(script);
+    EnterTheLobby();
+    TapTheMailButton();
+    ASSERT_TRUE(RunUntil([] { return Mailbox() != nullptr && Mailbox()->bReceivedRequest(); }, 400)) << All();
+    ASSERT_TRUE(Mailbox()->friendMailToggle->Click());
+    ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().friendMailboxRequests == 1 && Mailbox()->bReceivedRequest(); },
+                         400))
+        << All();
+    PopupMailbox* mailbox = Mailbox();
+    auto* row = mailbox->scrollList->ViewOf(0)->GetComponent<FriendMailboxSlotView>();
+    auto* ask = mailbox->scrollList->ViewOf(1)->GetComponent<FriendMailboxSlotView>();
+    // A gift sends back from its heart button, a request from its send button.
+    EXPECT_TRUE(row->sendHeartButton->gameObject().activeSelf());
+    EXPECT_FALSE(row->sendButton->gameObject().activeSelf());
+    EXPECT_FALSE(ask->sendHeartButton->gameObject().activeSelf());
+    EXPECT_TRUE(ask->sendButton->gameObject().activeSelf());
+    EXPECT_TRUE(row->heartOnImage->activeSelf());
+    EXPECT_FALSE(row->heartOffImage->activeSelf());
+
+    // Backing out of the confirmation sends nothing and keeps the button.
+    ASSERT_TRUE(row->sendHeartButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupConfirmSendHeart>() != nullptr; }, 100)) << All();
+    EXPECT_EQ(Top<PopupConfirmSendHeart>()->targetUserNo, 9001);
+    RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+    engine::Engine::Instance().input().InjectBackKey();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMailbox>() != nullptr; }, 100)) << All();
+    EXPECT_TRUE(server->Game()->Stats().heartsSent.empty());
+    EXPECT_TRUE(row->sendHeartButton->interactable);
+
+    ASSERT_TRUE(row->sendHeartButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupConfirmSendHeart>() != nullptr; }, 100)) << All();
+    ASSERT_TRUE(Top<PopupConfirmSendHeart>()->btnSendHeart->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr && Top<PopupConfirmSendHeart>() == nullptr; }, 400))
+        << All();
+    EXPECT_EQ(server->Game()->Stats().heartsSent, std::vector<std::int64_t>{9001});
+    EXPECT_NE(Top<PopupMsgBox>()->messageText->text.find("A heart went to Mika."), std::string::npos)
+        << Top<PopupMsgBox>()->messageText->text;
+    EXPECT_FALSE(row->sendHeartButton->interactable);
+    EXPECT_FALSE(row->heartOnImage->activeSelf());
+    EXPECT_TRUE(row->heartOffImage->activeSelf());
+    ASSERT_TRUE(Top<PopupMsgBox>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMailbox>() != nullptr; }, 100)) << All();
+    EXPECT_EQ(mailbox->FriendMailCount(), 2u) << "the heart is not taken yet";
+    EXPECT_TRUE(server->Game()->Stats().friendMailDeleted.empty());
+
+    // Taking it too: the mail goes once the reward box closes.
+    ASSERT_TRUE(row->receiveButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 400)) << All();
+    EXPECT_EQ(MyInfo().hearts.Value(), 2);
+    EXPECT_TRUE(server->Game()->Stats().friendMailDeleted.empty()) << "deleted only once the box closes";
+    ASSERT_TRUE(Top<PopupMsgBox>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return !server->Game()->Stats().friendMailDeleted.empty(); }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().friendMailDeleted, std::vector<std::int64_t>{101});
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 400)) << All();
     EXPECT_EQ(mailbox->FriendMailCount(), 1u);
 }
 

@@ -34,7 +34,7 @@ case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
-trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-1}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}"; exit 0' TERM
+trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}, hearts sent ${FAKE_HEARTS_SENT:-1}, battles challenged ${FAKE_CHALLENGES:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-1}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}"; exit 0' TERM
 sleep 600 &
 wait $!
 """
@@ -126,7 +126,9 @@ if [[ " $* " == *"friends.taps "* ]]; then
   mkdir -p "$data"
   {
     echo "friends: single board 100 rows"; echo "friends: versus board 5 rows"; echo "friends: requests 2"
-    echo "friends: accepted 9101"; echo "taps: resources/host/friends.taps done"
+    echo "friends: heart sent to 800001 0000"; echo "friends: accepted 9101"
+    echo "friend battle: challenged 9002"; echo "scene PuxmGameScene"
+    echo "taps: resources/host/friends.taps done"
   } >"$data/tavor.log"
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
   exit 0
@@ -409,14 +411,21 @@ class RunScript(unittest.TestCase):
                 args = (self.dir / "host-args").read_text().split()
                 self.assertEqual(args[args.index("--taps") + 1], str(ROOT / "resources" / "host" / "download.taps"))
 
-    def test_a_friends_run_needs_the_taps_followed_and_one_request_answered(self):
+    def test_a_friends_run_needs_the_taps_followed_a_heart_a_request_and_a_challenge(self):
         run = self.run_script(["--no-build", "--friends"])
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertIn("friends: versus board 5 rows", run.stdout)
-        self.assertIn("the friends popup showed both boards and a friend request was accepted", run.stdout)
-        run = self.run_script(["--no-build", "--friends"], FAKE_ANSWERS="0")
-        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
-        self.assertIn('the server counted "friends: requests answered 0", not one friend request answered', run.stdout)
+        self.assertIn("friend battle: challenged 9002", run.stdout)
+        self.assertIn("a friend battle reached the versus game scene", run.stdout)
+        for env, says in [
+            ({"FAKE_ANSWERS": "0"}, 'the server counted "friends: requests answered 0", not one friend request answered'),
+            ({"FAKE_HEARTS_SENT": "0"}, 'the server counted "hearts sent 0", not one heart sent'),
+            ({"FAKE_CHALLENGES": "0"}, 'the server counted "battles challenged 0", not one friend battle challenged'),
+        ]:
+            with self.subTest(env=env):
+                run = self.run_script(["--no-build", "--friends"], **env)
+                self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                self.assertIn(says, run.stdout)
 
     def test_an_events_run_needs_the_taps_followed_and_one_reward_granted(self):
         run = self.run_script(["--no-build", "--events"])

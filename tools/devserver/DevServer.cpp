@@ -440,7 +440,8 @@ std::string DevServer::Summary() const {
            (stats.leavesRefused > 0 ? ", " + std::to_string(stats.leavesRefused) + " leaves refused" : std::string()) +
            "; mail: friend hearts asked " + std::to_string(stats.heartReceives) + ", opt-out messages " +
            std::to_string(stats.optOutMessages) + "; friends: requests answered " +
-           std::to_string(stats.friendRequestAnswers.size()) + "; events: rewards granted " +
+           std::to_string(stats.friendRequestAnswers.size()) + ", hearts sent " + std::to_string(stats.heartsSent.size()) +
+           ", battles challenged " + std::to_string(stats.friendBattleChallenges.size()) + "; events: rewards granted " +
            std::to_string(stats.eventRewardsGranted) + "; shop: diamond lists " +
            std::to_string(stats.diamondShopLists) + ", purchases verified " +
            std::to_string(stats.purchaseVerifications) + ", heart purchases " + std::to_string(stats.heartPurchases) +

@@ -4,7 +4,7 @@
 //   versus ranking   PopupMultiRanking
 //   league info      PopupLeagueInfo
 //   profile          PopupUserProfile
-//   friend battle    PopupFriendBattleReq
+//   friend battle    PopupFriendBattleReq, PopupFriendBattle
 //   friends popup    PopupFriend and its four panels, over the friend store
 //   friend requests  received requests, suggested friends, one candidate and
 //                    the invitation link
@@ -15,7 +15,10 @@
 #include <string>
 #include <utility>
 
+#include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
+#include "assets/bundle/AssetBundleCache.h"
+#include "assets/bundle/AssetBundleLoader.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
 #include "assets/sound/SoundManager.h"
@@ -55,6 +58,7 @@ using ui_parts::Child;
 using ui_parts::Label;
 
 constexpr int kRowsVisible = 5;
+constexpr float kFriendBattleRowHeight = 150.0f;
 
 template <class T>
 T* PictureWith(engine::GameObject& parent, const std::string& name) {
@@ -113,11 +117,29 @@ void ShowErrorBoxThen(const Error& error, std::function<void(POPUP_RESULT_ID)> c
 
 void ShowErrorBox(const Error& error) { ShowErrorBoxThen(error, {}); }
 
-// The confirmation belongs to the shop's screens; until its template is
-// registered the heart is passed over with a warning (no cooldown set).
-void OpenSendHeart(std::int64_t, const std::string&, FriendshipType, const std::string&, bool,
-                   std::function<void(bool)> done) {
-    OpenPopupThenCall("friends", "PopupConfirmSendHeart", {}, true, [done = std::move(done)] { done(false); });
+// The heart confirmation; `done` gets whether the heart went (closed with OK).
+void OpenSendHeart(std::int64_t userNo, const std::string& nickname, FriendshipType friendship,
+                   const std::string& snsUserId, bool multiple, std::function<void(bool)> done) {
+    PopupManager* stack = PopupManager::Inst();
+    const std::string name = PopupNameOf<PopupConfirmSendHeart>();
+    if (!stack || !engine::Engine::Instance().resources().HasTemplate(std::string(PopupManager::BuiltInPopupFolder) + name)) {
+        engine::Debug::LogWarning("friends: no popup " + name + ", passed over");
+        if (done) done(false);
+        return;
+    }
+    stack->ForceClose(name);
+    PopupConfirmSendHeart::Args args;
+    args.UserNo = userNo;
+    args.Nickname = nickname;
+    args.Friendship = friendship;
+    args.SnsUserId = snsUserId;
+    args.IsMultipleFriendship = multiple;
+    stack->Open<PopupConfirmSendHeart>(
+        std::move(args),
+        [done = std::move(done)](PopupHandle& handle) {
+            if (done) done(handle.ResultId() == POPUP_RESULT_ID::OK);
+        },
+        true, POPUP_DEPTH::DEFAULT);
 }
 
 void OpenProfileOf(std::int64_t userNo) {
@@ -389,7 +411,11 @@ PopupFriendServices PopupFriendRootServices() {
         Global* root = Global::GetInstance();
         return root != nullptr && root->Indicator().IsShow();
     };
-    s.openFriendRankingList = OpenByName("PopupFriendRankingList");
+    s.openFriendRankingList = [] {
+        if (PopupManager* stack = PopupManager::Inst()) {
+            stack->Open<PopupFriendRankingList>(PopupParam{}, {}, true, POPUP_DEPTH::DEFAULT);
+        }
+    };
     s.playSound = PlayCommonSound;
     return s;
 }
@@ -529,6 +555,42 @@ engine::GameObject* BuildFriendNotableRow(engine::GameObject& parent) {
 
 constexpr int kNotableVisible = 4;
 
+// A messenger or Facebook link button with its shown parts.
+template <class B>
+B* LinkButtonOf(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* object = Child(parent, name);
+    auto* link = object->AddComponent<B>();
+    link->button = ButtonOf(*object, "Button");
+    link->objLoggedIn = Child(*object, "LoggedIn");
+    link->objLoggedOut = Child(*object, "LoggedOut");
+    link->txtStatus = Label(*object, "TxtStatus", 26);
+    return link;
+}
+
+// The friends leaderboard with its two tabs, as the friends popup and the
+// full-screen leaderboard lay it out.
+FriendRankingList* BuildFriendRankingBoard(engine::GameObject& parent) {
+    engine::GameObject* board = Child(parent, "FriendRankingList");
+    auto* ranking = board->AddComponent<FriendRankingList>();
+    auto* list = Child(*board, "Scroller")->AddComponent<RecyclingList>();
+    list->viewportSize = FriendRankingList::kCellSize * kRowsVisible;
+    ranking->scrollList = list;
+    ranking->rowTemplate = BuildFriendRankingRow(*board);
+    ranking->objEmpty = Child(*board, "ObjEmpty");
+    ranking->btnEmpty = ButtonOf(*ranking->objEmpty, "BtnEmpty");
+    ranking->toggleSingle = Child(*board, "ToggleSingle")->AddComponent<engine::Toggle>();
+    ranking->toggleMulti = Child(*board, "ToggleMulti")->AddComponent<engine::Toggle>();
+    ranking->toggleSingle->SetIsOnWithoutNotify(true);
+    ranking->txtSingle = Label(*board, "TxtSingle", 26);
+    ranking->txtMulti = Label(*board, "TxtMulti", 26);
+    ranking->toggleOn = engine::Color::white();
+    ranking->toggleOff = engine::Color(0.6f, 0.6f, 0.6f, 1.0f);
+    ranking->btnShowExtention = ButtonOf(*board, "BtnShowExtention");
+    ranking->txtFriendCount = Label(*board, "TxtFriendCount", 24);
+    ranking->SetServices(FriendRankingListRootServices());
+    return ranking;
+}
+
 engine::GameObject* BuildPopupFriend(engine::Transform* parent, ClientLogin* login) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriend>(), parent);
     go->SetActive(false);
@@ -559,30 +621,12 @@ engine::GameObject* BuildPopupFriend(engine::Transform* parent, ClientLogin* log
     notable->openProfile = OpenProfileOf;
     popup->friendNotableList = notable;
 
-    engine::GameObject* board = Child(*go, "FriendRankingList");
-    auto* ranking = board->AddComponent<FriendRankingList>();
-    auto* list = Child(*board, "Scroller")->AddComponent<RecyclingList>();
-    list->viewportSize = FriendRankingList::kCellSize * kRowsVisible;
-    ranking->scrollList = list;
-    ranking->rowTemplate = BuildFriendRankingRow(*board);
-    ranking->objEmpty = Child(*board, "ObjEmpty");
-    ranking->btnEmpty = ButtonOf(*ranking->objEmpty, "BtnEmpty");
-    ranking->toggleSingle = Child(*board, "ToggleSingle")->AddComponent<engine::Toggle>();
-    ranking->toggleMulti = Child(*board, "ToggleMulti")->AddComponent<engine::Toggle>();
-    ranking->toggleSingle->SetIsOnWithoutNotify(true);
-    ranking->txtSingle = Label(*board, "TxtSingle", 26);
-    ranking->txtMulti = Label(*board, "TxtMulti", 26);
-    ranking->toggleOn = engine::Color::white();
-    ranking->toggleOff = engine::Color(0.6f, 0.6f, 0.6f, 1.0f);
-    ranking->btnShowExtention = ButtonOf(*board, "BtnShowExtention");
-    ranking->txtFriendCount = Label(*board, "TxtFriendCount", 24);
-    ranking->SetServices(FriendRankingListRootServices());
-    popup->friendRankingList = ranking;
+    popup->friendRankingList = BuildFriendRankingBoard(*go);
 
     engine::GameObject* bar = Child(*go, "FriendControlSns");
     auto* sns = bar->AddComponent<FriendControlSns>();
-    sns->objZinnet = Child(*bar, "ObjZinnet");
-    sns->objFacebook = Child(*bar, "ObjFacebook");
+    sns->objZinnet = LinkButtonOf<social::ZinnetButton>(*bar, "ObjZinnet");
+    sns->objFacebook = LinkButtonOf<social::FacebookButton>(*bar, "ObjFacebook");
     sns->btnLoginOthers = ButtonOf(*bar, "BtnLoginOthers");
     sns->btnSendInvitation = ButtonOf(*bar, "BtnSendInvitation");
     sns->btnReceviedRequest = ButtonOf(*bar, "BtnReceviedRequest");
@@ -594,6 +638,33 @@ engine::GameObject* BuildPopupFriend(engine::Transform* parent, ClientLogin* log
     return go;
 }
 
+
+FriendRankingPopupServices FriendRankingPopupRootServices() {
+    const PopupFriendServices hub = PopupFriendRootServices();
+    FriendRankingPopupServices s;
+    s.requestSingle = hub.requestSingle;
+    s.requestMulti = hub.requestMulti;
+    s.singleBoard = hub.singleBoard;
+    s.multiBoard = hub.multiBoard;
+    s.watchUpdatedFriendList = hub.watchUpdatedFriendList;
+    s.showError = ShowErrorBox;
+    s.miniIndicator = hub.miniIndicator;
+    s.isIndicatorShown = hub.isIndicatorShown;
+    s.playSound = hub.playSound;
+    return s;
+}
+
+engine::GameObject* BuildFriendRankingListPopup(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendRankingList>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriendRankingList>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->friendRankingList = BuildFriendRankingBoard(*go);
+    popup->SetServices(FriendRankingPopupRootServices());
+    go->SetActive(true);
+    return go;
+}
 
 // ---- Friend requests ----
 
@@ -816,6 +887,11 @@ engine::GameObject* BuildInviteTokenFriendRequest(engine::Transform* parent, Cli
 
 }  // namespace
 
+void OpenHeartConfirmation(std::int64_t userNo, const std::string& nickname, FriendshipType friendship,
+                           const std::string& snsUserId, bool multiple, std::function<void(bool sent)> done) {
+    OpenSendHeart(userNo, nickname, friendship, snsUserId, multiple, std::move(done));
+}
+
 LeagueInfoServices LeagueInfoRootServices() {
     LeagueInfoServices s;
     s.leagueCount = []() -> std::int32_t {
@@ -895,6 +971,24 @@ UserProfileServices UserProfileRootServices(ClientLogin* login) {
     return s;
 }
 
+// A friend's picture by the friendship: the cached social picture of a
+// linked network, else the game thumbnail.
+std::string FriendPictureOf(const std::string& type, const std::string& id, const std::string& thumbnail) {
+    FriendPictureSources sources;
+    sources.links = CurrentLinks();
+    sources.cachedPicture = [](FriendshipType network, const std::string& snsUserId) -> std::string {
+        const social::SocialFriendCache cache = social::AdapterFriendCache();
+        if (network == FriendshipType::ZINNET && cache.zinnetFriend) {
+            if (auto f = cache.zinnetFriend(snsUserId)) return f->ProfileUrl;
+        }
+        if (network == FriendshipType::FACEBOOK && cache.facebookFriend) {
+            if (auto f = cache.facebookFriend(snsUserId)) return f->ProfileUrl;
+        }
+        return {};
+    };
+    return FriendPicture(type, id, thumbnail, sources);
+}
+
 FriendBattleReqServices FriendBattleReqRootServices(ClientLogin* login) {
     FriendBattleReqServices s;
     s.answer = [login](std::int64_t inviter, bool accept) {
@@ -907,27 +1001,279 @@ FriendBattleReqServices FriendBattleReqRootServices(ClientLogin* login) {
         answer.set_islinkedfacebook(links.facebook);
         login->server.Send(answer);
     };
-    s.picture = [](const std::string& type, const std::string& id, const std::string& thumbnail) {
-        FriendPictureSources sources;
-        sources.links = CurrentLinks();
-        sources.cachedPicture = [](FriendshipType network, const std::string& snsUserId) -> std::string {
-            const social::SocialFriendCache cache = social::AdapterFriendCache();
-            if (network == FriendshipType::ZINNET && cache.zinnetFriend) {
-                if (auto f = cache.zinnetFriend(snsUserId)) return f->ProfileUrl;
-            }
-            if (network == FriendshipType::FACEBOOK && cache.facebookFriend) {
-                if (auto f = cache.facebookFriend(snsUserId)) return f->ProfileUrl;
-            }
-            return {};
-        };
-        return FriendPicture(type, id, thumbnail, sources);
-    };
+    s.picture = FriendPictureOf;
     s.showBlocker = [] {
         gAcceptedChallenge = true;
         if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::Blocker, false);
     };
     s.playSound = PlayCommonSound;
     return s;
+}
+
+// ---- Heart requests ----
+
+FriendHeartRequestServices FriendHeartRequestRootServices(ClientLogin* login) {
+    FriendHeartRequestServices s;
+    s.common = FriendRequestRootCommon();
+    s.loadFriends = [login](std::function<void(const Error&, const FriendHeartRequestServices::Friends*)> done) {
+        social::FriendsManager* friends = FriendsOf(login);
+        const GlobalMyInfo* me = MyInfo();
+        if (friends == nullptr || me == nullptr) {
+            done(Error(proto::INVALID_RESPONSE), nullptr);
+            return;
+        }
+        friends->LoadFriendsList(me->mainSns, 0, PopupFriendHeartRequest::kPageSize,
+                                 [done = std::move(done)](const Error& error, const FriendHeartRequestServices::Friends* list) {
+                                     if (list != nullptr) engine::Debug::Log("friends: heart friends " + std::to_string(list->size()));
+                                     done(error, list);
+                                 });
+    };
+    s.giveMeHeart = [login](std::int64_t userNo, FriendshipType friendship, const std::string& snsUserId,
+                            std::function<void(const Error&)> done) {
+        social::FriendsManager* friends = FriendsOf(login);
+        if (friends == nullptr) {
+            done(Error(proto::INVALID_RESPONSE));
+            return;
+        }
+        friends->GiveMeHeart(userNo, friendship, snsUserId, [userNo, done = std::move(done)](const Error& error) {
+            engine::Debug::Log("friends: heart asked of " + std::to_string(userNo) + " " + error.DisplayCode());
+            done(error);
+        });
+    };
+    s.notifyOnSns = [login](std::int64_t userNo, const std::string& snsUserId) {
+        social::FriendsManager* friends = FriendsOf(login);
+        const GlobalMyInfo* me = MyInfo();
+        if (friends != nullptr && me != nullptr) friends->GiveMeHeartWithSNS(me->mainSns, userNo, snsUserId);
+    };
+    s.hasHighestStage = [] {
+        const auto& highest = Global::Services().highestStageMainIndex;
+        return highest && highest().has_value();
+    };
+    s.trackRequest = [](FriendshipType friendship, const std::string& snsUserId, bool multiple) {
+        UlmeterWrapper& analytics = UlmeterWrapper::Inst();
+        analytics.TrackSocialEvent(UlmeterWrapper::SocialActivity::REQUEST_HEART,
+                                   static_cast<UlmeterWrapper::FriendshipType>(friendship), snsUserId, multiple);
+        analytics.FlushEvents();
+    };
+    return s;
+}
+
+engine::GameObject* BuildFriendHeartRequestRow(engine::GameObject& parent) {
+    engine::GameObject* row = Child(parent, "FriendHeartRequestCell");
+    row->SetActive(false);
+    auto* view = row->AddComponent<FriendHeartRequestSlotView>();
+    view->profileIcon = ProfileIconOf(*row, "ProfileIcon");
+    view->btnSendRequest = ButtonOf(*row, "BtnSendRequest");
+    view->txtNickName = Label(*row, "TxtNickName", 28);
+    view->txtSnsNickName = Label(*row, "TxtSnsNickName", 24);
+    view->objZinnet = Child(*row, "ObjZinnet");
+    view->objFacebook = Child(*row, "ObjFacebook");
+    view->objHalvern = Child(*row, "ObjHalvern");
+    return row;
+}
+
+engine::GameObject* BuildFriendHeartRequest(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendHeartRequest>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriendHeartRequest>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->objEmpty = Child(*go, "ObjEmpty");
+    auto* list = Child(*go, "Scroller")->AddComponent<RecyclingList>();
+    list->viewportSize = PopupFriendHeartRequest::kCellSize * kRowsVisible;
+    popup->scroller = list;
+    popup->rowTemplate = BuildFriendHeartRequestRow(*go);
+    popup->SetServices(FriendHeartRequestRootServices(login));
+    go->SetActive(true);
+    return go;
+}
+
+// ---- Social login ----
+
+
+engine::GameObject* BuildFriendLoginSns(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendLoginSns>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriendLoginSns>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->btnZinnet = LinkButtonOf<social::ZinnetButton>(*go, "BtnZinnet");
+    popup->btnFacebook = LinkButtonOf<social::FacebookButton>(*go, "BtnFacebook");
+    FriendLoginSnsServices s;
+    s.signalUpdateLinkSns = [] {
+        if (GlobalFriend* store = FriendStore()) store->SignalUpdateLinkSns();
+    };
+    s.isIndicatorShown = FriendRequestRootCommon().isIndicatorShown;
+    popup->SetServices(std::move(s));
+    go->SetActive(true);
+    return go;
+}
+
+// ---- Heart confirmation ----
+
+SendHeartServices SendHeartRootServices(ClientLogin* login) {
+    SendHeartServices s;
+    s.sendHeart = [login](std::int64_t userNo, std::function<void(const Error&)> done) {
+        social::FriendsManager* friends = FriendsOf(login);
+        if (friends == nullptr) {
+            done(Error(proto::INVALID_RESPONSE));
+            return;
+        }
+        friends->SendHeart(userNo, [userNo, done = std::move(done)](const Error& error) {
+            engine::Debug::Log("friends: heart sent to " + std::to_string(userNo) + " " + error.DisplayCode());
+            done(error);
+        });
+    };
+    s.showIndicator = [] { ui_parts::ShowMiniIndicator(true); };
+    s.hideIndicator = [] { ui_parts::ShowMiniIndicator(false); };
+    s.showErrorBox = ShowErrorBox;
+    s.message = [](const std::string& nickname) {
+        return FormatText(Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, "Friend_SendHeartMessage").Text(),
+                          nickname);
+    };
+    s.trackSent = [](FriendshipType friendship, const std::string& snsUserId, bool multiple) {
+        UlmeterWrapper& analytics = UlmeterWrapper::Inst();
+        analytics.TrackSocialEvent(UlmeterWrapper::SocialActivity::SEND_HEART,
+                                   static_cast<UlmeterWrapper::FriendshipType>(friendship), snsUserId, multiple);
+        analytics.FlushEvents();
+    };
+    s.notifyOnSns = [login](const std::string& snsUserId) {
+        social::FriendsManager* friends = FriendsOf(login);
+        const GlobalMyInfo* me = MyInfo();
+        if (friends != nullptr && me != nullptr) friends->SendHeartWithSNS(me->mainSns, snsUserId);
+    };
+    return s;
+}
+
+engine::GameObject* BuildConfirmSendHeart(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmSendHeart>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupConfirmSendHeart>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->btnSendHeart = ButtonOf(*go, "BtnSendHeart");
+    popup->txtMessage = Label(*go, "TxtMessage", 30);
+    popup->SetServices(SendHeartRootServices(login));
+    go->SetActive(true);
+    return go;
+}
+
+// ---- Friend battle ----
+
+// The background picture of the built-in or a held bundle; a held bundle's
+// load is polled for as long as the popup waits for it.
+void LoadFriendBattleBackground(std::function<void(std::optional<engine::Sprite>)> done) {
+    constexpr const char* kBundle = "textures";
+    constexpr const char* kAsset = "bg_friendsbattle_512";
+    AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
+    if (loader == nullptr) {
+        done(std::nullopt);
+        return;
+    }
+    if (loader->IsBuiltInAssetBundle(kBundle) || !AssetBundleCache::HasCache(kBundle)) {
+        engine::Sprite sprite = loader->IsBuiltInAssetBundle(kBundle) ? loader->LoadAsset<engine::Sprite>(kAsset, kBundle)
+                                                                      : engine::Sprite();
+        done(sprite ? std::optional<engine::Sprite>(std::move(sprite)) : std::nullopt);
+        return;
+    }
+    auto poll = [](std::shared_ptr<AssetBundleRequestWrapper<engine::Sprite>> request,
+                   std::function<void(std::optional<engine::Sprite>)> report) -> engine::Task {
+        int frames = 0;
+        bool running = request->keepWaiting();
+        while (running && frames++ < PopupFriendBattle::kBackgroundFrames) {
+            co_await engine::NextFrame();
+            running = request->keepWaiting();
+        }
+        if (running || request->Error()) {
+            report(std::nullopt);
+        } else {
+            report(request->Asset());
+        }
+    };
+    engine::Engine::Instance().tasks().Start(poll(loader->LoadAssetAsync<engine::Sprite>(kAsset, kBundle), std::move(done)));
+}
+
+FriendBattleServices FriendBattleRootServices(ClientLogin* login) {
+    FriendBattleServices s;
+    Global* root = Global::GetInstance();
+    GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr;
+    GlobalMyInfo* me = MyInfo();
+    if (login == nullptr || play == nullptr || me == nullptr) return s;
+    s.state = &play->fbState;
+    auto requests = std::make_shared<FriendBattleRequests>(login->server, *me, play->fbState, CurrentLinks);
+    s.requestFriendList = [requests](std::function<void(const FriendBattleServices::FriendList&)> onList) {
+        requests->RequestFriendList([onList = std::move(onList)](const FriendBattleRequests::FriendList& list) {
+            engine::Debug::Log("friend battle: friends " + std::to_string(list.size()));
+            onList(list);
+        });
+    };
+    s.invite = [requests](const proto::ConnectedFriendData& friendData) {
+        const bool sent = requests->Invite(friendData);
+        if (sent) engine::Debug::Log("friend battle: challenged " + std::to_string(friendData.userno()));
+        return sent;
+    };
+    s.cancel = [requests] {
+        if (requests->Cancel()) engine::Debug::Log("friend battle: withdrawn");
+    };
+    s.prevLocation = [] {
+        if (GlobalMyInfo* my = MyInfo()) my->PrevLocation();
+    };
+    s.picture = FriendPictureOf;
+    s.applyingText = [](const std::string& nickname) {
+        return FormatText(Localization::Inst().GetText(MS_FILE_TYPE::Popup_Multi, "Multi_BattleApplying").Text(), nickname);
+    };
+    s.loadBackground = LoadFriendBattleBackground;
+    s.showErrorBox = ShowErrorBox;
+    s.playSound = PlayCommonSound;
+    return s;
+}
+
+engine::GameObject* BuildFriendBattleRow(engine::GameObject& parent) {
+    engine::GameObject* row = Child(parent, "FriendBattleCell");
+    row->SetActive(false);
+    row->GetComponent<engine::RectTransform>()->sizeDelta = {900.0f, kFriendBattleRowHeight};
+    auto* view = row->AddComponent<FriendBattleSlotView>();
+    for (int i = 1; i <= 3; ++i) view->sprDot.push_back(engine::Sprite::Create("icon_friend_state_" + std::to_string(i)));
+    view->imgDot = Child(*row, "ImgDot")->AddComponent<engine::Image>();
+    engine::GameObject* card = Child(*row, "Profile");
+    auto* profile = card->AddComponent<PuxmProfile>();
+    profile->profileType = PuxmProfile::ProfileType::OtherInfo;
+    profile->textUserName = Label(*card, "TextUserName", 28);
+    profile->profileIcon = ProfileIconOf(*card, "ProfileIcon");
+    view->profile = profile;
+    view->textMmrPoint = Label(*row, "TextMmrPoint", 26);
+    view->imgLeague = PictureWith<LeagueEmblem>(*row, "ImgLeague");
+    view->btnMatch = ButtonOf(*row, "BtnMatch");
+    return row;
+}
+
+engine::GameObject* BuildFriendBattle(engine::Transform* parent, ClientLogin* login) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupFriendBattle>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupFriendBattle>();
+    popup->exitButton = ButtonOf(*go, "BtnExit");
+    popup->imgBackground = go->AddComponent<engine::Image>();
+    popup->imgLeague = PictureWith<LeagueEmblem>(*go, "ImgLeague");
+    popup->goNoneProfile = Child(*go, "GoNoneProfile");
+    popup->profileIcon = ProfileIconOf(*go, "ProfileIcon");
+    popup->btnReload = ButtonOf(*go, "BtnReload");
+    popup->btnCancel = ButtonOf(*go, "BtnCancel");
+    popup->imgBackWait = Child(*go, "ImgBackWait");
+    popup->imgBackMatch = Child(*go, "ImgBackMatch");
+    popup->textNotice = Label(*go, "TextNotice", 28);
+    popup->textWait = Label(*go, "TextWait", 28);
+    engine::GameObject* listObject = Child(*go, "FriendBattleList");
+    auto* list = listObject->AddComponent<FriendBattleList>();
+    list->goNoFriend = Child(*listObject, "GoNoFriend");
+    auto* scroller = Child(*listObject, "Scroller")->AddComponent<RecyclingList>();
+    scroller->viewportSize = kFriendBattleRowHeight * kRowsVisible;
+    list->scroller = scroller;
+    list->rowTemplate = BuildFriendBattleRow(*listObject);
+    popup->friendBattleList = list;
+    popup->SetServices(FriendBattleRootServices(login));
+    go->SetActive(true);
+    return go;
 }
 
 void AddFriendBattleRequestHooks(BrisaNetServices& net) {
@@ -952,6 +1298,10 @@ void AddFriendBattleRequestHooks(BrisaNetServices& net) {
         args.badgeData = invitation.badgeData;
         stack->Open<PopupFriendBattleReq>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
         return true;
+    };
+    net.rooms.isFriendBattlePopupOpen = [] {
+        PopupManager* stack = PopupManager::Inst();
+        return stack != nullptr && stack->GetActivePopup<PopupFriendBattle>() != nullptr;
     };
     net.rooms.takeAcceptedChallenge = [] { return std::exchange(gAcceptedChallenge, false); };
     net.rooms.closeFriendBattleRequest = [] {
@@ -1019,6 +1369,14 @@ void RegisterFriendPopupTemplates(engine::Resources& resources, ClientLogin* log
                                [login](engine::Transform* parent) {
                                    return BuildFriendBattleReq(parent, [login] { return FriendBattleReqRootServices(login); });
                                });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendBattle>(),
+                               [login](engine::Transform* parent) { return BuildFriendBattle(parent, login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendHeartRequest>(),
+                               [login](engine::Transform* parent) { return BuildFriendHeartRequest(parent, login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendLoginSns>(),
+                               [](engine::Transform* parent) { return BuildFriendLoginSns(parent); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmSendHeart>(),
+                               [login](engine::Transform* parent) { return BuildConfirmSendHeart(parent, login); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupLeagueInfo>(),
                                [](engine::Transform* parent) { return BuildLeagueInfo(parent, LeagueInfoRootServices); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendReceivedList>(),
@@ -1029,6 +1387,8 @@ void RegisterFriendPopupTemplates(engine::Resources& resources, ClientLogin* log
                                [login](engine::Transform* parent) { return BuildFriendSuggestedRequest(parent, login); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupInviteTokenFriendRequest>(),
                                [login](engine::Transform* parent) { return BuildInviteTokenFriendRequest(parent, login); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriendRankingList>(),
+                               [](engine::Transform* parent) { return BuildFriendRankingListPopup(parent); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupFriend>(),
                                [login](engine::Transform* parent) { return BuildPopupFriend(parent, login); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupUserProfile>(),

@@ -27,6 +27,7 @@
 #include "skills/characters/PuxCharacterManager.h"
 #include "ui/popup/PopupManager.h"
 #include "characters/buddy/BuddyPopup.h"
+#include "client/popups/FriendPopupTemplates.h"
 #include "client/popups/UiTemplateParts.h"
 
 namespace tavor {
@@ -71,7 +72,7 @@ engine::GameObject* BuildGameRow(engine::GameObject& popup, const MailServices& 
 engine::GameObject* BuildFriendRow(engine::GameObject& popup) {
     engine::GameObject* row = Child(popup, "FriendMailBoxSlot");
     row->SetActive(false);
-    auto* view = row->AddComponent<FriendMailBoxSlotView>();
+    auto* view = row->AddComponent<FriendMailboxSlotView>();
     view->titleText = Label(*row, "Title", 30);
     view->messageText = Label(*row, "Message", 24);
     view->expiredText = Label(*row, "ExpiredTime", 20);
@@ -80,6 +81,11 @@ engine::GameObject* BuildFriendRow(engine::GameObject& popup) {
     taken->AddComponent<engine::Image>();
     view->receivedMarker = taken;
     view->sendButton = ButtonOf(*row, "ButtonSend");
+    view->sendHeartButton = ButtonOf(*row, "ButtonSendHeart");
+    view->heartOnImage = Child(view->sendHeartButton->gameObject(), "HeartOn");
+    view->heartOnImage->AddComponent<engine::Image>();
+    view->heartOffImage = Child(view->sendHeartButton->gameObject(), "HeartOff");
+    view->heartOffImage->AddComponent<engine::Image>();
     view->deleteButton = ButtonOf(*row, "ButtonDelete");
     return row;
 }
@@ -182,6 +188,7 @@ MailServices RootServices() {
     };
     s.richText = [](const std::string& text, int fontSize) { return Localization::ConvertToRichText(text, fontSize); };
     s.socialFriends = social::AdapterFriendCache();
+    s.openSendHeart = OpenHeartConfirmation;
     return s;
 }
 

@@ -483,6 +483,9 @@ LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) 
 LobbyScene::Services SceneServices() {
     LobbyScene::Services s;
     s.clearCurrentWorld = [] { WorldProgressState::SetCurrentWorld("", nullptr); };
+    s.registerPushHandlers = [] {
+        if (BrisaNet* net = BrisaNet::GetInstance()) net->User().ListenFriendBattlePushes();
+    };
     s.showIndicator = ShowIndicator;
     s.hideIndicator = HideIndicator;
     s.isIndicatorShown = IndicatorShown;

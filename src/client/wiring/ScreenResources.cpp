@@ -487,8 +487,8 @@ std::vector<std::string> ReadMaterialData(std::string_view text, const std::stri
     return found;
 }
 
-// The stage backgrounds of the bonus and event stages, in the built-in
-// bundle "textures" (a name already held is kept).
+// The stage backgrounds of the bonus and event stages and the friend-battle
+// background, in the built-in bundle "textures" (a name already held is kept).
 void RegisterStageBackgrounds(engine::Resources& resources) {
     constexpr std::string_view kBundle = "textures";
     for (const char* name : {"Background_bonusStage", "EventStage_bg_ingame_01"}) {
@@ -496,6 +496,12 @@ void RegisterStageBackgrounds(engine::Resources& resources) {
         if (resources.LoadAsset<engine::Sprite>(path)) continue;
         engine::Texture texture = engine::Texture::Create(name, 1080, 1920);
         resources.AddAsset(path, engine::Sprite::Create(name, texture));
+    }
+    // The friend-battle popup's background.
+    if (const std::string path = BuiltInAssetPath(kBundle, "bg_friendsbattle_512");
+        !resources.LoadAsset<engine::Sprite>(path)) {
+        resources.AddAsset(path, engine::Sprite::Create("bg_friendsbattle_512",
+                                                        engine::Texture::Create("bg_friendsbattle_512", 512, 512)));
     }
     ListBuiltInBundles(resources, "textures\n");
 }

@@ -41,6 +41,7 @@
 #include "tutorial/engine/TutorialManager.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "client/popups/MailboxPopupTemplates.h"
+#include "client/popups/OpenPopupByName.h"
 #include "client/wiring/EventWiring.h"
 #include "platform/PlatformUtil.h"
 #include "sdk/login/WebLink.h"
@@ -365,6 +366,10 @@ ShopScreenServices ScreenServices(ClientLogin& login, std::weak_ptr<bool> alive)
                 g->NotificationBadge().Refresh({proto::NOTIFICATION_TYPE_FRIENDS, proto::NOTIFICATION_TYPE_MAILBOX});
             }
         });
+    };
+    s.askFriendsForHearts = [] {
+        ForceClose("PopupFriendHeartRequest");
+        OpenPopupThenCall("shop", "PopupFriendHeartRequest", {}, true, {});
     };
     s.coins = [] { return MyInfo() ? MyInfo()->coins.Value() : 0; };
     s.doctorMedals = [] { return MyInfo() ? MyInfo()->doctorMedals.Value() : 0; };

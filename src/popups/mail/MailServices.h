@@ -86,6 +86,12 @@ struct MailServices {
     std::function<std::string(const std::string& text, int fontSize)> richText;
     // The social friend caches (the friend mails' pictures); unset: empty.
     social::SocialFriendCache socialFriends;
+    // The heart confirmation for a friend (user number, nickname, friendship,
+    // social id, friends through several channels); `done` gets whether the
+    // heart went. Unset: a mail sends nothing back.
+    std::function<void(std::int64_t userNo, const std::string& nickname, FriendshipType friendship,
+                       const std::string& snsUserId, bool multiple, std::function<void(bool sent)> done)>
+        openSendHeart;
     // The popup stack (the scene's singleton when unset).
     PopupManager* stack = nullptr;
 

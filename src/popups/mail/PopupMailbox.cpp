@@ -363,7 +363,7 @@ engine::GameObject* PopupMailbox::GetCellView(RecyclingList& list, int dataIndex
         const engine::GameObject* prefab = friendRowTemplate.Get();
         if (!prefab || dataIndex < 0 || dataIndex >= static_cast<int>(_friendMailbox.size())) return nullptr;
         view = list.GetCellView(*prefab);
-        if (auto* row = view ? view->GetComponent<FriendMailBoxSlotView>() : nullptr)
+        if (auto* row = view ? view->GetComponent<FriendMailboxSlotView>() : nullptr)
             row->SetData(_friendMailbox[static_cast<std::size_t>(dataIndex)], this, _services);
     } else if (_mailMenu == EMailMenu::GameMailBox) {
         const engine::GameObject* prefab = gameRowTemplate.Get();

@@ -26,7 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/RequiredHooks.h"
-#include "popups/mail/FriendMailBoxSlotView.h"
+#include "popups/mail/FriendMailboxSlotView.h"
 #include "popups/mail/GameMailBoxSlotView.h"
 #include "popups/mail/MailInfo.h"
 #include "popups/mail/MailServices.h"

@@ -90,6 +90,15 @@ ISocialAccount& SnsLinkButton::Account() const {
 
 bool SnsLinkButton::Linked() const { return Account().IsLoggedIn(); }
 
+// A copy (a popup made from its template) points into its own objects.
+void SnsLinkButton::OnCopied(const engine::CopyMap& map) {
+    engine::Component::OnCopied(map);
+    objLoggedIn = Remap(map, objLoggedIn);
+    objLoggedOut = Remap(map, objLoggedOut);
+    txtStatus = Remap(map, txtStatus);
+    button = Remap(map, button);
+}
+
 void SnsLinkButton::Awake() {
     if (!button) button = gameObject().GetComponent<engine::Button>();
     if (button) {

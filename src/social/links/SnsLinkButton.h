@@ -85,6 +85,7 @@ protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    void OnCopied(const engine::CopyMap& map) override;
 
     virtual SnsType Type() const = 0;
     virtual std::string Label(const char* zinnetLabel) const = 0;  // the network's form of a label

@@ -6,6 +6,13 @@ void PuxmProfile::Start() {
     if (ProfileIcon* icon = profileIcon.Get()) icon->SetDefaultUI(profileType == ProfileType::MyInfo);
 }
 
+// A copy (a list row made from a template) points into its own objects.
+void PuxmProfile::OnCopied(const engine::CopyMap& map) {
+    MonoBehaviourUI::OnCopied(map);
+    textUserName = Remap(map, textUserName);
+    profileIcon = Remap(map, profileIcon);
+}
+
 void PuxmProfile::SetUserInfo() {
     if (profileType != ProfileType::MyInfo || !_myCard) return;
     const MyCard card = _myCard();

@@ -41,6 +41,7 @@ public:
 
 protected:
     void Start() override;
+    void OnCopied(const engine::CopyMap& map) override;
 
 private:
     std::function<MyCard()> _myCard;

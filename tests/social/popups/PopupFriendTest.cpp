@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/tasks/Observable.h"
+#include "social/links/SnsLinkButton.h"
+#include "social/popups/ranking/PopupFriendRankingList.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
@@ -34,6 +37,22 @@ engine::GameObject* AddChild(engine::GameObject& parent, const std::string& name
 engine::Text* AddLabel(engine::GameObject& parent, const std::string& name) {
     return AddChild(parent, name)->AddComponent<engine::Text>();
 }
+
+// A linked or unlinked social account; `onRead` runs each time a button
+// reads its state.
+class StateAccount final : public social::ISocialAccount {
+public:
+    bool loggedIn = false;
+    std::function<void()> onRead;
+    bool IsLoggedIn() override {
+        if (onRead) onRead();
+        return loggedIn;
+    }
+    void Login(std::function<void(ErrorCode)> callback) override { callback(ErrorCode::NONE); }
+    void Logout(std::function<void(ErrorCode)> callback) override {
+        if (callback) callback(ErrorCode::NONE);
+    }
+};
 
 // The friend store, the player and the screens as the popup sees them.
 struct World {
@@ -66,8 +85,18 @@ class PopupFriendTest : public PopupFixture {
 protected:
     void SetUp() override {
         PopupFixture::SetUp();
+        zinnet->onRead = [this] { world.events.push_back("link buttons"); };
+        social::SnsLinkButton::Services links;
+        links.zinnet = zinnet;
+        links.facebook = std::make_shared<StateAccount>();
+        social::SnsLinkButton::SetServices(std::move(links));
         RegisterPopup<PopupFriend>({"exit"}, [this](PopupFriend& popup) { Layout(popup); });
     }
+    void TearDown() override {
+        social::SnsLinkButton::SetServices({});
+        PopupFixture::TearDown();
+    }
+    std::shared_ptr<StateAccount> zinnet = std::make_shared<StateAccount>();
 
     void Layout(PopupFriend& popup) {
         engine::GameObject& root = popup.gameObject();
@@ -149,9 +178,8 @@ protected:
 
         engine::GameObject* barObj = AddChild(root, "Bar");
         auto* bar = barObj->AddComponent<FriendControlSns>();
-        FriendControlSnsServices bs;
-        bs.refreshLinkButtons = [&w] { w.events.push_back("link buttons"); };
-        bar->SetServices(bs);
+        bar->objZinnet = AddChild(*barObj, "Zinnet")->AddComponent<social::ZinnetButton>();
+        bar->SetServices(FriendControlSnsServices{});
         popup.friendControlSns = bar;
     }
 
@@ -302,12 +330,31 @@ TEST_F(PopupFriendTest, TheShowFullButtonOpensTheFullBoard) {
 
 class FriendControlSnsTest : public PopupFixture {
 protected:
+    void SetUp() override {
+        PopupFixture::SetUp();
+        social::SnsLinkButton::Services links;
+        links.zinnet = zinnet;
+        links.facebook = facebook;
+        social::SnsLinkButton::SetServices(std::move(links));
+    }
+    void TearDown() override {
+        social::SnsLinkButton::SetServices({});
+        PopupFixture::TearDown();
+    }
+    template <class B>
+    static B* LinkButton(engine::GameObject& parent, const std::string& name) {
+        engine::GameObject* object = AddChild(parent, name);
+        auto* link = object->AddComponent<B>();
+        link->objLoggedIn = AddChild(*object, "In");
+        link->objLoggedOut = AddChild(*object, "Out");
+        return link;
+    }
     FriendControlSns* Make(SnsType main, bool underAge) {
         engine::GameObject* go = engine::GameObject::Create("Bar");
         go->SetActive(false);
         auto* bar = go->AddComponent<FriendControlSns>();
-        bar->objZinnet = AddChild(*go, "Zinnet");
-        bar->objFacebook = AddChild(*go, "Facebook");
+        bar->objZinnet = LinkButton<social::ZinnetButton>(*go, "Zinnet");
+        bar->objFacebook = LinkButton<social::FacebookButton>(*go, "Facebook");
         bar->btnLoginOthers = AddChild(*go, "LoginOthers")->AddComponent<engine::Button>();
         bar->btnSendInvitation = AddChild(*go, "Invite")->AddComponent<engine::Button>();
         bar->btnReceviedRequest = AddChild(*go, "Received")->AddComponent<engine::Button>();
@@ -325,11 +372,12 @@ protected:
         };
         s.signalUpdateLinkSns = [this] { events.push_back("link signal"); };
         s.refreshBadges = [this] { events.push_back("badges"); };
-        s.refreshLinkButtons = [this] { events.push_back("link buttons"); };
         bar->SetServices(std::move(s));
         go->SetActive(true);
         return bar;
     }
+    std::shared_ptr<StateAccount> zinnet = std::make_shared<StateAccount>();
+    std::shared_ptr<StateAccount> facebook = std::make_shared<StateAccount>();
     std::vector<std::string> events;
     std::function<void()> suggestedClosed;
     std::function<void(bool, POPUP_RESULT_ID)> receivedClosed;
@@ -345,8 +393,8 @@ TEST_F(FriendControlSnsTest, TheMainAccountPicksTheLinkButtonAndUnderAgeHidesThe
                           Case{SnsType::ZINNET, true, false, false, false},
                           Case{SnsType::FACEBOOK, true, false, false, false}}) {
         FriendControlSns* bar = Make(c.main, c.underAge);
-        EXPECT_EQ(bar->objZinnet->activeSelf(), c.zinnet) << static_cast<int>(c.main) << c.underAge;
-        EXPECT_EQ(bar->objFacebook->activeSelf(), c.facebook) << static_cast<int>(c.main) << c.underAge;
+        EXPECT_EQ(bar->objZinnet->gameObject().activeSelf(), c.zinnet) << static_cast<int>(c.main) << c.underAge;
+        EXPECT_EQ(bar->objFacebook->gameObject().activeSelf(), c.facebook) << static_cast<int>(c.main) << c.underAge;
         EXPECT_EQ(bar->btnLoginOthers->gameObject().activeSelf(), c.loginOthers) << static_cast<int>(c.main) << c.underAge;
     }
 }
@@ -362,12 +410,114 @@ TEST_F(FriendControlSnsTest, TheReceivedRequestsCloseSignalsLinksWhenDirtyAndBad
     receivedClosed(false, POPUP_RESULT_ID::NONE);
     EXPECT_EQ(events, (std::vector<std::string>{"received"}));
     events.clear();
+    // The closed suggestions refresh both link buttons from their accounts.
+    EXPECT_TRUE(bar->objZinnet->objLoggedOut->activeSelf());
+    zinnet->loggedIn = true;
+    facebook->loggedIn = true;
     bar->btnSendInvitation->Click();
     suggestedClosed();
-    EXPECT_EQ(events, (std::vector<std::string>{"suggested", "link buttons"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"suggested"}));
+    EXPECT_TRUE(bar->objZinnet->objLoggedIn->activeSelf());
+    EXPECT_FALSE(bar->objZinnet->objLoggedOut->activeSelf());
+    EXPECT_TRUE(bar->objFacebook->objLoggedIn->activeSelf());
+    events.clear();
+    // A finished link or unlink signals the linked accounts.
+    bar->objZinnet->onResult();
+    bar->objFacebook->onResult();
+    EXPECT_EQ(events, (std::vector<std::string>{"link signal", "link signal"}));
     events.clear();
     bar->btnLoginOthers->Click();
     EXPECT_EQ(events, (std::vector<std::string>{"login"}));
+}
+
+}  // namespace
+}  // namespace tavor::test
+
+// ---- The full-screen leaderboard ----
+
+namespace tavor::test {
+namespace {
+
+class PopupFriendRankingListTest : public PopupFixture {
+protected:
+    void SetUp() override {
+        PopupFixture::SetUp();
+        RegisterPopup<PopupFriendRankingList>({"exit"}, [this](PopupFriendRankingList& popup) { Layout(popup); });
+    }
+    void Layout(PopupFriendRankingList& popup) {
+        World& w = world;
+        FriendRankingPopupServices s;
+        auto request = [&w](const char* name) {
+            return [&w, name](FriendRankingPopupServices::OnError done) {
+                w.asked.push_back(name);
+                w.pending = std::move(done);
+            };
+        };
+        s.requestSingle = request("single");
+        s.requestMulti = request("multi");
+        s.singleBoard = [&w] { return w.single; };
+        s.multiBoard = [&w] { return w.multi; };
+        s.watchUpdatedFriendList = w.WatchOf(w.friendList);
+        s.showError = [&w](const Error& error) { w.errors.push_back(error.Code()); };
+        s.miniIndicator = [&w](bool on) { w.indicator = on; };
+        s.isIndicatorShown = [&w] { return w.indicator; };
+        s.playSound = [&w](const std::string& key) { w.events.push_back(key); };
+        popup.SetServices(std::move(s));
+        engine::GameObject* rankingObj = AddChild(popup.gameObject(), "Ranking");
+        auto* ranking = rankingObj->AddComponent<FriendRankingList>();
+        ranking->scrollList = AddChild(*rankingObj, "List")->AddComponent<RecyclingList>();
+        engine::GameObject* row = AddChild(*rankingObj, "Row");
+        row->SetActive(false);
+        row->AddComponent<FriendRankingSlotView>();
+        ranking->rowTemplate = row;
+        ranking->objEmpty = AddChild(*rankingObj, "Empty");
+        ranking->toggleSingle = AddChild(*rankingObj, "TabSingle")->AddComponent<engine::Toggle>();
+        ranking->toggleMulti = AddChild(*rankingObj, "TabMulti")->AddComponent<engine::Toggle>();
+        ranking->btnShowExtention = AddChild(*rankingObj, "Full")->AddComponent<engine::Button>();
+        FriendRankingListServices rs;
+        rs.myUserNo = [] { return kMe; };
+        ranking->SetServices(rs);
+        popup.friendRankingList = ranking;
+    }
+    void Answer(ErrorCode code = proto::NONE) {
+        ASSERT_TRUE(world.pending);
+        auto done = std::exchange(world.pending, nullptr);
+        done(Error(code));
+    }
+    World world;
+};
+
+TEST_F(PopupFriendRankingListTest, AFailedBoardIsAskedAgainAndTheBackKeyWaitsForTheAnswer) {
+    auto* popup = OpenAndShow<PopupFriendRankingList>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(world.asked, (std::vector<std::string>{"single"}));
+    EXPECT_TRUE(popup->OnBackButtonClicked()) << "taken while the board is fetched";
+    Frame(2);
+    EXPECT_NE(Active<PopupFriendRankingList>(), nullptr);
+    Answer();
+    EXPECT_FALSE(world.indicator);
+    EXPECT_EQ(popup->friendRankingList->scrollList->NumberOfCells(), 3);
+
+    popup->friendRankingList->toggleMulti->SetIsOn(true);
+    Answer(proto::INVALID_RESPONSE);
+    EXPECT_EQ(world.errors, std::vector<int>{proto::INVALID_RESPONSE});
+    EXPECT_FALSE(popup->bReceivedMultiRanking());
+    popup->friendRankingList->toggleSingle->SetIsOn(true);
+    popup->friendRankingList->toggleMulti->SetIsOn(true);
+    EXPECT_EQ(world.asked, (std::vector<std::string>{"single", "multi", "multi"})) << "the cached board is not asked";
+    Answer();
+    EXPECT_EQ(popup->friendRankingList->scrollList->NumberOfCells(), 4);
+
+    // The store's friend list changed: the shown board is drawn again.
+    world.multi.pop_back();
+    World::Pulse(world.friendList);
+    EXPECT_EQ(popup->friendRankingList->scrollList->NumberOfCells(), 3);
+    EXPECT_EQ(world.asked.size(), 3u);
+
+    ASSERT_TRUE(popup->friendRankingList->btnShowExtention->Click());
+    Frame(2);
+    EXPECT_EQ(Active<PopupFriendRankingList>(), nullptr);
+    EXPECT_EQ(world.events, std::vector<std::string>{"SOUND_COMMON.SFX_Button_Out01"});
 }
 
 }  // namespace

@@ -45,22 +45,32 @@ void FriendControlSns::OnEnable() {
     bind(btnSendInvitation, &FriendControlSns::OnClickSendInvitation);
     bind(btnReceviedRequest, &FriendControlSns::OnClickReceivedRequest);
     if (engine::Button* others = btnLoginOthers.Get()) SetObjectActive(&others->gameObject(), !UnderAge());
+    // A finished link or unlink has an open friends popup fetch again.
+    const std::weak_ptr<bool> alive = _alive;
+    const auto linked = [this, alive] {
+        if (!alive.expired() && _services.signalUpdateLinkSns) _services.signalUpdateLinkSns();
+    };
+    if (social::ZinnetButton* zinnet = objZinnet.Get()) zinnet->onResult = linked;
+    if (social::FacebookButton* facebook = objFacebook.Get()) facebook->onResult = linked;
     SetData();
 }
 
 void FriendControlSns::SetData() {
     if (_services.mainSns) SetFriendshipType(_services.mainSns());
-    if (_services.refreshLinkButtons) _services.refreshLinkButtons();
+    if (social::ZinnetButton* zinnet = objZinnet.Get()) zinnet->RefreshStatus();
+    if (social::FacebookButton* facebook = objFacebook.Get()) facebook->RefreshStatus();
 }
 
 void FriendControlSns::SetFriendshipType(SnsType main) {
     const bool underAge = UnderAge();
+    engine::GameObject* zinnet = objZinnet ? &objZinnet->gameObject() : nullptr;
+    engine::GameObject* facebook = objFacebook ? &objFacebook->gameObject() : nullptr;
     if (main == SnsType::ZINNET) {
-        SetObjectActive(objZinnet, !underAge);
-        SetObjectActive(objFacebook, false);
+        SetObjectActive(zinnet, !underAge);
+        SetObjectActive(facebook, false);
     } else if (main == SnsType::FACEBOOK) {
-        SetObjectActive(objZinnet, false);
-        SetObjectActive(objFacebook, !underAge);
+        SetObjectActive(zinnet, false);
+        SetObjectActive(facebook, !underAge);
     }
 }
 

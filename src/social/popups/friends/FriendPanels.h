@@ -22,6 +22,7 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "session/account/ProfileInfo.h"
+#include "social/links/SnsLinkButton.h"
 #include "ui/popup/PopupTypes.h"
 #include "ui/widgets/icons/ProfileIcon.h"
 
@@ -42,8 +43,6 @@ struct FriendControlSnsServices {
     // The notification badges of friends, missions and mailbox, in that order.
     std::function<void()> refreshBadges;
     // ---- Optional ----
-    // The link buttons read their accounts' state again.
-    std::function<void()> refreshLinkButtons;
     std::function<void(const std::string& key)> playSound;
 
     void DeclareRequired(RequiredHooks& hooks) const;
@@ -54,8 +53,9 @@ public:
     FriendControlSns() = default;
     FriendControlSns(const FriendControlSns& other);
 
-    engine::Ref<engine::GameObject> objZinnet;
-    engine::Ref<engine::GameObject> objFacebook;
+    // The main account's link button; the other one is hidden.
+    engine::Ref<social::ZinnetButton> objZinnet;
+    engine::Ref<social::FacebookButton> objFacebook;
     engine::Ref<engine::Button> btnLoginOthers;
     engine::Ref<engine::Button> btnSendInvitation;
     engine::Ref<engine::Button> btnReceviedRequest;

@@ -1,10 +1,12 @@
 #pragma once
 // A row of the mailbox's friend tab over one `FriendMailInfo`: its title,
 // body and time left, and the buttons of its type (a gift heart: take, or
-// the taken marker; a request: delete; a send button on both, off while the
-// sender's cooldown runs). A heart is asked for only while the player can
-// take one and is below the day's limit. A mail whose heart was taken and
-// whose sender got one back is deleted once the "GetReward" box closes.
+// the taken marker, and send back; a request: send and delete; the send
+// buttons off and the heart image dimmed once a heart went back). A heart is
+// asked for only while the player can take one and is below the day's
+// limit. Sending goes through the heart confirmation. A mail whose heart was
+// taken and whose sender got one back is deleted once the "GetReward" or
+// "SendTo" box closes.
 //
 // Threading: main thread only.
 #include <cstdint>
@@ -28,11 +30,11 @@ using FriendMailInfo = social::FriendMailInfo;
 // The friend mails' services over the mailbox's own.
 std::shared_ptr<const FriendMailInfo::Services> FriendMailServicesOf(const std::shared_ptr<const MailServices>& services);
 
-class FriendMailBoxSlotView : public MonoBehaviourUI {
+class FriendMailboxSlotView : public MonoBehaviourUI {
 public:
-    FriendMailBoxSlotView() = default;
+    FriendMailboxSlotView() = default;
     // A copy is bound to nothing.
-    FriendMailBoxSlotView(const FriendMailBoxSlotView& other);
+    FriendMailboxSlotView(const FriendMailboxSlotView& other);
 
     // ---- Set in the template ----
     engine::Ref<engine::Text> titleText;
@@ -42,6 +44,9 @@ public:
     engine::Ref<engine::GameObject> receivedMarker;
     engine::Ref<engine::Button> sendButton;
     engine::Ref<engine::Button> deleteButton;
+    engine::Ref<engine::Button> sendHeartButton;
+    engine::Ref<engine::GameObject> heartOffImage;
+    engine::Ref<engine::GameObject> heartOnImage;
 
     void SetData(std::shared_ptr<FriendMailInfo> mail, IMailBoxDelegateListener* listener,
                  std::shared_ptr<const MailServices> services);
@@ -49,6 +54,8 @@ public:
     void RefreshButtons();
     void OnClickReceiveHeart();
     void OnClickDelete();
+    // Opens the heart confirmation for the sender (no sound).
+    void OnClickSendHeart();
 
     const std::shared_ptr<FriendMailInfo>& curMailInfo() const { return _mail; }
 

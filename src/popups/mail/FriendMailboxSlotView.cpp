@@ -1,4 +1,4 @@
-#include "popups/mail/FriendMailBoxSlotView.h"
+#include "popups/mail/FriendMailboxSlotView.h"
 
 #include <utility>
 
@@ -6,7 +6,7 @@
 
 namespace tavor {
 
-FriendMailBoxSlotView::FriendMailBoxSlotView(const FriendMailBoxSlotView& other)
+FriendMailboxSlotView::FriendMailboxSlotView(const FriendMailboxSlotView& other)
     : MonoBehaviourUI(other),
       titleText(other.titleText),
       messageText(other.messageText),
@@ -14,9 +14,12 @@ FriendMailBoxSlotView::FriendMailBoxSlotView(const FriendMailBoxSlotView& other)
       receiveButton(other.receiveButton),
       receivedMarker(other.receivedMarker),
       sendButton(other.sendButton),
-      deleteButton(other.deleteButton) {}
+      deleteButton(other.deleteButton),
+      sendHeartButton(other.sendHeartButton),
+      heartOffImage(other.heartOffImage),
+      heartOnImage(other.heartOnImage) {}
 
-void FriendMailBoxSlotView::OnCopied(const engine::CopyMap& map) {
+void FriendMailboxSlotView::OnCopied(const engine::CopyMap& map) {
     MonoBehaviourUI::OnCopied(map);
     titleText = Remap(map, titleText);
     messageText = Remap(map, messageText);
@@ -25,21 +28,32 @@ void FriendMailBoxSlotView::OnCopied(const engine::CopyMap& map) {
     receivedMarker = Remap(map, receivedMarker);
     sendButton = Remap(map, sendButton);
     deleteButton = Remap(map, deleteButton);
+    sendHeartButton = Remap(map, sendHeartButton);
+    heartOffImage = Remap(map, heartOffImage);
+    heartOnImage = Remap(map, heartOnImage);
 }
 
-void FriendMailBoxSlotView::Awake() {
+void FriendMailboxSlotView::Awake() {
     MonoBehaviourUI::Awake();
     WireButtons();
 }
 
-void FriendMailBoxSlotView::WireButtons() {
+void FriendMailboxSlotView::WireButtons() {
     if (_wired) return;
     _wired = true;
     if (receiveButton) receiveButton->onClick.Subscribe([this] { OnClickReceiveHeart(); }).AddTo(lifetime());
     if (deleteButton) deleteButton->onClick.Subscribe([this] { OnClickDelete(); }).AddTo(lifetime());
+    for (const engine::Ref<engine::Button>& send : {sendButton, sendHeartButton}) {
+        if (!send) continue;
+        send->onClick.Subscribe([this] {
+                if (_services) _services->PlaySound("SOUND_COMMON.Click_1");
+                OnClickSendHeart();
+            })
+            .AddTo(lifetime());
+    }
 }
 
-void FriendMailBoxSlotView::SetData(std::shared_ptr<FriendMailInfo> mail, IMailBoxDelegateListener* listener,
+void FriendMailboxSlotView::SetData(std::shared_ptr<FriendMailInfo> mail, IMailBoxDelegateListener* listener,
                                     std::shared_ptr<const MailServices> services) {
     _mail = std::move(mail);
     _listener = listener;
@@ -49,45 +63,75 @@ void FriendMailBoxSlotView::SetData(std::shared_ptr<FriendMailInfo> mail, IMailB
     Refresh();
 }
 
-void FriendMailBoxSlotView::Refresh() {
+void FriendMailboxSlotView::Refresh() {
     if (!_mail) return;
     if (titleText) titleText->text = _mail->GetTitle(titleText->fontSize);
     if (messageText) messageText->text = _mail->GetMessage(messageText->fontSize);
     if (expiredText) expiredText->text = _mail->GetTimeLeftText();
+    const bool sent = _mail->IsCooldownSendingHeart();
+    if (sendButton) sendButton->interactable = !sent;
+    if (sendHeartButton) sendHeartButton->interactable = !sent;
+    if (heartOnImage) SetObjectActive(heartOnImage.Get(), !sent);
+    if (heartOffImage) SetObjectActive(heartOffImage.Get(), sent);
     RefreshButtons();
 }
 
-void FriendMailBoxSlotView::RefreshButtons() {
+void FriendMailboxSlotView::RefreshButtons() {
     if (!_mail) return;
     const FriendMailActions actions = FriendMailActionsOf(_mail->GetMailType());
     if (!actions.setsButtons) return;
     const bool taken = _mail->IsReceivedHeart();
     if (receiveButton) SetObjectActive(&receiveButton->gameObject(), actions.takeHeart && !taken);
     if (receivedMarker) SetObjectActive(receivedMarker.Get(), actions.takeHeart && taken);
-    if (sendButton) {
-        SetObjectActive(&sendButton->gameObject(), actions.sendHeart);
-        sendButton->interactable = !_mail->IsCooldownSendingHeart();
-    }
+    // A gift sends back from its heart button, a request from its send button.
+    if (sendHeartButton) SetObjectActive(&sendHeartButton->gameObject(), actions.sendHeart && actions.takeHeart);
+    if (sendButton) SetObjectActive(&sendButton->gameObject(), actions.sendHeart && !actions.takeHeart);
     if (deleteButton) SetObjectActive(&deleteButton->gameObject(), actions.remove);
 }
 
-void FriendMailBoxSlotView::BindMail() {
+void FriendMailboxSlotView::OnClickSendHeart() {
+    if (!_mail || !_services) return;
+    if (!_services->openSendHeart) {
+        Refresh();
+        return;
+    }
+    const std::weak_ptr<FriendMailInfo> weak = _mail;
+    const engine::Ref<FriendMailboxSlotView> self(this);
+    _services->openSendHeart(_mail->GetSenderUserNo(), _mail->GetSenderNickName(), _mail->GetFriendship(),
+                             _mail->SnsUserId(), _mail->IsMultipleFriendship(), [weak, self](bool sent) {
+                                 const std::shared_ptr<FriendMailInfo> mail = weak.lock();
+                                 if (mail && sent) mail->SetSendHeart();
+                                 if (FriendMailboxSlotView* row = self.Get()) row->Refresh();
+                             });
+}
+
+void FriendMailboxSlotView::BindMail() {
     const std::weak_ptr<FriendMailInfo> weak = _mail;
     const std::shared_ptr<const MailServices> services = _services;
     IMailBoxDelegateListener* listener = _listener;
-    const engine::Ref<FriendMailBoxSlotView> self(this);
+    const engine::Ref<FriendMailboxSlotView> self(this);
     // The row showing the mail now, if any.
     const auto refresh = [weak, self] {
         const std::shared_ptr<FriendMailInfo> mail = weak.lock();
-        if (FriendMailBoxSlotView* row = self.Get(); row && mail && row->_mail == mail) row->Refresh();
+        if (FriendMailboxSlotView* row = self.Get(); row && mail && row->_mail == mail) row->Refresh();
     };
-    _mail->OnReceived = [weak, services, refresh](ErrorCode code) {
+    // Once both ways are done the mail has nothing left to do.
+    const auto deleteWhenDone = [weak] {
+        const std::shared_ptr<FriendMailInfo> mail = weak.lock();
+        if (mail && mail->IsReceivedHeart() && mail->IsCooldownSendingHeart()) mail->DeleteMail();
+    };
+    _mail->OnReceived = [services, refresh, deleteWhenDone](ErrorCode code) {
         if (code != proto::NONE) return services->ShowError(code);
         refresh();
-        services->ShowMessage(MailText(*services, MS_FILE_TYPE::Popup_MailBox, "GetReward"), [weak] {
-            const std::shared_ptr<FriendMailInfo> mail = weak.lock();
-            if (mail && mail->IsReceivedHeart() && mail->IsCooldownSendingHeart()) mail->DeleteMail();
-        });
+        services->ShowMessage(MailText(*services, MS_FILE_TYPE::Popup_MailBox, "GetReward"), deleteWhenDone);
+    };
+    _mail->OnPendingHeart = [weak, services, refresh, deleteWhenDone](ErrorCode code) {
+        if (code != proto::NONE) return services->ShowError(code);
+        refresh();
+        const std::shared_ptr<FriendMailInfo> mail = weak.lock();
+        const std::string sender = mail ? mail->GetSenderNickName() : std::string();
+        services->ShowMessage(FormatText(MailText(*services, MS_FILE_TYPE::Popup_MailBox, "SendTo"), sender),
+                              deleteWhenDone);
     };
     _mail->OnDeleted = [weak, services, listener, refresh](ErrorCode code) {
         if (code != proto::NONE) return services->ShowError(code);
@@ -96,16 +140,15 @@ void FriendMailBoxSlotView::BindMail() {
         if (mail && mail->IsDeletable() && listener) listener->OnDeleteMailBox(EMailMenu::FriendMailBox, mail->GetMailId());
         services->ShowMessage(MailText(*services, MS_FILE_TYPE::Popup_MailBox, "Mail_Delete"));
     };
-    _mail->OnPendingHeart = [refresh](ErrorCode) { refresh(); };
 }
 
-void FriendMailBoxSlotView::OnClickDelete() {
+void FriendMailboxSlotView::OnClickDelete() {
     if (!_mail || !_services) return;
     _services->PlaySound("SOUND_COMMON.Click_1");
     _mail->DeleteMail();
 }
 
-void FriendMailBoxSlotView::OnClickReceiveHeart() {
+void FriendMailboxSlotView::OnClickReceiveHeart() {
     if (!_mail || !_services) return;
     if (!_mail->CheckReceiveHeart()) {
         _services->PlaySound("SOUND_COMMON.SFX_Button_Pay_Fail01");

@@ -1,0 +1,50 @@
+#pragma once
+// The two social-account link buttons in a popup of their own. A finished
+// link or unlink pulses the friend store's link signal, so that an open
+// friends popup fetches again.
+//
+// Threading: main thread only.
+#include <functional>
+#include <string>
+
+#include "engine/Object.h"
+#include "foundation/RequiredHooks.h"
+#include "social/links/SnsLinkButton.h"
+#include "ui/popup/PopupBase.h"
+
+namespace tavor {
+
+struct FriendLoginSnsServices {
+    // The friend store's social-link signal.
+    std::function<void()> signalUpdateLinkSns;
+    std::function<bool()> isIndicatorShown;
+
+    void DeclareRequired(RequiredHooks& hooks) const {
+        hooks.Need("signalUpdateLinkSns", signalUpdateLinkSns).Need("isIndicatorShown", isIndicatorShown);
+    }
+};
+
+class PopupFriendLoginSns : public PopupBase, public HookOwner {
+public:
+    engine::Ref<social::ZinnetButton> btnZinnet;
+    engine::Ref<social::FacebookButton> btnFacebook;
+
+    PopupFriendLoginSns() = default;
+    PopupFriendLoginSns(const PopupFriendLoginSns& other);
+
+    void SetServices(FriendLoginSnsServices services) { _services = std::move(services); }
+    std::string HookOwnerName() const override { return "PopupFriendLoginSns"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+
+    void OnShow(const PopupParam& param) override;
+    bool OnBackButtonClicked() override;
+
+protected:
+    void OnAwake() override;
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    FriendLoginSnsServices _services;
+};
+
+}  // namespace tavor
