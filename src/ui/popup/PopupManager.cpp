@@ -342,7 +342,10 @@ void PopupManager::CloseInternal(std::size_t index, std::any returnValue) {
     handle->Visible = false;
     handle->ReturnValue = std::move(returnValue);
     const engine::Ref<PopupBase> popup = handle->Popup;
-    if (popup) popup->OnClose();
+    if (popup) {
+        popup->OnClose();
+        if (popup->_closeResult) handle->ReturnValue = *std::exchange(popup->_closeResult, std::nullopt);
+    }
     if (popup) _onCloseEvent.OnNext(popup.Get());
     for (std::size_t j = index; j < _handles.size(); ++j) {
         const auto& above = _handles[j];
