@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/popup/PopupManager.h"
+
 namespace tavor {
 
 namespace {
@@ -100,7 +102,8 @@ void PopupEventWorldBonusReward::OnClose() {
     state.set_currentuserbonusstarpiece(_currentBonusPieceCount);
     *state.add_bonusstarpiecerewardlist() = _currentReward;
     *state.add_bonusstarpiecerewardlist() = _nextReward;
-    SetCloseResult(std::any(std::move(state)));
+    PopupManager* stack = PopupManager::Inst();
+    if (const auto handle = stack ? stack->GetPopupHandle(this) : nullptr) handle->ReturnValue = std::move(state);
 }
 
 }  // namespace tavor

@@ -20,9 +20,7 @@
 //
 // Threading: main thread only. Button handlers run inside the button's click.
 #include <any>
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "engine/ui/Button.h"
 #include "engine/Component.h"
@@ -83,9 +81,6 @@ protected:
     static void PlayButtonSound();
     // Present, its own object active and interactable.
     static bool Counts(const engine::Ref<engine::Button>& button);
-    // From OnClose: the close result the opener receives in place of the
-    // one this popup was closed with.
-    void SetCloseResult(std::any result) { _closeResult = std::move(result); }
 
 private:
     friend class PopupManager;
@@ -93,7 +88,6 @@ private:
 
     bool _isShowPropertyBar = false;
     BlockerShare _blocker;
-    std::optional<std::any> _closeResult;
 };
 
 // The popup name of class T, as PopupBase::PopupName gives it.
