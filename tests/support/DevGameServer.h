@@ -553,6 +553,7 @@ struct DevGameServerStats {
     int heartPurchases = 0;        // PurchaseReq that bought
     int purchaseRecoveries = 0;    // PurchaseRecoveredReq answered
     int specialOfferPushes = 0;    // SpecialOfferListSigS pushed at login
+    std::vector<std::string> offerPopupCloses;  // SpecialOfferPopupCloseSigC: "productId/saleRound"
     devgame::VerifyVCPurchaseReq lastVerification;
     int transactionConfirmations = 0;
     std::vector<std::string> confirmedTransactions;  // every id asked, in arrival order

@@ -114,6 +114,12 @@ bool DevGameServer::HandleShop(LoopbackFramePeer& p, LoopbackFramePeer::Connecti
         p.Reply(id, frame, res);
         return true;
     }
+    if (Is<devgame::SpecialOfferPopupCloseSigC>(frame)) {
+        const auto sig = BodyOf<devgame::SpecialOfferPopupCloseSigC>(frame);
+        std::lock_guard lock(mutex);
+        if (sig) stats.offerPopupCloses.push_back(sig->productid() + "/" + std::to_string(sig->saleround()));
+        return true;
+    }
     if (Is<devgame::VerifyVCPurchaseReq>(frame)) {
         const auto request = BodyOf<devgame::VerifyVCPurchaseReq>(frame);
         devgame::VerifyVCPurchaseRes res;

@@ -44,12 +44,14 @@
 #include "session/shop/PurchaseLedger.h"
 #include "shop/offers/BaseSpecialOfferView.h"
 #include "shop/offers/SpecialOfferPopups.h"
+#include "shop/offers/PopupEventSpotDiamond.h"
 #include "shop/offers/SpecialOfferShop.h"
 #include "shop/purchase/PopupShopPaymentLimit.h"
 #include "engine/Resources.h"
 #include "assets/bundle/BuiltInAssets.h"
 #include "support/DevGameServer.h"
 #include "ui/popup/PopupManager.h"
+#include "world/lobby/LobbyMenu.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 
@@ -67,6 +69,21 @@ constexpr double kPackUsd = 0.99;
 constexpr const char* kOffer = "tavor.offer.value";
 constexpr std::int32_t kOfferDiamonds = 360;
 constexpr double kOfferUsd = 3.99;
+// The sample store's spot-diamond pack: 200 + 20 diamonds.
+constexpr const char* kSpot = "tavor.spot.diamond";
+constexpr std::int32_t kSpotDiamonds = 220;
+
+proto::SpecialOfferBundleProductData SpotOffer(proto::SpecialOfferDisplayType display,
+                                               proto::SpecialOfferLocationType location, std::int32_t saleRound) {
+    proto::SpecialOfferBundleProductData offer;
+    offer.set_productid(kSpot);
+    offer.set_saleround(saleRound);
+    offer.set_availablecount(1);
+    offer.set_displaytype(display);
+    offer.set_location(location);
+    offer.set_specialoffertype(proto::SPECIAL_OFFER_TYPE_SPOT_DIAMOND);
+    return offer;
+}
 
 class ShopRoadTest : public LoginRoadFixture {
 protected:
@@ -105,6 +122,15 @@ protected:
         offer.amount = 300;
         offer.extraAmount = 60;
         native->store.bundles.push_back(offer);
+        platform::KestraNativeStandIn::Bundle spot;
+        spot.sku = kSpot;
+        spot.title = "Spot diamonds";
+        spot.price = 240;
+        spot.usdPrice = 1.99;
+        spot.displayPrice = "JPY 240";
+        spot.amount = 200;
+        spot.extraAmount = 20;
+        native->store.bundles.push_back(spot);
         platform::SetNativeCode(native);
     }
     // The next run of the client on the same device and data folder.
@@ -445,6 +471,101 @@ TEST_F(ShopRoadTest, AMinorBuysAPackUnderTheGuardianLimitAndIsRefusedAbove) {
     ASSERT_TRUE(CloseBox()) << "the thanks box\n" << All();
     EXPECT_EQ(Diamonds(), diamonds + 100);
     EXPECT_EQ(server->Game()->Stats().lastVerification.productid(), kPack);
+}
+
+// The lobby icon's spot-diamond offer: the icon opens its popup, the player
+// is in the shop while it shows, the pack bought through the store is
+// credited by the game server, the popup closes itself and the offer is
+// reported closed but stays in the icon's slot.
+TEST_F(ShopRoadTest, TheLobbyIconsSpotDiamondOfferIsBoughtFromItsPopup) {
+    test::DevGameServerScript script = server->Game()->Script();
+    devgame::SpecialOfferListSigS sig;
+    *sig.mutable_offershop()->add_products() =
+        SpotOffer(proto::SPECIAL_OFFER_DISPLAY_ICON, proto::SPECIAL_OFFER_LOCATION_WORLD_MAP, 3);
+    script.loginSpecialOffers = sig;
+    server->Game()->SetScript(script);
+    StartHost();
+    ASSERT_TRUE(ReachTheShop());
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return Offers() && Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon) &&
+                   SocialHalvern::Inst().ExistVCMProduct(kSpot);
+        },
+        200))
+        << All();
+    DismissHostPlayer();
+    ASSERT_TRUE(RunUntil(LobbySettled, 2000)) << All();
+    const proto::UserLocationCode lobbyLocation = MyInfo()->Location().Value();
+
+    // The icon shows once the versus tutorial is cleared, which the sample
+    // player has not: its handler runs as its tap would.
+    auto* menu = engine::FindObjectOfType<LobbyMenu>();
+    ASSERT_TRUE(menu && menu->specialOffersButton) << All();
+    menu->specialOffersButton->OnMenuButtonClicked();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupEventSpotDiamond>() != nullptr; }, 200)) << All();
+    auto* popup = Top<PopupEventSpotDiamond>();
+    EXPECT_EQ(popup->ProductId(), kSpot);
+    EXPECT_EQ(popup->SaleRound(), 3);
+    EXPECT_EQ(popup->Slot(), SpecialOfferSlot::MenuIcon);
+    EXPECT_EQ(MyInfo()->Location().Value(), proto::SHOP);
+    ASSERT_TRUE(popup->diamondItem);
+    EXPECT_EQ(popup->diamondItem->txtPrice->text, "JPY 240");
+    RunUntil([] { return false; }, 2, 0.05);  // the row's buttons listen from its start
+
+    const int diamonds = Diamonds();
+    ASSERT_TRUE(popup->diamondItem->btnBuy->Click());
+    ASSERT_TRUE(AnswerAge(BasePurchaseItem::EUserTarget::Adult)) << All();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupEventSpotDiamond>() == nullptr && Phase() == EPurchasePhase::None; },
+                         400, 0.05))
+        << All();
+    ASSERT_TRUE(CloseBox()) << "the thanks box\n" << All();
+    EXPECT_EQ(Diamonds(), diamonds + kSpotDiamonds);
+    EXPECT_EQ(server->Game()->Stats().lastVerification.productid(), kSpot);
+    EXPECT_THAT(server->Game()->Stats().offerPopupCloses, ElementsAre("tavor.spot.diamond/3"));
+    EXPECT_TRUE(Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon));
+    EXPECT_EQ(MyInfo()->Location().Value(), lobbyLocation);
+}
+
+// Left with the exit, a spot-diamond offer is reported closed; the world
+// map's and the versus lobby's slots are emptied, the icon's keeps its offer.
+TEST_F(ShopRoadTest, ASpotDiamondOfferLeftWithTheExitIsReportedClosed) {
+    StartHost();
+    ASSERT_TRUE(ReachTheShop());
+    DismissHostPlayer();
+    ASSERT_TRUE(RunUntil(LobbySettled, 2000)) << All();
+    struct Case {
+        SpecialOfferSlot slot;
+        proto::SpecialOfferDisplayType display;
+        proto::SpecialOfferLocationType location;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {SpecialOfferSlot::MenuIcon, proto::SPECIAL_OFFER_DISPLAY_ICON, proto::SPECIAL_OFFER_LOCATION_WORLD_MAP, false},
+        {SpecialOfferSlot::WorldMap, proto::SPECIAL_OFFER_DISPLAY_POPUP, proto::SPECIAL_OFFER_LOCATION_WORLD_MAP, true},
+        {SpecialOfferSlot::VersusLobby, proto::SPECIAL_OFFER_DISPLAY_POPUP, proto::SPECIAL_OFFER_LOCATION_MULTI_LOBBY,
+         true},
+    };
+    std::vector<std::string> reported;
+    std::int32_t round = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.slot));
+        proto::SpecialOfferListSigS sig;
+        sig.set_appendflag(true);
+        *sig.mutable_offershop()->add_products() = SpotOffer(c.display, c.location, ++round);
+        Offers()->OnSpecialOfferListSigS(sig);
+        ASSERT_TRUE(Offers()->HasSpecialOffers(c.slot));
+        // As the slot's lobby opens it.
+        PopupManager::Inst()->Open(LobbyMenu::SpotDiamondPopupName,
+                                   SpotDiamondPopupArgs{static_cast<std::int32_t>(c.slot), kSpot, round, false}, {},
+                                   true, POPUP_DEPTH::DEFAULT);
+        ASSERT_TRUE(RunUntil([] { return Top<PopupEventSpotDiamond>() != nullptr; }, 200)) << All();
+        RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / 0.05) + 2, 0.05);
+        ASSERT_TRUE(Top<PopupEventSpotDiamond>()->exitButton->Click());
+        ASSERT_TRUE(RunUntil([] { return Top<PopupEventSpotDiamond>() == nullptr; }, 200)) << All();
+        reported.push_back(std::string(kSpot) + "/" + std::to_string(round));
+        ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().offerPopupCloses == reported; }, 200)) << All();
+        EXPECT_EQ(Offers()->HasSpecialOffers(c.slot), !c.emptied);
+    }
 }
 
 }  // namespace

@@ -35,15 +35,6 @@ void Sound(std::string_view group, std::string_view key) {
 
 std::string Text(MS_FILE_TYPE file, std::string_view label) { return Localization::Inst().GetText(file, label).Text(); }
 
-EventRewardItemInfo* BuildItemInfo(engine::GameObject& parent) {
-    engine::GameObject* go = Child(parent, "Item");
-    auto* info = go->AddComponent<EventRewardItemInfo>();
-    info->_rewardImages.emplace_back(Child(*go, "Icon")->AddComponent<engine::Image>());
-    info->_quantityTexts.emplace_back(Label(*go, "Quantity", 24));
-    info->HeartTimeHolders.emplace_back(&Child(*go, "HeartTime")->transform());
-    return info;
-}
-
 template <class Popup, class Row>
 engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<CountingEventServices()>& services) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<Popup>(), parent);
@@ -69,7 +60,7 @@ engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<Co
     for (int u = 0; u < kCountingEventSlots; ++u) {
         engine::GameObject* rowObj = Child(*rows, "Reward" + std::to_string(u + 1));
         auto* row = rowObj->AddComponent<Row>();
-        row->_rewards.emplace_back(BuildItemInfo(*rowObj));
+        row->_rewards.emplace_back(BuildEventRewardItemInfo(*rowObj));
         row->_conditions.emplace_back(Label(*rowObj, "Condition", 22));
         row->_effect = Child(*rowObj, "Effect");
         row->_rewardNormal = Child(*rowObj, "Normal");
@@ -130,6 +121,16 @@ void Register(engine::Resources& resources, Builder builder) {
 }
 
 }  // namespace
+
+EventRewardItemInfo* BuildEventRewardItemInfo(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* go = Child(parent, name);
+    auto* info = go->AddComponent<EventRewardItemInfo>();
+    info->_rewardImages.emplace_back(Child(*go, "Icon")->AddComponent<engine::Image>());
+    info->_quantityTexts.emplace_back(Label(*go, "Quantity", 24));
+    info->HeartTimeHolders.emplace_back(&Child(*go, "HeartTime")->transform());
+    return info;
+}
+
 
 CountingEventServices ClientCountingEventServices() {
     CountingEventServices s;

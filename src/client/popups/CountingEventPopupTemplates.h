@@ -9,13 +9,20 @@
 // Main thread only. The services are read when a popup is made from its
 // template.
 #include <functional>
+#include <string>
 
+#include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "events/counting/CountingEventServices.h"
+#include "events/counting/EventRewardItemInfo.h"
 
 namespace tavor {
 
 inline constexpr int kCountingEventSlots = 3;
+
+// One event reward item view (icon, quantity, heart time holder) under
+// `parent`.
+EventRewardItemInfo* BuildEventRewardItemInfo(engine::GameObject& parent, const std::string& name = "Item");
 
 // Services of the running client.
 CountingEventServices ClientCountingEventServices();

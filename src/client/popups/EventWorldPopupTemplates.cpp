@@ -5,11 +5,13 @@
 
 #include "client/popups/UiTemplateParts.h"
 #include "assets/sound/SoundManager.h"
+#include "client/popups/CountingEventPopupTemplates.h"
 #include "client/scenes/EventWorldParts.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "popups/tutorial/PopupTutorial.h"
 #include "session/events/EventRequests.h"
@@ -62,9 +64,13 @@ engine::GameObject* BuildBonus(engine::Transform* parent,
     engine::GameObject* go = nullptr;
     auto* popup = PopupRoot<PopupEventWorldBonusReward>(parent, go);
     popup->exitButton = ButtonOf(*go, "exit");
-    popup->countText = Label(*go, "Count");
-    popup->rewardText = Label(*go, "Reward", 24);
-    popup->receiveButton = ButtonOf(*go, "Receive");
+    popup->_progressBar = Child(*go, "Progress")->AddComponent<engine::Slider>();
+    popup->_progressText = Label(*go, "ProgressText");
+    popup->_currentRewardInfo = BuildEventRewardItemInfo(*go, "CurrentReward");
+    popup->_nextRewardInfo = BuildEventRewardItemInfo(*go, "NextReward");
+    popup->_normalState = Child(*go, "Normal");
+    popup->_completedState = Child(*go, "Completed");
+    popup->_receiveButton = ButtonOf(*go, "Receive");
     if (services) popup->SetServices(services());
     go->SetActive(true);
     return go;
@@ -97,11 +103,15 @@ PopupEventReward::Services RootRewardServices() {
 
 PopupEventWorldBonusReward::Services RootBonusServices() {
     PopupEventWorldBonusReward::Services s;
-    s.receiveBonusReward = [](const proto::RichEventInfoRes& held,
-                              std::function<void(const proto::RichEventInfoRes&)> onReceived) {
+    s.receiveBonusReward = [](const proto::StarPieceReward& reward,
+                              std::function<void(const proto::StarPieceReward&)> onReceived,
+                              std::function<void()> onRewardClosed) {
         EventRequests* requests = CurrentEventWorldRequests();
-        return requests != nullptr && requests->ReceiveBonusStarPieceReward(held, std::move(onReceived));
+        if (requests == nullptr) return false;
+        requests->ReceiveBonusStarPieceReward(reward, std::move(onReceived), std::move(onRewardClosed));
+        return true;
     };
+    s.playSound = RootRewardServices().playSound;
     return s;
 }
 

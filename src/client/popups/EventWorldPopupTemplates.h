@@ -1,7 +1,8 @@
 #pragma once
 // The event world's popups on the client, built-in templates
 // "Prefabs/Common/<name>": the event reward (four item slots), the bonus
-// star-piece rewards (count, items, receive button; rewards collected
+// star-piece reward (progress bar and text, the current and next reward's
+// item, the normal and completed states, the receive button; claims go
 // through the event world's requests) and the tutorial tip (the hint).
 //
 // Main thread only. The services are read when a popup is made from its
@@ -10,7 +11,7 @@
 
 #include "engine/Resources.h"
 #include "popups/events/PopupEventReward.h"
-#include "popups/events/PopupEventWorldBonusReward.h"
+#include "events/world/PopupEventWorldBonusReward.h"
 
 namespace tavor {
 

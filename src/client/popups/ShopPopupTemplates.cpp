@@ -1,6 +1,8 @@
 #include "client/popups/ShopPopupTemplates.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "client/popups/UiTemplateParts.h"
 #include "assets/bundle/BuiltInAssets.h"
@@ -11,6 +13,9 @@
 #include "shop/bonus/ShopBonusStageBanner.h"
 #include "shop/offers/BaseSpecialOfferView.h"
 #include "world/map/BonusStageIconPaidTag.h"
+#include "app/root/Global.h"
+#include "session/shop/GlobalSpecialOffers.h"
+#include "shop/offers/PopupEventSpotDiamond.h"
 #include "shop/offers/SpecialOfferShop.h"
 #include "shop/products/PopupDiamondBalance.h"
 #include "shop/purchase/PopupShopPaymentLimit.h"
@@ -354,6 +359,33 @@ void AddBanner(engine::Resources& resources, std::string_view name) {
     FillOfferParts(go, *go.AddComponent<View>());
 }
 
+GlobalSpecialOffers* RootOffers() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr;
+}
+
+// One pack row, the exit, and the root's offer store.
+engine::GameObject* BuildSpotDiamond(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupEventSpotDiamond>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupEventSpotDiamond>();
+    popup->exitButton = ButtonOf(*go, "exit");
+    engine::GameObject* row = DiamondRow(*go);
+    row->SetActive(true);
+    popup->diamondItem = row->GetComponent<ShopDiamondItem>();
+    PopupEventSpotDiamond::Services s;
+    s.deleteSpecialOffers = [](SpecialOfferSlot slot) {
+        if (GlobalSpecialOffers* offers = RootOffers()) offers->DeleteSpecialOffers(slot);
+    };
+    s.setPopupClose = [](const std::string& productId, std::int32_t saleRound) {
+        if (GlobalSpecialOffers* offers = RootOffers()) offers->SetPopupClose(productId, saleRound);
+    };
+    popup->SetServices(std::move(s));
+    go->SetActive(true);
+    return go;
+}
+
 }  // namespace
 
 void LayConfirmPurchase(engine::GameObject& go, PopupConfirmPurchase& popup) {
@@ -417,6 +449,8 @@ void RegisterShopPopupTemplates(engine::Resources& resources) {
                                [](engine::Transform* parent) { return BuildConfirmItemPurchase(parent); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupHeartPurchase>(),
                                [](engine::Transform* parent) { return BuildHeartPurchase(parent); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupEventSpotDiamond>(),
+                               [](engine::Transform* parent) { return BuildSpotDiamond(parent); });
     {
         engine::GameObject& go = resources.CreatePrototype(BuiltInAssetPath(
             SpriteResource::BUNDLENAME_HEART_TIME_INFO, SpriteResource::ASSETNAME_HEART_TIME_INFO));

@@ -26,7 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "popups/events/PopupEventReward.h"
-#include "popups/events/PopupEventWorldBonusReward.h"
+#include "events/world/PopupEventWorldBonusReward.h"
 #include "popups/tutorial/PopupTutorial.h"
 #include "session/BrisaNet.h"
 #include "session/events/EventRequests.h"

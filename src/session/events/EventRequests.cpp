@@ -68,12 +68,13 @@ std::optional<ServerTime> EventRequests::Now() const {
     return _services.serverClock ? _services.serverClock() : std::nullopt;
 }
 
-void EventRequests::OpenRewardPopup(std::vector<PuxEventRewardItem> items, std::function<void()> then) {
-    auto apply = [this, alive = std::weak_ptr<bool>(_alive), items, then = std::move(then)] {
+void EventRequests::OpenRewardPopup(std::vector<PuxEventRewardItem> items, std::function<void()> then,
+                                    bool refreshWallet) {
+    auto apply = [this, alive = std::weak_ptr<bool>(_alive), items, then = std::move(then), refreshWallet] {
         if (alive.expired()) return;
         for (const PuxEventRewardItem& item : items) {
             if (_myInfo.GetIsFullItemInventory(item.ItemType, item.ItemId, item.Amount)) continue;
-            _myInfo.ApplyRewardItem(item, false, false);
+            _myInfo.ApplyRewardItem(item, false, refreshWallet);
         }
         if (then) then();
     };
@@ -172,33 +173,24 @@ void EventRequests::ReceiveMainStarPieceReward(const proto::StarPieceReward& ste
         });
 }
 
-bool EventRequests::ReceiveBonusStarPieceReward(const proto::RichEventInfoRes& held,
-                                                std::function<void(const proto::RichEventInfoRes& bonus)> onReceived) {
-    if (held.bonusstarpiecerewardlist().empty()) return false;
-    const proto::StarPieceReward& current = held.bonusstarpiecerewardlist(0);
-    if (held.currentuserbonusstarpiece() < current.rewardcondition()) return false;
-    proto::RichEventInfoRes after;
-    after.set_currentuserbonusstarpiece(held.currentuserbonusstarpiece() - current.rewardcondition());
-    *after.add_bonusstarpiecerewardlist() =
-        held.bonusstarpiecerewardlist_size() > 1 ? held.bonusstarpiecerewardlist(1) : proto::StarPieceReward();
+void EventRequests::ReceiveBonusStarPieceReward(const proto::StarPieceReward& reward,
+                                                std::function<void(const proto::StarPieceReward& next)> onReceived,
+                                                std::function<void()> onRewardClosed) {
     proto::ReceiveStarPieceRewardReq request;
     request.set_richeventid(kRichEventId);
     request.set_starpiecetype(1);
-    request.set_rewardcondition(current.rewardcondition());
+    request.set_rewardcondition(reward.rewardcondition());
     Ask<proto::ReceiveStarPieceRewardRes>(
         request, true,
-        [this, items = RewardItemsOf(current.itemdatalist()), after = std::move(after),
-         onReceived = std::move(onReceived)](std::optional<proto::ReceiveStarPieceRewardRes> reply) mutable {
+        [this, items = RewardItemsOf(reward.itemdatalist()), onReceived = std::move(onReceived),
+         onRewardClosed = std::move(onRewardClosed)](std::optional<proto::ReceiveStarPieceRewardRes> reply) mutable {
             if (const ErrorCode code = ReplyError(reply); code != proto::NONE) {
                 ShowError(code);
                 return;
             }
-            *after.add_bonusstarpiecerewardlist() = reply->nextreward();
-            OpenRewardPopup(std::move(items), [after = std::move(after), onReceived = std::move(onReceived)] {
-                if (onReceived) onReceived(after);
-            });
+            OpenRewardPopup(std::move(items), std::move(onRewardClosed), true);
+            if (onReceived) onReceived(reply->nextreward());
         });
-    return true;
 }
 
 // ---- Login bonus ----

@@ -8,7 +8,7 @@
 // - the event world's state (`RichEventInfoReq`), a failure dropped
 //   silently;
 // - a main or bonus star-piece reward (`ReceiveStarPieceRewardReq`); a bonus
-//   success counts the pieces down and moves the bonus steps on;
+//   success gives the server's next bonus reward;
 // - the daily login-bonus stamp (`ReceiveDailyLoginBonusEventReq`), which
 //   becomes the login-bonus event's progress;
 // - the discounted prices of an event scout (`EventScoutDiscountInfoReq`,
@@ -115,14 +115,14 @@ public:
     // reward popup (the items go to the player when it closes), then
     // `onReceived`.
     void ReceiveMainStarPieceReward(const proto::StarPieceReward& step, std::function<void()> onReceived);
-    // The current bonus step's reward, with the input blocker, when the
-    // bonus pieces reach it (false, nothing sent, otherwise). A failure shows
-    // the reply's code. A success opens the reward popup (the items go to the
-    // player when it closes), then gives the bonus state that follows: the
-    // pieces less the step's condition, the next step now current and the
-    // reply's next reward after it (only those three fields are set).
-    bool ReceiveBonusStarPieceReward(const proto::RichEventInfoRes& held,
-                                     std::function<void(const proto::RichEventInfoRes& bonus)> onReceived);
+    // A bonus reward (type 1), with the input blocker. A
+    // failure shows the reply's code. A success opens the reward popup, then
+    // gives the reply's next reward to `onReceived` at once; when the popup
+    // closes its items go to the player (the top bar refreshed), except those
+    // whose inventory is full, then `onRewardClosed`.
+    void ReceiveBonusStarPieceReward(const proto::StarPieceReward& reward,
+                                     std::function<void(const proto::StarPieceReward& next)> onReceived,
+                                     std::function<void()> onRewardClosed);
 
     // ---- Login bonus ----
     // Takes today's stamp, with the input blocker and the small indicator,
@@ -145,7 +145,10 @@ private:
     std::optional<ServerTime> Now() const;
     // The reward popup with `items`; they are applied to the player data
     // (full inventories skipped) when it closes, then `then` runs.
-    void OpenRewardPopup(std::vector<PuxEventRewardItem> items, std::function<void()> then);
+    // The items go to the player when it closes, except those whose
+    // inventory is full; `refreshWallet` refreshes the top bar's coins and
+    // diamonds with them.
+    void OpenRewardPopup(std::vector<PuxEventRewardItem> items, std::function<void()> then, bool refreshWallet = false);
 
     GameServerRequests& _server;
     PuxEventManager& _events;

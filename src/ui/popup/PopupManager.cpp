@@ -22,6 +22,12 @@ namespace {
 
 engine::Engine& Eng() { return engine::Engine::Instance(); }
 
+// The handle of the popup whose OnClose runs (main thread only).
+std::shared_ptr<PopupHandle>& ClosingHandle() {
+    static std::shared_ptr<PopupHandle> closing;
+    return closing;
+}
+
 engine::Canvas& CanvasOf(engine::GameObject& object) {
     if (auto* canvas = object.GetComponent<engine::Canvas>()) return *canvas;
     return *object.AddComponent<engine::Canvas>();
@@ -342,7 +348,13 @@ void PopupManager::CloseInternal(std::size_t index, std::any returnValue) {
     handle->Visible = false;
     handle->ReturnValue = std::move(returnValue);
     const engine::Ref<PopupBase> popup = handle->Popup;
-    if (popup) popup->OnClose();
+    if (popup) {
+        // While its OnClose runs the popup finds its handle and may replace
+        // the return value.
+        const std::shared_ptr<PopupHandle> outer = std::exchange(ClosingHandle(), handle);
+        popup->OnClose();
+        ClosingHandle() = outer;
+    }
     if (popup) _onCloseEvent.OnNext(popup.Get());
     for (std::size_t j = index; j < _handles.size(); ++j) {
         const auto& above = _handles[j];
@@ -422,6 +434,7 @@ std::shared_ptr<PopupHandle> PopupManager::GetPopupHandle(const PopupBase* popup
     for (const auto& handle : _handles) {
         if (handle->Popup.RefersTo(popup)) return handle;
     }
+    if (const auto& closing = ClosingHandle(); closing && closing->Popup.RefersTo(popup)) return closing;
     return nullptr;
 }
 

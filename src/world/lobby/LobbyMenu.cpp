@@ -7,6 +7,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/values/TextFormat.h"
+#include "proto/rules/NotificationCounters.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/widgets/icons/ProfileIcon.h"
 #include "assets/images/RemoteRawImage.h"
@@ -196,7 +197,7 @@ void MenuIconSpecialOffers::OnMenuButtonClicked() {
     if (!offer) return;
     const LobbyMenuServices& s = *_services;
     if (offer->specialoffertype() == proto::SPECIAL_OFFER_TYPE_SPOT_DIAMOND) {
-        LobbyMenu::SpotDiamondArgs args{static_cast<std::int32_t>(proto::SPECIAL_OFFER_DISPLAY_ICON), offer->productid(),
+        LobbyMenu::SpotDiamondArgs args{static_cast<std::int32_t>(SpecialOfferSlot::MenuIcon), offer->productid(),
                                         offer->saleround(),
                                         offer->displaytype() == proto::SPECIAL_OFFER_DISPLAY_POPUP_ONCE};
         if (s.openPopup) s.openPopup(LobbyMenu::SpotDiamondPopupName, std::move(args), {});

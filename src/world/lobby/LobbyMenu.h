@@ -202,12 +202,7 @@ public:
     static constexpr const char* SpotDiamondPopupName = "PopupEventSpotDiamond";
 
     // The spot-diamond popup's arguments.
-    struct SpotDiamondArgs {
-        std::int32_t specialOffer = 0;  // the Icon slot
-        std::string productId;
-        std::int32_t saleRound = 0;
-        bool bOnce = false;
-    };
+    using SpotDiamondArgs = SpotDiamondPopupArgs;
 
     LobbyScene* lobbyScene = nullptr;
     engine::Button* navigation = nullptr;

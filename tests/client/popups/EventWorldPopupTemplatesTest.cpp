@@ -1,8 +1,8 @@
 // The event world's popups on the client: the event reward shows its items
-// in its slots with the get-item sound; the bonus reward popup collects
-// through its services, moves its rewards on and returns its bonus state
-// after a receipt (its close result otherwise); the tutorial tip shows its
-// id's text.
+// in its slots with the get-item sound; the bonus reward popup claims
+// through its services, moves its rewards on at once and returns its bonus
+// state after a claim (its close result otherwise); the tutorial tip shows
+// its id's text.
 #include "client/popups/EventWorldPopupTemplates.h"
 
 #include <gmock/gmock.h>
@@ -36,11 +36,16 @@ protected:
             },
             [this] {
                 PopupEventWorldBonusReward::Services s;
-                s.receiveBonusReward = [this](const proto::RichEventInfoRes& held,
-                                              std::function<void(const proto::RichEventInfoRes&)> onReceived) {
-                    asked.push_back(held);
+                s.receiveBonusReward = [this](const proto::StarPieceReward& reward,
+                                              std::function<void(const proto::StarPieceReward&)> onReceived,
+                                              std::function<void()> onRewardClosed) {
+                    asked.push_back(reward.rewardcondition());
                     received = std::move(onReceived);
+                    rewardClosed = std::move(onRewardClosed);
                     return true;
+                };
+                s.playSound = [this](std::string_view group, std::string_view key) {
+                    sounds.push_back(std::string(group) + "." + std::string(key));
                 };
                 return s;
             });
@@ -56,8 +61,9 @@ protected:
     }
 
     std::vector<std::string> sounds;
-    std::vector<proto::RichEventInfoRes> asked;
-    std::function<void(const proto::RichEventInfoRes&)> received;
+    std::vector<int> asked;
+    std::function<void(const proto::StarPieceReward&)> received;
+    std::function<void()> rewardClosed;
 };
 
 proto::StarPieceReward Reward(int condition) {
@@ -87,40 +93,78 @@ TEST_F(EventWorldPopupTemplatesTest, TheEventRewardShowsItsItemsInItsSlots) {
     EXPECT_EQ(stack->GetActivePopup("PopupEventReward"), nullptr);
 }
 
-TEST_F(EventWorldPopupTemplatesTest, TheBonusPopupReturnsItsStateOnlyAfterAReceipt) {
-    PopupEventWorldBonusReward::Args args{7, Reward(5), Reward(8)};
-    std::any returned;
-    auto* popup = Open<PopupEventWorldBonusReward>(args, &returned);
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->countText->text, "7 / 5");
-    ASSERT_TRUE(popup->receiveButton->Click());
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].currentuserbonusstarpiece(), 7);
-    EXPECT_EQ(asked[0].bonusstarpiecerewardlist(1).rewardcondition(), 8);
+std::string Shown(const EventRewardItemInfo& info) {
+    return info.gameObject().activeSelf() ? info._quantityTexts[0]->text : "(hidden)";
+}
 
-    proto::RichEventInfoRes after;
-    after.set_currentuserbonusstarpiece(2);
-    *after.add_bonusstarpiecerewardlist() = Reward(8);
-    *after.add_bonusstarpiecerewardlist() = Reward(12);
-    received(after);
-    EXPECT_EQ(popup->countText->text, "2 / 8");
-    EXPECT_FALSE(popup->receiveButton->Click()) << "2 pieces do not reach 8";
-    ASSERT_TRUE(popup->exitButton->Click());
+TEST_F(EventWorldPopupTemplatesTest, TheBonusPopupMovesOnAtOnceAndReturnsItsStateAfterAClaim) {
+    std::any returned;
+    auto* popup = Open<PopupEventWorldBonusReward>(PopupEventWorldBonusReward::Args{12, Reward(10), Reward(20)}, &returned);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->_progressText->text, "12/10");
+    EXPECT_FLOAT_EQ(popup->_progressBar->value(), 1.0f);
+    EXPECT_TRUE(popup->_completedState->activeSelf());
+    EXPECT_FALSE(popup->_normalState->activeSelf());
+    EXPECT_EQ(Shown(*popup->_currentRewardInfo), "x100");
+    EXPECT_EQ(Shown(*popup->_nextRewardInfo), "x200");
+
+    ASSERT_TRUE(popup->_receiveButton->Click());
+    EXPECT_THAT(asked, ElementsAre(10));
+    received(Reward(30));
+    EXPECT_EQ(popup->_progressText->text, "2/20");
+    EXPECT_FLOAT_EQ(popup->_progressBar->value(), 0.1f);
+    EXPECT_TRUE(popup->_normalState->activeSelf());
+    EXPECT_FALSE(popup->_completedState->activeSelf());
+    EXPECT_EQ(Shown(*popup->_currentRewardInfo), "x200");
+    EXPECT_EQ(Shown(*popup->_nextRewardInfo), "x300");
+    EXPECT_TRUE(sounds.empty()) << "the sound waits for the reward popup";
+    rewardClosed();
+    EXPECT_THAT(sounds, ElementsAre("SOUND_EVENT_COMMON.Event_Reward_Check"));
+
+    // 2 pieces do not reach 20: nothing is asked.
+    popup->_receiveButton->Click();
+    EXPECT_THAT(asked, ElementsAre(10));
+
+    // Any close after a claim, forced too, returns the state it ends with.
+    stack->ForceClose("PopupEventWorldBonusReward");
     Frame();
     const auto* state = std::any_cast<proto::RichEventInfoRes>(&returned);
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->currentuserbonusstarpiece(), 2);
     ASSERT_EQ(state->bonusstarpiecerewardlist_size(), 2);
-    EXPECT_EQ(state->bonusstarpiecerewardlist(1).rewardcondition(), 12);
+    EXPECT_EQ(state->bonusstarpiecerewardlist(0).rewardcondition(), 20);
+    EXPECT_EQ(state->bonusstarpiecerewardlist(1).rewardcondition(), 30);
 
-    // Closed without a receipt: the plain close result.
+    // Opened again and closed without a claim: the plain close result.
     returned.reset();
-    popup = Open<PopupEventWorldBonusReward>(args, &returned);
+    popup = Open<PopupEventWorldBonusReward>(PopupEventWorldBonusReward::Args{12, Reward(10), Reward(20)}, &returned);
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->exitButton->Click());
     Frame();
     ASSERT_TRUE(std::any_cast<POPUP_RESULT_ID>(&returned));
     EXPECT_EQ(std::any_cast<POPUP_RESULT_ID>(returned), POPUP_RESULT_ID::EXIT);
+}
+
+TEST_F(EventWorldPopupTemplatesTest, TheBonusPopupWithoutANextRewardShowsAndClosesSafely) {
+    std::any returned;
+    auto* popup = Open<PopupEventWorldBonusReward>(PopupEventWorldBonusReward::Args{10, Reward(10), {}}, &returned);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Shown(*popup->_nextRewardInfo), "(hidden)");
+    ASSERT_TRUE(popup->_receiveButton->Click());
+    received(proto::StarPieceReward());
+    // The empty reward is current now: never reached, no item, no claim.
+    EXPECT_EQ(popup->_progressText->text, "0/0");
+    EXPECT_FLOAT_EQ(popup->_progressBar->value(), 0.0f);
+    EXPECT_TRUE(popup->_normalState->activeSelf());
+    EXPECT_EQ(Shown(*popup->_currentRewardInfo), "(hidden)");
+    popup->_receiveButton->Click();
+    EXPECT_THAT(asked, ElementsAre(10));
+    ASSERT_TRUE(popup->exitButton->Click());
+    Frame();
+    const auto* state = std::any_cast<proto::RichEventInfoRes>(&returned);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->currentuserbonusstarpiece(), 0);
+    EXPECT_EQ(state->bonusstarpiecerewardlist_size(), 2);
 }
 
 TEST_F(EventWorldPopupTemplatesTest, TheTutorialTipShowsItsIdsText) {

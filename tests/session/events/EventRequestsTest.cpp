@@ -200,36 +200,38 @@ TEST_F(EventRequestsTest, StarPieceRewardsAskForTheirStepAndABonusMovesTheStepsO
     EXPECT_EQ(myInfo.coins.Value(), 50);
     EXPECT_EQ(mainReceived, 1);
 
-    // Bonus step 5 with 7 pieces: type 1; a failure shows its own code.
-    std::vector<proto::RichEventInfoRes> bonus;
+    // Bonus step 5: type 1; a failure shows its own code.
+    auto* bonusCoins = held.mutable_bonusstarpiecerewardlist(0)->add_itemdatalist();
+    bonusCoins->set_itemtype(proto::ITEM_TYPE_COIN);
+    bonusCoins->set_quantity(30);
+    std::vector<int> nextConditions;
+    int rewardClosed = 0;
     const auto takeBonus = [&] {
-        return events.ReceiveBonusStarPieceReward(held, [&](const proto::RichEventInfoRes& b) { bonus.push_back(b); });
+        events.ReceiveBonusStarPieceReward(
+            held.bonusstarpiecerewardlist(0),
+            [&](const proto::StarPieceReward& next) { nextConditions.push_back(next.rewardcondition()); },
+            [&] { ++rewardClosed; });
     };
-    ASSERT_TRUE(takeBonus());
+    takeBonus();
     const Bytes bonusRequest = {0x0A, 0x0C, 'A', 's', 't', 'r', 'i', 'n', 'e', 'E',
                                 'v',  'e',  'n', 't', 0x10, 0x01, 0x18, 0x05};
     EXPECT_EQ(LastRequest().body, bonusRequest);
+    EXPECT_TRUE(LastRequest().blocking);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(refused)));
     EXPECT_THAT(BoxCodes(), ElementsAre(proto::RICH_EVENT_INVALID_RESULT, proto::INVALID_RESPONSE,
                                         proto::RICH_EVENT_INVALID_RESULT));
-    ASSERT_TRUE(takeBonus());
+    EXPECT_THAT(nextConditions, IsEmpty());
+    takeBonus();
     proto::ReceiveStarPieceRewardRes next;
     next.mutable_nextreward()->set_rewardcondition(12);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(next)));
-    EXPECT_THAT(bonus, IsEmpty()) << "given when the reward popup closes";
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_THAT(nextConditions, ElementsAre(12)) << "given at once, the reward popup still open";
+    EXPECT_EQ(rewardClosed, 0);
+    EXPECT_EQ(myInfo.coins.Value(), 50);
     closePopup();
-    ASSERT_EQ(bonus.size(), 1u);
-    EXPECT_EQ(bonus[0].currentuserbonusstarpiece(), 2);
-    ASSERT_EQ(bonus[0].bonusstarpiecerewardlist_size(), 2);
-    EXPECT_EQ(bonus[0].bonusstarpiecerewardlist(0).rewardcondition(), 8);
-    EXPECT_EQ(bonus[0].bonusstarpiecerewardlist(1).rewardcondition(), 12);
-    EXPECT_TRUE(bonus[0].mainstarpiecerewardlist().empty()) << "only the bonus state";
-
-    // Too few pieces for the step: nothing is sent.
-    held.set_currentuserbonusstarpiece(4);
-    const std::size_t sent = server.Requests().size();
-    EXPECT_FALSE(takeBonus());
-    EXPECT_EQ(server.Requests().size(), sent);
+    EXPECT_EQ(myInfo.coins.Value(), 80) << "the items go to the player when the reward popup closes";
+    EXPECT_EQ(rewardClosed, 1);
 }
 
 // ---- Login bonus ----
