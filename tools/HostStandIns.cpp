@@ -33,7 +33,6 @@ private:
 };
 
 // The class name is the popup's name.
-class PopupConfirmQuit_BonusStage final : public HostStandIn {};
 class ScoutResult final : public HostStandIn {};
 
 template <class T>
@@ -58,7 +57,6 @@ void Register(engine::Resources& resources, const std::string& name) {
 
 void RegisterHostStandIns(engine::Resources& resources) {
     using namespace stand_in;
-    Register<PopupConfirmQuit_BonusStage>(resources, "PopupConfirmQuit_BonusStage");
     Register<ScoutResult>(resources, "ScoutResult");
 }
 

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "popups/stage/items/PopupActiveItemScene.h"
 #include "popups/stage/pause/PopupGameMissionNotice.h"
+#include "popups/stage/pause/PopupConfirmQuitBonusStage.h"
 #include "popups/stage/pause/PopupPauseMenu.h"
 #include "popups/stage/pause/StagePanelPopups.h"
 #include "popups/stage/ready/views/StarPieceSetter.h"
@@ -212,6 +213,20 @@ engine::GameObject* BuildPauseMenu(engine::Transform* parent, const std::string&
     return go;
 }
 
+// The bonus stage's quit confirmation: OK and the close.
+engine::GameObject* BuildQuitBonusStage(engine::Transform* parent, const std::string& name) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->SetActive(false);
+    auto* popup = go->AddComponent<PopupConfirmQuit_BonusStage>();
+    popup->okButton = ButtonOf(*go, "OK");
+    popup->exitButton = ButtonOf(*go, "exit");
+    PopupConfirmQuit_BonusStage::Services s;
+    s.playInfo = PlayInfo();
+    popup->SetServices(s);
+    go->SetActive(true);
+    return go;
+}
+
 // ---- The mission notice ----
 
 template <class T>
@@ -252,6 +267,7 @@ void RegisterInGamePopupTemplates(engine::Resources& resources, ClientLogin* log
     const std::string world = std::string("_") + kEventWorldId;
     Register(resources, "PopupPauseMenu", BuildPauseMenu<PopupPauseMenu>);
     Register(resources, "PopupPauseMenu" + world, BuildPauseMenu<PopupPauseMenu_AstrineEventWorld>);
+    Register(resources, "PopupConfirmQuit_BonusStage", BuildQuitBonusStage);
     Register(resources, "PopupGameMissionNotice", BuildMissionNotice<PopupGameMissionNotice>);
     Register(resources, "PopupGameMissionNotice" + world,
              BuildMissionNotice<PopupGameMissionNotice_AstrineEventWorld>);

@@ -938,6 +938,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance())
             manager->SetActiveModelController(false, PuxCharacterManager::ControllerType::Main);
     };
+    d.forceToClearAllMission = [partsPtr] { partsPtr->missionStage.ForceToClearAllMission(); };
     d.selectWorldStage = [](const std::string& mapId) { WorldProgressState::SelectStage(mapId); };
     d.markEventContextPlayed = [] {
         const GlobalPlayInfo* play = Global::Inst().PlayInfo();

@@ -43,6 +43,7 @@ PuxsGameFieldDoors RecordingFieldDoors::Doors() {
         readyPopups.push_back(ReadyPopup{std::move(map), std::move(onClose)});
     };
     d.forceCloseStageReadyPopup = [note] { note("forceCloseStageReadyPopup"); };
+    d.forceToClearAllMission = [note] { note("forceToClearAllMission"); };
     d.closeAllPopupsButEventStage = [note] { note("closeAllPopupsButEventStage"); };
     d.openHeartShop = [this, note](PuxsGameFieldDoors::OnPopupClosed onClose) {
         note("openHeartShop");

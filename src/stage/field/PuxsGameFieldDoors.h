@@ -58,6 +58,9 @@ struct PuxsGameFieldDoors {
     std::function<void(PuxsGameField&, std::shared_ptr<const MapInfo>, OnPopupClosed)> openStageReadyPopup;
     std::function<void()> forceCloseStageReadyPopup;
     std::function<void()> closeAllPopupsButEventStage;
+    // The mission panel clears every mission (the bonus stage's quit ends it
+    // as a clear).
+    std::function<void()> forceToClearAllMission;
     // The shop at its heart page (dimmed, default depth), after a shop open
     // already is force-closed.
     std::function<void(OnPopupClosed)> openHeartShop;

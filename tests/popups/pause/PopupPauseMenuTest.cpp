@@ -8,6 +8,7 @@
 
 #include "assets/sound/SoundSettings.h"
 #include "popups/items/ItemSceneFixture.h"
+#include "popups/stage/pause/PopupConfirmQuitBonusStage.h"
 #include "popups/stage/pause/PopupPauseMenu.h"
 #include "stage/field/PuxsGameField.h"
 #include "ui/util/GamePopupHelper.h"
@@ -48,15 +49,18 @@ protected:
             return go;
         });
         engine().resources().RegisterTemplate("Prefabs/Common/PopupConfirmQuit_BonusStage",
-                                              [](engine::Transform* parent) {
+                                              [this](engine::Transform* parent) {
                                                   auto* go = engine::GameObject::Create("PopupConfirmQuit_BonusStage",
                                                                                         parent);
-                                                  go->AddComponent<PopupConfirmQuit_BonusStage>();
+                                                  go->SetActive(false);
+                                                  auto* quit = go->AddComponent<PopupConfirmQuit_BonusStage>();
+                                                  quit->okButton = engine::GameObject::Create("OK", &go->transform())
+                                                                       ->AddComponent<engine::Button>();
+                                                  quit->SetServices({playInfo.get(), stack});
+                                                  go->SetActive(true);
                                                   return go;
                                               });
     }
-
-    class PopupConfirmQuit_BonusStage : public PopupBase {};
 
     PopupPauseMenu::Services MenuServices() {
         PopupPauseMenu::Services s;
@@ -247,6 +251,33 @@ TEST_F(PauseMenuTest, OnABonusStageRestartLooksDisabledAndMainAsksFirst) {
     EXPECT_TRUE(GameEnds().empty());
     EXPECT_TRUE(leaves.empty());
     EXPECT_EQ(playInfo->gameEndType.Value(), proto::GAME_END_TYPE_NONE);
+    EXPECT_EQ(fieldDoors.Count("forceToClearAllMission"), 0);
+
+    // OK ends the stage as a clear: the missions cleared, no give-up, the
+    // confirmation and the menu closed.
+    auto* quit = stack->GetActivePopup<PopupConfirmQuit_BonusStage>();
+    ASSERT_NE(quit, nullptr);
+    ASSERT_TRUE(quit->okButton->Click());
+    Frames(3);
+    EXPECT_EQ(fieldDoors.Count("forceToClearAllMission"), 1);
+    EXPECT_EQ(stack->GetActivePopup("PopupConfirmQuit_BonusStage"), nullptr);
+    EXPECT_EQ(stack->GetActivePopup("PopupPauseMenu"), nullptr);
+    EXPECT_EQ(playInfo->gameEndType.Value(), proto::GAME_END_TYPE_NONE);
+    EXPECT_TRUE(leaves.empty());
+}
+
+TEST_F(PauseMenuTest, OutsideASinglePlayTheBonusQuitOnlyClosesItself) {
+    ReadyMap(proto::GAME_MAP_TYPE_BONUS_STAGE);
+    PopupPauseMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->btnMain->Click();
+    ASSERT_TRUE(FramesUntil([this] { return stack->GetActivePopup("PopupConfirmQuit_BonusStage") != nullptr; }, 1.0));
+    playInfo->gameMode.SetValue(proto::GAME_MODE_MULTI);
+    ASSERT_TRUE(stack->GetActivePopup<PopupConfirmQuit_BonusStage>()->okButton->Click());
+    Frames(3);
+    EXPECT_EQ(stack->GetActivePopup("PopupConfirmQuit_BonusStage"), nullptr);
+    EXPECT_NE(stack->GetActivePopup("PopupPauseMenu"), nullptr);
+    EXPECT_EQ(fieldDoors.Count("forceToClearAllMission"), 0);
 }
 
 TEST_F(PauseMenuTest, TheSoundSwitchesShowTheirStateAndStoreIt) {
