@@ -168,9 +168,10 @@ void PopupSetting::SetData() {
     SetObjectActive(objZinnet, !legal && Holds(s.mainSnsIsZinnet));
     SetObjectActive(objFacebook, !legal && Holds(s.mainSnsIsFacebook));
 
+    const std::string thumbnail = s.thumbnail ? s.thumbnail() : std::string();
     if (ProfileIcon* icon = profileIcon.Get()) {
         icon->SetDefaultUI(true);
-        icon->SetGameCharacterThumbnail(s.thumbnail ? s.thumbnail() : std::string());
+        icon->SetGameCharacterThumbnail(thumbnail);
     }
 
     RefreshLinkButtons();
