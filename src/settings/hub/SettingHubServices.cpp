@@ -16,6 +16,55 @@ SettingHubServices& Shared() {
 void SettingHubServices::Set(SettingHubServices services) { Shared() = std::move(services); }
 const SettingHubServices& SettingHubServices::Get() { return Shared(); }
 
+void SettingHubServices::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("nickname", nickname)
+        .Need("thumbnail", thumbnail)
+        .Need("equippedBadge", equippedBadge)
+        .Need("mainSnsIsZinnet", mainSnsIsZinnet)
+        .Need("mainSnsIsFacebook", mainSnsIsFacebook)
+        .Need("isLegalRequestUser", isLegalRequestUser)
+        .Need("baasUserId", baasUserId)
+        .Need("appVersion", appVersion)
+        .Need("setLocation", setLocation)
+        .Need("prevLocation", prevLocation)
+        .Need("isIndicatorShown", isIndicatorShown)
+        .Need("showIndicator", showIndicator)
+        .Need("hideIndicator", hideIndicator)
+        .Need("text", text)
+        .Need("showMessage", showMessage)
+        .Need("showErrorBox", showErrorBox)
+        .Need("openWebPage", openWebPage)
+        .Need("isBgmOn", isBgmOn)
+        .Need("isEffectOn", isEffectOn)
+        .Need("setBgmOn", setBgmOn)
+        .Need("setEffectOn", setEffectOn)
+        .Need("askPushEnabled", askPushEnabled)
+        .Need("openPushSettings", openPushSettings)
+        .Need("language", language)
+        .Need("languageDisplayName", languageDisplayName)
+        .Need("setGameLanguage", setGameLanguage)
+        .Need("sendLanguage", sendLanguage)
+        .Need("optOut", optOut)
+        .Need("setOptOut", setOptOut)
+        .Need("gdpr", gdpr)
+        .Need("setAttributionEnabled", setAttributionEnabled)
+        .Need("setCrashReportOptOut", setCrashReportOptOut)
+        .Need("marketCurrency", marketCurrency)
+        .Need("isVisibleCommercialLaw", isVisibleCommercialLaw)
+        .Need("commercialLawTitle", commercialLawTitle)
+        .Need("deactivateAccount", deactivateAccount)
+        .Need("sendVexaLinkEvent", sendVexaLinkEvent)
+        .Need("deleteUserData", deleteUserData)
+        .Need("applicationQuit", applicationQuit)
+        .Need("resetPendingRecovery", resetPendingRecovery)
+        .Need("recoverUnprocessedPurchase", recoverUnprocessedPurchase)
+        .Need("isGameServerReady", isGameServerReady)
+        .Need("setPurchasePhaseVerify", setPurchasePhaseVerify)
+        .Need("notifyPurchaseRecovered", notifyPurchaseRecovered)
+        .Need("editNickname", editNickname)
+        .Need("storeNickname", storeNickname);
+}
+
 void SettingHubServices::Indicator(bool on) const {
     if (on && showIndicator) showIndicator();
     if (!on && hideIndicator) hideIndicator();

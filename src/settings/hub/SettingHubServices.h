@@ -119,6 +119,9 @@ struct SettingHubServices {
     // The player data's nickname and the platform account's.
     std::function<void(const std::string& nickname)> storeNickname;
 
+    // Every hook the hub's pages cannot work without.
+    void DeclareRequired(RequiredHooks& hooks) const;
+
     static void Set(SettingHubServices services);
     static const SettingHubServices& Get();
 

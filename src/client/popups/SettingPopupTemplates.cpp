@@ -1,0 +1,399 @@
+// Index: templates (hub, options, sharing, about and its confirmations,
+// nickname); services (player, screens, options, sharing, about, nickname);
+// the doors.
+#include "client/popups/SettingPopupTemplates.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "User.pb.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/sound/SoundSettings.h"
+#include "assets/text/Localization.h"
+#include "client/ClientLogin.h"
+#include "client/popups/OpenPopupByName.h"
+#include "client/popups/UiTemplateParts.h"
+#include "client/scenes/LobbyMenuParts.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/InputField.h"
+#include "foundation/prefs/Configuration.h"
+#include "sdk/attribution/AttributionWrapper.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "sdk/login/WebLink.h"
+#include "sdk/services/CrashReporter.h"
+#include "session/BrisaNet.h"
+#include "session/account/AccountManager.h"
+#include "session/shop/PurchaseManager.h"
+#include "settings/hub/PopupCreateNickname.h"
+#include "settings/hub/PopupSetting.h"
+#include "settings/hub/PopupSettingAbout.h"
+#include "settings/hub/PopupSettingOption.h"
+#include "settings/hub/SettingHubServices.h"
+#include "settings/platform/NativeFunctionManager.h"
+#include "social/links/SocialFacebook.h"
+#include "social/links/SocialZinnet.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
+
+namespace tavor {
+
+namespace {
+
+using ui_parts::ButtonOf;
+using ui_parts::Child;
+using ui_parts::Label;
+
+// ---- Templates ----
+
+template <class T>
+T* NewPopup(engine::Transform* parent, engine::GameObject*& go) {
+    go = engine::GameObject::Create(PopupNameOf<T>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    return go->AddComponent<T>();
+}
+
+SwitchButton* SwitchOf(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* go = Child(parent, name);
+    auto* sw = go->AddComponent<SwitchButton>();
+    sw->button = go->AddComponent<engine::Button>();
+    sw->on = Child(*go, "On");
+    sw->off = Child(*go, "Off");
+    return sw;
+}
+
+template <class T>
+T* LinkButtonOf(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* go = Child(parent, name);
+    auto* link = go->AddComponent<T>();
+    link->button = go->AddComponent<engine::Button>();
+    link->objLoggedIn = Child(*go, "LoggedIn");
+    link->objLoggedOut = Child(*go, "LoggedOut");
+    link->txtStatus = Label(*go, "Status", 24);
+    return link;
+}
+
+engine::GameObject* BuildSetting(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* p = NewPopup<PopupSetting>(parent, go);
+    p->exitButton = ButtonOf(*go, "BtnExit");
+    engine::GameObject* profile = Child(*go, "Profile");
+    p->profileIcon = AddProfileIcon(*Child(*profile, "ProfileIcon"));
+    p->btnNickname = ButtonOf(*profile, "BtnNickname");
+    p->txtNickname = Label(*profile, "TxtNickname", 30);
+    p->btnBadgeIcon = ButtonOf(*profile, "BtnBadge");
+    p->imbBadgeEmpty = Child(*profile, "BadgeEmpty");
+    engine::GameObject* badge = Child(*profile, "BadgeIcon");
+    p->badgeIcon = badge->AddComponent<BadgeIcon>();
+    p->btnOption = ButtonOf(*go, "BtnOption");
+    p->switchBGM = SwitchOf(*go, "SwitchBGM");
+    p->switchEffect = SwitchOf(*go, "SwitchEffect");
+    engine::GameObject* halvern = Child(*go, "BtnHalvern");
+    auto* h = halvern->AddComponent<HalvernButton>();
+    h->objUnlinked = Child(*halvern, "Unlinked");
+    h->objLinked = Child(*halvern, "Linked");
+    h->btnUnlinkedHalvern = ButtonOf(*h->objUnlinked, "Button");
+    p->btnHalvern = h;
+    p->objZinnet = Child(*go, "Zinnet");
+    p->btnZinnet = LinkButtonOf<social::ZinnetButton>(*p->objZinnet, "BtnZinnet");
+    p->objFacebook = Child(*go, "Facebook");
+    p->btnFacebook = LinkButtonOf<social::FacebookButton>(*p->objFacebook, "BtnFacebook");
+    p->btnTutorial = ButtonOf(*go, "BtnTutorial");
+    p->btnOfficialWebsite = ButtonOf(*go, "BtnOfficialWebsite");
+    p->btnFeedback = ButtonOf(*go, "BtnFeedback");
+    p->btnCustomerSupport = ButtonOf(*go, "BtnCustomerSupport");
+    p->btnAbout = ButtonOf(*go, "BtnAbout");
+    p->btnGameCenter = ButtonOf(*go, "BtnGameCenter");
+    p->btnGooglePlayService = ButtonOf(*go, "BtnGooglePlayService");
+    p->txtVersion = Label(*go, "TxtVersion", 24);
+    p->txtBassUserId = Label(*go, "TxtBaasUserId", 24);
+    p->msRevision = Child(*go, "Revision");
+    p->btnDebugMode = ButtonOf(*go, "BtnDebugMode");
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildOption(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* p = NewPopup<PopupSettingOption>(parent, go);
+    p->exitButton = ButtonOf(*go, "BtnExit");
+    p->switchGamePush = SwitchOf(*go, "SwitchGamePush");
+    p->btnGamePush = ButtonOf(*go, "BtnGamePush");
+    p->btnLanguage = ButtonOf(*go, "BtnLanguage");
+    p->txtLanguage = Label(*go, "TxtLanguage", 28);
+    p->btnZinnet = LinkButtonOf<social::ZinnetButton>(*go, "BtnZinnet");
+    p->btnFacebook = LinkButtonOf<social::FacebookButton>(*go, "BtnFacebook");
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildSharing(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* p = NewPopup<PopupSettingSharingData>(parent, go);
+    p->exitButton = ButtonOf(*go, "BtnExit");
+    p->txtSharing = Label(*go, "TxtSharing", 26);
+    p->btnSharingOn = ButtonOf(*go, "BtnSharingOn");
+    p->btnSharingOff = ButtonOf(*go, "BtnSharingOff");
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildAbout(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* p = NewPopup<PopupSettingAbout>(parent, go);
+    p->exitButton = ButtonOf(*go, "BtnExit");
+    p->btnUserAgreement = ButtonOf(*go, "BtnUserAgreement");
+    p->btnPrivacyPolicy = ButtonOf(*go, "BtnPrivacyPolicy");
+    p->btnCopyright = ButtonOf(*go, "BtnCopyright");
+    p->btnHealthAndSafety = ButtonOf(*go, "BtnHealthAndSafety");
+    p->btnSharingUsageData = ButtonOf(*go, "BtnSharingUsageData");
+    p->btnDeleteUserData = ButtonOf(*go, "BtnDeleteUserData");
+    p->btnDiamondBalance = ButtonOf(*go, "BtnDiamondBalance");
+    p->btnFundingAct = ButtonOf(*go, "BtnFundingAct");
+    p->btnSpecificCommercialLaw = ButtonOf(*go, "BtnSpecificCommercialLaw");
+    p->txtSpecificCommercialLaw = Label(p->btnSpecificCommercialLaw->gameObject(), "Text", 26);
+    p->btnPurchaseRecovery = ButtonOf(*go, "BtnPurchaseRecovery");
+    go->SetActive(true);
+    return go;
+}
+
+// A confirmation with OK and cancel; `message` adds the first one's label.
+template <class T>
+engine::GameObject* BuildConfirmation(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* p = NewPopup<T>(parent, go);
+    p->okButton = ButtonOf(*go, "BtnOk");
+    p->cancelButton = ButtonOf(*go, "BtnCancel");
+    if constexpr (std::is_same_v<T, PopupSettingDeleteUserData>) p->txtMessage = Label(*go, "TxtMessage", 26);
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildNickname(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* p = NewPopup<PopupCreateNickname>(parent, go);
+    p->okButton = ButtonOf(*go, "BtnOk");
+    p->cancelButton = ButtonOf(*go, "BtnCancel");
+    p->exitButton = ButtonOf(*go, "BtnExit");
+    p->idInput = Child(*go, "IdInput")->AddComponent<engine::InputField>();
+    go->SetActive(true);
+    return go;
+}
+
+// ---- Services ----
+
+GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+std::string Text(MS_FILE_TYPE file, std::string_view label) { return Localization::Inst().GetText(file, label).Text(); }
+
+void OpenWeb(SettingWebPage page, const std::string& currency) {
+    const GlobalMyInfo* me = MyInfo();
+    const std::int64_t userNo = me ? me->UserNo() : 0;
+    const std::string nickname = me ? me->nickname.Value() : std::string();
+    switch (page) {
+        case SettingWebPage::OfficialHome: WebLink::OpenOfficialHomePage(); break;
+        case SettingWebPage::Feedback: WebLink::OpenFeedbackPage(userNo, nickname); break;
+        case SettingWebPage::CustomerSupport: WebLink::OpenCustomerSupportPage(userNo, nickname); break;
+        case SettingWebPage::TermsOfService: WebLink::OpenTermsOfServicePage(); break;
+        case SettingWebPage::PrivacyPolicy: WebLink::OpenPrivatePolicyPage(); break;
+        case SettingWebPage::Copyright: WebLink::OpenCopyrightPage(); break;
+        case SettingWebPage::HealthAndSafety: WebLink::OpenHealthAttentionUrl(); break;
+        case SettingWebPage::PaymentService: WebLink::OpenPaymentServiceUrl(currency); break;
+        case SettingWebPage::CommercialLaw: WebLink::OpenSpecifiedCommercialTransactionsLawPage(currency); break;
+    }
+}
+
+bool GameServerReady() {
+    BrisaNet* net = BrisaNet::GetInstance();
+    const Skarn::User::UserAgent* agent = net ? net->User().UserAgent() : nullptr;
+    return net != nullptr && net->IsConnected() && agent != nullptr && agent->IsLoggedIn();
+}
+
+void AddPlayerServices(SettingHubServices& s) {
+    s.nickname = [] {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->nickname.Value() : std::string();
+    };
+    s.thumbnail = [] {
+        const GlobalMyInfo* me = MyInfo();
+        return me ? me->thumbnail.Value() : std::string();
+    };
+    s.equippedBadge = []() -> std::optional<proto::UserBadgeData> {
+        const GlobalMyInfo* me = MyInfo();
+        if (!me || !me->badge.IsEquippedAnyBadge()) return std::nullopt;
+        const proto::UserBadgeData* worn = me->badge.GetMyBadgeData();
+        return worn ? std::optional<proto::UserBadgeData>(*worn) : std::nullopt;
+    };
+    s.mainSnsIsZinnet = [] {
+        const GlobalMyInfo* me = MyInfo();
+        return me && me->mainSns == SnsType::ZINNET;
+    };
+    s.mainSnsIsFacebook = [] {
+        const GlobalMyInfo* me = MyInfo();
+        return me && me->mainSns == SnsType::FACEBOOK;
+    };
+    s.isLegalRequestUser = [] { return SocialHalvern::Inst().IsLegalRequestUser(); };
+    s.isZinnetLoggedIn = [] { return social::SocialZinnet::Inst().IsLoggedIn(); };
+    s.isFacebookLoggedIn = [] { return social::SocialFacebook::Inst().IsLoggedIn(); };
+    s.isHalvernLinked = [] { return SocialHalvern::Inst().IsLinkedHalvern(); };
+    s.baasUserId = [] { return SocialHalvern::Inst().GetUserInfo().BaaSUserId; };
+    s.appVersion = [] { return engine::Engine::Instance().application().version(); };
+    s.setLocation = [](proto::UserLocationCode code) {
+        if (GlobalMyInfo* me = MyInfo()) me->Location().SetValue(code);
+    };
+    s.prevLocation = [] {
+        if (GlobalMyInfo* me = MyInfo()) me->PrevLocation();
+    };
+}
+
+void AddScreenServices(SettingHubServices& s) {
+    s.isIndicatorShown = [] {
+        const Global* root = Global::GetInstance();
+        return root != nullptr && root->Indicator().IsShow();
+    };
+    s.showIndicator = [] { ui_parts::ShowMiniIndicator(true); };
+    s.hideIndicator = [] { ui_parts::ShowMiniIndicator(false); };
+    s.text = Text;
+    s.showMessage = [](const PopupMsgBox::Args& box, SettingHubServices::Closed closed) {
+        OpenWithResult<PopupMsgBox>(box, std::move(closed));
+    };
+    s.showErrorBox = [](const Error& error, SettingHubServices::Closed closed) {
+        PopupMsgBox::Args box;
+        box.Error = error;
+        OpenWithResult<PopupMsgErrorBox>(box, std::move(closed));
+    };
+    s.playSound = [](std::string_view key) {
+        if (SoundManager* sound = SoundManager::Inst()) {
+            sound->PlaySound(std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+        }
+    };
+    s.openWebPage = OpenWeb;
+    s.isBgmOn = [] { return SoundSettings::BGM::IsOn(); };
+    s.isEffectOn = [] { return SoundSettings::Effect::IsOn(); };
+    s.setBgmOn = [](bool on) { SoundSettings::BGM::SetIsOn(on); };
+    s.setEffectOn = [](bool on) { SoundSettings::Effect::SetIsOn(on); };
+}
+
+void AddOptionServices(SettingHubServices& s, ClientLogin* login) {
+    s.askPushEnabled = [](std::function<void(bool)> answer) { NativeFunctionManager::EnablePushNotification(answer); };
+    s.openPushSettings = [] { NativeFunctionManager::OpenSettingPushNotification(); };
+    s.language = [] { return SocialHalvern::Inst().GetLanguage(); };
+    s.languageDisplayName = [](const std::string& code) {
+        const std::string label = GameLanguages::GetLanguageDisplayName(code);
+        return Localization::Inst().GetText(MS_FILE_TYPE::Glossary_Language, label).Text();
+    };
+    s.setGameLanguage = [](const std::string& code) {
+        if (Global* root = Global::GetInstance()) root->Languages().SetGameLanguage(code);
+        engine::Debug::Log("settings: language " + code);
+    };
+    s.sendLanguage = [login](const std::string& code) {
+        proto::SetLanguageReq req;
+        req.set_language(code);
+        login->server.Request<proto::SetLanguageRes>(req, [](std::optional<proto::SetLanguageRes>) {}, false);
+    };
+    s.optOut = [] { return Configuration::OptOut(); };
+    s.setOptOut = [](bool optOut) {
+        Configuration::SetOptOut(optOut);
+        engine::Debug::Log(std::string("settings: sharing ") + (optOut ? "stopped" : "resumed"));
+    };
+    s.gdpr = [] { return Configuration::GDPR(); };
+    s.setAttributionEnabled = [](bool enabled, const std::string& id) { AttributionWrapper::Inst().SetEnabled(enabled, id); };
+    s.setCrashReportOptOut = [](bool optOut) { CrashReporter::Inst().SetOptOut(optOut); };
+}
+
+void AddAboutServices(SettingHubServices& s, ClientLogin* login) {
+    s.marketCurrency = [] { return SocialHalvern::Inst().GetMarketCurrencyCode(); };
+    s.isVisibleCommercialLaw = [](const std::string& c) { return WebLink::IsVisibleSpecifiedCommercialTransactionsLaw(c); };
+    s.commercialLawTitle = [](const std::string& c) { return Localization::Inst().GetSpecificCommercialLawTitle(c); };
+    s.deactivateAccount = [login](std::function<void(const Error&)> done) {
+        if (!login->account) {
+            done(Error(proto::INVALID_RESPONSE));
+            return;
+        }
+        login->account->DeactivateAccount(std::move(done));
+    };
+    s.sendVexaLinkEvent = [](bool linked) { AttributionWrapper::Inst().SendVexaLinkEvent(linked); };
+    s.deleteUserData = [] {
+        if (Global* root = Global::GetInstance()) root->DeleteUserData();
+        engine::Debug::Log("settings: user data deleted");
+    };
+    s.applicationQuit = [] {
+        engine::Debug::Log("settings: quit after the deletion");
+        NativeFunctionManager::ApplicationQuit();
+    };
+    s.resetPendingRecovery = [] { SocialHalvern::Inst().ResetPendingRecovery(); };
+    s.recoverUnprocessedPurchase = [](std::function<void(ErrorCode)> done) {
+        SocialHalvern::Inst().RecoverUnprocessedPurchase(std::move(done));
+    };
+    s.isGameServerReady = GameServerReady;
+    s.setPurchasePhaseVerify = [] { SocialHalvern::Inst().UpdatePurchasePhase(EPurchasePhase::VerifyGameServer); };
+    s.notifyPurchaseRecovered = [login](std::function<void(const Error&)> done) {
+        if (!login->transactions) {
+            done(Error(proto::INVALID_RESPONSE));
+            return;
+        }
+        login->transactions->NotifyPurchaseRecovered(std::move(done));
+    };
+}
+
+void AddNicknameServices(SettingHubServices& s, ClientLogin* login) {
+    s.editNickname = [login](const std::string& nickname, std::function<void(const Error&, const std::string&)> done) {
+        if (!login->account) {
+            done(Error(proto::INVALID_RESPONSE), {});
+            return;
+        }
+        login->account->EditNickname(nickname, std::move(done));
+    };
+    s.storeNickname = [](const std::string& nickname) {
+        if (GlobalMyInfo* me = MyInfo()) me->nickname.SetValue(nickname);
+        SocialHalvern::Inst().SetNickname(nickname);
+        engine::Debug::Log("settings: nickname " + nickname);
+    };
+}
+
+}  // namespace
+
+void RegisterSettingPopupTemplates(engine::Resources& resources) {
+    const std::string folder = PopupManager::BuiltInPopupFolder;
+    resources.RegisterTemplate(folder + PopupNameOf<PopupSetting>(), BuildSetting);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupSettingOption>(), BuildOption);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupSettingSharingData>(), BuildSharing);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupSettingAbout>(), BuildAbout);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupSettingDeleteUserData>(),
+                               BuildConfirmation<PopupSettingDeleteUserData>);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupSettingDeleteUserDataWarning>(),
+                               BuildConfirmation<PopupSettingDeleteUserDataWarning>);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupConfirmDeleteUserData>(),
+                               BuildConfirmation<PopupConfirmDeleteUserData>);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupCreateNickname>(), BuildNickname);
+}
+
+SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nullptr) {
+    if (!login) return;
+    SettingHubServices s;
+    AddPlayerServices(s);
+    AddScreenServices(s);
+    AddOptionServices(s, login);
+    AddAboutServices(s, login);
+    AddNicknameServices(s, login);
+    SettingHubServices::Set(std::move(s));
+}
+
+SettingScreenDoors::~SettingScreenDoors() { SettingHubServices::Set({}); }
+
+void SettingScreenDoors::CheckSeams(SeamCheck& seams) const {
+    if (_login) seams.Check("PopupSetting", SettingHubServices::Get());
+}
+
+}  // namespace tavor
