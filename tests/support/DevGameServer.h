@@ -522,6 +522,14 @@ struct DevGameServerStats {
     int heartShopLists = 0;        // HeartShopReq answered
     int heartPurchases = 0;        // PurchaseReq that bought
     int purchaseRecoveries = 0;    // PurchaseRecoveredReq answered
+    // The settings screens' account requests.
+    int languageChanges = 0;
+    std::map<std::int64_t, std::string> languages;  // user number -> last SetLanguageReq
+    int nicknameChanges = 0;
+    int nicknamesRefused = 0;
+    int thumbnailChanges = 0;
+    int deactivations = 0;
+    std::string lastDeactivatedBaasUserId;
     int specialOfferPushes = 0;    // SpecialOfferListSigS pushed at login
     devgame::VerifyVCPurchaseReq lastVerification;
     int transactionConfirmations = 0;
@@ -832,6 +840,9 @@ private:
     struct FriendsState;
     FriendsState* FriendsOf(LoopbackFramePeer::ConnectionId id);
     bool HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // A nickname holding this is refused as banned (3001).
+    static constexpr const char* kBannedNicknameTerm = "banned";
+    bool HandleAccount(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The league box's requests; true when the frame was one of them.
     bool HandleLeagueBox(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     struct LeagueBoxState {

@@ -426,7 +426,10 @@ std::string DevServer::Summary() const {
            (stats.leavesRefused > 0 ? ", " + std::to_string(stats.leavesRefused) + " leaves refused" : std::string()) +
            "; mail: friend hearts asked " + std::to_string(stats.heartReceives) + ", opt-out messages " +
            std::to_string(stats.optOutMessages) + "; friends: requests answered " +
-           std::to_string(stats.friendRequestAnswers.size());
+           std::to_string(stats.friendRequestAnswers.size()) + "; settings: languages " +
+           std::to_string(stats.languageChanges) + ", nicknames " + std::to_string(stats.nicknameChanges) +
+           " (refused " + std::to_string(stats.nicknamesRefused) + "), icons " + std::to_string(stats.thumbnailChanges) +
+           ", deactivations " + std::to_string(stats.deactivations);
 }
 
 }  // namespace tavor

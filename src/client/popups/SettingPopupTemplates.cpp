@@ -295,7 +295,8 @@ void AddOptionServices(SettingHubServices& s, ClientLogin* login) {
     };
     s.setGameLanguage = [](const std::string& code) {
         if (Global* root = Global::GetInstance()) root->Languages().SetGameLanguage(code);
-        engine::Debug::Log("settings: language " + code);
+        engine::Debug::Log("settings: language " + code + ", texts \"" + Text(MS_FILE_TYPE::Popup_Setting, "Settings_Nickname") +
+                           "\"");
     };
     s.sendLanguage = [login](const std::string& code) {
         proto::SetLanguageReq req;

@@ -3,6 +3,7 @@
 #include <any>
 #include <utility>
 
+#include "engine/Debug.h"
 #include "settings/hub/PopupCreateNickname.h"
 #include "settings/hub/SettingHubServices.h"
 #include "ui/popup/PopupManager.h"
@@ -191,6 +192,7 @@ void PopupSetting::SetData() {
         if (at != std::string::npos) format.replace(at, 3, grouped);
         id->text = format;
     }
+    engine::Debug::Log("settings: hub, id " + grouped + ", version " + (s.appVersion ? s.appVersion() : ""));
 }
 
 void PopupSetting::OpenPage(const std::string& name, PopupParam param, void (PopupSetting::*onClosed)()) {
