@@ -110,18 +110,16 @@ void PopupSettingOption::OnClickLanguage() {
     args.ListType = PopupSelectCountry::ListType::Language;
     args.TargetCode = s.language ? s.language() : std::string();
     args.IsShowExitButton = true;
+    auto picked = std::make_shared<std::string>();
+    args.selectedCode = picked;
     stack->Open<PopupSelectCountry>(
         std::move(args),
-        [self = engine::Ref<PopupSettingOption>(this)](PopupHandle& handle) {
-            if (handle.ResultId() != POPUP_RESULT_ID::OK) return;
-            auto* list = dynamic_cast<PopupSelectCountry*>(handle.Popup.Get());
-            const std::optional<PopupSelectCountry::CountryData> entry =
-                list ? list->GetSelectedData() : std::nullopt;
-            if (!entry) return;
-            if (S().setGameLanguage) S().setGameLanguage(entry->code);
+        [picked, self = engine::Ref<PopupSettingOption>(this)](PopupHandle& handle) {
+            if (handle.ResultId() != POPUP_RESULT_ID::OK || picked->empty()) return;
+            if (S().setGameLanguage) S().setGameLanguage(*picked);
             PopupSettingOption* popup = self.Get();
             if (!popup) return;
-            popup->ChangeLanguageCode(entry->code);
+            popup->ChangeLanguageCode(*picked);
             popup->SetData();
         },
         true, POPUP_DEPTH::DEFAULT);
