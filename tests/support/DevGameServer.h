@@ -470,6 +470,9 @@ struct DevGameServerScript {
     // The friends: an error for every friend request, or for the
     // candidates alone (GF_RECOMMEND_FRIENDS_NOT_FOUND and the like).
     devgame::ErrorCode friendsError = devgame::NONE;
+    // Refuses the settings' account requests (language, nickname, icon,
+    // deactivation) with this code.
+    devgame::ErrorCode accountError = devgame::NONE;
     devgame::ErrorCode candidateError = devgame::NONE;
 
     static std::vector<devgame::RewardData> DefaultHiddenStageRewards();

@@ -19,7 +19,9 @@ bool DevGameServer::HandleAccount(LoopbackFramePeer& p, LoopbackFramePeer::Conne
     if (!known) return false;
     std::lock_guard lock(mutex);
     devgame::GameLoginRes* player = PlayerOf(id);
-    const devgame::ErrorCode missing = player ? devgame::NONE : devgame::USER_NOT_FOUND;
+    const devgame::ErrorCode missing =
+        script.accountError != devgame::NONE ? script.accountError : player ? devgame::NONE : devgame::USER_NOT_FOUND;
+    if (missing != devgame::NONE) player = nullptr;
     if (Is<devgame::SetLanguageReq>(frame)) {
         const auto req = BodyOf<devgame::SetLanguageReq>(frame);
         devgame::SetLanguageRes res;

@@ -30,11 +30,16 @@
 #include "sdk/services/CrashReporter.h"
 #include "session/BrisaNet.h"
 #include "session/account/AccountManager.h"
+#include "proto/messages/ReplyErrors.h"
 #include "session/shop/PurchaseManager.h"
+#include "tutorial/engine/TutorialManager.h"
+#include "ui/widgets/RecyclingList.h"
+#include "world/lobby/LobbyWorld.h"
 #include "settings/hub/PopupCreateNickname.h"
 #include "settings/hub/PopupSetting.h"
 #include "settings/hub/PopupSettingAbout.h"
 #include "settings/hub/PopupSettingOption.h"
+#include "settings/hub/PopupSettingProfileThumbnail.h"
 #include "settings/hub/SettingHubServices.h"
 #include "settings/platform/NativeFunctionManager.h"
 #include "social/links/SocialFacebook.h"
@@ -52,6 +57,14 @@ using ui_parts::Child;
 using ui_parts::Label;
 
 // ---- Templates ----
+
+// The lobby's profile-icon layout, tappable.
+ProfileIcon* TappableIcon(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* object = Child(parent, name);
+    ProfileIcon* icon = AddProfileIcon(*object);
+    icon->btnIcon = object->AddComponent<engine::Button>();
+    return icon;
+}
 
 template <class T>
 T* NewPopup(engine::Transform* parent, engine::GameObject*& go) {
@@ -86,7 +99,7 @@ engine::GameObject* BuildSetting(engine::Transform* parent) {
     auto* p = NewPopup<PopupSetting>(parent, go);
     p->exitButton = ButtonOf(*go, "BtnExit");
     engine::GameObject* profile = Child(*go, "Profile");
-    p->profileIcon = AddProfileIcon(*Child(*profile, "ProfileIcon"));
+    p->profileIcon = TappableIcon(*profile, "ProfileIcon");
     p->btnNickname = ButtonOf(*profile, "BtnNickname");
     p->txtNickname = Label(*profile, "TxtNickname", 30);
     p->btnBadgeIcon = ButtonOf(*profile, "BtnBadge");
@@ -173,6 +186,63 @@ engine::GameObject* BuildConfirmation(engine::Transform* parent) {
     p->okButton = ButtonOf(*go, "BtnOk");
     p->cancelButton = ButtonOf(*go, "BtnCancel");
     if constexpr (std::is_same_v<T, PopupSettingDeleteUserData>) p->txtMessage = Label(*go, "TxtMessage", 26);
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildIconRow(engine::GameObject& parent) {
+    engine::GameObject* row = Child(parent, "RowTemplate");
+    row->SetActive(false);
+    auto* view = row->AddComponent<SettingProfileIconSlotViewRow>();
+    for (int i = 0; i < PopupSettingProfileThumbnail::Column; ++i) {
+        engine::GameObject* cellObj = Child(*row, "Icon" + std::to_string(i));
+        auto* cell = cellObj->AddComponent<SettingProfileIcon>();
+        cell->profileIcon = TappableIcon(*cellObj, "ProfileIcon");
+        cell->objEmptyAvvo = Child(*cellObj, "EmptyAvvo");
+        cell->imgSelectedOutline = Child(*cellObj, "Selected")->AddComponent<engine::Image>();
+        view->profileIcons.emplace_back(cell);
+    }
+    return row;
+}
+
+engine::GameObject* BuildProfileThumbnail(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* p = NewPopup<PopupSettingProfileThumbnail>(parent, go);
+    p->exitButton = ButtonOf(*go, "BtnExit");
+    auto* list = Child(*go, "Scroller")->AddComponent<RecyclingList>();
+    list->viewportSize = PopupSettingProfileThumbnail::kRowHeight * 4;
+    p->scroller = list;
+    p->rowTemplate = BuildIconRow(*go);
+    engine::GameObject* halvern = Child(*go, "BtnHalvern");
+    auto* h = halvern->AddComponent<HalvernButton>();
+    h->objUnlinked = Child(*halvern, "Unlinked");
+    h->objLinked = Child(*halvern, "Linked");
+    h->btnUnlinkedHalvern = ButtonOf(*h->objUnlinked, "Button");
+    p->btnHalvern = h;
+    p->btnTip = ButtonOf(*go, "BtnTip");
+    p->btnInfo = ButtonOf(*go, "BtnInfo");
+    p->objPopupToast = Child(*go, "Toast");
+    p->txtToastMessage = Label(*p->objPopupToast, "TxtToast", 26);
+    p->objPopupToast->SetActive(false);
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildChangeAvvo(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* p = NewPopup<PopupSettingChangeAvvo>(parent, go);
+    p->exitButton = ButtonOf(*go, "BtnExit");
+    p->imgAvvo = Child(*go, "ImgAvvo")->AddComponent<engine::Image>();
+    p->btnAvvo = ButtonOf(*go, "BtnAvvo");
+    p->btnChange = ButtonOf(*go, "BtnChange");
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildAvvoInfo(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* p = NewPopup<PopupSettingChangeAvvoDetailInfo>(parent, go);
+    p->exitButton = ButtonOf(*go, "BtnExit");
     go->SetActive(true);
     return go;
 }
@@ -348,6 +418,33 @@ void AddAboutServices(SettingHubServices& s, ClientLogin* login) {
     };
 }
 
+void AddIconServices(SettingHubServices& s, ClientLogin* login) {
+    s.avatarUrl = [] { return SocialHalvern::Inst().GetImageUrlAvvo(); };
+    s.hasCharacter = [](std::int32_t code) {
+        const GlobalMyInfo* me = MyInfo();
+        return me && me->HasCharacter(static_cast<proto::CharacterCode>(code));
+    };
+    s.isClearTutorial = [](std::int32_t id) {
+        const TutorialManager* manager = TutorialManager::GetInstance();
+        return manager != nullptr && manager->IsClearTutorial(id);
+    };
+    s.changeThumbnail = [login](const std::string& thumbnail, std::function<void(const Error&)> done) {
+        proto::ChangeThumbnailReq req;
+        req.set_thumbnail(thumbnail);
+        login->server.Request<proto::ChangeThumbnailRes>(
+            req, [done = std::move(done)](std::optional<proto::ChangeThumbnailRes> res) { done(Error(ReplyError(res))); },
+            true);
+    };
+    s.setThumbnail = [](const std::string& thumbnail) {
+        if (GlobalMyInfo* me = MyInfo()) me->thumbnail.SetValue(thumbnail);
+        engine::Debug::Log("settings: icon " + thumbnail);
+    };
+    s.refreshLobbyCharacterImage = [] {
+        if (LobbyWorld* world = engine::FindObjectOfType<LobbyWorld>()) world->RefreshCharacterImage();
+    };
+    s.openAvatarEditor = [](std::function<void(ErrorCode)> done) { SocialHalvern::Inst().OpenAvvoStudioPage(std::move(done)); };
+}
+
 void AddNicknameServices(SettingHubServices& s, ClientLogin* login) {
     s.editNickname = [login](const std::string& nickname, std::function<void(const Error&, const std::string&)> done) {
         if (!login->account) {
@@ -378,6 +475,9 @@ void RegisterSettingPopupTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(folder + PopupNameOf<PopupConfirmDeleteUserData>(),
                                BuildConfirmation<PopupConfirmDeleteUserData>);
     resources.RegisterTemplate(folder + PopupNameOf<PopupCreateNickname>(), BuildNickname);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupSettingProfileThumbnail>(), BuildProfileThumbnail);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupSettingChangeAvvo>(), BuildChangeAvvo);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupSettingChangeAvvoDetailInfo>(), BuildAvvoInfo);
 }
 
 SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nullptr) {
@@ -388,6 +488,7 @@ SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nul
     AddOptionServices(s, login);
     AddAboutServices(s, login);
     AddNicknameServices(s, login);
+    AddIconServices(s, login);
     SettingHubServices::Set(std::move(s));
 }
 

@@ -61,6 +61,12 @@ void SettingHubServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("isGameServerReady", isGameServerReady)
         .Need("setPurchasePhaseVerify", setPurchasePhaseVerify)
         .Need("notifyPurchaseRecovered", notifyPurchaseRecovered)
+        .Need("avatarUrl", avatarUrl)
+        .Need("hasCharacter", hasCharacter)
+        .Need("isClearTutorial", isClearTutorial)
+        .Need("changeThumbnail", changeThumbnail)
+        .Need("setThumbnail", setThumbnail)
+        .Need("openAvatarEditor", openAvatarEditor)
         .Need("editNickname", editNickname)
         .Need("storeNickname", storeNickname);
 }

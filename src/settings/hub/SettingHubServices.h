@@ -113,6 +113,20 @@ struct SettingHubServices {
     std::function<void()> showAchievements;
     std::function<void(std::function<void(bool signedIn)> done)> achievementsSignIn;
 
+    // ---- Profile icon ----
+    // The linked platform account's avatar address; empty when none.
+    std::function<std::string()> avatarUrl;
+    std::function<bool(std::int32_t characterCode)> hasCharacter;
+    std::function<bool(std::int32_t tutorialId)> isClearTutorial;
+    // ChangeThumbnailReq; the answer's error (INVALID_RESPONSE without one).
+    std::function<void(const std::string& thumbnail, std::function<void(const Error& error)> done)> changeThumbnail;
+    // The player data's icon.
+    std::function<void(const std::string& thumbnail)> setThumbnail;
+    // The lobby's character picture, when the lobby world is there (optional).
+    std::function<void()> refreshLobbyCharacterImage;
+    // The platform's avatar editor; its result code.
+    std::function<void(std::function<void(ErrorCode code)> done)> openAvatarEditor;
+
     // ---- Nickname ----
     std::function<void(const std::string& nickname, std::function<void(const Error&, const std::string&)> done)>
         editNickname;
