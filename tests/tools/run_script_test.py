@@ -34,7 +34,7 @@ case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
-trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}; settings: languages 1, nicknames 1 (refused 1), icons 0, deactivations ${FAKE_DEACTIVATIONS:-1}"; exit 0' TERM
+trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}; settings: languages 1, nicknames 1 (refused 1), icons 1, deactivations ${FAKE_DEACTIVATIONS:-1}"; exit 0' TERM
 sleep 600 &
 wait $!
 """
@@ -384,7 +384,7 @@ class RunScript(unittest.TestCase):
         self.assertIn("the app did not quit after the deletion", run.stdout)
         run = self.run_script(["--no-build", "--settings"], FAKE_DEACTIVATIONS="0")
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
-        self.assertIn("not one language, one nickname taken and one refused, one deactivation", run.stdout)
+        self.assertIn("not one language, one nickname taken and one refused, one icon, one deactivation", run.stdout)
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])

@@ -39,7 +39,10 @@ void SettingProfileIcon::SetData(int index, bool selected, const std::string& th
         } else {
             icon->SetGameCharacterThumbnail(thumbnail);
         }
-        icon->SetClickHandler([this] { OnClickIcon(); });
+        // The cell answers the icon's button itself (a recycled row's icon
+        // keeps no handler of its own).
+        _clicks.Clear();
+        _clicks.On(icon->btnIcon, [this] { OnClickIcon(); });
     }
     SetSelect(selected);
 }

@@ -50,6 +50,7 @@ protected:
 private:
     std::function<void(int)> onSelectedProfileIcon;
     int cachedIndex = -1;
+    HubClicks _clicks;
 };
 
 class SettingProfileIconSlotViewRow : public MonoBehaviourUI {
