@@ -703,6 +703,8 @@ Result<void> LoadDevStore(const std::filesystem::path& file, DevGameServerScript
 
 class DevGameServer {
 public:
+    // A nickname holding this is refused as banned (3001).
+    static constexpr const char* kBannedNicknameTerm = "banned";
     static constexpr std::int32_t GameServiceId = 3;
     // The league answer's error when no season change is due.
     static constexpr devgame::ErrorCode NoLeagueAdjustment = devgame::INVALID_REQUEST_PARAMETER;
@@ -843,8 +845,6 @@ private:
     struct FriendsState;
     FriendsState* FriendsOf(LoopbackFramePeer::ConnectionId id);
     bool HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
-    // A nickname holding this is refused as banned (3001).
-    static constexpr const char* kBannedNicknameTerm = "banned";
     bool HandleAccount(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The league box's requests; true when the frame was one of them.
     bool HandleLeagueBox(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);

@@ -182,7 +182,7 @@ void PopupUserAgreement::OnClickSelectCountry(bool showExitButton) {
     PopupManager* stack = PopupManager::Inst();
     if (!stack) return;
     engine::Ref<PopupUserAgreement> self(this);
-    PopupSelectCountry::Args args{PopupSelectCountry::ListType::Country, _country, showExitButton, {}};
+    PopupSelectCountry::Args args{PopupSelectCountry::ListType::Country, _country, showExitButton};
     stack->Open<PopupSelectCountry>(std::move(args), [self](PopupHandle& handle) {
         if (!self || handle.ResultId() != POPUP_RESULT_ID::OK) return;
         auto* list = dynamic_cast<PopupSelectCountry*>(handle.Popup.Get());

@@ -80,7 +80,6 @@ void PopupSelectCountry::OnCopied(const engine::CopyMap& map) {
 void PopupSelectCountry::OnShow(const PopupParam& param) {
     const Args* given = ParamAs<Args>(param);
     const Args args = given ? *given : Args{};
-    _selectedOut = args.selectedCode;
     SetListType(args.ListType, args.TargetCode, args.IsShowExitButton);
 }
 
@@ -150,7 +149,6 @@ void PopupSelectCountry::CellViewSelected(SelectCountrySlotView* row) {
     if (row == nullptr) return;
     _selectedIndex = row->index;
     for (std::size_t i = 0; i < _dataList.size(); ++i) _dataList[i]->SetSelected(i == _selectedIndex);
-    if (_selectedOut && _selectedIndex < _dataList.size()) *_selectedOut = _dataList[_selectedIndex]->code;
     PopupBase::OnOkButtonClicked();
 }
 

@@ -40,9 +40,6 @@ public:
         PopupSelectCountry::ListType ListType = PopupSelectCountry::ListType::Country;
         std::string TargetCode;
         bool IsShowExitButton = true;
-        // Written with the tapped row's code: the popup is gone by the time
-        // its opener hears the close.
-        std::shared_ptr<std::string> selectedCode;
     };
 
     // One entry; setting `selected` to another value calls every attached
@@ -101,7 +98,6 @@ private:
     std::vector<std::shared_ptr<CountryData>> _dataList;
     std::vector<engine::Ref<engine::GameObject>> _rows;
     std::size_t _selectedIndex = 0;
-    std::shared_ptr<std::string> _selectedOut;
     std::string _selectedCode;
     bool _bShowExitButton = true;
     ListType _currentListType = ListType::Country;
