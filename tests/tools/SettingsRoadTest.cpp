@@ -140,10 +140,11 @@ TEST_F(SettingsRoadTest, SharingStopsAndTheDeletionDeactivatesKeepsThePrivacyCho
     auto* confirm = WaitTop<PopupConfirmDeleteUserData>();
     ASSERT_NE(confirm, nullptr) << All();
     EXPECT_EQ(server->Game()->Stats().deactivations, 0);
+    const std::string baasUserId = SocialHalvern::Inst().GetUserInfo().BaaSUserId;
     ASSERT_NO_FATAL_FAILURE(Tap(confirm->okButton.Get()));
     ASSERT_NE(WaitTop<PopupMsgBox>(), nullptr) << All();
     EXPECT_EQ(server->Game()->Stats().deactivations, 1);
-    EXPECT_EQ(server->Game()->Stats().lastDeactivatedBaasUserId, SocialHalvern::Inst().GetUserInfo().BaaSUserId);
+    EXPECT_EQ(server->Game()->Stats().lastDeactivatedBaasUserId, baasUserId);
     EXPECT_TRUE(Configuration::OptOut());
     EXPECT_TRUE(Logged("settings: user data deleted")) << All();
     // Any close of the quit message ends the app: here the back key.
@@ -153,7 +154,7 @@ TEST_F(SettingsRoadTest, SharingStopsAndTheDeletionDeactivatesKeepsThePrivacyCho
 
 TEST_F(SettingsRoadTest, ARefusedDeactivationShowsTheErrorBoxAndDeletesNothing) {
     test::DevGameServerScript script;
-    script.accountError = test::devgame::DB_ERROR;
+    script.accountError = test::devgame::INVALID_PARAMETER;
     server->Game()->SetScript(script);
     PopupSetting* hub = OpenHub();
     ASSERT_NE(hub, nullptr) << All();
