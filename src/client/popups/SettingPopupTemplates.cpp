@@ -35,9 +35,11 @@
 #include "tutorial/engine/TutorialManager.h"
 #include "ui/widgets/RecyclingList.h"
 #include "world/lobby/LobbyWorld.h"
+#include "client/popups/BadgePopupTemplates.h"
 #include "settings/hub/PopupCreateNickname.h"
 #include "settings/hub/PopupSetting.h"
 #include "settings/hub/PopupSettingAbout.h"
+#include "settings/hub/PopupSettingChangeBadge.h"
 #include "settings/hub/PopupSettingOption.h"
 #include "settings/hub/PopupSettingProfileThumbnail.h"
 #include "settings/hub/SettingHubServices.h"
@@ -243,6 +245,45 @@ engine::GameObject* BuildAvvoInfo(engine::Transform* parent) {
     engine::GameObject* go = nullptr;
     auto* p = NewPopup<PopupSettingChangeAvvoDetailInfo>(parent, go);
     p->exitButton = ButtonOf(*go, "BtnExit");
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildChangeBadge(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* p = NewPopup<PopupSettingChangeBadge>(parent, go);
+    p->exitButton = ButtonOf(*go, "BtnExit");
+    p->objEmpty = Child(*go, "Empty");
+    p->txtEquipEmpty = Label(*p->objEmpty, "TxtEmpty", 26);
+    p->objBadge = Child(*go, "Badge");
+    p->equipBadge = BuildBadgeIcon(*p->objBadge, "EquipBadge");
+    p->txtGainRoot = Label(*p->objBadge, "TxtGainRoot", 24);
+    p->txtGrade = Label(*p->objBadge, "TxtGrade", 28);
+    p->btnUnequip = ButtonOf(*p->objBadge, "BtnUnequip");
+    p->objNormal = Child(*go, "Normal");
+    p->objGold = Child(*go, "Gold");
+    p->objPlatinum = Child(*go, "Platinum");
+    engine::GameObject* listObj = Child(*go, "BadgeList");
+    auto* list = listObj->AddComponent<BadgeListScrollerController>();
+    list->objEmpty = Child(*listObj, "ListEmpty");
+    list->txtNotice = Child(*listObj, "Notice");
+    list->btnSort = ButtonOf(*listObj, "BtnSort");
+    list->txtSort = Label(*listObj, "TxtSort", 24);
+    list->scroller = Child(*listObj, "Scroller")->AddComponent<RecyclingList>();
+    list->scroller->viewportSize = BadgeListScrollerController::kRowHeight * 4;
+    engine::GameObject* rowObj = Child(*listObj, "RowTemplate");
+    auto* row = rowObj->AddComponent<BadgeListSlotView>();
+    for (int i = 0; i < BadgeListSlotView::Column; ++i) {
+        engine::GameObject* cellObj = Child(*rowObj, "Cell" + std::to_string(i));
+        auto* cell = cellObj->AddComponent<BadgeListIcon>();
+        cell->imgOutline = Child(*cellObj, "Outline");
+        cell->objNew = Child(*cellObj, "New");
+        cell->badgeIcon = BuildBadgeIcon(*cellObj, "BadgeIcon");
+        row->icons.push_back(cell);
+    }
+    rowObj->SetActive(false);
+    list->rowTemplate = row;
+    p->listController = list;
     go->SetActive(true);
     return go;
 }
@@ -478,6 +519,7 @@ void RegisterSettingPopupTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(folder + PopupNameOf<PopupSettingProfileThumbnail>(), BuildProfileThumbnail);
     resources.RegisterTemplate(folder + PopupNameOf<PopupSettingChangeAvvo>(), BuildChangeAvvo);
     resources.RegisterTemplate(folder + PopupNameOf<PopupSettingChangeAvvoDetailInfo>(), BuildAvvoInfo);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupSettingChangeBadge>(), BuildChangeBadge);
 }
 
 SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nullptr) {
