@@ -21,6 +21,7 @@
 #include "settings/hub/PopupCreateNickname.h"
 #include "settings/hub/PopupSetting.h"
 #include "settings/hub/PopupSettingAbout.h"
+#include "settings/hub/PopupSettingChangeBadge.h"
 #include "settings/hub/PopupSettingOption.h"
 #include "support/DevGameServer.h"
 #include "ui/popup/PopupManager.h"
@@ -91,6 +92,19 @@ TEST_F(SettingsRoadTest, TheSideMenuOpensTheHubAndTheOptionsSwitchTheLanguage) {
     BackKey();
     ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0; }, 200)) << All();
     EXPECT_NE(Me().Location().Value(), proto::SETTING);
+}
+
+TEST_F(SettingsRoadTest, TheHubsBadgeOpensTheBadgePageWithThePlayersBadgesAndTheBackKeyReturns) {
+    PopupSetting* hub = OpenHub();
+    ASSERT_NE(hub, nullptr) << All();
+    ASSERT_NO_FATAL_FAILURE(Tap(hub->btnBadgeIcon.Get()));
+    auto* page = WaitTop<PopupSettingChangeBadge>();
+    ASSERT_NE(page, nullptr) << All();
+    ASSERT_TRUE(RunUntil([&] { return page->objEmpty->activeSelf() || page->objBadge->activeSelf(); }, 100));
+    EXPECT_EQ(page->objEmpty->activeSelf(), !Me().badge.IsEquippedAnyBadge());
+    EXPECT_EQ(page->listController->Sorted().size(), Me().badge.List().size());
+    BackKey();
+    ASSERT_EQ(WaitTop<PopupSetting>(), hub) << All();
 }
 
 TEST_F(SettingsRoadTest, ARefusedNicknameKeepsTheEntryAndAnAcceptedOneReachesTheHub) {
