@@ -125,12 +125,11 @@ void PopupSettingChangeBadge::PlayerBadgeInfo() {
         if (grade == proto::BADGE_GRADE_TYPE_GOLD) label->color = goldCol;
         if (grade == proto::BADGE_GRADE_TYPE_NORMAL) label->color = normalCol;
     }
-    if (engine::Text* gain = txtGainRoot.Get()) {
-        const BadgeServices& b = BadgeServices::Get();
-        const proto::BadgeBaseData* row = b.badgeRow ? b.badgeRow(badge->badgetype(), grade) : nullptr;
-        const std::string label = BadgeGainRouteLabel(row);
-        gain->text = BadgeGainRouteText(row, label.empty() ? std::string() : BadgeText(MS_FILE_TYPE::Badge_GainRoot, label));
-    }
+    const BadgeServices& b = BadgeServices::Get();
+    const proto::BadgeBaseData* row = b.badgeRow ? b.badgeRow(badge->badgetype(), grade) : nullptr;
+    const std::string gainLabel = BadgeGainRouteLabel(row);
+    const std::string looked = gainLabel.empty() ? std::string() : BadgeText(MS_FILE_TYPE::Badge_GainRoot, gainLabel);
+    if (engine::Text* gain = txtGainRoot.Get()) gain->text = BadgeGainRouteText(row, looked);
     SetObjectActive(objNormal, grade == proto::BADGE_GRADE_TYPE_NORMAL);
     SetObjectActive(objGold, grade == proto::BADGE_GRADE_TYPE_GOLD);
     SetObjectActive(objPlatinum, grade == proto::BADGE_GRADE_TYPE_PLATINUM);
