@@ -44,6 +44,7 @@
 #include "settings/hub/PopupSettingProfileThumbnail.h"
 #include "settings/hub/SettingHubServices.h"
 #include "settings/platform/NativeFunctionManager.h"
+#include "settings/review/PopupAppReview.h"
 #include "social/links/SocialFacebook.h"
 #include "social/links/SocialZinnet.h"
 #include "ui/popup/PopupManager.h"
@@ -288,6 +289,19 @@ engine::GameObject* BuildChangeBadge(engine::Transform* parent) {
     return go;
 }
 
+engine::GameObject* BuildAppReview(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* p = NewPopup<PopupAppReview>(parent, go);
+    p->txtMessage = Label(*go, "TxtMessage", 28);
+    p->btnCancel = ButtonOf(*go, "BtnCancel");
+    p->txtCancel = Label(*go, "TxtCancel", 26);
+    p->btnOk = ButtonOf(*go, "BtnOk");
+    p->txtOk = Label(*go, "TxtOk", 26);
+    p->btnSkip = ButtonOf(*go, "BtnSkip");
+    go->SetActive(true);
+    return go;
+}
+
 engine::GameObject* BuildNickname(engine::Transform* parent) {
     engine::GameObject* go = nullptr;
     auto* p = NewPopup<PopupCreateNickname>(parent, go);
@@ -520,6 +534,7 @@ void RegisterSettingPopupTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(folder + PopupNameOf<PopupSettingChangeAvvo>(), BuildChangeAvvo);
     resources.RegisterTemplate(folder + PopupNameOf<PopupSettingChangeAvvoDetailInfo>(), BuildAvvoInfo);
     resources.RegisterTemplate(folder + PopupNameOf<PopupSettingChangeBadge>(), BuildChangeBadge);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupAppReview>(), BuildAppReview);
 }
 
 SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nullptr) {
@@ -531,13 +546,29 @@ SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nul
     AddAboutServices(s, login);
     AddNicknameServices(s, login);
     AddIconServices(s, login);
+    AppReviewServices review;
+    review.text = [](std::string_view label) { return Text(MS_FILE_TYPE::Popup_AppReview, label); };
+    review.playSound = s.playSound;
+    review.openStoreReview = [] { NativeFunctionManager::ShowRequestReviewAppstore(); };
+    review.openFeedback = [] { OpenWeb(SettingWebPage::Feedback, {}); };
+    review.reserveNext = [] {
+        if (Global* root = Global::GetInstance()) root->ReserveNextAppReivew();
+    };
+    review.setWaiting = [](bool waiting) {
+        if (GlobalMyInfo* me = MyInfo()) me->waitForAppReview.SetValue(waiting);
+    };
+    AppReviewServices::Set(std::move(review));
     SettingHubServices::Set(std::move(s));
 }
 
-SettingScreenDoors::~SettingScreenDoors() { SettingHubServices::Set({}); }
+SettingScreenDoors::~SettingScreenDoors() {
+    AppReviewServices::Set({});
+    SettingHubServices::Set({});
+}
 
 void SettingScreenDoors::CheckSeams(SeamCheck& seams) const {
     if (_login) seams.Check("PopupSetting", SettingHubServices::Get());
+    if (_login) seams.Check("PopupAppReview", AppReviewServices::Get());
 }
 
 }  // namespace tavor
