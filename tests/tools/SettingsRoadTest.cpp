@@ -23,6 +23,7 @@
 #include "settings/hub/PopupSettingAbout.h"
 #include "settings/hub/PopupSettingChangeBadge.h"
 #include "settings/hub/PopupSettingOption.h"
+#include "settings/review/PopupAppReview.h"
 #include "support/DevGameServer.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/login/PopupSelectCountry.h"
@@ -105,6 +106,26 @@ TEST_F(SettingsRoadTest, TheHubsBadgeOpensTheBadgePageWithThePlayersBadgesAndThe
     EXPECT_EQ(page->listController->Sorted().size(), Me().badge.List().size());
     BackKey();
     ASSERT_EQ(WaitTop<PopupSetting>(), hub) << All();
+}
+
+// A reserved review prompt whose week has passed shows when the lobby starts;
+// the player's no, then no again, records the answer and the lobby goes on.
+TEST_F(SettingsRoadTest, AReservedReviewPromptShowsInTheLobbyAndItsAnswerEndsTheWait) {
+    StartHost();
+    AdvancedPlayerPrefs::SetBool(PrefKeys::MARKET_REVIEW_FIRST, false);
+    AdvancedPlayerPrefs::SetString(PrefKeys::MARKET_REVIEW_NEXT_DATE, "2020-01-01T00:00:00Z");
+    ASSERT_TRUE(ReachTheLobby()) << All();
+    auto* prompt = WaitTop<PopupAppReview>();
+    ASSERT_NE(prompt, nullptr) << All();
+    EXPECT_TRUE(Me().waitForAppReview.Value());
+    EXPECT_EQ(prompt->txtMessage->text.find("AppReview_Aos_Main_Desc"), std::string::npos) << "the text, not its label";
+    ASSERT_NO_FATAL_FAILURE(Tap(prompt->btnCancel.Get()));
+    EXPECT_EQ(prompt->Phase(), PopupAppReview::EReviewPhase::Feedback);
+    ASSERT_NO_FATAL_FAILURE(Tap(prompt->btnCancel.Get()));
+    EXPECT_TRUE(RunUntil([] { return !Me().waitForAppReview.Value(); }, 200)) << All();
+    EXPECT_EQ(Top<PopupAppReview>(), nullptr);
+    EXPECT_TRUE(AdvancedPlayerPrefs::GetBool(PrefKeys::MARKET_REVIEW_DONE, false));
+    EXPECT_TRUE(RunUntil([] { return OpenPopups() == 0 && LobbyReady(); }, 2000)) << All();
 }
 
 TEST_F(SettingsRoadTest, ARefusedNicknameKeepsTheEntryAndAnAcceptedOneReachesTheHub) {
