@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 #include "sdk/login/UIAuthentication.h"
 #include "ui/popup/PopupManager.h"
@@ -45,9 +46,10 @@ std::shared_ptr<PopupHandle> Top() {
     return stack->Handles().back();
 }
 
-// A button or a toggle (a tab): what a tap presses.
+// A button or a toggle (a tab): what a tap presses; or an input field.
 engine::Selectable* Pressable(engine::GameObject& object) {
     if (auto* button = object.GetComponent<engine::Button>()) return button;
+    if (auto* field = object.GetComponent<engine::InputField>()) return field;
     return object.GetComponent<engine::Toggle>();
 }
 
@@ -219,7 +221,8 @@ void TapPlayer::PassOver(const TapBlock& block) const {
 bool TapPlayer::RunStep(const TapBlock& block, const TapStep& step) {
     switch (step.kind) {
         case TapStep::Kind::Tap:
-        case TapStep::Kind::Pick: return RunTap(block, step);
+        case TapStep::Kind::Pick:
+        case TapStep::Kind::Type: return RunTap(block, step);
         case TapStep::Kind::Back: return RunBack(block, step);
         case TapStep::Kind::Wait:
             if (Now() - _stepSince < step.seconds) return false;
@@ -267,7 +270,8 @@ bool TapPlayer::RunTap(const TapBlock& block, const TapStep& step) {
         for (engine::GameObject* kept : Eng().scenes().persistentScene().GetRootGameObjects()) roots.push_back(kept);
     }
     std::vector<engine::Selectable*> buttons = FindButtons(roots, name);
-    const char* what = pick ? "row" : "button";
+    const bool typing = step.kind == TapStep::Kind::Type;
+    const char* what = pick ? "row" : typing ? "field" : "button";
     if (buttons.empty()) {
         Fail(step.line, block.Describe() + " has no " + what + " " + name);
         return false;
@@ -290,6 +294,17 @@ bool TapPlayer::RunTap(const TapBlock& block, const TapStep& step) {
                                 " was not tappable within " + Seconds(block.within) + " s");
         }
         return false;
+    }
+    if (typing) {
+        auto* field = dynamic_cast<engine::InputField*>(&button);
+        if (!field) {
+            Fail(step.line, block.Describe() + ": " + name + " is not an input field");
+            return false;
+        }
+        Answer(block, "type " + name);
+        field->Type(step.text);
+        NextStep();
+        return true;
     }
     Answer(block, (pick ? "pick " : "tap ") + name);
     Press(button);

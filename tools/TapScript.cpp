@@ -157,7 +157,7 @@ Result<TapBlock> ParseScreen(const LineReader& reader, const std::vector<Token>&
     return block;
 }
 
-// The step lines: tap, pick, back, wait.
+// The step lines: tap, pick, type, back, wait.
 Result<TapStep> ParseStep(const LineReader& reader, const std::vector<Token>& tokens, const TapBlock& block,
                           int line) {
     const std::string& keyword = tokens[0].text;
@@ -178,6 +178,16 @@ Result<TapStep> ParseStep(const LineReader& reader, const std::vector<Token>& to
         } else {
             step.name = tokens[1].text;
         }
+        return step;
+    }
+    if (keyword == "type") {
+        if (tokens.size() != 3 || tokens[1].text.empty()) {
+            return reader.Fail("type needs a field name and the text (quote a text with blanks)");
+        }
+        if (block.kind == TapBlock::Kind::None) return reader.Fail("type needs a screen or scene line above it");
+        step.kind = TapStep::Kind::Type;
+        step.name = tokens[1].text;
+        step.text = tokens[2].text;
         return step;
     }
     if (keyword == "back") {
@@ -220,6 +230,7 @@ std::string TapStep::Describe() const {
     switch (kind) {
         case Kind::Tap: return "tap " + Quoted(name);
         case Kind::Pick: return "pick " + (gameLanguage ? std::string(kGameLanguage) : Quoted(name));
+        case Kind::Type: return "type " + Quoted(name) + " " + Quoted(text);
         case Kind::Back: return "back";
         case Kind::Wait: return "wait " + Seconds(seconds);
         case Kind::WaitLog: return "wait log " + Quoted(name);
@@ -248,9 +259,9 @@ Result<TapScript> ParseTapScript(std::string_view text, std::string file) {
         const Token& keyword = tokens->front();
         const bool known = !keyword.quoted && (keyword.text == "screen" || keyword.text == "scene" ||
                                                keyword.text == "tap" || keyword.text == "pick" ||
-                                               keyword.text == "back" || keyword.text == "wait");
+                                               keyword.text == "type" || keyword.text == "back" || keyword.text == "wait");
         if (!known) {
-            return reader.Fail("unknown step " + Quoted(keyword.text) + " (screen, scene, tap, pick, back, wait)");
+            return reader.Fail("unknown step " + Quoted(keyword.text) + " (screen, scene, tap, pick, type, back, wait)");
         }
         if (keyword.text == "screen" || keyword.text == "scene") {
             auto block = ParseScreen(reader, *tokens,

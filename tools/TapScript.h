@@ -20,6 +20,8 @@
 //                  the screen's root).
 //   pick ROW       tap the list row named ROW; "pick game-language" picks
 //                  the row of the current game language.
+//   type NAME TEXT type TEXT into the input field named NAME (over what it
+//                  held) and leave it.
 //   back           press the back key.
 //   wait S         wait S seconds of game time.
 //   wait log TEXT [within S]
@@ -43,11 +45,13 @@
 namespace tavor {
 
 struct TapStep {
-    enum class Kind { Tap, Pick, Back, Wait, WaitLog };
+    enum class Kind { Tap, Pick, Type, Back, Wait, WaitLog };
 
     Kind kind = Kind::Back;
-    // Tap: the button; Pick: the row; WaitLog: the text.
+    // Tap: the button; Pick: the row; Type: the field; WaitLog: the text.
     std::string name;
+    // Type: what is typed.
+    std::string text;
     // Pick: the row is the current game language (`name` is empty).
     bool gameLanguage = false;
     // Wait: its length; WaitLog: its limit.

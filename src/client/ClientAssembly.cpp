@@ -42,6 +42,7 @@
 #include "client/wiring/PopupDoors.h"
 #include "client/popups/BadgePopupTemplates.h"
 #include "client/popups/ScoutViewTemplates.h"
+#include "client/popups/SettingPopupTemplates.h"
 #include "client/popups/ShopPopupTemplates.h"
 #include "client/popups/BuddyPopupTemplates.h"
 #include "client/popups/CharacterPopupTemplates.h"
@@ -179,6 +180,7 @@ void ClientAssembly::Build() {
     RegisterBuddyPopupTemplate(engine.resources());
     RegisterFriendPopupTemplates(engine.resources(), _login.get());
     RegisterScoutPopupTemplates(engine.resources(), _login.get());
+    RegisterSettingPopupTemplates(engine.resources());
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
     RegisterEventStagePopupTemplates(engine.resources());
@@ -190,6 +192,7 @@ void ClientAssembly::Build() {
     _clientDoors = std::make_unique<ClientDoors>(root, _login.get());
     _popupDoors = std::make_unique<PopupDoors>(root);
     _accountDoors = std::make_unique<AccountScreenDoors>(_login.get());
+    _settingDoors = std::make_unique<SettingScreenDoors>(_login.get());
     CheckSeams(root);
     if (_options.developerScreen && HasDeveloperScreen()) {
         engine.scenes().LoadScene(DeveloperSceneName);
@@ -211,6 +214,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     _seams.Check(root.ServerClockSync());
     if (_popupDoors) _popupDoors->CheckSeams(_seams);
     if (_accountDoors) _accountDoors->CheckSeams(_seams);
+    if (_settingDoors) _settingDoors->CheckSeams(_seams);
     if (_admission) _seams.Check(*_admission);
     _seams.Check("PopupConfirmEventPurchase", ConfirmPurchaseServices());
     if (_login && _login->shop) _seams.Check("ShopBonusStageBanner", BonusStageServices::Get());
@@ -388,6 +392,7 @@ void ClientAssembly::Shutdown() {
     _clientDoors.reset();
     _admission.reset();
     _popupDoors.reset();
+    _settingDoors.reset();
     _accountDoors.reset();
     if (engine::GameObject* gate = _systemManager.Get()) engine::Engine::Instance().DestroyImmediate(gate);
     _systemManager.Reset();

@@ -33,6 +33,7 @@ namespace tavor {
 class ClientDoors;
 class PopupDoors;
 class AccountScreenDoors;
+class SettingScreenDoors;
 class Global;
 class ITextLookup;
 class RootDoors;
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<ClientDoors> _clientDoors;
     std::unique_ptr<PopupDoors> _popupDoors;
     std::unique_ptr<AccountScreenDoors> _accountDoors;
+    std::unique_ptr<SettingScreenDoors> _settingDoors;
     // The event world's admission records, the current ones while built.
     std::unique_ptr<RichEventAdmissionInfoManager> _admission;
     engine::Ref<engine::GameObject> _systemManager;

@@ -117,6 +117,8 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
         auto& player = it->second;
         player.set_userno(nextUserNo++);
         player.set_nickname("Player" + std::to_string(player.userno()));
+        // The review prompt may show (the lobby still asks for its stage).
+        player.set_enableappreview(true);
         *player.mutable_propertydata() = newPlayerWallet.value_or(devgame::UserPropertyData());
         auto& hearts = *player.mutable_propertydata()->mutable_heartsdata();
         if (script.newPlayerHearts) {
@@ -226,6 +228,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (HandleFriends(p, id, frame)) return;
     if (HandleScoutRates(p, id, frame)) return;
     if (HandleFriendBattle(p, id, frame)) return;
+    if (HandleAccount(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
         const auto request = BodyOf<wire::AuthenticationReq>(frame);
         const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;

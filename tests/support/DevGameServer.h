@@ -485,6 +485,9 @@ struct DevGameServerScript {
     // The friends: an error for every friend request, or for the
     // candidates alone (GF_RECOMMEND_FRIENDS_NOT_FOUND and the like).
     devgame::ErrorCode friendsError = devgame::NONE;
+    // Refuses the settings' account requests (language, nickname, icon,
+    // deactivation) with this code.
+    devgame::ErrorCode accountError = devgame::NONE;
     devgame::ErrorCode candidateError = devgame::NONE;
     // The outcome of every friend-battle challenge to a free friend (0: the
     // battle goes ahead in the room "fb-<challenger>-<friend>"; none: no
@@ -552,6 +555,14 @@ struct DevGameServerStats {
     int heartShopLists = 0;        // HeartShopReq answered
     int heartPurchases = 0;        // PurchaseReq that bought
     int purchaseRecoveries = 0;    // PurchaseRecoveredReq answered
+    // The settings screens' account requests.
+    int languageChanges = 0;
+    std::map<std::int64_t, std::string> languages;  // user number -> last SetLanguageReq
+    int nicknameChanges = 0;
+    int nicknamesRefused = 0;
+    int thumbnailChanges = 0;
+    int deactivations = 0;
+    std::string lastDeactivatedBaasUserId;
     int specialOfferPushes = 0;    // SpecialOfferListSigS pushed at login
     std::vector<std::string> offerPopupCloses;  // SpecialOfferPopupCloseSigC: "productId/saleRound"
     devgame::VerifyVCPurchaseReq lastVerification;
@@ -738,6 +749,8 @@ Result<void> LoadDevStore(const std::filesystem::path& file, DevGameServerScript
 
 class DevGameServer {
 public:
+    // A nickname holding this is refused as banned (3001).
+    static constexpr const char* kBannedNicknameTerm = "banned";
     static constexpr std::int32_t GameServiceId = 3;
     // The league answer's error when no season change is due.
     static constexpr devgame::ErrorCode NoLeagueAdjustment = devgame::INVALID_REQUEST_PARAMETER;
@@ -897,6 +910,7 @@ private:
     bool HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     bool HandleScoutRates(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     bool HandleFriendBattle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    bool HandleAccount(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // The league box's requests; true when the frame was one of them.
     bool HandleLeagueBox(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     struct LeagueBoxState {

@@ -12,6 +12,7 @@ set(TAVOR_LOOPBACK_SERVER_SOURCES
   ${_dir}/DevGameServerRooms.cpp ${_dir}/DevGameServerShop.cpp ${_dir}/DevGameServerEvents.cpp
   ${_dir}/DevGameServerBonus.cpp ${_dir}/DevGameServerWorld.cpp ${_dir}/DevGameServerItems.cpp
   ${_dir}/DevGameServerMail.cpp
+  ${_dir}/DevGameServerAccount.cpp
   ${_dir}/DevGameServerWorldList.cpp ${_dir}/DevGameServerLeague.cpp
   ${_dir}/DevGameServerMissions.cpp
   ${_dir}/DevGameServerRichEvent.cpp

@@ -83,9 +83,9 @@ TEST(TapScriptTest, RefusesBadLinesNamingTheFileAndLine) {
     const Bad cases[] = {
         {"", "t.taps: the script holds no steps"},
         {"# only a comment\n\n", "t.taps: the script holds no steps"},
-        {"screen PopupMsgBox\n  tapp ok\n", "t.taps:2: unknown step tapp (screen, scene, tap, pick, back, wait)"},
-        {"move 3 4\n", "t.taps:1: unknown step move (screen, scene, tap, pick, back, wait)"},
-        {"\"screen\" PopupMsgBox\n", "t.taps:1: unknown step screen (screen, scene, tap, pick, back, wait)"},
+        {"screen PopupMsgBox\n  tapp ok\n", "t.taps:2: unknown step tapp (screen, scene, tap, pick, type, back, wait)"},
+        {"move 3 4\n", "t.taps:1: unknown step move (screen, scene, tap, pick, type, back, wait)"},
+        {"\"screen\" PopupMsgBox\n", "t.taps:1: unknown step screen (screen, scene, tap, pick, type, back, wait)"},
         {"screen\n", "t.taps:1: screen needs a popup name"},
         {"scene\n", "t.taps:1: scene needs a scene name"},
         {"screen Popup-Box\n", "t.taps:1: Popup-Box is not a popup name (letters, digits and _)"},
@@ -104,6 +104,11 @@ TEST(TapScriptTest, RefusesBadLinesNamingTheFileAndLine) {
         {"screen PopupMsgBox\ntap\n", "t.taps:2: tap needs a button name"},
         {"screen PopupMsgBox\ntap \"\"\n", "t.taps:2: tap needs a button name"},
         {"screen PopupMsgBox\ntap ok cancel\n", "t.taps:2: tap takes one name (quote a name with blanks)"},
+        {"screen PopupCreateNickname\ntype IdInput\n",
+         "t.taps:2: type needs a field name and the text (quote a text with blanks)"},
+        {"screen PopupCreateNickname\ntype IdInput Rin Rin\n",
+         "t.taps:2: type needs a field name and the text (quote a text with blanks)"},
+        {"type IdInput Rin\n", "t.taps:1: type needs a screen or scene line above it"},
         {"screen PopupSelectCountry\npick\n", "t.taps:2: pick needs a row name"},
         {"back now\n", "t.taps:1: back takes nothing after it"},
         {"wait\n", "t.taps:1: wait needs seconds or log TEXT"},
@@ -140,7 +145,7 @@ TEST(TapScriptTest, ReadsRegularFilesOnly) {
 
     const std::string bad = dir.Write("bad.taps", "scene LobbyScene\nhop\n");
     EXPECT_EQ(ReadTapScript(bad).Error().Describe(),
-              bad + ":2: unknown step hop (screen, scene, tap, pick, back, wait)");
+              bad + ":2: unknown step hop (screen, scene, tap, pick, type, back, wait)");
     test::NamedPipe pipe(dir.Path("pipe.taps"));
     ASSERT_TRUE(pipe.Made());
     EXPECT_EQ(ReadTapScript(pipe.Path()).Error().Describe(), pipe.Path() + " is not a regular file");

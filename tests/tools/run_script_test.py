@@ -34,7 +34,7 @@ case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
-trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}, hearts sent ${FAKE_HEARTS_SENT:-1}, battles challenged ${FAKE_CHALLENGES:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-1}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}"; exit 0' TERM
+trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}, hearts sent ${FAKE_HEARTS_SENT:-1}, battles challenged ${FAKE_CHALLENGES:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-1}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}; settings: languages 1, nicknames 1 (refused 1), icons 1, deactivations ${FAKE_DEACTIVATIONS:-1}"; exit 0' TERM
 sleep 600 &
 wait $!
 """
@@ -144,6 +144,20 @@ if [[ " $* " == *"events.taps "* ]]; then
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
   exit 0
 fi
+# A settings host: its tap script followed to the quit (FAKE_QUIT=no: not).
+if [[ " $* " == *"settings.taps "* ]]; then
+  args=("$@"); data=""
+  for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
+  mkdir -p "$data"
+  {
+    echo "settings: hub, id 0123-4567, version 1.0.0"; echo "settings: language ja-JP"
+    echo "settings: sharing stopped"; echo "settings: nickname Rin"; echo "settings: user data deleted"
+    [[ "${FAKE_QUIT:-}" == no ]] || echo "settings: quit after the deletion"
+    echo "taps: resources/host/settings.taps done"
+  } >"$data/tavor.log"
+  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
+  exit 0
+fi
 # A scout host: its tap script followed (FAKE_SCOUT=short: it stops early).
 if [[ " $* " == *"scout.taps "* ]]; then
   args=("$@"); data=""
@@ -174,6 +188,7 @@ if [[ " $* " == *"event-stage.taps "* ]]; then
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time; stage 5-1-5: cleared"
   exit 0
 fi
+
 echo "$@" >"$FAKE_DIR/host-args"
 # FAKE_LOG: lines ('|' between them) written to the data folder's log.
 if [[ -n "${FAKE_LOG:-}" ]]; then
@@ -290,15 +305,17 @@ class RunScript(unittest.TestCase):
             (["--versus-drop", "5"], "--versus-drop needs --versus"),
             (["--versus", "--versus-drop", "0"], "--versus-drop 0: not a whole number of seconds from 1 to 3600"),
             (["--versus", "--versus-drop"], "--versus-drop needs a value"),
-            (["--mail", "--buddy"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout and --event-stage are different runs"),
-            (["--friends", "--mail"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout and --event-stage are different runs"),
-            (["--events", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout and --event-stage are different runs"),
-            (["--shop", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout and --event-stage are different runs"),
+            (["--mail", "--buddy"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
+            (["--friends", "--mail"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
+            (["--events", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
+            (["--shop", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
             (["--state", "300", "--shop"], "--state 300 is a notice run"),
-            (["--scout", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout and --event-stage are different runs"),
+            (["--scout", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
             (["--state", "301", "--scout"], "--state 301 is a notice run"),
-            (["--event-stage", "--versus"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout and --event-stage are different runs"),
+            (["--event-stage", "--versus"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
             (["--event-stage", "--first-start"], "--first-start and --download are runs to the lobby"),
+            (["--settings", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
+            (["--settings", "--first-start"], "--first-start and --download are runs to the lobby"),
             (["--state", "301", "--mail"], "--state 301 is a notice run"),
             (["--state", "300", "--first-start"], "--state 300 is a notice run"),
             (["--download", "--buddy"], "--first-start and --download are runs to the lobby"),
@@ -477,6 +494,18 @@ class RunScript(unittest.TestCase):
                 run = self.run_script(["--no-build", "--event-stage"], **env)
                 self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
                 self.assertIn(says, run.stdout)
+
+    def test_a_settings_run_needs_the_quit_and_the_servers_counts(self):
+        run = self.run_script(["--no-build", "--settings"])
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("settings: nickname Rin", run.stdout)
+        self.assertIn("deleted the account; the app quit", run.stdout)
+        run = self.run_script(["--no-build", "--settings"], FAKE_QUIT="no")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn("the app did not quit after the deletion", run.stdout)
+        run = self.run_script(["--no-build", "--settings"], FAKE_DEACTIVATIONS="0")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn("not one language, one nickname taken and one refused, one icon, one deactivation", run.stdout)
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])

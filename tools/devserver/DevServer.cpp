@@ -446,7 +446,10 @@ std::string DevServer::Summary() const {
            std::to_string(stats.diamondShopLists) + ", purchases verified " +
            std::to_string(stats.purchaseVerifications) + ", heart purchases " + std::to_string(stats.heartPurchases) +
            "; scout: draws " + std::to_string(stats.scoutDraws) + ", asked again " + std::to_string(stats.scoutRetries) +
-           "; event stage: clears " + std::to_string(stats.eventStageClears);
+           "; event stage: clears " + std::to_string(stats.eventStageClears) + "; settings: languages " +
+           std::to_string(stats.languageChanges) + ", nicknames " + std::to_string(stats.nicknameChanges) +
+           " (refused " + std::to_string(stats.nicknamesRefused) + "), icons " + std::to_string(stats.thumbnailChanges) +
+           ", deactivations " + std::to_string(stats.deactivations);
 }
 
 }  // namespace tavor

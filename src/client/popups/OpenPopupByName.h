@@ -1,5 +1,6 @@
 #pragma once
-// Opening a popup by name with a call once it has closed.
+// Opening a popup by name with a call once it has closed, and by class with
+// its close result.
 //
 // Main thread only.
 #include <functional>
@@ -31,6 +32,20 @@ inline void OpenPopupThenCall(const std::string& who, const std::string& name, P
             if (onClosed) onClosed();
         },
         dimmed, POPUP_DEPTH::DEFAULT);
+}
+
+// Opens a popup of the stack (dimmed, depth DEFAULT); the close result goes
+// to `onClose` (NONE without a stack).
+template <class Popup, class Arg>
+void OpenWithResult(const Arg& arg, std::function<void(POPUP_RESULT_ID result)> onClose) {
+    PopupManager* stack = PopupManager::Inst();
+    if (stack == nullptr) {
+        if (onClose) onClose(POPUP_RESULT_ID::NONE);
+        return;
+    }
+    stack->Open<Popup>(arg, [onClose = std::move(onClose)](PopupHandle& handle) {
+        if (onClose) onClose(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+    });
 }
 
 }  // namespace tavor

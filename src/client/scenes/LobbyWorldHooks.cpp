@@ -17,6 +17,7 @@
 #include "client/wiring/ClientLooks.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
+#include "settings/platform/NativeFunctionManager.h"
 #include "session/recovery/NetworkRecovery.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
@@ -81,6 +82,22 @@ void AddPostGameHooks(LobbyWorld::Services& s, const ClientLogin* login) {
     s.isPopupStackEmpty = [] {
         const PopupManager* stack = PopupManager::Inst();
         return !stack || stack->Handles().empty();
+    };
+    s.isShowFirstAppReview = [] {
+        const Global* root = Global::GetInstance();
+        return root != nullptr && root->IsShowFirstAppReview();
+    };
+    s.isShowReservedAppReview = [] {
+        const Global* root = Global::GetInstance();
+        return root != nullptr && root->IsShowReservedAppReview();
+    };
+    s.showRequestReview = [] { NativeFunctionManager::ShowRequestReview(); };
+    s.waitForAppReview = [] {
+        const GlobalMyInfo* me = MyInfo();
+        return me != nullptr && me->waitForAppReview.Value();
+    };
+    s.setWaitForAppReview = [](bool waiting) {
+        if (GlobalMyInfo* me = MyInfo()) me->waitForAppReview.SetValue(waiting);
     };
     s.clearGainCoins = [] {
         const GlobalPlayInfo* play = PlayInfo();

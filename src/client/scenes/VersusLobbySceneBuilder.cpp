@@ -52,6 +52,7 @@
 #include "versus/lobby/PuxmMainCharacterInfo.h"
 #include "versus/league/PuxmTreasureBox.h"
 #include "shop/offers/SpecialOfferPopups.h"
+#include "settings/platform/NativeFunctionManager.h"
 #include "versus/lobby/PuxmMainScene.h"
 #include "versus/lobby/PuxmMatchingArea.h"
 #include "versus/lobby/PuxmProfile.h"
@@ -378,6 +379,7 @@ PuxmLobbyMainArea::Services PanelServices() {
         const Global* root = Global::GetInstance();
         return root != nullptr && root->IsShowFirstAppReviewMultiStage();
     };
+    s.showRequestReview = [] { NativeFunctionManager::ShowRequestReview(); };
     s.waitingForAppReview = [] {
         const GlobalMyInfo* me = MyInfo();
         return me != nullptr && me->waitForAppReview.Value();

@@ -23,6 +23,7 @@
 #include "session/BrisaNet.h"
 #include "session/account/AccountManager.h"
 #include "settings/platform/NativeFunctionManager.h"
+#include "settings/review/PopupAppReview.h"
 #include "settings/platform/PopupWebview.h"
 #include "settings/startup/PopupDataDownload.h"
 #include "social/friends/FriendsManager.h"
@@ -136,6 +137,7 @@ AccountScreenDoors::AccountScreenDoors(ClientLogin* login) : _login(login != nul
     NativeFunctionManager::Services device;
     device.packageId = [] { return std::string(kPackageId); };
     device.applicationQuit = [] { engine::Engine::Instance().application().Quit(); };
+    device.showRequestReview = [] { AppReviewPrompt::Show(); };
     NativeFunctionManager::SetServices(std::move(device));
     if (login == nullptr) return;
 

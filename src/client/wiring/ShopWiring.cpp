@@ -7,6 +7,7 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
 #include "assets/sound/SoundManager.h"
+#include "client/popups/OpenPopupByName.h"
 #include "assets/text/Localization.h"
 #include "assets/text/NumberExtensions.h"
 #include "client/ClientLogin.h"
@@ -245,20 +246,6 @@ POPUP_RESULT_ID ResultOf(SessionBoxResult result) {
         case SessionBoxResult::FORCE: return POPUP_RESULT_ID::FORCE;
         default: return POPUP_RESULT_ID::NONE;
     }
-}
-
-// Opens a popup of the stack; the close result goes to `onClose` (NONE
-// without one, or without a stack).
-template <class Popup, class Arg>
-void OpenWithResult(const Arg& arg, ShopScreenServices::Closed onClose) {
-    PopupManager* stack = PopupManager::Inst();
-    if (stack == nullptr) {
-        if (onClose) onClose(POPUP_RESULT_ID::NONE);
-        return;
-    }
-    stack->Open<Popup>(arg, [onClose = std::move(onClose)](PopupHandle& handle) {
-        if (onClose) onClose(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
-    });
 }
 
 const proto::HeartBaseData* HeartTable() {

@@ -10,7 +10,9 @@ void InputField::SetText(std::string text) {
 
 bool InputField::Type(std::string text) {
     if (!IsInteractable()) return false;
-    SetText(std::move(text));
+    _focused = true;
+    SetText(validateInput ? validateInput({}, text) : std::move(text));
+    _focused = false;
     onEndEdit.OnNext(_text);
     return true;
 }

@@ -5,14 +5,12 @@
 
 namespace tavor {
 
-const std::array<const char*, 28> AdvancedPlayerPrefs::DeleteAllKeys = {
+const std::array<const char*, 26> AdvancedPlayerPrefs::DeleteAllKeys = {
     PrefKeys::PUSH_NOTIFICATION,
     PrefKeys::AUTH_FIRST_BOOT,
     PrefKeys::LoadFlag,
     PrefKeys::SOUND_BGM,
     PrefKeys::SOUND_EFFECT,
-    PrefKeys::OptOut,
-    PrefKeys::GDPR,
     PrefKeys::PrivacyPolicVersion,
     PrefKeys::TermsOfServiceVersion,
     PrefKeys::MARKET_REVIEW_FIRST,

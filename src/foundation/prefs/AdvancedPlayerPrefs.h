@@ -28,12 +28,13 @@ public:
     static void DeleteKey(std::string_view key);
 
     // Removes the client's keys (`DeleteAllKeys`) and commits the store; the
-    // user number and the accepted agreement stay. False when the commit failed
+    // user number, the accepted agreement and the privacy choices (opt-out,
+    // GDPR) stay, so the next start keeps the trackers off as decided. False when the commit failed
     // (the keys are gone from the store all the same).
     static bool DeleteAll();
 
     // The keys `DeleteAll` removes, in the order it removes them.
-    static const std::array<const char*, 28> DeleteAllKeys;
+    static const std::array<const char*, 26> DeleteAllKeys;
 };
 
 }  // namespace tavor

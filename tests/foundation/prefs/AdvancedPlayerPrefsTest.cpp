@@ -65,7 +65,7 @@ TEST_F(AdvancedPlayerPrefsTest, DeleteAllRemovesExactlyTheClientKeysAndCommits) 
     // Written out from the documented list, not taken from the code under test.
     const std::vector<std::string> cleared = {
         "tavor.push-notification", "tavor.first-login", "tavor.load-flag", "tavor.bgm.on", "tavor.effect.on",
-        "tavor.opt-out", "tavor.gdpr", "tavor.private-policy-version", "tavor.terms-of-service-version",
+        "tavor.private-policy-version", "tavor.terms-of-service-version",
         "tavor.market-review-first", "tavor.market-review-done", "tavor.market-review-next",
         "tavor.gpgs.first.boot", "tavor.badge.sort", "tavor.sns.invalid-token-zinnet",
         "tavor.sns.invalid-token-facebook", "tavor.sns.rety-token-count", "tavor.saved.customer-support-url",
@@ -73,20 +73,24 @@ TEST_F(AdvancedPlayerPrefsTest, DeleteAllRemovesExactlyTheClientKeysAndCommits) 
         "tavor.local-game-language", "tavor.vexa-link-date", "tavor.fb-link-date", "tavor.zinnet-link-date",
         "tavor.vexa-account-info", "tavor.gain.first-dr-medal", "tavor.last.bonus-stage.date",
         "tavor.purchase.list"};
-    ASSERT_EQ(cleared.size(), 28u);
-    ASSERT_EQ(std::set<std::string>(cleared.begin(), cleared.end()).size(), 28u);
+    ASSERT_EQ(cleared.size(), 26u);
+    ASSERT_EQ(std::set<std::string>(cleared.begin(), cleared.end()).size(), 26u);
     for (const std::string& k : cleared) _store->SetInt(k, 0);
     AdvancedPlayerPrefs::SetBool(PrefKeys::SOUND_BGM, false);
     AdvancedPlayerPrefs::SetSecureString(PrefKeys::UserNo, "77");
     AdvancedPlayerPrefs::SetString(PrefKeys::UserAgreement, "2");
+    // The privacy choices outlive the deletion: the next start must not
+    // start the trackers before the player decides again.
+    AdvancedPlayerPrefs::SetBool(PrefKeys::OptOut, true);
+    AdvancedPlayerPrefs::SetBool(PrefKeys::GDPR, true);
     // Keys that are not the client's own stay too.
     _store->SetString("SingleServerDataBase", "{}");
     _store->SetString("PREFKEY_SECURE_SOCKET", "True");
 
     EXPECT_TRUE(AdvancedPlayerPrefs::DeleteAll());
 
-    EXPECT_EQ(_store->Keys(), (std::vector<std::string>{"PREFKEY_SECURE_SOCKET", "SingleServerDataBase",
-                                                        "tavor.un", "tavor.user-agreement"}));
+    EXPECT_EQ(_store->Keys(), (std::vector<std::string>{"PREFKEY_SECURE_SOCKET", "SingleServerDataBase", "tavor.gdpr",
+                                                        "tavor.opt-out", "tavor.un", "tavor.user-agreement"}));
     EXPECT_TRUE(AdvancedPlayerPrefs::GetBool(PrefKeys::SOUND_BGM, true));
     EXPECT_EQ(AdvancedPlayerPrefs::GetSecureString(PrefKeys::UserNo), "77");
     EXPECT_EQ(AdvancedPlayerPrefs::GetString(PrefKeys::UserAgreement), "2");
@@ -99,10 +103,10 @@ TEST_F(AdvancedPlayerPrefsTest, DeleteAllReportsAFailedCommit) {
         bool Save() override { return false; }
     };
     auto failing = std::make_shared<FailingStore>();
-    failing->SetInt(PrefKeys::GDPR, 1);
+    failing->SetInt(PrefKeys::BADGE_SORTING_TYPE, 1);
     platform::SetPreferences(failing);
     EXPECT_FALSE(AdvancedPlayerPrefs::DeleteAll());
-    EXPECT_FALSE(failing->HasKey(PrefKeys::GDPR));
+    EXPECT_FALSE(failing->HasKey(PrefKeys::BADGE_SORTING_TYPE));
 }
 
 }  // namespace tavor

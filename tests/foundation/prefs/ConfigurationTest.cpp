@@ -194,8 +194,8 @@ TEST_F(ConfigurationTest, PrivacySwitchesLiveInThePreferences) {
     EXPECT_EQ(platform::Preferences().GetInt("tavor.gdpr"), 1);
     EXPECT_TRUE(Configuration::OptOut());
     AdvancedPlayerPrefs::DeleteAll();
-    EXPECT_FALSE(Configuration::OptOut());
-    EXPECT_FALSE(Configuration::GDPR());
+    EXPECT_TRUE(Configuration::OptOut());
+    EXPECT_TRUE(Configuration::GDPR());
 }
 
 TEST_F(ConfigurationTest, SecureSocketToggleCountsOnlyInADebugBuild) {

@@ -1,0 +1,192 @@
+#include "settings/hub/PopupSettingOption.h"
+
+#include <optional>
+#include <utility>
+
+#include "engine/Engine.h"
+#include "settings/hub/SettingHubServices.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/login/PopupSelectCountry.h"
+
+namespace tavor {
+
+namespace {
+
+constexpr const char* kClick = "Click_1";
+constexpr const char* kStopSound = "Click_Stage_Multi_Tap";
+
+const SettingHubServices& S() { return SettingHubServices::Get(); }
+
+}  // namespace
+
+// ---- Options ----
+
+void PopupSettingOption::DeclareRequired(RequiredHooks& hooks) const {
+    const SettingHubServices& s = S();
+    hooks.Need("askPushEnabled", s.askPushEnabled)
+        .Need("openPushSettings", s.openPushSettings)
+        .Need("language", s.language)
+        .Need("languageDisplayName", s.languageDisplayName)
+        .Need("setGameLanguage", s.setGameLanguage)
+        .Need("sendLanguage", s.sendLanguage)
+        .Need("isLegalRequestUser", s.isLegalRequestUser)
+        .Need("isIndicatorShown", s.isIndicatorShown);
+}
+
+void PopupSettingOption::OnCopied(const engine::CopyMap& map) {
+    PopupBase::OnCopied(map);
+    switchGamePush = Remap(map, switchGamePush);
+    btnGamePush = Remap(map, btnGamePush);
+    btnLanguage = Remap(map, btnLanguage);
+    txtLanguage = Remap(map, txtLanguage);
+    btnZinnet = Remap(map, btnZinnet);
+    btnFacebook = Remap(map, btnFacebook);
+}
+
+void PopupSettingOption::OnDestroy() {
+    *_alive = false;
+    PopupBase::OnDestroy();
+}
+
+void PopupSettingOption::OnAwake() {
+    RefreshLinks();
+    if (SwitchButton* push = switchGamePush.Get()) push->onChangedValue = [](bool) {};
+    _clicks.Clear();
+    _clicks.On(btnLanguage, [this] { OnClickLanguage(); });
+    _clicks.On(btnGamePush, [this] { OnClickGamePush(); });
+    engine::Application& app = engine::Engine::Instance().application();
+    _app.focus = app.FocusChanged().Subscribe([this](const bool& focused) {
+        if (focused && gameObject().activeInHierarchy()) SetData();
+    });
+    _app.pause = app.PauseChanged().Subscribe([this](const bool& paused) {
+        if (!paused && gameObject().activeInHierarchy()) SetData();
+    });
+}
+
+void PopupSettingOption::OnShow(const PopupParam&) { SetData(); }
+
+bool PopupSettingOption::OnBackButtonClicked() {
+    if (S().isIndicatorShown && S().isIndicatorShown()) return true;
+    return PopupBase::OnBackButtonClicked();
+}
+
+void PopupSettingOption::RefreshLinks() {
+    if (social::ZinnetButton* zinnet = btnZinnet.Get()) zinnet->RefreshStatus();
+    if (social::FacebookButton* facebook = btnFacebook.Get()) facebook->RefreshStatus();
+}
+
+void PopupSettingOption::SetData() {
+    const SettingHubServices& s = S();
+    if (s.askPushEnabled) {
+        s.askPushEnabled([alive = std::weak_ptr<bool>(_alive), this](bool enabled) {
+            const auto live = alive.lock();
+            if (live && *live) SetGamePush(enabled);
+        });
+    }
+    RefreshLinks();
+    const bool legal = s.isLegalRequestUser && s.isLegalRequestUser();
+    if (btnZinnet) SetObjectActive(&btnZinnet->gameObject(), !legal);
+    if (btnFacebook) SetObjectActive(&btnFacebook->gameObject(), !legal);
+    if (engine::Text* label = txtLanguage.Get()) {
+        const std::string code = s.language ? s.language() : std::string();
+        label->text = s.languageDisplayName ? s.languageDisplayName(code) : code;
+    }
+}
+
+void PopupSettingOption::SetGamePush(bool isOn) {
+    if (SwitchButton* push = switchGamePush.Get()) isOn ? push->SetOn() : push->SetOff();
+}
+
+void PopupSettingOption::OnClickGamePush() {
+    if (S().openPushSettings) S().openPushSettings();
+}
+
+void PopupSettingOption::OnClickLanguage() {
+    const SettingHubServices& s = S();
+    s.Sound(kClick);
+    PopupManager* stack = PopupManager::Inst();
+    if (!stack) return;
+    PopupSelectCountry::Args args;
+    args.ListType = PopupSelectCountry::ListType::Language;
+    args.TargetCode = s.language ? s.language() : std::string();
+    args.IsShowExitButton = true;
+    // The list is gone by the time its close is heard: its choice is read
+    // as it closes.
+    auto picked = std::make_shared<std::string>();
+    _app.list = stack->OnCloseEvent().Subscribe([picked](PopupBase* const& closing) {
+        if (const auto* list = dynamic_cast<const PopupSelectCountry*>(closing)) {
+            if (auto entry = list->GetSelectedData()) *picked = entry->code;
+        }
+    });
+    stack->Open<PopupSelectCountry>(
+        std::move(args),
+        [picked, self = engine::Ref<PopupSettingOption>(this)](PopupHandle& handle) {
+            if (PopupSettingOption* popup = self.Get()) popup->_app.list.Dispose();
+            if (handle.ResultId() != POPUP_RESULT_ID::OK || picked->empty()) return;
+            if (S().setGameLanguage) S().setGameLanguage(*picked);
+            PopupSettingOption* popup = self.Get();
+            if (!popup) return;
+            popup->ChangeLanguageCode(*picked);
+            popup->SetData();
+        },
+        true, POPUP_DEPTH::DEFAULT);
+}
+
+void PopupSettingOption::ChangeLanguageCode(const std::string& languageCode) {
+    if (S().sendLanguage) S().sendLanguage(languageCode);
+}
+
+// ---- Data sharing ----
+
+void PopupSettingSharingData::DeclareRequired(RequiredHooks& hooks) const {
+    const SettingHubServices& s = S();
+    hooks.Need("optOut", s.optOut)
+        .Need("setOptOut", s.setOptOut)
+        .Need("gdpr", s.gdpr)
+        .Need("setAttributionEnabled", s.setAttributionEnabled)
+        .Need("setCrashReportOptOut", s.setCrashReportOptOut)
+        .Need("baasUserId", s.baasUserId)
+        .Need("text", s.text);
+}
+
+void PopupSettingSharingData::OnCopied(const engine::CopyMap& map) {
+    PopupBase::OnCopied(map);
+    txtSharing = Remap(map, txtSharing);
+    btnSharingOn = Remap(map, btnSharingOn);
+    btnSharingOff = Remap(map, btnSharingOff);
+}
+
+void PopupSettingSharingData::OnAwake() {
+    _clicks.Clear();
+    _clicks.On(btnSharingOn, [this] { OnClickSharingUsageDataOn(); });
+    _clicks.On(btnSharingOff, [this] { OnClickSharingUsageDataOff(); });
+}
+
+void PopupSettingSharingData::OnShow(const PopupParam&) { RefreshStatus(); }
+
+void PopupSettingSharingData::RefreshStatus() {
+    const SettingHubServices& s = S();
+    const bool optOut = s.optOut && s.optOut();
+    if (engine::Text* label = txtSharing.Get()) {
+        label->text = s.Text(MS_FILE_TYPE::Popup_Setting, optOut ? "Setting_SharingData_replay" : "Setting_SharingData_stop");
+    }
+    if (btnSharingOn) SetObjectActive(&btnSharingOn->gameObject(), !optOut);
+    if (btnSharingOff) SetObjectActive(&btnSharingOff->gameObject(), optOut);
+}
+
+void PopupSettingSharingData::SetSharing(bool optOut) {
+    const SettingHubServices& s = S();
+    if (s.setOptOut) s.setOptOut(optOut);
+    s.Sound(kStopSound);
+    if (!(s.gdpr && s.gdpr())) {
+        const std::string id = s.baasUserId ? s.baasUserId() : std::string();
+        if (s.setAttributionEnabled) s.setAttributionEnabled(!optOut, id);
+        if (s.setCrashReportOptOut) s.setCrashReportOptOut(optOut);
+    }
+    RefreshStatus();
+}
+
+void PopupSettingSharingData::OnClickSharingUsageDataOn() { SetSharing(true); }
+void PopupSettingSharingData::OnClickSharingUsageDataOff() { SetSharing(false); }
+
+}  // namespace tavor

@@ -1,0 +1,153 @@
+#pragma once
+// What the settings popup and its pages need of the application: the
+// player's data, the platform account, sounds and preferences, the account
+// requests, texts and the popup stack's boxes. One set for the running
+// client; each page declares the hooks it cannot work without.
+//
+// Threading: main thread only. Request answers and box closes come in a
+// later frame, never from inside the call that starts them.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Common.pb.h"
+#include "app/Error.h"
+#include "assets/text/MsFileType.h"
+#include "foundation/RequiredHooks.h"
+#include "ui/popup/PopupTypes.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
+
+namespace tavor {
+
+namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
+
+// The web pages the settings pages open.
+enum class SettingWebPage : int {
+    OfficialHome,
+    Feedback,
+    CustomerSupport,
+    TermsOfService,
+    PrivacyPolicy,
+    Copyright,
+    HealthAndSafety,
+    PaymentService,
+    CommercialLaw,
+};
+
+struct SettingHubServices {
+    using Closed = std::function<void(POPUP_RESULT_ID result)>;
+
+    // ---- The player and the platform account ----
+    std::function<std::string()> nickname;
+    std::function<std::string()> thumbnail;
+    // The worn badge; none when no badge is worn.
+    std::function<std::optional<proto::UserBadgeData>()> equippedBadge;
+    std::function<bool()> mainSnsIsZinnet;
+    std::function<bool()> mainSnsIsFacebook;
+    std::function<bool()> isLegalRequestUser;
+    std::function<bool()> isZinnetLoggedIn;
+    std::function<bool()> isFacebookLoggedIn;
+    std::function<bool()> isHalvernLinked;
+    // Asks again whether a support answer is unread (optional).
+    std::function<void()> refreshInquiryMailbox;
+    std::function<std::string()> baasUserId;
+    std::function<std::string()> appVersion;
+    std::function<void(proto::UserLocationCode code)> setLocation;
+    std::function<void()> prevLocation;
+
+    // ---- Screens ----
+    std::function<bool()> isIndicatorShown;
+    std::function<void()> showIndicator;
+    std::function<void()> hideIndicator;
+    std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text;
+    std::function<void(const PopupMsgBox::Args& box, Closed onClose)> showMessage;
+    std::function<void(const Error& error, Closed onClose)> showErrorBox;
+    // A SOUND_COMMON key played once as an effect.
+    std::function<void(std::string_view key)> playSound;
+    std::function<void(SettingWebPage page, const std::string& currency)> openWebPage;
+
+    // ---- Sound switches (SoundSettings) ----
+    std::function<bool()> isBgmOn;
+    std::function<bool()> isEffectOn;
+    std::function<void(bool on)> setBgmOn;
+    std::function<void(bool on)> setEffectOn;
+
+    // ---- Options ----
+    // Asks the device; the answer comes later.
+    std::function<void(std::function<void(bool enabled)> answer)> askPushEnabled;
+    std::function<void()> openPushSettings;
+    std::function<std::string()> language;
+    std::function<std::string(const std::string& code)> languageDisplayName;
+    // Global.SetGameLanguage: stored, the SDK's language and the texts.
+    std::function<void(const std::string& code)> setGameLanguage;
+    // SetLanguageReq; its answer is not read.
+    std::function<void(const std::string& code)> sendLanguage;
+
+    // ---- Data sharing ----
+    std::function<bool()> optOut;
+    std::function<void(bool optOut)> setOptOut;
+    std::function<bool()> gdpr;
+    // AttributionWrapper.SetEnabled and CrashReporter.SetOptOut.
+    std::function<void(bool enabled, const std::string& baasUserId)> setAttributionEnabled;
+    std::function<void(bool optOut)> setCrashReportOptOut;
+
+    // ---- About ----
+    std::function<std::string()> marketCurrency;
+    std::function<bool(const std::string& currency)> isVisibleCommercialLaw;
+    std::function<std::string(const std::string& currency)> commercialLawTitle;
+    std::function<void(std::function<void(const Error& error)> done)> deactivateAccount;
+    std::function<void(bool linked)> sendVexaLinkEvent;
+    std::function<void()> deleteUserData;
+    std::function<void()> applicationQuit;
+    std::function<void()> resetPendingRecovery;
+    std::function<void(std::function<void(ErrorCode code)> done)> recoverUnprocessedPurchase;
+    // The game-server connection is up and its session logged in.
+    std::function<bool()> isGameServerReady;
+    std::function<void()> setPurchasePhaseVerify;
+    std::function<void(std::function<void(const Error& error)> done)> notifyPurchaseRecovered;
+
+    // ---- Achievements (optional: unset, the button does nothing) ----
+    std::function<bool()> achievementsAuthenticated;
+    std::function<void()> showAchievements;
+    std::function<void(std::function<void(bool signedIn)> done)> achievementsSignIn;
+
+    // ---- Profile icon ----
+    // The linked platform account's avatar address; empty when none.
+    std::function<std::string()> avatarUrl;
+    std::function<bool(std::int32_t characterCode)> hasCharacter;
+    std::function<bool(std::int32_t tutorialId)> isClearTutorial;
+    // ChangeThumbnailReq; the answer's error (INVALID_RESPONSE without one).
+    std::function<void(const std::string& thumbnail, std::function<void(const Error& error)> done)> changeThumbnail;
+    // The player data's icon.
+    std::function<void(const std::string& thumbnail)> setThumbnail;
+    // The lobby's character picture, when the lobby world is there (optional).
+    std::function<void()> refreshLobbyCharacterImage;
+    // The platform's avatar editor; its result code.
+    std::function<void(std::function<void(ErrorCode code)> done)> openAvatarEditor;
+
+    // ---- Nickname ----
+    std::function<void(const std::string& nickname, std::function<void(const Error&, const std::string&)> done)>
+        editNickname;
+    // The player data's nickname and the platform account's.
+    std::function<void(const std::string& nickname)> storeNickname;
+
+    // Every hook the hub's pages cannot work without.
+    void DeclareRequired(RequiredHooks& hooks) const;
+
+    static void Set(SettingHubServices services);
+    static const SettingHubServices& Get();
+
+    std::string Text(MS_FILE_TYPE file, std::string_view label) const {
+        return text ? text(file, label) : std::string(label);
+    }
+    void Sound(std::string_view key) const {
+        if (playSound) playSound(key);
+    }
+    void Indicator(bool on) const;
+    void Message(MS_FILE_TYPE file, const std::string& title, const std::string& message, Closed onClose = {}) const;
+    void ErrorBox(const Error& error, Closed onClose = {}) const;
+};
+
+}  // namespace tavor

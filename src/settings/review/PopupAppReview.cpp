@@ -1,0 +1,140 @@
+#include "settings/review/PopupAppReview.h"
+
+#include <utility>
+
+#include "assets/text/Localization.h"
+#include "foundation/prefs/AdvancedPlayerPrefs.h"
+#include "foundation/prefs/PrefKeys.h"
+#include "ui/popup/PopupManager.h"
+
+namespace tavor {
+
+namespace {
+
+AppReviewServices& Services() {
+    static AppReviewServices services;
+    return services;
+}
+
+void Sound(std::string_view key) {
+    if (Services().playSound) Services().playSound(key);
+}
+
+void SetRich(const engine::Ref<engine::Text>& label, std::string_view key) {
+    engine::Text* text = label.Get();
+    if (text == nullptr) return;
+    const std::string plain = Services().text ? Services().text(key) : std::string();
+    text->text = Localization::ConvertToRichText(plain, text->fontSize);
+}
+
+}  // namespace
+
+void AppReviewServices::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("text", text)
+        .Need("openStoreReview", openStoreReview)
+        .Need("openFeedback", openFeedback)
+        .Need("reserveNext", reserveNext)
+        .Need("setWaiting", setWaiting);
+}
+
+void AppReviewServices::Set(AppReviewServices services) { Services() = std::move(services); }
+const AppReviewServices& AppReviewServices::Get() { return Services(); }
+
+void PopupAppReview::OnCopied(const engine::CopyMap& map) {
+    PopupBase::OnCopied(map);
+    txtMessage = Remap(map, txtMessage);
+    btnCancel = Remap(map, btnCancel);
+    btnOk = Remap(map, btnOk);
+    btnSkip = Remap(map, btnSkip);
+    txtCancel = Remap(map, txtCancel);
+    txtOk = Remap(map, txtOk);
+}
+
+void PopupAppReview::OnAwake() {
+    _clicks.On(btnOk, [this] { OnClickOk(); });
+    _clicks.On(btnCancel, [this] { OnClickCancel(); });
+    _clicks.On(btnSkip, [this] { OnClickSkip(); });
+}
+
+void PopupAppReview::OnShow(const PopupParam&) {
+    AdvancedPlayerPrefs::SetBool(PrefKeys::MARKET_REVIEW_FIRST, false);
+    phase = EReviewPhase::InduceReview;
+    Refresh();
+}
+
+void PopupAppReview::Refresh() {
+    const char* message = phase == EReviewPhase::InduceReview ? "AppReview_Aos_Main_Desc"
+                          : phase == EReviewPhase::StoreReview ? "AppReview_Aos_Yes_Desc"
+                                                               : "AppReview_Aos_No_Desc";
+    SetRich(txtMessage, message);
+    SetRich(txtCancel, "AppReview_No");
+    SetRich(txtOk, "AppReview_Yes");
+    if (engine::Button* skip = btnSkip.Get()) skip->gameObject().SetActive(phase != EReviewPhase::InduceReview);
+}
+
+void PopupAppReview::OnClickOk() {
+    Sound("Click_1");
+    switch (phase) {
+        case EReviewPhase::InduceReview:
+            phase = EReviewPhase::StoreReview;
+            Refresh();
+            break;
+        case EReviewPhase::StoreReview:
+            if (PopupManager* stack = PopupManager::Inst()) stack->ShowBlocker();
+            Services().openStoreReview();
+            AdvancedPlayerPrefs::SetBool(PrefKeys::MARKET_REVIEW_DONE, true);
+            StartTask(CoCloseAfterStore());
+            break;
+        case EReviewPhase::Feedback:
+            AdvancedPlayerPrefs::SetBool(PrefKeys::MARKET_REVIEW_DONE, true);
+            Services().openFeedback();
+            Close(POPUP_RESULT_ID::EXIT);
+            break;
+    }
+}
+
+engine::Task PopupAppReview::CoCloseAfterStore() {
+    co_await engine::WaitForSeconds(kStoreCloseSeconds);
+    if (PopupManager* stack = PopupManager::Inst()) stack->HideBlocker();
+    Close(POPUP_RESULT_ID::EXIT);
+}
+
+void PopupAppReview::OnClickCancel() {
+    Sound("Click_1");
+    if (phase == EReviewPhase::InduceReview) {
+        phase = EReviewPhase::Feedback;
+        Refresh();
+        return;
+    }
+    AdvancedPlayerPrefs::SetBool(PrefKeys::MARKET_REVIEW_DONE, true);
+    Close(POPUP_RESULT_ID::EXIT);
+}
+
+void PopupAppReview::OnClickSkip() {
+    if (AdvancedPlayerPrefs::GetString(PrefKeys::MARKET_REVIEW_NEXT_DATE, "").empty()) {
+        AdvancedPlayerPrefs::SetBool(PrefKeys::MARKET_REVIEW_DONE, false);
+        Services().reserveNext();
+    } else {
+        AdvancedPlayerPrefs::SetBool(PrefKeys::MARKET_REVIEW_DONE, true);
+    }
+    Close(POPUP_RESULT_ID::CANCEL);
+}
+
+void AppReviewPrompt::Show() {
+    const AppReviewServices& s = Services();
+    PopupManager* stack = PopupManager::Inst();
+    if (stack == nullptr || !s.setWaiting) return;
+    s.setWaiting(true);
+    stack->ForceClose(PopupNameOf<PopupAppReview>());
+    Sound("SFX_Button_in01");
+    // Any close ends the lobby's wait: answers, skip, the back key or a
+    // forced close alike.
+    stack->Open(
+        PopupNameOf<PopupAppReview>(), {},
+        [](PopupHandle&) {
+            if (Services().setWaiting) Services().setWaiting(false);
+        },
+        true, POPUP_DEPTH::DEFAULT);
+}
+
+}  // namespace tavor

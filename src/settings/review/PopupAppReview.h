@@ -1,0 +1,84 @@
+#pragma once
+// The store-review prompt: asks whether the player likes the game, then
+// sends a yes to the store's review page and a no to the feedback page.
+// The answer is kept in the preferences so that the prompt is not repeated;
+// a skip reserves one more prompt a week later, a second skip ends it.
+// `AppReviewPrompt::Show` opens it and holds the lobby's wait until it
+// closes, however it closes.
+//
+// Threading: main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/Object.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "foundation/RequiredHooks.h"
+#include "settings/hub/HubClicks.h"
+#include "ui/popup/PopupBase.h"
+
+namespace tavor {
+
+struct AppReviewServices {
+    // The plain text of a label of "Popup_AppReview".
+    std::function<std::string(std::string_view label)> text;
+    // A SOUND_COMMON key played once.
+    std::function<void(std::string_view key)> playSound;
+    // The store's review page.
+    std::function<void()> openStoreReview;
+    // The feedback page with the player's number and nickname.
+    std::function<void()> openFeedback;
+    // Stores the local date-time a week from now as the next prompt's.
+    std::function<void()> reserveNext;
+    // The player data's `waitForAppReview`.
+    std::function<void(bool waiting)> setWaiting;
+
+    void DeclareRequired(RequiredHooks& hooks) const;
+    static void Set(AppReviewServices services);
+    static const AppReviewServices& Get();
+};
+
+class PopupAppReview : public PopupBase, public HookOwner {
+public:
+    enum class EReviewPhase : std::int32_t { InduceReview = 0, StoreReview = 1, Feedback = 2 };
+    // The blocker's time before the store answer closes the prompt.
+    static constexpr double kStoreCloseSeconds = 0.5;
+
+    engine::Ref<engine::Text> txtMessage;
+    engine::Ref<engine::Button> btnCancel;
+    engine::Ref<engine::Button> btnOk;
+    engine::Ref<engine::Button> btnSkip;
+    engine::Ref<engine::Text> txtCancel;
+    engine::Ref<engine::Text> txtOk;
+
+    std::string HookOwnerName() const override { return "PopupAppReview"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { AppReviewServices::Get().DeclareRequired(hooks); }
+
+    void OnShow(const PopupParam& param) override;
+    void Refresh();
+    void OnClickOk();
+    void OnClickCancel();
+    void OnClickSkip();
+
+    EReviewPhase Phase() const { return phase; }
+
+protected:
+    void OnAwake() override;
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    engine::Task CoCloseAfterStore();
+
+    EReviewPhase phase = EReviewPhase::InduceReview;
+    HubClicks _clicks;
+};
+
+// `NativeFunctionManager.ShowRequestReview`'s prompt.
+struct AppReviewPrompt {
+    static void Show();
+};
+
+}  // namespace tavor
