@@ -11,7 +11,7 @@
 
 namespace tavor {
 
-class ClientLogin;
+struct ClientLogin;
 
 ScoutServices ScoutRootServices(ClientLogin* login);
 void RegisterScoutPopupTemplates(engine::Resources& resources, ClientLogin* login);

@@ -10,7 +10,7 @@
 
 namespace tavor {
 
-class ClientLogin;
+struct ClientLogin;
 
 // The error box goes through the login's boxes; none without a login.
 ScoutViewServices ScoutViewRootServices(ClientLogin* login);
