@@ -538,12 +538,16 @@ TEST_F(ShopRoadTest, ASpotDiamondOfferLeftWithTheExitIsReportedClosed) {
         proto::SpecialOfferDisplayType display;
         proto::SpecialOfferLocationType location;
         bool emptied;
+        // The lobby on screen opens the world map's offer itself.
+        bool lobbyOpens;
     };
     const Case cases[] = {
-        {SpecialOfferSlot::MenuIcon, proto::SPECIAL_OFFER_DISPLAY_ICON, proto::SPECIAL_OFFER_LOCATION_WORLD_MAP, false},
-        {SpecialOfferSlot::WorldMap, proto::SPECIAL_OFFER_DISPLAY_POPUP, proto::SPECIAL_OFFER_LOCATION_WORLD_MAP, true},
-        {SpecialOfferSlot::VersusLobby, proto::SPECIAL_OFFER_DISPLAY_POPUP, proto::SPECIAL_OFFER_LOCATION_MULTI_LOBBY,
+        {SpecialOfferSlot::MenuIcon, proto::SPECIAL_OFFER_DISPLAY_ICON, proto::SPECIAL_OFFER_LOCATION_WORLD_MAP, false,
+         false},
+        {SpecialOfferSlot::WorldMap, proto::SPECIAL_OFFER_DISPLAY_POPUP, proto::SPECIAL_OFFER_LOCATION_WORLD_MAP, true,
          true},
+        {SpecialOfferSlot::VersusLobby, proto::SPECIAL_OFFER_DISPLAY_POPUP, proto::SPECIAL_OFFER_LOCATION_MULTI_LOBBY,
+         true, false},
     };
     std::vector<std::string> reported;
     std::int32_t round = 10;
@@ -555,9 +559,11 @@ TEST_F(ShopRoadTest, ASpotDiamondOfferLeftWithTheExitIsReportedClosed) {
         Offers()->OnSpecialOfferListSigS(sig);
         ASSERT_TRUE(Offers()->HasSpecialOffers(c.slot));
         // As the slot's lobby opens it.
-        PopupManager::Inst()->Open(LobbyMenu::SpotDiamondPopupName,
-                                   SpotDiamondPopupArgs{static_cast<std::int32_t>(c.slot), kSpot, round, false}, {},
-                                   true, POPUP_DEPTH::DEFAULT);
+        if (!c.lobbyOpens) {
+            PopupManager::Inst()->Open(LobbyMenu::SpotDiamondPopupName,
+                                       SpotDiamondPopupArgs{static_cast<std::int32_t>(c.slot), kSpot, round, false},
+                                       {}, true, POPUP_DEPTH::DEFAULT);
+        }
         ASSERT_TRUE(RunUntil([] { return Top<PopupEventSpotDiamond>() != nullptr; }, 200)) << All();
         RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / 0.05) + 2, 0.05);
         ASSERT_TRUE(Top<PopupEventSpotDiamond>()->exitButton->Click());
