@@ -130,7 +130,8 @@ engine::Task PopupEventEventStage::WaitOpenClip() {
 void PopupEventEventStage::SetEvent(ContextPtr context, bool registerTimer) {
     if (!context) return;
     _context = std::move(context);
-    _event = _services ? _services->eventOf(_context->EventId) : nullptr;
+    const PuxEventEventStage* event = _services && _services->eventOf ? _services->eventOf(_context->EventId) : nullptr;
+    _event = event ? std::make_shared<const PuxEventEventStage>(*event) : nullptr;
     if (!_event) return;
     for (std::size_t i = 0; i < _event->GameEventRoundRewardInfos.size(); ++i) {
         const auto round = static_cast<std::int32_t>(i + 1);

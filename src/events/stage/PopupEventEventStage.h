@@ -111,7 +111,8 @@ private:
 
     EventStageServicesPtr _services;
     ContextPtr _context;
-    const PuxEventEventStage* _event = nullptr;
+    // A copy: the registry replaces its events when the list changes.
+    std::shared_ptr<const PuxEventEventStage> _event;
     engine::Ref<PuxGameField> _gameField;
     std::string _loadedCharacterAssetName;
     std::string _loadedBackgroundAssetName;
