@@ -204,20 +204,11 @@ void AddLeaving(ScoutServices& s) {
 }
 
 void AddAnalytics(ScoutServices& s) {
-    s.trackPropertyEvent = [](std::int32_t type, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
-                              const std::string& detail) {
-        UlmeterWrapper::Inst().TrackPropertyEvent(static_cast<proto::PropertyType>(type),
-                                                  static_cast<UlmeterWrapper::PropertyChangeReason>(reason), quantity,
-                                                  balance, detail);
-    };
-    s.trackDiamondsEvent = [](std::int32_t reason, const std::string& detail) {
-        UlmeterWrapper::Inst().TrackDiamondsEvent(static_cast<UlmeterWrapper::PropertyChangeReason>(reason), detail);
-    };
+    ui_parts::SetPropertyAnalyticsHooks(s);
     s.trackScoutTicketEvent = [](std::int32_t reason, std::int32_t quantity, std::int32_t balance) {
         UlmeterWrapper::Inst().TrackScoutTicketEvent(static_cast<UlmeterWrapper::ScoutTicketChangeReason>(reason),
                                                      quantity, balance);
     };
-    s.flushEvents = [] { UlmeterWrapper::Inst().FlushEvents(); };
 }
 
 }  // namespace

@@ -57,9 +57,10 @@ inline void ShowMiniIndicator(bool on) {
     }
 }
 
-// The analytics hooks of popups that change the wallet or the items.
+// The analytics hooks of popups that change the wallet: properties,
+// diamonds and the flush.
 template <typename Services>
-void SetWalletAnalyticsHooks(Services& s) {
+void SetPropertyAnalyticsHooks(Services& s) {
     s.trackPropertyEvent = [](std::int32_t type, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
                               const std::string& detail) {
         UlmeterWrapper::Inst().TrackPropertyEvent(static_cast<proto::PropertyType>(type),
@@ -69,11 +70,17 @@ void SetWalletAnalyticsHooks(Services& s) {
     s.trackDiamondsEvent = [](std::int32_t reason, const std::string& detail) {
         UlmeterWrapper::Inst().TrackDiamondsEvent(static_cast<UlmeterWrapper::PropertyChangeReason>(reason), detail);
     };
+    s.flushEvents = [] { UlmeterWrapper::Inst().FlushEvents(); };
+}
+
+// The analytics hooks of popups that change the wallet or the items.
+template <typename Services>
+void SetWalletAnalyticsHooks(Services& s) {
+    SetPropertyAnalyticsHooks(s);
     s.trackItemEvent = [](std::int32_t reason, std::int32_t itemId, std::int32_t quantity) {
         UlmeterWrapper::Inst().TrackItemEvent(static_cast<UlmeterWrapper::ItemReason>(reason),
                                               static_cast<proto::ItemCode>(itemId), quantity);
     };
-    s.flushEvents = [] { UlmeterWrapper::Inst().FlushEvents(); };
 }
 
 }  // namespace tavor::ui_parts
