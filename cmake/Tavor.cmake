@@ -54,11 +54,15 @@ function(tavor_library name)
   endif()
 endfunction()
 
-# tavor_test(<name> DEPS <targets...>)
+# tavor_test(<name> [COST <n>] DEPS <targets...>)
 # One test program per subsystem: every .cpp below tests/<name>. Its tests
-# carry the label <name> (ctest -L <name>).
+# carry the label <name> (ctest -L <name>). A parallel ctest starts tests of
+# a higher COST first (default 0), so long ones do not end the run alone.
 function(tavor_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "DEPS" ${ARGN})
+  if(NOT DEFINED ARG_COST)
+    set(ARG_COST 0)
+  endif()
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _srcs)
     return()
@@ -78,5 +82,5 @@ function(tavor_test name)
   gtest_discover_tests(tavor_${name}_tests
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 LABELS ${name})
+    PROPERTIES TIMEOUT 120 LABELS ${name} COST ${ARG_COST})
 endfunction()

@@ -76,11 +76,12 @@ protected:
 TEST_F(EventStageRoadTest, TheIconsStageIsPlayedAndThePopupComesBackWithItsClear) {
     PlayTheEventStage();
     ExpectInOrder({"popup shown PopupEventEventStage", "popup shown PopupStageReady", "stage: entered 5-1-5",
-                   "scene PuxsGameScene", "stage: result Clear", "stage: GameEndSig sent (Clear)",
-                   "popup shown PopupEventEventStage", "popup shown PopupEventStageRoundReward",
+                   "scene PuxsGameScene", "stage: result Clear", "popup shown PopupEventEventStage", "popup shown PopupEventStageRoundReward",
                    "popup shown PopupBadgeGainReward", "badges: OK on badge 1",
                    "stage: event-stage popup: 5-1-5 shows 1 stars, round 2", "scene LobbyScene",
                    "stage: back in the lobby"});
+    // The player notes the sent end when it next looks, before or after the answer.
+    EXPECT_TRUE(Logged("stage: GameEndSig sent (Clear)")) << All();
     EXPECT_TRUE(Logged("event-stage.taps done")) << All();
     EXPECT_EQ(server->Game()->Stats().eventStageClears, 1);
     const proto::Stage* record = Record("5-1-5");
