@@ -29,7 +29,7 @@
 #include "engine/render/Camera.h"
 #include "popups/events/PopupEventReward.h"
 #include "popups/stage/ready/PopupStageReady.h"
-#include "popups/tutorial/PopupTutorial.h"
+#include "settings/tutorial/PopupTutorial.h"
 #include "support/DevGameServer.h"
 #include "support/FrameMessages.h"
 #include "ui/popup/PopupManager.h"

@@ -80,7 +80,8 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     const auto profiles = AnalyticsStandIn()->FirstTexts("sendProfile");
     ASSERT_FALSE(profiles.empty());
     EXPECT_EQ(profiles.back().rfind(R"({"L_MID":"100001","L_ULV":)", 0), 0u) << profiles.back();
-    EXPECT_EQ(AchievementManager::Inst().Calls(), (std::vector<std::string>{"Init", "SignIn interactive"}));
+    ASSERT_NE(AchievementManager::Inst().Recording(), nullptr);
+    EXPECT_EQ(AchievementManager::Inst().Recording()->Calls(), (std::vector<std::string>{"Activate", "SignIn interactive"}));
     EXPECT_TRUE(AttributionWrapper::Inst().IsInitialized());
     EXPECT_TRUE(CrashReporter::Inst().IsInitialized());
     // The new player's screens, answered on the popup stack.
