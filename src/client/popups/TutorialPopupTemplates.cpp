@@ -11,6 +11,7 @@
 #include "client/wiring/Tutorials.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RawImage.h"
+#include "settings/tutorial/PopupReplayDemoTutorial.h"
 #include "settings/tutorial/PopupTutorial.h"
 #include "settings/tutorial/PopupTutorialSnsConnect.h"
 #include "social/links/SocialFacebook.h"
@@ -93,6 +94,16 @@ engine::GameObject* BuildSnsConnect(engine::Transform* parent) {
     return go;
 }
 
+engine::GameObject* BuildReplayDemo(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* popup = PopupRoot<PopupReplayDemoTutorial>(parent, go);
+    popup->exitButton = ButtonOf(*go, "exit");
+    popup->demoHolder = &Child(*go, "DemoHolder")->transform();
+    popup->SetServices({.playClick = PlayClick});
+    go->SetActive(true);
+    return go;
+}
+
 template <class T, class Builder>
 void Register(engine::Resources& resources, Builder builder) {
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<T>(), std::move(builder));
@@ -103,6 +114,7 @@ void Register(engine::Resources& resources, Builder builder) {
 void RegisterTutorialPopupTemplates(engine::Resources& resources, std::function<PopupTutorial::Services()> tipServices) {
     Register<PopupTutorial>(resources, [tipServices](engine::Transform* p) { return BuildTip(p, tipServices); });
     Register<PopupTutorialSnsConnect>(resources, BuildSnsConnect);
+    Register<PopupReplayDemoTutorial>(resources, BuildReplayDemo);
 }
 
 void RegisterTutorialPopupTemplates(engine::Resources& resources) {

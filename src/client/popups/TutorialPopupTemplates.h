@@ -3,7 +3,7 @@
 // "Prefabs/Common/<name>": the tip (picture, text, title, page dots, left,
 // right and next), reaching the current world, the tutorial table and the
 // click sound; the social link prompt (message, messenger and Facebook link
-// buttons, exit).
+// buttons, exit); the demo replay (exit, the demo view's holder).
 //
 // Main thread only. The services are read when a popup is made from its
 // template.

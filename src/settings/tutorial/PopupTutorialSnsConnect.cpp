@@ -54,7 +54,7 @@ void PopupTutorialSnsConnect::OnLinkResult(social::SnsLinkButton* button, const 
     if (_currentPopup == EPopupType::RetryConnect) {
         button->SetInteractable(!Holds(loggedIn));
     } else if (Holds(loggedIn)) {
-        CloseWith(POPUP_RESULT_ID::OK);
+        Close(POPUP_RESULT_ID::OK);
     }
 }
 
