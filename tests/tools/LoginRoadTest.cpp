@@ -281,6 +281,25 @@ TEST_F(LoginRoadTest, AnUnsupportedDeviceLanguageAsksForTheLanguageFirst) {
     EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "en-US");
 }
 
+// The login's two lists keep the player's choice, not the one they opened
+// with: a language and a country other than the defaults reach the game's
+// language and the game login.
+TEST_F(LoginRoadTest, TheLanguageAndCountryListsKeepThePlayersChoice) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    SetDevice("xx", "XX");
+    WriteTaps("screen PopupSelectCountry\n  pick ja-JP\n"
+              "screen PopupRestoreUserData optional\n  tap NewUser\n"
+              "screen PopupMsgBox optional\n  tap ok\n"
+              "screen PopupSelectCountry\n  pick KR\n"
+              "screen PopupUserAgreement optional\n  wait 0.2\n  tap Agree\n");
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby()) << All();
+    EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "ja-JP");
+    EXPECT_EQ(server.Game()->Stats().lastLoginRequest.usercountry(), "KR") << All();
+    EXPECT_EQ(server.Game()->Stats().lastLoginRequest.userlanguage(), "ja-JP") << All();
+}
+
 // After a successful login the next start asks nothing of the player.
 TEST_F(LoginRoadTest, ALaterStartGoesStraightToTheLobby) {
     DevServer server(serverOptions);
