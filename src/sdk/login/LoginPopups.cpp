@@ -185,7 +185,9 @@ void PopupUserAgreement::OnClickSelectCountry(bool showExitButton) {
     PopupSelectCountry::Args args{PopupSelectCountry::ListType::Country, _country, showExitButton};
     PopupSelectCountry::OpenForChoice(*stack, std::move(args),
                                       [self](std::optional<POPUP_RESULT_ID> result, const std::string& code) {
-                                          if (!self || result != POPUP_RESULT_ID::OK || code.empty()) return;
+                                          // Once the agreement is on its way the choice is late.
+                                          if (!self || self->_reading) return;
+                                          if (result != POPUP_RESULT_ID::OK || code.empty()) return;
                                           self->SelectedCountry(code);
                                       });
 }
