@@ -58,6 +58,7 @@
 #include "client/popups/RewardPopupTemplates.h"
 #include "client/popups/ScoutPopupTemplates.h"
 #include "client/popups/StageReadyPopupTemplates.h"
+#include "client/popups/TutorialPopupTemplates.h"
 #include "client/popups/VersusLobbyPopupTemplates.h"
 #include "client/popups/StageReadyViewTemplates.h"
 #include "client/scenes/EventWorldParts.h"
@@ -170,6 +171,7 @@ void ClientAssembly::Build() {
     RegisterMailboxPopupTemplates(engine.resources());
     RegisterMissionPopupTemplates(engine.resources());
     RegisterEventWorldPopupTemplates(engine.resources());
+    RegisterTutorialPopupTemplates(engine.resources());
     RegisterCountingEventTemplates(engine.resources());
     RegisterVersusLobbyPopupTemplates(engine.resources());
     RegisterVersusBoxPopupTemplates(engine.resources());

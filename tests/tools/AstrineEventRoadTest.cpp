@@ -29,7 +29,7 @@
 #include "engine/render/Camera.h"
 #include "popups/events/PopupEventReward.h"
 #include "popups/stage/ready/PopupStageReady.h"
-#include "popups/tutorial/PopupTutorial.h"
+#include "settings/tutorial/PopupTutorial.h"
 #include "support/DevGameServer.h"
 #include "support/FrameMessages.h"
 #include "ui/popup/PopupManager.h"
@@ -211,7 +211,18 @@ TEST_F(AstrineEventRoadTest, ThePanelShowsTheServersStarPiecesAndCollectsAReward
     // The hint of the world.
     ASSERT_TRUE(Panel()->_informationButton->Click());
     ASSERT_TRUE(RunUntil([] { return Top<PopupTutorial>() != nullptr; }, 200)) << All();
-    EXPECT_EQ(Top<PopupTutorial>()->TutorialId(), "AstrineEventWorld_Hint");
+    PopupTutorial* hint = Top<PopupTutorial>();
+    EXPECT_EQ(hint->TutorialId(), "AstrineEventWorld_Hint");
+    EXPECT_EQ(hint->TotalCount(), 2);
+    // No tutorial bundle for this world here: the raw tip shows.
+    ASSERT_TRUE(RunUntil([hint] { return static_cast<bool>(hint->picture->texture); }, 200)) << All();
+    const std::string first = hint->messageText->text;
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first.find("AstrineEventWorld_Hint"), std::string::npos) << "the text, not its label";
+    ASSERT_TRUE(hint->navi->right->Click());
+    ASSERT_TRUE(RunUntil([hint] { return hint->ViewIndex() == 2; }, 200)) << All();
+    EXPECT_NE(hint->messageText->text, first);
+    EXPECT_EQ(hint->messageText->text.find("AstrineEventWorld_Hint"), std::string::npos);
     PastTheBackKeyGuard();
     engine::Engine::Instance().input().InjectBackKey();
     ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0; }, 200)) << All();

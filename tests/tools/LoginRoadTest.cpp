@@ -80,7 +80,8 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     const auto profiles = AnalyticsStandIn()->FirstTexts("sendProfile");
     ASSERT_FALSE(profiles.empty());
     EXPECT_EQ(profiles.back().rfind(R"({"L_MID":"100001","L_ULV":)", 0), 0u) << profiles.back();
-    EXPECT_EQ(AchievementManager::Inst().Calls(), (std::vector<std::string>{"Init", "SignIn interactive"}));
+    ASSERT_NE(AchievementManager::Inst().Recording(), nullptr);
+    EXPECT_EQ(AchievementManager::Inst().Recording()->Calls(), (std::vector<std::string>{"Activate", "SignIn interactive"}));
     EXPECT_TRUE(AttributionWrapper::Inst().IsInitialized());
     EXPECT_TRUE(CrashReporter::Inst().IsInitialized());
     // The new player's screens, answered on the popup stack.
@@ -278,6 +279,25 @@ TEST_F(LoginRoadTest, AnUnsupportedDeviceLanguageAsksForTheLanguageFirst) {
     ASSERT_TRUE(ReachTheLobby());
     EXPECT_LT(LineOf("screen PopupSelectCountry: pick en-US"), LineOf("screen PopupRestoreUserData: tap NewUser"));
     EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "en-US");
+}
+
+// The login's two lists keep the player's choice, not the one they opened
+// with: a language and a country other than the defaults reach the game's
+// language and the game login.
+TEST_F(LoginRoadTest, TheLanguageAndCountryListsKeepThePlayersChoice) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    SetDevice("xx", "XX");
+    WriteTaps("screen PopupSelectCountry\n  pick ja-JP\n"
+              "screen PopupRestoreUserData optional\n  tap NewUser\n"
+              "screen PopupMsgBox optional\n  tap ok\n"
+              "screen PopupSelectCountry\n  pick KR\n"
+              "screen PopupUserAgreement optional\n  wait 0.2\n  tap Agree\n");
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby()) << All();
+    EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "ja-JP");
+    EXPECT_EQ(server.Game()->Stats().lastLoginRequest.usercountry(), "KR") << All();
+    EXPECT_EQ(server.Game()->Stats().lastLoginRequest.userlanguage(), "ja-JP") << All();
 }
 
 // After a successful login the next start asks nothing of the player.

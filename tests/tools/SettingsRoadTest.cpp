@@ -18,6 +18,7 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/Configuration.h"
 #include "foundation/prefs/PrefKeys.h"
+#include "sdk/services/AchievementManager.h"
 #include "settings/hub/PopupCreateNickname.h"
 #include "settings/hub/PopupSetting.h"
 #include "settings/hub/PopupSettingAbout.h"
@@ -93,6 +94,27 @@ TEST_F(SettingsRoadTest, TheSideMenuOpensTheHubAndTheOptionsSwitchTheLanguage) {
     BackKey();
     ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0; }, 200)) << All();
     EXPECT_NE(Me().Location().Value(), proto::SETTING);
+}
+
+// The store's achievement screen: a signed-out player is asked to sign in
+// first; a refusal opens nothing, an accepted sign-in loads the player's
+// achievements and opens the screen.
+TEST_F(SettingsRoadTest, TheHubsAchievementButtonSignsInBeforeTheScreen) {
+    PopupSetting* hub = OpenHub();
+    ASSERT_NE(hub, nullptr) << All();
+    platform::RecordingGameServices* store = AchievementManager::Inst().Recording();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(hub->btnGooglePlayService->gameObject().activeSelf());
+    store->SignOut();
+    store->SetSignInAnswer(false);
+    ASSERT_NO_FATAL_FAILURE(Tap(hub->btnGooglePlayService.Get()));
+    EXPECT_EQ(store->ScreensShown(), 0);
+    store->SetSignInAnswer(true);
+    ASSERT_NO_FATAL_FAILURE(Tap(hub->btnGooglePlayService.Get()));
+    EXPECT_EQ(store->ScreensShown(), 1);
+    const std::vector<std::string> tail(store->Calls().end() - 3, store->Calls().end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"SignIn interactive", "Show", "Load"}));
+    EXPECT_EQ(Top<PopupSetting>(), hub);
 }
 
 TEST_F(SettingsRoadTest, TheHubsBadgeOpensTheBadgePageWithThePlayersBadgesAndTheBackKeyReturns) {

@@ -6,7 +6,10 @@
 // stays until a second leave succeeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
+#include "sdk/services/AchievementManager.h"
 #include "support/DevGameServer.h"
 
 namespace tavor {
@@ -107,6 +111,20 @@ TEST_F(VersusResultRoadTest, APromotingWinIsAppliedShownAndTheLobbyButtonLeadsBa
     EXPECT_FALSE(play->isFriendBattle);
     EXPECT_EQ(stats.roomsLeft, 1);
     EXPECT_EQ(stats.leavesRefused, 0);
+    // The store hears the league grade and the win count after the game.
+    const platform::RecordingGameServices* store = AchievementManager::Inst().Recording();
+    ASSERT_NE(store, nullptr);
+    std::vector<std::pair<std::string, double>> reported;
+    for (const auto& r : store->Reports()) reported.emplace_back(r.id, r.percent);
+    std::vector<std::pair<std::string, double>> expected;
+    for (const auto& a : AchievementManager::Inst().MultiWins())
+        expected.emplace_back(a.id, std::min(100.0, mine.winmatchcount() * 100.0 / a.condition));
+    for (const auto& a : AchievementManager::Inst().Leagues()) expected.emplace_back(a.id, a.condition <= 2 ? 100 : 0);
+    ASSERT_EQ(reported.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(reported[i].first, expected[i].first);
+        EXPECT_NEAR(reported[i].second, expected[i].second, 1e-9) << reported[i].first;
+    }
 
     // The coins won fly from the box into the wallet once the lobby is back.
     ASSERT_TRUE(coinsInGame.has_value());

@@ -13,7 +13,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "popups/tutorial/PopupTutorial.h"
 #include "session/events/EventRequests.h"
 #include "ui/popup/PopupManager.h"
 
@@ -76,16 +75,6 @@ engine::GameObject* BuildBonus(engine::Transform* parent,
     return go;
 }
 
-engine::GameObject* BuildTutorial(engine::Transform* parent) {
-    engine::GameObject* go = nullptr;
-    auto* popup = PopupRoot<PopupTutorial>(parent, go);
-    popup->exitButton = ButtonOf(*go, "exit");
-    popup->okButton = ButtonOf(*go, "ok");
-    popup->messageText = Label(*go, "Message", 26);
-    go->SetActive(true);
-    return go;
-}
-
 template <class T, class Builder>
 void Register(engine::Resources& resources, Builder builder) {
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<T>(), std::move(builder));
@@ -123,7 +112,6 @@ void RegisterEventWorldPopupTemplates(engine::Resources& resources,
     Register<PopupEventReward>(resources, [rewardServices](engine::Transform* p) { return BuildReward(p, rewardServices); });
     Register<PopupEventWorldBonusReward>(resources,
                                          [bonusServices](engine::Transform* p) { return BuildBonus(p, bonusServices); });
-    Register<PopupTutorial>(resources, [](engine::Transform* p) { return BuildTutorial(p); });
 }
 
 void RegisterEventWorldPopupTemplates(engine::Resources& resources) {

@@ -3,7 +3,8 @@
 // "Prefabs/Common/<name>": the event reward (four item slots), the bonus
 // star-piece reward (progress bar and text, the current and next reward's
 // item, the normal and completed states, the receive button; claims go
-// through the event world's requests) and the tutorial tip (the hint).
+// through the event world's requests). The hint's tip popup is among the
+// tutorial popups.
 //
 // Main thread only. The services are read when a popup is made from its
 // template.

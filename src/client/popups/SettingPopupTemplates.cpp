@@ -42,6 +42,7 @@
 #include "settings/hub/PopupSettingChangeBadge.h"
 #include "settings/hub/PopupSettingOption.h"
 #include "settings/hub/PopupSettingProfileThumbnail.h"
+#include "sdk/services/AchievementManager.h"
 #include "settings/hub/SettingHubServices.h"
 #include "settings/platform/NativeFunctionManager.h"
 #include "settings/review/PopupAppReview.h"
@@ -58,6 +59,7 @@ namespace {
 using ui_parts::ButtonOf;
 using ui_parts::Child;
 using ui_parts::Label;
+using ui_parts::LinkButtonOf;
 
 // ---- Templates ----
 
@@ -84,17 +86,6 @@ SwitchButton* SwitchOf(engine::GameObject& parent, const std::string& name) {
     sw->on = Child(*go, "On");
     sw->off = Child(*go, "Off");
     return sw;
-}
-
-template <class T>
-T* LinkButtonOf(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* go = Child(parent, name);
-    auto* link = go->AddComponent<T>();
-    link->button = go->AddComponent<engine::Button>();
-    link->objLoggedIn = Child(*go, "LoggedIn");
-    link->objLoggedOut = Child(*go, "LoggedOut");
-    link->txtStatus = Label(*go, "Status", 24);
-    return link;
 }
 
 engine::GameObject* BuildSetting(engine::Transform* parent) {
@@ -546,6 +537,9 @@ SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nul
     AddAboutServices(s, login);
     AddNicknameServices(s, login);
     AddIconServices(s, login);
+    s.achievementsAuthenticated = [] { return AchievementManager::Inst().IsAuthenticated(); };
+    s.showAchievements = [] { AchievementManager::Inst().ShowAchievementsUI(); };
+    s.achievementsSignIn = [](std::function<void(bool)> done) { AchievementManager::Inst().SignIn(std::move(done)); };
     AppReviewServices review;
     review.text = [](std::string_view label) { return Text(MS_FILE_TYPE::Popup_AppReview, label); };
     review.playSound = s.playSound;

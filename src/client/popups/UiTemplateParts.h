@@ -46,6 +46,19 @@ inline engine::Button* ButtonOf(engine::GameObject& parent, const std::string& n
     return object->AddComponent<engine::Button>();
 }
 
+// A messenger or Facebook link button: its button, the logged-in and
+// logged-out looks and the status label.
+template <class T>
+T* LinkButtonOf(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* go = Child(parent, name);
+    auto* link = go->AddComponent<T>();
+    link->button = go->AddComponent<engine::Button>();
+    link->objLoggedIn = Child(*go, "LoggedIn");
+    link->objLoggedOut = Child(*go, "LoggedOut");
+    link->txtStatus = Label(*go, "Status", 24);
+    return link;
+}
+
 // The root's small waiting indicator, shown or hidden.
 inline void ShowMiniIndicator(bool on) {
     Global* g = Global::GetInstance();

@@ -27,7 +27,7 @@
 #include "engine/ui/Text.h"
 #include "popups/events/PopupEventReward.h"
 #include "events/world/PopupEventWorldBonusReward.h"
-#include "popups/tutorial/PopupTutorial.h"
+#include "settings/tutorial/PopupTutorial.h"
 #include "session/BrisaNet.h"
 #include "session/events/EventRequests.h"
 #include "ui/popup/PopupManager.h"

@@ -18,6 +18,7 @@
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "settings/platform/NativeFunctionManager.h"
+#include "settings/tutorial/PopupTutorialSnsConnect.h"
 #include "session/recovery/NetworkRecovery.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
@@ -92,6 +93,17 @@ void AddPostGameHooks(LobbyWorld::Services& s, const ClientLogin* login) {
         return root != nullptr && root->IsShowReservedAppReview();
     };
     s.showRequestReview = [] { NativeFunctionManager::ShowRequestReview(); };
+    s.isShowPopupRetryConnectSNS = [] {
+        const GlobalFriend* friends = Friends();
+        return friends != nullptr && friends->IsShowPopupRetryConnectSNS();
+    };
+    s.openRetryConnectSns = [] {
+        if (PopupManager* stack = PopupManager::Inst()) {
+            stack->Open<PopupTutorialSnsConnect>(
+                PopupTutorialSnsConnect::Args{PopupTutorialSnsConnect::EPopupType::RetryConnect}, {}, true,
+                POPUP_DEPTH::DEFAULT);
+        }
+    };
     s.waitForAppReview = [] {
         const GlobalMyInfo* me = MyInfo();
         return me != nullptr && me->waitForAppReview.Value();

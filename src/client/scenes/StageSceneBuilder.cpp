@@ -39,6 +39,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "popups/stage/ready/PopupStageReady.h"
+#include "sdk/services/AchievementManager.h"
 #include "session/BrisaNet.h"
 #include "session/shop/PurchaseManager.h"
 #include "skills/characters/PuxCharacterManager.h"
@@ -1051,6 +1052,11 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     handling.hideIndicator = [partsPtr] { partsPtr->indicator.Hide(); };
     handling.startOnPopupHost = [](engine::Task task) { engine::Engine::Instance().tasks().Start(std::move(task)); };
     SetResultAnalytics(handling, playInfo);
+    handling.incrementGainStar = [](std::int32_t total) { AchievementManager::Inst().IncrementGainStar(total); };
+    handling.incrementWorldClear = [](std::int32_t index) { AchievementManager::Inst().IncrementWorldClear(index); };
+    handling.hasUnsyncedWorldClear = [](std::int32_t index) {
+        return AchievementManager::Inst().HasUnsyncedWorldClear(index);
+    };
     handling.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
     handling.worldStageClone = [](const std::string& mapId) { return WorldProgressState::GetStageClone(mapId); };
     SetEventStageResultHooks(handling);

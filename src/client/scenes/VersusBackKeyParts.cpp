@@ -2,7 +2,7 @@
 
 #include "client/wiring/Tutorials.h"
 #include "engine/ui/Button.h"
-#include "popups/tutorial/PopupTutorial.h"
+#include "settings/tutorial/PopupTutorial.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "tutorial/runner/TutorialBase.h"
 #include "ui/popup/PopupManager.h"

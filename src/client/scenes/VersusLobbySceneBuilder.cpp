@@ -46,7 +46,7 @@
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
-#include "popups/tutorial/PopupTutorial.h"
+#include "settings/tutorial/PopupTutorial.h"
 #include "ui/widgets/icons/ProfileIcon.h"
 #include "versus/lobby/PuxmLobbyMainArea.h"
 #include "versus/lobby/PuxmMainCharacterInfo.h"

@@ -29,7 +29,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "popups/tutorial/PopupTutorial.h"
+#include "settings/tutorial/PopupTutorial.h"
+#include "sdk/services/AchievementManager.h"
 #include "session/BrisaNet.h"
 #include "session/recovery/NetworkRecovery.h"
 #include "skills/effects/PooledBoardEffects.h"
@@ -314,6 +315,8 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     };
     doors.onMyResult = [](const proto::MatchingEndInfo& mine, const proto::MatchingEndInfo*, bool isWin) {
         if (GlobalMyInfo* info = MyInfo()) info->SetMultiReviewWinCount(mine.winmatchcount(), isWin);
+        AchievementManager::Inst().IncrementMultiWin(mine.winmatchcount(), isWin);
+        AchievementManager::Inst().IncrementLeagueRankUp(mine.afterleaguegrade());
         engine::Debug::Log(std::string("versus: result ") + ResultTypeName(mine.resulttype()) + ", wins " +
                            std::to_string(mine.winmatchcount()));
     };

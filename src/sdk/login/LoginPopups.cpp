@@ -183,12 +183,13 @@ void PopupUserAgreement::OnClickSelectCountry(bool showExitButton) {
     if (!stack) return;
     engine::Ref<PopupUserAgreement> self(this);
     PopupSelectCountry::Args args{PopupSelectCountry::ListType::Country, _country, showExitButton};
-    stack->Open<PopupSelectCountry>(std::move(args), [self](PopupHandle& handle) {
-        if (!self || handle.ResultId() != POPUP_RESULT_ID::OK) return;
-        auto* list = dynamic_cast<PopupSelectCountry*>(handle.Popup.Get());
-        if (!list) return;
-        if (auto entry = list->GetSelectedData()) self->SelectedCountry(entry->code);
-    });
+    PopupSelectCountry::OpenForChoice(*stack, std::move(args),
+                                      [self](std::optional<POPUP_RESULT_ID> result, const std::string& code) {
+                                          // Once the agreement is on its way the choice is late.
+                                          if (!self || self->_reading) return;
+                                          if (result != POPUP_RESULT_ID::OK || code.empty()) return;
+                                          self->SelectedCountry(code);
+                                      });
 }
 
 void PopupUserAgreement::SetCountry(const std::string& code) {

@@ -155,13 +155,11 @@ void UIAuthentication::PopupSelectLanguage(std::function<void(const std::string&
     args.ListType = PopupSelectCountry::ListType::Language;
     args.TargetCode = DeviceSystemInfo::LanguageCode().value_or("");
     args.IsShowExitButton = false;
-    PopupManager::Inst()->Open<PopupSelectCountry>(
-        std::move(args),
-        [callback = std::move(callback)](PopupHandle& handle) {
-            if (handle.ResultId() != POPUP_RESULT_ID::OK || !callback) return;
-            auto* list = dynamic_cast<PopupSelectCountry*>(handle.Popup.Get());
-            if (!list) return;
-            if (auto entry = list->GetSelectedData()) callback(entry->code);
+    PopupSelectCountry::OpenForChoice(
+        *PopupManager::Inst(), std::move(args),
+        [callback = std::move(callback)](std::optional<POPUP_RESULT_ID> result, const std::string& code) {
+            if (result != POPUP_RESULT_ID::OK || !callback || code.empty()) return;
+            callback(code);
         },
         false, POPUP_DEPTH::DEFAULT);
 }

@@ -110,26 +110,16 @@ void PopupSettingOption::OnClickLanguage() {
     args.ListType = PopupSelectCountry::ListType::Language;
     args.TargetCode = s.language ? s.language() : std::string();
     args.IsShowExitButton = true;
-    // The list is gone by the time its close is heard: its choice is read
-    // as it closes.
-    auto picked = std::make_shared<std::string>();
-    _app.list = stack->OnCloseEvent().Subscribe([picked](PopupBase* const& closing) {
-        if (const auto* list = dynamic_cast<const PopupSelectCountry*>(closing)) {
-            if (auto entry = list->GetSelectedData()) *picked = entry->code;
-        }
-    });
-    stack->Open<PopupSelectCountry>(
-        std::move(args),
-        [picked, self = engine::Ref<PopupSettingOption>(this)](PopupHandle& handle) {
-            if (PopupSettingOption* popup = self.Get()) popup->_app.list.Dispose();
-            if (handle.ResultId() != POPUP_RESULT_ID::OK || picked->empty()) return;
-            if (S().setGameLanguage) S().setGameLanguage(*picked);
+    PopupSelectCountry::OpenForChoice(
+        *stack, std::move(args),
+        [self = engine::Ref<PopupSettingOption>(this)](std::optional<POPUP_RESULT_ID> result, const std::string& code) {
+            if (result != POPUP_RESULT_ID::OK || code.empty()) return;
+            if (S().setGameLanguage) S().setGameLanguage(code);
             PopupSettingOption* popup = self.Get();
             if (!popup) return;
-            popup->ChangeLanguageCode(*picked);
+            popup->ChangeLanguageCode(code);
             popup->SetData();
-        },
-        true, POPUP_DEPTH::DEFAULT);
+        });
 }
 
 void PopupSettingOption::ChangeLanguageCode(const std::string& languageCode) {

@@ -58,7 +58,6 @@ private:
         AppWatch& operator=(const AppWatch&) { return *this; }
         engine::Subscription focus;
         engine::Subscription pause;
-        engine::Subscription list;  // the language list's close
     } _app;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -1,8 +1,7 @@
 // The event world's popups on the client: the event reward shows its items
 // in its slots with the get-item sound; the bonus reward popup claims
 // through its services, moves its rewards on at once and returns its bonus
-// state after a claim (its close result otherwise); the tutorial tip shows
-// its id's text.
+// state after a claim (its close result otherwise).
 #include "client/popups/EventWorldPopupTemplates.h"
 
 #include <gmock/gmock.h>
@@ -13,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "popups/tutorial/PopupTutorial.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
@@ -165,16 +163,6 @@ TEST_F(EventWorldPopupTemplatesTest, TheBonusPopupWithoutANextRewardShowsAndClos
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->currentuserbonusstarpiece(), 0);
     EXPECT_EQ(state->bonusstarpiecerewardlist_size(), 2);
-}
-
-TEST_F(EventWorldPopupTemplatesTest, TheTutorialTipShowsItsIdsText) {
-    auto* popup = Open<PopupTutorial>(PopupTutorial::Args{"AstrineEventWorld_Hint"});
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->TutorialId(), "AstrineEventWorld_Hint");
-    EXPECT_FALSE(popup->messageText->text.empty());
-    ASSERT_TRUE(popup->exitButton->Click());
-    Frame();
-    EXPECT_EQ(stack->GetActivePopup("PopupTutorial"), nullptr);
 }
 
 }  // namespace

@@ -145,6 +145,26 @@ void PopupSelectCountry::BuildRows() {
     }
 }
 
+void PopupSelectCountry::OpenForChoice(
+    PopupManager& stack, Args args,
+    std::function<void(std::optional<POPUP_RESULT_ID> result, const std::string& code)> onClosed, bool dimmed,
+    POPUP_DEPTH depth) {
+    auto picked = std::make_shared<std::string>();
+    auto watch = std::make_shared<engine::Subscription>(
+        stack.OnCloseEvent().Subscribe([picked](PopupBase* const& closing) {
+            if (const auto* list = dynamic_cast<const PopupSelectCountry*>(closing)) {
+                if (auto entry = list->GetSelectedData()) *picked = entry->code;
+            }
+        }));
+    stack.Open<PopupSelectCountry>(
+        std::move(args),
+        [picked, watch, onClosed = std::move(onClosed)](PopupHandle& handle) {
+            watch->Dispose();
+            if (onClosed) onClosed(handle.ResultId(), *picked);
+        },
+        dimmed, depth);
+}
+
 void PopupSelectCountry::CellViewSelected(SelectCountrySlotView* row) {
     if (row == nullptr) return;
     _selectedIndex = row->index;

@@ -27,9 +27,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/popup/PopupBase.h"
+#include "ui/popup/PopupTypes.h"
 
 namespace tavor {
 
+class PopupManager;
 class SelectCountrySlotView;
 
 class PopupSelectCountry : public PopupBase {
@@ -41,6 +43,13 @@ public:
         std::string TargetCode;
         bool IsShowExitButton = true;
     };
+
+    // Opens the list; `onClosed` hears the close result and the code of the
+    // row picked (empty: none). The pick is read as the list closes: the
+    // list is gone by the time its close callback runs.
+    static void OpenForChoice(PopupManager& stack, Args args,
+                              std::function<void(std::optional<POPUP_RESULT_ID> result, const std::string& code)> onClosed,
+                              bool dimmed = true, POPUP_DEPTH depth = POPUP_DEPTH::DEFAULT);
 
     // One entry; setting `selected` to another value calls every attached
     // handler with the new value.
