@@ -825,6 +825,7 @@ void ScoutPopup::OnScoutBannerShown(const engine::Texture& picture, const std::s
     if (bannerImage) bannerImage->texture = picture;
     if (bannerText) bannerText->text = S().scoutText ? S().scoutText(label) : label;
     Show(goBanner, true);
+    Log("scout: banner " + label);
 }
 
 // ---- Leaving ----
