@@ -468,18 +468,20 @@ class RunScript(unittest.TestCase):
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn('the server counted "shop: diamond lists 2, purchases verified 0, heart purchases 1"', run.stdout)
 
-    def test_a_scout_run_gives_the_player_diamonds_and_needs_the_taps_followed_the_banner_and_two_draws(self):
+    def test_a_scout_run_needs_the_taps_followed_the_banner_two_draws_and_the_offer_bought(self):
         run = self.run_script(["--no-build", "--scout"])
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         server = (self.dir / "server-args").read_text().split()
         self.assertEqual(server[server.index("--new-player-diamonds") + 1], "100")
+        self.assertEqual(server[server.index("--tutorials-done") + 1], "20091")
         self.assertIn("scout: result items 2", run.stdout)
         self.assertIn("scout: result character 2", run.stdout)
-        self.assertIn("a diamond draw and a ticket draw were confirmed, their results shown and the scout left",
-                      run.stdout)
+        self.assertIn("a diamond draw and a ticket draw were confirmed, their results shown and the scout left; "
+                      "the offer bought", run.stdout)
         for env, message in (({"FAKE_SCOUT": "short"}, "scout.taps: not followed to its end"),
                              ({"FAKE_SCOUT": "nobanner"}, "scout: the server's banner was not shown"),
-                             ({"FAKE_DRAWS": "1"}, 'the server counted "scout: draws 1", not two scout draws')):
+                             ({"FAKE_DRAWS": "1"}, 'the server counted "scout: draws 1", not two scout draws'),
+                             ({"FAKE_PURCHASES": "0"}, 'the server counted "purchases verified 0", not the offer bought')):
             run = self.run_script(["--no-build", "--scout"], **env)
             self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
             self.assertIn(message, run.stdout)
