@@ -632,6 +632,7 @@ TEST_F(ScoutPopupTest, OnlyTheFirstOfTheDrawAndItsRetryAnswersIsPlayed) {
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(second)));
     Frame(50);
     ASSERT_TRUE(ItemsShown(*scout));
+    EXPECT_FALSE(scout->goDoorFrame->activeSelf()) << "no character, no door";
     const auto& icons = scout->scoutResult->scoutResultItem->Icons();
     ASSERT_EQ(icons.size(), 2u);
     EXPECT_EQ(icons[0]->textItemCount->text, "X1");
@@ -683,6 +684,9 @@ TEST_F(ScoutPopupTest, TheDoorFollowsTheSeededDrawForDoctorsOnly) {
         proto::ScoutRes1_2 res = Answer({100000, 0, 0, 0});
         res.mutable_upgradecharacter()->set_charactercode(static_cast<proto::CharacterCode>(1 + i % 35));
         res.mutable_upgradecharacter()->set_rank(1);
+        // Every other answer also carries items, which show instead.
+        const bool items = i % 2 == 1;
+        if (items) res.add_iteminfo()->CopyFrom(Item(proto::ITEM_CODE_TIMEPLUS, 1));
         ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
         PuxRand expected;
         expected.Seed(static_cast<std::int32_t>(now + draw));
@@ -691,7 +695,7 @@ TEST_F(ScoutPopupTest, TheDoorFollowsTheSeededDrawForDoctorsOnly) {
         EXPECT_EQ(scout->goDoorDeco_1->activeSelf(), door);
         doors += door ? 1 : 0;
         Frame(45);
-        ASSERT_TRUE(CharacterShown(*scout));
+        ASSERT_TRUE(items ? ItemsShown(*scout) : CharacterShown(*scout));
         CloseResult(*scout);
     }
     EXPECT_GT(doors, kDraws / 2) << "about nine in ten";

@@ -460,7 +460,8 @@ void ScoutPopup::ShowDoorDecoration(bool shown) {
 
 void ScoutPopup::OnDraw(const ScoutDrawResult& result) {
     bool decoration = false;
-    if (result.items.empty() && result.character && IsDoctor(result.character->charactercode())) {
+    // Any doctor drawn, with or without items; the items are what shows.
+    if (result.answer.has_upgradecharacter() && IsDoctor(result.answer.upgradecharacter().charactercode())) {
         const double now = engine::Engine::Instance().time().time();
         const double draw = DrawInRange(S().random, 0, std::numeric_limits<std::int32_t>::max());
         // Truncated to 64 bits first, then wrapped into the seed's 32 bits.
