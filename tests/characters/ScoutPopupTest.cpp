@@ -640,6 +640,29 @@ TEST_F(ScoutPopupTest, OnlyTheFirstOfTheDrawAndItsRetryAnswersIsPlayed) {
     EXPECT_EQ(myInfo.coins.Value(), 900);
 }
 
+TEST_F(ScoutPopupTest, ADrawnCostumeTicketOpensThePickerBesideTheItems) {
+    for (const bool ticket : {false, true}) {
+        SCOPED_TRACE(ticket ? "a costume ticket" : "no costume ticket");
+        ScoutPopup* scout = OpenScreen(Group(100, 30, 5), {1000, 0, 0, 0});
+        ASSERT_NE(scout, nullptr);
+        scout->costumeTicket->gameObject().SetActive(false);
+        ASSERT_TRUE(Confirm(*scout, PayType::Coin));
+        proto::ScoutRes1_2 res = Answer({900, 0, 0, 0});
+        res.add_iteminfo()->CopyFrom(Item(proto::ITEM_CODE_TIMEPLUS, 1));
+        if (ticket) res.add_iteminfo()->CopyFrom(Item(proto::ITEM_CODE_GACHA_RARE_TICKET, 1));
+        ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
+        Frame(45);
+        ASSERT_TRUE(ItemsShown(*scout));
+        EXPECT_EQ(scout->costumeTicket->gameObject().activeSelf(), ticket);
+        // The picker stays when the items close.
+        CloseResult(*scout);
+        EXPECT_EQ(play.scoutState, ScoutState::Idle);
+        EXPECT_EQ(scout->costumeTicket->gameObject().activeSelf(), ticket);
+        stack->ForceClose<ScoutPopup>();
+        Frame(2);
+    }
+}
+
 TEST_F(ScoutPopupTest, TheSpendIsReportedByPayType) {
     struct Case {
         const char* name;
