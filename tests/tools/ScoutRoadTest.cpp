@@ -3,8 +3,9 @@
 // diamond draw is confirmed and paid, its items shown and closed, the back
 // key leaves; the ticket drawn pays a second draw, whose confirmation shows
 // the rates, and its character is shown and closed; a link cut after the
-// draw is asked again once after the relogin; a draw the server refuses
-// leaves the screen usable with its message.
+// draw is asked again once after the relogin; a costume ticket drawn
+// dresses the doctor picked; a draw the server refuses leaves the screen
+// usable with its message.
 #include <gtest/gtest.h>
 
 #include "DevServer.h"
@@ -29,7 +30,7 @@ class ScoutRoadTest : public DevServerRoadFixture {
 protected:
     // A player past the first stage with 100 diamonds, in the lobby.
     void EnterTheLobby(test::DevGameServerScript script = {}) {
-        script.editLogin = ClearedFirstStage;
+        if (!script.editLogin) script.editLogin = ClearedFirstStage;
         script.scoutBannerUrl = server->ScoutBannerUrl();
         server->Game()->SetScript(script);
         test::devgame::UserPropertyData wallet;
@@ -139,6 +140,64 @@ TEST_F(ScoutRoadTest, ADrawWhoseLinkDropsIsAskedAgainOnceAfterTheRelogin) {
     EXPECT_EQ(server->Game()->Stats().scoutRetries, 1);
     EXPECT_EQ(server->Game()->Stats().scoutPayTypes.size(), 1u);
     EXPECT_EQ(My().diamonds.Value(), 70);
+}
+
+TEST_F(ScoutRoadTest, ACostumeTicketDrawnDressesTheDoctorPickedFromThePicker) {
+    test::DevGameServerScript script;
+    // The doctor without any costume is the only one the picker offers.
+    script.editLogin = [](test::devgame::GameLoginRes& res) {
+        ClearedFirstStage(res);
+        res.mutable_ownedcharacters()->mutable_charactercostumemap()->erase(test::devgame::CHARACTER_CODE_DR_19);
+    };
+    EnterTheLobby(script);
+    ScoutPopup* scout = OpenScout();
+    ASSERT_NE(scout, nullptr);
+    // The sample prizes in turn: items, a character, items with a costume ticket.
+    for (int draw = 1; draw <= 3; ++draw) {
+        SCOPED_TRACE(draw);
+        engine::Button* pay = scout->btnScout[2]->gameObject().activeSelf() ? scout->btnScout[2].Get()
+                                                                             : scout->btnScout[1].Get();
+        ASSERT_TRUE(pay->Click()) << All();
+        ASSERT_TRUE(RunUntil([] { return Top<PopupConfirmPurchase_Scout>() != nullptr; }, 400)) << All();
+        ASSERT_TRUE(Top<PopupConfirmPurchase_Scout>()->okButton->Click());
+        ASSERT_TRUE(RunUntil([] { return State() == ScoutState::Result; }, 400)) << All();
+        if (draw == 3) break;
+        ScoutResult& result = *scout->scoutResult;
+        ScoutResultBase* view = result.scoutResultItem->gameObject().activeSelf()
+                                    ? static_cast<ScoutResultBase*>(result.scoutResultItem)
+                                    : result.scoutResultCharacter;
+        ASSERT_NO_FATAL_FAILURE(CloseResult(*view));
+    }
+    EXPECT_EQ(server->Game()->Stats().scoutDraws, 3);
+    ScoutCostumeTicket* picker = scout->costumeTicket.Get();
+    ASSERT_TRUE(picker->gameObject().activeInHierarchy()) << All();
+    ASSERT_EQ(picker->costumeList->Characters().size(), 1u);
+    EXPECT_EQ(picker->costumeList->Characters()[0].charactercode(), proto::CHARACTER_CODE_DR_19);
+    EXPECT_EQ(My().GetItemQuantity(proto::ITEM_CODE_GACHA_RARE_TICKET), 1) << "the drawn ticket";
+
+    PuxGameCharacterCard* card = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (auto* row : engine::Engine::Instance().FindObjectsOfType<ScoutCostumeTicketSlotView>()) {
+                if (row->gameObject().activeInHierarchy() && row->gameObject().name() == "ScoutCotumeCell_0") {
+                    card = row->characterCard[0];
+                }
+            }
+            return card != nullptr;
+        },
+        100))
+        << All();
+    RunUntil([] { return false; }, 2);  // the card's button listens from its start
+    ASSERT_TRUE(card->btnCard && card->btnCard->Click()) << All();
+    ASSERT_TRUE(RunUntil([&] { return !picker->gameObject().activeSelf(); }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().costumePicks, std::vector<std::int32_t>{proto::CHARACTER_CODE_DR_19});
+    EXPECT_TRUE(picker->resultCostume->gameObject().activeInHierarchy());
+    EXPECT_EQ(My().GetItemQuantity(proto::ITEM_CODE_GACHA_RARE_TICKET), 0);
+    EXPECT_TRUE(Logged("\"L_TAG\":\"K_TICKET\"")) << "the spend goes to analytics\n" << All();
+    RunUntil([] { return false; }, 2);  // the view's button listens from its start
+    ASSERT_TRUE(picker->resultCostume->btnOk->Click());
+    EXPECT_FALSE(picker->resultCostume->gameObject().activeSelf());
+    EXPECT_TRUE(My().HasCostume(proto::CHARACTER_CODE_DR_19));
 }
 
 TEST_F(ScoutRoadTest, ADrawTheServerRefusesShowsItsMessageAndLeavesTheScreenUsable) {
