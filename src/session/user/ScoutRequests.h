@@ -55,7 +55,7 @@ struct ScoutDrawResult {
     bool isNew = false;
     // Not empty: these items are shown and `character` is not.
     std::vector<proto::ItemData> items;
-    // The character as the answer gives it.
+    // The character as the answer gives it, when no items show.
     std::optional<proto::CharacterData> character;
     // The costume tickets among the items: the picker is filled for each.
     int costumeTickets = 0;
