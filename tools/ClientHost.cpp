@@ -1,5 +1,4 @@
 #include "ClientHost.h"
-#include "HostStandIns.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -631,8 +630,6 @@ void ClientHost::StartClient() {
         engine::Engine::Instance().application().SetStreamingAssetsPath(_options.resourceFolder / "StreamingAssets");
     }
     _client = std::make_unique<ClientAssembly>(std::move(client));
-    // Before the build: the popup stack preloads some of them after the login.
-    RegisterHostStandIns(engine::Engine::Instance().resources());
     _client->Build();
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/master/GlobalMaster.h"
 #include "assets/sound/SoundKeys.h"
+#include "characters/scout/reward/ScoutViewServices.h"
 #include "foundation/logging/ErrorReport.h"
 #include "shop/screens/ShopScreenServices.h"
 #include "support/FakeGameServer.h"
@@ -25,14 +26,6 @@ using PayType = ScoutPopup::PayType;
 
 constexpr auto kTicket = proto::ITEM_CODE_GACHA_TICKET_NORMAL;
 
-// Stands in for the result screen: keeps what it was opened with.
-class ScoutResult : public PopupBase {
-public:
-    static inline std::vector<ScoutDrawResult>* opened = nullptr;
-    void OnShow(const PopupParam& param) override {
-        if (const auto* result = ParamAs<ScoutDrawResult>(param); result && opened) opened->push_back(*result);
-    }
-};
 class BuddyPopup : public PopupBase {};
 
 engine::GameObject* Child(engine::GameObject& parent, const char* name, bool active = true) {
@@ -104,6 +97,20 @@ void Lay(ScoutPopup& p) {
     p.animationActiveMurbel = Mascot(go, "MascotActive");
     p.animationDoctorScoutMurbel = Mascot(go, "DoctorMascot");
     p.animationDoctorActiveMurbel = Mascot(go, "DoctorMascotActive");
+    engine::GameObject* box = Child(go, "ScoutResult", false);
+    auto* result = box->AddComponent<ScoutResult>();
+    engine::GameObject* character = Child(*box, "Character", false);
+    result->scoutResultCharacter = character->AddComponent<ScoutResultCharacter>();
+    result->scoutResultCharacter->btnOk = ButtonOf(*character, "OK");
+    engine::GameObject* items = Child(*box, "Items", false);
+    result->scoutResultItem = items->AddComponent<ScoutResultItem>();
+    result->scoutResultItem->btnOk = ButtonOf(*items, "OK");
+    for (const char* name : {"Pos1", "Pos2"}) result->scoutResultItem->trItemPos.push_back(&Child(*items, name)->transform());
+    engine::GameObject* icon = Child(*items, "Icon", false);
+    icon->AddComponent<ScoutResultItem_GetItem>()->textItemCount = Child(*icon, "Count")->AddComponent<engine::Text>();
+    result->scoutResultItem->iconTemplate = icon;
+    p.scoutResult = result;
+    p.costumeTicket = Child(go, "CostumeTicket", false)->AddComponent<ScoutCostumeTicket>();
     p.btnBack = ButtonOf(go, "Back");
     p.btnBuddy = ButtonOf(go, "Buddy");
     p.btnShiftDoctorScout = ButtonOf(go, "ToDoctor");
@@ -150,7 +157,15 @@ protected:
         previousSink = ErrorReport::SetSink([this](int code, std::string_view message, std::string_view) {
             reports.push_back(std::to_string(code) + " " + std::string(message));
         });
-        ScoutResult::opened = &results;
+        ScoutViewServices views;
+        views.myInfo = [this] { return &myInfo; };
+        views.richText = [](MS_FILE_TYPE, std::string_view label, int) { return std::string(label); };
+        views.scoutIdle = [this] { play.scoutState = ScoutState::Idle; };
+        views.report = [this](std::int32_t code, const std::string& message) {
+            reports.push_back(std::to_string(code) + " " + message);
+        };
+        views.showErrorBox = [this](std::int32_t code) { errorBoxes.push_back(code); };
+        ScoutViewServices::Set(std::move(views));
         ShopScreenServices shop;
         shop.text = [](MS_FILE_TYPE, std::string_view label) { return std::string(label); };
         shop.checkServiceAvailable = [] { return true; };
@@ -208,13 +223,12 @@ protected:
             p.textPurchaseBtn = Child(p.gameObject(), "Buy")->AddComponent<engine::Text>();
             p.btnDetail = ButtonOf(p.gameObject(), "Detail");
         });
-        RegisterPopup<ScoutResult>({"exit"});
         RegisterPopup<BuddyPopup>({"exit"});
     }
     void TearDown() override {
         ScoutServices::Set({});
         ShopScreenServices::Set({});
-        ScoutResult::opened = nullptr;
+        ScoutViewServices::Set({});
         ErrorReport::SetSink(previousSink);
         PopupFixture::TearDown();
     }
@@ -241,6 +255,26 @@ protected:
         return items;
     }
     static bool Shown(const engine::Ref<engine::Button>& b) { return b && b->gameObject().activeSelf(); }
+    static bool CharacterShown(const ScoutPopup& scout) {
+        return scout.scoutResult->scoutResultCharacter->gameObject().activeInHierarchy();
+    }
+    static bool ItemsShown(const ScoutPopup& scout) {
+        return scout.scoutResult->scoutResultItem->gameObject().activeInHierarchy();
+    }
+    // Closes the result view on screen with its OK button.
+    void CloseResult(const ScoutPopup& scout) {
+        ScoutResultBase* view = CharacterShown(scout) ? static_cast<ScoutResultBase*>(scout.scoutResult->scoutResultCharacter)
+                                                      : scout.scoutResult->scoutResultItem;
+        Frame();
+        ASSERT_TRUE(view->btnOk->Click());
+        Frame();
+    }
+    // The doctors and assistants `codes` known to the player data, not owned.
+    void Known(std::initializer_list<std::int32_t> codes) {
+        for (const std::int32_t code : codes) {
+            myInfo.SetCharacterProgress(static_cast<proto::CharacterCode>(code), 0, 0, proto::COSTUME_TYPE_NONE);
+        }
+    }
     template <class T>
     static bool ShownOf(const engine::Ref<T>& c) {
         return c && c->gameObject().activeSelf();
@@ -287,7 +321,7 @@ protected:
     std::vector<std::string> analytics;
     std::vector<std::string> downloads;
     std::vector<std::int32_t> conditions;
-    std::vector<ScoutDrawResult> results;
+    std::vector<std::int32_t> errorBoxes;
     std::optional<proto::ScoutReq> lastReq;
     std::vector<std::pair<std::size_t, proto::ScoutType>> ratesShown;
     int diamondShops = 0;
@@ -496,6 +530,7 @@ TEST_F(ScoutPopupTest, ASuccessfulDrawRunsTheGateOpeningMascotAndResultInOrder) 
     EXPECT_FALSE(scout->btnScout[0]->interactable);
     EXPECT_EQ(scout->animatorScoutScreen->currentStateName(), "AN_Scout_Screen_Active");
 
+    Known({1001});
     proto::ScoutRes1_2 res = Answer({900, 0, 0, 0});
     res.mutable_upgradecharacter()->set_charactercode(static_cast<proto::CharacterCode>(1001));
     res.mutable_upgradecharacter()->set_rank(1);
@@ -515,20 +550,21 @@ TEST_F(ScoutPopupTest, ASuccessfulDrawRunsTheGateOpeningMascotAndResultInOrder) 
     Frame(5);
     EXPECT_TRUE(scout->animationScoutMurbel->IsPlaying("AN_Scout_Character_01"));
     Frame(13);
-    EXPECT_TRUE(results.empty()) << "the result waits 1.8 s after the mascot";
+    EXPECT_FALSE(scout->scoutResult->gameObject().activeSelf()) << "the result waits 1.8 s after the mascot";
     Frame(6);
-    ASSERT_EQ(results.size(), 1u);
-    ASSERT_TRUE(results[0].character);
-    EXPECT_EQ(results[0].character->charactercode(), 1001);
+    ASSERT_TRUE(CharacterShown(*scout));
+    EXPECT_FALSE(ItemsShown(*scout));
+    EXPECT_EQ(scout->scoutResult->CharacterData().characterCode, 1001);
     EXPECT_EQ(play.scoutState, ScoutState::Result);
     EXPECT_FALSE(scout->touchBlocker->activeSelf());
     EXPECT_TRUE(scout->btnScout[0]->interactable);
     EXPECT_FALSE(scout->goDoorFrame->activeSelf()) << "an assistant never gets the door";
 
-    Active<ScoutResult>()->exitButton->Click();
-    Frame();
+    scout->defaultScout->Play("AN_Scout_Appear");
+    CloseResult(*scout);
+    EXPECT_FALSE(CharacterShown(*scout));
     EXPECT_EQ(play.scoutState, ScoutState::Idle);
-    EXPECT_EQ(scout->defaultScout->currentStateName(), "AN_Scout_Idle");
+    EXPECT_EQ(scout->defaultScout->currentStateName(), "AN_Scout_Idle") << "a closed character result";
     EXPECT_EQ(SentCount<proto::ScoutReq>(), 1u);
 }
 
@@ -560,7 +596,7 @@ TEST_F(ScoutPopupTest, FailedAnswersApplyTheirWalletFirstThenReset) {
             EXPECT_THAT(boxes.OpenBoxes(), IsEmpty());
         }
         Frame(40);
-        EXPECT_TRUE(results.empty());
+        EXPECT_FALSE(scout->scoutResult->gameObject().activeSelf());
         stack->ForceClose<ScoutPopup>();
         Frame(2);
     }
@@ -595,10 +631,36 @@ TEST_F(ScoutPopupTest, OnlyTheFirstOfTheDrawAndItsRetryAnswersIsPlayed) {
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(first)));
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(second)));
     Frame(50);
-    ASSERT_EQ(results.size(), 1u);
-    ASSERT_EQ(results[0].items.size(), 1u);
-    EXPECT_EQ(results[0].items[0].quantity(), 1);
+    ASSERT_TRUE(ItemsShown(*scout));
+    EXPECT_FALSE(scout->goDoorFrame->activeSelf()) << "no character, no door";
+    const auto& icons = scout->scoutResult->scoutResultItem->Icons();
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0]->textItemCount->text, "X1");
+    EXPECT_FALSE(icons[1]->gameObject().activeSelf());
     EXPECT_EQ(myInfo.coins.Value(), 900);
+}
+
+TEST_F(ScoutPopupTest, ADrawnCostumeTicketOpensThePickerBesideTheItems) {
+    for (const bool ticket : {false, true}) {
+        SCOPED_TRACE(ticket ? "a costume ticket" : "no costume ticket");
+        ScoutPopup* scout = OpenScreen(Group(100, 30, 5), {1000, 0, 0, 0});
+        ASSERT_NE(scout, nullptr);
+        scout->costumeTicket->gameObject().SetActive(false);
+        ASSERT_TRUE(Confirm(*scout, PayType::Coin));
+        proto::ScoutRes1_2 res = Answer({900, 0, 0, 0});
+        res.add_iteminfo()->CopyFrom(Item(proto::ITEM_CODE_TIMEPLUS, 1));
+        if (ticket) res.add_iteminfo()->CopyFrom(Item(proto::ITEM_CODE_GACHA_RARE_TICKET, 1));
+        ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
+        Frame(45);
+        ASSERT_TRUE(ItemsShown(*scout));
+        EXPECT_EQ(scout->costumeTicket->gameObject().activeSelf(), ticket);
+        // The picker stays when the items close.
+        CloseResult(*scout);
+        EXPECT_EQ(play.scoutState, ScoutState::Idle);
+        EXPECT_EQ(scout->costumeTicket->gameObject().activeSelf(), ticket);
+        stack->ForceClose<ScoutPopup>();
+        Frame(2);
+    }
 }
 
 TEST_F(ScoutPopupTest, TheSpendIsReportedByPayType) {
@@ -633,6 +695,7 @@ TEST_F(ScoutPopupTest, TheSpendIsReportedByPayType) {
 TEST_F(ScoutPopupTest, TheDoorFollowsTheSeededDrawForDoctorsOnly) {
     ScoutPopup* scout = OpenScreen(Group(100, 30, 5), {100000, 0, 0, 0});
     ASSERT_NE(scout, nullptr);
+    for (std::int32_t code = 1; code <= 35; ++code) Known({code});
     int doors = 0;
     constexpr int kDraws = 20;
     for (int i = 0; i < kDraws; ++i) {
@@ -644,6 +707,9 @@ TEST_F(ScoutPopupTest, TheDoorFollowsTheSeededDrawForDoctorsOnly) {
         proto::ScoutRes1_2 res = Answer({100000, 0, 0, 0});
         res.mutable_upgradecharacter()->set_charactercode(static_cast<proto::CharacterCode>(1 + i % 35));
         res.mutable_upgradecharacter()->set_rank(1);
+        // Every other answer also carries items, which show instead.
+        const bool items = i % 2 == 1;
+        if (items) res.add_iteminfo()->CopyFrom(Item(proto::ITEM_CODE_TIMEPLUS, 1));
         ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
         PuxRand expected;
         expected.Seed(static_cast<std::int32_t>(now + draw));
@@ -652,9 +718,8 @@ TEST_F(ScoutPopupTest, TheDoorFollowsTheSeededDrawForDoctorsOnly) {
         EXPECT_EQ(scout->goDoorDeco_1->activeSelf(), door);
         doors += door ? 1 : 0;
         Frame(45);
-        ASSERT_NE(Active<ScoutResult>(), nullptr);
-        Active<ScoutResult>()->exitButton->Click();
-        Frame();
+        ASSERT_TRUE(items ? ItemsShown(*scout) : CharacterShown(*scout));
+        CloseResult(*scout);
     }
     EXPECT_GT(doors, kDraws / 2) << "about nine in ten";
 }
@@ -663,10 +728,14 @@ TEST_F(ScoutPopupTest, AResultThatCannotBeShownLeavesTheScreenUsable) {
     struct Case {
         const char* name;
         std::optional<std::int32_t> character;  // none: neither items nor a character
+        std::int32_t report;
+        std::optional<std::int32_t> errorBox;
     };
-    for (const Case& c : {Case{"unknown character", 777}, Case{"empty success", std::nullopt}}) {
+    for (const Case& c : {Case{"a code the player data lacks", 777, 5032, 5032},
+                          Case{"empty success", std::nullopt, 5035, std::nullopt}}) {
         SCOPED_TRACE(c.name);
         reports.clear();
+        errorBoxes.clear();
         ScoutPopup* scout = OpenScreen(Group(100, 30, 5), {1000, 0, 0, 0});
         ASSERT_NE(scout, nullptr);
         ASSERT_TRUE(Confirm(*scout, PayType::Coin));
@@ -676,10 +745,11 @@ TEST_F(ScoutPopupTest, AResultThatCannotBeShownLeavesTheScreenUsable) {
         }
         ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
         Frame(45);
-        EXPECT_TRUE(results.empty());
+        EXPECT_FALSE(CharacterShown(*scout));
         EXPECT_EQ(play.scoutState, ScoutState::Idle);
         ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0].rfind("5035 ", 0), 0u) << reports[0];
+        EXPECT_EQ(reports[0].rfind(std::to_string(c.report) + " ", 0), 0u) << reports[0];
+        EXPECT_EQ(errorBoxes, c.errorBox ? std::vector<std::int32_t>{*c.errorBox} : std::vector<std::int32_t>{});
         EXPECT_FALSE(scout->touchBlocker->activeSelf());
         EXPECT_TRUE(scout->btnScout[0]->interactable);
         scout->btnBack->Click();

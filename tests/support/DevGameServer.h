@@ -91,9 +91,10 @@
 // - the scout (DevGameServerScout.cpp): the sample price record, the wallet
 //   and items, no price-down, a draw paid from the player's record (short:
 //   3006 coins, 3005 diamonds, 3012 tickets, 3022 medals) whose prize goes
-//   round `SampleScoutPrizes` (a new or ranked-up character, or items with a
-//   costume ticket 12001) and is kept for `ScoutReqResult`; rates of the
-//   sample prizes; each banner ask pushed an answer without a picture.
+//   round `SampleScoutPrizes` (items with a scout ticket, a ranked-up
+//   character, items with a costume ticket 12001, a new assistant) and is
+//   kept for `ScoutReqResult`; each banner ask pushed an answer naming
+//   `scoutBannerUrl`.
 // - the mailbox (DevGameServerMail.cpp): each player's game mail, made on
 //   the first ask from `DevGameServerScript::mail` (unset: the sample mail
 //   of `SampleMail`, expiries from the server clock). Receiving one mail or
@@ -498,6 +499,9 @@ struct DevGameServerScript {
     // type, (character code, per cent) in order; empty: the sample rates
     // (SampleScoutRates); a machine without an entry has an empty list.
     std::map<std::int32_t, std::vector<std::pair<std::int32_t, double>>> scoutRates;
+    // The picture address each scout banner answer names; empty: none (the
+    // client hides its banner).
+    std::string scoutBannerUrl;
     // The answer to every costume-ticket pick; NONE grants doctors (codes 1
     // to 35), any other code answers INVALID_CHARACTER_CODE.
     devgame::ErrorCode costumePickError = devgame::NONE;

@@ -1,6 +1,6 @@
 // The development server's scout: the price record, the wallet and items,
 // a draw paid from the player's record with a prize from the sample table,
-// the last draw's answer asked again, the rates and the banner.
+// the last draw's answer asked again and the banner.
 #include <algorithm>
 #include <vector>
 
@@ -38,14 +38,15 @@ devgame::ScoutGroup SampleGroup() {
 struct Prize {
     std::int32_t character = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> items;  // item code, quantity
-    double percent = 0;
 };
 
+// In turn: the first draw pays for a second with a scout ticket.
 const std::vector<Prize>& SamplePrizes() {
     static const std::vector<Prize> prizes = {
-        {2, {}, 10.5},
-        {0, {{kCostumeTicket, 1}, {devgame::ITEM_CODE_TIMEPLUS, 2}}, 0},
-        {1001, {}, 25.0},
+        {0, {{kTicket, 1}, {devgame::ITEM_CODE_TIMEPLUS, 2}}},
+        {2, {}},
+        {0, {{kCostumeTicket, 1}, {devgame::ITEM_CODE_TIMEPLUS, 2}}},
+        {1001, {}},
     };
     return prizes;
 }
@@ -210,26 +211,15 @@ bool DevGameServer::HandleScout(LoopbackFramePeer& p, LoopbackFramePeer::Connect
         p.Reply(id, frame, res);
         return true;
     }
-    if (Is<devgame::ScoutPercentReq>(frame)) {
-        devgame::ScoutPercentRes res;
-        for (const Prize& prize : SamplePrizes()) {
-            if (prize.character == 0) continue;
-            devgame::ScoutPercentData* rate = res.add_scoutpercentdata();
-            rate->set_charactercode(static_cast<devgame::CharacterCode>(prize.character));
-            rate->set_percent(prize.percent);
-        }
-        p.Reply(id, frame, res);
-        return true;
-    }
     if (Is<devgame::ScoutBannerSigC>(frame)) {
         const auto sig = BodyOf<devgame::ScoutBannerSigC>(frame);
+        devgame::ScoutBannerSigS banner;
+        banner.set_message("Scout_Banner");
         {
             std::lock_guard lock(mutex);
             stats.scoutBanners.push_back(sig ? sig->scouttype() : 0);
+            banner.set_bannerurl(script.scoutBannerUrl);
         }
-        // No picture is served: the client hides its banner.
-        devgame::ScoutBannerSigS banner;
-        banner.set_message("Scout_Banner");
         p.Push(id, banner, GameServiceId, frame.SubId());
         return true;
     }

@@ -34,7 +34,7 @@ case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
-trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}, hearts sent ${FAKE_HEARTS_SENT:-1}, battles challenged ${FAKE_CHALLENGES:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-1}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}; settings: languages 1, nicknames 1 (refused 1), icons 1, deactivations ${FAKE_DEACTIVATIONS:-1}"; exit 0' TERM
+trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}, hearts sent ${FAKE_HEARTS_SENT:-1}, battles challenged ${FAKE_CHALLENGES:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-2}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}; settings: languages 1, nicknames 1 (refused 1), icons 1, deactivations ${FAKE_DEACTIVATIONS:-1}"; exit 0' TERM
 sleep 600 &
 wait $!
 """
@@ -158,15 +158,19 @@ if [[ " $* " == *"settings.taps "* ]]; then
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
   exit 0
 fi
-# A scout host: its tap script followed (FAKE_SCOUT=short: it stops early).
+# A scout host: its tap script followed (FAKE_SCOUT=short: it stops early;
+# nobanner: no banner shows).
 if [[ " $* " == *"scout.taps "* ]]; then
   args=("$@"); data=""
   for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
   mkdir -p "$data"
   {
-    echo "scout: prices coin 1000 diamond 30 medal 5"; echo "scout: draw paid with 2"
+    echo "scout: prices coin 1000 diamond 30 medal 5"
+    [[ "${FAKE_SCOUT:-}" == nobanner ]] || echo "scout: banner Scout_Banner"
+    echo "scout: draw paid with 2"
     [[ "${FAKE_SCOUT:-}" == short ]] && exit 0
-    echo "scout: result character 2"; echo "scout: result closed"; echo "scout: left"
+    echo "scout: result items 2"; echo "scout: result closed"; echo "scout: left"
+    echo "scout: draw paid with 4"; echo "scout: result character 2"; echo "scout: result closed"; echo "scout: left"
     echo "taps: resources/host/scout.taps done"
   } >"$data/tavor.log"
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
@@ -464,19 +468,23 @@ class RunScript(unittest.TestCase):
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn('the server counted "shop: diamond lists 2, purchases verified 0, heart purchases 1"', run.stdout)
 
-    def test_a_scout_run_gives_the_player_diamonds_and_needs_the_taps_followed_and_one_draw(self):
+    def test_a_scout_run_needs_the_taps_followed_the_banner_two_draws_and_the_offer_bought(self):
         run = self.run_script(["--no-build", "--scout"])
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         server = (self.dir / "server-args").read_text().split()
         self.assertEqual(server[server.index("--new-player-diamonds") + 1], "100")
+        self.assertEqual(server[server.index("--tutorials-done") + 1], "20091")
+        self.assertIn("scout: result items 2", run.stdout)
         self.assertIn("scout: result character 2", run.stdout)
-        self.assertIn("a diamond draw was confirmed, its result shown and the scout left", run.stdout)
-        run = self.run_script(["--no-build", "--scout"], FAKE_SCOUT="short")
-        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
-        self.assertIn("scout.taps: not followed to its end", run.stdout)
-        run = self.run_script(["--no-build", "--scout"], FAKE_DRAWS="0")
-        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
-        self.assertIn('the server counted "scout: draws 0", not one scout draw', run.stdout)
+        self.assertIn("a diamond draw and a ticket draw were confirmed, their results shown and the scout left; "
+                      "the offer bought", run.stdout)
+        for env, message in (({"FAKE_SCOUT": "short"}, "scout.taps: not followed to its end"),
+                             ({"FAKE_SCOUT": "nobanner"}, "scout: the server's banner was not shown"),
+                             ({"FAKE_DRAWS": "1"}, 'the server counted "scout: draws 1", not two scout draws'),
+                             ({"FAKE_PURCHASES": "0"}, 'the server counted "purchases verified 0", not the offer bought')):
+            run = self.run_script(["--no-build", "--scout"], **env)
+            self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+            self.assertIn(message, run.stdout)
 
     def test_an_event_stage_run_needs_the_popup_back_with_the_round_and_the_servers_clear(self):
         run = self.run_script(["--no-build", "--event-stage"])

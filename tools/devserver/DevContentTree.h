@@ -11,7 +11,8 @@
 //   at "/text/Quirewright/quirewright.pack", described by
 //   "/text/Quirewright/downloadfileInfo.json" (the client's text address is
 //   "<base>/text").
-// Either half is left out when its folder is not given.
+// Either half is left out when its folder is not given. Always served: the
+// scout banner's sample picture at "/banner/scout.png".
 //
 // Threading: building is plain blocking file reads; the routes answer on
 // the HTTP server's threads from the finished, immutable tree.
@@ -39,6 +40,7 @@ struct DevContentOptions {
 struct DevContentTree {
     static constexpr const char* ContentPath = "/content";
     static constexpr const char* TextPath = "/text";
+    static constexpr const char* ScoutBannerPath = "/banner/scout.png";
 
     // Server path -> body.
     std::map<std::string, std::string> files;

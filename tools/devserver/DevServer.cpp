@@ -322,6 +322,7 @@ Result<void> DevServer::Start() {
         game = std::make_unique<test::DevGameServer>(std::move(g));
         test::DevGameServerScript script;
         script.newToLessons = options.newToLessons;
+        script.scoutBannerUrl = ScoutBannerUrl();
         script.versusMatchMilliseconds = static_cast<std::int64_t>(options.versusSeconds * 1000);
         script.versusRegenMilliseconds = static_cast<std::int64_t>(options.versusRegenSeconds * 1000);
         script.versusRegenAlertMilliseconds = static_cast<std::int64_t>(options.versusAlertSeconds * 1000);
@@ -418,6 +419,10 @@ void DevServer::Shutdown() {
 
 std::string DevServer::ContentUrl() const {
     return management && !bundles.empty() ? management->BaseUrl() + DevContentTree::ContentPath : std::string();
+}
+
+std::string DevServer::ScoutBannerUrl() const {
+    return management ? management->BaseUrl() + DevContentTree::ScoutBannerPath : std::string();
 }
 
 std::string DevServer::TextUrl() const {

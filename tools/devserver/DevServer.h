@@ -112,6 +112,8 @@ public:
     // The bundles and the text pack served ("" when not served).
     const std::vector<std::string>& Bundles() const { return bundles; }
     std::string ContentUrl() const;
+    // The scout banner's picture (empty before the start).
+    std::string ScoutBannerUrl() const;
     std::string TextUrl() const;
     // One line on what was served.
     std::string Summary() const;

@@ -34,7 +34,6 @@ constexpr std::int32_t kTicketGBuyByCoin = 1;
 constexpr std::int32_t kTicketUGacha = 13;
 
 bool IsDoctor(std::int32_t code) { return code >= 1 && code <= 35; }
-bool IsAssistant(std::int32_t code) { return code >= 1000 && code <= 1057; }
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) { MonoBehaviourUI::SetObjectActive(object, shown); }
 template <class T>
@@ -399,9 +398,6 @@ ScoutRequests::Services ScoutPopup::RequestHooks() {
     s.onDrawCost = [this, alive](proto::ItemType paidWith, std::int32_t spent) {
         if (!alive.expired()) OnDrawCost(paidWith, spent);
     };
-    s.onCostumeTicketSpent = [](proto::CharacterCode code) {
-        if (S().trackCostumeTicketEvent) S().trackCostumeTicketEvent(code);
-    };
     s.downloadTexture = [](const std::string& url, std::function<void(engine::Texture)> onTexture) {
         // The address comes from the server: only a TLS download is made.
         if (url.rfind("https://", 0) == 0 && S().downloadTexture) {
@@ -464,7 +460,8 @@ void ScoutPopup::ShowDoorDecoration(bool shown) {
 
 void ScoutPopup::OnDraw(const ScoutDrawResult& result) {
     bool decoration = false;
-    if (result.items.empty() && result.character && IsDoctor(result.character->charactercode())) {
+    // Any doctor drawn, with or without items; the items are what shows.
+    if (result.answer.has_upgradecharacter() && IsDoctor(result.answer.upgradecharacter().charactercode())) {
         const double now = engine::Engine::Instance().time().time();
         const double draw = DrawInRange(S().random, 0, std::numeric_limits<std::int32_t>::max());
         // Truncated to 64 bits first, then wrapped into the seed's 32 bits.
@@ -513,34 +510,41 @@ engine::Task ScoutPopup::CoScout(ScoutDrawResult result) {
 }
 
 void ScoutPopup::ShowResult(const ScoutDrawResult& result) {
-    const bool character = result.items.empty();
-    const bool showable = !character || (result.character && (IsDoctor(result.character->charactercode()) ||
-                                                               IsAssistant(result.character->charactercode())));
-    PopupManager* stack = Stack();
-    if (!showable || !stack) {
-        // Nothing to show: the screen is left usable instead of locked in a
-        // result that never closes.
-        const std::string code =
-            result.character ? std::to_string(static_cast<std::int32_t>(result.character->charactercode())) : "none";
-        ErrorReport::Send(proto::INVALID_CHARACTER_DATA, "Scout result cannot be shown (character " + code + ")");
-        ResetScoutSetting();
-        SetState(ScoutState::Idle);
+    ScoutResult* view = scoutResult.Get();
+    if (!view || (result.items.empty() && !result.character)) {
+        // A success with nothing to show: the screen is left usable instead
+        // of locked in a result that never closes.
+        ErrorReport::Send(proto::INVALID_CHARACTER_DATA, "Scout result has neither items nor a character");
+        ResultNotShown();
         return;
     }
-    _characterResult = character;
-    Log(character ? "scout: result character " + std::to_string(static_cast<std::int32_t>(result.character->charactercode()))
-                  : "scout: result items " + std::to_string(result.items.size()));
+    view->gameObject().SetActive(true);
+    const auto closed = [this, alive = std::weak_ptr<bool>(_alive)](bool character) {
+        if (alive.expired()) return;
+        Log("scout: result closed");
+        if (_requests) _requests->CloseResult();
+        if (character) OnClosePopupResultCharacter();
+    };
+    if (!result.items.empty()) {
+        Log("scout: result items " + std::to_string(result.items.size()));
+        if (view->scoutResultItem) view->scoutResultItem->onOk = [closed] { closed(false); };
+        view->SetScoutResultItem(result.items);
+        for (int i = 0; i < result.costumeTickets && costumeTicket; ++i) costumeTicket->ShowScoutCostumeTicket();
+    } else {
+        Log("scout: result character " + std::to_string(static_cast<std::int32_t>(result.character->charactercode())));
+        if (view->scoutResultCharacter) view->scoutResultCharacter->onOk = [closed] { closed(true); };
+        if (!view->SetScoutResultCharacter(result.answer, result.isNew)) {
+            ResultNotShown();
+            return;
+        }
+    }
     if (_requests) _requests->ResultShown();
     Show(touchBlocker, false);
-    stack->Open(
-        kResultPopup, result,
-        [this, alive = std::weak_ptr<bool>(_alive)](PopupHandle&) {
-            if (alive.expired()) return;
-            Log("scout: result closed");
-            if (_requests) _requests->CloseResult();
-            if (_characterResult) OnClosePopupResultCharacter();
-        },
-        true, POPUP_DEPTH::DEFAULT);
+}
+
+void ScoutPopup::ResultNotShown() {
+    ResetScoutSetting();
+    SetState(ScoutState::Idle);
 }
 
 void ScoutPopup::OnClosePopupResultCharacter() { PlayOn(CurrentScout(), "AN_Scout_Idle"); }
@@ -822,6 +826,7 @@ void ScoutPopup::OnScoutBannerShown(const engine::Texture& picture, const std::s
     if (bannerImage) bannerImage->texture = picture;
     if (bannerText) bannerText->text = S().scoutText ? S().scoutText(label) : label;
     Show(goBanner, true);
+    Log("scout: banner " + label);
 }
 
 // ---- Leaving ----

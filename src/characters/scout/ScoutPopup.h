@@ -2,8 +2,8 @@
 // The scout screen: a full-screen popup with two draw machines (basis and
 // doctor). It loads the price record and the balances, follows a price-down
 // event, offers the pay buttons the balances allow, confirms a draw, plays
-// the draw and opens the result ("ScoutResult", given the `ScoutDrawResult`)
-// through the popup stack. The exchanges with the game server are those of
+// the draw and shows its result in the screen's own result views
+// (`scoutResult`, and `costumeTicket` for a costume ticket drawn). The exchanges with the game server are those of
 // `ScoutRequests`, made for each screen through `ScoutServices`.
 //
 // What it needs of the running client comes through `ScoutServices`,
@@ -24,6 +24,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/RandomSource.h"
 #include "app/scene/SceneType.h"
+#include "characters/scout/result/ScoutResult.h"
 #include "engine/Object.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
@@ -97,7 +98,6 @@ struct ScoutServices {
         trackPropertyEvent;
     std::function<void(std::int32_t reason, const std::string& detail)> trackDiamondsEvent;
     std::function<void(std::int32_t reason, std::int32_t quantity, std::int32_t balance)> trackScoutTicketEvent;
-    std::function<void(proto::CharacterCode receivedBy)> trackCostumeTicketEvent;
     std::function<void()> flushEvents;
     // A label of the scout screen's message file.
     std::function<std::string(const std::string& label)> scoutText;
@@ -147,7 +147,6 @@ class ScoutPopup : public PopupBase, public HookOwner {
 public:
     enum class PayType : std::int32_t { Coin = 0, Dia = 1, Ticket = 2, DoctorMedal = 3, MAX = 4 };
 
-    static constexpr const char* kResultPopup = "ScoutResult";
     static constexpr const char* kConfirmPopup = "PopupConfirmPurchase_Scout";
     static constexpr const char* kBuddyPopup = "BuddyPopup";
     static constexpr const char* kEventStagePopup = "PopupEventEventStage";
@@ -191,6 +190,8 @@ public:
     engine::Ref<engine::GameObject> goDoorFrame;
     engine::Ref<engine::GameObject> goDoorDeco_1;
     engine::Ref<engine::GameObject> goDoorDeco_2;
+    engine::Ref<ScoutResult> scoutResult;
+    engine::Ref<ScoutCostumeTicket> costumeTicket;
     engine::Ref<engine::GameObject> goBanner;
     engine::Ref<engine::RawImage> bannerImage;
     engine::Ref<engine::Text> bannerText;
@@ -276,6 +277,7 @@ private:
     void OnDrawCost(proto::ItemType paidWith, std::int32_t spent);
     void ShowDoorDecoration(bool shown);
     void ShowResult(const ScoutDrawResult& result);
+    void ResultNotShown();
     void OnClosePopupResultCharacter();
     void StartTimer(double seconds, std::function<void()> action);
     void StopTimer();
@@ -309,7 +311,6 @@ private:
     bool _initialised = false;
     bool _started = false;
     std::int32_t _shownMedals = -1;
-    bool _characterResult = false;
     std::vector<engine::Subscription> _lifetime;
     std::vector<engine::Subscription> _shown;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -16,6 +16,7 @@
 #include "characters/buddy/BuddyPopup.h"
 #include "client/ClientLogin.h"
 #include "client/popups/BuddyPopupTemplates.h"
+#include "client/popups/ScoutViewTemplates.h"
 #include "client/popups/ShopPopupTemplates.h"
 #include "client/popups/UiTemplateParts.h"
 #include "engine/Debug.h"
@@ -146,6 +147,9 @@ engine::GameObject* BuildScout(engine::Transform* parent) {
     p->doctorScoutDetailInfoPopup = Hidden(*go, "DoctorScoutDetailInfo");
     p->noticePopup = Hidden(*go, "Notice");
     p->noticeOk = ButtonOf(*p->noticePopup, "btnOk");
+    const ScoutResultViews views = BuildScoutResultViews(&go->transform());
+    p->scoutResult = views.result;
+    p->costumeTicket = views.costumeTicket;
     // Last, so that it lies above everything it blocks.
     p->touchBlocker = Child(*go, "TouchBlocker");
     p->touchBlocker->AddComponent<engine::Image>()->raycastTarget = true;

@@ -354,6 +354,8 @@ CommonSpecialOfferItemIcon* BonusIcon(engine::GameObject& parent) {
 template <class View>
 void AddBanner(engine::Resources& resources, std::string_view name) {
     engine::GameObject& go = resources.CreatePrototype(BuiltInAssetPath(SpecialOfferShop::kBundle, name));
+    // Named as the bundle's asset, so that a row is found by its path.
+    go.SetName(std::string(name));
     go.SetActive(false);
     go.AddComponent<engine::RectTransform>();
     FillOfferParts(go, *go.AddComponent<View>());

@@ -15,6 +15,7 @@
 #include "sdk/LogReportHelper.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "session/shop/GlobalSpecialOffers.h"
+#include "session/user/ScoutRequests.h"
 #include "shop/screens/PopupShop.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "ui/popup/PopupManager.h"
@@ -124,16 +125,7 @@ ScoutViewServices ScoutViewRootServices(ClientLogin* login) {
         if (login && login->ui) login->ui->ShowErrorBox(Error(static_cast<ErrorCode>(code)), kPopupDepthDefault, {});
     };
     s.pickCostume = [](proto::CharacterCode code, std::function<void(bool)> onDone) {
-        Global* root = Global::GetInstance();
-        if (!root) return;
-        proto::PickScoutCharacterCostumeReq req;
-        req.set_charactercode(code);
-        root->Server().Request<proto::PickScoutCharacterCostumeRes>(
-            req,
-            [onDone = std::move(onDone)](std::optional<proto::PickScoutCharacterCostumeRes> res) {
-                if (onDone) onDone(res && res->error() == proto::NONE);
-            },
-            true);
+        if (Global* root = Global::GetInstance()) SendScoutCostumePick(root->Server(), code, std::move(onDone));
     };
     s.scoutIdle = [] {
         Global* root = Global::GetInstance();

@@ -45,14 +45,6 @@ std::vector<ScoutRateRow> ScoutRateRows(const google::protobuf::RepeatedPtrField
     return rows;
 }
 
-std::vector<proto::CharacterCode> CostumeTicketCandidates(const GlobalMyInfo& myInfo) {
-    std::vector<proto::CharacterCode> doctors;
-    for (const auto& [code, info] : myInfo.character().info) {
-        if (IsDoctor(code) && info.data.rank() > 0 && info.costumList.empty()) doctors.push_back(code);
-    }
-    return doctors;
-}
-
 // The balance a draw is paid from, read before and after the answer.
 struct ScoutRequests::Wallet {
     static std::int32_t Of(const GlobalMyInfo& info, proto::ItemType paidWith) {
@@ -226,11 +218,9 @@ void ScoutRequests::OnScoutReply(std::uint64_t draw, const std::optional<proto::
             DrawFailed();
             return;
         default:
-            // The code the server gave, so the player (and support) can tell
-            // a refusal from a lost connection.
             Reset();
             DrawFailed();
-            _boxes.ShowErrorBox(Error(res->error()), kPopupDepthDefault, nullptr);
+            _boxes.ShowErrorBox(Error(proto::NETWORK_ERROR), kPopupDepthDefault, nullptr);
             return;
     }
     _sent = false;
@@ -267,27 +257,12 @@ void ScoutRequests::ApplyReplyState(const proto::ScoutRes1_2& res) {
 void ScoutRequests::PlayDraw(const proto::ScoutRes1_2& res, bool isNew) {
     ScoutDrawResult result;
     result.isNew = isNew;
-    if (!res.iteminfo().empty()) {
-        for (const auto& item : res.iteminfo()) {
-            result.items.push_back(item);
-            if (item.itemid() == proto::ITEM_CODE_GACHA_RARE_TICKET) result.costumeTicket = true;
-            if (_myInfo.GetIsFullItemInventory(item.itemtype(), item.itemid(), item.quantity())) continue;
-            // The wallet is the answer's; only items and characters are added.
-            _myInfo.ApplyRewardItem(&item, true, false);
-        }
-    } else if (res.has_upgradecharacter()) {
-        const proto::CharacterData& received = res.upgradecharacter();
-        proto::CharacterData shown = received;
-        if (isNew) {
-            shown.set_rankupgauge(0);
-            shown.set_charactercostumetype(proto::COSTUME_TYPE_NONE);
-        } else {
-            result.rankedUp = received.rank() != _myInfo.GetCharacterRank(received.charactercode());
-        }
-        _myInfo.SetCharacterProgress(shown.charactercode(), shown.rank(), shown.rankupgauge(),
-                                     shown.charactercostumetype());
-        result.character = shown;
+    result.answer = res;
+    for (const auto& item : res.iteminfo()) {
+        result.items.push_back(item);
+        if (item.itemid() == kCostumeTicket) ++result.costumeTickets;
     }
+    if (result.items.empty() && res.has_upgradecharacter()) result.character = res.upgradecharacter();
     if (_services.onDraw) _services.onDraw(result);
 }
 
@@ -312,26 +287,14 @@ void ScoutRequests::RequestScoutPercent(proto::ScoutType machine, RatesFrom from
 
 // ---- Costume ticket ----
 
-void ScoutRequests::PickCostume(proto::CharacterCode doctor, std::function<void(proto::CharacterCode)> onPicked) {
+void SendScoutCostumePick(GameServerRequests& server, proto::CharacterCode doctor,
+                          std::function<void(bool ok)> onDone) {
     proto::PickScoutCharacterCostumeReq req;
     req.set_charactercode(doctor);
-    _server.Request<proto::PickScoutCharacterCostumeRes>(
+    server.Request<proto::PickScoutCharacterCostumeRes>(
         req,
-        [this, alive = std::weak_ptr<bool>(_alive), doctor,
-         onPicked = std::move(onPicked)](std::optional<proto::PickScoutCharacterCostumeRes> res) {
-            if (alive.expired() || ReplyError(res) != proto::NONE) return;
-            // The reply's own character and costume are not read: the
-            // ticket gives the doctor picked its rare costume.
-            const auto* held = _myInfo.GetCharacterInfo(doctor);
-            _myInfo.SetCharacterProgress(doctor, held ? held->data.rank() : 0, held ? held->data.rankupgauge() : 0,
-                                         proto::COSTUME_TYPE_RARE);
-            if (const auto* ticket = _myInfo.GetItem(kCostumeTicket); ticket && ticket->quantity() > 0) {
-                proto::ItemData left = *ticket;
-                left.set_quantity(ticket->quantity() - 1);
-                _myInfo.AddItem(kCostumeTicket, left);
-            }
-            if (_services.onCostumeTicketSpent) _services.onCostumeTicketSpent(doctor);
-            if (onPicked) onPicked(doctor);
+        [onDone = std::move(onDone)](std::optional<proto::PickScoutCharacterCostumeRes> res) {
+            if (onDone) onDone(ReplyError(res) == proto::NONE);
         },
         true);
 }

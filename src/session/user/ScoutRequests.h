@@ -10,17 +10,21 @@
 // - the state Idle -> Scout_Wait -> Scout -> Result -> Idle kept in the play
 //   session;
 // - a machine's draw rates (`ScoutPercentReq`) for the rates popup;
-// - the costume-ticket pick after a draw (`PickScoutCharacterCostumeReq`) and
-//   the tutorial's doctor choice (`ScoutTutorialReq`), each applied to the
-//   player data on success;
+// - the costume-ticket pick after a draw (`PickScoutCharacterCostumeReq`),
+//   only sent and answered here (the picker applies it), and the tutorial's
+//   doctor choice (`ScoutTutorialReq`), applied to the player data on
+//   success;
 // - the banner of the machine on screen: `ScoutBannerSigC` out, the push
 //   `ScoutBannerSigS` back, its picture downloaded; a banner answer or
 //   picture that arrives after a newer one, or after the screen stopped
 //   listening, is dropped.
 //
 // A draw's answer whose error is neither 5000 (every character at the top
-// rank: "All_Upgrade") nor 3006 (not enough coins: silent) shows the code it
-// carries; only a draw that got no answer shows NETWORK_ERROR (9).
+// rank: "All_Upgrade") nor 3006 (not enough coins: silent) shows the error
+// box of NETWORK_ERROR (9), as a draw that got no answer does.
+//
+// A successful draw's prize is not written here: the result views add the
+// items and write the character after showing it.
 //
 // Threading and re-entrancy: main thread only. Replies arrive from the
 // request API's pump; a reply that arrives after this object is gone, or
@@ -51,13 +55,12 @@ struct ScoutDrawResult {
     bool isNew = false;
     // Not empty: these items are shown and `character` is not.
     std::vector<proto::ItemData> items;
-    // The character as shown: a new one at the received rank with gauge 0
-    // and no costume, an owned one as received.
+    // The character as the answer gives it, when no items show.
     std::optional<proto::CharacterData> character;
-    // An owned character whose received rank differs from the one held.
-    bool rankedUp = false;
-    // An item of the draw is a costume ticket: the picker opens.
-    bool costumeTicket = false;
+    // The costume tickets among the items: the picker is filled for each.
+    int costumeTickets = 0;
+    // The answer itself.
+    proto::ScoutRes1_2 answer;
 };
 
 // One line of the draw-rates list: a group's heading, or a character's rate.
@@ -81,9 +84,11 @@ struct ScoutRateRow {
 std::vector<ScoutRateRow> ScoutRateRows(const google::protobuf::RepeatedPtrField<proto::ScoutPercentData>& rates,
                                         std::string_view languageCode);
 
-// The doctors the costume-ticket picker offers: owned (codes 1 to 35, rank
-// above 0) without any costume, by code.
-std::vector<proto::CharacterCode> CostumeTicketCandidates(const GlobalMyInfo& myInfo);
+// Spends a costume ticket on a doctor (`PickScoutCharacterCostumeReq`), with
+// the input blocker; `onDone` with the outcome (false: no reply or an
+// error). The reply's own character and costume are not read.
+void SendScoutCostumePick(GameServerRequests& server, proto::CharacterCode doctor,
+                          std::function<void(bool ok)> onDone);
 
 class ScoutRequests final : public HookOwner {
 public:
@@ -103,8 +108,6 @@ public:
         // What a draw cost: how far the paid currency (or the ticket count)
         // fell. Not called for a currency draw answered without a wallet.
         std::function<void(proto::ItemType paidWith, std::int32_t spent)> onDrawCost;
-        // A costume ticket was spent, for the analytics service.
-        std::function<void(proto::CharacterCode receivedBy)> onCostumeTicketSpent;
         // The banner: its picture downloaded (an empty texture when the
         // download failed), shown with the text of a label of the scout
         // screen's message file, or hidden.
@@ -118,7 +121,6 @@ public:
                 .Need("onTicketCount", onTicketCount)
                 .Need("onDraw", onDraw)
                 .Need("onDrawCost", onDrawCost)
-                .Need("onCostumeTicketSpent", onCostumeTicketSpent)
                 .Need("downloadTexture", downloadTexture)
                 .Need("showBanner", showBanner)
                 .Need("hideBanner", hideBanner);
@@ -171,14 +173,6 @@ public:
     // failure shows the error box with its code (INVALID_RESPONSE for no
     // reply); from the price confirmation it shows nothing.
     void RequestScoutPercent(proto::ScoutType machine, RatesFrom from, OnRates onRates);
-
-    // ---- Costume ticket ----
-    // Spends a costume ticket on a doctor, with the input blocker. On
-    // success the doctor owns and wears the rare costume, one ticket is gone
-    // (none below 0), the spend is reported and `onPicked` runs (the picker
-    // closes and the result shows the doctor). A failure changes nothing: the
-    // picker stays open.
-    void PickCostume(proto::CharacterCode doctor, std::function<void(proto::CharacterCode)> onPicked);
 
     // ---- Tutorial ----
     // The doctor chosen in the tutorial, with the input blocker. On success,

@@ -63,7 +63,6 @@ protected:
         s.onDrawCost = [this](proto::ItemType type, std::int32_t spent) {
             costs.push_back(std::to_string(type) + ":" + std::to_string(spent));
         };
-        s.onCostumeTicketSpent = [this](proto::CharacterCode code) { ticketsSpent.push_back(code); };
         s.downloadTexture = [this](const std::string& url, std::function<void(engine::Texture)> onTexture) {
             downloads.push_back({url, std::move(onTexture)});
         };
@@ -98,7 +97,6 @@ protected:
     std::vector<std::int32_t> shownTickets;
     std::vector<ScoutDrawResult> draws;
     std::vector<std::string> costs;
-    std::vector<proto::CharacterCode> ticketsSpent;
     struct Download {
         std::string url;
         std::function<void(engine::Texture)> answer;
@@ -237,14 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
     Draw, ScoutDrawFailureTest,
     ::testing::Values(DrawFailure{"AllAtTopRank", proto::OWNED_ALL_CHARACTERS_ARE_MAX_LEVEL, std::nullopt, true},
                       DrawFailure{"NotEnoughCoins", proto::NOT_ENOUGH_COIN, std::nullopt, false},
-                      // The code received is shown, not NETWORK_ERROR.
-                      DrawFailure{"NotEnoughTickets", proto::NOT_ENOUGH_SCOUT_TICKET, proto::NOT_ENOUGH_SCOUT_TICKET,
-                                  false},
-                      DrawFailure{"ServerFault", proto::INTERNAL_SERVER_ERROR, proto::INTERNAL_SERVER_ERROR, false},
+                      // Any other code shows NETWORK_ERROR, not the code received.
+                      DrawFailure{"NotEnoughTickets", proto::NOT_ENOUGH_SCOUT_TICKET, proto::NETWORK_ERROR, false},
+                      DrawFailure{"ServerFault", proto::INTERNAL_SERVER_ERROR, proto::NETWORK_ERROR, false},
                       DrawFailure{"NoReply", std::nullopt, proto::NETWORK_ERROR, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ScoutRequestsTest, ADrawWithItemsShowsOnlyTheItemsAndAddsThemWithoutTheWallet) {
+TEST_F(ScoutRequestsTest, ASuccessHandsItsPrizeToTheViewsWithoutWritingIt) {
     Load(1000, 4);
     ASSERT_TRUE(scout.Draw(proto::ITEM_TYPE_GAME_ITEM));
     proto::ScoutRes1_2 res;
@@ -252,6 +249,7 @@ TEST_F(ScoutRequestsTest, ADrawWithItemsShowsOnlyTheItemsAndAddsThemWithoutTheWa
     res.set_remaingachaticket(3);
     *res.add_iteminfo() = Item(proto::ITEM_CODE_GACHA_RARE_TICKET, proto::ITEM_TYPE_GAME_ITEM, 1);
     *res.add_iteminfo() = Item(proto::ITEM_CODE_NONE, proto::ITEM_TYPE_COIN, 50);
+    *res.add_iteminfo() = Item(proto::ITEM_CODE_GACHA_RARE_TICKET, proto::ITEM_TYPE_GAME_ITEM, 1);
     res.mutable_upgradecharacter()->set_charactercode(proto::CHARACTER_CODE_DR_07);
     res.mutable_upgradecharacter()->set_rank(2);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
@@ -259,11 +257,13 @@ TEST_F(ScoutRequestsTest, ADrawWithItemsShowsOnlyTheItemsAndAddsThemWithoutTheWa
     EXPECT_EQ(state, ScoutState::Scout);
     EXPECT_TRUE(scout.ReplyReceived());
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].items.size(), 2u);
-    EXPECT_FALSE(draws[0].character);
-    EXPECT_TRUE(draws[0].costumeTicket);
-    EXPECT_EQ(myInfo.GetItemQuantity(proto::ITEM_CODE_GACHA_RARE_TICKET), 1);
-    EXPECT_EQ(myInfo.coins.Value(), 1000) << "a coin item was added on top of the answer's wallet";
+    EXPECT_EQ(draws[0].items.size(), 3u);
+    EXPECT_FALSE(draws[0].character) << "items are shown instead of the character";
+    EXPECT_EQ(draws[0].costumeTickets, 2);
+    EXPECT_EQ(draws[0].answer.iteminfo_size(), 3);
+    // The views add the items and write the character once shown.
+    EXPECT_EQ(myInfo.GetItemQuantity(proto::ITEM_CODE_GACHA_RARE_TICKET), 0);
+    EXPECT_EQ(myInfo.coins.Value(), 1000);
     EXPECT_FALSE(myInfo.HasCharacter(proto::CHARACTER_CODE_DR_07));
     EXPECT_THAT(costs, ElementsAre("4:1"));
 
@@ -271,44 +271,28 @@ TEST_F(ScoutRequestsTest, ADrawWithItemsShowsOnlyTheItemsAndAddsThemWithoutTheWa
     EXPECT_EQ(state, ScoutState::Result);
     scout.CloseResult();
     EXPECT_EQ(state, ScoutState::Idle);
-}
 
-TEST_F(ScoutRequestsTest, ANewCharacterIsShownWithoutGaugeOrCostumeAndAnOwnedOneAsReceived) {
-    Load(1000, 0);
-    auto draw = [&](std::int32_t rank, std::int32_t gauge, proto::CharacterCostumeType costume) {
-        ASSERT_TRUE(scout.Draw(proto::ITEM_TYPE_COIN));
-        proto::ScoutRes1_2 res;
-        auto* character = res.mutable_upgradecharacter();
-        character->set_charactercode(proto::CHARACTER_CODE_DR_07);
-        character->set_rank(rank);
-        character->set_rankupgauge(gauge);
-        character->set_charactercostumetype(costume);
-        ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
-        scout.ResultShown();
-        scout.CloseResult();
-    };
-    draw(1, 5, proto::COSTUME_TYPE_RARE);
-    ASSERT_EQ(draws.size(), 1u);
-    EXPECT_TRUE(draws[0].isNew);
-    ASSERT_TRUE(draws[0].character);
-    EXPECT_EQ(draws[0].character->rank(), 1);
-    EXPECT_EQ(draws[0].character->rankupgauge(), 0);
-    EXPECT_EQ(draws[0].character->charactercostumetype(), proto::COSTUME_TYPE_NONE);
-    EXPECT_TRUE(myInfo.HasCharacter(proto::CHARACTER_CODE_DR_07));
-    EXPECT_FALSE(myInfo.HasCostume(proto::CHARACTER_CODE_DR_07));
+    // A character: new while the player data still lacks it.
+    ASSERT_TRUE(scout.Draw(proto::ITEM_TYPE_COIN));
+    proto::ScoutRes1_2 character;
+    character.mutable_upgradecharacter()->set_charactercode(proto::CHARACTER_CODE_DR_07);
+    character.mutable_upgradecharacter()->set_rank(1);
+    character.mutable_upgradecharacter()->set_rankupgauge(5);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(character)));
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_TRUE(draws[1].isNew);
+    ASSERT_TRUE(draws[1].character);
+    EXPECT_EQ(draws[1].character->rankupgauge(), 5) << "as received";
+    EXPECT_EQ(draws[1].costumeTickets, 0);
+    EXPECT_FALSE(myInfo.HasCharacter(proto::CHARACTER_CODE_DR_07));
+    scout.ResultShown();
+    scout.CloseResult();
 
-    draw(1, 3, proto::COSTUME_TYPE_NONE);
-    draw(2, 0, proto::COSTUME_TYPE_RARE);
+    myInfo.SetCharacterProgress(proto::CHARACTER_CODE_DR_07, 1, 0, proto::COSTUME_TYPE_NONE);
+    ASSERT_TRUE(scout.Draw(proto::ITEM_TYPE_COIN));
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(character)));
     ASSERT_EQ(draws.size(), 3u);
-    EXPECT_FALSE(draws[1].isNew);
-    EXPECT_FALSE(draws[1].rankedUp);
-    EXPECT_EQ(draws[1].character->rankupgauge(), 3);
-    EXPECT_TRUE(draws[2].rankedUp);
-    const auto* info = myInfo.GetCharacterInfo(proto::CHARACTER_CODE_DR_07);
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->data.rank(), 2);
-    EXPECT_EQ(info->data.charactercostumetype(), proto::COSTUME_TYPE_RARE);
-    EXPECT_THAT(info->costumList, ElementsAre(proto::COSTUME_TYPE_RARE));
+    EXPECT_FALSE(draws[2].isNew);
 }
 
 TEST_F(ScoutRequestsTest, TheTicketCountFollowsTheAnswerOnlyWhenATicketEntryIsHeld) {
@@ -449,56 +433,23 @@ TEST(ScoutRateRowsTest, DoctorsThenAssistantsUnderTheirHeadingsInTheLanguagesNum
 
 // ---- Costume ticket ----
 
-TEST_F(ScoutRequestsTest, ACostumeTicketDressesThePickedDoctorAndSpendsOneTicket) {
-    myInfo.SetCharacterProgress(proto::CHARACTER_CODE_DR_03, 2, 40, proto::COSTUME_TYPE_NONE);
-    myInfo.SetCharacterProgress(proto::CHARACTER_CODE_DR_04, 0, 0, proto::COSTUME_TYPE_NONE);   // not owned
-    myInfo.SetCharacterProgress(proto::CHARACTER_CODE_DR_05, 1, 0, proto::COSTUME_TYPE_RARE);   // dressed
-    myInfo.SetCharacterProgress(static_cast<proto::CharacterCode>(1001), 1, 0, proto::COSTUME_TYPE_NONE);
-    myInfo.SetCharacterProgress(proto::CHARACTER_CODE_DR_07, 1, 0, proto::COSTUME_TYPE_NONE);
-    EXPECT_THAT(CostumeTicketCandidates(myInfo), ElementsAre(proto::CHARACTER_CODE_DR_03, proto::CHARACTER_CODE_DR_07));
-    myInfo.AddItem(proto::ITEM_CODE_GACHA_RARE_TICKET,
-                   Item(proto::ITEM_CODE_GACHA_RARE_TICKET, proto::ITEM_TYPE_GAME_ITEM, 1));
-
-    std::vector<proto::CharacterCode> picked;
+TEST_F(ScoutRequestsTest, ACostumePickIsSentBlockingAndReportsOnlyASuccess) {
+    std::vector<bool> outcomes;
     const auto pick = [&] {
-        scout.PickCostume(proto::CHARACTER_CODE_DR_03, [&](proto::CharacterCode code) { picked.push_back(code); });
+        SendScoutCostumePick(server, proto::CHARACTER_CODE_DR_03, [&](bool ok) { outcomes.push_back(ok); });
     };
-    // A failure changes nothing; the picker stays.
     proto::PickScoutCharacterCostumeRes refused;
     refused.set_error(proto::CHARACTER_NOT_FOUND);
-    for (const Reply& reply : {Reply::None(), Reply::Of(refused)}) {
+    for (const Reply& reply : {Reply::None(), Reply::Of(refused), Reply::Of(proto::PickScoutCharacterCostumeRes())}) {
         pick();
+        EXPECT_EQ(server.Requests().back().body, (std::vector<std::uint8_t>{0x08, 0x03}));
+        EXPECT_TRUE(server.Requests().back().blocking);
         ASSERT_TRUE(server.AnswerNextWith(reply));
     }
-    EXPECT_THAT(picked, IsEmpty());
+    EXPECT_THAT(outcomes, ElementsAre(false, false, true));
+    // The picker applies a pick; nothing is written here.
     EXPECT_FALSE(myInfo.HasCostume(proto::CHARACTER_CODE_DR_03));
-    EXPECT_EQ(myInfo.GetItemQuantity(proto::ITEM_CODE_GACHA_RARE_TICKET), 1);
     EXPECT_THAT(boxes.OpenBoxes(), IsEmpty());
-
-    pick();
-    EXPECT_EQ(server.Requests().back().body, (std::vector<std::uint8_t>{0x08, 0x03}));
-    EXPECT_TRUE(server.Requests().back().blocking);
-    // The reply names another character and costume: not read.
-    proto::PickScoutCharacterCostumeRes ok;
-    ok.set_charactercode(proto::CHARACTER_CODE_DR_07);
-    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(ok)));
-    EXPECT_THAT(picked, ElementsAre(proto::CHARACTER_CODE_DR_03));
-    const auto* doctor = myInfo.GetCharacterInfo(proto::CHARACTER_CODE_DR_03);
-    ASSERT_NE(doctor, nullptr);
-    EXPECT_EQ(doctor->data.charactercostumetype(), proto::COSTUME_TYPE_RARE);
-    EXPECT_THAT(doctor->costumList, ElementsAre(proto::COSTUME_TYPE_RARE));
-    EXPECT_EQ(doctor->data.rank(), 2);
-    EXPECT_EQ(doctor->data.rankupgauge(), 40);
-    EXPECT_FALSE(myInfo.HasCostume(proto::CHARACTER_CODE_DR_07));
-    EXPECT_EQ(myInfo.GetItemQuantity(proto::ITEM_CODE_GACHA_RARE_TICKET), 0);
-    EXPECT_THAT(ticketsSpent, ElementsAre(proto::CHARACTER_CODE_DR_03));
-    EXPECT_THAT(CostumeTicketCandidates(myInfo), ElementsAre(proto::CHARACTER_CODE_DR_07));
-
-    // With no ticket left the count stays at 0.
-    scout.PickCostume(proto::CHARACTER_CODE_DR_07, nullptr);
-    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(ok)));
-    EXPECT_EQ(myInfo.GetItemQuantity(proto::ITEM_CODE_GACHA_RARE_TICKET), 0);
-    EXPECT_TRUE(myInfo.HasCostume(proto::CHARACTER_CODE_DR_07));
 }
 
 // ---- Tutorial ----
