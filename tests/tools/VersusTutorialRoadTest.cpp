@@ -40,7 +40,9 @@ protected:
         script.practiceMapError = mapError;
         server->Game()->SetScript(std::move(script));
         StartHost();
-        ASSERT_NO_FATAL_FAILURE(ReachTheLobbyAsThePlayer());
+        // The host's tutorial player stays: it answers the lessons' lines.
+        ASSERT_TRUE(ReachTheLobby());
+        ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0 && LobbyReady(); }, 2000)) << All();
     }
     // The world lobby's versus button, once the popup stack takes taps.
     bool TapVersus() {
@@ -55,9 +57,9 @@ TEST_F(VersusTutorialRoadTest, TheFirstVisitPlaysThePracticeMatchAndComesBackToT
     StartNewToVersus(std::nullopt);
     ASSERT_TRUE(TapVersus()) << All();
     ASSERT_TRUE(RunUntil([&] { return Logged("tutorial: 40011 ended"); }, 20000)) << All();
-    ASSERT_TRUE(RunUntil([&] { return Count("scene PuxmMainScene") == 2 && Scene() == SCENE_TYPE::PuxmMainScene; },
-                         2000))
+    ASSERT_TRUE(RunUntil([&] { return FirstOutOfOrder({"tutorial: 40011 ended", "scene PuxmMainScene"}).empty(); }, 2000))
         << All();
+    EXPECT_EQ(Scene(), SCENE_TYPE::PuxmMainScene);
 
     EXPECT_EQ(FirstOutOfOrder({"scene PuxmMainScene", "tutorial: 40010 started", "tutorial: 40010 tapped the line",
                                "tutorial: 40010 ended", "scene PuxmGameScene", "tutorial: 40011 started",
