@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,23 @@ TEST_F(MultiTutorialTest, ADefendedAttackCarriesNoLinesAndOnlyAnAttackOnTheOppon
     // The attacker is raised to its maximum + 1, then fired by the field.
     EXPECT_EQ(attack[1], (std::vector<std::int32_t>{101, 0}));
     EXPECT_TRUE(attack[0].empty());
+}
+
+TEST_F(MultiTutorialTest, ADelayedBreakReachesTheFieldWhenItsWaitIsOver) {
+    const int idx = controller->OnBreakBlockSig(static_cast<int>(MULTI_PLAYER_TYPE::ENEMY), proto::BLOCK_TYPE_VIRUS,
+                                                {{3, 6}, {4, 6}}, 25, 0, 0, 1.5f);
+    const ScenarioData step = controller->Scenarios().at(static_cast<std::size_t>(idx));
+    step.beforeEvent();
+    double waited = 0;
+    bool success = false;
+    for (int frame = 0; frame < 100 && !step.waitForEvent(success); ++frame) {
+        EXPECT_TRUE(attack[1].empty()) << "delivered before its time";
+        engine::Engine::Instance().RunFrames(1, 0.05);
+        waited += 0.05;
+    }
+    EXPECT_NEAR(waited, 1.5, 0.051);
+    step.afterEvent();
+    EXPECT_EQ(attack[1], std::vector<std::int32_t>{25});
 }
 
 TEST_F(MultiTutorialTest, WhileSkippingNoSignalReachesTheField) {
