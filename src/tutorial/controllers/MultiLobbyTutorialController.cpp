@@ -10,7 +10,11 @@
 
 namespace tavor {
 
-bool IsPracticeMatch(const GlobalPlayInfo& play) { return play.User[1].userNo.Value() == kPracticeOpponentUserNo; }
+bool IsPracticeMatch(const GlobalPlayInfo& play) {
+    // A friend battle makes its match in the versus scene itself, whoever
+    // the last opponent was.
+    return !play.isFriendBattle && play.User[1].userNo.Value() == kPracticeOpponentUserNo;
+}
 
 proto::UserMatchingRes BuildPracticeMatch(const GlobalMyInfo& me, const std::string& opponentName) {
     proto::UserMatchingRes res;

@@ -34,8 +34,8 @@ inline constexpr std::int64_t kPracticeOpponentUserNo = std::numeric_limits<std:
 inline constexpr proto::CharacterCode kPracticeOpponentCharacter = proto::CHARACTER_CODE_DR_07;
 inline constexpr std::int32_t kPracticeGaugeMax = 100;
 
-// The practice match is the one on the play session (its opponent is the
-// scripted one).
+// The practice match is the one on the play session: its opponent is the
+// scripted one, and it is no friend battle.
 bool IsPracticeMatch(const GlobalPlayInfo& play);
 
 // The matchmaking answer of the practice match, without its map: key 0 the

@@ -165,6 +165,9 @@ TEST_F(MultiLobbyTutorialTest, FourLinesThenTheMapRequestAndTheHandOverToTheMatc
     EXPECT_EQ(play->User[1].characterInfo[0].maxSp.Value(), 100.0f);
     EXPECT_TRUE(IsPracticeMatch(*play));
     EXPECT_TRUE(server.Sent().empty()) << "nothing went to the server from the lobby";
+    // A friend battle afterwards is matched by the server, whoever was last.
+    play->isFriendBattle = true;
+    EXPECT_FALSE(IsPracticeMatch(*play));
 }
 
 TEST_F(MultiLobbyTutorialTest, AFailedMapAnswerEndsTheStepWithoutAHandOver) {
