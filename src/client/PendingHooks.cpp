@@ -15,8 +15,6 @@ constexpr Pending kPending[] = {
     // Versus.
     {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
     // Stage, effects, tutorials, events, shop.
-    {"TutorialManager.loadMultiGameScene", "the versus game scene"},
-    {"TutorialManager.loadMultiLobbyScene", "the versus lobby scene"},
     {"TutorialManager.loadScoutScene", "the scout screen"},
     {"TutorialManager.loadBuddyScene", "the buddy screen"},
     {"TutorialManager.openSnsPopup", "the social-link tutorial popup"},

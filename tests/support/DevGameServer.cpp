@@ -137,6 +137,9 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
         if (!script.newToLessons) {
             for (const std::int32_t lesson : kFirstLessons) player.add_tutorialeventidlist(lesson);
         }
+        if (!script.newToVersusLessons) {
+            for (const std::int32_t lesson : kVersusLessons) player.add_tutorialeventidlist(lesson);
+        }
         if (script.leagueBoxStartKeys) {
             player.mutable_progressstate()->mutable_multiprogressstate()->set_leagueboxkeys(*script.leagueBoxStartKeys);
         }
@@ -393,6 +396,26 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
                 entry->set_notificationbadgetype(count > 0 ? devgame::NOTIFICATION_BADGE_TYPE_DOT
                                                            : devgame::NOTIFICATION_BADGE_TYPE_NONE);
                 entry->set_count(count);
+            }
+        }
+        p.Reply(id, frame, res);
+        return;
+    }
+    if (Is<devgame::StartMultiTutorialReq>(frame)) {
+        const auto request = BodyOf<devgame::StartMultiTutorialReq>(frame);
+        devgame::StartMultiTutorialRes res;
+        {
+            std::lock_guard lock(mutex);
+            const std::string mapId = request ? request->mapid() : std::string();
+            stats.practiceMapRequests.push_back(mapId);
+            const auto maps = options.master.Part(devgame::MAP_DATA).mapbasedata();
+            const auto map = maps.find(mapId);
+            if (script.practiceMapError) {
+                res.set_error(*script.practiceMapError);
+            } else if (map == maps.end()) {
+                res.set_error(devgame::INVALID_REQUEST_PARAMETER);
+            } else {
+                res.set_mapdata(map->second.mapdata());
             }
         }
         p.Reply(id, frame, res);

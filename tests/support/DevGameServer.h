@@ -16,6 +16,9 @@
 //   refused with the script's error), pings, logout and leaving a room;
 // - the content reward's status (as scripted) and tutorial completions,
 //   which join the player's completed list;
+// - the versus tutorial's practice map: the master data's map under the
+//   asked id (none: INVALID_REQUEST_PARAMETER), or the script's error;
+//   counted;
 // - the notification badges: one entry per type asked for, with the
 //   script's count (0 unless scripted);
 // - the player's location signal, counted; the last login's device id and
@@ -285,9 +288,14 @@ struct DevGameServerScript {
     std::int32_t contentRewardLimit = 1;
     // Tutorials the login answer lists as completed, besides the player's.
     std::vector<std::int32_t> loginTutorials;
+    // Set: the practice map is refused with this error.
+    std::optional<devgame::ErrorCode> practiceMapError;
     // False: a new player has the first stages' lessons (`kFirstLessons`)
     // behind them, as the item tutorials; true: a new player meets them.
     bool newToLessons = false;
+    // False: a new player has the versus lessons (`kVersusLessons`) behind
+    // them; true: the first visit to the versus lobby brings them.
+    bool newToVersusLessons = false;
     // Set: edits each login answer last (on the server's thread).
     std::function<void(devgame::GameLoginRes&)> editLogin;
     // Set: edits each player when it is made (the server's own record, kept
@@ -543,6 +551,8 @@ struct DevGameServerStats {
     // CompleteTutorialReq received, and how often each tutorial id came in one.
     int tutorialCompletionRequests = 0;
     std::map<std::int32_t, int> tutorialCompletions;
+    // StartMultiTutorialReq received, with the map ids asked, in order.
+    std::vector<std::string> practiceMapRequests;
     // The device facts of the last game login request (empty before one).
     std::string lastLoginDeviceId;
     std::string lastLoginDeviceLanguage;
@@ -677,6 +687,7 @@ struct DevGameServerStats {
     int snapshotAnswers = 0;      // MultiGameClientBlockMapMsgC of a player in a match
     int finalSnapshotAsks = 0;    // MultiGameClientBlockMapMsgS of the final rounds
     int finalSnapshotRounds = 0;  // final rounds whose second ask went out
+    int versusSignals = 0;        // every versus signal received, in a match or not
     int versusRelaysDropped = 0;  // versus signals of a connection in no match
     int versusBadBodies = 0;      // versus signals whose body did not parse
     // Attacks, lines, skills and returns.
@@ -766,6 +777,8 @@ public:
     // stage-ready popup's lesson, the full skill gauge and the rainbow pill;
     // and the buddy screen's use button (its tutorial's last step).
     static constexpr std::int32_t kFirstLessons[] = {10010, 10011, 10012, 10013, 10014, 20050, 20070, 10071};
+    // The versus lobby's practice match and the versus game's lesson.
+    static constexpr std::int32_t kVersusLessons[] = {40010, 40011};
     // The versus dummy opponent's user number.
     static constexpr std::int64_t kDummyUserNo = 9000000001;
 

@@ -437,6 +437,7 @@ bool DevGameServer::HandleVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connec
     Outbox out;
     {
         std::lock_guard lock(mutex);
+        ++stats.versusSignals;
         int self = 0;
         VersusMatch* match = VersusOf(id, self);
         if (match == nullptr) {

@@ -88,6 +88,7 @@ std::string DevServerUsage() {
            "  --state N               the service state the management server reports (default 200)\n"
            "  --seconds S             stop after S seconds (default: at SIGINT or SIGTERM)\n"
            "  --new-to-lessons        new players meet the first stages' lessons\n"
+           "  --new-to-versus-lessons new players meet the versus practice match\n"
            "  --versus-seconds S      the versus match's length (default 180)\n"
            "  --versus-dummy-after S  a lone versus player meets a dummy opponent after S seconds\n"
            "                          (default: it waits for a second player until its time-out)\n"
@@ -117,6 +118,10 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
         }
         if (arg == "--new-to-lessons") {
             options.newToLessons = true;
+            continue;
+        }
+        if (arg == "--new-to-versus-lessons") {
+            options.newToVersusLessons = true;
             continue;
         }
         static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port", "--master", "--events", "--store",
@@ -323,6 +328,7 @@ Result<void> DevServer::Start() {
         test::DevGameServerScript script;
         script.newToLessons = options.newToLessons;
         script.scoutBannerUrl = ScoutBannerUrl();
+        script.newToVersusLessons = options.newToVersusLessons;
         script.versusMatchMilliseconds = static_cast<std::int64_t>(options.versusSeconds * 1000);
         script.versusRegenMilliseconds = static_cast<std::int64_t>(options.versusRegenSeconds * 1000);
         script.versusRegenAlertMilliseconds = static_cast<std::int64_t>(options.versusAlertSeconds * 1000);

@@ -47,6 +47,8 @@ struct DevServerOptions {
     double seconds = 0;                                             // --seconds S; 0: until a signal
     // --new-to-lessons: a new player meets the first stages' lessons.
     bool newToLessons = false;
+    // --new-to-versus-lessons: a new player meets the versus practice match.
+    bool newToVersusLessons = false;
     // --versus-seconds S: the versus match's length; --versus-dummy-after S:
     // a lone versus matchmaker meets the dummy opponent after S seconds
     // (unset: it waits for a second player, or its time-out).

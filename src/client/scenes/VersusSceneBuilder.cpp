@@ -36,6 +36,7 @@
 #include "skills/effects/PooledBoardEffects.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "stage/characters/PuxsStageSkills.h"
+#include "tutorial/controllers/MultiLobbyTutorialController.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "tutorial/runner/TutorialBase.h"
 #include "ui/popup/PopupManager.h"
@@ -77,11 +78,38 @@ public:
 };
 
 
+// The game server as the versus scene reaches it: during the practice match
+// (played without the versus server) nothing one-way leaves the scene.
+class PracticeMatchRequests final : public GameServerRequests {
+public:
+    void Send(const google::protobuf::Message& message) override {
+        Global* root = Global::GetInstance();
+        const GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr;
+        if (play && IsPracticeMatch(*play)) return;
+        _live.Send(message);
+    }
+    using GameServerRequests::Request;
+    void Request(const google::protobuf::Message& request, std::string_view responseType,
+                 ResponseCallback onResponse, bool blocking) override {
+        _live.Request(request, responseType, std::move(onResponse), blocking);
+    }
+    using GameServerRequests::Subscribe;
+    SubscriptionId Subscribe(std::string_view messageType, PushHandler handler) override {
+        return _live.Subscribe(messageType, std::move(handler));
+    }
+    void Unsubscribe(SubscriptionId id) override { _live.Unsubscribe(id); }
+    using GameServerRequests::HasSubscriber;
+    bool HasSubscriber(std::string_view messageType) const override { return _live.HasSubscriber(messageType); }
+
+private:
+    LiveRootRequests _live;
+};
+
 }  // namespace
 
 struct VersusSceneParts::Owned : BoardRects {
     LiveStageLink stageLink;
-    LiveRootRequests server;
+    PracticeMatchRequests server;
     StageBoardLink boardLink{stageLink};
     PopupBoardBoxes boxes;
     SceneFlowBoardScenes scenes;

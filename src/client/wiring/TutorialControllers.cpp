@@ -7,19 +7,27 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
 #include "assets/sound/SoundManager.h"
+#include "app/player/GlobalMyInfo.h"
+#include "assets/text/Localization.h"
 #include "client/scenes/StageSceneBuilder.h"
+#include "client/scenes/VersusSceneBuilder.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "popups/stage/ready/PopupStageReady.h"
+#include "popups/tutorial/PopupTutorial.h"
 #include "popups/stage/ready/views/PopupStageReady_StartButton.h"
 #include "session/BrisaNet.h"
 #include "stage/field/PuxsGameField.h"
 #include "stage/items/PuxsGameActiveItemSlot.h"
+#include "tutorial/controllers/MultiLobbyTutorialController.h"
+#include "tutorial/controllers/MultiTutorialController.h"
 #include "tutorial/runner/TutorialLayout.h"
 #include "ui/popup/PopupManager.h"
+#include "versus/game/PuxmGameField.h"
+#include "versus/lobby/PuxmMainScene.h"
 
 namespace tavor {
 
@@ -86,7 +94,81 @@ AdventureTutorialController* MakeStageController(engine::GameObject& canvas) {
     return controller;
 }
 
+engine::Ref<engine::Button> SkipButton(engine::GameObject& root) {
+    engine::GameObject* skip = Part("SkipButton", root, true);
+    skip->AddComponent<engine::Image>();
+    return engine::Ref<engine::Button>(skip->AddComponent<engine::Button>());
+}
+
+// The tip popup of a tutorial id, dimmed at the default depth.
+void OpenTutorialTip(const std::string& tutorialId, std::function<void()> onClosed) {
+    PopupManager* stack = PopupManager::GetInstance();
+    if (!stack) {
+        if (onClosed) onClosed();
+        return;
+    }
+    PopupTutorial::Args args;
+    args.TutorialId = tutorialId;
+    stack->Open(PuxmMainScene::TutorialPopupName, args,
+                [onClosed = std::move(onClosed)](PopupHandle&) {
+                    if (onClosed) onClosed();
+                },
+                true, POPUP_DEPTH::DEFAULT);
+}
+
 }  // namespace
+
+MultiLobbyTutorialDoors ClientVersusLobbyTutorialDoors() {
+    MultiLobbyTutorialDoors d;
+    Global* root = Global::GetInstance();
+    d.me = root ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+    d.requestPracticeMap = RequestPracticeMap;
+    d.characterName = [](proto::CharacterCode code) {
+        return Localization::Inst().GetText(MS_FILE_TYPE::Glossary_Characters, proto::CharacterCode_Name(code)).Text();
+    };
+    d.openTutorialTip = OpenTutorialTip;
+    return d;
+}
+
+TutorialControllerMade MakeVersusLobbyTutorialController(engine::GameObject& canvas) {
+    PuxmMainScene* lobby = engine::FindObjectOfType<PuxmMainScene>();
+    if (!lobby) return {};
+    engine::GameObject* root = Part("MultiLobbyTutorialController", canvas, false);
+    auto* controller = root->AddComponent<MultiLobbyTutorialController>();
+    BuildTutorialLayout(*controller);
+    controller->skipButton = SkipButton(*root);
+    controller->SetDoors(ClientVersusLobbyTutorialDoors());
+    root->SetActive(true);
+    return {controller, &lobby->gameObject()};
+}
+
+TutorialControllerMade MakeVersusGameTutorialController(engine::GameObject& canvas) {
+    VersusSceneParts* parts = VersusSceneParts::Current();
+    if (!parts || !parts->Field()) return {};
+    engine::GameObject* root = Part("MultiTutorialController", canvas, false);
+    auto* controller = root->AddComponent<MultiTutorialController>();
+    BuildTutorialLayout(*controller);
+    controller->skipButton = SkipButton(*root);
+    engine::GameObject* fast = Part("FastToggle", *root, true);
+    controller->fastToggleGraphic = engine::Ref<engine::Image>(fast->AddComponent<engine::Image>());
+    controller->fastToggle = engine::Ref<engine::Toggle>(fast->AddComponent<engine::Toggle>());
+    engine::GameObject* holder = Part("Templates", *root, false);
+    static const char* const kEffects[] = {"FinishLine", "DownwardHand", "AttackGuage",
+                                           "AttackPower", "MiniMap", "OpponentLine"};
+    for (std::size_t i = 0; i < MultiTutorialController::kMultiEffects; ++i) {
+        controller->multiEffectTemplates[i] = Template(kEffects[i], *holder);
+    }
+    // The attack-power callout shows its icon on a child named "Icon".
+    Template("Icon", *controller->multiEffectTemplates[static_cast<std::size_t>(
+                         MultiTutorialController::MultiEffect::AttackPower)]);
+    engine::GameObject* backdrop = Part("AutoPlayingBG", *root, false);
+    backdrop->AddComponent<engine::Image>();
+    backdrop->transform().SetAsFirstSibling();
+    controller->autoPlayingBG = engine::Ref<engine::GameObject>(backdrop);
+    controller->openTutorialTip = OpenTutorialTip;
+    root->SetActive(true);
+    return {controller, &parts->Field()->gameObject()};
+}
 
 StageTutorialDoors ClientStageTutorialDoors() {
     StageTutorialDoors d;
@@ -139,6 +221,8 @@ TutorialControllerMade MakeStageTutorialController(engine::GameObject& canvas) {
 
 void RegisterClientTutorialControllers() {
     RegisterTutorialController(TutorialContentType::SingleGameTutorial, MakeStageTutorialController);
+    RegisterTutorialController(TutorialContentType::MultiLobbyTutorial, MakeVersusLobbyTutorialController);
+    RegisterTutorialController(TutorialContentType::MultiGameTutorial, MakeVersusGameTutorialController);
 }
 
 }  // namespace tavor

@@ -11,6 +11,7 @@
 #include "client/ClientLogin.h"
 #include "engine/Engine.h"
 #include "session/BrisaNet.h"
+#include "session/user/TutorialRewardRequests.h"
 #include "assets/sound/SoundManager.h"
 #include "foundation/logging/CLog.h"
 #include "engine/tasks/TaskRunner.h"
@@ -61,6 +62,12 @@ constexpr ConditionName kConditionNames[] = {
 std::map<TutorialContentType, TutorialControllerFactory>& Factories() {
     static std::map<TutorialContentType, TutorialControllerFactory> factories;
     return factories;
+}
+
+// The login whose requests the practice map goes through.
+ClientLogin*& TutorialLogin() {
+    static ClientLogin* login = nullptr;
+    return login;
 }
 
 // The popup stack's question "does a tutorial run", for the process.
@@ -174,6 +181,20 @@ TutorialManagerServices Services() {
         }
         if (GlobalMyInfo* info = MyInfo()) info->singleGameInfo.isGoToNextStage = false;
     };
+    // The versus game only for a match the matching screen has taken (its
+    // state and map set); a practice match whose map never came stays put.
+    s.loadMultiGameScene = [] {
+        Global* root = Global::GetInstance();
+        const GlobalPlayInfo* play = root != nullptr ? root->PlayInfo() : nullptr;
+        if (play == nullptr || play->gameState.Value() != GameState::Matching || !play->PuxMapData) {
+            CLog::ERR("tutorial: no match to play in the versus game");
+            return;
+        }
+        root->Scene().GoToScene(SCENE_TYPE::PuxmGameScene);
+    };
+    s.loadMultiLobbyScene = [] {
+        if (Global* root = Global::GetInstance()) root->Scene().GoToScene(SCENE_TYPE::PuxmMainScene);
+    };
     s.openStageReadyPopup = [](std::string stageId) {
         GlobalMyInfo* info = MyInfo();
         if (info == nullptr) return;
@@ -206,6 +227,18 @@ void StartTutorialManager(ClientLogin& login) {
         });
     }
     manager->SetTutorials(login.tutorials.get());
+    TutorialLogin() = &login;
+}
+
+void RequestPracticeMap(const std::string& mapId, std::function<void(const std::string& mapData)> onMap,
+                        std::function<void()> onFailed) {
+    ClientLogin* login = TutorialLogin();
+    if (login == nullptr || !login->rewards) {
+        CLog::ERR("tutorial: no login to ask for the practice map ", mapId);
+        if (onFailed) onFailed();
+        return;
+    }
+    login->rewards->StartMultiTutorial(mapId, std::move(onMap), std::move(onFailed));
 }
 
 TutorialManager* LiveTutorialManager() { return TutorialManager::GetInstance(); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "board/game/PuxBoardServices.h"
@@ -32,6 +33,13 @@ TutorialManager* LiveTutorialManager();
 std::optional<std::int32_t> TutorialConditionByName(std::string_view name);
 // Reports a condition by name to the manager (nothing before the login).
 void ReportTutorialCondition(std::string_view name);
+
+// Asks the game server for the practice versus map (`StartMultiTutorialReq`)
+// over the login's requests, with the input blocker: `onMap` with the map's
+// bytes, or the error box above the tutorial then `onFailed` (also before a
+// login). The versus lobby's tutorial and its replay ask here.
+void RequestPracticeMap(const std::string& mapId, std::function<void(const std::string& mapData)> onMap,
+                        std::function<void()> onFailed);
 
 // The controller of one screen family; the host's tutorial parts register
 // theirs before the first tutorial runs.

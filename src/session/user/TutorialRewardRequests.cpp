@@ -76,14 +76,17 @@ void TutorialRewardRequests::CollectChapterCoins(std::int32_t& record,
 // ---- Versus tutorial ----
 
 void TutorialRewardRequests::StartMultiTutorial(const std::string& mapId,
-                                                std::function<void(const std::string& mapData)> onStart) {
+                                                std::function<void(const std::string& mapData)> onStart,
+                                                std::function<void()> onFailed) {
     proto::StartMultiTutorialReq req;
     req.set_mapid(mapId);
     Ask<proto::StartMultiTutorialRes>(
-        req, true, [this, start = std::move(onStart)](std::optional<proto::StartMultiTutorialRes> reply) {
+        req, true,
+        [this, start = std::move(onStart), failed = std::move(onFailed)](std::optional<proto::StartMultiTutorialRes> reply) {
             const MultiTutorialMap map = ReadStartMultiTutorialRes(reply ? &*reply : nullptr);
             if (map.error != proto::NONE) {
                 ShowError(map.error, kPopupDepthOverTheTutorial);
+                if (failed) failed();
                 return;
             }
             if (start) start(map.mapData);

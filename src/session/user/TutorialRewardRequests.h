@@ -82,9 +82,10 @@ public:
     // Asks for the tutorial's stage map with the input blocker. A reply
     // without error and with a map starts the tutorial (`onStart` with the
     // map's bytes); an error, an empty map or no reply shows the error box
-    // above the tutorial (INVALID_RESPONSE for the last two) and the
-    // tutorial does not start.
-    void StartMultiTutorial(const std::string& mapId, std::function<void(const std::string& mapData)> onStart);
+    // above the tutorial (INVALID_RESPONSE for the last two), then runs
+    // `onFailed`, and the tutorial does not start.
+    void StartMultiTutorial(const std::string& mapId, std::function<void(const std::string& mapData)> onStart,
+                            std::function<void()> onFailed = {});
 
     // ---- Hidden-stage box ----
     // Opens the box of a cleared world's hidden stage with the input blocker.

@@ -451,20 +451,7 @@ void GameLogicTutorialController::LoadDefaultScenario(TutorialInfo& tutorialInfo
         }
         case proto::TUTORIAL_TYPE_POPUP_IMAGE: {
             BeginScenario(true);
-            std::string key;
-            if (!tutorialInfo.detailList.empty()) key = tutorialInfo.detailList.front().tutorialmsgkey();
-            auto closed = std::make_shared<bool>(key.empty() || !openTutorialTip);
-            AddScenarioData(
-                0,
-                [this, key, closed] {
-                    if (!*closed) openTutorialTip(key, [closed] { *closed = true; });
-                },
-                nullptr,
-                [closed](bool& success) {
-                    success = true;
-                    return *closed;
-                },
-                nullptr);
+            WaitForTutorialTip(tutorialInfo, openTutorialTip);
             EndScenario(true);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <utility>
 
@@ -411,6 +412,22 @@ int TutorialBase::ShowSpeechBubbleGuide(const gameproto::TutorialDetailBaseData&
             if (before) before();
         },
         std::move(end), false);
+}
+
+int TutorialBase::WaitForTutorialTip(const TutorialInfo& tutorialInfo, const OpenTutorialTip& openTip) {
+    std::string key;
+    if (!tutorialInfo.detailList.empty()) key = tutorialInfo.detailList.front().tutorialmsgkey();
+    auto closed = std::make_shared<bool>(key.empty() || !openTip);
+    return AddScenarioData(
+        0,
+        [openTip, key, closed] {
+            if (!*closed) openTip(key, [closed] { *closed = true; });
+        },
+        nullptr,
+        [closed](bool& success) {
+            success = true;
+            return *closed;
+        });
 }
 
 // ---- Overlays ----

@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/master/TutorialTable.h"
@@ -165,6 +166,11 @@ protected:
                               std::function<void()> after = {});
     int ShowSpeechBubbleGuide(const gameproto::TutorialDetailBaseData& detail, float time, bool showDimmed,
                               std::function<void()> before = {}, std::function<void()> after = {});
+    // The tip popup of a PopupImage entry: opens the popup of its first
+    // line's key and waits until it closes; without a line, a key or a way
+    // to open it the step is over at once.
+    using OpenTutorialTip = std::function<void(const std::string& tutorialId, std::function<void()> onClosed)>;
+    int WaitForTutorialTip(const TutorialInfo& tutorialInfo, const OpenTutorialTip& openTip);
 
     virtual engine::Task BeginTutorial(TutorialInfo& tutorialInfo);
     virtual engine::Task EndTutorial(TutorialInfo& tutorialInfo);

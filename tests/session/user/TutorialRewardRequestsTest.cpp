@@ -123,15 +123,21 @@ TEST_F(TutorialRewardRequestsTest, TheVersusTutorialStartsOnlyWithAMap) {
     EXPECT_THAT(boxes.OpenBoxes(), IsEmpty());
 
     // A reply with an error (even with a map), an empty map, or none: the
-    // error box above the tutorial, and no start.
+    // error box above the tutorial, then the failure, and no start.
+    int failures = 0;
+    const auto failed = [&] {
+        ++failures;
+        EXPECT_EQ(boxes.OpenBoxes().size(), static_cast<std::size_t>(failures)) << "the box is up first";
+    };
     res.set_error(proto::UNKNOWN);
-    requests.StartMultiTutorial("tutorial_map", start);
+    requests.StartMultiTutorial("tutorial_map", start, failed);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
-    requests.StartMultiTutorial("tutorial_map", start);
+    requests.StartMultiTutorial("tutorial_map", start, failed);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(proto::StartMultiTutorialRes())));
-    requests.StartMultiTutorial("tutorial_map", start);
+    requests.StartMultiTutorial("tutorial_map", start, failed);
     ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
     EXPECT_THAT(started, ElementsAre("MAP"));
+    EXPECT_EQ(failures, 3);
     ASSERT_EQ(boxes.OpenBoxes().size(), 3u);
     EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::UNKNOWN);
     EXPECT_EQ(boxes.OpenBoxes()[1]->code, proto::INVALID_RESPONSE);
