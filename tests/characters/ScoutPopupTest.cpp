@@ -110,7 +110,9 @@ void Lay(ScoutPopup& p) {
     icon->AddComponent<ScoutResultItem_GetItem>()->textItemCount = Child(*icon, "Count")->AddComponent<engine::Text>();
     result->scoutResultItem->iconTemplate = icon;
     p.scoutResult = result;
-    p.costumeTicket = Child(go, "CostumeTicket", false)->AddComponent<ScoutCostumeTicket>();
+    engine::GameObject* picker = Child(go, "CostumeTicket", false);
+    p.costumeTicket = picker->AddComponent<ScoutCostumeTicket>();
+    p.costumeTicket->costumeList = Child(*picker, "List")->AddComponent<ScoutCostumeTicketList>();
     p.btnBack = ButtonOf(go, "Back");
     p.btnBuddy = ButtonOf(go, "Buddy");
     p.btnShiftDoctorScout = ButtonOf(go, "ToDoctor");
@@ -646,6 +648,8 @@ TEST_F(ScoutPopupTest, ADrawnCostumeTicketOpensThePickerBesideTheItems) {
         ScoutPopup* scout = OpenScreen(Group(100, 30, 5), {1000, 0, 0, 0});
         ASSERT_NE(scout, nullptr);
         scout->costumeTicket->gameObject().SetActive(false);
+        // A doctor without a costume, whom the picker offers.
+        myInfo.SetCharacterProgress(proto::CHARACTER_CODE_DR_01, 1, 0, proto::COSTUME_TYPE_NONE);
         ASSERT_TRUE(Confirm(*scout, PayType::Coin));
         proto::ScoutRes1_2 res = Answer({900, 0, 0, 0});
         res.add_iteminfo()->CopyFrom(Item(proto::ITEM_CODE_TIMEPLUS, 1));

@@ -462,6 +462,22 @@ TEST_F(ScoutViewsTest, ThePickerOffersOwnedDoctorsWithoutACostumeInCodeOrder) {
     EXPECT_FALSE(cards[1]->gameObject().activeSelf());
 }
 
+TEST_F(ScoutViewsTest, WithEveryDoctorInACostumeThePickerStaysHiddenAndTheTicketHeld) {
+    Own(kDoctor, 1, 0);
+    info->SetCharacterProgress(kDoctor, 1, 0, proto::COSTUME_TYPE_RARE);
+    HoldTickets(1);
+    Picker p = MakePicker(*root);
+    p.ticket->gameObject().SetActive(false);
+    p.ticket->ShowScoutCostumeTicket();
+    EXPECT_TRUE(p.list->Characters().empty());
+    EXPECT_FALSE(p.ticket->gameObject().activeSelf()) << "a picker with no one to pick could never close";
+    EXPECT_EQ(Tickets(), 1);
+    // Once a doctor lacks one, the picker shows.
+    Own(static_cast<proto::CharacterCode>(2), 1, 0);
+    p.ticket->ShowScoutCostumeTicket();
+    EXPECT_TRUE(p.ticket->gameObject().activeSelf());
+}
+
 TEST_F(ScoutViewsTest, APickSpendsATicketOnlyWhenOneIsHeldAndAFailureKeepsThePicker) {
     struct Case {
         const char* name;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "characters/scout/reward/ScoutViewServices.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/render/Layers.h"
 #include "foundation/values/TextFormat.h"
@@ -278,8 +279,12 @@ void ScoutCostumeTicket::OnDestroy() {
 }
 
 void ScoutCostumeTicket::ShowScoutCostumeTicket() {
-    gameObject().SetActive(true);
     if (costumeList) costumeList->SetData([this](const proto::CharacterData& character) { SelectCharacter(character); });
+    // The picker closes only on a pick: with no doctor to offer it would
+    // never close. The ticket stays held.
+    const bool anyone = costumeList && !costumeList->Characters().empty();
+    gameObject().SetActive(anyone);
+    if (!anyone) engine::Debug::Log("scout: costume ticket kept, no doctor without a costume");
 }
 
 void ScoutCostumeTicket::SelectCharacter(const proto::CharacterData& character) {

@@ -167,6 +167,7 @@ public:
     ScoutCostumeTicketList* costumeList = nullptr;
     ScoutResultCostume* resultCostume = nullptr;
 
+    // Not shown when no owned doctor lacks a costume.
     void ShowScoutCostumeTicket();
     // Asks for the costume; a failure leaves the picker open.
     void SelectCharacter(const proto::CharacterData& character);
