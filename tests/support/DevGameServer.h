@@ -620,6 +620,7 @@ struct DevGameServerStats {
     int scoutRetries = 0;         // ScoutReqResult answered
     std::vector<std::int32_t> scoutPayTypes;  // payItemType of each ScoutReq, in order
     std::vector<std::int32_t> scoutBanners;   // scoutType of each ScoutBannerSigC, in order
+    std::vector<std::int32_t> tutorialDoctorChoices;  // chooseCharacterCode of each ScoutTutorialReq
     // The mailbox.
     int mailboxRequests = 0;        // MailboxReq answered
     int friendMailboxRequests = 0;  // FriendMailboxReq answered
