@@ -129,7 +129,7 @@ void ClientAssembly::Build() {
     if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>(true));
     engine.application().SetVersion(_options.appVersion);
     RegisterClientTutorialControllers();
-    RegisterScreenTutorialControllers(_login.get());
+    RegisterScreenTutorialControllers([this] { return _login.get(); });
     ClientSceneBuilders scenes;
     scenes.builders[SCENE_TYPE::LoginScene] = [this](engine::GameObject& root) { BuildLoginScene(root); };
     scenes.builders[SCENE_TYPE::LobbyScene] = [this](engine::GameObject& root) { BuildLobbyScene(root, _login.get()); };

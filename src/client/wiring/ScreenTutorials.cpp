@@ -102,16 +102,21 @@ void PlayEffect(const std::string& key) {
     if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
 }
 
-LobbyTutorialDoors LobbyDoors(ClientLogin* login) {
+using LoginSource = std::function<ClientLogin*()>;
+
+ClientLogin* LoginOf(const LoginSource& source) { return source ? source() : nullptr; }
+
+LobbyTutorialDoors LobbyDoors(LoginSource source) {
     LobbyTutorialDoors d;
     d.trackSequentialEvent = [](SequenceValueType v) { UlmeterWrapper::Inst().TrackSequentialEvent(v); };
     d.isLegalRequestUser = [] { return SocialHalvern::Inst().IsLegalRequestUser(); };
-    d.downloadAssetBundles = [login](bool withContentReward, std::function<void()> done) {
+    d.downloadAssetBundles = [source](bool withContentReward, std::function<void()> done) {
         platform::Preferences().SetInt(kDownloadOnInitKey, 1);
         platform::Preferences().Save();
         const auto& listed = Configuration::DownloadableAssetBundles();
         const std::vector<std::string> bundles = listed ? *listed : std::vector<std::string>{};
-        PopupDataDownloadWithTips::DownloadDataFiles(bundles, [login, withContentReward, done = std::move(done)] {
+        PopupDataDownloadWithTips::DownloadDataFiles(bundles, [source, withContentReward, done = std::move(done)] {
+            ClientLogin* login = LoginOf(source);
             if (withContentReward && login != nullptr && login->rewardManager) {
                 login->rewardManager->OnAssetBundleDownloaded();
             }
@@ -127,15 +132,15 @@ LobbyTutorialDoors LobbyDoors(ClientLogin* login) {
 // or the login's boxes change.
 ScoutRequests* PickerRequests(ClientLogin* login) {
     static std::unique_ptr<ScoutRequests> requests;
-    static const void* madeFor = nullptr;
+    static std::pair<const void*, const void*> madeFor{nullptr, nullptr};
     Global* root = Global::GetInstance();
     GlobalMyInfo* my = MyInfo();
     GlobalPlayInfo* play = root != nullptr ? root->PlayInfo() : nullptr;
     SessionUi* boxes = login != nullptr ? login->ui.get() : nullptr;
     if (root == nullptr || my == nullptr || play == nullptr || boxes == nullptr) return nullptr;
-    if (!requests || madeFor != my) {
+    if (!requests || madeFor != std::pair<const void*, const void*>{my, boxes}) {
         requests = std::make_unique<ScoutRequests>(root->Server(), *my, *play, *boxes, ScoutRequests::Services{});
-        madeFor = my;
+        madeFor = {my, boxes};
     }
     return requests.get();
 }
@@ -150,11 +155,11 @@ void TrackChosenDoctor(proto::CharacterCode code) {
     analytics.FlushEvents();
 }
 
-TutorialCharacterSelectServices PickerServices(ClientLogin* login) {
+TutorialCharacterSelectServices PickerServices(LoginSource source) {
     TutorialCharacterSelectServices s;
-    s.chooseDoctor = [login](proto::CharacterCode code, std::function<void(proto::CharacterCode)> onChosen,
-                             std::function<void()> onFailed) {
-        ScoutRequests* requests = PickerRequests(login);
+    s.chooseDoctor = [source](proto::CharacterCode code, std::function<void(proto::CharacterCode)> onChosen,
+                              std::function<void()> onFailed) {
+        ScoutRequests* requests = PickerRequests(LoginOf(source));
         if (requests == nullptr) {
             if (onFailed) onFailed();
             return;
@@ -180,8 +185,8 @@ TutorialCharacterSelectServices PickerServices(ClientLogin* login) {
     return s;
 }
 
-ClientLogin*& Login() {
-    static ClientLogin* login = nullptr;
+LoginSource& Login() {
+    static LoginSource login;
     return login;
 }
 
@@ -220,9 +225,9 @@ TutorialControllerMade MakeBuddyTutorialController(engine::GameObject& canvas) {
     return {controller, &buddy->gameObject()};
 }
 
-void RegisterScreenTutorialControllers(ClientLogin* login) {
+void RegisterScreenTutorialControllers(std::function<ClientLogin*()> login) {
     Login() = login;
-    TutorialCharacterSelect::SetServices(PickerServices(login));
+    TutorialCharacterSelect::SetServices(PickerServices(std::move(login)));
     RegisterTutorialController(TutorialContentType::LobbyTutorial, MakeLobbyTutorialController);
     RegisterTutorialController(TutorialContentType::ScoutTutorial, MakeScoutTutorialController);
     RegisterTutorialController(TutorialContentType::BuddyTutorial, MakeBuddyTutorialController);

@@ -7,6 +7,8 @@
 // (the manager's fallback then applies).
 //
 // Main thread only.
+#include <functional>
+
 #include "tutorial/engine/TutorialManager.h"
 
 namespace tavor {
@@ -16,8 +18,8 @@ struct ClientLogin;
 TutorialControllerMade MakeLobbyTutorialController(engine::GameObject& canvas);
 TutorialControllerMade MakeScoutTutorialController(engine::GameObject& canvas);
 TutorialControllerMade MakeBuddyTutorialController(engine::GameObject& canvas);
-// Registers the factories above and the picker's services; `login` (may be
-// null) must outlive the client.
-void RegisterScreenTutorialControllers(ClientLogin* login);
+// Registers the factories above and the picker's services; `login` gives
+// the client's login (null without one), asked each time it is needed.
+void RegisterScreenTutorialControllers(std::function<ClientLogin*()> login);
 
 }  // namespace tavor

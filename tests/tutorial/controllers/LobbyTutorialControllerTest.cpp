@@ -15,22 +15,13 @@
 #include "popups/tutorial/PopupTutorial.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "tutorial/runner/TutorialCharacterSelect.h"
-#include "ui/popup/PopupFixture.h"
+#include "tutorial/controllers/ScreenControllerFixture.h"
 
 namespace tavor {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-class RecordingServer final : public TutorialTableServices {
-public:
-    void CompleteTutorial(const std::vector<std::int32_t>& eventIds, bool) override { reports.push_back(eventIds); }
-    void ShowNotice(std::string_view, std::string_view, std::function<void()> onClosed) override {
-        if (onClosed) onClosed();
-    }
-    std::vector<std::vector<std::int32_t>> reports;
-};
 
 // The reward view of the reward popup: what it was told to show.
 class RecordingReward final : public engine::Component, public IRewardCharacterDisplay {
@@ -68,10 +59,10 @@ TutorialCharacterSelect* BuildPicker(engine::Transform* parent) {
     return picker;
 }
 
-class LobbyControllerTest : public test::PopupFixture {
+class LobbyControllerTest : public test::ScreenControllerFixture {
 protected:
     void SetUp() override {
-        PopupFixture::SetUp();
+        ScreenControllerFixture::SetUp();
         auto* root = engine::GameObject::Create("TutorialCanvas");
         root->SetActive(false);
         controller = root->AddComponent<LobbyTutorialController>();
@@ -79,14 +70,6 @@ protected:
             *slot = engine::GameObject::Create("Overlay", &root->transform());
             (*slot)->SetActive(false);
         }
-        manager = TutorialManager::Inst();
-        TutorialManagerServices services;
-        services.isGamePaused = [] { return false; };
-        services.isConnected = [] { return true; };
-        services.isLoggedIn = [] { return true; };
-        manager->SetServices(std::move(services));
-        manager->SetTutorials(&table);
-        Frame();
         LobbyTutorialDoors doors;
         doors.trackSequentialEvent = [this](SequenceValueType v) { funnel.push_back(v); };
         doors.isLegalRequestUser = [this] { return legalRequestUser; };
@@ -115,20 +98,11 @@ protected:
     }
     void TearDown() override {
         TutorialCharacterSelect::SetServices({});
-        PopupFixture::TearDown();
+        ScreenControllerFixture::TearDown();
     }
 
-    // An entry with `lines` timed lines of 0.5 s ("L1", "L2" ...).
     void Entry(std::int32_t id, proto::TutorialType type = proto::TUTORIAL_TYPE_DEMO, int lines = 2) {
-        info = TutorialInfo{};
-        info.baseData.set_eventid(id);
-        info.baseData.set_tutorialtype(type);
-        for (int i = 1; i <= lines; ++i) {
-            gameproto::TutorialDetailBaseData row;
-            row.set_tutorialmsgkey("L" + std::to_string(i));
-            row.set_time(0.5f);
-            info.detailList.push_back(row);
-        }
+        ScreenControllerFixture::Entry(id, type, lines);
     }
     // Starts the run and lets the loading frame build the steps.
     void Load() {
@@ -145,10 +119,6 @@ protected:
     }
 
     LobbyTutorialController* controller = nullptr;
-    TutorialManager* manager = nullptr;
-    RecordingServer server;
-    TutorialTable table{server};
-    TutorialInfo info;
     std::vector<SequenceValueType> funnel;
     std::vector<bool> downloads;
     std::function<void()> downloaded;

@@ -8,33 +8,13 @@
 #include "engine/GameObject.h"
 #include "popups/tutorial/PopupTutorial.h"
 #include "tutorial/engine/TutorialManager.h"
-#include "ui/popup/PopupFixture.h"
+#include "tutorial/controllers/ScreenControllerFixture.h"
 
 namespace tavor {
 namespace {
 
-class SilentServer final : public TutorialTableServices {
-public:
-    void CompleteTutorial(const std::vector<std::int32_t>& eventIds, bool) override { reports.push_back(eventIds); }
-    void ShowNotice(std::string_view, std::string_view, std::function<void()> onClosed) override {
-        if (onClosed) onClosed();
-    }
-    std::vector<std::vector<std::int32_t>> reports;
-};
-
-class ScreenControllersTest : public test::PopupFixture {
+class ScreenControllersTest : public test::ScreenControllerFixture {
 protected:
-    void SetUp() override {
-        PopupFixture::SetUp();
-        manager = TutorialManager::Inst();
-        TutorialManagerServices services;
-        services.isGamePaused = [] { return false; };
-        services.isConnected = [] { return true; };
-        services.isLoggedIn = [] { return true; };
-        manager->SetServices(std::move(services));
-        manager->SetTutorials(&table);
-        Frame();
-    }
     template <class T>
     T* Make() {
         auto* root = engine::GameObject::Create("TutorialCanvas");
@@ -46,28 +26,12 @@ protected:
         controller->Init(nullptr);
         return controller;
     }
-    void Entry(std::int32_t id, proto::TutorialType type, int lines) {
-        info = TutorialInfo{};
-        info.baseData.set_eventid(id);
-        info.baseData.set_tutorialtype(type);
-        for (int i = 1; i <= lines; ++i) {
-            gameproto::TutorialDetailBaseData row;
-            row.set_tutorialmsgkey("Scout_L" + std::to_string(i));
-            row.set_time(0.3f);
-            info.detailList.push_back(row);
-        }
-    }
-
-    TutorialManager* manager = nullptr;
-    SilentServer server;
-    TutorialTable table{server};
-    TutorialInfo info;
 };
 
 TEST_F(ScreenControllersTest, TheScoutShowsItsLinesOverTheDimLayerExceptForTheSecondAutoScout) {
     auto* scout = Make<ScoutTutorialController>();
     EXPECT_EQ(scout->ContentType, TutorialContentType::ScoutTutorial);
-    Entry(10062, proto::TUTORIAL_TYPE_DEMO, 3);
+    Entry(10062, proto::TUTORIAL_TYPE_DEMO, 3, "Scout_L", 0.3f);
     scout->StartTutorial(info);
     Frame();
     EXPECT_TRUE(scout->Scenarios().empty());
@@ -75,7 +39,7 @@ TEST_F(ScreenControllersTest, TheScoutShowsItsLinesOverTheDimLayerExceptForTheSe
     Frame();
     EXPECT_FALSE(scout->RunningTask().valid());
 
-    Entry(10061, proto::TUTORIAL_TYPE_DEMO, 3);
+    Entry(10061, proto::TUTORIAL_TYPE_DEMO, 3, "Scout_L", 0.3f);
     scout->StartTutorial(info);
     Frame();
     // Dim on, three lines, dim off.
@@ -95,7 +59,7 @@ TEST_F(ScreenControllersTest, ImageEntriesOfTheScoutAndBuddyScreensShowTheirTipE
     const std::vector<std::pair<TutorialBase*, std::int32_t>> cases = {{scout, 10062}, {buddy, 10071}};
     for (const auto& [controller, id] : cases) {
         SCOPED_TRACE(id);
-        Entry(id, proto::TUTORIAL_TYPE_POPUP_IMAGE, 1);
+        Entry(id, proto::TUTORIAL_TYPE_POPUP_IMAGE, 1, "Scout_L");
         controller->StartTutorial(info);
         Frame();
         ASSERT_EQ(controller->Scenarios().size(), 1u);
@@ -106,7 +70,7 @@ TEST_F(ScreenControllersTest, ImageEntriesOfTheScoutAndBuddyScreensShowTheirTipE
         EXPECT_FALSE(controller->RunningTask().valid());
     }
     // Any other buddy entry: its lines alone.
-    Entry(10072, proto::TUTORIAL_TYPE_DEMO, 2);
+    Entry(10072, proto::TUTORIAL_TYPE_DEMO, 2, "Scout_L");
     buddy->StartTutorial(info);
     Frame();
     EXPECT_EQ(buddy->Scenarios().size(), 2u);
