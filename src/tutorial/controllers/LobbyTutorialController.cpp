@@ -42,6 +42,7 @@ constexpr std::array kScripts = {
     LobbyScript{10060, std::nullopt, &L::TutorialCharacterSelect},                   // DemoMainCharacter
     LobbyScript{10061, std::nullopt, &L::TutorialNone},                              // AutoScout
     LobbyScript{10070, SequenceValueType::BUDDY, &L::TutorialEquipSubCharacter},     // AutoCharacterList
+    LobbyScript{20091, SequenceValueType::FRIEND_MULTI, &L::TutorialFriendAndMultiContents},  // DemoMultiOpen
     LobbyScript{20110, std::nullopt, &L::TutorialGeneric},                           // DemoFriend
     LobbyScript{20150, std::nullopt, &L::TutorialSnsLinkPopup},                      // DemoSnsLinkPopup
     LobbyScript{20400, std::nullopt, &L::TutorialDownloadAsetBundles},               // DemoDownloadAssetBundles
@@ -222,6 +223,51 @@ void LobbyTutorialController::TutorialCharacterSelect(TutorialInfo& tutorialInfo
     AddScenarioData(0, [this] {
         if (_picker) engine::Engine::Instance().Destroy(&_picker->gameObject());
         _picker = nullptr;
+    }, {}, {});
+}
+
+void LobbyTutorialController::TutorialFriendAndMultiContents(TutorialInfo& tutorialInfo) {
+    int next = 0;
+    ShowSpeechBubbleGuide(tutorialInfo, next);
+    AddScenarioData(0, [this] {
+        LobbyScene* scene = lobbyScene.Get();
+        LobbyMenu* menu = scene != nullptr ? scene->menu : nullptr;
+        LobbyBottomMenu* bottom = menu != nullptr ? menu->lobbyBottomMenu : nullptr;
+        const auto burst = [this](const engine::Ref<engine::GameObject>& effectTemplate, engine::Button* at,
+                                  engine::Vector3 offset) {
+            if (at == nullptr) return;
+            engine::GameObject* effect = MakeHidden(effectTemplate);
+            if (effect == nullptr) return;
+            const engine::Vector3 p = at->transform().position();
+            SetActive(true, effect, {p.x + offset.x, p.y + offset.y, p.z + offset.z});
+            _menuUnlocks.emplace_back(effect);
+        };
+        if (menuUnlockTemplate && largeMenuUnlockTemplate) {
+            if (bottom != nullptr) {
+                burst(menuUnlockTemplate, bottom->btnScout, {});
+                burst(menuUnlockTemplate, bottom->btnFriend, {});
+                burst(largeMenuUnlockTemplate, bottom->btnMulti, {-4.499992f, 3.600024f, 0});
+            }
+            if (menu != nullptr) {
+                burst(menuUnlockTemplate, menu->navigation, {});
+                burst(menuUnlockTemplate, menu->mission, {});
+            }
+        }
+        SetBlocker(true);
+        Play(SoundKeyText(SOUND_COMMON::SFX_Menu_Unlock));
+        Play(SoundKeyText(SOUND_COMMON::SFX_Menu_Unlock));
+    }, {}, {});
+    TutorialInfo* entry = &tutorialInfo;
+    TutorialBase::WaitFor(kUnlockSeconds, {}, [this, entry] {
+        entry->isClear = true;
+        CompleteTutorialReq(*entry);
+    });
+    TutorialBase::WaitFor(1.0f);
+    ShowSpeechBubbleGuide(tutorialInfo, next);
+    AddScenarioData(0, [this] {
+        for (auto& effect : _menuUnlocks) Drop(effect);
+        _menuUnlocks.clear();
+        SetBlocker(false);
     }, {}, {});
 }
 

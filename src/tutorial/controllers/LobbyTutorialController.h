@@ -8,7 +8,8 @@
 //
 // Built scripts: the stage-ready guidance after the first rule lessons
 // (10014; 10053 and 10083), the first-doctor picker (10060), the assistant
-// reward and the buddy menu (10070), the bundle download (20400), and the
+// reward and the buddy menu (10070), the friend, scout and versus menus'
+// unlock (20091), the bundle download (20400), and the
 // entries without steps (10061, 50010, 50020; 20150 for a guardian-request
 // account).
 //
@@ -18,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Object.h"
 #include "sdk/analytics/UlmeterWrapper.h"
@@ -70,6 +72,7 @@ public:
     void TutorialCharacterSelect(TutorialInfo& tutorialInfo);
     void TutorialEquipSubCharacter(TutorialInfo& tutorialInfo);
     void TutorialSnsLinkPopup(TutorialInfo& tutorialInfo);
+    void TutorialFriendAndMultiContents(TutorialInfo& tutorialInfo);
     void TutorialDownloadAsetBundles(TutorialInfo& tutorialInfo);
 
 protected:
@@ -89,6 +92,7 @@ private:
     engine::Ref<tavor::TutorialCharacterSelect> _picker;
     engine::Ref<engine::GameObject> _unlockEffect;
     engine::Ref<engine::GameObject> _highlight;
+    std::vector<engine::Ref<engine::GameObject>> _menuUnlocks;
 };
 
 }  // namespace tavor

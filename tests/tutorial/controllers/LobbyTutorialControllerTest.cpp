@@ -15,11 +15,15 @@
 #include "popups/tutorial/PopupTutorial.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "tutorial/runner/TutorialCharacterSelect.h"
+#include "world/lobby/LobbyBottomMenu.h"
+#include "world/lobby/LobbyMenu.h"
+#include "world/lobby/LobbyScene.h"
 #include "tutorial/controllers/ScreenControllerFixture.h"
 
 namespace tavor {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -299,6 +303,62 @@ TEST_F(LobbyControllerTest, TheDoctorPickScriptWaitsForThePickerToCloseThenDestr
     RunToEnd();
     EXPECT_TRUE(info.isClear);
     EXPECT_EQ(controller->Picker(), nullptr);
+}
+
+TEST_F(LobbyControllerTest, TheMenusUnlockWithBurstsAtTheirButtonsAndTheEntryIsReportedBeforeItsLastLine) {
+    // The lobby as laid out, kept inactive so that its start-up does not run.
+    auto* lobby = engine::GameObject::Create("LobbyScene");
+    lobby->SetActive(false);
+    auto* scene = lobby->AddComponent<LobbyScene>();
+    scene->menu = engine::GameObject::Create("Menu", &lobby->transform())->AddComponent<LobbyMenu>();
+    scene->menu->lobbyBottomMenu =
+        engine::GameObject::Create("Bottom", &lobby->transform())->AddComponent<LobbyBottomMenu>();
+    const auto button = [lobby](const char* name, engine::Vector3 at) {
+        auto* go = engine::GameObject::Create(name, &lobby->transform());
+        go->transform().localPosition = at;
+        return go->AddComponent<engine::Button>();
+    };
+    LobbyBottomMenu& bottom = *scene->menu->lobbyBottomMenu;
+    bottom.btnScout = button("Scout", {1, 0, 0});
+    bottom.btnFriend = button("Friend", {2, 0, 0});
+    bottom.btnMulti = button("Multi", {10, 10, 0});
+    scene->menu->navigation = button("Navigation", {3, 5, 0});
+    scene->menu->mission = button("Mission", {4, 5, 0});
+    auto* holder = engine::GameObject::Create("Templates");
+    holder->SetActive(false);
+    controller->menuUnlockTemplate = engine::GameObject::Create("Burst", &holder->transform());
+    controller->largeMenuUnlockTemplate = engine::GameObject::Create("BigBurst", &holder->transform());
+    controller->Init(lobby);
+
+    Entry(20091);
+    Load();
+    EXPECT_THAT(funnel, ElementsAre(SequenceValueType::FRIEND_MULTI));
+    ASSERT_EQ(controller->Scenarios().size(), 6u);
+    const auto bursts = [&] {
+        std::vector<engine::Vector3> at;
+        for (int i = 0; i < controller->transform().childCount(); ++i) {
+            engine::Transform* child = controller->transform().GetChild(i);
+            const std::string& name = child->gameObject().name();
+            if (child->gameObject().activeSelf() && (name.find("Burst") != std::string::npos)) {
+                at.push_back(child->position());
+            }
+        }
+        return at;
+    };
+    for (int i = 0; i < 10 && bursts().empty(); ++i) Frame();
+    const std::vector<engine::Vector3> shown = bursts();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_THAT(shown, Contains(engine::Vector3{10 - 4.499992f, 10 + 3.600024f, 0}));
+    EXPECT_THAT(shown, Contains(engine::Vector3{3, 5, 0}));
+    EXPECT_TRUE(controller->Blocker->activeSelf());
+    // Reported as soon as the bursts have played, before the last line.
+    for (int i = 0; i < 30 && server.reports.empty(); ++i) Frame();
+    EXPECT_THAT(server.reports, ElementsAre(std::vector<std::int32_t>{20091}));
+    EXPECT_TRUE(info.isClear);
+    EXPECT_TRUE(Running());
+    RunToEnd();
+    EXPECT_TRUE(bursts().empty());
+    EXPECT_FALSE(controller->Blocker->activeSelf());
 }
 
 }  // namespace
