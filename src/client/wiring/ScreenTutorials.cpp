@@ -24,6 +24,7 @@
 #include "engine/ui/Toggle.h"
 #include "foundation/prefs/Configuration.h"
 #include "platform/PreferenceStore.h"
+#include "rules/map/MapInfo.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "session/user/ScoutRequests.h"
@@ -125,6 +126,12 @@ LobbyTutorialDoors LobbyDoors(LoginSource source) {
         });
     };
     d.playEffect = PlayEffect;
+    d.trackReadyItem = [](std::int32_t itemId, const MapInfo& map) {
+        UlmeterWrapper::Inst().TrackItemEvent(UlmeterWrapper::ItemReason::G_GAME_PLAY,
+                                              static_cast<proto::ItemCode>(itemId), 1, map.worldIndex,
+                                              map.chapterIndex, map.mapType);
+    };
+    d.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
     return d;
 }
 

@@ -1,5 +1,6 @@
 #include "tutorial/controllers/LobbyTutorialController.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -7,7 +8,10 @@
 #include "assets/sound/SoundKeys.h"
 #include "characters/buddy/BuddyPopup.h"
 #include "engine/Engine.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
 #include "engine/GameObject.h"
+#include "stage/items/PuxsGameItemSlot.h"
 #include "popups/rewards/PopupChapterClearRewardCharacter.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "popups/stage/ready/views/PopupStageReady_StartButton.h"
@@ -44,6 +48,8 @@ constexpr std::array kScripts = {
     LobbyScript{10070, SequenceValueType::BUDDY, &L::TutorialEquipSubCharacter},     // AutoCharacterList
     LobbyScript{20091, SequenceValueType::FRIEND_MULTI, &L::TutorialFriendAndMultiContents},  // DemoMultiOpen
     LobbyScript{20110, std::nullopt, &L::TutorialGeneric},                           // DemoFriend
+    LobbyScript{20220, std::nullopt, &L::TutorialOpenFirstItemSlot},                 // DemoMoveCountItem
+    LobbyScript{20230, std::nullopt, &L::TutorialAllOpenItemSlot},                   // DemoReadyItem
     LobbyScript{20150, std::nullopt, &L::TutorialSnsLinkPopup},                      // DemoSnsLinkPopup
     LobbyScript{20400, std::nullopt, &L::TutorialDownloadAsetBundles},               // DemoDownloadAssetBundles
     LobbyScript{50010, SequenceValueType::INTRODUCTION_STORY_1, &L::TutorialNone},  // CutsceneMainStory
@@ -56,6 +62,29 @@ constexpr std::int32_t kDownloadNotice = 20700;
 PopupStageReady* ActiveStageReady() {
     PopupManager* stack = PopupManager::GetInstance();
     return stack != nullptr ? stack->GetActivePopup<PopupStageReady>() : nullptr;
+}
+
+constexpr std::int32_t kMoveCountItem = 20220;
+constexpr std::int32_t kReadyItem = 20230;
+const engine::Vector3 kSlotUnlockOffset{0, 9, 0};
+
+// The items the open stage-ready popup's map readies, in the master's order.
+std::vector<const gameproto::InReadyGameItemBaseData*> ReadyItems(const PopupStageReady* popup) {
+    Global* root = Global::GetInstance();
+    if (popup == nullptr || root == nullptr || !popup->GetMapInfo()) return {};
+    auto items = root->Master().GetEquipItemDataFromStageData(popup->GetMapInfo()->id);
+    return items ? *items : std::vector<const gameproto::InReadyGameItemBaseData*>{};
+}
+
+std::int32_t Owned(std::int32_t itemId) {
+    Global* root = Global::GetInstance();
+    const auto* my = root != nullptr ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+    return my != nullptr ? my->GetItemQuantity(static_cast<proto::ItemCode>(itemId)) : 0;
+}
+
+PuxsGameItemSlot* SlotOf(const PopupStageReady* popup, std::size_t k) {
+    if (popup == nullptr || k >= popup->GetItemSlot().size()) return nullptr;
+    return popup->GetItemSlot()[k].Get();
 }
 
 bool IsClear(std::int32_t eventId) {
@@ -102,6 +131,12 @@ engine::Task LobbyTutorialController::BeginTutorial(TutorialInfo& tutorialInfo) 
 }
 
 engine::Task LobbyTutorialController::EndTutorial(TutorialInfo& tutorialInfo) {
+    const std::int32_t id = tutorialInfo.baseData.eventid();
+    if (id == kReadyItem || id == kMoveCountItem) {
+        const std::size_t count = ReadyItems(ActiveStageReady()).size();
+        if (id == kReadyItem && count > 1) TrackReadyItems(1, count);
+        if (id == kMoveCountItem && count > 0) TrackReadyItems(0, 1);
+    }
     if (LobbyScene* scene = lobbyScene.Get()) {
         scene->BlockInput(false, true);
         LobbyWorldMap* map = scene->world != nullptr ? scene->world->worldMap : nullptr;
@@ -128,6 +163,26 @@ void LobbyTutorialController::LoadTutorialScenarios(TutorialInfo& tutorialInfo) 
 
 void LobbyTutorialController::Track(std::optional<SequenceValueType> value) {
     if (value && _doors.trackSequentialEvent) _doors.trackSequentialEvent(*value);
+}
+
+void LobbyTutorialController::TrackReadyItems(std::size_t from, std::size_t to) {
+    const PopupStageReady* popup = ActiveStageReady();
+    const auto items = ReadyItems(popup);
+    if (!_doors.trackReadyItem || popup == nullptr || !popup->GetMapInfo()) return;
+    for (std::size_t i = from; i < to && i < items.size(); ++i) {
+        if (items[i] != nullptr) _doors.trackReadyItem(items[i]->itemid(), *popup->GetMapInfo());
+    }
+    if (_doors.flushAnalytics) _doors.flushAnalytics();
+}
+
+void LobbyTutorialController::ShowSlotUnlock(engine::Button* at) {
+    if (at == nullptr || !unlockItemSlotTemplate) return;
+    engine::GameObject* effect = MakeHidden(unlockItemSlotTemplate);
+    if (effect == nullptr) return;
+    const engine::Vector3 p = at->transform().position();
+    SetActive(true, effect, {p.x + kSlotUnlockOffset.x, p.y + kSlotUnlockOffset.y, p.z + kSlotUnlockOffset.z});
+    _menuUnlocks.emplace_back(effect);
+    Play(SoundKeyText(SOUND_COMMON::SFX_Item_Button_Unlock));
 }
 
 void LobbyTutorialController::Play(const std::string& key) const {
@@ -269,6 +324,77 @@ void LobbyTutorialController::TutorialFriendAndMultiContents(TutorialInfo& tutor
         _menuUnlocks.clear();
         SetBlocker(false);
     }, {}, {});
+}
+
+void LobbyTutorialController::TutorialOpenItemSlot(TutorialInfo& tutorialInfo, int slotNumber) {
+    const std::size_t k = static_cast<std::size_t>(std::max(slotNumber - 1, 0));
+    PopupStageReady* popup = ActiveStageReady();
+    engine::Ref<PuxsGameItemSlot> slot(SlotOf(popup, k));
+    const auto items = ReadyItems(popup);
+    const gameproto::InReadyGameItemBaseData* item = k < items.size() ? items[k] : nullptr;
+    int next = 0;
+    ShowSpeechBubbleGuide(
+        tutorialInfo, next,
+        [slot] {
+            if (slot) slot->SetItemSlot(nullptr, 0);
+        },
+        [this] { SetBlocker(true); });
+    TutorialBase::WaitFor(
+        1.5f, [this, slot] { ShowSlotUnlock(slot ? slot->btnItemSlot.Get() : nullptr); },
+        [slot, item] {
+            if (slot && item != nullptr) slot->SetItemSlot(item, Owned(item->itemid()));
+        });
+    TutorialBase::WaitFor(2.0f, {}, [this] {
+        for (auto& effect : _menuUnlocks) Drop(effect);
+        _menuUnlocks.clear();
+    });
+    for (int line = 0; line < 3; ++line) ShowSpeechBubbleGuide(tutorialInfo, next);
+    if (slot && slot->btnItemSlot) {
+        WaitButtonToClick(
+            slot->btnItemSlot.Get(), 0, 2.0, [this] { SetBlocker(false); },
+            [] { PopupStageReady::SetAutoSelectItemInNextGame(false); }, true);
+    } else {
+        AddScenarioData(0, [this] { SetBlocker(false); }, {}, {});
+    }
+}
+
+void LobbyTutorialController::TutorialAllOpenItemSlot(TutorialInfo& tutorialInfo) {
+    PopupStageReady* popup = ActiveStageReady();
+    const auto items = ReadyItems(popup);
+    const std::size_t slotCount = popup != nullptr ? popup->GetItemSlot().size() : 0;
+    std::vector<engine::Ref<PuxsGameItemSlot>> slots;
+    for (std::size_t i = 0; i < slotCount; ++i) slots.emplace_back(SlotOf(popup, i));
+    int next = 0;
+    ShowSpeechBubbleGuide(
+        tutorialInfo, next,
+        [slots] {
+            for (std::size_t i = 1; i < slots.size(); ++i) {
+                if (slots[i]) slots[i]->SetItemSlot(nullptr, 0);
+            }
+        },
+        [this] { SetBlocker(true); });
+    TutorialBase::WaitFor(
+        1.5f,
+        [this, slots, count = items.size()] {
+            for (std::size_t i = 1; i < count && i < slots.size(); ++i) {
+                if (slots[i]) ShowSlotUnlock(slots[i]->btnItemSlot.Get());
+            }
+        },
+        [slots, items] {
+            for (std::size_t i = 1; i < items.size() && i < slots.size(); ++i) {
+                if (slots[i] && items[i] != nullptr) slots[i]->SetItemSlot(items[i], Owned(items[i]->itemid()));
+            }
+        });
+    TutorialBase::WaitFor(1.3f, {}, [this] {
+        for (auto& effect : _menuUnlocks) Drop(effect);
+        _menuUnlocks.clear();
+    });
+    const auto present = std::count_if(slots.begin(), slots.end(), [](const auto& slot) { return bool(slot); });
+    if (present > 1 && slots[1] && slots[1]->btnItemSlot) {
+        WaitButtonToClick(slots[1]->btnItemSlot.Get(), 0, 2.0, [this] { SetBlocker(false); }, {}, true);
+    } else {
+        AddScenarioData(0, [this] { SetBlocker(false); }, {}, {});
+    }
 }
 
 void LobbyTutorialController::TutorialDownloadAsetBundles(TutorialInfo& tutorialInfo) {

@@ -9,7 +9,8 @@
 // Built scripts: the stage-ready guidance after the first rule lessons
 // (10014; 10053 and 10083), the first-doctor picker (10060), the assistant
 // reward and the buddy menu (10070), the friend, scout and versus menus'
-// unlock (20091), the bundle download (20400), and the
+// unlock (20091), the stage-ready popup's first item slot (20220) and its
+// other slots (20230), the bundle download (20400), and the
 // entries without steps (10061, 50010, 50020; 20150 for a guardian-request
 // account).
 //
@@ -29,6 +30,7 @@
 namespace tavor {
 
 class LobbyScene;
+class MapInfo;
 
 struct LobbyTutorialDoors {
     // The funnel's step event (analytics).
@@ -40,6 +42,10 @@ struct LobbyTutorialDoors {
     std::function<void(bool withContentReward, std::function<void()> done)> downloadAssetBundles;
     // A sound by key text, played once on the effect channel.
     std::function<void(const std::string& key)> playEffect;
+    // The item event of one item readied for a stage (reason G_GAME_PLAY,
+    // quantity 1, the map's world, chapter and type), and the flush after.
+    std::function<void(std::int32_t itemId, const MapInfo& map)> trackReadyItem;
+    std::function<void()> flushAnalytics;
 };
 
 class LobbyTutorialController final : public TutorialBase {
@@ -73,6 +79,9 @@ public:
     void TutorialEquipSubCharacter(TutorialInfo& tutorialInfo);
     void TutorialSnsLinkPopup(TutorialInfo& tutorialInfo);
     void TutorialFriendAndMultiContents(TutorialInfo& tutorialInfo);
+    void TutorialOpenItemSlot(TutorialInfo& tutorialInfo, int slotNumber);
+    void TutorialOpenFirstItemSlot(TutorialInfo& tutorialInfo) { TutorialOpenItemSlot(tutorialInfo, 1); }
+    void TutorialAllOpenItemSlot(TutorialInfo& tutorialInfo);
     void TutorialDownloadAsetBundles(TutorialInfo& tutorialInfo);
 
 protected:
@@ -83,6 +92,9 @@ protected:
 
 private:
     void Track(std::optional<SequenceValueType> value);
+    void TrackReadyItems(std::size_t from, std::size_t to);
+    // A burst over a stage-ready item slot's button.
+    void ShowSlotUnlock(engine::Button* at);
     void Play(const std::string& key) const;
     // Destroys an effect made by a script and forgets it.
     static void Drop(engine::Ref<engine::GameObject>& effect);

@@ -138,6 +138,7 @@ TEST_F(LobbyControllerTest, TheDispatchTableGivesEachIdItsStepsAndFunnelEventWhi
         bool legalRequestUser;
         std::size_t steps;
         std::vector<SequenceValueType> funnel;
+        bool dims = true;  // its first step switches the dim layer on
     };
     const std::vector<Case> cases = {
         {10061, false, 0, {}},
@@ -149,6 +150,11 @@ TEST_F(LobbyControllerTest, TheDispatchTableGivesEachIdItsStepsAndFunnelEventWhi
         {10010, false, 4, {SequenceValueType::START_TUTORIAL}},
         {20110, false, 4, {}},
         {12345, false, 4, {}},
+        // The item slots without a stage-ready popup: line, the unlock's
+        // 1.5 s, 2 s (1.3 s), the remaining lines (20220 only), then a plain
+        // blocker-off step in place of the slot's tap.
+        {20220, false, 5, {}, false},
+        {20230, false, 4, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -163,7 +169,7 @@ TEST_F(LobbyControllerTest, TheDispatchTableGivesEachIdItsStepsAndFunnelEventWhi
             // An entry without steps is reported in its loading frame.
             EXPECT_THAT(server.reports, ElementsAre(std::vector<std::int32_t>{c.id}));
         } else {
-            EXPECT_TRUE(controller->Dimmed->activeSelf());
+            EXPECT_EQ(controller->Dimmed->activeSelf(), c.dims);
         }
         RunToEnd();
         EXPECT_FALSE(controller->Dimmed->activeSelf());
