@@ -8,19 +8,11 @@
 #include <vector>
 
 #include "app/master/TutorialTable.h"
+#include "tutorial/controllers/RecordingTableServer.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
-
-class RecordingTableServer final : public TutorialTableServices {
-public:
-    void CompleteTutorial(const std::vector<std::int32_t>& eventIds, bool) override { reports.push_back(eventIds); }
-    void ShowNotice(std::string_view, std::string_view, std::function<void()> onClosed) override {
-        if (onClosed) onClosed();
-    }
-    std::vector<std::vector<std::int32_t>> reports;
-};
 
 class ScreenControllerFixture : public PopupFixture {
 protected:
