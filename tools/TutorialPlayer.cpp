@@ -10,7 +10,10 @@
 #include "engine/ui/Text.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "tutorial/runner/TutorialBase.h"
+#include "popups/tutorial/PopupTutorial.h"
+#include "tutorial/runner/TutorialCharacterSelect.h"
 #include "tutorial/runner/TutorialSpeechBubble.h"
+#include "ui/popup/PopupManager.h"
 
 namespace tavor {
 
@@ -62,6 +65,38 @@ void TutorialPlayer::Update() {
     const int step = controller->CurScenarioIdx();
     AnswerTheLine(*controller, *id, step);
     PressUnderTheHand(*controller, *id, step);
+    PickTheDoctor(*id);
+    CloseTheTip(*id);
+}
+
+void TutorialPlayer::PickTheDoctor(std::int32_t id) {
+    TutorialCharacterSelect* picker = engine::FindObjectOfType<TutorialCharacterSelect>();
+    engine::Button* yes = picker != nullptr ? picker->btnYes.Get() : nullptr;
+    if (yes == nullptr || !Shown(&yes->gameObject()) || !yes->IsInteractable()) {
+        _pickSince.reset();
+        return;
+    }
+    if (!_pickSince) _pickSince = Now();
+    if (Now() - *_pickSince < kReadSeconds) return;
+    _pickSince.reset();
+    const std::int32_t code = picker->SelectedCharacter();
+    if (!yes->Click()) return;
+    engine::Debug::Log("tutorial: " + std::to_string(id) + " picked doctor " + std::to_string(code));
+}
+
+void TutorialPlayer::CloseTheTip(std::int32_t id) {
+    PopupManager* stack = PopupManager::GetInstance();
+    PopupTutorial* tip = stack != nullptr ? stack->GetActivePopup<PopupTutorial>() : nullptr;
+    if (tip == nullptr) {
+        _tipSince.reset();
+        return;
+    }
+    if (!_tipSince) _tipSince = Now();
+    if (Now() - *_tipSince < kReadSeconds) return;
+    _tipSince.reset();
+    const std::string key = tip->TutorialId();
+    stack->Close(tip);
+    engine::Debug::Log("tutorial: " + std::to_string(id) + " closed the tip " + key);
 }
 
 void TutorialPlayer::AnswerTheLine(TutorialBase& controller, std::int32_t id, int step) {

@@ -4,11 +4,14 @@
 // moment (0.6 s of game time) and then tapped there; a button the pointing
 // hand rests on (the nearest active button to the hand, within 2 units) is
 // pressed after the same moment; the lesson's own moves, drags and waits are
-// left to run. Each answer is given once per step and line.
+// left to run. The first-doctor picker is answered with the doctor it
+// selects first (yes, after the same moment, again after a refusal); a tip
+// popup is read and closed. Each answer is given once per step and line.
 //
 // Log lines: "tutorial: <id> started", "tutorial: <id> tapped the line
 // \"<text>\"", "tutorial: <id> pressed <button object> under the hand",
-// "tutorial: <id> ended".
+// "tutorial: <id> picked doctor <code>", "tutorial: <id> closed the tip
+// <key>", "tutorial: <id> ended".
 //
 // Main thread only: a component on a kept object, stepped each frame.
 #include <cstdint>
@@ -38,6 +41,8 @@ protected:
 private:
     void AnswerTheLine(TutorialBase& controller, std::int32_t id, int step);
     void PressUnderTheHand(TutorialBase& controller, std::int32_t id, int step);
+    void PickTheDoctor(std::int32_t id);
+    void CloseTheTip(std::int32_t id);
 
     std::optional<std::int32_t> _running;
     std::vector<std::int32_t> _started;
@@ -49,6 +54,9 @@ private:
     int _handStep = -1;
     std::optional<double> _handSince;
     bool _handPressed = false;
+    // Since when the picker's yes, or a tip, has waited for an answer.
+    std::optional<double> _pickSince;
+    std::optional<double> _tipSince;
     std::int32_t _linesTapped = 0;
     std::int32_t _buttonsPressed = 0;
 };

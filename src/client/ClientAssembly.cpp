@@ -72,6 +72,7 @@
 #include "client/wiring/SessionBoxes.h"
 #include "client/wiring/SystemSeams.h"
 #include "client/wiring/TutorialControllers.h"
+#include "client/wiring/ScreenTutorials.h"
 #include "client/wiring/TimeWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -129,6 +130,7 @@ void ClientAssembly::Build() {
     if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>(true));
     engine.application().SetVersion(_options.appVersion);
     RegisterClientTutorialControllers();
+    RegisterScreenTutorialControllers([this] { return _login.get(); });
     ClientSceneBuilders scenes;
     scenes.builders[SCENE_TYPE::LoginScene] = [this](engine::GameObject& root) { BuildLoginScene(root); };
     scenes.builders[SCENE_TYPE::LobbyScene] = [this](engine::GameObject& root) { BuildLobbyScene(root, _login.get()); };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/master/GlobalMaster.h"
+#include "characters/BuddyLayout.h"
 #include "characters/CharListLayout.h"
 #include "assets/sound/SoundKeys.h"
 #include "characters/info/PopupCharInfo.h"
@@ -27,9 +28,6 @@ constexpr auto kDoctor2 = static_cast<proto::CharacterCode>(2);
 constexpr auto kSub1000 = static_cast<proto::CharacterCode>(1000);
 constexpr auto kSub1001 = static_cast<proto::CharacterCode>(1001);
 
-engine::GameObject* Child(engine::GameObject& parent, const char* name) {
-    return engine::GameObject::Create(name, &parent.transform());
-}
 
 // Stands in for the information popup: keeps what it was opened with.
 class PopupCharInfo : public PopupBase {
@@ -44,62 +42,7 @@ public:
 
 engine::Task Nothing() { co_return; }
 
-PuxGameCharacterCard* MakeCard(engine::GameObject& parent, const char* name) {
-    engine::GameObject* go = Child(parent, name);
-    go->AddComponent<engine::RectTransform>();
-    auto* card = go->AddComponent<PuxGameCharacterCard>();
-    card->btnCard = go->AddComponent<engine::Button>();
-    card->emptyObj = Child(*go, "Empty");
-    card->efFocusObj = Child(*go, "Focus");
-    card->efCancelObj = Child(*go, "Cancel");
-    card->equipCardObj = Child(*go, "Equipped");
-    return card;
-}
-
-engine::GameObject* Effect(engine::GameObject& parent, const char* name) {
-    engine::GameObject* go = Child(parent, name);
-    go->AddComponent<engine::ParticleSystem>();
-    go->SetActive(false);
-    return go;
-}
-
-void Lay(BuddyPopup& p) {
-    engine::GameObject& go = p.gameObject();
-    p._btnBack = Child(go, "Back")->AddComponent<engine::Button>();
-    p._btnScout = Child(go, "Scout")->AddComponent<engine::Button>();
-
-    engine::GameObject* listObj = Child(go, "CharacterList");
-    p.characterList = listObj->AddComponent<BuddyCharacterList>();
-    p.characterList->buddyPopup = &p;
-    p.characterList->charListScrollerController = test::LayCharacterList(*listObj);
-
-    engine::GameObject* slotObj = Child(go, "EquipSlot");
-    p.characterSlot = slotObj->AddComponent<BuddyCharacterSlot>();
-    p.characterSlot->buddyPopup = &p;
-    p.characterSlot->equipMainCard = {MakeCard(*slotObj, "MainCard")};
-    p.characterSlot->equipSubCard = {MakeCard(*slotObj, "SubCard0"), MakeCard(*slotObj, "SubCard1")};
-    p.characterSlot->efMainCharacterChange = Effect(*slotObj, "EfMain");
-    p.characterSlot->efSubCharacterChange = Effect(*slotObj, "EfSub");
-    p.characterSlot->efCharacterUnequip = Effect(*slotObj, "EfUnequip");
-    p.characterSlot->efCharacterListDimBG = Child(*slotObj, "Dim");
-
-    engine::GameObject* modeObj = Child(go, "SelectMode");
-    p.selectMode = modeObj->AddComponent<BuddySelectMode>();
-    p.selectMode->buddyPopup = &p;
-    p.selectMode->adventure = Child(*modeObj, "Adventure")->AddComponent<engine::Toggle>();
-    p.selectMode->multi = Child(*modeObj, "Multi")->AddComponent<engine::Toggle>();
-
-    engine::GameObject* bgObj = Child(go, "SceneBG");
-    p.sceneBG = bgObj->AddComponent<BuddySceneBG>();
-    p.sceneBG->positionStageBg = &Child(*bgObj, "StagePos")->transform();
-    p.sceneBG->positionMultiBg = &Child(*bgObj, "MultiPos")->transform();
-    for (const char* name : {"League1", "League2", "League3"}) {
-        engine::GameObject* bg = Child(*bgObj, name);
-        bg->SetActive(false);
-        p.sceneBG->multiBgTemplates.push_back(bg);
-    }
-    p.menuBottom = Child(go, "MenuBottom")->AddComponent<BuddyMenuBottom>();
-}
+using test::Lay;
 
 class BuddyPopupTest : public test::PopupFixture {
 protected:

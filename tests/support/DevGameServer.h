@@ -634,6 +634,7 @@ struct DevGameServerStats {
     int scoutRetries = 0;         // ScoutReqResult answered
     std::vector<std::int32_t> scoutPayTypes;  // payItemType of each ScoutReq, in order
     std::vector<std::int32_t> scoutBanners;   // scoutType of each ScoutBannerSigC, in order
+    std::vector<std::int32_t> tutorialDoctorChoices;  // chooseCharacterCode of each ScoutTutorialReq
     // The mailbox.
     int mailboxRequests = 0;        // MailboxReq answered
     int friendMailboxRequests = 0;  // FriendMailboxReq answered
@@ -775,8 +776,10 @@ public:
     static constexpr std::int32_t kReadyItemTutorial = 20230;
     // The lessons of the first stages: the scripted first stage, the
     // stage-ready popup's lesson, the full skill gauge and the rainbow pill;
-    // and the buddy screen's use button (its tutorial's last step).
-    static constexpr std::int32_t kFirstLessons[] = {10010, 10011, 10012, 10013, 10014, 20050, 20070, 10071};
+    // the buddy screen's use button (its tutorial's last step); the opening
+    // story, the first doctor's pick and the first assistant.
+    static constexpr std::int32_t kFirstLessons[] = {10010, 10011, 10012, 10013, 10014, 20050,
+                                                     20070, 10071, 50010, 10060, 10070};
     // The versus lobby's practice match and the versus game's lesson.
     static constexpr std::int32_t kVersusLessons[] = {40010, 40011};
     // The versus dummy opponent's user number.

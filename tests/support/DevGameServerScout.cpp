@@ -2,6 +2,7 @@
 // a draw paid from the player's record with a prize from the sample table,
 // the last draw's answer asked again and the banner.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "User.pb.h"
@@ -21,6 +22,9 @@ constexpr std::int32_t kTicket = devgame::ITEM_CODE_GACHA_TICKET_NORMAL;
 constexpr std::int32_t kCostumeTicket = devgame::ITEM_CODE_GACHA_RARE_TICKET;
 constexpr std::int32_t kTopRank = 5;
 constexpr std::int32_t kGaugeStep = 50;
+// The doctors the tutorial's picker may grant.
+constexpr std::int32_t kFirstDoctor = 1;
+constexpr std::int32_t kLastDoctor = 35;
 
 devgame::ScoutGroup SampleGroup() {
     devgame::ScoutGroup group;
@@ -123,9 +127,58 @@ void Grant(devgame::GameLoginRes& player, const Prize& prize, devgame::ScoutRes1
     }
 }
 
+// The tutorial's doctor: the starter in the doctor slots drops to rank 0,
+// the chosen one joins at rank 1 in both modes' doctor slot and the picture.
+void GrantTutorialDoctor(devgame::GameLoginRes& player, std::int32_t code) {
+    auto& owned = *player.mutable_ownedcharacters();
+    auto& slots = *owned.mutable_equippedcharactermap();
+    const std::int32_t starter = slots[devgame::GAME_MODE_SINGLE].slotmap().count(0) != 0
+                                     ? slots[devgame::GAME_MODE_SINGLE].slotmap().at(0)
+                                     : 0;
+    auto& list = *owned.mutable_characterlist();
+    const auto find = [&list](std::int32_t wanted) {
+        return std::find_if(list.begin(), list.end(), [wanted](const auto& c) { return c.charactercode() == wanted; });
+    };
+    if (starter != code && starter != 0) {
+        if (auto at = find(starter); at != list.end()) at->set_rank(0);
+    }
+    auto at = find(code);
+    devgame::CharacterData* chosen = at == list.end() ? list.Add() : &*at;
+    chosen->set_charactercode(static_cast<devgame::CharacterCode>(code));
+    chosen->set_rank(1);
+    chosen->set_rankupgauge(0);
+    auto& costumes = (*owned.mutable_charactercostumemap())[code];
+    if (costumes.costumlist_size() == 0) costumes.add_costumlist(devgame::COSTUME_TYPE_NONE);
+    for (const auto mode : {devgame::GAME_MODE_SINGLE, devgame::GAME_MODE_MULTI}) {
+        (*slots[mode].mutable_slotmap())[0] = code;
+    }
+    player.set_thumbnail(std::to_string(code));
+}
+
 }  // namespace
 
 bool DevGameServer::HandleScout(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    if (Is<devgame::ScoutTutorialReq>(frame)) {
+        const auto request = BodyOf<devgame::ScoutTutorialReq>(frame);
+        devgame::ScoutTutorialRes res;
+        {
+            std::lock_guard lock(mutex);
+            devgame::GameLoginRes* player = PlayerOf(id);
+            const std::int32_t code = request ? request->choosecharactercode() : 0;
+            if (request) stats.tutorialDoctorChoices.push_back(code);
+            if (!request || code < kFirstDoctor || code > kLastDoctor) {
+                res.set_error(devgame::INVALID_REQUEST_PARAMETER);
+            } else if (player == nullptr) {
+                res.set_error(devgame::USER_NOT_FOUND);
+            } else {
+                GrantTutorialDoctor(*player, code);
+                res.mutable_newcharacter()->set_charactercode(static_cast<devgame::CharacterCode>(code));
+                res.mutable_newcharacter()->set_charactertype(devgame::MAIN_CHARACTER);
+            }
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
     if (Is<devgame::ScoutDataReq>(frame)) {
         devgame::ScoutDataRes res;
         {

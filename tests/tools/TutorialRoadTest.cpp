@@ -16,6 +16,9 @@
 #include "TutorialPlayer.h"
 #include "engine/Engine.h"
 #include "support/DevGameServer.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/Global.h"
+#include "tutorial/runner/TutorialCharacterSelect.h"
 #include "world/map/LobbyStageBase.h"
 
 namespace tavor {
@@ -51,7 +54,7 @@ TEST_F(TutorialRoadTest, TheFirstStagePlaysItsLessonsAndTheNextLessonGuidesTheSt
                                "tutorial: 10014 tapped the line", "tutorial: 10014 ended"}),
               "")
         << All();
-    EXPECT_EQ(tutorials->Started(), (std::vector<std::int32_t>{10011, 10012, 10014})) << All();
+    EXPECT_EQ(tutorials->Started(), (std::vector<std::int32_t>{50010, 10060, 10011, 10012, 10014})) << All();
     EXPECT_GE(tutorials->LinesTapped(), 2);
     // The lesson moved the pills: the stage player played none.
     EXPECT_FALSE(Logged("pill 1: column")) << All();
@@ -62,6 +65,49 @@ TEST_F(TutorialRoadTest, TheFirstStagePlaysItsLessonsAndTheNextLessonGuidesTheSt
         ASSERT_TRUE(stats.tutorialCompletions.count(id)) << id << "\n" << All();
         EXPECT_EQ(stats.tutorialCompletions.at(id), 1) << id;
     }
+}
+
+// The lobby's first tutorials for a new player: the opening story's entry,
+// then the doctor picker over the lobby, where the player taps the third
+// card and the host's tutorial player confirms; the server grants that
+// doctor and the client's player data follows.
+TEST_F(TutorialRoadTest, TheNewPlayerPicksTheFirstDoctorInTheLobby) {
+    serverOptions.newToLessons = true;
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost([](ClientHostOptions& o) { o.lobbySeconds = 60; });
+    ASSERT_TRUE(ReachTheLobby()) << All();
+    TutorialCharacterSelect* picker = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        picker = engine::FindObjectOfType<TutorialCharacterSelect>();
+        return picker != nullptr && picker->gameObject().activeInHierarchy();
+    }, 2000)) << All();
+    EXPECT_EQ(picker->SelectedCharacter(), proto::CHARACTER_CODE_DR_01);
+    ASSERT_EQ(picker->tutorialCharacterCard.size(), 5u);
+    ASSERT_TRUE(picker->tutorialCharacterCard[2]->toggleSelect->Click());
+    EXPECT_EQ(picker->SelectedCharacter(), proto::CHARACTER_CODE_DR_03);
+    ASSERT_TRUE(RunUntil([&] { return Logged("tutorial: 10060 ended"); }, 2000)) << All();
+
+    EXPECT_EQ(FirstOutOfOrder({"scene LobbyScene", "tutorial: 50010 started", "tutorial: 50010 ended",
+                               "tutorial: 10060 started", "tutorial: 10060 tapped the line",
+                               "tutorial: 10060 picked doctor 3", "tutorial: 10060 tapped the line",
+                               "tutorial: 10060 ended"}),
+              "")
+        << All();
+    const auto stats = server.Game()->Stats();
+    EXPECT_EQ(stats.tutorialDoctorChoices, std::vector<std::int32_t>{3});
+    for (std::int32_t id : {50010, 10060}) {
+        ASSERT_TRUE(stats.tutorialCompletions.count(id)) << id << "\n" << All();
+        EXPECT_EQ(stats.tutorialCompletions.at(id), 1) << id;
+    }
+    const auto* my = dynamic_cast<const GlobalMyInfo*>(Global::GetInstance()->MyInfo());
+    ASSERT_NE(my, nullptr);
+    for (const auto mode : {proto::GAME_MODE_SINGLE, proto::GAME_MODE_MULTI}) {
+        EXPECT_EQ(my->GetCharacter(mode, proto::SLOT_TYPE_1).charactercode(), proto::CHARACTER_CODE_DR_03) << mode;
+    }
+    EXPECT_EQ(my->GetCharacterRank(proto::CHARACTER_CODE_DR_01), 0);
+    EXPECT_EQ(my->GetCharacterRank(proto::CHARACTER_CODE_DR_03), 1);
+    EXPECT_EQ(my->thumbnail.Value(), "3");
 }
 
 }  // namespace

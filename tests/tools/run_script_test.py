@@ -34,7 +34,7 @@ case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
-trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}, hearts sent ${FAKE_HEARTS_SENT:-1}, battles challenged ${FAKE_CHALLENGES:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-2}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}; settings: languages 1, nicknames 1 (refused 1), icons 1, deactivations ${FAKE_DEACTIVATIONS:-1}"; exit 0' TERM
+trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}, hearts sent ${FAKE_HEARTS_SENT:-1}, battles challenged ${FAKE_CHALLENGES:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-2}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}; settings: languages 1, nicknames 1 (refused 1), icons 1, deactivations ${FAKE_DEACTIVATIONS:-1}; tutorials: completed ${FAKE_COMPLETED:-10010 10011 10012 10013 10060 50010}, doctor picks 1"; exit 0' TERM
 sleep 600 &
 wait $!
 """
@@ -156,6 +156,28 @@ if [[ " $* " == *"settings.taps "* ]]; then
     echo "taps: resources/host/settings.taps done"
   } >"$data/tavor.log"
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
+  exit 0
+fi
+# A tutorials host (its data folder "tutorials"): the first run's tutorials,
+# none in the later one (FAKE_AGAIN=yes: the later one starts 10060 again).
+if [[ " $* " == *"/tutorials "* ]]; then
+  args=("$@"); data=""
+  for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
+  echo "$@" >>"$FAKE_DIR/host-args-tutorials"
+  mkdir -p "$data"
+  if [[ ! -f "$data/tavor.log" ]]; then
+    {
+      echo "scene LobbyScene"; echo "tutorial: 50010 started"; echo "tutorial: 50010 ended"
+      echo "tutorial: 10060 started"; echo 'tutorial: 10060 tapped the line "Welcome"'
+      echo "tutorial: 10060 picked doctor 1"; echo "tutorial: 10060 ended"
+      echo "tutorial: 10011 started"; echo 'tutorial: 10011 tapped the line "Drop"'; echo "tutorial: 10011 ended"
+      echo "tutorial: 10012 started"; echo "tutorial: 10012 ended"
+    } >>"$data/tavor.log"
+  else
+    echo "scene LobbyScene" >>"$data/tavor.log"
+    [[ "${FAKE_AGAIN:-}" == yes ]] && echo "tutorial: 10060 started" >>"$data/tavor.log"
+  fi
+  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time; stage 1-1-0: cleared"
   exit 0
 fi
 # A scout host: its tap script followed (FAKE_SCOUT=short: it stops early;
@@ -485,6 +507,25 @@ class RunScript(unittest.TestCase):
             run = self.run_script(["--no-build", "--scout"], **env)
             self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
             self.assertIn(message, run.stdout)
+
+    def test_a_tutorials_run_needs_the_first_tutorials_in_order_on_the_servers_list_and_none_again(self):
+        run = self.run_script(["--no-build", "--tutorials"])
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("--new-to-lessons", (self.dir / "server-args").read_text())
+        passes = (self.dir / "host-args-tutorials").read_text().splitlines()
+        self.assertEqual(len(passes), 2)
+        self.assertTrue(all("--stage 1-1-0" in args for args in passes))
+        self.assertIn("the first tutorials ran in order, the server listed them and the second run started none",
+                      run.stdout)
+        for env, said in (({"FAKE_AGAIN": "yes"}, "the second run started tutorials: tutorial: 10060 started"),
+                          ({"FAKE_COMPLETED": "10011 10012 50010"},
+                           "tutorial 10060 ended in the log but is not on the server's list")):
+            run = self.run_script(["--no-build", "--tutorials"], **env)
+            self.assertNotEqual(run.returncode, 0, env)
+            self.assertIn(said, run.stdout)
+        run = self.run_script(["--no-build", "--tutorials", "--scout"])
+        self.assertEqual(run.returncode, 2)
+        self.assertIn("--tutorials is a run of its own", run.stderr)
 
     def test_an_event_stage_run_needs_the_popup_back_with_the_round_and_the_servers_clear(self):
         run = self.run_script(["--no-build", "--event-stage"])

@@ -435,6 +435,19 @@ std::string DevServer::TextUrl() const {
     return management && textPack ? management->BaseUrl() + DevContentTree::TextPath : std::string();
 }
 
+namespace {
+
+// The tutorial ids the players reported completed, ascending ("none").
+std::string CompletedTutorials(const test::DevGameServerStats& stats) {
+    std::string ids;
+    for (const auto& [id, count] : stats.tutorialCompletions) {
+        if (count > 0) ids += (ids.empty() ? "" : " ") + std::to_string(id);
+    }
+    return ids.empty() ? "none" : ids;
+}
+
+}  // namespace
+
 std::string DevServer::Summary() const {
     if (!game) return "tavor-devserver: not running";
     const auto stats = game->Stats();
@@ -460,7 +473,8 @@ std::string DevServer::Summary() const {
            "; event stage: clears " + std::to_string(stats.eventStageClears) + "; settings: languages " +
            std::to_string(stats.languageChanges) + ", nicknames " + std::to_string(stats.nicknameChanges) +
            " (refused " + std::to_string(stats.nicknamesRefused) + "), icons " + std::to_string(stats.thumbnailChanges) +
-           ", deactivations " + std::to_string(stats.deactivations);
+           ", deactivations " + std::to_string(stats.deactivations) + "; tutorials: completed " +
+           CompletedTutorials(stats) + ", doctor picks " + std::to_string(stats.tutorialDoctorChoices.size());
 }
 
 }  // namespace tavor

@@ -317,9 +317,13 @@ void ScoutRequests::ChooseTutorialDoctor(proto::CharacterCode doctor,
                 return;
             }
             const proto::CharacterCode granted = res->newcharacter().charactercode();
+            // The starter given up is the player's own equipped doctor: the
+            // play session's first user may be another player in a versus
+            // session.
             CharacterInfo& main = _play.User[0].characterInfo[0];
-            const proto::CharacterCode before = main.characterCode.Value();
-            if (const auto* held = _myInfo.GetCharacterInfo(before)) {
+            const proto::CharacterCode before =
+                _myInfo.GetCharacter(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1).charactercode();
+            if (const auto* held = _myInfo.GetCharacterInfo(before); held && before != proto::CHARACTER_CODE_NONE) {
                 _myInfo.SetCharacterProgress(before, 0, held->data.rankupgauge(), proto::COSTUME_TYPE_NONE);
             }
             main.characterCode.SetValue(granted);

@@ -176,8 +176,8 @@ public:
 
     // ---- Tutorial ----
     // The doctor chosen in the tutorial, with the input blocker. On success,
-    // for the code granted: the character the play session used as its main
-    // character drops to rank 0 in the player data, the session's main
+    // for the code granted: the doctor in the player's own single-play doctor
+    // slot drops to rank 0 in the player data, the session's main
     // character becomes the granted one at rank 1, the player data holds it
     // at rank 1 with an empty gauge in slot 0 of single and versus play, the
     // profile picture becomes its code, and `onChosen` runs (the choice

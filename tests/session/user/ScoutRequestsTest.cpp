@@ -456,8 +456,11 @@ TEST_F(ScoutRequestsTest, ACostumePickIsSentBlockingAndReportsOnlyASuccess) {
 
 TEST_F(ScoutRequestsTest, TheTutorialsChoiceBecomesTheMainDoctorEverywhere) {
     myInfo.SetCharacterProgress(proto::CHARACTER_CODE_DR_01, 3, 25, proto::COSTUME_TYPE_NONE);
-    play.User[0].characterInfo[0].characterCode.SetValue(proto::CHARACTER_CODE_DR_01);
-    play.User[0].characterInfo[0].rank.SetValue(3);
+    myInfo.SetCharacterProgress(proto::CHARACTER_CODE_DR_03, 2, 5, proto::COSTUME_TYPE_NONE);
+    myInfo.SetSlot(proto::GAME_MODE_SINGLE, proto::SLOT_TYPE_1, proto::CHARACTER_CODE_DR_01);
+    // The session's first user is someone else's doctor (a versus session).
+    play.User[0].characterInfo[0].characterCode.SetValue(proto::CHARACTER_CODE_DR_03);
+    play.User[0].characterInfo[0].rank.SetValue(2);
     std::vector<proto::CharacterCode> chosen;
     int failures = 0;
     const auto choose = [&] {
@@ -478,7 +481,7 @@ TEST_F(ScoutRequestsTest, TheTutorialsChoiceBecomesTheMainDoctorEverywhere) {
     EXPECT_EQ(boxes.OpenBoxes()[1]->code, proto::CHARACTER_NOT_FOUND);
     for (const auto* box : boxes.OpenBoxes()) EXPECT_EQ(box->depth, kPopupDepthOverTheTutorial);
     EXPECT_EQ(myInfo.GetCharacterRank(proto::CHARACTER_CODE_DR_01), 3);
-    EXPECT_EQ(play.User[0].characterInfo[0].characterCode.Value(), proto::CHARACTER_CODE_DR_01);
+    EXPECT_EQ(play.User[0].characterInfo[0].characterCode.Value(), proto::CHARACTER_CODE_DR_03);
 
     choose();
     EXPECT_EQ(server.Requests().back().body, (std::vector<std::uint8_t>{0x08, 0x02}));
@@ -491,6 +494,7 @@ TEST_F(ScoutRequestsTest, TheTutorialsChoiceBecomesTheMainDoctorEverywhere) {
     EXPECT_EQ(failures, 2);
     EXPECT_EQ(myInfo.GetCharacterRank(proto::CHARACTER_CODE_DR_01), 0);
     EXPECT_EQ(myInfo.GetCharacterInfo(proto::CHARACTER_CODE_DR_01)->data.rankupgauge(), 25);
+    EXPECT_EQ(myInfo.GetCharacterRank(proto::CHARACTER_CODE_DR_03), 2);
     EXPECT_EQ(play.User[0].characterInfo[0].characterCode.Value(), proto::CHARACTER_CODE_DR_06);
     EXPECT_EQ(play.User[0].characterInfo[0].rank.Value(), 1);
     const auto* granted = myInfo.GetCharacterInfo(proto::CHARACTER_CODE_DR_06);

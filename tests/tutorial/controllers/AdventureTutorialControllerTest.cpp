@@ -12,6 +12,7 @@
 
 #include "Single.pb.h"
 #include "board/game/PlayFieldFixture.h"
+#include "tutorial/controllers/RecordingTableServer.h"
 #include "engine/ui/Toggle.h"
 #include "stage/field/PuxsGameField.h"
 #include "tutorial/engine/TutorialManager.h"
@@ -25,14 +26,7 @@ public:
     bool OnTutorial() const override { return true; }
 };
 
-class RecordingTableServer final : public TutorialTableServices {
-public:
-    void CompleteTutorial(const std::vector<std::int32_t>& eventIds, bool) override { reports.push_back(eventIds); }
-    void ShowNotice(std::string_view, std::string_view, std::function<void()> onClosed) override {
-        if (onClosed) onClosed();
-    }
-    std::vector<std::vector<std::int32_t>> reports;
-};
+using test::RecordingTableServer;
 
 class StageControllerTest : public testing::PlayFieldTest {
 protected:

@@ -1,0 +1,110 @@
+#pragma once
+// The controller of the lobby's tutorials (content LobbyTutorial): the
+// world map, its menus and the popups over it. An image-tip entry gets the
+// tip popup whatever its id; any other entry is dispatched by event id
+// through one table, which also names the funnel event sent while the steps
+// are built. Unknown ids get the generic script: the entry's lines over the
+// dim layer.
+//
+// Built scripts: the stage-ready guidance after the first rule lessons
+// (10014; 10053 and 10083), the first-doctor picker (10060), the assistant
+// reward and the buddy menu (10070), the friend, scout and versus menus'
+// unlock (20091), the stage-ready popup's first item slot (20220) and its
+// other slots (20230), the bundle download (20400), and the
+// entries without steps (10061, 50010, 50020; 20150 for a guardian-request
+// account).
+//
+// Threading: main thread only. The lobby's input stays blocked and the world
+// map's dragging off from BeginTutorial to EndTutorial.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "sdk/analytics/UlmeterWrapper.h"
+#include "tutorial/runner/TutorialBase.h"
+#include "tutorial/runner/TutorialCharacterSelect.h"
+
+namespace tavor {
+
+class LobbyScene;
+class MapInfo;
+
+struct LobbyTutorialDoors {
+    // The funnel's step event (analytics).
+    std::function<void(SequenceValueType value)> trackSequentialEvent;
+    // The platform account is a guardian-request user (no social link tip).
+    std::function<bool()> isLegalRequestUser;
+    // Downloads the remaining bundles; `done` runs when they are in (after
+    // the content reward when asked for, and the sprite preload).
+    std::function<void(bool withContentReward, std::function<void()> done)> downloadAssetBundles;
+    // A sound by key text, played once on the effect channel.
+    std::function<void(const std::string& key)> playEffect;
+    // The item event of one item readied for a stage (reason G_GAME_PLAY,
+    // quantity 1, the map's world, chapter and type), and the flush after.
+    std::function<void(std::int32_t itemId, const MapInfo& map)> trackReadyItem;
+    std::function<void()> flushAnalytics;
+};
+
+class LobbyTutorialController final : public TutorialBase {
+public:
+    static constexpr std::int32_t kAssistantReward = 1000;
+    static constexpr float kUnlockSeconds = 1.44f;
+
+    LobbyTutorialController() = default;
+    LobbyTutorialController(const LobbyTutorialController& other);
+
+    engine::Ref<engine::GameObject> unlockItemSlotTemplate;
+    engine::Ref<engine::GameObject> menuUnlockTemplate;
+    engine::Ref<engine::GameObject> largeMenuUnlockTemplate;
+    engine::Ref<engine::GameObject> circleHighlightTemplate;
+    engine::Ref<tavor::TutorialCharacterSelect> characterPickerTemplate;
+    engine::Ref<LobbyScene> lobbyScene;
+    bool prevEnableDragOfWorldMap = false;
+
+    void SetDoors(LobbyTutorialDoors doors) { _doors = std::move(doors); }
+    // The picker made by the 10060 script, while it lives.
+    tavor::TutorialCharacterSelect* Picker() const { return _picker.Get(); }
+
+    void Init(engine::GameObject* lobbyObj) override;
+
+    // ---- Scripts ----
+    void TutorialGeneric(TutorialInfo& tutorialInfo);
+    void TutorialNone(TutorialInfo& tutorialInfo);
+    void TutorialAfterBasicRuleTutorial(TutorialInfo& tutorialInfo);
+    void TutorialAfterPassRuleTutorial(TutorialInfo& tutorialInfo);
+    void TutorialCharacterSelect(TutorialInfo& tutorialInfo);
+    void TutorialEquipSubCharacter(TutorialInfo& tutorialInfo);
+    void TutorialSnsLinkPopup(TutorialInfo& tutorialInfo);
+    void TutorialFriendAndMultiContents(TutorialInfo& tutorialInfo);
+    void TutorialOpenItemSlot(TutorialInfo& tutorialInfo, int slotNumber);
+    void TutorialOpenFirstItemSlot(TutorialInfo& tutorialInfo) { TutorialOpenItemSlot(tutorialInfo, 1); }
+    void TutorialAllOpenItemSlot(TutorialInfo& tutorialInfo);
+    void TutorialDownloadAsetBundles(TutorialInfo& tutorialInfo);
+
+protected:
+    engine::Task BeginTutorial(TutorialInfo& tutorialInfo) override;
+    engine::Task EndTutorial(TutorialInfo& tutorialInfo) override;
+    void LoadTutorialScenarios(TutorialInfo& tutorialInfo) override;
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    void Track(std::optional<SequenceValueType> value);
+    void TrackReadyItems(std::size_t from, std::size_t to);
+    // A burst over a stage-ready item slot's button.
+    void ShowSlotUnlock(engine::Button* at);
+    void Play(const std::string& key) const;
+    // Destroys an effect made by a script and forgets it.
+    static void Drop(engine::Ref<engine::GameObject>& effect);
+    engine::GameObject* MakeHidden(const engine::Ref<engine::GameObject>& effectTemplate);
+
+    LobbyTutorialDoors _doors;
+    engine::Ref<tavor::TutorialCharacterSelect> _picker;
+    engine::Ref<engine::GameObject> _unlockEffect;
+    engine::Ref<engine::GameObject> _highlight;
+    std::vector<engine::Ref<engine::GameObject>> _menuUnlocks;
+};
+
+}  // namespace tavor
