@@ -6,6 +6,9 @@
 // pressed after the same moment; the lesson's own moves, drags and waits are
 // left to run. Each answer is given once per step and line.
 //
+// A story cut-scene on show is tapped on, one tap per cut after the same
+// moment ("tutorial: cut-scene tapped at cut <n>").
+//
 // Log lines: "tutorial: <id> started", "tutorial: <id> tapped the line
 // \"<text>\"", "tutorial: <id> pressed <button object> under the hand",
 // "tutorial: <id> ended".
@@ -31,6 +34,7 @@ public:
     const std::vector<std::int32_t>& Started() const { return _started; }
     std::int32_t LinesTapped() const { return _linesTapped; }
     std::int32_t ButtonsPressed() const { return _buttonsPressed; }
+    std::int32_t CutsTapped() const { return _cutsTapped; }
 
 protected:
     void Update() override;
@@ -38,6 +42,7 @@ protected:
 private:
     void AnswerTheLine(TutorialBase& controller, std::int32_t id, int step);
     void PressUnderTheHand(TutorialBase& controller, std::int32_t id, int step);
+    void TapTheCutscene();
 
     std::optional<std::int32_t> _running;
     std::vector<std::int32_t> _started;
@@ -51,6 +56,11 @@ private:
     bool _handPressed = false;
     std::int32_t _linesTapped = 0;
     std::int32_t _buttonsPressed = 0;
+    // The cut on show and since when.
+    int _cut = -1;
+    double _cutSince = 0;
+    bool _cutTapped = false;
+    std::int32_t _cutsTapped = 0;
 };
 
 }  // namespace tavor

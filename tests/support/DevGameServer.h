@@ -761,7 +761,7 @@ public:
     // The lessons of the first stages: the scripted first stage, the
     // stage-ready popup's lesson, the full skill gauge and the rainbow pill;
     // and the buddy screen's use button (its tutorial's last step).
-    static constexpr std::int32_t kFirstLessons[] = {10010, 10011, 10012, 10013, 10014, 20050, 20070, 10071};
+    static constexpr std::int32_t kFirstLessons[] = {10010, 10011, 10012, 10013, 10014, 20050, 20070, 10071, 50010};
     // The versus dummy opponent's user number.
     static constexpr std::int64_t kDummyUserNo = 9000000001;
 

@@ -20,6 +20,7 @@
 #include "tutorial/controllers/BaseTutorialController.h"
 #include "tutorial/runner/TutorialLayout.h"
 #include "client/wiring/Characters.h"
+#include "client/wiring/TutorialStory.h"
 #include "ui/popup/PopupHooks.h"
 #include "ui/system/SystemManager.h"
 #include "world/lobby/LobbyWorld.h"
@@ -186,6 +187,7 @@ TutorialManagerServices Services() {
             field->OpenStageReadyPopup(stage->mapInfo);
         }
     };
+    AddStoryServices(s);
     return s;
 }
 
@@ -206,6 +208,7 @@ void StartTutorialManager(ClientLogin& login) {
         });
     }
     manager->SetTutorials(login.tutorials.get());
+    SetTutorialStoryLogin(&login);
 }
 
 TutorialManager* LiveTutorialManager() { return TutorialManager::GetInstance(); }
