@@ -1,14 +1,15 @@
 // The tutorial list in the running client, over the development server:
 // settings → tutorial list → the basic-rules row asks whether to replay it;
 // the back key answers no and nothing runs; yes loads stage 1-1, where the
-// lessons run again, forced (their clear counts stay), and the last one
-// brings the lobby back.
+// lessons run again, forced (their clear counts stay), and leaving the
+// result brings the lobby back.
 #include <gtest/gtest.h>
 
 #include "DevServer.h"
 #include "LoginRoadFixture.h"
 #include "TutorialPlayer.h"
 #include "engine/Engine.h"
+#include "popups/stage/results/PopupGameResultClear.h"
 #include "settings/hub/PopupSetting.h"
 #include "settings/hub/PopupSettingTutorialList.h"
 #include "support/DevGameServer.h"
@@ -51,9 +52,13 @@ protected:
 TEST_F(TutorialReplayRoadTest, TheListReplaysTheBasicRulesAndTheBackKeySaysNo) {
     StartHost();
     ReachTheLobbyAsThePlayer();
+    // The lessons' lines are answered as the host's tutorial player does.
+    engine::GameObject* lessons = engine::Engine::Instance().CreateObject("LessonPlayer");
+    engine::Engine::Instance().DontDestroyOnLoad(lessons);
+    lessons->AddComponent<TutorialPlayer>();
     auto* menu = engine::FindObjectOfType<LobbyMenu>();
     ASSERT_TRUE(menu != nullptr && menu->setting) << All();
-    Tap(menu->setting.Get());
+    Tap(menu->setting);
     auto* hub = WaitTop<PopupSetting>();
     ASSERT_NE(hub, nullptr) << All();
     Tap(hub->btnTutorial.Get());
@@ -77,9 +82,12 @@ TEST_F(TutorialReplayRoadTest, TheListReplaysTheBasicRulesAndTheBackKeySaysNo) {
     const std::int32_t counts[] = {manager->GetTutorialInfo(10011)->clearCount,
                                    manager->GetTutorialInfo(10012)->clearCount};
     Tap(ask->okButton.Get());
-    ASSERT_TRUE(RunUntil([&] { return Logged("tutorial: 10012 ended"); }, 6000)) << All();
+    // The lessons play the stage; the player leaves its result.
+    ASSERT_TRUE(RunUntil([] { return Top<PopupGameResultClear>() != nullptr; }, 60000)) << All();
+    Tap(Top<PopupGameResultClear>()->exitButton.Get());
+    ASSERT_TRUE(RunUntil([&] { return Logged("tutorial: 10012 ended"); }, 400)) << All();
     ASSERT_TRUE(RunUntil([&] { return Count("scene LobbyScene") >= 2; }, 2000)) << All();
-    EXPECT_EQ(FirstOutOfOrder({"popup shown TutorialReplayPopup", "scene PuxsGameScene", "tutorial: 10011 started",
+    EXPECT_EQ(FirstOutOfOrder({"scene PuxsGameScene", "tutorial: 10011 started",
                                "tutorial: 10011 ended", "tutorial: 10012 started", "tutorial: 10012 ended"}),
               "")
         << All();

@@ -106,7 +106,7 @@ bool PreparePracticeMatch(const std::string& mapData) {
     if (play == nullptr || info == nullptr) return false;
     const std::string opponent =
         Localization::Inst()
-            .GetText(MS_FILE_TYPE::Glossary_Characters, CharacterNameLabel(kPracticeOpponentCharacter))
+            .GetText(MS_FILE_TYPE::Glossary_Characters, reward_looks::CharacterNameLabel(kPracticeOpponentCharacter))
             .Text();
     const proto::UserMatchingRes match = BuildPracticeMatch(Me(*info), opponent);
     std::vector<proto::MatchingInfo> cards;
@@ -201,6 +201,27 @@ void FillTutorialViewServices() {
         OpenPopupThenCall("tutorial list", "PopupReplayDemoTutorial", PopupParam(&entry), true, {});
     };
     s.isLegalRequestUser = [] { return SocialHalvern::Inst().IsLegalRequestUser(); };
+}
+
+void OpenTutorialReplay(std::int32_t eventId, std::function<void()> onExit, bool closeAllButThis, SCENE_TYPE scene) {
+    TutorialManager* manager = TutorialManager::GetInstance();
+    TutorialInfo* entry = manager != nullptr ? manager->GetTutorialInfo(eventId) : nullptr;
+    if (entry != nullptr) manager->OpenReplayTutorialPopup(*entry, {}, std::move(onExit), closeAllButThis, scene);
+}
+
+bool OpenClearedStageTutorialReplay(std::int32_t mainIndex, std::function<void()> onExit) {
+    TutorialManager* manager = TutorialManager::GetInstance();
+    TutorialInfo* entry = manager != nullptr ? manager->FineAutoPlayTutorialByStageLvCondition(mainIndex) : nullptr;
+    if (entry == nullptr || !manager->IsClearTutorial(entry->baseData.eventid())) return false;
+    manager->OpenReplayTutorialPopup(*entry, {}, std::move(onExit), false, SCENE_TYPE::LobbyScene);
+    return true;
+}
+
+std::optional<std::int32_t> AutoPlayTutorialOfStage(std::int32_t mainIndex) {
+    const TutorialManager* manager = TutorialManager::GetInstance();
+    const TutorialInfo* entry = manager != nullptr ? manager->FineAutoPlayTutorialByStageLvCondition(mainIndex) : nullptr;
+    if (entry == nullptr) return std::nullopt;
+    return entry->baseData.eventid();
 }
 
 void CheckTutorialViewSeams(SeamCheck& seams) { seams.Check("TutorialListSlotView", TutorialViewServices::Get()); }

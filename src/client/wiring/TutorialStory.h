@@ -5,6 +5,10 @@
 // tutorial list's views.
 //
 // Main thread only.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
 #include "client/SeamCheck.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -26,6 +30,14 @@ void RegisterTutorialStoryTemplates(engine::Resources& resources);
 // The tutorial list's views: tip and demo popups by name, the platform
 // account's age check.
 void FillTutorialViewServices();
+
+// The replay openers of the screens: the replay question of the entry with
+// that id (nothing for an unknown one); the world map's, for the cleared
+// auto-play tutorial of a stage's main index (false when there is none); the
+// auto-play tutorial of a main index.
+void OpenTutorialReplay(std::int32_t eventId, std::function<void()> onExit, bool closeAllButThis, SCENE_TYPE scene);
+bool OpenClearedStageTutorialReplay(std::int32_t mainIndex, std::function<void()> onExit);
+std::optional<std::int32_t> AutoPlayTutorialOfStage(std::int32_t mainIndex);
 void CheckTutorialViewSeams(SeamCheck& seams);
 
 }  // namespace tavor

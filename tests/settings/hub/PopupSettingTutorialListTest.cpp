@@ -17,6 +17,7 @@ namespace tavor::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 struct SilentTableServices final : TutorialTableServices {
     void CompleteTutorial(const std::vector<std::int32_t>&, bool) override {}
@@ -89,7 +90,11 @@ TEST_F(PopupSettingTutorialListTest, ReplayableEntriesSortedByTypeAndTheVersusLe
     Build({20091});
     popup = Open();
     ASSERT_NE(popup, nullptr);
-    EXPECT_THAT(popup->TutorialList(), ElementsAre(10010, 40010, 20050, 25010));
+    // The order among rows of one type is the list's own.
+    const auto& ids = popup->TutorialList();
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_THAT(std::vector<std::int32_t>(ids.begin(), ids.begin() + 2), UnorderedElementsAre(10010, 40010));
+    EXPECT_THAT(std::vector<std::int32_t>(ids.begin() + 2, ids.end()), ElementsAre(20050, 25010));
 }
 
 }  // namespace

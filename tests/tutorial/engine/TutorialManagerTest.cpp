@@ -553,6 +553,7 @@ TEST_F(TutorialReplayTest, TheAnswerDecidesWhichActionRuns) {
 }
 
 TEST_F(TutorialReplayTest, BasicRulesForceTheirLessonsAndTheLastOneLoadsTheLobbyOnce) {
+    const int cleared = Entry(10012).clearCount;
     Ask(10010, POPUP_RESULT_ID::OK);
     EXPECT_EQ(manager->CurEventConditionType(), kWorldMapStay);
     EXPECT_THAT(stageLoads, ElementsAre("1-1-0"));
@@ -568,7 +569,7 @@ TEST_F(TutorialReplayTest, BasicRulesForceTheirLessonsAndTheLastOneLoadsTheLobby
     EXPECT_EQ(lobbyLoads, 1);  // the callback, not the row's own action
     EXPECT_TRUE(Entry(10012).doAction);
     EXPECT_FALSE(Entry(10012).oneTimeAfterDoAction);
-    EXPECT_EQ(Entry(10012).clearCount, 0);
+    EXPECT_EQ(Entry(10012).clearCount, cleared);
 }
 
 TEST_F(TutorialReplayTest, PillPassLessonsForceTheirSecondPart) {

@@ -177,8 +177,9 @@ TEST_F(TutorialStoryCutsceneTest, WithoutAnAssetTheSceneGoesAtOnceAndTheBlockerH
     EXPECT_EQ(Place(nullptr), nullptr);
     EXPECT_FALSE(manager->IsBlocking());
     EXPECT_EQ(manager->CurStoryCutscene(), nullptr);
-    ASSERT_TRUE(engine().RunUntil([&] { return !CutsceneLoaded(); }, 5, kFrame));
-    EXPECT_NE(Global::Inst().Scene().CurrentScene(), SCENE_TYPE::Cutscene);
+    // What the action waits on: the cut-scene scene no longer current.
+    ASSERT_TRUE(engine().RunUntil(
+        [&] { return !CutsceneLoaded() && Global::Inst().Scene().CurrentScene() != SCENE_TYPE::Cutscene; }, 5, kFrame));
 }
 
 }  // namespace
