@@ -170,16 +170,19 @@ engine::GameObject* BuildReplayPopup(engine::Transform* parent) {
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
     auto* popup = go->AddComponent<TutorialReplayPopup>();
-    const auto text = [](engine::Text* label, const char* key) {
-        label->text = Localization::ConvertToRichText(
-            Localization::Inst().GetText(MS_FILE_TYPE::Popup_TutorialReplay, key).Text(), label->fontSize);
+    const auto text = [](engine::Text* label, const MsgInfo& message) {
+        label->text = Localization::ConvertToRichText(message.Text(), label->fontSize);
     };
-    text(ui_parts::Label(*go, "TxtTitle", 32), "TutorialReplay_Title");
-    text(ui_parts::Label(*go, "TxtMessage", 28), "TutorialReplay_Message");
+    Localization& texts = Localization::Inst();
+    text(ui_parts::Label(*go, "TxtTitle", 32), texts.GetText(MS_FILE_TYPE::Popup_TutorialReplay, "TutorialReplay_Title"));
+    text(ui_parts::Label(*go, "TxtMessage", 28),
+         texts.GetText(MS_FILE_TYPE::Popup_TutorialReplay, "TutorialReplay_Message"));
     popup->okButton = ui_parts::ButtonOf(*go, "BtnOk");
-    text(ui_parts::Label(popup->okButton->gameObject(), "TxtYes", 28), "TutorialReplay_Yes");
+    text(ui_parts::Label(popup->okButton->gameObject(), "TxtYes", 28),
+         texts.GetText(MS_FILE_TYPE::Popup_TutorialReplay, "TutorialReplay_Yes"));
     popup->exitButton = ui_parts::ButtonOf(*go, "BtnExit");
-    text(ui_parts::Label(popup->exitButton->gameObject(), "TxtNo", 28), "TutorialReplay_No");
+    text(ui_parts::Label(popup->exitButton->gameObject(), "TxtNo", 28),
+         texts.GetText(MS_FILE_TYPE::Popup_TutorialReplay, "TutorialReplay_No"));
     go->SetActive(true);
     return go;
 }
