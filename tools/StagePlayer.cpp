@@ -23,6 +23,7 @@
 #include "popups/stage/results/PopupGameResultClear.h"
 #include "popups/stage/results/PopupGameResultClear_BonusStage.h"
 #include "popups/stage/results/PopupGameResultContinue.h"
+#include "tutorial/runner/TutorialListViews.h"
 #include "popups/stage/results/PopupGameResultFail.h"
 #include "proto/messages/EnumNames.h"
 #include "stage/board/PuxsGameBoard.h"
@@ -199,6 +200,7 @@ void StagePlayer::Update() {
         InjectDue();
         return;
     }
+    if (DeclineTheTutorialReplay()) return;
     const SCENE_TYPE scene = root->Scene().CurrentMainScene();
     if (!_entered) {
         // A tutorial's steps are the tutorial player's to answer.
@@ -526,6 +528,17 @@ bool StagePlayer::DeclineTheOffer() {
     if (!Press(offer->exitButton.Get())) return false;
     _lastPressed = offer;
     engine::Debug::Log("stage: declined the continue on " + offer->PopupName());
+    return true;
+}
+
+// The offer to replay the stage's lesson: declined by its exit, once per
+// offer (the stage-ready popup follows).
+bool StagePlayer::DeclineTheTutorialReplay() {
+    auto* offer = dynamic_cast<TutorialReplayPopup*>(TopPopup());
+    if (!offer || offer == _lastPressed.Get()) return false;
+    if (!Press(offer->exitButton.Get())) return false;
+    _lastPressed = offer;
+    engine::Debug::Log("stage: declined the tutorial replay");
     return true;
 }
 

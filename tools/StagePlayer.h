@@ -10,7 +10,9 @@
 // below the board to the pill's column, up to its cell, and the release.
 //
 // Once the play has ended it waits for the game server's result, as a
-// player watching the end: it declines the continue offer, leaves the clear
+// player watching the end: it declines the continue offer (and, on the map
+// or after the result, the offer to replay the stage's lesson: "stage:
+// declined the tutorial replay"), leaves the clear
 // or fail result by its exit (the lobby), closes whatever else opens over
 // the end (rewards, badges) and an error result's box with OK. `Done()`
 // holds once the lobby is back, or when the ready popup did not open within
@@ -111,6 +113,7 @@ private:
     void OpenReadyPopup();
     void PressStart();
     bool DeclineTheOffer();
+    bool DeclineTheTutorialReplay();
     void PlayPill();
     void InjectDue();
     // After the end is out: the result, its box or the panel's lobby button.

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "tutorial/engine/TutorialManager.h"
+#include "tutorial/engine/TutorialStoryCutscene.h"
 #include "tutorial/runner/TutorialBase.h"
 #include "popups/tutorial/PopupTutorial.h"
 #include "tutorial/runner/TutorialCharacterSelect.h"
@@ -45,6 +46,7 @@ TutorialBase* RunningController() {
 }  // namespace
 
 void TutorialPlayer::Update() {
+    TapTheCutscene();
     TutorialBase* controller = RunningController();
     const TutorialInfo* info = controller != nullptr ? controller->CurTutorialInfo() : nullptr;
     const std::optional<std::int32_t> id =
@@ -154,6 +156,27 @@ void TutorialPlayer::PressUnderTheHand(TutorialBase& controller, std::int32_t id
     if (!nearest->Click()) return;
     ++_buttonsPressed;
     engine::Debug::Log("tutorial: " + std::to_string(id) + " pressed " + name + " under the hand");
+}
+
+void TutorialPlayer::TapTheCutscene() {
+    TutorialManager* manager = TutorialManager::GetInstance();
+    TutorialStoryCutscene* cutscene = manager != nullptr ? manager->CurStoryCutscene() : nullptr;
+    engine::Button* tap = cutscene != nullptr ? cutscene->GetTapButton() : nullptr;
+    if (tap == nullptr || cutscene->OnEnd() || cutscene->CutIdx() == 0) {
+        _cut = -1;
+        return;
+    }
+    if (cutscene->CutIdx() != _cut) {
+        _cut = cutscene->CutIdx();
+        _cutSince = Now();
+        _cutTapped = false;
+        return;
+    }
+    if (_cutTapped || Now() - _cutSince < kReadSeconds || !tap->IsInteractable()) return;
+    _cutTapped = true;
+    if (!tap->Click()) return;
+    ++_cutsTapped;
+    engine::Debug::Log("tutorial: cut-scene tapped at cut " + std::to_string(_cut));
 }
 
 }  // namespace tavor

@@ -8,6 +8,9 @@
 // selects first (yes, after the same moment, again after a refusal); a tip
 // popup is read and closed. Each answer is given once per step and line.
 //
+// A story cut-scene on show is tapped on, one tap per cut after the same
+// moment ("tutorial: cut-scene tapped at cut <n>").
+//
 // Log lines: "tutorial: <id> started", "tutorial: <id> tapped the line
 // \"<text>\"", "tutorial: <id> pressed <button object> under the hand",
 // "tutorial: <id> picked doctor <code>", "tutorial: <id> closed the tip
@@ -34,6 +37,7 @@ public:
     const std::vector<std::int32_t>& Started() const { return _started; }
     std::int32_t LinesTapped() const { return _linesTapped; }
     std::int32_t ButtonsPressed() const { return _buttonsPressed; }
+    std::int32_t CutsTapped() const { return _cutsTapped; }
 
 protected:
     void Update() override;
@@ -43,6 +47,7 @@ private:
     void PressUnderTheHand(TutorialBase& controller, std::int32_t id, int step);
     void PickTheDoctor(std::int32_t id);
     void CloseTheTip(std::int32_t id);
+    void TapTheCutscene();
 
     std::optional<std::int32_t> _running;
     std::vector<std::int32_t> _started;
@@ -59,6 +64,11 @@ private:
     std::optional<double> _tipSince;
     std::int32_t _linesTapped = 0;
     std::int32_t _buttonsPressed = 0;
+    // The cut on show and since when.
+    int _cut = -1;
+    double _cutSince = 0;
+    bool _cutTapped = false;
+    std::int32_t _cutsTapped = 0;
 };
 
 }  // namespace tavor

@@ -37,6 +37,7 @@
 #include "client/wiring/BackKey.h"
 #include "client/wiring/ScoutWiring.h"
 #include "client/wiring/Tutorials.h"
+#include "client/wiring/TutorialStory.h"
 #include "client/wiring/Characters.h"
 #include "client/wiring/ClientDoors.h"
 #include "client/wiring/PopupDoors.h"
@@ -145,6 +146,7 @@ void ClientAssembly::Build() {
         BuildVersusScene(root, _login.get());
     };
     scenes.rootFromBuilder.insert(SCENE_TYPE::PuxmGameScene);
+    scenes.builders[SCENE_TYPE::Cutscene] = BuildCutsceneScene;
     scenes.rootFromBuilder.insert(SCENE_TYPE::PuxmMainScene);
     scenes.rootFromBuilder.insert(SCENE_TYPE::LobbyScene);
     scenes.afterBuild = _options.afterSceneBuilt;
@@ -185,6 +187,8 @@ void ClientAssembly::Build() {
     RegisterFriendPopupTemplates(engine.resources(), _login.get());
     RegisterScoutPopupTemplates(engine.resources(), _login.get());
     RegisterSettingPopupTemplates(engine.resources());
+    RegisterTutorialStoryTemplates(engine.resources());
+    FillTutorialViewServices();
     // Before the stack: it reads the downloadable-popup table once.
     RegisterLoginBonusPopupTemplates(engine.resources());
     RegisterEventStagePopupTemplates(engine.resources());
@@ -232,6 +236,7 @@ void ClientAssembly::CheckSeams(Global& root) {
     _seams.Check("PopupEventSpecialOffers", OfferPopupRootServices());
     _seams.Check("AdventureTutorialController", ClientStageTutorialDoors());
     _seams.Check("TutorialManager", ClientTutorialManagerServices());
+    CheckTutorialViewSeams(_seams);
     // The event world's panel and world kind, also checked with their scene.
     _seams.Check("AstrineEventProgressInfo", ProgressPanelServices());
     _seams.Check("AstrineEventWorld", EventWorldKindServices(_login.get()));

@@ -18,7 +18,6 @@ constexpr Pending kPending[] = {
     {"TutorialManager.loadScoutScene", "the scout screen"},
     {"TutorialManager.loadBuddyScene", "the buddy screen"},
     {"TutorialManager.openSnsPopup", "the social-link tutorial popup"},
-    {"TutorialManager.playCutscene", "the story cut-scenes"},
     {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
 };
 

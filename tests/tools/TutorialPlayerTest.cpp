@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "tutorial/engine/TutorialManager.h"
+#include "tutorial/engine/TutorialStoryCutscene.h"
 #include "tutorial/runner/TutorialBase.h"
 #include "tutorial/runner/TutorialLayout.h"
 
@@ -100,6 +101,29 @@ TEST_F(TutorialPlayerTest, TapsTheLineAfterReadingItThenPressesTheButtonUnderThe
     EXPECT_TRUE(Logged("tutorial: 10014 tapped the line")) << All();
     EXPECT_TRUE(Logged("tutorial: 10014 pressed Start under the hand"));
     EXPECT_TRUE(Logged("tutorial: 10014 ended"));
+}
+
+TEST_F(TutorialPlayerTest, TapsEachCutOfAStoryCutsceneAfterLookingAtIt) {
+    engine::GameObject* go = engine().CreateObject("Cutscene");
+    go->SetActive(false);
+    auto* cutscene = go->AddComponent<TutorialStoryCutscene>();
+    cutscene->tapButton = engine::Ref<engine::Button>(
+        engine::GameObject::Create("Tap", &go->transform())->AddComponent<engine::Button>());
+    for (const char* name : {"Cut1", "Cut2"}) cutscene->cutScenes.emplace_back(engine::GameObject::Create(name, &go->transform()));
+    go->SetActive(true);
+    manager->SetCurStoryCutscene(cutscene);
+    cutscene->Init(info, false);
+    engine().RunFrames(22, 0.05);  // 1.1 s: the first cut, just shown
+    EXPECT_EQ(cutscene->CutIdx(), 1);
+    EXPECT_EQ(player->CutsTapped(), 0);
+    engine().RunFrames(14, 0.05);  // looked at: tapped on to the second cut
+    EXPECT_EQ(player->CutsTapped(), 1);
+    EXPECT_EQ(cutscene->CutIdx(), 2);
+    EXPECT_FALSE(cutscene->OnEnd());
+    engine().RunFrames(14, 0.05);  // the last one's tap ends the cut-scene
+    EXPECT_EQ(player->CutsTapped(), 2);
+    EXPECT_TRUE(cutscene->OnEnd());
+    EXPECT_TRUE(Logged("tutorial: cut-scene tapped at cut 2"));
 }
 
 }  // namespace

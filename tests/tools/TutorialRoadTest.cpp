@@ -1,6 +1,7 @@
 // The first stage's lessons in the host's stage run, over the development
 // server with a player new to them: the host's tutorial player answers each
-// step as a new player would, stage 1-1 plays lessons 10011 and 10012 by
+// step as a new player would, the first lobby plays the story cut-scene (each
+// cut tapped), stage 1-1 plays lessons 10011 and 10012 by
 // itself (the stage player holds off), back in the lobby the next stage's
 // ready popup brings lesson 10014, and the server counts each completion
 // once.
@@ -48,7 +49,8 @@ TEST_F(TutorialRoadTest, TheFirstStagePlaysItsLessonsAndTheNextLessonGuidesTheSt
     ASSERT_TRUE(RunUntil([] { return TapNode("1-2-0"); }, 400)) << All();
     ASSERT_TRUE(RunUntil([&] { return Logged("tutorial: 10014 ended"); }, 2000)) << All();
 
-    EXPECT_EQ(FirstOutOfOrder({"scene PuxsGameScene", "tutorial: 10011 started", "tutorial: 10011 tapped the line",
+    EXPECT_EQ(FirstOutOfOrder({"tutorial: 50010 started", "scene Cutscene", "tutorial: cut-scene tapped at cut 3",
+                               "scene PuxsGameScene", "tutorial: 10011 started", "tutorial: 10011 tapped the line",
                                "tutorial: 10011 ended", "tutorial: 10012 started", "tutorial: 10012 ended",
                                "stage: back in the lobby", "popup shown PopupStageReady", "tutorial: 10014 started",
                                "tutorial: 10014 tapped the line", "tutorial: 10014 ended"}),
@@ -61,7 +63,7 @@ TEST_F(TutorialRoadTest, TheFirstStagePlaysItsLessonsAndTheNextLessonGuidesTheSt
     EXPECT_TRUE(Logged("stage: GameEndSig sent (Clear)")) << All();
 
     const auto stats = server.Game()->Stats();
-    for (std::int32_t id : {10010, 10011, 10012, 10013, 10014}) {
+    for (std::int32_t id : {50010, 10010, 10011, 10012, 10013, 10014}) {
         ASSERT_TRUE(stats.tutorialCompletions.count(id)) << id << "\n" << All();
         EXPECT_EQ(stats.tutorialCompletions.at(id), 1) << id;
     }

@@ -40,6 +40,7 @@
 #include "settings/hub/PopupSetting.h"
 #include "settings/hub/PopupSettingAbout.h"
 #include "settings/hub/PopupSettingChangeBadge.h"
+#include "settings/hub/PopupSettingTutorialList.h"
 #include "settings/hub/PopupSettingOption.h"
 #include "settings/hub/PopupSettingProfileThumbnail.h"
 #include "sdk/services/AchievementManager.h"
@@ -276,6 +277,24 @@ engine::GameObject* BuildChangeBadge(engine::Transform* parent) {
     rowObj->SetActive(false);
     list->rowTemplate = row;
     p->listController = list;
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildTutorialList(engine::Transform* parent) {
+    engine::GameObject* go = nullptr;
+    auto* p = NewPopup<PopupSettingTutorialList>(parent, go);
+    p->exitButton = ButtonOf(*go, "BtnExit");
+    auto* list = Child(*go, "Scroller")->AddComponent<RecyclingList>();
+    list->viewportSize = PopupSettingTutorialList::kRowHeight * 6;
+    p->scroller = list;
+    engine::GameObject* rowObj = Child(*go, "RowTemplate");
+    auto* row = rowObj->AddComponent<TutorialListSlotView>();
+    row->txtNumber = Label(*rowObj, "TxtNumber", 26);
+    row->txtTutorial = Label(*rowObj, "TxtTutorial", 26);
+    row->btnLink = ButtonOf(*rowObj, "BtnLink");
+    rowObj->SetActive(false);
+    p->rowTemplate = rowObj;
     go->SetActive(true);
     return go;
 }
@@ -526,6 +545,7 @@ void RegisterSettingPopupTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(folder + PopupNameOf<PopupSettingChangeAvvoDetailInfo>(), BuildAvvoInfo);
     resources.RegisterTemplate(folder + PopupNameOf<PopupSettingChangeBadge>(), BuildChangeBadge);
     resources.RegisterTemplate(folder + PopupNameOf<PopupAppReview>(), BuildAppReview);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupSettingTutorialList>(), BuildTutorialList);
 }
 
 SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nullptr) {

@@ -27,6 +27,7 @@
 #include "client/scenes/WorldListParts.h"
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/EventWorldWiring.h"
+#include "client/wiring/TutorialStory.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
@@ -596,6 +597,7 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
                 effects->GetCoinEffect_StageBase(basePos);
             }
         };
+        node.openReplayTutorial = OpenClearedStageTutorialReplay;
         node.playCoinAndDiamondGetDrama = [] {
             if (PropertyInfoBar* bar = NavigationBar()) bar->PlayCoinAndDiamondGetDrama();
         };

@@ -32,6 +32,7 @@
 #include "client/scenes/StageSceneMissions.h"
 #include "client/scenes/StageSceneRewards.h"
 #include "client/wiring/ClientLooks.h"
+#include "client/wiring/TutorialStory.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -430,6 +431,10 @@ void FillResultPanel(PuxsPanelResult& result, StageSceneParts::Owned& parts, Cli
             if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(kind, on, count);
         };
     }
+    d.fineAutoPlayTutorialByStageLvCondition = AutoPlayTutorialOfStage;
+    d.openReplayTutorialPopup = [](std::int32_t tutorialId, std::function<void()> onExit) {
+        OpenTutorialReplay(tutorialId, std::move(onExit), true, SCENE_TYPE::LobbyScene);
+    };
     d.openClearPopup = [](const MapInfo& map, PopupGameResultClearArgs args) {
         GamePopupHelper::OpenClearPopup(map, PopupParam(std::move(args)));
     };

@@ -24,6 +24,7 @@
 #include "client/scenes/VersusLeagueParts.h"
 #include "client/wiring/CharacterCards.h"
 #include "client/wiring/Tutorials.h"
+#include "client/wiring/TutorialStory.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -367,7 +368,9 @@ PuxmLobbyMainArea::Services PanelServices() {
                           PopupEventSpecialOffers::Args{SpeicalOfferProductData(offer), SpecialOfferSlot::VersusLobby},
                           std::move(onClosed));
     };
-    s.openReplayTutorial = [](std::int32_t eventId) { OpenByName("TutorialReplayPopup", eventId, {}); };
+    s.openReplayTutorial = [](std::int32_t eventId) {
+        OpenTutorialReplay(eventId, {}, false, SCENE_TYPE::PuxmMainScene);
+    };
     s.initEffect = [](engine::Transform* parent) {
         if (PuxEffectManager* effects = PuxEffectManager::Inst()) effects->InitEffect(parent);
     };

@@ -21,6 +21,7 @@
 #include "tutorial/controllers/BaseTutorialController.h"
 #include "tutorial/runner/TutorialLayout.h"
 #include "client/wiring/Characters.h"
+#include "client/wiring/TutorialStory.h"
 #include "ui/popup/PopupHooks.h"
 #include "ui/system/SystemManager.h"
 #include "world/lobby/LobbyWorld.h"
@@ -207,6 +208,7 @@ TutorialManagerServices Services() {
             field->OpenStageReadyPopup(stage->mapInfo);
         }
     };
+    AddStoryServices(s);
     return s;
 }
 
@@ -228,6 +230,7 @@ void StartTutorialManager(ClientLogin& login) {
     }
     manager->SetTutorials(login.tutorials.get());
     TutorialLogin() = &login;
+    SetTutorialStoryLogin(&login);
 }
 
 void RequestPracticeMap(const std::string& mapId, std::function<void(const std::string& mapData)> onMap,

@@ -7,6 +7,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "proto/rules/TutorialWindows.h"
+#include "tutorial/engine/TutorialStoryCutscene.h"
 #include "tutorial/runner/TutorialBase.h"
 
 namespace tavor {
@@ -60,7 +61,13 @@ void TutorialManagerServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("loadScoutScene", loadScoutScene)
         .Need("loadBuddyScene", loadBuddyScene)
         .Need("openSnsPopup", openSnsPopup)
-        .Need("playCutscene", playCutscene);
+        .Need("playCutscene", playCutscene)
+        .Need("playWorldMusic", playWorldMusic)
+        .Need("openReplayPopup", openReplayPopup)
+        .Need("requestPracticeMap", requestPracticeMap)
+        .Need("preparePracticeMatch", preparePracticeMatch)
+        .Need("showErrorOverTutorial", showErrorOverTutorial)
+        .Need("loadScene", loadScene);
 }
 
 TutorialManager::~TutorialManager() = default;
@@ -293,6 +300,89 @@ void TutorialManager::ResetClearValueOfTutorial(TutorialEventKey eventId, std::i
     }
 }
 
+// ---- Cut-scene and replay ----
+
+TutorialStoryCutscene* TutorialManager::CurStoryCutscene() const { return _curStoryCutscene.Get(); }
+
+void TutorialManager::SetCurStoryCutscene(TutorialStoryCutscene* cutscene) {
+    _curStoryCutscene = engine::Ref<TutorialStoryCutscene>(cutscene);
+}
+
+void TutorialManager::OpenReplayTutorialPopup(TutorialInfo& tutorialInfo, std::function<void()> okAction,
+                                              std::function<void()> exitAction, bool closeAllButThis,
+                                              SCENE_TYPE scene) {
+    if (!_services.openReplayPopup) return;
+    const TutorialEventKey eventId = tutorialInfo.baseData.eventid();
+    engine::Ref<TutorialManager> self(this);
+    _services.openReplayPopup(closeAllButThis, [self, eventId, scene, ok = std::move(okAction),
+                                                exit = std::move(exitAction)](POPUP_RESULT_ID result) {
+        if (result == POPUP_RESULT_ID::EXIT) {
+            if (exit) exit();
+            return;
+        }
+        if (result != POPUP_RESULT_ID::OK) return;
+        if (ok) ok();
+        TutorialManager* manager = self.Get();
+        TutorialInfo* entry = manager != nullptr ? manager->GetTutorialInfo(eventId) : nullptr;
+        if (entry != nullptr) manager->Replay(*entry, scene);
+    });
+}
+
+void TutorialManager::ArmFollowUp(TutorialEventKey eventId, std::function<void()> then) {
+    TutorialInfo* follow = GetTutorialInfo(eventId);
+    if (follow == nullptr) return;
+    follow->forceToStart = true;
+    follow->doAction = false;
+    follow->oneTimeAfterDoAction = [this, eventId, then = std::move(then)] {
+        if (TutorialInfo* entry = GetTutorialInfo(eventId)) entry->doAction = true;
+        if (then) then();
+    };
+}
+
+void TutorialManager::Replay(TutorialInfo& entry, SCENE_TYPE scene) {
+    const TutorialEventKey eventId = entry.baseData.eventid();
+    switch (eventId) {
+        case gameproto::TUTORIAL_EVENT_KEY_AUTO_BASIC_PLAY:
+            SetCurEventConditionType(entry.baseData.eventconditiontype());
+            ForceToStartTutorial(gameproto::TUTORIAL_EVENT_KEY_AUTO_BASIC_PLAY_2);
+            ArmFollowUp(gameproto::TUTORIAL_EVENT_KEY_AUTO_BASIC_PLAY_3, [this] { Call(_services.loadLobbyScene); });
+            StartTask(DoAction(entry));
+            break;
+        case gameproto::TUTORIAL_EVENT_KEY_AUTO_PILL_PASS:
+        case gameproto::TUTORIAL_EVENT_KEY_AUTO_PILL_PASS_PRE:
+            SetCurEventConditionType(entry.baseData.eventconditiontype());
+            ForceToStartTutorial(eventId == gameproto::TUTORIAL_EVENT_KEY_AUTO_PILL_PASS
+                                     ? gameproto::TUTORIAL_EVENT_KEY_AUTO_PILL_PASS_2
+                                     : gameproto::TUTORIAL_EVENT_KEY_AUTO_PILL_PASS_2_PRE);
+            StartTask(DoAction(entry));
+            break;
+        case gameproto::TUTORIAL_EVENT_KEY_AUTO_MULTI_PLAY:
+            if (!_services.requestPracticeMap) break;
+            _services.requestPracticeMap(entry.baseData.doactionvalue(),
+                                         [self = engine::Ref<TutorialManager>(this), eventId, scene](std::string map) {
+                                             if (TutorialManager* manager = self.Get()) {
+                                                 manager->ReplayVersus(eventId, scene, map);
+                                             }
+                                         });
+            break;
+        default: break;
+    }
+}
+
+void TutorialManager::ReplayVersus(TutorialEventKey eventId, SCENE_TYPE scene, const std::string& mapData) {
+    TutorialInfo* entry = GetTutorialInfo(eventId);
+    if (entry == nullptr) return;
+    // A reply whose map does not read starts nothing: no earlier map is played.
+    if (!_services.preparePracticeMatch || !_services.preparePracticeMatch(mapData)) {
+        if (_services.showErrorOverTutorial) _services.showErrorOverTutorial(gameproto::INVALID_RESPONSE);
+        return;
+    }
+    StartTask(DoAction(*entry));
+    ArmFollowUp(gameproto::TUTORIAL_EVENT_KEY_AUTO_MULTI_PLAY_2, [this, scene] {
+        if (_services.loadScene) _services.loadScene(scene);
+    });
+}
+
 // ---- Selection loop and actions ----
 
 bool TutorialManager::Connected() const { return Call(_services.isConnected) && Call(_services.isLoggedIn); }
@@ -457,6 +547,8 @@ engine::Task TutorialManager::DoAction(TutorialInfo& tutorialInfo) {
             SetBlock(true);
             tutorialInfo.baseData.set_firstevent(1);
             if (_services.playCutscene) co_await _services.playCutscene(row.doactionvalue(), row.eventid());
+            if (row.eventid() != gameproto::TUTORIAL_EVENT_KEY_CUTSCENE_MAIN_STORY) Call(_services.playWorldMusic);
+            _curStoryCutscene.Reset();
             SetBlock(false);
             break;
         default: break;

@@ -40,6 +40,7 @@
 namespace tavor {
 
 class TutorialBase;
+class TutorialStoryCutscene;
 
 // Trigger conditions (wire values of `TutorialEventConditionType`).
 using TutorialEventConditionType = std::int32_t;
@@ -100,6 +101,25 @@ struct TutorialManagerServices {
     // Loads and shows the cutscene asset of the entry; the task ends when the
     // cutscene scene has closed.
     std::function<engine::Task(std::string assetName, std::int32_t eventId)> playCutscene;
+    // Starts the world music again when the world map is loaded (after a
+    // cut-scene other than the main story's).
+    std::function<void()> playWorldMusic;
+
+    // ---- Replay ----
+    // Opens the replay question (`TutorialReplayPopup`, dimmed, depth 20)
+    // and hands its close result to `onResult`.
+    std::function<void(bool closeAllButThis, std::function<void(POPUP_RESULT_ID result)> onResult)> openReplayPopup;
+    // Asks for the practice versus map with the input blocker; `onMap` runs
+    // only for an answer with a map (an error shows its own box above the
+    // tutorial).
+    std::function<void(std::string mapId, std::function<void(std::string mapData)> onMap)> requestPracticeMap;
+    // Puts the practice match into the play session: the player and the
+    // practice opponent, and the map read from `mapData`. False, with the
+    // session's map dropped, when the bytes give no map.
+    std::function<bool(const std::string& mapData)> preparePracticeMatch;
+    // The error box with that code above the tutorial (depth 55).
+    std::function<void(std::int32_t errorCode)> showErrorOverTutorial;
+    std::function<void(SCENE_TYPE scene)> loadScene;
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -193,6 +213,17 @@ public:
     void ForceToStartTutorial(TutorialEventKey eventId);
     void ResetClearValueOfTutorial(TutorialEventKey eventId, std::int32_t clearCount);
 
+    // ---- Cut-scene and replay ----
+    // The cut-scene on show, from its placement until its action ends.
+    TutorialStoryCutscene* CurStoryCutscene() const;
+    void SetCurStoryCutscene(TutorialStoryCutscene* cutscene);
+    // Asks to replay the entry; on OK runs `okAction` and then arms and
+    // starts the entry's chain (10010, 10050, 10080, 40010; others nothing
+    // more); on EXIT runs `exitAction`. `scene` is where the versus replay
+    // returns to.
+    void OpenReplayTutorialPopup(TutorialInfo& tutorialInfo, std::function<void()> okAction,
+                                 std::function<void()> exitAction, bool closeAllButThis, SCENE_TYPE scene);
+
     // ---- Selection loop, actions (the loop runs these itself) ----
     engine::Task UpdateTutorial();
     bool CheckNeedActoinCondition(bool on, const TutorialInfo& tutorialInfo) const;
@@ -220,6 +251,10 @@ private:
     bool Connected() const;
     engine::Task LeaveRoomThenLoadLobby();
     engine::Task ShowSkippedNotice(const TutorialInfo& entry);
+    void Replay(TutorialInfo& entry, SCENE_TYPE scene);
+    void ReplayVersus(TutorialEventKey eventId, SCENE_TYPE scene, const std::string& mapData);
+    // Makes the follow-up's action a one-time `then` (its action off until then).
+    void ArmFollowUp(TutorialEventKey eventId, std::function<void()> then);
 
     TutorialManagerServices _services;
     TutorialTable* _tutorials = nullptr;
@@ -228,6 +263,7 @@ private:
     bool _hideTutorial = false;
     engine::Ref<engine::GameObject> _tutorialCanvas;
     engine::Ref<engine::GameObject> _blocker;
+    engine::Ref<TutorialStoryCutscene> _curStoryCutscene;
 
     engine::ReactiveProperty<TutorialEventConditionType> _curEventConditionType{0};
     engine::ReactiveProperty<TutorialEventConditionType> _prevEventConditionType{0};

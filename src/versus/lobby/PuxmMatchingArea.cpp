@@ -195,13 +195,13 @@ void PuxmMatchingArea::OnMatchingRes(std::optional<GameServerRequests::Bytes> bo
     if (!_services.tutorialRunning || !_services.tutorialRunning()) ShowMatching();
 }
 
-bool PuxmMatchingArea::ApplyResponse(std::span<const proto::MatchingInfo> cards, const std::string& mapData) {
-    GlobalPlayInfo& play = *_services.play;
+bool ApplyMatchingCards(GlobalPlayInfo& play, std::span<const proto::MatchingInfo> cards, const std::string& mapData,
+                        std::int64_t myUserNo) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(mapData.data());
     std::shared_ptr<MapInfo> map = MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(bytes, mapData.size()));
     if (!map) return false;
     play.SetGameState(GameState::Matching);
-    const MatchingSides sides = AssignMatchingCards(cards, _services.myUserNo ? _services.myUserNo() : 0);
+    const MatchingSides sides = AssignMatchingCards(cards, myUserNo);
     if (sides.mine) {
         play.User[0].ClearCharacterSlotsFrom(static_cast<std::size_t>(sides.mine->characterdata_size()));
         play.SetUserMatchingInfoData(0, *sides.mine);
@@ -216,6 +216,10 @@ bool PuxmMatchingArea::ApplyResponse(std::span<const proto::MatchingInfo> cards,
         user.displayVirusCount.SetValue(map->mapVirusCount);
     }
     return true;
+}
+
+bool PuxmMatchingArea::ApplyResponse(std::span<const proto::MatchingInfo> cards, const std::string& mapData) {
+    return ApplyMatchingCards(*_services.play, cards, mapData, _services.myUserNo ? _services.myUserNo() : 0);
 }
 
 void PuxmMatchingArea::FailMatch(MultiPlayMode mode) {

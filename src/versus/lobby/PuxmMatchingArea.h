@@ -172,6 +172,13 @@ private:
     engine::Subscription _characterTap;
 };
 
+// A matchmaking answer into the play session: the card whose userNo is
+// `myUserNo` becomes user 0, the other user 1, the map read from `mapData`
+// the session's map with both users' virus counts. False, with nothing
+// changed, when the map does not read.
+bool ApplyMatchingCards(GlobalPlayInfo& play, std::span<const proto::MatchingInfo> cards, const std::string& mapData,
+                        std::int64_t myUserNo);
+
 class PuxmMatchingArea : public MonoBehaviourUI, public HookOwner {
 public:
     // Seconds of game time of the matched sequence's steps.

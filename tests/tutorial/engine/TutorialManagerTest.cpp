@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -460,6 +461,161 @@ TEST_F(TutorialManagerTest, ResetManagerDropsTheControllerAndRestartsTheLoop) {
     manager->SetCurEventConditionType(kWorldMapStay);  // repeatable: re-armed by leaving None
     Frames(3);
     EXPECT_THAT(started, ElementsAre(20010, 20010));
+}
+
+
+// ---- Replay ----
+
+class TutorialReplayTest : public TutorialManagerTest {
+protected:
+    void SetUp() override {
+        TutorialManagerTest::SetUp();
+        TutorialManagerServices s = manager->Services();
+        s.openReplayPopup = [this](bool closeAll, std::function<void(POPUP_RESULT_ID)> onResult) {
+            closeAllAsked.push_back(closeAll);
+            answer = std::move(onResult);
+        };
+        s.loadAdventureStage = [this](std::string mapId) -> engine::Task {
+            stageLoads.push_back(mapId);
+            co_return;
+        };
+        s.loadMultiGameScene = [this] { ++versusLoads; };
+        s.requestPracticeMap = [this](std::string mapId, std::function<void(std::string)> onMap) {
+            mapAsks.push_back(mapId);
+            mapReply = std::move(onMap);
+        };
+        s.preparePracticeMatch = [this](const std::string& bytes) {
+            prepared.push_back(bytes);
+            return bytes != "unreadable";
+        };
+        s.showErrorOverTutorial = [this](std::int32_t code) { errors.push_back(code); };
+        s.loadScene = [this](SCENE_TYPE scene) { scenes.push_back(scene); };
+        manager->SetServices(std::move(s));
+        auto row = [](int id, int condition, int action, std::string value = "") {
+            auto r = TutorialRow(id, condition);
+            r.set_tutorialtype(gp::TUTORIAL_TYPE_AUTO_PLAY);
+            r.set_doaction(action);
+            r.set_doactionvalue(std::move(value));
+            return r;
+        };
+        constexpr int kStage = gp::TUTORIAL_DO_ACTION_TYPE_LOAD_ADVENTURE_SCENE;
+        constexpr int kVersus = gp::TUTORIAL_DO_ACTION_TYPE_LOAD_MULTI_GAME_SCENE;
+        constexpr int kMultiLobby = 8;
+        Build({row(10010, kWorldMapStay, kStage, "1-1-0"), row(10011, kIngamePlaying, 0),
+               row(10012, kIngamePlaying, gp::TUTORIAL_DO_ACTION_TYPE_LOAD_WORLD_MAP_SCENE),
+               row(10050, kWorldMapStay, kStage, "1-5-0"), row(10051, kIngamePlaying, 0),
+               row(10080, kWorldMapStay, kStage, "1-4-0"), row(10081, kIngamePlaying, 0),
+               row(40010, kMultiLobby, kVersus, "practice-map"), row(40011, kIngamePlaying, 0),
+               row(20110, kWorldMapStay, 0)},
+              {10010, 10011, 10012, 10050, 10051, 10080, 10081, 40010, 40011, 20110});
+        Frames(1);
+    }
+    void Ask(int eventId, POPUP_RESULT_ID result, SCENE_TYPE scene = SCENE_TYPE::LobbyScene) {
+        manager->OpenReplayTutorialPopup(
+            Entry(eventId), [this] { ++oks; }, [this] { ++exits; }, false, scene);
+        ASSERT_TRUE(answer);
+        std::exchange(answer, nullptr)(result);
+        Frames(2);
+    }
+
+    std::vector<bool> closeAllAsked;
+    std::function<void(POPUP_RESULT_ID)> answer;
+    std::vector<std::string> stageLoads;
+    int versusLoads = 0;
+    std::vector<std::string> mapAsks;
+    std::function<void(std::string)> mapReply;
+    std::vector<std::string> prepared;
+    std::vector<std::int32_t> errors;
+    std::vector<SCENE_TYPE> scenes;
+    int oks = 0;
+    int exits = 0;
+};
+
+TEST_F(TutorialReplayTest, TheAnswerDecidesWhichActionRuns) {
+    struct Case {
+        int eventId;
+        POPUP_RESULT_ID result;
+        int oks, exits;
+        bool chainStarted;
+    };
+    for (const Case& k : {Case{10010, POPUP_RESULT_ID::EXIT, 0, 1, false},
+                          Case{10010, POPUP_RESULT_ID::CANCEL, 0, 0, false},
+                          Case{20110, POPUP_RESULT_ID::OK, 1, 0, false},
+                          Case{10050, POPUP_RESULT_ID::OK, 1, 0, true}}) {
+        SCOPED_TRACE(k.eventId);
+        oks = exits = 0;
+        stageLoads.clear();
+        Ask(k.eventId, k.result);
+        EXPECT_EQ(oks, k.oks);
+        EXPECT_EQ(exits, k.exits);
+        EXPECT_EQ(!stageLoads.empty(), k.chainStarted);
+        EXPECT_FALSE(Entry(20110).forceToStart);
+    }
+}
+
+TEST_F(TutorialReplayTest, BasicRulesForceTheirLessonsAndTheLastOneLoadsTheLobbyOnce) {
+    const int cleared = Entry(10012).clearCount;
+    Ask(10010, POPUP_RESULT_ID::OK);
+    EXPECT_EQ(manager->CurEventConditionType(), kWorldMapStay);
+    EXPECT_THAT(stageLoads, ElementsAre("1-1-0"));
+    EXPECT_TRUE(Entry(10011).forceToStart);
+    EXPECT_TRUE(Entry(10012).forceToStart);
+    EXPECT_FALSE(Entry(10012).doAction);
+    // The stage reports play: both lessons run, forced, and keep their clear state.
+    manager->SetCurEventConditionType(kIngamePlaying);
+    Frames(2);
+    Finish();
+    Finish();
+    EXPECT_THAT(started, ElementsAre(10011, 10012));
+    EXPECT_EQ(lobbyLoads, 1);  // the callback, not the row's own action
+    EXPECT_TRUE(Entry(10012).doAction);
+    EXPECT_FALSE(Entry(10012).oneTimeAfterDoAction);
+    EXPECT_EQ(Entry(10012).clearCount, cleared);
+}
+
+TEST_F(TutorialReplayTest, PillPassLessonsForceTheirSecondPart) {
+    struct Case {
+        int eventId, forced, other;
+    };
+    for (const Case& k : {Case{10050, 10051, 10081}, Case{10080, 10081, 10051}}) {
+        SCOPED_TRACE(k.eventId);
+        Entry(k.forced).forceToStart = Entry(k.other).forceToStart = false;
+        Ask(k.eventId, POPUP_RESULT_ID::OK);
+        EXPECT_TRUE(Entry(k.forced).forceToStart);
+        EXPECT_FALSE(Entry(k.other).forceToStart);
+        EXPECT_TRUE(Entry(k.forced).doAction);
+    }
+}
+
+TEST_F(TutorialReplayTest, VersusReplayAsksForTheMapThenPlaysAndReturnsToTheGivenScene) {
+    Ask(40010, POPUP_RESULT_ID::OK, SCENE_TYPE::PuxmMainScene);
+    EXPECT_THAT(mapAsks, ElementsAre("practice-map"));
+    EXPECT_EQ(versusLoads, 0);
+    EXPECT_FALSE(Entry(40011).forceToStart);
+    ASSERT_TRUE(mapReply);
+    mapReply("map bytes");
+    Frames(2);
+    EXPECT_THAT(prepared, ElementsAre("map bytes"));
+    EXPECT_EQ(versusLoads, 1);
+    EXPECT_TRUE(Entry(40011).forceToStart);
+    EXPECT_FALSE(Entry(40011).doAction);
+    manager->SetCurEventConditionType(kIngamePlaying);
+    Frames(2);
+    Finish();
+    EXPECT_THAT(scenes, ElementsAre(SCENE_TYPE::PuxmMainScene));
+    EXPECT_TRUE(Entry(40011).doAction);
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+TEST_F(TutorialReplayTest, AMapThatDoesNotReadShowsTheErrorAndPlaysNothing) {
+    Ask(40010, POPUP_RESULT_ID::OK, SCENE_TYPE::PuxmMainScene);
+    ASSERT_TRUE(mapReply);
+    mapReply("unreadable");
+    Frames(2);
+    EXPECT_THAT(errors, ElementsAre(gp::INVALID_RESPONSE));
+    EXPECT_EQ(versusLoads, 0);
+    EXPECT_FALSE(Entry(40011).forceToStart);
+    EXPECT_TRUE(Entry(40011).doAction);
 }
 
 }  // namespace
