@@ -11,7 +11,7 @@
 #include "tutorial/engine/TutorialManager.h"
 #include "tutorial/engine/TutorialStoryCutscene.h"
 #include "tutorial/runner/TutorialBase.h"
-#include "popups/tutorial/PopupTutorial.h"
+#include "settings/tutorial/PopupTutorial.h"
 #include "tutorial/runner/TutorialCharacterSelect.h"
 #include "tutorial/runner/TutorialSpeechBubble.h"
 #include "ui/popup/PopupManager.h"

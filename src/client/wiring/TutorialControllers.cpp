@@ -17,7 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "popups/stage/ready/PopupStageReady.h"
-#include "popups/tutorial/PopupTutorial.h"
+#include "settings/tutorial/PopupTutorial.h"
 #include "popups/stage/ready/views/PopupStageReady_StartButton.h"
 #include "session/BrisaNet.h"
 #include "stage/field/PuxsGameField.h"

@@ -22,9 +22,11 @@
 #include "sdk/halvern/SocialHalvern.h"
 #include "session/SessionUi.h"
 #include "session/user/TutorialRewardRequests.h"
+#include "settings/tutorial/PopupReplayDemoTutorial.h"
 #include "tutorial/engine/PracticeMatch.h"
 #include "tutorial/engine/TutorialStoryCutscene.h"
 #include "tutorial/runner/TutorialListViews.h"
+#include "tutorial/runner/TutorialTipArgs.h"
 #include "ui/popup/PopupManager.h"
 #include "versus/lobby/PuxmMatchingArea.h"
 #include "world/map/LobbyWorldMap.h"
@@ -85,20 +87,6 @@ engine::Task PlayCutscene(std::string assetName, std::int32_t eventId) {
     while (root->Scene().CurrentScene() == SCENE_TYPE::Cutscene) co_await engine::NextFrame();
 }
 
-// The player's card of the practice match, from the player data.
-PracticePlayer Me(const GlobalMyInfo& info) {
-    PracticePlayer me;
-    me.userNo = info.UserNo();
-    me.nickname = info.nickname.Value();
-    me.mmrPoints = info.mmrPoints.Value();
-    for (int slot = 0; slot < proto::SLOT_TYPE_MAX; ++slot) {
-        const proto::CharacterData character =
-            info.GetCharacter(proto::GAME_MODE_MULTI, static_cast<proto::CharacterSlotType>(slot));
-        if (character.charactercode() != proto::CHARACTER_CODE_NONE) me.characters.push_back(character);
-    }
-    return me;
-}
-
 bool PreparePracticeMatch(const std::string& mapData) {
     Global* root = Global::GetInstance();
     GlobalPlayInfo* play = root != nullptr ? root->PlayInfo() : nullptr;
@@ -108,7 +96,7 @@ bool PreparePracticeMatch(const std::string& mapData) {
         Localization::Inst()
             .GetText(MS_FILE_TYPE::Glossary_Characters, reward_looks::CharacterNameLabel(kPracticeOpponentCharacter))
             .Text();
-    const proto::UserMatchingRes match = BuildPracticeMatch(Me(*info), opponent);
+    const proto::UserMatchingRes match = BuildPracticeMatch(PracticePlayerOf(*info), opponent);
     std::vector<proto::MatchingInfo> cards;
     for (const std::int64_t key : {std::int64_t{0}, std::int64_t{1}}) cards.push_back(match.matchingusermap().at(key));
     if (ApplyMatchingCards(*play, cards, mapData, info->UserNo())) return true;
@@ -198,10 +186,11 @@ void RegisterTutorialStoryTemplates(engine::Resources& resources) {
 void FillTutorialViewServices() {
     TutorialViewServices& s = TutorialViewServices::Get();
     s.openTipPopup = [](const std::string& tutorialId) {
-        OpenPopupThenCall("tutorial list", "PopupTutorial", PopupParam(tutorialId), true, {});
+        OpenPopupThenCall("tutorial list", kTutorialTipPopupName, PopupParam(PopupTutorialArgs{tutorialId}), true, {});
     };
     s.openDemoReplayPopup = [](TutorialInfo& entry) {
-        OpenPopupThenCall("tutorial list", "PopupReplayDemoTutorial", PopupParam(&entry), true, {});
+        OpenPopupThenCall("tutorial list", "PopupReplayDemoTutorial", PopupParam(PopupReplayDemoTutorial::Args{entry}), true,
+                          {});
     };
     s.isLegalRequestUser = [] { return SocialHalvern::Inst().IsLegalRequestUser(); };
 }

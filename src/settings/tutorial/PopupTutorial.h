@@ -21,15 +21,14 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "tutorial/runner/TutorialNavi.h"
+#include "tutorial/runner/TutorialTipArgs.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
 
 class PopupTutorial : public PopupBase, public TutorialNaviPopup {
 public:
-    struct Args {
-        std::string TutorialId;
-    };
+    using Args = PopupTutorialArgs;
     struct Services {
         // The current world's id; empty: none.
         std::function<std::string()> worldId;

@@ -17,41 +17,7 @@ bool IsPracticeMatch(const GlobalPlayInfo& play) {
 }
 
 proto::UserMatchingRes BuildPracticeMatch(const GlobalMyInfo& me, const std::string& opponentName) {
-    proto::UserMatchingRes res;
-    auto& users = *res.mutable_matchingusermap();
-
-    proto::MatchingInfo& mine = users[0];
-    mine.set_userno(me.UserNo());
-    mine.set_nickname(me.nickname.Value());
-    mine.set_mmrpoints(me.mmrPoints.Value());
-    mine.set_maxap(kPracticeGaugeMax);
-    mine.set_maxsp(kPracticeGaugeMax);
-    if (const auto* team = me.GetAllCharacter(proto::GAME_MODE_MULTI)) {
-        for (const auto& slot : team->code) {
-            const proto::CharacterCode code = slot.Value();
-            if (code == proto::CHARACTER_CODE_NONE) continue;
-            proto::CharacterData* card = mine.add_characterdata();
-            card->set_charactercode(code);
-            if (const auto* own = me.GetCharacterInfo(code)) {
-                card->set_charactercostumetype(own->data.charactercostumetype());
-                card->set_rank(own->data.rank());
-                card->set_rankupgauge(own->data.rankupgauge());
-            }
-        }
-    }
-
-    proto::MatchingInfo& opponent = users[1];
-    opponent.set_userno(kPracticeOpponentUserNo);
-    opponent.set_nickname(opponentName);
-    opponent.set_mmrpoints(100);
-    opponent.set_maxap(kPracticeGaugeMax);
-    opponent.set_maxsp(kPracticeGaugeMax);
-    proto::CharacterData* doctor = opponent.add_characterdata();
-    doctor->set_charactercode(kPracticeOpponentCharacter);
-    doctor->set_charactercostumetype(proto::COSTUME_TYPE_NONE);
-    doctor->set_rank(1);
-    doctor->set_rankupgauge(0);
-    return res;
+    return BuildPracticeMatch(PracticePlayerOf(me), opponentName);
 }
 
 void MultiLobbyTutorialController::Awake() {

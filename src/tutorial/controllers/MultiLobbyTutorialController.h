@@ -13,7 +13,6 @@
 // Main thread only, stepped by the runner once a frame.
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <string>
 
 #include "Multi.pb.h"
@@ -21,6 +20,7 @@
 #include "engine/tasks/Lifetime.h"
 #include "engine/ui/Button.h"
 #include "foundation/RequiredHooks.h"
+#include "tutorial/engine/PracticeMatch.h"
 #include "tutorial/runner/TutorialBase.h"
 
 namespace tavor {
@@ -28,11 +28,6 @@ namespace tavor {
 class GlobalMyInfo;
 class GlobalPlayInfo;
 class PuxmMainScene;
-
-// The scripted opponent of the practice match.
-inline constexpr std::int64_t kPracticeOpponentUserNo = std::numeric_limits<std::int64_t>::max();
-inline constexpr proto::CharacterCode kPracticeOpponentCharacter = proto::CHARACTER_CODE_DR_07;
-inline constexpr std::int32_t kPracticeGaugeMax = 100;
 
 // The practice match is the one on the play session: its opponent is the
 // scripted one, and it is no friend battle.

@@ -1,8 +1,23 @@
 #include "tutorial/engine/PracticeMatch.h"
 
+#include "app/player/GlobalMyInfo.h"
+
 namespace tavor {
 
 namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
+
+PracticePlayer PracticePlayerOf(const GlobalMyInfo& info) {
+    PracticePlayer me;
+    me.userNo = info.UserNo();
+    me.nickname = info.nickname.Value();
+    me.mmrPoints = info.mmrPoints.Value();
+    for (int slot = 0; slot < proto::SLOT_TYPE_MAX; ++slot) {
+        const proto::CharacterData character =
+            info.GetCharacter(proto::GAME_MODE_MULTI, static_cast<proto::CharacterSlotType>(slot));
+        if (character.charactercode() != proto::CHARACTER_CODE_NONE) me.characters.push_back(character);
+    }
+    return me;
+}
 
 proto::UserMatchingRes BuildPracticeMatch(const PracticePlayer& me, const std::string& opponentName) {
     proto::UserMatchingRes res;
@@ -27,7 +42,7 @@ proto::UserMatchingRes BuildPracticeMatch(const PracticePlayer& me, const std::s
     opponent.set_maxap(kPracticeMaxima);
     opponent.set_maxsp(kPracticeMaxima);
     proto::CharacterData* card = opponent.add_characterdata();
-    card->set_charactercode(static_cast<proto::CharacterCode>(kPracticeOpponentCharacter));
+    card->set_charactercode(kPracticeOpponentCharacter);
     card->set_charactercostumetype(static_cast<proto::CharacterCostumeType>(0));
     card->set_rank(1);
     card->set_rankupgauge(0);

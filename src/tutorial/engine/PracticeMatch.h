@@ -21,9 +21,15 @@ struct PracticePlayer {
     std::vector<com::ostrum::brisa::kvend::common::model::protocol::CharacterData> characters;
 };
 
+class GlobalMyInfo;
+
 inline constexpr std::int64_t kPracticeOpponentUserNo = 9223372036854775807;
-inline constexpr std::int32_t kPracticeOpponentCharacter = 7;
+inline constexpr auto kPracticeOpponentCharacter = com::ostrum::brisa::kvend::common::model::protocol::CHARACTER_CODE_DR_07;
 inline constexpr std::int32_t kPracticeMaxima = 100;
+
+// The player's card from the player data: the versus team's filled slots
+// in slot order, with their owned records.
+PracticePlayer PracticePlayerOf(const GlobalMyInfo& info);
 
 // The opponent is named `opponentName` (the glossary name of character 7).
 com::ostrum::brisa::kvend::common::model::protocol::UserMatchingRes BuildPracticeMatch(const PracticePlayer& me,

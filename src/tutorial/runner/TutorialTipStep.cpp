@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "popups/tutorial/PopupTutorial.h"
+#include "tutorial/runner/TutorialTipArgs.h"
 #include "ui/popup/PopupManager.h"
 
 namespace tavor {
@@ -24,8 +24,8 @@ ScenarioData TutorialTipPopupStep(const TutorialInfo& tutorialInfo) {
             *closed = true;
             return;
         }
-        stack->Open<PopupTutorial>(PopupTutorial::Args{key}, [closed](PopupHandle&) { *closed = true; }, true,
-                                   POPUP_DEPTH::DEFAULT);
+        stack->Open(kTutorialTipPopupName, PopupParam(PopupTutorialArgs{key}),
+                    [closed](PopupHandle&) { *closed = true; }, true, POPUP_DEPTH::DEFAULT);
     };
     step.waitForEvent = [closed](bool& success) {
         success = true;

@@ -12,7 +12,7 @@
 #include "engine/GameObject.h"
 #include "popups/rewards/PopupChapterClearRewardCharacter.h"
 #include "popups/rewards/RewardCharacterView.h"
-#include "popups/tutorial/PopupTutorial.h"
+#include "settings/tutorial/PopupTutorial.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "tutorial/runner/TutorialCharacterSelect.h"
 #include "world/lobby/LobbyBottomMenu.h"

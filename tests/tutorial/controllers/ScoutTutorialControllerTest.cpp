@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "popups/tutorial/PopupTutorial.h"
+#include "settings/tutorial/PopupTutorial.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "tutorial/controllers/ScreenControllerFixture.h"
 
