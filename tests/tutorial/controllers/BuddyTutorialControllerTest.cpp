@@ -131,9 +131,11 @@ TEST_F(BuddyWalkthroughTest, TheFirstAssistantIsPickedThroughTheSlotAndTheListTh
     EXPECT_THAT(manager->ClearedTutorialEvenIdList(), Contains(10071));
 
     Until([&] { return popup->_btnBack->IsInteractable() && !controller->Blocker->activeSelf(); });
+    // The back button leaves the screen, and its locked list with it.
+    const engine::Ref<BuddyCharacterList> list(popup->characterList);
     ASSERT_TRUE(popup->_btnBack->Click());
     Until([&] { return !controller->RunningTask().valid(); });
-    EXPECT_FALSE(popup->characterList->ScrollLocked());
+    EXPECT_FALSE(list) << "the buddy screen closed";
     EXPECT_TRUE(info.isClear);
 }
 
