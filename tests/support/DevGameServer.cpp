@@ -143,6 +143,7 @@ devgame::GameLoginRes DevGameServer::PlayerFor(const std::string& accountId) {
         if (script.leagueBoxStartKeys) {
             player.mutable_progressstate()->mutable_multiprogressstate()->set_leagueboxkeys(*script.leagueBoxStartKeys);
         }
+        for (const auto& badge : script.newPlayerBadges) *player.add_badgedatalist() = badge;
         if (script.editNewPlayer) script.editNewPlayer(player);
     }
     return it->second;

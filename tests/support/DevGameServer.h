@@ -5,9 +5,9 @@
 //   one and the id token must not be empty (else AUTH_FAIL);
 // - the game login: the player of the account id, kept in memory for the
 //   server's life (made on first sight, with an empty wallet unless
-//   `SetWallets` gave one, and the heart table's full count of hearts unless
-//   the script or that wallet says otherwise) and the stage-ready popup's
-//   item tutorials (and, unless the script has it new to them, the first
+//   `SetWallets` gave one, the heart table's full count of hearts unless
+//   the script or that wallet says otherwise, and the script's badges) and
+//   the stage-ready popup's item tutorials (and, unless the script has it new to them, the first
 //   stages' lessons) completed, answered as a `GameLoginRes`;
 // - the master data: after the one-way request for part 0, the map part and
 //   then the end marker (code 18) are pushed (the maps in as many parts as
@@ -318,6 +318,8 @@ struct DevGameServerScript {
     // The hearts of a player made from now on; unset: the heart table's
     // maximum (a full count), nothing left to wait for.
     std::optional<devgame::UserHeartsData> newPlayerHearts;
+    // The badges of a player made from now on (none worn unless marked).
+    std::vector<devgame::UserBadgeData> newPlayerBadges;
     // Notification-badge counts by notification type; unlisted types count 0.
     std::map<std::int32_t, std::int32_t> badgeCounts;
     // Matchmaking: milliseconds from the start to a match (unset: never) and
@@ -827,6 +829,11 @@ public:
     static std::vector<devgame::MailData1_2> SampleMail(std::int64_t nowMilliseconds);
     // The sample friend mail: a gift heart (101) and a request for one (102).
     static std::vector<devgame::FriendMailData1_2> SampleFriendMail(std::int64_t nowMilliseconds);
+    // Three sample badges, none worn: world 1 (normal, order 1), world 2
+    // (gold, order 2) and event stage 1 (platinum, order 3).
+    static std::vector<devgame::UserBadgeData> SampleBadges();
+    // The badge each player's record wears, by user number (none: absent).
+    std::map<std::int64_t, std::int32_t> WornBadges() const;
 
 private:
     using Frame = Skarn::Network::InternalPacket;

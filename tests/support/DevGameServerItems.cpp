@@ -2,7 +2,10 @@
 // continue of a failed play, and the character slots.
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "Single.pb.h"
 #include "User.pb.h"
@@ -383,6 +386,33 @@ bool DevGameServer::HandlePlayItems(LoopbackFramePeer& p, LoopbackFramePeer::Con
         return true;
     }
     return false;
+}
+
+std::vector<devgame::UserBadgeData> DevGameServer::SampleBadges() {
+    const std::pair<devgame::BadgeType, devgame::BadgeGradeType> kinds[] = {
+        {devgame::BADGE_TYPE_WORLD_1, devgame::BADGE_GRADE_TYPE_NORMAL},
+        {devgame::BADGE_TYPE_WORLD_2, devgame::BADGE_GRADE_TYPE_GOLD},
+        {devgame::BADGE_TYPE_EVENT_STAGE_1, devgame::BADGE_GRADE_TYPE_PLATINUM},
+    };
+    std::vector<devgame::UserBadgeData> badges;
+    for (const auto& [type, grade] : kinds) {
+        devgame::UserBadgeData& badge = badges.emplace_back();
+        badge.set_order(static_cast<std::int32_t>(badges.size()));
+        badge.set_badgetype(type);
+        badge.set_badgegradetype(grade);
+    }
+    return badges;
+}
+
+std::map<std::int64_t, std::int32_t> DevGameServer::WornBadges() const {
+    std::lock_guard lock(mutex);
+    std::map<std::int64_t, std::int32_t> worn;
+    for (const auto& [account, player] : players) {
+        for (const auto& badge : player.badgedatalist()) {
+            if (badge.isequip()) worn[player.userno()] = badge.badgetype();
+        }
+    }
+    return worn;
 }
 
 }  // namespace tavor::test

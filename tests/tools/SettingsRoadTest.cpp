@@ -13,6 +13,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "assets/text/Localization.h"
+#include "characters/badges/BadgePopups.h"
 #include "engine/Engine.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
@@ -126,6 +127,47 @@ TEST_F(SettingsRoadTest, TheHubsBadgeOpensTheBadgePageWithThePlayersBadgesAndThe
     ASSERT_TRUE(RunUntil([&] { return page->objEmpty->activeSelf() || page->objBadge->activeSelf(); }, 100));
     EXPECT_EQ(page->objEmpty->activeSelf(), !Me().badge.IsEquippedAnyBadge());
     EXPECT_EQ(page->listController->Sorted().size(), Me().badge.List().size());
+    BackKey();
+    ASSERT_EQ(WaitTop<PopupSetting>(), hub) << All();
+}
+
+// New players hold the server's sample badges.
+class SettingsBadgeRoadTest : public SettingsRoadTest {
+protected:
+    void SetUp() override {
+        serverOptions.newPlayerBadges = true;
+        SettingsRoadTest::SetUp();
+    }
+};
+
+// The list's first row, by the name a tap script uses: the highest order
+// first. Its detail puts the badge on; the server keeps it and the page's
+// header shows it.
+TEST_F(SettingsBadgeRoadTest, ABadgeTappedInTheListIsPutOnAndTheServerKeepsIt) {
+    PopupSetting* hub = OpenHub();
+    ASSERT_NE(hub, nullptr) << All();
+    ASSERT_NO_FATAL_FAILURE(Tap(hub->btnBadgeIcon.Get()));
+    auto* page = WaitTop<PopupSettingChangeBadge>();
+    ASSERT_NE(page, nullptr) << All();
+    ASSERT_TRUE(RunUntil([&] { return page->listController->Sorted().size() == 3; }, 100)) << All();
+    EXPECT_TRUE(page->objEmpty->activeSelf());
+    engine::Transform* cell = page->listController->scroller->transform().Find("Row0/Cell0/BadgeIcon");
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Tap(cell->gameObject().GetComponent<engine::Button>()));
+    auto* detail = WaitTop<PopupBadgeDetailWrapper>();
+    ASSERT_NE(detail, nullptr) << All();
+    ASSERT_TRUE(RunUntil([&] { return detail->badgeDetailInfo->btnEquip->gameObject().activeInHierarchy(); }, 100));
+    ASSERT_NO_FATAL_FAILURE(Tap(detail->badgeDetailInfo->btnEquip));
+
+    ASSERT_EQ(WaitTop<PopupSettingChangeBadge>(), page) << All();
+    const auto worn = server->Game()->WornBadges();
+    ASSERT_TRUE(worn.contains(Me().UserNo()));
+    EXPECT_EQ(worn.at(Me().UserNo()), proto::BADGE_TYPE_EVENT_STAGE_1);
+    EXPECT_EQ(server->Game()->Stats().badgesWorn, (std::vector<std::int32_t>{proto::BADGE_TYPE_EVENT_STAGE_1}));
+    ASSERT_TRUE(RunUntil([&] { return page->objBadge->activeSelf(); }, 100)) << All();
+    EXPECT_FALSE(page->objEmpty->activeSelf());
+    EXPECT_TRUE(page->objPlatinum->activeSelf());
+    EXPECT_FALSE(page->objGold->activeSelf());
     BackKey();
     ASSERT_EQ(WaitTop<PopupSetting>(), hub) << All();
 }

@@ -34,7 +34,7 @@ case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
-trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}, hearts sent ${FAKE_HEARTS_SENT:-1}, battles challenged ${FAKE_CHALLENGES:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-2}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}; settings: languages 1, nicknames 1 (refused 1), icons 1, deactivations ${FAKE_DEACTIVATIONS:-1}; tutorials: completed ${FAKE_COMPLETED:-10010 10011 10012 10013 10060 50010}, doctor picks 1"; exit 0' TERM
+trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}, hearts sent ${FAKE_HEARTS_SENT:-1}, battles challenged ${FAKE_CHALLENGES:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-2}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}; settings: languages 1, nicknames 1 (refused 1), icons 1, badges chosen ${FAKE_BADGES:-1}, deactivations ${FAKE_DEACTIVATIONS:-1}; tutorials: completed ${FAKE_COMPLETED:-10010 10011 10012 10013 10060 50010}, doctor picks 1"; exit 0' TERM
 sleep 600 &
 wait $!
 """
@@ -544,17 +544,21 @@ class RunScript(unittest.TestCase):
                 self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
                 self.assertIn(says, run.stdout)
 
-    def test_a_settings_run_needs_the_quit_and_the_servers_counts(self):
+    def test_a_settings_run_gives_badges_and_needs_the_quit_and_the_servers_counts(self):
         run = self.run_script(["--no-build", "--settings"])
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("--new-player-badges", (self.dir / "server-args").read_text().split())
         self.assertIn("settings: nickname Rin", run.stdout)
-        self.assertIn("deleted the account; the app quit", run.stdout)
+        self.assertIn("the icon and the badge and deleted the account; the app quit", run.stdout)
         run = self.run_script(["--no-build", "--settings"], FAKE_QUIT="no")
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         self.assertIn("the app did not quit after the deletion", run.stdout)
-        run = self.run_script(["--no-build", "--settings"], FAKE_DEACTIVATIONS="0")
-        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
-        self.assertIn("not one language, one nickname taken and one refused, one icon, one deactivation", run.stdout)
+        for env in ({"FAKE_DEACTIVATIONS": "0"}, {"FAKE_BADGES": "0"}):
+            with self.subTest(env):
+                run = self.run_script(["--no-build", "--settings"], **env)
+                self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                self.assertIn("not one language, one nickname taken and one refused, one icon, one badge chosen, "
+                              "one deactivation", run.stdout)
 
     def test_help_builds_nothing(self):
         run = self.run_script(["--help"])

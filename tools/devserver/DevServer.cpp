@@ -101,6 +101,7 @@ std::string DevServerUsage() {
            "  --league-box-keys N     a new player's league-box keys (0 to 1000; default none)\n"
            "  --new-player-hearts N   a new player's hearts (0 to 99; default the master data's maximum)\n"
            "  --new-player-diamonds N a new player's diamonds, all free (0 to 100000; default none)\n"
+           "  --new-player-badges     a new player holds three sample badges, none worn\n"
            "  --tutorials-done LIST   tutorial ids, separated by commas, that the login answer lists as\n"
            "                          completed (20400: the client's data download is due)\n"
            "  --league-box-cooltime-seconds S  the league box's cool-down after an opening\n"
@@ -122,6 +123,10 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
         }
         if (arg == "--new-to-versus-lessons") {
             options.newToVersusLessons = true;
+            continue;
+        }
+        if (arg == "--new-player-badges") {
+            options.newPlayerBadges = true;
             continue;
         }
         static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port", "--master", "--events", "--store",
@@ -336,6 +341,7 @@ Result<void> DevServer::Start() {
         script.leagueBoxStartKeys = options.leagueBoxKeys;
         if (options.newPlayerHearts) script.newPlayerHearts.emplace().set_hearts(*options.newPlayerHearts);
         script.loginTutorials = options.tutorialsDone;
+        if (options.newPlayerBadges) script.newPlayerBadges = test::DevGameServer::SampleBadges();
         if (options.leagueBoxCooltimeSeconds) {
             script.leagueBoxCooltimeMilliseconds = static_cast<std::int64_t>(*options.leagueBoxCooltimeSeconds * 1000);
         }
@@ -446,6 +452,12 @@ std::string CompletedTutorials(const test::DevGameServerStats& stats) {
     return ids.empty() ? "none" : ids;
 }
 
+// Badges put on (taking one off is not a choice).
+std::size_t BadgesChosen(const test::DevGameServerStats& stats) {
+    return static_cast<std::size_t>(std::count_if(stats.badgesWorn.begin(), stats.badgesWorn.end(),
+                                                  [](std::int32_t type) { return type != 0; }));
+}
+
 }  // namespace
 
 std::string DevServer::Summary() const {
@@ -473,7 +485,8 @@ std::string DevServer::Summary() const {
            "; event stage: clears " + std::to_string(stats.eventStageClears) + "; settings: languages " +
            std::to_string(stats.languageChanges) + ", nicknames " + std::to_string(stats.nicknameChanges) +
            " (refused " + std::to_string(stats.nicknamesRefused) + "), icons " + std::to_string(stats.thumbnailChanges) +
-           ", deactivations " + std::to_string(stats.deactivations) + "; tutorials: completed " +
+           ", badges chosen " + std::to_string(BadgesChosen(stats)) + ", deactivations " +
+           std::to_string(stats.deactivations) + "; tutorials: completed " +
            CompletedTutorials(stats) + ", doctor picks " + std::to_string(stats.tutorialDoctorChoices.size());
 }
 

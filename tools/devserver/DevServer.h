@@ -74,6 +74,8 @@ struct DevServerOptions {
     std::optional<std::int32_t> newPlayerHearts;
     // --new-player-diamonds N: a new player's diamonds, all free (unset: none).
     std::optional<std::int32_t> newPlayerDiamonds;
+    // --new-player-badges: a new player holds the sample badges, none worn.
+    bool newPlayerBadges = false;
     // --tutorials-done LIST: tutorials the login answer lists as completed.
     std::vector<std::int32_t> tutorialsDone;
     bool help = false;

@@ -1,5 +1,6 @@
 #include "characters/badges/BadgeList.h"
 
+#include <string>
 #include <utility>
 
 #include "characters/badges/BadgeServices.h"
@@ -152,6 +153,8 @@ engine::GameObject* BadgeListScrollerController::GetCellView(RecyclingList& list
     engine::GameObject* view = list.GetCellView(rowTemplate->gameObject());
     auto* row = view ? view->GetComponent<BadgeListSlotView>() : nullptr;
     if (row == nullptr) return view;
+    // A stable name for a tap script: "Row" and the row's index.
+    view->SetName("Row" + std::to_string(dataIndex));
     const std::size_t first = static_cast<std::size_t>(dataIndex) * BadgeListSlotView::Column;
     std::vector<proto::UserBadgeData> cells;
     for (std::size_t i = first; i < first + BadgeListSlotView::Column && i < _sorted.size(); ++i) {

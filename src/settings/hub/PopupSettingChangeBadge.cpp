@@ -1,8 +1,11 @@
 #include "settings/hub/PopupSettingChangeBadge.h"
 
+#include <string>
+
 #include "assets/text/Localization.h"
 #include "characters/badges/BadgePopups.h"
 #include "characters/badges/BadgeServices.h"
+#include "engine/Debug.h"
 #include "proto/rules/BadgeRules.h"
 #include "settings/hub/SettingHubServices.h"
 #include "ui/popup/PopupManager.h"
@@ -82,6 +85,7 @@ engine::Task PopupSettingChangeBadge::CoSettle(bool setData) {
     co_await engine::WaitForSeconds(kSettleSeconds);
     if (setData) SetData();
     Indicator(false);
+    engine::Debug::Log("settings: badge " + std::to_string(lastEquippedBadgeType) + " shown");
 }
 
 void PopupSettingChangeBadge::SetData() {
