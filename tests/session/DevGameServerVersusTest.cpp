@@ -27,6 +27,7 @@
 #include "realtime/wire/PayloadHelper.h"
 #include "rules/map/MapInfoParser.h"
 #include "support/DevGameServer.h"
+#include "support/TestPaths.h"
 
 namespace tavor::test {
 namespace {

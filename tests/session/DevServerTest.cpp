@@ -33,6 +33,7 @@
 #include "support/DevGameServer.h"
 #include "support/DevMasterData.h"
 #include "support/FakeGameServer.h"
+#include "support/TestPaths.h"
 
 namespace tavor::test {
 namespace {

@@ -27,6 +27,7 @@
 #include "support/DevGameServer.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/system/ServicePopups.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

@@ -39,6 +39,7 @@
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

@@ -19,6 +19,7 @@
 #include "HostTestSupport.h"
 #include "LoginRoadFixture.h"
 #include "platform/http/CurlHttpClient.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

@@ -41,6 +41,7 @@
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/RecordingHttpClient.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

@@ -26,6 +26,7 @@
 #include "platform/codec/Gzip.h"
 #include "platform/http/CurlHttpClient.h"
 #include "support/DevManagementServer.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

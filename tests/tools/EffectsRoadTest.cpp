@@ -14,6 +14,7 @@
 #include "skills/characters/PuxCharacterManager.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/system/SystemManager.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

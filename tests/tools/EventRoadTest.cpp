@@ -24,6 +24,7 @@
 #include "session/events/PuxEventManager.h"
 #include "ui/widgets/Reddot.h"
 #include "world/lobby/LobbyBottomMenu.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

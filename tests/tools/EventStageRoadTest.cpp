@@ -26,6 +26,7 @@
 #include "session/events/PuxEventManager.h"
 #include "support/DevGameServer.h"
 #include "ui/popup/PopupManager.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

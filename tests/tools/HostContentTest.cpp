@@ -20,6 +20,7 @@
 #include "foundation/prefs/Configuration.h"
 #include "support/DevManagementServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

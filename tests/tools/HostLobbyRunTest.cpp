@@ -10,6 +10,7 @@
 #include "DevServer.h"
 #include "LoginRoadFixture.h"
 #include "engine/Engine.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

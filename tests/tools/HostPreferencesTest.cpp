@@ -21,6 +21,7 @@
 #include "platform/KestraNativeStandIn.h"
 #include "platform/PreferenceStore.h"
 #include "support/DevGameServer.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

@@ -26,6 +26,7 @@
 #include "HostSignals.h"
 #include "HostTestSupport.h"
 #include "ToolTestFiles.h"
+#include "support/TestPaths.h"
 
 extern char** environ;
 

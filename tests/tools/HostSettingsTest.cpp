@@ -10,6 +10,7 @@
 #include "ClientHost.h"
 #include "HostTestSupport.h"
 #include "ToolTestFiles.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

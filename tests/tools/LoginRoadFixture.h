@@ -35,6 +35,7 @@
 #include "world/lobby/LobbyWorld.h"
 #include "world/map/LobbyChapter.h"
 #include "world/map/LobbyWorldMap.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 

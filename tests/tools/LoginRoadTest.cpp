@@ -37,6 +37,7 @@
 #include "support/DevManagementServer.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

@@ -13,6 +13,7 @@
 #include "Common.pb.h"
 #include "proto/messages/EnumNames.h"
 #include "MessageSources.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

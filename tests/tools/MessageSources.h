@@ -7,6 +7,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "support/TestPaths.h"
 
 namespace tavor {
 

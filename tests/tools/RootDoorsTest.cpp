@@ -39,6 +39,7 @@
 #include "ui/debug/DebugMode.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/system/SystemManager.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

@@ -34,6 +34,7 @@
 #include "ui/widgets/icons/UiResources.h"
 #include "assets/resources/ColorResource.h"
 #include "assets/resources/ThreeDModelResources.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

@@ -54,6 +54,7 @@
 #include "world/lobby/LobbyMenu.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

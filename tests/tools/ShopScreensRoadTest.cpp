@@ -31,6 +31,7 @@
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "world/lobby/LobbyBottomMenu.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

@@ -39,6 +39,7 @@
 #include "support/DevGameServer.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/popup/PopupManager.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

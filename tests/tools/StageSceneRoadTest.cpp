@@ -32,6 +32,7 @@
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "rules/map/MapInfoParser.h"
 #include "support/DevGameServer.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "TapScript.h"
 #include "ToolTestFiles.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

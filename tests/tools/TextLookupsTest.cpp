@@ -38,6 +38,7 @@
 #include "engine/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "skills/characters/PuxGameCharacterCard.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

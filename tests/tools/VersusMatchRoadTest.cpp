@@ -30,6 +30,7 @@
 #include "session/BrisaNet.h"
 #include "versus/game/PuxmGameBoard.h"
 #include "versus/game/PuxmGameField.h"
+#include "support/TestPaths.h"
 
 extern char** environ;
 

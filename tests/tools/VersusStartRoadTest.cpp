@@ -26,6 +26,7 @@
 #include "versus/game/PuxmGameReady.h"
 #include "versus/game/PuxmStillCut.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestPaths.h"
 
 namespace tavor {
 namespace {

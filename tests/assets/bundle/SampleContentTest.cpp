@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/prefs/Configuration.h"
+#include "support/TestPaths.h"
 
 namespace tavor::test {
 namespace {

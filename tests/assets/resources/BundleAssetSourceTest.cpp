@@ -22,6 +22,7 @@
 #include "foundation/prefs/Configuration.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
+#include "support/TestPaths.h"
 
 namespace tavor::test {
 namespace {

@@ -17,6 +17,7 @@
 #include "assets/resources/BundleAssetSource.h"
 #include "assets/resources/CharacterAssetNames.h"
 #include "skills/manager/SkillFixture.h"
+#include "support/TestPaths.h"
 
 namespace tavor::testing {
 namespace {
