@@ -27,6 +27,7 @@
 #include "events/stage/PopupEventStageRoundReward.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "sdk/halvern/SocialHalvern.h"
+#include "settings/tutorial/PopupTutorialEventStageStory.h"
 #include "session/events/PuxEventManager.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "ui/navigation/PropertyInfoBar.h"
@@ -288,6 +289,16 @@ engine::GameObject* BuildTooltip(engine::Transform* parent) {
     return go;
 }
 
+// The sample event's story, opened under the event's name.
+engine::GameObject* BuildStory(engine::Transform* parent) {
+    engine::GameObject* go = Root(parent, kSampleEventName);
+    auto* popup = go->AddComponent<PopupTutorialEventStageStory>();
+    popup->backgroundHolder = &Child(*go, "Background")->transform();
+    popup->exitButton = ButtonOf(*go, "ExitButton");
+    go->SetActive(true);
+    return go;
+}
+
 void BuildIcon(engine::GameObject& object) {
     object.AddComponent<engine::RectTransform>();
     auto* icon = object.AddComponent<MenuIconEventStage>();
@@ -325,6 +336,7 @@ void RegisterEventStagePopupTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(folder + PopupNameOf<PopupEventEventStage>(), BuildPopup);
     resources.RegisterTemplate(folder + PopupNameOf<PopupEventStageRoundReward>(), BuildRoundReward);
     resources.RegisterTemplate(folder + PopupNameOf<PopupEventEventStageRoundRewardTooltip>(), BuildTooltip);
+    resources.RegisterTemplate(folder + kSampleEventName, BuildStory);
     BuiltIn(resources, kIconBundle, kIconAsset, BuildIcon);
     BuiltIn(resources, kIconBundle, MenuIconEventStage::kGaugeAsset, BuildGauge);
     std::vector<std::string> characters;

@@ -28,12 +28,15 @@
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "session/user/ScoutRequests.h"
+#include "settings/hub/PopupCreateNickname.h"
 #include "settings/startup/PopupDataDownload.h"
+#include "settings/tutorial/PopupTutorialEventStageStory.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "stage/rewards/PuxRewardManager.h"
 #include "tutorial/controllers/LobbyTutorialController.h"
 #include "tutorial/controllers/ScoutTutorialController.h"
 #include "tutorial/runner/TutorialLayout.h"
+#include "ui/popup/PopupManager.h"
 #include "ui/widgets/icons/UiResources.h"
 #include "world/lobby/LobbyScene.h"
 
@@ -111,6 +114,7 @@ LobbyTutorialDoors LobbyDoors(LoginSource source) {
     LobbyTutorialDoors d;
     d.trackSequentialEvent = [](SequenceValueType v) { UlmeterWrapper::Inst().TrackSequentialEvent(v); };
     d.isLegalRequestUser = [] { return SocialHalvern::Inst().IsLegalRequestUser(); };
+    d.isLinkedHalvern = [] { return SocialHalvern::Inst().IsLinkedHalvern(); };
     d.downloadAssetBundles = [source](bool withContentReward, std::function<void()> done) {
         platform::Preferences().SetInt(kDownloadOnInitKey, 1);
         platform::Preferences().Save();
@@ -132,6 +136,26 @@ LobbyTutorialDoors LobbyDoors(LoginSource source) {
                                               map.chapterIndex, map.mapType);
     };
     d.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    const auto resultTo = [](std::function<void(POPUP_RESULT_ID)> onClosed) {
+        return [onClosed = std::move(onClosed)](PopupHandle& handle) {
+            if (onClosed) onClosed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
+        };
+    };
+    d.openNickname = [resultTo](std::function<void(POPUP_RESULT_ID)> onClosed) {
+        PopupManager* stack = PopupManager::GetInstance();
+        if (stack == nullptr) return;
+        PopupCreateNickname::Args args;
+        args.ButtonType = PopupCreateNickname::ButtonType::Single;
+        stack->Open<PopupCreateNickname>(std::move(args), resultTo(std::move(onClosed)), true, POPUP_DEPTH::DEFAULT);
+    };
+    d.openEventStageStory = [resultTo](const std::string& popupName, const std::string& skinId,
+                                       std::function<void(POPUP_RESULT_ID)> onClosed) {
+        PopupManager* stack = PopupManager::GetInstance();
+        if (stack == nullptr) return;
+        PopupTutorialEventStageStory::Args args;
+        args.SkinId = skinId;
+        stack->Open(popupName, std::move(args), resultTo(std::move(onClosed)), true, POPUP_DEPTH::DEFAULT);
+    };
     return d;
 }
 

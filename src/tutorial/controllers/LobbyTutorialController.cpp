@@ -14,6 +14,11 @@
 #include "stage/items/PuxsGameItemSlot.h"
 #include "popups/rewards/PopupChapterClearRewardCharacter.h"
 #include "popups/stage/ready/PopupStageReady.h"
+#include "proto/rules/PuxEvent.h"
+#include "session/events/PuxEventContext.h"
+#include "session/events/PuxEventManager.h"
+#include "sdk/halvern/PopupLinkHalvern.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 #include "popups/stage/ready/views/PopupStageReady_StartButton.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "tutorial/runner/TutorialSelectableUITrigger.h"
@@ -46,12 +51,15 @@ constexpr std::array kScripts = {
     LobbyScript{10060, std::nullopt, &L::TutorialCharacterSelect},                   // DemoMainCharacter
     LobbyScript{10061, std::nullopt, &L::TutorialNone},                              // AutoScout
     LobbyScript{10070, SequenceValueType::BUDDY, &L::TutorialEquipSubCharacter},     // AutoCharacterList
+    LobbyScript{20082, SequenceValueType::HALVERN_ACCOUNT_LINK, &L::TutorialLinkHalvern},  // DemoLinkAccount
     LobbyScript{20091, SequenceValueType::FRIEND_MULTI, &L::TutorialFriendAndMultiContents},  // DemoMultiOpen
     LobbyScript{20110, std::nullopt, &L::TutorialGeneric},                           // DemoFriend
     LobbyScript{20220, std::nullopt, &L::TutorialOpenFirstItemSlot},                 // DemoMoveCountItem
     LobbyScript{20230, std::nullopt, &L::TutorialAllOpenItemSlot},                   // DemoReadyItem
     LobbyScript{20150, std::nullopt, &L::TutorialSnsLinkPopup},                      // DemoSnsLinkPopup
     LobbyScript{20400, std::nullopt, &L::TutorialDownloadAsetBundles},               // DemoDownloadAssetBundles
+    LobbyScript{20170, std::nullopt, &L::TutorialInputNickname},                     // DemoNickname
+    LobbyScript{21000, std::nullopt, &L::TutorialFirstEnterEventStage},              // DemoEventStage
     LobbyScript{50010, SequenceValueType::INTRODUCTION_STORY_1, &L::TutorialNone},  // CutsceneMainStory
     LobbyScript{50020, SequenceValueType::STORY_2, &L::TutorialNone},                // CutsceneSecondStory
 };
@@ -65,6 +73,8 @@ PopupStageReady* ActiveStageReady() {
 }
 
 constexpr std::int32_t kMoveCountItem = 20220;
+constexpr std::int32_t kNicknameEntry = 20170;
+constexpr std::int32_t kLinkAccountEntry = 20082;
 constexpr std::int32_t kReadyItem = 20230;
 const engine::Vector3 kSlotUnlockOffset{0, 9, 0};
 
@@ -528,6 +538,147 @@ void LobbyTutorialController::TutorialEquipSubCharacter(TutorialInfo& tutorialIn
         const BuddyPopup* popup = engine::FindObjectOfType<BuddyPopup>();
         return popup != nullptr && popup->IsInitialized();
     });
+}
+
+}  // namespace tavor
+
+namespace tavor {
+
+void LobbyTutorialController::TutorialFirstEnterEventStage(TutorialInfo& tutorialInfo) {
+    int next = 0;
+    while (ShowSpeechBubbleGuide(tutorialInfo, next) != -1) {
+    }
+    auto result = std::make_shared<POPUP_RESULT_ID>(POPUP_RESULT_ID::NONE);
+    auto noEvent = std::make_shared<bool>(false);
+    AddScenarioData(
+        0,
+        [this, result, noEvent] {
+            const PuxEventManager* events = PuxEventManager::GetInstance();
+            const auto* context = events != nullptr ? events->GetEventContext<PuxEventEventStageContext>() : nullptr;
+            PuxEvent* event = context != nullptr ? events->GetEvent(context->EventId) : nullptr;
+            if (event == nullptr) {
+                *noEvent = true;
+                return;
+            }
+            auto* stage = dynamic_cast<PuxEventEventStage*>(event);
+            if (stage == nullptr) return;
+            Play(SoundKeyText(SOUND_COMMON::SFX_Button_in01));
+            if (_doors.openEventStageStory) {
+                _doors.openEventStageStory(stage->EventName, stage->SkinId(),
+                                           [result](POPUP_RESULT_ID closed) { *result = closed; });
+            }
+        },
+        {},
+        [result, noEvent](bool& success) {
+            success = true;
+            return *noEvent || *result != POPUP_RESULT_ID::NONE;
+        });
+}
+
+void LobbyTutorialController::OpenNickname(std::shared_ptr<bool> done) {
+    Track(SequenceValueType::NICKNAME);
+    if (!_doors.openNickname) return;
+    _doors.openNickname([this, done](POPUP_RESULT_ID result) {
+        if (result != POPUP_RESULT_ID::OK) return;
+        *done = true;
+        CompleteNickname();
+    });
+}
+
+void LobbyTutorialController::CompleteNickname() {
+    const std::array<std::int32_t, 1> ids{kNicknameEntry};
+    CompleteTutorialReq(ids);
+}
+
+void LobbyTutorialController::WaitForMessageBoxes() {
+    TutorialBase::WaitFor(0.1f);
+    AddScenarioData(0, {}, {}, [](bool& success) {
+        success = true;
+        const PopupManager* stack = PopupManager::GetInstance();
+        return stack == nullptr || (!stack->IsLoading<PopupMsgBox>() && stack->GetActivePopup<PopupMsgBox>() == nullptr);
+    });
+}
+
+void LobbyTutorialController::TutorialInputNickname(TutorialInfo& tutorialInfo) {
+    const bool linkClear = IsClear(kLinkAccountEntry);
+    int next = 0;
+    ShowSpeechBubbleGuide(tutorialInfo, next);
+    auto done = std::make_shared<bool>(false);
+    AddScenarioData(
+        0,
+        [this, done] {
+            if (IsClear(kLinkAccountEntry)) {
+                *done = true;
+                return;
+            }
+            OpenNickname(done);
+        },
+        {},
+        [done](bool& success) {
+            success = true;
+            return *done;
+        });
+    if (!linkClear) WaitForMessageBoxes();
+}
+
+void LobbyTutorialController::NicknameOrDone(std::shared_ptr<bool> done) {
+    if (IsClear(kNicknameEntry)) {
+        *done = true;
+        return;
+    }
+    OpenNickname(std::move(done));
+}
+
+void LobbyTutorialController::TutorialLinkHalvern(TutorialInfo& tutorialInfo) {
+    (void)tutorialInfo;
+    const bool linked = _doors.isLinkedHalvern && _doors.isLinkedHalvern();
+    auto done = std::make_shared<bool>(false);
+    const auto waitDone = [done](bool& success) {
+        success = true;
+        return *done;
+    };
+    if (linked) {
+        if (IsClear(kNicknameEntry)) return;
+        AddScenarioData(0, [this, done] { OpenNickname(done); }, {}, waitDone);
+        WaitForMessageBoxes();
+        return;
+    }
+    AddScenarioData(
+        0,
+        [this, done] {
+            Play(SoundKeyText(SOUND_COMMON::SFX_Button_in01));
+            PopupManager* stack = PopupManager::GetInstance();
+            if (stack == nullptr) return;
+            PopupLinkHalvern::Args args;
+            args.message = PopupLinkHalvern::EMessageType::Tutorial;
+            args.outcome = std::make_shared<EHalvernLoginResult>(EHalvernLoginResult::None);
+            auto outcome = args.outcome;
+            stack->Open<PopupLinkHalvern>(
+                std::move(args),
+                [this, done, outcome](PopupHandle& handle) {
+                    const auto result = handle.ResultId().value_or(POPUP_RESULT_ID::NONE);
+                    if (*outcome == EHalvernLoginResult::Linked) {
+                        PopupManager* boxes = PopupManager::GetInstance();
+                        if (boxes == nullptr) return;
+                        PopupMsgBox::Args box;
+                        box.MessageFile = MS_FILE_TYPE::Popup_Login;
+                        box.Message = "MSG_UseDataOnHalvern_DataSave";
+                        box.Style = PopupMsgBox::Style::Ok;
+                        boxes->Open<PopupMsgBox>(
+                            std::move(box),
+                            [this, done](PopupHandle& boxHandle) {
+                                if (boxHandle.ResultId().value_or(POPUP_RESULT_ID::NONE) == POPUP_RESULT_ID::NONE) return;
+                                NicknameOrDone(done);
+                            },
+                            true, POPUP_DEPTH::DEFAULT);
+                        return;
+                    }
+                    if (result == POPUP_RESULT_ID::EXIT || result == POPUP_RESULT_ID::CANCEL) NicknameOrDone(done);
+                },
+                true, POPUP_DEPTH::DEFAULT);
+        },
+        {}, waitDone);
+    WaitForMessageBoxes();
 }
 
 }  // namespace tavor

@@ -10,7 +10,9 @@
 // (10014; 10053 and 10083), the first-doctor picker (10060), the assistant
 // reward and the buddy menu (10070), the friend, scout and versus menus'
 // unlock (20091), the stage-ready popup's first item slot (20220) and its
-// other slots (20230), the bundle download (20400), and the
+// other slots (20230), the bundle download (20400), the account link
+// (20082) and the nickname (20170), the first entry into an event stage
+// (21000: its lines, then the event's story popup), and the
 // entries without steps (10061, 50010, 50020; 20150 for a guardian-request
 // account).
 //
@@ -18,6 +20,7 @@
 // map's dragging off from BeginTutorial to EndTutorial.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "engine/Object.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "tutorial/runner/TutorialBase.h"
+#include "ui/popup/PopupTypes.h"
 #include "tutorial/runner/TutorialCharacterSelect.h"
 
 namespace tavor {
@@ -37,6 +41,8 @@ struct LobbyTutorialDoors {
     std::function<void(SequenceValueType value)> trackSequentialEvent;
     // The platform account is a guardian-request user (no social link tip).
     std::function<bool()> isLegalRequestUser;
+    // The platform account is linked to this game data.
+    std::function<bool()> isLinkedHalvern;
     // Downloads the remaining bundles; `done` runs when they are in (after
     // the content reward when asked for, and the sprite preload).
     std::function<void(bool withContentReward, std::function<void()> done)> downloadAssetBundles;
@@ -46,6 +52,14 @@ struct LobbyTutorialDoors {
     // quantity 1, the map's world, chapter and type), and the flush after.
     std::function<void(std::int32_t itemId, const MapInfo& map)> trackReadyItem;
     std::function<void()> flushAnalytics;
+    // Opens the nickname popup (one button), dimmed at the default depth;
+    // `onClosed` gets its close result.
+    std::function<void(std::function<void(POPUP_RESULT_ID)> onClosed)> openNickname;
+    // Opens the event stage's story popup of that name with the skin id,
+    // dimmed at the default depth; `onClosed` gets its close result.
+    std::function<void(const std::string& popupName, const std::string& skinId,
+                       std::function<void(POPUP_RESULT_ID)> onClosed)>
+        openEventStageStory;
 };
 
 class LobbyTutorialController final : public TutorialBase {
@@ -83,6 +97,9 @@ public:
     void TutorialOpenFirstItemSlot(TutorialInfo& tutorialInfo) { TutorialOpenItemSlot(tutorialInfo, 1); }
     void TutorialAllOpenItemSlot(TutorialInfo& tutorialInfo);
     void TutorialDownloadAsetBundles(TutorialInfo& tutorialInfo);
+    void TutorialInputNickname(TutorialInfo& tutorialInfo);
+    void TutorialLinkHalvern(TutorialInfo& tutorialInfo);
+    void TutorialFirstEnterEventStage(TutorialInfo& tutorialInfo);
 
 protected:
     engine::Task BeginTutorial(TutorialInfo& tutorialInfo) override;
@@ -96,6 +113,14 @@ private:
     // A burst over a stage-ready item slot's button.
     void ShowSlotUnlock(engine::Button* at);
     void Play(const std::string& key) const;
+    // The nickname popup; `done` is set when it closes with OK, which also
+    // reports the nickname entry clear.
+    void OpenNickname(std::shared_ptr<bool> done);
+    void CompleteNickname();
+    // After the link popup: the nickname unless its entry is clear.
+    void NicknameOrDone(std::shared_ptr<bool> done);
+    // A short wait, then until no message box loads or shows.
+    void WaitForMessageBoxes();
     // Destroys an effect made by a script and forgets it.
     static void Drop(engine::Ref<engine::GameObject>& effect);
     engine::GameObject* MakeHidden(const engine::Ref<engine::GameObject>& effectTemplate);

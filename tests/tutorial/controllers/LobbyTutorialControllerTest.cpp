@@ -11,6 +11,9 @@
 #include "app/master/TutorialWire.h"
 #include "engine/GameObject.h"
 #include "popups/rewards/PopupChapterClearRewardCharacter.h"
+#include "sdk/halvern/PopupLinkHalvern.h"
+#include "session/events/EventInfoRows.h"
+#include "session/events/PuxEventManager.h"
 #include "popups/rewards/RewardCharacterView.h"
 #include "settings/tutorial/PopupTutorial.h"
 #include "tutorial/engine/TutorialManager.h"
@@ -81,6 +84,16 @@ protected:
             downloads.push_back(withReward);
             downloaded = std::move(done);
         };
+        doors.isLinkedHalvern = [this] { return linked; };
+        doors.openNickname = [this](std::function<void(POPUP_RESULT_ID)> onClosed) {
+            ++nicknames;
+            closeNickname = std::move(onClosed);
+        };
+        doors.openEventStageStory = [this](const std::string& name, const std::string& skin,
+                                           std::function<void(POPUP_RESULT_ID)> onClosed) {
+            stories.push_back(name + "|" + skin);
+            closeStory = std::move(onClosed);
+        };
         controller->SetDoors(std::move(doors));
         controller->Init(nullptr);
         root->SetActive(true);
@@ -127,6 +140,11 @@ protected:
     std::vector<bool> downloads;
     std::function<void()> downloaded;
     bool legalRequestUser = false;
+    bool linked = false;
+    int nicknames = 0;
+    std::function<void(POPUP_RESULT_ID)> closeNickname;
+    std::vector<std::string> stories;
+    std::function<void(POPUP_RESULT_ID)> closeStory;
     std::vector<proto::CharacterCode> chosen;
     std::function<void(proto::CharacterCode)> answerOk;
     std::function<void()> answerFailed;
@@ -365,6 +383,130 @@ TEST_F(LobbyControllerTest, TheMenusUnlockWithBurstsAtTheirButtonsAndTheEntryIsR
     RunToEnd();
     EXPECT_TRUE(bursts().empty());
     EXPECT_FALSE(controller->Blocker->activeSelf());
+}
+
+TEST_F(LobbyControllerTest, TheFirstEventStageEntryShowsItsLinesThenTheEventsStoryUntilItCloses) {
+    // Without an event-stage event the lines end the run.
+    Entry(21000);
+    Load();
+    ASSERT_EQ(controller->Scenarios().size(), 3u);
+    EXPECT_FALSE(controller->Dimmed->activeSelf());
+    RunToEnd();
+    EXPECT_THAT(stories, IsEmpty());
+    EXPECT_TRUE(info.isClear);
+
+    PuxEventManager::Services services;
+    services.tasks = &engine::Engine::Instance().tasks();
+    services.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
+    services.heartDueTime = [] { return std::int64_t{0}; };
+    services.setHeartDueTime = [](std::int64_t) {};
+    PuxEventManager registry(std::move(services));
+    proto::OnGoingEventSig list;
+    *list.add_eventinfos() = test::Info(3, "EventStage", R"({"EventName": "Murbel", "UiSkinName": "Spring"})");
+    registry.OnReceiveEventList(list);
+    proto::GetEventStageProgressSig progress;
+    progress.mutable_eventstageprogressstateinfo()->set_eventid(3);
+    registry.OnReceiveEventStageProgress(progress);
+
+    Entry(21000);
+    Load();
+    for (int i = 0; i < 20 && stories.empty(); ++i) Frame();
+    EXPECT_THAT(stories, ElementsAre("Murbel|event.eventstage.skin.spring"));
+    ASSERT_TRUE(closeStory);
+    Frame(3);
+    EXPECT_TRUE(Running());
+    closeStory(POPUP_RESULT_ID::NONE);
+    Frame(3);
+    EXPECT_TRUE(Running());
+    closeStory(POPUP_RESULT_ID::OK);
+    RunToEnd();
+    EXPECT_TRUE(info.isClear);
+}
+
+TEST_F(LobbyControllerTest, TheNicknameEntryAsksForTheNameOnlyWhileTheAccountLinkIsNotClear) {
+    for (const bool linkClear : {false, true}) {
+        SCOPED_TRACE(linkClear);
+        funnel.clear();
+        server.reports.clear();
+        nicknames = 0;
+        closeNickname = nullptr;
+        table.SetData(test::TutorialTables({test::TutorialRow(20082, 4)}),
+                      linkClear ? std::vector<std::int32_t>{20082} : std::vector<std::int32_t>{}, 0);
+        Entry(20170);
+        Load();
+        // Line, the name, then (unless clear) 0.1 s and the boxes' wait.
+        EXPECT_EQ(controller->Scenarios().size(), linkClear ? 2u : 4u);
+        EXPECT_THAT(funnel, IsEmpty());
+        if (!linkClear) {
+            for (int i = 0; i < 20 && nicknames == 0; ++i) Frame();
+            ASSERT_EQ(nicknames, 1);
+            EXPECT_THAT(funnel, ElementsAre(SequenceValueType::NICKNAME));
+            closeNickname(POPUP_RESULT_ID::EXIT);
+            Frame(5);
+            EXPECT_TRUE(Running());
+            EXPECT_TRUE(server.reports.empty());
+            closeNickname(POPUP_RESULT_ID::OK);
+            Frame();
+            EXPECT_THAT(server.reports, Contains(std::vector<std::int32_t>{20170}));
+        }
+        RunToEnd();
+        EXPECT_EQ(nicknames, linkClear ? 0 : 1);
+        EXPECT_TRUE(info.isClear);
+    }
+}
+
+TEST_F(LobbyControllerTest, TheAccountLinkOfALinkedAccountAsksOnlyForAMissingNickname) {
+    linked = true;
+    for (const bool nicknameClear : {true, false}) {
+        SCOPED_TRACE(nicknameClear);
+        funnel.clear();
+        nicknames = 0;
+        table.SetData(test::TutorialTables({test::TutorialRow(20170, 4)}),
+                      nicknameClear ? std::vector<std::int32_t>{20170} : std::vector<std::int32_t>{}, 0);
+        Entry(20082);
+        Load();
+        EXPECT_EQ(controller->Scenarios().size(), nicknameClear ? 0u : 3u);
+        if (!nicknameClear) {
+            for (int i = 0; i < 10 && nicknames == 0; ++i) Frame();
+            ASSERT_EQ(nicknames, 1);
+            closeNickname(POPUP_RESULT_ID::OK);
+        }
+        RunToEnd();
+        EXPECT_EQ(funnel.front(), SequenceValueType::HALVERN_ACCOUNT_LINK);
+        EXPECT_EQ(funnel.size(), nicknameClear ? 1u : 2u);
+        EXPECT_TRUE(info.isClear);
+    }
+}
+
+TEST_F(LobbyControllerTest, ALinkPopupLeftWithoutALinkLeadsToTheNicknameAndEndsOnlyOnItsOk) {
+    RegisterPopup<PopupLinkHalvern>({"exit"});
+    Entry(20082);
+    Load();
+    ASSERT_EQ(controller->Scenarios().size(), 3u);
+    for (int i = 0; i < 10 && Active<PopupLinkHalvern>() == nullptr; ++i) Frame();
+    PopupLinkHalvern* link = Active<PopupLinkHalvern>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->MessageType(), PopupLinkHalvern::EMessageType::Tutorial);
+    stack->Close<PopupLinkHalvern>(POPUP_RESULT_ID::EXIT);
+    Frame(3);
+    ASSERT_EQ(nicknames, 1);
+    closeNickname(POPUP_RESULT_ID::CANCEL);
+    Frame(5);
+    EXPECT_TRUE(Running());
+    closeNickname(POPUP_RESULT_ID::OK);
+    RunToEnd();
+    EXPECT_THAT(server.reports, Contains(std::vector<std::int32_t>{20170}));
+    EXPECT_TRUE(info.isClear);
+
+    // A close with another result and no link leaves the flow waiting.
+    Entry(20082);
+    Load();
+    for (int i = 0; i < 10 && Active<PopupLinkHalvern>() == nullptr; ++i) Frame();
+    ASSERT_NE(Active<PopupLinkHalvern>(), nullptr);
+    stack->Close<PopupLinkHalvern>(POPUP_RESULT_ID::OK);
+    Frame(10);
+    EXPECT_EQ(nicknames, 1);
+    EXPECT_TRUE(Running());
 }
 
 }  // namespace
