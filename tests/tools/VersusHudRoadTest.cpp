@@ -77,6 +77,10 @@ TEST_F(VersusHudRoadTest, TheHudFollowsAMatchAgainstTheSparringOpponent) {
     std::int32_t mostPoints = 0;
     std::int32_t fullAt = 0;
     int attacksBeforeFull = 0;
+    // The full effect is looked at when my points overflow, right after the
+    // top area has handled the change (it subscribed first): the overflow
+    // and the reset after the attack can fall into one frame.
+    engine::Subscription overflow;
     const auto watch = [&] {
         GlobalPlayInfo* info = Global::Inst().PlayInfo();
         PuxmGameTopArea* top = InScene<PuxmGameTopArea>();
@@ -84,7 +88,14 @@ TEST_F(VersusHudRoadTest, TheHudFollowsAMatchAgainstTheSparringOpponent) {
         ++playFrames;
         nick = top->enemyNick->text;
         points = top->enemyPoint->text;
-        const UserData& mine = info->User[0];
+        UserData& mine = info->User[0];
+        if (overflow.IsDisposed()) {
+            overflow = mine.attackPoint.SubscribeChanges([&, top = engine::Ref<PuxmGameTopArea>(top)](const std::int32_t& value) {
+                const std::int32_t max = Global::Inst().PlayInfo()->User[0].maxAttackPoint.Value();
+                if (PuxmGameTopArea* area = top.Get(); area && max > 0 && value > max)
+                    fullEffectSeen = fullEffectSeen || area->attackGauge[0]->IsFullEffectShown();
+            });
+        }
         mostPoints = std::max(mostPoints, mine.attackPoint.Value());
         fullAt = mine.maxAttackPoint.Value();
         if (mostPoints < fullAt) attacksBeforeFull = std::max(attacksBeforeFull, attacks->load());
@@ -92,7 +103,6 @@ TEST_F(VersusHudRoadTest, TheHudFollowsAMatchAgainstTheSparringOpponent) {
         const float ratio = max > 0.0f ? static_cast<float>(mine.attackPoint.Value()) / max : 0.0f;
         const float shown = top->attackGauge[0]->attackGaugeImg->fillAmount();
         if (shown != (ratio > 1.0f ? 0.0f : ratio)) ++gaugeMismatches;
-        fullEffectSeen = fullEffectSeen || (ratio > 1.0f && top->attackGauge[0]->IsFullEffectShown());
         for (int side = 0; side < 2; ++side) lines[side] = top->attackGauge[static_cast<std::size_t>(side)]->AttackLine();
         if (PuxmGameCharacterSkill* skill = InScene<PuxmGameCharacterSkill>())
             skillIcon = skillIcon || skill->objIcon->activeSelf();
