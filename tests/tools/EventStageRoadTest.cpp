@@ -4,9 +4,9 @@
 // stage-ready popup's start, the play by the automatic placer, and after
 // the result the popup again over the stage with the stage's clear, the
 // completed round's reward and badge and round 2 opened; the server records
-// the clear in the event's progress and pushes it. The back key closes the
-// popup in the lobby; a result the server refuses leaves the event's
-// progress as it was.
+// the clear in the event's progress and pushes it. The icon's first tap
+// tells the event's story once; the back key closes the popup in the lobby;
+// a result the server refuses leaves the event's progress as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +24,7 @@
 #include "events/stage/MenuIconEventStage.h"
 #include "events/stage/PopupEventEventStage.h"
 #include "session/events/PuxEventManager.h"
+#include "settings/tutorial/PopupTutorialEventStageStory.h"
 #include "support/DevGameServer.h"
 #include "ui/popup/PopupManager.h"
 #include "support/TestPaths.h"
@@ -72,7 +73,73 @@ protected:
         }
     }
     static PopupEventEventStage* Popup() { return PopupManager::Inst()->GetActivePopup<PopupEventEventStage>(); }
+    static PopupTutorialEventStageStory* Story() {
+        return PopupManager::Inst()->GetActivePopup<PopupTutorialEventStageStory>();
+    }
+    MenuIconEventStage* ShownIcon() {
+        MenuIconEventStage* icon = nullptr;
+        RunUntil([&] {
+            icon = engine::FindObjectOfType<MenuIconEventStage>();
+            return icon && icon->gameObject().activeInHierarchy();
+        }, 600);
+        return icon;
+    }
+    // The player who has seen the event's story already.
+    void StoryAlreadySeen() {
+        test::DevGameServerScript script = server->Game()->Script();
+        script.loginTutorials.push_back(21000);
+        server->Game()->SetScript(script);
+    }
 };
+
+// The first tap: the story's lines (read and tapped by the host's tutorial
+// player) over the event's popup, then the story under the event's name with
+// the event's skin; its exit ends the tutorial, which the server counts
+// once. The popup closed, a second tap opens the popup with no story.
+TEST_F(EventStageRoadTest, TheIconsFirstTapTellsTheEventsStoryOnce) {
+    StartHost();
+    ReachTheLobbyAsThePlayer();
+    MenuIconEventStage* icon = ShownIcon();
+    ASSERT_NE(icon, nullptr) << All();
+    ASSERT_TRUE(icon->_menuButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Story() && !Story()->IsBlocking(); }, 600)) << All();
+    EXPECT_EQ(FirstOutOfOrder({"tutorial: 21000 started", "popup shown PopupEventEventStage",
+                               "tutorial: 21000 tapped the line \"An event stage has opened!",
+                               "tutorial: 21000 tapped the line \"Clear every stage of a round",
+                               "popup shown PopupTutorialEventStageStory"}),
+              "")
+        << All();
+    ASSERT_TRUE(Registry() && Registry()->Event());
+    EXPECT_EQ(Story()->gameObject().name(), Registry()->Event()->EventName) << "opened under the event's name";
+    // The event's skin gave the story its background.
+    engine::Transform* holder = Story()->backgroundHolder.Get();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->childCount(), 1);
+    EXPECT_NE(holder->GetChild(0)->gameObject().name().find(PopupTutorialEventStageStory::BackgroundAsset),
+              std::string::npos)
+        << holder->GetChild(0)->gameObject().name();
+    EXPECT_NE(Popup(), nullptr) << "the event's popup stays under the story";
+    EXPECT_FALSE(Logged("tutorial: 21000 ended")) << "the step waits for the story's close";
+    RunUntil([] { return false; }, 20);
+    ASSERT_TRUE(Story()->exitButton->Click());
+    ASSERT_TRUE(RunUntil([&] {
+        const auto stats = server->Game()->Stats();
+        return Logged("tutorial: 21000 ended") && stats.tutorialCompletions.count(21000);
+    }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().tutorialCompletions.at(21000), 1);
+    ASSERT_NE(Popup(), nullptr);
+    ASSERT_TRUE(RunUntil([] { return Popup() && !Popup()->IsBlocking(); }, 100)) << All();
+    ASSERT_TRUE(Popup()->exitButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Popup() == nullptr && OpenPopups() == 0; }, 400)) << All();
+
+    ASSERT_TRUE(icon->_menuButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Popup() && !Popup()->IsBlocking(); }, 600)) << All();
+    RunUntil([] { return false; }, 60);
+    EXPECT_EQ(Story(), nullptr);
+    EXPECT_EQ(Count("popup shown PopupTutorialEventStageStory"), 1) << All();
+    EXPECT_EQ(Count("tutorial: 21000 started"), 1) << All();
+    EXPECT_EQ(server->Game()->Stats().tutorialCompletions.at(21000), 1);
+}
 
 TEST_F(EventStageRoadTest, TheIconsStageIsPlayedAndThePopupComesBackWithItsClear) {
     PlayTheEventStage();
@@ -99,13 +166,11 @@ TEST_F(EventStageRoadTest, TheIconsStageIsPlayedAndThePopupComesBackWithItsClear
 }
 
 TEST_F(EventStageRoadTest, TheBackKeyClosesThePopupOpenedFromTheIcon) {
+    StoryAlreadySeen();
     StartHost();
     ReachTheLobbyAsThePlayer();
-    auto* icon = engine::FindObjectOfType<MenuIconEventStage>();
-    ASSERT_TRUE(RunUntil([&] {
-        icon = engine::FindObjectOfType<MenuIconEventStage>();
-        return icon && icon->gameObject().activeInHierarchy();
-    }, 600)) << All();
+    MenuIconEventStage* icon = ShownIcon();
+    ASSERT_NE(icon, nullptr) << All();
     ASSERT_TRUE(icon->_menuButton->Click());
     ASSERT_TRUE(RunUntil([] { return Popup() && !Popup()->IsBlocking(); }, 600)) << All();
     EXPECT_FALSE(Popup()->_remainTime->text.empty());

@@ -345,7 +345,8 @@ void RegisterEventStagePopupTemplates(engine::Resources& resources) {
     for (int round = 2; round <= kRounds; ++round)
         characters.push_back(std::string(kSampleEventName) + "_Result_" + std::to_string(round));
     for (const std::string& name : characters) BuiltIn(resources, kIconBundle, name, Picture);
-    for (const char* name : {"BackgroundHospital", "BackgroundClean", "MenuIconPollution", "MenuIconClean"})
+    for (const char* name : {"BackgroundHospital", "BackgroundClean", "MenuIconPollution", "MenuIconClean",
+                             PopupTutorialEventStageStory::BackgroundAsset})
         BuiltIn(resources, kSampleSkin, name, Picture);
     ListBuiltInBundles(resources, std::string(kIconBundle) + "\n" + kSampleSkin + "\n");
     ListDownloadablePopupAsset(resources, kIconAsset, kIconBundle);
