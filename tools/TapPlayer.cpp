@@ -355,9 +355,7 @@ bool TapPlayer::Shows(const TapBlock& block) const {
         case TapBlock::Kind::None: return true;
         case TapBlock::Kind::Popup: {
             const std::shared_ptr<PopupHandle> top = IdleTop();
-            // By class, or by the template a popup opened by name came from.
-            return top && (top->Popup->PopupName() == block.name || top->Popup->gameObject().name() == block.name) &&
-                   top != _answeredPopup.lock();
+            return top && top->Popup->PopupName() == block.name && top != _answeredPopup.lock();
         }
         case TapBlock::Kind::Scene: {
             const engine::SceneManager& scenes = Eng().scenes();

@@ -5,9 +5,8 @@
 //
 //   # A comment runs to the end of the line (outside quotes).
 //   screen PopupUserAgreement [optional] [within S]
-//       A popup, by its class name as the popup stack names it (or, for
-//       one opened by name, the name of its template: "Spring Rounds"), up
-//       on top of the stack and idle. Opens a block: the lines after it, up to the
+//       A popup, by its class name as the popup stack names it, up on top
+//       of the stack and idle. Opens a block: the lines after it, up to the
 //       next screen or scene line, are the steps taken on it.
 //   scene LobbyScene [optional] [within S]
 //       A scene, loaded. Opens a block likewise; a scene line without steps

@@ -337,6 +337,8 @@ void RegisterEventStagePopupTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(folder + PopupNameOf<PopupEventStageRoundReward>(), BuildRoundReward);
     resources.RegisterTemplate(folder + PopupNameOf<PopupEventEventStageRoundRewardTooltip>(), BuildTooltip);
     resources.RegisterTemplate(folder + kSampleEventName, BuildStory);
+    // The class's own template as well, which tap scripts name.
+    resources.RegisterTemplate(folder + PopupNameOf<PopupTutorialEventStageStory>(), BuildStory);
     BuiltIn(resources, kIconBundle, kIconAsset, BuildIcon);
     BuiltIn(resources, kIconBundle, MenuIconEventStage::kGaugeAsset, BuildGauge);
     std::vector<std::string> characters;
