@@ -4,12 +4,13 @@
 // stage-ready popup's start, the play by the automatic placer, and after
 // the result the popup again over the stage with the stage's clear, the
 // completed round's reward and badge and round 2 opened; the server records
-// the clear in the event's progress and pushes it. The back key closes the
-// popup in the lobby; a result the server refuses leaves the event's
-// progress as it was.
+// the clear in the event's progress and pushes it. The icon's first tap
+// tells the event's story once; the back key closes the popup in the lobby;
+// a result the server refuses leaves the event's progress as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,16 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
+#include "assets/text/Localization.h"
 #include "engine/Engine.h"
 #include "events/stage/MenuIconEventStage.h"
 #include "events/stage/PopupEventEventStage.h"
 #include "session/events/PuxEventManager.h"
+#include "settings/tutorial/PopupTutorialEventStageStory.h"
 #include "support/DevGameServer.h"
+#include "tutorial/engine/TutorialManager.h"
+#include "tutorial/runner/TutorialBase.h"
+#include "tutorial/runner/TutorialSpeechBubble.h"
 #include "ui/popup/PopupManager.h"
 #include "support/TestPaths.h"
 
@@ -72,11 +78,110 @@ protected:
         }
     }
     static PopupEventEventStage* Popup() { return PopupManager::Inst()->GetActivePopup<PopupEventEventStage>(); }
+    static bool OnTutorial() {
+        const TutorialManager* manager = TutorialManager::GetInstance();
+        return manager && manager->OnTutorial();
+    }
+    static PopupTutorialEventStageStory* Story() {
+        return PopupManager::Inst()->GetActivePopup<PopupTutorialEventStageStory>();
+    }
+    MenuIconEventStage* ShownIcon() {
+        MenuIconEventStage* icon = nullptr;
+        RunUntil([&] {
+            icon = engine::FindObjectOfType<MenuIconEventStage>();
+            return icon && icon->gameObject().activeInHierarchy();
+        }, 600);
+        return icon;
+    }
+    // Taps the running tutorial's speech line once it takes taps; its text.
+    std::optional<std::string> TapTheLine() {
+        engine::Button* area = nullptr;
+        TutorialSpeechBubbleGuide* guide = nullptr;
+        const bool shown = RunUntil([&] {
+            TutorialManager* manager = TutorialManager::GetInstance();
+            TutorialBase* controller = manager ? manager->CurTutorialController() : nullptr;
+            guide = controller ? controller->SpeechBubbleGuide.Get() : nullptr;
+            area = guide && guide->IsShow() ? guide->ClickArea.Get() : nullptr;
+            return area && area->gameObject().activeInHierarchy() && area->IsInteractable();
+        }, 200);
+        if (!shown) return std::nullopt;
+        const TutorialSpeechBubble* bubble = guide->CurTutorialSpeechBubble();
+        const std::string text = bubble && bubble->Speech ? bubble->Speech->text : std::string();
+        if (!area->Click()) return std::nullopt;
+        RunUntil([] { return false; }, 2);
+        return text;
+    }
+    // The player who has seen the event's story already.
+    void StoryAlreadySeen() {
+        test::DevGameServerScript script = server->Game()->Script();
+        script.loginTutorials.push_back(21000);
+        server->Game()->SetScript(script);
+    }
 };
+
+// The first tap: the story's lines over the event's popup, each tapped by the
+// player, then the story under the event's name with the event's skin; its
+// exit ends the tutorial, which the server counts once. The popup closed, a
+// second tap opens the popup with no story.
+TEST_F(EventStageRoadTest, TheIconsFirstTapTellsTheEventsStoryOnce) {
+    StartHost();
+    ReachTheLobbyAsThePlayer();
+    MenuIconEventStage* icon = ShownIcon();
+    ASSERT_NE(icon, nullptr) << All();
+    ASSERT_TRUE(icon->_menuButton->Click());
+    const auto text = [](const std::string& key) {
+        return Localization::Inst().GetText(MS_FILE_TYPE::Tutorial_Explain, key).Text();
+    };
+    for (const char* key : {"Tutorial_EventStage_1", "Tutorial_EventStage_2"}) {
+        EXPECT_EQ(Story(), nullptr) << "the story follows the lines";
+        const std::optional<std::string> line = TapTheLine();
+        ASSERT_TRUE(line) << key << "\n" << All();
+        EXPECT_FALSE(line->empty());
+        EXPECT_EQ(*line, text(key));
+    }
+    ASSERT_TRUE(RunUntil([] { return Top<PopupTutorialEventStageStory>() != nullptr; }, 600)) << All();
+    const auto* event = Registry() ? dynamic_cast<const PuxEventEventStage*>(Registry()->Event()) : nullptr;
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(Story()->gameObject().name(), event->EventName) << "opened under the event's name";
+    // The event's skin gave the story its background.
+    engine::Transform* holder = Story()->backgroundHolder.Get();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->childCount(), 1);
+    EXPECT_NE(holder->GetChild(0)->gameObject().name().find(PopupTutorialEventStageStory::BackgroundAsset),
+              std::string::npos)
+        << holder->GetChild(0)->gameObject().name();
+    EXPECT_NE(Popup(), nullptr) << "the event's popup stays under the story";
+    RunUntil([] { return false; }, 20);
+    EXPECT_TRUE(OnTutorial()) << "the step waits for the story's close";
+    ASSERT_TRUE(Story()->exitButton->Click());
+    ASSERT_TRUE(RunUntil([&] {
+        const auto stats = server->Game()->Stats();
+        return !OnTutorial() && stats.tutorialCompletions.count(21000);
+    }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().tutorialCompletions.at(21000), 1);
+    ASSERT_NE(Popup(), nullptr);
+    ASSERT_TRUE(RunUntil([] { return Popup() && !Popup()->IsBlocking(); }, 100)) << All();
+    ASSERT_TRUE(Popup()->exitButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Popup() == nullptr && OpenPopups() == 0; }, 400)) << All();
+
+    ASSERT_TRUE(icon->_menuButton->Click());
+    bool storyAgain = false;
+    bool tutorialAgain = false;
+    const auto watch = [&] {
+        storyAgain = storyAgain || Story() != nullptr;
+        tutorialAgain = tutorialAgain || OnTutorial();
+    };
+    ASSERT_TRUE(RunUntil([] { return Popup() && !Popup()->IsBlocking(); }, 600, 0, watch)) << All();
+    RunUntil([] { return false; }, 60, 0, watch);
+    EXPECT_FALSE(storyAgain);
+    EXPECT_FALSE(tutorialAgain);
+    EXPECT_EQ(server->Game()->Stats().tutorialCompletions.at(21000), 1);
+}
 
 TEST_F(EventStageRoadTest, TheIconsStageIsPlayedAndThePopupComesBackWithItsClear) {
     PlayTheEventStage();
-    ExpectInOrder({"popup shown PopupEventEventStage", "popup shown PopupStageReady", "stage: entered 5-1-5",
+    ExpectInOrder({"popup shown PopupEventEventStage", "popup shown PopupTutorialEventStageStory",
+                   "popup closed PopupTutorialEventStageStory", "popup shown PopupStageReady", "stage: entered 5-1-5",
                    "scene PuxsGameScene", "stage: result Clear", "popup shown PopupEventEventStage", "popup shown PopupEventStageRoundReward",
                    "popup shown PopupBadgeGainReward", "badges: OK on badge 1",
                    "stage: event-stage popup: 5-1-5 shows 1 stars, round 2", "scene LobbyScene",
@@ -85,6 +190,9 @@ TEST_F(EventStageRoadTest, TheIconsStageIsPlayedAndThePopupComesBackWithItsClear
     EXPECT_TRUE(Logged("stage: GameEndSig sent (Clear)")) << All();
     EXPECT_TRUE(Logged("event-stage.taps done")) << All();
     EXPECT_EQ(server->Game()->Stats().eventStageClears, 1);
+    const auto completions = server->Game()->Stats().tutorialCompletions;
+    ASSERT_TRUE(completions.count(21000)) << "the event's story, shown on the first tap";
+    EXPECT_EQ(completions.at(21000), 1);
     const proto::Stage* record = Record("5-1-5");
     ASSERT_NE(record, nullptr) << "the server's push reached the registry";
     EXPECT_TRUE(record->clear());
@@ -99,13 +207,11 @@ TEST_F(EventStageRoadTest, TheIconsStageIsPlayedAndThePopupComesBackWithItsClear
 }
 
 TEST_F(EventStageRoadTest, TheBackKeyClosesThePopupOpenedFromTheIcon) {
+    StoryAlreadySeen();
     StartHost();
     ReachTheLobbyAsThePlayer();
-    auto* icon = engine::FindObjectOfType<MenuIconEventStage>();
-    ASSERT_TRUE(RunUntil([&] {
-        icon = engine::FindObjectOfType<MenuIconEventStage>();
-        return icon && icon->gameObject().activeInHierarchy();
-    }, 600)) << All();
+    MenuIconEventStage* icon = ShownIcon();
+    ASSERT_NE(icon, nullptr) << All();
     ASSERT_TRUE(icon->_menuButton->Click());
     ASSERT_TRUE(RunUntil([] { return Popup() && !Popup()->IsBlocking(); }, 600)) << All();
     EXPECT_FALSE(Popup()->_remainTime->text.empty());

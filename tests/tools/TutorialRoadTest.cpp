@@ -19,6 +19,9 @@
 #include "support/DevGameServer.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "assets/text/Localization.h"
+#include "characters/scout/reward/RewardCharacter.h"
+#include "characters/scout/result/ScoutResult.h"
 #include "tutorial/runner/TutorialCharacterSelect.h"
 #include "world/map/LobbyStageBase.h"
 
@@ -70,9 +73,10 @@ TEST_F(TutorialRoadTest, TheFirstStagePlaysItsLessonsAndTheNextLessonGuidesTheSt
 }
 
 // The lobby's first tutorials for a new player: the opening story's entry,
-// then the doctor picker over the lobby, where the player taps the third
-// card and the host's tutorial player confirms; the server grants that
-// doctor and the client's player data follows.
+// then the doctor picker over the lobby, whose reward view and skill
+// description follow the selected card; the player taps the third card and
+// the host's tutorial player confirms; the server grants that doctor and
+// the client's player data follows.
 TEST_F(TutorialRoadTest, TheNewPlayerPicksTheFirstDoctorInTheLobby) {
     serverOptions.newToLessons = true;
     DevServer server(serverOptions);
@@ -86,8 +90,39 @@ TEST_F(TutorialRoadTest, TheNewPlayerPicksTheFirstDoctorInTheLobby) {
     }, 2000)) << All();
     EXPECT_EQ(picker->SelectedCharacter(), proto::CHARACTER_CODE_DR_01);
     ASSERT_EQ(picker->tutorialCharacterCard.size(), 5u);
+    auto* reward = dynamic_cast<RewardCharacter*>(picker->rewardCharacter.Get());
+    ASSERT_NE(reward, nullptr);
+    ASSERT_NE(picker->skillInfo, nullptr);
+    ASSERT_NE(picker->skillInfo->textSkillDesc, nullptr);
+    const auto text = [](MS_FILE_TYPE file, const std::string& key) {
+        return Localization::Inst().GetText(file, key).Text();
+    };
+    // Doctors 1 and 2 are the new player's own: each shows its own stage skill.
+    std::string previousSkill;
+    for (const proto::CharacterCode code : {proto::CHARACTER_CODE_DR_01, proto::CHARACTER_CODE_DR_02}) {
+        if (code != picker->SelectedCharacter()) {
+            ASSERT_TRUE(picker->tutorialCharacterCard[static_cast<std::size_t>(code) - 1]->toggleSelect->Click());
+        }
+        const std::string name = text(MS_FILE_TYPE::Glossary_Characters, proto::CharacterCode_Name(code));
+        EXPECT_FALSE(name.empty()) << code;
+        EXPECT_TRUE(reward->gameObject().activeInHierarchy()) << code;
+        EXPECT_EQ(reward->Record().code, code);
+        EXPECT_EQ(reward->Record().rank, 1);
+        EXPECT_EQ(reward->textCharacterName->text, name);
+        EXPECT_EQ(reward->textRankValue->text, "1");
+        const std::string skill = picker->skillInfo->textSkillDesc->text;
+        EXPECT_FALSE(skill.empty()) << code;
+        EXPECT_EQ(skill.find('{'), std::string::npos) << skill;
+        EXPECT_NE(skill, previousSkill) << code;
+        previousSkill = skill;
+        EXPECT_EQ(picker->skillInfo->Code(), code);
+        EXPECT_TRUE(picker->skillInfo->goCharacterStageInfo->activeSelf()) << "a doctor's stage info";
+    }
     ASSERT_TRUE(picker->tutorialCharacterCard[2]->toggleSelect->Click());
     EXPECT_EQ(picker->SelectedCharacter(), proto::CHARACTER_CODE_DR_03);
+    EXPECT_EQ(reward->textCharacterName->text,
+              text(MS_FILE_TYPE::Glossary_Characters, proto::CharacterCode_Name(proto::CHARACTER_CODE_DR_03)));
+    EXPECT_EQ(picker->skillInfo->Code(), proto::CHARACTER_CODE_DR_03);
     ASSERT_TRUE(RunUntil([&] { return Logged("tutorial: 10060 ended"); }, 2000)) << All();
 
     EXPECT_EQ(FirstOutOfOrder({"scene LobbyScene", "tutorial: 50010 started", "tutorial: 50010 ended",

@@ -198,15 +198,18 @@ if [[ " $* " == *"scout.taps "* ]]; then
   echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
   exit 0
 fi
-# An event-stage host: its tap script followed and the popup back after the
-# clear (FAKE_ROUND: the round the popup shows then).
+# An event-stage host: its tap script followed, the event's story shown and
+# closed (unless FAKE_NO_STORY is set) and the popup back after the clear
+# (FAKE_ROUND: the round the popup shows then).
 if [[ " $* " == *"event-stage.taps "* ]]; then
   echo "$@" >"$FAKE_DIR/host-args"
   args=("$@"); data=""
   for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
   mkdir -p "$data"
   {
-    echo "popup shown PopupEventEventStage"; echo "stage: entered 5-1-5"; echo "stage: result Clear, 1 stars"
+    echo "popup shown PopupEventEventStage"
+    [[ -n "${FAKE_NO_STORY:-}" ]] || echo "popup closed PopupTutorialEventStageStory"
+    echo "stage: entered 5-1-5"; echo "stage: result Clear, 1 stars"
     echo "popup shown PopupEventStageRoundReward"
     echo "stage: event-stage popup: 5-1-5 shows 1 stars, round ${FAKE_ROUND:-2}"
     echo "taps: resources/host/event-stage.taps done"
@@ -527,8 +530,9 @@ class RunScript(unittest.TestCase):
         self.assertEqual(run.returncode, 2)
         self.assertIn("--tutorials is a run of its own", run.stderr)
 
-    def test_an_event_stage_run_needs_the_popup_back_with_the_round_and_the_servers_clear(self):
-        run = self.run_script(["--no-build", "--event-stage"])
+    def test_an_event_stage_run_needs_the_story_the_popup_back_with_the_round_and_the_servers_counts(self):
+        story = {"FAKE_COMPLETED": "10060 21000 50010"}
+        run = self.run_script(["--no-build", "--event-stage"], **story)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertIn("the event stage was played from the lobby's icon and the popup came back", run.stdout)
         args = (self.dir / "host-args").read_text().split()
@@ -537,10 +541,13 @@ class RunScript(unittest.TestCase):
         cases = [
             ({"FAKE_CLEARS": "0"}, 'the server counted "event stage: clears 0", not one event-stage clear'),
             ({"FAKE_ROUND": "1"}, 'the popup came back showing "stage: event-stage popup: 5-1-5 shows 1 stars, round 1"'),
+            ({"FAKE_NO_STORY": "1"}, "the first tap on the icon did not show the event's story"),
+            ({"FAKE_COMPLETED": "10060 50010"},
+             'the server\'s completed tutorials ("tutorials: completed 10060 50010") lack the event\'s story, 21000'),
         ]
         for env, says in cases:
             with self.subTest(says):
-                run = self.run_script(["--no-build", "--event-stage"], **env)
+                run = self.run_script(["--no-build", "--event-stage"], **{**story, **env})
                 self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
                 self.assertIn(says, run.stdout)
 

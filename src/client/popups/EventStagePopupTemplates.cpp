@@ -337,6 +337,8 @@ void RegisterEventStagePopupTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(folder + PopupNameOf<PopupEventStageRoundReward>(), BuildRoundReward);
     resources.RegisterTemplate(folder + PopupNameOf<PopupEventEventStageRoundRewardTooltip>(), BuildTooltip);
     resources.RegisterTemplate(folder + kSampleEventName, BuildStory);
+    // The class's own template as well, which tap scripts name.
+    resources.RegisterTemplate(folder + PopupNameOf<PopupTutorialEventStageStory>(), BuildStory);
     BuiltIn(resources, kIconBundle, kIconAsset, BuildIcon);
     BuiltIn(resources, kIconBundle, MenuIconEventStage::kGaugeAsset, BuildGauge);
     std::vector<std::string> characters;
@@ -345,7 +347,8 @@ void RegisterEventStagePopupTemplates(engine::Resources& resources) {
     for (int round = 2; round <= kRounds; ++round)
         characters.push_back(std::string(kSampleEventName) + "_Result_" + std::to_string(round));
     for (const std::string& name : characters) BuiltIn(resources, kIconBundle, name, Picture);
-    for (const char* name : {"BackgroundHospital", "BackgroundClean", "MenuIconPollution", "MenuIconClean"})
+    for (const char* name : {"BackgroundHospital", "BackgroundClean", "MenuIconPollution", "MenuIconClean",
+                             PopupTutorialEventStageStory::BackgroundAsset})
         BuiltIn(resources, kSampleSkin, name, Picture);
     ListBuiltInBundles(resources, std::string(kIconBundle) + "\n" + kSampleSkin + "\n");
     ListDownloadablePopupAsset(resources, kIconAsset, kIconBundle);

@@ -89,6 +89,15 @@ RewardCharacter* BuildRewardCharacterView(engine::GameObject& parent, const std:
     return view;
 }
 
+CharacterSkillInfo* BuildCharacterSkillInfo(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* skill = Child(parent, name);
+    auto* info = skill->AddComponent<CharacterSkillInfo>();
+    info->imgSkillFrame = skill->AddComponent<engine::Image>();
+    info->textSkillDesc = Label(*skill, "Desc", 24);
+    info->goCharacterStageInfo = Child(*skill, "StageInfo");
+    return info;
+}
+
 namespace {
 
 template <class View>
@@ -103,12 +112,7 @@ ScoutResultCharacter* BuildCharacterResult(engine::GameObject& parent) {
     auto* view = ResultView<ScoutResultCharacter>(parent, "ScoutResultCharacter");
     engine::GameObject& go = view->gameObject();
     view->rewardCharacter = BuildRewardCharacterView(go, "RewardCharacter");
-    engine::GameObject* skill = Child(go, "SkillInfo");
-    auto* info = skill->AddComponent<CharacterSkillInfo>();
-    info->imgSkillFrame = skill->AddComponent<engine::Image>();
-    info->textSkillDesc = Label(*skill, "Desc", 24);
-    info->goCharacterStageInfo = Child(*skill, "StageInfo");
-    view->characterSkillInfo = info;
+    view->characterSkillInfo = BuildCharacterSkillInfo(go, "SkillInfo");
     view->goTitle = Child(go, "Title");
     view->textGetInfo = Label(*view->goTitle, "Text", 30);
     go.SetActive(false);

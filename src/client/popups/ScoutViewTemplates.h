@@ -22,6 +22,8 @@ ScoutResultViews BuildScoutResultViews(engine::Transform* parent);
 
 // The received-character view (hidden) under `parent`, named `name`.
 RewardCharacter* BuildRewardCharacterView(engine::GameObject& parent, const std::string& name);
+// A character's skill description (frame, text, stage info) under `parent`.
+CharacterSkillInfo* BuildCharacterSkillInfo(engine::GameObject& parent, const std::string& name);
 
 void RegisterScoutViewTemplates(engine::Resources& resources);
 

@@ -14,6 +14,7 @@
 #include "characters/buddy/BuddyPopup.h"
 #include "characters/scout/ScoutPopup.h"
 #include "client/ClientLogin.h"
+#include "client/popups/ScoutViewTemplates.h"
 #include "client/wiring/Characters.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Engine.h"
@@ -66,7 +67,8 @@ engine::Button* AddButton(const std::string& name, engine::GameObject& parent) {
     return go->AddComponent<engine::Button>();
 }
 
-// The picker's view: the doctor cards, yes / no / OK and the name line.
+// The picker's view: the doctor cards, yes / no / OK, the name line, the
+// picked doctor's reward view and skill description.
 TutorialCharacterSelect* BuildPicker(engine::GameObject& holder) {
     engine::GameObject* root = Part("TutorialCharacterSelect", holder, false);
     auto* picker = root->AddComponent<TutorialCharacterSelect>();
@@ -84,6 +86,8 @@ TutorialCharacterSelect* BuildPicker(engine::GameObject& holder) {
     picker->btnNo = AddButton("btnNo", *root);
     picker->animCharacterSelect = root->AddComponent<engine::Animator>();
     picker->selectedCharacter = Part("selectedCharacter", *root, true)->AddComponent<engine::Text>();
+    picker->rewardCharacter = engine::Ref<engine::Component>(BuildRewardCharacterView(*root, "RewardCharacter"));
+    picker->skillInfo = BuildCharacterSkillInfo(*root, "SkillInfo");
     return picker;
 }
 

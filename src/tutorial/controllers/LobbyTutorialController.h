@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "foundation/RequiredHooks.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "tutorial/runner/TutorialBase.h"
 #include "ui/popup/PopupTypes.h"
@@ -60,9 +61,12 @@ struct LobbyTutorialDoors {
     std::function<void(const std::string& popupName, const std::string& skinId,
                        std::function<void(POPUP_RESULT_ID)> onClosed)>
         openEventStageStory;
+
+    // Without the story's door the event stage's step would wait for ever.
+    void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("openEventStageStory", openEventStageStory); }
 };
 
-class LobbyTutorialController final : public TutorialBase {
+class LobbyTutorialController final : public TutorialBase, public HookOwner {
 public:
     static constexpr std::int32_t kAssistantReward = 1000;
     static constexpr float kUnlockSeconds = 1.44f;
@@ -79,6 +83,8 @@ public:
     bool prevEnableDragOfWorldMap = false;
 
     void SetDoors(LobbyTutorialDoors doors) { _doors = std::move(doors); }
+    std::string HookOwnerName() const override { return "LobbyTutorialController"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _doors.DeclareRequired(hooks); }
     // The picker made by the 10060 script, while it lives.
     tavor::TutorialCharacterSelect* Picker() const { return _picker.Get(); }
 

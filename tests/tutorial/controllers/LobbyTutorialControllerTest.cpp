@@ -421,6 +421,11 @@ TEST_F(LobbyControllerTest, TheFirstEventStageEntryShowsItsLinesThenTheEventsSto
     closeStory(POPUP_RESULT_ID::OK);
     RunToEnd();
     EXPECT_TRUE(info.isClear);
+
+    // Without the story's door the step could never end: the client must set it.
+    EXPECT_TRUE(CheckRequired(*controller).Complete());
+    controller->SetDoors({});
+    EXPECT_THAT(CheckRequired(*controller).Missing(), ElementsAre("openEventStageStory"));
 }
 
 TEST_F(LobbyControllerTest, TheNicknameEntryAsksForTheNameOnlyWhileTheAccountLinkIsNotClear) {
