@@ -2,7 +2,8 @@
 // server, each on the real screens as a player further on meets them, the
 // host's tutorial player answering the steps: the first assistant's reward
 // and the buddy button, then the buddy screen's walkthrough; the
-// stage-ready popup's item slots opening, first one, then the rest.
+// stage-ready popup's item slots opening, first one, then the rest; the
+// platform account's link offer, linked or put off, then the nickname.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,11 @@
 #include "engine/Engine.h"
 #include "popups/rewards/PopupChapterClearRewardCharacter.h"
 #include "popups/stage/ready/PopupStageReady.h"
+#include "sdk/halvern/PopupLinkHalvern.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "sdk/login/LoginPopups.h"
+#include "settings/hub/PopupCreateNickname.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 #include "stage/items/PuxsGameItemSlot.h"
 #include "world/map/LobbyStageBase.h"
 #include "support/DevGameServer.h"
@@ -287,6 +293,90 @@ TEST_F(LobbyTutorialsRoadTest, TheStageReadyPopupsItemSlotsOpenFirstOneThenTheRe
     EXPECT_TRUE(second->GetItemSlot()[1]->IsSelect());
     ASSERT_TRUE(RunUntil([&] { return Completions(20230) == 1; }, 200)) << All();
     EXPECT_EQ(Completions(20220), 1);
+}
+
+// The link offer (20082) as the world map brings it past stage 1-10-1
+// (the row is the test's: the sample data has none), to a player far on
+// who has linked nothing and has no nickname of their choosing yet.
+class LinkOfferRoadTest : public LobbyTutorialsRoadTest {
+protected:
+    void SetUp() override {
+        LobbyTutorialsRoadTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(RestartOnEditedTable("table-07.json", [](nlohmann::json& json) {
+            json["tutorialBaseData"]["90"] = {{"idx", 90},
+                                              {"tutorialType", 2},
+                                              {"eventId", 20082},
+                                              {"eventConditionType", 4},
+                                              {"stageLvConditionStart", "1-10-1"},
+                                              {"stageLvConditionEnd", "0"},
+                                              {"firstEvent", 1}};
+        }));
+        SetPlayer([](devgame::GameLoginRes& player) {
+            Progress(player, {"1-1-0", "1-2-0", "1-3-0", "1-4-0", "1-21-0"}, {}, kBehind);
+            player.add_tutorialeventidlist(20400);
+        });
+        StartHost([](ClientHostOptions& o) { o.lobbySeconds = 120; });
+        ASSERT_TRUE(ReachTheLobby()) << All();
+        ASSERT_TRUE(RunUntil([] { return Top<PopupLinkHalvern>() != nullptr; }, 2000)) << All();
+        offer = Top<PopupLinkHalvern>();
+        ASSERT_TRUE(Logged("tutorial: 20082 started")) << All();
+    }
+    // The top box once it shows `text`.
+    PopupMsgBox* BoxSaying(const std::string& text) {
+        RunUntil([&] {
+            auto* box = Top<PopupMsgBox>();
+            return box != nullptr && box->messageText && box->messageText->text == text;
+        }, 400);
+        auto* box = Top<PopupMsgBox>();
+        return box != nullptr && box->messageText && box->messageText->text == text ? box : nullptr;
+    }
+    // The nickname entry, answered with `name`, and its confirmation closed;
+    // the tutorial then ends.
+    void EnterTheNickname(const std::string& name) {
+        ASSERT_TRUE(RunUntil([] { return Top<PopupCreateNickname>() != nullptr; }, 400)) << All();
+        PopupCreateNickname* entry = Top<PopupCreateNickname>();
+        entry->idInput->Type(name);
+        ASSERT_TRUE(entry->okButton->Click());
+        ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().nicknameChanges == 1; }, 400)) << All();
+        // The tutorial waits on the confirmation.
+        ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 400)) << All();
+        RunUntil([] { return false; }, 20);
+        EXPECT_FALSE(Logged("tutorial: 20082 ended")) << All();
+        ASSERT_TRUE(Top<PopupMsgBox>()->okButton->Click());
+        ASSERT_TRUE(RunUntil([&] { return Logged("tutorial: 20082 ended"); }, 400)) << All();
+        const auto* my = dynamic_cast<const GlobalMyInfo*>(Global::Inst().MyInfo());
+        EXPECT_EQ(my->nickname.Value(), name);
+        EXPECT_EQ(Completions(20170), 1);
+        EXPECT_GE(Completions(20082), 1);
+    }
+
+    PopupLinkHalvern* offer = nullptr;
+};
+
+TEST_F(LinkOfferRoadTest, ALinkShowsTheSavedDataBoxThenTheNickname) {
+    EXPECT_EQ(offer->messageText->text, "Link a platform account now and get a reward!");
+    EXPECT_FALSE(SocialHalvern::Inst().IsLinkedHalvern());
+    ASSERT_TRUE(offer->btnLinkHalvern->Click());
+    // The platform account's country (JP) is not the player's: its terms
+    // come first, and the player agrees.
+    ASSERT_TRUE(RunUntil([] { return Top<PopupUserAgreement>() != nullptr; }, 400)) << All();
+    ASSERT_TRUE(Top<PopupUserAgreement>()->okButton->Click());
+    PopupMsgBox* saved = BoxSaying("Your account is linked. Your player data will now be saved to it.");
+    ASSERT_NE(saved, nullptr) << All();
+    EXPECT_EQ(Top<PopupLinkHalvern>(), nullptr);
+    EXPECT_TRUE(SocialHalvern::Inst().IsLinkedHalvern());
+    EXPECT_EQ(server->Game()->Stats().halvernAccountInfos, std::vector<std::string>{"halvern-1 JP"}) << All();
+    ASSERT_TRUE(saved->okButton->Click());
+    ASSERT_NO_FATAL_FAILURE(EnterTheNickname("Rin"));
+}
+
+// Put off ("later", a cancel without a link): no box, the nickname at once.
+TEST_F(LinkOfferRoadTest, PuttingTheLinkOffGoesStraightToTheNickname) {
+    ASSERT_TRUE(offer->btnLater->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupCreateNickname>() != nullptr; }, 400)) << All();
+    EXPECT_FALSE(SocialHalvern::Inst().IsLinkedHalvern());
+    ASSERT_NO_FATAL_FAILURE(EnterTheNickname("Mio"));
+    EXPECT_TRUE(server->Game()->Stats().halvernAccountInfos.empty());
 }
 
 }  // namespace
