@@ -18,6 +18,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "characters/buddy/BuddyPopup.h"
+#include "characters/scout/reward/RewardCharacter.h"
 #include "engine/Engine.h"
 #include "popups/rewards/PopupChapterClearRewardCharacter.h"
 #include "popups/stage/ready/PopupStageReady.h"
@@ -112,7 +113,6 @@ protected:
     }
 };
 
-
 // 10070 comes at 1-4-1 on the world map (the highest stage here 1-21-0);
 // 10071 on the buddy screen it opens.
 struct AssistantCase {
@@ -141,14 +141,16 @@ TEST_P(AssistantRewardRoadTest, TheRewardUnlocksTheBuddyButtonAndTheBuddyScreenW
     });
     StartHost([](ClientHostOptions& o) { o.lobbySeconds = 120; });
     ASSERT_TRUE(ReachTheLobby()) << All();
-    bool rewardShown = false;
+    // The character the reward popup shows, while it is on top.
+    std::int32_t rewardShown = 0;
     ASSERT_TRUE(RunUntil([&] { return Logged("tutorial: 10071 ended"); }, 3000, 0, [&] {
         auto* reward = Top<PopupChapterClearRewardCharacter>();
-        rewardShown = rewardShown || (reward != nullptr && reward->rewardCharacter != nullptr);
+        auto* view = reward != nullptr ? dynamic_cast<RewardCharacter*>(reward->rewardCharacter) : nullptr;
+        if (view != nullptr) rewardShown = view->Record().code;
     })) << All();
 
     EXPECT_EQ(host->Tutorials()->Started(), (std::vector<std::int32_t>{10070, 10071})) << All();
-    EXPECT_TRUE(rewardShown);
+    EXPECT_EQ(rewardShown, proto::CHARACTER_CODE_SUB_01);
     EXPECT_EQ(FirstOutOfOrder({"tutorial: 10070 started", "tutorial: 10070 tapped the line \"An assistant",
                                "tutorial: 10070 tapped the line \"Here is your first assistant",
                                "tutorial: 10070 pressed exit under the hand",
@@ -174,10 +176,11 @@ TEST_P(AssistantRewardRoadTest, TheRewardUnlocksTheBuddyButtonAndTheBuddyScreenW
     EXPECT_EQ(Completions(20400), c.downloaded ? 0 : 1) << All();
     EXPECT_EQ(Completions(20700), c.downloaded ? 0 : 1) << All();
     EXPECT_EQ(platform::Preferences().GetInt(kDownloadOnInitKey).value_or(0), c.downloaded ? 0 : 1);
-    // Both are reported as the assistant is chosen; the server keeps it in
-    // the empty slot.
-    EXPECT_GE(Completions(10070), 1);
-    EXPECT_GE(Completions(10071), 1);
+    // Both are reported once, as the assistant is chosen (the closing task
+    // reports no lesson); the server keeps it in the empty slot.
+    ASSERT_TRUE(RunUntil([&] { return Completions(10071) > 0; }, 200)) << All();
+    EXPECT_EQ(Completions(10070), 1);
+    EXPECT_EQ(Completions(10071), 1);
     EXPECT_GE(server->Game()->Stats().equipChanges, 1) << All();
     const auto* my = dynamic_cast<const GlobalMyInfo*>(Global::Inst().MyInfo());
     ASSERT_NE(my, nullptr);
@@ -346,8 +349,9 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Logged("tutorial: 20082 ended"); }, 400)) << All();
         const auto* my = dynamic_cast<const GlobalMyInfo*>(Global::Inst().MyInfo());
         EXPECT_EQ(my->nickname.Value(), name);
+        ASSERT_TRUE(RunUntil([&] { return Completions(20082) > 0; }, 200)) << All();
+        EXPECT_EQ(Completions(20082), 1);
         EXPECT_EQ(Completions(20170), 1);
-        EXPECT_GE(Completions(20082), 1);
     }
 
     PopupLinkHalvern* offer = nullptr;
