@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -120,6 +121,8 @@ struct AssistantCase {
     bool downloaded;  // 20400 behind the player
 };
 
+void PrintTo(const AssistantCase& c, std::ostream* out) { *out << c.name; }
+
 class AssistantRewardRoadTest : public LobbyTutorialsRoadTest,
                                 public ::testing::WithParamInterface<AssistantCase> {};
 
@@ -166,7 +169,7 @@ TEST_P(AssistantRewardRoadTest, TheRewardUnlocksTheBuddyButtonAndTheBuddyScreenW
               "")
         << All();
     EXPECT_EQ(Count("tutorial: 10071 tapped the line"), 8) << All();
-    // Back in the lobby, with the buddy button unlocked and the screen gone.
+    // Back in the lobby, the screen gone and the buddy button taking taps again.
     ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<BuddyPopup>() == nullptr; }, 400)) << All();
     auto* menu = engine::FindObjectOfType<LobbyBottomMenu>();
     ASSERT_TRUE(menu != nullptr && menu->btnBuddy != nullptr);
