@@ -497,7 +497,7 @@ struct DevGameServerScript {
     // candidates alone (GF_RECOMMEND_FRIENDS_NOT_FOUND and the like).
     devgame::ErrorCode friendsError = devgame::NONE;
     // Refuses the settings' account requests (language, nickname, icon,
-    // deactivation) with this code.
+    // deactivation, the platform account's link record) with this code.
     devgame::ErrorCode accountError = devgame::NONE;
     devgame::ErrorCode candidateError = devgame::NONE;
     // The outcome of every friend-battle challenge to a free friend (0: the
@@ -579,6 +579,8 @@ struct DevGameServerStats {
     int thumbnailChanges = 0;
     int deactivations = 0;
     std::string lastDeactivatedBaasUserId;
+    // "<platform account id> <country>" of each accepted SetHalvernAccountInfoReq.
+    std::vector<std::string> halvernAccountInfos;
     int specialOfferPushes = 0;    // SpecialOfferListSigS pushed at login
     std::vector<std::string> offerPopupCloses;  // SpecialOfferPopupCloseSigC: "productId/saleRound"
     devgame::VerifyVCPurchaseReq lastVerification;

@@ -15,7 +15,8 @@ using frames::Is;
 
 bool DevGameServer::HandleAccount(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
     const bool known = Is<devgame::SetLanguageReq>(frame) || Is<devgame::EditNicknameReq>(frame) ||
-                       Is<devgame::ChangeThumbnailReq>(frame) || Is<devgame::DeactivateAccountReq>(frame);
+                       Is<devgame::ChangeThumbnailReq>(frame) || Is<devgame::DeactivateAccountReq>(frame) ||
+                       Is<devgame::SetHalvernAccountInfoReq>(frame);
     if (!known) return false;
     std::lock_guard lock(mutex);
     devgame::GameLoginRes* player = PlayerOf(id);
@@ -47,6 +48,17 @@ bool DevGameServer::HandleAccount(LoopbackFramePeer& p, LoopbackFramePeer::Conne
             ++stats.nicknameChanges;
         } else {
             ++stats.nicknamesRefused;
+        }
+        p.Reply(id, frame, res);
+        return true;
+    }
+    if (Is<devgame::SetHalvernAccountInfoReq>(frame)) {
+        const auto req = BodyOf<devgame::SetHalvernAccountInfoReq>(frame);
+        devgame::SetHalvernAccountInfoRes res;
+        res.set_error(req ? missing : devgame::INVALID_PARAMETER);
+        if (req && player) {
+            res.set_mainsns(player->mainsns());
+            stats.halvernAccountInfos.push_back(req->halvernaccountid() + " " + req->usercountry());
         }
         p.Reply(id, frame, res);
         return true;

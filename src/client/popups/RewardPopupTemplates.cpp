@@ -114,6 +114,8 @@ engine::GameObject* BuildCharacter(engine::Transform* parent, const ServicesSour
     engine::GameObject* go = nullptr;
     auto* popup = PopupRoot<PopupChapterClearRewardCharacter>(parent, go);
     popup->okButton = ButtonNamed("ok", *go);
+    // The lobby tutorial's reward step points at the close button.
+    popup->exitButton = ButtonNamed("exit", *go);
     popup->rewardCharacter = BuildRewardCharacterView(*go, "RewardCharacter");
     popup->descText = Label("Desc", *go, 28);
     SetServicesOf(*popup, source);
