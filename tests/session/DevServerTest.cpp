@@ -739,7 +739,7 @@ TEST_F(DevServerTest, ATimeStagesContinueIsPaidByItsTicketThenInDiamonds) {
     server.Game()->SetScript(DevGameServerScript());
     server.Game()->SetWallets(Wallet(0, 50, 0));
     ASSERT_TRUE(LeaveRoom());
-    ASSERT_TRUE(OpenRoom("7-1-0"));
+    ASSERT_TRUE(OpenRoom("7-10001-0"));
     EXPECT_EQ(again(false), Refused(devgame::CONTINUE_GAME_LIMIT_COUNT_OVER));
     engine::Engine::ResetForTests();
 }

@@ -413,6 +413,8 @@ struct DevGameServerScript {
     std::int32_t bonusStagePrice = 5;
     devgame::ItemType bonusStagePaymentType = devgame::ITEM_TYPE_DIAMOND;
     devgame::ErrorCode bonusStageError = devgame::NONE;
+    // Free plays counted as already played today by every player.
+    std::int32_t bonusStageFreePlayed = 0;
     std::optional<std::string> singleMapData;
     // The play's result: not NONE, every GameResult carries this error;
     // else a clear earns the first-clear coins (first clear of the stage

@@ -52,7 +52,7 @@ bool DevGameServer::HandleBonusStage(LoopbackFramePeer& p, LoopbackFramePeer::Co
             auto& info = *res.mutable_admissioninfo();
             info.set_systemfreelimit(system.bonusstagefreelimit());
             info.set_systempaidlimit(system.bonusstagepaidlimit());
-            info.set_currentfreecount(plays.free);
+            info.set_currentfreecount(plays.free + script.bonusStageFreePlayed);
             info.set_currentpaidcount(plays.paid);
             info.set_admissionprice(script.bonusStagePrice);
             info.set_admissionpaymenttype(script.bonusStagePaymentType);

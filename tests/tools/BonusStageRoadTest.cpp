@@ -4,6 +4,7 @@
 // and the lobby.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "app/stores/GlobalBonusStage.h"
 #include "assets/text/NumberExtensions.h"
 #include "client/scenes/StageSceneBuilder.h"
+#include "popups/stage/ready/PopupStageReady.h"
 #include "stage/board/PuxsGameBoard.h"
 #include "stage/hud/PuxsPanelPlay.h"
 #include "stage/missions/PuxsGameMission_BonusStage.h"
@@ -26,6 +28,7 @@ namespace tavor {
 namespace {
 
 constexpr std::int32_t kSeed = 2;
+constexpr std::int32_t kBonusStageLesson = 40000;
 
 class BonusStageRoadTest : public DevServerRoadFixture {
 protected:
@@ -45,7 +48,7 @@ TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoes
     test::DevGameServerScript script;
     script.editLogin = ClearedFirstStage;
     server->Game()->SetScript(script);
-    StartHost([](ClientHostOptions& o) { o.stage = "7-1-0"; });
+    StartHost([](ClientHostOptions& o) { o.stage = "7-10001-0"; });
     ASSERT_TRUE(ReachTheLobby());
 
     // Watched frame by frame while the scene is up.
@@ -140,6 +143,39 @@ TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoes
     // The lobby's entry checks on the first visit and on the return, the
     // host's ask before the ready popup, and this one.
     EXPECT_EQ(stats.bonusProgressRequests, 4);
+}
+
+// The day's first lobby offers the free bonus play on the bonus stage's
+// ready popup, its map found under the bonus stage's id; with the day's
+// free plays used, nothing is offered.
+TEST_F(BonusStageRoadTest, TheFirstLobbyOfTheDayOffersTheFreeBonusPlayOnItsReadyPopup) {
+    for (const int played : {0, 2}) {
+        SCOPED_TRACE(played);
+        test::DevGameServerScript script;
+        // The bonus stage's lesson done: the offer's gate.
+        script.editLogin = [](test::devgame::GameLoginRes& res) {
+            ClearedFirstStage(res);
+            auto& done = *res.mutable_tutorialeventidlist();
+            if (std::find(done.begin(), done.end(), kBonusStageLesson) == done.end()) done.Add(kBonusStageLesson);
+        };
+        script.bonusStageFreePlayed = played;
+        server->Game()->SetScript(script);
+        // A data folder of its own each time: the offer is once a day.
+        StartHost([&](ClientHostOptions& o) { o.dataFolder = folder / ("data-" + std::to_string(played)); });
+        ASSERT_TRUE(ReachTheLobby());
+        ASSERT_TRUE(RunUntil([&] { return Logged("lobby: entry checks done"); }, 2000)) << All();
+        PopupStageReady* ready = Top<PopupStageReady>();
+        if (played == 0) {
+            ASSERT_NE(ready, nullptr) << All();
+            ASSERT_TRUE(ready->GetMapInfo().has_value());
+            EXPECT_EQ(ready->GetMapInfo()->GetMapID(), GlobalBonusStage::kMapId);
+        } else {
+            EXPECT_EQ(ready, nullptr) << All();
+        }
+        EXPECT_FALSE(Logged("popup shown PopupMsgErrorBox")) << All();
+        host.reset();
+        lines.clear();
+    }
 }
 
 }  // namespace

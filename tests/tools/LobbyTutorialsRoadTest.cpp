@@ -237,6 +237,10 @@ TEST_F(LobbyTutorialsRoadTest, TheStageReadyPopupsItemSlotsOpenFirstOneThenTheRe
             (*player.mutable_gameitemdatamap())[code] = item;
         }
     });
+    // Today's free bonus plays used: the lobby offers no bonus stage.
+    auto script = server->Game()->Script();
+    script.bonusStageFreePlayed = 2;
+    server->Game()->SetScript(script);
     StartHost([](ClientHostOptions& o) { o.lobbySeconds = 120; });
     // The host's tutorial player stays; the test taps the map.
     ASSERT_TRUE(ReachTheLobby()) << All();
@@ -251,10 +255,7 @@ TEST_F(LobbyTutorialsRoadTest, TheStageReadyPopupsItemSlotsOpenFirstOneThenTheRe
         if (seen.empty() || seen.back() != now) seen.push_back(std::move(now));
     };
 
-    // The bonus stage's daily offer finds no map under its id in the sample
-    // data; the player closes its box.
-    ASSERT_TRUE(RunUntil([&] { return Logged("lobby: entry checks done") && Top<PopupMsgErrorBox>(); }, 400)) << All();
-    ASSERT_TRUE(Top<PopupMsgErrorBox>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return Logged("lobby: entry checks done"); }, 400)) << All();
     ASSERT_TRUE(TapNode("1-3-0"));
     ASSERT_TRUE(RunUntil([&] { return Logged("tutorial: 20220 ended"); }, 2000, 0, watch)) << All();
     // Empty first, then its item with the count held (one less once the
