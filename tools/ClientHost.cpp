@@ -569,14 +569,19 @@ bool ClientHost::LoginPaused() {
 bool ClientHost::PlayRunOver() {
     if (_options.versus) return _versusPlayer && _versusPlayer->Done();
     if (_options.stage) {
-        if (!_stagePlayer || !_stagePlayer->Done()) return false;
-        if (!StageFailure().empty() || _stageAt >= _options.nextStages.size()) return true;
-        _stagesPlayed.push_back("stage " + CurrentStage() + ": " + _stagePlayer->Outcome() + " after " +
-                                std::to_string(_stagePlayer->Pills()) + " pills");
-        StartStagePlayer(_stageAt + 1);
-        return false;
+        return _stagePlayer && _stagePlayer->Done() && (_stagesStopped || _stageAt >= _options.nextStages.size());
     }
     return LobbyRunOver();
+}
+
+void ClientHost::NextStage() {
+    if (_stagesStopped || !_stagePlayer || !_stagePlayer->Done() || _stageAt >= _options.nextStages.size()) return;
+    // The list stops at a stage that failed: the run ends on it.
+    _stagesStopped = !StageFailure().empty();
+    if (_stagesStopped) return;
+    _stagesPlayed.push_back("stage " + CurrentStage() + ": " + _stagePlayer->Outcome() + " after " +
+                            std::to_string(_stagePlayer->Pills()) + " pills");
+    StartStagePlayer(_stageAt + 1);
 }
 
 const std::string& ClientHost::CurrentStage() const {
@@ -723,6 +728,7 @@ void ClientHost::StartPlayer(std::optional<TapScript> script) {
 
 void ClientHost::RunFrame(double seconds) {
     engine::Engine::Instance().Frame(seconds);
+    NextStage();
     // HTTP callbacks see the frame's clock and log into this frame's pump.
     platform::PollHttp();
     SavePreferences();

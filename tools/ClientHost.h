@@ -237,6 +237,9 @@ private:
     std::string StageFailure() const;
     // A stage player for stage `at` of the list, in place of the last one.
     void StartStagePlayer(std::size_t at);
+    // After each frame: once a stage of the list is done and has not
+    // failed, the next one's player starts.
+    void NextStage();
     void WatchForTheLobby();
     // The login screen shows its tap to start.
     static bool LoginPaused();
@@ -258,6 +261,7 @@ private:
     // summaries of the stages played before it.
     std::size_t _stageAt = 0;
     std::vector<std::string> _stagesPlayed;
+    bool _stagesStopped = false;
     engine::Ref<VersusPlayer> _versusPlayer;
     engine::Ref<TutorialPlayer> _tutorialPlayer;
     std::string _runFailure;
