@@ -161,7 +161,8 @@ std::string ClientHostUsage() {
            "                   when the login pauses at tap to start before it\n"
            "  --stage ID       once in the lobby, enter stage ID (e.g. 1-1-0), play its pills where\n"
            "                   the automatic placer puts them, and end the run once GameEndSig is\n"
-           "                   sent; the run fails when it ends before that\n"
+           "                   sent; the run fails when it ends before that. A list (1-1-0,1-2-0)\n"
+           "                   plays each stage in turn, the next once the last is back in the lobby\n"
            "  --versus         once in the lobby, go to the versus lobby, search a match, play it\n"
            "                   where the automatic placer puts the pills, and end the run once the\n"
            "                   match has ended (not with --stage)\n"
@@ -234,14 +235,26 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             o.tapsFile = v;
         } else if (a == "--stage") {
             if (!value(v)) return std::nullopt;
-            const bool safe = v.size() <= 32 && std::all_of(v.begin(), v.end(), [](char c) {
-                return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
-            });
-            if (!safe) {
-                error = "--stage " + Shown(v) + ": not a stage id (letters, digits and '-', at most 32)";
-                return std::nullopt;
+            std::vector<std::string> stages;
+            for (std::size_t start = 0; start <= v.size();) {
+                const std::size_t comma = std::min(v.find(',', start), v.size());
+                const std::string id = v.substr(start, comma - start);
+                const bool safe = !id.empty() && id.size() <= 32 && std::all_of(id.begin(), id.end(), [](char c) {
+                    return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+                });
+                if (!safe) {
+                    error = "--stage " + Shown(v) +
+                            (v.find(',') == std::string::npos
+                                 ? ": not a stage id (letters, digits and '-', at most 32)"
+                                 : ": not a list of stage ids (letters, digits and '-', at most 32 each, "
+                                   "split by commas)");
+                    return std::nullopt;
+                }
+                stages.push_back(id);
+                start = comma + 1;
             }
-            o.stage = v;
+            o.stage = stages.front();
+            o.nextStages.assign(stages.begin() + 1, stages.end());
         } else if (a == "--versus") {
             o.versus = true;
         } else if (a == "--versus-drop") {
@@ -555,8 +568,52 @@ bool ClientHost::LoginPaused() {
 
 bool ClientHost::PlayRunOver() {
     if (_options.versus) return _versusPlayer && _versusPlayer->Done();
-    if (_options.stage) return _stagePlayer && _stagePlayer->Done();
+    if (_options.stage) {
+        return _stagePlayer && _stagePlayer->Done() && (_stagesStopped || _stageAt >= _options.nextStages.size());
+    }
     return LobbyRunOver();
+}
+
+void ClientHost::NextStage() {
+    if (_stagesStopped || !_stagePlayer || !_stagePlayer->Done() || _stageAt >= _options.nextStages.size()) return;
+    // The list stops at a stage that failed: the run ends on it.
+    _stagesStopped = !StageFailure().empty();
+    if (_stagesStopped) return;
+    _stagesPlayed.push_back("stage " + CurrentStage() + ": " + _stagePlayer->Outcome() + " after " +
+                            std::to_string(_stagePlayer->Pills()) + " pills");
+    StartStagePlayer(_stageAt + 1);
+}
+
+const std::string& ClientHost::CurrentStage() const {
+    static const std::string none;
+    if (!_options.stage) return none;
+    return _stageAt == 0 ? *_options.stage : _options.nextStages[_stageAt - 1];
+}
+
+std::string ClientHost::StageFailure() const {
+    const StagePlayer* player = _stagePlayer.Get();
+    std::string why;
+    if (!player || player->EndType().empty()) {
+        // A player that gave up before the play (no node, no ready popup) says why.
+        why = player && player->Done() && !player->Outcome().empty() ? player->Outcome() : "no GameEndSig sent";
+    } else if (player->Outcome().empty()) {
+        why = "no result came";
+    } else if (!player->Done()) {
+        why = "the lobby did not come back";
+    }
+    if (!why.empty()) return "stage " + CurrentStage() + " did not end (" + why + ")";
+    if (player->Missing().empty()) return {};
+    std::string steps;
+    for (const std::string& step : player->Missing()) steps += (steps.empty() ? "" : ", ") + step;
+    return "stage " + CurrentStage() + ": the lobby did not replay the end (missing " + steps + ")";
+}
+
+void ClientHost::StartStagePlayer(std::size_t at) {
+    engine::GameObject& object = _player->gameObject();
+    if (StagePlayer* last = _stagePlayer.Get()) engine::Engine::Instance().DestroyImmediate(last);
+    _stageAt = at;
+    _stagePlayer = object.AddComponent<StagePlayer>();
+    _stagePlayer->SetStage(CurrentStage());
 }
 
 bool ClientHost::LobbyRunOver() {
@@ -571,8 +628,9 @@ std::string ClientHost::Summary(std::int64_t frames) const {
     if (_options.login) {
         out += _lobbyAt ? "; lobby reached at " + FixedPoint(*_lobbyAt, 3) + " s of game time" : "; lobby not reached";
     }
+    for (const std::string& played : _stagesPlayed) out += "; " + played;
     if (_options.stage && _stagePlayer && _stagePlayer->Done()) {
-        out += "; stage " + *_options.stage + ": " + _stagePlayer->Outcome() + " after " +
+        out += "; stage " + CurrentStage() + ": " + _stagePlayer->Outcome() + " after " +
                std::to_string(_stagePlayer->Pills()) + " pills";
     }
     if (_options.versus && _versusPlayer && _versusPlayer->Done()) {
@@ -658,10 +716,7 @@ void ClientHost::StartPlayer(std::optional<TapScript> script) {
     _player = object->AddComponent<TapPlayer>();
     _tutorialPlayer = object->AddComponent<TutorialPlayer>();
     object->AddComponent<BadgeGainPlayer>();
-    if (_options.stage) {
-        _stagePlayer = object->AddComponent<StagePlayer>();
-        _stagePlayer->SetStage(*_options.stage);
-    }
+    if (_options.stage) StartStagePlayer(0);
     if (_options.versus) {
         _versusPlayer = object->AddComponent<VersusPlayer>();
         if (_options.versusDropSeconds) _versusPlayer->CutAfter(*_options.versusDropSeconds);
@@ -673,6 +728,7 @@ void ClientHost::StartPlayer(std::optional<TapScript> script) {
 
 void ClientHost::RunFrame(double seconds) {
     engine::Engine::Instance().Frame(seconds);
+    NextStage();
     // HTTP callbacks see the frame's clock and log into this frame's pump.
     platform::PollHttp();
     SavePreferences();
@@ -728,18 +784,8 @@ std::int64_t ClientHost::Run() {
         const std::string why = !_versusPlayer || !_versusPlayer->Done() ? "it did not end" : _versusPlayer->Outcome();
         _runFailure = "the versus match failed (" + why + ")" + (_runFailure.empty() ? "" : "; " + _runFailure);
         engine::Debug::LogError(_runFailure);
-    } else if (_options.stage && !(_stagePlayer && _stagePlayer->Done())) {
-        const std::string why = !_stagePlayer || _stagePlayer->EndType().empty() ? "no GameEndSig sent"
-                                : _stagePlayer->Outcome().empty()               ? "no result came"
-                                                                                : "the lobby did not come back";
-        _runFailure = "stage " + *_options.stage + " did not end (" + why + ")" +
-                      (_runFailure.empty() ? "" : "; " + _runFailure);
-        engine::Debug::LogError(_runFailure);
-    } else if (_options.stage && !_stagePlayer->Missing().empty()) {
-        std::string steps;
-        for (const std::string& step : _stagePlayer->Missing()) steps += (steps.empty() ? "" : ", ") + step;
-        _runFailure = "stage " + *_options.stage + ": the lobby did not replay the end (missing " + steps + ")" +
-                      (_runFailure.empty() ? "" : "; " + _runFailure);
+    } else if (const std::string stage = StageFailure(); _options.stage && !stage.empty()) {
+        _runFailure = stage + (_runFailure.empty() ? "" : "; " + _runFailure);
         engine::Debug::LogError(_runFailure);
     } else if (_options.lobbySeconds && !_lobbyAt) {
         const std::string why = _pausedBeforeLobby ? "the login paused at tap to start" : "the run ended first";

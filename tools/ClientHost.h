@@ -120,12 +120,16 @@ struct ClientHostOptions {
     // resource folder's host/login.taps when the login runs.
     std::filesystem::path tapsFile;
     // --stage ID: once in the lobby, the host's stage player enters the stage
-    // ID (letters, digits and '-', at most 32) as the ready popup would,
+    // ID (letters, digits and '-', at most 32; a list below) as the ready popup would,
     // plays its pills where the automatic placer puts them and the run ends
     // once the board has sent GameEndSig (StagePlayer.h); the run fails when
     // it ends before that. --lobby-seconds then does not end the run. Needs
     // the login.
     std::optional<std::string> stage;
+    // --stage A,B,...: the stages after the first, in order. Once a stage's
+    // end is back in the lobby (its run has not failed), the stage player
+    // enters the next the same way; the run ends after the last.
+    std::vector<std::string> nextStages;
     // --versus: once in the lobby, the host's versus player (VersusPlayer.h)
     // goes to the versus lobby, starts the search, plays the match with the
     // automatic placer and the run ends once the match has ended and the
@@ -178,8 +182,11 @@ public:
     std::string Summary(std::int64_t frames) const;
     // The host's player from Start to Shutdown, else nullptr.
     TapPlayer* Player() const { return _player.Get(); }
-    // The stage player with --stage from Start to Shutdown, else nullptr.
+    // The stage player with --stage from Start to Shutdown, else nullptr
+    // (with a list, the player of the stage under way).
     StagePlayer* Stage() const { return _stagePlayer.Get(); }
+    // With --stage: the stage under way (the last once the run is over).
+    const std::string& CurrentStage() const;
     // The versus player with --versus from Start to Shutdown, else nullptr.
     VersusPlayer* Versus() const { return _versusPlayer.Get(); }
     // The tutorial player (TutorialPlayer.h) from Start to Shutdown.
@@ -225,6 +232,14 @@ private:
     bool LobbyRunOver();
     // The run's own end: the versus match's, the stage's, or the lobby's.
     bool PlayRunOver();
+    // With --stage: why the stage under way failed (its end not reached, or
+    // not replayed in the lobby); empty while it has not or when it did not.
+    std::string StageFailure() const;
+    // A stage player for stage `at` of the list, in place of the last one.
+    void StartStagePlayer(std::size_t at);
+    // After each frame: once a stage of the list is done and has not
+    // failed, the next one's player starts.
+    void NextStage();
     void WatchForTheLobby();
     // The login screen shows its tap to start.
     static bool LoginPaused();
@@ -242,6 +257,11 @@ private:
     std::unique_ptr<ClientAssembly> _client;
     engine::Ref<TapPlayer> _player;
     engine::Ref<StagePlayer> _stagePlayer;
+    // With --stage: the index in the list of the stage under way, and the
+    // summaries of the stages played before it.
+    std::size_t _stageAt = 0;
+    std::vector<std::string> _stagesPlayed;
+    bool _stagesStopped = false;
     engine::Ref<VersusPlayer> _versusPlayer;
     engine::Ref<TutorialPlayer> _tutorialPlayer;
     std::string _runFailure;

@@ -80,7 +80,13 @@ void PillHand::Play(PuxGameBoard& board, const PillGestureGeometry& geometry, co
     if (!pill) return;
     // Pill views are pooled: a pill is known by its block.
     const bool sameAsLast = pill.get() == _lastPill;
-    if (sameAsLast && pill->blockState.MoveType() != PuxGameBlockState::MOVE_TYPE::SPAWN) return;
+    // Right after its release a pill may still sit in the launcher; one still
+    // there a moment later (its drag let go by a tutorial that began) is
+    // taken again.
+    const double released = _start + (_gesture.empty() ? 0.0 : _gesture.back().t);
+    if (sameAsLast && pill->blockState.MoveType() != PuxGameBlockState::MOVE_TYPE::SPAWN &&
+        now - released < kRetakeSeconds)
+        return;
     if (!BoardAtRest(board.gameLogic)) return;
     const std::optional<play::PlayMove> move = play::ChooseMove(board.gameLogic, *pill);
     if (!move) {

@@ -41,9 +41,13 @@ class PuxGameBoard;
 // A host player's finger on a board's launcher: it takes the launcher's pill
 // once the board is at rest, asks the placer where it goes and plays the
 // gesture, a step in the frame that reaches its time. A pill still in the
-// launcher after its gesture (turned, dropped short) is tried again.
+// launcher after its gesture (turned, dropped short) is tried again, a
+// second (kRetakeSeconds) after its release at the earliest once turned.
 class PillHand {
 public:
+    // How long a released pill may stay in the launcher before it is taken again.
+    static constexpr double kRetakeSeconds = 1.0;
+
     // One look at the launcher: a pill the placer finds room for gets its
     // gesture, logged "pill <n>: column <c> row <r> rotation <deg>"; one it
     // finds none for is logged "<noRoomPrefix> <n>" once.

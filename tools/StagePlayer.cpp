@@ -51,6 +51,8 @@ namespace {
 constexpr double kLobbySeconds = 1.0;
 // How long the map may take to show the stage's node and take taps.
 constexpr double kMapSeconds = 10.0;
+// How long the player looks at the ready popup before pressing start.
+constexpr double kReadySeconds = 0.5;
 // Game seconds the tap script may take from the lobby to an event stage's play.
 constexpr double kEventStageStartSeconds = 120.0;
 // How long the lobby may take to replay an end (game time).
@@ -143,6 +145,13 @@ bool TapEventNode(const AstrineEventWorld& world, const WorldStageBase& node) {
 PopupBase* TopPopup() {
     PopupManager* stack = PopupManager::GetInstance();
     if (!stack || stack->IsBlocking() || stack->Handles().empty() || !stack->Handles().back()->Visible) return nullptr;
+    return stack->Handles().back()->Popup.Get();
+}
+
+// The popup on top once its show is done, whatever holds the stack's blocker.
+PopupBase* ShownPopup() {
+    PopupManager* stack = PopupManager::GetInstance();
+    if (!stack || stack->Handles().empty() || !stack->Handles().back()->Visible) return nullptr;
     return stack->Handles().back()->Popup.Get();
 }
 
@@ -268,6 +277,9 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
                 _backSince = Now();
                 ExpectTheReplay();
             }
+            // A notice over the map (a crossway opened) holds the replay until
+            // closed; the map's sequence keeps the stack's blocker up beneath it.
+            if (!_replaySteps.empty() && !TutorialRuns()) CloseOnTop(ShownPopup());
             WatchTheReplay();
             // Back means the map takes taps again (its focus done, its
             // indicator down), or the bound has passed.
@@ -305,16 +317,23 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     if (!top || top == _lastPressed.Get()) return;
     const bool result = dynamic_cast<PopupGameResultClear*>(top) || dynamic_cast<PopupGameResultClear_BonusStage*>(top) ||
                         dynamic_cast<PopupGameResultFail*>(top);
-    engine::Button* button = top->exitButton.Get();
-    if (!result && !button) button = top->okButton.Get();
-    if (!Press(button)) return;
-    _lastPressed = top;
-    if (result) {
-        _resultLeft = true;
-        engine::Debug::Log("stage: exit on " + top->PopupName());
-    } else {
-        engine::Debug::Log("stage: closed " + top->PopupName());
+    if (!result) {
+        CloseOnTop(top);
+        return;
     }
+    if (!Press(top->exitButton.Get())) return;
+    _lastPressed = top;
+    _resultLeft = true;
+    engine::Debug::Log("stage: exit on " + top->PopupName());
+}
+
+bool StagePlayer::CloseOnTop(PopupBase* top) {
+    if (!top || top == _lastPressed.Get()) return false;
+    engine::Button* button = top->exitButton ? top->exitButton.Get() : top->okButton.Get();
+    if (!Press(button)) return false;
+    _lastPressed = top;
+    engine::Debug::Log("stage: closed " + top->PopupName());
+    return true;
 }
 
 // What the lobby replays of the end: a first clear's stars on its node, the
@@ -611,7 +630,13 @@ void StagePlayer::PressStart() {
         return;
     }
     auto* popup = dynamic_cast<PopupStageReady*>(TopPopup());
-    if (!popup) return;
+    if (!popup) {
+        _readyShownSince.reset();
+        return;
+    }
+    // A moment on the popup first, so that a lesson it brings starts before start.
+    if (!_readyShownSince) _readyShownSince = Now();
+    if (Now() - *_readyShownSince < kReadySeconds) return;
     auto* plain = popup->gameObject().GetComponentInChildren<PopupStageReady_StartButton>();
     auto* bonus = popup->gameObject().GetComponentInChildren<PopupStageReady_StartButton_BonusStage>();
     const bool pressed = plain ? Press(plain->btnStart.Get())

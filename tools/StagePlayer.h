@@ -2,7 +2,8 @@
 // The host's stage player (--stage ID): once the lobby's map takes taps it
 // taps the stage's node (a stage without a node there, or a map not ready
 // within 10 s of game time, opens its ready popup with the map alone, as the
-// lobby's offers do) and presses start on the stage-ready popup, which takes
+// lobby's offers do) and, half a second after the stage-ready popup shows
+// (a lesson it brings runs first), presses start there, which takes
 // the play into the stage scene; in
 // Play it lets go of each launcher pill where the automatic placer chooses
 // (tools/placer), through the board's touch input as a finger would: a tap
@@ -14,7 +15,8 @@
 // or after the result, the offer to replay the stage's lesson: "stage:
 // declined the tutorial replay"), leaves the clear
 // or fail result by its exit (the lobby), closes whatever else opens over
-// the end (rewards, badges) and an error result's box with OK. `Done()`
+// the end (rewards, badges; back on the map, a notice such as a crossway
+// opened, while no tutorial runs) and an error result's box with OK. `Done()`
 // holds once the lobby is back, or when the ready popup did not open within
 // 10 s.
 //
@@ -118,6 +120,8 @@ private:
     void InjectDue();
     // After the end is out: the result, its box or the panel's lobby button.
     void FollowTheEnd(SCENE_TYPE scene);
+    // The popup on top closed by its exit, else its OK, once per popup.
+    bool CloseOnTop(PopupBase* top);
     // Back in the lobby: the replay's steps, each once, in order.
     void WatchTheReplay();
     void ExpectTheReplay();
@@ -137,8 +141,10 @@ private:
     bool _entered = false;
     std::optional<double> _lobbySince;
     std::optional<double> _worldSince;
-    // Since the node was tapped (or the ready popup asked for).
+    // Since the node was tapped (or the ready popup asked for), and since
+    // the ready popup shows on top.
     std::optional<double> _readySince;
+    std::optional<double> _readyShownSince;
     // The last popup whose button was pressed at the end (pressed once).
     engine::Ref<PopupBase> _lastPressed;
     std::optional<double> _backSince;

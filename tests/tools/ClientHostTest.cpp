@@ -829,6 +829,14 @@ TEST(ClientHostOptionsTest, ParsesArgumentsAndReadsSecondsAsAtLeastOneFrame) {
     EXPECT_EQ(o->contentUrl, "http://127.0.0.1:8000");
     EXPECT_EQ(o->bundles, (std::vector<std::string>{"scenes", "sound.effect"}));
     EXPECT_EQ(o->contentVersion, 12);
+    o = ParseClientHostOptions({"--stage", "1-1-0"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->stage, "1-1-0");
+    EXPECT_TRUE(o->nextStages.empty());
+    o = ParseClientHostOptions({"--stage", "1-1-0,1-2-0,1-3-0"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->stage, "1-1-0");
+    EXPECT_EQ(o->nextStages, (std::vector<std::string>{"1-2-0", "1-3-0"}));
     o = ParseClientHostOptions({"--taps", "road.taps"}, err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->tapsFile, fs::path("road.taps"));
@@ -877,6 +885,14 @@ TEST(ClientHostOptionsTest, BadArgumentsSayWhatIsWrong) {
         {{"--taps"}, "--taps needs a value"},
         {{"--content", "http://cdn.test", "--bundles", "a,,b"}, "--bundles a,,b holds an empty name"},
         {{"--content", "http://cdn.test", "--bundles", "a,"}, "--bundles a, holds an empty name"},
+        {{"--stage", "1-1-0/"}, "--stage 1-1-0/: not a stage id (letters, digits and '-', at most 32)"},
+        {{"--stage", "1-1-0,,1-2-0"},
+         "--stage 1-1-0,,1-2-0: not a list of stage ids (letters, digits and '-', at most 32 each, split by commas)"},
+        {{"--stage", "1-1-0,"},
+         "--stage 1-1-0,: not a list of stage ids (letters, digits and '-', at most 32 each, split by commas)"},
+        {{"--stage", "1-1-0,123456789012345678901234567890123"},
+         "--stage 1-1-0,123456789012345678901234567890123: not a list of stage ids (letters, digits and '-', at "
+         "most 32 each, split by commas)"},
         {{"--content", "http://cdn.test", "--bundles", "a", "--content-version", "-2"},
          "--content-version -2 is below the minimum of 0"},
     };

@@ -1,10 +1,11 @@
-// The first stage's lessons in the host's stage run, over the development
+// The first stages' lessons in the host's stage run, over the development
 // server with a player new to them: the host's tutorial player answers each
 // step as a new player would, the first lobby plays the story cut-scene (each
 // cut tapped), stage 1-1 plays lessons 10011 and 10012 by
 // itself (the stage player holds off), back in the lobby the next stage's
-// ready popup brings lesson 10014, and the server counts each completion
-// once.
+// ready popup brings lesson 10014, stage 1-2 shows the full skill gauge
+// (20050, its skill button pressed under the hand) and the first rainbow pill
+// (20070), and the server counts each completion once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,50 +24,55 @@
 #include "characters/scout/reward/RewardCharacter.h"
 #include "characters/scout/result/ScoutResult.h"
 #include "tutorial/runner/TutorialCharacterSelect.h"
-#include "world/map/LobbyStageBase.h"
 
 namespace tavor {
 namespace {
 
-class TutorialRoadTest : public LoginRoadFixture {
-protected:
-    static bool TapNode(const std::string& stage) {
-        for (LobbyStageBase* node : engine::FindObjectsOfType<LobbyStageBase>()) {
-            const auto& data = node->StageData();
-            if (data && data->mapInfo && data->mapInfo->id == stage && node->StageButton) return node->StageButton->Click();
-        }
-        return false;
-    }
-};
+class TutorialRoadTest : public LoginRoadFixture {};
 
-TEST_F(TutorialRoadTest, TheFirstStagePlaysItsLessonsAndTheNextLessonGuidesTheStageReadyPopup) {
+TEST_F(TutorialRoadTest, TheFirstStagesPlayTheirLessonsTheReadyPopupsLessonAndTheDemosOfGaugeAndRainbowPill) {
     serverOptions.newToLessons = true;
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
-    StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
+    StartHost([](ClientHostOptions& o) {
+        o.stage = "1-1-0";
+        o.nextStages = {"1-2-0"};
+    });
     ASSERT_TRUE(ReachTheLobby()) << All();
     TutorialPlayer* tutorials = host->Tutorials();
     ASSERT_NE(tutorials, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 60000)) << All();
-    // Back in the lobby the player taps the next stage's node, lit by the clear.
-    ASSERT_TRUE(RunUntil([] { return TapNode("1-2-0"); }, 400)) << All();
-    ASSERT_TRUE(RunUntil([&] { return Logged("tutorial: 10014 ended"); }, 2000)) << All();
+    ASSERT_TRUE(RunUntil([&] { return host->CurrentStage() == "1-2-0" && host->Stage() && host->Stage()->Done(); },
+                         120000))
+        << All();
 
     EXPECT_EQ(FirstOutOfOrder({"tutorial: 50010 started", "scene Cutscene", "tutorial: cut-scene tapped at cut 3",
                                "scene PuxsGameScene", "tutorial: 10011 started", "tutorial: 10011 tapped the line",
                                "tutorial: 10011 ended", "tutorial: 10012 started", "tutorial: 10012 ended",
-                               "stage: back in the lobby", "popup shown PopupStageReady", "tutorial: 10014 started",
-                               "tutorial: 10014 tapped the line", "tutorial: 10014 ended"}),
+                               "stage: back in the lobby", "stage: tapped the node of 1-2-0",
+                               "popup shown PopupStageReady", "tutorial: 10014 started",
+                               "tutorial: 10014 tapped the line", "tutorial: 10014 ended",
+                               "stage: start on PopupStageReady", "scene PuxsGameScene"}),
               "")
         << All();
-    EXPECT_EQ(tutorials->Started(), (std::vector<std::int32_t>{50010, 10060, 10011, 10012, 10014})) << All();
-    EXPECT_GE(tutorials->LinesTapped(), 2);
-    // The lesson moved the pills: the stage player played none.
-    EXPECT_FALSE(Logged("pill 1: column")) << All();
-    EXPECT_TRUE(Logged("stage: GameEndSig sent (Clear)")) << All();
+    // In stage 1-2 the two demos, each in its own order, before the end.
+    const std::size_t second = LineOf("stage: tapped the node of 1-2-0");
+    for (const std::vector<std::string>& demo :
+         {std::vector<std::string>{"tutorial: 20050 started", "tutorial: 20050 tapped the line",
+                                   "tutorial: 20050 pressed CharacterSkill under the hand", "tutorial: 20050 ended",
+                                   "stage: GameEndSig sent (Clear)"},
+          std::vector<std::string>{"tutorial: 20070 started", "tutorial: 20070 tapped the line",
+                                   "tutorial: 20070 ended", "stage: GameEndSig sent (Clear)"}}) {
+        EXPECT_EQ(FirstOutOfOrder(demo, second), "") << All();
+    }
+    EXPECT_EQ(tutorials->Started(), (std::vector<std::int32_t>{50010, 10060, 10011, 10012, 10014, 20050, 20070}))
+        << All();
+    // The lesson moved the first stage's pills; the player played the second's.
+    EXPECT_GT(LineOf("pill 1: column"), second) << All();
+    EXPECT_EQ(FirstOutOfOrder({"pill 1: column", "stage: GameEndSig sent (Clear)"}, second), "") << All();
+    EXPECT_TRUE(host->runFailure().empty()) << host->runFailure();
 
     const auto stats = server.Game()->Stats();
-    for (std::int32_t id : {50010, 10010, 10011, 10012, 10013, 10014}) {
+    for (std::int32_t id : {50010, 10010, 10011, 10012, 10013, 10014, 20050, 20070}) {
         ASSERT_TRUE(stats.tutorialCompletions.count(id)) << id << "\n" << All();
         EXPECT_EQ(stats.tutorialCompletions.at(id), 1) << id;
     }

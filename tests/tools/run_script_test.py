@@ -34,7 +34,7 @@ case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
-trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}, hearts sent ${FAKE_HEARTS_SENT:-1}, battles challenged ${FAKE_CHALLENGES:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-2}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}; settings: languages 1, nicknames 1 (refused 1), icons 1, badges chosen ${FAKE_BADGES:-1}, deactivations ${FAKE_DEACTIVATIONS:-1}; tutorials: completed ${FAKE_COMPLETED:-10010 10011 10012 10013 10060 50010}, doctor picks 1"; exit 0' TERM
+trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}, hearts sent ${FAKE_HEARTS_SENT:-1}, battles challenged ${FAKE_CHALLENGES:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-2}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}; settings: languages 1, nicknames 1 (refused 1), icons 1, badges chosen ${FAKE_BADGES:-1}, deactivations ${FAKE_DEACTIVATIONS:-1}; tutorials: completed ${FAKE_COMPLETED:-10010 10011 10012 10013 10014 10060 20050 20070 50010}, doctor picks 1"; exit 0' TERM
 sleep 600 &
 wait $!
 """
@@ -159,7 +159,8 @@ if [[ " $* " == *"settings.taps "* ]]; then
   exit 0
 fi
 # A tutorials host (its data folder "tutorials"): the first run's tutorials,
-# none in the later one (FAKE_AGAIN=yes: the later one starts 10060 again).
+# none in the later one (FAKE_AGAIN=yes: the later one starts 10060 again;
+# FAKE_SKIP=ID: the first one leaves out the lines of tutorial ID).
 if [[ " $* " == *"/tutorials "* ]]; then
   args=("$@"); data=""
   for ((i = 0; i + 1 < ${#args[@]}; i++)); do [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"; done
@@ -171,8 +172,12 @@ if [[ " $* " == *"/tutorials "* ]]; then
       echo "tutorial: 10060 started"; echo 'tutorial: 10060 tapped the line "Welcome"'
       echo "tutorial: 10060 picked doctor 1"; echo "tutorial: 10060 ended"
       echo "tutorial: 10011 started"; echo 'tutorial: 10011 tapped the line "Drop"'; echo "tutorial: 10011 ended"
-      echo "tutorial: 10012 started"; echo "tutorial: 10012 ended"
-    } >>"$data/tavor.log"
+      echo "tutorial: 10012 started"; echo "tutorial: 10012 ended"; echo "stage: back in the lobby"
+      echo "tutorial: 10014 started"; echo 'tutorial: 10014 tapped the line "Start"'; echo "tutorial: 10014 ended"
+      echo "tutorial: 20050 started"; echo 'tutorial: 20050 tapped the line "Full"'
+      echo "tutorial: 20050 pressed CharacterSkill under the hand"; echo "tutorial: 20050 ended"
+      echo "tutorial: 20070 started"; echo 'tutorial: 20070 tapped the line "Rainbow"'; echo "tutorial: 20070 ended"
+    } | grep -v "tutorial: ${FAKE_SKIP:-none} " >>"$data/tavor.log"
   else
     echo "scene LobbyScene" >>"$data/tavor.log"
     [[ "${FAKE_AGAIN:-}" == yes ]] && echo "tutorial: 10060 started" >>"$data/tavor.log"
@@ -517,12 +522,17 @@ class RunScript(unittest.TestCase):
         self.assertIn("--new-to-lessons", (self.dir / "server-args").read_text())
         passes = (self.dir / "host-args-tutorials").read_text().splitlines()
         self.assertEqual(len(passes), 2)
-        self.assertTrue(all("--stage 1-1-0" in args for args in passes))
+        self.assertTrue(all("--stage 1-1-0,1-2-0" in args for args in passes))
         self.assertIn("the first tutorials ran in order, the server listed them and the second run started none",
                       run.stdout)
         for env, said in (({"FAKE_AGAIN": "yes"}, "the second run started tutorials: tutorial: 10060 started"),
                           ({"FAKE_COMPLETED": "10011 10012 50010"},
-                           "tutorial 10060 ended in the log but is not on the server's list")):
+                           "tutorial 10060 ended in the log but is not on the server's list"),
+                          ({"FAKE_COMPLETED": "10010 10011 10012 10013 10014 10060 20050 50010"},
+                           "tutorial 20070 ended in the log but is not on the server's list"),
+                          ({"FAKE_SKIP": "10014"}, 'not in order in the first run: "tutorial: 10014 started"'),
+                          ({"FAKE_SKIP": "20050"}, 'not in order in the first run: "tutorial: 20050 started"'),
+                          ({"FAKE_SKIP": "20070"}, 'not in order in the first run: "tutorial: 20070 started"')):
             run = self.run_script(["--no-build", "--tutorials"], **env)
             self.assertNotEqual(run.returncode, 0, env)
             self.assertIn(said, run.stdout)

@@ -36,6 +36,8 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/animation/ParticleSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -311,6 +313,7 @@ struct StageSceneParts::Owned : BoardRects {
     ManagerPanelTutorial panelTutorial;
     PuxGameBoardDoor boardDoor;
     PuxsStageSkills skills;
+    std::unique_ptr<ManagerNeedActionEffects> needActions;
     std::unique_ptr<PooledBoardEffects> boardEffects;
     SoundManagerPuxSound sound;
     std::unique_ptr<MissionWidget> mission;
@@ -588,8 +591,19 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     auto* limit = BuildPlayLimit(*panelObj);
     engine::GameObject* scoreObj = BuildScorePanel(ScorePanelKind::Stage, panel->scoreHolder.Get());
     PuxsGameScoreBase* score = scoreObj ? scoreObj->GetComponent<PuxsGameScoreBase>() : nullptr;
+    // The button's parts first: its creation hook wires the tap when it wakes.
     auto* skillObj = Child("CharacterSkill", *panelObj);
+    skillObj->SetActive(false);
     auto* skillButton = skillObj->AddComponent<PuxsGameCharacterSkill>();
+    skillButton->imgSlot = Child("Slot", *skillObj)->AddComponent<engine::Image>();
+    skillButton->imgSkillGauge = Child("SkillGauge", *skillObj)->AddComponent<engine::Image>();
+    skillButton->btnSkill = skillObj->AddComponent<engine::Button>();
+    skillButton->spGainParticle = Child("SpGain", *skillObj)->AddComponent<engine::ParticleSystem>();
+    skillButton->maxSpParticle = Child("MaxSp", *skillObj)->AddComponent<engine::ParticleSystem>();
+    skillButton->spGainParticle->gameObject().SetActive(false);
+    skillButton->maxSpParticle->gameObject().SetActive(false);
+    skillButton->rtGaugeEdge = Child("GaugeEdge", *skillObj)->AddComponent<engine::RectTransform>();
+    skillObj->SetActive(true);
     panel->characterSkill = engine::Ref<PuxGameCharacterSkill>(skillButton);
     auto* characters = Child("Characters", *panelObj)->AddComponent<PuxsGameCharacters>();
     auto* regen = Child("RegenInfo", *panelObj)->AddComponent<PuxsGameRegenInfo>();
@@ -644,7 +658,8 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     };
     skillServices.playSound = playSound;
     PuxSkillManager* skills = parts.skills.Build(*Child("PuxSkillManager", sceneRoot), std::move(skillServices));
-    parts.boardEffects = std::make_unique<PooledBoardEffects>(&skills->AssistantEffects());
+    parts.needActions = std::make_unique<ManagerNeedActionEffects>(&skills->AssistantEffects());
+    parts.boardEffects = std::make_unique<PooledBoardEffects>(parts.needActions.get());
 
     // ---- Board services and doors ----
     PuxGameBoardServices boardServices;
@@ -786,6 +801,11 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     buttonServices.playInfo = playInfo;
     buttonServices.server = &root.Server();
     buttonServices.playSound = playSound;
+    buttonServices.onTutorial = [] {
+        const TutorialManager* manager = LiveTutorialManager();
+        return manager && manager->OnTutorial();
+    };
+    buttonServices.setNeedCondition = &ReportNeedActionAt;
     buttonServices.getSkillIcon = [](proto::CharacterCode code, std::function<void(engine::Sprite)> done) {
         CharacterSkillIcon(static_cast<std::int32_t>(code), std::move(done));
     };

@@ -12,6 +12,7 @@
 #include "client/scenes/GameSceneLinks.h"
 #include "client/scenes/VersusMiniMapParts.h"
 #include "client/wiring/Characters.h"
+#include "client/wiring/Tutorials.h"
 #include "engine/Engine.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/ui/Button.h"
@@ -237,6 +238,7 @@ PuxmGameBottomArea* BuildBottomArea(engine::GameObject& canvas, const VersusHudL
     services.playInfo = links.playInfo;
     services.playSound = links.playSoundKey;
     services.onTutorial = links.onTutorial;
+    services.setNeedCondition = &ReportNeedActionAt;
     services.getSkillIcon = SpriteLookup(links.root, &SpriteResource::GetCharacterSkillIcon);
     if (const ColorResource* colors = Colors(links.root)) {
         engine::Ref<ColorResource> ref(const_cast<ColorResource*>(colors));

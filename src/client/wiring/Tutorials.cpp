@@ -269,6 +269,20 @@ void AddTutorialResetStep(SystemServices& services) {
     };
 }
 
+// ---- Need-actions met at a point ----
+
+void ReportNeedActionAt(std::int32_t kind, bool on, engine::Vector2 at) {
+    if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(kind, on, engine::Vector3(at.x, at.y, 0.0f));
+}
+
+void ManagerNeedActionEffects::NeedActionMet(std::int32_t condition, float worldX, float worldY) {
+    ReportNeedActionAt(condition, true, {worldX, worldY});
+}
+
+void ManagerNeedActionEffects::FireAssistantSkills(std::int32_t rewardType) {
+    if (_others) _others->FireAssistantSkills(rewardType);
+}
+
 // ---- The board's door ----
 
 bool ManagerBoardTutorial::OnTutorial() const {

@@ -49,6 +49,23 @@ void RegisterTutorialController(TutorialContentType content, TutorialControllerF
 // The restart step of the system manager.
 void AddTutorialResetStep(SystemServices& services);
 
+// A need-action met at a point on the screen (the skill gauge full at its
+// button), for the manager; nothing before the login.
+void ReportNeedActionAt(std::int32_t kind, bool on, engine::Vector2 at);
+
+// The board's effects door for what is not drawn: a need-action the board
+// met (the combo rainbow pill in the preview) goes to the manager with its
+// world point; the assistant skills go on to `others` (may be null).
+class ManagerNeedActionEffects final : public PuxBoardEffects {
+public:
+    explicit ManagerNeedActionEffects(PuxBoardEffects* others) : _others(others) {}
+    void NeedActionMet(std::int32_t condition, float worldX, float worldY) override;
+    void FireAssistantSkills(std::int32_t rewardType) override;
+
+private:
+    PuxBoardEffects* _others;
+};
+
 // The board's and the stage panel's tutorial doors over the manager.
 class ManagerBoardTutorial final : public PuxBoardTutorial {
 public:

@@ -85,7 +85,7 @@ void PuxGameCharacterSkill::OnCopied(const engine::CopyMap& map) {
 }
 
 void PuxGameCharacterSkill::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("playInfo", _services.playInfo);
+    hooks.Need("playInfo", _services.playInfo).Need("setNeedCondition", _services.setNeedCondition);
 }
 
 void PuxGameCharacterSkill::Awake() { OnCreate(); }

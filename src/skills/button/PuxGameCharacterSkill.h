@@ -42,8 +42,9 @@ class PuxGameField;
 class PuxSkillManager;
 class Pux3DModelController;
 
-// The doors of the button. playInfo is required; the others are optional:
-// unset, nothing is played, sent, asked or shown.
+// The doors of the button. playInfo and setNeedCondition (the full gauge's
+// report to the tutorials) are required; the others are optional: unset,
+// nothing is played, sent, asked or shown.
 struct PuxGameCharacterSkillServices {
     GlobalPlayInfo* playInfo = nullptr;
     // GameSkillSig start and end, one-way.

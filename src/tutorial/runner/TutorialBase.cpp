@@ -202,6 +202,10 @@ engine::Task TutorialBase::BeginTutorial(TutorialInfo& tutorialInfo) {
         } else {
             if (step.failEvent) step.failEvent();
             if (run != _runId) co_return;
+            // A step without a delay that fails at once would run again within
+            // this frame for as long as nothing changes: the next try waits a frame.
+            if (step.delay <= 0) co_await engine::NextFrame();
+            if (run != _runId) co_return;
         }
     }
 

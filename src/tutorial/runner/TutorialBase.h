@@ -15,7 +15,8 @@
 // `waitForEvent` is over at once and never runs `afterEvent`. A step that
 // ends with success (or because of a skip) runs `afterEvent` and the next
 // step follows in the same frame; one that ends without success runs
-// `failEvent` and runs again from its delay. Polling holds, frame by frame,
+// `failEvent` and runs again from its delay (without a delay, in the next
+// frame, so a step that keeps failing never holds a frame). Polling holds, frame by frame,
 // while the game is paused, the game-server socket is down or the realtime
 // login is missing. Skipping (`ForceSkip`) leaves out delays and polls of
 // steps that are not `unskippable`.

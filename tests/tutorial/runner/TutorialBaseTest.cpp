@@ -167,6 +167,24 @@ TEST_F(TutorialBaseTest, AFailedWaitRunsFailEventThenTheStepAgainFromItsDelay) {
     EXPECT_EQ(log, (std::vector<std::string>{"before@" + s(3), "fail@" + s(3), "before@" + s(5), "after@" + s(5)}));
 }
 
+TEST_F(TutorialBaseTest, AStepWithoutADelayThatFailsAtOnceTriesAgainInTheNextFrame) {
+    int polls = 0;
+    controller->script = [&](ScriptedController& c, TutorialInfo&) {
+        c.AddScenarioData(0.0f, Logs("before"), Logs("after"),
+                          [&](bool& success) {
+                              success = ++polls > 2;
+                              return true;
+                          },
+                          Logs("fail"));
+    };
+    Start();
+    const auto start = Now();
+    RunToEnd();
+    const auto s = [&](std::int64_t f) { return std::to_string(start + f); };
+    EXPECT_EQ(log, (std::vector<std::string>{"before@" + s(1), "fail@" + s(1), "before@" + s(2), "fail@" + s(2),
+                                             "before@" + s(3), "after@" + s(3)}));
+}
+
 TEST_F(TutorialBaseTest, AnEmptyScenarioClosesInTheLoadingFrameAndAutoPlaySendsNothing) {
     for (auto type : {proto::TUTORIAL_TYPE_DEMO, proto::TUTORIAL_TYPE_AUTO_PLAY}) {
         server.reports.clear();
