@@ -16,6 +16,7 @@
 #include "client/ClientLogin.h"
 #include "client/popups/ScoutViewTemplates.h"
 #include "client/wiring/Characters.h"
+#include "client/wiring/TutorialParts.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -48,18 +49,8 @@ namespace {
 constexpr const char* kDownloadOnInitKey = "tavor.downloadassetbundles.oninit";
 constexpr int kPickerCards = 5;
 
-engine::GameObject* Part(const std::string& name, engine::GameObject& parent, bool shown) {
-    engine::GameObject* go = engine::GameObject::Create(name, &parent.transform());
-    go->AddComponent<engine::RectTransform>();
-    go->SetActive(shown);
-    return go;
-}
-
-engine::Ref<engine::GameObject> Picture(const std::string& name, engine::GameObject& holder) {
-    engine::GameObject* go = Part(name, holder, true);
-    go->AddComponent<engine::Image>();
-    return engine::Ref<engine::GameObject>(go);
-}
+using tutorial_parts::Part;
+using tutorial_parts::Picture;
 
 engine::Button* AddButton(const std::string& name, engine::GameObject& parent) {
     engine::GameObject* go = Part(name, parent, true);

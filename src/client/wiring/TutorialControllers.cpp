@@ -11,6 +11,7 @@
 #include "assets/text/Localization.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "client/scenes/VersusSceneBuilder.h"
+#include "client/wiring/TutorialParts.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
@@ -33,19 +34,9 @@ namespace tavor {
 
 namespace {
 
-engine::GameObject* Part(const std::string& name, engine::GameObject& parent, bool shown) {
-    engine::GameObject* go = engine::GameObject::Create(name, &parent.transform());
-    go->AddComponent<engine::RectTransform>();
-    go->SetActive(shown);
-    return go;
-}
-
-// A hidden picture kept as a template; the controller shows copies of it.
-engine::Ref<engine::GameObject> Template(const std::string& name, engine::GameObject& holder) {
-    engine::GameObject* go = Part(name, holder, true);
-    go->AddComponent<engine::Image>();
-    return engine::Ref<engine::GameObject>(go);
-}
+using tutorial_parts::Part;
+// A hidden holder's picture: a template the controller shows copies of.
+constexpr auto& Template = tutorial_parts::Picture;
 
 // The start button of the stage-ready popup in the stack, if one is open.
 engine::Button* StageReadyStartButton() {
