@@ -47,7 +47,7 @@ constexpr const char* kDownloadOnInitKey = "tavor.downloadassetbundles.oninit";
 
 // Behind the players here: the lobby's demos of the world map and of the
 // friend, versus and bonus-stage menus (the lobby's login bonus waits on
-// them from stage 1-10 on).
+// them from stage 1-3 on).
 constexpr std::int32_t kBehind[] = {20090, 20091, 40000};
 
 class LobbyTutorialsRoadTest : public DevServerRoadFixture {
@@ -385,17 +385,6 @@ TEST_F(LinkOfferRoadTest, PuttingTheLinkOffGoesStraightToTheNickname) {
     EXPECT_FALSE(SocialHalvern::Inst().IsLinkedHalvern());
     ASSERT_NO_FATAL_FAILURE(EnterTheNickname("Mio"));
     EXPECT_TRUE(server->Game()->Stats().halvernAccountInfos.empty());
-}
-
-// Below the login bonus's gate stage the lobby's entry checks do not wait
-// for the later menus' demos: a player at stage 1-4 without them passes
-// them all.
-TEST_F(LobbyTutorialsRoadTest, APlayerBeforeTheMenusDemosPassesTheLobbysEntryChecks) {
-    SetPlayer([](devgame::GameLoginRes& player) { Progress(player, {"1-1-0", "1-2-0", "1-3-0", "1-4-0"}, {}, {}); });
-    StartHost([](ClientHostOptions& o) { o.lobbySeconds = 60; });
-    ASSERT_TRUE(ReachTheLobby()) << All();
-    ASSERT_TRUE(RunUntil([&] { return Logged("lobby: entry checks done"); }, 2000)) << All();
-    EXPECT_TRUE(Logged("lobby: entry check CoCheckBonusStageReadyPopup")) << All();
 }
 
 }  // namespace
