@@ -172,6 +172,9 @@ TEST_F(BonusStageRoadTest, TheFirstLobbyOfTheDayOffersTheFreeBonusPlayOnItsReady
         } else {
             EXPECT_EQ(ready, nullptr) << All();
         }
+        // A while longer: nothing goes wrong behind the offer.
+        RunUntil([] { return false; }, 200);
+        EXPECT_FALSE(Logged("box: error")) << All();
         EXPECT_FALSE(Logged("popup shown PopupMsgErrorBox")) << All();
         host.reset();
         lines.clear();
