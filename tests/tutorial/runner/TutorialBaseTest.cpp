@@ -80,6 +80,18 @@ protected:
     bool held() const { return paused || !connected || !loggedIn; }
 
     void Log(const std::string& what) { log.push_back(what + "@" + std::to_string(engine().time().frame())); }
+    // The script: one step of `delay` whose wait fails its first `fails`
+    // polls (counted in `polls`).
+    void FailingStep(float delay, int fails, int& polls) {
+        controller->script = [this, delay, fails, &polls](ScriptedController& c, TutorialInfo&) {
+            c.AddScenarioData(delay, Logs("before"), Logs("after"),
+                              [&polls, fails](bool& success) {
+                                  success = ++polls > fails;
+                                  return true;
+                              },
+                              Logs("fail"));
+        };
+    }
     std::function<void()> Logs(std::string what) {
         return [this, what] { Log(what); };
     }
@@ -151,14 +163,7 @@ TEST_F(TutorialBaseTest, StepsRunInOrderAStepWithoutWaitEndsInItsFrameWithoutAft
 
 TEST_F(TutorialBaseTest, AFailedWaitRunsFailEventThenTheStepAgainFromItsDelay) {
     int polls = 0;
-    controller->script = [&](ScriptedController& c, TutorialInfo&) {
-        c.AddScenarioData(0.15f, Logs("before"), Logs("after"),
-                          [&](bool& success) {
-                              success = ++polls > 1;
-                              return true;
-                          },
-                          Logs("fail"));
-    };
+    FailingStep(0.15f, 1, polls);
     Start();
     const auto start = Now();
     RunToEnd();
@@ -169,14 +174,7 @@ TEST_F(TutorialBaseTest, AFailedWaitRunsFailEventThenTheStepAgainFromItsDelay) {
 
 TEST_F(TutorialBaseTest, AStepWithoutADelayThatFailsAtOnceTriesAgainInTheNextFrame) {
     int polls = 0;
-    controller->script = [&](ScriptedController& c, TutorialInfo&) {
-        c.AddScenarioData(0.0f, Logs("before"), Logs("after"),
-                          [&](bool& success) {
-                              success = ++polls > 2;
-                              return true;
-                          },
-                          Logs("fail"));
-    };
+    FailingStep(0.0f, 2, polls);
     Start();
     const auto start = Now();
     RunToEnd();
