@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -53,6 +54,17 @@ bool IsVersusEnd(const std::string& outcome) {
 }
 
 // ---- Command line -----------------------------------------------------------
+
+// The items of a comma-separated value, empty ones kept.
+std::vector<std::string> CommaItems(const std::string& value) {
+    std::vector<std::string> items;
+    for (std::size_t start = 0; start <= value.size();) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        items.push_back(value.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return items;
+}
 
 // The value as the user gave it, cut short when it is long.
 std::string Shown(const std::string& text) {
@@ -235,10 +247,8 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             o.tapsFile = v;
         } else if (a == "--stage") {
             if (!value(v)) return std::nullopt;
-            std::vector<std::string> stages;
-            for (std::size_t start = 0; start <= v.size();) {
-                const std::size_t comma = std::min(v.find(',', start), v.size());
-                const std::string id = v.substr(start, comma - start);
+            const std::vector<std::string> stages = CommaItems(v);
+            for (const std::string& id : stages) {
                 const bool safe = !id.empty() && id.size() <= 32 && std::all_of(id.begin(), id.end(), [](char c) {
                     return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
                 });
@@ -250,8 +260,6 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
                                    "split by commas)");
                     return std::nullopt;
                 }
-                stages.push_back(id);
-                start = comma + 1;
             }
             o.stage = stages.front();
             o.nextStages.assign(stages.begin() + 1, stages.end());
@@ -277,15 +285,10 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             o.contentVersion = static_cast<int>(version);
         } else if (a == "--bundles") {
             if (!value(v)) return std::nullopt;
-            o.bundles.clear();
-            for (std::size_t start = 0; start <= v.size();) {
-                const std::size_t comma = std::min(v.find(',', start), v.size());
-                if (comma == start) {
-                    error = "--bundles " + Shown(v) + " holds an empty name";
-                    return std::nullopt;
-                }
-                o.bundles.push_back(v.substr(start, comma - start));
-                start = comma + 1;
+            o.bundles = CommaItems(v);
+            if (std::find(o.bundles.begin(), o.bundles.end(), std::string()) != o.bundles.end()) {
+                error = "--bundles " + Shown(v) + " holds an empty name";
+                return std::nullopt;
             }
         } else if (a.starts_with("-")) {
             error = "unknown option: " + Shown(a);

@@ -65,6 +65,11 @@ protected:
         menu->setting->Click();
         return WaitTop<PopupSetting>();
     }
+    // The hub's badge tapped: the badge page once it is on top.
+    PopupSettingChangeBadge* OpenBadgePage(PopupSetting& hub) {
+        Tap(hub.btnBadgeIcon.Get());
+        return HasFatalFailure() ? nullptr : WaitTop<PopupSettingChangeBadge>();
+    }
     static GlobalMyInfo& Me() { return *dynamic_cast<GlobalMyInfo*>(Global::Inst().MyInfo()); }
 };
 
@@ -121,8 +126,7 @@ TEST_F(SettingsRoadTest, TheHubsAchievementButtonSignsInBeforeTheScreen) {
 TEST_F(SettingsRoadTest, TheHubsBadgeOpensTheBadgePageWithThePlayersBadgesAndTheBackKeyReturns) {
     PopupSetting* hub = OpenHub();
     ASSERT_NE(hub, nullptr) << All();
-    ASSERT_NO_FATAL_FAILURE(Tap(hub->btnBadgeIcon.Get()));
-    auto* page = WaitTop<PopupSettingChangeBadge>();
+    auto* page = OpenBadgePage(*hub);
     ASSERT_NE(page, nullptr) << All();
     ASSERT_TRUE(RunUntil([&] { return page->objEmpty->activeSelf() || page->objBadge->activeSelf(); }, 100));
     EXPECT_EQ(page->objEmpty->activeSelf(), !Me().badge.IsEquippedAnyBadge());
@@ -146,8 +150,7 @@ protected:
 TEST_F(SettingsBadgeRoadTest, ABadgeTappedInTheListIsPutOnAndTheServerKeepsIt) {
     PopupSetting* hub = OpenHub();
     ASSERT_NE(hub, nullptr) << All();
-    ASSERT_NO_FATAL_FAILURE(Tap(hub->btnBadgeIcon.Get()));
-    auto* page = WaitTop<PopupSettingChangeBadge>();
+    auto* page = OpenBadgePage(*hub);
     ASSERT_NE(page, nullptr) << All();
     ASSERT_TRUE(RunUntil([&] { return page->listController->Sorted().size() == 3; }, 100)) << All();
     EXPECT_TRUE(page->objEmpty->activeSelf());

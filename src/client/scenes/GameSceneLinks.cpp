@@ -8,8 +8,11 @@
 #include "board/game/PuxGameBoard.h"
 #include "board/pieces/PuxGameCellArea.h"
 #include "engine/Engine.h"
+#include "engine/animation/ParticleSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "session/BrisaNet.h"
+#include "skills/button/PuxGameCharacterSkill.h"
 #include "stage/field/PuxsStageLink.h"
 
 namespace tavor {
@@ -106,6 +109,21 @@ engine::Vector2 BoardRects::LauncherPoint() const {
 
 engine::GameObject* SceneChild(const char* name, engine::GameObject& parent) {
     return engine::Engine::Instance().CreateObject(name, &parent.transform());
+}
+
+void LayOutSkillButtonParts(PuxGameCharacterSkill& skill, engine::GameObject& holder) {
+    const auto part = [&holder](const char* name, bool active) {
+        engine::GameObject* obj = SceneChild(name, holder);
+        obj->AddComponent<engine::RectTransform>();
+        obj->SetActive(active);
+        return obj;
+    };
+    skill.imgSlot = part("Slot", true)->AddComponent<engine::Image>();
+    skill.imgSkillGauge = part("SkillGauge", true)->AddComponent<engine::Image>();
+    skill.btnSkill = holder.AddComponent<engine::Button>();
+    skill.spGainParticle = part("SpGain", false)->AddComponent<engine::ParticleSystem>();
+    skill.maxSpParticle = part("MaxSp", false)->AddComponent<engine::ParticleSystem>();
+    skill.rtGaugeEdge = part("GaugeEdge", true)->GetComponent<engine::RectTransform>();
 }
 
 PuxGameBoard* BuildBoardObjects(engine::GameObject& canvas, BoardRects& rects,

@@ -23,6 +23,7 @@ namespace tavor {
 
 class PuxGameBoard;
 class PuxGameCellArea;
+class PuxGameCharacterSkill;
 
 // Requests with no game server behind them: nothing is sent, every request
 // is answered with nothing, no push arrives.
@@ -129,6 +130,11 @@ struct BoardRects {
 };
 
 engine::GameObject* SceneChild(const char* name, engine::GameObject& parent);
+
+// The skill button's shared parts under its object: slot ring, gauge, the
+// button, the gain and full particles (hidden) and the gauge edge. Lay them
+// out while the object is inactive: the creation hook reads them.
+void LayOutSkillButtonParts(PuxGameCharacterSkill& skill, engine::GameObject& holder);
 
 // The board's object below `canvas` ("Board": cell area with its layers,
 // the launcher anchor, the next-pill anchors, the pool); `board` is added

@@ -35,9 +35,8 @@
 #include "client/wiring/TutorialStory.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "engine/ui/Canvas.h"
-#include "engine/animation/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -595,14 +594,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     auto* skillObj = Child("CharacterSkill", *panelObj);
     skillObj->SetActive(false);
     auto* skillButton = skillObj->AddComponent<PuxsGameCharacterSkill>();
-    skillButton->imgSlot = Child("Slot", *skillObj)->AddComponent<engine::Image>();
-    skillButton->imgSkillGauge = Child("SkillGauge", *skillObj)->AddComponent<engine::Image>();
-    skillButton->btnSkill = skillObj->AddComponent<engine::Button>();
-    skillButton->spGainParticle = Child("SpGain", *skillObj)->AddComponent<engine::ParticleSystem>();
-    skillButton->maxSpParticle = Child("MaxSp", *skillObj)->AddComponent<engine::ParticleSystem>();
-    skillButton->spGainParticle->gameObject().SetActive(false);
-    skillButton->maxSpParticle->gameObject().SetActive(false);
-    skillButton->rtGaugeEdge = Child("GaugeEdge", *skillObj)->AddComponent<engine::RectTransform>();
+    LayOutSkillButtonParts(*skillButton, *skillObj);
     skillObj->SetActive(true);
     panel->characterSkill = engine::Ref<PuxGameCharacterSkill>(skillButton);
     auto* characters = Child("Characters", *panelObj)->AddComponent<PuxsGameCharacters>();

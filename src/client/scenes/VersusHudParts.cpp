@@ -215,16 +215,11 @@ PuxmGameBottomArea* BuildBottomArea(engine::GameObject& canvas, const VersusHudL
     const bool wasActive = skillObj->activeSelf();
     skillObj->SetActive(false);
     auto* skill = skillObj->AddComponent<PuxmGameCharacterSkill>();
-    skill->imgSlot = Rect("Slot", *skillObj)->AddComponent<engine::Image>();
+    LayOutSkillButtonParts(*skill, *skillObj);
     skill->objIcon = Rect("Icon", *skillObj);
     skill->imgSkillIcon = Rect("SkillIcon", *skill->objIcon)->AddComponent<engine::Image>();
     skill->objIconMask = Rect("IconMask", *skillObj);
     skill->objCharacterMask = Rect("CharacterMask", *skillObj, {}, false);
-    skill->imgSkillGauge = Rect("SkillGauge", *skillObj)->AddComponent<engine::Image>();
-    skill->btnSkill = skillObj->AddComponent<engine::Button>();
-    skill->spGainParticle = Rect("SpGain", *skillObj, {}, false)->AddComponent<engine::ParticleSystem>();
-    skill->maxSpParticle = Rect("MaxSp", *skillObj, {}, false)->AddComponent<engine::ParticleSystem>();
-    skill->rtGaugeEdge = Rect("GaugeEdge", *skillObj)->GetComponent<engine::RectTransform>();
     skill->aniSubSkill = Clip(*Rect("SubSkill", *skillObj, {}, false), "SubSkillSkillGauge", kSubSkillSeconds);
     auto* shake = skillObj->AddComponent<engine::TweenPosition>();
     shake->from = {kSkillButton.x, kSkillButton.y, 0.0f};

@@ -540,10 +540,6 @@ void LobbyTutorialController::TutorialEquipSubCharacter(TutorialInfo& tutorialIn
     });
 }
 
-}  // namespace tavor
-
-namespace tavor {
-
 void LobbyTutorialController::TutorialFirstEnterEventStage(TutorialInfo& tutorialInfo) {
     int next = 0;
     while (ShowSpeechBubbleGuide(tutorialInfo, next) != -1) {
@@ -629,8 +625,23 @@ void LobbyTutorialController::NicknameOrDone(std::shared_ptr<bool> done) {
     OpenNickname(std::move(done));
 }
 
-void LobbyTutorialController::TutorialLinkHalvern(TutorialInfo& tutorialInfo) {
-    (void)tutorialInfo;
+void LobbyTutorialController::ShowDataSavedBox(std::shared_ptr<bool> done) {
+    PopupManager* boxes = PopupManager::GetInstance();
+    if (boxes == nullptr) return;
+    PopupMsgBox::Args box;
+    box.MessageFile = MS_FILE_TYPE::Popup_Login;
+    box.Message = "MSG_UseDataOnHalvern_DataSave";
+    box.Style = PopupMsgBox::Style::Ok;
+    boxes->Open<PopupMsgBox>(
+        std::move(box),
+        [this, done](PopupHandle& handle) {
+            if (handle.ResultId().value_or(POPUP_RESULT_ID::NONE) == POPUP_RESULT_ID::NONE) return;
+            NicknameOrDone(done);
+        },
+        true, POPUP_DEPTH::DEFAULT);
+}
+
+void LobbyTutorialController::TutorialLinkHalvern(TutorialInfo&) {
     const bool linked = _doors.isLinkedHalvern && _doors.isLinkedHalvern();
     auto done = std::make_shared<bool>(false);
     const auto waitDone = [done](bool& success) {
@@ -658,19 +669,7 @@ void LobbyTutorialController::TutorialLinkHalvern(TutorialInfo& tutorialInfo) {
                 [this, done, outcome](PopupHandle& handle) {
                     const auto result = handle.ResultId().value_or(POPUP_RESULT_ID::NONE);
                     if (*outcome == EHalvernLoginResult::Linked) {
-                        PopupManager* boxes = PopupManager::GetInstance();
-                        if (boxes == nullptr) return;
-                        PopupMsgBox::Args box;
-                        box.MessageFile = MS_FILE_TYPE::Popup_Login;
-                        box.Message = "MSG_UseDataOnHalvern_DataSave";
-                        box.Style = PopupMsgBox::Style::Ok;
-                        boxes->Open<PopupMsgBox>(
-                            std::move(box),
-                            [this, done](PopupHandle& boxHandle) {
-                                if (boxHandle.ResultId().value_or(POPUP_RESULT_ID::NONE) == POPUP_RESULT_ID::NONE) return;
-                                NicknameOrDone(done);
-                            },
-                            true, POPUP_DEPTH::DEFAULT);
+                        ShowDataSavedBox(done);
                         return;
                     }
                     if (result == POPUP_RESULT_ID::EXIT || result == POPUP_RESULT_ID::CANCEL) NicknameOrDone(done);

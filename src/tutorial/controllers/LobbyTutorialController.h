@@ -125,6 +125,8 @@ private:
     void CompleteNickname();
     // After the link popup: the nickname unless its entry is clear.
     void NicknameOrDone(std::shared_ptr<bool> done);
+    // After a link: the saved-data box, whose close goes on as NicknameOrDone.
+    void ShowDataSavedBox(std::shared_ptr<bool> done);
     // A short wait, then until no message box loads or shows.
     void WaitForMessageBoxes();
     // Destroys an effect made by a script and forgets it.
