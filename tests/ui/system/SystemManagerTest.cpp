@@ -26,24 +26,10 @@
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/system/DeepLink.h"
+#include "ui/system/ServicePopups.h"
+#include "platform/DeviceInfo.h"
 
 namespace tavor {
-
-// Stand-ins for the settings layer's popups, found by their names.
-class PopupMaintenance : public PopupBase {
-public:
-    static inline std::optional<PopupMaintenanceArgs> shown;
-    void OnShow(const PopupParam& param) override {
-        if (const auto* args = ParamAs<PopupMaintenanceArgs>(param)) shown = *args;
-    }
-};
-class PopupClientVersionUpdate : public PopupBase {
-public:
-    static inline std::optional<PopupClientVersionUpdateArgs> shown;
-    void OnShow(const PopupParam& param) override {
-        if (const auto* args = ParamAs<PopupClientVersionUpdateArgs>(param)) shown = *args;
-    }
-};
 
 namespace test {
 namespace {
@@ -59,6 +45,10 @@ class SystemManagerTest : public RootTest {
 protected:
     void SetUp() override {
         RootTest::SetUp();
+        // The maintenance window shows in the device's time, 9 hours east.
+        platform::FixedDeviceInfo::Facts facts;
+        facts.localOffsetSeconds = 9 * 3600;
+        platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>(facts));
         GlobalServices services;
         services.server = &server;
         root = &MakeRoot(std::move(services));
@@ -77,6 +67,7 @@ protected:
     }
     void TearDown() override {
         Configuration::SetSettings(std::nullopt);
+        platform::SetDeviceInfo(nullptr);
         hooks.clear();
         RootTest::TearDown();
     }
@@ -123,7 +114,7 @@ protected:
         s.sdkLanguage = [] { return std::string("ko"); };
         s.userCountry = [] { return std::string("KR"); };
         s.serviceState = [this] { return state; };
-        s.maintenance = [] { return MaintenanceInfo{"down", "10:00", "12:00"}; };
+        s.maintenance = [] { return MaintenanceInfo{"down", "2026-03-01T10:00:00Z", "2026-03-01T12:00:00Z"}; };
         s.installUrl = [] { return std::string("https://store.example/app"); };
         s.pushFriendInvitationToken = [this](const std::string& token) { tokens.push_back(token); };
         s.hasNotification = [this](proto::NotiMsgCode code) { return notices.HasNotification(code); };
@@ -366,11 +357,10 @@ TEST_F(SystemManagerTest, ServiceStateBoxes) {
     Frame();
     auto* maintenance = Active<PopupMaintenance>();
     ASSERT_NE(maintenance, nullptr);
-    const auto& args = PopupMaintenance::shown;
-    ASSERT_TRUE(args);
-    EXPECT_EQ(args->Message, "down");
-    EXPECT_EQ(args->From, "10:00");
-    EXPECT_EQ(args->To, "12:00");
+    ASSERT_NE(maintenance->messageText, nullptr);
+    EXPECT_EQ(maintenance->messageText->text, "down\n2026.03.01 19:00 ~ 2026.03.01 21:00");
+    EXPECT_EQ(maintenance->FromText(), "2026.03.01 19:00");
+    EXPECT_EQ(maintenance->ToText(), "2026.03.01 21:00");
     // A second one replaces the first.
     manager->PopupMaintenanceBreak({"again", "", ""});
     Frame(2);
@@ -382,11 +372,10 @@ TEST_F(SystemManagerTest, ServiceStateBoxes) {
     state = ServiceStates::UpdateMandatory;
     manager->CheckServiceState(ErrorCode::NONE);
     Frame();
-    ASSERT_NE(Active<PopupClientVersionUpdate>(), nullptr);
-    const auto& update = PopupClientVersionUpdate::shown;
-    ASSERT_TRUE(update);
-    EXPECT_TRUE(update->IsUpdateMandatory);
-    EXPECT_EQ(update->InstallUrl, "https://store.example/app");
+    auto* update = Active<PopupClientVersionUpdate>();
+    ASSERT_NE(update, nullptr);
+    EXPECT_TRUE(update->IsUpdateMandatory());
+    EXPECT_EQ(update->InstallUrl(), "https://store.example/app");
     EXPECT_THAT(tokens, IsEmpty());
     stack->CloseAllPopups();
     Frame();
