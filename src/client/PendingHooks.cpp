@@ -6,19 +6,14 @@ namespace tavor {
 
 namespace {
 
-struct Pending {
-    const char* hook;
+struct HookGap {
+    const char* hook;          // as the hook check names it ("" for a seam only)
+    const char* requiredHook;  // as the seam check names it ("" when not required)
     const char* feature;
 };
 
-constexpr Pending kPending[] = {
-    // Versus.
-    {"Global.loadSceneAssetBundle", "the versus scenes' bundle"},
-    // Stage, effects, tutorials, events, shop.
-    {"TutorialManager.loadScoutScene", "the scout screen"},
-    {"TutorialManager.loadBuddyScene", "the buddy screen"},
-    {"TutorialManager.openSnsPopup", "the social-link tutorial popup"},
-    {"PostLoginCalls.onCredited", "the shop's special-offer sales"},
+constexpr HookGap kHookGaps[] = {
+#include "client/HookGaps.inc"
 };
 
 constexpr const char* kLoginRoadHooks[] = {
@@ -42,7 +37,9 @@ constexpr const char* kLoginRoadHooks[] = {
 }  // namespace
 
 void ExpectPendingHooks(SeamCheck& seams) {
-    for (const Pending& pending : kPending) seams.Expect(pending.hook, std::string("waits for ") + pending.feature);
+    for (const HookGap& gap : kHookGaps) {
+        if (*gap.requiredHook != '\0') seams.Expect(gap.requiredHook, std::string("waits for ") + gap.feature);
+    }
 }
 
 void ExpectNoLoginRoad(SeamCheck& seams) {

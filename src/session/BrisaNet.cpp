@@ -101,31 +101,28 @@ void BrisaNet::SetServices(BrisaNetServices value) {
         if (inner) inner(res);
         if (after) after(res, relogin);
     };
-    user = std::make_unique<BrisaUser>(*connector, BrisaUser::Hooks{
-                                                       services.ui,
-                                                       services.account,
-                                                       std::move(handleLoginResponse),
-                                                       signals.get(),
-                                                       [this](std::function<void()> work) { Defer(std::move(work)); },
-                                                       services.saveMasterData,
-                                                       services.onMasterDataLoaded,
-                                                       IsRelogin,
-                                                       AtGameEnd,
-                                                       services.onLoginResultError
-                                                           ? services.onLoginResultError
-                                                           : [](int code) {
-                                                                 LoginRefusal::OnLoginResultError(
-                                                                     static_cast<ErrorCode>(code));
-                                                             },
-                                                       services.onForcedLogout ? services.onForcedLogout
-                                                                               : [] {
-                                                                                     if (auto* s = SystemManager::Inst())
-                                                                                         s->PopupApplicationQuit();
-                                                                                 },
-                                                       services.restartListening,
-                                                       RoomHooksWithDefaults(),
-                                                       services.onLogout,
-                                                   });
+    BrisaUser::Hooks hooks{
+        .ui = services.ui,
+        .account = services.account,
+        .handleLoginResponse = std::move(handleLoginResponse),
+        .signals = signals.get(),
+        .defer = [this](std::function<void()> work) { Defer(std::move(work)); },
+        .saveMaster = services.saveMasterData,
+        .onMasterDataLoaded = services.onMasterDataLoaded,
+        .isRelogin = IsRelogin,
+        .atGameEnd = AtGameEnd,
+        .onLoginResultError = services.onLoginResultError
+                                  ? services.onLoginResultError
+                                  : [](int code) { LoginRefusal::OnLoginResultError(static_cast<ErrorCode>(code)); },
+        .onForcedLogout = services.onForcedLogout ? services.onForcedLogout
+                                                  : [] {
+                                                        if (auto* s = SystemManager::Inst()) s->PopupApplicationQuit();
+                                                    },
+        .restartListening = services.restartListening,
+        .rooms = RoomHooksWithDefaults(),
+        .onLogout = services.onLogout,
+    };
+    user = std::make_unique<BrisaUser>(*connector, std::move(hooks));
 }
 
 BrisaUser::RoomHooks BrisaNet::RoomHooksWithDefaults() const {

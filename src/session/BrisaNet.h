@@ -60,6 +60,7 @@ struct BrisaNetServices {
     // unset: `myInfo` is filled from it (a re-login outside the login scene).
     // A re-login whose answer says the device is new runs neither this nor
     // `afterLogin`: the game restarts instead.
+    // optional: the default fills the player data from the answer, as the client needs
     std::function<void(const gameproto::GameLoginRes&)> handleLoginResponse;
     // The player data and the server-notice store, both required: their
     // user-level signal listeners follow the logins and logouts, and a
@@ -92,6 +93,7 @@ struct BrisaNetServices {
     // refusal screens. A forced logout's box; unset: the system manager's
     // connection-closed box that quits.
     std::function<void(int code)> onLoginResultError;
+    // optional: the default, the system manager's box that quits, is the client's
     std::function<void()> onForcedLogout;
     // Rooms, matchmaking and friend battles: the play session, player data,
     // scene switch and sound are taken from the root and the sound manager

@@ -301,15 +301,17 @@ void BrisaUser::RequestMapMasterData() {
         masterData = std::make_unique<MasterDataLoader>(
             *this, engine::Engine::Instance().tasks(),
             MasterDataLoader::Hooks{
-                [this](const gameproto::MasterDataRes& part) {
-                    if (hooks.saveMaster) hooks.saveMaster(part);
-                },
-                [this] {
-                    if (hooks.onMasterDataLoaded && loginMsg) hooks.onMasterDataLoaded(*loginMsg);
-                    OnGameLogin onLogin = std::exchange(pendingLogin, nullptr);
-                    if (onLogin) onLogin(sessionAuthData, loginMsg);
-                },
-                [this](int code, const std::string& text) {
+                .save =
+                    [this](const gameproto::MasterDataRes& part) {
+                        if (hooks.saveMaster) hooks.saveMaster(part);
+                    },
+                .onComplete =
+                    [this] {
+                        if (hooks.onMasterDataLoaded && loginMsg) hooks.onMasterDataLoaded(*loginMsg);
+                        OnGameLogin onLogin = std::exchange(pendingLogin, nullptr);
+                        if (onLogin) onLogin(sessionAuthData, loginMsg);
+                    },
+                .onFailure = [this](int code, const std::string& text) {
                     pendingLogin = nullptr;
                     ErrorReport::Send(code, text);
                     // In the login scene the restart pauses the login sequence.

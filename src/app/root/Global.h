@@ -173,6 +173,7 @@ struct GlobalServices {
     // ---- Diagnostics ----
     // Told "<Store>.construct", "<Store>.OnAwake" and "<Store>.OnStart" right
     // before each store is built or hooked, and "Available" at the end.
+    // optional: a trace for tests; the running client traces nothing
     std::function<void(std::string_view step)> lifecycleTrace;
 
     // Its own hooks and, for the default friend and promotion stores, the

@@ -45,6 +45,7 @@ struct BuddyServices {
     // The list's texts, cards and sound; `list.myInfo` defaults to `myInfo`.
     CharListServices list;
     // The popup stack (default: the running one).
+    // optional: the running popup stack is the client's
     std::function<PopupManager*()> stack;
     // The navigation bar, or none.
     std::function<PropertyInfoBar*()> navigationBar;

@@ -80,6 +80,7 @@ struct ScoutServices {
     // Runs `onRelogin` each time the game-server session has logged in again.
     std::function<engine::Subscription(std::function<void()> onRelogin)> watchRelogin;
     // The popup stack (default: the running one).
+    // optional: the running popup stack is the client's
     std::function<PopupManager*()> stack;
     // Sounds by key; stopping a channel.
     std::function<void(const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play)> playSound;

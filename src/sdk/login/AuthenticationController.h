@@ -54,14 +54,15 @@ struct AuthenticationServices {
     std::function<bool()> hasDisplayCutoutInterface;
     std::function<void()> enableFullScreen;
     // The wallet of the platform store; unset: SocialHalvern's.
+    // optional: the default reads the platform store's wallet, as the client does
     std::function<void(std::function<void(ErrorCode)> onRead)> readWallet;
     // The game-server login; unset: BrisaNet's with the facade's account.
+    // optional: the default is the game-server facade's own login
     std::function<void(OnGameLogin onLogin)> gameLogin;
     // The server clock; unset: the root's.
     std::function<void(std::function<void(bool synchronised)> onDone)> synchronizeServerClock;
-    // The content reward check and the data download; unset: straight on.
-    std::function<void(std::function<void()> onDone)> checkDownloads;
     // Analytics events by name; unset: the analytics wrapper's.
+    // optional: the default sends the sequence events through the analytics wrapper
     std::function<void(const std::string& event)> trackEvent;
     // Templates of the long-lived managers, as the scene sets them: each is
     // made from its template, and named after its type, when none lives.

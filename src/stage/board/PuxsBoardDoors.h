@@ -137,6 +137,7 @@ struct RecordingBoardDoors {
     bool pauseMenuLoadingOrOpen = false;
     std::int32_t eventCondition = 0;
     std::vector<proto::UserLocationCode> locations;
+    // optional: the recording doors keep the listener's end here themselves
     std::function<void()> disconnectListener;
     int disconnectListens = 0;
     // The skill door: whether the character has an active skill; the end

@@ -33,6 +33,7 @@ public:
     struct Services {
         GlobalPlayInfo* playInfo = nullptr;
         // The shared character manager; unset, the live instance.
+        // optional: the live character manager is the client's
         std::function<PuxCharacterManager*()> characterManager;
         // The player's record of a character (its costume); none when not owned.
         std::function<const proto::CharacterData*(proto::CharacterCode)> characterInfo;

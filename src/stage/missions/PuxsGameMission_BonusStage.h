@@ -41,6 +41,7 @@ struct PuxsGameMissionBonusServices {
     // Required.
     std::function<MapInfo*()> rulesMap;
     // A number in the player's format; unset: NumberExtensions.
+    // optional: NumberExtensions formats in the player's language, as the client does
     std::function<std::string(std::int32_t)> numberText;
 
     void DeclareRequired(RequiredHooks& hooks) const {

@@ -53,6 +53,7 @@ struct PuxsGameLastBonusServices {
     GlobalPlayInfo* playInfo = nullptr;
     // The board's remaining count and bonus. Unset: read from the field's
     // board (0 and 0 without one).
+    // optional: the field's board answers, as in the client
     std::function<LastBonusRemaining()> remaining;
     // The assistant skills applied in this game, in their order
     // (PuxSkillManager::ListSubSkillApplyData). Required.

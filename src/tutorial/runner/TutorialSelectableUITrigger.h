@@ -26,6 +26,7 @@ public:
     // Unset hooks ask the tutorial manager.
     struct Services {
         std::function<bool(std::int32_t eventId)> isClearTutorial;
+        // optional: the tutorial manager answers
         std::function<const TutorialInfo*(std::int32_t eventId)> getTutorialInfo;
     };
     void SetServices(Services services) { _services = std::move(services); }

@@ -69,6 +69,7 @@ public:
         // Reads a picture of the built-in streaming assets' "RawTextures"
         // folder and calls back once with it, or never when it cannot be
         // read. Unset: the shared streaming-assets loader.
+        // optional: the shared streaming-assets loader reads the built-in pictures
         std::function<void(const std::string& name, TextureCallback)> loadRawTexture;
     };
 

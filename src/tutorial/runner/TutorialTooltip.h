@@ -54,6 +54,7 @@ public:
     struct Services {
         // The tutorial entry of an event key, or null. Unset: the tutorial
         // manager's.
+        // optional: the tutorial manager answers
         std::function<const TutorialInfo*(std::int32_t eventId)> getTutorialInfo;
     };
     void SetServices(Services services) { _services = std::move(services); }
