@@ -13,6 +13,15 @@ function(tavor_warnings target)
   endif()
 endfunction()
 
+# Test code of an optimised build: the libraries it drives keep their
+# optimisation, the test bodies themselves (most of a test program's compile
+# time) are built for debugging, which halves their compile time.
+function(tavor_test_code_options target)
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+endfunction()
+
 # The include root of library <name>: build/include/<name>/<name> -> <dir>.
 function(tavor_include_root name dir out)
   set(_root ${PROJECT_BINARY_DIR}/include/${name})
@@ -68,6 +77,8 @@ function(tavor_test name)
     return()
   endif()
   add_executable(tavor_${name}_tests ${_srcs})
+  set_target_properties(tavor_${name}_tests PROPERTIES UNITY_BUILD_BATCH_SIZE ${TAVOR_UNITY_TEST_BATCH})
+  tavor_test_code_options(tavor_${name}_tests)
   tavor_warnings(tavor_${name}_tests)
   target_link_libraries(tavor_${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(tavor_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -67,7 +67,7 @@ std::vector<std::string> CommaItems(const std::string& value) {
 }
 
 // The value as the user gave it, cut short when it is long.
-std::string Shown(const std::string& text) {
+std::string Abridged(const std::string& text) {
     constexpr std::size_t kMax = 40;
     return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
 }
@@ -75,7 +75,7 @@ std::string Shown(const std::string& text) {
 // A whole number in [min, max]; otherwise says what is wrong with it.
 bool ParseWhole(const std::string& option, const std::string& text, std::int64_t min, std::int64_t max,
                 std::int64_t& out, std::string& error) {
-    const std::string given = option + " " + Shown(text);
+    const std::string given = option + " " + Abridged(text);
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
     if (p != end || (ec != std::errc() && ec != std::errc::result_out_of_range) || text.empty()) {
@@ -96,7 +96,7 @@ bool ParseWhole(const std::string& option, const std::string& text, std::int64_t
 
 // A number of seconds above 0 and at most the limit.
 bool ParseSeconds(const std::string& option, const std::string& text, double& out, std::string& error) {
-    const std::string given = option + " " + Shown(text);
+    const std::string given = option + " " + Abridged(text);
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
     if (p != end || (ec != std::errc() && ec != std::errc::result_out_of_range) || std::isnan(out)) {
@@ -253,7 +253,7 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
                     return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
                 });
                 if (!safe) {
-                    error = "--stage " + Shown(v) +
+                    error = "--stage " + Abridged(v) +
                             (v.find(',') == std::string::npos
                                  ? ": not a stage id (letters, digits and '-', at most 32)"
                                  : ": not a list of stage ids (letters, digits and '-', at most 32 each, "
@@ -287,14 +287,14 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             if (!value(v)) return std::nullopt;
             o.bundles = CommaItems(v);
             if (std::find(o.bundles.begin(), o.bundles.end(), std::string()) != o.bundles.end()) {
-                error = "--bundles " + Shown(v) + " holds an empty name";
+                error = "--bundles " + Abridged(v) + " holds an empty name";
                 return std::nullopt;
             }
         } else if (a.starts_with("-")) {
-            error = "unknown option: " + Shown(a);
+            error = "unknown option: " + Abridged(a);
             return std::nullopt;
         } else {
-            error = "unexpected argument: " + Shown(a) + " (options start with --)";
+            error = "unexpected argument: " + Abridged(a) + " (options start with --)";
             return std::nullopt;
         }
     }

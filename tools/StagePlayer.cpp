@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "HostParts.h"
 #include "PillGesture.h"
 #include "PillPlacer.h"
 #include "app/play/GlobalPlayInfo.h"
@@ -10,6 +11,7 @@
 #include "app/scene/GlobalScene.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/stores/GlobalBonusStage.h"
+#include "client/RootParts.h"
 #include "events/stage/PopupEventEventStage.h"
 #include "session/events/PuxEventManager.h"
 #include "tutorial/engine/TutorialManager.h"
@@ -48,7 +50,7 @@ namespace tavor {
 
 namespace {
 
-constexpr double kLobbySeconds = 1.0;
+constexpr double kStageLobbySeconds = 1.0;
 // How long the map may take to show the stage's node and take taps.
 constexpr double kMapSeconds = 10.0;
 // How long the player looks at the ready popup before pressing start.
@@ -60,12 +62,8 @@ constexpr double kReplaySeconds = 30.0;
 // The map character stands on a node: within this of its centre.
 constexpr float kOnTheNode = 1.0f;
 
-GlobalPlayInfo* Play() {
-    Global* root = Global::GetInstance();
-    return root ? root->PlayInfo() : nullptr;
-}
-
-double Now() { return engine::Engine::Instance().time().time(); }
+using root_parts::PlayInfo;
+using host_parts::Now;
 
 const SingleGameInfo* Single() {
     Global* root = Global::GetInstance();
@@ -155,12 +153,9 @@ PopupBase* ShownPopup() {
     return stack->Handles().back()->Popup.Get();
 }
 
-bool Press(engine::Button* button) { return button && button->Click(); }
+bool PressButton(engine::Button* button) { return button && button->Click(); }
 
-bool TutorialRuns() {
-    const TutorialManager* manager = TutorialManager::GetInstance();
-    return manager && manager->OnTutorial();
-}
+using host_parts::TutorialRuns;
 
 }  // namespace
 
@@ -170,7 +165,7 @@ void StagePlayer::Start() {
         if (!_entered || _result) return;
         _result = e.result;
         const proto::GameResult& r = e.result;
-        const GlobalPlayInfo* play = Play();
+        const GlobalPlayInfo* play = PlayInfo();
         const std::string score = std::to_string(play ? play->User[0].totalScore.Value() : 0);
         if (r.error() != proto::NONE) {
             _outcome = "error " + std::to_string(r.error());
@@ -226,12 +221,12 @@ void StagePlayer::Update() {
         // run as they would.
         if (ReadyEventWorld()) {
             if (!_worldSince) _worldSince = Now();
-            if (Now() - *_worldSince >= kLobbySeconds) TapEventStage();
+            if (Now() - *_worldSince >= kStageLobbySeconds) TapEventStage();
         } else if (scene != SCENE_TYPE::LobbyScene) {
             _lobbySince.reset();
         } else if (!_lobbySince) {
             _lobbySince = Now();
-        } else if (Now() - *_lobbySince >= kLobbySeconds) {
+        } else if (Now() - *_lobbySince >= kStageLobbySeconds) {
             if (IsEventWorldStage()) {
                 TapTheEntryIcon();
             } else {
@@ -244,7 +239,7 @@ void StagePlayer::Update() {
         FollowTheEnd(scene);
         return;
     }
-    GlobalPlayInfo* play = Play();
+    GlobalPlayInfo* play = PlayInfo();
     if (!play || scene != SCENE_TYPE::PuxsGameScene) return;
     // The continue offer comes before the end is sent: it is declined.
     if (DeclineTheOffer()) return;
@@ -303,7 +298,7 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     if (!_result || scene != SCENE_TYPE::PuxsGameScene) return;
     if (_result->error() != proto::NONE) {
         auto* box = dynamic_cast<PopupMsgErrorBox*>(TopPopup());
-        if (!_pressed && box && Press(box->okButton.Get())) {
+        if (!_pressed && box && PressButton(box->okButton.Get())) {
             _pressed = true;
             engine::Debug::Log("stage: error box OK");
         }
@@ -321,7 +316,7 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
         CloseOnTop(top);
         return;
     }
-    if (!Press(top->exitButton.Get())) return;
+    if (!PressButton(top->exitButton.Get())) return;
     _lastPressed = top;
     _resultLeft = true;
     engine::Debug::Log("stage: exit on " + top->PopupName());
@@ -330,7 +325,7 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
 bool StagePlayer::CloseOnTop(PopupBase* top) {
     if (!top || top == _lastPressed.Get()) return false;
     engine::Button* button = top->exitButton ? top->exitButton.Get() : top->okButton.Get();
-    if (!Press(button)) return false;
+    if (!PressButton(button)) return false;
     _lastPressed = top;
     engine::Debug::Log("stage: closed " + top->PopupName());
     return true;
@@ -449,7 +444,7 @@ bool StagePlayer::IsEventWorldStage() const {
 // taps the event's entry icon once it shows (once), then waits for the world.
 void StagePlayer::TapTheEntryIcon() {
     if (_iconTapped) {
-        if (Now() - *_lobbySince >= kLobbySeconds + 2 * kMapSeconds) {
+        if (Now() - *_lobbySince >= kStageLobbySeconds + 2 * kMapSeconds) {
             engine::Debug::Log("stage: the event world did not load in time");
             _done = true;
             _outcome = "the event world did not load";
@@ -460,7 +455,7 @@ void StagePlayer::TapTheEntryIcon() {
     if (MapTakesTaps() && icon && icon->IsShown() && icon->_entryButton && icon->_entryButton->Click()) {
         _iconTapped = true;
         engine::Debug::Log("stage: tapped the event entry icon");
-    } else if (Now() - *_lobbySince >= kLobbySeconds + kMapSeconds) {
+    } else if (Now() - *_lobbySince >= kStageLobbySeconds + kMapSeconds) {
         engine::Debug::Log("stage: the event entry icon did not show in time");
         _done = true;
         _outcome = "the event entry icon did not show";
@@ -493,7 +488,7 @@ bool StagePlayer::IsEventStageStage() const {
 // The tap script starts the stage; the play is followed once its scene is up.
 void StagePlayer::WaitForTheEventStage(SCENE_TYPE scene) {
     if (!_lobbySince) _lobbySince = Now();
-    const GlobalPlayInfo* play = Play();
+    const GlobalPlayInfo* play = PlayInfo();
     if (scene == SCENE_TYPE::PuxsGameScene && play && play->PuxMapData && play->PuxMapData->GetMapID() == _stage) {
         _entered = true;
         _fromEventStage = true;
@@ -544,7 +539,7 @@ bool StagePlayer::DeclineTheOffer() {
     auto* offer = dynamic_cast<PopupGameResultContinue*>(TopPopup());
     if (offer && _leaveOffers) return true;
     if (!offer || offer == _lastPressed.Get()) return false;
-    if (!Press(offer->exitButton.Get())) return false;
+    if (!PressButton(offer->exitButton.Get())) return false;
     _lastPressed = offer;
     engine::Debug::Log("stage: declined the continue on " + offer->PopupName());
     return true;
@@ -555,7 +550,7 @@ bool StagePlayer::DeclineTheOffer() {
 bool StagePlayer::DeclineTheTutorialReplay() {
     auto* offer = dynamic_cast<TutorialReplayPopup*>(TopPopup());
     if (!offer || offer == _lastPressed.Get()) return false;
-    if (!Press(offer->exitButton.Get())) return false;
+    if (!PressButton(offer->exitButton.Get())) return false;
     _lastPressed = offer;
     engine::Debug::Log("stage: declined the tutorial replay");
     return true;
@@ -573,7 +568,7 @@ bool StagePlayer::MapTakesTaps() {
 
 void StagePlayer::TapStageOrEnter() {
     if (!MapTakesTaps()) {
-        if (Now() - *_lobbySince >= kLobbySeconds + kMapSeconds) {
+        if (Now() - *_lobbySince >= kStageLobbySeconds + kMapSeconds) {
             engine::Debug::Log("stage: the map took no taps in time");
             OpenReadyPopup();
         }
@@ -639,8 +634,9 @@ void StagePlayer::PressStart() {
     if (Now() - *_readyShownSince < kReadySeconds) return;
     auto* plain = popup->gameObject().GetComponentInChildren<PopupStageReady_StartButton>();
     auto* bonus = popup->gameObject().GetComponentInChildren<PopupStageReady_StartButton_BonusStage>();
-    const bool pressed = plain ? Press(plain->btnStart.Get())
-                               : bonus && (Press(bonus->btnFreeStart.Get()) || Press(bonus->btnPaidStart.Get()));
+    const bool pressed =
+        plain ? PressButton(plain->btnStart.Get())
+              : bonus && (PressButton(bonus->btnFreeStart.Get()) || PressButton(bonus->btnPaidStart.Get()));
     if (!pressed) return;
     _entered = true;
     const SingleGameInfo* single = Single();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "HostParts.h"
 #include "app/root/Global.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -23,13 +24,8 @@ constexpr int kStepsPerFrame = 256;
 
 engine::Engine& Eng() { return engine::Engine::Instance(); }
 
-double Now() { return Eng().time().time(); }
-
-std::string Seconds(double seconds) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", seconds);
-    return buf;
-}
+using host_parts::Now;
+using host_parts::Seconds;
 
 // The top popup of the stack while it is shown and no blocker holds input.
 std::shared_ptr<PopupHandle> IdleTop() {

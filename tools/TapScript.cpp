@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "HostParts.h"
 #include "ToolFiles.h"
 
 namespace tavor {
@@ -19,11 +20,7 @@ struct Token {
     bool quoted = false;
 };
 
-std::string Seconds(double seconds) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", seconds);
-    return buf;
-}
+using host_parts::Seconds;
 
 // A name or text as a script would write it.
 std::string Quoted(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "HostParts.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -20,7 +21,7 @@ namespace tavor {
 
 namespace {
 
-double Now() { return engine::Engine::Instance().time().time(); }
+using host_parts::Now;
 
 bool Shown(const engine::GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 
+#include "HostParts.h"
 #include "PillGesture.h"
 #include "PillPlacer.h"
 #include "app/play/GameState.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
+#include "client/RootParts.h"
 #include "client/scenes/VersusSceneBuilder.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -33,7 +35,7 @@ namespace tavor {
 
 namespace {
 
-constexpr double kLobbySeconds = 1.0;
+constexpr double kVersusLobbySeconds = 1.0;
 // How long the versus lobby may take to come (game time).
 constexpr double kSceneSeconds = 10.0;
 // How long a search may take to find a match, and the server's asks for the
@@ -45,21 +47,14 @@ constexpr int kAsksAfterEnd = 2;
 // How long the result's buttons may take, then the way back (game time).
 constexpr double kResultSeconds = 20.0;
 
-double Now() { return engine::Engine::Instance().time().time(); }
+using host_parts::Now;
 
 double WallNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-GlobalPlayInfo* Play() {
-    Global* root = Global::GetInstance();
-    return root ? root->PlayInfo() : nullptr;
-}
-
-bool TutorialRuns() {
-    const TutorialManager* manager = TutorialManager::GetInstance();
-    return manager && manager->OnTutorial();
-}
+using root_parts::PlayInfo;
+using host_parts::TutorialRuns;
 
 bool IsEndState(GameState state) {
     return state == GameState::Finish || state == GameState::TimesUp || state == GameState::OutEnemy ||
@@ -103,7 +98,7 @@ void VersusPlayer::Finish(std::string outcome) {
 
 void VersusPlayer::Update() {
     Global* root = Global::GetInstance();
-    GlobalPlayInfo* play = Play();
+    GlobalPlayInfo* play = PlayInfo();
     if (!root || !play || _done) return;
     InjectDue();
     const SCENE_TYPE scene = root->Scene().CurrentMainScene();
@@ -129,7 +124,7 @@ void VersusPlayer::Update() {
     switch (scene) {
         case SCENE_TYPE::LobbyScene:
             if (!_lobbySince) _lobbySince = Now();
-            if (Now() - *_lobbySince >= kLobbySeconds) TapVersusButton();
+            if (Now() - *_lobbySince >= kVersusLobbySeconds) TapVersusButton();
             break;
         case SCENE_TYPE::PuxmMainScene:
             if (!_versusLobbySince) _versusLobbySince = WallNow();
@@ -201,7 +196,7 @@ void VersusPlayer::LeaveTheResult(SCENE_TYPE scene) {
 
 void VersusPlayer::TapVersusButton() {
     if (_tappedVersus) {
-        if (Now() - *_lobbySince >= kLobbySeconds + kSceneSeconds) {
+        if (Now() - *_lobbySince >= kVersusLobbySeconds + kSceneSeconds) {
             engine::Debug::Log("versus: the versus lobby did not come in time");
             Finish("the versus lobby did not come");
         }

@@ -1,17 +1,9 @@
 #include "platform/DeviceFunctions.h"
 
 #include "engine/Debug.h"
+#include "platform/NativeArgs.h"
 
 namespace tavor::platform {
-
-namespace {
-
-std::string TextAt(const std::vector<NativeArg>& args, std::size_t i) {
-    return i < args.size() && std::holds_alternative<std::string>(args[i]) ? std::get<std::string>(args[i])
-                                                                           : std::string();
-}
-
-}  // namespace
 
 NativeResult DeviceFunctionsStandIn::CallHelper(std::string_view method, const std::vector<NativeArg>& args) {
     calls.push_back({std::string(method), args});
@@ -29,11 +21,14 @@ NativeResult DeviceFunctionsStandIn::CallHelper(std::string_view method, const s
 
 NativeResult DeviceFunctionsStandIn::CallIntent(std::string_view method, const std::vector<NativeArg>& args) {
     if (method != DeviceFunctions::kCreateChooser) return std::monostate{};
-    chooser.push_back({TextAt(args, 0), TextAt(args, 1), TextAt(args, 2), TextAt(args, 3), TextAt(args, 4)});
+    chooser.push_back(
+        {TextArgAt(args, 0), TextArgAt(args, 1), TextArgAt(args, 2), TextArgAt(args, 3), TextArgAt(args, 4)});
     return "chooser:" + std::to_string(chooser.size());
 }
 
-void DeviceFunctionsStandIn::StartActivity(const std::vector<NativeArg>& args) { started.push_back(TextAt(args, 1)); }
+void DeviceFunctionsStandIn::StartActivity(const std::vector<NativeArg>& args) {
+    started.push_back(TextArgAt(args, 1));
+}
 
 int DeviceFunctionsStandIn::CountOf(std::string_view method) const {
     int n = 0;

@@ -130,16 +130,16 @@ std::string NativeLanguageName(std::string_view languageCode) {
 }
 
 namespace {
-std::shared_ptr<IDeviceInfo>& Current() {
+std::shared_ptr<IDeviceInfo>& CurrentDeviceInfo() {
     static std::shared_ptr<IDeviceInfo> info = std::make_shared<LinuxDeviceInfo>();
     return info;
 }
 }  // namespace
 
-IDeviceInfo& DeviceInfo() { return *Current(); }
+IDeviceInfo& DeviceInfo() { return *CurrentDeviceInfo(); }
 
 void SetDeviceInfo(std::shared_ptr<IDeviceInfo> info) {
-    Current() = info ? std::move(info) : std::make_shared<LinuxDeviceInfo>();
+    CurrentDeviceInfo() = info ? std::move(info) : std::make_shared<LinuxDeviceInfo>();
 }
 
 }  // namespace tavor::platform

@@ -43,7 +43,7 @@ Json ErrorOnly(std::size_t positions, Json error) {
     return params;
 }
 
-std::string TextAt(const Json& params, std::size_t at) {
+std::string ParamText(const Json& params, std::size_t at) {
     return params.is_array() && at < params.size() && params[at].is_string() ? params[at].get<std::string>() : "";
 }
 
@@ -268,7 +268,7 @@ std::optional<Json> KestraNativeStandIn::Run(const std::string& method, const Js
     const Json none = nullptr;
     if (method == "RetryBaaSAuth") {
         if (params.size() >= 2) {
-            if (TextAt(params, 0) != account.deviceAccount || TextAt(params, 1) != account.devicePassword) {
+            if (ParamText(params, 0) != account.deviceAccount || ParamText(params, 1) != account.devicePassword) {
                 return ErrorOnly(2, ErrorJson("KESTRA_ERROR", 401, "device account refused"));
             }
         }
@@ -283,7 +283,7 @@ std::optional<Json> KestraNativeStandIn::Run(const std::string& method, const Js
         return std::nullopt;
     }
     if (method == "LinkHalvernAccount") {
-        if (!platformAccount || TextAt(params, 0) != platformAccount->halvernAccountId) {
+        if (!platformAccount || ParamText(params, 0) != platformAccount->halvernAccountId) {
             return ErrorOnly(2, ErrorJson("KESTRA_ERROR", 404, "no such platform account"));
         }
         if (platformAccount->linkedUserId && *platformAccount->linkedUserId != account.userId) {
@@ -297,7 +297,7 @@ std::optional<Json> KestraNativeStandIn::Run(const std::string& method, const Js
         if (params.size() >= 6) {
             account.nickname = params[0].is_string() ? std::optional(params[0].get<std::string>()) : std::nullopt;
             account.country = params[1].is_string() ? std::optional(params[1].get<std::string>()) : std::nullopt;
-            account.gender = TextAt(params, 2);
+            account.gender = ParamText(params, 2);
             account.birthdayYear = params[3].is_number() ? params[3].get<int>() : 0;
             account.birthdayMonth = params[4].is_number() ? params[4].get<int>() : 0;
             account.birthdayDay = params[5].is_number() ? params[5].get<int>() : 0;
@@ -374,9 +374,9 @@ void KestraNativeStandIn::Credit(const std::string& sku) {
 }
 
 Json KestraNativeStandIn::Purchase(const Json& params) {
-    const std::string sku = TextAt(params, 1);
+    const std::string sku = ParamText(params, 1);
     for (const Bundle& b : store.bundles) {
-        if (b.sku == sku && b.virtualCurrencyName == TextAt(params, 0)) {
+        if (b.sku == sku && b.virtualCurrencyName == ParamText(params, 0)) {
             Credit(sku);
             return Json::array({WalletsJson(), nullptr});
         }

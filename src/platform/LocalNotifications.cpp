@@ -35,16 +35,17 @@ std::size_t RecordingLocalNotifications::AnswerPending() {
 }
 
 namespace {
-std::shared_ptr<ILocalNotifications>& Current() {
+std::shared_ptr<ILocalNotifications>& CurrentLocalNotifications() {
     static std::shared_ptr<ILocalNotifications> current = std::make_shared<RecordingLocalNotifications>();
     return current;
 }
 }  // namespace
 
-ILocalNotifications& LocalNotifications() { return *Current(); }
+ILocalNotifications& LocalNotifications() { return *CurrentLocalNotifications(); }
 
 void SetLocalNotifications(std::shared_ptr<ILocalNotifications> notifications) {
-    Current() = notifications ? std::move(notifications) : std::make_shared<RecordingLocalNotifications>();
+    CurrentLocalNotifications() =
+        notifications ? std::move(notifications) : std::make_shared<RecordingLocalNotifications>();
 }
 
 }  // namespace tavor::platform

@@ -66,16 +66,16 @@ std::string HardwareAddressText(const std::vector<std::uint8_t>& address) {
 }
 
 namespace {
-std::shared_ptr<INetworkInterfaces>& Current() {
+std::shared_ptr<INetworkInterfaces>& CurrentNetworkInterfaces() {
     static std::shared_ptr<INetworkInterfaces> interfaces = std::make_shared<LinuxNetworkInterfaces>();
     return interfaces;
 }
 }  // namespace
 
-INetworkInterfaces& NetworkInterfaces() { return *Current(); }
+INetworkInterfaces& NetworkInterfaces() { return *CurrentNetworkInterfaces(); }
 
 void SetNetworkInterfaces(std::shared_ptr<INetworkInterfaces> interfaces) {
-    Current() = interfaces ? std::move(interfaces) : std::make_shared<LinuxNetworkInterfaces>();
+    CurrentNetworkInterfaces() = interfaces ? std::move(interfaces) : std::make_shared<LinuxNetworkInterfaces>();
 }
 
 }  // namespace tavor::platform

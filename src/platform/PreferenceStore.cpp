@@ -5,18 +5,18 @@
 namespace tavor::platform {
 
 namespace {
-std::shared_ptr<IPreferenceStore>& Current() {
+std::shared_ptr<IPreferenceStore>& CurrentPreferenceStore() {
     static std::shared_ptr<IPreferenceStore> store = std::make_shared<MemoryPreferenceStore>();
     return store;
 }
 }  // namespace
 
-IPreferenceStore& Preferences() { return *Current(); }
+IPreferenceStore& Preferences() { return *CurrentPreferenceStore(); }
 
 // A null store puts a fresh, empty in-memory one in place, so `Preferences()`
 // always has something to answer.
 void SetPreferences(std::shared_ptr<IPreferenceStore> store) {
-    Current() = store ? std::move(store) : std::make_shared<MemoryPreferenceStore>();
+    CurrentPreferenceStore() = store ? std::move(store) : std::make_shared<MemoryPreferenceStore>();
 }
 
 }  // namespace tavor::platform

@@ -1,15 +1,12 @@
 #include "platform/PromotionBridge.h"
 
 #include "engine/Debug.h"
+#include "platform/NativeArgs.h"
 
 namespace tavor::platform {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string TextAt(const std::vector<NativeArg>& args, std::size_t at) {
-    return at < args.size() && std::holds_alternative<std::string>(args[at]) ? std::get<std::string>(args[at]) : "";
-}
 
 std::int32_t KeyAt(const std::vector<NativeArg>& args, std::size_t at) {
     return at < args.size() && std::holds_alternative<std::int32_t>(args[at]) ? std::get<std::int32_t>(args[at]) : -1;
@@ -33,7 +30,7 @@ NativeResult PromotionStandIn::Handle(std::string_view method, const std::vector
         Answer("sendInitializeSuccessMessage", Json{{"key", KeyAt(args, 4)}});
     } else if (method == "triggerChannel") {
         const std::int32_t key = KeyAt(args, 2);
-        const std::string placement = TextAt(args, 0);
+        const std::string placement = TextArgAt(args, 0);
         const auto listed = channelCodes.find(placement);
         const std::int32_t code = listed != channelCodes.end() ? listed->second : kShownCode;
         engine::Debug::Log("promotion " + placement + ": " + std::to_string(code) + ", key " + std::to_string(key));

@@ -1,13 +1,10 @@
 #include "platform/UlmeterStandIn.h"
 
 #include "engine/Debug.h"
+#include "platform/NativeArgs.h"
 
 namespace tavor::platform {
 namespace {
-
-std::string TextAt(const std::vector<NativeArg>& args, std::size_t at) {
-    return at < args.size() && std::holds_alternative<std::string>(args[at]) ? std::get<std::string>(args[at]) : "";
-}
 
 bool FlagAt(const std::vector<NativeArg>& args, std::size_t at) {
     return at < args.size() && std::holds_alternative<bool>(args[at]) && std::get<bool>(args[at]);
@@ -18,15 +15,15 @@ bool FlagAt(const std::vector<NativeArg>& args, std::size_t at) {
 NativeResult UlmeterStandIn::Handle(std::string_view method, const std::vector<NativeArg>& args) {
     _calls.push_back(Call{std::string(method), args});
     if (method == "trackCustomEvent") {
-        engine::Debug::Log("analytics " + TextAt(args, 0) + " " + TextAt(args, 1));
+        engine::Debug::Log("analytics " + TextArgAt(args, 0) + " " + TextArgAt(args, 1));
     } else if (method == "trackSequentialEvent") {
-        engine::Debug::Log("analytics step " + TextAt(args, 0));
+        engine::Debug::Log("analytics step " + TextArgAt(args, 0));
     } else if (method == "sendProfile") {
-        engine::Debug::Log(std::string("analytics profile ") + (FlagAt(args, 1) ? "update " : "") + TextAt(args, 0));
+        engine::Debug::Log(std::string("analytics profile ") + (FlagAt(args, 1) ? "update " : "") + TextArgAt(args, 0));
     } else if (method == "setUserId") {
-        engine::Debug::Log("analytics user " + TextAt(args, 0));
+        engine::Debug::Log("analytics user " + TextArgAt(args, 0));
     } else if (method == "trackPurchase") {
-        engine::Debug::Log("analytics purchase " + TextAt(args, 0));
+        engine::Debug::Log("analytics purchase " + TextArgAt(args, 0));
     } else if (method == "getUlmeterClientInfo") {
         return clientInfo;
     }
@@ -42,7 +39,7 @@ std::vector<std::string> UlmeterStandIn::Methods() const {
 std::vector<std::string> UlmeterStandIn::FirstTexts(std::string_view method) const {
     std::vector<std::string> out;
     for (const Call& call : _calls) {
-        if (call.method == method) out.push_back(TextAt(call.args, 0));
+        if (call.method == method) out.push_back(TextArgAt(call.args, 0));
     }
     return out;
 }
@@ -50,7 +47,9 @@ std::vector<std::string> UlmeterStandIn::FirstTexts(std::string_view method) con
 std::vector<std::string> UlmeterStandIn::Events(std::string_view eventName) const {
     std::vector<std::string> out;
     for (const Call& call : _calls) {
-        if (call.method == "trackCustomEvent" && TextAt(call.args, 0) == eventName) out.push_back(TextAt(call.args, 1));
+        if (call.method == "trackCustomEvent" && TextArgAt(call.args, 0) == eventName) {
+            out.push_back(TextArgAt(call.args, 1));
+        }
     }
     return out;
 }
@@ -58,8 +57,8 @@ std::vector<std::string> UlmeterStandIn::Events(std::string_view eventName) cons
 std::vector<std::string> UlmeterStandIn::Steps() const {
     std::vector<std::string> out;
     for (const Call& call : _calls) {
-        if (call.method == "trackSequentialEvent") out.push_back("step " + TextAt(call.args, 0));
-        if (call.method == "setUserId") out.push_back("user " + TextAt(call.args, 0));
+        if (call.method == "trackSequentialEvent") out.push_back("step " + TextArgAt(call.args, 0));
+        if (call.method == "setUserId") out.push_back("user " + TextArgAt(call.args, 0));
         if (call.method == "sendProfile") out.push_back(FlagAt(call.args, 1) ? "profile update" : "profile");
     }
     return out;

@@ -16,7 +16,7 @@ int SystemWallClock::LocalOffsetSeconds() const {
 
 namespace {
 std::mutex g_clockLock;
-std::shared_ptr<IWallClock>& Current() {
+std::shared_ptr<IWallClock>& CurrentWallClock() {
     static std::shared_ptr<IWallClock> clock = std::make_shared<SystemWallClock>();
     return clock;
 }
@@ -24,12 +24,12 @@ std::shared_ptr<IWallClock>& Current() {
 
 IWallClock& WallClock() {
     std::lock_guard<std::mutex> g(g_clockLock);
-    return *Current();
+    return *CurrentWallClock();
 }
 
 void SetWallClock(std::shared_ptr<IWallClock> clock) {
     std::lock_guard<std::mutex> g(g_clockLock);
-    Current() = clock ? std::move(clock) : std::make_shared<SystemWallClock>();
+    CurrentWallClock() = clock ? std::move(clock) : std::make_shared<SystemWallClock>();
 }
 
 CivilTime BreakDownSeconds(std::int64_t seconds) {

@@ -7,16 +7,11 @@
 
 #include "foundation/logging/CLog.h"
 #include "ui/LogConsole.h"
+#include "ui/util/TextCompare.h"
 
 namespace tavor {
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // A whole word read as a decimal integer with an optional sign.
 std::optional<long long> ParseInteger(std::string_view word) {

@@ -64,6 +64,12 @@ inline gp::MapBaseData Map(std::string_view bytes) {
     return row;
 }
 
+inline gp::MapBaseData MapRow(const std::vector<std::uint8_t>& bytes) {
+    gp::MapBaseData row;
+    row.set_mapdata(std::string(bytes.begin(), bytes.end()));
+    return row;
+}
+
 // Character keys of the store in row order.
 inline std::vector<std::int32_t> CharacterKeys(const GlobalMaster& master) {
     return master.Tables().KeyOrder<MasterTable::characterBaseData>();

@@ -29,21 +29,21 @@ constexpr auto kOtherDoctor = static_cast<proto::CharacterCode>(2);
 constexpr auto kAssistant = static_cast<proto::CharacterCode>(1000);
 constexpr auto kCostumeTicket = static_cast<proto::ItemCode>(12001);
 
-engine::GameObject* Obj(engine::GameObject& parent, const std::string& name) {
+engine::GameObject* RectObj(engine::GameObject& parent, const std::string& name) {
     engine::GameObject* go = engine::GameObject::Create(name, &parent.transform());
     go->AddComponent<engine::RectTransform>();
     return go;
 }
 template <class T>
-T* Part(engine::GameObject& parent, const std::string& name) {
-    return Obj(parent, name)->AddComponent<T>();
+T* RectPart(engine::GameObject& parent, const std::string& name) {
+    return RectObj(parent, name)->AddComponent<T>();
 }
 
 RewardCharacter* MakeRewardCharacter(engine::GameObject& parent) {
-    engine::GameObject* go = Obj(parent, "Reward");
+    engine::GameObject* go = RectObj(parent, "Reward");
     auto* v = go->AddComponent<RewardCharacter>();
     const auto gauge = [&](const char* name, TweenImageFill*& tween) {
-        auto* image = Part<engine::Image>(*go, name);
+        auto* image = RectPart<engine::Image>(*go, name);
         tween = image->gameObject().AddComponent<TweenImageFill>();
         tween->SetEnabled(false);
         return image;
@@ -51,18 +51,18 @@ RewardCharacter* MakeRewardCharacter(engine::GameObject& parent) {
     v->imgRankGauge = gauge("Gauge", v->tifRankGauge);
     v->imgRankGaugeLight = gauge("Light", v->tifRankGaugeLight);
     v->imgRankGaugeMask = gauge("Mask", v->tifRankGaugeMask);
-    v->textRankValue = Part<engine::Text>(*go, "Rank");
-    v->textCharacterName = Part<engine::Text>(*go, "Name");
-    v->textRankMax = Obj(*go, "RankMax");
-    v->particleRewardGaugeEff = Obj(*go, "Travel");
+    v->textRankValue = RectPart<engine::Text>(*go, "Rank");
+    v->textCharacterName = RectPart<engine::Text>(*go, "Name");
+    v->textRankMax = RectObj(*go, "RankMax");
+    v->particleRewardGaugeEff = RectObj(*go, "Travel");
     v->tpRewardGaugeEff = v->particleRewardGaugeEff->AddComponent<engine::TweenPosition>();
-    v->animGetCharacter = Part<engine::Animator>(*go, "Anim");
-    v->goMainCharacterDeco = Obj(*go, "Deco");
-    v->goNormalEffect = Obj(*go, "Normal");
-    v->goRareEffect = Obj(*go, "Rare");
-    v->goRareMark = Obj(*go, "RareMark");
-    v->subCharacter = Part<engine::Image>(*go, "Sub");
-    v->mainCharacterRenderTexture = Obj(*go, "Model");
+    v->animGetCharacter = RectPart<engine::Animator>(*go, "Anim");
+    v->goMainCharacterDeco = RectObj(*go, "Deco");
+    v->goNormalEffect = RectObj(*go, "Normal");
+    v->goRareEffect = RectObj(*go, "Rare");
+    v->goRareMark = RectObj(*go, "RareMark");
+    v->subCharacter = RectPart<engine::Image>(*go, "Sub");
+    v->mainCharacterRenderTexture = RectObj(*go, "Model");
     return v;
 }
 
@@ -272,24 +272,24 @@ struct ResultViews {
 };
 
 ResultViews MakeResult(engine::GameObject& parent, int iconSlots) {
-    engine::GameObject* go = Obj(parent, "ScoutResult");
+    engine::GameObject* go = RectObj(parent, "ScoutResult");
     ResultViews v;
     v.result = go->AddComponent<ScoutResult>();
-    engine::GameObject* c = Obj(*go, "Character");
+    engine::GameObject* c = RectObj(*go, "Character");
     v.character = c->AddComponent<ScoutResultCharacter>();
-    v.character->btnOk = Part<engine::Button>(*c, "OK");
+    v.character->btnOk = RectPart<engine::Button>(*c, "OK");
     v.character->rewardCharacter = MakeRewardCharacter(*c);
-    v.character->goTitle = Obj(*c, "Title");
-    v.character->textGetInfo = Part<engine::Text>(*v.character->goTitle, "Text");
-    v.character->characterSkillInfo = Part<CharacterSkillInfo>(*c, "Skill");
-    v.character->characterSkillInfo->textSkillDesc = Part<engine::Text>(*c, "SkillText");
-    engine::GameObject* i = Obj(*go, "Item");
+    v.character->goTitle = RectObj(*c, "Title");
+    v.character->textGetInfo = RectPart<engine::Text>(*v.character->goTitle, "Text");
+    v.character->characterSkillInfo = RectPart<CharacterSkillInfo>(*c, "Skill");
+    v.character->characterSkillInfo->textSkillDesc = RectPart<engine::Text>(*c, "SkillText");
+    engine::GameObject* i = RectObj(*go, "Item");
     v.item = i->AddComponent<ScoutResultItem>();
-    v.item->btnOk = Part<engine::Button>(*i, "OK");
-    for (int n = 0; n < iconSlots; ++n) v.item->trItemPos.push_back(&Obj(*i, "Pos")->transform());
-    engine::GameObject* icon = Obj(*i, "Icon");
+    v.item->btnOk = RectPart<engine::Button>(*i, "OK");
+    for (int n = 0; n < iconSlots; ++n) v.item->trItemPos.push_back(&RectObj(*i, "Pos")->transform());
+    engine::GameObject* icon = RectObj(*i, "Icon");
     auto* get = icon->AddComponent<ScoutResultItem_GetItem>();
-    get->textItemCount = Part<engine::Text>(*icon, "Count");
+    get->textItemCount = RectPart<engine::Text>(*icon, "Count");
     v.item->iconTemplate = icon;
     v.result->scoutResultCharacter = v.character;
     v.result->scoutResultItem = v.item;
@@ -421,20 +421,20 @@ struct Picker {
 
 Picker MakePicker(engine::GameObject& parent) {
     Picker p;
-    engine::GameObject* go = Obj(parent, "Picker");
+    engine::GameObject* go = RectObj(parent, "Picker");
     p.ticket = go->AddComponent<ScoutCostumeTicket>();
-    engine::GameObject* l = Obj(*go, "List");
+    engine::GameObject* l = RectObj(*go, "List");
     p.list = l->AddComponent<ScoutCostumeTicketList>();
     p.list->scroller = l->AddComponent<RecyclingList>();
     p.list->scroller->viewportSize = 2000.0f;
-    engine::GameObject* row = Obj(*l, "Row");
+    engine::GameObject* row = RectObj(*l, "Row");
     row->GetComponent<engine::RectTransform>()->sizeDelta = {700.0f, 200.0f};
     auto* slot = row->AddComponent<ScoutCostumeTicketSlotView>();
-    for (int i = 0; i < 4; ++i) slot->characterCard.push_back(Part<PuxGameCharacterCard>(*row, "Card"));
+    for (int i = 0; i < 4; ++i) slot->characterCard.push_back(RectPart<PuxGameCharacterCard>(*row, "Card"));
     row->SetActive(false);
     p.list->rowTemplate = row;
     p.ticket->costumeList = p.list;
-    engine::GameObject* c = Obj(parent, "Costume");
+    engine::GameObject* c = RectObj(parent, "Costume");
     p.costume = c->AddComponent<ScoutResultCostume>();
     p.costume->costumeCharacter = MakeRewardCharacter(*c);
     c->SetActive(false);
@@ -522,26 +522,26 @@ proto::ScoutPercentData Rate(std::int32_t code, double percent) {
 }
 
 ScoutInfoList* MakeRates(engine::GameObject& parent) {
-    engine::GameObject* go = Obj(parent, "Rates");
+    engine::GameObject* go = RectObj(parent, "Rates");
     auto* list = go->AddComponent<ScoutInfoList>();
     list->rt = go->GetComponent<engine::RectTransform>();
     list->scroller = go->AddComponent<RecyclingList>();
     list->scroller->viewportSize = 5000.0f;
-    engine::GameObject* row = Obj(*go, "Row");
+    engine::GameObject* row = RectObj(*go, "Row");
     row->GetComponent<engine::RectTransform>()->sizeDelta = {700.0f, 190.0f};
     auto* slot = row->AddComponent<ScoutInfoSlotView>();
-    slot->goSeparate = Obj(*row, "Separate");
-    slot->textSparate = Part<engine::Text>(*slot->goSeparate, "Text");
-    slot->goBottomText = Obj(*row, "Bottom");
+    slot->goSeparate = RectObj(*row, "Separate");
+    slot->textSparate = RectPart<engine::Text>(*slot->goSeparate, "Text");
+    slot->goBottomText = RectObj(*row, "Bottom");
     for (int i = 0; i < 4; ++i) {
-        engine::GameObject* cellObj = Obj(*row, "Cell");
+        engine::GameObject* cellObj = RectObj(*row, "Cell");
         auto* cell = cellObj->AddComponent<ScoutInfoItem>();
         cell->rtTransform = cellObj->GetComponent<engine::RectTransform>();
-        cell->goCharacter = Obj(*cellObj, "Character");
-        cell->textCharacterName = Part<engine::Text>(*cell->goCharacter, "Name");
-        cell->textPercentage = Part<engine::Text>(*cell->goCharacter, "Percent");
-        cell->goItem = Obj(*cellObj, "Item");
-        cell->textItemName = Part<engine::Text>(*cell->goItem, "Name");
+        cell->goCharacter = RectObj(*cellObj, "Character");
+        cell->textCharacterName = RectPart<engine::Text>(*cell->goCharacter, "Name");
+        cell->textPercentage = RectPart<engine::Text>(*cell->goCharacter, "Percent");
+        cell->goItem = RectObj(*cellObj, "Item");
+        cell->textItemName = RectPart<engine::Text>(*cell->goItem, "Name");
         slot->scoutItem.push_back(cell);
     }
     row->SetActive(false);

@@ -32,7 +32,6 @@ std::vector<std::string> FriendMailboxFields(const char* element) {
           "4 maxHeartsCount int32"};
 }
 
-const std::vector<std::string> kError = {"1 error ErrorCode"};
 const std::vector<std::string> kMailId = {"1 mailId int64"};
 
 TEST(MailboxSchemaTest, Header) {

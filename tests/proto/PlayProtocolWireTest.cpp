@@ -12,6 +12,7 @@
 #include "Shop.pb.h"
 #include "Single.pb.h"
 #include "proto/messages/MessageConventions.h"
+#include "proto/WireDecode.h"
 
 namespace pb = com::ostrum::brisa::kvend::common::model::protocol;
 using Bytes = std::vector<std::uint8_t>;
@@ -19,12 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 namespace tavor {
 namespace {
 
-template <class T>
-T Decode(const Bytes& bytes) {
-  std::optional<T> message = ParseMessage<T>(bytes);
-  EXPECT_TRUE(message.has_value());
-  return message.value_or(T{});
-}
+using wire_test::Decode;
 
 TEST(PlayProtocolWireTest, DefaultsAreNotWritten) {
   std::vector<std::unique_ptr<google::protobuf::Message>> messages;

@@ -23,6 +23,9 @@ struct FileHeader {
   std::vector<std::string> enums;  // top-level, in file order
 };
 
+// The fields of a reply that carries only its error code.
+inline const std::vector<std::string> kError = {"1 error ErrorCode"};
+
 struct MessageShape {
   std::string name;
   // "<number> <name> [repeated ]<type>[ packed]", or

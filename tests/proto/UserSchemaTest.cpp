@@ -16,7 +16,6 @@ namespace tavor::schema_shape {
 namespace {
 
 const std::vector<std::string> kNone = {};
-const std::vector<std::string> kError = {"1 error ErrorCode"};
 const std::vector<std::string> kRewardIdx = {"1 rewardIdx int32"};
 const std::vector<std::string> kLinkedBy = {"2 isLinkedZinnet bool", "3 isLinkedFacebook bool"};
 

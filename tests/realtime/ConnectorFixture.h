@@ -28,6 +28,10 @@
 
 namespace tavor::test {
 
+// Secrets a login sends; no log line may show them.
+inline constexpr const char* kPassword = "word-from-settings";
+inline constexpr const char* kIdToken = "id-token-secret-123";
+
 // The base a user agent builds on, with the state hooks the pump reads.
 class TestUserAgent : public Skarn::Agent {
 public:

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "MatchBoard.h"
+#include "RulesTestUtil.h"
 
 namespace tavor::test {
 namespace {
 
-constexpr auto R = proto::COLOR_TYPE_RED;
 using BREAK = PuxUpdateBreak::BREAK_TYPE;
 
 TEST(BreakBlockSigTest, MatchRecordOfTheEngineIsReportedCellByCell) {

@@ -15,8 +15,6 @@ namespace tavor::test {
 namespace {
 
 using BREAK = PuxUpdateBreak::BREAK_TYPE;
-constexpr auto R = proto::COLOR_TYPE_RED;
-constexpr auto B = proto::COLOR_TYPE_BLUE;
 
 proto::BlockInfo Cell(proto::BlockType type, std::int32_t hp, proto::BlockStatus status = proto::BLOCK_STATUS_NONE,
                       std::int32_t value = 0) {

@@ -8,8 +8,6 @@
 namespace tavor::test {
 namespace {
 
-constexpr auto R = proto::COLOR_TYPE_RED;
-constexpr auto B = proto::COLOR_TYPE_BLUE;
 using BREAK = PuxUpdateBreak::BREAK_TYPE;
 
 std::int32_t EntriesFor(const PuxUpdateBreak& record, std::int32_t id) {

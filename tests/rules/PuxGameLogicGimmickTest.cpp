@@ -13,8 +13,6 @@
 namespace tavor::test {
 namespace {
 
-constexpr auto R = proto::COLOR_TYPE_RED;
-constexpr auto B = proto::COLOR_TYPE_BLUE;
 using BREAK = PuxUpdateBreak::BREAK_TYPE;
 using UPDATE = PuxUpdateCellData::UPDATE_TYPE;
 

@@ -6,8 +6,6 @@
 namespace tavor::test {
 namespace {
 
-constexpr auto R = proto::COLOR_TYPE_RED;
-constexpr auto B = proto::COLOR_TYPE_BLUE;
 constexpr auto RAINBOW = proto::COLOR_TYPE_RAINBOW;
 
 // Run rules: one landing block on a small board, the cells its Match record hit.

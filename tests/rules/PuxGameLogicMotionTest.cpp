@@ -16,8 +16,8 @@ namespace {
 
 using MOVE = PuxGameBlockState::MOVE_TYPE;
 using ADD = PuxGameLogic::ADDCELL_TYPE;
-constexpr auto R = proto::COLOR_TYPE_RED;
-constexpr auto B = proto::COLOR_TYPE_BLUE;
+using test::B;
+using test::R;
 constexpr auto Y = proto::COLOR_TYPE_YELLOW;
 
 class DragServices : public RulesServices {

@@ -14,8 +14,6 @@
 namespace tavor::test {
 namespace {
 
-constexpr auto R = proto::COLOR_TYPE_RED;
-constexpr auto B = proto::COLOR_TYPE_BLUE;
 using Table = std::vector<MapInfo::ProbabilityTable>;
 using MOVE = PuxGameBlockState::MOVE_TYPE;
 

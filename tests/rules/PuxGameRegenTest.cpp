@@ -16,8 +16,8 @@ namespace {
 
 using ADD = PuxGameLogic::ADDCELL_TYPE;
 using CT = PuxUpdateBase::CHANGE_TYPE;
-constexpr auto R = proto::COLOR_TYPE_RED;
-constexpr auto B = proto::COLOR_TYPE_BLUE;
+using test::B;
+using test::R;
 constexpr std::int32_t W = 6;
 constexpr std::int32_t H = 8;
 

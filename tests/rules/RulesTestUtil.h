@@ -12,6 +12,10 @@
 
 namespace tavor::test {
 
+// Colour shorthands of the board tests.
+inline constexpr auto R = proto::COLOR_TYPE_RED;
+inline constexpr auto B = proto::COLOR_TYPE_BLUE;
+
 // The records of one type that the board holds now, in the order they were added.
 template <class T>
 std::vector<std::shared_ptr<T>> RecordsOf(const PuxGameLogic& logic) {

@@ -46,7 +46,7 @@ private:
     int _calls = 0;
 };
 
-MapInfo RandomStage(std::mt19937& rng) {
+MapInfo RandomStageFrom(std::mt19937& rng) {
     const auto width = static_cast<std::int32_t>(5 + rng() % 5);
     const auto height = static_cast<std::int32_t>(8 + rng() % 7);
     const char letters[] = "RBYGrbyg#%";
@@ -98,7 +98,7 @@ BlockPtr PickListed(PuxGameLogic& logic, std::mt19937& rng) {
 // One whole play; everything it saw as text.
 std::string Play(std::uint32_t seed, bool shortcuts) {
     std::mt19937 rng(seed);
-    auto map = std::make_shared<MapInfo>(RandomStage(rng));
+    auto map = std::make_shared<MapInfo>(RandomStageFrom(rng));
     ScriptServices services;
     ScriptHooks hooks(services);
     PuxGameLogic logic(&services, &hooks);

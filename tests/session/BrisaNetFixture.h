@@ -84,10 +84,10 @@ protected:
     // The server writes one frame.
     void ServerSends(const google::protobuf::Message& message, std::int32_t seq, std::int32_t serviceId,
                      std::int32_t errorCode = 0) {
-        proto::Header header = LoopbackFramePeer::HeaderFor(message);
+        wire::Header header = LoopbackFramePeer::HeaderFor(message);
         header.set_seq(seq);
         header.set_service_id(serviceId);
-        header.set_error_code(static_cast<proto::ErrorCode>(errorCode));
+        header.set_error_code(static_cast<wire::ErrorCode>(errorCode));
         std::string frame;
         Skarn::Network::FrameWriter::AppendFrame(frame, header, message.SerializeAsString());
         socket->RaiseReceived(std::vector<std::uint8_t>(frame.begin(), frame.end()));

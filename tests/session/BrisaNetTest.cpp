@@ -61,9 +61,9 @@ TEST_F(BrisaNetTest, AuthenticatesWithTheTokenInThePayloadAndLogsTheGameUserIn) 
     EXPECT_EQ(socket->Connects()[0].ip, "game.example.test");
     EXPECT_EQ(socket->Connects()[0].port, 7001);
 
-    const auto auths = SentOf<proto::AuthenticationReq>();
+    const auto auths = SentOf<wire::AuthenticationReq>();
     ASSERT_EQ(auths.size(), 1u);
-    const auto auth = BodyOf<proto::AuthenticationReq>(auths[0]);
+    const auto auth = BodyOf<wire::AuthenticationReq>(auths[0]);
     EXPECT_EQ(auth.account_id(), "baas-1");
     EXPECT_EQ(auth.password(), "word-42");
     ASSERT_EQ(auth.payload_size(), 1);
@@ -71,9 +71,9 @@ TEST_F(BrisaNetTest, AuthenticatesWithTheTokenInThePayloadAndLogsTheGameUserIn) 
     ASSERT_TRUE(token.ParseFromString(auth.payload(0).data()));
     EXPECT_EQ(token.idtoken(), "id-token-XYZ");
 
-    const auto logins = SentOf<proto::LoginReq>();
+    const auto logins = SentOf<wire::LoginReq>();
     ASSERT_EQ(logins.size(), 1u);
-    const auto login = BodyOf<proto::LoginReq>(logins[0]);
+    const auto login = BodyOf<wire::LoginReq>(logins[0]);
     EXPECT_EQ(login.user_type(), "BrisaUserType");
     ASSERT_EQ(login.payload_size(), 1);
     game::GameLoginReq request;
@@ -153,16 +153,16 @@ TEST_F(BrisaNetTest, AnAuthenticatedSessionWithoutLoginIsAuthenticatedAgain) {
     // logged in.
     int ends = 0;
     auto chain = [&](const auto&, const auto&) { ++ends; };
-    proto::LoginRes refused;
+    wire::LoginRes refused;
     script.answerLogin = false;
     net->SessionLoginWithGameLogin("baas-1", "t", chain);
     Pump();
     socket->RaiseConnected();
-    ASSERT_TRUE(ServeUntil([&] { return !SentOf<proto::LoginReq>().empty(); }));
+    ASSERT_TRUE(ServeUntil([&] { return !SentOf<wire::LoginReq>().empty(); }));
     served = Sent().size();
-    refused.set_result_code(proto::LOGIN_FAIL_CONTENT);
+    refused.set_result_code(wire::LOGIN_FAIL_CONTENT);
     refused.set_service_id(kGameServiceId);
-    Reply(SentOf<proto::LoginReq>()[0], refused);
+    Reply(SentOf<wire::LoginReq>()[0], refused);
     ASSERT_TRUE(ServeUntil([&] { return ends == 1; }));
     ASSERT_TRUE(net->IsAuthenticated());
     ASSERT_FALSE(net->IsSessionLoggedIn());
@@ -170,7 +170,7 @@ TEST_F(BrisaNetTest, AnAuthenticatedSessionWithoutLoginIsAuthenticatedAgain) {
     script.answerLogin = true;
     net->SessionLoginWithGameLogin("baas-1", "t", chain);
     ASSERT_TRUE(ServeUntil([&] { return ends == 2; }));
-    EXPECT_EQ(SentOf<proto::AuthenticationReq>().size(), 2u);
+    EXPECT_EQ(SentOf<wire::AuthenticationReq>().size(), 2u);
     EXPECT_TRUE(net->IsSessionLoggedIn());
 }
 
@@ -184,13 +184,13 @@ TEST_F(BrisaNetTest, ALoginAskedWhileTheSameIsOnItsWayJoinsItAndBothCallersGetIt
     net->SessionLoginWithGameLogin("baas-1", "t", caller);
     Pump();
     socket->RaiseConnected();
-    ASSERT_TRUE(ServeUntil([&] { return !SentOf<proto::AuthenticationReq>().empty(); }));
+    ASSERT_TRUE(ServeUntil([&] { return !SentOf<wire::AuthenticationReq>().empty(); }));
     // The game restarts meanwhile and its login scene asks for the same login.
     net->SessionLoginWithGameLogin("baas-1", "t", caller);
     ASSERT_TRUE(ServeUntil([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers, (std::vector<std::optional<std::int64_t>>{8, 8}));
-    EXPECT_EQ(SentOf<proto::AuthenticationReq>().size(), 1u) << "a second authentication was sent";
-    EXPECT_EQ(SentOf<proto::LoginReq>().size(), 1u);
+    EXPECT_EQ(SentOf<wire::AuthenticationReq>().size(), 1u) << "a second authentication was sent";
+    EXPECT_EQ(SentOf<wire::LoginReq>().size(), 1u);
     EXPECT_EQ(socketsMade, 1);
 }
 
@@ -243,7 +243,7 @@ TEST_F(BrisaNetTest, LostAndForcedClosesReachRecoveryWithTheirCodes) {
     LogIn();
     game::NetworkSigS signal;
     signal.set_error(game::DUPLICATED_LOGIN);
-    proto::ForceCloseNoti notice;
+    wire::ForceCloseNoti notice;
     *notice.add_payload() = LoopbackFramePeer::PayloadFor(signal);
     ServerSends(notice, 0, -1);
     Pump();
@@ -271,12 +271,12 @@ TEST_P(BrisaNetReconnectTest, ResultCode) {
     net->Reconnect([&](game::ErrorCode code) { results.push_back(code); });
     Pump();
     socket->RaiseConnected();
-    ASSERT_TRUE(ServeUntil([&] { return !SentOf<proto::LoginReq>().empty(); }));
+    ASSERT_TRUE(ServeUntil([&] { return !SentOf<wire::LoginReq>().empty(); }));
     served = Sent().size();
-    proto::LoginRes res;
+    wire::LoginRes res;
     res.set_service_id(kGameServiceId);
     if (c.loginAnswer) *res.add_payload() = LoopbackFramePeer::PayloadFor(script.login);
-    Reply(SentOf<proto::LoginReq>()[0], res);
+    Reply(SentOf<wire::LoginReq>()[0], res);
     ASSERT_TRUE(ServeUntil([&] { return !results.empty(); }));
     EXPECT_EQ(results, std::vector<game::ErrorCode>{c.expected});
     const bool ok = c.expected == game::NONE;
@@ -304,7 +304,7 @@ TEST_F(BrisaNetTest, LogoutDisconnectsAndForgetsTheUserAgent) {
     EXPECT_EQ(results, std::vector<int>{0});
     Pump();
     EXPECT_FALSE(net->IsConnected());
-    EXPECT_EQ(SentOf<proto::LogoutReq>().size(), 1u);
+    EXPECT_EQ(SentOf<wire::LogoutReq>().size(), 1u);
 }
 
 TEST_F(BrisaNetTest, LeaveRoomWaitsForTheLoginAndEndsOnTheFirstAnswer) {
@@ -315,10 +315,10 @@ TEST_F(BrisaNetTest, LeaveRoomWaitsForTheLoginAndEndsOnTheFirstAnswer) {
     EXPECT_TRUE(net->IsLeavingRoom());
     EXPECT_TRUE(ui.boxes.empty());
     LogIn();
-    ASSERT_TRUE(ServeUntil([&] { return !SentOf<proto::LeaveRoomReq>().empty(); }));
+    ASSERT_TRUE(ServeUntil([&] { return !SentOf<wire::LeaveRoomReq>().empty(); }));
     served = Sent().size();
     Advance(2.0);
-    Reply(SentOf<proto::LeaveRoomReq>()[0], proto::LeaveRoomRes());
+    Reply(SentOf<wire::LeaveRoomReq>()[0], wire::LeaveRoomRes());
     Pump();
     EXPECT_EQ(ends, std::vector<int>{0});
     EXPECT_EQ(ui.indicatorHides, 1);
@@ -328,7 +328,7 @@ TEST_F(BrisaNetTest, LeaveRoomWaitsForTheLoginAndEndsOnTheFirstAnswer) {
     }
     EXPECT_FALSE(net->IsLeavingRoom());
     EXPECT_TRUE(ui.boxes.empty());
-    EXPECT_EQ(SentOf<proto::LeaveRoomReq>().size(), 1u);
+    EXPECT_EQ(SentOf<wire::LeaveRoomReq>().size(), 1u);
 }
 
 TEST_F(BrisaNetTest, LeaveRoomGivesUpAfterThreeAttemptsAndReturnsToTheLobby) {
@@ -359,12 +359,12 @@ TEST_F(BrisaNetTest, LeaveRoomGivesUpAfterThreeAttemptsAndReturnsToTheLobby) {
 
     // The first answer, even a late one to the first attempt, is taken once;
     // nothing after it is.
-    const auto leaves = SentOf<proto::LeaveRoomReq>();
+    const auto leaves = SentOf<wire::LeaveRoomReq>();
     ASSERT_GE(leaves.size(), 1u);
-    Reply(leaves[0], proto::LeaveRoomRes());
+    Reply(leaves[0], wire::LeaveRoomRes());
     Pump();
     EXPECT_EQ(ends.size(), 1u);
-    Reply(leaves[0], proto::LeaveRoomRes());
+    Reply(leaves[0], wire::LeaveRoomRes());
     Pump();
     EXPECT_EQ(ends.size(), 1u);
 
@@ -411,7 +411,7 @@ TEST_F(BrisaNetTest, LogoutAfterALostConnectionAnswersAtTheNextPump) {
     EXPECT_TRUE(results.empty()) << "answered inside the call";
     Pump();
     EXPECT_EQ(results, std::vector<int>{0});
-    EXPECT_TRUE(SentOf<proto::LogoutReq>().empty());
+    EXPECT_TRUE(SentOf<wire::LogoutReq>().empty());
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ using ::testing::IsEmpty;
 using frames::FromPayloads;
 
 template <typename T>
-proto::Payload WirePayloadOf(const T& message) {
-    proto::Payload payload;
+wire::Payload WirePayloadOf(const T& message) {
+    wire::Payload payload;
     payload.set_desc_id(Skarn::RealtimeProtocols::ProtocolIdOf(T::descriptor()));
     payload.set_msg_index(Skarn::RealtimeProtocols::MessageIndexOf(T::descriptor()));
     payload.set_data(message.SerializeAsString());
@@ -131,9 +131,9 @@ TEST_F(BrisaUserRoomsTest, TheSingleRoomCarriesTheStageAndItsItems) {
                                                  answers.push_back(std::to_string(static_cast<int>(result)) + ":" + roomId);
                                              }));
     Pump();
-    const auto frame = LastSent<proto::CreateRoomReq>();
+    const auto frame = LastSent<wire::CreateRoomReq>();
     ASSERT_TRUE(frame);
-    const auto req = BodyOf<proto::CreateRoomReq>(*frame);
+    const auto req = BodyOf<wire::CreateRoomReq>(*frame);
     EXPECT_EQ(req.room_type(), "single");
     const auto ready = FromPayloads<game::StageReadyReq>(req.payload());
     ASSERT_TRUE(ready);
@@ -142,7 +142,7 @@ TEST_F(BrisaUserRoomsTest, TheSingleRoomCarriesTheStageAndItsItems) {
     ASSERT_EQ(ready->useitemdata_size(), 1);
     EXPECT_EQ(ready->useitemdata(0).itemcode(), game::ITEM_CODE_GACHA_TICKET_NORMAL);
 
-    proto::CreateRoomRes res;
+    wire::CreateRoomRes res;
     res.set_room_id("r-1");
     *res.add_payload() = WirePayloadOf(game::StageReadyRes());
     Reply(*frame, res);
@@ -153,7 +153,7 @@ TEST_F(BrisaUserRoomsTest, TheSingleRoomCarriesTheStageAndItsItems) {
 
 struct CreateRoomCase {
     const char* name;
-    proto::ResultCodeCreateRoom result;
+    wire::ResultCodeCreateRoom result;
     bool stageReply;
     bool failureBox;
     friend void PrintTo(const CreateRoomCase& row, std::ostream* os) { *os << row.name; }
@@ -163,10 +163,10 @@ class BrisaUserCreateRoomTest : public BrisaUserRoomsTest, public ::testing::Wit
 
 TEST_P(BrisaUserCreateRoomTest, AFailedSingleRoomShows5020ThenTheRestartBox) {
     ASSERT_TRUE(net->User().ReadySingleStage("1-1-1", nullptr, nullptr));
-    proto::CreateRoomRes res;
+    wire::CreateRoomRes res;
     res.set_result_code(GetParam().result);
     if (GetParam().stageReply) *res.add_payload() = WirePayloadOf(game::StageReadyRes());
-    ReplyToLast<proto::CreateRoomReq>(res);
+    ReplyToLast<wire::CreateRoomReq>(res);
     if (!GetParam().failureBox) {
         EXPECT_THAT(ui.boxes, IsEmpty());
         return;
@@ -183,10 +183,10 @@ TEST_P(BrisaUserCreateRoomTest, AFailedSingleRoomShows5020ThenTheRestartBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Room, BrisaUserCreateRoomTest,
-    ::testing::Values(CreateRoomCase{"StageReply", proto::CREATE_ROOM_SUCCESS, true, false},
-                      CreateRoomCase{"AlreadyJoined", proto::CREATE_ROOM_FAIL_ALREADY_JOINED_ROOM, false, false},
-                      CreateRoomCase{"SuccessWithoutStage", proto::CREATE_ROOM_SUCCESS, false, true},
-                      CreateRoomCase{"Refused", proto::CREATE_ROOM_FAIL_CONTENT, true, true}),
+    ::testing::Values(CreateRoomCase{"StageReply", wire::CREATE_ROOM_SUCCESS, true, false},
+                      CreateRoomCase{"AlreadyJoined", wire::CREATE_ROOM_FAIL_ALREADY_JOINED_ROOM, false, false},
+                      CreateRoomCase{"SuccessWithoutStage", wire::CREATE_ROOM_SUCCESS, false, true},
+                      CreateRoomCase{"Refused", wire::CREATE_ROOM_FAIL_CONTENT, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The room entries the game does not make, on the wire: which base command,
@@ -223,38 +223,38 @@ TEST_F(BrisaUserRoomsTest, AutoJoinRoomsSendTheirModesRoomAndMessage) {
     play.gameMode.SetValue(game::GAME_MODE_SINGLE);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::size_t creates = SentOf<proto::CreateRoomReq>().size();
-        const std::size_t named = SentOf<proto::NamedRoomReq>().size();
+        const std::size_t creates = SentOf<wire::CreateRoomReq>().size();
+        const std::size_t named = SentOf<wire::NamedRoomReq>().size();
         EXPECT_EQ(c.call(), *c.command != '\0');
         Pump();
-        google::protobuf::RepeatedPtrField<proto::Payload> payloads;
+        google::protobuf::RepeatedPtrField<wire::Payload> payloads;
         std::string roomType;
         if (std::string(c.command) == "CreateRoomReq") {
-            ASSERT_EQ(SentOf<proto::CreateRoomReq>().size(), creates + 1);
-            EXPECT_EQ(SentOf<proto::NamedRoomReq>().size(), named);
-            const auto frame = *LastSent<proto::CreateRoomReq>();
-            const auto req = BodyOf<proto::CreateRoomReq>(frame);
+            ASSERT_EQ(SentOf<wire::CreateRoomReq>().size(), creates + 1);
+            EXPECT_EQ(SentOf<wire::NamedRoomReq>().size(), named);
+            const auto frame = *LastSent<wire::CreateRoomReq>();
+            const auto req = BodyOf<wire::CreateRoomReq>(frame);
             roomType = req.room_type();
             payloads = req.payload();
             // The agent sends the next command once this one is answered.
-            proto::CreateRoomRes res;
-            res.set_result_code(proto::CREATE_ROOM_FAIL_ALREADY_JOINED_ROOM);
+            wire::CreateRoomRes res;
+            res.set_result_code(wire::CREATE_ROOM_FAIL_ALREADY_JOINED_ROOM);
             Reply(frame, res);
             Pump();
         } else if (std::string(c.command) == "NamedRoomReq") {
-            ASSERT_EQ(SentOf<proto::NamedRoomReq>().size(), named + 1);
-            EXPECT_EQ(SentOf<proto::CreateRoomReq>().size(), creates);
-            const auto frame = *LastSent<proto::NamedRoomReq>();
-            const auto req = BodyOf<proto::NamedRoomReq>(frame);
+            ASSERT_EQ(SentOf<wire::NamedRoomReq>().size(), named + 1);
+            EXPECT_EQ(SentOf<wire::CreateRoomReq>().size(), creates);
+            const auto frame = *LastSent<wire::NamedRoomReq>();
+            const auto req = BodyOf<wire::NamedRoomReq>(frame);
             EXPECT_EQ(req.room_id(), c.roomName);
             EXPECT_FALSE(req.party());
             roomType = req.room_type();
             payloads = req.payload();
-            Reply(frame, proto::NamedRoomRes());
+            Reply(frame, wire::NamedRoomRes());
             Pump();
         } else {
-            EXPECT_EQ(SentOf<proto::CreateRoomReq>().size(), creates);
-            EXPECT_EQ(SentOf<proto::NamedRoomReq>().size(), named);
+            EXPECT_EQ(SentOf<wire::CreateRoomReq>().size(), creates);
+            EXPECT_EQ(SentOf<wire::NamedRoomReq>().size(), named);
             continue;
         }
         EXPECT_EQ(roomType, c.roomType);
@@ -273,16 +273,16 @@ TEST_F(BrisaUserRoomsTest, MatchmakingSendsThePlayModeAndAFailedStartLeavesTheRo
     play.gameMode.SetValue(game::GAME_MODE_MULTI);
     StartMatchmaking();
     Pump();
-    const auto frame = LastSent<proto::MatchUserStartReq>();
+    const auto frame = LastSent<wire::MatchUserStartReq>();
     ASSERT_TRUE(frame);
-    const auto req = BodyOf<proto::MatchUserStartReq>(*frame);
+    const auto req = BodyOf<wire::MatchUserStartReq>(*frame);
     EXPECT_EQ(req.room_type(), "multi");
     const auto matching = FromPayloads<game::UserMatchingReq>(req.payload());
     ASSERT_TRUE(matching);
     EXPECT_EQ(matching->gamemode(), game::GAME_MODE_MULTI);
 
-    proto::MatchUserStartRes res;
-    res.set_result_code(proto::MATCH_USER_START_FAIL_MATCH_UNKNOWN_ERROR);
+    wire::MatchUserStartRes res;
+    res.set_result_code(wire::MATCH_USER_START_FAIL_MATCH_UNKNOWN_ERROR);
     Reply(*frame, res);
     Pump();
     EXPECT_THAT(cancelPossible, ElementsAre(true));
@@ -293,22 +293,22 @@ TEST_F(BrisaUserRoomsTest, MatchmakingSendsThePlayModeAndAFailedStartLeavesTheRo
     EXPECT_EQ(errors, 0);
     ui.CloseFirst();
     Pump();
-    EXPECT_EQ(SentOf<proto::LeaveRoomReq>().size(), 1u);
+    EXPECT_EQ(SentOf<wire::LeaveRoomReq>().size(), 1u);
     EXPECT_EQ(errors, 1);
-    ReplyToLast<proto::LeaveRoomReq>(proto::LeaveRoomRes());
+    ReplyToLast<wire::LeaveRoomReq>(wire::LeaveRoomRes());
 
     // A start that succeeds resets the matching status.
     play.multiMatchingStatus = 5;
     StartMatchmaking();
-    ReplyToLast<proto::MatchUserStartReq>(proto::MatchUserStartRes());
+    ReplyToLast<wire::MatchUserStartReq>(wire::MatchUserStartRes());
     EXPECT_EQ(play.multiMatchingStatus, 0);
     EXPECT_THAT(cancelPossible, ElementsAre(true, true));
 }
 
 TEST_F(BrisaUserRoomsTest, ATimeOutPlaysItsSoundShowsItsBoxAndAFailedCancelStillEnds) {
     StartMatchmaking();
-    ReplyToLast<proto::MatchUserStartReq>(proto::MatchUserStartRes());
-    Push(proto::MatchUserTimeout());
+    ReplyToLast<wire::MatchUserStartReq>(wire::MatchUserStartRes());
+    Push(wire::MatchUserTimeout());
     EXPECT_TRUE(play.matchTimeOut.Value());
     EXPECT_THAT(sounds, ElementsAre(Sound(SOUND_MAIN_PUXM::Matching_TimeOut)));
     ASSERT_EQ(ui.OpenBoxes().size(), 1u);
@@ -319,37 +319,37 @@ TEST_F(BrisaUserRoomsTest, ATimeOutPlaysItsSoundShowsItsBoxAndAFailedCancelStill
     EXPECT_EQ(timeOuts, 1);
 
     ASSERT_TRUE(net->User().OnMatchCancel(BrisaUser::RoomTypeMulti, [this] { ++cancels; }));
-    proto::MatchUserCancelRes failed;
-    failed.set_result_code(proto::MATCH_USER_CANCEL_FAIL_MATCH_UNKNOWN_ERROR);
-    ReplyToLast<proto::MatchUserCancelReq>(failed);
+    wire::MatchUserCancelRes failed;
+    failed.set_result_code(wire::MATCH_USER_CANCEL_FAIL_MATCH_UNKNOWN_ERROR);
+    ReplyToLast<wire::MatchUserCancelReq>(failed);
     EXPECT_EQ(cancels, 1);
-    EXPECT_EQ(BodyOf<proto::MatchUserCancelReq>(*LastSent<proto::MatchUserCancelReq>()).room_type(), "multi");
+    EXPECT_EQ(BodyOf<wire::MatchUserCancelReq>(*LastSent<wire::MatchUserCancelReq>()).room_type(), "multi");
 }
 
 TEST_F(BrisaUserRoomsTest, NullCallbacksKeepThePreviousOnesAndACancelReplacesItsOwn) {
     StartMatchmaking();
     ASSERT_TRUE(net->User().OnMatchMake(BrisaUser::RoomTypeMulti, nullptr, nullptr, nullptr));
-    ReplyToLast<proto::MatchUserStartReq>(proto::MatchUserStartRes());
-    ReplyToLast<proto::MatchUserStartReq>(proto::MatchUserStartRes());
+    ReplyToLast<wire::MatchUserStartReq>(wire::MatchUserStartRes());
+    ReplyToLast<wire::MatchUserStartReq>(wire::MatchUserStartRes());
     EXPECT_THAT(cancelPossible, ElementsAre(true, true));
-    proto::MatchUserDone done;
+    wire::MatchUserDone done;
     done.set_room_id("m-1");
     Push(done);
     EXPECT_EQ(cancelPossible.size(), 3u);
 
     // Not timed out: a failed cancel calls nothing; a null cancel replaces the kept one.
     ASSERT_TRUE(net->User().OnMatchCancel(BrisaUser::RoomTypeMulti, [this] { ++cancels; }));
-    proto::MatchUserCancelRes failed;
-    failed.set_result_code(proto::MATCH_USER_CANCEL_FAIL_CONTENT);
-    ReplyToLast<proto::MatchUserCancelReq>(failed);
+    wire::MatchUserCancelRes failed;
+    failed.set_result_code(wire::MATCH_USER_CANCEL_FAIL_CONTENT);
+    ReplyToLast<wire::MatchUserCancelReq>(failed);
     EXPECT_EQ(cancels, 0);
-    ReplyToLast<proto::MatchUserCancelReq>(proto::MatchUserCancelRes());
+    ReplyToLast<wire::MatchUserCancelReq>(wire::MatchUserCancelRes());
     EXPECT_EQ(cancels, 0) << "the reply belongs to the first cancel, already answered";
     ASSERT_TRUE(net->User().OnMatchCancel(BrisaUser::RoomTypeMulti, [this] { ++cancels; }));
-    ReplyToLast<proto::MatchUserCancelReq>(proto::MatchUserCancelRes());
+    ReplyToLast<wire::MatchUserCancelReq>(wire::MatchUserCancelRes());
     EXPECT_EQ(cancels, 1);
     ASSERT_TRUE(net->User().OnMatchCancel(BrisaUser::RoomTypeMulti, nullptr));
-    ReplyToLast<proto::MatchUserCancelReq>(proto::MatchUserCancelRes());
+    ReplyToLast<wire::MatchUserCancelReq>(wire::MatchUserCancelRes());
     EXPECT_EQ(cancels, 1);
 }
 
@@ -371,7 +371,7 @@ TEST_P(BrisaUserNamedRoomTest, EntersTheVersusSceneAndAddsPendingKeysOutsideFrie
     play.getBoxKey = 2;
     myInfo.multiBoxKey.SetValue(3);
     ASSERT_TRUE(net->User().UserAgent()->NamedRoom("multi", "room-9", false));
-    ReplyToLast<proto::NamedRoomReq>(proto::NamedRoomRes());
+    ReplyToLast<wire::NamedRoomReq>(wire::NamedRoomRes());
     EXPECT_EQ(myInfo.multiBoxKey.Value(), c.keysAfter);
     EXPECT_EQ(play.getBoxKey, c.keysAfter == 5 ? 0 : 2);
     if (c.entersVersus) {
@@ -391,14 +391,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BrisaUserRoomsTest, AFailedNamedRoomAndALeftRoom) {
     play.gameMode.SetValue(game::GAME_MODE_MULTI);
     ASSERT_TRUE(net->User().UserAgent()->NamedRoom("multi", "room-9", false));
-    proto::NamedRoomRes refused;
-    refused.set_result_code(proto::NAMED_ROOM_FAIL_CONTENT);
-    ReplyToLast<proto::NamedRoomReq>(refused);
+    wire::NamedRoomRes refused;
+    refused.set_result_code(wire::NAMED_ROOM_FAIL_CONTENT);
+    ReplyToLast<wire::NamedRoomReq>(refused);
     EXPECT_THAT(scenes, IsEmpty());
 
     play.isMatched.SetValue(true);
     ASSERT_TRUE(net->User().UserAgent()->LeaveRoom(nullptr));
-    ReplyToLast<proto::LeaveRoomReq>(proto::LeaveRoomRes());
+    ReplyToLast<wire::LeaveRoomReq>(wire::LeaveRoomRes());
     EXPECT_FALSE(play.isMatched.Value());
 }
 
@@ -470,9 +470,9 @@ TEST_F(BrisaUserRoomsTest, AGoAheadJoinsTheNamedFriendBattleRoomWithoutPendingKe
     game::FriendBattleInfoSigS outcome;
     outcome.set_roomname("fb-42");
     Push(outcome);
-    const auto frame = LastSent<proto::NamedRoomReq>();
+    const auto frame = LastSent<wire::NamedRoomReq>();
     ASSERT_TRUE(frame);
-    const auto req = BodyOf<proto::NamedRoomReq>(*frame);
+    const auto req = BodyOf<wire::NamedRoomReq>(*frame);
     EXPECT_EQ(req.room_type(), "friendbattle");
     EXPECT_EQ(req.room_id(), "fb-42");
     EXPECT_FALSE(req.party());
@@ -481,7 +481,7 @@ TEST_F(BrisaUserRoomsTest, AGoAheadJoinsTheNamedFriendBattleRoomWithoutPendingKe
     EXPECT_EQ(matching->gamemode(), game::GAME_MODE_MULTI);
     EXPECT_TRUE(play.isFriendBattle);
 
-    Reply(*frame, proto::NamedRoomRes());
+    Reply(*frame, wire::NamedRoomRes());
     Pump();
     EXPECT_THAT(scenes, ElementsAre(SCENE_TYPE::PuxmGameScene));
     EXPECT_EQ(myInfo.multiBoxKey.Value(), 1);
@@ -520,7 +520,7 @@ TEST_F(BrisaUserRoomsTest, ARefusedOutcomeShowsItsBoxOnlyWhileSomeoneWaits) {
     ui.CloseFirst();
     EXPECT_EQ(requestPopupCancels, 1);
     EXPECT_EQ(play.fbState.Value(), FRIEND_BATTLE_STATE::None);
-    EXPECT_TRUE(SentOf<proto::NamedRoomReq>().empty());
+    EXPECT_TRUE(SentOf<wire::NamedRoomReq>().empty());
 }
 
 TEST_F(BrisaUserRoomsTest, AFailedOutcomeAfterAnAcceptTakesDownTheBlockerOnce) {

@@ -12,7 +12,7 @@
 namespace tavor::test {
 namespace {
 
-using Skarn::Defines::ErrorCode;
+using RealtimeErrorCode = Skarn::Defines::ErrorCode;
 using UserCommands = Skarn::User::Defines::Commands;
 
 class BrisaUserTest : public BrisaNetFixture {
@@ -154,7 +154,7 @@ TEST_F(BrisaUserTest, ARequestWithoutAReplyIsSentThreeTimesThenTheTimeOutBoxRest
 struct CommandErrorCase {
     const char* name;
     UserCommands command;
-    ErrorCode code;
+    RealtimeErrorCode code;
     bool errorBox;
     int shownCode;  // error boxes
     int depth;
@@ -188,17 +188,17 @@ TEST_P(BrisaUserCommandErrorTest, Box) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, BrisaUserCommandErrorTest,
     ::testing::Values(
-        CommandErrorCase{"JoinRoom", UserCommands::JOIN_ROOM, ErrorCode::SYSTEM_ERROR, false, 0, 20, false},
-        CommandErrorCase{"JoinRoomTimeout", UserCommands::JOIN_ROOM, ErrorCode::TIMEOUT, false, 0, 20, false},
-        CommandErrorCase{"LoginTimeout", UserCommands::LOGIN, ErrorCode::TIMEOUT, true, 7, 55, true},
-        CommandErrorCase{"LoginError", UserCommands::LOGIN, ErrorCode::SYSTEM_ERROR, true, 1999, 55, true},
-        CommandErrorCase{"LeaveTimeout", UserCommands::LEAVE_ROOM, ErrorCode::TIMEOUT, true, 7, 55, true},
-        CommandErrorCase{"MatchError", UserCommands::MATCH_USER_START, ErrorCode::SYSTEM_ERROR, true, 9999, 55,
+        CommandErrorCase{"JoinRoom", UserCommands::JOIN_ROOM, RealtimeErrorCode::SYSTEM_ERROR, false, 0, 20, false},
+        CommandErrorCase{"JoinRoomTimeout", UserCommands::JOIN_ROOM, RealtimeErrorCode::TIMEOUT, false, 0, 20, false},
+        CommandErrorCase{"LoginTimeout", UserCommands::LOGIN, RealtimeErrorCode::TIMEOUT, true, 7, 55, true},
+        CommandErrorCase{"LoginError", UserCommands::LOGIN, RealtimeErrorCode::SYSTEM_ERROR, true, 1999, 55, true},
+        CommandErrorCase{"LeaveTimeout", UserCommands::LEAVE_ROOM, RealtimeErrorCode::TIMEOUT, true, 7, 55, true},
+        CommandErrorCase{"MatchError", UserCommands::MATCH_USER_START, RealtimeErrorCode::SYSTEM_ERROR, true, 9999, 55,
                          true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrisaUserTest, ABoxClosedOtherwiseThanWithOkDoesNotRestart) {
-    net->User().RestartGame(ErrorCode::SYSTEM_ERROR);
+    net->User().RestartGame(RealtimeErrorCode::SYSTEM_ERROR);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].code, 9999);
     ASSERT_TRUE(ui.Close(0, SessionBoxResult::FORCE));

@@ -35,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using Skarn::AgentHelper;
 
-constexpr const char* kPassword = "versus-word";
+constexpr const char* kVersusPassword = "versus-word";
 constexpr std::int64_t kStartMs = 1767225600000;
 
 // One player: a connector with its own TLS socket and the game's user
@@ -126,7 +126,7 @@ protected:
 
     static DevGameServerOptions Options(std::atomic<std::int64_t>& clock) {
         DevGameServerOptions options;
-        options.sessionPassword = kPassword;
+        options.sessionPassword = kVersusPassword;
         const auto master = LoadDevMasterData(fs::path(TAVOR_TEST_SOURCE_DIR) / "resources/devserver/master");
         EXPECT_TRUE(master) << master.Error().Describe();
         if (master) options.master = *master;
@@ -190,7 +190,7 @@ protected:
         token.set_idtoken("token-" + account);
         bool authenticated = false;
         client.connector.GetSessionAgent().Authenticate(
-            "device-" + account, account, kPassword, Skarn::Payload().add(Skarn::Packet(token)),
+            "device-" + account, account, kVersusPassword, Skarn::Payload().add(Skarn::Packet(token)),
             [&](Skarn::Session::SessionAgent&, Skarn::Defines::ResultCodeAuth, const auto&, const std::string&,
                 const Skarn::Payload&) { authenticated = true; });
         EXPECT_TRUE(PumpUntil([&] { return authenticated; })) << "no authentication";

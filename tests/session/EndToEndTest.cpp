@@ -105,7 +105,7 @@ protected:
         netLog = net->GetConnector().LvNetLogger.Subscribe(
             [this](Skarn::NetLogLevel, const std::string& text) { Keep(text); });
         libLog = net->GetConnector().Logger.Subscribe([this](Skarn::LogLevel, const std::string& text) { Keep(text); });
-        pongs = Skarn::AgentHelper::AddPacketListener<proto::Pong>(net->SessionAgent(),
+        pongs = Skarn::AgentHelper::AddPacketListener<wire::Pong>(net->SessionAgent(),
                                                                    [this](Frame&) { ++pongCount; });
     }
     void TearDown() override {
@@ -144,7 +144,7 @@ protected:
 
     std::size_t PeerPings() const {
         std::size_t n = 0;
-        for (const auto& f : peer.Frames()) n += Is<proto::Ping>(f.packet) ? 1 : 0;
+        for (const auto& f : peer.Frames()) n += Is<wire::Ping>(f.packet) ? 1 : 0;
         return n;
     }
     template <typename T>
@@ -225,9 +225,9 @@ TEST_F(SessionEndToEndTest, LogsInRequestsExpiresAndIsForcedClosed) {
 
     // The token went in the authentication's payload, the configured word in
     // its password field.
-    proto::AuthenticationReq auth;
+    wire::AuthenticationReq auth;
     for (const auto& f : peer.Frames()) {
-        if (Is<proto::AuthenticationReq>(f.packet)) auth = BodyOf<proto::AuthenticationReq>(f.packet);
+        if (Is<wire::AuthenticationReq>(f.packet)) auth = BodyOf<wire::AuthenticationReq>(f.packet);
     }
     EXPECT_EQ(auth.password(), kPassword);
     ASSERT_EQ(auth.payload_size(), 1);
@@ -272,7 +272,7 @@ TEST_F(SessionEndToEndTest, LogsInRequestsExpiresAndIsForcedClosed) {
     // The server closes the session, naming its reason.
     game::NetworkSigS reason;
     reason.set_error(game::DUPLICATED_LOGIN);
-    proto::ForceCloseNoti notice;
+    wire::ForceCloseNoti notice;
     *notice.add_payload() = LoopbackFramePeer::PayloadFor(reason);
     peer.Push(1, notice);
     ASSERT_TRUE(PumpUntil([&] { return !disconnects.empty(); }));
@@ -296,7 +296,7 @@ TEST_F(SessionEndToEndTest, AReconnectResendsASlotChangeTheServerNeverAnswered) 
     // The connection drops before the server answered.
     game::NetworkSigS reason;
     reason.set_error(game::DUPLICATED_LOGIN);
-    proto::ForceCloseNoti notice;
+    wire::ForceCloseNoti notice;
     *notice.add_payload() = LoopbackFramePeer::PayloadFor(reason);
     peer.Push(1, notice);
     ASSERT_TRUE(PumpUntil([&] { return !disconnects.empty(); }));

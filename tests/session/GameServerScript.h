@@ -18,7 +18,7 @@
 
 namespace tavor::test {
 
-namespace proto = com::velgrin::skarn::common::protocol;
+namespace wire = com::velgrin::skarn::common::protocol;
 namespace game = com::ostrum::brisa::kvend::common::model::protocol;
 
 inline constexpr std::int32_t kGameServiceId = 3;
@@ -38,7 +38,7 @@ T BodyOf(const Skarn::Network::InternalPacket& frame) {
 
 struct GameServerScript {
     game::ErrorCode authError = game::NONE;
-    proto::ResultCodeAuth authResult = proto::AUTH_SUCCESS;
+    wire::ResultCodeAuth authResult = wire::AUTH_SUCCESS;
     bool answerAuthentication = true;
     game::GameLoginRes login;
     bool answerLogin = true;
@@ -46,9 +46,9 @@ struct GameServerScript {
 
     // The answer to a library request, or null (a game request, or silence).
     std::unique_ptr<google::protobuf::Message> Answer(const Skarn::Network::InternalPacket& frame) const {
-        if (Is<proto::AuthenticationReq>(frame)) {
+        if (Is<wire::AuthenticationReq>(frame)) {
             if (!answerAuthentication) return nullptr;
-            auto res = std::make_unique<proto::AuthenticationRes>();
+            auto res = std::make_unique<wire::AuthenticationRes>();
             res->set_result_code(authResult);
             (*res->mutable_service_ids())["game"] = kGameServiceId;
             game::SessionAuthenticateRes verdict;
@@ -56,15 +56,15 @@ struct GameServerScript {
             *res->add_payload() = LoopbackFramePeer::PayloadFor(verdict);
             return res;
         }
-        if (Is<proto::LoginReq>(frame)) {
+        if (Is<wire::LoginReq>(frame)) {
             if (!answerLogin) return nullptr;
-            auto res = std::make_unique<proto::LoginRes>();
+            auto res = std::make_unique<wire::LoginRes>();
             res->set_service_id(kGameServiceId);
             *res->add_payload() = LoopbackFramePeer::PayloadFor(login);
             return res;
         }
-        if (Is<proto::LogoutReq>(frame)) return std::make_unique<proto::LogoutRes>();
-        if (Is<proto::Ping>(frame) && answerPings) return std::make_unique<proto::Pong>();
+        if (Is<wire::LogoutReq>(frame)) return std::make_unique<wire::LogoutRes>();
+        if (Is<wire::Ping>(frame) && answerPings) return std::make_unique<wire::Pong>();
         return nullptr;
     }
 };

@@ -11,14 +11,13 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "shop/ShopTestObjects.h"
 #include "shop/screens/ShopScreenServices.h"
 
 namespace tavor {
 namespace {
 
-engine::Text* Label(engine::GameObject& parent, const char* name) {
-    return engine::GameObject::Create(name, &parent.transform())->AddComponent<engine::Text>();
-}
+using test::Label;
 
 class PopupConfirmPurchaseTest : public ::testing::Test {
 protected:

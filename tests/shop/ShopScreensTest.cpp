@@ -28,7 +28,7 @@ engine::GameObject* Child(engine::GameObject& parent, const char* name) {
     go->AddComponent<engine::RectTransform>();
     return go;
 }
-engine::Text* Label(engine::GameObject& parent, const char* name) {
+engine::Text* RectLabel(engine::GameObject& parent, const char* name) {
     return Child(parent, name)->AddComponent<engine::Text>();
 }
 engine::Button* ButtonOf(engine::GameObject& parent, const char* name) {
@@ -54,11 +54,11 @@ PopupShop* MakeShop() {
     row->SetActive(false);
     auto* item = row->AddComponent<ShopDiamondItem>();
     for (int i = 0; i < 6; ++i) item->diamonds.emplace_back(Child(*row, "Pile"));
-    item->txtPrice = Label(*row, "Price");
-    item->txtQuantity = Label(*row, "Quantity");
+    item->txtPrice = RectLabel(*row, "Price");
+    item->txtQuantity = RectLabel(*row, "Quantity");
     item->btnBuy = ButtonOf(*row, "Buy");
     item->objBonus = Child(*row, "Bonus");
-    item->txtBonusQuantity = Label(*item->objBonus, "Text");
+    item->txtBonusQuantity = RectLabel(*item->objBonus, "Text");
     list->diamondRow = row;
     engine::GameObject* notice = Child(*packs, "Notice");
     notice->SetActive(false);
@@ -68,7 +68,7 @@ PopupShop* MakeShop() {
     auto* lawRow = law->AddComponent<ShopDiamondLaw>();
     lawRow->btnSingleLineFundingAct = ButtonOf(*law, "FundingAct");
     lawRow->btnSingleLineSpecificCommercialLaw = ButtonOf(*law, "CommercialLaw");
-    lawRow->txtSpecificCommercialLaw = Label(lawRow->btnSingleLineSpecificCommercialLaw->gameObject(), "Text");
+    lawRow->txtSpecificCommercialLaw = RectLabel(lawRow->btnSingleLineSpecificCommercialLaw->gameObject(), "Text");
     list->diamondLawRow = law;
     diamond->diamondShop = list;
     diamond->halvernShop = Child(*diamond->objShop, "WebStore")->AddComponent<HalvernShop>();
@@ -79,11 +79,11 @@ PopupShop* MakeShop() {
     for (auto* slot : {&heart->btnHeart, &heart->btnUnlimitedHeart}) {
         engine::GameObject* go = Child(*heart->objItem, "Row");
         auto* r = go->AddComponent<ShopHeartItem>();
-        r->txtItemQuantity = Label(*go, "Quantity");
-        r->txtItemUnlimited = Label(*go, "Unlimited");
-        r->txtNormalCost = Label(*go, "Cost");
-        r->txtOriginalCost = Label(*go, "Original");
-        r->txtSaleCost = Label(*go, "Sale");
+        r->txtItemQuantity = RectLabel(*go, "Quantity");
+        r->txtItemUnlimited = RectLabel(*go, "Unlimited");
+        r->txtNormalCost = RectLabel(*go, "Cost");
+        r->txtOriginalCost = RectLabel(*go, "Original");
+        r->txtSaleCost = RectLabel(*go, "Sale");
         r->objSaleUnderline = Child(*go, "Underline");
         r->btnBuy = ButtonOf(*go, "Buy");
         r->objNormal = Child(*go, "Normal");
@@ -469,8 +469,8 @@ TEST_F(ShopScreensTest, AConfirmedPurchaseSendsItsProductAndAppliesTheWallet) {
 TEST_F(ShopScreensTest, TheConfirmationAsksAgainForUnlimitedHeartsBeforeMaintenance) {
     auto* go = engine::GameObject::Create("PopupHeartPurchase");
     auto* popup = go->AddComponent<PopupHeartPurchase>();
-    popup->txtAfterBalance = Label(*go, "After");
-    popup->txtItemQuantity = Label(*go, "Quantity");
+    popup->txtAfterBalance = RectLabel(*go, "After");
+    popup->txtItemQuantity = RectLabel(*go, "Quantity");
     popup->OnShow(PopupParam(HeartPurchaseArgs{HeartShopItemType::Unlimited, 0, 0, 300, 300, 0, true}));
     EXPECT_EQ(popup->txtAfterBalance->text, "0");
     popup->OnClickPurchase();

@@ -25,7 +25,7 @@ T* Part(engine::GameObject& parent, const std::string& name) {
     return Obj(parent, name)->AddComponent<T>();
 }
 
-proto::SpecialOfferBundleProductData Offer(const std::string& popupImage) {
+proto::SpecialOfferBundleProductData PopupOffer(const std::string& popupImage) {
     proto::SpecialOfferBundleProductData o;
     o.set_productid("offer.a");
     o.set_saleround(3);
@@ -122,7 +122,7 @@ protected:
     }
     PopupEventSpecialOffers* OpenOffer(const std::string& image, SpecialOfferSlot slot) {
         stack->Open<PopupEventSpecialOffers>(
-            PopupEventSpecialOffers::Args{SpeicalOfferProductData(Offer(image)), slot},
+            PopupEventSpecialOffers::Args{SpeicalOfferProductData(PopupOffer(image)), slot},
             [this](PopupHandle& h) { closed = h.ResultId(); });
         Frame(2);
         return Active<PopupEventSpecialOffers>();

@@ -15,6 +15,7 @@
 #include "app/PubSubSystem.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "shop/ShopTestObjects.h"
 #include "shop/offers/BaseSpecialOfferView.h"
 #include "shop/offers/SpecialOfferParts.h"
 #include "shop/offers/SpecialOfferShop.h"
@@ -26,7 +27,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using namespace std::chrono_literals;
 
-VCMItemProduct Pack(const std::string& sku, std::int32_t amount, std::int32_t extra) {
+VCMItemProduct ExtraPack(const std::string& sku, std::int32_t amount, std::int32_t extra) {
     VCMItemProduct p;
     p.SKU = sku;
     p.Amount = amount;
@@ -51,9 +52,7 @@ proto::SpecialOfferBundleProductData Offer(const std::string& sku, std::int32_t 
     return o;
 }
 
-engine::Text* Label(engine::GameObject& parent, const std::string& name) {
-    return engine::GameObject::Create(name, &parent.transform())->AddComponent<engine::Text>();
-}
+using test::Label;
 
 // A banner template as the bundle ships one.
 engine::GameObject* BannerTemplate(const std::string& name) {
@@ -83,9 +82,9 @@ protected:
         engine::Engine::ResetForTests();
         PubSubSystem::RemoveAllListeners();
         now = ServerTimeFromEpochMilliseconds(1'800'000'000'000);
-        products["offer.a"] = Pack("offer.a", 300, 50);
-        products["offer.b"] = Pack("offer.b", 100, 0);
-        products["spot.1"] = Pack("spot.1", 60, 0);
+        products["offer.a"] = ExtraPack("offer.a", 300, 50);
+        products["offer.b"] = ExtraPack("offer.b", 100, 0);
+        products["spot.1"] = ExtraPack("spot.1", 60, 0);
         SetPurchaseServices();
         SetViewServices();
         SetShopServices();

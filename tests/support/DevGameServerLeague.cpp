@@ -5,14 +5,13 @@
 
 #include "MultiLeague.pb.h"
 #include "support/DevGameServer.h"
+#include "support/DevGameServerConstants.h"
 #include "support/FrameMessages.h"
 
 namespace tavor::test {
 namespace {
 
 using frames::Is;
-
-constexpr std::int32_t kStartMmr = 1000;
 
 std::int32_t Clamped(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));

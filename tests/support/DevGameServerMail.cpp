@@ -6,6 +6,7 @@
 #include "Mailbox.pb.h"
 #include "proto/rules/ServerClockText.h"
 #include "support/DevGameServer.h"
+#include "support/DevGameServerConstants.h"
 #include "support/FrameMessages.h"
 
 namespace tavor::test {
@@ -15,9 +16,6 @@ using Frame = Skarn::Network::InternalPacket;
 
 using frames::BodyOf;
 using frames::Is;
-
-constexpr std::int64_t kMinuteMs = 60'000;
-constexpr std::int64_t kDayMs = 24 * 60 * kMinuteMs;
 
 devgame::MailData1_2 Mail(std::int64_t id, devgame::MailType type, const char* title, const char* message,
                           devgame::ItemType itemType, std::int32_t itemId, std::int32_t quantity,

@@ -7,6 +7,7 @@
 
 #include "Mission.pb.h"
 #include "support/DevGameServer.h"
+#include "support/DevGameServerConstants.h"
 #include "support/DevGameServerCredit.h"
 #include "support/FrameMessages.h"
 
@@ -17,8 +18,6 @@ using Frame = Skarn::Network::InternalPacket;
 
 using frames::BodyOf;
 using frames::Is;
-
-constexpr std::int64_t kMinuteMs = 60'000;
 
 devgame::MissionData Mission(std::int32_t id, std::int32_t type, const char* description, std::int32_t condition,
                              std::int32_t progress, std::int32_t shortcut, devgame::ItemType rewardType,

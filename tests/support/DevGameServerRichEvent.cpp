@@ -7,6 +7,7 @@
 #include "Event.pb.h"
 #include "rules/map/MapInfoParser.h"
 #include "support/DevGameServer.h"
+#include "support/DevGameServerConstants.h"
 #include "support/DevGameServerCredit.h"
 #include "support/FrameMessages.h"
 
@@ -19,7 +20,6 @@ using frames::BodyOf;
 using frames::Is;
 
 constexpr const char* kEventId = "AstrineEvent";
-constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 // A stage's missions: the clear, two stars, three stars.
 constexpr int kMissions = 3;
 

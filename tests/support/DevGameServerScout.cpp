@@ -55,7 +55,7 @@ const std::vector<Prize>& SamplePrizes() {
     return prizes;
 }
 
-devgame::ItemData& Held(devgame::GameLoginRes& player, std::int32_t code) {
+devgame::ItemData& HeldEntry(devgame::GameLoginRes& player, std::int32_t code) {
     auto& item = (*player.mutable_gameitemdatamap())[code];
     item.set_itemid(static_cast<devgame::ItemCode>(code));
     item.set_itemtype(devgame::ITEM_TYPE_GAME_ITEM);
@@ -82,7 +82,7 @@ devgame::ErrorCode Pay(devgame::GameLoginRes& player, devgame::ItemType payWith,
             if (held == player.gameitemdatamap().end() || held->second.quantity() < 1) {
                 return devgame::NOT_ENOUGH_SCOUT_TICKET;
             }
-            Held(player, kTicket).set_quantity(held->second.quantity() - 1);
+            HeldEntry(player, kTicket).set_quantity(held->second.quantity() - 1);
             return devgame::NONE;
         }
         case devgame::ITEM_TYPE_DOCTOR_MEDAL:
@@ -94,7 +94,7 @@ devgame::ErrorCode Pay(devgame::GameLoginRes& player, devgame::ItemType payWith,
 }
 
 // Gives the prize to the player's record and writes it into the answer.
-void Grant(devgame::GameLoginRes& player, const Prize& prize, devgame::ScoutRes1_2& res) {
+void GrantPrize(devgame::GameLoginRes& player, const Prize& prize, devgame::ScoutRes1_2& res) {
     if (prize.character != 0) {
         auto& owned = *player.mutable_ownedcharacters()->mutable_characterlist();
         auto at = std::find_if(owned.begin(), owned.end(),
@@ -118,7 +118,7 @@ void Grant(devgame::GameLoginRes& player, const Prize& prize, devgame::ScoutRes1
         return;
     }
     for (const auto& [code, quantity] : prize.items) {
-        devgame::ItemData& held = Held(player, code);
+        devgame::ItemData& held = HeldEntry(player, code);
         held.set_quantity(held.quantity() + quantity);
         devgame::ItemData* given = res.add_iteminfo();
         given->set_itemid(static_cast<devgame::ItemCode>(code));
@@ -229,7 +229,7 @@ bool DevGameServer::HandleScout(LoopbackFramePeer& p, LoopbackFramePeer::Connect
                 if (res.error() == devgame::NONE) {
                     ++stats.scoutDraws;
                     const auto& prizes = SamplePrizes();
-                    Grant(*player, prizes[static_cast<std::size_t>(record.draws) % prizes.size()], res);
+                    GrantPrize(*player, prizes[static_cast<std::size_t>(record.draws) % prizes.size()], res);
                     ++record.draws;
                 }
                 *res.mutable_propertydata() = player->propertydata();

@@ -9,6 +9,7 @@
 #include "base.pb.h"
 #include "rules/map/MapInfoParser.h"
 #include "support/DevGameServer.h"
+#include "support/DevGameServerConstants.h"
 #include "support/FrameMessages.h"
 
 namespace tavor::test {
@@ -20,9 +21,7 @@ using Frame = Skarn::Network::InternalPacket;
 using frames::BodyOf;
 using frames::Is;
 
-constexpr std::int32_t kGaugeMax = 100;
 constexpr std::int32_t kMmrChange = 10;
-constexpr std::int32_t kStartMmr = 1000;
 
 std::int32_t StartVirusCount(const std::string& bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());

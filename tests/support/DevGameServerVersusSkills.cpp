@@ -7,11 +7,11 @@
 
 #include "rules/map/MapInfoParser.h"
 #include "support/DevGameServer.h"
+#include "support/DevGameServerConstants.h"
 
 namespace tavor::test {
 namespace {
 
-constexpr std::int32_t kGaugeMax = 100;
 // Board sides when the match has no readable map.
 constexpr std::int32_t kWidth = 8;
 constexpr std::int32_t kHeight = 16;

@@ -357,3 +357,5 @@ std::uint16_t ClosedLoopbackPort() {
 }
 
 }  // namespace tavor::test
+
+#undef ASIO_STANDALONE

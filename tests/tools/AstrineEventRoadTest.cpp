@@ -51,11 +51,7 @@ namespace devgame = test::devgame;
 
 using State = MainStarPieceRewardIconController::State;
 
-// The sample master data's event-world stages "6-1-0" to "6-5-0".
-constexpr int kEventStages = 5;
 constexpr devgame::ErrorCode kRefusal = devgame::RICH_EVENT_INVALID_RESULT;
-
-std::string EventMapId(int main) { return "6-" + std::to_string(main) + "-0"; }
 
 // The event's answers, on the server's thread.
 struct EventScript {

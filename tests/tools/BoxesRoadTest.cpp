@@ -47,7 +47,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace devgame = test::devgame;
 
-constexpr double kFrameSeconds = 0.05;
 
 class BoxesRoadTest : public LoginRoadFixture {
 protected:

@@ -27,9 +27,6 @@ namespace {
 
 namespace devgame = test::devgame;
 
-// 2026-03-02 04:00 UTC.
-constexpr std::int64_t kNowMs = 1772424000000;
-constexpr std::int64_t kDayMs = 86'400'000;
 
 class CountingEventRoadTest : public DevServerRoadFixture {
 protected:
@@ -39,9 +36,9 @@ protected:
         devgame::EventInfo stars;
         stars.set_eventid(31);
         stars.set_eventtype("CollectStars");
-        stars.set_starttime(kNowMs - kDayMs);
-        stars.set_endtime(kNowMs + 6 * kDayMs);
-        stars.set_closetime(kNowMs + 7 * kDayMs);
+        stars.set_starttime(kMarch2nd2026Ms - kDayMs);
+        stars.set_endtime(kMarch2nd2026Ms + 6 * kDayMs);
+        stars.set_closetime(kMarch2nd2026Ms + 7 * kDayMs);
         stars.set_details(R"({"Rewards": {"10": [{"ItemType": "Coin", "Amount": 300}],
                                           "30": [{"ItemType": "Diamond", "Amount": 5}]}})");
         script.runningEvents = std::vector<devgame::EventInfo>{stars};
@@ -53,7 +50,7 @@ protected:
         return script;
     }
     void EnterTheLobby() {
-        server->Game()->SetClockMilliseconds([] { return kNowMs; });
+        server->Game()->SetClockMilliseconds([] { return kMarch2nd2026Ms; });
         server->Game()->SetScript(Script({{10, false}}));
         StartHost();
         ReachTheLobbyAsThePlayer();

@@ -45,13 +45,12 @@ namespace {
 
 namespace devgame = test::devgame;
 
-constexpr std::int64_t kNowMs = 1'767'225'600'000;  // 2026-01-01 00:00 UTC
 
 class EventEntryRoadTest : public DevServerRoadFixture {
 protected:
     void SetUp() override {
         DevServerRoadFixture::SetUp();
-        server->Game()->SetClockMilliseconds([] { return kNowMs; });
+        server->Game()->SetClockMilliseconds([] { return kNewYear2026Ms; });
     }
 
     static AstrineEventEntryIconController* Icon() {
@@ -149,14 +148,14 @@ TEST_F(EventEntryRoadTest, TheEntryIconsTapLoadsTheEventWorldAndItsTopIconLeadsB
 
 TEST_F(EventEntryRoadTest, AfterTheFinishTheIconStaysWhileARewardWaitsAndTheCloseHidesIt) {
     test::DevGameServerScript script;
-    script.richEventFinishAtMs = kNowMs + 60'000;
-    script.richEventCloseAtMs = kNowMs + 90'000;
+    script.richEventFinishAtMs = kNewYear2026Ms + 60'000;
+    script.richEventCloseAtMs = kNewYear2026Ms + 90'000;
     server->Game()->SetScript(script);
     StartHost();
     ASSERT_TRUE(ReachTheLobby());
     ASSERT_TRUE(RunUntil(IconShown, 400)) << All();
     ASSERT_TRUE(ClearFirstEventStage()) << All();
-    ASSERT_LT(*ClientNowMs(), kNowMs + 60'000) << "the road to the lobby took the whole event";
+    ASSERT_LT(*ClientNowMs(), kNewYear2026Ms + 60'000) << "the road to the lobby took the whole event";
 
     // Half-second frames up to the finish: one ask, the reward waits.
     ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().richInfoRequests == 1 && Icon()->IsRewardExist(); },
@@ -165,18 +164,18 @@ TEST_F(EventEntryRoadTest, AfterTheFinishTheIconStaysWhileARewardWaitsAndTheClos
     EXPECT_EQ(Icon()->IsRewardExist(), std::optional<bool>(true));
     EXPECT_TRUE(IconShown());
     EXPECT_TRUE(Icon()->_entryButton->interactable);
-    EXPECT_GT(*ClientNowMs(), kNowMs + 60'000);
+    EXPECT_GT(*ClientNowMs(), kNewYear2026Ms + 60'000);
     // The close, on the client's server clock.
     ASSERT_TRUE(RunUntil([] { return !IconShown(); }, 400, 0.5)) << All();
-    EXPECT_GT(*ClientNowMs(), kNowMs + 90'000);
+    EXPECT_GT(*ClientNowMs(), kNewYear2026Ms + 90'000);
     EXPECT_EQ(server->Game()->Stats().richInfoRequests, 1) << "the check runs once";
     EXPECT_TRUE(Logged("event entry icon: hidden AstrineEvent")) << All();
 }
 
 TEST_F(EventEntryRoadTest, AfterTheFinishWithNoRewardWaitingTheIconHides) {
     test::DevGameServerScript script;
-    script.richEventFinishAtMs = kNowMs + 1;
-    script.richEventCloseAtMs = kNowMs + 3'600'000;
+    script.richEventFinishAtMs = kNewYear2026Ms + 1;
+    script.richEventCloseAtMs = kNewYear2026Ms + 3'600'000;
     server->Game()->SetScript(script);
     StartHost();
     ASSERT_TRUE(ReachTheLobby());
@@ -215,8 +214,8 @@ TEST_F(EventEntryRoadTest, AnOpenEventsRowClosesTheListAtOnceAndLoadsTheEventWor
 TEST_F(EventEntryRoadTest, AfterTheCloseTheRowSellsTheTicketAtItsPriceAndTheServersRefusalShowsItsCode) {
     test::DevGameServerScript script;
     script.editLogin = ClearedFirstStage;
-    script.richEventFinishAtMs = kNowMs - 120'000;
-    script.richEventCloseAtMs = kNowMs - 60'000;
+    script.richEventFinishAtMs = kNewYear2026Ms - 120'000;
+    script.richEventCloseAtMs = kNewYear2026Ms - 60'000;
     server->Game()->SetScript(script);
     devgame::UserPropertyData wallet;
     wallet.set_coins(100);

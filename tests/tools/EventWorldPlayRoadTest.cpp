@@ -45,10 +45,9 @@ namespace devgame = test::devgame;
 
 using State = MainStarPieceRewardIconController::State;
 
-constexpr std::int64_t kNowMs = 1'767'225'600'000;  // 2026-01-01 00:00 UTC
 // The event finishes half an hour after the login and closes five minutes
 // later.
-constexpr std::int64_t kFinishMs = kNowMs + 1'800'000;
+constexpr std::int64_t kFinishMs = kNewYear2026Ms + 1'800'000;
 constexpr std::int64_t kCloseMs = kFinishMs + 300'000;
 constexpr std::int32_t kRewardCoins = 100;
 
@@ -66,7 +65,7 @@ class EventWorldPlayRoadTest : public DevServerRoadFixture {
 protected:
     void SetUp() override {
         DevServerRoadFixture::SetUp();
-        server->Game()->SetClockMilliseconds([] { return kNowMs; });
+        server->Game()->SetClockMilliseconds([] { return kNewYear2026Ms; });
         test::DevGameServerScript script;
         script.richEventFinishAtMs = kFinishMs;
         script.richEventCloseAtMs = kCloseMs;

@@ -43,10 +43,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kEventStages = 5;
-
-std::string EventMapId(int main) { return "6-" + std::to_string(main) + "-0"; }
-
 class EventWorldRoadTest : public LoginRoadFixture {
 protected:
     // The sample master data with event-world stages 1 to 5 (made from a

@@ -29,14 +29,12 @@ namespace {
 
 namespace devgame = test::devgame;
 
-constexpr std::int64_t kNowMs = 1'767'225'600'000;  // 2026-01-01 00:00 UTC
-constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 
 class EventWorldServerRoadTest : public DevServerRoadFixture {
 protected:
     void SetUp() override {
         DevServerRoadFixture::SetUp();
-        server->Game()->SetClockMilliseconds([] { return kNowMs; });
+        server->Game()->SetClockMilliseconds([] { return kNewYear2026Ms; });
     }
     void TearDown() override {
         link.reset();
@@ -132,24 +130,24 @@ TEST_F(EventWorldServerRoadTest, TheAdmissionRecordIsTheScriptsOnTheServersClock
     EXPECT_EQ(record.admissiontype(), devgame::RICH_EVENT_ADMISSION_TYPE_BOTH);
     EXPECT_EQ(record.ticketdiamondprice(), 300);
     EXPECT_EQ(record.ticketgoldprice(), 30000);
-    EXPECT_EQ(record.finishat(), kNowMs + 7 * kDayMs);
-    EXPECT_EQ(record.closeat(), kNowMs + 14 * kDayMs);
+    EXPECT_EQ(record.finishat(), kNewYear2026Ms + 7 * kDayMs);
+    EXPECT_EQ(record.closeat(), kNewYear2026Ms + 14 * kDayMs);
     // The clock moves on; the moments stay where the first answer put them.
-    server->Game()->SetClockMilliseconds([] { return kNowMs + kDayMs; });
+    server->Game()->SetClockMilliseconds([] { return kNewYear2026Ms + kDayMs; });
     const auto later = Ask<devgame::RichEventAdmissionInfoRes>(devgame::RichEventAdmissionInfoReq());
     ASSERT_TRUE(later && later->eventadmissioninfolist_size() == 1);
-    EXPECT_EQ(later->eventadmissioninfolist(0).finishat(), kNowMs + 7 * kDayMs);
+    EXPECT_EQ(later->eventadmissioninfolist(0).finishat(), kNewYear2026Ms + 7 * kDayMs);
 
     test::DevGameServerScript script;
-    script.richEventFinishAtMs = kNowMs + 30'000;
-    script.richEventCloseAtMs = kNowMs + 60'000;
+    script.richEventFinishAtMs = kNewYear2026Ms + 30'000;
+    script.richEventCloseAtMs = kNewYear2026Ms + 60'000;
     script.richEventAdmissionType = devgame::RICH_EVENT_ADMISSION_TYPE_PAID_ONLY;
     script.richEventTicketDiamonds = 9999;
     server->Game()->SetScript(script);
     const auto scripted = Ask<devgame::RichEventAdmissionInfoRes>(devgame::RichEventAdmissionInfoReq());
     ASSERT_TRUE(scripted && scripted->eventadmissioninfolist_size() == 1);
-    EXPECT_EQ(scripted->eventadmissioninfolist(0).finishat(), kNowMs + 30'000);
-    EXPECT_EQ(scripted->eventadmissioninfolist(0).closeat(), kNowMs + 60'000);
+    EXPECT_EQ(scripted->eventadmissioninfolist(0).finishat(), kNewYear2026Ms + 30'000);
+    EXPECT_EQ(scripted->eventadmissioninfolist(0).closeat(), kNewYear2026Ms + 60'000);
     EXPECT_EQ(scripted->eventadmissioninfolist(0).admissiontype(), devgame::RICH_EVENT_ADMISSION_TYPE_PAID_ONLY);
     EXPECT_EQ(scripted->eventadmissioninfolist(0).ticketdiamondprice(), 9999);
 

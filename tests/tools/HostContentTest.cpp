@@ -15,6 +15,7 @@
 #include "ClientHost.h"
 #include "DevContentTree.h"
 #include "DevServer.h"
+#include "HostTestSupport.h"
 #include "LoginRoadFixture.h"
 #include "client/ClientAssembly.h"
 #include "foundation/prefs/Configuration.h"
@@ -26,11 +27,6 @@ namespace tavor {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class HostContentTest : public LoginRoadFixture {};
 
@@ -44,7 +40,7 @@ TEST_F(HostContentTest, TheCommandLinesContentServerWinsOverTheManagementServers
     for (const auto& entry : fs::recursive_directory_iterator(TAVOR_SAMPLE_CONTENT_DIR)) {
         if (!entry.is_regular_file()) continue;
         test::ScriptedReply reply;
-        reply.body = ReadText(entry.path());
+        reply.body = ReadFile(entry.path());
         content.Route("GET", "/" + entry.path().lexically_relative(TAVOR_SAMPLE_CONTENT_DIR).generic_string(), reply);
     }
     const std::vector<std::string> named = {"sound.effect", "text.sample"};

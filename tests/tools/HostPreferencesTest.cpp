@@ -30,11 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kestraLanguageKey = platform::KestraNativeStandIn::kLanguageKey;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 platform::FilePreferenceStore& HostStore() {
     auto* store = dynamic_cast<platform::FilePreferenceStore*>(&platform::Preferences());
     if (!store) throw std::logic_error("the host's preference store is not installed");
@@ -67,8 +62,8 @@ TEST_F(HostPreferencesTest, AHostThatIsNeverShutDownLeavesThePreferencesOfTheLob
     // What a kill now would leave on disk.
     const fs::path file = folder / "data" / platform::FilePreferenceStore::DefaultFileName;
     ASSERT_TRUE(fs::is_regular_file(file)) << "no preference file while the host runs";
-    const nlohmann::json onDisk = nlohmann::json::parse(ReadText(file), nullptr, false);
-    ASSERT_TRUE(onDisk.is_object()) << ReadText(file);
+    const nlohmann::json onDisk = nlohmann::json::parse(ReadFile(file), nullptr, false);
+    ASSERT_TRUE(onDisk.is_object()) << ReadFile(file);
     EXPECT_EQ(onDisk, StoreJson(HostStore()));
     for (const char* key : {PrefKeys::UserNo, PrefKeys::UserAgreement, PrefKeys::SAVED_LOCAL_GAME_LANGUAGE}) {
         EXPECT_TRUE(onDisk.contains(key)) << key << " is not on disk: " << onDisk.dump();
@@ -115,7 +110,7 @@ TEST_F(HostPreferencesTest, EachFrameSavesItsChangesOnceAndAPauseRetriesAFailedS
     const fs::path file = store.FilePath();
     host->RunFrame(0.05);
     const int base = store.SaveCount();
-    const auto onDisk = [&] { return nlohmann::json::parse(ReadText(file), nullptr, false); };
+    const auto onDisk = [&] { return nlohmann::json::parse(ReadFile(file), nullptr, false); };
 
     store.SetInt("test.a", 1);
     store.SetInt("test.a", 2);

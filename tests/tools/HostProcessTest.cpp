@@ -36,17 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::size_t Count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
-}
-
 int Remaining(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
@@ -140,7 +129,7 @@ TEST_F(HostProcessTest, AStderrNobodyReadsIsALostLogNotALostRun) {
     ASSERT_TRUE(status) << "the host did not end";
     ASSERT_FALSE(WIFSIGNALED(*status)) << "ended by signal " << WTERMSIG(*status);
     EXPECT_EQ(WEXITSTATUS(*status), 0);
-    const std::string log = ReadText(data / "tavor.log");
+    const std::string log = ReadFile(data / "tavor.log");
     EXPECT_EQ(Count(log, "stderr cannot be written ("), 1u) << log;
     EXPECT_NE(log.find("the log goes on in " + (data / "tavor.log").string() + " only"), std::string::npos) << log;
     EXPECT_NE(log.find("frames run: 20"), std::string::npos) << log;

@@ -1,7 +1,14 @@
 #pragma once
 // Back to a fresh process for the client host: the root, the account facade
 // and its bridge, the start-up services, the process-wide seams and caches,
-// the engine.
+// the engine; and the host tests' reading of the files and logs it writes.
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "app/root/Global.h"
 #include "assets/bundle/AssetBundleCache.h"
 #include "assets/bundle/AssetBundleDownloadOperation.h"
@@ -41,6 +48,19 @@
 #include "ui/widgets/icons/ProfileIcon.h"
 
 namespace tavor {
+
+// The file's bytes; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// How often `what` occurs in `text`, the occurrences not overlapping.
+inline std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
 
 // The analytics SDK's stand-in of the installed native code; null when none.
 inline platform::UlmeterStandIn* AnalyticsStandIn() {

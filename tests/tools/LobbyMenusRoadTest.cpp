@@ -23,8 +23,6 @@
 namespace tavor {
 namespace {
 
-constexpr double kFrameSeconds = 0.05;
-
 class LobbyMenusRoadTest : public LoginRoadFixture {
 protected:
     void Wait(double seconds) {

@@ -18,9 +18,6 @@ namespace {
 
 namespace devgame = test::devgame;
 
-// 2026-03-02 04:00 UTC.
-constexpr std::int64_t kNowMs = 1772424000000;
-constexpr std::int64_t kDayMs = 86'400'000;
 
 // A player who has cleared 1-1-0 to 1-3-0, past the login bonus's begin
 // stage.
@@ -52,9 +49,9 @@ protected:
         devgame::EventInfo bonus;
         bonus.set_eventid(7);
         bonus.set_eventtype("LoginBonus");
-        bonus.set_starttime(kNowMs - kDayMs);
-        bonus.set_endtime(kNowMs + 6 * kDayMs);
-        bonus.set_closetime(kNowMs + 7 * kDayMs);
+        bonus.set_starttime(kMarch2nd2026Ms - kDayMs);
+        bonus.set_endtime(kMarch2nd2026Ms + 6 * kDayMs);
+        bonus.set_closetime(kMarch2nd2026Ms + 7 * kDayMs);
         bonus.set_details(R"({"MaxStampCount": 7})");
         script.runningEvents = std::vector<devgame::EventInfo>{bonus};
         devgame::EventProgressInfo progress;
@@ -64,7 +61,7 @@ protected:
         // seconds more than the server says).
         progress.set_remaintimetonextinsec(-2);
         script.eventProgress = {progress};
-        server->Game()->SetClockMilliseconds([] { return kNowMs; });
+        server->Game()->SetClockMilliseconds([] { return kMarch2nd2026Ms; });
         server->Game()->SetScript(script);
     }
     static PopupLoginBonus* Bonus() {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,18 @@
 #include "support/TestPaths.h"
 
 namespace tavor {
+
+// The frame length of the road tests that run the host's frames themselves.
+inline constexpr double kFrameSeconds = 0.05;
+
+// Dates the road tests set the server's clock to, in epoch milliseconds.
+inline constexpr std::int64_t kNewYear2026Ms = 1'767'225'600'000;   // 2026-01-01 00:00 UTC
+inline constexpr std::int64_t kMarch2nd2026Ms = 1'772'424'000'000;  // 2026-03-02 04:00 UTC
+inline constexpr std::int64_t kDayMs = 86'400'000;
+
+// The sample master data's event-world stages "6-1-0" to "6-5-0".
+inline constexpr int kEventStages = 5;
+inline std::string EventMapId(int main) { return "6-" + std::to_string(main) + "-0"; }
 
 class LoginRoadFixture : public ::testing::Test {
 protected:

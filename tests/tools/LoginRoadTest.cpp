@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LoginRoadLanguageTest,
 // Only a start with stored legal-page versions reads the server's; a changed
 // terms version, or a privacy version of 2 or more that differs, asks for
 // the agreement again (the host's screen accepts it).
-struct AgreementRow {
+struct AgreementVersionsRow {
     const char* name;
     const char* storedTerms;  // null: not stored
     const char* storedPrivacy;
@@ -176,12 +176,12 @@ struct AgreementRow {
     const char* serverPrivacy;
     bool asksAgain;
 };
-void PrintTo(const AgreementRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const AgreementVersionsRow& row, std::ostream* out) { *out << row.name; }
 
-class LoginRoadAgreementTest : public LoginRoadTest, public ::testing::WithParamInterface<AgreementRow> {};
+class LoginRoadAgreementTest : public LoginRoadTest, public ::testing::WithParamInterface<AgreementVersionsRow> {};
 
 TEST_P(LoginRoadAgreementTest, ReadsTheLegalPageVersions) {
-    const AgreementRow& row = GetParam();
+    const AgreementVersionsRow& row = GetParam();
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
     test::DevManagementScript script = server.Management()->Script();
@@ -209,11 +209,11 @@ TEST_P(LoginRoadAgreementTest, ReadsTheLegalPageVersions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LoginRoadAgreementTest,
-    ::testing::Values(AgreementRow{"Unchanged", "1.0", "3", "1.0", "3", false},
-                      AgreementRow{"NothingStored", nullptr, nullptr, "9.0", "9", false},
-                      AgreementRow{"TermsChanged", "1.0", "1", "1.1", "1", true},
-                      AgreementRow{"PrivacyTwoChanged", "1.0", "1", "1.0", "2", true},
-                      AgreementRow{"PrivacyOneDiffers", "1.0", "0", "1.0", "1", false}),
+    ::testing::Values(AgreementVersionsRow{"Unchanged", "1.0", "3", "1.0", "3", false},
+                      AgreementVersionsRow{"NothingStored", nullptr, nullptr, "9.0", "9", false},
+                      AgreementVersionsRow{"TermsChanged", "1.0", "1", "1.1", "1", true},
+                      AgreementVersionsRow{"PrivacyTwoChanged", "1.0", "1", "1.0", "2", true},
+                      AgreementVersionsRow{"PrivacyOneDiffers", "1.0", "0", "1.0", "1", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A linked platform account whose country is not the player's: another

@@ -112,7 +112,7 @@ TEST(PlaySkills, TheSkillWaitsForTheCutInAndAGaugeNotFullFiresNothing) {
     EXPECT_NE(notFull.output.find("skills used: 0\n"), std::string::npos);
 }
 
-test::CommandRun Play(const std::vector<std::string>& args) { return test::RunCommand(RunPlayCommand, args); }
+test::CommandRun RunPlay(const std::vector<std::string>& args) { return test::RunCommand(RunPlayCommand, args); }
 
 TEST(PlaySkills, CommandLineRefusesBadSkillOptionsWithAReason) {
     const test::ScratchDir dir;
@@ -177,7 +177,7 @@ TEST(PlaySkills, CommandLineRefusesBadSkillOptionsWithAReason) {
          "tavor-play: " + map + ": the master data has no single-play skill rows for Dr01 at rank 1"},
     };
     for (const Case& c : cases) {
-        const test::CommandRun run = Play(c.args);
+        const test::CommandRun run = RunPlay(c.args);
         EXPECT_EQ(run.status, c.status) << c.err;
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err);
         EXPECT_TRUE(run.out.empty()) << c.err;
@@ -189,8 +189,8 @@ TEST(PlaySkills, CommandLineRefusesBadSkillOptionsWithAReason) {
 TEST(PlaySkills, TheStarterDoctorFiresItsSampleLineSkillOnTheSampleStage) {
     const std::string map = kSource + "/resources/stages/classic-virus.map";
     const std::vector<std::string> args = {map, "--board", "--master-tables", kDevMaster, "--doctor", "Dr01", "--quiet"};
-    const test::CommandRun a = Play(args);
-    const test::CommandRun b = Play(args);
+    const test::CommandRun a = RunPlay(args);
+    const test::CommandRun b = RunPlay(args);
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     const auto at = a.out.find("skill 1001 ARemoveLineWidth after pill ");
@@ -206,8 +206,8 @@ TEST(PlaySkills, TheStarterDoctorFiresItsSampleLineSkillOnTheSampleStage) {
 TEST(PlaySkills, TheTouchSkillBreaksTheSquareAtTheSkillCell) {
     const std::string map = kSource + "/resources/stages/classic-virus.map";
     auto line = [&](const std::string& cell) {
-        const test::CommandRun run =
-            Play({map, "--board", "--master-tables", kDevMaster, "--doctor", "Dr06", "--skill-cell", cell, "--quiet"});
+        const test::CommandRun run = RunPlay(
+            {map, "--board", "--master-tables", kDevMaster, "--doctor", "Dr06", "--skill-cell", cell, "--quiet"});
         EXPECT_EQ(run.status, 0) << run.err;
         const auto at = run.out.find("skill 1016 ARemoveTouchRange");
         if (at == std::string::npos) return std::string("no skill line: ") + run.out;
@@ -265,8 +265,8 @@ TEST(PlaySkills, TheSampleMasterDataHoldsTheSampleCharactersSkills) {
 TEST(PlaySkills, TheSampleAssistantsApplyAtTheStartAndAtTheirCheckPoint) {
     const std::string map = kSource + "/resources/stages/classic-virus.map";
     auto play = [&](const std::string& seed) {
-        return Play({map, "--board", "--master-tables", kDevMaster, "--doctor", "1", "--assistant", "1000",
-                     "--assistant", "1001", "--seed", seed, "--quiet"});
+        return RunPlay({map, "--board", "--master-tables", kDevMaster, "--doctor", "1", "--assistant", "1000",
+                        "--assistant", "1001", "--seed", seed, "--quiet"});
     };
     const test::CommandRun a = play("1");
     ASSERT_EQ(a.status, 0) << a.err;

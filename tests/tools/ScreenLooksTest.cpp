@@ -45,13 +45,6 @@ namespace devgame = test::devgame;
 // The bundle the failing content server never delivers.
 constexpr const char* kFailingBundle = "text.sample";
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class ScreenLooksTest : public LoginRoadFixture {
 protected:
     void SetUp() override {

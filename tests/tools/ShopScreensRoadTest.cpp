@@ -40,7 +40,7 @@ namespace devgame = test::devgame;
 
 // A pack of the sample store (resources/devserver/store.json); its other
 // packs are not sold by this platform store and get no row.
-constexpr const char* kPack = "tavor.diamond.100";
+constexpr const char* kSamplePack = "tavor.diamond.100";
 
 class ShopScreensRoadTest : public DevServerRoadFixture {
 protected:
@@ -50,7 +50,7 @@ protected:
         EditMasterTable("table-14.json", [](nlohmann::json& json) { json["heartBaseData"]["unlimitedStage"] = 0; });
         native = std::make_shared<platform::KestraNativeStandIn>();
         platform::KestraNativeStandIn::Bundle pack;
-        pack.sku = kPack;
+        pack.sku = kSamplePack;
         pack.title = "100 Diamonds";
         pack.price = 120;
         pack.usdPrice = 0.99;
@@ -96,7 +96,7 @@ protected:
 TEST_F(ShopScreensRoadTest, ThePlayerBuysAPackAndHeartsMeetsAServerErrorAndLeavesWithTheBackKey) {
     StartHost();
     ReachTheLobbyAsThePlayer();
-    ASSERT_TRUE(RunUntil([] { return SocialHalvern::Inst().ExistVCMProduct(kPack); }, 200)) << All();
+    ASSERT_TRUE(RunUntil([] { return SocialHalvern::Inst().ExistVCMProduct(kSamplePack); }, 200)) << All();
     const std::int32_t hearts = MyInfo().hearts.Value();
     ASSERT_EQ(MyInfo().diamonds.Value(), 0);
 
@@ -108,7 +108,7 @@ TEST_F(ShopScreensRoadTest, ThePlayerBuysAPackAndHeartsMeetsAServerErrorAndLeave
     EXPECT_EQ(MyInfo().Location().Value(), proto::SHOP);
     const auto rows = Shop()->popupDiamond->diamondShop->Rows();
     ASSERT_EQ(rows.size(), 1u) << "only the pack the platform store sells";
-    EXPECT_EQ(rows[0]->ProductId(), kPack);
+    EXPECT_EQ(rows[0]->ProductId(), kSamplePack);
     EXPECT_EQ(rows[0]->txtPrice->text, "JPY 120");
 
     // The yen store asks an unlinked player's age first.

@@ -34,7 +34,9 @@ std::string FileText(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::string Resource(const std::string& relative) { return std::string(TAVOR_SOURCE_DIR) + "/resources/" + relative; }
+std::string ResourcePath(const std::string& relative) {
+    return std::string(TAVOR_SOURCE_DIR) + "/resources/" + relative;
+}
 
 // The names by which `file` can be given as an output.
 struct OtherName {
@@ -61,7 +63,7 @@ const OtherName kNames[] = {
 
 // Copies a resource into the scratch folder under `name`.
 std::string Copy(const test::ScratchDir& dir, const std::string& resource, const std::string& name) {
-    return dir.Write(name, FileText(Resource(resource)));
+    return dir.Write(name, FileText(ResourcePath(resource)));
 }
 
 TEST(ToolOutputTest, ACommandWhoseOutputIsItsInputIsRefusedAndTheInputKept) {
@@ -140,7 +142,7 @@ TEST(ToolOutputTest, ABundleRootThatIsHoldsOrLiesInsideItsSourceIsRefused) {
         test::ScratchDir dir;
         const fs::path source = dir.Path(c.source);
         fs::create_directories(source);
-        fs::copy(Resource("content"), source, fs::copy_options::recursive);
+        fs::copy(ResourcePath("content"), source, fs::copy_options::recursive);
         std::vector<std::string> before;
         for (const auto& e : fs::recursive_directory_iterator(source)) before.push_back(e.path().string());
         std::sort(before.begin(), before.end());
@@ -188,7 +190,7 @@ mode_t ModeOf(const std::string& path) {
 TEST(ToolOutputTest, AnOutputIsReplacedWholeByRenameKeepingItsModeAndWrittenThroughALink) {
     test::ScratchDir dir;
     const std::string source = Copy(dir, "stages/classic-virus.json", "stage.json");
-    const std::string expected = FileText(Resource("stages/classic-virus.map"));
+    const std::string expected = FileText(ResourcePath("stages/classic-virus.map"));
 
     // A replaced file keeps its mode; a name hard-linked to it keeps the old
     // bytes, which a write in place would have changed as well.

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "HostTestSupport.h"
 #include "LoginRoadFixture.h"
 #include "VersusPlayer.h"
 #include "app/play/GlobalPlayInfo.h"
@@ -38,11 +39,6 @@ namespace tavor {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The text after the last line that starts (after its tag) with `prefix`.
 std::string LastAfter(const std::string& log, const std::string& prefix) {
@@ -142,8 +138,8 @@ TEST_F(VersusMatchRoadTest, TwoHostsAreMatchedPlayToTheEndAndEachMiniMapShowsThe
     ASSERT_NE(me, nullptr);
     ASSERT_TRUE(RunOnTheClock([&] { return me->Done(); }, 90)) << All();
     const int otherStatus = other.Wait(60);
-    const std::string otherLog = ReadText(otherData / "tavor.log");
-    ASSERT_EQ(otherStatus, 0) << ReadText(otherOut) << otherLog;
+    const std::string otherLog = ReadFile(otherData / "tavor.log");
+    ASSERT_EQ(otherStatus, 0) << ReadFile(otherOut) << otherLog;
 
     // The road, in order, on this side; the other side's log has it too.
     // The ready sequence: the "go" banner, play, then the pills (no cut-ins).

@@ -28,7 +28,7 @@ std::string_view Cell(const CsvReader::Row& cells, std::size_t column) {
     return column < cells.size() ? std::string_view(cells[column]) : std::string_view();
 }
 
-std::string Text(const CsvReader::Row& cells, std::size_t column) { return std::string(Cell(cells, column)); }
+std::string CellText(const CsvReader::Row& cells, std::size_t column) { return std::string(Cell(cells, column)); }
 
 ResultError CellError(std::string_view field, std::string_view cell, std::string_view what) {
     return MakeError(ResultCode::Malformed, "\"" + std::string(cell) + "\" " + std::string(what), std::string(field));
@@ -105,7 +105,7 @@ Result<Data> EffectRow(const CsvReader::Row& cells, FromName&& fromName, bool Da
     data.Common = *c;
     data.*single = *s;
     data.Multi = *m;
-    data.EFFECT_FILE_NAME = Text(cells, 4);
+    data.EFFECT_FILE_NAME = CellText(cells, 4);
     return data;
 }
 
@@ -154,7 +154,7 @@ void GlobalTableBase::LoadRows(const ResourceSource& source, std::string_view re
 
 Result<CharacterSizePropertyData> GlobalTable_CharacterSizeProperty::ParseRow(const CsvReader::Row& cells) {
     Data data;
-    data.KEY = Text(cells, 0);
+    data.KEY = CellText(cells, 0);
     if (auto error = Floats<Data>(cells, 1,
                                   {{&Data::EF_RankUp_Arrow_Y, "EF_RankUp_Arrow_Y"},
                                    {&Data::IMG_Arrow_01_X, "IMG_Arrow_01_X"},
@@ -169,7 +169,7 @@ Result<CharacterSizePropertyData> GlobalTable_CharacterSizeProperty::ParseRow(co
 
 Result<CharacterSettingData> GlobalTable_CharacterSetting::ParseRow(const CsvReader::Row& cells) {
     Data data;
-    data.KEY = Text(cells, 0);
+    data.KEY = CellText(cells, 0);
     if (auto error = Floats<Data>(cells, 1,
                                   {{&Data::OffSet_X, "OffSet_X"},
                                    {&Data::OffSet_Y, "OffSet_Y"},
@@ -180,11 +180,11 @@ Result<CharacterSettingData> GlobalTable_CharacterSetting::ParseRow(const CsvRea
                                   data)) {
         return *error;
     }
-    data.S_Skill_Animation_Sound = Text(cells, 7);
-    data.S_Skill_Active_Sound = Text(cells, 8);
-    data.S_Skill_Break_Sound = Text(cells, 9);
-    data.M_Skill_Active_Sound = Text(cells, 10);
-    data.M_Skill_Break_Sound = Text(cells, 11);
+    data.S_Skill_Animation_Sound = CellText(cells, 7);
+    data.S_Skill_Active_Sound = CellText(cells, 8);
+    data.S_Skill_Break_Sound = CellText(cells, 9);
+    data.M_Skill_Active_Sound = CellText(cells, 10);
+    data.M_Skill_Break_Sound = CellText(cells, 11);
     return data;
 }
 

@@ -26,7 +26,7 @@ struct CacheListState {
     bool loaded = false;
 };
 
-CacheListState& State() {
+CacheListState& CacheListStore() {
     static CacheListState state;
     return state;
 }
@@ -43,7 +43,7 @@ std::string RowName(std::string_view row) {
     return std::string(bar == std::string_view::npos ? row : row.substr(0, bar));
 }
 
-void Warn(std::string_view name, const std::string& what) {
+void WarnCache(std::string_view name, const std::string& what) {
     engine::Debug::LogWarning("AssetBundleCache: " + ShownBundleName(name) + ": " + what);
 }
 
@@ -124,7 +124,7 @@ std::optional<fs::path> AssetBundleCache::CacheFolder() {
 }
 
 void AssetBundleCache::ReadCacheList() {
-    CacheListState& state = State();
+    CacheListState& state = CacheListStore();
     if (state.loaded) return;
     state.loaded = true;
     state.rows.clear();
@@ -142,7 +142,7 @@ void AssetBundleCache::ReadCacheList() {
 }
 
 void AssetBundleCache::WriteCacheList() {
-    CacheListState& state = State();
+    CacheListState& state = CacheListStore();
     if (!state.loaded) return;
     auto folder = CacheFolder();
     if (!folder) {
@@ -159,7 +159,7 @@ void AssetBundleCache::WriteCacheList() {
 
 const std::vector<std::string>& AssetBundleCache::CacheList() {
     ReadCacheList();
-    return State().rows;
+    return CacheListStore().rows;
 }
 
 bool AssetBundleCache::HasCache(std::string_view name, std::optional<std::string_view> hash) {
@@ -195,11 +195,11 @@ bool AssetBundleCache::VerifyCache(std::string_view name, std::optional<std::uin
     if (!HasCache(name)) return false;
     auto path = GetCachePath(name);
     if (!path) {
-        Warn(name, path.Error().Describe());
+        WarnCache(name, path.Error().Describe());
         return false;
     }
     if (auto problem = CacheProblem(name, *path, size, true)) {
-        Warn(name, "not used and removed: " + *problem);
+        WarnCache(name, "not used and removed: " + *problem);
         DeleteCache(name, true);
         return false;
     }
@@ -210,18 +210,18 @@ std::shared_ptr<AssetBundle> AssetBundleCache::GetCache(std::string_view name, s
     if (!HasCache(name)) return nullptr;
     auto path = GetCachePath(name);
     if (!path) {
-        Warn(name, path.Error().Describe());
+        WarnCache(name, path.Error().Describe());
         return nullptr;
     }
     // The load itself compares the CRC.
     if (auto problem = CacheProblem(name, *path, size, false)) {
-        Warn(name, "the cached file is not loaded and is removed: " + *problem);
+        WarnCache(name, "the cached file is not loaded and is removed: " + *problem);
         DeleteCache(name, true);
         return nullptr;
     }
     auto bundle = AssetBundle::LoadFromFile(std::string(name), *path, GetCRC(name));
     if (!bundle) {
-        Warn(name, "the cached file does not load and is removed: " + bundle.Error().Describe());
+        WarnCache(name, "the cached file does not load and is removed: " + bundle.Error().Describe());
         DeleteCache(name, true);
         return nullptr;
     }
@@ -232,29 +232,29 @@ bool AssetBundleCache::AddCache(std::string_view name, std::string_view hash, st
                                 std::optional<std::string_view> bytes) {
     auto path = GetCachePath(name);
     if (!path) {
-        Warn(name, path.Error().Describe());
+        WarnCache(name, path.Error().Describe());
         return false;
     }
     if (hash.find_first_of("|\r\n") != std::string_view::npos) {
-        Warn(name, "the hash text holds '|' or a line break");
+        WarnCache(name, "the hash text holds '|' or a line break");
         return false;
     }
     ReadCacheList();
-    auto& rows = State().rows;
+    auto& rows = CacheListStore().rows;
     // Every row of the name goes: a stale duplicate left in front of the new
     // row would give GetCRC its old CRC.
     std::erase_if(rows, [&](const std::string& row) { return RowName(row) == name; });
     if (bytes) {
         auto written = platform::ReplaceFileAtomically(*path, *bytes);
         if (!written) {
-            Warn(name, written.Error().Describe());
+            WarnCache(name, written.Error().Describe());
             DeleteCache(name, true);
             return false;
         }
     }
     auto bundle = AssetBundle::LoadFromFile(std::string(name), *path, crc);
     if (!bundle) {
-        Warn(name, "the file does not verify: " + bundle.Error().Describe());
+        WarnCache(name, "the file does not verify: " + bundle.Error().Describe());
         DeleteCache(name, true);
         return false;
     }
@@ -266,7 +266,7 @@ bool AssetBundleCache::AddCache(std::string_view name, std::string_view hash, st
 
 void AssetBundleCache::DeleteCache(std::string_view name, bool removeCompletely) {
     ReadCacheList();
-    auto& rows = State().rows;
+    auto& rows = CacheListStore().rows;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         if (RowName(*it) == name) {
             rows.erase(std::next(it).base());
@@ -279,7 +279,7 @@ void AssetBundleCache::DeleteCache(std::string_view name, bool removeCompletely)
             // next download could not write the file there.
             std::error_code ec;
             fs::remove_all(*folder / std::string(name), ec);
-            if (ec) Warn(name, "the cached file is not removed: " + ec.message());
+            if (ec) WarnCache(name, "the cached file is not removed: " + ec.message());
         }
     }
     WriteCacheList();
@@ -288,8 +288,8 @@ void AssetBundleCache::DeleteCache(std::string_view name, bool removeCompletely)
 void AssetBundleCache::ClearCache() {
     // The rows go with the files, or HasCache would still report bundles
     // whose files are gone.
-    State().rows.clear();
-    State().loaded = true;
+    CacheListStore().rows.clear();
+    CacheListStore().loaded = true;
     auto folder = CacheFolder();
     if (!folder) return;
     std::error_code ec;
@@ -299,7 +299,7 @@ void AssetBundleCache::ClearCache() {
 
 void AssetBundleCache::AddSizeCache(std::string_view name, std::string_view hash, std::uint32_t size) {
     if (auto problem = BundleNameProblem(name)) {
-        Warn(name, "no size memo: the bundle name " + *problem);
+        WarnCache(name, "no size memo: the bundle name " + *problem);
         return;
     }
     AdvancedPlayerPrefs::SetString(std::string(kSizeKeyPrefix) + std::string(name),
@@ -333,8 +333,8 @@ std::uint32_t AssetBundleCache::GetSize(std::string_view name, std::string_view 
 }
 
 void AssetBundleCache::ResetForTests() {
-    State().rows.clear();
-    State().loaded = false;
+    CacheListStore().rows.clear();
+    CacheListStore().loaded = false;
 }
 
 }  // namespace tavor

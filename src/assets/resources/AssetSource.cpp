@@ -38,7 +38,7 @@ public:
     bool IsCached(std::string_view) const override { return false; }
 };
 
-std::shared_ptr<AssetSource>& Installed() {
+std::shared_ptr<AssetSource>& InstalledAssets() {
     static std::shared_ptr<AssetSource> source;
     return source;
 }
@@ -47,11 +47,11 @@ std::shared_ptr<AssetSource>& Installed() {
 
 AssetSource& Assets() {
     static UnavailableSource unavailable;
-    AssetSource* installed = Installed().get();
+    AssetSource* installed = InstalledAssets().get();
     return installed ? *installed : unavailable;
 }
 
-void SetAssets(std::shared_ptr<AssetSource> source) { Installed() = std::move(source); }
+void SetAssets(std::shared_ptr<AssetSource> source) { InstalledAssets() = std::move(source); }
 
 engine::Task WaitForAsset(AssetRequest& request) {
     while (request.KeepWaiting()) co_await engine::NextFrame();

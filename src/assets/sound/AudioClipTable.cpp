@@ -18,7 +18,7 @@ struct TableState {
     AudioClipTable::Entries entries;
 };
 
-TableState& State() {
+TableState& ClipTable() {
     static TableState state;
     return state;
 }
@@ -74,7 +74,7 @@ Result<AudioClipTable::Entries> AudioClipTable::Decode(std::string_view text) {
 }
 
 const AudioClipTable::Entries& AudioClipTable::Table() {
-    TableState& state = State();
+    TableState& state = ClipTable();
     if (state.loaded) return state.entries;
     state.loaded = true;
     const std::optional<std::string> text = engine::Engine::Instance().resources().LoadText(kResourceName);
@@ -98,6 +98,6 @@ std::optional<AudioClipInfo> AudioClipTable::GetAudioClipInfo(std::string_view k
     return it->second;
 }
 
-void AudioClipTable::ResetForTests() { State() = TableState{}; }
+void AudioClipTable::ResetForTests() { ClipTable() = TableState{}; }
 
 }  // namespace tavor

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kLogTag = "Localization: ";
+constexpr const char* kLocalizationTag = "Localization: ";
 
 // The text pack unpacks into the downloaded set's folder.
 static_assert(LocalizationFileDownloader::kFolderName == Localization::kFolderName);
@@ -173,7 +173,7 @@ void Localization::CheckRevisionNumber() {
         if (const auto revision = ParseRevision(*text)) {
             _revisionNumber = *revision;
         } else {
-            engine::Debug::LogWarning(std::string(kLogTag) + "the built-in revision is not a decimal integer");
+            engine::Debug::LogWarning(std::string(kLocalizationTag) + "the built-in revision is not a decimal integer");
         }
     }
     const fs::path file = DownloadedFolder() / (std::string(kRevisionName) + ".txt");
@@ -181,7 +181,7 @@ void Localization::CheckRevisionNumber() {
     if (!text) return;
     const auto revision = ParseRevision(*text);
     if (!revision) {
-        engine::Debug::LogWarning(std::string(kLogTag) + file.string() + " is not a decimal integer");
+        engine::Debug::LogWarning(std::string(kLocalizationTag) + file.string() + " is not a decimal integer");
         return;
     }
     if (*revision > _revisionNumber) {
@@ -199,7 +199,9 @@ void Localization::InitPrjFile() {
         loaded = bytes ? _prjFile.Load(*bytes) : Result<void>(bytes.Error());
         if (!bytes) _prjFile.Dispose();
     }
-    if (!loaded) engine::Debug::LogWarning(std::string(kLogTag) + "project file: " + loaded.Error().Describe());
+    if (!loaded) {
+        engine::Debug::LogWarning(std::string(kLocalizationTag) + "project file: " + loaded.Error().Describe());
+    }
 }
 
 // ---- Message files ----------------------------------------------------------
@@ -246,8 +248,8 @@ bool Localization::LoadFile(std::string_view fileName) {
     if (!failure.empty()) {
         // Reported once per Initialize; tried again at every lookup.
         if (_reportedFailures.emplace(fileName).second) {
-            engine::Debug::LogWarning(std::string(kLogTag) + "cannot load message file " + std::string(fileName) +
-                                      ": " + failure);
+            engine::Debug::LogWarning(std::string(kLocalizationTag) + "cannot load message file " +
+                                      std::string(fileName) + ": " + failure);
         }
         return false;
     }
@@ -255,7 +257,7 @@ bool Localization::LoadFile(std::string_view fileName) {
     auto open = [&](const std::string& bytes, qir::BinMsgFile& file, std::string_view slot) {
         const auto r = file.Load(bytes);
         if (!r) {
-            engine::Debug::LogWarning(std::string(kLogTag) + std::string(fileName) + " (" + std::string(slot) +
+            engine::Debug::LogWarning(std::string(kLocalizationTag) + std::string(fileName) + " (" + std::string(slot) +
                                       ") has no texts: " + r.Error().Describe());
         }
     };
@@ -332,7 +334,7 @@ MS_LANG_TYPE Localization::language() {
 void Localization::SetLanguage(MS_LANG_TYPE value) {
     if (value == mLanguage) return;
     if (LanguageTypeName(value).empty()) {
-        engine::Debug::LogWarning(std::string(kLogTag) + "no language has the value " +
+        engine::Debug::LogWarning(std::string(kLocalizationTag) + "no language has the value " +
                                   std::to_string(static_cast<std::int32_t>(value)));
         return;
     }

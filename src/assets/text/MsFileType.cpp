@@ -5,7 +5,7 @@
 namespace tavor {
 
 namespace {
-constexpr std::array<std::string_view, static_cast<std::size_t>(MS_FILE_TYPE::MAX)> kNames = {
+constexpr std::array<std::string_view, static_cast<std::size_t>(MS_FILE_TYPE::MAX)> kFileTypeNames = {
     "Badge_GainRoot",
     "Base_Common",
     "Base_Error",
@@ -59,8 +59,9 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(MS_FILE_TYPE::MA
 
 std::string_view MsFileTypeName(MS_FILE_TYPE type) {
     const auto i = static_cast<std::int32_t>(type);
-    return i >= 0 && i < static_cast<std::int32_t>(kNames.size()) ? kNames[static_cast<std::size_t>(i)]
-                                                                  : std::string_view();
+    return i >= 0 && i < static_cast<std::int32_t>(kFileTypeNames.size())
+               ? kFileTypeNames[static_cast<std::size_t>(i)]
+               : std::string_view();
 }
 
 }  // namespace tavor

@@ -5,14 +5,14 @@
 namespace tavor {
 
 namespace {
-std::shared_ptr<ITextService>& Installed() {
+std::shared_ptr<ITextService>& InstalledTextService() {
     static std::shared_ptr<ITextService> service;
     return service;
 }
 }  // namespace
 
-std::shared_ptr<ITextService> TextService() { return Installed(); }
+std::shared_ptr<ITextService> TextService() { return InstalledTextService(); }
 
-void SetTextService(std::shared_ptr<ITextService> service) { Installed() = std::move(service); }
+void SetTextService(std::shared_ptr<ITextService> service) { InstalledTextService() = std::move(service); }
 
 }  // namespace tavor

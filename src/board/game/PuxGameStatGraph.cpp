@@ -8,7 +8,7 @@ namespace tavor {
 namespace {
 
 template <class T>
-T* At(const std::vector<engine::Ref<T>>& list, std::size_t i) {
+T* GraphPartAt(const std::vector<engine::Ref<T>>& list, std::size_t i) {
     return i < list.size() ? list[i].Get() : nullptr;
 }
 
@@ -48,11 +48,11 @@ void PuxGameStatGraph::SetStatGrahph(std::int32_t atkLine, float atkValue, float
     const std::array<float, 2> values{atkValue, defValue};
     const std::array<float, 2> mins{MIN_ATK, MIN_DEF};
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (engine::RectTransform* bar = At(rtGraph, i)) {
+        if (engine::RectTransform* bar = GraphPartAt(rtGraph, i)) {
             const float s = BarScale(values[i], mins[i]);
             bar->transform().localScale = engine::Vector3(s, s, 1.0f);
         }
-        if (engine::Text* text = At(textGagueValue, i)) text->text = ValueText(values[i]);
+        if (engine::Text* text = GraphPartAt(textGagueValue, i)) text->text = ValueText(values[i]);
     }
 }
 

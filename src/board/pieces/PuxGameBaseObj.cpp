@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "rules/Define.h"
+#include "rules/PuxCellUnits.h"
 #include "board/pieces/PuxGameBlockResource.h"
 #include "board/pieces/PuxGameBoardPieces.h"
 #include "engine/GameObject.h"
@@ -14,8 +15,8 @@ namespace tavor {
 
 namespace {
 
-constexpr std::int32_t kCell = PuxCalc::CELL_SIZE;
-constexpr std::int32_t kHalf = PuxCalc::CELL_SIZE_HALF;
+using cell_units::kCell;
+using cell_units::kHalf;
 
 proto::RotationType NextRotation(proto::RotationType r) {
     return static_cast<proto::RotationType>((static_cast<int>(r) + 1) % 4);

@@ -9,7 +9,7 @@ namespace tavor {
 
 namespace {
 
-constexpr engine::Vector3 kOne{1, 1, 1};
+constexpr engine::Vector3 kFullScale{1, 1, 1};
 constexpr engine::Vector3 kTenth{0.1f, 0.1f, 0.1f};
 
 bool IsHelmet(proto::BlockStatus s) { return s == proto::BLOCK_STATUS_HELMET || s == proto::BLOCK_STATUS_HELMET_OFF; }
@@ -70,7 +70,7 @@ void PuxGameBlockObj::Init(PuxGameBoardPieces& board, float blockWidth, float bl
     PuxGameBaseObj::Init(board, blockWidth, blockHeight);
     if (engine::GameObject* art = blockObj.Get()) {
         art->transform().localPosition = engine::Vector3();
-        art->transform().localScale = kOne;
+        art->transform().localScale = kFullScale;
         if (!blockAnimation) blockAnimation = engine::Ref<engine::Animation>(art->GetComponentInChildren<engine::Animation>(true));
         if (!blockAnimator) blockAnimator = engine::Ref<engine::Animator>(art->GetComponentInChildren<engine::Animator>(true));
     }
@@ -90,7 +90,7 @@ void PuxGameBlockObj::SetSkin(const std::shared_ptr<PuxGameBlock>& model) {
     if (engine::GameObject* art = blockObj.Get()) {
         art->SetActive(true);
         HangUnderRegenHolder(blockObj.Get());
-        art->transform().localScale = kOne;
+        art->transform().localScale = kFullScale;
     }
     PlayAni();
     SetBlockStatus();
@@ -112,7 +112,7 @@ void PuxGameBlockObj::SetBlockStatus() {
             overlay->SetBlockStatus();
         }
     } else if (engine::GameObject* art = blockObj.Get()) {
-        art->transform().localScale = kOne;
+        art->transform().localScale = kFullScale;
     }
     RefreshEffect();
 }
@@ -122,7 +122,7 @@ PuxGameBlockStatusObj* PuxGameBlockObj::GetBlockStatusObj(proto::BlockStatus s, 
     if (!overlay) return nullptr;
     overlay->SetIsUsing(true);
     if (parent) overlay->transform().SetParent(parent);
-    overlay->transform().localScale = kOne;
+    overlay->transform().localScale = kFullScale;
     overlay->transform().localPosition = engine::Vector3();
     return overlay;
 }
@@ -172,7 +172,7 @@ bool PuxGameBlockObj::BreakBlock(const PuxUpdateBreak::Data& data, const PuxUpda
                     HangUnderRegenHolder(blockObj.Get());
                     art->transform().localPosition = engine::Vector3();
                 }
-                PopIn(kTenth, kOne, kBrickPopInSeconds, engine::Ease::OutBounce);
+                PopIn(kTenth, kFullScale, kBrickPopInSeconds, engine::Ease::OutBounce);
                 SetSkin(block);
                 PlayAni();
                 if (block) block->SetAutoBreakCheckTimer(kBreakCheckDelay);
@@ -247,7 +247,7 @@ void PuxGameBlockObj::Clear() {
     PuxGameBaseObj::Clear();
     if (engine::GameObject* art = blockObj.Get()) {
         HangUnderRegenHolder(blockObj.Get());
-        art->transform().localScale = kOne;
+        art->transform().localScale = kFullScale;
     }
     DropStatus();
     // Watches of the last use end with it.

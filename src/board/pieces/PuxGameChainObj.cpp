@@ -8,7 +8,7 @@ namespace tavor {
 namespace {
 
 template <class T>
-T* At(const std::vector<engine::Ref<T>>& list, size_t i) {
+T* ChainPartAt(const std::vector<engine::Ref<T>>& list, size_t i) {
     return i < list.size() ? list[i].Get() : nullptr;
 }
 
@@ -47,17 +47,17 @@ void PuxGameChainObj::Show(engine::Vector2 vecPos, std::int32_t count) {
 
 void PuxGameChainObj::StartAnimation(STEP_TYPE type, engine::Vector2 vecPos, const std::string& text) {
     const auto i = static_cast<size_t>(type);
-    engine::Transform* tr = At(chainTr, i);
+    engine::Transform* tr = ChainPartAt(chainTr, i);
     if (!tr) return;
     // Hidden first, so that showing it again restarts its animation.
     if (tr->gameObject().activeSelf()) tr->gameObject().SetActive(false);
     tr->SetPosition(engine::Vector3(vecPos.x, vecPos.y, tr->position().z));
     tr->gameObject().SetActive(true);
-    if (engine::Text* label = At(chainCount, i)) label->text = text;
+    if (engine::Text* label = ChainPartAt(chainCount, i)) label->text = text;
     if (i >= dispose.size()) return;
     if (dispose[i].valid()) engine::Engine::Instance().tasks().Stop(dispose[i]);
     dispose[i] = engine::TaskHandle();
-    engine::Animation* anim = At(chainAnim, i);
+    engine::Animation* anim = ChainPartAt(chainAnim, i);
     if (!anim) return;
     dispose[i] = StartTask([](engine::Ref<engine::Animation> watched) -> engine::Task {
         for (;;) {

@@ -7,7 +7,7 @@ namespace tavor {
 
 namespace {
 
-constexpr engine::Vector3 kOne{1, 1, 1};
+constexpr engine::Vector3 kEdgeFullScale{1, 1, 1};
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void PuxGameEdgeBaseObj::Init(PuxGameBoardPieces& board, float blockWidth, float
     PuxGameBaseObj::Init(board, blockWidth, blockHeight);
     if (engine::GameObject* obj = edgeObj.Get()) {
         obj->transform().localPosition = engine::Vector3();
-        obj->transform().localScale = kOne;
+        obj->transform().localScale = kEdgeFullScale;
     }
 }
 
@@ -41,7 +41,7 @@ void PuxGameEdgeBaseObj::Clear() {
     StopArrival();
     engine::GameObject* obj = edgeObj.Get();
     HangUnderRegenHolder(obj);
-    if (obj) obj->transform().localScale = kOne;
+    if (obj) obj->transform().localScale = kEdgeFullScale;
     _edge.reset();
 }
 
@@ -53,7 +53,7 @@ void PuxGameEdgeBaseObj::SetSkin(const std::shared_ptr<PuxGameEdge>& edge, proto
     if (obj) {
         obj->SetActive(true);
         HangUnderRegenHolder(obj);
-        obj->transform().localScale = kOne;
+        obj->transform().localScale = kEdgeFullScale;
     }
     const bool arriving = edge && edge->isRegen;
     if (arriving && obj) {

@@ -12,6 +12,7 @@
 #include "board/pieces/PuxGameChainObj.h"
 #include "board/pieces/PuxGameEdgeBaseObj.h"
 #include "board/pieces/PuxGameEdgeChainObj.h"
+#include "board/pieces/PuxTemplateParts.h"
 #include "board/pieces/gimmick/PuxGimmickTemplates.h"
 #include "board/pieces/helper/PuxHelperTemplates.h"
 #include "board/pieces/pill/PuxPillTemplate.h"
@@ -42,11 +43,7 @@ engine::GameObject& NewTemplate(std::string_view kindName, std::string& bundles)
     return proto;
 }
 
-engine::GameObject& Child(engine::GameObject& parent, const char* name, bool active = true) {
-    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
-    child->SetActive(active);
-    return *child;
-}
+using template_parts::Child;
 
 // The parts every piece view drives: the regen holder that carries the art
 // (its move tween plays new-line moves), and for pills the pass arrow and

@@ -10,6 +10,10 @@ engine::GameObject& Child(engine::Transform& parent, const std::string& name, bo
     return *child;
 }
 
+engine::GameObject& Child(engine::GameObject& parent, const std::string& name, bool active) {
+    return Child(parent.transform(), name, active);
+}
+
 engine::Ref<engine::Image> Picture(engine::Transform& parent, const std::string& name, bool active) {
     engine::GameObject& obj = Child(parent, name, active);
     obj.AddComponent<engine::RectTransform>();

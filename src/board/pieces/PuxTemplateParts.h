@@ -14,6 +14,7 @@
 namespace tavor::template_parts {
 
 engine::GameObject& Child(engine::Transform& parent, const std::string& name, bool active = true);
+engine::GameObject& Child(engine::GameObject& parent, const std::string& name, bool active = true);
 // A picture with an interface rectangle, showing the sprite of its name.
 engine::Ref<engine::Image> Picture(engine::Transform& parent, const std::string& name, bool active = true);
 // An idle loop as the default state, each of `states` played out once, and

@@ -20,8 +20,6 @@ engine::Vector2 SizeOf(BadgeIcon::IconType type) {
     return {};
 }
 
-void SetActive(engine::GameObject* object, bool active) { MonoBehaviourUI::SetObjectActive(object, active); }
-
 }  // namespace
 
 void BadgeIcon::OnCopied(const engine::CopyMap& map) {
@@ -39,13 +37,13 @@ void BadgeIcon::OnCopied(const engine::CopyMap& map) {
 
 void BadgeIcon::OnInit(IconType type, std::function<void()> onClick) {
     iconType = type;
-    SetActive(objBG, false);
+    SetObjectActive(objBG, false);
     if (type != IconType::Thumbnail) {
         if (objectRectTr) objectRectTr->sizeDelta = SizeOf(type);
-        SetActive(objBG, true);
+        SetObjectActive(objBG, true);
     }
-    if (txtNumber) SetActive(&txtNumber->gameObject(), false);
-    if (imgIcon) SetActive(&imgIcon->gameObject(), false);
+    if (txtNumber) SetObjectActive(&txtNumber->gameObject(), false);
+    if (imgIcon) SetObjectActive(&imgIcon->gameObject(), false);
     const bool takesTaps = type != IconType::Thumbnail && static_cast<bool>(onClick);
     _onClick = takesTaps ? std::move(onClick) : std::function<void()>();
     if (btnBadge) {
@@ -61,22 +59,24 @@ void BadgeIcon::OnInit(IconType type, std::function<void()> onClick) {
 
 void BadgeIcon::ShowGrade(std::int32_t grade) {
     _shownGrade = grade;
-    for (std::size_t i = 0; i < objMedal.size(); ++i) SetActive(objMedal[i], static_cast<std::int32_t>(i) == grade);
-    for (std::size_t i = 0; i < objGrade.size(); ++i) SetActive(objGrade[i], static_cast<std::int32_t>(i) == grade);
+    for (std::size_t i = 0; i < objMedal.size(); ++i)
+        SetObjectActive(objMedal[i], static_cast<std::int32_t>(i) == grade);
+    for (std::size_t i = 0; i < objGrade.size(); ++i)
+        SetObjectActive(objGrade[i], static_cast<std::int32_t>(i) == grade);
 }
 
 void BadgeIcon::SetIcon(const proto::UserBadgeData* badge) {
     if (badge == nullptr || badge->badgetype() == proto::BADGE_TYPE_NONE) {
         ++_load;  // a picture still on its way is not shown
-        SetActive(objBG, true);
-        if (imgIcon) SetActive(&imgIcon->gameObject(), false);
+        SetObjectActive(objBG, true);
+        if (imgIcon) SetObjectActive(&imgIcon->gameObject(), false);
         return;
     }
     ShowGrade(badge->badgegradetype());
     if (txtNumber) {
         const std::optional<std::string> serial = BadgeSerialText(*badge);
         if (serial) txtNumber->text = *serial;
-        SetActive(&txtNumber->gameObject(), serial.has_value());
+        SetObjectActive(&txtNumber->gameObject(), serial.has_value());
     }
     LoadPicture(badge->badgetype(), badge->badgegradetype());
 }
@@ -87,7 +87,7 @@ void BadgeIcon::SetIcon(const proto::BadgeData& badge) {
         return;
     }
     ShowGrade(badge.badgegradetype());
-    if (txtNumber) SetActive(&txtNumber->gameObject(), false);
+    if (txtNumber) SetObjectActive(&txtNumber->gameObject(), false);
     LoadPicture(badge.badgetype(), badge.badgegradetype());
 }
 
@@ -101,9 +101,9 @@ void BadgeIcon::LoadPicture(std::int32_t type, std::int32_t grade) {
                              if (icon == nullptr || icon->_load != load || !sprite) return;
                              if (icon->imgIcon) {
                                  icon->imgIcon->sprite = std::move(sprite);
-                                 SetActive(&icon->imgIcon->gameObject(), true);
+                                 SetObjectActive(&icon->imgIcon->gameObject(), true);
                              }
-                             SetActive(icon->objBG, false);
+                             SetObjectActive(icon->objBG, false);
                          });
 }
 

@@ -9,9 +9,8 @@ namespace tavor {
 
 namespace {
 
-void SetActive(engine::GameObject* object, bool active) { MonoBehaviourUI::SetObjectActive(object, active); }
 void ShowButton(engine::Button* button, bool shown) {
-    if (button) SetActive(&button->gameObject(), shown);
+    if (button) MonoBehaviourUI::SetObjectActive(&button->gameObject(), shown);
 }
 
 }  // namespace
@@ -60,7 +59,7 @@ void BadgeDetailInfo::Answer(POPUP_RESULT_ID result, bool hide) {
 
 void BadgeDetailInfo::ResetUI() {
     if (textComment) textComment->text.clear();
-    SetActive(objGainNotice, false);
+    SetObjectActive(objGainNotice, false);
     if (badgeIcon) badgeIcon->SetIcon(static_cast<const proto::UserBadgeData*>(nullptr));
 }
 
@@ -70,13 +69,13 @@ engine::Task BadgeDetailInfo::SetData(InfoType type, proto::UserBadgeData badge,
     ShowButton(btnClear, false);
     ShowButton(btnOK, false);
     if (type == InfoType::Reward) {
-        SetActive(objGainNotice, true);
+        SetObjectActive(objGainNotice, true);
         if (animBadge) {
             animBadge->Rewind();
             animBadge->Play();
         }
     } else {
-        SetActive(objGainNotice, false);
+        SetObjectActive(objGainNotice, false);
     }
     const BadgeServices& services = BadgeServices::Get();
     const proto::BadgeBaseData* row =
@@ -163,9 +162,9 @@ void PopupBadgeGainReward::OnCopied(const engine::CopyMap& map) {
 void PopupBadgeGainReward::OnAwake() {
     _boxAppearHash = engine::Animator::StringToHash(kBoxAppear);
     _itemAppearHash = engine::Animator::StringToHash(kItemAppear);
-    if (animRewardBox) SetActive(&animRewardBox->gameObject(), false);
-    if (animRewardItem) SetActive(&animRewardItem->gameObject(), false);
-    if (badgeDetailInfo) SetActive(&badgeDetailInfo->gameObject(), false);
+    if (animRewardBox) SetObjectActive(&animRewardBox->gameObject(), false);
+    if (animRewardItem) SetObjectActive(&animRewardItem->gameObject(), false);
+    if (badgeDetailInfo) SetObjectActive(&badgeDetailInfo->gameObject(), false);
 }
 
 void PopupBadgeGainReward::OnShow(const PopupParam& param) {
@@ -177,20 +176,20 @@ void PopupBadgeGainReward::OnShow(const PopupParam& param) {
 engine::Task PopupBadgeGainReward::Present(EGainRoot root, std::vector<proto::UserBadgeData> badges) {
     if (root == EGainRoot::HiddenBox) {
         if (animRewardBox) {
-            SetActive(&animRewardBox->gameObject(), true);
+            SetObjectActive(&animRewardBox->gameObject(), true);
             animRewardBox->Play(_boxAppearHash);
         }
-        if (animRewardItem) SetActive(&animRewardItem->gameObject(), false);
+        if (animRewardItem) SetObjectActive(&animRewardItem->gameObject(), false);
         co_await engine::NextFrame();
         auto opened = engine::WaitUntil([this] { return objRewaredItem == nullptr || objRewaredItem->activeSelf(); });
         co_await opened;
     }
-    if (animRewardItem) SetActive(&animRewardItem->gameObject(), true);
+    if (animRewardItem) SetObjectActive(&animRewardItem->gameObject(), true);
     const BadgeServices& services = BadgeServices::Get();
     for (const proto::UserBadgeData& badge : badges) {
         if (animRewardItem) animRewardItem->Play(_itemAppearHash, -1, 0.0f);
         if (badgeDetailInfo == nullptr) break;
-        SetActive(&badgeDetailInfo->gameObject(), true);
+        SetObjectActive(&badgeDetailInfo->gameObject(), true);
         if (services.playSound) {
             services.playSound(badge.badgegradetype() == proto::BADGE_GRADE_TYPE_PLATINUM ? "SOUND_LOBBY.Gain_Platinum_Badge"
                                                                                             : "SOUND_LOBBY.Gain_Noraml_Badge");
@@ -200,7 +199,7 @@ engine::Task PopupBadgeGainReward::Present(EGainRoot root, std::vector<proto::Us
                                               [](POPUP_RESULT_ID) { PlayButtonSound(); }, true);
         co_await shown;
     }
-    if (animRewardItem) SetActive(&animRewardItem->gameObject(), false);
+    if (animRewardItem) SetObjectActive(&animRewardItem->gameObject(), false);
     Close(POPUP_RESULT_ID::EXIT);
 }
 

@@ -5,7 +5,7 @@
 namespace tavor {
 
 namespace {
-BadgeServices& Current() {
+BadgeServices& BadgeServicesInstance() {
     static BadgeServices services;
     return services;
 }
@@ -23,12 +23,12 @@ void BadgeServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("setInt", setInt);
 }
 
-void BadgeServices::Set(BadgeServices services) { Current() = std::move(services); }
+void BadgeServices::Set(BadgeServices services) { BadgeServicesInstance() = std::move(services); }
 
-const BadgeServices& BadgeServices::Get() { return Current(); }
+const BadgeServices& BadgeServices::Get() { return BadgeServicesInstance(); }
 
 std::string BadgeText(MS_FILE_TYPE file, std::string_view label) {
-    const auto& text = Current().text;
+    const auto& text = BadgeServicesInstance().text;
     return text ? text(file, label) : std::string();
 }
 

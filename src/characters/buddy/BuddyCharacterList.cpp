@@ -20,17 +20,17 @@ namespace {
 constexpr proto::CharacterCode kNone = proto::CHARACTER_CODE_NONE;
 constexpr proto::CharacterCode kSubMax = static_cast<proto::CharacterCode>(1058);
 
-const BuddyServices& S() { return BuddyServices::Get(); }
+const BuddyServices& ListServices() { return BuddyServices::Get(); }
 
-GlobalMyInfo* My() { return S().myInfo ? S().myInfo() : nullptr; }
+GlobalMyInfo* BuddyMyInfo() { return ListServices().myInfo ? ListServices().myInfo() : nullptr; }
 
 void PlayEffectSound(const std::string& key, SOUND_DATA_TYPE type = SOUND_DATA_TYPE::Effect,
                      SOUND_PLAY_TYPE play = SOUND_PLAY_TYPE::Once) {
-    if (S().playSound) S().playSound(key, type, play);
+    if (ListServices().playSound) ListServices().playSound(key, type, play);
 }
 
 void StopEffectLoop() {
-    if (S().stopSound) S().stopSound(SOUND_DATA_TYPE::EffectLoop);
+    if (ListServices().stopSound) ListServices().stopSound(SOUND_DATA_TYPE::EffectLoop);
 }
 
 void PlayShakeSound() {
@@ -40,7 +40,7 @@ void PlayShakeSound() {
 
 std::array<proto::CharacterCode, 3> SlotsOf(proto::GameMode mode) {
     std::array<proto::CharacterCode, 3> slots{kNone, kNone, kNone};
-    if (const GlobalMyInfo* my = My()) {
+    if (const GlobalMyInfo* my = BuddyMyInfo()) {
         if (const auto* equip = my->GetAllCharacter(mode)) {
             for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = equip->code[i].Value();
         }
@@ -49,7 +49,7 @@ std::array<proto::CharacterCode, 3> SlotsOf(proto::GameMode mode) {
 }
 
 proto::CharacterCostumeType CostumeOf(proto::CharacterCode code) {
-    const GlobalMyInfo* my = My();
+    const GlobalMyInfo* my = BuddyMyInfo();
     const auto* info = my ? my->GetCharacterInfo(code) : nullptr;
     return info ? info->data.charactercostumetype() : proto::COSTUME_TYPE_NONE;
 }
@@ -57,7 +57,7 @@ proto::CharacterCostumeType CostumeOf(proto::CharacterCode code) {
 // The cards shake while a change runs.
 PuxGameCharacterCard::Doors CardDoors() {
     PuxGameCharacterCard::Doors doors;
-    if (S().list.cardDoors) doors = S().list.cardDoors();
+    if (ListServices().list.cardDoors) doors = ListServices().list.cardDoors();
     doors.isChangeMode = [] { return BuddyCharacterList::IsCharacterListChangeMode(); };
     return doors;
 }
@@ -127,8 +127,8 @@ void BuddyCharacterList::OnStart(proto::GameMode mode) {
     _charListMode.SetValue(CharacterListMode::NONE);
     if (charListScrollerController == nullptr) return;
     charListScrollerController->gameObject().SetActive(true);
-    CharListServices services = S().list;
-    if (!services.myInfo) services.myInfo = []() -> const GlobalMyInfo* { return My(); };
+    CharListServices services = ListServices().list;
+    if (!services.myInfo) services.myInfo = []() -> const GlobalMyInfo* { return BuddyMyInfo(); };
     if (!services.playShakeSound) services.playShakeSound = PlayShakeSound;
     services.cardDoors = CardDoors;
     charListScrollerController->SetServices(std::move(services));
@@ -183,7 +183,7 @@ void BuddyCharacterList::OpenPopupCharInfo(CharListScrollerData row) {
         }
         return;
     }
-    PopupManager* stack = S().stack ? S().stack() : PopupManager::Inst();
+    PopupManager* stack = ListServices().stack ? ListServices().stack() : PopupManager::Inst();
     if (stack == nullptr) return;
     PopupCharInfo::Args args;
     args.Data = row;
@@ -483,7 +483,7 @@ void BuddyCharacterSlot::SelectEquipCard(bool isMain, proto::CharacterCode chara
     }
     if (list == nullptr) return;
     if (characterCode != kNone) {
-        const GlobalMyInfo* my = My();
+        const GlobalMyInfo* my = BuddyMyInfo();
         const auto* info = my ? my->GetCharacterInfo(characterCode) : nullptr;
         if (info == nullptr) return;
         CharListScrollerData row;
@@ -548,7 +548,8 @@ void BuddyCharacterSlot::ApplyPick(bool isMain, proto::CharacterCode tapped) {
 }
 
 void BuddyCharacterSlot::SendEquippedCharacter(proto::GameMode mode, int slotIdx, proto::CharacterCode code) {
-    if (S().changeSlot) S().changeSlot(mode, static_cast<proto::CharacterSlotType>(slotIdx), code);
+    if (ListServices().changeSlot)
+        ListServices().changeSlot(mode, static_cast<proto::CharacterSlotType>(slotIdx), code);
     if (buddyPopup) buddyPopup->SendUlmeter();
 }
 

@@ -5,7 +5,7 @@
 namespace tavor {
 
 namespace {
-constexpr proto::CharacterCode kNone = proto::CHARACTER_CODE_NONE;
+constexpr proto::CharacterCode kNoCharacter = proto::CHARACTER_CODE_NONE;
 }  // namespace
 
 bool IsCharacterListEquipMode(CharacterListMode mode) {
@@ -44,15 +44,15 @@ ListModeLook LookOf(CharacterListMode mode) {
 PickPlan PlanPick(CharacterListMode mode, std::optional<proto::CharacterCode> opened, proto::CharacterCode tapped,
                   const std::array<proto::CharacterCode, 3>& slots) {
     PickPlan plan;
-    const proto::CharacterCode openedCode = opened.value_or(kNone);
+    const proto::CharacterCode openedCode = opened.value_or(kNoCharacter);
     switch (mode) {
         case CharacterListMode::USE_MAIN_CHARACTER:
-            if (!opened || tapped == kNone || openedCode == kNone) return plan;
+            if (!opened || tapped == kNoCharacter || openedCode == kNoCharacter) return plan;
             plan.from = tapped;
             plan.to = openedCode;
             break;
         case CharacterListMode::CHANGE_MAIN_CHARACTER:
-            if (!opened || tapped == kNone || openedCode == kNone) return plan;
+            if (!opened || tapped == kNoCharacter || openedCode == kNoCharacter) return plan;
             plan.from = openedCode;
             plan.to = tapped;
             break;
@@ -61,12 +61,12 @@ PickPlan PlanPick(CharacterListMode mode, std::optional<proto::CharacterCode> op
             plan.to = openedCode;
             break;
         case CharacterListMode::CHANGE_SUB_CHARACTER:
-            if (tapped == kNone && openedCode != kNone) return plan;
+            if (tapped == kNoCharacter && openedCode != kNoCharacter) return plan;
             plan.from = openedCode;
             plan.to = tapped;
             break;
         case CharacterListMode::CHANGE_SUB_CHARACTER_FROM_NONE:
-            plan.from = kNone;
+            plan.from = kNoCharacter;
             plan.to = tapped;
             break;
         case CharacterListMode::UNEQUIP_SUB_CHARACTER:
@@ -79,9 +79,9 @@ PickPlan PlanPick(CharacterListMode mode, std::optional<proto::CharacterCode> op
     // Only like for like, or an empty side.
     const bool sameKind = (IsDoctorCode(plan.from) && IsDoctorCode(plan.to)) ||
                           (IsAssistantCode(plan.from) && IsAssistantCode(plan.to));
-    if (plan.from != kNone && plan.to != kNone && !sameKind) return plan;
+    if (plan.from != kNoCharacter && plan.to != kNoCharacter && !sameKind) return plan;
     // Never twice in one mode.
-    if (plan.to != kNone && std::find(slots.begin(), slots.end(), plan.to) != slots.end()) return plan;
+    if (plan.to != kNoCharacter && std::find(slots.begin(), slots.end(), plan.to) != slots.end()) return plan;
     plan.proceeds = true;
     for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
         if (slots[static_cast<std::size_t>(i)] == plan.from) {

@@ -13,17 +13,17 @@ namespace tavor {
 
 namespace {
 
-BuddyServices& Current() {
+BuddyServices& BuddyServicesInstance() {
     static BuddyServices services;
     return services;
 }
 
-std::vector<BuddyPopup::ArgsReader>& Readers() {
+std::vector<BuddyPopup::ArgsReader>& InstalledBuddyReaders() {
     static std::vector<BuddyPopup::ArgsReader> readers;
     return readers;
 }
 
-const BuddyServices& S() { return Current(); }
+const BuddyServices& Buddy() { return BuddyServicesInstance(); }
 
 void FollowMode(engine::GameObject& root, const engine::ReactiveProperty<proto::GameMode>& mode) {
     for (GameModeUIBase* element : root.GetComponentsInChildren<GameModeUIBase>(true)) {
@@ -48,8 +48,8 @@ void BuddyServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("updateUserCharacterInfo", updateUserCharacterInfo);
 }
 
-void BuddyServices::Set(BuddyServices services) { Current() = std::move(services); }
-const BuddyServices& BuddyServices::Get() { return Current(); }
+void BuddyServices::Set(BuddyServices services) { BuddyServicesInstance() = std::move(services); }
+const BuddyServices& BuddyServices::Get() { return BuddyServicesInstance(); }
 
 // ---- BuddySelectMode ----
 
@@ -82,11 +82,12 @@ void BuddySelectMode::OnToggle(bool multiToggle, bool on) {
     // The two toggles are one group.
     if (engine::Toggle* other = multiToggle ? adventure : multi) other->SetIsOnWithoutNotify(false);
     const proto::GameMode mode = !multiToggle ? proto::GAME_MODE_SINGLE
-                                 : S().multiDefaultSetting ? S().multiDefaultSetting()
-                                                           : proto::GAME_MODE_MULTI;
+                                 : Buddy().multiDefaultSetting ? Buddy().multiDefaultSetting()
+                                                               : proto::GAME_MODE_MULTI;
     buddyPopup->OnValueChangedGameType(mode);
-    if (_onStart && S().playSound) {
-        S().playSound(SoundKeyText(SOUND_COMMON::Click_Stage_Multi_Tap), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    if (_onStart && Buddy().playSound) {
+        Buddy().playSound(SoundKeyText(SOUND_COMMON::Click_Stage_Multi_Tap), SOUND_DATA_TYPE::Effect,
+                          SOUND_PLAY_TYPE::Once);
     }
 }
 
@@ -109,7 +110,7 @@ void BuddySceneBG::Select(proto::GameMode mode) {
     if (mode == proto::GAME_MODE_MULTI) {
         SetObjectActive(_currentStageBg, false);
         if (_currentMultiBg == nullptr) {
-            const GlobalMyInfo* my = S().myInfo ? S().myInfo() : nullptr;
+            const GlobalMyInfo* my = Buddy().myInfo ? Buddy().myInfo() : nullptr;
             const std::int32_t grade = my ? my->leagueGrade.Value() : 0;
             if (grade >= 1 && grade <= static_cast<std::int32_t>(multiBgTemplates.size()) &&
                 multiBgTemplates[static_cast<std::size_t>(grade - 1)] != nullptr) {
@@ -128,17 +129,17 @@ void BuddySceneBG::Select(proto::GameMode mode) {
         return;
     }
     if (_stageLoading) return;
-    CoGetSingleBG(S().userWorldNumber ? S().userWorldNumber() : 1);
+    CoGetSingleBG(Buddy().userWorldNumber ? Buddy().userWorldNumber() : 1);
 }
 
 void BuddySceneBG::CoGetSingleBG(std::int32_t world) {
-    if (!S().loadAsset) return;
+    if (!Buddy().loadAsset) return;
     const std::string asset = kStageBgPrefix + std::to_string(world);
     const std::string bundle = kStageBgBundlePrefix + std::to_string(world);
     ++_stageLoads;
     _stageLoading = true;
     const engine::Ref<BuddySceneBG> self(this);
-    StartTask(S().loadAsset(bundle, asset, [self](engine::GameObject* loaded) {
+    StartTask(Buddy().loadAsset(bundle, asset, [self](engine::GameObject* loaded) {
         BuddySceneBG* bg = self.Get();
         if (bg == nullptr) return;
         bg->_stageLoading = false;
@@ -154,7 +155,7 @@ void BuddySceneBG::CoGetSingleBG(std::int32_t world) {
 void BuddySceneBG::OnDestroy() {
     if (_stageBgAsset != nullptr) {
         _stageBgAsset = nullptr;
-        if (S().releaseUnusedAssets) S().releaseUnusedAssets();
+        if (Buddy().releaseUnusedAssets) Buddy().releaseUnusedAssets();
     }
     MonoBehaviourUI::OnDestroy();
 }
@@ -165,7 +166,7 @@ void BuddyMenuBottom::OnStart(const engine::ReactiveProperty<proto::GameMode>& m
 
 // ---- BuddyPopup ----
 
-void BuddyPopup::SetArgsReaders(std::vector<ArgsReader> readers) { Readers() = std::move(readers); }
+void BuddyPopup::SetArgsReaders(std::vector<ArgsReader> readers) { InstalledBuddyReaders() = std::move(readers); }
 
 void BuddyPopup::OnCopied(const engine::CopyMap& map) {
     PopupBase::OnCopied(map);
@@ -183,18 +184,18 @@ void BuddyPopup::OnAwake() {
     if (_btnScout) _btnScout->onClick.Subscribe([this] { OnClickScout(); }).AddTo(lifetime());
 }
 
-PopupManager* BuddyPopup::Stack() const { return S().stack ? S().stack() : PopupManager::Inst(); }
+PopupManager* BuddyPopup::Stack() const { return Buddy().stack ? Buddy().stack() : PopupManager::Inst(); }
 
 void BuddyPopup::Sound(const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) const {
-    if (S().playSound) S().playSound(key, type, play);
+    if (Buddy().playSound) Buddy().playSound(key, type, play);
 }
 
 void BuddyPopup::StopEffectLoop() const {
-    if (S().stopSound) S().stopSound(SOUND_DATA_TYPE::EffectLoop);
+    if (Buddy().stopSound) Buddy().stopSound(SOUND_DATA_TYPE::EffectLoop);
 }
 
 void BuddyPopup::ClearBarAction() const {
-    if (PropertyInfoBar* bar = S().navigationBar ? S().navigationBar() : nullptr) bar->OpenPopupAction({});
+    if (PropertyInfoBar* bar = Buddy().navigationBar ? Buddy().navigationBar() : nullptr) bar->OpenPopupAction({});
 }
 
 bool BuddyPopup::IsOpenAndActive(const char* name) const {
@@ -211,17 +212,17 @@ bool BuddyPopup::TopIs(const char* name) const {
 
 void BuddyPopup::OnShow(const PopupParam& param) {
     // The screen becomes active.
-    if (GlobalMyInfo* my = S().myInfo ? S().myInfo() : nullptr) my->Location().SetValue(proto::BUDDY);
-    if (S().setBuddyTutorialContent) S().setBuddyTutorialContent();
-    if (S().miniIndicator) S().miniIndicator(true);
+    if (GlobalMyInfo* my = Buddy().myInfo ? Buddy().myInfo() : nullptr) my->Location().SetValue(proto::BUDDY);
+    if (Buddy().setBuddyTutorialContent) Buddy().setBuddyTutorialContent();
+    if (Buddy().miniIndicator) Buddy().miniIndicator(true);
     SaveCurrentCharacterData();
-    if (S().sceneCanvases) S().sceneCanvases(false);
+    if (Buddy().sceneCanvases) Buddy().sceneCanvases(false);
 
     ShowPropertyInfo();
     _isInitialized = false;
     std::optional<Args> read;
     const Args* args = std::any_cast<Args>(&param);
-    for (const ArgsReader& reader : Readers()) {
+    for (const ArgsReader& reader : InstalledBuddyReaders()) {
         if (args != nullptr) break;
         if (reader && (read = reader(param))) args = &*read;
     }
@@ -235,7 +236,7 @@ void BuddyPopup::OnStart(bool moveScrollSubCharacterArea) {
 
 engine::Task BuddyPopup::StartSequence(bool moveScrollSubCharacterArea) {
     callByBuddy = false;
-    const proto::GameMode mode = S().playGameMode ? S().playGameMode() : proto::GAME_MODE_SINGLE;
+    const proto::GameMode mode = Buddy().playGameMode ? Buddy().playGameMode() : proto::GAME_MODE_SINGLE;
     _gameMode.SetValue(mode);
     if (characterList) characterList->OnStart(mode);
     co_await engine::NextFrame();
@@ -258,26 +259,26 @@ engine::Task BuddyPopup::StartSequence(bool moveScrollSubCharacterArea) {
     if (moveScrollSubCharacterArea && characterList) characterList->MoveScrollPositionToSubCharacter();
     co_await engine::NextFrame();
     const engine::Ref<BuddyPopup> self(this);
-    if (PropertyInfoBar* bar = S().navigationBar ? S().navigationBar() : nullptr) {
+    if (PropertyInfoBar* bar = Buddy().navigationBar ? Buddy().navigationBar() : nullptr) {
         bar->OpenPopupAction([self] {
             if (BuddyPopup* popup = self.Get()) popup->SelectSlot(nullptr);
         });
         bar->SetGameMode(_gameMode.Value());
     }
-    if (S().isCalledByScout && S().isCalledByScout() && IsOpenAndActive(kScoutPopup) && S().scoutBack) {
-        S().scoutBack();
+    if (Buddy().isCalledByScout && Buddy().isCalledByScout() && IsOpenAndActive(kScoutPopup) && Buddy().scoutBack) {
+        Buddy().scoutBack();
     }
-    if (S().miniIndicator) S().miniIndicator(false);
+    if (Buddy().miniIndicator) Buddy().miniIndicator(false);
     _isInitialized = true;
     LogReady();
-    if (S().setTutorialCondition) S().setTutorialCondition(kConditionBuddySceneStay);
+    if (Buddy().setTutorialCondition) Buddy().setTutorialCondition(kConditionBuddySceneStay);
     co_await engine::NextFrame();
 }
 
 void BuddyPopup::LogReady() const {
     std::string line = std::string("buddy: ready, ") +
                        (_gameMode.Value() == proto::GAME_MODE_MULTI ? "versus" : "stage") + " slots";
-    const GlobalMyInfo* my = S().myInfo ? S().myInfo() : nullptr;
+    const GlobalMyInfo* my = Buddy().myInfo ? Buddy().myInfo() : nullptr;
     const auto* equip = my ? my->GetAllCharacter(_gameMode.Value()) : nullptr;
     if (equip != nullptr) {
         for (const auto& code : equip->code) line += " " + std::to_string(code.Value());
@@ -294,7 +295,7 @@ void BuddyPopup::OnValueChangedGameType(proto::GameMode mode) {
         characterList->SetSorting();
     }
     if (characterSlot) characterSlot->SetSlot(mode);
-    if (PropertyInfoBar* bar = S().navigationBar ? S().navigationBar() : nullptr) bar->SetGameMode(mode);
+    if (PropertyInfoBar* bar = Buddy().navigationBar ? Buddy().navigationBar() : nullptr) bar->SetGameMode(mode);
 }
 
 void BuddyPopup::SelectSlot(CharacterListSlot* slot) {
@@ -307,11 +308,12 @@ void BuddyPopup::ReloadList() {
 
 void BuddyPopup::SaveCurrentCharacterData() {
     _prevCharacterDatas.clear();
-    if (const GlobalMyInfo* my = S().myInfo ? S().myInfo() : nullptr) my->SaveCurrentCharacters(_prevCharacterDatas);
+    if (const GlobalMyInfo* my = Buddy().myInfo ? Buddy().myInfo() : nullptr)
+        my->SaveCurrentCharacters(_prevCharacterDatas);
 }
 
 void BuddyPopup::SendUlmeter() {
-    const GlobalMyInfo* my = S().myInfo ? S().myInfo() : nullptr;
+    const GlobalMyInfo* my = Buddy().myInfo ? Buddy().myInfo() : nullptr;
     if (my == nullptr) return;
     std::map<proto::CharacterCode, GlobalMyInfo::UlmeterCharacterData> now;
     my->SaveCurrentCharacters(now);
@@ -326,7 +328,7 @@ void BuddyPopup::SendUlmeter() {
         }
         changed.push_back(after);
     }
-    if (!changed.empty() && S().updateUserCharacterInfo) S().updateUserCharacterInfo(changed);
+    if (!changed.empty() && Buddy().updateUserCharacterInfo) Buddy().updateUserCharacterInfo(changed);
     _prevCharacterDatas = std::move(now);
 }
 
@@ -335,7 +337,7 @@ void BuddyPopup::OnClickBack() {
     if (characterList == nullptr || characterList->IsChangeMode()) {
         ClearBarAction();
         OnBtnBack(false);
-        if (S().clearCalledByScout) S().clearCalledByScout();
+        if (Buddy().clearCalledByScout) Buddy().clearCalledByScout();
         return;
     }
     Sound(SoundKeyText(SOUND_COMMON::SFX_Button_Out01));
@@ -349,7 +351,7 @@ bool BuddyPopup::OnBackButtonClicked() {
         characterList->ResetCurrentCharacterListMode();
         return true;
     }
-    if (S().isCalledByScout && S().isCalledByScout()) {
+    if (Buddy().isCalledByScout && Buddy().isCalledByScout()) {
         StopEffectLoop();
         ClearBarAction();
         if (TopIs(kScoutPopup)) {
@@ -370,8 +372,8 @@ void BuddyPopup::OnClickScout() {
     auto action = [self] {
         if (BuddyPopup* popup = self.Get()) popup->OpenScout();
     };
-    if (S().updateCharacterDataIfAvailable) {
-        S().updateCharacterDataIfAvailable(std::move(action));
+    if (Buddy().updateCharacterDataIfAvailable) {
+        Buddy().updateCharacterDataIfAvailable(std::move(action));
     } else {
         action();
     }
@@ -389,48 +391,48 @@ void BuddyPopup::OpenScout() {
 }
 
 void BuddyPopup::OnBtnBack(bool callByScout) {
-    if (S().miniIndicator) S().miniIndicator(false);
+    if (Buddy().miniIndicator) Buddy().miniIndicator(false);
     PopupManager* stack = Stack();
     if (callByScout) {
         if (stack) stack->Close(this, POPUP_RESULT_ID::EXIT);
         return;
     }
-    const bool stageReady = S().stageReadyWithStageOpen && S().stageReadyWithStageOpen();
+    const bool stageReady = Buddy().stageReadyWithStageOpen && Buddy().stageReadyWithStageOpen();
     if (IsOpenAndActive(kEventStagePopup) || stageReady) {
         Sound(SoundKeyText(SOUND_COMMON::SFX_Button_Out01));
         if (stack) stack->Close(this, POPUP_RESULT_ID::EXIT);
-        if (stageReady && S().setTutorialCondition) S().setTutorialCondition(kConditionStageReadyOpen);
+        if (stageReady && Buddy().setTutorialCondition) Buddy().setTutorialCondition(kConditionStageReadyOpen);
         return;
     }
     RestoreScene();
     Sound(SoundKeyText(SOUND_COMMON::SFX_Button_Out01));
     if (stack) stack->Close(this, POPUP_RESULT_ID::EXIT);
-    if (GlobalMyInfo* my = S().myInfo ? S().myInfo() : nullptr) my->PrevLocation();
+    if (GlobalMyInfo* my = Buddy().myInfo ? Buddy().myInfo() : nullptr) my->PrevLocation();
 }
 
 void BuddyPopup::RestoreScene() const {
-    const SCENE_TYPE scene = S().mainScene ? S().mainScene() : SCENE_TYPE::NONE;
+    const SCENE_TYPE scene = Buddy().mainScene ? Buddy().mainScene() : SCENE_TYPE::NONE;
     const auto bgm = [this](const std::string& key) { Sound(key, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop); };
     switch (scene) {
         case SCENE_TYPE::LobbyScene:
-            if (S().refreshLobbyWorld) S().refreshLobbyWorld();
-            if (S().setTutorialCondition) S().setTutorialCondition(kConditionWorldMapStay);
+            if (Buddy().refreshLobbyWorld) Buddy().refreshLobbyWorld();
+            if (Buddy().setTutorialCondition) Buddy().setTutorialCondition(kConditionWorldMapStay);
             break;
         case SCENE_TYPE::PuxsGameScene:
-            if (S().isStageFail && S().isStageFail()) {
-                if (S().showStageFail) S().showStageFail();
+            if (Buddy().isStageFail && Buddy().isStageFail()) {
+                if (Buddy().showStageFail) Buddy().showStageFail();
                 bgm(SoundKeyText(SOUND_GAME_PUXS::GameEnd_BGM_Fail));
             } else {
                 bgm(SoundKeyText(SOUND_GAME_PUXS::POPUP_READY_BGM));
             }
-            if (S().setTutorialCondition) S().setTutorialCondition(kConditionIngamePlaying);
+            if (Buddy().setTutorialCondition) Buddy().setTutorialCondition(kConditionIngamePlaying);
             break;
         case SCENE_TYPE::PuxmMainScene:
-            if (S().refreshVersusLobby) S().refreshVersusLobby();
+            if (Buddy().refreshVersusLobby) Buddy().refreshVersusLobby();
             bgm(SoundKeyText(SOUND_MAIN_PUXM::Match_BGM));
             break;
         case SCENE_TYPE::PuxmGameScene:
-            if (S().showVersusResult) S().showVersusResult();
+            if (Buddy().showVersusResult) Buddy().showVersusResult();
             bgm(SoundKeyText(SOUND_MAIN_SPLASH::Game_BGM_1));
             break;
         default: break;
@@ -439,11 +441,11 @@ void BuddyPopup::RestoreScene() const {
 
 void BuddyPopup::OnClose() {
     if (!IsOpenAndActive(kStageReadyPopup)) {
-        if (S().sceneCanvases) S().sceneCanvases(true);
+        if (Buddy().sceneCanvases) Buddy().sceneCanvases(true);
     } else if (!IsOpenAndActive(kScoutPopup)) {
-        if (S().stageReadySetCharacterInfo) S().stageReadySetCharacterInfo();
+        if (Buddy().stageReadySetCharacterInfo) Buddy().stageReadySetCharacterInfo();
     }
-    if (S().setTutorialContentFromScene) S().setTutorialContentFromScene();
+    if (Buddy().setTutorialContentFromScene) Buddy().setTutorialContentFromScene();
 }
 
 }  // namespace tavor

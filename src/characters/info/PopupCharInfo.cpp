@@ -15,12 +15,12 @@ namespace {
 using ModelType = PuxCharacterManager::ControllerType;
 using State = PopupCharInfo::CharacterState;
 
-CharInfoServices& Current() {
+CharInfoServices& CharInfoServicesInstance() {
     static CharInfoServices services;
     return services;
 }
 
-std::vector<PopupCharInfo::ArgsReader>& Readers() {
+std::vector<PopupCharInfo::ArgsReader>& InstalledCharInfoReaders() {
     static std::vector<PopupCharInfo::ArgsReader> readers;
     return readers;
 }
@@ -54,8 +54,8 @@ void CharInfoServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("changeCostume", changeCostume);
 }
 
-void CharInfoServices::Set(CharInfoServices services) { Current() = std::move(services); }
-const CharInfoServices& CharInfoServices::Get() { return Current(); }
+void CharInfoServices::Set(CharInfoServices services) { CharInfoServicesInstance() = std::move(services); }
+const CharInfoServices& CharInfoServices::Get() { return CharInfoServicesInstance(); }
 
 PopupCharInfo::PopupCharInfo(const PopupCharInfo& other) : PopupBase(other) {
     // Views are wired by the copy's OnCopied from the original's.
@@ -154,12 +154,12 @@ std::string PopupCharInfo::InfoText(MS_FILE_TYPE file, std::string_view label) c
 
 // ---- Opening ----
 
-void PopupCharInfo::SetArgsReaders(std::vector<ArgsReader> readers) { Readers() = std::move(readers); }
+void PopupCharInfo::SetArgsReaders(std::vector<ArgsReader> readers) { InstalledCharInfoReaders() = std::move(readers); }
 
 void PopupCharInfo::OnShow(const PopupParam& param) {
     std::optional<Args> read;
     const Args* args = std::any_cast<Args>(&param);
-    for (const ArgsReader& reader : Readers()) {
+    for (const ArgsReader& reader : InstalledCharInfoReaders()) {
         if (args != nullptr) break;
         if (reader && (read = reader(param))) args = &*read;
     }

@@ -23,7 +23,7 @@ ScoutServices& Storage() {
     static ScoutServices services;
     return services;
 }
-const ScoutServices& S() { return ScoutServices::Get(); }
+const ScoutServices& Scout() { return ScoutServices::Get(); }
 
 // Reasons of the analytics wrapper, by their place in its lists.
 constexpr std::int32_t kPropertyCoin = 1;
@@ -45,13 +45,14 @@ void PlayOn(engine::Animator* animator, const char* state) {
 }
 
 std::string Grouped(std::int32_t value) {
-    return NumberExtensions::ToLocalizedString(static_cast<int>(value), S().languageCode ? S().languageCode() : "");
+    return NumberExtensions::ToLocalizedString(static_cast<int>(value),
+                                               Scout().languageCode ? Scout().languageCode() : "");
 }
 
-PopupManager* Stack() { return S().stack ? S().stack() : PopupManager::Inst(); }
+PopupManager* Stack() { return Scout().stack ? Scout().stack() : PopupManager::Inst(); }
 
 void Log(const std::string& line) {
-    if (S().log) S().log(line);
+    if (Scout().log) Scout().log(line);
 }
 
 }  // namespace
@@ -105,15 +106,15 @@ proto::ItemCode ScoutPopup::IconCodeOf(PayType pay) {
 
 ScoutPopup::~ScoutPopup() { *_alive = false; }
 
-GlobalMyInfo* ScoutPopup::MyInfo() const { return S().myInfo ? S().myInfo() : nullptr; }
+GlobalMyInfo* ScoutPopup::MyInfo() const { return Scout().myInfo ? Scout().myInfo() : nullptr; }
 
 ScoutState ScoutPopup::State() const {
-    GlobalPlayInfo* play = S().playInfo ? S().playInfo() : nullptr;
+    GlobalPlayInfo* play = Scout().playInfo ? Scout().playInfo() : nullptr;
     return play ? play->scoutState : ScoutState::Idle;
 }
 
 void ScoutPopup::SetState(ScoutState state) {
-    if (GlobalPlayInfo* play = S().playInfo ? S().playInfo() : nullptr) play->scoutState = state;
+    if (GlobalPlayInfo* play = Scout().playInfo ? Scout().playInfo() : nullptr) play->scoutState = state;
 }
 
 std::int32_t ScoutPopup::GetPay(PayType pay) const {
@@ -231,7 +232,7 @@ void ScoutPopup::OnCheckEvent() {
         const proto::ScoutGroup held = *scoutGroup;
         SetScoutData(&held);
     }
-    const std::optional<ScoutPriceDown> event = S().priceDown ? S().priceDown() : std::nullopt;
+    const std::optional<ScoutPriceDown> event = Scout().priceDown ? Scout().priceDown() : std::nullopt;
     if (!event) return;
     if (event->isOpen) {
         OnRequestEventScoutDiscountInfo(nullptr);
@@ -251,16 +252,17 @@ void ScoutPopup::OnEndEvent() {
 }
 
 void ScoutPopup::OnRequestEventScoutDiscountInfo(std::function<void()> onDone) {
-    if (!S().requestDiscount) return;
-    S().requestDiscount([this, alive = std::weak_ptr<bool>(_alive), onDone = std::move(onDone)](const ScoutDiscount& d) {
-        if (alive.expired()) return;
-        discountInfos.clear();
-        if (d.coin) discountInfos[PayType::Coin] = *d.coin;
-        if (d.diamond) discountInfos[PayType::Dia] = *d.diamond;
-        if (d.doctorMedal) discountInfos[PayType::DoctorMedal] = *d.doctorMedal;
-        SetScoutData(&d.scoutGroup);
-        if (onDone) onDone();
-    });
+    if (!Scout().requestDiscount) return;
+    Scout().requestDiscount(
+        [this, alive = std::weak_ptr<bool>(_alive), onDone = std::move(onDone)](const ScoutDiscount& d) {
+            if (alive.expired()) return;
+            discountInfos.clear();
+            if (d.coin) discountInfos[PayType::Coin] = *d.coin;
+            if (d.diamond) discountInfos[PayType::Dia] = *d.diamond;
+            if (d.doctorMedal) discountInfos[PayType::DoctorMedal] = *d.doctorMedal;
+            SetScoutData(&d.scoutGroup);
+            if (onDone) onDone();
+        });
 }
 
 void ScoutPopup::StartTimer(double seconds, std::function<void()> action) {
@@ -283,10 +285,10 @@ engine::Task ScoutPopup::CoTimer(double seconds, std::function<void()> action) {
 // ---- The draw ----
 
 void ScoutPopup::OpenPurchasePopup(PayType pay) {
-    if (S().checkServiceAvailable && !S().checkServiceAvailable()) return;
+    if (Scout().checkServiceAvailable && !Scout().checkServiceAvailable()) return;
     if (!scoutGroup) return;
     if (!IsPossibleScout()) {
-        SessionUi* boxes = S().boxes ? S().boxes() : nullptr;
+        SessionUi* boxes = Scout().boxes ? Scout().boxes() : nullptr;
         if (!boxes) return;
         SessionMessageBox exhausted;
         exhausted.titleLabel = "Notice";
@@ -300,14 +302,14 @@ void ScoutPopup::OpenPurchasePopup(PayType pay) {
     const GlobalMyInfo* my = MyInfo();
     if (pay == PayType::Dia && (my ? my->diamonds.Value() : 0) < _payCount) {
         PlaySound(SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Fail01));
-        SessionUi* boxes = S().boxes ? S().boxes() : nullptr;
+        SessionUi* boxes = Scout().boxes ? Scout().boxes() : nullptr;
         if (!boxes) return;
         SessionMessageBox shortage;
         shortage.titleLabel = "Notice";
         shortage.messageLabel = "NotEnoughDiamonds";
         shortage.messageFile = MS_FILE_TYPE::Base_Error;
         boxes->ShowMessageBox(shortage, [](SessionBoxResult result) {
-            if (result == SessionBoxResult::OK && S().openDiamondShop) S().openDiamondShop();
+            if (result == SessionBoxResult::OK && Scout().openDiamondShop) Scout().openDiamondShop();
         });
         return;
     }
@@ -400,8 +402,8 @@ ScoutRequests::Services ScoutPopup::RequestHooks() {
     };
     s.downloadTexture = [](const std::string& url, std::function<void(engine::Texture)> onTexture) {
         // The address comes from the server: only a TLS download is made.
-        if (url.rfind("https://", 0) == 0 && S().downloadTexture) {
-            S().downloadTexture(url, std::move(onTexture));
+        if (url.rfind("https://", 0) == 0 && Scout().downloadTexture) {
+            Scout().downloadTexture(url, std::move(onTexture));
         } else {
             onTexture(engine::Texture());
         }
@@ -422,10 +424,10 @@ void ScoutPopup::OnDrawCost(proto::ItemType paidWith, std::int32_t spent) {
     _payCount = spent;
     if (spent < 1) return;
     const auto track = [](std::int32_t property, std::int32_t amount, std::int32_t balance) {
-        if (S().trackPropertyEvent) S().trackPropertyEvent(property, kReasonUGacha, amount, balance, "");
+        if (Scout().trackPropertyEvent) Scout().trackPropertyEvent(property, kReasonUGacha, amount, balance, "");
     };
     const auto ticket = [](std::int32_t reason, std::int32_t balance) {
-        if (S().trackScoutTicketEvent) S().trackScoutTicketEvent(reason, 1, balance);
+        if (Scout().trackScoutTicketEvent) Scout().trackScoutTicketEvent(reason, 1, balance);
     };
     switch (paidWith) {
         case proto::ITEM_TYPE_COIN:
@@ -433,7 +435,7 @@ void ScoutPopup::OnDrawCost(proto::ItemType paidWith, std::int32_t spent) {
             ticket(kTicketGBuyByCoin, remain + 1);
             break;
         case proto::ITEM_TYPE_DIAMOND:
-            if (S().trackDiamondsEvent) S().trackDiamondsEvent(kReasonUGacha, "");
+            if (Scout().trackDiamondsEvent) Scout().trackDiamondsEvent(kReasonUGacha, "");
             ticket(kTicketGBuyBy1st, remain + 1);
             break;
         case proto::ITEM_TYPE_DOCTOR_MEDAL:
@@ -443,7 +445,7 @@ void ScoutPopup::OnDrawCost(proto::ItemType paidWith, std::int32_t spent) {
         default: break;
     }
     ticket(kTicketUGacha, remain);
-    if (S().flushEvents) S().flushEvents();
+    if (Scout().flushEvents) Scout().flushEvents();
 }
 
 void ScoutPopup::OnDrawFailed() {
@@ -463,7 +465,7 @@ void ScoutPopup::OnDraw(const ScoutDrawResult& result) {
     // Any doctor drawn, with or without items; the items are what shows.
     if (result.answer.has_upgradecharacter() && IsDoctor(result.answer.upgradecharacter().charactercode())) {
         const double now = engine::Engine::Instance().time().time();
-        const double draw = DrawInRange(S().random, 0, std::numeric_limits<std::int32_t>::max());
+        const double draw = DrawInRange(Scout().random, 0, std::numeric_limits<std::int32_t>::max());
         // Truncated to 64 bits first, then wrapped into the seed's 32 bits.
         const auto seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(now + draw)));
         _rand.Seed(seed);
@@ -490,7 +492,7 @@ engine::Task ScoutPopup::CoScout(ScoutDrawResult result) {
     co_await gate;
     _isScreenOneTime = false;
     PlayOn(CurrentScoutScreen(), "AN_Scout_Screen_Open");
-    if (S().stopSound) S().stopSound(SOUND_DATA_TYPE::EffectLoop);
+    if (Scout().stopSound) Scout().stopSound(SOUND_DATA_TYPE::EffectLoop);
     PlaySound(SoundKeyText(SOUND_SCOUT::ScoutActive));
     PlayOn(CurrentScout(), "AN_Scout_Open");
     PlayOn(animatorMain.Get(), "AN_Scout_BG_Open");
@@ -555,7 +557,7 @@ void ScoutPopup::ResetScoutSetting() {
     _coScoutMurbelAnim.reset();
     _coScoutScreenCheck.reset();
     eventDisposable.reset();
-    if (S().stopSound) S().stopSound(SOUND_DATA_TYPE::EffectLoop);
+    if (Scout().stopSound) Scout().stopSound(SOUND_DATA_TYPE::EffectLoop);
     ShowOf(btnScoutDetailInfo, true);
     Show(goScoutCaution, true);
     Show(goBottomButton, true);
@@ -597,12 +599,12 @@ engine::Animation* ScoutPopup::GetAnimationCurrentActiveMurbel() const {
 }
 
 void ScoutPopup::PlaySound(const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-    if (S().playSound) S().playSound(key, type, play);
+    if (Scout().playSound) Scout().playSound(key, type, play);
 }
 
 void ScoutPopup::Checked(std::function<void()> action) {
-    if (S().updateCharacterDataIfAvailable) {
-        S().updateCharacterDataIfAvailable(std::move(action));
+    if (Scout().updateCharacterDataIfAvailable) {
+        Scout().updateCharacterDataIfAvailable(std::move(action));
     } else {
         action();
     }
@@ -610,7 +612,7 @@ void ScoutPopup::Checked(std::function<void()> action) {
 
 engine::Task ScoutPopup::OnInit(const PopupParam& param) {
     (void)param;
-    if (!_requests && S().makeRequests) _requests = S().makeRequests(RequestHooks());
+    if (!_requests && Scout().makeRequests) _requests = Scout().makeRequests(RequestHooks());
     scoutTicketCount.SetValue(0);
     _initialised = false;
     if (_requests) {
@@ -642,8 +644,8 @@ void ScoutPopup::OnShow(const PopupParam& param) {
     StartTask(CoMainAppear());
     StartTask(CoStart());
     _shown.clear();
-    if (S().watchEventList) {
-        _shown.push_back(S().watchEventList([this, alive = std::weak_ptr<bool>(_alive)] {
+    if (Scout().watchEventList) {
+        _shown.push_back(Scout().watchEventList([this, alive = std::weak_ptr<bool>(_alive)] {
             if (!alive.expired()) OnCheckEvent();
         }));
     }
@@ -665,7 +667,7 @@ engine::Task ScoutPopup::CoMainAppear() {
         return !animatorMain || animatorMain->GetCurrentAnimatorStateInfo(0).normalizedTime >= 0.5f;
     });
     co_await half;
-    if (S().isCalledByBuddy && S().isCalledByBuddy() && S().closeBuddy) S().closeBuddy();
+    if (Scout().isCalledByBuddy && Scout().isCalledByBuddy() && Scout().closeBuddy) Scout().closeBuddy();
     Show(touchBlocker, false);
 }
 
@@ -674,7 +676,7 @@ engine::Task ScoutPopup::CoStart() {
     Show(goBottomButton, true);
     ShowOf(btnScoutDetailInfo, true);
     SetInteractableScoutButton(true);
-    if (S().setTutorialCondition) S().setTutorialCondition(kConditionScoutSceneStay);
+    if (Scout().setTutorialCondition) Scout().setTutorialCondition(kConditionScoutSceneStay);
     co_await engine::NextFrame();
 }
 
@@ -712,7 +714,7 @@ void ScoutPopup::BindButtons() {
             _requests->RequestScoutPercent(
                 CurrentScoutType(), ScoutRequests::RatesFrom::ScoutScreen,
                 [](const google::protobuf::RepeatedPtrField<proto::ScoutPercentData>& rates, proto::ScoutType machine) {
-                    if (S().openScoutInfo) S().openScoutInfo({rates.begin(), rates.end()}, machine);
+                    if (Scout().openScoutInfo) Scout().openScoutInfo({rates.begin(), rates.end()}, machine);
                 });
         });
     });
@@ -724,8 +726,8 @@ void ScoutPopup::BindButtons() {
 void ScoutPopup::Start() {
     if (_started) return;
     _started = true;
-    if (S().tutorialsHidden && S().tutorialsHidden() && S().completeAutoScoutTutorials) {
-        S().completeAutoScoutTutorials();
+    if (Scout().tutorialsHidden && Scout().tutorialsHidden() && Scout().completeAutoScoutTutorials) {
+        Scout().completeAutoScoutTutorials();
     }
     const std::weak_ptr<bool> alive = _alive;
     _lifetime.push_back(scoutTicketCount.SubscribeChanges([this, alive](const std::int32_t&) {
@@ -736,8 +738,8 @@ void ScoutPopup::Start() {
             if (!alive.expired()) SetGoldButton();
         }));
     }
-    if (S().watchRelogin) {
-        _lifetime.push_back(S().watchRelogin([this, alive] {
+    if (Scout().watchRelogin) {
+        _lifetime.push_back(Scout().watchRelogin([this, alive] {
             if (!alive.expired()) CheckRequestRetryScoutReq();
         }));
     }
@@ -756,12 +758,12 @@ void ScoutPopup::Update() {
 }
 
 void ScoutPopup::OnEnable() {
-    if (S().setScoutLocation) S().setScoutLocation();
-    if (S().setScoutTutorialContent) S().setScoutTutorialContent();
-    if (S().sceneCanvases) S().sceneCanvases(false);
-    if (S().placeCharacterDisplay) S().placeCharacterDisplay();
+    if (Scout().setScoutLocation) Scout().setScoutLocation();
+    if (Scout().setScoutTutorialContent) Scout().setScoutTutorialContent();
+    if (Scout().sceneCanvases) Scout().sceneCanvases(false);
+    if (Scout().placeCharacterDisplay) Scout().placeCharacterDisplay();
     Show(goBanner, false);
-    if (!_requests && S().makeRequests) _requests = S().makeRequests(RequestHooks());
+    if (!_requests && Scout().makeRequests) _requests = Scout().makeRequests(RequestHooks());
     if (_requests) _requests->StartBanner(proto::SCOUT_TYPE_BASIS);
 }
 
@@ -777,20 +779,20 @@ void ScoutPopup::OnDisable() {
     _coScoutScreenCheck.reset();
     eventDisposable.reset();
     if (_requests) _requests->StopBanner();
-    if (S().restoreCharacterDisplay) S().restoreCharacterDisplay();
-    if (S().stageReadyWithStageOpen && S().stageReadyWithStageOpen()) {
-        if (S().stageReadySetCharacterInfo) S().stageReadySetCharacterInfo();
-    } else if (S().sceneCanvases) {
-        S().sceneCanvases(true);
+    if (Scout().restoreCharacterDisplay) Scout().restoreCharacterDisplay();
+    if (Scout().stageReadyWithStageOpen && Scout().stageReadyWithStageOpen()) {
+        if (Scout().stageReadySetCharacterInfo) Scout().stageReadySetCharacterInfo();
+    } else if (Scout().sceneCanvases) {
+        Scout().sceneCanvases(true);
     }
-    if (S().setTutorialContentFromScene) S().setTutorialContentFromScene();
+    if (Scout().setTutorialContentFromScene) Scout().setTutorialContentFromScene();
 }
 
 void ScoutPopup::OnClose() {
     _shown.clear();
     if (defaultScout) defaultScout->gameObject().SetActive(true);
     if (doctorScout) doctorScout->gameObject().SetActive(false);
-    if (S().refreshBadges) S().refreshBadges();
+    if (Scout().refreshBadges) Scout().refreshBadges();
 }
 
 void ScoutPopup::OnClick_ShiftButton(proto::ScoutType target) {
@@ -824,7 +826,7 @@ engine::Task ScoutPopup::CoScoutChange(proto::ScoutType target) {
 
 void ScoutPopup::OnScoutBannerShown(const engine::Texture& picture, const std::string& label) {
     if (bannerImage) bannerImage->texture = picture;
-    if (bannerText) bannerText->text = S().scoutText ? S().scoutText(label) : label;
+    if (bannerText) bannerText->text = Scout().scoutText ? Scout().scoutText(label) : label;
     Show(goBanner, true);
     Log("scout: banner " + label);
 }
@@ -833,12 +835,12 @@ void ScoutPopup::OnScoutBannerShown(const engine::Texture& picture, const std::s
 
 void ScoutPopup::OnExitButtonClicked() {
     PopupBase::OnExitButtonClicked();
-    if (S().clearCalledByBuddy) S().clearCalledByBuddy();
+    if (Scout().clearCalledByBuddy) Scout().clearCalledByBuddy();
 }
 
 bool ScoutPopup::OnBackButtonClicked() {
     if (State() != ScoutState::Idle) return true;
-    if (S().isCalledByBuddy && S().isCalledByBuddy()) {
+    if (Scout().isCalledByBuddy && Scout().isCalledByBuddy()) {
         Checked([this] {
             OnBtnBack();
             if (PopupManager* stack = Stack()) stack->Open(kBuddyPopup, {}, {}, true, POPUP_DEPTH::DEFAULT);
@@ -853,50 +855,50 @@ bool ScoutPopup::OnBackButtonClicked() {
 void ScoutPopup::OnBtnBack() {
     PopupManager* stack = Stack();
     const bool eventStage = stack && stack->GetActivePopup(kEventStagePopup) != nullptr;
-    const bool stageReady = S().stageReadyWithStageOpen && S().stageReadyWithStageOpen();
+    const bool stageReady = Scout().stageReadyWithStageOpen && Scout().stageReadyWithStageOpen();
     if (eventStage || stageReady) {
-        const SCENE_TYPE scene = S().mainScene ? S().mainScene() : SCENE_TYPE::NONE;
+        const SCENE_TYPE scene = Scout().mainScene ? Scout().mainScene() : SCENE_TYPE::NONE;
         if (scene == SCENE_TYPE::PuxmMainScene) {
             PlaySound(SoundKeyText(SOUND_MAIN_PUXM::Match_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
-        } else if (S().stageReadyOfEventStage && S().stageReadyOfEventStage()) {
+        } else if (Scout().stageReadyOfEventStage && Scout().stageReadyOfEventStage()) {
             PlaySound(SoundKeyText(SOUND_EVENT_STAGE::Event_Stage_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
         } else {
             PlaySound(SoundKeyText(SOUND_GAME_PUXS::POPUP_READY_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
         }
         PlaySound(SoundKeyText(SOUND_COMMON::SFX_Button_Out01));
         Close(POPUP_RESULT_ID::EXIT);
-        if (stageReady && S().setTutorialCondition) S().setTutorialCondition(kConditionStageReadyOpen);
+        if (stageReady && Scout().setTutorialCondition) Scout().setTutorialCondition(kConditionStageReadyOpen);
         return;
     }
-    switch (S().mainScene ? S().mainScene() : SCENE_TYPE::NONE) {
+    switch (Scout().mainScene ? Scout().mainScene() : SCENE_TYPE::NONE) {
         case SCENE_TYPE::LobbyScene:
-            if (S().refreshLobbyWorld) S().refreshLobbyWorld();
-            if (S().setTutorialCondition) S().setTutorialCondition(kConditionWorldMapStay);
+            if (Scout().refreshLobbyWorld) Scout().refreshLobbyWorld();
+            if (Scout().setTutorialCondition) Scout().setTutorialCondition(kConditionWorldMapStay);
             break;
         case SCENE_TYPE::PuxsGameScene:
-            if (S().isStageFail && S().isStageFail()) {
-                if (S().showStageFail) S().showStageFail();
+            if (Scout().isStageFail && Scout().isStageFail()) {
+                if (Scout().showStageFail) Scout().showStageFail();
                 PlaySound(SoundKeyText(SOUND_GAME_PUXS::GameEnd_BGM_Fail), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
             } else {
                 PlaySound(SoundKeyText(SOUND_GAME_PUXS::POPUP_READY_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
             }
-            if (S().setTutorialCondition) S().setTutorialCondition(kConditionIngamePlaying);
+            if (Scout().setTutorialCondition) Scout().setTutorialCondition(kConditionIngamePlaying);
             break;
         case SCENE_TYPE::PuxmMainScene:
             if (!stageReady) {
-                if (S().refreshVersusLobby) S().refreshVersusLobby();
+                if (Scout().refreshVersusLobby) Scout().refreshVersusLobby();
                 PlaySound(SoundKeyText(SOUND_MAIN_PUXM::Match_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
             }
             break;
         case SCENE_TYPE::PuxmGameScene:
-            if (S().showVersusResult) S().showVersusResult();
+            if (Scout().showVersusResult) Scout().showVersusResult();
             PlaySound(SoundKeyText(SOUND_MAIN_SPLASH::Game_BGM_1), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
             break;
         default: break;
     }
     Log("scout: left");
     Close(POPUP_RESULT_ID::EXIT);
-    if (S().restorePrevLocation) S().restorePrevLocation();
+    if (Scout().restorePrevLocation) Scout().restorePrevLocation();
 }
 
 // ---- The scout's purchase confirmation ----
@@ -907,12 +909,13 @@ void PopupConfirmPurchase_Scout::OnAwake() {
     btnDetail->onClick.Subscribe([this] {
         PopupManager* stack = Stack();
         ScoutPopup* scout = stack ? stack->GetActivePopup<ScoutPopup>() : nullptr;
-        if (S().playSound) S().playSound(SoundKeyText(SOUND_COMMON::Click_1), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+        if (Scout().playSound)
+            Scout().playSound(SoundKeyText(SOUND_COMMON::Click_1), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
         if (!scout || !scout->Requests()) return;
         scout->Requests()->RequestScoutPercent(
             _scoutType, ScoutRequests::RatesFrom::PriceConfirmation,
             [](const google::protobuf::RepeatedPtrField<proto::ScoutPercentData>& rates, proto::ScoutType machine) {
-                if (S().openScoutInfo) S().openScoutInfo({rates.begin(), rates.end()}, machine);
+                if (Scout().openScoutInfo) Scout().openScoutInfo({rates.begin(), rates.end()}, machine);
             });
     }).AddTo(lifetime());
 }

@@ -12,6 +12,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "characters/badges/BadgePopups.h"
+#include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animation.h"
@@ -34,10 +35,7 @@ constexpr const char* kBadgeBundle = "badge";
 // A picture that has not come within this long is given up.
 constexpr double kPictureWaitSeconds = 10.0;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
 engine::Task CoDeliverPicture(std::shared_ptr<AssetBundleRequestWrapper<engine::Sprite>> request,
                               std::function<void(engine::Sprite)> onLoaded) {

@@ -11,6 +11,7 @@
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/wiring/CharacterCards.h"
 #include "engine/Debug.h"
@@ -40,12 +41,9 @@ using ui_parts::Child;
 using ui_parts::Label;
 
 // Versus backgrounds, one per league grade.
-constexpr int kLeagueGrades = 9;
+constexpr int kLeagueBackgroundGrades = 9;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
 PuxGameCharacterCard* Card(engine::GameObject& parent, const std::string& name) {
     engine::GameObject* made = engine::Engine::Instance().resources().Instantiate(CharacterCardTemplate, &parent.transform());
@@ -117,7 +115,7 @@ void BuildSlots(BuddyPopup& p, engine::GameObject& go) {
     p.characterSlot->efCharacterListDimBG->SetActive(false);
 }
 
-engine::GameObject* BuildPopup(engine::Transform* parent) {
+engine::GameObject* BuildBuddyPopup(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<BuddyPopup>(), parent);
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
@@ -127,7 +125,7 @@ engine::GameObject* BuildPopup(engine::Transform* parent) {
     p->sceneBG = bgObj->AddComponent<BuddySceneBG>();
     p->sceneBG->positionStageBg = &Child(*bgObj, "StageBgPosition")->transform();
     p->sceneBG->positionMultiBg = &Child(*bgObj, "MultiBgPosition")->transform();
-    for (int grade = 1; grade <= kLeagueGrades; ++grade) {
+    for (int grade = 1; grade <= kLeagueBackgroundGrades; ++grade) {
         engine::GameObject* bg = Child(*bgObj, "BuddyBG_League" + std::to_string(grade));
         bg->AddComponent<engine::Image>()->sprite = engine::Sprite::Create("BuddyBG_League" + std::to_string(grade));
         bg->SetActive(false);
@@ -149,7 +147,7 @@ engine::GameObject* BuildPopup(engine::Transform* parent) {
     return go;
 }
 
-PopupManager* Stack() { return PopupManager::Inst(); }
+using ui_parts::Stack;
 
 template <class T>
 std::optional<BuddyPopup::Args> ReadArgs(const PopupParam& param) {
@@ -283,7 +281,7 @@ std::vector<BuddyPopup::ArgsReader> BuddyArgsReaders() {
 void RegisterBuddyPopupTemplate(engine::Resources& resources) {
     RegisterCharacterCardTemplate(resources);
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<BuddyPopup>(),
-                               [](engine::Transform* parent) { return BuildPopup(parent); });
+                               [](engine::Transform* parent) { return BuildBuddyPopup(parent); });
 }
 
 }  // namespace tavor

@@ -10,6 +10,7 @@
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "popups/stage/ready/PopupStageReadyDoors.h"
 #include "tutorial/engine/TutorialManager.h"
@@ -25,38 +26,30 @@ namespace {
 using ui_parts::ButtonOf;
 using ui_parts::Child;
 using ui_parts::Label;
+using root_parts::MyInfo;
+using ui_parts::ChildWith;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
-
-template <class T>
-T* PartWith(engine::GameObject& parent, const char* name) {
-    return Child(parent, name)->AddComponent<T>();
-}
-
-engine::GameObject* BuildPopup(engine::Transform* parent) {
+engine::GameObject* BuildCharInfoPopup(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupCharInfo>(), parent);
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
     auto* p = go->AddComponent<PopupCharInfo>();
     p->okButton = ButtonOf(*go, "UseButton");
     p->exitButton = ButtonOf(*go, "ExitButton");
-    p->characterBgImage = PartWith<engine::Image>(*go, "CharacterBG");
+    p->characterBgImage = ChildWith<engine::Image>(*go, "CharacterBG");
     p->characterAreaButton = ButtonOf(*go, "CharacterArea");
     p->mainCharacterParent = Child(*go, "MainCharacter");
-    p->character3DRawImage = PartWith<engine::RawImage>(*p->mainCharacterParent, "Model");
+    p->character3DRawImage = ChildWith<engine::RawImage>(*p->mainCharacterParent, "Model");
     p->subCharacterParent = Child(*go, "SubCharacter");
-    p->subCharacterImage = PartWith<engine::Image>(*p->subCharacterParent, "Picture");
+    p->subCharacterImage = ChildWith<engine::Image>(*p->subCharacterParent, "Picture");
     p->selectButtonParent = Child(*go, "SelectButtons");
     p->selectButton = ButtonOf(*p->selectButtonParent, "SelectButton");
     p->selectedButton = ButtonOf(*p->selectButtonParent, "SelectedButton");
     p->equipBtnImg = p->selectButton->gameObject().GetComponent<engine::Image>();
     p->equipBtnText = Label(*p->selectButtonParent, "EquipText", 28);
     p->unequipBtn = ButtonOf(*go, "UnequipButton");
-    p->stageSkillToggle = PartWith<engine::Toggle>(*go, "StageSkillTab");
-    p->multiSkillToggle = PartWith<engine::Toggle>(*go, "MultiSkillTab");
+    p->stageSkillToggle = ChildWith<engine::Toggle>(*go, "StageSkillTab");
+    p->multiSkillToggle = ChildWith<engine::Toggle>(*go, "MultiSkillTab");
     for (int i = 0; i < 2; ++i) {
         engine::GameObject& tab = i == 0 ? p->stageSkillToggle->gameObject() : p->multiSkillToggle->gameObject();
         p->toggleBG[static_cast<std::size_t>(i)] = tab.AddComponent<engine::Image>();
@@ -72,23 +65,23 @@ engine::GameObject* BuildPopup(engine::Transform* parent) {
     p->rankObj = Child(*p->stageObj, "Rank");
     p->rankText = Label(*p->rankObj, "RankText", 30);
     p->rankBarObj = Child(*p->stageObj, "RankBar");
-    p->rankBarImg = PartWith<engine::Image>(*p->rankBarObj, "Fill");
+    p->rankBarImg = ChildWith<engine::Image>(*p->rankBarObj, "Fill");
     p->rankBarText = Label(*p->rankBarObj, "Text", 22);
     p->badgeObj = Child(*p->stageObj, "CostumeBadge");
     p->multiObj = Child(*go, "Multi");
-    p->characterImageOfMulti = PartWith<engine::Image>(*p->multiObj, "Thumbnail");
+    p->characterImageOfMulti = ChildWith<engine::Image>(*p->multiObj, "Thumbnail");
     p->uiCharacterNameOfMulti = Label(*p->multiObj, "Name", 40);
     p->characterTypeTextOfMulti = Label(*p->multiObj, "Type", 24);
-    p->attackLevelIconOfMulti = PartWith<engine::Image>(*p->multiObj, "AttackLevel");
+    p->attackLevelIconOfMulti = ChildWith<engine::Image>(*p->multiObj, "AttackLevel");
     for (int i = 0; i < 5; ++i) {
-        p->attackLevelBarImagesOfMulti.push_back(PartWith<engine::Image>(*p->multiObj, "AttackBar"));
+        p->attackLevelBarImagesOfMulti.push_back(ChildWith<engine::Image>(*p->multiObj, "AttackBar"));
         p->attackLevelColorsOfMulti.push_back(engine::Color(1.0f, 0.6f - 0.1f * static_cast<float>(i), 0.2f));
     }
     for (auto& text : p->defenceValueOfMultiTexts) text = Label(*p->multiObj, "Defence", 22);
-    p->speedBarOfMulti = PartWith<engine::Image>(*p->multiObj, "Speed");
+    p->speedBarOfMulti = ChildWith<engine::Image>(*p->multiObj, "Speed");
     p->objRankOfMulti = Child(*p->multiObj, "Rank");
     p->rankTextOfMulti = Label(*p->objRankOfMulti, "RankText", 30);
-    p->rankBarImgOfMulti = PartWith<engine::Image>(*p->objRankOfMulti, "Fill");
+    p->rankBarImgOfMulti = ChildWith<engine::Image>(*p->objRankOfMulti, "Fill");
     p->rankBarTextOfMulti = Label(*p->objRankOfMulti, "Text", 22);
     p->badgeObjOfMulti = Child(*p->multiObj, "CostumeBadge");
     p->costumeBtn = ButtonOf(*go, "CostumeButton");
@@ -193,7 +186,7 @@ std::vector<PopupCharInfo::ArgsReader> CharInfoArgsReaders() {
 
 void RegisterCharacterPopupTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupCharInfo>(),
-                               [](engine::Transform* parent) { return BuildPopup(parent); });
+                               [](engine::Transform* parent) { return BuildCharInfoPopup(parent); });
 }
 
 }  // namespace tavor

@@ -7,6 +7,7 @@
 #include "app/root/Global.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/scenes/EventWorldParts.h"
 #include "client/wiring/ClientLooks.h"
@@ -26,17 +27,12 @@ namespace {
 using ui_parts::ButtonOf;
 using ui_parts::Child;
 using ui_parts::Label;
-
-void Sound(std::string_view group, std::string_view key) {
-    if (SoundManager* sound = SoundManager::Inst()) {
-        sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-    }
-}
-
-std::string Text(MS_FILE_TYPE file, std::string_view label) { return Localization::Inst().GetText(file, label).Text(); }
+using root_parts::PlayGroupEffect;
+using root_parts::LocalizedText;
 
 template <class Popup, class Row>
-engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<CountingEventServices()>& services) {
+engine::GameObject* BuildCountingEventPopup(engine::Transform* parent,
+                                            const std::function<CountingEventServices()>& services) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<Popup>(), parent);
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
@@ -85,7 +81,7 @@ engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<Co
 }
 
 template <class Tooltip>
-engine::GameObject* BuildTooltip(engine::Transform* parent) {
+engine::GameObject* BuildCountingTooltip(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<Tooltip>(), parent);
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
@@ -95,15 +91,15 @@ engine::GameObject* BuildTooltip(engine::Transform* parent) {
     popup->_contents = &bubble->transform();
     popup->_message = Label(*bubble, "Message", 22);
     PopupEventCountingRewardTooltip::Services s;
-    s.text = Text;
-    s.playSound = Sound;
+    s.text = LocalizedText;
+    s.playSound = PlayGroupEffect;
     popup->SetServices(std::move(s));
     go->SetActive(true);
     return go;
 }
 
 template <class Icon>
-engine::GameObject* BuildIcon(engine::Transform* parent, std::string_view type) {
+engine::GameObject* BuildCountingIcon(engine::Transform* parent, std::string_view type) {
     engine::GameObject* go = engine::GameObject::Create(EventMenuIconName(type), parent);
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
@@ -115,10 +111,7 @@ engine::GameObject* BuildIcon(engine::Transform* parent, std::string_view type) 
     return go;
 }
 
-template <class T, class Builder>
-void Register(engine::Resources& resources, Builder builder) {
-    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<T>(), std::move(builder));
-}
+using ui_parts::RegisterPopupTemplate;
 
 }  // namespace
 
@@ -154,8 +147,8 @@ CountingEventServices ClientCountingEventServices() {
         const Global* root = Global::GetInstance();
         return root != nullptr ? root->ServerClock() : std::nullopt;
     };
-    s.text = [](std::string_view label) { return Text(MS_FILE_TYPE::Popup_Event, label); };
-    s.playSound = Sound;
+    s.text = [](std::string_view label) { return LocalizedText(MS_FILE_TYPE::Popup_Event, label); };
+    s.playSound = PlayGroupEffect;
     s.setEventLocation = [](bool atEvent) {
         Global* root = Global::GetInstance();
         auto* myInfo = root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
@@ -179,22 +172,24 @@ CountingEventServices ClientCountingEventServices() {
 }
 
 void RegisterCountingEventTemplates(engine::Resources& resources, std::function<CountingEventServices()> services) {
-    Register<PopupEventCollectStars>(resources, [services](engine::Transform* p) {
-        return BuildPopup<PopupEventCollectStars, EventRewardCollectStars>(p, services);
+    RegisterPopupTemplate<PopupEventCollectStars>(resources, [services](engine::Transform* p) {
+        return BuildCountingEventPopup<PopupEventCollectStars, EventRewardCollectStars>(p, services);
     });
-    Register<PopupEventVirusRemoval>(resources, [services](engine::Transform* p) {
-        return BuildPopup<PopupEventVirusRemoval, EventRewardVirusRemoval>(p, services);
+    RegisterPopupTemplate<PopupEventVirusRemoval>(resources, [services](engine::Transform* p) {
+        return BuildCountingEventPopup<PopupEventVirusRemoval, EventRewardVirusRemoval>(p, services);
     });
-    Register<PopupEventCollectStarsRewardTooltip>(resources, [](engine::Transform* p) {
-        return BuildTooltip<PopupEventCollectStarsRewardTooltip>(p);
+    RegisterPopupTemplate<PopupEventCollectStarsRewardTooltip>(resources, [](engine::Transform* p) {
+        return BuildCountingTooltip<PopupEventCollectStarsRewardTooltip>(p);
     });
-    Register<PopupEventVirusRemovalRewardTooltip>(resources, [](engine::Transform* p) {
-        return BuildTooltip<PopupEventVirusRemovalRewardTooltip>(p);
+    RegisterPopupTemplate<PopupEventVirusRemovalRewardTooltip>(resources, [](engine::Transform* p) {
+        return BuildCountingTooltip<PopupEventVirusRemovalRewardTooltip>(p);
     });
-    resources.RegisterTemplate(EventMenuIconTemplate("CollectStars"),
-                               [](engine::Transform* p) { return BuildIcon<MenuIconCollectStars>(p, "CollectStars"); });
-    resources.RegisterTemplate(EventMenuIconTemplate("VirusRemoval"),
-                               [](engine::Transform* p) { return BuildIcon<MenuIconVirusRemoval>(p, "VirusRemoval"); });
+    resources.RegisterTemplate(EventMenuIconTemplate("CollectStars"), [](engine::Transform* p) {
+        return BuildCountingIcon<MenuIconCollectStars>(p, "CollectStars");
+    });
+    resources.RegisterTemplate(EventMenuIconTemplate("VirusRemoval"), [](engine::Transform* p) {
+        return BuildCountingIcon<MenuIconVirusRemoval>(p, "VirusRemoval");
+    });
 }
 
 void RegisterCountingEventTemplates(engine::Resources& resources) {

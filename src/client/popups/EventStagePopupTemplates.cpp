@@ -12,6 +12,7 @@
 #include "assets/bundle/BuiltInAssets.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/RootParts.h"
 #include "client/popups/LoginBonusPopupTemplates.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/wiring/Tutorials.h"
@@ -51,12 +52,9 @@ constexpr int kRounds = 3;
 constexpr std::size_t kTooltipItemSlots = 3;
 constexpr std::size_t kRewardSlots = 4;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
-void Sound(std::string_view group, std::string_view key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
+void PlayGroupSound(std::string_view group, std::string_view key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
     if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(std::string(group) + "." + std::string(key), type, play);
 }
 
@@ -65,10 +63,10 @@ void Sound(std::string_view group, std::string_view key, SOUND_DATA_TYPE type, S
 EventStageServicesPtr EventStageRootServices() {
     auto s = std::make_shared<EventStageServices>();
     s->playSound = [](std::string_view group, std::string_view key) {
-        Sound(group, key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+        PlayGroupSound(group, key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     };
     s->playBgm = [](std::string_view group, std::string_view key) {
-        Sound(group, key, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+        PlayGroupSound(group, key, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
     };
     s->text = [](std::string_view label) {
         return Localization::Inst().GetText(MS_FILE_TYPE::Popup_EventStage, label).Text();
@@ -177,7 +175,7 @@ EventStageRewardSlot RewardSlot(engine::GameObject& parent, std::size_t index, b
     return slot;
 }
 
-engine::Animation* Clip(engine::GameObject& object, const std::string& name, double length) {
+engine::Animation* AnimationWithClip(engine::GameObject& object, const std::string& name, double length) {
     auto* animation = object.AddComponent<engine::Animation>();
     animation->playAutomatically = false;
     animation->AddClip({name, length, false});
@@ -236,7 +234,7 @@ EventStageStageInfoUI* BuildStagePanel(engine::GameObject& parent, int round, co
     return panel;
 }
 
-engine::GameObject* Root(engine::Transform* parent, const std::string& name) {
+engine::GameObject* StretchedPopupRoot(engine::Transform* parent, const std::string& name) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->SetActive(false);
     auto* rect = go->AddComponent<engine::RectTransform>();
@@ -245,14 +243,14 @@ engine::GameObject* Root(engine::Transform* parent, const std::string& name) {
     return go;
 }
 
-engine::GameObject* BuildPopup(engine::Transform* parent) {
+engine::GameObject* BuildEventStagePopup(engine::Transform* parent) {
     const EventStageServicesPtr services = EventStageRootServices();
-    engine::GameObject* go = Root(parent, PopupNameOf<PopupEventEventStage>());
+    engine::GameObject* go = StretchedPopupRoot(parent, PopupNameOf<PopupEventEventStage>());
     auto* popup = go->AddComponent<PopupEventEventStage>();
     popup->_backgroundParent = Child(*go, "Background");
     popup->_characterHolder = Child(*go, "Character");
     popup->_remainTime = Label(*go, "RemainTime", 26);
-    popup->_animations = Clip(*go, PopupEventEventStage::kOpenClip, 0.5);
+    popup->_animations = AnimationWithClip(*go, PopupEventEventStage::kOpenClip, 0.5);
     popup->_animations->AddClip({PopupEventEventStage::kChangeClip, 1.0, false});
     for (int r = 1; r <= kRounds; ++r) popup->_roundInfos.push_back(BuildRoundSlot(*go, r, services));
     for (int r = 1; r <= kRounds; ++r) popup->_stageInfos.push_back(BuildStagePanel(*go, r, services));
@@ -263,7 +261,7 @@ engine::GameObject* BuildPopup(engine::Transform* parent) {
 }
 
 engine::GameObject* BuildRoundReward(engine::Transform* parent) {
-    engine::GameObject* go = Root(parent, PopupNameOf<PopupEventStageRoundReward>());
+    engine::GameObject* go = StretchedPopupRoot(parent, PopupNameOf<PopupEventStageRoundReward>());
     auto* popup = go->AddComponent<PopupEventStageRoundReward>();
     popup->_description = Label(*go, "Description", 28);
     popup->_virus = Child(*go, "Virus");
@@ -275,8 +273,8 @@ engine::GameObject* BuildRoundReward(engine::Transform* parent) {
     return go;
 }
 
-engine::GameObject* BuildTooltip(engine::Transform* parent) {
-    engine::GameObject* go = Root(parent, PopupNameOf<PopupEventEventStageRoundRewardTooltip>());
+engine::GameObject* BuildRoundRewardTooltip(engine::Transform* parent) {
+    engine::GameObject* go = StretchedPopupRoot(parent, PopupNameOf<PopupEventEventStageRoundRewardTooltip>());
     auto* popup = go->AddComponent<PopupEventEventStageRoundRewardTooltip>();
     engine::GameObject* body = Child(*go, "Contents");
     popup->_contents = body->GetComponent<engine::RectTransform>();
@@ -291,7 +289,7 @@ engine::GameObject* BuildTooltip(engine::Transform* parent) {
 
 // The sample event's story, opened under the event's name.
 engine::GameObject* BuildStory(engine::Transform* parent) {
-    engine::GameObject* go = Root(parent, kSampleEventName);
+    engine::GameObject* go = StretchedPopupRoot(parent, kSampleEventName);
     auto* popup = go->AddComponent<PopupTutorialEventStageStory>();
     popup->backgroundHolder = &Child(*go, "Background")->transform();
     popup->exitButton = ButtonOf(*go, "ExitButton");
@@ -299,7 +297,7 @@ engine::GameObject* BuildStory(engine::Transform* parent) {
     return go;
 }
 
-void BuildIcon(engine::GameObject& object) {
+void BuildEventStageIcon(engine::GameObject& object) {
     object.AddComponent<engine::RectTransform>();
     auto* icon = object.AddComponent<MenuIconEventStage>();
     icon->_menuButton = ButtonOf(object, "ButtonEventStage");
@@ -311,7 +309,7 @@ void BuildIcon(engine::GameObject& object) {
     icon->SetServices(EventStageRootServices());
 }
 
-void BuildGauge(engine::GameObject& object) {
+void BuildEventStageGauge(engine::GameObject& object) {
     object.AddComponent<engine::RectTransform>();
     auto* gauge = object.AddComponent<MenuIconEventStageGauge>();
     for (int r = 1; r <= kRounds; ++r)
@@ -327,29 +325,29 @@ void BuiltIn(engine::Resources& resources, const std::string& bundle, const std:
     if (!resources.Load(path)) build(resources.CreatePrototype(path));
 }
 
-void Picture(engine::GameObject& object) { object.AddComponent<engine::RectTransform>(); }
+void AddRectTransform(engine::GameObject& object) { object.AddComponent<engine::RectTransform>(); }
 
 }  // namespace
 
 void RegisterEventStagePopupTemplates(engine::Resources& resources) {
     const std::string folder = PopupManager::BuiltInPopupFolder;
-    resources.RegisterTemplate(folder + PopupNameOf<PopupEventEventStage>(), BuildPopup);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupEventEventStage>(), BuildEventStagePopup);
     resources.RegisterTemplate(folder + PopupNameOf<PopupEventStageRoundReward>(), BuildRoundReward);
-    resources.RegisterTemplate(folder + PopupNameOf<PopupEventEventStageRoundRewardTooltip>(), BuildTooltip);
+    resources.RegisterTemplate(folder + PopupNameOf<PopupEventEventStageRoundRewardTooltip>(), BuildRoundRewardTooltip);
     resources.RegisterTemplate(folder + kSampleEventName, BuildStory);
     // The class's own template as well, which tap scripts name.
     resources.RegisterTemplate(folder + PopupNameOf<PopupTutorialEventStageStory>(), BuildStory);
-    BuiltIn(resources, kIconBundle, kIconAsset, BuildIcon);
-    BuiltIn(resources, kIconBundle, MenuIconEventStage::kGaugeAsset, BuildGauge);
+    BuiltIn(resources, kIconBundle, kIconAsset, BuildEventStageIcon);
+    BuiltIn(resources, kIconBundle, MenuIconEventStage::kGaugeAsset, BuildEventStageGauge);
     std::vector<std::string> characters;
     for (int state = 0; state < kRounds; ++state)
         characters.push_back(std::string(kSampleEventName) + "_Lobby_" + std::to_string(state));
     for (int round = 2; round <= kRounds; ++round)
         characters.push_back(std::string(kSampleEventName) + "_Result_" + std::to_string(round));
-    for (const std::string& name : characters) BuiltIn(resources, kIconBundle, name, Picture);
+    for (const std::string& name : characters) BuiltIn(resources, kIconBundle, name, AddRectTransform);
     for (const char* name : {"BackgroundHospital", "BackgroundClean", "MenuIconPollution", "MenuIconClean",
                              PopupTutorialEventStageStory::BackgroundAsset})
-        BuiltIn(resources, kSampleSkin, name, Picture);
+        BuiltIn(resources, kSampleSkin, name, AddRectTransform);
     ListBuiltInBundles(resources, std::string(kIconBundle) + "\n" + kSampleSkin + "\n");
     ListDownloadablePopupAsset(resources, kIconAsset, kIconBundle);
     ListDownloadablePopupAsset(resources, MenuIconEventStage::kGaugeAsset, kIconBundle);

@@ -20,25 +20,11 @@ namespace tavor {
 
 namespace {
 
-engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
-    child->AddComponent<engine::RectTransform>();
-    return child;
-}
-
-engine::Text* Label(engine::GameObject& parent, const std::string& name, int fontSize = 28) {
-    engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    return text;
-}
-
-engine::Button* ButtonOf(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* object = Child(parent, name);
-    object->AddComponent<engine::Image>()->raycastTarget = true;
-    return object->AddComponent<engine::Button>();
-}
-
+using ui_parts::ButtonOf;
+using ui_parts::Child;
+using ui_parts::Label;
 using ui_parts::PopupRoot;
+using ui_parts::RegisterPopupTemplate;
 
 engine::GameObject* BuildReward(engine::Transform* parent, const std::function<PopupEventReward::Services()>& services) {
     engine::GameObject* go = nullptr;
@@ -50,7 +36,7 @@ engine::GameObject* BuildReward(engine::Transform* parent, const std::function<P
         PopupEventReward::Slot s;
         s.root = slot;
         s.icon = Child(*slot, "Icon")->AddComponent<engine::Image>();
-        s.amount = Label(*slot, "Amount");
+        s.amount = Label(*slot, "Amount", 28);
         popup->rewardSlots.push_back(s);
     }
     if (services) popup->SetServices(services());
@@ -64,7 +50,7 @@ engine::GameObject* BuildBonus(engine::Transform* parent,
     auto* popup = PopupRoot<PopupEventWorldBonusReward>(parent, go);
     popup->exitButton = ButtonOf(*go, "exit");
     popup->_progressBar = Child(*go, "Progress")->AddComponent<engine::Slider>();
-    popup->_progressText = Label(*go, "ProgressText");
+    popup->_progressText = Label(*go, "ProgressText", 28);
     popup->_currentRewardInfo = BuildEventRewardItemInfo(*go, "CurrentReward");
     popup->_nextRewardInfo = BuildEventRewardItemInfo(*go, "NextReward");
     popup->_normalState = Child(*go, "Normal");
@@ -73,11 +59,6 @@ engine::GameObject* BuildBonus(engine::Transform* parent,
     if (services) popup->SetServices(services());
     go->SetActive(true);
     return go;
-}
-
-template <class T, class Builder>
-void Register(engine::Resources& resources, Builder builder) {
-    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<T>(), std::move(builder));
 }
 
 PopupEventReward::Services RootRewardServices() {
@@ -109,9 +90,10 @@ PopupEventWorldBonusReward::Services RootBonusServices() {
 void RegisterEventWorldPopupTemplates(engine::Resources& resources,
                                       std::function<PopupEventReward::Services()> rewardServices,
                                       std::function<PopupEventWorldBonusReward::Services()> bonusServices) {
-    Register<PopupEventReward>(resources, [rewardServices](engine::Transform* p) { return BuildReward(p, rewardServices); });
-    Register<PopupEventWorldBonusReward>(resources,
-                                         [bonusServices](engine::Transform* p) { return BuildBonus(p, bonusServices); });
+    RegisterPopupTemplate<PopupEventReward>(
+        resources, [rewardServices](engine::Transform* p) { return BuildReward(p, rewardServices); });
+    RegisterPopupTemplate<PopupEventWorldBonusReward>(
+        resources, [bonusServices](engine::Transform* p) { return BuildBonus(p, bonusServices); });
 }
 
 void RegisterEventWorldPopupTemplates(engine::Resources& resources) {

@@ -23,6 +23,7 @@
 #include "app/root/GlobalIndicator.h"
 #include "assets/sound/SoundManager.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
@@ -60,12 +61,7 @@ using ui_parts::Label;
 constexpr int kRowsVisible = 5;
 constexpr float kFriendBattleRowHeight = 150.0f;
 
-template <class T>
-T* PictureWith(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* object = Child(parent, name);
-    object->AddComponent<engine::Image>();
-    return object->AddComponent<T>();
-}
+using ui_parts::PictureWith;
 
 ProfileIcon* ProfileIconOf(engine::GameObject& parent, const std::string& name) {
     engine::GameObject* object = Child(parent, name);
@@ -86,10 +82,7 @@ RankingNumber* RankingNumberOf(engine::GameObject& parent) {
     return number;
 }
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
 std::int64_t MyUserNo() {
     const GlobalMyInfo* me = MyInfo();
@@ -298,10 +291,7 @@ SocialLinks CurrentLinks() {
     return SocialLinks{social::SocialZinnet::Inst().IsLoggedIn(), social::SocialFacebook::Inst().IsLoggedIn()};
 }
 
-GlobalFriend* FriendStore() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalFriend*>(root->Friend()) : nullptr;
-}
+using root_parts::Friends;
 
 
 // ---- Friends popup ----
@@ -311,7 +301,7 @@ GlobalFriend* FriendStore() {
 template <class Record, class Wire>
 std::vector<Record> StoreList(std::vector<Wire> GlobalFriend::*list) {
     std::vector<Record> out;
-    const GlobalFriend* store = FriendStore();
+    const GlobalFriend* store = Friends();
     if (store == nullptr) return out;
     const social::SocialFriendCache cache = social::AdapterFriendCache();
     for (const Wire& row : store->*list) out.emplace_back(row, cache);
@@ -329,7 +319,7 @@ std::vector<social::FriendInfo> NotableOfStore() { return StoreList<social::Frie
 // A friend-store request that answers INVALID_RESPONSE without a store.
 std::function<void(std::function<void(const Error&)>)> StoreRequest(void (GlobalFriend::*request)(GlobalFriend::ErrorCallback)) {
     return [request](std::function<void(const Error&)> done) {
-        GlobalFriend* store = FriendStore();
+        GlobalFriend* store = Friends();
         if (store == nullptr) {
             done(Error(proto::INVALID_RESPONSE));
             return;
@@ -344,7 +334,7 @@ std::function<void(std::function<void(const Error&)>)> Logged(std::function<void
                                                               std::int32_t (GlobalFriend::*count)() const) {
     return [request = std::move(request), board = std::move(board), count](std::function<void(const Error&)> done) {
         request([board, count, done = std::move(done)](const Error& error) {
-            const GlobalFriend* store = FriendStore();
+            const GlobalFriend* store = Friends();
             if (error.Type() == proto::NONE && store != nullptr) {
                 engine::Debug::Log("friends: " + board + " board " + std::to_string((store->*count)()) + " rows");
             }
@@ -355,7 +345,7 @@ std::function<void(std::function<void(const Error&)>)> Logged(std::function<void
 
 PopupFriendServices::Watch WatchStore(engine::ReactiveProperty<bool> GlobalFriend::*signal) {
     return [signal](std::function<void(bool)> onChange) -> engine::Subscription {
-        GlobalFriend* store = FriendStore();
+        GlobalFriend* store = Friends();
         if (store == nullptr) return {};
         return (store->*signal).SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
     };
@@ -381,11 +371,11 @@ PopupFriendServices PopupFriendRootServices() {
     s.multiBoard = MultiBoardOfStore;
     s.notableFriends = NotableOfStore;
     s.mySingleRank = [] {
-        const GlobalFriend* store = FriendStore();
+        const GlobalFriend* store = Friends();
         return store ? store->MySingleRankingNo : 0;
     };
     s.myMultiRank = [] {
-        const GlobalFriend* store = FriendStore();
+        const GlobalFriend* store = Friends();
         return store ? store->MyMultiRankingNo : 0;
     };
     s.watchUpdatedFriendList = WatchStore(&GlobalFriend::OnUpdatedFriendList);
@@ -432,11 +422,11 @@ FriendRankingListServices FriendRankingListRootServices() {
     };
     s.openSendHeart = OpenSendHeart;
     s.setHeartCooldown = [](std::int64_t userNo) {
-        if (GlobalFriend* store = FriendStore()) store->UpdateFriendCooldownHeart(userNo, true);
+        if (GlobalFriend* store = Friends()) store->UpdateFriendCooldownHeart(userNo, true);
     };
     s.openProfile = OpenProfileOf;
     s.singleBoardReceivedAll = [] {
-        const GlobalFriend* store = FriendStore();
+        const GlobalFriend* store = Friends();
         return store == nullptr || store->SingleLeaderboardRecivedAll;
     };
     s.requestNextSingle = StoreRequest(&GlobalFriend::RequestNextSingleFriendsLeaderboard);
@@ -502,7 +492,7 @@ FriendControlSnsServices FriendControlSnsRootServices() {
         }, true, POPUP_DEPTH::DEFAULT);
     };
     s.signalUpdateLinkSns = [] {
-        if (GlobalFriend* store = FriendStore()) store->SignalUpdateLinkSns();
+        if (GlobalFriend* store = Friends()) store->SignalUpdateLinkSns();
     };
     s.refreshBadges = [] {
         if (Global* root = Global::GetInstance()) {
@@ -557,7 +547,7 @@ constexpr int kNotableVisible = 4;
 
 // A messenger or Facebook link button with its shown parts.
 template <class B>
-B* LinkButtonOf(engine::GameObject& parent, const std::string& name) {
+B* FriendLinkButtonOf(engine::GameObject& parent, const std::string& name) {
     engine::GameObject* object = Child(parent, name);
     auto* link = object->AddComponent<B>();
     link->button = ButtonOf(*object, "Button");
@@ -625,8 +615,8 @@ engine::GameObject* BuildPopupFriend(engine::Transform* parent, ClientLogin* log
 
     engine::GameObject* bar = Child(*go, "FriendControlSns");
     auto* sns = bar->AddComponent<FriendControlSns>();
-    sns->objZinnet = LinkButtonOf<social::ZinnetButton>(*bar, "ObjZinnet");
-    sns->objFacebook = LinkButtonOf<social::FacebookButton>(*bar, "ObjFacebook");
+    sns->objZinnet = FriendLinkButtonOf<social::ZinnetButton>(*bar, "ObjZinnet");
+    sns->objFacebook = FriendLinkButtonOf<social::FacebookButton>(*bar, "ObjFacebook");
     sns->btnLoginOthers = ButtonOf(*bar, "BtnLoginOthers");
     sns->btnSendInvitation = ButtonOf(*bar, "BtnSendInvitation");
     sns->btnReceviedRequest = ButtonOf(*bar, "BtnReceviedRequest");
@@ -834,7 +824,7 @@ FriendInviteServices FriendInviteRootServices(ClientLogin* login) {
         UlmeterWrapper::Inst().FlushEvents();
     };
     s.signalSuggested = [] {
-        if (GlobalFriend* store = FriendStore()) store->SignalSuggestedFriendState();
+        if (GlobalFriend* store = Friends()) store->SignalSuggestedFriendState();
     };
     s.showErrorAt = [](const Error& error, POPUP_DEPTH depth, std::function<void()> closed) {
         PopupManager* stack = PopupManager::Inst();
@@ -930,10 +920,10 @@ UserProfileServices UserProfileRootServices(ClientLogin* login) {
         friends->Unfriend(userNo, std::move(done));
     };
     s.removeFriendLocal = [](std::int64_t userNo) {
-        if (GlobalFriend* store = FriendStore()) store->RemoveFriendLocalInfo(userNo);
+        if (GlobalFriend* store = Friends()) store->RemoveFriendLocalInfo(userNo);
     };
     s.setHeartCooldown = [](std::int64_t userNo) {
-        if (GlobalFriend* store = FriendStore()) store->UpdateFriendCooldownHeart(userNo, true);
+        if (GlobalFriend* store = Friends()) store->UpdateFriendCooldownHeart(userNo, true);
     };
     s.myUserNo = MyUserNo;
     s.myThumbnail = []() -> std::string {
@@ -1097,11 +1087,11 @@ engine::GameObject* BuildFriendLoginSns(engine::Transform* parent) {
     go->AddComponent<engine::RectTransform>();
     auto* popup = go->AddComponent<PopupFriendLoginSns>();
     popup->exitButton = ButtonOf(*go, "BtnExit");
-    popup->btnZinnet = LinkButtonOf<social::ZinnetButton>(*go, "BtnZinnet");
-    popup->btnFacebook = LinkButtonOf<social::FacebookButton>(*go, "BtnFacebook");
+    popup->btnZinnet = FriendLinkButtonOf<social::ZinnetButton>(*go, "BtnZinnet");
+    popup->btnFacebook = FriendLinkButtonOf<social::FacebookButton>(*go, "BtnFacebook");
     FriendLoginSnsServices s;
     s.signalUpdateLinkSns = [] {
-        if (GlobalFriend* store = FriendStore()) store->SignalUpdateLinkSns();
+        if (GlobalFriend* store = Friends()) store->SignalUpdateLinkSns();
     };
     s.isIndicatorShown = FriendRequestRootCommon().isIndicatorShown;
     popup->SetServices(std::move(s));

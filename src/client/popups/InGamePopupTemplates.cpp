@@ -13,8 +13,10 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "client/popups/PopupTemplateParts.h"
 #include "client/popups/StageReadyViewTemplates.h"
+#include "client/popups/UiTemplateParts.h"
 #include "client/scenes/EventWorldScene.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/GameObject.h"
@@ -43,39 +45,22 @@ namespace {
 
 constexpr const char* kFolder = "Prefabs/Common/";
 
-GlobalPlayInfo* PlayInfo() {
-    Global* root = Global::GetInstance();
-    return root ? root->PlayInfo() : nullptr;
-}
-
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::PlayInfo;
+using root_parts::MyInfo;
 
 GameServerRequests* Server() {
     Global* root = Global::GetInstance();
     return root ? &root->Server() : nullptr;
 }
 
-bool ConnectedAndLoggedIn() {
-    BrisaNet* net = BrisaNet::GetInstance();
-    if (!net || !net->IsConnected()) return false;
-    const Skarn::User::UserAgent* agent = net->User().UserAgent();
-    return agent != nullptr && agent->IsLoggedIn();
-}
+using root_parts::ConnectedAndLoggedIn;
 
 std::string RichText(MS_FILE_TYPE file, const std::string& label, int fontSize) {
     return Localization::Inst().GetRichText(MsFileTypeName(file), label, fontSize);
 }
 
-void PlayEffect(const std::string& keyText) {
-    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(keyText, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-}
+using root_parts::PlayEffect;
 
-using popup_parts::ButtonOf;
-using popup_parts::Child;
-using popup_parts::Label;
 
 // ---- The in-game item screen ----
 
@@ -114,37 +99,38 @@ engine::GameObject* BuildItemScene(engine::Transform* parent, ClientLogin* login
     engine::GameObject* go = engine::GameObject::Create("PopupActiveItemScene", parent);
     go->SetActive(false);
     auto* popup = go->AddComponent<PopupActiveItemScene>();
-    popup->bottomBlocker = Child(*go, "BottomBlocker");
+    popup->bottomBlocker = popup_parts::Child(*go, "BottomBlocker");
     popup->bottomBlocker->SetActive(false);
-    auto* dim = Child(*go, "Dimmed");
+    auto* dim = popup_parts::Child(*go, "Dimmed");
     dim->AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.7f};
     popup->dimmedFades.push_back(dim->AddComponent<engine::TweenAlpha>());
     popup->dimmedFades.back()->duration = 0.2;
-    engine::GameObject* screen = Child(*go, "ActionScreen");
+    engine::GameObject* screen = popup_parts::Child(*go, "ActionScreen");
     screen->SetActive(false);
     popup->actionScreen = screen;
-    popup->textExplain = Label(*screen, "Explain");
-    popup->imgItemIcon = Child(*screen, "ItemIcon")->AddComponent<engine::Image>();
-    popup->freeArea = Child(*screen, "Free");
-    popup->quantityArea = Child(*screen, "Quantity");
-    popup->textQuantity = Label(*popup->quantityArea, "Count");
-    popup->fixedPriceArea = Child(*screen, "FixedPrice");
-    popup->textPrice = Label(*popup->fixedPriceArea, "Price");
-    popup->imgPriceIcon = Child(*popup->fixedPriceArea, "PriceIcon")->AddComponent<engine::Image>();
-    popup->salePriceArea = Child(*screen, "SalePrice");
-    popup->textFixedPrice = Label(*popup->salePriceArea, "FixedPrice");
-    popup->textDiscountPrice = Label(*popup->salePriceArea, "DiscountPrice");
-    popup->tag = Child(*screen, "Tag")->AddComponent<ReddotBase>();
+    popup->textExplain = popup_parts::Label(*screen, "Explain");
+    popup->imgItemIcon = popup_parts::Child(*screen, "ItemIcon")->AddComponent<engine::Image>();
+    popup->freeArea = popup_parts::Child(*screen, "Free");
+    popup->quantityArea = popup_parts::Child(*screen, "Quantity");
+    popup->textQuantity = popup_parts::Label(*popup->quantityArea, "Count");
+    popup->fixedPriceArea = popup_parts::Child(*screen, "FixedPrice");
+    popup->textPrice = popup_parts::Label(*popup->fixedPriceArea, "Price");
+    popup->imgPriceIcon = popup_parts::Child(*popup->fixedPriceArea, "PriceIcon")->AddComponent<engine::Image>();
+    popup->salePriceArea = popup_parts::Child(*screen, "SalePrice");
+    popup->textFixedPrice = popup_parts::Label(*popup->salePriceArea, "FixedPrice");
+    popup->textDiscountPrice = popup_parts::Label(*popup->salePriceArea, "DiscountPrice");
+    popup->tag = popup_parts::Child(*screen, "Tag")->AddComponent<ReddotBase>();
     popup->priceIconPosPerUnit = {engine::Vector3{-30.0f, 0.0f, 0.0f}, engine::Vector3{-50.0f, 0.0f, 0.0f}};
-    popup->okButton = ButtonOf(*screen, "ok");
-    popup->cancelButton = ButtonOf(*screen, "cancel");
+    popup->okButton = popup_parts::ButtonOf(*screen, "ok");
+    popup->cancelButton = popup_parts::ButtonOf(*screen, "cancel");
     // One frame, effect and preview per item kind, copied into the screen when used.
-    engine::GameObject* templates = Child(*go, "Templates");
+    engine::GameObject* templates = popup_parts::Child(*go, "Templates");
     templates->SetActive(false);
     for (const char* kind : {"Bomb", "CapsuleDel", "SkillFull", "Boomerang"}) {
-        popup->itemBGFrameTemplates.push_back(Child(*templates, (std::string("Frame_") + kind).c_str()));
-        popup->itemEffectTemplates.push_back(Child(*templates, (std::string("Effect_") + kind).c_str()));
-        popup->itemPreviewEffectTemplates.push_back(Child(*templates, (std::string("Preview_") + kind).c_str()));
+        popup->itemBGFrameTemplates.push_back(popup_parts::Child(*templates, (std::string("Frame_") + kind).c_str()));
+        popup->itemEffectTemplates.push_back(popup_parts::Child(*templates, (std::string("Effect_") + kind).c_str()));
+        popup->itemPreviewEffectTemplates.push_back(
+            popup_parts::Child(*templates, (std::string("Preview_") + kind).c_str()));
     }
     popup->SetServices(ItemSceneServices(login));
     go->SetActive(true);
@@ -192,16 +178,16 @@ engine::GameObject* BuildPauseMenu(engine::Transform* parent, const std::string&
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->SetActive(false);
     auto* menu = go->AddComponent<T>();
-    menu->exitButton = ButtonOf(*go, "exit");
-    menu->btnRestart = ButtonOf(*go, "Restart");
-    menu->objRestartDisabled = Child(*go, "RestartDisabled");
+    menu->exitButton = popup_parts::ButtonOf(*go, "exit");
+    menu->btnRestart = popup_parts::ButtonOf(*go, "Restart");
+    menu->objRestartDisabled = popup_parts::Child(*go, "RestartDisabled");
     menu->objRestartDisabled->SetActive(false);
-    menu->btnMain = ButtonOf(*go, "Main");
-    menu->btnBgmOff = ButtonOf(*go, "BgmOff");
-    menu->btnBgmOn = ButtonOf(*go, "BgmOn");
-    menu->btnSfxOff = ButtonOf(*go, "SfxOff");
-    menu->btnSfxOn = ButtonOf(*go, "SfxOn");
-    menu->textStage = Label(*go, "StageText", 36);
+    menu->btnMain = popup_parts::ButtonOf(*go, "Main");
+    menu->btnBgmOff = popup_parts::ButtonOf(*go, "BgmOff");
+    menu->btnBgmOn = popup_parts::ButtonOf(*go, "BgmOn");
+    menu->btnSfxOff = popup_parts::ButtonOf(*go, "SfxOff");
+    menu->btnSfxOn = popup_parts::ButtonOf(*go, "SfxOn");
+    menu->textStage = popup_parts::Label(*go, "StageText", 36);
     if constexpr (std::is_base_of_v<PopupPauseMenu_EventWorld, T>) {
         const engine::Ref<StarPieceSetter> rows = AddStarPieceRows(*go, true);
         menu->setStarPieces = [rows](const MapInfo& map, std::int32_t location) {
@@ -218,8 +204,8 @@ engine::GameObject* BuildQuitBonusStage(engine::Transform* parent, const std::st
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->SetActive(false);
     auto* popup = go->AddComponent<PopupConfirmQuit_BonusStage>();
-    popup->okButton = ButtonOf(*go, "OK");
-    popup->exitButton = ButtonOf(*go, "exit");
+    popup->okButton = popup_parts::ButtonOf(*go, "OK");
+    popup->exitButton = popup_parts::ButtonOf(*go, "exit");
     PopupConfirmQuit_BonusStage::Services s;
     s.playInfo = PlayInfo();
     popup->SetServices(s);
@@ -234,8 +220,8 @@ engine::GameObject* BuildMissionNotice(engine::Transform* parent, const std::str
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->SetActive(false);
     auto* notice = go->AddComponent<T>();
-    notice->textMission = Label(*go, "MissionText");
-    engine::GameObject* list = Child(*go, "MissionBlocks");
+    notice->textMission = popup_parts::Label(*go, "MissionText");
+    engine::GameObject* list = popup_parts::Child(*go, "MissionBlocks");
     for (int i = 0; i < 4; ++i)
         notice->missionBlocks.push_back(PuxGameMissionBlock::MakeWidget("MissionBlock" + std::to_string(i), &list->transform()));
     notice->singleMissionBlock = PuxGameMissionBlock::MakeWidget("SingleMissionBlock", &go->transform());
@@ -253,24 +239,20 @@ engine::GameObject* BuildMissionNotice(engine::Transform* parent, const std::str
     return go;
 }
 
-// A popup named `name`, built as `build` does.
-void Register(engine::Resources& resources, const std::string& name,
-              engine::GameObject* (*build)(engine::Transform*, const std::string&)) {
-    resources.RegisterTemplate(kFolder + name, [build, name](engine::Transform* parent) { return build(parent, name); });
-}
-
 }  // namespace
 
 void RegisterInGamePopupTemplates(engine::Resources& resources, ClientLogin* login) {
     resources.RegisterTemplate(std::string(kFolder) + "PopupActiveItemScene",
                                [login](engine::Transform* parent) { return BuildItemScene(parent, login); });
     const std::string world = std::string("_") + kEventWorldId;
-    Register(resources, "PopupPauseMenu", BuildPauseMenu<PopupPauseMenu>);
-    Register(resources, "PopupPauseMenu" + world, BuildPauseMenu<PopupPauseMenu_AstrineEventWorld>);
-    Register(resources, "PopupConfirmQuit_BonusStage", BuildQuitBonusStage);
-    Register(resources, "PopupGameMissionNotice", BuildMissionNotice<PopupGameMissionNotice>);
-    Register(resources, "PopupGameMissionNotice" + world,
-             BuildMissionNotice<PopupGameMissionNotice_AstrineEventWorld>);
+    ui_parts::RegisterNamedPopupTemplate(resources, "PopupPauseMenu", BuildPauseMenu<PopupPauseMenu>);
+    ui_parts::RegisterNamedPopupTemplate(resources, "PopupPauseMenu" + world,
+                                         BuildPauseMenu<PopupPauseMenu_AstrineEventWorld>);
+    ui_parts::RegisterNamedPopupTemplate(resources, "PopupConfirmQuit_BonusStage", BuildQuitBonusStage);
+    ui_parts::RegisterNamedPopupTemplate(resources, "PopupGameMissionNotice",
+                                         BuildMissionNotice<PopupGameMissionNotice>);
+    ui_parts::RegisterNamedPopupTemplate(resources, "PopupGameMissionNotice" + world,
+                                         BuildMissionNotice<PopupGameMissionNotice_AstrineEventWorld>);
 }
 
 PuxsPanelPopups& InGamePanelPopups() {

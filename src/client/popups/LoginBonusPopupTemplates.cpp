@@ -13,6 +13,7 @@
 #include "app/root/GlobalIndicator.h"
 #include "assets/bundle/BuiltInAssets.h"
 #include "assets/sound/SoundManager.h"
+#include "client/RootParts.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/TweenComponents.h"
@@ -80,14 +81,9 @@ void BuildNormalSkin(engine::GameObject& object) {
 
 // ---- The popup ----
 
-bool ConnectedAndLoggedIn() {
-    BrisaNet* net = BrisaNet::GetInstance();
-    if (!net || !net->IsConnected()) return false;
-    const Skarn::User::UserAgent* agent = net->User().UserAgent();
-    return agent != nullptr && agent->IsLoggedIn();
-}
+using root_parts::ConnectedAndLoggedIn;
 
-PopupLoginBonus::Services RootServices() {
+PopupLoginBonus::Services LoginBonusRootServices() {
     PopupLoginBonus::Services s;
     s.loginBonusContext = []() -> PuxEventLoginBonusContext* {
         const PuxEventManager* registry = PuxEventManager::GetInstance();
@@ -122,7 +118,8 @@ PopupLoginBonus::Services RootServices() {
     return s;
 }
 
-engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<PopupLoginBonus::Services()>& services) {
+engine::GameObject* BuildLoginBonusPopup(engine::Transform* parent,
+                                         const std::function<PopupLoginBonus::Services()>& services) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupLoginBonus>(), parent);
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
@@ -161,14 +158,13 @@ void RegisterLoginBonusSkins(engine::Resources& resources) {
 void RegisterLoginBonusPopupTemplates(engine::Resources& resources,
                                       std::function<PopupLoginBonus::Services()> services) {
     RegisterLoginBonusSkins(resources);
-    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupLoginBonus>(),
-                               [services = std::move(services)](engine::Transform* parent) {
-                                   return BuildPopup(parent, services);
-                               });
+    resources.RegisterTemplate(
+        std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupLoginBonus>(),
+        [services = std::move(services)](engine::Transform* parent) { return BuildLoginBonusPopup(parent, services); });
 }
 
 void RegisterLoginBonusPopupTemplates(engine::Resources& resources) {
-    RegisterLoginBonusPopupTemplates(resources, RootServices);
+    RegisterLoginBonusPopupTemplates(resources, LoginBonusRootServices);
 }
 
 }  // namespace tavor

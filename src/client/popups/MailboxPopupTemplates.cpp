@@ -11,6 +11,7 @@
 #include "app/stores/GlobalNotificationBadge.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/RootParts.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
@@ -90,7 +91,7 @@ engine::GameObject* BuildFriendRow(engine::GameObject& popup) {
     return row;
 }
 
-engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<MailServices()>& services) {
+engine::GameObject* BuildMailboxPopup(engine::Transform* parent, const std::function<MailServices()>& services) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupMailbox>(), parent);
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
@@ -115,12 +116,9 @@ engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<Ma
     return go;
 }
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
-MailServices RootServices() {
+MailServices MailboxRootServices() {
     MailServices s;
     Global* root = Global::GetInstance();
     s.myInfo = MyInfo();
@@ -195,14 +193,13 @@ MailServices RootServices() {
 }  // namespace
 
 void RegisterMailboxPopupTemplates(engine::Resources& resources, std::function<MailServices()> services) {
-    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupMailbox>(),
-                               [services = std::move(services)](engine::Transform* parent) {
-                                   return BuildPopup(parent, services);
-                               });
+    resources.RegisterTemplate(
+        std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupMailbox>(),
+        [services = std::move(services)](engine::Transform* parent) { return BuildMailboxPopup(parent, services); });
 }
 
 void RegisterMailboxPopupTemplates(engine::Resources& resources) {
-    RegisterMailboxPopupTemplates(resources, RootServices);
+    RegisterMailboxPopupTemplates(resources, MailboxRootServices);
 }
 
 void OpenMailbox(PopupMailbox::Args args, std::function<void(std::int32_t returnValue)> onClose) {

@@ -12,6 +12,7 @@
 #include "app/stores/GlobalNotificationBadge.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animation.h"
@@ -92,7 +93,8 @@ void BuildRow(engine::GameObject& row) {
     view->colCommon = engine::Color{0.35f, 0.35f, 0.35f, 1.0f};
 }
 
-engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<PopupMission::Services()>& services) {
+engine::GameObject* BuildMissionPopup(engine::Transform* parent,
+                                      const std::function<PopupMission::Services()>& services) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupMission>(), parent);
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
@@ -110,12 +112,6 @@ engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<Po
     if (services) popup->SetServices(services());
     go->SetActive(true);
     return go;
-}
-
-PropertyInfoBar* NavigationBar() {
-    PopupManager* stack = PopupManager::GetInstance();
-    engine::GameObject* bar = stack ? stack->PropertyInfoBar() : nullptr;
-    return bar ? bar->GetComponent<PropertyInfoBar>() : nullptr;
 }
 
 }  // namespace
@@ -177,10 +173,9 @@ PopupMission::Services MissionRootServices() {
 }
 
 void RegisterMissionPopupTemplates(engine::Resources& resources, std::function<PopupMission::Services()> services) {
-    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupMission>(),
-                               [services = std::move(services)](engine::Transform* parent) {
-                                   return BuildPopup(parent, services);
-                               });
+    resources.RegisterTemplate(
+        std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupMission>(),
+        [services = std::move(services)](engine::Transform* parent) { return BuildMissionPopup(parent, services); });
 }
 
 void RegisterMissionPopupTemplates(engine::Resources& resources) {

@@ -9,6 +9,7 @@
 #include "app/stores/GlobalBonusStage.h"
 #include "assets/sound/SoundManager.h"
 #include "client/popups/PopupTemplateParts.h"
+#include "client/popups/UiTemplateParts.h"
 #include "client/scenes/EventWorldScene.h"
 #include "client/wiring/EventWiring.h"
 #include "engine/GameObject.h"
@@ -32,16 +33,13 @@ namespace tavor {
 
 namespace {
 
-constexpr int kStarCount = 3;
+constexpr int kClearStars = 3;
 // The analytics change reason of a play's gains.
 constexpr auto kReasonGamePlay = UlmeterWrapper::PropertyChangeReason::G_GAME_PLAY;
 
-using popup_parts::ButtonOf;
-using popup_parts::Child;
-using popup_parts::Label;
 
 // The root of a popup: inactive until its component and children are set.
-engine::GameObject* Root(const char* name, engine::Transform* parent) {
+engine::GameObject* ResultRoot(const char* name, engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
@@ -52,43 +50,44 @@ engine::GameObject* Root(const char* name, engine::Transform* parent) {
 // world's id).
 template <class T>
 engine::GameObject* BuildContinue(engine::Transform* parent, const std::string& name) {
-    engine::GameObject* go = Root(name.c_str(), parent);
+    engine::GameObject* go = ResultRoot(name.c_str(), parent);
     auto* offer = go->AddComponent<T>();
-    engine::GameObject* blocker = Child(*go, "InputBlocker");
+    engine::GameObject* blocker = popup_parts::Child(*go, "InputBlocker");
     blocker->AddComponent<engine::Image>()->raycastTarget = true;
     blocker->SetActive(false);
     offer->inputBlocker = blocker;
     offer->animator = go->AddComponent<engine::Animator>();
-    offer->priceButton = ButtonOf(*go, "PriceButton");
-    offer->exitButton = ButtonOf(*go, "CloseButton");
-    offer->diamondsText = Label(*go, "DiamondsText");
-    offer->pillItemGroup = Child(*go, "PillItem");
-    offer->timeItemGroup = Child(*go, "TimeItem");
-    engine::GameObject* marks = Child(*go, "CountMarks");
-    for (const char* name : {"Mark1", "Mark2", "Mark3"}) offer->countMarks.push_back(Child(*marks, name));
-    offer->diamondIcon = Child(offer->priceButton->gameObject(), "DiamondIcon");
-    engine::GameObject* tag = Child(*go, "Tag");
+    offer->priceButton = popup_parts::ButtonOf(*go, "PriceButton");
+    offer->exitButton = popup_parts::ButtonOf(*go, "CloseButton");
+    offer->diamondsText = popup_parts::Label(*go, "DiamondsText");
+    offer->pillItemGroup = popup_parts::Child(*go, "PillItem");
+    offer->timeItemGroup = popup_parts::Child(*go, "TimeItem");
+    engine::GameObject* marks = popup_parts::Child(*go, "CountMarks");
+    for (const char* name : {"Mark1", "Mark2", "Mark3"}) offer->countMarks.push_back(popup_parts::Child(*marks, name));
+    offer->diamondIcon = popup_parts::Child(offer->priceButton->gameObject(), "DiamondIcon");
+    engine::GameObject* tag = popup_parts::Child(*go, "Tag");
     auto* balloon = tag->AddComponent<ReddotBalloon>();
-    balloon->objBalloon = Child(*tag, "Balloon");
-    balloon->tagText = Label(*balloon->objBalloon, "TagText", 22);
-    balloon->objFree = Child(*tag, "Free");
+    balloon->objBalloon = popup_parts::Child(*tag, "Balloon");
+    balloon->tagText = popup_parts::Label(*balloon->objBalloon, "TagText", 22);
+    balloon->objFree = popup_parts::Child(*tag, "Free");
     tag->SetActive(false);
     offer->tag = balloon;
-    offer->fixedPriceGroup = Child(*go, "FixedPrice");
-    offer->fixedPriceText = Label(*offer->fixedPriceGroup, "PriceText");
-    offer->salePriceGroup = Child(*go, "SalePrice");
-    offer->salePriceText = Label(*offer->salePriceGroup, "PriceText");
-    offer->priceText = Label(*offer->salePriceGroup, "FixedPriceText");
-    offer->explanationText = Label(*go, "ExplanationText", 28);
-    offer->pillCountText = Label(*offer->pillItemGroup, "CountText");
-    offer->timeCountText = Label(*offer->timeItemGroup, "CountText");
-    offer->continueLabel = &Label(offer->priceButton->gameObject(), "ContinueLabel")->gameObject().transform();
-    offer->missionView = Child(*go, "Mission")->AddComponent<engine::RectTransform>();
+    offer->fixedPriceGroup = popup_parts::Child(*go, "FixedPrice");
+    offer->fixedPriceText = popup_parts::Label(*offer->fixedPriceGroup, "PriceText");
+    offer->salePriceGroup = popup_parts::Child(*go, "SalePrice");
+    offer->salePriceText = popup_parts::Label(*offer->salePriceGroup, "PriceText");
+    offer->priceText = popup_parts::Label(*offer->salePriceGroup, "FixedPriceText");
+    offer->explanationText = popup_parts::Label(*go, "ExplanationText", 28);
+    offer->pillCountText = popup_parts::Label(*offer->pillItemGroup, "CountText");
+    offer->timeCountText = popup_parts::Label(*offer->timeItemGroup, "CountText");
+    offer->continueLabel =
+        &popup_parts::Label(offer->priceButton->gameObject(), "ContinueLabel")->gameObject().transform();
+    offer->missionView = popup_parts::Child(*go, "Mission")->AddComponent<engine::RectTransform>();
     if constexpr (std::is_base_of_v<PopupGameResultContinue, T>) {
-        offer->commonMapFrame = Child(*go, "CommonMapFrame");
-        offer->specialMapFrame = Child(*go, "SpecialMapFrame");
-        offer->hiddenBoxPicture = Child(*go, "HiddenBox");
-        offer->crosswayBoxPicture = Child(*go, "CrosswayBox");
+        offer->commonMapFrame = popup_parts::Child(*go, "CommonMapFrame");
+        offer->specialMapFrame = popup_parts::Child(*go, "SpecialMapFrame");
+        offer->hiddenBoxPicture = popup_parts::Child(*go, "HiddenBox");
+        offer->crosswayBoxPicture = popup_parts::Child(*go, "CrosswayBox");
     }
     go->SetActive(true);
     return go;
@@ -97,86 +96,81 @@ engine::GameObject* BuildContinue(engine::Transform* parent, const std::string& 
 template <class T>
 T* FillClear(engine::GameObject& go) {
     T* clear = go.AddComponent<T>();
-    clear->background = Child(go, "Background")->AddComponent<engine::Image>();
-    engine::GameObject* stars = Child(go, "Stars");
-    for (int i = 0; i < kStarCount; ++i) {
+    clear->background = popup_parts::Child(go, "Background")->AddComponent<engine::Image>();
+    engine::GameObject* stars = popup_parts::Child(go, "Stars");
+    for (int i = 0; i < kClearStars; ++i) {
         PopupGameResultClear::Star star;
-        engine::GameObject* object = Child(*stars, "Star");
+        engine::GameObject* object = popup_parts::Child(*stars, "Star");
         star.image = object->AddComponent<engine::Image>();
-        star.animationObject = Child(*object, "StarAnimation");
+        star.animationObject = popup_parts::Child(*object, "StarAnimation");
         star.animator = star.animationObject->AddComponent<engine::Animator>();
         clear->stars.push_back(star);
     }
-    clear->starParticle = Child(go, "StarResultParticle");
+    clear->starParticle = popup_parts::Child(go, "StarResultParticle");
     clear->defaultStar = engine::Sprite::Create("Result_Star");
     clear->eventStageStar = engine::Sprite::Create("Result_Star_EventStage");
-    clear->defaultStageHud = Child(go, "DefaultStageHud");
-    clear->eventStage1RoundHud = Child(go, "EventStage1RoundHud");
-    clear->stageText = Label(*clear->defaultStageHud, "StageText");
-    clear->scoreText = Label(*clear->defaultStageHud, "ScoreText");
-    clear->coinText = Label(go, "CoinText");
-    clear->heartGroup = Child(go, "Heart");
-    clear->heartText = Label(*clear->heartGroup, "HeartText");
-    clear->characterHolder = &Child(go, "CharacterHolder")->transform();
-    clear->exitButton = ButtonOf(go, "ExitButton");
+    clear->defaultStageHud = popup_parts::Child(go, "DefaultStageHud");
+    clear->eventStage1RoundHud = popup_parts::Child(go, "EventStage1RoundHud");
+    clear->stageText = popup_parts::Label(*clear->defaultStageHud, "StageText");
+    clear->scoreText = popup_parts::Label(*clear->defaultStageHud, "ScoreText");
+    clear->coinText = popup_parts::Label(go, "CoinText");
+    clear->heartGroup = popup_parts::Child(go, "Heart");
+    clear->heartText = popup_parts::Label(*clear->heartGroup, "HeartText");
+    clear->characterHolder = &popup_parts::Child(go, "CharacterHolder")->transform();
+    clear->exitButton = popup_parts::ButtonOf(go, "ExitButton");
     return clear;
 }
 
 template <class T>
 engine::GameObject* BuildClear(engine::Transform* parent, const std::string& name) {
-    engine::GameObject* go = Root(name.c_str(), parent);
+    engine::GameObject* go = ResultRoot(name.c_str(), parent);
     auto* clear = FillClear<T>(*go);
-    clear->nextButton = ButtonOf(*go, "NextButton");
-    clear->retryButton = ButtonOf(*go, "RetryButton");
+    clear->nextButton = popup_parts::ButtonOf(*go, "NextButton");
+    clear->retryButton = popup_parts::ButtonOf(*go, "RetryButton");
     go->SetActive(true);
     return go;
 }
 
 void FillRow(engine::GameObject& parent, const char* name, PopupGameResultClear_BonusStage::RewardUI& row) {
-    engine::GameObject* object = Child(parent, name);
-    row.quantity = Label(*object, "QuantityText");
-    row.hightlightEffect = Child(*object, "Highlight");
-    row.bonusTag = Child(*object, "BonusTag");
-    row.bonusTagText = Label(*row.bonusTag, "BonusTagText", 22);
+    engine::GameObject* object = popup_parts::Child(parent, name);
+    row.quantity = popup_parts::Label(*object, "QuantityText");
+    row.hightlightEffect = popup_parts::Child(*object, "Highlight");
+    row.bonusTag = popup_parts::Child(*object, "BonusTag");
+    row.bonusTagText = popup_parts::Label(*row.bonusTag, "BonusTagText", 22);
 }
 
 engine::GameObject* BuildBonusClear(engine::Transform* parent) {
-    engine::GameObject* go = Root("PopupGameResultClear_BonusStage", parent);
+    engine::GameObject* go = ResultRoot("PopupGameResultClear_BonusStage", parent);
     auto* clear = FillClear<PopupGameResultClear_BonusStage>(*go);
     clear->resultAnimator = go->AddComponent<engine::Animator>();
-    clear->missionHolder = &Child(*go, "Mission")->transform();
+    clear->missionHolder = &popup_parts::Child(*go, "Mission")->transform();
     FillRow(*go, "CoinReward", clear->_coinUi);
     FillRow(*go, "MedalReward", clear->_medalUi);
-    clear->countingEffect = Child(*go, "CountingEffect");
-    clear->startButton = ButtonOf(*go, "StartButton");
-    clear->okButton = ButtonOf(*go, "OkButton");
-    clear->freeCoinObject = Child(*go, "FreeCoin");
-    clear->paidCoinObject = Child(*go, "PaidCoin");
-    clear->paidDecorations.push_back(Child(*go, "PaidDecoration"));
+    clear->countingEffect = popup_parts::Child(*go, "CountingEffect");
+    clear->startButton = popup_parts::ButtonOf(*go, "StartButton");
+    clear->okButton = popup_parts::ButtonOf(*go, "OkButton");
+    clear->freeCoinObject = popup_parts::Child(*go, "FreeCoin");
+    clear->paidCoinObject = popup_parts::Child(*go, "PaidCoin");
+    clear->paidDecorations.push_back(popup_parts::Child(*go, "PaidDecoration"));
     go->SetActive(true);
     return go;
 }
 
 engine::GameObject* BuildFail(engine::Transform* parent) {
-    engine::GameObject* go = Root("PopupGameResultFail", parent);
+    engine::GameObject* go = ResultRoot("PopupGameResultFail", parent);
     auto* fail = go->AddComponent<PopupGameResultFail>();
-    fail->stageText = Label(*go, "StageText");
-    fail->characterImage = Child(*go, "Character")->AddComponent<engine::RawImage>();
-    fail->retryButton = ButtonOf(*go, "RetryButton");
-    fail->scoutButton = ButtonOf(*go, "ScoutButton");
-    fail->exitButton = ButtonOf(*go, "ExitButton");
+    fail->stageText = popup_parts::Label(*go, "StageText");
+    fail->characterImage = popup_parts::Child(*go, "Character")->AddComponent<engine::RawImage>();
+    fail->retryButton = popup_parts::ButtonOf(*go, "RetryButton");
+    fail->scoutButton = popup_parts::ButtonOf(*go, "ScoutButton");
+    fail->exitButton = popup_parts::ButtonOf(*go, "ExitButton");
     go->SetActive(true);
     return go;
 }
 
-void Register(engine::Resources& resources, const char* name, engine::GameObject* (*build)(engine::Transform*)) {
+void RegisterResultTemplate(engine::Resources& resources, const char* name,
+                            engine::GameObject* (*build)(engine::Transform*)) {
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + name, build);
-}
-
-void Register(engine::Resources& resources, const std::string& name,
-              engine::GameObject* (*build)(engine::Transform*, const std::string&)) {
-    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + name,
-                               [build, name](engine::Transform* parent) { return build(parent, name); });
 }
 
 }  // namespace
@@ -220,12 +214,16 @@ ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases, std::f
 
 void RegisterResultPopupTemplates(engine::Resources& resources) {
     const std::string world = std::string("_") + kEventWorldId;
-    Register(resources, std::string("PopupGameResultContinue"), BuildContinue<PopupGameResultContinue>);
-    Register(resources, "PopupGameResultContinue" + world, BuildContinue<PopupGameResultContinue_AstrineEventWorld>);
-    Register(resources, std::string("PopupGameResultClear"), BuildClear<PopupGameResultClear>);
-    Register(resources, "PopupGameResultClear" + world, BuildClear<PopupGameResultClear_AstrineEventWorld>);
-    Register(resources, "PopupGameResultClear_BonusStage", BuildBonusClear);
-    Register(resources, "PopupGameResultFail", BuildFail);
+    ui_parts::RegisterNamedPopupTemplate(resources, std::string("PopupGameResultContinue"),
+                                         BuildContinue<PopupGameResultContinue>);
+    ui_parts::RegisterNamedPopupTemplate(resources, "PopupGameResultContinue" + world,
+                                         BuildContinue<PopupGameResultContinue_AstrineEventWorld>);
+    ui_parts::RegisterNamedPopupTemplate(resources, std::string("PopupGameResultClear"),
+                                         BuildClear<PopupGameResultClear>);
+    ui_parts::RegisterNamedPopupTemplate(resources, "PopupGameResultClear" + world,
+                                         BuildClear<PopupGameResultClear_AstrineEventWorld>);
+    RegisterResultTemplate(resources, "PopupGameResultClear_BonusStage", BuildBonusClear);
+    RegisterResultTemplate(resources, "PopupGameResultFail", BuildFail);
 }
 
 }  // namespace tavor

@@ -42,26 +42,17 @@ public:
     engine::Subscription analytics;
 };
 
-engine::GameObject* Child(const std::string& name, engine::GameObject& parent) {
-    engine::GameObject* go = engine::GameObject::Create(name, &parent.transform());
-    go->AddComponent<engine::RectTransform>();
-    return go;
-}
+using ui_parts::Child;
+using ui_parts::Label;
 
-engine::Text* Label(const std::string& name, engine::GameObject& parent, int fontSize = 30) {
-    auto* text = Child(name, parent)->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    return text;
-}
-
-engine::Image* Picture(const std::string& name, engine::GameObject& parent, float size) {
-    engine::GameObject* go = Child(name, parent);
+engine::Image* SquarePicture(const std::string& name, engine::GameObject& parent, float size) {
+    engine::GameObject* go = Child(parent, name);
     go->GetComponent<engine::RectTransform>()->sizeDelta = {size, size};
     return go->AddComponent<engine::Image>();
 }
 
 engine::Button* ButtonNamed(const std::string& name, engine::GameObject& parent) {
-    return Child(name, parent)->AddComponent<engine::Button>();
+    return Child(parent, name)->AddComponent<engine::Button>();
 }
 
 using ui_parts::PopupRoot;
@@ -77,18 +68,18 @@ engine::GameObject* BuildCrossway(engine::Transform* parent, const ServicesSourc
     engine::GameObject* go = nullptr;
     auto* popup = PopupRoot<PopupCrosswayReward>(parent, go);
     popup->okButton = ButtonNamed("ok", *go);
-    popup->itemRoot = &Child("ItemRoot", *go)->transform();
-    engine::GameObject* item = Child("RewardItem", *go);
+    popup->itemRoot = &Child(*go, "ItemRoot")->transform();
+    engine::GameObject* item = Child(*go, "RewardItem");
     item->SetActive(false);
     auto* view = item->AddComponent<CrosswayRewardItem>();
-    view->icon = Picture("Icon", *item, 100);
-    view->heartTimeHolder = &Child("HeartTimeHolder", *item)->transform();
-    view->countText = Label("Count", *item);
+    view->icon = SquarePicture("Icon", *item, 100);
+    view->heartTimeHolder = &Child(*item, "HeartTimeHolder")->transform();
+    view->countText = Label(*item, "Count", 30);
     popup->itemTemplate = view;
-    engine::GameObject* box = Child("Box", *go);
+    engine::GameObject* box = Child(*go, "Box");
     for (int k = 0; k < PopupCrosswayReward::kItemViewCount; ++k) {
-        engine::GameObject* container = Child("Reward" + std::to_string(k + 1), *box);
-        for (int slot = 0; slot <= k; ++slot) Child("Slot" + std::to_string(slot + 1), *container);
+        engine::GameObject* container = Child(*box, "Reward" + std::to_string(k + 1));
+        for (int slot = 0; slot <= k; ++slot) Child(*container, "Slot" + std::to_string(slot + 1));
         container->SetActive(false);
         popup->boxContainers.push_back(container);
     }
@@ -104,7 +95,7 @@ template <class T>
 engine::GameObject* BuildNotice(engine::Transform* parent, const char* title) {
     engine::GameObject* go = nullptr;
     auto* popup = PopupRoot<T>(parent, go);
-    Label("Title", *go)->text = title;
+    Label(*go, "Title", 30)->text = title;
     popup->okButton = ButtonNamed("ok", *go);
     go->SetActive(true);
     return go;
@@ -117,7 +108,7 @@ engine::GameObject* BuildCharacter(engine::Transform* parent, const ServicesSour
     // The lobby tutorial's reward step points at the close button.
     popup->exitButton = ButtonNamed("exit", *go);
     popup->rewardCharacter = BuildRewardCharacterView(*go, "RewardCharacter");
-    popup->descText = Label("Desc", *go, 28);
+    popup->descText = Label(*go, "Desc", 28);
     SetServicesOf(*popup, source);
     go->SetActive(true);
     return go;
@@ -127,33 +118,33 @@ engine::GameObject* BuildItem(engine::Transform* parent, const ServicesSource& s
     engine::GameObject* go = nullptr;
     auto* popup = PopupRoot<PopupChapterClearRewardItem>(parent, go);
     popup->okButton = ButtonNamed("ok", *go);
-    popup->itemIcon = Picture("Icon", *go, 160);
-    popup->heartTimeHolder = &Child("HeartTimeHolder", *go)->transform();
-    popup->countText = Label("Count", *go);
-    popup->descText = Label("Desc", *go, 28);
+    popup->itemIcon = SquarePicture("Icon", *go, 160);
+    popup->heartTimeHolder = &Child(*go, "HeartTimeHolder")->transform();
+    popup->countText = Label(*go, "Count", 30);
+    popup->descText = Label(*go, "Desc", 28);
     SetServicesOf(*popup, source);
     go->SetActive(true);
     return go;
 }
 
-engine::GameObject* BuildTooltip(engine::Transform* parent) {
+engine::GameObject* BuildChapterRewardTooltip(engine::Transform* parent) {
     engine::GameObject* go = nullptr;
     auto* popup = PopupRoot<PopupChapterClearRewardTooltip>(parent, go);
-    engine::GameObject* contents = Child("Contents", *go);
+    engine::GameObject* contents = Child(*go, "Contents");
     contents->AddComponent<engine::Image>();
     popup->contents = &contents->transform();
-    popup->messageText = Label("Message", *contents, 24);
+    popup->messageText = Label(*contents, "Message", 24);
     go->SetActive(true);
     return go;
 }
 
 HiddenStageClearRewardItem* HiddenIconTemplate(const std::string& name, engine::GameObject& parent) {
-    engine::GameObject* go = Child(name, parent);
+    engine::GameObject* go = Child(parent, name);
     go->SetActive(false);
     auto* item = go->AddComponent<HiddenStageClearRewardItem>();
-    item->rewardImage = Picture("Picture", *go, 120);
-    item->quantityText = Label("Quantity", *go);
-    item->HeartTimeHolder = &Child("HeartTimeHolder", *go)->transform();
+    item->rewardImage = SquarePicture("Picture", *go, 120);
+    item->quantityText = Label(*go, "Quantity", 30);
+    item->HeartTimeHolder = &Child(*go, "HeartTimeHolder")->transform();
     return item;
 }
 
@@ -161,10 +152,10 @@ engine::GameObject* BuildHidden(engine::Transform* parent, const ServicesSource&
     engine::GameObject* go = nullptr;
     auto* popup = PopupRoot<PopupHiddenStageClearReward>(parent, go);
     popup->okButton = ButtonNamed("ok", *go);
-    popup->iconHolder = &Child("IconHolder", *go)->transform();
+    popup->iconHolder = &Child(*go, "IconHolder")->transform();
     popup->characterTemplate = HiddenIconTemplate("CharacterIcon", *go);
     popup->itemTemplate = HiddenIconTemplate("ItemIcon", *go);
-    popup->descText = Label("Desc", *go, 28);
+    popup->descText = Label(*go, "Desc", 28);
     SetServicesOf(*popup, source);
     go->SetActive(true);
     return go;
@@ -174,11 +165,11 @@ engine::GameObject* BuildQuestionBox(engine::Transform* parent, const ServicesSo
     engine::GameObject* go = nullptr;
     auto* popup = PopupRoot<PopupQuestionBoxReward>(parent, go);
     popup->okButton = ButtonNamed("ok", *go);
-    engine::GameObject* item = Child("RewardItem", *go);
+    engine::GameObject* item = Child(*go, "RewardItem");
     popup->rewardItem = item->AddComponent<GameQuestionBoxRewardItem>();
-    popup->rewardItem->imgItem = Picture("Icon", *item, 140);
-    popup->rewardItem->heartTimeHodler = &Child("HeartTimeHolder", *item)->transform();
-    popup->rewardItem->textItemCount = Label("Count", *item);
+    popup->rewardItem->imgItem = SquarePicture("Icon", *item, 140);
+    popup->rewardItem->heartTimeHodler = &Child(*item, "HeartTimeHolder")->transform();
+    popup->rewardItem->textItemCount = Label(*item, "Count", 30);
     SetServicesOf(*popup, source);
     go->SetActive(true);
     return go;
@@ -188,29 +179,26 @@ engine::GameObject* BuildKeybox(engine::Transform* parent, const ServicesSource&
     engine::GameObject* go = nullptr;
     auto* popup = PopupRoot<PopupKeyboxReward>(parent, go);
     popup->exitButton = ButtonNamed("exit", *go);
-    popup->listContent = &Child("Content", *Child("List", *go))->transform();
-    engine::GameObject* cell = Child("KeyboxRewardSlotView", *go);
+    popup->listContent = &Child(*Child(*go, "List"), "Content")->transform();
+    engine::GameObject* cell = Child(*go, "KeyboxRewardSlotView");
     cell->SetActive(false);
     cell->GetComponent<engine::RectTransform>()->sizeDelta = {600, KeyboxRewardSlotView::kCellSize};
     auto* view = cell->AddComponent<KeyboxRewardSlotView>();
-    view->itemIcon = Picture("Icon", *cell, 100);
-    view->itemNameText = Label("Name", *cell);
-    view->dropPercentText = Label("Percent", *cell);
-    view->dropQuantityText = Label("Quantity", *cell);
-    view->divider = Child("Divider", *cell);
+    view->itemIcon = SquarePicture("Icon", *cell, 100);
+    view->itemNameText = Label(*cell, "Name", 30);
+    view->dropPercentText = Label(*cell, "Percent", 30);
+    view->dropQuantityText = Label(*cell, "Quantity", 30);
+    view->divider = Child(*cell, "Divider");
     popup->cellTemplate = view;
     SetServicesOf(*popup, source);
     go->SetActive(true);
     return go;
 }
 
-template <class T, class Builder>
-void Register(engine::Resources& resources, Builder builder) {
-    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<T>(), std::move(builder));
-}
+using ui_parts::RegisterPopupTemplate;
 
 // The root's services; the popup object gets its own reward helper.
-RewardPopupServices RootServices(engine::GameObject& popup) {
+RewardPopupServices RewardRootServices(engine::GameObject& popup) {
     RewardPopupServices s;
     Global* root = Global::GetInstance();
     if (!root) return s;
@@ -229,19 +217,24 @@ RewardPopupServices RootServices(engine::GameObject& popup) {
 }
 
 void RegisterAll(engine::Resources& resources, const ServicesSource& source) {
-    Register<PopupCrosswayReward>(resources, [source](engine::Transform* p) { return BuildCrossway(p, source); });
-    Register<PopupOpenCrossway>(resources,
-                                [](engine::Transform* p) { return BuildNotice<PopupOpenCrossway>(p, "Crossway"); });
-    Register<PopupOpenHidden>(resources,
-                              [](engine::Transform* p) { return BuildNotice<PopupOpenHidden>(p, "Hidden stage"); });
-    Register<PopupChapterClearRewardCharacter>(resources,
-                                               [source](engine::Transform* p) { return BuildCharacter(p, source); });
-    Register<PopupChapterClearRewardItem>(resources, [source](engine::Transform* p) { return BuildItem(p, source); });
-    Register<PopupChapterClearRewardTooltip>(resources, [](engine::Transform* p) { return BuildTooltip(p); });
-    Register<PopupHiddenStageClearReward>(resources, [source](engine::Transform* p) { return BuildHidden(p, source); });
-    Register<PopupQuestionBoxReward>(resources,
-                                     [source](engine::Transform* p) { return BuildQuestionBox(p, source); });
-    Register<PopupKeyboxReward>(resources, [source](engine::Transform* p) { return BuildKeybox(p, source); });
+    RegisterPopupTemplate<PopupCrosswayReward>(resources,
+                                               [source](engine::Transform* p) { return BuildCrossway(p, source); });
+    RegisterPopupTemplate<PopupOpenCrossway>(
+        resources, [](engine::Transform* p) { return BuildNotice<PopupOpenCrossway>(p, "Crossway"); });
+    RegisterPopupTemplate<PopupOpenHidden>(
+        resources, [](engine::Transform* p) { return BuildNotice<PopupOpenHidden>(p, "Hidden stage"); });
+    RegisterPopupTemplate<PopupChapterClearRewardCharacter>(
+        resources, [source](engine::Transform* p) { return BuildCharacter(p, source); });
+    RegisterPopupTemplate<PopupChapterClearRewardItem>(resources,
+                                                       [source](engine::Transform* p) { return BuildItem(p, source); });
+    RegisterPopupTemplate<PopupChapterClearRewardTooltip>(
+        resources, [](engine::Transform* p) { return BuildChapterRewardTooltip(p); });
+    RegisterPopupTemplate<PopupHiddenStageClearReward>(
+        resources, [source](engine::Transform* p) { return BuildHidden(p, source); });
+    RegisterPopupTemplate<PopupQuestionBoxReward>(
+        resources, [source](engine::Transform* p) { return BuildQuestionBox(p, source); });
+    RegisterPopupTemplate<PopupKeyboxReward>(resources,
+                                             [source](engine::Transform* p) { return BuildKeybox(p, source); });
 }
 
 }  // namespace
@@ -253,7 +246,7 @@ void RegisterRewardPopupTemplates(engine::Resources& resources, std::function<Re
 }
 
 void RegisterRewardPopupTemplates(engine::Resources& resources) {
-    RegisterAll(resources, ServicesSource(RootServices));
+    RegisterAll(resources, ServicesSource(RewardRootServices));
 }
 
 }  // namespace tavor

@@ -15,6 +15,7 @@
 #include "assets/text/Localization.h"
 #include "characters/buddy/BuddyPopup.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "client/popups/BuddyPopupTemplates.h"
 #include "client/popups/ScoutViewTemplates.h"
 #include "client/popups/ShopPopupTemplates.h"
@@ -45,10 +46,7 @@ using ui_parts::Label;
 constexpr double kStateSeconds = 0.6;
 constexpr double kMascotClipSeconds = 0.5;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
 DiscountText* Price(engine::GameObject& parent, const std::string& name) {
     engine::GameObject* go = Child(parent, name);
@@ -170,7 +168,7 @@ engine::GameObject* BuildConfirm(engine::Transform* parent) {
     return go;
 }
 
-PopupManager* Stack() { return PopupManager::Inst(); }
+using ui_parts::Stack;
 
 // The price-down event against the server clock.
 std::optional<ScoutPriceDown> PriceDown() {

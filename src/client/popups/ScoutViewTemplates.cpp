@@ -30,20 +30,17 @@ engine::GameObject* Row(engine::GameObject& parent, const std::string& name, flo
     return row;
 }
 
-template <class T>
-T* Part(engine::GameObject& parent, const std::string& name) {
-    return Child(parent, name)->AddComponent<T>();
-}
+using ui_parts::ChildWith;
 
 }  // namespace
 
 RewardCharacter* BuildRewardCharacterView(engine::GameObject& parent, const std::string& name) {
     engine::GameObject* go = Child(parent, name);
     auto* view = go->AddComponent<RewardCharacter>();
-    view->imgRank = Part<engine::Image>(*go, "Rank");
+    view->imgRank = ChildWith<engine::Image>(*go, "Rank");
     view->textRankValue = Label(*go, "RankValue", 30);
     const auto gauge = [&](const char* part, TweenImageFill*& tween) {
-        auto* image = Part<engine::Image>(*go, part);
+        auto* image = ChildWith<engine::Image>(*go, part);
         tween = image->gameObject().AddComponent<TweenImageFill>();
         tween->duration = 0.5;
         tween->SetEnabled(false);
@@ -81,7 +78,7 @@ RewardCharacter* BuildRewardCharacterView(engine::GameObject& parent, const std:
     view->particleBgEff = Child(*go, "BackgroundEffect");
     view->goMainCharacterDeco = Child(*go, "MainDeco");
     view->mainCharacterRenderTexture = Child(*go, "Model");
-    view->subCharacter = Part<engine::Image>(*go, "SubCharacter");
+    view->subCharacter = ChildWith<engine::Image>(*go, "SubCharacter");
     view->goNormalEffect = Child(*go, "NormalEffect");
     view->goRareEffect = Child(*go, "RareEffect");
     view->goRareMark = Child(*go, "RareMark");
@@ -125,7 +122,7 @@ ScoutResultItem* BuildItemResult(engine::GameObject& parent) {
     for (int i = 0; i < 10; ++i) view->trItemPos.push_back(&Child(go, "ItemPos" + std::to_string(i))->transform());
     engine::GameObject* icon = Child(go, "GetItem");
     auto* getItem = icon->AddComponent<ScoutResultItem_GetItem>();
-    getItem->imgItemIcon = Part<engine::Image>(*icon, "Icon");
+    getItem->imgItemIcon = ChildWith<engine::Image>(*icon, "Icon");
     getItem->textItemCount = Label(*icon, "Count", 24);
     icon->SetActive(false);
     view->iconTemplate = icon;
@@ -192,11 +189,11 @@ engine::GameObject* BuildScoutInfo(engine::Transform* parent) {
         cell->rtTransform = cellObj->GetComponent<engine::RectTransform>();
         cell->rtTransform->anchoredPosition.x = -270.0f + 180.0f * static_cast<float>(i);
         cell->goCharacter = Child(*cellObj, "Character");
-        cell->imgIcon = Part<engine::Image>(*cell->goCharacter, "Icon");
+        cell->imgIcon = ChildWith<engine::Image>(*cell->goCharacter, "Icon");
         cell->textCharacterName = Label(*cell->goCharacter, "Name", 20);
         cell->textPercentage = Label(*cell->goCharacter, "Percent", 22);
         cell->goItem = Child(*cellObj, "Item");
-        cell->imgItemIcon = Part<engine::Image>(*cell->goItem, "Icon");
+        cell->imgItemIcon = ChildWith<engine::Image>(*cell->goItem, "Icon");
         cell->textItemName = Label(*cell->goItem, "Name", 20);
         slot->scoutItem.push_back(cell);
     }
@@ -266,7 +263,7 @@ engine::GameObject* BuildOfferDetail(engine::Transform* parent) {
     auto* bonusRow = bonus->AddComponent<SpecialOfferDetailBonusSlotView>();
     engine::GameObject* iconObj = Child(*bonus, "Icon");
     bonusRow->icon = iconObj->AddComponent<GameItemIcon>();
-    bonusRow->icon->imgIcon = Part<engine::Image>(*iconObj, "Image");
+    bonusRow->icon->imgIcon = ChildWith<engine::Image>(*iconObj, "Image");
     bonusRow->txtName = Label(*bonus, "Name", 24);
     bonusRow->txtDescription = Label(*bonus, "Description", 20);
     bonusRow->line = Child(*bonus, "Line");
@@ -284,10 +281,7 @@ engine::GameObject* BuildPaidCharacter(engine::Transform* parent) {
     return go;
 }
 
-template <class T>
-void Register(engine::Resources& resources, engine::GameObject* (*build)(engine::Transform*)) {
-    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<T>(), build);
-}
+using ui_parts::RegisterPopupTemplate;
 
 }  // namespace
 
@@ -301,12 +295,12 @@ ScoutResultViews BuildScoutResultViews(engine::Transform* parent) {
 }
 
 void RegisterScoutViewTemplates(engine::Resources& resources) {
-    Register<PopupScoutInfo>(resources, BuildScoutInfo);
-    Register<PopupScoutDetailInfo>(resources, BuildDetailPage<PopupScoutDetailInfo>);
-    Register<PopupEventSpecialOffers>(resources, BuildEventSpecialOffers);
-    Register<PopupShopSpecialOfferDetail>(resources, BuildOfferDetail<PopupShopSpecialOfferDetail>);
-    Register<PopupShopCharacterOfferDetail>(resources, BuildOfferDetail<PopupShopCharacterOfferDetail>);
-    Register<PopupSpecialOfferPaidCharacter>(resources, BuildPaidCharacter);
+    RegisterPopupTemplate<PopupScoutInfo>(resources, BuildScoutInfo);
+    RegisterPopupTemplate<PopupScoutDetailInfo>(resources, BuildDetailPage<PopupScoutDetailInfo>);
+    RegisterPopupTemplate<PopupEventSpecialOffers>(resources, BuildEventSpecialOffers);
+    RegisterPopupTemplate<PopupShopSpecialOfferDetail>(resources, BuildOfferDetail<PopupShopSpecialOfferDetail>);
+    RegisterPopupTemplate<PopupShopCharacterOfferDetail>(resources, BuildOfferDetail<PopupShopCharacterOfferDetail>);
+    RegisterPopupTemplate<PopupSpecialOfferPaidCharacter>(resources, BuildPaidCharacter);
 }
 
 }  // namespace tavor

@@ -16,6 +16,7 @@
 #include "assets/sound/SoundSettings.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "client/popups/OpenPopupByName.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/scenes/LobbyMenuParts.h"
@@ -325,12 +326,8 @@ engine::GameObject* BuildNickname(engine::Transform* parent) {
 
 // ---- Services ----
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
-
-std::string Text(MS_FILE_TYPE file, std::string_view label) { return Localization::Inst().GetText(file, label).Text(); }
+using root_parts::MyInfo;
+using root_parts::LocalizedText;
 
 void OpenWeb(SettingWebPage page, const std::string& currency) {
     const GlobalMyInfo* me = MyInfo();
@@ -399,7 +396,7 @@ void AddScreenServices(SettingHubServices& s) {
     };
     s.showIndicator = [] { ui_parts::ShowMiniIndicator(true); };
     s.hideIndicator = [] { ui_parts::ShowMiniIndicator(false); };
-    s.text = Text;
+    s.text = LocalizedText;
     s.showMessage = [](const PopupMsgBox::Args& box, SettingHubServices::Closed closed) {
         OpenWithResult<PopupMsgBox>(box, std::move(closed));
     };
@@ -430,8 +427,8 @@ void AddOptionServices(SettingHubServices& s, ClientLogin* login) {
     };
     s.setGameLanguage = [](const std::string& code) {
         if (Global* root = Global::GetInstance()) root->Languages().SetGameLanguage(code);
-        engine::Debug::Log("settings: language " + code + ", texts \"" + Text(MS_FILE_TYPE::Popup_Setting, "Settings_Nickname") +
-                           "\"");
+        engine::Debug::Log("settings: language " + code + ", texts \"" +
+                           LocalizedText(MS_FILE_TYPE::Popup_Setting, "Settings_Nickname") + "\"");
     };
     s.sendLanguage = [login](const std::string& code) {
         proto::SetLanguageReq req;
@@ -561,7 +558,7 @@ SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nul
     s.showAchievements = [] { AchievementManager::Inst().ShowAchievementsUI(); };
     s.achievementsSignIn = [](std::function<void(bool)> done) { AchievementManager::Inst().SignIn(std::move(done)); };
     AppReviewServices review;
-    review.text = [](std::string_view label) { return Text(MS_FILE_TYPE::Popup_AppReview, label); };
+    review.text = [](std::string_view label) { return LocalizedText(MS_FILE_TYPE::Popup_AppReview, label); };
     review.playSound = s.playSound;
     review.openStoreReview = [] { NativeFunctionManager::ShowRequestReviewAppstore(); };
     review.openFeedback = [] { OpenWeb(SettingWebPage::Feedback, {}); };

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "assets/bundle/BuiltInAssets.h"
 #include "engine/GameObject.h"
@@ -38,16 +39,8 @@ namespace {
 using ui_parts::ButtonOf;
 using ui_parts::Child;
 using ui_parts::Label;
-
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
-
-std::optional<ServerTime> ServerNow() {
-    const Global* root = Global::GetInstance();
-    return root ? root->ServerClock() : std::nullopt;
-}
+using root_parts::MyInfo;
+using root_parts::ServerNow;
 
 // The cool-time confirmation over the root's requests, the player's box data,
 // the event registry and the network-retry prompt.

@@ -15,6 +15,8 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
+#include "client/popups/UiTemplateParts.h"
 #include "client/wiring/Tutorials.h"
 #include "events/stage/PopupEventEventStage.h"
 #include "client/scenes/StageSceneItems.h"
@@ -45,53 +47,37 @@ namespace {
 // The analytics reason of a heart spent on a play (`U_GAME_PLAY`).
 constexpr auto kHeartUseReason = UlmeterWrapper::PropertyChangeReason::U_GAME_PLAY;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
-
-engine::GameObject* Child(const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = engine::GameObject::Create(name, &parent.transform());
-    object->AddComponent<engine::RectTransform>();
-    return object;
-}
-engine::Text* TextChild(const char* name, engine::GameObject& parent) {
-    return Child(name, parent)->AddComponent<engine::Text>();
-}
-engine::Button* ButtonChild(const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = Child(name, parent);
-    object->AddComponent<engine::Image>()->raycastTarget = true;
-    return object->AddComponent<engine::Button>();
-}
+using root_parts::MyInfo;
+using ui_parts::ButtonOf;
+using ui_parts::Child;
+using ui_parts::ChildWith;
 
 // One equipment slot as the popup copies it four times.
-engine::GameObject* BuildSlotTemplate(engine::GameObject& parent) {
-    engine::GameObject* root = Child("ItemSlot", parent);
+engine::GameObject* BuildItemSlotTemplate(engine::GameObject& parent) {
+    engine::GameObject* root = Child(parent, "ItemSlot");
     root->SetActive(false);
     auto* slot = root->AddComponent<PuxsGameItemSlot>();
     slot->imgFrame = root->AddComponent<engine::Image>();
     slot->btnItemSlot = root->AddComponent<engine::Button>();
-    slot->imgIcon = Child("Icon", *root)->AddComponent<engine::Image>();
-    slot->imgSelectIcon = Child("SelectIcon", *root)->AddComponent<engine::Image>();
-    slot->imgSelect = Child("Select", *root)->AddComponent<engine::Image>();
-    slot->objLockItem = Child("Lock", *root);
-    slot->textItemName = TextChild("Name", *root);
-    slot->textItemCount = TextChild("Count", *root);
-    slot->textItemPrice = TextChild("Price", *root);
-    slot->textItemFixedPrice = TextChild("FixedPrice", *root);
-    slot->textItemDiscountPrice = TextChild("DiscountPrice", *root);
-    slot->saleReddot = Child("Sale", *root)->AddComponent<ReddotBase>();
-    slot->objFree = Child("Free", *root);
-    slot->objGoods = Child("Goods", *root);
-    slot->objRuby = Child("Ruby", *slot->objGoods.Get());
-    slot->objGold = Child("Gold", *slot->objGoods.Get());
+    slot->imgIcon = Child(*root, "Icon")->AddComponent<engine::Image>();
+    slot->imgSelectIcon = Child(*root, "SelectIcon")->AddComponent<engine::Image>();
+    slot->imgSelect = Child(*root, "Select")->AddComponent<engine::Image>();
+    slot->objLockItem = Child(*root, "Lock");
+    slot->textItemName = ChildWith<engine::Text>(*root, "Name");
+    slot->textItemCount = ChildWith<engine::Text>(*root, "Count");
+    slot->textItemPrice = ChildWith<engine::Text>(*root, "Price");
+    slot->textItemFixedPrice = ChildWith<engine::Text>(*root, "FixedPrice");
+    slot->textItemDiscountPrice = ChildWith<engine::Text>(*root, "DiscountPrice");
+    slot->saleReddot = Child(*root, "Sale")->AddComponent<ReddotBase>();
+    slot->objFree = Child(*root, "Free");
+    slot->objGoods = Child(*root, "Goods");
+    slot->objRuby = Child(*slot->objGoods.Get(), "Ruby");
+    slot->objGold = Child(*slot->objGoods.Get(), "Gold");
     slot->SetServices(StageReadyItemSlotServices());
     return root;
 }
 
-void PlayEffect(const std::string& keyText) {
-    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(keyText, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-}
+using root_parts::PlayEffect;
 
 template <class Event>
 Event* FindEvent() {
@@ -243,7 +229,7 @@ PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* logi
     return s;
 }
 
-engine::GameObject* BuildPopup(engine::Transform* parent, ClientLogin* login) {
+engine::GameObject* BuildStageReadyPopup(engine::Transform* parent, ClientLogin* login) {
     engine::GameObject* go = engine::GameObject::Create("PopupStageReady", parent);
     go->SetActive(false);
     auto* rect = go->AddComponent<engine::RectTransform>();
@@ -251,29 +237,29 @@ engine::GameObject* BuildPopup(engine::Transform* parent, ClientLogin* login) {
     rect->anchorMax = {1, 1};
     go->AddComponent<engine::Canvas>();
     auto* popup = go->AddComponent<PopupStageReady>();
-    popup->imgBackground = Child("Background", *go)->AddComponent<engine::Image>();
-    popup->exitButton = ButtonChild("ExitButton", *go);
-    popup->titleHolder = Child("Title", *go);
-    popup->missionHolder = Child("Mission", *go);
-    popup->startButtonHolder = Child("StartButton", *go);
-    popup->boxIconHolder = Child("BoxIcon", *go);
-    engine::GameObject* character = Child("Character", *go);
-    popup->characterHolder = Child("Figure", *character);
-    popup->textMainCharacterRank = TextChild("Rank", *character);
-    popup->btnMainCharacter = ButtonChild("MainCharacterButton", *character);
-    popup->objCharacterEffect = Child("CharacterEffect", *character);
-    engine::GameObject* templates = Child("Templates", *go);
+    popup->imgBackground = Child(*go, "Background")->AddComponent<engine::Image>();
+    popup->exitButton = ButtonOf(*go, "ExitButton");
+    popup->titleHolder = Child(*go, "Title");
+    popup->missionHolder = Child(*go, "Mission");
+    popup->startButtonHolder = Child(*go, "StartButton");
+    popup->boxIconHolder = Child(*go, "BoxIcon");
+    engine::GameObject* character = Child(*go, "Character");
+    popup->characterHolder = Child(*character, "Figure");
+    popup->textMainCharacterRank = ChildWith<engine::Text>(*character, "Rank");
+    popup->btnMainCharacter = ButtonOf(*character, "MainCharacterButton");
+    popup->objCharacterEffect = Child(*character, "CharacterEffect");
+    engine::GameObject* templates = Child(*go, "Templates");
     templates->SetActive(false);
     if (engine::GameObject* card = engine::Engine::Instance().resources().Instantiate(CharacterCardTemplate,
                                                                                        &templates->transform())) {
         popup->characterCardTemplate = card;
     }
-    popup->subCharacterPositions = {Child("SubCharacter1", *character), Child("SubCharacter2", *character)};
-    popup->itemSlotRow = Child("ItemSlots", *go);
-    popup->itemSlotTemplate = BuildSlotTemplate(*templates);
-    popup->textItemDesc = TextChild("ItemDesc", *go);
-    popup->objUseHeart = Child("UseHeart", *go);
-    engine::GameObject* trail = Child("HeartTrail", *go);
+    popup->subCharacterPositions = {Child(*character, "SubCharacter1"), Child(*character, "SubCharacter2")};
+    popup->itemSlotRow = Child(*go, "ItemSlots");
+    popup->itemSlotTemplate = BuildItemSlotTemplate(*templates);
+    popup->textItemDesc = ChildWith<engine::Text>(*go, "ItemDesc");
+    popup->objUseHeart = Child(*go, "UseHeart");
+    engine::GameObject* trail = Child(*go, "HeartTrail");
     trail->AddComponent<PoolableParticle>();
     popup->objHeartTrail = trail;
     popup->SetServices(MakeServices(*popup, login));
@@ -285,7 +271,7 @@ engine::GameObject* BuildPopup(engine::Transform* parent, ClientLogin* login) {
 
 void RegisterStageReadyPopupTemplates(engine::Resources& resources, ClientLogin* login) {
     resources.RegisterTemplate(kPopupStageReadyTemplate,
-                               [login](engine::Transform* parent) { return BuildPopup(parent, login); });
+                               [login](engine::Transform* parent) { return BuildStageReadyPopup(parent, login); });
 }
 
 }  // namespace tavor

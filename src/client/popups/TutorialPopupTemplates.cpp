@@ -104,17 +104,15 @@ engine::GameObject* BuildReplayDemo(engine::Transform* parent) {
     return go;
 }
 
-template <class T, class Builder>
-void Register(engine::Resources& resources, Builder builder) {
-    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<T>(), std::move(builder));
-}
+using ui_parts::RegisterPopupTemplate;
 
 }  // namespace
 
 void RegisterTutorialPopupTemplates(engine::Resources& resources, std::function<PopupTutorial::Services()> tipServices) {
-    Register<PopupTutorial>(resources, [tipServices](engine::Transform* p) { return BuildTip(p, tipServices); });
-    Register<PopupTutorialSnsConnect>(resources, BuildSnsConnect);
-    Register<PopupReplayDemoTutorial>(resources, BuildReplayDemo);
+    RegisterPopupTemplate<PopupTutorial>(resources,
+                                         [tipServices](engine::Transform* p) { return BuildTip(p, tipServices); });
+    RegisterPopupTemplate<PopupTutorialSnsConnect>(resources, BuildSnsConnect);
+    RegisterPopupTemplate<PopupReplayDemoTutorial>(resources, BuildReplayDemo);
 }
 
 void RegisterTutorialPopupTemplates(engine::Resources& resources) {

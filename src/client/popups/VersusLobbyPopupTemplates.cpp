@@ -8,6 +8,7 @@
 #include "app/root/GlobalIndicator.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "engine/animation/Animation.h"
 #include "foundation/values/TextFormat.h"
@@ -26,17 +27,15 @@ using ui_parts::Label;
 constexpr const char* kInClip = "AN_League_M_Change_In";
 constexpr double kInClipSeconds = 0.5;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
 Pux3DModelController* MainModel() {
     PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
     return manager ? manager->GetModelController(PuxCharacterManager::ControllerType::Main) : nullptr;
 }
 
-engine::GameObject* BuildPopup(engine::Transform* parent, const std::function<LeagueChange2::Services()>& services) {
+engine::GameObject* BuildLeagueChangePopup(engine::Transform* parent,
+                                           const std::function<LeagueChange2::Services()>& services) {
     engine::GameObject* go = engine::GameObject::Create(LeagueChange2PopupName(), parent);
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
@@ -117,7 +116,7 @@ void RegisterVersusLobbyPopupTemplates(engine::Resources& resources,
                                        std::function<LeagueChange2::Services()> services) {
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + LeagueChange2PopupName(),
                                [services = std::move(services)](engine::Transform* parent) {
-                                   return BuildPopup(parent, services);
+                                   return BuildLeagueChangePopup(parent, services);
                                });
 }
 

@@ -12,6 +12,8 @@
 #include "app/root/GlobalIndicator.h"
 #include "app/stores/RichEventAdmissionInfoManager.h"
 #include "app/master/TutorialTable.h"
+#include "client/RootParts.h"
+#include "client/popups/UiTemplateParts.h"
 #include "client/wiring/Tutorials.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/MsFileType.h"
@@ -45,33 +47,11 @@ namespace {
 
 constexpr float kMainBarWidth = 400.0f;
 
-engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
-    child->AddComponent<engine::RectTransform>();
-    return child;
-}
-
-template <class T>
-T* Part(engine::GameObject& parent, const std::string& name) {
-    return Child(parent, name)->AddComponent<T>();
-}
-
-engine::Button* ButtonOf(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* object = Child(parent, name);
-    object->AddComponent<engine::Image>()->raycastTarget = true;
-    return object->AddComponent<engine::Button>();
-}
-
-std::optional<ServerTime> ServerNow() {
-    const Global* root = Global::GetInstance();
-    return root != nullptr ? root->ServerClock() : std::nullopt;
-}
-
-void PlayEffect(std::string_view group, std::string_view key) {
-    if (SoundManager* sound = SoundManager::Inst()) {
-        sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-    }
-}
+using ui_parts::ButtonOf;
+using ui_parts::Child;
+using ui_parts::ChildWith;
+using root_parts::ServerNow;
+using root_parts::PlayGroupEffect;
 
 AstrineEventWorld* SceneEventWorld() { return engine::FindObjectOfType<AstrineEventWorld>(); }
 
@@ -112,7 +92,8 @@ engine::RectTransform* Place(engine::GameObject& object, engine::Vector2 at, eng
 }
 
 // An image that shows only: taps go through it.
-engine::Image* Picture(engine::GameObject& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size) {
+engine::Image* PlacedPicture(engine::GameObject& parent, const std::string& name, engine::Vector2 at,
+                             engine::Vector2 size) {
     engine::GameObject* object = Child(parent, name);
     Place(*object, at, size);
     auto* image = object->AddComponent<engine::Image>();
@@ -124,7 +105,7 @@ void BuildRootCanvas(engine::GameObject& root) {
     root.AddComponent<engine::RectTransform>();
     root.AddComponent<engine::Canvas>()->sortingOrder = kEventWorldOverlayOrder;
     auto* canvas = root.AddComponent<UIRootCanvas>();
-    canvas->_uiCamera = Part<engine::Camera>(root, "UICamera");
+    canvas->_uiCamera = ChildWith<engine::Camera>(root, "UICamera");
     // The blocker covers the screen while it is shown.
     engine::GameObject* blocker = Child(root, "Blocker");
     engine::RectTransform* full = RectOf(*blocker);
@@ -141,9 +122,9 @@ MainStarPieceRewardItemController* BuildRewardItem(engine::GameObject& detail) {
     engine::GameObject* itemObj = Child(detail, "Item");
     Place(*itemObj, {0.0f, 0.0f}, {72.0f, 72.0f});
     auto* item = itemObj->AddComponent<MainStarPieceRewardItemController>();
-    item->_itemIcon = Picture(*itemObj, "Icon", {0.0f, 0.0f}, {64.0f, 64.0f});
-    item->_count = Part<engine::Text>(*itemObj, "Count");
-    item->_countBg = Part<engine::RectTransform>(*itemObj, "CountBg");
+    item->_itemIcon = PlacedPicture(*itemObj, "Icon", {0.0f, 0.0f}, {64.0f, 64.0f});
+    item->_count = ChildWith<engine::Text>(*itemObj, "Count");
+    item->_countBg = ChildWith<engine::RectTransform>(*itemObj, "CountBg");
     item->_countBg->anchoredPosition = {20.0f, -24.0f};
     item->_countBg->sizeDelta = {24.0f, 30.0f};
     item->_tween = itemObj->AddComponent<engine::TweenScale>();
@@ -163,7 +144,7 @@ MainStarPieceRewardIconController* BuildRewardIcon(engine::GameObject& panelObj)
     auto* icon = iconObj->AddComponent<MainStarPieceRewardIconController>();
     iconObj->AddComponent<engine::Image>()->raycastTarget = true;
     icon->_button = iconObj->AddComponent<engine::Button>();
-    icon->_countForReward = Part<engine::Text>(*iconObj, "Count");
+    icon->_countForReward = ChildWith<engine::Text>(*iconObj, "Count");
     icon->_off = Child(*iconObj, "Off");
     icon->_on = Child(*iconObj, "On");
     icon->_checked = Child(*iconObj, "Checked");
@@ -189,18 +170,18 @@ void BuildProgressPanel(engine::GameObject& root) {
     band->pivot = {0.5f, 1.0f};
     band->sizeDelta = {0.0f, 240.0f};
     auto* panel = root.AddComponent<AstrineEventProgressInfo>();
-    panel->_eventRemainings = Part<engine::Text>(root, "Remaining");
+    panel->_eventRemainings = ChildWith<engine::Text>(root, "Remaining");
     Place(panel->_eventRemainings->gameObject(), {0.0f, 90.0f}, {400.0f, 40.0f});
-    panel->_progressMainStarPiece = Picture(root, "MainBar", {0.0f, 30.0f}, {kMainBarWidth, 20.0f});
-    panel->_progressEffectBar = Part<engine::RectTransform>(root, "EffectBar");
+    panel->_progressMainStarPiece = PlacedPicture(root, "MainBar", {0.0f, 30.0f}, {kMainBarWidth, 20.0f});
+    panel->_progressEffectBar = ChildWith<engine::RectTransform>(root, "EffectBar");
     panel->_progressEffectBar->anchoredPosition = {0.0f, 30.0f};
     panel->_progressEffectBar->sizeDelta = {24.0f, 24.0f};
-    panel->_progressEffect = Part<engine::RectTransform>(panel->_progressMainStarPiece->gameObject(), "Effect");
+    panel->_progressEffect = ChildWith<engine::RectTransform>(panel->_progressMainStarPiece->gameObject(), "Effect");
     panel->_progressEffect->sizeDelta = {kMainBarWidth, 20.0f};
     panel->_rewardIconContainer = &Child(root, "Icons")->transform();
     Place(panel->_rewardIconContainer->gameObject(), {0.0f, -30.0f}, {kMainBarWidth, 90.0f});
     panel->_rewardIconOrigin = BuildRewardIcon(root);
-    panel->_progressBonusStarPiece = Picture(root, "BonusBar", {-60.0f, -95.0f}, {240.0f, 16.0f});
+    panel->_progressBonusStarPiece = PlacedPicture(root, "BonusBar", {-60.0f, -95.0f}, {240.0f, 16.0f});
     panel->_bonusRewardButton = ButtonOf(root, "BonusReward");
     Place(panel->_bonusRewardButton->gameObject(), {110.0f, -95.0f}, {80.0f, 60.0f});
     panel->_informationButton = ButtonOf(root, "Information");
@@ -343,7 +324,7 @@ AstrineEventProgressInfo::Services ProgressPanelServices() {
             },
             true, POPUP_DEPTH::DEFAULT);
     };
-    s.playSound = PlayEffect;
+    s.playSound = PlayGroupEffect;
     return s;
 }
 

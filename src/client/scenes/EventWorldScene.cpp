@@ -31,7 +31,7 @@ namespace {
 // Clean levels the built-in chapter's scenery shows (0 to this less one).
 constexpr int kCleanLevels = kBuiltInChapterAnchors + 1;
 constexpr double kCleaningClipSeconds = 0.6;
-constexpr int kStarCount = 3;
+constexpr int kNodeStars = 3;
 constexpr float kNodeSize = 2.0f;
 constexpr float kBackgroundScrollSpeed = 0.02f;
 
@@ -62,7 +62,7 @@ void BuildNodeTemplate(engine::GameObject& object, WorldStageBase& node) {
                         engine::Sprite::Create("EventWorld_Stage_Open_Hard")};
     engine::GameObject* stars = Make("Stars", object);
     engine::GameObject* starEffects = Make("StarEffects", object);
-    for (int i = 0; i < kStarCount; ++i) {
+    for (int i = 0; i < kNodeStars; ++i) {
         node._stars.push_back(Make("Star" + std::to_string(i), *stars)->AddComponent<engine::SpriteRenderer>());
         node._starsEffect.push_back(Make("StarEffect" + std::to_string(i), *starEffects));
     }
@@ -99,7 +99,7 @@ void BuildChapterTemplate(engine::GameObject& object) {
     chapter->_cleaningAnimation = Clips(*Make("Cleaning", object), "Cleaning_", kCleaningClipSeconds, false);
 }
 
-void BuildBackground(engine::GameObject& object) {
+void BuildScrollingBackground(engine::GameObject& object) {
     auto* renderer = object.AddComponent<engine::Renderer>();
     engine::Material material = engine::Material::Create("Unlit/Texture", "EventWorld_Background");
     material.SetTexture(RepeatingBackground::MAIN_TEXTURE_PROPERTY_NAME,
@@ -145,7 +145,7 @@ void BuildEventWorldScene(engine::GameObject& sceneRoot, const EventWorldKind& k
     engine::GameObject* chapter = Make("templatechapter1", *templates);
     BuildChapterTemplate(*chapter);
 
-    BuildBackground(*Make("Background", sceneRoot));
+    BuildScrollingBackground(*Make("Background", sceneRoot));
 
     engine::GameObject* worldObject = Make("World", sceneRoot);
     WorldBase* world = kind.addWorld(*worldObject);

@@ -1,5 +1,7 @@
 #include "client/scenes/LobbyMenuParts.h"
 
+#include "client/RootParts.h"
+#include "client/popups/UiTemplateParts.h"
 #include "events/icons/EventMenuIcons.h"
 #include <memory>
 #include <string>
@@ -43,15 +45,8 @@ namespace {
 // How long the badge line waits for the store's answer (game seconds).
 constexpr double kBadgeAnswerWaitSeconds = 10.0;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
-
-GlobalSpecialOffers* Offers() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr;
-}
+using root_parts::MyInfo;
+using root_parts::Offers;
 
 GlobalDrestle* Drestle() {
     Global* root = Global::GetInstance();
@@ -63,10 +58,7 @@ std::optional<ServerTime> Clock() {
     return root ? root->ServerClock() : std::nullopt;
 }
 
-void PlayEffect(std::string_view group, std::string_view key) {
-    if (SoundManager* sound = SoundManager::Inst())
-        sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-}
+using root_parts::PlayGroupEffect;
 
 void OpenPopup(std::string_view name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed) {
     PopupManager* stack = PopupManager::Inst();
@@ -94,22 +86,13 @@ void RefreshBadges(const std::vector<proto::NotificationType>& types) {
     if (Global* root = Global::GetInstance()) root->NotificationBadge().Refresh(types);
 }
 
-engine::GameObject* Child(const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = engine::GameObject::Create(name, &parent.transform());
-    object->AddComponent<engine::RectTransform>();
-    return object;
-}
-
-engine::Button* ButtonChild(const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = Child(name, parent);
-    object->AddComponent<engine::Image>();
-    return object->AddComponent<engine::Button>();
-}
+using ui_parts::ButtonOf;
+using ui_parts::Child;
 
 ReddotBalloon* BalloonOn(engine::GameObject& parent) {
-    engine::GameObject* object = Child("Tag", parent);
+    engine::GameObject* object = Child(parent, "Tag");
     auto* balloon = object->AddComponent<ReddotBalloon>();
-    engine::GameObject* text = Child("Text", *object);
+    engine::GameObject* text = Child(*object, "Text");
     balloon->tagText = text->AddComponent<engine::Text>();
     object->SetActive(false);
     return balloon;
@@ -131,7 +114,7 @@ const PuxEvent* FindBottomEvent(LobbyBottomMenu::TagEvent kind) {
 
 LobbyMenu::Services MenuServices(const ClientLogin* login) {
     LobbyMenu::Services s;
-    s.playSound = PlayEffect;
+    s.playSound = PlayGroupEffect;
     s.serverClock = Clock;
     s.refreshEventIcons = [](engine::Transform& placeHolder) {
         RefreshEventMenuIcons(placeHolder, engine::Engine::Instance().resources(), Clock());
@@ -203,7 +186,7 @@ LobbyMenu::Services MenuServices(const ClientLogin* login) {
 
 LobbyBottomMenu::Services BottomMenuServices() {
     LobbyBottomMenu::Services s;
-    s.playSound = PlayEffect;
+    s.playSound = PlayGroupEffect;
     s.serverClock = Clock;
     s.findEvent = FindBottomEvent;
     s.openPopup = OpenPopup;
@@ -254,33 +237,33 @@ engine::Task LogBadgesWhenAnswered(std::int32_t answersBefore) {
 ProfileIcon* AddProfileIcon(engine::GameObject& object) {
     auto* profile = object.AddComponent<ProfileIcon>();
     profile->imgProfileBack = object.AddComponent<engine::Image>();
-    profile->imgProfile = Child("Picture", object)->AddComponent<engine::Image>();
-    profile->imgRemoteProfile = Child("Remote", object)->AddComponent<RemoteRawImage>();
+    profile->imgProfile = Child(object, "Picture")->AddComponent<engine::Image>();
+    profile->imgRemoteProfile = Child(object, "Remote")->AddComponent<RemoteRawImage>();
     return profile;
 }
 
 void BuildLobbyMenuObjects(engine::GameObject& top) {
     // The side menu.
-    engine::GameObject* menuObj = Child("LobbyMenu", top);
+    engine::GameObject* menuObj = Child(top, "LobbyMenu");
     auto* menu = menuObj->AddComponent<LobbyMenu>();
-    menu->navigation = ButtonChild("Navigation", *menuObj);
-    menu->setting = ButtonChild("Setting", *menuObj);
-    menu->mission = ButtonChild("Mission", *menuObj);
-    menu->notice = ButtonChild("Notice", *menuObj);
+    menu->navigation = ButtonOf(*menuObj, "Navigation");
+    menu->setting = ButtonOf(*menuObj, "Setting");
+    menu->mission = ButtonOf(*menuObj, "Mission");
+    menu->notice = ButtonOf(*menuObj, "Notice");
     auto* pulse = menu->mission->gameObject().AddComponent<LobbyMissionNotification>();
-    pulse->rewardAnim = Child("RewardAnim", menu->mission->gameObject())->AddComponent<engine::Animation>();
+    pulse->rewardAnim = Child(menu->mission->gameObject(), "RewardAnim")->AddComponent<engine::Animation>();
     menu->missionNotification = pulse;
-    menu->PlaceHolder = Child("PlaceHolder", *menuObj);
-    engine::GameObject* offerObj = Child("SpecialOffers", *menu->PlaceHolder);
+    menu->PlaceHolder = Child(*menuObj, "PlaceHolder");
+    engine::GameObject* offerObj = Child(*menu->PlaceHolder, "SpecialOffers");
     auto* offer = offerObj->AddComponent<MenuIconSpecialOffers>();
     offerObj->AddComponent<engine::Image>();
     offer->_menuButton = offerObj->AddComponent<engine::Button>();
-    offer->txtTimer = Child("Timer", *offerObj)->AddComponent<engine::Text>();
+    offer->txtTimer = Child(*offerObj, "Timer")->AddComponent<engine::Text>();
     offerObj->SetActive(false);
     menu->specialOffersButton = offer;
 
     // The my-position button, laid out for the left edge.
-    engine::GameObject* myPosObj = Child("MyPos", *menuObj);
+    engine::GameObject* myPosObj = Child(*menuObj, "MyPos");
     auto* myPosRect = myPosObj->GetComponent<engine::RectTransform>();
     myPosRect->anchorMin = myPosRect->anchorMax = {0.0f, 0.5f};
     myPosRect->pivot = {0.0f, 0.5f};
@@ -289,32 +272,32 @@ void BuildLobbyMenuObjects(engine::GameObject& top) {
     auto* myPos = myPosObj->AddComponent<LobbyMyPosButton>();
     myPosObj->AddComponent<engine::Image>();
     myPos->button = myPosObj->AddComponent<engine::Button>();
-    myPos->backImageTr = Child("Back", *myPosObj)->GetComponent<engine::RectTransform>();
-    myPos->rtCharacterMask = Child("Mask", *myPosObj)->GetComponent<engine::RectTransform>();
+    myPos->backImageTr = Child(*myPosObj, "Back")->GetComponent<engine::RectTransform>();
+    myPos->rtCharacterMask = Child(*myPosObj, "Mask")->GetComponent<engine::RectTransform>();
     myPos->rtCharacterMask->transform().localPosition = {8.0f, 0.0f, 0.0f};
-    engine::GameObject* profileObj = Child("Profile", *myPosObj);
+    engine::GameObject* profileObj = Child(*myPosObj, "Profile");
     profileObj->transform().localPosition = {12.0f, 0.0f, 0.0f};
     myPos->profileIcon = AddProfileIcon(*profileObj);
     myPosObj->SetActive(false);
     menu->myPos = myPos;
-    menu->StageNumberInput = Child("StageNumberInput", *menuObj);
-    menu->StageSelectButton = &ButtonChild("StageSelectButton", *menuObj)->gameObject();
+    menu->StageNumberInput = Child(*menuObj, "StageNumberInput");
+    menu->StageSelectButton = &ButtonOf(*menuObj, "StageSelectButton")->gameObject();
 
     menu->lobbyBottomMenu = BuildLobbyBottomMenu(top, proto::GAME_MODE_SINGLE);
 }
 
 LobbyBottomMenu* BuildLobbyBottomMenu(engine::GameObject& parent, proto::GameMode mode) {
-    engine::GameObject* bottomObj = Child("LobbyBottomMenu", parent);
+    engine::GameObject* bottomObj = Child(parent, "LobbyBottomMenu");
     auto* bottom = bottomObj->AddComponent<LobbyBottomMenu>();
     bottom->gameMode = mode;
-    bottom->btnShop = ButtonChild("Shop", *bottomObj);
-    bottom->btnScout = ButtonChild("Scout", *bottomObj);
-    bottom->btnBuddy = ButtonChild("Buddy", *bottomObj);
-    bottom->btnFriend = ButtonChild("Friend", *bottomObj);
-    bottom->goMulti = Child("Multi", *bottomObj);
-    bottom->btnMulti = ButtonChild("Button", *bottom->goMulti);
-    bottom->goStage = Child("Stage", *bottomObj);
-    bottom->btnStage = ButtonChild("Button", *bottom->goStage);
+    bottom->btnShop = ButtonOf(*bottomObj, "Shop");
+    bottom->btnScout = ButtonOf(*bottomObj, "Scout");
+    bottom->btnBuddy = ButtonOf(*bottomObj, "Buddy");
+    bottom->btnFriend = ButtonOf(*bottomObj, "Friend");
+    bottom->goMulti = Child(*bottomObj, "Multi");
+    bottom->btnMulti = ButtonOf(*bottom->goMulti, "Button");
+    bottom->goStage = Child(*bottomObj, "Stage");
+    bottom->btnStage = ButtonOf(*bottom->goStage, "Button");
     bottom->reddotScout = BalloonOn(bottom->btnScout->gameObject());
     bottom->reddotMulti = BalloonOn(*bottom->goMulti);
     return bottom;

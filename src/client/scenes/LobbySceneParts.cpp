@@ -1,4 +1,6 @@
 #include "client/scenes/LobbySceneParts.h"
+#include "client/RootParts.h"
+#include "client/popups/PopupTemplateParts.h"
 #include "client/wiring/SocialLinks.h"
 #include "client/wiring/Tutorials.h"
 
@@ -80,27 +82,20 @@ constexpr float kCanvasHeight = 540.0f;
 // A chapter piece of a downloaded bundle waits at most this long (game time).
 constexpr double kChapterWaitSeconds = 10.0;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
 SingleGameInfo* Single() {
     GlobalMyInfo* info = MyInfo();
     return info ? &info->singleGameInfo : nullptr;
 }
 
-void PlayEffect(std::string_view group, std::string_view key) {
-    if (SoundManager* sound = SoundManager::Inst())
-        sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-}
+using root_parts::PlayGroupEffect;
 
-void ShowIndicator(INDICATOR_TYPE type) {
+void ShowIndicatorOfType(INDICATOR_TYPE type) {
     if (Global* root = Global::GetInstance()) root->Indicator().Show(type, false);
 }
-void HideIndicator() {
-    if (Global* root = Global::GetInstance()) root->Indicator().Hide();
-}
+using root_parts::HideIndicator;
+
 bool IndicatorShown() {
     Global* root = Global::GetInstance();
     return root && root->Indicator().IsShow();
@@ -109,20 +104,12 @@ void ShowPopupBlocker(bool shown) {
     if (PopupManager* stack = PopupManager::Inst()) shown ? stack->ShowBlocker() : stack->HideBlocker();
 }
 
-// The request API of the game server: the user agent's while one is up.
-GameServerRequests* Requests() {
-    Global* root = Global::GetInstance();
-    return root ? &root->Server() : nullptr;
-}
-
-engine::GameObject* Child(const char* name, engine::GameObject& parent) {
-    return engine::GameObject::Create(name, &parent.transform());
-}
+using root_parts::Requests;
 
 // A template kept inactive under the templates' holder.
 template <class T>
 T* TemplateOf(const char* name, engine::GameObject& holder) {
-    engine::GameObject* object = Child(name, holder);
+    engine::GameObject* object = popup_parts::Child(holder, name);
     object->AddComponent<engine::RectTransform>();
     return object->AddComponent<T>();
 }
@@ -140,33 +127,33 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
     canvasRect->sizeDelta = {kCanvasWidth, kCanvasHeight};
     top->AddComponent<engine::Canvas>();
 
-    engine::GameObject* blocker = Child("Blocker", *top);
+    engine::GameObject* blocker = popup_parts::Child(*top, "Blocker");
     blocker->AddComponent<engine::Image>();
     blocker->SetActive(false);
-    engine::GameObject* dimmed = Child("LobbyDimmed", *top);
+    engine::GameObject* dimmed = popup_parts::Child(*top, "LobbyDimmed");
     dimmed->AddComponent<engine::Image>();
     dimmed->SetActive(false);
 
     BuildLobbyMenuObjects(*top);
 
     // The world list; the side menu's navigation button opens it.
-    BuildWorldListObjects(*Child("NaviWorldList", *top));
+    BuildWorldListObjects(*popup_parts::Child(*top, "NaviWorldList"));
 
     // The way into the event world.
     BuildEventEntryIcon(*top);
 
-    engine::GameObject* worldObj = Child("World", *top);
+    engine::GameObject* worldObj = popup_parts::Child(*top, "World");
     Stretch(*worldObj->AddComponent<engine::RectTransform>());
     auto* world = worldObj->AddComponent<LobbyWorld>();
     worldObj->AddComponent<engine::PointerEventSource>();
     // The map's drag area: the whole screen behind the nodes, so a drag that
     // starts anywhere on the map reaches the lobby world.
-    engine::GameObject* dragArea = Child("DragArea", *worldObj);
+    engine::GameObject* dragArea = popup_parts::Child(*worldObj, "DragArea");
     Stretch(*dragArea->AddComponent<engine::RectTransform>());
     dragArea->AddComponent<engine::Image>();
-    world->trEffectPool = &Child("EffectPool", *worldObj)->transform();
+    world->trEffectPool = &popup_parts::Child(*worldObj, "EffectPool")->transform();
 
-    engine::GameObject* mapObj = Child("WorldMap", *worldObj);
+    engine::GameObject* mapObj = popup_parts::Child(*worldObj, "WorldMap");
     mapObj->AddComponent<engine::RectTransform>();
     auto* map = mapObj->AddComponent<LobbyWorldMap>();
     auto* tween = mapObj->AddComponent<engine::TweenPosition>();
@@ -176,18 +163,18 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
     dragging->worldMap = map;
     map->SetDragging(dragging);
     map->canvas = canvasRect;
-    map->chapterParentTr = &Child("Chapters", *mapObj)->transform();
-    map->crossroadRewardBoxParent = &Child("CrossroadRewardBoxes", *mapObj)->transform();
-    map->cloudParentTr = &Child("Clouds", *mapObj)->transform();
-    map->objectPoolTr = &Child("ObjectPool", *mapObj)->transform();
-    map->friendIconParent = &Child("FriendIcons", *mapObj)->transform();
-    engine::GameObject* characterObj = Child("Character", *mapObj);
+    map->chapterParentTr = &popup_parts::Child(*mapObj, "Chapters")->transform();
+    map->crossroadRewardBoxParent = &popup_parts::Child(*mapObj, "CrossroadRewardBoxes")->transform();
+    map->cloudParentTr = &popup_parts::Child(*mapObj, "Clouds")->transform();
+    map->objectPoolTr = &popup_parts::Child(*mapObj, "ObjectPool")->transform();
+    map->friendIconParent = &popup_parts::Child(*mapObj, "FriendIcons")->transform();
+    engine::GameObject* characterObj = popup_parts::Child(*mapObj, "Character");
     characterObj->AddComponent<engine::RectTransform>();
     map->character = characterObj->AddComponent<LobbyCharacter>();
     world->worldMap = map;
 
     // Templates: inactive, copied by the pools and the chapters.
-    engine::GameObject* templates = Child("Templates", *worldObj);
+    engine::GameObject* templates = popup_parts::Child(*worldObj, "Templates");
     templates->SetActive(false);
     map->stageBaseTemplate = TemplateOf<LobbyStageBase>("StageBase", *templates);
     map->coinTemplate = TemplateOf<LobbyCoin>("LobbyCoin", *templates);
@@ -200,13 +187,14 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
     // Where a node holds the current-stage effect and marker.
     {
         LobbyStageBase& node = *map->stageBaseTemplate;
-        node.effectPos_Normal = Child("EffectPos_Normal", node.gameObject());
-        node.effectPos_Crossroad = Child("EffectPos_Crossroad", node.gameObject());
-        node.currentObjPos_Normal = Child("CurrentObjPos_Normal", node.gameObject());
+        node.effectPos_Normal = popup_parts::Child(node.gameObject(), "EffectPos_Normal");
+        node.effectPos_Crossroad = popup_parts::Child(node.gameObject(), "EffectPos_Crossroad");
+        node.currentObjPos_Normal = popup_parts::Child(node.gameObject(), "CurrentObjPos_Normal");
     }
     // A node's three stars, lit by its clear.
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject* star = Child(("Star" + std::to_string(i + 1)).c_str(), map->stageBaseTemplate->gameObject());
+        engine::GameObject* star =
+            popup_parts::Child(map->stageBaseTemplate->gameObject(), ("Star" + std::to_string(i + 1)).c_str());
         star->AddComponent<engine::Image>();
         star->SetActive(false);
         map->stageBaseTemplate->starObj.push_back(star);
@@ -214,33 +202,33 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
     // A node's friend icon hangs on its anchor.
     {
         LobbyStageBase& node = *map->stageBaseTemplate;
-        node.friendIconParent = &Child("FriendIconPos", node.gameObject())->transform();
+        node.friendIconParent = &popup_parts::Child(node.gameObject(), "FriendIconPos")->transform();
     }
     map->friendIconTemplate = TemplateOf<LobbyFriends>("FriendIcon", *templates);
     {
         LobbyFriends& icon = *map->friendIconTemplate;
-        icon.imgProfileBack = Child("ProfileBack", icon.gameObject());
-        icon.imgOutline = Child("Outline", icon.gameObject());
-        icon.profileIcon = AddProfileIcon(*Child("Profile", icon.gameObject()));
+        icon.imgProfileBack = popup_parts::Child(icon.gameObject(), "ProfileBack");
+        icon.imgOutline = popup_parts::Child(icon.gameObject(), "Outline");
+        icon.profileIcon = AddProfileIcon(*popup_parts::Child(icon.gameObject(), "Profile"));
     }
     map->stageBaseEffectNormalTemplate = &TemplateOf<engine::Animator>("StageBaseEffect_Normal", *templates)->gameObject();
     map->stageBaseEffectCrossroadTemplate =
         &TemplateOf<engine::Animator>("StageBaseEffect_Crossroad", *templates)->gameObject();
-    map->stageBaseCurrentTemplate = Child("StageBaseCurrent", *templates);
+    map->stageBaseCurrentTemplate = popup_parts::Child(*templates, "StageBaseCurrent");
     world->gate_in = TemplateOf<LobbyPipe>("Gate_In", *templates);
     world->gate_out = TemplateOf<LobbyPipe>("Gate_Out", *templates);
     world->castleObj = TemplateOf<LobbyCastle>("Castle", *templates);
     world->hiddenStageBaseObj = &TemplateOf<LobbyHiddenStageBase>("HiddenStageBase", *templates)->gameObject();
     world->twowayBox = &TemplateOf<CrosswayBoxIcon>("TwowayBox", *templates)->gameObject();
-    world->cloud = Child("Cloud", *templates);
+    world->cloud = popup_parts::Child(*templates, "Cloud");
     world->questionBoxTemplate = &TemplateOf<QuestionBoxIcon>("QuestionBox", *templates)->gameObject();
-    world->coinVirusChangeEffect = Child("CoinVirusChangeEffect", *templates);
+    world->coinVirusChangeEffect = popup_parts::Child(*templates, "CoinVirusChangeEffect");
 
     // The map's tooltip, shared by its boxes and nodes.
-    engine::GameObject* tooltipObj = Child("Tooltip", *top);
+    engine::GameObject* tooltipObj = popup_parts::Child(*top, "Tooltip");
     tooltipObj->AddComponent<engine::RectTransform>();
     auto* tooltip = tooltipObj->AddComponent<TooltipText>();
-    engine::GameObject* tooltipTextObj = Child("Text", *tooltipObj);
+    engine::GameObject* tooltipTextObj = popup_parts::Child(*tooltipObj, "Text");
     tooltipTextObj->AddComponent<engine::RectTransform>();
     tooltip->textTooltip = tooltipTextObj->AddComponent<engine::Text>();
     tooltipObj->SetActive(false);
@@ -338,7 +326,7 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
         }
         m->StartTask(CoLoadChapter(bundleName, assetName, std::move(onLoaded)));
     };
-    s.showIndicator = [] { ShowIndicator(INDICATOR_TYPE::MINI); };
+    s.showIndicator = [] { ShowIndicatorOfType(INDICATOR_TYPE::MINI); };
     s.hideIndicator = HideIndicator;
     s.isIndicatorShown = IndicatorShown;
     s.openMessageBox = OpenMessageBox;
@@ -450,8 +438,8 @@ LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) 
                                                   change, balance, "");
         UlmeterWrapper::Inst().FlushEvents();
     };
-    s.playSound = PlayEffect;
-    s.showIndicator = ShowIndicator;
+    s.playSound = PlayGroupEffect;
+    s.showIndicator = ShowIndicatorOfType;
     s.hideIndicator = HideIndicator;
     s.showPopupBlocker = ShowPopupBlocker;
     s.refreshHeartDisplay = [] {
@@ -481,13 +469,13 @@ LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) 
     return s;
 }
 
-LobbyScene::Services SceneServices() {
+LobbyScene::Services LobbySceneServices() {
     LobbyScene::Services s;
     s.clearCurrentWorld = [] { WorldProgressState::SetCurrentWorld("", nullptr); };
     s.registerPushHandlers = [] {
         if (BrisaNet* net = BrisaNet::GetInstance()) net->User().ListenFriendBattlePushes();
     };
-    s.showIndicator = ShowIndicator;
+    s.showIndicator = ShowIndicatorOfType;
     s.hideIndicator = HideIndicator;
     s.isIndicatorShown = IndicatorShown;
     s.prepareScene = [] {
@@ -570,7 +558,7 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
         if (child->gameObject().name() == "Blocker") scene->blocker = &child->gameObject();
         if (child->gameObject().name() == "LobbyDimmed") scene->lobbyDimmed = &child->gameObject();
     }
-    scene->SetServices(SceneServices());
+    scene->SetServices(LobbySceneServices());
     const engine::Ref<LobbyScene> sceneRef(scene);
     if (world) world->SetServices(WorldServices(*world, login));
     if (map) map->SetServices(MapServices(*map, sceneRef, login));
@@ -578,7 +566,7 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
     const engine::Ref<TooltipText> tooltipRef(tooltip);
     if (map && map->stageBaseTemplate) {
         LobbyStageBase::Services node;
-        node.playSound = PlayEffect;
+        node.playSound = PlayGroupEffect;
         node.clearGainCoins = [] {
             const GlobalPlayInfo* play = Global::Inst().PlayInfo();
             return play ? play->gameClearGainTotalMoney : 0;

@@ -1,4 +1,5 @@
 #include "client/scenes/LobbyWorldHooks.h"
+#include "client/RootParts.h"
 #include "client/wiring/Tutorials.h"
 
 #include <memory>
@@ -28,20 +29,9 @@ namespace tavor {
 
 namespace {
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
-
-GlobalPlayInfo* PlayInfo() {
-    Global* root = Global::GetInstance();
-    return root ? root->PlayInfo() : nullptr;
-}
-
-GlobalFriend* Friends() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalFriend*>(root->Friend()) : nullptr;
-}
+using root_parts::MyInfo;
+using root_parts::PlayInfo;
+using root_parts::Friends;
 
 }  // namespace
 

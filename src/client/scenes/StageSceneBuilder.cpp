@@ -9,6 +9,8 @@
 #include "app/master/GlobalMaster.h"
 #include "app/master/GlobalTable.h"
 #include "app/master/TutorialTable.h"
+#include "client/RootParts.h"
+#include "client/popups/PopupTemplateParts.h"
 #include "client/wiring/EventStageWiring.h"
 #include "client/wiring/Tutorials.h"
 #include "app/play/GlobalPlayInfo.h"
@@ -167,10 +169,7 @@ engine::Task CoReportSprite(std::shared_ptr<AssetBundleRequestWrapper<engine::Sp
     }
 }
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
 // ---- The scene's services over the root ----
 
@@ -285,14 +284,10 @@ private:
     engine::Ref<PuxsGameRegenInfo> _widget;
 };
 
-StageSceneParts* g_current = nullptr;
+StageSceneParts* g_currentStage = nullptr;
 
-engine::GameObject* Child(const char* name, engine::GameObject& parent) {
-    return engine::Engine::Instance().CreateObject(name, &parent.transform());
-}
-
-engine::Text* TextChild(const char* name, engine::GameObject& parent) {
-    return Child(name, parent)->AddComponent<engine::Text>();
+engine::Text* BareTextChild(const char* name, engine::GameObject& parent) {
+    return popup_parts::Child(parent, name)->AddComponent<engine::Text>();
 }
 
 }  // namespace
@@ -337,10 +332,10 @@ struct StageSceneParts::Owned : BoardRects {
 StageSceneParts::StageSceneParts() = default;
 
 StageSceneParts::~StageSceneParts() {
-    if (g_current == this) g_current = nullptr;
+    if (g_currentStage == this) g_currentStage = nullptr;
 }
 
-StageSceneParts* StageSceneParts::Current() { return g_current; }
+StageSceneParts* StageSceneParts::Current() { return g_currentStage; }
 
 PuxsGameField* StageSceneParts::Field() const { return owned->field.Get(); }
 PuxsGameBoard* StageSceneParts::Board() const { return owned->board.Get(); }
@@ -364,19 +359,19 @@ PuxsGameBoard* BuildBoard(engine::GameObject& canvas, StageSceneParts::Owned& pa
 }
 
 PuxsGameMission* BuildMission(engine::GameObject& parent) {
-    engine::GameObject* object = Child("Mission", parent);
+    engine::GameObject* object = popup_parts::Child(parent, "Mission");
     auto* mission = object->AddComponent<PuxsGameMission>();
     mission->missionBlock = PuxGameMissionBlock::MakeWidget("MissionBlock", &object->transform());
     return mission;
 }
 
 PuxGamePlayLimit* BuildPlayLimit(engine::GameObject& parent) {
-    engine::GameObject* object = Child("PlayLimit", parent);
+    engine::GameObject* object = popup_parts::Child(parent, "PlayLimit");
     auto* limit = object->AddComponent<PuxGamePlayLimit>();
-    limit->timeLimit = Child("TimeLimit", *object);
-    limit->textTime = TextChild("Time", *limit->timeLimit.Get());
-    limit->countLimit = Child("CountLimit", *object);
-    limit->textCount = TextChild("Count", *limit->countLimit.Get());
+    limit->timeLimit = popup_parts::Child(*object, "TimeLimit");
+    limit->textTime = BareTextChild("Time", *limit->timeLimit.Get());
+    limit->countLimit = popup_parts::Child(*object, "CountLimit");
+    limit->textCount = BareTextChild("Count", *limit->countLimit.Get());
     return limit;
 }
 
@@ -544,10 +539,10 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     parts.rest.field = field;
     parts.boardDoor.SetField(field);
 
-    engine::GameObject* canvas = Child("StageCanvas", sceneRoot);
+    engine::GameObject* canvas = popup_parts::Child(sceneRoot, "StageCanvas");
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::RectTransform>();
-    engine::GameObject* dimmed = Child("LoadingDimmed", *canvas);
+    engine::GameObject* dimmed = popup_parts::Child(*canvas, "LoadingDimmed");
     dimmed->AddComponent<engine::Image>();
     dimmed->SetActive(false);
     field->loadingDimmed = dimmed;
@@ -561,45 +556,45 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         const PuxsGameBoard* b = ref.Get();
         return b && b->GeneratingRandomMap();
     });
-    engine::GameObject* launcherObj = Child("Launcher", *canvas);
+    engine::GameObject* launcherObj = popup_parts::Child(*canvas, "Launcher");
     auto* launcher = launcherObj->AddComponent<PuxsGameLauncher>();
-    launcher->imgCoolTime = Child("CoolTime", *launcherObj)->AddComponent<engine::Image>();
+    launcher->imgCoolTime = popup_parts::Child(*launcherObj, "CoolTime")->AddComponent<engine::Image>();
     parts.launcher = launcher;
     board->launcher = engine::Ref<PuxGameLauncher>(launcher);
-    auto* combo = Child("Combo", *canvas)->AddComponent<PuxGameCombo>();
+    auto* combo = popup_parts::Child(*canvas, "Combo")->AddComponent<PuxGameCombo>();
     combo->Bind(playInfo, &parts.sound);
-    Child("MissionCountLogicValidator", sceneRoot)->AddComponent<MissionCountLogicValidator>();
-    parts.effectParent = &Child("PanelEffect", *canvas)->transform();
-    parts.skillAnimationParent = &Child("SkillAnimation", *canvas)->transform();
+    popup_parts::Child(sceneRoot, "MissionCountLogicValidator")->AddComponent<MissionCountLogicValidator>();
+    parts.effectParent = &popup_parts::Child(*canvas, "PanelEffect")->transform();
+    parts.skillAnimationParent = &popup_parts::Child(*canvas, "SkillAnimation")->transform();
 
     // ---- The display and its widgets ----
-    engine::GameObject* panelObj = Child("PuxsPanelPlay", *canvas);
+    engine::GameObject* panelObj = popup_parts::Child(*canvas, "PuxsPanelPlay");
     auto* panel = panelObj->AddComponent<PuxsPanelPlay>();
     parts.panel = panel;
     parts.rest.panel = panel;
     panel->gameLauncher = engine::Ref<PuxGameLauncher>(launcher);
     panel->gameCombo = combo;
-    panel->finishLineObj = Child("FinishLine", *panelObj);
-    panel->btnPause = Child("PauseButton", *panelObj)->AddComponent<engine::Button>();
-    engine::GameObject* background = Child("Background", *panelObj);
+    panel->finishLineObj = popup_parts::Child(*panelObj, "FinishLine");
+    panel->btnPause = popup_parts::Child(*panelObj, "PauseButton")->AddComponent<engine::Button>();
+    engine::GameObject* background = popup_parts::Child(*panelObj, "Background");
     panel->imgBackground = background->AddComponent<engine::Image>();
     background->SetActive(false);
-    panel->mission = &Child("MissionHolder", *panelObj)->transform();
-    panel->scoreHolder = &Child("ScoreHolder", *panelObj)->transform();
+    panel->mission = &popup_parts::Child(*panelObj, "MissionHolder")->transform();
+    panel->scoreHolder = &popup_parts::Child(*panelObj, "ScoreHolder")->transform();
     auto* mission = BuildMission(panel->mission.Get()->gameObject());
     auto* limit = BuildPlayLimit(*panelObj);
     engine::GameObject* scoreObj = BuildScorePanel(ScorePanelKind::Stage, panel->scoreHolder.Get());
     PuxsGameScoreBase* score = scoreObj ? scoreObj->GetComponent<PuxsGameScoreBase>() : nullptr;
     // The button's parts first: its creation hook wires the tap when it wakes.
-    auto* skillObj = Child("CharacterSkill", *panelObj);
+    auto* skillObj = popup_parts::Child(*panelObj, "CharacterSkill");
     skillObj->SetActive(false);
     auto* skillButton = skillObj->AddComponent<PuxsGameCharacterSkill>();
     LayOutSkillButtonParts(*skillButton, *skillObj);
     skillObj->SetActive(true);
     panel->characterSkill = engine::Ref<PuxGameCharacterSkill>(skillButton);
-    auto* characters = Child("Characters", *panelObj)->AddComponent<PuxsGameCharacters>();
-    auto* regen = Child("RegenInfo", *panelObj)->AddComponent<PuxsGameRegenInfo>();
-    auto* liquid = Child("LiquidBG", *panelObj)->AddComponent<PuxsGameLiquidBG>();
+    auto* characters = popup_parts::Child(*panelObj, "Characters")->AddComponent<PuxsGameCharacters>();
+    auto* regen = popup_parts::Child(*panelObj, "RegenInfo")->AddComponent<PuxsGameRegenInfo>();
+    auto* liquid = popup_parts::Child(*panelObj, "LiquidBG")->AddComponent<PuxsGameLiquidBG>();
     parts.mission = std::make_unique<MissionWidget>(mission);
     parts.limit = std::make_unique<LimitWidget>(limit);
     if (score) parts.score = std::make_unique<ScoreWidget>(score);
@@ -649,7 +644,8 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         return r ? dynamic_cast<const GlobalTable*>(r->ClientTable()) : nullptr;
     };
     skillServices.playSound = playSound;
-    PuxSkillManager* skills = parts.skills.Build(*Child("PuxSkillManager", sceneRoot), std::move(skillServices));
+    PuxSkillManager* skills =
+        parts.skills.Build(*popup_parts::Child(sceneRoot, "PuxSkillManager"), std::move(skillServices));
     parts.needActions = std::make_unique<ManagerNeedActionEffects>(&skills->AssistantEffects());
     parts.boardEffects = std::make_unique<PooledBoardEffects>(parts.needActions.get());
 
@@ -1145,9 +1141,9 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     result->OnStart(*field);
     // Last below the root: what it owns ends after every component that
     // points into it has been disabled and destroyed.
-    auto* holder = Child("StageSceneParts", sceneRoot)->AddComponent<StageSceneParts>();
+    auto* holder = popup_parts::Child(sceneRoot, "StageSceneParts")->AddComponent<StageSceneParts>();
     holder->owned = std::move(owned);
-    g_current = holder;
+    g_currentStage = holder;
     sceneRoot.SetActive(rootWasActive);
 }
 

@@ -11,6 +11,7 @@
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/RootParts.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Engine.h"
 #include "session/events/PuxEventManager.h"
@@ -26,19 +27,14 @@ namespace tavor {
 
 namespace {
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
 engine::Sprite ItemIcon(proto::ItemCode code) {
     const SpriteResource* sprites = UiResources::Sprites();
     return sprites ? sprites->GetItemIcon(code) : engine::Sprite();
 }
 
-void PlayEffect(const std::string& key) {
-    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-}
+using root_parts::PlayEffect;
 
 // The top bar's diamond shop; the shop popup itself where no bar is up.
 void OpenDiamondShop() {

@@ -46,7 +46,7 @@ std::vector<engine::GameObject*> MissionWidget::CurMissionBlocks() const {
 namespace {
 
 
-PuxsGameMissionBonusServices BonusServices(const engine::Ref<PuxsGameBoard>& boardRef) {
+PuxsGameMissionBonusServices MissionBonusServices(const engine::Ref<PuxsGameBoard>& boardRef) {
     PuxsGameMissionBonusServices s;
     s.systemBaseData = []() -> const proto::SystemBaseData* {
         Global* root = Global::GetInstance();
@@ -111,7 +111,8 @@ void WireStageMissions(const StageMissionSlot& slot, PuxsPanelPlayServices& pane
         PuxsGameMission_Base* panel =
             BuildMissionPanel(bonus ? MissionPanelKind::BonusStage : MissionPanelKind::HiddenStage, parent);
         if (inUse) panel->SetServices(inUse->Services());
-        if (auto* b = dynamic_cast<PuxsGameMission_BonusStage*>(panel)) b->SetBonusServices(BonusServices(boardRef));
+        if (auto* b = dynamic_cast<PuxsGameMission_BonusStage*>(panel))
+            b->SetBonusServices(MissionBonusServices(boardRef));
         if (auto* h = dynamic_cast<PuxsGameMission_HiddenStage*>(panel)) h->SetHiddenServices(HiddenServices());
         slot.Set(panel);
         stage->SetMission(panel);

@@ -7,6 +7,7 @@
 #include "app/scene/GlobalScene.h"
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/SoundManager.h"
+#include "client/popups/UiTemplateParts.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
@@ -38,20 +39,15 @@ constexpr double kSubStillCutSeconds = 0.45;
 constexpr double kBannerClipSeconds = 1.0;
 constexpr float kHurryUpSeconds = 2.0f;
 
-engine::GameObject* Part(engine::GameObject& parent, const char* name, bool active = true) {
-    engine::GameObject* obj = engine::GameObject::Create(name, &parent.transform());
-    obj->AddComponent<engine::RectTransform>();
-    if (!active) obj->SetActive(false);
-    return obj;
-}
+using ui_parts::Child;
 
 template <class T>
-T* PartWith(engine::GameObject& parent, const char* name, bool active = true) {
-    return Part(parent, name, active)->AddComponent<T>();
+T* BannerPartWith(engine::GameObject& parent, const char* name, bool active = true) {
+    return Child(parent, name, active)->AddComponent<T>();
 }
 
 engine::Animator* BannerAnimator(engine::GameObject& parent, const char* name, const char* state) {
-    auto* animator = PartWith<engine::Animator>(parent, name, false);
+    auto* animator = BannerPartWith<engine::Animator>(parent, name, false);
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->AddClip({state, kBannerClipSeconds, false});
     controller->AddState(0, {state, state});
@@ -69,39 +65,39 @@ engine::TweenScale* Pop(engine::GameObject& on) {
 }
 
 PuxmGameReady* BuildReady(engine::GameObject& canvas, const VersusBannerDoors& doors) {
-    auto* ready = PartWith<PuxmGameReady>(canvas, "PuxmGameReady");
+    auto* ready = BannerPartWith<PuxmGameReady>(canvas, "PuxmGameReady");
     engine::GameObject& root = ready->gameObject();
-    ready->loadingText = PartWith<engine::Text>(root, "LoadingText", false);
+    ready->loadingText = BannerPartWith<engine::Text>(root, "LoadingText", false);
     for (int i = 0; i < kCounts; ++i) {
         const std::string name = "Count" + std::to_string(i);
-        ready->countObj.emplace_back(Part(root, name.c_str(), false));
+        ready->countObj.emplace_back(Child(root, name.c_str(), false));
     }
-    ready->goObj = Part(root, "GoObj", false);
+    ready->goObj = Child(root, "GoObj", false);
     ready->SetDoors({doors.playSound, doors.reportIngamePlaying});
     return ready;
 }
 
 PuxmStillCutController* BuildStillCuts(engine::GameObject& canvas, const VersusBannerDoors& doors,
                                        engine::Ref<PuxmStillCut>& mainCut) {
-    auto* controller = PartWith<PuxmStillCutController>(canvas, "StillCutController");
+    auto* controller = BannerPartWith<PuxmStillCutController>(canvas, "StillCutController");
     controller->SetDoors({doors.playSound});
     engine::GameObject& root = controller->gameObject();
-    auto* sub = PartWith<PuxmStillCutSub>(root, "SubStillCut");
-    sub->objStill = Part(sub->gameObject(), "ObjStill");
+    auto* sub = BannerPartWith<PuxmStillCutSub>(root, "SubStillCut");
+    sub->objStill = Child(sub->gameObject(), "ObjStill");
     auto* anim = sub->objStill->AddComponent<engine::Animation>();
     anim->playAutomatically = false;
     anim->SetClip({"SubStillCut", kSubStillCutSeconds, false});
     sub->animSubStillCut = anim;
-    sub->imgStillCut = PartWith<engine::Image>(*sub->objStill, "ImgStillCut", false);
+    sub->imgStillCut = BannerPartWith<engine::Image>(*sub->objStill, "ImgStillCut", false);
     sub->SetDoors({doors.stillCutPicture});
     controller->subStillCut = sub;
     // The main character's cut-in: scene content without animations here.
-    mainCut = PartWith<PuxmStillCut>(root, "PuxmStillCut", false);
+    mainCut = BannerPartWith<PuxmStillCut>(root, "PuxmStillCut", false);
     return controller;
 }
 
 PuxmGameHurryUp* BuildHurryUp(engine::GameObject& canvas) {
-    auto* hurryUp = PartWith<PuxmGameHurryUp>(canvas, "PuxmGameHurryUp", false);
+    auto* hurryUp = BannerPartWith<PuxmGameHurryUp>(canvas, "PuxmGameHurryUp", false);
     hurryUp->gameObject().AddComponent<engine::CanvasGroup>();
     auto* tween = hurryUp->gameObject().AddComponent<engine::TweenAlpha>();
     tween->from = 0.0f;
@@ -114,14 +110,14 @@ PuxmGameHurryUp* BuildHurryUp(engine::GameObject& canvas) {
 }
 
 PuxmGameFinish* BuildFinish(engine::GameObject& canvas, const VersusBannerDoors& doors) {
-    auto* finish = PartWith<PuxmGameFinish>(canvas, "PuxmGameFinish", false);
+    auto* finish = BannerPartWith<PuxmGameFinish>(canvas, "PuxmGameFinish", false);
     engine::GameObject& root = finish->gameObject();
     finish->finishAnimator = BannerAnimator(root, "FinishAnimator", "AN_Finish");
     finish->timesUpAnimator = BannerAnimator(root, "TimesUpAnimator", "AN_TimesUp");
-    finish->goOutGame = Part(root, "GoOutGame", false);
-    finish->textOutGame = PartWith<engine::Text>(*finish->goOutGame, "TextOutGame");
+    finish->goOutGame = Child(root, "GoOutGame", false);
+    finish->textOutGame = BannerPartWith<engine::Text>(*finish->goOutGame, "TextOutGame");
     finish->textOutGame->fontSize = 36;
-    auto* outcome = PartWith<PuxmGameOutcome>(root, "PuxmGameOutcome", false);
+    auto* outcome = BannerPartWith<PuxmGameOutcome>(root, "PuxmGameOutcome", false);
     auto* animator = outcome->gameObject().AddComponent<engine::Animator>();
     auto controller = std::make_shared<engine::AnimatorController>();
     for (const char* state : {PuxmGameOutcome::kWinState, PuxmGameOutcome::kLoseState}) {
@@ -136,13 +132,13 @@ PuxmGameFinish* BuildFinish(engine::GameObject& canvas, const VersusBannerDoors&
 }
 
 PuxmGamePause* BuildPause(engine::GameObject& canvas, const VersusBannerDoors& doors) {
-    auto* pause = PartWith<PuxmGamePause>(canvas, "PuxmGamePause", false);
+    auto* pause = BannerPartWith<PuxmGamePause>(canvas, "PuxmGamePause", false);
     engine::GameObject& root = pause->gameObject();
-    pause->homBtn = PartWith<engine::Button>(root, "HomeButton");
+    pause->homBtn = BannerPartWith<engine::Button>(root, "HomeButton");
     pause->homeTween = Pop(pause->homBtn->gameObject());
-    pause->replayBtn = PartWith<engine::Button>(root, "ReplayButton");
+    pause->replayBtn = BannerPartWith<engine::Button>(root, "ReplayButton");
     pause->replayTween = Pop(pause->replayBtn->gameObject());
-    pause->TextCount = PartWith<engine::Text>(root, "TextCount", false);
+    pause->TextCount = BannerPartWith<engine::Text>(root, "TextCount", false);
     pause->TweenCount = Pop(pause->TextCount->gameObject());
     pause->SetDoors({doors.playInfo, doors.leaveRoom, doors.goToLobby});
     return pause;

@@ -12,6 +12,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animation.h"
@@ -45,49 +46,30 @@ constexpr auto kItemReasonTreasureBox = UlmeterWrapper::ItemReason::G_TREASUREBO
 constexpr auto kKeyReasonOpenTreasureBox = UlmeterWrapper::LeagueKeyChangeReason::U_OPEN_TREASUREBOX;
 constexpr auto kDiamondReasonResetBoxCooltime = UlmeterWrapper::PropertyChangeReason::U_INITIALIZE_LEAGUE_BOX_CT;
 constexpr int kPickPositions = 9;
-constexpr int kLeagueGrades = 9;
+constexpr int kLeagueBoxGrades = 9;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
-
-std::optional<ServerTime> ServerNow() {
-    const Global* root = Global::GetInstance();
-    return root ? root->ServerClock() : std::nullopt;
-}
-
-void PlayEffect(const std::string& key) {
-    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-}
-
-void ShowMiniIndicator() { ui_parts::ShowMiniIndicator(true); }
-
-void HideIndicator() { ui_parts::ShowMiniIndicator(false); }
+using root_parts::MyInfo;
+using root_parts::ServerNow;
+using root_parts::PlayEffect;
+using root_parts::ShowMiniIndicator;
+using root_parts::HideIndicator;
 
 std::string MultiText(const std::string& label) {
     return Localization::Inst().GetText(MS_FILE_TYPE::Scene_Game_Multi, label).GetRichText(0);
 }
 
-engine::GameObject* Child(const char* name, engine::GameObject& parent) { return ui_parts::Child(parent, name); }
+using ui_parts::ButtonOf;
+using ui_parts::Child;
+using ui_parts::ChildWith;
 
 engine::Ref<engine::GameObject> Group(const char* name, engine::GameObject& parent) {
-    return engine::Ref<engine::GameObject>(Child(name, parent));
-}
-
-template <class T>
-engine::Ref<T> ChildWith(const char* name, engine::GameObject& parent) {
-    return engine::Ref<T>(Child(name, parent)->AddComponent<T>());
-}
-
-engine::Ref<engine::Button> ButtonChild(const char* name, engine::GameObject& parent) {
-    return engine::Ref<engine::Button>(ui_parts::ButtonOf(parent, name));
+    return engine::Ref<engine::GameObject>(Child(parent, name));
 }
 
 engine::Ref<ReddotBalloon> TagChild(const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = Child(name, parent);
+    engine::GameObject* object = Child(parent, name);
     auto* balloon = object->AddComponent<ReddotBalloon>();
-    balloon->tagText = Child("Text", *object)->AddComponent<engine::Text>();
+    balloon->tagText = Child(*object, "Text")->AddComponent<engine::Text>();
     object->SetActive(false);
     return engine::Ref<ReddotBalloon>(balloon);
 }
@@ -214,29 +196,29 @@ PuxmTreasureBoxReward::Services RewardServices(LeagueBoxRequests* requests) {
 // ---- Views ----
 
 PuxmTreasureBoxRewardItem* BuildSlotTemplate(engine::GameObject& parent) {
-    engine::GameObject* object = Child("RewardItem", parent);
+    engine::GameObject* object = Child(parent, "RewardItem");
     object->SetActive(false);
     auto* slot = object->AddComponent<PuxmTreasureBoxRewardItem>();
     slot->objItem = Group("objItem", *object);
-    slot->imgItem = ChildWith<engine::Image>("imgItem", *slot->objItem);
-    slot->imgCharacter = ChildWith<engine::Image>("imgCharacter", *slot->objItem);
-    slot->textItemCount = ChildWith<engine::Text>("textItemCount", *slot->objItem);
+    slot->imgItem = ChildWith<engine::Image>(*slot->objItem, "imgItem");
+    slot->imgCharacter = ChildWith<engine::Image>(*slot->objItem, "imgCharacter");
+    slot->textItemCount = ChildWith<engine::Text>(*slot->objItem, "textItemCount");
     slot->getItem = Group("getItem", *slot->objItem);
     slot->getLosingItem = Group("getLosingItem", *slot->objItem);
-    slot->HeartTimeHolder = engine::Ref<engine::Transform>(&Child("HeartTimeHolder", *slot->objItem)->transform());
+    slot->HeartTimeHolder = engine::Ref<engine::Transform>(&Child(*slot->objItem, "HeartTimeHolder")->transform());
     slot->objBox = Group("objBox", *object);
-    slot->btnBox = ButtonChild("btnBox", *slot->objBox);
-    slot->imgBox = ChildWith<LeagueBox>("imgBox", *slot->objBox);
+    slot->btnBox = ButtonOf(*slot->objBox, "btnBox");
+    slot->imgBox = ChildWith<LeagueBox>(*slot->objBox, "imgBox");
     slot->imgBox->gameObject().AddComponent<engine::Image>();
     slot->animBoxOpen = engine::Ref<engine::Animation>(slot->objBox->AddComponent<engine::Animation>());
     slot->objReward = Group("objReward", *slot->objBox);
-    slot->imgBoxItem = ChildWith<engine::Image>("imgBoxItem", *slot->objReward);
-    slot->imgBoxCharacter = ChildWith<engine::Image>("imgBoxCharacter", *slot->objReward);
-    slot->textBoxItemCount = ChildWith<engine::Text>("textBoxItemCount", *slot->objReward);
+    slot->imgBoxItem = ChildWith<engine::Image>(*slot->objReward, "imgBoxItem");
+    slot->imgBoxCharacter = ChildWith<engine::Image>(*slot->objReward, "imgBoxCharacter");
+    slot->textBoxItemCount = ChildWith<engine::Text>(*slot->objReward, "textBoxItemCount");
     slot->getItem_WithBox = Group("getItem_WithBox", *slot->objBox);
     slot->getLosingItem_WithBox = Group("getLosingItem_WithBox", *slot->objBox);
     // Above both groups: a revealed medal's tip button.
-    slot->btnItemIcon = ButtonChild("btnItemIcon", *object);
+    slot->btnItemIcon = ButtonOf(*object, "btnItemIcon");
     PuxmTreasureBoxRewardItem::Services services;
     services.myInfo = MyInfo();
     if (Global* root = Global::GetInstance()) services.master = &root->Master();
@@ -246,29 +228,29 @@ PuxmTreasureBoxRewardItem* BuildSlotTemplate(engine::GameObject& parent) {
 }
 
 PuxmTreasureBoxReward* BuildPick(engine::GameObject& parent) {
-    engine::GameObject* object = Child("TreasureBoxReward", parent);
+    engine::GameObject* object = Child(parent, "TreasureBoxReward");
     auto* pick = object->AddComponent<PuxmTreasureBoxReward>();
-    for (int grade = 1; grade <= kLeagueGrades; ++grade) {
+    for (int grade = 1; grade <= kLeagueBoxGrades; ++grade) {
         const std::string box = LeagueBox::AssetName(static_cast<ELeagueBox>(grade));
         pick->sprBox.push_back(engine::Sprite::Create(box));
         pick->sprShakeBox.push_back(engine::Sprite::Create(box + "_Shake"));
         pick->sprOpenBox.push_back(engine::Sprite::Create(box + "_Open"));
     }
-    pick->imgBox = ChildWith<engine::Image>("imgBox", *object);
-    pick->imgShakeBox = ChildWith<engine::Image>("imgShakeBox", *object);
-    pick->imgOpenBox = ChildWith<engine::Image>("imgOpenBox", *object);
-    engine::GameObject* items = Child("Items", *object);
-    engine::GameObject* boxes = Child("Boxes", *object);
+    pick->imgBox = ChildWith<engine::Image>(*object, "imgBox");
+    pick->imgShakeBox = ChildWith<engine::Image>(*object, "imgShakeBox");
+    pick->imgOpenBox = ChildWith<engine::Image>(*object, "imgOpenBox");
+    engine::GameObject* items = Child(*object, "Items");
+    engine::GameObject* boxes = Child(*object, "Boxes");
     for (int i = 0; i < kPickPositions; ++i) {
         const std::string n = std::to_string(i);
-        pick->trItem.emplace_back(&Child(("trItem" + n).c_str(), *items)->transform());
-        pick->trBoxItem.emplace_back(&Child(("trBoxItem" + n).c_str(), *boxes)->transform());
+        pick->trItem.emplace_back(&Child(*items, ("trItem" + n).c_str())->transform());
+        pick->trBoxItem.emplace_back(&Child(*boxes, ("trBoxItem" + n).c_str())->transform());
     }
     pick->itemTemplate = engine::Ref<PuxmTreasureBoxRewardItem>(BuildSlotTemplate(*object));
     pick->animReward = engine::Ref<engine::Animator>(object->AddComponent<engine::Animator>());
     pick->objBtn = Group("objBtn", *object);
-    pick->btnOk = ButtonChild("btnOk", *pick->objBtn);
-    pick->textSelect = ChildWith<engine::Text>("textSelect", *object);
+    pick->btnOk = ButtonOf(*pick->objBtn, "btnOk");
+    pick->textSelect = ChildWith<engine::Text>(*object, "textSelect");
     pick->objNotouchPanel = Group("objNotouchPanel", *object);
     return pick;
 }
@@ -276,27 +258,27 @@ PuxmTreasureBoxReward* BuildPick(engine::GameObject& parent) {
 void BuildPrices(PuxmTreasureBox& box, engine::GameObject& object) {
     box.objEventCooltime = Group("objEventCooltime", object);
     engine::GameObject& event = *box.objEventCooltime;
-    box.txtEventCooltime = ChildWith<engine::Text>("txtEventCooltime", event);
+    box.txtEventCooltime = ChildWith<engine::Text>(event, "txtEventCooltime");
     box.objNormalCost = Group("objNormalCost", event);
-    box.btnNormalCost = ButtonChild("btnNormalCost", *box.objNormalCost);
-    box.txtNormalCost = ChildWith<engine::Text>("txtNormalCost", box.btnNormalCost->gameObject());
+    box.btnNormalCost = ButtonOf(*box.objNormalCost, "btnNormalCost");
+    box.txtNormalCost = ChildWith<engine::Text>(box.btnNormalCost->gameObject(), "txtNormalCost");
     box.objUnableCost = Group("objUnableCost", event);
-    box.txtUnableCost = ChildWith<engine::Text>("txtUnableCost", *box.objUnableCost);
+    box.txtUnableCost = ChildWith<engine::Text>(*box.objUnableCost, "txtUnableCost");
     box.objSaleCost = Group("objSaleCost", event);
-    box.btnSaleCost = ButtonChild("btnSaleCost", *box.objSaleCost);
-    box.txtSaleSaleCost = ChildWith<engine::Text>("txtSaleSaleCost", *box.objSaleCost);
-    box.txtSaleOriginalCost = ChildWith<engine::Text>("txtSaleOriginalCost", *box.objSaleCost);
+    box.btnSaleCost = ButtonOf(*box.objSaleCost, "btnSaleCost");
+    box.txtSaleSaleCost = ChildWith<engine::Text>(*box.objSaleCost, "txtSaleSaleCost");
+    box.txtSaleOriginalCost = ChildWith<engine::Text>(*box.objSaleCost, "txtSaleOriginalCost");
     box.dotSaleTag = TagChild("dotSaleTag", *box.objSaleCost);
     box.objUnableSaleCost = Group("objUnableSaleCost", event);
-    box.txtUnableSaleCost = ChildWith<engine::Text>("txtUnableSaleCost", *box.objUnableSaleCost);
-    box.txtUnableOriginalCost = ChildWith<engine::Text>("txtUnableOriginalCost", *box.objUnableSaleCost);
+    box.txtUnableSaleCost = ChildWith<engine::Text>(*box.objUnableSaleCost, "txtUnableSaleCost");
+    box.txtUnableOriginalCost = ChildWith<engine::Text>(*box.objUnableSaleCost, "txtUnableOriginalCost");
     box.dotUnableTag = TagChild("dotUnableTag", *box.objUnableSaleCost);
     for (auto* group : {&box.objNormalCost, &box.objUnableCost, &box.objSaleCost, &box.objUnableSaleCost}) {
         (*group)->SetActive(false);
     }
     event.SetActive(false);
     box.objNormalCooltime = Group("objNormalCooltime", object);
-    box.txtNormalCooltime = ChildWith<engine::Text>("txtNormalCooltime", *box.objNormalCooltime);
+    box.txtNormalCooltime = ChildWith<engine::Text>(*box.objNormalCooltime, "txtNormalCooltime");
     box.objNormalCooltime->SetActive(false);
 }
 
@@ -307,8 +289,8 @@ engine::GameObject* BuildMedalTip(engine::Transform* parent) {
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
     auto* popup = go->AddComponent<PopupMultiMedalGainRootTip>();
-    popup->okButton = ButtonChild("Ok", *go);
-    popup->exitButton = ButtonChild("Close", *go);
+    popup->okButton = ButtonOf(*go, "Ok");
+    popup->exitButton = ButtonOf(*go, "Close");
     go->SetActive(true);
     return go;
 }
@@ -316,22 +298,22 @@ engine::GameObject* BuildMedalTip(engine::Transform* parent) {
 }  // namespace
 
 VersusBoxParts BuildTreasureBox(engine::GameObject& parent, const ClientLogin* login) {
-    engine::GameObject* object = Child("TreasureBox", parent);
+    engine::GameObject* object = Child(parent, "TreasureBox");
     auto* box = object->AddComponent<PuxmTreasureBox>();
-    box->imgBox = ChildWith<LeagueBox>("imgBox", *object);
+    box->imgBox = ChildWith<LeagueBox>(*object, "imgBox");
     box->imgBox->gameObject().AddComponent<engine::Image>();
     box->animBox = engine::Ref<engine::Animator>(box->imgBox->gameObject().AddComponent<engine::Animator>());
     box->objGuageRoot = Group("objGuageRoot", *object);
-    box->imgBoxGauge = ChildWith<engine::Image>("imgBoxGauge", *box->objGuageRoot);
-    box->imgKey = ChildWith<engine::Image>("imgKey", *box->objGuageRoot);
-    box->textKeyCount = ChildWith<engine::Text>("textKeyCount", *box->objGuageRoot);
+    box->imgBoxGauge = ChildWith<engine::Image>(*box->objGuageRoot, "imgBoxGauge");
+    box->imgKey = ChildWith<engine::Image>(*box->objGuageRoot, "imgKey");
+    box->textKeyCount = ChildWith<engine::Text>(*box->objGuageRoot, "textKeyCount");
     box->objOpenState = Group("objOpenState", *object);
     box->objRunningState = Group("objRunningState", *object);
-    box->btnOpenBox = ButtonChild("btnOpenBox", *object);
+    box->btnOpenBox = ButtonOf(*object, "btnOpenBox");
     // Closed until the first box state arrives.
     box->btnOpenBox->interactable = false;
-    box->btnBoxRewradInfo = ButtonChild("btnBoxRewradInfo", *object);
-    box->trEffctTrailStart = engine::Ref<engine::Transform>(&Child("trEffctTrailStart", *object)->transform());
+    box->btnBoxRewradInfo = ButtonOf(*object, "btnBoxRewradInfo");
+    box->trEffctTrailStart = engine::Ref<engine::Transform>(&Child(*object, "trEffctTrailStart")->transform());
     BuildPrices(*box, *object);
     PuxmTreasureBoxReward* reward = BuildPick(*object);
     box->boxReward = engine::Ref<PuxmTreasureBoxReward>(reward);

@@ -33,7 +33,7 @@ constexpr float kMarkerGap = 45.0f;
 constexpr float kArrowGap = 20.0f;
 constexpr std::int32_t kDefaultColumns = 8;
 constexpr std::int32_t kAttackLines = 4;
-constexpr std::int32_t kLeagueGrades = 6;
+constexpr std::int32_t kGameBackgroundGrades = 6;
 // Sample effect lengths (seconds).
 constexpr double kDefenceSeconds = 0.6;
 constexpr double kSubSkillSeconds = 0.8;
@@ -270,7 +270,7 @@ PuxmBackGround* BuildBackground(engine::GameObject& canvas, const VersusHudLinks
     background->bgType = PuxmBackGround::MULTI_BG_TYPE::Ingame;
     // The templates wait under an inactive holder and end with the scene.
     engine::GameObject* templates = Rect("BackgroundTemplates", canvas, {}, false);
-    for (std::int32_t grade = 1; grade <= kLeagueGrades; ++grade) {
+    for (std::int32_t grade = 1; grade <= kGameBackgroundGrades; ++grade) {
         const std::string name = "GameBackground_League" + std::to_string(grade);
         engine::GameObject* bg = Rect(name.c_str(), *templates);
         bg->AddComponent<engine::Image>()->sprite = engine::Sprite::Create("BG_Multi_League" + std::to_string(grade));

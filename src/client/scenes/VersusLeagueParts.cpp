@@ -7,6 +7,7 @@
 #include "app/root/Global.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/popups/UiTemplateParts.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,23 +24,9 @@ namespace tavor {
 
 namespace {
 
-engine::GameObject* Child(const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = engine::GameObject::Create(name, &parent.transform());
-    object->AddComponent<engine::RectTransform>();
-    return object;
-}
-
-template <class T>
-T* ChildWith(const char* name, engine::GameObject& parent) {
-    return Child(name, parent)->AddComponent<T>();
-}
-
-template <class T>
-T* PictureWith(const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = Child(name, parent);
-    object->AddComponent<engine::Image>();
-    return object->AddComponent<T>();
-}
+using ui_parts::Child;
+using ui_parts::ChildWith;
+using ui_parts::PictureWith;
 
 // The best box rewards shown behind a row's info button.
 constexpr int kBestRewardCells = 3;
@@ -79,34 +66,34 @@ void OpenLeagueList() {
 }
 
 PuxmLeagueInfoItem* BuildLeagueInfoItem(engine::GameObject& parent, const char* name, LeagueInfoItemType type) {
-    engine::GameObject* root = Child(name, parent);
+    engine::GameObject* root = Child(parent, name);
     auto* item = root->AddComponent<PuxmLeagueInfoItem>();
     item->itemType = type;
-    item->objNormal = Child("Normal", *root);
-    item->objSelect = Child("Select", *root);
-    item->objReward = Child("Reward", *root);
-    item->objNotReward = Child("NotReward", *root);
-    item->textLeagueUpReward = ChildWith<engine::Text>("TextLeagueUpReward", *item->objReward);
-    item->textPromotionRewardValue = ChildWith<engine::Text>("TextPromotionRewardValue", *item->objReward);
-    item->imgPromotionReward = ChildWith<engine::Image>("ImgPromotionReward", *item->objReward);
-    item->textPromotionRewardDesc = ChildWith<engine::Text>("TextPromotionRewardDesc", *root);
-    item->textLeagueGrade = ChildWith<engine::Text>("TextLeagueGrade", *root);
-    item->textLeaguePoint = ChildWith<engine::Text>("TextLeaguePoint", *root);
-    item->textWinRewardValue = ChildWith<engine::Text>("TextWinRewardValue", *root);
-    item->imgWinReward = ChildWith<engine::Image>("ImgWinReward", *root);
-    item->textPromotionLeague = ChildWith<engine::Text>("TextPromotionLeague", *root);
-    item->imgLeagueIcon = PictureWith<LeagueEmblem>("ImgLeagueIcon", *root);
-    item->imgLeagueBox = PictureWith<LeagueBox>("ImgLeagueBox", *root);
-    item->btnInfo = PictureWith<engine::Button>("BtnInfo", *root);
-    engine::GameObject* tooltip = Child("Tooltip", *root);
+    item->objNormal = Child(*root, "Normal");
+    item->objSelect = Child(*root, "Select");
+    item->objReward = Child(*root, "Reward");
+    item->objNotReward = Child(*root, "NotReward");
+    item->textLeagueUpReward = ChildWith<engine::Text>(*item->objReward, "TextLeagueUpReward");
+    item->textPromotionRewardValue = ChildWith<engine::Text>(*item->objReward, "TextPromotionRewardValue");
+    item->imgPromotionReward = ChildWith<engine::Image>(*item->objReward, "ImgPromotionReward");
+    item->textPromotionRewardDesc = ChildWith<engine::Text>(*root, "TextPromotionRewardDesc");
+    item->textLeagueGrade = ChildWith<engine::Text>(*root, "TextLeagueGrade");
+    item->textLeaguePoint = ChildWith<engine::Text>(*root, "TextLeaguePoint");
+    item->textWinRewardValue = ChildWith<engine::Text>(*root, "TextWinRewardValue");
+    item->imgWinReward = ChildWith<engine::Image>(*root, "ImgWinReward");
+    item->textPromotionLeague = ChildWith<engine::Text>(*root, "TextPromotionLeague");
+    item->imgLeagueIcon = PictureWith<LeagueEmblem>(*root, "ImgLeagueIcon");
+    item->imgLeagueBox = PictureWith<LeagueBox>(*root, "ImgLeagueBox");
+    item->btnInfo = PictureWith<engine::Button>(*root, "BtnInfo");
+    engine::GameObject* tooltip = Child(*root, "Tooltip");
     item->tsTooltip = tooltip->AddComponent<engine::TweenScale>();
     for (int i = 0; i < kBestRewardCells; ++i) {
-        engine::GameObject* cellObject = Child("RewardItemInfo", *tooltip);
+        engine::GameObject* cellObject = Child(*tooltip, "RewardItemInfo");
         auto* cell = cellObject->AddComponent<RewardItemInfo>();
-        cell->goItem = Child("Item", *cellObject);
-        cell->imgItemIcon = ChildWith<engine::Image>("ItemIcon", *cell->goItem);
-        cell->textItemCount = ChildWith<engine::Text>("ItemCount", *cell->goItem);
-        cell->characterCard = Child("CharacterCard", *cellObject);
+        cell->goItem = Child(*cellObject, "Item");
+        cell->imgItemIcon = ChildWith<engine::Image>(*cell->goItem, "ItemIcon");
+        cell->textItemCount = ChildWith<engine::Text>(*cell->goItem, "ItemCount");
+        cell->characterCard = Child(*cellObject, "CharacterCard");
         item->rewardItemInfo.emplace_back(cell);
     }
     tooltip->SetActive(false);
@@ -115,12 +102,12 @@ PuxmLeagueInfoItem* BuildLeagueInfoItem(engine::GameObject& parent, const char* 
 }
 
 PuxmMainLeagueInfo* BuildMainLeagueInfo(engine::GameObject& parent) {
-    engine::GameObject* root = Child("PuxmMainLeagueInfo", parent);
+    engine::GameObject* root = Child(parent, "PuxmMainLeagueInfo");
     auto* badge = root->AddComponent<PuxmMainLeagueInfo>();
-    badge->imgLeagueLandMark = PictureWith<LeagueEmblem>("LeagueLandMark", *root);
-    badge->textLeagueCount = ChildWith<engine::Text>("TextLeagueCount", *root);
-    badge->textMmrPoints = ChildWith<engine::Text>("TextMmrPoints", *root);
-    badge->btnLeagueSelect = PictureWith<engine::Button>("BtnLeagueSelect", *root);
+    badge->imgLeagueLandMark = PictureWith<LeagueEmblem>(*root, "LeagueLandMark");
+    badge->textLeagueCount = ChildWith<engine::Text>(*root, "TextLeagueCount");
+    badge->textMmrPoints = ChildWith<engine::Text>(*root, "TextMmrPoints");
+    badge->btnLeagueSelect = PictureWith<engine::Button>(*root, "BtnLeagueSelect");
     badge->SetServices(LiveLeagueViewServices());
     return badge;
 }

@@ -15,9 +15,12 @@
 #include "app/stores/ContentManagement.h"
 #include "app/stores/GlobalFriend.h"
 #include "app/stores/GlobalNotificationBadge.h"
+#include "client/RootParts.h"
+#include "client/popups/UiTemplateParts.h"
 #include "client/scenes/LobbyMenuParts.h"
 #include "client/scenes/VersusBackKeyParts.h"
 #include "client/scenes/VersusBoxParts.h"
+#include "client/wiring/ClientLooks.h"
 #include "versus/lobby/PuxmLobbyDoors.h"
 #include "versus/league/PuxmTreasureBoxReward.h"
 #include "versus/league/PuxmMainLeagueInfo.h"
@@ -65,38 +68,15 @@ namespace {
 // The attack-line icons of the cards, one per number of lines.
 constexpr int kAttackLineIcons = 4;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
-
-GlobalPlayInfo* PlayInfo() {
-    Global* root = Global::GetInstance();
-    return root ? root->PlayInfo() : nullptr;
-}
-
-engine::GameObject* Child(const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = engine::GameObject::Create(name, &parent.transform());
-    object->AddComponent<engine::RectTransform>();
-    return object;
-}
-
-template <class T>
-engine::Ref<T> ChildWith(const char* name, engine::GameObject& parent) {
-    return engine::Ref<T>(Child(name, parent)->AddComponent<T>());
-}
-
-engine::Ref<engine::Button> ButtonChild(const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = Child(name, parent);
-    object->AddComponent<engine::Image>();
-    return engine::Ref<engine::Button>(object->AddComponent<engine::Button>());
-}
+using root_parts::MyInfo;
+using root_parts::PlayInfo;
+using ui_parts::ButtonOf;
+using ui_parts::Child;
+using ui_parts::ChildWith;
 
 // ---- Services ----
 
-void PlayEffect(const std::string& key) {
-    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-}
+using root_parts::PlayEffect;
 
 void PlayBgm(const std::string& key) {
     if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
@@ -225,26 +205,13 @@ PuxmMatchingUserData::Services CardServices() {
     return s;
 }
 
-GlobalFriend* Friends() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalFriend*>(root->Friend()) : nullptr;
-}
-
-GlobalSpecialOffers* Offers() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr;
-}
-
-PropertyInfoBar* NavigationBar() {
-    PopupManager* stack = PopupManager::GetInstance();
-    engine::GameObject* bar = stack ? stack->PropertyInfoBar() : nullptr;
-    return bar ? bar->GetComponent<PropertyInfoBar>() : nullptr;
-}
+using root_parts::Friends;
+using root_parts::Offers;
 
 // Opens a built-in popup by name; false, with a warning, when the client
 // holds no such template (its screen is not built yet), so the caller does
 // not wait for a close that never comes.
-bool OpenByName(const std::string& name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed) {
+bool OpenPopupNamed(const std::string& name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed) {
     PopupManager* stack = PopupManager::Inst();
     if (!stack || !engine::Engine::Instance().resources().HasTemplate(std::string(PopupManager::BuiltInPopupFolder) + name)) {
         engine::Debug::LogWarning("versus lobby: no popup " + name);
@@ -270,7 +237,7 @@ void ContentCheck(std::function<void()> then) {
 
 engine::Task NoWait() { co_return; }
 
-PuxmMainScene::Services SceneServices() {
+PuxmMainScene::Services VersusLobbySceneServices() {
     PuxmMainScene::Services s;
     s.play = PlayInfo();
     s.server = []() -> GameServerRequests* {
@@ -306,11 +273,11 @@ PuxmMainScene::Services SceneServices() {
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance()) manager->SetInfoPrevLocation();
     };
     s.clearCurrentWorld = [] { WorldProgressState::SetCurrentWorld("", nullptr); };
-    s.openPopup = OpenByName;
+    s.openPopup = OpenPopupNamed;
     s.openTutorialPopup = [](const std::string& tutorialId) {
         PopupTutorial::Args args;
         args.TutorialId = tutorialId;
-        OpenByName(PuxmMainScene::TutorialPopupName, args, {});
+        OpenPopupNamed(PuxmMainScene::TutorialPopupName, args, {});
     };
     s.hideIndicator = [] {
         if (Global* r = Global::GetInstance()) r->Indicator().Hide();
@@ -356,17 +323,18 @@ PuxmLobbyMainArea::Services PanelServices() {
     s.play = PlayInfo();
     s.contentCheck = ContentCheck;
     s.playEffect = PlayEffect;
-    s.openPopup = OpenByName;
+    s.openPopup = OpenPopupNamed;
     s.openOfferPopup = [](const std::string& name, const PuxmLobbyMainArea::Offer& offer,
                           std::function<void(POPUP_RESULT_ID)> onClosed) {
         constexpr auto kMultiLobby = static_cast<std::int32_t>(SpecialOfferSlot::VersusLobby);
         if (name == PuxmLobbyMainArea::SpotDiamondPopupName) {
-            return OpenByName(name, LobbyMenu::SpotDiamondArgs{kMultiLobby, offer.productid(), offer.saleround(), false},
-                              std::move(onClosed));
+            return OpenPopupNamed(name,
+                                  LobbyMenu::SpotDiamondArgs{kMultiLobby, offer.productid(), offer.saleround(), false},
+                                  std::move(onClosed));
         }
-        return OpenByName(name,
-                          PopupEventSpecialOffers::Args{SpeicalOfferProductData(offer), SpecialOfferSlot::VersusLobby},
-                          std::move(onClosed));
+        return OpenPopupNamed(
+            name, PopupEventSpecialOffers::Args{SpeicalOfferProductData(offer), SpecialOfferSlot::VersusLobby},
+            std::move(onClosed));
     };
     s.openReplayTutorial = [](std::int32_t eventId) {
         OpenTutorialReplay(eventId, {}, false, SCENE_TYPE::PuxmMainScene);
@@ -430,7 +398,7 @@ PuxmMainCharacterInfo::Services CharacterInfoServices() {
         return popup ? popup->PopupName() : std::string();
     };
     s.openPopup = [](const std::string& name, PopupParam param, std::function<void()> onClosed) {
-        return OpenByName(name, std::move(param), [onClosed = std::move(onClosed)](POPUP_RESULT_ID) {
+        return OpenPopupNamed(name, std::move(param), [onClosed = std::move(onClosed)](POPUP_RESULT_ID) {
             if (onClosed) onClosed();
         });
     };
@@ -497,27 +465,27 @@ engine::Ref<PuxGameCharacterCard> AssistantCard(engine::GameObject& slot) {
                : engine::Ref<PuxGameCharacterCard>();
 }
 
-PuxmMatchingUserData* BuildCard(const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = Child(name, parent);
+PuxmMatchingUserData* BuildMatchingCard(const char* name, engine::GameObject& parent) {
+    engine::GameObject* object = Child(parent, name);
     auto* card = object->AddComponent<PuxmMatchingUserData>();
     card->sprAtkLine = AttackLineSprites();
-    card->imgAtkLine = ChildWith<engine::Image>("AtkLine", *object);
-    card->objProfile = engine::Ref<engine::GameObject>(Child("Profile", *object));
-    card->objSearching = engine::Ref<engine::GameObject>(Child("Searching", *object));
-    card->objBombBg = engine::Ref<engine::GameObject>(Child("BombBg", *object));
-    card->objGrade = engine::Ref<engine::GameObject>(Child("Grade", *object));
-    card->imgNeon = ChildWith<engine::Image>("Neon", *object);
-    card->nickname = ChildWith<engine::Text>("Nickname", *card->objProfile);
-    card->point = ChildWith<engine::Text>("Point", *card->objProfile);
-    card->grade = ChildWith<engine::Text>("GradeText", *card->objGrade);
-    engine::GameObject* profileObj = Child("ProfileIcon", *card->objProfile);
+    card->imgAtkLine = ChildWith<engine::Image>(*object, "AtkLine");
+    card->objProfile = engine::Ref<engine::GameObject>(Child(*object, "Profile"));
+    card->objSearching = engine::Ref<engine::GameObject>(Child(*object, "Searching"));
+    card->objBombBg = engine::Ref<engine::GameObject>(Child(*object, "BombBg"));
+    card->objGrade = engine::Ref<engine::GameObject>(Child(*object, "Grade"));
+    card->imgNeon = ChildWith<engine::Image>(*object, "Neon");
+    card->nickname = ChildWith<engine::Text>(*card->objProfile, "Nickname");
+    card->point = ChildWith<engine::Text>(*card->objProfile, "Point");
+    card->grade = ChildWith<engine::Text>(*card->objGrade, "GradeText");
+    engine::GameObject* profileObj = Child(*card->objProfile, "ProfileIcon");
     card->profileIcon = engine::Ref<ProfileIcon>(AddProfileIcon(*profileObj));
-    card->goBadge = engine::Ref<engine::GameObject>(Child("Badge", *card->objProfile));
-    card->badgeIcon = engine::Ref<engine::GameObject>(Child("BadgeIcon", *card->goBadge));
-    card->btnClickCharacter = ButtonChild("Character", *object);
+    card->goBadge = engine::Ref<engine::GameObject>(Child(*card->objProfile, "Badge"));
+    card->badgeIcon = engine::Ref<engine::GameObject>(Child(*card->goBadge, "BadgeIcon"));
+    card->btnClickCharacter = ButtonOf(*object, "Character");
     for (std::size_t i = 0; i < card->subCharacterCard.size(); ++i) {
-        engine::GameObject* slot = Child(i == 0 ? "Sub1" : "Sub2", *object);
-        card->objSubBg[i] = engine::Ref<engine::GameObject>(Child("SubBg", *slot));
+        engine::GameObject* slot = Child(*object, i == 0 ? "Sub1" : "Sub2");
+        card->objSubBg[i] = engine::Ref<engine::GameObject>(Child(*slot, "SubBg"));
         card->subCharacterCard[i] = AssistantCard(*slot);
     }
     card->SetServices(CardServices());
@@ -525,62 +493,62 @@ PuxmMatchingUserData* BuildCard(const char* name, engine::GameObject& parent) {
 }
 
 PuxmMatchingArea* BuildMatchingArea(engine::GameObject& parent) {
-    engine::GameObject* object = Child("SearchingArea", parent);
+    engine::GameObject* object = Child(parent, "SearchingArea");
     // Shown while a search runs.
     object->SetActive(false);
     auto* area = object->AddComponent<PuxmMatchingArea>();
-    area->me = engine::Ref<PuxmMatchingUserData>(BuildCard("MyCard", *object));
-    area->enemy = engine::Ref<PuxmMatchingUserData>(BuildCard("EnemyCard", *object));
+    area->me = engine::Ref<PuxmMatchingUserData>(BuildMatchingCard("MyCard", *object));
+    area->enemy = engine::Ref<PuxmMatchingUserData>(BuildMatchingCard("EnemyCard", *object));
     area->enemy->multiMainPlayerType = MULTI_PLAYER_TYPE::ENEMY;
-    area->animEnemyMatching = engine::Ref<engine::GameObject>(Child("EnemyMatching", *object));
-    area->btnCancel = ButtonChild("btnCancel", *object);
-    area->objSearching = engine::Ref<engine::GameObject>(Child("objSearching", *object));
-    area->objVs = engine::Ref<engine::GameObject>(Child("objVs", *object));
+    area->animEnemyMatching = engine::Ref<engine::GameObject>(Child(*object, "EnemyMatching"));
+    area->btnCancel = ButtonOf(*object, "btnCancel");
+    area->objSearching = engine::Ref<engine::GameObject>(Child(*object, "objSearching"));
+    area->objVs = engine::Ref<engine::GameObject>(Child(*object, "objVs"));
     area->SetServices(AreaServices());
     return area;
 }
 
 PuxmMainCharacterInfo* BuildCharacterInfo(engine::GameObject& parent) {
-    engine::GameObject* object = Child("CharacterInfo", parent);
+    engine::GameObject* object = Child(parent, "CharacterInfo");
     auto* info = object->AddComponent<PuxmMainCharacterInfo>();
     info->sprBomb = AttackLineSprites();
-    info->imgBomb = ChildWith<engine::Image>("Bomb", *object);
-    info->textGrade = ChildWith<engine::Text>("Grade", *object);
-    info->btnSelectMainCharacter = ButtonChild("btnSelectMainCharacter", *object);
+    info->imgBomb = ChildWith<engine::Image>(*object, "Bomb");
+    info->textGrade = ChildWith<engine::Text>(*object, "Grade");
+    info->btnSelectMainCharacter = ButtonOf(*object, "btnSelectMainCharacter");
     for (std::size_t i = 0; i < info->subCharacterCard.size(); ++i) {
-        info->subCharacterCard[i] = AssistantCard(*Child(i == 0 ? "Sub1" : "Sub2", *object));
+        info->subCharacterCard[i] = AssistantCard(*Child(*object, i == 0 ? "Sub1" : "Sub2"));
     }
     info->SetServices(CharacterInfoServices());
     return info;
 }
 
 PuxmLobbyMainArea* BuildPanel(engine::GameObject& parent) {
-    engine::GameObject* object = Child("MatchLobbyArea", parent);
+    engine::GameObject* object = Child(parent, "MatchLobbyArea");
     // Active from the start: its entry sequence, the coin fly-in and the box
     // under it run tasks before the scene's start sequence ends.
     auto* panel = object->AddComponent<PuxmLobbyMainArea>();
-    engine::GameObject* buttons = Child("BtnArea", *object);
+    engine::GameObject* buttons = Child(*object, "BtnArea");
     panel->objBtnArea = engine::Ref<engine::GameObject>(buttons);
-    panel->btnBattle = ButtonChild(PuxmLobbyMainArea::BattleButtonName, *buttons);
-    panel->btnRanking = ButtonChild("btnRanking", *buttons);
-    panel->btnRankingLock = ButtonChild("btnRankingLock", *buttons);
-    panel->btnFriendBattle = ButtonChild("btnFriendBattle", *buttons);
-    panel->btnTutorial = ButtonChild("btnTutorial", *buttons);
-    engine::GameObject* tooltip = Child("ttRankingLock", panel->btnRankingLock->gameObject());
+    panel->btnBattle = ButtonOf(*buttons, PuxmLobbyMainArea::BattleButtonName);
+    panel->btnRanking = ButtonOf(*buttons, "btnRanking");
+    panel->btnRankingLock = ButtonOf(*buttons, "btnRankingLock");
+    panel->btnFriendBattle = ButtonOf(*buttons, "btnFriendBattle");
+    panel->btnTutorial = ButtonOf(*buttons, "btnTutorial");
+    engine::GameObject* tooltip = Child(panel->btnRankingLock->gameObject(), "ttRankingLock");
     panel->ttRankingLock = engine::Ref<TooltipText>(tooltip->AddComponent<TooltipText>());
-    panel->ttRankingLock->textTooltip = ChildWith<engine::Text>("Text", *tooltip);
+    panel->ttRankingLock->textTooltip = ChildWith<engine::Text>(*tooltip, "Text");
     tooltip->SetActive(false);
-    panel->trEffectPool = &Child("EffectPool", *object)->transform();
+    panel->trEffectPool = &Child(*object, "EffectPool")->transform();
     panel->characterInfo = engine::Ref<PuxmMainCharacterInfo>(BuildCharacterInfo(*object));
     panel->SetServices(PanelServices());
     return panel;
 }
 
 PuxmProfile* BuildProfile(engine::GameObject& parent) {
-    engine::GameObject* object = Child("MyUserInfo", parent);
+    engine::GameObject* object = Child(parent, "MyUserInfo");
     auto* card = object->AddComponent<PuxmProfile>();
-    card->textUserName = ChildWith<engine::Text>("UserName", *object);
-    engine::GameObject* iconObj = Child("ProfileIcon", *object);
+    card->textUserName = ChildWith<engine::Text>(*object, "UserName");
+    engine::GameObject* iconObj = Child(*object, "ProfileIcon");
     card->profileIcon = engine::Ref<ProfileIcon>(AddProfileIcon(*iconObj));
     card->SetMyCardSource(MyProfileCard);
     return card;
@@ -592,12 +560,12 @@ VersusLobbyParts BuildVersusLobbyParts(engine::GameObject& sceneRoot) {
     VersusLobbyParts parts;
     auto* scene = sceneRoot.AddComponent<PuxmMainScene>();
     parts.scene = scene;
-    engine::GameObject* canvas = Child("VersusCanvas", sceneRoot);
+    engine::GameObject* canvas = Child(sceneRoot, "VersusCanvas");
     canvas->AddComponent<engine::Canvas>();
     parts.canvas = canvas;
-    engine::GameObject* hud = Child("HUD", *canvas);
+    engine::GameObject* hud = Child(*canvas, "HUD");
     scene->objHUD = engine::Ref<engine::GameObject>(hud);
-    scene->objCharacter = engine::Ref<engine::GameObject>(Child("Character", *canvas));
+    scene->objCharacter = engine::Ref<engine::GameObject>(Child(*canvas, "Character"));
     if (const PopupManager* stack = PopupManager::GetInstance()) {
         scene->objPropertyInfoBar = engine::Ref<engine::GameObject>(stack->PropertyInfoBar());
     }
@@ -609,7 +577,7 @@ VersusLobbyParts BuildVersusLobbyParts(engine::GameObject& sceneRoot) {
     LobbyBottomMenu* bottom = BuildLobbyBottomMenu(*hud, proto::GAME_MODE_MULTI);
     bottom->SetServices(BottomMenuServices());
     scene->searchingArea = engine::Ref<PuxmMatchingArea>(BuildMatchingArea(*canvas));
-    scene->SetServices(SceneServices());
+    scene->SetServices(VersusLobbySceneServices());
     return parts;
 }
 

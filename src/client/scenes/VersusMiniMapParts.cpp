@@ -4,6 +4,7 @@
 
 #include "app/root/Global.h"
 #include "app/root/GlobalResources.h"
+#include "client/popups/UiTemplateParts.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/TweenComponents.h"
@@ -15,12 +16,7 @@ namespace tavor {
 
 namespace {
 
-engine::GameObject* Part(engine::GameObject& parent, const char* name, bool active = true) {
-    engine::GameObject* obj = engine::GameObject::Create(name, &parent.transform());
-    obj->AddComponent<engine::RectTransform>();
-    if (!active) obj->SetActive(false);
-    return obj;
-}
+using ui_parts::Child;
 
 }  // namespace
 
@@ -49,20 +45,20 @@ PuxmGameBoardMiniMap* BuildMiniMap(engine::Transform* parent, const MiniMapLooks
     miniMap->blockSizeX = looks.blockSizeX;
     miniMap->blockSizeY = looks.blockSizeY;
 
-    engine::GameObject* grid = Part(*top, "EnemyGrid");
+    engine::GameObject* grid = Child(*top, "EnemyGrid");
     miniMap->enemyGrid = grid;
-    engine::GameObject* picture = Part(*top, "ImageMiniMap");
+    engine::GameObject* picture = Child(*top, "ImageMiniMap");
     picture->GetComponent<engine::RectTransform>()->sizeDelta = looks.size;
     miniMap->imageMiniMap = picture->AddComponent<engine::Image>();
     miniMap->tsMinimap = picture->AddComponent<engine::TweenScale>();
-    miniMap->rectTransformForBlock = Part(*top, "RectTransformForBlock")->GetComponent<engine::RectTransform>();
-    miniMap->minimapWarnigEffect = Part(*top, "MinimapWarningEffect", false);
-    miniMap->imgLockSkill = Part(*top, "ImgLockSkill", false)->AddComponent<engine::Image>();
-    miniMap->imgCapsuleSpeedUpSkill = Part(*top, "ImgCapsuleSpeedUpSkill", false)->AddComponent<engine::Image>();
-    miniMap->efConditionMinimap = Part(*top, "EfConditionMinimap", false);
-    miniMap->animPinch = Part(*top, "AnimPinch", false)->AddComponent<engine::Animator>();
-    miniMap->disconnectEnemy = Part(*top, "DisconnectEnemy", false);
-    miniMap->efGorvathSkill = Part(*top, "EfRegenLineSkill", false);
+    miniMap->rectTransformForBlock = Child(*top, "RectTransformForBlock")->GetComponent<engine::RectTransform>();
+    miniMap->minimapWarnigEffect = Child(*top, "MinimapWarningEffect", false);
+    miniMap->imgLockSkill = Child(*top, "ImgLockSkill", false)->AddComponent<engine::Image>();
+    miniMap->imgCapsuleSpeedUpSkill = Child(*top, "ImgCapsuleSpeedUpSkill", false)->AddComponent<engine::Image>();
+    miniMap->efConditionMinimap = Child(*top, "EfConditionMinimap", false);
+    miniMap->animPinch = Child(*top, "AnimPinch", false)->AddComponent<engine::Animator>();
+    miniMap->disconnectEnemy = Child(*top, "DisconnectEnemy", false);
+    miniMap->efGorvathSkill = Child(*top, "EfRegenLineSkill", false);
 
     miniMap->SetDoors(MiniMapDoorsOf(root));
     return miniMap;

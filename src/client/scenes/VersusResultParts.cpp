@@ -12,6 +12,7 @@
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/popups/UiTemplateParts.h"
 #include "client/scenes/VersusLeagueParts.h"
 #include "client/scenes/VersusLobbySceneBuilder.h"
 #include "engine/Engine.h"
@@ -37,23 +38,9 @@ using State = Pux3DModelController::CharacterState;
 constexpr double kConfirmGrowSeconds = 0.3;
 constexpr int kTitleFontSize = 48;
 
-engine::GameObject* Child(const char* name, engine::GameObject& parent, bool active = true) {
-    engine::GameObject* object = engine::GameObject::Create(name, &parent.transform());
-    object->AddComponent<engine::RectTransform>();
-    object->SetActive(active);
-    return object;
-}
-
-template <class T>
-T* ChildWith(const char* name, engine::GameObject& parent) {
-    return Child(name, parent)->AddComponent<T>();
-}
-
-engine::Button* ButtonChild(const char* name, engine::GameObject& parent) {
-    engine::GameObject* object = Child(name, parent);
-    object->AddComponent<engine::Image>();
-    return object->AddComponent<engine::Button>();
-}
+using ui_parts::ButtonOf;
+using ui_parts::Child;
+using ui_parts::ChildWith;
 
 Pux3DModelController* ModelController(Controller controller) {
     PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
@@ -64,7 +51,7 @@ void PlaySound(const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE pla
     if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
 }
 
-PuxmGameResultMain::Services ScreenServices(std::function<void(std::function<void(bool)>)> leaveRoom) {
+PuxmGameResultMain::Services ResultScreenServices(std::function<void(std::function<void(bool)>)> leaveRoom) {
     PuxmGameResultMain::Services s;
     Global* root = Global::GetInstance();
     if (root) s.play = root->PlayInfo();
@@ -119,15 +106,15 @@ PuxmGameResultMain::Services ScreenServices(std::function<void(std::function<voi
     return s;
 }
 
-PuxmResultUserData* BuildCard(const char* name, engine::GameObject& parent) {
-    engine::GameObject* root = Child(name, parent);
+PuxmResultUserData* BuildResultCard(const char* name, engine::GameObject& parent) {
+    engine::GameObject* root = Child(parent, name);
     auto* card = root->AddComponent<PuxmResultUserData>();
-    card->objProfile = Child("Profile", *root);
-    card->objSearching = Child("Searching", *root, false);
-    card->objGrade = Child("Grade", *root);
-    card->nickname = ChildWith<engine::Text>("Nickname", *root);
-    card->point = ChildWith<engine::Text>("Point", *root);
-    card->grade = ChildWith<engine::Text>("GradeText", *card->objGrade);
+    card->objProfile = Child(*root, "Profile");
+    card->objSearching = Child(*root, "Searching", false);
+    card->objGrade = Child(*root, "Grade");
+    card->nickname = ChildWith<engine::Text>(*root, "Nickname");
+    card->point = ChildWith<engine::Text>(*root, "Point");
+    card->grade = ChildWith<engine::Text>(*card->objGrade, "GradeText");
     card->animUserResult = root->AddComponent<engine::Animator>();
     auto controller = std::make_shared<engine::AnimatorController>();
     for (const char* state : {PuxmResultUserData::kWinState, PuxmResultUserData::kLoseState}) {
@@ -135,10 +122,10 @@ PuxmResultUserData* BuildCard(const char* name, engine::GameObject& parent) {
         controller->AddState(0, {state, state});
     }
     card->animUserResult->SetController(std::move(controller));
-    card->objReward = Child("Reward", *root, false);
-    card->textRewardKey = ChildWith<engine::Text>("TextRewardKey", *card->objReward);
-    card->textRewardGold = ChildWith<engine::Text>("TextRewardGold", *card->objReward);
-    card->textGainPoint = ChildWith<engine::Text>("TextGainPoint", *root);
+    card->objReward = Child(*root, "Reward", false);
+    card->textRewardKey = ChildWith<engine::Text>(*card->objReward, "TextRewardKey");
+    card->textRewardGold = ChildWith<engine::Text>(*card->objReward, "TextRewardGold");
+    card->textGainPoint = ChildWith<engine::Text>(*root, "TextGainPoint");
     card->SetServices(LiveMatchingCardServices());
     card->SetResultServices({[](MULTI_PLAYER_TYPE side, State state) {
         Pux3DModelController* c =
@@ -151,7 +138,7 @@ PuxmResultUserData* BuildCard(const char* name, engine::GameObject& parent) {
 }
 
 void BuildPromotion(PuxmGameResultMain& screen, engine::GameObject& root) {
-    engine::GameObject* promotion = Child("Promotion", root, false);
+    engine::GameObject* promotion = Child(root, "Promotion", false);
     screen.animPromotion = promotion->AddComponent<engine::Animator>();
     auto controller = std::make_shared<engine::AnimatorController>();
     for (const char* state : {PuxmGameResultMain::kLeagueUpState, PuxmGameResultMain::kLeagueDownState}) {
@@ -159,14 +146,14 @@ void BuildPromotion(PuxmGameResultMain& screen, engine::GameObject& root) {
         controller->AddState(0, {state, state});
     }
     screen.animPromotion->SetController(std::move(controller));
-    screen.textTitle = ChildWith<engine::Text>("TextTitle", *promotion);
+    screen.textTitle = ChildWith<engine::Text>(*promotion, "TextTitle");
     screen.textTitle->fontSize = kTitleFontSize;
     screen.League_AfterInfo = BuildLeagueInfoItem(*promotion, "League_AfterInfo", LeagueInfoItemType::Promotion_Cur);
     screen.leagueUp_BeforeInfo =
         BuildLeagueInfoItem(*promotion, "LeagueUp_BeforeInfo", LeagueInfoItemType::Promotion_Before);
     screen.leagueDown_BeforeInfo =
         BuildLeagueInfoItem(*promotion, "LeagueDown_BeforeInfo", LeagueInfoItemType::Promotion_Before);
-    engine::Button* confirm = ButtonChild("PromotionConfirmBtn", *promotion);
+    engine::Button* confirm = ButtonOf(*promotion, "PromotionConfirmBtn");
     screen.promotionConfirmBtn = confirm;
     // The display's clip grows the confirm button; the back key waits for it.
     auto* grow = confirm->gameObject().AddComponent<engine::TweenScale>();
@@ -181,25 +168,25 @@ void BuildPromotion(PuxmGameResultMain& screen, engine::GameObject& root) {
 
 engine::Ref<PuxmGameResultMain> BuildVersusResult(engine::GameObject& canvas,
                                                   std::function<void(std::function<void(bool)>)> leaveRoom) {
-    engine::GameObject* root = Child("PuxmGameResult", canvas, false);
+    engine::GameObject* root = Child(canvas, "PuxmGameResult", false);
     auto* screen = root->AddComponent<PuxmGameResultMain>();
-    screen->objGameResult = Child("GameResult", *root);
-    screen->resultUserData[0] = BuildCard("ResultUserData_Player", *screen->objGameResult);
-    screen->resultUserData[1] = BuildCard("ResultUserData_Enemy", *screen->objGameResult);
-    screen->objMaxWin = Child("MaxWin", *screen->objGameResult, false);
-    screen->textRemainingTime = ChildWith<engine::Text>("TextRemainingTime", *screen->objMaxWin);
+    screen->objGameResult = Child(*root, "GameResult");
+    screen->resultUserData[0] = BuildResultCard("ResultUserData_Player", *screen->objGameResult);
+    screen->resultUserData[1] = BuildResultCard("ResultUserData_Enemy", *screen->objGameResult);
+    screen->objMaxWin = Child(*screen->objGameResult, "MaxWin", false);
+    screen->textRemainingTime = ChildWith<engine::Text>(*screen->objMaxWin, "TextRemainingTime");
     BuildPromotion(*screen, *root);
-    screen->objBtn = Child("Buttons", *root, false);
-    screen->objMenu = Child("Menu", *screen->objBtn);
-    screen->btnLobby = ButtonChild("BtnLobby", *screen->objMenu);
-    screen->btnRematch = ButtonChild("BtnRematch", *screen->objMenu);
-    screen->btnWorldMap = ButtonChild("BtnWorldMap", *screen->objMenu);
-    screen->objPromotion = Child("PromotionMenu", *screen->objBtn);
-    screen->promotionBtn = ButtonChild("PromotionBtn", *screen->objPromotion);
-    engine::GameObject* subSkillRoot = Child("SubSkill", *screen->objGameResult);
+    screen->objBtn = Child(*root, "Buttons", false);
+    screen->objMenu = Child(*screen->objBtn, "Menu");
+    screen->btnLobby = ButtonOf(*screen->objMenu, "BtnLobby");
+    screen->btnRematch = ButtonOf(*screen->objMenu, "BtnRematch");
+    screen->btnWorldMap = ButtonOf(*screen->objMenu, "BtnWorldMap");
+    screen->objPromotion = Child(*screen->objBtn, "PromotionMenu");
+    screen->promotionBtn = ButtonOf(*screen->objPromotion, "PromotionBtn");
+    engine::GameObject* subSkillRoot = Child(*screen->objGameResult, "SubSkill");
     auto* subSkill = subSkillRoot->AddComponent<PuxmGameResultSubSkill>();
-    subSkill->getKeySubSkill = ChildWith<engine::Image>("GetKeySubSkill", *subSkillRoot);
-    subSkill->mmrSubSkill = ChildWith<engine::Image>("MmrSubSkill", *subSkillRoot);
+    subSkill->getKeySubSkill = ChildWith<engine::Image>(*subSkillRoot, "GetKeySubSkill");
+    subSkill->mmrSubSkill = ChildWith<engine::Image>(*subSkillRoot, "MmrSubSkill");
     PuxmGameResultSubSkill::Services sub;
     if (Global* r = Global::GetInstance()) sub.play = r->PlayInfo();
     sub.bubble = [](std::int32_t code, std::function<void(const engine::Sprite&)> onSprite) {
@@ -209,7 +196,7 @@ engine::Ref<PuxmGameResultMain> BuildVersusResult(engine::GameObject& canvas,
         if (sprites) sprites->GetSubCharacterBubbleSpeech(code, [onSprite = std::move(onSprite)](engine::Sprite s) { onSprite(s); });
     };
     subSkill->SetServices(std::move(sub));
-    screen->SetServices(ScreenServices(std::move(leaveRoom)));
+    screen->SetServices(ResultScreenServices(std::move(leaveRoom)));
     // The bubbles show with the result's cards; the grow plays with the display.
     engine::Ref<PuxmGameResultSubSkill> subRef(subSkill);
     engine::Ref<engine::TweenScale> growRef(screen->promotionConfirmBtn->gameObject().GetComponent<engine::TweenScale>());

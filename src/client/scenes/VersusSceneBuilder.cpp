@@ -17,6 +17,7 @@
 #include "board/game/PopupBoardBoxes.h"
 #include "board/game/PuxGameCombo.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "client/scenes/GameSceneLinks.h"
 #include "client/scenes/VersusBackKeyParts.h"
 #include "client/scenes/VersusHudParts.h"
@@ -57,12 +58,9 @@ namespace tavor {
 
 namespace {
 
-VersusSceneParts* g_current = nullptr;
+VersusSceneParts* g_currentVersus = nullptr;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
 // The board's stage door in versus play: no missions, no result panel; the
 // warning and the finish line are the play panel's.
@@ -130,10 +128,10 @@ struct VersusSceneParts::Owned : BoardRects {
 VersusSceneParts::VersusSceneParts() = default;
 
 VersusSceneParts::~VersusSceneParts() {
-    if (g_current == this) g_current = nullptr;
+    if (g_currentVersus == this) g_currentVersus = nullptr;
 }
 
-VersusSceneParts* VersusSceneParts::Current() { return g_current; }
+VersusSceneParts* VersusSceneParts::Current() { return g_currentVersus; }
 PuxmGameField* VersusSceneParts::Field() const { return owned->field.Get(); }
 PuxmGameBoard* VersusSceneParts::Board() const { return owned->board.Get(); }
 PuxmGameBoardMiniMap* VersusSceneParts::MiniMap() const { return owned->miniMap.Get(); }
@@ -407,7 +405,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
 
     auto* sceneParts = sceneRoot.AddComponent<VersusSceneParts>();
     sceneParts->owned = std::move(owned);
-    g_current = sceneParts;
+    g_currentVersus = sceneParts;
     sceneRoot.SetActive(rootWasActive);
 }
 

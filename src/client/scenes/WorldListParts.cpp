@@ -8,6 +8,7 @@
 #include "Single.pb.h"
 #include "User.pb.h"
 #include "app/master/GlobalMaster.h"
+#include "client/RootParts.h"
 #include "client/popups/OpenPopupByName.h"
 #include "client/popups/UiTemplateParts.h"
 #include "app/player/GlobalMyInfo.h"
@@ -62,15 +63,8 @@ constexpr double kBoxSeconds = 1.0;
 // The reward-box animation reveals its item this far into the state.
 constexpr float kItemRevealAt = 0.6f;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
-
-engine::Button* ButtonOn(engine::GameObject& object) {
-    object.AddComponent<engine::Image>()->raycastTarget = true;
-    return object.AddComponent<engine::Button>();
-}
+using root_parts::MyInfo;
+using ui_parts::ButtonOn;
 
 std::shared_ptr<engine::AnimatorController> OneShotController(const std::string& state, double seconds) {
     auto c = std::make_shared<engine::AnimatorController>();
@@ -164,14 +158,10 @@ void BuildRowTemplate(engine::GameObject& row) {
     for (int j = 0; j < kChapterSlots; ++j) view->chapterSlots.push_back(BuildChapterSlot(row, j));
 }
 
-void ShowMiniIndicator() {
-    if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::MINI, false);
-}
-void HideIndicator() {
-    if (Global* root = Global::GetInstance()) root->Indicator().Hide();
-}
+using root_parts::ShowMiniIndicator;
+using root_parts::HideIndicator;
 
-WorldListSlotView::Services RowServices(NaviWorldList& panel, LobbyWorld* world) {
+WorldListSlotView::Services WorldRowServices(NaviWorldList& panel, LobbyWorld* world) {
     WorldListSlotView::Services s;
     const engine::Ref<LobbyWorld> worldRef(world);
     const engine::Ref<NaviWorldList> panelRef(&panel);
@@ -339,7 +329,7 @@ void WireWorldList(NaviWorldList& panel, LobbyWorld* world) {
         return AssetHelper::LoadFromAssetBundle<engine::GameObject*>(kWorldListBundle, kWorldListRowAsset,
                                                                       std::move(onLoaded));
     };
-    list.row = RowServices(panel, world);
+    list.row = WorldRowServices(panel, world);
     list.eventRows = EventWorldRows;
     list.eventRow = EventRowServices(&panel);
     // The event row's template carries its services, so every copy of it does.

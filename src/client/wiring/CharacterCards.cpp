@@ -6,6 +6,7 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalResources.h"
 #include "assets/resources/SpriteResource.h"
+#include "client/popups/PopupTemplateParts.h"
 #include "engine/GameObject.h"
 #include "skills/characters/PuxGameCharacterCard.h"
 
@@ -17,17 +18,13 @@ namespace {
 constexpr float kDoctorColor[4] = {1.0f, 0.84f, 0.35f, 1.0f};
 constexpr float kAssistantColor[4] = {0.45f, 0.75f, 1.0f, 1.0f};
 
-engine::GameObject* Part(engine::GameObject& parent, const char* name) {
-    return engine::GameObject::Create(name, &parent.transform());
-}
-
 template <class T>
-T* PartWith(engine::GameObject& parent, const char* name) {
-    return Part(parent, name)->AddComponent<T>();
+T* CardPartWith(engine::GameObject& parent, const char* name) {
+    return popup_parts::Child(parent, name)->AddComponent<T>();
 }
 
 ImageSelector* Selector(engine::GameObject& parent, const char* name) {
-    engine::GameObject* obj = Part(parent, name);
+    engine::GameObject* obj = popup_parts::Child(parent, name);
     auto* image = obj->AddComponent<engine::Image>();
     auto* selector = obj->AddComponent<ImageSelector>();
     selector->targetImage = image;
@@ -53,28 +50,28 @@ engine::GameObject* MakeCharacterCard(engine::Transform* parent) {
     card->aniShaking->AddClip({PuxGameCharacterCard::ANIMATIONNAME_SHAKING02, 0.5, true});
     card->aniShaking->AddClip({PuxGameCharacterCard::ANIMATIONNAME_SELECT, 0.3, false});
     card->btnCard = root->AddComponent<engine::Button>();
-    card->emptyObj = Part(*root, "EmptyFrame");
-    card->efFocusObj = Part(*root, "FocusEffect");
-    card->efCancelObj = Part(*root, "CancelEffect");
-    card->basicCardObj = Part(*root, "BasicCard");
-    card->disableCardObj = Part(*root, "DisableCard");
-    card->equipCardObj = Part(*root, "EquipCard");
+    card->emptyObj = popup_parts::Child(*root, "EmptyFrame");
+    card->efFocusObj = popup_parts::Child(*root, "FocusEffect");
+    card->efCancelObj = popup_parts::Child(*root, "CancelEffect");
+    card->basicCardObj = popup_parts::Child(*root, "BasicCard");
+    card->disableCardObj = popup_parts::Child(*root, "DisableCard");
+    card->equipCardObj = popup_parts::Child(*root, "EquipCard");
     card->imgBasicFrame = Selector(*root, "BasicFrame");
     card->imgPatternFrame = Selector(*root, "PatternFrame");
     card->imgDisableFrame = Selector(*root, "DisableFrame");
-    card->txtBasicName = PartWith<engine::Text>(*root, "BasicName");
-    card->txtEquipMainCharacterName = PartWith<engine::Text>(*root, "EquipMainName");
-    card->txtEquipSubCharacterName = PartWith<engine::Text>(*root, "EquipSubName");
-    card->imgCharacterPortrait = PartWith<engine::Image>(*root, "Portrait");
-    card->lockObj = Part(*root, "Lock");
+    card->txtBasicName = CardPartWith<engine::Text>(*root, "BasicName");
+    card->txtEquipMainCharacterName = CardPartWith<engine::Text>(*root, "EquipMainName");
+    card->txtEquipSubCharacterName = CardPartWith<engine::Text>(*root, "EquipSubName");
+    card->imgCharacterPortrait = CardPartWith<engine::Image>(*root, "Portrait");
+    card->lockObj = popup_parts::Child(*root, "Lock");
     card->imgMainRankFrame = Selector(*root, "RankFrame");
-    card->txtMainRankLevel = PartWith<engine::Text>(*root, "RankLevel");
-    card->rankGaugeObj = Part(*root, "RankGauge");
+    card->txtMainRankLevel = CardPartWith<engine::Text>(*root, "RankLevel");
+    card->rankGaugeObj = popup_parts::Child(*root, "RankGauge");
     card->imgRankGaugeColor = Selector(*root, "RankGaugeColor");
-    card->imgRankGauge = PartWith<engine::Image>(*root, "RankGaugeFill");
-    card->txtRankGauge = PartWith<engine::Text>(*root, "RankGaugeText");
+    card->imgRankGauge = CardPartWith<engine::Image>(*root, "RankGaugeFill");
+    card->txtRankGauge = CardPartWith<engine::Text>(*root, "RankGaugeText");
     card->txtRankGauge->fontSize = 22;
-    card->costumeBedge = Part(*root, "CostumeBadge");
+    card->costumeBedge = popup_parts::Child(*root, "CostumeBadge");
     const Global& global = Global::Inst();
     if (const auto* player = dynamic_cast<const GlobalMyInfo*>(global.MyInfo())) {
         card->SetDoors(PuxGameCharacterCard::FromStores(*player, global.Master(), RootSprites(global)));

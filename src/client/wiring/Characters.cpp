@@ -13,6 +13,7 @@
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/resources/AssetSource.h"
 #include "assets/resources/CharacterAssetNames.h"
+#include "client/RootParts.h"
 #include "client/wiring/CharacterCards.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -47,10 +48,7 @@ public:
     }
 };
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
 proto::CharacterCode Equipped(proto::GameMode mode, proto::CharacterSlotType slot) {
     const GlobalMyInfo* info = MyInfo();
@@ -119,7 +117,7 @@ Pux3DModelController::Services ModelServices() {
     return s;
 }
 
-PuxCharacterManager::Services ManagerServices() {
+PuxCharacterManager::Services CharacterManagerServices() {
     PuxCharacterManager::Services s;
     s.sendReport = [](std::int32_t code, const std::string& message) {
         LogReportHelper::SendReportWithMessage(static_cast<ErrorCode>(code), message);
@@ -170,7 +168,7 @@ engine::GameObject* MakeCharacterManager(engine::Transform* parent) {
             engine::Debug::LogError(std::string("characters: ") + kPlacementTable + ": " + tables.Error().Describe());
         }
     }
-    manager->SetServices(ManagerServices());
+    manager->SetServices(CharacterManagerServices());
     root->SetActive(true);
     return root;
 }

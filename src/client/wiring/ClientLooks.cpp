@@ -37,7 +37,7 @@ namespace {
 // Above every popup, the popup stack's blocker included.
 constexpr int kIndicatorSortingOrder = 1000;
 
-engine::GameObject* Child(engine::GameObject& parent, const char* name, bool active = true) {
+engine::GameObject* LooksChild(engine::GameObject& parent, const char* name, bool active = true) {
     engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
     child->SetActive(active);
     return child;
@@ -52,41 +52,41 @@ void RegisterIndicatorTemplate(engine::Resources& resources) {
     canvas->overrideSorting = true;
     canvas->sortingOrder = kIndicatorSortingOrder;
     auto* indicator = object.AddComponent<Indicator>();
-    indicator->blocker = Child(object, "Blocker", false);
-    indicator->miniLoading = Child(object, "MiniLoading", false);
-    engine::GameObject* full = Child(object, "FullLoading", false);
+    indicator->blocker = LooksChild(object, "Blocker", false);
+    indicator->miniLoading = LooksChild(object, "MiniLoading", false);
+    engine::GameObject* full = LooksChild(object, "FullLoading", false);
     indicator->fullLoading = full;
-    indicator->fullLoadingSlider = Child(*full, "Slider")->AddComponent<engine::Slider>();
-    indicator->fullLoadingValue = Child(*full, "Value")->AddComponent<engine::Text>();
+    indicator->fullLoadingSlider = LooksChild(*full, "Slider")->AddComponent<engine::Slider>();
+    indicator->fullLoadingValue = LooksChild(*full, "Value")->AddComponent<engine::Text>();
 }
 
-engine::Text* Label(engine::GameObject& parent, const char* name, std::string text = {}) {
-    auto* label = Child(parent, name)->AddComponent<engine::Text>();
+engine::Text* LooksLabel(engine::GameObject& parent, const char* name, std::string text = {}) {
+    auto* label = LooksChild(parent, name)->AddComponent<engine::Text>();
     label->text = std::move(text);
     return label;
 }
 
 engine::Button* BarButton(engine::GameObject& parent, const char* name) {
-    engine::GameObject* object = Child(parent, name);
+    engine::GameObject* object = LooksChild(parent, name);
     object->AddComponent<engine::Image>();
     return object->AddComponent<engine::Button>();
 }
 
 // A shop button's sale, bonus or event tag, hidden until a tag is set.
 ReddotBalloon* ShopTag(engine::GameObject& button) {
-    engine::GameObject* object = Child(button, "Tag", false);
+    engine::GameObject* object = LooksChild(button, "Tag", false);
     auto* tag = object->AddComponent<ReddotBalloon>();
-    tag->tagText = Child(*object, "Text")->AddComponent<engine::Text>();
+    tag->tagText = LooksChild(*object, "Text")->AddComponent<engine::Text>();
     return tag;
 }
 
 engine::RectTransform* Anchor(engine::GameObject& parent, const char* name) {
-    return Child(parent, name)->AddComponent<engine::RectTransform>();
+    return LooksChild(parent, name)->AddComponent<engine::RectTransform>();
 }
 
 template <class Counter>
 Counter* CounterOn(engine::GameObject& parent, const char* name) {
-    engine::GameObject* object = Child(parent, name);
+    engine::GameObject* object = LooksChild(parent, name);
     auto* counter = object->AddComponent<Counter>();
     counter->_propertyText = object->AddComponent<engine::Text>();
     return counter;
@@ -101,16 +101,16 @@ PropertyInfoBar* BuildNavigationBar(PopupManager& stack) {
     object->SetActive(false);
     object->AddComponent<engine::RectTransform>();
     auto* bar = object->AddComponent<PropertyInfoBar>();
-    engine::GameObject* heart = Child(*object, "Heart");
+    engine::GameObject* heart = LooksChild(*object, "Heart");
     bar->imgHeartIcon = heart->AddComponent<engine::Image>();
     if (SpriteResource* sprites = UiResources::Sprites()) bar->sprHeart = sprites->GetGoodsIcon(proto::ITEM_TYPE_HEART);
-    bar->textHeart = Label(*heart, "Count");
-    bar->textHeartInfinity = Label(*heart, "Infinity", "\xE2\x88\x9E");
-    bar->textHeartTimer = Label(*heart, "Timer");
-    bar->textHeartUnlimitedTimer = Label(*heart, "UnlimitedTimer");
-    bar->textHeartFull = Label(*heart, "Full", "FULL");
-    bar->textHeartFree = Label(*heart, "Free", "FREE");
-    bar->gnbNotificationBadge = Child(*object, "Tags")->AddComponent<LobbyGNBNotificationBadge>();
+    bar->textHeart = LooksLabel(*heart, "Count");
+    bar->textHeartInfinity = LooksLabel(*heart, "Infinity", "\xE2\x88\x9E");
+    bar->textHeartTimer = LooksLabel(*heart, "Timer");
+    bar->textHeartUnlimitedTimer = LooksLabel(*heart, "UnlimitedTimer");
+    bar->textHeartFull = LooksLabel(*heart, "Full", "FULL");
+    bar->textHeartFree = LooksLabel(*heart, "Free", "FREE");
+    bar->gnbNotificationBadge = LooksChild(*object, "Tags")->AddComponent<LobbyGNBNotificationBadge>();
     bar->buttonHeart = BarButton(*object, "ButtonHeart");
     bar->buttonMoney = BarButton(*object, "ButtonMoney");
     bar->buttonRuby = BarButton(*object, "ButtonRuby");

@@ -53,7 +53,7 @@ const GlobalTable* ClientTables() {
     return root != nullptr ? dynamic_cast<const GlobalTable*>(root->ClientTable()) : nullptr;
 }
 
-EffectManagerServices ManagerServices(ClientLogin* login) {
+EffectManagerServices EffectServices(ClientLogin* login) {
     EffectManagerServices s;
     s.table = ClientTables;
     s.watchMainScene = [](std::function<void(SCENE_TYPE)> onScene) -> engine::Subscription {
@@ -126,7 +126,7 @@ engine::GameObject* BuildEffectManager(engine::Transform* parent, ClientLogin* l
     for (const char* name : kBuiltInParticles) {
         manager->particleEffect.emplace_back(BuiltInParticle(name, builtIn->transform()));
     }
-    manager->SetServices(ManagerServices(login));
+    manager->SetServices(EffectServices(login));
     manager->sceneEffectsReady()
         .Subscribe([manager](const SCENE_TYPE& scene) { LogSceneEffects(*manager, scene); })
         .AddTo(manager->lifetime());

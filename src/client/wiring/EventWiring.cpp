@@ -10,6 +10,7 @@
 #include "app/root/Global.h"
 #include "client/ClientLogin.h"
 #include "app/PubSubSystem.h"
+#include "client/RootParts.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "popups/stage/results/ResultPopupServices.h"
@@ -19,15 +20,8 @@ namespace tavor {
 
 namespace {
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
-
-std::optional<ServerTime> ServerNow() {
-    const Global* root = Global::GetInstance();
-    return root != nullptr ? root->ServerClock() : std::nullopt;
-}
+using root_parts::MyInfo;
+using root_parts::ServerNow;
 
 // The continue popup's view of the registry's continue discount event,
 // looked up again at every call so that no event pointer is kept.

@@ -6,6 +6,8 @@
 
 #include "app/Error.h"
 #include "app/player/GlobalMyInfo.h"
+#include "client/RootParts.h"
+#include "client/popups/UiTemplateParts.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -27,48 +29,28 @@ namespace tavor {
 
 namespace {
 
-engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject* object = engine::GameObject::Create(name, &parent.transform());
-    object->AddComponent<engine::RectTransform>();
-    return object;
-}
-
-engine::Button* ButtonOn(engine::GameObject& object) {
-    object.AddComponent<engine::Image>()->raycastTarget = true;
-    return object.AddComponent<engine::Button>();
-}
-
-engine::Text* TextChild(engine::GameObject& parent, const std::string& name, int fontSize) {
-    engine::Text* text = Child(parent, name)->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    return text;
-}
+using ui_parts::ButtonOn;
+using ui_parts::Child;
+using ui_parts::Label;
 
 bool ServiceAvailable() {
     SystemManager* gate = SystemManager::Inst();
     return gate != nullptr && gate->CheckServiceAvailable();
 }
 
-std::optional<ServerTime> ServerNow() {
-    const Global* root = Global::GetInstance();
-    return root ? root->ServerClock() : std::nullopt;
-}
+using root_parts::ServerNow;
+using root_parts::Requests;
 
-GameServerRequests* Requests() {
-    Global* root = Global::GetInstance();
-    return root ? &root->Server() : nullptr;
-}
-
-engine::GameObject* BuildConfirmPurchase(engine::Transform* parent) {
+engine::GameObject* BuildConfirmEventPurchase(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmEventPurchase>(), parent);
     go->SetActive(false);
     go->AddComponent<engine::RectTransform>();
     auto* popup = go->AddComponent<PopupConfirmEventPurchase>();
-    popup->txtDesc = TextChild(*go, "Desc", 26);
+    popup->txtDesc = Label(*go, "Desc", 26);
     engine::GameObject* ok = Child(*go, "Ok");
     popup->okButton = ButtonOn(*ok);
-    popup->txtOk = TextChild(*ok, "Text", 28);
-    popup->txtPrice = TextChild(*ok, "Price", 28);
+    popup->txtOk = Label(*ok, "Text", 28);
+    popup->txtPrice = Label(*ok, "Price", 28);
     popup->exitButton = ButtonOn(*Child(*go, "Close"));
     popup->SetServices(ConfirmPurchaseServices());
     go->SetActive(true);
@@ -107,7 +89,7 @@ PopupConfirmEventPurchase::Services ConfirmPurchaseServices() {
 
 void RegisterEventWorldTemplates(engine::Resources& resources) {
     const std::string popup = std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmEventPurchase>();
-    if (!resources.HasTemplate(popup)) resources.RegisterTemplate(popup, BuildConfirmPurchase);
+    if (!resources.HasTemplate(popup)) resources.RegisterTemplate(popup, BuildConfirmEventPurchase);
     const std::string icon = std::string(UIManager::UIResourcePath) + "/AstrineEventIconController";
     if (!resources.Load(icon)) {
         engine::GameObject& object = resources.CreatePrototype(icon);
@@ -124,7 +106,7 @@ AstrineEventEntryIconController* BuildEventEntryIcon(engine::GameObject& parent)
     root->SetActive(false);
     icon->_root = root;
     icon->_entryButton = ButtonOn(*root);
-    icon->_clearText = TextChild(*root, "ClearText", 20);
+    icon->_clearText = Label(*root, "ClearText", 20);
     engine::GameObject* dot = Child(*root, "RedDot");
     icon->_redDot = dot->AddComponent<engine::Image>();
     dot->SetActive(false);
@@ -229,7 +211,7 @@ void BuildEventRowTemplate(engine::GameObject& row) {
     view->worldButton = ButtonOn(*Child(row, "WorldButton"));
     view->btnPlay = Child(row, "BtnPlay");
     view->btnPurchase = Child(row, "BtnPurchase");
-    view->textPrice = TextChild(*view->btnPurchase, "Price", 24);
+    view->textPrice = Label(*view->btnPurchase, "Price", 24);
 }
 
 }  // namespace tavor

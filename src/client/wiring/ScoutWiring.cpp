@@ -10,6 +10,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "engine/ui/Text.h"
 #include "popups/rewards/RewardPopupLooks.h"
 #include "sdk/LogReportHelper.h"
@@ -27,10 +28,7 @@ namespace {
 
 using Ulmeter = UlmeterWrapper;
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
 UlmeterWrapper* Analytics() { return UlmeterWrapper::GetInstance(); }
 

@@ -14,6 +14,7 @@
 #include "characters/buddy/BuddyPopup.h"
 #include "characters/scout/ScoutPopup.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "client/popups/ScoutViewTemplates.h"
 #include "client/wiring/Characters.h"
 #include "client/wiring/TutorialParts.h"
@@ -52,7 +53,7 @@ constexpr int kPickerCards = 5;
 using tutorial_parts::Part;
 using tutorial_parts::Picture;
 
-engine::Button* AddButton(const std::string& name, engine::GameObject& parent) {
+engine::Button* TutorialButton(const std::string& name, engine::GameObject& parent) {
     engine::GameObject* go = Part(name, parent, true);
     go->AddComponent<engine::Image>();
     return go->AddComponent<engine::Button>();
@@ -72,9 +73,9 @@ TutorialCharacterSelect* BuildPicker(engine::GameObject& holder) {
         card->tws = go->AddComponent<engine::TweenScale>();
         picker->tutorialCharacterCard.emplace_back(card);
     }
-    picker->btnOK = AddButton("btnOK", *root);
-    picker->btnYes = AddButton("btnYes", *root);
-    picker->btnNo = AddButton("btnNo", *root);
+    picker->btnOK = TutorialButton("btnOK", *root);
+    picker->btnYes = TutorialButton("btnYes", *root);
+    picker->btnNo = TutorialButton("btnNo", *root);
     picker->animCharacterSelect = root->AddComponent<engine::Animator>();
     picker->selectedCharacter = Part("selectedCharacter", *root, true)->AddComponent<engine::Text>();
     picker->rewardCharacter = engine::Ref<engine::Component>(BuildRewardCharacterView(*root, "RewardCharacter"));
@@ -92,14 +93,8 @@ T* MakeLaidOut(const std::string& name, engine::GameObject& canvas) {
     return controller;
 }
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
-
-void PlayEffect(const std::string& key) {
-    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-}
+using root_parts::MyInfo;
+using root_parts::PlayEffect;
 
 using LoginSource = std::function<ClientLogin*()>;
 

@@ -7,6 +7,7 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
 #include "assets/sound/SoundManager.h"
+#include "client/RootParts.h"
 #include "client/popups/OpenPopupByName.h"
 #include "assets/text/Localization.h"
 #include "assets/text/NumberExtensions.h"
@@ -58,37 +59,19 @@ ClientShop* current = nullptr;
 constexpr const char* kShopPopupName = "PopupShop";
 constexpr const char* kOfferPopupName = "PopupEventSpecialOffers";
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
-GlobalSpecialOffers* Offers() {
-    Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr;
-}
-std::optional<ServerTime> ServerNow() {
-    const Global* root = Global::GetInstance();
-    return root ? root->ServerClock() : std::nullopt;
-}
+using root_parts::MyInfo;
+using root_parts::Offers;
+using root_parts::ServerNow;
+
 void ForceClose(std::string_view name) {
     if (PopupManager* stack = PopupManager::Inst()) stack->ForceClose(name);
 }
-void Sound(std::string_view group, std::string_view key) {
-    if (SoundManager* sound = SoundManager::Inst()) {
-        sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-    }
-}
+using root_parts::PlayGroupEffect;
+using root_parts::LocalizedText;
+using root_parts::ShowMiniIndicator;
+using root_parts::HideIndicator;
 
-std::string Text(MS_FILE_TYPE file, std::string_view label) { return Localization::Inst().GetText(file, label).Text(); }
-
-void ShowIndicator() {
-    if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::MINI, false);
-}
-void HideIndicator() {
-    if (Global* root = Global::GetInstance()) root->Indicator().Hide();
-}
-
-BasePurchaseItem::Services RowServices(ClientLogin& login, std::weak_ptr<bool> alive) {
+BasePurchaseItem::Services PurchaseRowServices(ClientLogin& login, std::weak_ptr<bool> alive) {
     BasePurchaseItem::Services s;
     s.checkServiceAvailable = [] {
         SystemManager* gate = SystemManager::Inst();
@@ -115,7 +98,7 @@ BasePurchaseItem::Services RowServices(ClientLogin& login, std::weak_ptr<bool> a
         if (!alive.expired() && owner->verification) owner->verification->Verify(purchase, std::move(onBought));
     };
     s.serverNow = ServerNow;
-    s.showIndicator = ShowIndicator;
+    s.showIndicator = ShowMiniIndicator;
     s.hideIndicator = HideIndicator;
     s.showErrorBox = [alive, owner](const Error& error) {
         if (!alive.expired() && owner->ui) owner->ui->ShowErrorBox(error, kPopupDepthDefault, {});
@@ -125,7 +108,7 @@ BasePurchaseItem::Services RowServices(ClientLogin& login, std::weak_ptr<bool> a
             owner->ui->ShowMessageBox(SessionMessageBox::Literal(title, message, kPopupDepthDefault), {});
         }
     };
-    s.text = Text;
+    s.text = LocalizedText;
     s.forceCloseShop = [] { ForceClose(kShopPopupName); };
     s.openPaymentLimit = [](std::function<void(std::optional<BasePurchaseItem::EUserTarget>)> onAnswer) {
         PopupManager* stack = PopupManager::Inst();
@@ -142,14 +125,14 @@ BasePurchaseItem::Services RowServices(ClientLogin& login, std::weak_ptr<bool> a
         UlmeterWrapper::Inst().TrackPurchaseEvent(store, p.SKU, p.Price, p.CurrencyCode, p.Title, p.Detail, elapsed,
                                                   ok);
     };
-    s.playSound = Sound;
+    s.playSound = PlayGroupEffect;
     return s;
 }
 
 BaseSpecialOfferView::Services OfferViewServices(ClientLogin& login, std::weak_ptr<bool> alive) {
     BaseSpecialOfferView::Services s;
     s.product = [](const std::string& sku) { return SocialHalvern::Inst().GetVCMProduct(sku); };
-    s.text = Text;
+    s.text = LocalizedText;
     s.serverNow = ServerNow;
     s.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
     s.savePurchaseItem = [](const std::string& sku, std::int32_t round) {
@@ -196,7 +179,7 @@ BaseSpecialOfferView::Services OfferViewServices(ClientLogin& login, std::weak_p
         stack->Open(character ? "PopupShopCharacterOfferDetail" : "PopupShopSpecialOfferDetail",
                     PopupParam(SpecialOfferDetailPopup::Args{titleKey, std::move(items)}));
     };
-    s.playSound = Sound;
+    s.playSound = PlayGroupEffect;
     return s;
 }
 
@@ -216,21 +199,21 @@ SpecialOfferShop::Services OfferPanelServices() {
             return request->Error() ? nullptr : request->Asset();
         };
     };
-    s.showIndicator = ShowIndicator;
+    s.showIndicator = ShowMiniIndicator;
     s.hideIndicator = HideIndicator;
     s.purchasePhase = [] { return SocialHalvern::Inst().PurchasePhase(); };
-    s.text = Text;
+    s.text = LocalizedText;
     s.deleteSpecialOffers = [](const std::string& sku, std::int32_t round) {
         if (GlobalSpecialOffers* offers = Offers()) offers->DeleteSpecialOffers(sku, round);
     };
-    s.playSound = Sound;
+    s.playSound = PlayGroupEffect;
     return s;
 }
 
 PopupDiamondBalance::Services BalanceServices() {
     PopupDiamondBalance::Services s;
     s.getWalletBalance = [](auto onDone) { SocialHalvern::Inst().GetWalletBalance(std::move(onDone)); };
-    s.showIndicator = ShowIndicator;
+    s.showIndicator = ShowMiniIndicator;
     s.hideIndicator = HideIndicator;
     s.showErrorBox = [](const Error& error) {
         if (ClientShop* shop = ClientShop::GetInstance()) shop->ShowErrorBox(error);
@@ -254,7 +237,7 @@ const proto::HeartBaseData* HeartTable() {
                                                                     : nullptr;
 }
 
-ShopScreenServices ScreenServices(ClientLogin& login, std::weak_ptr<bool> alive) {
+ShopScreenServices ShopScreenServicesOf(ClientLogin& login, std::weak_ptr<bool> alive) {
     ShopScreenServices s;
     Global* root = Global::GetInstance();
     s.server = root ? &root->Server() : nullptr;
@@ -299,7 +282,7 @@ ShopScreenServices ScreenServices(ClientLogin& login, std::weak_ptr<bool> alive)
         SystemManager* gate = SystemManager::Inst();
         return gate != nullptr && gate->CheckServiceAvailable();
     };
-    s.showIndicator = ShowIndicator;
+    s.showIndicator = ShowMiniIndicator;
     s.hideIndicator = HideIndicator;
     s.isIndicatorShown = [] {
         Global* g = Global::GetInstance();
@@ -324,7 +307,7 @@ ShopScreenServices ScreenServices(ClientLogin& login, std::weak_ptr<bool> alive)
         if (!net) return {};
         return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
     };
-    s.text = Text;
+    s.text = LocalizedText;
     s.localizedNumber = [](std::int32_t value) { return NumberExtensions::ToLocalizedString(value); };
     s.isVisibleCommercialLaw = [](const std::string& currency) {
         return WebLink::IsVisibleSpecifiedCommercialTransactionsLaw(currency);
@@ -375,7 +358,7 @@ ShopScreenServices ScreenServices(ClientLogin& login, std::weak_ptr<bool> alive)
             .GetText(MS_FILE_TYPE::Glossary_ItemName, proto::ItemCode_Name(static_cast<proto::ItemCode>(code)))
             .Text();
     };
-    s.playSound = Sound;
+    s.playSound = PlayGroupEffect;
     s.trackHeartPurchase = [](std::int32_t gained, std::int32_t hearts) {
         UlmeterWrapper& analytics = UlmeterWrapper::Inst();
         analytics.TrackDiamondsEvent(UlmeterWrapper::PropertyChangeReason::U_BUY_HEART, "");
@@ -388,7 +371,7 @@ ShopScreenServices ScreenServices(ClientLogin& login, std::weak_ptr<bool> alive)
     return s;
 }
 
-BonusStageServices BonusServices() {
+BonusStageServices BonusStageServicesOf() {
     BonusStageServices s;
     s.store = []() -> GlobalBonusStage* {
         Global* root = Global::GetInstance();
@@ -461,13 +444,13 @@ ClientShop::ClientShop(ClientLogin& login) : _login(login) {
     current = this;
     SocialHalvern::Inst().SetPurchaseEventSink(
         [](double usdPrice) { AttributionWrapper::Inst().SendPurchaseEvent(usdPrice); });
-    BasePurchaseItem::SetServices(RowServices(login, _alive));
+    BasePurchaseItem::SetServices(PurchaseRowServices(login, _alive));
     BaseSpecialOfferView::SetServices(OfferViewServices(login, _alive));
     SpecialOfferShop::SetServices(OfferPanelServices());
     PopupDiamondBalance::SetServices(BalanceServices());
-    ShopScreenServices::Set(ScreenServices(login, _alive));
-    BonusStageServices::Set(BonusServices());
-    PopupShopPaymentLimit::SetText(Text);
+    ShopScreenServices::Set(ShopScreenServicesOf(login, _alive));
+    BonusStageServices::Set(BonusStageServicesOf());
+    PopupShopPaymentLimit::SetText(LocalizedText);
     auto& engine = engine::Engine::Instance();
     _pump = engine::Interval(
         engine.tasks(), 0,

@@ -8,6 +8,7 @@
 #include "app/root/Global.h"
 #include "app/stores/GlobalFriend.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "client/wiring/SocialLinks.h"
 #include "engine/Debug.h"
 #include "session/BrisaNet.h"
@@ -22,10 +23,7 @@
 namespace tavor {
 namespace {
 
-GlobalFriend* FriendStore() {
-    Global* root = Global::GetInstance();
-    return root != nullptr ? dynamic_cast<GlobalFriend*>(root->Friend()) : nullptr;
-}
+using root_parts::Friends;
 
 void LogBoard(const char* which, const Error& error, std::int32_t rows, std::int32_t rank) {
     if (error.Type() != proto::NONE) {
@@ -57,7 +55,7 @@ void StartRanking(ClientLogin& login) {
         FetchSocialFriends(type, std::move(done));
     };
     friends.socialUserId = [](SnsType type) { return SocialUserId(type); };
-    friends.friendStore = [] { return FriendStore(); };
+    friends.friendStore = [] { return Friends(); };
     login.friends = std::make_unique<FriendRequests>(login.server, std::move(friends));
 
     login.rankingManager = std::make_unique<social::RankingManager>(*login.ranking, social::AdapterFriendCache());
@@ -77,15 +75,15 @@ void AddRankingLoginHooks(BrisaNetServices& net, ClientLogin& login) {
                                                                   bool relogin) {
         if (before) before(answer, relogin);
         if (login.ranking == nullptr) return;
-        GlobalFriend* friends = FriendStore();
+        GlobalFriend* friends = Friends();
         if (friends == nullptr) return;
         // One after the other, so that the log reads in a fixed order.
         friends->RequestSingleFriendsLeaderboard([](const Error& error) {
-            GlobalFriend* store = FriendStore();
+            GlobalFriend* store = Friends();
             if (store == nullptr) return;
             LogBoard("single", error, store->GetSingleFriendLeaderboardCount(), store->MySingleRankingNo);
             store->RequestMultiFriendsLeaderboard([](const Error& versus) {
-                if (const GlobalFriend* again = FriendStore()) {
+                if (const GlobalFriend* again = Friends()) {
                     LogBoard("versus", versus, again->GetMultiFriendLeaderboardCount(), again->MyMultiRankingNo);
                 }
             });

@@ -12,6 +12,7 @@
 #include "assets/bundle/AssetBundleRequestWrapper.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "client/popups/OpenPopupByName.h"
 #include "client/popups/UiTemplateParts.h"
 #include "engine/Engine.h"
@@ -45,10 +46,7 @@ ClientLogin*& StoryLogin() {
     return login;
 }
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
 double Delta() { return engine::Engine::Instance().time().deltaTime(); }
 

@@ -9,6 +9,7 @@
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "engine/Engine.h"
 #include "session/BrisaNet.h"
 #include "session/user/TutorialRewardRequests.h"
@@ -82,10 +83,7 @@ std::optional<StageId> StageOf(const MapInfo* map) {
     return StageId{static_cast<std::int32_t>(map->mapType), map->mainIndex, map->subIndex};
 }
 
-GlobalMyInfo* MyInfo() {
-    Global* root = Global::GetInstance();
-    return root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-}
+using root_parts::MyInfo;
 
 bool Connected() {
     BrisaNet* net = BrisaNet::GetInstance();

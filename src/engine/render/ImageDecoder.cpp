@@ -17,7 +17,7 @@ std::uint32_t BigEndian(std::string_view bytes, std::size_t at, std::size_t widt
 
 DecodedTexture Refuse(std::string error, std::size_t offset) { return {Texture(), std::move(error), offset}; }
 
-DecodedTexture Make(std::string name, std::uint32_t width, std::uint32_t height, std::size_t offset) {
+DecodedTexture MakeDecoded(std::string name, std::uint32_t width, std::uint32_t height, std::size_t offset) {
     if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(kMaxImageSide) ||
         height > static_cast<std::uint32_t>(kMaxImageSide)) {
         return Refuse("image size " + std::to_string(width) + "x" + std::to_string(height) + " outside 1.." +
@@ -33,7 +33,7 @@ DecodedTexture DecodePng(std::string name, std::string_view bytes) {
     constexpr std::size_t kWidth = 16;
     if (bytes.size() < kWidth + 8) return Refuse("PNG header cut short", bytes.size());
     if (bytes.substr(kChunkType, 4) != "IHDR") return Refuse("PNG without IHDR first", kChunkType);
-    return Make(std::move(name), BigEndian(bytes, kWidth, 4), BigEndian(bytes, kWidth + 4, 4), kWidth);
+    return MakeDecoded(std::move(name), BigEndian(bytes, kWidth, 4), BigEndian(bytes, kWidth + 4, 4), kWidth);
 }
 
 bool IsStartOfFrame(std::uint8_t marker) {
@@ -55,7 +55,7 @@ DecodedTexture DecodeJpeg(std::string name, std::string_view bytes) {
         if (IsStartOfFrame(marker)) {
             // Length, precision, height, width.
             if (length < 7 || at + 9 > bytes.size()) return Refuse("JPEG frame header cut short", at);
-            return Make(std::move(name), BigEndian(bytes, at + 7, 2), BigEndian(bytes, at + 5, 2), at + 5);
+            return MakeDecoded(std::move(name), BigEndian(bytes, at + 7, 2), BigEndian(bytes, at + 5, 2), at + 5);
         }
         at += 2 + length;
     }

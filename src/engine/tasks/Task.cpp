@@ -135,7 +135,7 @@ namespace {
 
 double SaneSeconds(double seconds) { return std::isnan(seconds) ? 0.0 : seconds; }
 
-WaitAwaiter Make(detail::WaitKind kind, double seconds = 0, int frames = 1, std::function<bool()> pred = {}) {
+WaitAwaiter MakeWait(detail::WaitKind kind, double seconds = 0, int frames = 1, std::function<bool()> pred = {}) {
     WaitAwaiter a;
     a.wait.kind = kind;
     a.wait.seconds = SaneSeconds(seconds);
@@ -146,15 +146,17 @@ WaitAwaiter Make(detail::WaitKind kind, double seconds = 0, int frames = 1, std:
 
 }  // namespace
 
-WaitAwaiter NextFrame() { return Make(detail::WaitKind::NextFrame); }
-WaitAwaiter WaitFrames(int frames) { return Make(detail::WaitKind::Frames, 0, frames); }
-WaitAwaiter WaitForSeconds(double seconds) { return Make(detail::WaitKind::Seconds, seconds); }
-WaitAwaiter WaitForSecondsRealtime(double seconds) { return Make(detail::WaitKind::SecondsRealtime, seconds); }
+WaitAwaiter NextFrame() { return MakeWait(detail::WaitKind::NextFrame); }
+WaitAwaiter WaitFrames(int frames) { return MakeWait(detail::WaitKind::Frames, 0, frames); }
+WaitAwaiter WaitForSeconds(double seconds) { return MakeWait(detail::WaitKind::Seconds, seconds); }
+WaitAwaiter WaitForSecondsRealtime(double seconds) { return MakeWait(detail::WaitKind::SecondsRealtime, seconds); }
 WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-    return Make(detail::WaitKind::Until, 0, 1, std::move(predicate));
+    return MakeWait(detail::WaitKind::Until, 0, 1, std::move(predicate));
 }
 WaitAwaiter WaitWhile(std::function<bool()> predicate) {
-    return Make(detail::WaitKind::While, 0, 1, std::move(predicate));
+    return MakeWait(detail::WaitKind::While, 0, 1, std::move(predicate));
 }
 
 }  // namespace tavor::engine
+
+#undef TAVOR_KEEP_FRAMES

@@ -27,7 +27,7 @@ std::mutex& Lock() {
     return m;
 }
 
-CLog::StateData& S() {
+CLog::StateData& LogState() {
     static CLog::StateData s;
     return s;
 }
@@ -36,16 +36,16 @@ CLog::StateData& S() {
 
 std::string BuildEntryLocked(std::string_view tag, std::string_view message, bool indent) {
     std::string out;
-    out.reserve(tag.size() + 10 + S().m_strIndent.size() + message.size() + 2);
+    out.reserve(tag.size() + 10 + LogState().m_strIndent.size() + message.size() + 2);
     if (CLog::m_optionPrefixType.load()) out += tag;
     if (CLog::m_optionPrefixTime.load()) out += CLog::GetPrefixTime();
-    if (indent) out += S().m_strIndent;
+    if (indent) out += LogState().m_strIndent;
     out += message;
     return out;
 }
 
 void RebuildIndentLocked() {
-    auto& s = S();
+    auto& s = LogState();
     s.m_strIndent = s.m_indentLength < 1 ? std::string() : std::string(static_cast<size_t>(s.m_indentLength), ' ');
 }
 
@@ -61,7 +61,7 @@ void EngineWrite(EngineLogType severity, std::string_view text) {
 }
 
 void EngineSinkLocked(const std::string& entry, EngineLogType severity) {
-    auto& s = S();
+    auto& s = LogState();
     if (!CLog::m_optionLogEngine.load() || s.m_logHide) return;
     if (!s.m_engineLogBufferOn) {
         EngineWrite(severity, entry);
@@ -73,7 +73,7 @@ void EngineSinkLocked(const std::string& entry, EngineLogType severity) {
 }
 
 void EngineExceptionStepLocked(const std::string& fullText) {
-    auto& s = S();
+    auto& s = LogState();
     if (!CLog::m_optionLogEngine.load() || s.m_logHide) return;
     if (s.m_engineLogBufferOn) {
         s.m_engineLogBuffer += fullText;
@@ -86,7 +86,7 @@ void EngineExceptionStepLocked(const std::string& fullText) {
 // Keeps at most `m_lineMaxSave` entries, dropping the oldest; where a console
 // shows them is the console's business (it follows the numbering).
 void ConsoleSinkLocked(const std::string& text) {
-    auto& s = S();
+    auto& s = LogState();
     if (!CLog::m_optionLogConsole.load() || s.m_logHide) return;
     s.m_listLog.push_back(text);
     if (static_cast<int>(s.m_listLog.size()) > s.m_lineMaxSave) {
@@ -96,7 +96,7 @@ void ConsoleSinkLocked(const std::string& text) {
 }
 
 void FileSinkLocked(const std::string& text) {
-    auto& s = S();
+    auto& s = LogState();
     if (!CLog::m_optionLogFile.load() || s.m_logHide || s.m_strLogFile.empty()) return;
     // Opened and closed per entry so nothing is lost if the process ends.
     errno = 0;
@@ -122,7 +122,7 @@ void FileSinkLocked(const std::string& text) {
 }
 
 void ConsoleAndFileLocked(const std::string& entry) {
-    const std::string text = entry + S().m_newLine;
+    const std::string text = entry + LogState().m_newLine;
     ConsoleSinkLocked(text);
     FileSinkLocked(text);
 }
@@ -134,7 +134,7 @@ void WriteLocked(std::string_view tag, std::string_view message, bool indent, En
 }
 
 void EngineLogBufferOnLocked(bool enable) {
-    auto& s = S();
+    auto& s = LogState();
     if (enable) {
         s.m_engineLogBufferOn = true;
         return;
@@ -207,7 +207,7 @@ void CLog::EXP(const std::exception& e, std::string_view stackTrace) {
     ConsoleAndFileLocked(BuildEntryLocked(strEXP, stackTrace, indent));
     std::string full = message;
     if (!stackTrace.empty()) {
-        full += S().m_newLine;
+        full += LogState().m_newLine;
         full += stackTrace;
     }
     EngineExceptionStepLocked(full);
@@ -231,19 +231,19 @@ void CLog::NET(NetLogLevel level, std::string_view text) {
 
 void CLog::setIndentUnit(int size) {
     std::lock_guard<std::mutex> g(Lock());
-    S().m_indentUnit = std::max(0, size);
+    LogState().m_indentUnit = std::max(0, size);
 }
 
 void CLog::addIndent() {
     std::lock_guard<std::mutex> g(Lock());
-    auto& s = S();
+    auto& s = LogState();
     s.m_indentLength += s.m_indentUnit;
     RebuildIndentLocked();
 }
 
 void CLog::subIndent() {
     std::lock_guard<std::mutex> g(Lock());
-    auto& s = S();
+    auto& s = LogState();
     s.m_indentLength = std::max(0, s.m_indentLength - s.m_indentUnit);
     RebuildIndentLocked();
 }
@@ -251,18 +251,18 @@ void CLog::subIndent() {
 void CLog::resetIndent() {
     std::lock_guard<std::mutex> g(Lock());
     if (m_optionLogEngineBuffering.load()) EngineLogBufferOnLocked(false);
-    S().m_indentLength = 0;
+    LogState().m_indentLength = 0;
     RebuildIndentLocked();
 }
 
 void CLog::AddIndentSignImpl() {
     std::lock_guard<std::mutex> g(Lock());
-    if (S().m_indentLength == 0 && m_optionLogEngineBuffering.load()) EngineLogBufferOnLocked(true);
+    if (LogState().m_indentLength == 0 && m_optionLogEngineBuffering.load()) EngineLogBufferOnLocked(true);
 }
 
 void CLog::SubIndentSignImpl() {
     std::lock_guard<std::mutex> g(Lock());
-    auto& s = S();
+    auto& s = LogState();
     if (s.m_indentLength == 0 && m_optionLogEngineBuffering.load()) EngineLogBufferOnLocked(false);
     if (s.m_logHideIndent == s.m_indentLength) {
         s.m_logHide = false;
@@ -272,7 +272,7 @@ void CLog::SubIndentSignImpl() {
 
 void CLog::AddIndentHideImpl() {
     std::lock_guard<std::mutex> g(Lock());
-    auto& s = S();
+    auto& s = LogState();
     if (s.m_logHide) return;
     s.m_logHideIndent = s.m_indentLength;
     s.m_logHide = true;
@@ -287,23 +287,23 @@ void CLog::EngineLogBufferOn(bool enable) {
 
 void CLog::EngineLogBufferClear() {
     std::lock_guard<std::mutex> g(Lock());
-    S().m_engineLogBuffer.clear();
-    S().m_engineLogBufferType = EngineLogType::LOG;
+    LogState().m_engineLogBuffer.clear();
+    LogState().m_engineLogBufferType = EngineLogType::LOG;
 }
 
 // ---- File sink --------------------------------------------------------------
 
 void CLog::SetFile(std::string path) {
     std::lock_guard<std::mutex> g(Lock());
-    S().m_strLogFile = std::move(path);
-    S().logFileFailing = false;
+    LogState().m_strLogFile = std::move(path);
+    LogState().logFileFailing = false;
 }
 
 // ---- Console sink reader ------------------------------------------------------
 
 CLog::ConsoleEntries CLog::ReadConsoleEntries(std::uint64_t from, std::size_t maxCount) {
     std::lock_guard<std::mutex> g(Lock());
-    const auto& s = S();
+    const auto& s = LogState();
     ConsoleEntries out;
     out.first = s.m_listLogFirst;
     out.end = s.m_listLogFirst + s.m_listLog.size();
@@ -318,7 +318,7 @@ CLog::ConsoleEntries CLog::ReadConsoleEntries(std::uint64_t from, std::size_t ma
 
 void CLog::ClearConsoleEntries() {
     std::lock_guard<std::mutex> g(Lock());
-    auto& s = S();
+    auto& s = LogState();
     s.m_listLogFirst += s.m_listLog.size();
     s.m_listLog.clear();
 }
@@ -327,14 +327,14 @@ void CLog::ClearConsoleEntries() {
 
 CLog::StateData CLog::State() {
     std::lock_guard<std::mutex> g(Lock());
-    return S();
+    return LogState();
 }
 
 void CLog::ResetForTests() {
     std::lock_guard<std::mutex> g(Lock());
-    const std::uint64_t next = S().m_listLogFirst + S().m_listLog.size();
-    S() = StateData{};
-    S().m_listLogFirst = next;
+    const std::uint64_t next = LogState().m_listLogFirst + LogState().m_listLog.size();
+    LogState() = StateData{};
+    LogState().m_listLogFirst = next;
     DebugLogLevel = 0;
     m_optionPrefixType = true;
     m_optionPrefixIndent = true;

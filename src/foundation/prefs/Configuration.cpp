@@ -27,7 +27,7 @@ struct State {
     std::optional<std::vector<std::string>> fixedBundles;
 };
 
-State& S() {
+State& ConfigState() {
     static State state;
     return state;
 }
@@ -130,16 +130,16 @@ TavorSettingsParseResult ParseTavorSettings(std::string_view json) {
 TavorSettingsParseResult Configuration::LoadSettings(std::string_view json) {
     TavorSettingsParseResult result = ParseTavorSettings(json);
     for (const std::string& p : result.problems) engine::Debug::LogWarning("Configuration: " + p);
-    if (result.settings) S().settings = result.settings;
+    if (result.settings) ConfigState().settings = result.settings;
     return result;
 }
 
-void Configuration::SetSettings(std::optional<TavorSettings> settings) { S().settings = std::move(settings); }
+void Configuration::SetSettings(std::optional<TavorSettings> settings) { ConfigState().settings = std::move(settings); }
 
 void Configuration::SetSettingsSource(SettingsSource source) { Source() = std::move(source); }
 
 const std::optional<TavorSettings>& Configuration::Settings() {
-    State& s = S();
+    State& s = ConfigState();
     if (!s.settings && Source()) {
         if (std::optional<std::string> text = Source()()) LoadSettings(*text);
     }
@@ -147,7 +147,7 @@ const std::optional<TavorSettings>& Configuration::Settings() {
 }
 
 std::string Configuration::ManagementServerAddress() {
-    State& s = S();
+    State& s = ConfigState();
     if (s.managementServerAddress.empty()) {
         if (const auto& settings = Settings()) s.managementServerAddress = settings->managementServer;
     }
@@ -155,7 +155,7 @@ std::string Configuration::ManagementServerAddress() {
 }
 
 void Configuration::SetManagementServerAddress(std::string address) {
-    S().managementServerAddress = std::move(address);
+    ConfigState().managementServerAddress = std::move(address);
 }
 
 Configuration::AddressResult Configuration::SetGameServerAddress(std::string_view text) {
@@ -171,7 +171,7 @@ Configuration::AddressResult Configuration::SetGameServerAddress(std::string_vie
     }
     std::size_t colon = rest.find(':');
     if (colon == std::string_view::npos) {
-        S().gameServerAddress = std::string(prefix) + std::string(rest);
+        ConfigState().gameServerAddress = std::string(prefix) + std::string(rest);
         return AddressResult::Set;
     }
     std::string_view host = rest.substr(0, colon);
@@ -185,24 +185,24 @@ Configuration::AddressResult Configuration::SetGameServerAddress(std::string_vie
     if (ec != std::errc{} || end != portText.data() + portText.size() || port > 65535) {
         return AddressResult::FormatError;
     }
-    S().gameServerAddress = std::string(prefix) + std::string(host);
-    S().gameServerPort = port;
+    ConfigState().gameServerAddress = std::string(prefix) + std::string(host);
+    ConfigState().gameServerPort = port;
     return AddressResult::Set;
 }
 
-std::optional<std::string> Configuration::GameServerAddress() { return S().gameServerAddress; }
+std::optional<std::string> Configuration::GameServerAddress() { return ConfigState().gameServerAddress; }
 
 int Configuration::GameServerPort() {
-    int port = S().gameServerPort;
+    int port = ConfigState().gameServerPort;
     return port == 0 ? DefaultGameServerPort : port;
 }
 
-void Configuration::SetGameServerPort(int port) { S().gameServerPort = port; }
+void Configuration::SetGameServerPort(int port) { ConfigState().gameServerPort = port; }
 
 Configuration::Endpoint Configuration::GameServerEndpoint() {
     Endpoint e;
     e.port = GameServerPort();
-    if (const auto& address = S().gameServerAddress; address && !address->empty()) {
+    if (const auto& address = ConfigState().gameServerAddress; address && !address->empty()) {
         e.address = *address;
     } else {
         e.error = "no game-server address is set";
@@ -223,26 +223,29 @@ bool Configuration::UseSecureSocket() {
 #endif
 }
 
-const std::string& Configuration::CdnUrl() { return S().fixedContent ? S().fixedContent->cdnUrl : S().cdnUrl; }
-void Configuration::SetCdnUrl(std::string url) { S().cdnUrl = std::move(url); }
-int Configuration::AssetBundleVersion() {
-    return S().fixedContent ? S().fixedContent->assetBundleVersion : S().assetBundleVersion;
+const std::string& Configuration::CdnUrl() {
+    return ConfigState().fixedContent ? ConfigState().fixedContent->cdnUrl : ConfigState().cdnUrl;
 }
-void Configuration::SetAssetBundleVersion(int version) { S().assetBundleVersion = version; }
+void Configuration::SetCdnUrl(std::string url) { ConfigState().cdnUrl = std::move(url); }
+int Configuration::AssetBundleVersion() {
+    return ConfigState().fixedContent ? ConfigState().fixedContent->assetBundleVersion
+                                      : ConfigState().assetBundleVersion;
+}
+void Configuration::SetAssetBundleVersion(int version) { ConfigState().assetBundleVersion = version; }
 const std::optional<std::vector<std::string>>& Configuration::DownloadableAssetBundles() {
-    return S().fixedContent ? S().fixedBundles : S().downloadableAssetBundles;
+    return ConfigState().fixedContent ? ConfigState().fixedBundles : ConfigState().downloadableAssetBundles;
 }
 void Configuration::SetFixedContentSource(std::optional<ContentSource> source) {
-    State& s = S();
+    State& s = ConfigState();
     s.fixedBundles = source ? std::optional(source->bundles) : std::nullopt;
     s.fixedContent = std::move(source);
 }
-bool Configuration::HasFixedContentSource() { return S().fixedContent.has_value(); }
+bool Configuration::HasFixedContentSource() { return ConfigState().fixedContent.has_value(); }
 void Configuration::SetDownloadableAssetBundles(std::optional<std::vector<std::string>> bundles) {
-    S().downloadableAssetBundles = std::move(bundles);
+    ConfigState().downloadableAssetBundles = std::move(bundles);
 }
-const std::string& Configuration::QuirewrightCdnUrl() { return S().quirewrightCdnUrl; }
-void Configuration::SetQuirewrightCdnUrl(std::string url) { S().quirewrightCdnUrl = std::move(url); }
+const std::string& Configuration::QuirewrightCdnUrl() { return ConfigState().quirewrightCdnUrl; }
+void Configuration::SetQuirewrightCdnUrl(std::string url) { ConfigState().quirewrightCdnUrl = std::move(url); }
 
 bool Configuration::OptOut() { return AdvancedPlayerPrefs::GetBool(PrefKeys::OptOut, false); }
 void Configuration::SetOptOut(bool value) { AdvancedPlayerPrefs::SetBool(PrefKeys::OptOut, value); }
@@ -279,6 +282,6 @@ std::string Configuration::SessionPassword() {
     return s ? s->sessionPassword : std::string();
 }
 
-void Configuration::Reset() { S() = State{}; }
+void Configuration::Reset() { ConfigState() = State{}; }
 
 }  // namespace tavor

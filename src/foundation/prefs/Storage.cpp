@@ -8,6 +8,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "foundation/values/AsciiChars.h"
 #include "platform/JsonSyntax.h"
 
 namespace tavor {
@@ -35,11 +36,9 @@ constexpr std::string_view TagFor() {
     return kTags[IndexOf<T, Storage::Value>()];
 }
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsAsciiBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsAsciiBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 

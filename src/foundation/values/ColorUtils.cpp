@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "foundation/values/AsciiChars.h"
+
 namespace tavor {
 
 namespace {
@@ -21,23 +23,14 @@ std::string RemoveAll(std::string_view text, std::string_view what) {
     return out;
 }
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // A pair of characters holding a hex number with optional blanks around it.
 std::optional<int> ParsePair(std::string_view pair) {
-    while (!pair.empty() && IsBlank(pair.front())) pair.remove_prefix(1);
-    while (!pair.empty() && IsBlank(pair.back())) pair.remove_suffix(1);
+    while (!pair.empty() && IsAsciiBlank(pair.front())) pair.remove_prefix(1);
+    while (!pair.empty() && IsAsciiBlank(pair.back())) pair.remove_suffix(1);
     if (pair.empty()) return std::nullopt;
     int value = 0;
     for (char c : pair) {
-        int digit = HexDigit(c);
+        int digit = HexDigitValue(c);
         if (digit < 0) return std::nullopt;
         value = value * 16 + digit;
     }

@@ -5,24 +5,19 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/values/AsciiChars.h"
+
 namespace tavor {
 
 namespace {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The byte of the escape "%XX" at `at`, or -1 when there is none.
 int EscapeAt(std::string_view text, std::size_t at) {
     if (at + 3 > text.size() || text[at] != '%') return -1;
-    int hi = HexDigit(text[at + 1]);
-    int lo = HexDigit(text[at + 2]);
+    int hi = HexDigitValue(text[at + 1]);
+    int lo = HexDigitValue(text[at + 2]);
     return (hi < 0 || lo < 0) ? -1 : hi * 16 + lo;
 }
 

@@ -376,27 +376,27 @@ void HttpClient::CloseAll() {
 // ---- Process-wide client -------------------------------------------------
 
 namespace {
-std::shared_ptr<HttpClient>& Current() {
+std::shared_ptr<HttpClient>& CurrentHttpClient() {
     static std::shared_ptr<HttpClient> client;
     return client;
 }
 }  // namespace
 
 HttpClient& Http() {
-    auto& client = Current();
+    auto& client = CurrentHttpClient();
     if (!client) client = std::make_shared<CurlHttpClient>();
     return *client;
 }
 
-void SetHttpClient(std::shared_ptr<HttpClient> client) { Current() = std::move(client); }
+void SetHttpClient(std::shared_ptr<HttpClient> client) { CurrentHttpClient() = std::move(client); }
 
 void PollHttp() {
     // A copy: a callback may install another client or restore the default.
-    if (std::shared_ptr<HttpClient> client = Current()) client->Poll();
+    if (std::shared_ptr<HttpClient> client = CurrentHttpClient()) client->Poll();
 }
 
 bool WaitForHttpActivity(std::chrono::milliseconds maxWait) {
-    std::shared_ptr<HttpClient> client = Current();
+    std::shared_ptr<HttpClient> client = CurrentHttpClient();
     return client && client->ActiveCount() > 0 && client->WaitForActivity(maxWait);
 }
 

@@ -25,11 +25,11 @@ constexpr const char* kSoundClick = "SOUND_COMMON.Click_1";
 constexpr const char* kSoundReceive = "SOUND_COMMON.SFX_Button_Pay_Success01";
 constexpr const char* kSoundFade = "SOUND_LOBBY.Mission_Fade";
 
-void ShowButton(const engine::Ref<engine::Button>& button, bool show) {
+void ShowSlotButton(const engine::Ref<engine::Button>& button, bool show) {
     MonoBehaviourUI::SetObjectActive(button ? &button->gameObject() : nullptr, show);
 }
 
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
+void SetSlotText(const engine::Ref<engine::Text>& text, std::string value) {
     if (text) text->text = std::move(value);
 }
 
@@ -143,13 +143,13 @@ void NormalMissionSlotView::RefreshUI(const MissionInfo& info) {
     CheckEnableTime(info.EnabledAt);
     if (!_isOpen) {
         if (progressBar) progressBar->SetFillAmount(0.0f);
-        SetText(progressText, "");
-        SetText(missionTypeText, "");
-        SetText(missionText, "");
+        SetSlotText(progressText, "");
+        SetSlotText(missionTypeText, "");
+        SetSlotText(missionText, "");
         if (GameItemIcon* icon = rewardIcon.Get()) icon->SetEmpty();
         _rewardFrame.reset();
-        ShowButton(btnReceive, false);
-        ShowButton(btnGo, false);
+        ShowSlotButton(btnReceive, false);
+        ShowSlotButton(btnGo, false);
         return;
     }
     if (HasHighestStage()) {
@@ -161,7 +161,7 @@ void NormalMissionSlotView::RefreshUI(const MissionInfo& info) {
     const float progress = info.Condition > 0 ? static_cast<float>(info.Progress) / static_cast<float>(info.Condition)
                                               : 1.0f;
     if (progressBar) progressBar->SetFillAmount(progress);
-    SetText(progressText, FormatText("{0}/{1}", info.Progress, info.Condition));
+    SetSlotText(progressText, FormatText("{0}/{1}", info.Progress, info.Condition));
     _rewardFrame = complete ? GameItemIcon::EBackgroundType::Green : GameItemIcon::EBackgroundType::Blue;
     if (GameItemIcon* icon = rewardIcon.Get()) icon->SetItem(info.RewardItem ? &*info.RewardItem : nullptr, *_rewardFrame);
     if (engine::Text* type = missionTypeText.Get()) {
@@ -170,10 +170,10 @@ void NormalMissionSlotView::RefreshUI(const MissionInfo& info) {
                       : info.MissionType == EMissionType::Stage ? colStageMode
                                                                 : colCommon;
     }
-    SetText(missionText, FormatText(MissionLabel(info.Description, false), info.Condition));
-    ShowButton(btnReceive, complete);
-    ShowButton(btnGo, !complete);
-    ShowButton(btnDelete, !complete);
+    SetSlotText(missionText, FormatText(MissionLabel(info.Description, false), info.Condition));
+    ShowSlotButton(btnReceive, complete);
+    ShowSlotButton(btnGo, !complete);
+    ShowSlotButton(btnDelete, !complete);
 }
 
 void NormalMissionSlotView::CheckEnableTime(const std::string& enabledAt) {
@@ -247,7 +247,7 @@ void NormalMissionSlotView::RefreshTimer() {
         if (timer && _onMissionListener) _onMissionListener->OnRemoveTimerInterval(timer);
         return;
     }
-    SetText(remainTimeText, MissionCountdownText(remaining));
+    SetSlotText(remainTimeText, MissionCountdownText(remaining));
 }
 
 void NormalMissionSlotView::PlayAnimOpen() {
@@ -279,7 +279,7 @@ void NormalMissionSlotView::OnClickGo() {
 
 void NormalMissionSlotView::ShowTooltip(const std::string& text) {
     if (tooltip && !tooltip->activeSelf()) tooltip->SetActive(true);
-    SetText(tooltipText, text);
+    SetSlotText(tooltipText, text);
 }
 
 void NormalMissionSlotView::HideTooltip() { Show(tooltip.Get(), false); }

@@ -37,7 +37,7 @@ bool MergeValue(CodedInputStream& in, google::protobuf::Message& value) {
 }
 
 // One map entry: its key read, its value merged, every other field skipped.
-bool ReadEntry(CodedInputStream& in, google::protobuf::Message& value, std::int64_t& key) {
+bool ReadMapEntry(CodedInputStream& in, google::protobuf::Message& value, std::int64_t& key) {
   CodedInputStream::Limit limit;
   if (!PushLength(in, limit)) return false;
   bool ok = true;
@@ -76,7 +76,7 @@ bool ReadMapInArrivalOrder(std::span<const std::uint8_t> body, int field,
         WireFormatLite::GetTagWireType(tag) == WireFormatLite::WIRETYPE_LENGTH_DELIMITED) {
       google::protobuf::Message& value = nextValue();
       std::int64_t key = 0;
-      if (!ReadEntry(in, value, key)) return false;
+      if (!ReadMapEntry(in, value, key)) return false;
       DiscardUnknownFieldsDeep(value);
       keys.push_back(key);
     } else if (!WireFormatLite::SkipField(&in, tag)) {

@@ -19,7 +19,7 @@ bool HasKey(const std::vector<DiscountTable::Entry>& entries, std::int32_t key) 
 
 // One map entry: field 1 the int32 key, field 2 the row. Missing fields take
 // their defaults, as for any map entry.
-bool ReadEntry(std::string_view bytes, DiscountTable::Entry& entry) {
+bool ReadDiscountEntry(std::string_view bytes, DiscountTable::Entry& entry) {
     google::protobuf::io::CodedInputStream in(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                               static_cast<int>(bytes.size()));
     entry = {};
@@ -84,7 +84,7 @@ std::optional<std::vector<DiscountTable::Entry>> ReadDiscountEntries(std::span<c
             std::string bytes;
             if (!in.ReadVarint32(&length) || !in.ReadString(&bytes, static_cast<int>(length))) return std::nullopt;
             DiscountTable::Entry entry;
-            if (!ReadEntry(bytes, entry)) return std::nullopt;
+            if (!ReadDiscountEntry(bytes, entry)) return std::nullopt;
             entries.push_back(std::move(entry));
         } else if (!WireFormatLite::SkipField(&in, tag)) {
             return std::nullopt;

@@ -391,3 +391,5 @@ void SkarnTcpClient::Close() {
 }
 
 }  // namespace Skarn::Socket
+
+#undef ASIO_STANDALONE

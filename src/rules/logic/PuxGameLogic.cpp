@@ -18,12 +18,12 @@ namespace tavor {
 
 namespace {
 
-bool Contains(const BlockList& list, const PuxGameBlock* block) {
+bool HoldsBlock(const BlockList& list, const PuxGameBlock* block) {
     return std::any_of(list.begin(), list.end(), [&](const BlockPtr& b) { return b.get() == block; });
 }
 
 void AddOnce(BlockList& list, const BlockPtr& block) {
-    if (!Contains(list, block.get())) list.push_back(block);
+    if (!HoldsBlock(list, block.get())) list.push_back(block);
 }
 
 void RemoveBlock(BlockList& list, const PuxGameBlock* block) {

@@ -8,6 +8,7 @@
 
 #include "foundation/containers/StableInsertionSort.h"
 #include "rules/PuxCalc.h"
+#include "rules/PuxCellUnits.h"
 #include "rules/logic/PuxGameLogic.h"
 
 namespace tavor {
@@ -15,8 +16,8 @@ namespace tavor {
 namespace {
 
 using MOVE_TYPE = PuxGameBlockState::MOVE_TYPE;
-constexpr std::int32_t kCell = PuxCalc::CELL_SIZE;
-constexpr std::int32_t kHalf = PuxCalc::CELL_SIZE_HALF;
+using cell_units::kCell;
+using cell_units::kHalf;
 constexpr std::size_t kColorHistoryLength = 8;
 constexpr std::int32_t kMaxCountOfCandidate = 4;
 constexpr float kHiddenCoinCheckSeconds = 3.0f;

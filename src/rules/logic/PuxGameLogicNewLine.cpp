@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "rules/PuxCalc.h"
+#include "rules/PuxCellUnits.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "rules/records/PuxUpdateDestroy.h"
 
@@ -12,8 +13,8 @@ namespace tavor {
 
 namespace {
 
-constexpr std::int32_t kCell = PuxCalc::CELL_SIZE;
-constexpr std::int32_t kHalf = PuxCalc::CELL_SIZE_HALF;
+using cell_units::kCell;
+using cell_units::kHalf;
 using CT = PuxUpdateBase::CHANGE_TYPE;
 
 bool IsWall(const BlockPtr& b) { return b && b->Type() == proto::BLOCK_TYPE_GIMMICK_WALL; }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "rules/PuxCalc.h"
+#include "rules/PuxCellUnits.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "rules/model/PuxGameBlock.h"
 #include "rules/records/PuxUpdateBreak.h"
@@ -17,8 +18,8 @@ namespace tavor {
 namespace {
 
 using MOVE_TYPE = PuxGameBlockState::MOVE_TYPE;
-constexpr std::int32_t kCell = PuxCalc::CELL_SIZE;
-constexpr std::int32_t kHalf = PuxCalc::CELL_SIZE_HALF;
+using cell_units::kCell;
+using cell_units::kHalf;
 // A step never asks for more than this many units; the goal is clamped to
 // the last row anyway, so this only keeps the sums in 32 bits.
 constexpr std::int32_t kMaxStepUnits = 1 << 24;

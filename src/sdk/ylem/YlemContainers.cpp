@@ -7,8 +7,6 @@ namespace {
 
 using P = YlemPINVOKE;
 
-void Check() { SWIGPendingException::ThrowIfPending(); }
-
 template <class T>
 T Checked(T value) {
     Check();

@@ -70,6 +70,9 @@ public:
     static std::int32_t NumExceptionsPending();
 };
 
+// The check after a native call: throws the error the call left pending.
+inline void Check() { SWIGPendingException::ThrowIfPending(); }
+
 using LoginCallbackFn = void (*)(std::int32_t, const char*, void*, void*, std::intptr_t);
 using ErrorCallbackFn = void (*)(std::int32_t, void*, std::intptr_t);
 using ObjectCallbackFn = void (*)(std::int32_t, void*, void*, std::intptr_t);

@@ -22,8 +22,6 @@ std::shared_ptr<IThreadDispatcher> MainOrNone(bool dispatchCallbackOnMainThread)
     return dispatchCallbackOnMainThread ? ThreadDispatcherHelper::Dispatcher() : nullptr;
 }
 
-void Check() { SWIGPendingException::ThrowIfPending(); }
-
 template <class T>
 std::unique_ptr<T> BorrowedOrNone(void* handle) {
     return handle ? std::make_unique<T>(handle, false) : nullptr;

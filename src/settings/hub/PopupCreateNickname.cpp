@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kTitle = "Settings_Nickname";
 
-const SettingHubServices& S() { return SettingHubServices::Get(); }
+using setting_hub::S;
 
 bool IsBlank(const std::u16string& text) {
     for (const char16_t unit : text) {

@@ -12,10 +12,10 @@ namespace tavor {
 
 namespace {
 
-constexpr const char* kClick = "Click_1";
+using setting_hub::kClick;
+using setting_hub::S;
 
-const SettingHubServices& S() { return SettingHubServices::Get(); }
-bool Holds(const std::function<bool()>& f) { return f && f(); }
+bool HookHolds(const std::function<bool()>& f) { return f && f(); }
 
 }  // namespace
 
@@ -124,7 +124,7 @@ void PopupSetting::OnDisable() {
 }
 
 bool PopupSetting::OnBackButtonClicked() {
-    if (Holds(S().isIndicatorShown)) return true;
+    if (HookHolds(S().isIndicatorShown)) return true;
     return PopupBase::OnBackButtonClicked();
 }
 
@@ -135,18 +135,18 @@ void PopupSetting::RefreshNickname() {
 void PopupSetting::RefreshLinkButtons() {
     const SettingHubServices& s = S();
     if (social::FacebookButton* facebook = btnFacebook.Get()) {
-        facebook->SetInteractable(!Holds(s.isFacebookLoggedIn));
-        facebook->onResult = [facebook] { facebook->SetInteractable(!Holds(S().isFacebookLoggedIn)); };
+        facebook->SetInteractable(!HookHolds(s.isFacebookLoggedIn));
+        facebook->onResult = [facebook] { facebook->SetInteractable(!HookHolds(S().isFacebookLoggedIn)); };
         facebook->RefreshStatus();
     }
     if (social::ZinnetButton* zinnet = btnZinnet.Get()) {
-        zinnet->SetInteractable(!Holds(s.isZinnetLoggedIn));
-        zinnet->onResult = [zinnet] { zinnet->SetInteractable(!Holds(S().isZinnetLoggedIn)); };
+        zinnet->SetInteractable(!HookHolds(s.isZinnetLoggedIn));
+        zinnet->onResult = [zinnet] { zinnet->SetInteractable(!HookHolds(S().isZinnetLoggedIn)); };
         zinnet->RefreshStatus();
     }
     if (HalvernButton* halvern = btnHalvern.Get()) {
         halvern->SetPopupLinkMessageType(PopupLinkHalvern::EMessageType::SaveDataProtection);
-        halvern->SetInteractable(!Holds(s.isHalvernLinked));
+        halvern->SetInteractable(!HookHolds(s.isHalvernLinked));
         halvern->onHalvernResult = [self = engine::Ref<PopupSetting>(this)](EHalvernLoginResult) {
             if (PopupSetting* popup = self.Get()) popup->SetData();
         };
@@ -165,9 +165,9 @@ void PopupSetting::SetData() {
         icon->SetIcon(badge ? &*badge : nullptr);
     }
 
-    const bool legal = Holds(s.isLegalRequestUser);
-    SetObjectActive(objZinnet, !legal && Holds(s.mainSnsIsZinnet));
-    SetObjectActive(objFacebook, !legal && Holds(s.mainSnsIsFacebook));
+    const bool legal = HookHolds(s.isLegalRequestUser);
+    SetObjectActive(objZinnet, !legal && HookHolds(s.mainSnsIsZinnet));
+    SetObjectActive(objFacebook, !legal && HookHolds(s.mainSnsIsFacebook));
 
     const std::string thumbnail = s.thumbnail ? s.thumbnail() : std::string();
     if (ProfileIcon* icon = profileIcon.Get()) {
@@ -179,8 +179,8 @@ void PopupSetting::SetData() {
     if (btnGameCenter) SetObjectActive(&btnGameCenter->gameObject(), false);
     if (btnGooglePlayService) SetObjectActive(&btnGooglePlayService->gameObject(), true);
 
-    if (SwitchButton* bgm = switchBGM.Get()) Holds(s.isBgmOn) ? bgm->SetOn() : bgm->SetOff();
-    if (SwitchButton* effect = switchEffect.Get()) Holds(s.isEffectOn) ? effect->SetOn() : effect->SetOff();
+    if (SwitchButton* bgm = switchBGM.Get()) HookHolds(s.isBgmOn) ? bgm->SetOn() : bgm->SetOff();
+    if (SwitchButton* effect = switchEffect.Get()) HookHolds(s.isEffectOn) ? effect->SetOn() : effect->SetOff();
 
     const std::string grouped = GroupedUserId(s.baasUserId ? s.baasUserId() : std::string());
     if (engine::Text* version = txtVersion.Get()) {
@@ -240,7 +240,7 @@ void PopupSetting::OnClickCustomerSupport() {
 void PopupSetting::ShowAchievementUI() {
     S().Sound(kClick);
     const SettingHubServices& s = S();
-    if (Holds(s.achievementsAuthenticated)) {
+    if (HookHolds(s.achievementsAuthenticated)) {
         if (s.showAchievements) s.showAchievements();
         return;
     }

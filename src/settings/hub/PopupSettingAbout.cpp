@@ -11,9 +11,9 @@ namespace tavor {
 
 namespace {
 
-constexpr const char* kClick = "Click_1";
+using setting_hub::kClick;
 
-const SettingHubServices& S() { return SettingHubServices::Get(); }
+using setting_hub::S;
 
 std::string Currency() { return S().marketCurrency ? S().marketCurrency() : std::string(); }
 

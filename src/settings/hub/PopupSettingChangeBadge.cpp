@@ -14,7 +14,7 @@ namespace tavor {
 
 namespace {
 
-const SettingHubServices& S() { return SettingHubServices::Get(); }
+using setting_hub::S;
 
 BadgeData* Badges() {
     const BadgeServices& b = BadgeServices::Get();

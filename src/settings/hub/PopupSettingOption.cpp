@@ -12,10 +12,10 @@ namespace tavor {
 
 namespace {
 
-constexpr const char* kClick = "Click_1";
+using setting_hub::kClick;
 constexpr const char* kStopSound = "Click_Stage_Multi_Tap";
 
-const SettingHubServices& S() { return SettingHubServices::Get(); }
+using setting_hub::S;
 
 }  // namespace
 

@@ -10,11 +10,11 @@ namespace tavor {
 
 namespace {
 
-constexpr const char* kClick = "Click_1";
+using setting_hub::kClick;
 constexpr std::int32_t kDoctors[] = {1, 35};
 constexpr std::int32_t kAssistants[] = {1000, 1057};
 
-const SettingHubServices& S() { return SettingHubServices::Get(); }
+using setting_hub::S;
 
 }  // namespace
 

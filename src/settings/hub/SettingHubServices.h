@@ -150,4 +150,15 @@ struct SettingHubServices {
     void ErrorBox(const Error& error, Closed onClose = {}) const;
 };
 
+// What the hub's pages share.
+namespace setting_hub {
+
+// The installed services.
+inline const SettingHubServices& S() { return SettingHubServices::Get(); }
+
+// The sound key of a button click.
+inline constexpr const char* kClick = "Click_1";
+
+}  // namespace setting_hub
+
 }  // namespace tavor

@@ -39,7 +39,7 @@ std::string DownloadText(const char* key) {
     return Localization::Inst().GetText(MS_FILE_TYPE::Popup_DataDownload, key).Text();
 }
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+void ShowDownloadPart(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object && object->activeSelf() != shown) object->SetActive(shown);
 }
 
@@ -132,7 +132,7 @@ void PopupDataDownload::OnContinue() {
         sound->PlaySound(SOUND_COMMON::Click_1, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     }
     if (_continueButton) _continueButton->interactable = false;
-    Show(_progressRoot, true);
+    ShowDownloadPart(_progressRoot, true);
     if (LocalizationFileDownloader* pack = LocalizationFileDownloader::GetInstance()) pack->StartDownloadFilePack();
     StartTask(CoDownload());
 }
@@ -245,10 +245,10 @@ void PopupDataDownloadWithTips::OnCopied(const engine::CopyMap& map) {
 void PopupDataDownloadWithTips::OnAwake() {
     PopupDataDownload::OnAwake();
     if (Slot().setSplashLogoAssetDownloadFlag) Slot().setSplashLogoAssetDownloadFlag();
-    Show(_noticeRoot, true);
-    Show(_downloadingRoot, false);
-    Show(_finishRoot, false);
-    Show(_progressRoot, false);
+    ShowDownloadPart(_noticeRoot, true);
+    ShowDownloadPart(_downloadingRoot, false);
+    ShowDownloadPart(_finishRoot, false);
+    ShowDownloadPart(_progressRoot, false);
     SetGiftMarkers();
     _tipsAssetNames = BuildTipKeys(Slot().tutorials ? Slot().tutorials() : nullptr);
     engine::Ref<PopupDataDownloadWithTips> self(this);
@@ -296,13 +296,13 @@ void PopupDataDownloadWithTips::SetGiftMarkers() {
     if (const TutorialInfo* download = table != nullptr ? table->GetTutorialInfo(DownloadTutorialId) : nullptr) {
         received = Slot().rewardReceived && Slot().rewardReceived(download->baseData.rewardidx());
     }
-    for (const auto& gift : _giftIconsAndTexts) Show(gift, !received);
+    for (const auto& gift : _giftIconsAndTexts) ShowDownloadPart(gift, !received);
 }
 
 void PopupDataDownloadWithTips::OnContinue() {
-    Show(_noticeRoot, false);
-    Show(_downloadingRoot, true);
-    Show(_finishRoot, false);
+    ShowDownloadPart(_noticeRoot, false);
+    ShowDownloadPart(_downloadingRoot, true);
+    ShowDownloadPart(_finishRoot, false);
     if (_downloadingText) _downloadingText->gameObject().SetActive(false);
     if (_tipImage) _tipImage->gameObject().SetActive(false);
     PopupDataDownload::OnContinue();
@@ -319,10 +319,10 @@ void PopupDataDownloadWithTips::SetProgress(float progress) {
 }
 
 void PopupDataDownloadWithTips::OnDownloadCompleted() {
-    Show(_noticeRoot, false);
-    Show(_downloadingRoot, false);
-    Show(_finishRoot, true);
-    Show(_progressRoot, true);
+    ShowDownloadPart(_noticeRoot, false);
+    ShowDownloadPart(_downloadingRoot, false);
+    ShowDownloadPart(_finishRoot, true);
+    ShowDownloadPart(_progressRoot, true);
     if (_rotating) StopTask(_rotation);
     _rotating = false;
 }

@@ -20,7 +20,7 @@ std::string Lower(std::string text) {
     return text;
 }
 
-void Show(engine::Component* component, bool shown) {
+void ShowTutorialPart(engine::Component* component, bool shown) {
     if (component && component->gameObject().activeSelf() != shown) component->gameObject().SetActive(shown);
 }
 
@@ -45,9 +45,9 @@ void PopupTutorial::OnAwake() {
 engine::GameObject* PopupTutorial::NextButton() { return nextButton ? &nextButton->gameObject() : nullptr; }
 
 void PopupTutorial::ShowPage(bool shown) {
-    Show(picture.Get(), shown);
-    Show(messageText.Get(), shown);
-    Show(navi.Get(), shown);
+    ShowTutorialPart(picture.Get(), shown);
+    ShowTutorialPart(messageText.Get(), shown);
+    ShowTutorialPart(navi.Get(), shown);
 }
 
 int PopupTutorial::CountPages() const {

@@ -9,7 +9,7 @@ namespace tavor {
 
 namespace {
 
-bool Holds(const std::function<bool()>& test) { return test && test(); }
+bool TestHolds(const std::function<bool()>& test) { return test && test(); }
 
 }  // namespace
 
@@ -52,8 +52,8 @@ void PopupTutorialSnsConnect::OnShow(const PopupParam& param) {
 
 void PopupTutorialSnsConnect::OnLinkResult(social::SnsLinkButton* button, const std::function<bool()>& loggedIn) {
     if (_currentPopup == EPopupType::RetryConnect) {
-        button->SetInteractable(!Holds(loggedIn));
-    } else if (Holds(loggedIn)) {
+        button->SetInteractable(!TestHolds(loggedIn));
+    } else if (TestHolds(loggedIn)) {
         Close(POPUP_RESULT_ID::OK);
     }
 }

@@ -6,14 +6,14 @@ namespace tavor {
 
 namespace {
 
-BonusStageServices& Shared() {
+BonusStageServices& BonusStageServicesInstance() {
     static BonusStageServices services;
     return services;
 }
 
 }  // namespace
 
-void BonusStageServices::Set(BonusStageServices services) { Shared() = std::move(services); }
-const BonusStageServices& BonusStageServices::Get() { return Shared(); }
+void BonusStageServices::Set(BonusStageServices services) { BonusStageServicesInstance() = std::move(services); }
+const BonusStageServices& BonusStageServices::Get() { return BonusStageServicesInstance(); }
 
 }  // namespace tavor

@@ -12,10 +12,7 @@ namespace tavor {
 
 namespace {
 
-const BonusStageServices& B() { return BonusStageServices::Get(); }
-const ShopScreenServices& S() { return ShopScreenServices::Get(); }
-
-GlobalBonusStage* Store() { return B().store ? B().store() : nullptr; }
+GlobalBonusStage* Store() { return BonusStageServices::Get().store ? BonusStageServices::Get().store() : nullptr; }
 
 }  // namespace
 
@@ -43,7 +40,9 @@ void ShopBonusStageBanner::OnCopied(const engine::CopyMap& map) {
     objCooldownDimed = Remap(map, objCooldownDimed);
 }
 
-void ShopBonusStageBanner::DeclareRequired(RequiredHooks& hooks) const { B().DeclareRequired(hooks); }
+void ShopBonusStageBanner::DeclareRequired(RequiredHooks& hooks) const {
+    BonusStageServices::Get().DeclareRequired(hooks);
+}
 
 void ShopBonusStageBanner::Awake() {
     for (engine::Button* button : {btnFree.Get(), btnPaid.Get()}) {
@@ -66,14 +65,15 @@ void ShopBonusStageBanner::OnDisable() {
     if (_coLoadStageReady.valid()) StopTask(_coLoadStageReady);
     _coLoadStageReady = {};
     _loading = false;
-    if (_blocking && B().hideBlocker) B().hideBlocker();
+    if (_blocking && BonusStageServices::Get().hideBlocker) BonusStageServices::Get().hideBlocker();
     _blocking = false;
     MonoBehaviourUI::OnDisable();
 }
 
 void ShopBonusStageBanner::Refresh(const GlobalBonusStage::BonusStageInfo* info) {
     cachedStageInfo = info ? std::optional(*info) : std::nullopt;
-    if (!B().isTutorialCleared || !B().isTutorialCleared(proto::TUTORIAL_EVENT_KEY_DEMO_MULTI_OPEN)) {
+    if (!BonusStageServices::Get().isTutorialCleared ||
+        !BonusStageServices::Get().isTutorialCleared(proto::TUTORIAL_EVENT_KEY_DEMO_MULTI_OPEN)) {
         gameObject().SetActive(true);
         SetFree();
         return;
@@ -103,7 +103,8 @@ void ShopBonusStageBanner::SetPaid(const GlobalBonusStage::BonusStageInfo& info)
     SetObjectActive(objPaid, true);
     SetObjectActive(objCooldownDimed, false);
     if (txtPrice) {
-        txtPrice->text = S().localizedNumber ? S().localizedNumber(info.Price) : std::to_string(info.Price);
+        txtPrice->text =
+            ShopServices().localizedNumber ? ShopServices().localizedNumber(info.Price) : std::to_string(info.Price);
     }
     if (auto* tag = dynamic_cast<IBonusStageIconPaidTag*>(paidTag.Get())) {
         GlobalBonusStage* store = Store();
@@ -126,7 +127,8 @@ void ShopBonusStageBanner::SetDefault() {
 
 void ShopBonusStageBanner::UpdateRemainingTime() {
     if (!cachedStageInfo || cachedStageInfo->BonusStageStatus() != BonusStageSatus::Inactive) return;
-    const std::optional<Ticks> left = B().remainingResetTime ? B().remainingResetTime() : std::nullopt;
+    const std::optional<Ticks> left =
+        BonusStageServices::Get().remainingResetTime ? BonusStageServices::Get().remainingResetTime() : std::nullopt;
     // Hours in total: a day or more reads 24 and up.
     std::string text = left && *left >= std::chrono::seconds(1)
                            ? TimeHelper::ToLocalizedString(*left, static_cast<int>(MS_FILE_TYPE::Popup_BonusStage),
@@ -137,9 +139,9 @@ void ShopBonusStageBanner::UpdateRemainingTime() {
 }
 
 void ShopBonusStageBanner::OnStartClick() {
-    if (B().isInLobbies && B().isInLobbies()) {
+    if (BonusStageServices::Get().isInLobbies && BonusStageServices::Get().isInLobbies()) {
         if (_coLoadStageReady.valid()) StopTask(_coLoadStageReady);
-        if (_blocking && B().hideBlocker) B().hideBlocker();
+        if (_blocking && BonusStageServices::Get().hideBlocker) BonusStageServices::Get().hideBlocker();
         _blocking = false;
         _loading = true;
         _coLoadStageReady = StartTask(CoLoadStageReady());
@@ -147,28 +149,29 @@ void ShopBonusStageBanner::OnStartClick() {
     }
     const PopupMsgBox::Args box{MS_FILE_TYPE::None, {}, MS_FILE_TYPE::Popup_BonusStage, "BonusStage_Ingame_Tooltip_Msg",
                                 {}, {}, PopupMsgBox::Style::Ok, std::nullopt};
-    if (S().showMessage) S().showMessage(box, {});
+    if (ShopServices().showMessage) ShopServices().showMessage(box, {});
 }
 
 engine::Task ShopBonusStageBanner::CoLoadStageReady() {
-    const std::shared_ptr<const MapInfo> map =
-        cachedMapId.empty() || !B().mapInfo ? nullptr : B().mapInfo(cachedMapId);
+    const std::shared_ptr<const MapInfo> map = cachedMapId.empty() || !BonusStageServices::Get().mapInfo
+                                                   ? nullptr
+                                                   : BonusStageServices::Get().mapInfo(cachedMapId);
     if (!map) {
-        S().ShowError(proto::BONUS_STAGE_INVALID_STAGE_ID);
+        ShopServices().ShowError(proto::BONUS_STAGE_INVALID_STAGE_ID);
         _loading = false;
         co_return;
     }
-    S().Sound("SFX_Button_in01");
-    if (B().prepareTutorialCondition) {
-        engine::Task prepared = B().prepareTutorialCondition();
+    ShopServices().Sound("SFX_Button_in01");
+    if (BonusStageServices::Get().prepareTutorialCondition) {
+        engine::Task prepared = BonusStageServices::Get().prepareTutorialCondition();
         co_await prepared;
     }
-    if (B().showBlocker) B().showBlocker();
+    if (BonusStageServices::Get().showBlocker) BonusStageServices::Get().showBlocker();
     _blocking = true;
-    engine::Task opened = B().openStageReady(*map);
+    engine::Task opened = BonusStageServices::Get().openStageReady(*map);
     co_await opened;
     _blocking = false;
-    if (B().hideBlocker) B().hideBlocker();
+    if (BonusStageServices::Get().hideBlocker) BonusStageServices::Get().hideBlocker();
     _loading = false;
 }
 

@@ -16,7 +16,7 @@ namespace tavor {
 
 namespace {
 
-BaseSpecialOfferView::Services& Shared() {
+BaseSpecialOfferView::Services& OfferViewServicesInstance() {
     static BaseSpecialOfferView::Services services;
     return services;
 }
@@ -67,8 +67,8 @@ void BaseSpecialOfferView::Services::DeclareRequired(RequiredHooks& hooks) const
         .Need("openDetail", openDetail);
 }
 
-void BaseSpecialOfferView::SetServices(Services services) { Shared() = std::move(services); }
-const BaseSpecialOfferView::Services& BaseSpecialOfferView::GetServices() { return Shared(); }
+void BaseSpecialOfferView::SetServices(Services services) { OfferViewServicesInstance() = std::move(services); }
+const BaseSpecialOfferView::Services& BaseSpecialOfferView::GetServices() { return OfferViewServicesInstance(); }
 
 void BaseSpecialOfferView::DeclareRequired(RequiredHooks& hooks) const {
     BasePurchaseItem::DeclareRequired(hooks);

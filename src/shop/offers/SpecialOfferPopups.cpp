@@ -15,24 +15,24 @@ namespace tavor {
 
 namespace {
 
-PopupEventSpecialOffers::Services& Shared() {
+PopupEventSpecialOffers::Services& OfferPopupServicesInstance() {
     static PopupEventSpecialOffers::Services services;
     return services;
 }
 
-std::string OfferText(std::string_view label) {
+std::string PopupOfferText(std::string_view label) {
     const auto& s = BaseSpecialOfferView::GetServices();
     return s.text ? s.text(MS_FILE_TYPE::Popup_SpecailOffer, label) : std::string(label);
 }
 
-std::string Grouped(std::int32_t value) { return NumberExtensions::ToLocalizedString(value); }
+std::string LocalizedCount(std::int32_t value) { return NumberExtensions::ToLocalizedString(value); }
 
 }  // namespace
 
 // ---- PopupEventSpecialOffers ----
 
-void PopupEventSpecialOffers::SetServices(Services services) { Shared() = std::move(services); }
-const PopupEventSpecialOffers::Services& PopupEventSpecialOffers::GetServices() { return Shared(); }
+void PopupEventSpecialOffers::SetServices(Services services) { OfferPopupServicesInstance() = std::move(services); }
+const PopupEventSpecialOffers::Services& PopupEventSpecialOffers::GetServices() { return OfferPopupServicesInstance(); }
 
 void PopupEventSpecialOffers::OnCopied(const engine::CopyMap& map) {
     PopupBase::OnCopied(map);
@@ -111,7 +111,7 @@ void SpecialOfferDetailDevide::OnCopied(const engine::CopyMap& map) {
 }
 
 void SpecialOfferDetailDevide::SetData(const std::string& label) {
-    if (txtName) txtName->text = OfferText(label);
+    if (txtName) txtName->text = PopupOfferText(label);
 }
 
 void SpecialOfferDetailDiamondSlotView::OnCopied(const engine::CopyMap& map) {
@@ -122,9 +122,9 @@ void SpecialOfferDetailDiamondSlotView::OnCopied(const engine::CopyMap& map) {
 void SpecialOfferDetailDiamondSlotView::SetData(const proto::ShopItemData& item) {
     if (!Quantity) return;
     Quantity->text = item.bonusquantity() < 1
-                         ? Grouped(item.quantity())
-                         : FormatText(OfferText("Bonus_ShopItem"), Grouped(item.quantity()),
-                                      Grouped(item.bonusquantity()));
+                         ? LocalizedCount(item.quantity())
+                         : FormatText(PopupOfferText("Bonus_ShopItem"), LocalizedCount(item.quantity()),
+                                      LocalizedCount(item.bonusquantity()));
 }
 
 void SpecialOfferDetailBonusSlotView::OnCopied(const engine::CopyMap& map) {
@@ -153,24 +153,24 @@ void SpecialOfferDetailBonusSlotView::SetData(const proto::ShopItemData& item, b
     std::string description;
     switch (item.itemtype()) {
         case proto::ITEM_TYPE_HEART:
-            name = item.itemid() != 0 ? FormatText(OfferText("ItemName_UnlimitedHeart"), item.quantity() / 60)
-                                      : OfferText("ItemName_Heart");
-            description = OfferText("ItemDetail_Heart");
+            name = item.itemid() != 0 ? FormatText(PopupOfferText("ItemName_UnlimitedHeart"), item.quantity() / 60)
+                                      : PopupOfferText("ItemName_Heart");
+            description = PopupOfferText("ItemDetail_Heart");
             break;
-        case proto::ITEM_TYPE_DIAMOND: name = OfferText("ItemName_Diamond"); break;
+        case proto::ITEM_TYPE_DIAMOND: name = PopupOfferText("ItemName_Diamond"); break;
         case proto::ITEM_TYPE_COIN: break;
         case proto::ITEM_TYPE_CHARACTER: {
             const auto& s = BaseSpecialOfferView::GetServices();
             const std::string label = reward_looks::CharacterNameLabel(item.itemid());
             name = s.text ? s.text(MS_FILE_TYPE::Glossary_Characters, label) : label;
-            description = OfferText("ItemDetail_Character");
+            description = PopupOfferText("ItemDetail_Character");
             break;
         }
         default: {
             const std::string member = reward_looks::ItemNameLabel(proto::ITEM_TYPE_GAME_ITEM, item.itemid());
             const auto& value = PopupEventSpecialOffers::GetServices().readyItemValue;
-            name = OfferText("ItemName_" + member);
-            description = FormatText(OfferText("ItemDetail_" + member), value ? value(item.itemid()) : 0);
+            name = PopupOfferText("ItemName_" + member);
+            description = FormatText(PopupOfferText("ItemDetail_" + member), value ? value(item.itemid()) : 0);
             break;
         }
     }
@@ -207,7 +207,7 @@ std::string SpecialOfferDetailPopup::GetTitleKey(const std::string& label) {
 
 void SpecialOfferDetailPopup::OnShow(const PopupParam& param) {
     const auto* args = ParamAs<Args>(param);
-    if (txtTitle) txtTitle->text = OfferText(GetTitleKey(args ? args->titleNameKey : std::string()));
+    if (txtTitle) txtTitle->text = PopupOfferText(GetTitleKey(args ? args->titleNameKey : std::string()));
     if (args) StartTask(LoadLater(args->list));
 }
 

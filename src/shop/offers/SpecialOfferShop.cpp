@@ -9,7 +9,7 @@ namespace tavor {
 
 namespace {
 
-SpecialOfferShop::Services& Shared() {
+SpecialOfferShop::Services& OfferShopServicesInstance() {
     static SpecialOfferShop::Services services;
     return services;
 }
@@ -27,8 +27,8 @@ void SpecialOfferShop::Services::DeclareRequired(RequiredHooks& hooks) const {
         .Need("deleteSpecialOffers", deleteSpecialOffers);
 }
 
-void SpecialOfferShop::SetServices(Services services) { Shared() = std::move(services); }
-const SpecialOfferShop::Services& SpecialOfferShop::GetServices() { return Shared(); }
+void SpecialOfferShop::SetServices(Services services) { OfferShopServicesInstance() = std::move(services); }
+const SpecialOfferShop::Services& SpecialOfferShop::GetServices() { return OfferShopServicesInstance(); }
 
 SpecialOfferShop::SpecialOfferShop(const SpecialOfferShop& other)
     : MonoBehaviourUI(other),

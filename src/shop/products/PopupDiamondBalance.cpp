@@ -6,7 +6,7 @@ namespace tavor {
 
 namespace {
 
-PopupDiamondBalance::Services& Shared() {
+PopupDiamondBalance::Services& DiamondBalanceServicesInstance() {
     static PopupDiamondBalance::Services services;
     return services;
 }
@@ -27,8 +27,8 @@ void DiamondBalanceSlotView::SetData(const std::string& currency, const std::str
 
 void DiamondBalanceSlotView::SetVisibleDevide(bool visible) { SetObjectActive(imgDevide, visible); }
 
-void PopupDiamondBalance::SetServices(Services services) { Shared() = std::move(services); }
-const PopupDiamondBalance::Services& PopupDiamondBalance::GetServices() { return Shared(); }
+void PopupDiamondBalance::SetServices(Services services) { DiamondBalanceServicesInstance() = std::move(services); }
+const PopupDiamondBalance::Services& PopupDiamondBalance::GetServices() { return DiamondBalanceServicesInstance(); }
 
 float PopupDiamondBalance::PanelHeight(std::size_t rows) {
     switch (rows) {

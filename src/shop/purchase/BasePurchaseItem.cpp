@@ -9,7 +9,7 @@ namespace tavor {
 
 namespace {
 
-BasePurchaseItem::Services& Shared() {
+BasePurchaseItem::Services& PurchaseItemServicesInstance() {
     static BasePurchaseItem::Services services;
     return services;
 }
@@ -44,8 +44,8 @@ void BasePurchaseItem::Services::DeclareRequired(RequiredHooks& hooks) const {
         .Need("trackPurchase", trackPurchase);
 }
 
-void BasePurchaseItem::SetServices(Services services) { Shared() = std::move(services); }
-const BasePurchaseItem::Services& BasePurchaseItem::GetServices() { return Shared(); }
+void BasePurchaseItem::SetServices(Services services) { PurchaseItemServicesInstance() = std::move(services); }
+const BasePurchaseItem::Services& BasePurchaseItem::GetServices() { return PurchaseItemServicesInstance(); }
 
 void BasePurchaseItem::OnPurchasedResult(const std::string&, std::int32_t) {}
 bool BasePurchaseItem::GetIsAbailablePurchase(std::int32_t) { return true; }

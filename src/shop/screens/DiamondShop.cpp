@@ -9,16 +9,6 @@
 
 namespace tavor {
 
-namespace {
-
-const ShopScreenServices& S() { return ShopScreenServices::Get(); }
-
-std::string Number(std::int32_t value) {
-    return S().localizedNumber ? S().localizedNumber(value) : std::to_string(value);
-}
-
-}  // namespace
-
 // ---- ShopDiamondItem ----
 
 ShopDiamondItem::ShopDiamondItem(const ShopDiamondItem& other)
@@ -53,7 +43,7 @@ void ShopDiamondItem::SetData(const std::string& id, std::int32_t round, bool bS
     onPurchasedDiamond = std::move(onPurchased);
     productId = id;
     saleRound = round;
-    itemProduct = S().product ? S().product(id) : std::nullopt;
+    itemProduct = ShopServices().product ? ShopServices().product(id) : std::nullopt;
     if (itemProduct) {
         if (btnBuy) btnBuy->interactable = true;
         SetTextQuantity(itemProduct->Amount, itemProduct->ExtraAmount, bSpotDiamind);
@@ -66,18 +56,19 @@ void ShopDiamondItem::SetData(const std::string& id, std::int32_t round, bool bS
 }
 
 void ShopDiamondItem::SetTextQuantity(std::int32_t quantity, std::int32_t bonus, bool spot) {
-    const std::string format = S().Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_Quantity");
+    const std::string format = ShopServices().Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_Quantity");
     if (bonus < 1) {
         SetObjectActive(objBonus, false);
-        if (txtQuantity) txtQuantity->text = FormatText(format, Number(quantity));
+        if (txtQuantity) txtQuantity->text = FormatText(format, ShopServices().Number(quantity));
         return;
     }
     SetObjectActive(objBonus, true);
     if (txtBonusQuantity) {
-        txtBonusQuantity->text = FormatText(S().Text(MS_FILE_TYPE::Popup_Shop, spot ? "Bonus_DiaSale" : "Bonus_1"),
-                                            Number(quantity), Number(bonus));
+        txtBonusQuantity->text =
+            FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_Shop, spot ? "Bonus_DiaSale" : "Bonus_1"),
+                       ShopServices().Number(quantity), ShopServices().Number(bonus));
     }
-    if (txtQuantity) txtQuantity->text = FormatText(format, Number(quantity + bonus));
+    if (txtQuantity) txtQuantity->text = FormatText(format, ShopServices().Number(quantity + bonus));
 }
 
 void ShopDiamondItem::SetDiamondIcon(std::int32_t index) {
@@ -97,12 +88,12 @@ int ShopDiamondItem::ShownIcon() const {
 void ShopDiamondItem::OnPurchasedResult(const std::string& sku, std::int32_t) {
     engine::Debug::Log("shop: bought " + sku);
     if (onPurchasedDiamond) onPurchasedDiamond(sku);
-    if (S().showMessage) {
+    if (ShopServices().showMessage) {
         PopupMsgBox::Args box;
         box.TitleFile = MS_FILE_TYPE::MAX;
         box.MessageFile = MS_FILE_TYPE::Popup_Shop;
         box.Message = "PurchaseComplete";
-        S().showMessage(box, {});
+        ShopServices().showMessage(box, {});
     }
 }
 
@@ -132,7 +123,8 @@ void DiamondShop::SetData(const proto::DiamondShopData& data, const proto::SpotD
     makedRowCount = 0;
     std::vector<std::string> skus(data.productidlist().begin(), data.productidlist().end());
     for (std::size_t i = skus.size(); i-- > 0;) {
-        if (!S().existProduct || !S().existProduct(skus[i])) skus.erase(skus.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!ShopServices().existProduct || !ShopServices().existProduct(skus[i]))
+            skus.erase(skus.begin() + static_cast<std::ptrdiff_t>(i));
     }
     std::int32_t index = 0;
     for (const std::string& sku : skus) {
@@ -151,7 +143,8 @@ void DiamondShop::SetData(const proto::DiamondShopData& data, const proto::SpotD
         engine::Instantiate(*diamondNoticeRow, itemParent.Get())->SetActive(true);
         AddHeight(kNoticeHeight);
     }
-    const std::string currency = S().marketCurrencyCode ? S().marketCurrencyCode() : std::string();
+    const std::string currency =
+        ShopServices().marketCurrencyCode ? ShopServices().marketCurrencyCode() : std::string();
     if (currency == BasePurchaseItem::kGuardedCurrency || ShopDiamondLaw::ShowsCommercialLaw(currency)) {
         if (diamondLawRow && itemParent) engine::Instantiate(*diamondLawRow, itemParent.Get())->SetActive(true);
         AddHeight(kLawHeight);
@@ -201,18 +194,18 @@ void HalvernShop::Start() {
 
 void HalvernShop::SetData(const std::string& url, bool visible) {
     halvernStoreUrl = url;
-    const std::string country = S().country ? S().country() : std::string();
+    const std::string country = ShopServices().country ? ShopServices().country() : std::string();
     gameObject().SetActive(visible && country == "JP");
 }
 
 void HalvernShop::OpenHalvernStore() {
-    if (S().openUrl && !halvernStoreUrl.empty()) S().openUrl(halvernStoreUrl);
+    if (ShopServices().openUrl && !halvernStoreUrl.empty()) ShopServices().openUrl(halvernStoreUrl);
 }
 
 // ---- ShopDiamondLaw ----
 
 bool ShopDiamondLaw::ShowsCommercialLaw(const std::string& currency) {
-    if (S().isVisibleCommercialLaw) return S().isVisibleCommercialLaw(currency);
+    if (ShopServices().isVisibleCommercialLaw) return ShopServices().isVisibleCommercialLaw(currency);
     return currency == BasePurchaseItem::kGuardedCurrency;
 }
 
@@ -224,31 +217,34 @@ void ShopDiamondLaw::OnCopied(const engine::CopyMap& map) {
 }
 
 void ShopDiamondLaw::Awake() {
-    const auto currency = [] { return S().marketCurrencyCode ? S().marketCurrencyCode() : std::string(); };
+    const auto currency = [] {
+        return ShopServices().marketCurrencyCode ? ShopServices().marketCurrencyCode() : std::string();
+    };
     if (btnSingleLineFundingAct) {
         btnSingleLineFundingAct->onClick
             .Subscribe([currency] {
-                if (S().openPaymentServicePage) S().openPaymentServicePage(currency());
+                if (ShopServices().openPaymentServicePage) ShopServices().openPaymentServicePage(currency());
             })
             .AddTo(lifetime());
     }
     if (btnSingleLineSpecificCommercialLaw) {
         btnSingleLineSpecificCommercialLaw->onClick
             .Subscribe([currency] {
-                if (S().openCommercialLawPage) S().openCommercialLawPage(currency());
+                if (ShopServices().openCommercialLawPage) ShopServices().openCommercialLawPage(currency());
             })
             .AddTo(lifetime());
     }
 }
 
 void ShopDiamondLaw::Start() {
-    const std::string currency = S().marketCurrencyCode ? S().marketCurrencyCode() : std::string();
+    const std::string currency =
+        ShopServices().marketCurrencyCode ? ShopServices().marketCurrencyCode() : std::string();
     const bool yen = currency == BasePurchaseItem::kGuardedCurrency;
     const bool law = yen || ShowsCommercialLaw(currency);
     if (btnSingleLineFundingAct) SetObjectActive(&btnSingleLineFundingAct->gameObject(), yen);
     if (btnSingleLineSpecificCommercialLaw) SetObjectActive(&btnSingleLineSpecificCommercialLaw->gameObject(), law);
-    if (law && txtSpecificCommercialLaw && S().commercialLawTitle) {
-        txtSpecificCommercialLaw->text = S().commercialLawTitle(currency);
+    if (law && txtSpecificCommercialLaw && ShopServices().commercialLawTitle) {
+        txtSpecificCommercialLaw->text = ShopServices().commercialLawTitle(currency);
     }
 }
 

@@ -5,20 +5,17 @@
 #include "engine/Debug.h"
 #include "foundation/values/TextFormat.h"
 #include "shop/screens/ShopScreenServices.h"
+#include "ui/util/UIUtilities.h"
 
 namespace tavor {
 
 namespace {
 
-const ShopScreenServices& S() { return ShopScreenServices::Get(); }
-
 std::string Grouped(std::int64_t value) {
-    return S().localizedNumber ? S().localizedNumber(static_cast<std::int32_t>(value)) : std::to_string(value);
+    return ShopServices().localizedNumber ? ShopServices().localizedNumber(static_cast<std::int32_t>(value))
+                                          : std::to_string(value);
 }
-void SetText(const engine::Ref<engine::Text>& label, std::string text) {
-    if (label) label->text = std::move(text);
-}
-bool ServiceOpen() { return S().checkServiceAvailable && S().checkServiceAvailable(); }
+bool ServiceOpen() { return ShopServices().checkServiceAvailable && ShopServices().checkServiceAvailable(); }
 
 }  // namespace
 
@@ -53,11 +50,12 @@ std::pair<std::int64_t, std::int64_t> PopupConfirmPurchase::Balances(const Produ
     const std::int64_t price = data.onSale ? data.discountPrice : data.fixedPrice;
     const auto spend = [price](std::int64_t now) { return std::pair<std::int64_t, std::int64_t>{now, now - price}; };
     switch (data.payType) {
-        case kPayCoin: return spend(S().coins ? S().coins() : 0);
-        case kPayDiamond: return spend(S().diamonds ? S().diamonds() : 0);
-        case kPayDoctorMedal: return spend(S().doctorMedals ? S().doctorMedals() : 0);
+        case kPayCoin: return spend(ShopServices().coins ? ShopServices().coins() : 0);
+        case kPayDiamond: return spend(ShopServices().diamonds ? ShopServices().diamonds() : 0);
+        case kPayDoctorMedal: return spend(ShopServices().doctorMedals ? ShopServices().doctorMedals() : 0);
         case kPayGameItem: {
-            const auto held = S().itemQuantity ? S().itemQuantity(data.payItemCode) : std::nullopt;
+            const auto held =
+                ShopServices().itemQuantity ? ShopServices().itemQuantity(data.payItemCode) : std::nullopt;
             if (!held) return {0, 0};
             return {*held, static_cast<std::int64_t>(*held) - 1};
         }
@@ -71,13 +69,14 @@ void PopupConfirmPurchase::OnShow(const PopupParam& param) {
     const ProductData& data = args->productData;
     _payType = data.payType;
     _payItemCode = data.payItemCode;
-    SetText(textPriceValue, Grouped(data.fixedPrice));
-    SetText(textFixedPriceValue, Grouped(data.fixedPrice));
-    SetText(textDiscountPriceValue, Grouped(data.discountPrice));
-    SetText(textPurchaseBtn, S().RegionText(MS_FILE_TYPE::Popup_StageReady, "Purchase_ContinueItem"));
-    if (S().itemIcon) {
+    UIHelper::SetText(textPriceValue, Grouped(data.fixedPrice));
+    UIHelper::SetText(textFixedPriceValue, Grouped(data.fixedPrice));
+    UIHelper::SetText(textDiscountPriceValue, Grouped(data.discountPrice));
+    UIHelper::SetText(textPurchaseBtn,
+                      ShopServices().RegionText(MS_FILE_TYPE::Popup_StageReady, "Purchase_ContinueItem"));
+    if (ShopServices().itemIcon) {
         for (auto& image : imgPayType) {
-            if (image) image->sprite = S().itemIcon(_payItemCode, _payType);
+            if (image) image->sprite = ShopServices().itemIcon(_payItemCode, _payType);
         }
     }
     const auto [now, after] = Balances(data);
@@ -117,8 +116,8 @@ void ConfirmItemPurchaseSlot::OnCopied(const engine::CopyMap& map) {
 
 void ConfirmItemPurchaseSlot::SetData(proto::ItemCode code) {
     if (code == proto::ITEM_CODE_NONE) return;
-    if (imgIcon && S().itemIcon) imgIcon->sprite = S().itemIcon(code, proto::ITEM_TYPE_GAME_ITEM);
-    if (txtName && S().itemName) txtName->text = S().itemName(code);
+    if (imgIcon && ShopServices().itemIcon) imgIcon->sprite = ShopServices().itemIcon(code, proto::ITEM_TYPE_GAME_ITEM);
+    if (txtName && ShopServices().itemName) txtName->text = ShopServices().itemName(code);
 }
 
 void PopupConfirmItemPurchase::OnCopied(const engine::CopyMap& map) {
@@ -130,7 +129,7 @@ void PopupConfirmItemPurchase::OnCopied(const engine::CopyMap& map) {
 }
 
 void PopupConfirmItemPurchase::OnShow(const PopupParam& param) {
-    S().Sound("SFX_Button_in01");
+    ShopServices().Sound("SFX_Button_in01");
     const Args* args = ParamAs<Args>(param);
     for (auto& slot : itemSlots) {
         if (slot) slot->gameObject().SetActive(false);
@@ -142,10 +141,10 @@ void PopupConfirmItemPurchase::OnShow(const PopupParam& param) {
             itemSlots[i]->SetData(codes[i]);
             itemSlots[i]->gameObject().SetActive(true);
         }
-        SetText(txtPrice, Grouped(args->itemData.price));
+        UIHelper::SetText(txtPrice, Grouped(args->itemData.price));
     }
-    SetText(txtDesc, S().RegionText(MS_FILE_TYPE::Popup_StageReady, "Purchase_Item_Confirm"));
-    SetText(txtOk, S().RegionText(MS_FILE_TYPE::Popup_StageReady, "Purchase_Item_Btn"));
+    UIHelper::SetText(txtDesc, ShopServices().RegionText(MS_FILE_TYPE::Popup_StageReady, "Purchase_Item_Confirm"));
+    UIHelper::SetText(txtOk, ShopServices().RegionText(MS_FILE_TYPE::Popup_StageReady, "Purchase_Item_Btn"));
     ShowPropertyInfo();
 }
 

@@ -14,12 +14,10 @@ namespace tavor {
 
 namespace {
 
-const ShopScreenServices& S() { return ShopScreenServices::Get(); }
-
 constexpr const char* kLastTime = "Multi_Event_CoolTime_LastTime";
 
 std::string LastTimeText(std::int64_t hours, std::int64_t minutes, std::int64_t seconds) {
-    return FormatText(S().Text(MS_FILE_TYPE::Popup_Multi, kLastTime), FormatText("{0:d2}", hours),
+    return FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_Multi, kLastTime), FormatText("{0:d2}", hours),
                       FormatText("{0:d2}", minutes), FormatText("{0:d2}", seconds));
 }
 
@@ -75,7 +73,7 @@ void PopupConfirmPurchase_MultiCooltime::OnShow(const PopupParam& param) {
     PopupConfirmPurchase::OnShow(param);
     _ticker.Dispose();
     _ticker = engine::Interval(engine::Engine::Instance().tasks(), 1.0, [this](std::int64_t) { UpdateTimer(); });
-    if (textDesc) textDesc->text = S().RegionText(MS_FILE_TYPE::Popup_Multi, "Multi_Event_CoolTime_Desc");
+    if (textDesc) textDesc->text = ShopServices().RegionText(MS_FILE_TYPE::Popup_Multi, "Multi_Event_CoolTime_Desc");
     const auto data = _services.cooltimeData ? _services.cooltimeData() : std::nullopt;
     SetResetCount(data ? data->todayinitcout() : 0, data ? data->currentinitcount() : 0);
     UpdateTimer();
@@ -85,12 +83,12 @@ void PopupConfirmPurchase_MultiCooltime::OnShow(const PopupParam& param) {
 
 void PopupConfirmPurchase_MultiCooltime::RequestPrice() {
     bPendingLeagueBoxRewardTime = true;
-    if (S().showIndicator) S().showIndicator();
+    if (ShopServices().showIndicator) ShopServices().showIndicator();
     if (_services.server) LeagueBoxRequests::SendBoxStateAsk(*_services.server);
 }
 
 void PopupConfirmPurchase_MultiCooltime::OnBoxState(const proto::LeagueBoxRewardTimeRes1_2& state) {
-    if (S().hideIndicator) S().hideIndicator();
+    if (ShopServices().hideIndicator) ShopServices().hideIndicator();
     bPendingLeagueBoxRewardTime = false;
     if (state.error() != proto::NONE) {
         ForceCloseSelf();
@@ -111,7 +109,7 @@ void PopupConfirmPurchase_MultiCooltime::OnBoxState(const proto::LeagueBoxReward
 void PopupConfirmPurchase_MultiCooltime::SetResetCount(std::int32_t allowed, std::int32_t used) {
     if (txtRemainingResetCount) {
         txtRemainingResetCount->text =
-            FormatText(S().Text(MS_FILE_TYPE::Popup_Multi, "Multi_Event_CoolTime_Count"), allowed - used);
+            FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_Multi, "Multi_Event_CoolTime_Count"), allowed - used);
     }
 }
 

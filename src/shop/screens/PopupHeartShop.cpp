@@ -6,18 +6,14 @@
 #include "foundation/values/TextFormat.h"
 #include "proto/messages/ReplyErrors.h"
 #include "shop/screens/PopupShop.h"
+#include "ui/util/UIUtilities.h"
 
 namespace tavor {
 
 namespace {
 
-const ShopScreenServices& S() { return ShopScreenServices::Get(); }
-
 void Enable(const engine::Ref<engine::Image>& image, bool on) {
     if (image) image->SetEnabled(on);
-}
-void SetText(const engine::Ref<engine::Text>& label, std::string text) {
-    if (label) label->text = std::move(text);
 }
 PopupMsgBox::Args HeartShopBox(MS_FILE_TYPE file, std::string message, PopupMsgBox::Style style) {
     PopupMsgBox::Args box;
@@ -28,8 +24,8 @@ PopupMsgBox::Args HeartShopBox(MS_FILE_TYPE file, std::string message, PopupMsgB
     return box;
 }
 std::string QuantityText(std::int32_t quantity, std::int32_t bonus) {
-    if (bonus < 1) return FormatText(S().Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_Quantity"), quantity);
-    return FormatText(S().Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_Quantity_Bonus"), quantity, bonus);
+    if (bonus < 1) return FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_Quantity"), quantity);
+    return FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_Quantity_Bonus"), quantity, bonus);
 }
 
 }  // namespace
@@ -55,14 +51,14 @@ void ShopHeartItem::Awake() {
     if (btnBuy) {
         btnBuy->onClick
             .Subscribe([this] {
-                S().Sound("Click_1");
+                ShopServices().Sound("Click_1");
                 if (onBuyHeartItem) onBuyHeartItem();
             })
             .AddTo(lifetime());
     }
 }
 
-bool ShopHeartItem::IsHeartFree() { return S().isHeartFree && S().isHeartFree(); }
+bool ShopHeartItem::IsHeartFree() { return ShopServices().isHeartFree && ShopServices().isHeartFree(); }
 
 void ShopHeartItem::SetData(const SingleItemProduct& product, std::int32_t hours) {
     const bool free = IsHeartFree();
@@ -74,24 +70,27 @@ void ShopHeartItem::SetData(const SingleItemProduct& product, std::int32_t hours
     CheckDisable(product.OnSale());
 
     if (unlimited) {
-        SetText(txtItemQuantity, "");
-        SetText(txtItemUnlimited, FormatText(S().Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_UnlimitedHeart_New"), hours));
+        UIHelper::SetText(txtItemQuantity, "");
+        UIHelper::SetText(
+            txtItemUnlimited,
+            FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_UnlimitedHeart_New"), hours));
     } else {
-        SetText(txtItemUnlimited, "");
-        SetText(txtItemQuantity,
-                QuantityText(product.ItemQuantity, product.HasBonus() && !free ? product.ItemBonusQuantity : 0));
+        UIHelper::SetText(txtItemUnlimited, "");
+        UIHelper::SetText(txtItemQuantity, QuantityText(product.ItemQuantity,
+                                                        product.HasBonus() && !free ? product.ItemBonusQuantity : 0));
     }
 
     const bool sale = product.OnSale() && !free;
-    SetText(txtNormalCost, sale ? "" : product.DisplayPrice());
-    SetText(txtDisablePrice, sale ? "" : product.DisplayPrice());
-    SetText(txtOriginalCost, sale ? product.OriginalDisplayPrice() : "");
-    SetText(txtDisableSaleOriginalPrice, sale ? product.OriginalDisplayPrice() : "");
-    SetText(txtSaleCost, sale ? product.DisplayPrice() : "");
-    SetText(txtDisableSalePrice, sale ? product.DisplayPrice() : "");
+    UIHelper::SetText(txtNormalCost, sale ? "" : product.DisplayPrice());
+    UIHelper::SetText(txtDisablePrice, sale ? "" : product.DisplayPrice());
+    UIHelper::SetText(txtOriginalCost, sale ? product.OriginalDisplayPrice() : "");
+    UIHelper::SetText(txtDisableSaleOriginalPrice, sale ? product.OriginalDisplayPrice() : "");
+    UIHelper::SetText(txtSaleCost, sale ? product.DisplayPrice() : "");
+    UIHelper::SetText(txtDisableSalePrice, sale ? product.DisplayPrice() : "");
     SetObjectActive(objSaleUnderline, sale);
 
-    const bool event = unlimited && !free && S().isHeartIntervalEventOpen && S().isHeartIntervalEventOpen();
+    const bool event =
+        unlimited && !free && ShopServices().isHeartIntervalEventOpen && ShopServices().isHeartIntervalEventOpen();
     _tag.reset();
     if (!free && (product.OnSale() || product.HasBonus() || event)) {
         _tag = product.OnSale()    ? ReddotBase::TAG_TYPE::Sale
@@ -117,7 +116,7 @@ void ShopHeartItem::SetPictures(bool off) {
 
 void ShopHeartItem::CheckDisable(bool onSale) {
     const bool free = IsHeartFree();
-    const bool blocked = !free && S().UnlimitedHeartsRun() && heartShopItemType == HeartShopItemType::Single;
+    const bool blocked = !free && ShopServices().UnlimitedHeartsRun() && heartShopItemType == HeartShopItemType::Single;
     if (free || blocked) {
         SetObjectActive(objNormal, false);
         SetObjectActive(objDisable, free || !onSale);
@@ -159,7 +158,7 @@ void PopupHeartShop::OnCopied(const engine::CopyMap& map) {
     btnClose = Remap(map, btnClose);
 }
 
-void PopupHeartShop::DeclareRequired(RequiredHooks& hooks) const { S().DeclareRequired(hooks); }
+void PopupHeartShop::DeclareRequired(RequiredHooks& hooks) const { ShopServices().DeclareRequired(hooks); }
 
 bool PopupHeartShop::bReceivedShopRequest() const { return _watch->IsReceived(); }
 
@@ -173,17 +172,17 @@ void PopupHeartShop::Awake() {
     for (const auto& [button, handler] : buttons) {
         if (button) button->onClick.Subscribe([this, h = handler] { (this->*h)(); }).AddTo(lifetime());
     }
-    if (btnGiveMeHeart && S().isLegalRequestUser && S().isLegalRequestUser()) {
+    if (btnGiveMeHeart && ShopServices().isLegalRequestUser && ShopServices().isLegalRequestUser()) {
         btnGiveMeHeart->gameObject().SetActive(false);
     }
 }
 
 void PopupHeartShop::ResetUI() {
     SetObjectActive(objItem, false);
-    if (S().showIndicator) S().showIndicator();
+    if (ShopServices().showIndicator) ShopServices().showIndicator();
     _watch->Begin();
-    if (S().server) {
-        S().server->Request<proto::HeartShopRes>(
+    if (ShopServices().server) {
+        ShopServices().server->Request<proto::HeartShopRes>(
             proto::HeartShopReq(),
             [this, alive = std::weak_ptr<bool>(_alive)](std::optional<proto::HeartShopRes> res) {
                 if (!alive.expired()) OnHeartShop(res);
@@ -196,11 +195,11 @@ void PopupHeartShop::ResetUI() {
 }
 
 void PopupHeartShop::OnHeartShop(const std::optional<proto::HeartShopRes>& res) {
-    if (S().hideIndicator) S().hideIndicator();
+    if (ShopServices().hideIndicator) ShopServices().hideIndicator();
     _watch->Received();
     const proto::ErrorCode code = ReplyError(res);
     if (code != proto::NONE) {
-        S().ShowError(code);
+        ShopServices().ShowError(code);
         return;
     }
     if (!res->has_heartshop()) {
@@ -220,19 +219,21 @@ void PopupHeartShop::OnHeartShop(const std::optional<proto::HeartShopRes>& res) 
 
 void PopupHeartShop::OnClickBuyHeart() {
     if (!_heartProduct) return;
-    if (S().UnlimitedHeartsRun()) {
-        if (S().showMessage) S().showMessage(HeartShopBox(MS_FILE_TYPE::Popup_MailBox, "FullHeart", PopupMsgBox::Style::Ok), {});
+    if (ShopServices().UnlimitedHeartsRun()) {
+        if (ShopServices().showMessage)
+            ShopServices().showMessage(HeartShopBox(MS_FILE_TYPE::Popup_MailBox, "FullHeart", PopupMsgBox::Style::Ok),
+                                       {});
         return;
     }
-    const std::int32_t limit = S().userHeartLimit ? S().userHeartLimit() : 0;
-    const std::int64_t after = static_cast<std::int64_t>(S().hearts ? S().hearts() : 0) + _heartProduct->ItemQuantity +
-                               _heartProduct->ItemBonusQuantity;
+    const std::int32_t limit = ShopServices().userHeartLimit ? ShopServices().userHeartLimit() : 0;
+    const std::int64_t after = static_cast<std::int64_t>(ShopServices().hearts ? ShopServices().hearts() : 0) +
+                               _heartProduct->ItemQuantity + _heartProduct->ItemBonusQuantity;
     if (after > limit) {
         PopupMsgBox::Args box;
         box.TitleFile = MS_FILE_TYPE::MAX;
         box.MessageFile = MS_FILE_TYPE::None;
-        box.Message = FormatText(S().Text(MS_FILE_TYPE::Base_Error, "LimitPurchaseHeart"), limit);
-        if (S().showMessage) S().showMessage(box, {});
+        box.Message = FormatText(ShopServices().Text(MS_FILE_TYPE::Base_Error, "LimitPurchaseHeart"), limit);
+        if (ShopServices().showMessage) ShopServices().showMessage(box, {});
         return;
     }
     CheckPurchaseHeart(*_heartProduct);
@@ -243,8 +244,8 @@ void PopupHeartShop::OnClickBuyUnlimitedHeart() {
 }
 
 void PopupHeartShop::CheckPurchaseHeart(const SingleItemProduct& product) {
-    if (!S().checkServiceAvailable || !S().checkServiceAvailable()) return;
-    const std::int32_t diamonds = S().diamonds ? S().diamonds() : 0;
+    if (!ShopServices().checkServiceAvailable || !ShopServices().checkServiceAvailable()) return;
+    const std::int32_t diamonds = ShopServices().diamonds ? ShopServices().diamonds() : 0;
     if (diamonds >= product.Price) {
         HeartPurchaseArgs args;
         args.heart = product.HeartShopType;
@@ -254,33 +255,35 @@ void PopupHeartShop::CheckPurchaseHeart(const SingleItemProduct& product) {
         args.beforeBalance = diamonds;
         args.afterBalance = diamonds - product.Price;
         args.isMaintenanceScheduled = _isMaintenanceScheduled;
-        if (!S().openHeartPurchase) return;
-        S().openHeartPurchase(args, [this, alive = std::weak_ptr<bool>(_alive), product](POPUP_RESULT_ID result) {
-            if (!alive.expired() && result == POPUP_RESULT_ID::OK) PurchaseHeart(product);
-        });
+        if (!ShopServices().openHeartPurchase) return;
+        ShopServices().openHeartPurchase(args,
+                                         [this, alive = std::weak_ptr<bool>(_alive), product](POPUP_RESULT_ID result) {
+                                             if (!alive.expired() && result == POPUP_RESULT_ID::OK)
+                                                 PurchaseHeart(product);
+                                         });
         return;
     }
     PopupMsgBox::Args box = HeartShopBox(MS_FILE_TYPE::Base_Error, "NotEnoughDiamonds", PopupMsgBox::Style::OkCancel);
     box.TitleFile = MS_FILE_TYPE::Base_Common;
     box.Title = "Notice";
-    if (S().showMessage) {
-        S().showMessage(box, [this, alive = std::weak_ptr<bool>(_alive)](POPUP_RESULT_ID result) {
+    if (ShopServices().showMessage) {
+        ShopServices().showMessage(box, [this, alive = std::weak_ptr<bool>(_alive)](POPUP_RESULT_ID result) {
             if (!alive.expired() && result == POPUP_RESULT_ID::OK && showDiamondTab) showDiamondTab();
         });
     }
-    S().Sound("SFX_Button_Pay_Fail01");
+    ShopServices().Sound("SFX_Button_Pay_Fail01");
 }
 
 void PopupHeartShop::PurchaseHeart(const SingleItemProduct& product) {
-    if (!S().checkServiceAvailable || !S().checkServiceAvailable()) return;
-    if (S().showIndicator) S().showIndicator();
+    if (!ShopServices().checkServiceAvailable || !ShopServices().checkServiceAvailable()) return;
+    if (ShopServices().showIndicator) ShopServices().showIndicator();
     proto::PurchaseReq req;
     req.set_productid(product.ProductId);
-    if (!S().server) {
+    if (!ShopServices().server) {
         OnPurchased(std::nullopt);
         return;
     }
-    S().server->Request<proto::PurchaseRes>(
+    ShopServices().server->Request<proto::PurchaseRes>(
         req,
         [this, alive = std::weak_ptr<bool>(_alive)](std::optional<proto::PurchaseRes> res) {
             if (!alive.expired()) OnPurchased(res);
@@ -289,38 +292,39 @@ void PopupHeartShop::PurchaseHeart(const SingleItemProduct& product) {
 }
 
 void PopupHeartShop::OnPurchased(const std::optional<proto::PurchaseRes>& res) {
-    if (S().hideIndicator) S().hideIndicator();
+    if (ShopServices().hideIndicator) ShopServices().hideIndicator();
     const proto::ErrorCode code = ReplyError(res);
     if (code != proto::NONE) {
-        S().ShowError(code);
+        ShopServices().ShowError(code);
         return;
     }
     const std::int32_t newHearts = res->propertydata().heartsdata().hearts();
-    const std::int32_t gained = newHearts - (S().hearts ? S().hearts() : 0);
-    if (S().applyPropertyData) S().applyPropertyData(res->propertydata());
+    const std::int32_t gained = newHearts - (ShopServices().hearts ? ShopServices().hearts() : 0);
+    if (ShopServices().applyPropertyData) ShopServices().applyPropertyData(res->propertydata());
     engine::Debug::Log("shop: hearts bought, " + std::to_string(newHearts) + " hearts");
-    S().Sound("SFX_Button_Pay_Success01");
-    if (S().showMessage) {
-        S().showMessage(HeartShopBox(MS_FILE_TYPE::Popup_HeartShop, "HeartPurchaseSuccess", PopupMsgBox::Style::Ok), {});
+    ShopServices().Sound("SFX_Button_Pay_Success01");
+    if (ShopServices().showMessage) {
+        ShopServices().showMessage(
+            HeartShopBox(MS_FILE_TYPE::Popup_HeartShop, "HeartPurchaseSuccess", PopupMsgBox::Style::Ok), {});
     }
     if (btnHeart && _heartProduct) btnHeart->CheckDisable(_heartProduct->OnSale());
     if (btnUnlimitedHeart && _unlimitedHeartProduct) btnUnlimitedHeart->CheckDisable(_unlimitedHeartProduct->OnSale());
-    if (S().trackHeartPurchase) S().trackHeartPurchase(gained, newHearts);
+    if (ShopServices().trackHeartPurchase) ShopServices().trackHeartPurchase(gained, newHearts);
 }
 
 void PopupHeartShop::OnClickReceiveHeart() {
-    S().Sound("Click_1");
-    if (S().openFriendMailbox) S().openFriendMailbox();
+    ShopServices().Sound("Click_1");
+    if (ShopServices().openFriendMailbox) ShopServices().openFriendMailbox();
 }
 
 void PopupHeartShop::OnClickGiveMeHeart() {
-    S().Sound("Click_1");
-    if (S().askFriendsForHearts) S().askFriendsForHearts();
+    ShopServices().Sound("Click_1");
+    if (ShopServices().askFriendsForHearts) ShopServices().askFriendsForHearts();
 }
 
 void PopupHeartShop::OnClickClose() {
-    S().Sound("SFX_Button_Out01");
-    if (S().closeAllShops) S().closeAllShops();
+    ShopServices().Sound("SFX_Button_Out01");
+    if (ShopServices().closeAllShops) ShopServices().closeAllShops();
 }
 
 // ---- PopupHeartPurchase ----
@@ -345,18 +349,19 @@ void PopupHeartPurchase::OnShow(const PopupParam& param) {
     const Args* args = ParamAs<Args>(param);
     if (args == nullptr) return;
     const bool unlimited = args->heart == HeartShopItemType::Unlimited;
-    SetText(txtTitle, S().RegionText(MS_FILE_TYPE::Popup_HeartShop, "HeartPurchase_Title"));
-    SetText(txtMessage,
-            S().RegionText(MS_FILE_TYPE::Popup_HeartShop, unlimited ? "HeartPurchase_unlimited" : "HeartPurchase_Msg"));
-    SetText(txtPurchase, S().RegionText(MS_FILE_TYPE::Popup_HeartShop, "HeartPurchase_Btn"));
+    UIHelper::SetText(txtTitle, ShopServices().RegionText(MS_FILE_TYPE::Popup_HeartShop, "HeartPurchase_Title"));
+    UIHelper::SetText(txtMessage,
+                      ShopServices().RegionText(MS_FILE_TYPE::Popup_HeartShop,
+                                                unlimited ? "HeartPurchase_unlimited" : "HeartPurchase_Msg"));
+    UIHelper::SetText(txtPurchase, ShopServices().RegionText(MS_FILE_TYPE::Popup_HeartShop, "HeartPurchase_Btn"));
     cachedHeartType = args->heart;
     cachedMaintenanceScheduled = args->isMaintenanceScheduled;
     SetObjectActive(objSingle, !unlimited);
     SetObjectActive(objUnlimited, unlimited);
-    SetText(txtItemQuantity, QuantityText(args->itemQauntity, args->itemBonusQauntity));
-    SetText(txtPrice, std::to_string(args->price));
-    SetText(txtBeforeBalance, std::to_string(args->beforeBalance));
-    SetText(txtAfterBalance, std::to_string(args->afterBalance));
+    UIHelper::SetText(txtItemQuantity, QuantityText(args->itemQauntity, args->itemBonusQauntity));
+    UIHelper::SetText(txtPrice, std::to_string(args->price));
+    UIHelper::SetText(txtBeforeBalance, std::to_string(args->beforeBalance));
+    UIHelper::SetText(txtAfterBalance, std::to_string(args->afterBalance));
 }
 
 void PopupHeartPurchase::OnClickPurchase() {
@@ -367,8 +372,8 @@ void PopupHeartPurchase::OnClickPurchase() {
     PopupMsgBox::Args box = HeartShopBox(MS_FILE_TYPE::Popup_Shop, "Shop_Maintenance", PopupMsgBox::Style::OkCancel);
     box.TitleFile = MS_FILE_TYPE::Base_Common;
     box.Title = "Notice";
-    if (!S().showMessage) return;
-    S().showMessage(box, [this, alive = std::weak_ptr<bool>(_alive)](POPUP_RESULT_ID result) {
+    if (!ShopServices().showMessage) return;
+    ShopServices().showMessage(box, [this, alive = std::weak_ptr<bool>(_alive)](POPUP_RESULT_ID result) {
         if (alive.expired()) return;
         if (result == POPUP_RESULT_ID::OK) Close(POPUP_RESULT_ID::OK);
         if (result == POPUP_RESULT_ID::CANCEL) Close(POPUP_RESULT_ID::CANCEL);

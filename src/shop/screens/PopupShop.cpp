@@ -10,20 +10,14 @@
 
 namespace tavor {
 
-namespace {
-
-const ShopScreenServices& S() { return ShopScreenServices::Get(); }
-
-}  // namespace
-
 // ---- ShopListWatch ----
 
 void ShopListWatch::Watch() {
-    if (!S().watchRelogin) return;
-    _watch = S().watchRelogin([this, alive = std::weak_ptr<bool>(_alive)](bool reloggedIn) {
+    if (!ShopServices().watchRelogin) return;
+    _watch = ShopServices().watchRelogin([this, alive = std::weak_ptr<bool>(_alive)](bool reloggedIn) {
         if (alive.expired() || !reloggedIn || _received) return;
-        S().ShowError(proto::NETWORK_ERROR, [](POPUP_RESULT_ID result) {
-            if (result != POPUP_RESULT_ID::NONE && S().closeAllShops) S().closeAllShops();
+        ShopServices().ShowError(proto::NETWORK_ERROR, [](POPUP_RESULT_ID result) {
+            if (result != POPUP_RESULT_ID::NONE && ShopServices().closeAllShops) ShopServices().closeAllShops();
         });
     });
 }
@@ -50,7 +44,7 @@ void PopupDiamondShop::OnCopied(const engine::CopyMap& map) {
     btnClose = Remap(map, btnClose);
 }
 
-void PopupDiamondShop::DeclareRequired(RequiredHooks& hooks) const { S().DeclareRequired(hooks); }
+void PopupDiamondShop::DeclareRequired(RequiredHooks& hooks) const { ShopServices().DeclareRequired(hooks); }
 
 void PopupDiamondShop::Start() {
     if (btnClose) btnClose->onClick.Subscribe([this] { OnClickClose(); }).AddTo(lifetime());
@@ -62,13 +56,13 @@ void PopupDiamondShop::Start() {
 }
 
 void PopupDiamondShop::OnDisable() {
-    if (S().resetPendingPurchase) S().resetPendingPurchase();
+    if (ShopServices().resetPendingPurchase) ShopServices().resetPendingPurchase();
     _timer.Dispose();
     MonoBehaviourUI::OnDisable();
 }
 
 void PopupDiamondShop::ResetUI(bool bExtend) {
-    if (S().resetPendingPurchase) S().resetPendingPurchase();
+    if (ShopServices().resetPendingPurchase) ShopServices().resetPendingPurchase();
     bCachedExtentionSpecialOffers = bExtend;
     _timer.Dispose();
     _timer = engine::Interval(engine::Engine::Instance().tasks(), 1.0,
@@ -91,13 +85,13 @@ void PopupDiamondShop::SetExtendSpecialOffers(bool extend) {
 }
 
 void PopupDiamondShop::OnRequestLoadShopList() {
-    if (S().showIndicator) S().showIndicator();
+    if (ShopServices().showIndicator) ShopServices().showIndicator();
     _watch.Begin();
-    if (!S().server) {
+    if (!ShopServices().server) {
         OnShopList(std::nullopt);
         return;
     }
-    S().server->Request<proto::DiamondShopRes>(
+    ShopServices().server->Request<proto::DiamondShopRes>(
         proto::DiamondShopReq(),
         [this, alive = std::weak_ptr<bool>(_alive)](std::optional<proto::DiamondShopRes> res) {
             if (!alive.expired()) OnShopList(res);
@@ -106,14 +100,16 @@ void PopupDiamondShop::OnRequestLoadShopList() {
 }
 
 void PopupDiamondShop::OnShopList(const std::optional<proto::DiamondShopRes>& res) {
-    if (S().hideIndicator) S().hideIndicator();
+    if (ShopServices().hideIndicator) ShopServices().hideIndicator();
     _watch.Received();
     const proto::ErrorCode code = ReplyError(res);
     if (code != proto::NONE) {
-        S().ShowError(code);
+        ShopServices().ShowError(code);
         return;
     }
-    if (bonusStage) SetObjectActive(&bonusStage->gameObject(), !(S().isStageReadyOpen && S().isStageReadyOpen()));
+    if (bonusStage)
+        SetObjectActive(&bonusStage->gameObject(),
+                        !(ShopServices().isStageReadyOpen && ShopServices().isStageReadyOpen()));
     if (specialOfferShop) {
         specialOfferShop->SetData(res->has_offershop() ? &res->offershop() : nullptr,
                                   res->has_spotdiamonddata() ? &res->spotdiamonddata() : nullptr,
@@ -125,24 +121,25 @@ void PopupDiamondShop::OnShopList(const std::optional<proto::DiamondShopRes>& re
         diamondShop->SetData(res->diamondshop(), res->has_spotdiamonddata() ? &res->spotdiamonddata() : nullptr);
     }
     if (halvernShop) halvernShop->SetData(res->halvernstoreurl(), res->enablehalvernstore());
-    if (res->has_propertydata() && S().applyPropertyData) S().applyPropertyData(res->propertydata());
+    if (res->has_propertydata() && ShopServices().applyPropertyData)
+        ShopServices().applyPropertyData(res->propertydata());
     engine::Debug::Log("shop: diamond tab, " + std::to_string(diamondShop ? diamondShop->Rows().size() : 0) +
                        " packs");
     CheckUnprocessedPurchase();
 }
 
 void PopupDiamondShop::CheckUnprocessedPurchase() {
-    if (!S().checkUnprocessedPurchase) return;
-    S().checkUnprocessedPurchase([alive = std::weak_ptr<bool>(_alive)](ErrorCode code, bool hasUnprocessed) {
+    if (!ShopServices().checkUnprocessedPurchase) return;
+    ShopServices().checkUnprocessedPurchase([alive = std::weak_ptr<bool>(_alive)](ErrorCode code, bool hasUnprocessed) {
         if (alive.expired() || code != proto::NONE || !hasUnprocessed) return;
-        S().ShowError(proto::VRK_VCM_ERROR);
+        ShopServices().ShowError(proto::VRK_VCM_ERROR);
     });
 }
 
 void PopupDiamondShop::OnClickClose() {
-    if (S().clearUnprocessedPurchaseCallback) S().clearUnprocessedPurchaseCallback();
-    S().Sound("SFX_Button_Out01");
-    if (S().closeAllShops) S().closeAllShops();
+    if (ShopServices().clearUnprocessedPurchaseCallback) ShopServices().clearUnprocessedPurchaseCallback();
+    ShopServices().Sound("SFX_Button_Out01");
+    if (ShopServices().closeAllShops) ShopServices().closeAllShops();
 }
 
 // ---- PopupShop ----
@@ -162,11 +159,11 @@ void PopupShop::OnAwake() {
 }
 
 void PopupShop::OnEnable() {
-    if (S().setShopLocation) S().setShopLocation(true);
+    if (ShopServices().setShopLocation) ShopServices().setShopLocation(true);
 }
 
 void PopupShop::OnDisable() {
-    if (S().setShopLocation) S().setShopLocation(false);
+    if (ShopServices().setShopLocation) ShopServices().setShopLocation(false);
 }
 
 void PopupShop::OnShow(const PopupParam& param) {
@@ -193,7 +190,7 @@ void PopupShop::SetLandingType(ShopType type) {
 }
 
 bool PopupShop::OnBackButtonClicked() {
-    if (S().isIndicatorShown && S().isIndicatorShown()) return true;
+    if (ShopServices().isIndicatorShown && ShopServices().isIndicatorShown()) return true;
     return PopupBase::OnBackButtonClicked();
 }
 

@@ -7,15 +7,15 @@ namespace tavor {
 
 namespace {
 
-ShopScreenServices& Shared() {
+ShopScreenServices& ShopScreenServicesInstance() {
     static ShopScreenServices services;
     return services;
 }
 
 }  // namespace
 
-void ShopScreenServices::Set(ShopScreenServices services) { Shared() = std::move(services); }
-const ShopScreenServices& ShopScreenServices::Get() { return Shared(); }
+void ShopScreenServices::Set(ShopScreenServices services) { ShopScreenServicesInstance() = std::move(services); }
+const ShopScreenServices& ShopScreenServices::Get() { return ShopScreenServicesInstance(); }
 
 void ShopScreenServices::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("server", server)

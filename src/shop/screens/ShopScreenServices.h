@@ -120,6 +120,10 @@ struct ShopScreenServices {
     std::string Text(MS_FILE_TYPE file, std::string_view label) const {
         return text ? text(file, label) : std::string(label);
     }
+    // The number as the player's locale writes it; unset: plain digits.
+    std::string Number(std::int32_t value) const {
+        return localizedNumber ? localizedNumber(value) : std::to_string(value);
+    }
     // The label, or its "_EU_ENG" form for the European agreement region.
     std::string RegionText(MS_FILE_TYPE file, std::string_view label) const;
     void Sound(std::string_view key) const {
@@ -131,5 +135,8 @@ struct ShopScreenServices {
     static void Set(ShopScreenServices services);
     static const ShopScreenServices& Get();
 };
+
+// Shorthand for ShopScreenServices::Get().
+inline const ShopScreenServices& ShopServices() { return ShopScreenServices::Get(); }
 
 }  // namespace tavor

@@ -24,7 +24,7 @@ PoolableEffect::TrailEnd FreeThen(PoolableEffect::TrailEnd then) {
     return then;
 }
 
-engine::Vector3 WorldOf(engine::Transform* target, const engine::Transform& fallback) {
+engine::Vector3 TargetPositionOr(engine::Transform* target, const engine::Transform& fallback) {
     return target != nullptr ? target->position() : fallback.position();
 }
 
@@ -44,7 +44,7 @@ void GameEffectBase::Prepare(PoolableEffect& obj, engine::Transform* parent, eng
 void GameEffectBase::PlayParticle(PoolableParticle* obj, engine::Transform* target, engine::Transform* parent,
                                   std::function<void()> callback) {
     if (obj == nullptr) return;
-    Prepare(*obj, parent, WorldOf(target, obj->transform()));
+    Prepare(*obj, parent, TargetPositionOr(target, obj->transform()));
     obj->PlayThenFree(std::move(callback));
 }
 
@@ -65,7 +65,7 @@ void GameEffectBase::PlayParticle(PoolableParticle* obj, float scale, engine::Ve
 
 void GameEffectBase::PlayAnimation(PoolableAnimation* obj, engine::Transform* target, engine::Transform* parent) {
     if (obj == nullptr) return;
-    Prepare(*obj, parent, WorldOf(target, obj->transform()));
+    Prepare(*obj, parent, TargetPositionOr(target, obj->transform()));
     obj->Play(FreeThen(*obj, {}));
 }
 
@@ -79,7 +79,7 @@ void GameEffectBase::PlayAnimation(PoolableAnimation* obj, float scale, engine::
 
 void GameEffectBase::PlayAnimator(PoolableAnimator* obj, engine::Transform* target, engine::Transform* parent) {
     if (obj == nullptr) return;
-    Prepare(*obj, parent, WorldOf(target, obj->transform()));
+    Prepare(*obj, parent, TargetPositionOr(target, obj->transform()));
     obj->Play(FreeThen(*obj, {}));
 }
 

@@ -19,6 +19,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "skills/manager/PuxSkillManager.h"
+#include "skills/manager/PuxSkillShared.h"
 
 namespace tavor {
 
@@ -27,8 +28,8 @@ namespace {
 constexpr std::int32_t kInvokeGameStart = 1;
 constexpr std::int32_t kInvokeGameIng = 3;
 constexpr std::int32_t kConditionChance = 3;
-constexpr std::int32_t kPlayTypeTime = 1;
-constexpr std::int32_t kPlayTypeCapsules = 2;
+using skill_shared::kPlayTypeTime;
+using skill_shared::kPlayTypeCapsules;
 constexpr std::int32_t kCheckPillAdd = 10033;
 constexpr std::int32_t kEndCheckPillAdd = 10034;
 constexpr std::int32_t kSeedDrawMax = 2147483647;

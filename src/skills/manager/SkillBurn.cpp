@@ -19,7 +19,7 @@ constexpr float kCell = PuxGameBoard::BLOCK_SIZE.x;
 // Half the extra width of an effect drawn over num cells.
 float SpanOffset(std::int32_t num) { return num > 1 ? kCell * static_cast<float>(num - 1) / 2.0f : 0.0f; }
 
-void AddOnce(std::vector<std::int32_t>& list, std::int32_t value) {
+void AddIndexOnce(std::vector<std::int32_t>& list, std::int32_t value) {
     if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
 }
 
@@ -240,8 +240,8 @@ engine::Task PuxSkillManager::BreakBurnRandomArea(BurnAreaTargets targets, std::
             if (y < 0 || y >= usableHeight || y >= height) break;
             const Point cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
             if (cell == p) continue;
-            AddOnce(columns, cell.x);
-            AddOnce(rows, cell.y);
+            AddIndexOnce(columns, cell.x);
+            AddIndexOnce(rows, cell.y);
             if (std::find(points->begin(), points->end(), cell) == points->end()) points->push_back(cell);
             blocks->push_back(grid.At(cell.x, cell.y).block);
         }

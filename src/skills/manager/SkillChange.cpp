@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "rules/records/PuxUpdateDropCell.h"
 #include "skills/manager/PuxSkillManager.h"
+#include "skills/manager/PuxSkillShared.h"
 
 namespace tavor {
 
@@ -41,10 +42,7 @@ bool IsRightAngle(proto::RotationType rot) {
     return rot == proto::ROTATION_TYPE_90 || rot == proto::ROTATION_TYPE_270;
 }
 
-engine::Vector2 WorldOf(const engine::Transform& t) {
-    const engine::Vector3 p = t.position();
-    return {p.x, p.y};
-}
+using skill_shared::WorldOf;
 
 }  // namespace
 

@@ -11,13 +11,14 @@
 #include "assets/resources/CharacterAssetNames.h"
 #include "engine/ui/Canvas.h"
 #include "skills/manager/PuxSkillManager.h"
+#include "skills/manager/PuxSkillShared.h"
 
 namespace tavor {
 
 namespace {
 
-constexpr std::int32_t kPlayTypeTime = 1;
-constexpr std::int32_t kPlayTypeCapsules = 2;
+using skill_shared::kPlayTypeTime;
+using skill_shared::kPlayTypeCapsules;
 constexpr float kTrailAnimTime = 0.25f;
 constexpr float kScoreGaugeRaised = 2.5f;
 constexpr int kScoreGaugeSortingOrder = 50;

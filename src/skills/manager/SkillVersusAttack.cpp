@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "foundation/logging/ErrorReport.h"
 #include "skills/manager/PuxSkillManager.h"
+#include "skills/manager/PuxSkillShared.h"
 
 namespace tavor {
 
@@ -57,10 +58,7 @@ proto::BlockStatus StatusOf(std::int32_t rewardType) {
     }
 }
 
-engine::Vector2 WorldOf(const engine::Transform& t) {
-    const engine::Vector3 p = t.position();
-    return {p.x, p.y};
-}
+using skill_shared::WorldOf;
 
 void ReportAttacked(const char* message) { ErrorReport::Send(proto::UNKNOWN, message); }
 

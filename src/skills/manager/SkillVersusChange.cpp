@@ -9,6 +9,7 @@
 #include "board/game/PuxGameBoard.h"
 #include "engine/Engine.h"
 #include "skills/manager/PuxSkillManager.h"
+#include "skills/manager/PuxSkillShared.h"
 
 namespace tavor {
 
@@ -18,16 +19,13 @@ constexpr std::int32_t kWoodBoxCode = 3032;
 // Resolution of a float draw made from one integer draw.
 constexpr std::int32_t kFloatSteps = 1000000;
 
-void AddOnce(BlockList& list, const BlockPtr& block) {
+void AddBlockOnce(BlockList& list, const BlockPtr& block) {
     if (std::find(list.begin(), list.end(), block) == list.end()) list.push_back(block);
 }
 
 void Remove(BlockList& list, const BlockPtr& block) { std::erase(list, block); }
 
-engine::Vector2 WorldOf(const engine::Transform& t) {
-    const engine::Vector3 p = t.position();
-    return {p.x, p.y};
-}
+using skill_shared::WorldOf;
 
 }  // namespace
 
@@ -166,10 +164,10 @@ void PuxSkillManager::ApplyStatusChange(VersusChangeUse& use, const engine::Ref<
         }
         obj->SetSkin(block);
         if (PuxGameLogic::IsMovableBlock(data)) {
-            AddOnce(logic->ListUseBlock(), block);
-            AddOnce(movable, block);
+            AddBlockOnce(logic->ListUseBlock(), block);
+            AddBlockOnce(movable, block);
         }
-        if (use.status == proto::BLOCK_STATUS_DUST) AddOnce(logic->ListDust(), block);
+        if (use.status == proto::BLOCK_STATUS_DUST) AddBlockOnce(logic->ListDust(), block);
         if (_services.effects)
             _services.effects->ShowSkillEffect(WorldOf(obj->transform()), use.rewardType, use.character, 1.0f, 0,
                                                true);

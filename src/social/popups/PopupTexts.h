@@ -12,4 +12,9 @@ inline void SetTextOf(const engine::Ref<engine::Text>& label, const std::string&
     if (engine::Text* text = label.Get()) text->text = value;
 }
 
+// Sets the label's colour when the label is there.
+inline void SetColorOf(const engine::Ref<engine::Text>& label, const engine::Color& color) {
+    if (engine::Text* text = label.Get()) text->color = color;
+}
+
 }  // namespace tavor

@@ -12,7 +12,7 @@ void ShowAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool s
         if (engine::GameObject* o = ref.Get()) o->SetActive(shown);
 }
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+void ShowRegenArea(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) o->SetActive(shown);
 }
 
@@ -28,14 +28,14 @@ void PuxsGameRegenInfo::InitRegenArrow() {
     }
     ShowAll(objArrowStart, false);
     ShowAll(objArrowEnd, false);
-    Show(objRegenBlockArea, false);
-    Show(objRegenArrowArea, false);
+    ShowRegenArea(objRegenBlockArea, false);
+    ShowRegenArea(objRegenArrowArea, false);
 }
 
 void PuxsGameRegenInfo::StartRegenArrow() {
     if (objArrowStart.empty() || !regenLine || regenLine() <= 0) return;
     ShowAll(objArrowStart, true);
-    Show(objRegenArrowArea, true);
+    ShowRegenArea(objRegenArrowArea, true);
 }
 
 void PuxsGameRegenInfo::EndRegenArrow() {
@@ -47,7 +47,7 @@ void PuxsGameRegenInfo::EndRegenArrow() {
     }
     ShowAll(objArrowEnd, true);
     ShowAll(objArrowStart, false);
-    Show(objRegenBlockArea, true);
+    ShowRegenArea(objRegenBlockArea, true);
 }
 
 void PuxsGameLiquidBG::OnGameReady() {

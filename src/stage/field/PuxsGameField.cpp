@@ -12,6 +12,7 @@
 #include "board/game/PuxGameBoard.h"
 #include "engine/Engine.h"
 #include "rules/map/MapInfoParser.h"
+#include "session/SessionUi.h"
 
 namespace tavor {
 
@@ -19,8 +20,6 @@ using CreateRoomResult = PuxsStageLink::CreateRoomResult;
 using LeaveRoomResult = PuxsStageLink::LeaveRoomResult;
 
 namespace {
-
-constexpr std::int32_t kDepthDefault = 20;
 
 std::shared_ptr<const MapInfo> ReadStageMap(const std::string& bytes) {
     if (bytes.empty()) return nullptr;
@@ -240,7 +239,7 @@ void PuxsGameField::OnReadyStage(const proto::StageReadyRes& response) {
         if (response.error() == proto::NOT_ENOUGH_HEART && d.openHeartShop) {
             d.openHeartShop(back);
         } else if (_services.boxes) {
-            _services.boxes->OpenErrorBox(response.error(), kDepthDefault, true, back);
+            _services.boxes->OpenErrorBox(response.error(), kPopupDepthDefault, true, back);
         }
         return;
     }
@@ -297,7 +296,7 @@ void PuxsGameField::EndHandshakeWithBox(proto::ErrorCode code) {
     HideLoading();
     if (!_services.boxes) return;
     std::weak_ptr<bool> alive = _alive;
-    _services.boxes->OpenErrorBox(code, kDepthDefault, true, [this, alive](PopupResult) {
+    _services.boxes->OpenErrorBox(code, kPopupDepthDefault, true, [this, alive](PopupResult) {
         if (!alive.expired()) BackToReadyPopupOrLobby();
     });
 }

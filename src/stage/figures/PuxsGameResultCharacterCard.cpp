@@ -11,7 +11,7 @@ using FigureState = CharacterFigureModels::CharacterState;
 
 namespace {
 
-void Hide(engine::GameObject* object) {
+void HideCardPart(engine::GameObject* object) {
     if (object) object->SetActive(false);
 }
 
@@ -24,9 +24,9 @@ T At(const std::vector<T>& list, std::int32_t index) {
 }  // namespace
 
 void PuxsGameResultCharacterCard::Start() {
-    Hide(gaugeFullEffect.Get());
-    Hide(levelUpEffect.Get());
-    Hide(expMaxImg.Get());
+    HideCardPart(gaugeFullEffect.Get());
+    HideCardPart(levelUpEffect.Get());
+    HideCardPart(expMaxImg.Get());
 }
 
 void PuxsGameResultCharacterCard::Restart(engine::GameObject* effect) {
@@ -36,8 +36,8 @@ void PuxsGameResultCharacterCard::Restart(engine::GameObject* effect) {
 }
 
 void PuxsGameResultCharacterCard::SetResultCharacter(proto::CharacterCode characterCode, std::int32_t getExp) {
-    Hide(gaugeFullEffect.Get());
-    Hide(levelUpEffect.Get());
+    HideCardPart(gaugeFullEffect.Get());
+    HideCardPart(levelUpEffect.Get());
     if (_animHash_RankUp == 0) _animHash_RankUp = engine::Animator::StringToHash(kRankUpState);
     if (_animHash_RankIdle == 0) _animHash_RankIdle = engine::Animator::StringToHash(kRankIdleState);
     if (engine::TweenScale* tween = twScale.Get()) tween->SetEnabled(false);
@@ -79,7 +79,7 @@ void PuxsGameResultCharacterCard::OnLevelUp() {
 void PuxsGameResultCharacterCard::OnLevelUp(const proto::CharacterData& newCharacterInfo) {
     (void)newCharacterInfo;
     Restart(gaugeFullEffect.Get());
-    Hide(expMaxImg.Get());
+    HideCardPart(expMaxImg.Get());
     if (gameObject().activeInHierarchy()) {
         StartTask(CoLevelUpEffect(kLevelUpEffectDelay));
         StartTask(CoJumpLater(kLevelUpJumpDelay));

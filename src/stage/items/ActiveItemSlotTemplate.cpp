@@ -9,7 +9,7 @@ namespace tavor {
 
 namespace {
 
-engine::GameObject* Child(const char* name, engine::GameObject& parent) {
+engine::GameObject* PlainChild(const char* name, engine::GameObject& parent) {
     return engine::Engine::Instance().CreateObject(name, &parent.transform());
 }
 
@@ -19,17 +19,17 @@ PuxsGameActiveItemSlot* FillActiveItemSlot(engine::GameObject& root) {
     if (!root.GetComponent<engine::RectTransform>()) root.AddComponent<engine::RectTransform>()->sizeDelta = {120, 120};
     auto* slot = root.AddComponent<PuxsGameActiveItemSlot>();
     slot->useItemButton = root.AddComponent<engine::Button>();
-    slot->lockFrame = Child("LockFrame", root);
-    slot->activeFrame = Child("ActiveFrame", root);
-    engine::GameObject* icon = Child("Icon", root);
+    slot->lockFrame = PlainChild("LockFrame", root);
+    slot->activeFrame = PlainChild("ActiveFrame", root);
+    engine::GameObject* icon = PlainChild("Icon", root);
     icon->AddComponent<engine::RectTransform>()->sizeDelta = {100, 100};
     slot->imgIcon = icon->AddComponent<engine::Image>();
-    slot->textItemCount = Child("Count", root)->AddComponent<engine::Text>();
-    engine::GameObject* effects = Child("HighlightTemplates", root);
+    slot->textItemCount = PlainChild("Count", root)->AddComponent<engine::Text>();
+    engine::GameObject* effects = PlainChild("HighlightTemplates", root);
     effects->SetActive(false);
     constexpr std::array<const char*, 4> names{"FX_Highlight_OneBlockDel", "FX_Highlight_CapsuleDel",
                                                "FX_Highlight_Item", "FX_Highlight_Boomerang"};
-    for (std::size_t i = 0; i < names.size(); ++i) slot->highlightTemplates[i] = Child(names[i], *effects);
+    for (std::size_t i = 0; i < names.size(); ++i) slot->highlightTemplates[i] = PlainChild(names[i], *effects);
     return slot;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 // Hides the effect, restarts its first animation from the beginning and
 // shows it again.
-void Restart(engine::GameObject& effect) {
+void RestartEffect(engine::GameObject& effect) {
     effect.SetActive(false);
     if (auto* animation = effect.GetComponentInChildren<engine::Animation>(true)) {
         animation->Rewind();
@@ -19,7 +19,7 @@ void Restart(engine::GameObject& effect) {
     effect.SetActive(true);
 }
 
-void Hide(const engine::Ref<engine::GameObject>& object) {
+void HideSlotPart(const engine::Ref<engine::GameObject>& object) {
     if (engine::GameObject* o = object.Get()) o->SetActive(false);
 }
 
@@ -82,8 +82,8 @@ void UITutorial_ItemSlot::MoveTo(float x, float y, float z) {
 }
 
 void UITutorial_ItemSlot::PlayUnlockEvent(float pos_x, float pos_y, float pos_z) {
-    if (engine::GameObject* fx = fx_unlock.Get()) Restart(*fx);
-    Hide(fx_slotHighlight);
+    if (engine::GameObject* fx = fx_unlock.Get()) RestartEffect(*fx);
+    HideSlotPart(fx_slotHighlight);
     if (engine::Image* icon = itemIcon.Get()) icon->gameObject().SetActive(false);
     MoveTo(pos_x, pos_y, pos_z);
     SetActive(true);
@@ -91,7 +91,7 @@ void UITutorial_ItemSlot::PlayUnlockEvent(float pos_x, float pos_y, float pos_z)
 
 void UITutorial_ItemSlot::PlaySlotHighlightEvent(float pos_x, float pos_y, float pos_z,
                                                  const engine::Image* iconFromIngame) {
-    if (engine::GameObject* fx = fx_slotHighlight.Get()) Restart(*fx);
+    if (engine::GameObject* fx = fx_slotHighlight.Get()) RestartEffect(*fx);
     if (engine::Image* icon = itemIcon.Get()) {
         auto* mine = icon->gameObject().GetComponent<engine::RectTransform>();
         const auto* theirs = iconFromIngame ? iconFromIngame->gameObject().GetComponent<engine::RectTransform>() : nullptr;

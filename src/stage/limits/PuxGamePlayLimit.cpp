@@ -10,7 +10,7 @@ namespace tavor {
 
 namespace {
 
-void Restart(engine::TweenComponent* tween) {
+void RestartTween(engine::TweenComponent* tween) {
     if (!tween) return;
     tween->ResetToBeginning();
     tween->PlayForward();
@@ -122,7 +122,7 @@ void PuxGamePlayLimit::OnPillCountChanged(std::int32_t pills) {
         _services.setNeedActionCondition(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SHORT_PILL_COUNT, 1, pills);
     }
     if (pills >= 0 && pills <= kWarnPills) {
-        Restart(twsPillCount.Get());
+        RestartTween(twsPillCount.Get());
         ShowWarning();
     } else {
         HideWarning();
@@ -216,7 +216,7 @@ void PuxGamePlayLimit::SetTimeLimit(std::int32_t t) {
         SetPulse(false);
         HideWarning();
     }
-    Restart(twsTime.Get());
+    RestartTween(twsTime.Get());
     if (t <= 0 && gameField.Get() && _services.board) {
         _services.board->SendGameEnd(proto::GAME_END_TYPE_TIMEOVER);
         HideWarning();
@@ -237,7 +237,7 @@ void PuxGamePlayLimit::HidePlayLimit() {
 void PuxGamePlayLimit::ShowExtraCountOrTimeEffect() {
     const MapInfo* map = Map();
     const bool pills = map && map->rule.playType == static_cast<std::int32_t>(proto::SINGLE_PLAY_TYPE_MOVE_COUNT);
-    Restart(pills ? twsPillCheck.Get() : twsTimeCheck.Get());
+    RestartTween(pills ? twsPillCheck.Get() : twsTimeCheck.Get());
     const engine::Ref<engine::GameObject>& effect = pills ? objPillContinueEffect : objTimeContinueEffect;
     SetObjectActive(effect, false);
     SetObjectActive(effect, true);
@@ -248,8 +248,8 @@ void PuxGamePlayLimit::SetMoveCount(std::int32_t moveCount) {
     if (engine::Text* text = textCount.Get()) text->text = std::to_string(moveCount);
 }
 
-void PuxGamePlayLimit::TimeLimitCheck() { Restart(twsTimeCheck.Get()); }
+void PuxGamePlayLimit::TimeLimitCheck() { RestartTween(twsTimeCheck.Get()); }
 
-void PuxGamePlayLimit::PillLimitCheck() { Restart(twsPillCheck.Get()); }
+void PuxGamePlayLimit::PillLimitCheck() { RestartTween(twsPillCheck.Get()); }
 
 }  // namespace tavor

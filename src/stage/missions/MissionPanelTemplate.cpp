@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "stage/StageShared.h"
 #include "stage/missions/HiddenStageRewardBoxController.h"
 #include "stage/missions/PuxGameMissionBlock_BonusStage.h"
 #include "stage/missions/PuxsGameLeftVirus.h"
@@ -19,17 +20,13 @@ namespace {
 constexpr int kGaugeMarks = 3;
 constexpr int kHiddenBlocks = 3;
 
-engine::GameObject* Child(const std::string& name, engine::Transform& parent) {
-    engine::GameObject* obj = engine::GameObject::Create(name, &parent);
-    obj->AddComponent<engine::RectTransform>();
-    return obj;
-}
+using stage_shared::Child;
 
 engine::Text* TextChild(const std::string& name, engine::Transform& parent) {
     return Child(name, parent)->AddComponent<engine::Text>();
 }
 
-PuxsGameLeftVirus* BuildGauge(const std::string& name, engine::Transform& parent) {
+PuxsGameLeftVirus* BuildLeftVirusGauge(const std::string& name, engine::Transform& parent) {
     engine::GameObject* obj = Child(name, parent);
     auto* widget = obj->AddComponent<PuxsGameLeftVirus>();
     engine::GameObject* gaugeObj = Child("Gauge", obj->transform());
@@ -55,7 +52,7 @@ PuxsGameMission_Base* FillBonus(engine::GameObject& root) {
     panel->_textRound = TextChild("TextRound", root.transform());
     panel->_coinIcon = Child("CoinIcon", root.transform());
     panel->_coinGetEffect = Child("CoinGetEffect", root.transform());
-    panel->_virusGauge = BuildGauge("VirusGauge", root.transform());
+    panel->_virusGauge = BuildLeftVirusGauge("VirusGauge", root.transform());
     return panel;
 }
 
@@ -67,7 +64,7 @@ PuxsGameMission_Base* FillHidden(engine::GameObject& root) {
         panel->_multipleMissionBlocks.emplace_back(
             PuxGameMissionBlock::MakeWidget("MissionBlock" + std::to_string(i + 1), &layout->transform()));
     }
-    PuxsGameLeftVirus* gauge = BuildGauge("LeftVirus", root.transform());
+    PuxsGameLeftVirus* gauge = BuildLeftVirusGauge("LeftVirus", root.transform());
     gauge->gameObject().SetActive(false);
     panel->_leftVirus = gauge;
     engine::GameObject* boxObj = Child("RewardBox", root.transform());

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "stage/StageShared.h"
 #include "stage/score/PuxsGameScoreBase.h"
 
 namespace tavor {
@@ -22,13 +23,9 @@ constexpr float kRowTop = 220.0f;
 constexpr float kRowStep = 110.0f;
 constexpr float kPanelX = -120.0f;
 
-engine::GameObject* Child(const std::string& name, engine::Transform& parent) {
-    engine::GameObject* obj = engine::GameObject::Create(name, &parent);
-    obj->AddComponent<engine::RectTransform>();
-    return obj;
-}
+using stage_shared::Child;
 
-engine::Text* TextChild(const std::string& name, engine::Transform& parent, engine::Vector3 place) {
+engine::Text* CountTextChild(const std::string& name, engine::Transform& parent, engine::Vector3 place) {
     engine::GameObject* obj = Child(name, parent);
     obj->transform().localPosition = place;
     auto* text = obj->AddComponent<engine::Text>();
@@ -64,8 +61,8 @@ PuxsGameLastBonusList* BuildRow(int index, engine::Transform& parent) {
     engine::GameObject* icon = Child("Icon", iconRoot->transform());
     icon->GetComponent<engine::RectTransform>()->sizeDelta = {100.0f, 100.0f};
     row->iconImg = icon->AddComponent<engine::Image>();
-    row->scoreText = TextChild("TextScore", panel->transform(), {180.0f, 0.0f, 0.0f});
-    row->countText = TextChild("TextCount", panel->transform(), {-40.0f, 0.0f, 0.0f});
+    row->scoreText = CountTextChild("TextScore", panel->transform(), {180.0f, 0.0f, 0.0f});
+    row->countText = CountTextChild("TextCount", panel->transform(), {-40.0f, 0.0f, 0.0f});
     return row;
 }
 

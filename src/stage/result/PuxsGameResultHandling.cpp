@@ -9,13 +9,12 @@
 #include "engine/Debug.h"
 #include "engine/tasks/TaskRunner.h"
 #include "proto/rules/ServerClockText.h"
+#include "session/SessionUi.h"
 #include "stage/field/PuxsGameField.h"
 
 namespace tavor {
 
 namespace {
-
-constexpr std::int32_t kDepthDefault = 20;
 
 bool IsPlayCoinMap(proto::GameMapType type) {
     return type == proto::GAME_MAP_TYPE_STAGE || type == proto::GAME_MAP_TYPE_EVENT_STAGE ||
@@ -51,7 +50,7 @@ void PuxsGameResultHandling::OnGameResult(PuxsGameField& field, const proto::Gam
         if (!_services.boxes) return;
         std::weak_ptr<bool> alive = _alive;
         PuxBoardScenes* scenes = _services.scenes;
-        _services.boxes->OpenErrorBox(received.error(), kDepthDefault, true, [alive, info, scenes](PopupResult r) {
+        _services.boxes->OpenErrorBox(received.error(), kPopupDepthDefault, true, [alive, info, scenes](PopupResult r) {
             if (alive.expired() || r == PopupResult::NONE || !scenes) return;
             if (scenes->CurrentMainScene() != SCENE_TYPE::PuxsGameScene) return;
             info->SetGameState(GameState::None);

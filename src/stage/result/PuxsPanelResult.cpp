@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/tasks/Observable.h"
 #include "engine/tasks/TaskRunner.h"
+#include "stage/StageShared.h"
 #include "stage/field/PuxsGameField.h"
 
 namespace tavor {
@@ -24,10 +25,7 @@ namespace {
 constexpr int kMaxForcedCloses = 16;
 constexpr std::int32_t kPillLimitPlayType = 2;
 
-template <class E>
-std::string Key(E key) {
-    return AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(key);
-}
+using stage_shared::Key;
 
 }  // namespace
 

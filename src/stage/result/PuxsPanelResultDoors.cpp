@@ -4,14 +4,13 @@
 #include <utility>
 
 #include "engine/tasks/TaskRunner.h"
+#include "stage/StageShared.h"
 
 namespace tavor {
 
 namespace {
 
-engine::Task FramesTask(int frames) {
-    for (int i = 0; i < frames; ++i) co_await engine::NextFrame();
-}
+using stage_shared::FramesTask;
 
 bool ClosedByForce(const std::string& name) { return name == "PopupActiveItemScene" || name == "PopupPauseMenu"; }
 

@@ -3,15 +3,13 @@
 #include "assets/sound/AudioClipTable.h"
 #include "assets/sound/SoundKeys.h"
 #include "engine/GameObject.h"
+#include "stage/StageShared.h"
 
 namespace tavor {
 
 namespace {
 
-template <class E>
-std::string Key(E key) {
-    return AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(key);
-}
+using stage_shared::Key;
 
 }  // namespace
 

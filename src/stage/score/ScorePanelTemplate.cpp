@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "stage/StageShared.h"
 
 namespace tavor {
 
@@ -17,11 +18,7 @@ constexpr std::array<float, 3> kPointX{111.1f, 222.2f, 333.3f};
 constexpr float kPointY = 12.0f;
 constexpr engine::Vector2 kGaugeSize{PuxsGameScoreGauge::DefaultGaugeLength, 20.0f};
 
-engine::GameObject* Child(const std::string& name, engine::Transform& parent) {
-    engine::GameObject* obj = engine::GameObject::Create(name, &parent);
-    obj->AddComponent<engine::RectTransform>();
-    return obj;
-}
+using stage_shared::Child;
 
 PlayScore* BuildScoreText(engine::Transform& root, engine::Vector3 place) {
     engine::GameObject* obj = Child("Score", root);
@@ -35,7 +32,7 @@ PlayScore* BuildScoreText(engine::Transform& root, engine::Vector3 place) {
     return score;
 }
 
-PuxsGameScoreGauge* BuildGauge(engine::Transform& root) {
+PuxsGameScoreGauge* BuildScoreGauge(engine::Transform& root) {
     engine::GameObject* obj = Child("ScoreGauge", root);
     obj->GetComponent<engine::RectTransform>()->sizeDelta = kGaugeSize;
     auto* gauge = obj->AddComponent<PuxsGameScoreGauge>();
@@ -62,7 +59,7 @@ template <class Widget>
 void FillGaugePanel(engine::GameObject& root) {
     auto* widget = root.AddComponent<Widget>();
     widget->playScore = BuildScoreText(root.transform(), PlayScore::WithGaugePosition);
-    widget->scoreGague = BuildGauge(root.transform());
+    widget->scoreGague = BuildScoreGauge(root.transform());
 }
 
 }  // namespace

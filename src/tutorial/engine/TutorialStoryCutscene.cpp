@@ -231,7 +231,7 @@ namespace {
 using nlohmann::json;
 
 template <class C>
-std::optional<std::string> Part(engine::GameObject& root, const json& doc, const char* key, engine::Ref<C>& out) {
+std::optional<std::string> ReadPart(engine::GameObject& root, const json& doc, const char* key, engine::Ref<C>& out) {
     const auto it = doc.find(key);
     if (it == doc.end()) return std::nullopt;
     if (!it->is_string()) return std::string("\"") + key + "\" is not a node path";
@@ -259,10 +259,10 @@ std::optional<std::string> BuildCutscene(engine::GameObject& node, std::string_v
     engine::Ref<FadeCamera> fade;
     engine::Ref<engine::Animator> anim;
     std::vector<engine::Ref<engine::GameObject>> cuts;
-    if (auto p = Part(node, doc, "tapButton", tap)) return p;
-    if (auto p = Part(node, doc, "skipButton", skip)) return p;
-    if (auto p = Part(node, doc, "scriptText", text)) return p;
-    if (auto p = Part(node, doc, "fadeCamera", fade)) return p;
+    if (auto p = ReadPart(node, doc, "tapButton", tap)) return p;
+    if (auto p = ReadPart(node, doc, "skipButton", skip)) return p;
+    if (auto p = ReadPart(node, doc, "scriptText", text)) return p;
+    if (auto p = ReadPart(node, doc, "fadeCamera", fade)) return p;
     if (const auto it = doc.find("scriptAnim"); it != doc.end()) {
         if (!it->is_string()) return "\"scriptAnim\" is not a node path";
         engine::Transform* at = node.transform().Find(it->get<std::string>());

@@ -19,7 +19,7 @@ const char* const kGameServerNames[] = {"Use_Management", "Custom"};
 
 const char* BoolText(bool on) { return on ? "True" : "False"; }
 
-void Show(const engine::Ref<engine::Text>& text, std::string value) {
+void ShowValue(const engine::Ref<engine::Text>& text, std::string value) {
     if (text) text->text = std::move(value);
 }
 
@@ -78,11 +78,11 @@ void DebugMode::Awake() {
 }
 
 void DebugMode::Start() {
-    Show(appVersionText, engine::Engine::Instance().application().version());
-    Show(countryText, DeviceSystemInfo::CountryCode().value_or(""));
-    Show(languageText, DeviceSystemInfo::LanguageCode().value_or(""));
-    Show(udidText, DeviceSystemInfo::UniqueDeviceId());
-    Show(osVersionText, DeviceSystemInfo::OSVersion());
+    ShowValue(appVersionText, engine::Engine::Instance().application().version());
+    ShowValue(countryText, DeviceSystemInfo::CountryCode().value_or(""));
+    ShowValue(languageText, DeviceSystemInfo::LanguageCode().value_or(""));
+    ShowValue(udidText, DeviceSystemInfo::UniqueDeviceId());
+    ShowValue(osVersionText, DeviceSystemInfo::OSVersion());
     if (resetButton) _subscriptions.Add(resetButton->onClick.Subscribe([this](const engine::Unit&) { ResetAccount(); }));
     // The lists, the text inputs and direct login configure nothing.
     if (managementDropdown) {

@@ -9,15 +9,15 @@ namespace tavor {
 
 namespace {
 
-LobbyGNBNotificationBadge::Services& TheServices() {
+LobbyGNBNotificationBadge::Services& GnbBadgeServices() {
     static LobbyGNBNotificationBadge::Services services;
     return services;
 }
 
 }  // namespace
 
-void LobbyGNBNotificationBadge::SetServices(Services services) { TheServices() = std::move(services); }
-const LobbyGNBNotificationBadge::Services& LobbyGNBNotificationBadge::GetServices() { return TheServices(); }
+void LobbyGNBNotificationBadge::SetServices(Services services) { GnbBadgeServices() = std::move(services); }
+const LobbyGNBNotificationBadge::Services& LobbyGNBNotificationBadge::GetServices() { return GnbBadgeServices(); }
 
 void LobbyGNBNotificationBadge::Start() {
     _unexposed = false;

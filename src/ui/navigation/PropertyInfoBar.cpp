@@ -19,7 +19,7 @@ namespace tavor {
 
 namespace {
 
-PropertyInfoBar::Services& TheServices() {
+PropertyInfoBar::Services& InfoBarServices() {
     static PropertyInfoBar::Services services;
     return services;
 }
@@ -31,12 +31,12 @@ void ShowText(const engine::Ref<engine::Text>& text, bool show) {
 }
 
 std::string Plain(std::string_view label) {
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     return s.plainText ? s.plainText(PropertyInfoBar::LobbyMessageFile, label) : std::string(label);
 }
 
 std::string Rich(std::string_view label, int fontSize) {
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     return s.richText ? s.richText(PropertyInfoBar::LobbyMessageFile, label, fontSize) : std::string(label);
 }
 
@@ -62,8 +62,8 @@ void PropertyInfoBar::Services::DeclareRequired(RequiredHooks& hooks) const {
         .Need("richText", richText);
 }
 
-void PropertyInfoBar::SetServices(Services services) { TheServices() = std::move(services); }
-const PropertyInfoBar::Services& PropertyInfoBar::GetServices() { return TheServices(); }
+void PropertyInfoBar::SetServices(Services services) { InfoBarServices() = std::move(services); }
+const PropertyInfoBar::Services& PropertyInfoBar::GetServices() { return InfoBarServices(); }
 
 namespace {
 
@@ -131,7 +131,7 @@ PropertyInfoBar::Services PropertyInfoBar::FromGlobal() {
 }
 
 std::int32_t PropertyInfoBar::HeartTimeInterval() {
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     if (s.heartIntervalEvent) {
         if (auto v = s.heartIntervalEvent()) return *v;
     }
@@ -139,13 +139,13 @@ std::int32_t PropertyInfoBar::HeartTimeInterval() {
 }
 
 std::int64_t PropertyInfoBar::Now() const {
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     const double t = s.unscaledTime ? s.unscaledTime() : engine::Engine::Instance().time().unscaledTime();
     return static_cast<std::int64_t>(std::floor(t));
 }
 
 bool PropertyInfoBar::DrawUnderWay() const {
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     if (!s.scoutState) return false;
     const ScoutState state = s.scoutState();
     return state == ScoutState::Scout_Wait || state == ScoutState::Scout;
@@ -173,7 +173,7 @@ void PropertyInfoBar::SetRemainTimeText(engine::Text* target, std::int64_t remai
 }
 
 void PropertyInfoBar::RefreshHeartData() {
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     GlobalMyInfo* info = s.myInfo;
     if (!info) return;
     const std::int64_t now = Now();
@@ -221,7 +221,7 @@ void PropertyInfoBar::RefreshHeartData() {
 }
 
 void PropertyInfoBar::RegenerationTick() {
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     GlobalMyInfo* info = s.myInfo;
     if (!info) return;
     const std::int32_t maxHeart = s.maxHeart ? s.maxHeart() : 0;
@@ -240,7 +240,7 @@ void PropertyInfoBar::RegenerationTick() {
 }
 
 void PropertyInfoBar::UnlimitedTick() {
-    GlobalMyInfo* info = TheServices().myInfo;
+    GlobalMyInfo* info = InfoBarServices().myInfo;
     if (info && info->remainingHeartUnlimitedTime.Value() >= Now()) RefreshHeartData();
 }
 
@@ -253,13 +253,13 @@ void PropertyInfoBar::SetGameMode(proto::GameMode gameMode) {
 
 void PropertyInfoBar::OnClickShop(ShopType shopType, PopupClosed onResult) {
     if (DrawUnderWay()) return;
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     if (s.playClickSound) s.playClickSound();
     if (openPopupAction) openPopupAction();
     if (!s.openShop) return;
     s.openShop(shopType, [onResult = std::move(onResult)](std::int32_t returnValue) {
         if (onResult) onResult(returnValue);
-        const auto& services = TheServices();
+        const auto& services = InfoBarServices();
         if (returnValue != 0 && services.refreshBadges) {
             services.refreshBadges({proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX,
                                     proto::NOTIFICATION_TYPE_SHOP});
@@ -269,11 +269,11 @@ void PropertyInfoBar::OnClickShop(ShopType shopType, PopupClosed onResult) {
 
 void PropertyInfoBar::OnClickMailBox() {
     if (DrawUnderWay()) return;
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     if (s.playClickSound) s.playClickSound();
     if (!s.openMailbox) return;
     s.openMailbox([](std::int32_t returnValue) {
-        const auto& services = TheServices();
+        const auto& services = InfoBarServices();
         if (returnValue != 0 && services.refreshBadges) services.refreshBadges({proto::NOTIFICATION_TYPE_MAILBOX});
     });
 }
@@ -317,7 +317,7 @@ void PropertyInfoBar::SetMailboxInteractable(bool interactable) {
 }
 
 void PropertyInfoBar::RefreshMailboxAvailability() {
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     if (!s.myInfo) return;
     const auto location = s.myInfo->Location().Value();
     const bool inSingleGame = s.mainScene && s.mainScene() == SCENE_TYPE::PuxsGameScene;
@@ -325,7 +325,7 @@ void PropertyInfoBar::RefreshMailboxAvailability() {
 }
 
 void PropertyInfoBar::ShowGainEffect(ControllerType type) {
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     const auto& anchor = type == ControllerType::Coin ? CoinGetRt : diamondRt;
     if (!s.showGainEffect || !anchor) return;
     s.showGainEffect(type, anchor->transform().position());
@@ -334,7 +334,7 @@ void PropertyInfoBar::ShowGainEffect(ControllerType type) {
 // ---- Lifecycle ----
 
 void PropertyInfoBar::OnEnable() {
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     for (std::size_t i = 0; i < _propertyControllers.size(); ++i) {
         auto* counter = dynamic_cast<GNBWalletCounter*>(_propertyControllers[i].Get());
         if (counter && s.myInfo) {
@@ -393,11 +393,11 @@ void PropertyInfoBar::Start() {
     WatchConnection();
     WireButtons();
     auto& runner = engine::Engine::Instance().tasks();
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     if (s.myInfo) {
         // The heart count is compared once per frame (and once now).
         auto checkHearts = [this] {
-            GlobalMyInfo* info = TheServices().myInfo;
+            GlobalMyInfo* info = InfoBarServices().myInfo;
             if (!info || _seenHearts == info->hearts.Value()) return;
             _seenHearts = info->hearts.Value();
             RefreshHeartData();
@@ -413,7 +413,7 @@ void PropertyInfoBar::Start() {
 }
 
 engine::Task PropertyInfoBar::SetGameModeTask() {
-    const auto& s = TheServices();
+    const auto& s = InfoBarServices();
     if (s.currentGameMode) SetGameMode(s.currentGameMode());
     co_await engine::NextFrame();
 }

@@ -1,6 +1,9 @@
 #include "ui/util/UIUtilities.h"
 
+#include <utility>
+
 #include "engine/Engine.h"
+#include "engine/ui/Text.h"
 #include "foundation/logging/CLog.h"
 #include "foundation/values/TextFormat.h"
 
@@ -21,6 +24,10 @@ void UIHelper::DestroyAllChildren(engine::Transform& transform) {
         child->SetParent(nullptr);
         engine.Destroy(&child->gameObject());
     }
+}
+
+void UIHelper::SetText(const engine::Ref<engine::Text>& label, std::string text) {
+    if (label) label->text = std::move(text);
 }
 
 void AnimationExtensions::ResetToBeginning(engine::Animation& anim) {

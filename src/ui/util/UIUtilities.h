@@ -1,16 +1,25 @@
 #pragma once
 // Small helpers many screens share: item codes from ids, vector and angle
-// conversions, removing an object's children, and resetting or playing
-// animations by position.
+// conversions, removing an object's children, setting a label's text or
+// showing a component's object, and resetting or playing animations by
+// position.
 //
 // Threading: main thread only (the object and animation helpers); the
 // conversions are pure.
+#include <string>
+
 #include "Common.pb.h"
 #include "engine/animation/Math.h"
+#include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
+#include "foundation/MonoBehaviourUI.h"
 
 namespace tavor {
+
+namespace engine {
+class Text;
+}  // namespace engine
 
 namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 
@@ -35,6 +44,18 @@ struct UIHelper {
     // Detaches and destroys every child; the children go at the end of the
     // frame, but the transform has none from the call on.
     static void DestroyAllChildren(engine::Transform& transform);
+    // The label's text; nothing for an absent or destroyed label.
+    static void SetText(const engine::Ref<engine::Text>& label, std::string text);
+    // Shows or hides the component's object (MonoBehaviourUI::SetObjectActive);
+    // nothing for a null pointer or an absent or destroyed handle.
+    template <class T>
+    static void ShowComponent(const engine::Ref<T>& component, bool shown) {
+        if (T* c = component.Get()) MonoBehaviourUI::SetObjectActive(&c->gameObject(), shown);
+    }
+    template <class T>
+    static void ShowComponent(T* component, bool shown) {
+        if (component) MonoBehaviourUI::SetObjectActive(&component->gameObject(), shown);
+    }
 };
 
 struct AnimationExtensions {

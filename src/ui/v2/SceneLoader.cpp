@@ -10,13 +10,13 @@ namespace tavor {
 
 namespace {
 
-GlobalIndicator* Indicator() {
+GlobalIndicator* RootIndicator() {
     Global* root = Global::GetInstance();
     return root != nullptr ? &root->Indicator() : nullptr;
 }
 
 void HideIndicator() {
-    if (GlobalIndicator* indicator = Indicator()) indicator->Hide();
+    if (GlobalIndicator* indicator = RootIndicator()) indicator->Hide();
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void SceneLoader::LoadLastWorld() {
 }
 
 engine::Task SceneLoader::CoLoadSceneAsync(SCENE_TYPE_V2 type) {
-    if (GlobalIndicator* indicator = Indicator()) indicator->Show(INDICATOR_TYPE::FULL, false);
+    if (GlobalIndicator* indicator = RootIndicator()) indicator->Show(INDICATOR_TYPE::FULL, false);
     const std::string name(SceneName(type));
     auto& scenes = engine::Engine::Instance().scenes();
     auto operation = scenes.LoadScene(name);

@@ -4,15 +4,11 @@
 
 #include "app/play/GlobalPlayInfo.h"
 #include "engine/Engine.h"
+#include "ui/util/UIUtilities.h"
 
 namespace tavor {
 
 namespace {
-
-template <class T>
-void ShowComponent(const engine::Ref<T>& component, bool shown) {
-    if (T* c = component.Get()) MonoBehaviourUI::SetObjectActive(&c->gameObject(), shown);
-}
 
 // The entry for an attack-line count; none outside the list (a master row
 // with a line count the scene has no picture for).
@@ -25,10 +21,10 @@ const T* LineEntry(const std::vector<T>& list, std::int32_t attackLine) {
 }  // namespace
 
 void PuxmGameAttackGauge::Init(std::int32_t attackLine) {
-    ShowComponent(aniSubSkillAttackGauge, false);
-    ShowComponent(aniSubSkillAttackGaugeFull, false);
+    UIHelper::ShowComponent(aniSubSkillAttackGauge, false);
+    UIHelper::ShowComponent(aniSubSkillAttackGaugeFull, false);
     SetObjectActive(attackGaugeReset, false);
-    ShowComponent(skillGaugeLock, false);
+    UIHelper::ShowComponent(skillGaugeLock, false);
     SetObjectActive(objGaugeAddEffect, false);
     _attackLine = attackLine;
     if (engine::Image* line = imgAttackLine.Get())
@@ -85,7 +81,7 @@ void PuxmGameAttackGauge::AttackGagueLock(bool isActive) {
     }
 }
 
-void PuxmGameAttackGauge::ActiveSubSkillAttakGaugeDecrease() { ShowComponent(aniSubSkillAttackGauge, true); }
+void PuxmGameAttackGauge::ActiveSubSkillAttakGaugeDecrease() { UIHelper::ShowComponent(aniSubSkillAttackGauge, true); }
 
 void PuxmGameAttackGauge::ActiveSubSkillAttackFullGauge() {
     if (!aniSubSkillAttackGaugeFull.Get()) return;
@@ -111,7 +107,7 @@ engine::Task PuxmGameAttackGauge::CoFullGauge() {
         return !a || !a->isPlaying();
     });
     co_await stopped;
-    ShowComponent(aniSubSkillAttackGaugeFull, false);
+    UIHelper::ShowComponent(aniSubSkillAttackGaugeFull, false);
     if (GlobalPlayInfo* info = _services.playInfo) {
         UserData& me = info->User[0];
         const std::int32_t max = me.maxAttackPoint.Value();

@@ -2,18 +2,10 @@
 
 #include "app/play/GlobalPlayInfo.h"
 #include "engine/Engine.h"
+#include "ui/util/UIUtilities.h"
 #include "versus/game/PuxmGameField.h"
 
 namespace tavor {
-
-namespace {
-
-template <class T>
-void ShowComponent(const engine::Ref<T>& component, bool shown) {
-    if (T* c = component.Get()) MonoBehaviourUI::SetObjectActive(&c->gameObject(), shown);
-}
-
-}  // namespace
 
 // ---- Skill button ----------------------------------------------------------------------------
 
@@ -49,13 +41,13 @@ void PuxmGameCharacterSkill::OnSp(float x) {
 }
 
 void PuxmGameCharacterSkill::SetSkill(proto::CharacterCode characterCode, std::function<void()> action) {
-    ShowComponent(aniSubSkill, false);
+    UIHelper::ShowComponent(aniSubSkill, false);
     MonoBehaviourUI::SetObjectActive(objIcon, true);
     MonoBehaviourUI::SetObjectActive(objIconMask, true);
     MonoBehaviourUI::SetObjectActive(objCharacterMask, false);
     if (static_cast<int>(characterCode) > kLastDoctorCode) return;
-    ShowComponent(maxSpParticle, false);
-    ShowComponent(spGainParticle, false);
+    UIHelper::ShowComponent(maxSpParticle, false);
+    UIHelper::ShowComponent(spGainParticle, false);
     engine::Ref<PuxmGameCharacterSkill> self(this);
     if (_services.getSkillIcon)
         _services.getSkillIcon(characterCode, [self](engine::Sprite sprite) {
@@ -81,7 +73,7 @@ void PuxmGameCharacterSkill::OnClick_Skill() {
         const std::function<void()> action = _action;
         action();
     }
-    ShowComponent(maxSpParticle, false);
+    UIHelper::ShowComponent(maxSpParticle, false);
 }
 
 void PuxmGameCharacterSkill::ActiveSubSkillGauge() {
@@ -108,7 +100,7 @@ engine::Task PuxmGameCharacterSkill::CoSubSkill() {
         return !a || !a->isPlaying();
     });
     co_await stopped;
-    ShowComponent(aniSubSkill, false);
+    UIHelper::ShowComponent(aniSubSkill, false);
     if (GlobalPlayInfo* info = _services.playInfo) {
         CharacterInfo& main = info->User[0].characterInfo[0];
         main.sp.SetValue(main.maxSp.Value());

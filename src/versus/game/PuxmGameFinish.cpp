@@ -14,15 +14,15 @@ namespace tavor {
 namespace {
 
 template <class C>
-void SetActive(const engine::Ref<C>& ref, bool active) {
+void ShowFinishPart(const engine::Ref<C>& ref, bool active) {
     if (C* c = ref.Get()) c->gameObject().SetActive(active);
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& ref, bool active) {
+void ShowFinishPart(const engine::Ref<engine::GameObject>& ref, bool active) {
     if (engine::GameObject* o = ref.Get()) o->SetActive(active);
 }
 
-bool IsWin(proto::ResultType type) {
+bool IsMyWin(proto::ResultType type) {
     return type == proto::MULTI_RESULT_KO_WIN || type == proto::MULTI_RESULT_WIN;
 }
 
@@ -49,21 +49,21 @@ void PuxmGameFinish::Init() {
     StopTask(_coSequence);
     StopTask(_coOutCome);
     gameObject().SetActive(false);
-    SetActive(finishAnimator, false);
-    SetActive(timesUpAnimator, false);
-    SetActive(goOutGame, false);
-    SetActive(gameOutcome, false);
+    ShowFinishPart(finishAnimator, false);
+    ShowFinishPart(timesUpAnimator, false);
+    ShowFinishPart(goOutGame, false);
+    ShowFinishPart(gameOutcome, false);
 }
 
 void PuxmGameFinish::ShowWidget() { gameObject().SetActive(true); }
 
 void PuxmGameFinish::ShowFinish() {
     ShowWidget();
-    SetActive(timesUpAnimator, false);
-    SetActive(finishAnimator, true);
-    SetActive(goOutGame, false);
+    ShowFinishPart(timesUpAnimator, false);
+    ShowFinishPart(finishAnimator, true);
+    ShowFinishPart(goOutGame, false);
     if (PuxmGameField* field = _gameField.Get()) {
-        if (PuxmGameBoardMiniMap* mini = field->enemyGameBoard.Get()) SetActive(mini->animPinch, false);
+        if (PuxmGameBoardMiniMap* mini = field->enemyGameBoard.Get()) ShowFinishPart(mini->animPinch, false);
         StartEndSequence();
     }
     if (_doors.playSound) _doors.playSound(SOUND_GAME_PUXM::Play_Finish);
@@ -71,19 +71,19 @@ void PuxmGameFinish::ShowFinish() {
 
 void PuxmGameFinish::ShowTimesUp() {
     ShowWidget();
-    SetActive(finishAnimator, false);
-    SetActive(timesUpAnimator, true);
-    SetActive(goOutGame, false);
+    ShowFinishPart(finishAnimator, false);
+    ShowFinishPart(timesUpAnimator, true);
+    ShowFinishPart(goOutGame, false);
     StartEndSequence();
 }
 
 void PuxmGameFinish::ShowOutGame(const std::string& message) {
     ShowWidget();
     if (_doors.playLobbySound) _doors.playLobbySound(SOUND_MAIN_PUXM::Matching_TimeOut);
-    SetActive(goOutGame, true);
+    ShowFinishPart(goOutGame, true);
     if (engine::Text* text = textOutGame.Get()) text->text = Localization::ConvertToRichText(message, text->fontSize);
-    SetActive(finishAnimator, false);
-    SetActive(timesUpAnimator, false);
+    ShowFinishPart(finishAnimator, false);
+    ShowFinishPart(timesUpAnimator, false);
     const PuxmGameField* field = _gameField.Get();
     const GlobalPlayInfo* info = field ? field->PlayInfo() : nullptr;
     if (info && info->gameState.Value() != GameState::None) StartEndSequence();
@@ -108,7 +108,7 @@ engine::Task PuxmGameFinish::EndSequence() {
     const bool outGame = state == GameState::OutEnemy || state == GameState::NetworkError_Lose;
     engine::Debug::Log("versus end: sequence after " + GameStateName(state));
     co_await engine::WaitForSeconds(outGame ? kOutGameSeconds : kBannerSeconds);
-    SetActive(goOutGame, false);
+    ShowFinishPart(goOutGame, false);
     co_await engine::WaitForSeconds(kBeforeOutcomeSeconds);
     ShowOutCome();
 }
@@ -123,11 +123,11 @@ engine::Task PuxmGameFinish::OutCome() {
     PuxmGameField* field = _gameField.Get();
     const GlobalPlayInfo* info = field ? field->PlayInfo() : nullptr;
     if (PuxmGameOutcome* outcome = gameOutcome.Get(); outcome && field) outcome->SetOutCome(*field);
-    const bool win = info && IsWin(info->User[0].multiResultData.resulttype());
+    const bool win = info && IsMyWin(info->User[0].multiResultData.resulttype());
     engine::Debug::Log(std::string("versus end: outcome ") + (win ? "win" : "lose"));
     if (_doors.playSound) _doors.playSound(win ? SOUND_GAME_PUXM::GameResult_Win : SOUND_GAME_PUXM::GameResult_Lose);
     co_await engine::WaitForSeconds(kOutcomeSeconds);
-    SetActive(gameOutcome, false);
+    ShowFinishPart(gameOutcome, false);
     engine::Debug::Log("versus end: the result screen");
     if (_doors.showResult) _doors.showResult();
 }

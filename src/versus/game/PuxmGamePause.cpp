@@ -18,7 +18,7 @@ void Restart(const engine::Ref<engine::TweenScale>& ref) {
 }
 
 template <class C>
-void SetActive(const engine::Ref<C>& ref, bool active) {
+void SetComponentShown(const engine::Ref<C>& ref, bool active) {
     if (C* c = ref.Get()) c->gameObject().SetActive(active);
 }
 
@@ -43,11 +43,11 @@ void PuxmGamePause::Awake() {
 
 void PuxmGamePause::Pause() {
     gameObject().SetActive(true);
-    SetActive(homBtn, true);
-    SetActive(replayBtn, true);
+    SetComponentShown(homBtn, true);
+    SetComponentShown(replayBtn, true);
     Restart(homeTween);
     Restart(replayTween);
-    SetActive(TextCount, false);
+    SetComponentShown(TextCount, false);
     _pausedState = _doors.playInfo ? _doors.playInfo->gameState.Value() : GameState::None;
     _count.SetValue(kStartCount);
 }
@@ -75,8 +75,8 @@ void PuxmGamePause::OnReplay() { StartTask(CloseNextFrame()); }
 
 engine::Task PuxmGamePause::CloseNextFrame() {
     co_await engine::NextFrame();
-    SetActive(homBtn, false);
-    SetActive(replayBtn, false);
+    SetComponentShown(homBtn, false);
+    SetComponentShown(replayBtn, false);
     // Play comes back only to a match the panel interrupted in play and
     // that has not ended since; a count-down or an end keeps its state.
     if (GlobalPlayInfo* info = _doors.playInfo;

@@ -17,7 +17,7 @@ namespace tavor {
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& ref, bool active) {
+void SetObjectShown(const engine::Ref<engine::GameObject>& ref, bool active) {
     if (engine::GameObject* o = ref.Get()) o->SetActive(active);
 }
 
@@ -42,13 +42,13 @@ void PuxmGameReady::OnStart(PuxmGameField& gameField) {
     StopTask(_coWaitStart);
     StopTask(_coLoading);
     _prevCount = -1;
-    SetActive(goObj, false);
-    for (const auto& count : countObj) SetActive(count, false);
+    SetObjectShown(goObj, false);
+    for (const auto& count : countObj) SetObjectShown(count, false);
 }
 
 void PuxmGameReady::HideCount() {
     if (_prevCount >= 0 && _prevCount < static_cast<int>(countObj.size()))
-        SetActive(countObj[static_cast<std::size_t>(_prevCount)], false);
+        SetObjectShown(countObj[static_cast<std::size_t>(_prevCount)], false);
     _prevCount = -1;
 }
 
@@ -58,7 +58,7 @@ void PuxmGameReady::ShowStart(std::function<void()> callBack) {
     if (!OnTutorial()) {
         if (PuxmGameField* field = _gameField.Get(); field && field->Doors().indicator)
             field->Doors().indicator->Hide();
-        SetActive(goObj, true);
+        SetObjectShown(goObj, true);
         if (_doors.playSound) _doors.playSound(SOUND_GAME_PUXM::Count_Go);
         engine::Debug::Log("versus ready: go");
     }
@@ -110,7 +110,7 @@ engine::Task PuxmGameReady::WaitStart(std::function<void()> callBack) {
     GlobalPlayInfo* info = field ? field->PlayInfo() : nullptr;
     std::size_t shownCutIns = 0;
     if (!OnTutorial()) {
-        SetActive(goObj, false);
+        SetObjectShown(goObj, false);
         std::vector<proto::CharacterCode> cutIns;
         if (info) {
             cutIns = StartCutIns(*info);
@@ -157,7 +157,7 @@ void PuxmGameReady::ShowCountDown(int count) {
     if (engine::Text* text = loadingText.Get()) text->gameObject().SetActive(false);
     HideCount();
     if (count < 0 || count >= static_cast<int>(countObj.size())) return;
-    SetActive(countObj[static_cast<std::size_t>(count)], true);
+    SetObjectShown(countObj[static_cast<std::size_t>(count)], true);
     _prevCount = count;
 }
 

@@ -13,19 +13,12 @@
 #include "engine/Engine.h"
 #include "foundation/values/TextFormat.h"
 #include "proto/messages/MasterRowLookup.h"
+#include "ui/util/UIUtilities.h"
 #include "versus/league/PuxmTreasureBoxReward.h"
 
 namespace tavor {
 
 namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    MonoBehaviourUI::SetObjectActive(object, active);
-}
-
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.Get()) t->text = value;
-}
 
 void SetInteractable(const engine::Ref<engine::Button>& button, bool on) {
     if (engine::Button* b = button.Get()) b->interactable = on;
@@ -63,7 +56,7 @@ void PuxmTreasureBox::BindRequestHooks(LeagueBoxRequests::Services& services) {
         if (PuxmTreasureBox* box = self.Get()) box->RequestSyncLeagueBoxRewardTime();
     };
     services.onOpenFailed = [self] {
-        if (PuxmTreasureBox* box = self.Get()) SetActive(box->objNoTouchPanel, false);
+        if (PuxmTreasureBox* box = self.Get()) SetObjectActive(box->objNoTouchPanel, false);
     };
 }
 
@@ -127,7 +120,7 @@ void PuxmTreasureBox::StopAllBoxTasks() {
 void PuxmTreasureBox::SetTreasureBox(PuxmMainScene* mainScene) {
     _mainScene = engine::Ref<PuxmMainScene>(mainScene);
     const GlobalPlayInfo* play = _services.play;
-    if (play != nullptr && play->getBoxKey == 0 && play->multiGetCoin == 0) SetActive(objNoTouchPanel, false);
+    if (play != nullptr && play->getBoxKey == 0 && play->multiGetCoin == 0) SetObjectActive(objNoTouchPanel, false);
     if (play == nullptr || play->gameState.Value() != GameState::Rematch) {
         if (PuxmTreasureBoxReward* reward = boxReward.Get()) reward->gameObject().SetActive(false);
     }
@@ -154,21 +147,21 @@ void PuxmTreasureBox::SetTreasureBoxProperty() {
 void PuxmTreasureBox::ShowAbnormal() {
     StopTask(_timerTask);
     bRunningCooltime = false;
-    SetText(textKeyCount, FormatText(kKeyTextFormat, 0, 0));
+    UIHelper::SetText(textKeyCount, FormatText(kKeyTextFormat, 0, 0));
     SetFill(imgBoxGauge, 0.0f);
     SetInteractable(btnOpenBox, false);
-    SetActive(objGuageRoot, false);
-    SetActive(objOpenState, false);
-    SetActive(objRunningState, true);
-    SetActive(objEventCooltime, false);
-    SetActive(objNormalCooltime, false);
+    SetObjectActive(objGuageRoot, false);
+    SetObjectActive(objOpenState, false);
+    SetObjectActive(objRunningState, true);
+    SetObjectActive(objEventCooltime, false);
+    SetObjectActive(objNormalCooltime, false);
 }
 
 void PuxmTreasureBox::ShowPossibleOpen() {
     const LeagueBoxData& data = _services.myInfo->leagueBoxData;
     const std::int32_t keys = data.currentLeagueKey;
     const std::int32_t max = data.leageKeyMax;
-    SetText(textKeyCount, FormatText(kKeyTextFormat, keys, max));
+    UIHelper::SetText(textKeyCount, FormatText(kKeyTextFormat, keys, max));
     const float fill =
         keys != 0 && max != 0 ? std::max(0.2f, static_cast<float>(keys) / static_cast<float>(max)) : 0.0f;
     SetFill(imgBoxGauge, fill);
@@ -179,16 +172,16 @@ void PuxmTreasureBox::ShowPossibleOpen() {
     } else if (animBox) {
         animBox->Play("AN_Box_M_Idle");
     }
-    SetActive(objOpenState, openable);
-    SetActive(objRunningState, !openable);
-    SetActive(objGuageRoot, true);
+    SetObjectActive(objOpenState, openable);
+    SetObjectActive(objRunningState, !openable);
+    SetObjectActive(objGuageRoot, true);
     SetInteractable(btnOpenBox, openable);
 }
 
 void PuxmTreasureBox::ShowCoolTime() {
-    SetActive(objGuageRoot, false);
-    SetActive(objOpenState, false);
-    SetActive(objRunningState, false);
+    SetObjectActive(objGuageRoot, false);
+    SetObjectActive(objOpenState, false);
+    SetObjectActive(objRunningState, false);
     SetInteractable(btnOpenBox, false);
     if (animBox) animBox->Play("AN_Box_M_Idle");
     SetFill(imgBoxGauge, 0.0f);
@@ -222,7 +215,7 @@ void PuxmTreasureBox::UpdateCooltime(std::int64_t hours, std::int64_t minutes, s
     const std::string text = FormatText(kCooltimeFormat, hours, minutes, seconds);
     const bool timeOnly = !_services.master->MasterData().systembasedata().leagueboxcooltimeresetenable() ||
                           !_services.myInfo->leagueBoxData.cooltimeData().has_value();
-    SetText(timeOnly ? txtNormalCooltime : txtEventCooltime, text);
+    UIHelper::SetText(timeOnly ? txtNormalCooltime : txtEventCooltime, text);
 }
 
 bool PuxmTreasureBox::IsSaleLeagueBoxCooltime() const { return _requests && _requests->IsResetSale(); }
@@ -232,42 +225,42 @@ void PuxmTreasureBox::UpdateLeagueBoxCooltime() {
     if (!_requests || !_requests->HasBoxState() || !objEventCooltime || !objNormalCooltime) return;
     const Group group = _requests->PriceGroup();
     if (group == Group::None) {
-        SetActive(objEventCooltime, false);
-        SetActive(objNormalCooltime, false);
+        SetObjectActive(objEventCooltime, false);
+        SetObjectActive(objNormalCooltime, false);
         return;
     }
     if (group == Group::TimeOnly) {
-        SetActive(objUnableCost, false);
-        SetActive(objNormalCost, false);
-        SetActive(objUnableSaleCost, false);
-        SetActive(objSaleCost, false);
-        SetActive(objEventCooltime, false);
-        SetActive(objNormalCooltime, true);
+        SetObjectActive(objUnableCost, false);
+        SetObjectActive(objNormalCost, false);
+        SetObjectActive(objUnableSaleCost, false);
+        SetObjectActive(objSaleCost, false);
+        SetObjectActive(objEventCooltime, false);
+        SetObjectActive(objNormalCooltime, true);
         return;
     }
-    SetActive(objEventCooltime, true);
-    SetActive(objNormalCooltime, false);
+    SetObjectActive(objEventCooltime, true);
+    SetObjectActive(objNormalCooltime, false);
     // The pair of the other price kind is left as it is.
     switch (group) {
         case Group::SaleBuy:
         case Group::SaleUnable:
-            SetActive(objUnableSaleCost, group == Group::SaleUnable);
-            SetActive(objSaleCost, group == Group::SaleBuy);
+            SetObjectActive(objUnableSaleCost, group == Group::SaleUnable);
+            SetObjectActive(objSaleCost, group == Group::SaleBuy);
             break;
         default:
-            SetActive(objUnableCost, group == Group::NormalUnable);
-            SetActive(objNormalCost, group == Group::NormalBuy);
+            SetObjectActive(objUnableCost, group == Group::NormalUnable);
+            SetObjectActive(objNormalCost, group == Group::NormalBuy);
             break;
     }
     const auto& offer = _services.myInfo->leagueBoxData.cooltimeData();
     const std::string original = NumberExtensions::ToLocalizedString(offer ? offer->originalcost() : 0);
     const std::string sale = NumberExtensions::ToLocalizedString(offer ? offer->salecost() : 0);
-    SetText(txtNormalCost, original);
-    SetText(txtUnableCost, original);
-    SetText(txtUnableOriginalCost, original);
-    SetText(txtSaleOriginalCost, original);
-    SetText(txtUnableSaleCost, sale);
-    SetText(txtSaleSaleCost, sale);
+    UIHelper::SetText(txtNormalCost, original);
+    UIHelper::SetText(txtUnableCost, original);
+    UIHelper::SetText(txtUnableOriginalCost, original);
+    UIHelper::SetText(txtSaleOriginalCost, original);
+    UIHelper::SetText(txtUnableSaleCost, sale);
+    UIHelper::SetText(txtSaleSaleCost, sale);
     if (dotUnableTag) dotUnableTag->SetTag(ReddotBase::TAG_TYPE::Sale);
     if (dotSaleTag) dotSaleTag->SetTag(ReddotBase::TAG_TYPE::Sale);
 }
@@ -300,7 +293,7 @@ void PuxmTreasureBox::OnStateArrived() {
 
 void PuxmTreasureBox::OnOpenBox() {
     if (!_requests || !_requests->CanOpen()) return;
-    SetActive(objNoTouchPanel, true);
+    SetObjectActive(objNoTouchPanel, true);
     if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
     _requests->Open();
 }
@@ -346,7 +339,7 @@ void PuxmTreasureBox::GetBoxKey() {
     GlobalPlayInfo* play = _services.play;
     if (play == nullptr || play->getBoxKey <= 0) return;
     const std::int32_t n = play->getBoxKey;
-    SetActive(objNoTouchPanel, true);
+    SetObjectActive(objNoTouchPanel, true);
     const engine::Vector3 from = trEffctTrailStart ? trEffctTrailStart->position() : engine::Vector3{};
     const engine::Vector3 to = imgKey ? imgKey->transform().position() : engine::Vector3{};
     auto landed = std::make_shared<std::int32_t>(0);
@@ -370,7 +363,7 @@ void PuxmTreasureBox::GetBoxKey() {
 
 engine::Task PuxmTreasureBox::CoHidePanelAfter(double seconds) {
     co_await engine::WaitForSeconds(seconds);
-    SetActive(objNoTouchPanel, false);
+    SetObjectActive(objNoTouchPanel, false);
 }
 
 }  // namespace tavor

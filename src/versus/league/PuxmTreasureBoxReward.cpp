@@ -18,10 +18,6 @@ namespace tavor {
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    MonoBehaviourUI::SetObjectActive(object, active);
-}
-
 void SetTextActive(const engine::Ref<engine::Text>& text, bool active) {
     if (text) MonoBehaviourUI::SetObjectActive(&text->gameObject(), active);
 }
@@ -53,7 +49,7 @@ void PuxmTreasureBoxReward::Update() {
 
 void PuxmTreasureBoxReward::OnDisable() {
     _dramaTask = {};
-    SetActive(objNotouchPanel, false);
+    SetObjectActive(objNotouchPanel, false);
 }
 
 const proto::RewardData* PuxmTreasureBoxReward::RewardAt(std::int32_t slot) const {
@@ -89,7 +85,7 @@ void PuxmTreasureBoxReward::ShowBoxReward(const LeagueBoxOpening& opening, PuxmM
 }
 
 void PuxmTreasureBoxReward::InitReward() {
-    SetActive(objBtn, false);
+    SetObjectActive(objBtn, false);
     _boxGrade = (_services.myInfo ? _services.myInfo->leagueGrade.Value() : 1) - 1;
     SetSprite(imgBox, sprBox, _boxGrade);
     SetSprite(imgShakeBox, sprShakeBox, _boxGrade);
@@ -177,7 +173,7 @@ engine::Task PuxmTreasureBoxReward::CoStartDrama() {
     for (const auto& slot : _item) {
         if (slot) slot->SetBoxInteractable(false);
     }
-    SetActive(objBtn, true);
+    SetObjectActive(objBtn, true);
 }
 
 // ---- Picks ----

@@ -5,22 +5,15 @@
 #include "assets/resources/SpriteResource.h"
 #include "popups/rewards/RewardPopupLooks.h"
 #include "proto/rules/GameRuleConstants.h"
+#include "ui/util/UIUtilities.h"
 #include "ui/widgets/icons/UiResources.h"
 
 namespace tavor {
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    MonoBehaviourUI::SetObjectActive(object, active);
-}
-
 void SetImageActive(const engine::Ref<engine::Image>& image, bool active) {
     if (image) MonoBehaviourUI::SetObjectActive(&image->gameObject(), active);
-}
-
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.Get()) t->text = value;
 }
 
 void ShowButton(const engine::Ref<engine::Button>& button, bool shown, bool interactable) {
@@ -78,47 +71,48 @@ void PuxmTreasureBoxRewardItem::SetItem(std::int32_t index, proto::ItemType item
                                         std::int32_t count, SelectCallback onSelected) {
     _cachedIndex = index;
     _onSelected = std::move(onSelected);
-    SetActive(objItem, true);
-    SetActive(objBox, false);
+    SetObjectActive(objItem, true);
+    SetObjectActive(objBox, false);
     proto::RewardData reward;
     reward.set_itemtype(itemType);
     reward.set_itemid(rewardCode);
     reward.set_quantity(count);
     if (itemType == proto::ITEM_TYPE_CHARACTER) {
-        SetActive(getItem, true);
-        SetActive(getLosingItem, false);
+        SetObjectActive(getItem, true);
+        SetObjectActive(getLosingItem, false);
         SetImageActive(imgCharacter, true);
         SetImageActive(imgItem, false);
         ShowThumbnail(rewardCode, imgCharacter);
-        SetText(textItemCount, reward_looks::CountText("X{0}", reward));
+        UIHelper::SetText(textItemCount, reward_looks::CountText("X{0}", reward));
         return;
     }
     if (IsLosing(rewardCode)) {
-        SetActive(getItem, false);
-        SetActive(getLosingItem, true);
+        SetObjectActive(getItem, false);
+        SetObjectActive(getLosingItem, true);
         return;
     }
-    SetActive(getItem, true);
-    SetActive(getLosingItem, false);
+    SetObjectActive(getItem, true);
+    SetObjectActive(getLosingItem, false);
     SetImageActive(imgCharacter, false);
     SetImageActive(imgItem, true);
     reward_looks::ShowRewardIcon(reward, imgItem.Get(), HeartTimeHolder.Get());
     // A timed heart counts as one; the hearts text is lower-case.
-    SetText(textItemCount, reward_looks::CountText(itemType == proto::ITEM_TYPE_HEART ? "x{0}" : "X{0}", reward));
+    UIHelper::SetText(textItemCount,
+                      reward_looks::CountText(itemType == proto::ITEM_TYPE_HEART ? "x{0}" : "X{0}", reward));
 }
 
 void PuxmTreasureBoxRewardItem::ShowBox() {
-    SetActive(objReward, false);
+    SetObjectActive(objReward, false);
     if (LeagueBox* box = imgBox.Get()) {
         box->transform().localScale = engine::Vector3{1.0f, 1.0f, 1.0f};
         box->SetColor(engine::Color::white());
     }
     ShowButton(btnBox, true, false);
-    SetActive(getItem_WithBox, true);
-    SetActive(getLosingItem_WithBox, false);
+    SetObjectActive(getItem_WithBox, true);
+    SetObjectActive(getLosingItem_WithBox, false);
     ShowButton(btnItemIcon, false, false);
-    SetActive(objItem, false);
-    SetActive(objBox, true);
+    SetObjectActive(objItem, false);
+    SetObjectActive(objBox, true);
 }
 
 void PuxmTreasureBoxRewardItem::SetBoxInteractable(bool on) {
@@ -162,25 +156,25 @@ void PuxmTreasureBoxRewardItem::Grant(const proto::RewardData& reward, bool bAll
 
 void PuxmTreasureBoxRewardItem::GetBoxItem(const proto::RewardData& reward, bool bAllowInventory) {
     if (reward.itemtype() == proto::ITEM_TYPE_CHARACTER) {
-        SetActive(objReward, true);
-        SetActive(getItem_WithBox, true);
-        SetActive(getLosingItem_WithBox, false);
+        SetObjectActive(objReward, true);
+        SetObjectActive(getItem_WithBox, true);
+        SetObjectActive(getLosingItem_WithBox, false);
         SetImageActive(imgBoxCharacter, true);
         SetImageActive(imgBoxItem, false);
         ShowThumbnail(reward.itemid(), imgBoxCharacter);
-        SetText(textBoxItemCount, reward_looks::CountText("X{0}", reward));
+        UIHelper::SetText(textBoxItemCount, reward_looks::CountText("X{0}", reward));
     } else if (IsLosing(reward.itemid())) {
-        SetActive(objReward, true);
-        SetActive(getItem_WithBox, false);
-        SetActive(getLosingItem_WithBox, true);
+        SetObjectActive(objReward, true);
+        SetObjectActive(getItem_WithBox, false);
+        SetObjectActive(getLosingItem_WithBox, true);
     } else {
-        SetActive(objReward, true);
-        SetActive(getItem_WithBox, true);
-        SetActive(getLosingItem_WithBox, false);
+        SetObjectActive(objReward, true);
+        SetObjectActive(getItem_WithBox, true);
+        SetObjectActive(getLosingItem_WithBox, false);
         SetImageActive(imgBoxCharacter, false);
         SetImageActive(imgBoxItem, true);
         reward_looks::ShowRewardIcon(reward, imgBoxItem.Get(), nullptr);
-        SetText(textBoxItemCount, reward_looks::CountText("X{0}", reward));
+        UIHelper::SetText(textBoxItemCount, reward_looks::CountText("X{0}", reward));
     }
     // Shown but not granted: the player data would pass the heart limit.
     if (OverHeartLimit(reward)) return;

@@ -15,12 +15,8 @@ namespace tavor {
 
 namespace {
 
-using ControllerType = PuxCharacterManager::ControllerType;
+using ModelType = PuxCharacterManager::ControllerType;
 using Location = PuxCharacterManager::Location;
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    MonoBehaviourUI::SetObjectActive(object, active);
-}
 
 }  // namespace
 
@@ -29,7 +25,7 @@ void PuxmMatchingArea::OnEnable() {
         // Bound when first shown: the views are set once the object is made.
         _cancelTap = btnCancel->onClick.Subscribe([this] {
             if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
-            if (_services.placeCharacter) _services.placeCharacter(ControllerType::Match, Location::None);
+            if (_services.placeCharacter) _services.placeCharacter(ModelType::Match, Location::None);
             if (PuxmMainScene* scene = mainScene.Get()) scene->OnStartMatching();
         });
     }
@@ -53,7 +49,7 @@ void PuxmMatchingArea::OnEnable() {
 void PuxmMatchingArea::OnDisable() {
     if (_matchingResListener != 0 && _services.server != nullptr) _services.server->Unsubscribe(_matchingResListener);
     _matchingResListener = 0;
-    if (_services.placeCharacter) _services.placeCharacter(ControllerType::Match, Location::None);
+    if (_services.placeCharacter) _services.placeCharacter(ModelType::Match, Location::None);
     const GlobalPlayInfo* play = _services.play;
     if ((play == nullptr || !play->isFriendBattle) && _services.restorePrevLocation) _services.restorePrevLocation();
 }
@@ -81,19 +77,19 @@ void PuxmMatchingArea::ShowSearching(PuxmMainScene* scene) {
     _isMatchingComplete = false;
     StopSequence();
     if (_services.placeCharacter) {
-        _services.placeCharacter(ControllerType::Main, Location::PuxmLobbySearch);
-        _services.placeCharacter(ControllerType::Match, Location::PuxmLobbySearch);
+        _services.placeCharacter(ModelType::Main, Location::PuxmLobbySearch);
+        _services.placeCharacter(ModelType::Match, Location::PuxmLobbySearch);
     }
     mainScene = engine::Ref<PuxmMainScene>(scene);
     if (engine::Button* cancel = btnCancel.Get()) {
         SetObjectActive(&cancel->gameObject(), true);
         cancel->interactable = true;
     }
-    SetActive(animEnemyMatching, false);
-    SetActive(objSearching, true);
+    SetObjectActive(animEnemyMatching, false);
+    SetObjectActive(objSearching, true);
     if (PuxmMatchingUserData* card = me.Get()) card->SetUserData(MULTI_PLAYER_TYPE::PLAYER);
     if (PuxmMatchingUserData* card = enemy.Get()) card->SetSearching(true);
-    SetActive(objVs, false);
+    SetObjectActive(objVs, false);
     _matchingTime = 0.0f;
     StopMatchingTime();
     _matchingTimeDispose = StartTask(CoMatchingTime());
@@ -102,15 +98,15 @@ void PuxmMatchingArea::ShowSearching(PuxmMainScene* scene) {
 void PuxmMatchingArea::ShowMatchingWait() {
     const GlobalPlayInfo* play = _services.play;
     if (play != nullptr && play->isFriendBattle && _services.placeCharacter) {
-        _services.placeCharacter(ControllerType::Main, Location::PuxmLobbySearch);
-        _services.placeCharacter(ControllerType::Match, Location::PuxmLobbySearch);
+        _services.placeCharacter(ModelType::Main, Location::PuxmLobbySearch);
+        _services.placeCharacter(ModelType::Match, Location::PuxmLobbySearch);
     }
-    SetActive(animEnemyMatching, false);
+    SetObjectActive(animEnemyMatching, false);
     if (engine::Button* cancel = btnCancel.Get()) SetObjectActive(&cancel->gameObject(), false);
-    SetActive(objSearching, false);
+    SetObjectActive(objSearching, false);
     if (PuxmMatchingUserData* card = me.Get()) card->SetUserData(MULTI_PLAYER_TYPE::PLAYER);
     if (PuxmMatchingUserData* card = enemy.Get()) card->SetSearching(true);
-    SetActive(objVs, false);
+    SetObjectActive(objVs, false);
 }
 
 void PuxmMatchingArea::ShowMatching() {
@@ -252,7 +248,7 @@ engine::Task PuxmMatchingArea::CoMatched() {
     const GlobalPlayInfo* play = _services.play;
     const bool friendBattle = play != nullptr && play->isFriendBattle;
     co_await engine::WaitForSeconds(kFoundLightDelay);
-    SetActive(animEnemyMatching, true);
+    SetObjectActive(animEnemyMatching, true);
     if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_MAIN_PUXM::Match_Base_Light));
     co_await engine::WaitForSeconds(kEnemyCardDelay);
     if (friendBattle && _services.hideIndicator) _services.hideIndicator();
@@ -262,7 +258,7 @@ engine::Task PuxmMatchingArea::CoMatched() {
         _services.playEffect(friendBattle ? SoundKeyText(SOUND_GAME_PUXM::Match_Matching)
                                           : SoundKeyText(SOUND_MAIN_PUXM::Matching));
     }
-    SetActive(objVs, true);
+    SetObjectActive(objVs, true);
     co_await engine::WaitForSeconds(kHandOffDelay);
     if (friendBattle) {
         if (GlobalPlayInfo* p = _services.play) p->multiMatchingStatus = proto::MATCHING_STATUS_USER_READY;

@@ -24,9 +24,6 @@ float NormalizedAngle(float degrees) {
 
 }  // namespace
 
-float MathExtensions::ToSignedAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
-float MathExtensions::ToUnsignedAngle(float degrees) { return degrees < 0.0f ? degrees + 360.0f : degrees; }
-
 CameraMovementType WorldCameraHandler::MovementType() const {
     const WorldBase* world = _world.Get();
     return world ? world->CameraMovementType : _movementType;

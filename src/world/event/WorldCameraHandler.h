@@ -26,6 +26,7 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/tasks/Observable.h"
+#include "ui/util/UIUtilities.h"
 
 namespace tavor {
 
@@ -33,13 +34,6 @@ class WorldBase;
 class WorldChapter;
 
 enum class CameraMovementType : int { LINEAR = 0, CIRCULAR = 1 };
-
-struct MathExtensions {
-    // x - 360 above 180, else x.
-    static float ToSignedAngle(float degrees);
-    // x + 360 below 0, else x.
-    static float ToUnsignedAngle(float degrees);
-};
 
 class WorldCameraHandler : public engine::Component,
                            public engine::IBeginDragHandler,

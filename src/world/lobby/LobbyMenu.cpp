@@ -22,7 +22,7 @@ namespace tavor {
 
 namespace {
 
-constexpr const char* kCommon = "SOUND_COMMON";
+constexpr const char* kCommonSounds = "SOUND_COMMON";
 constexpr auto kNoticeTapGap = std::chrono::seconds(3);
 
 void Play(const LobbyMenuServices* s, std::string_view group, std::string_view key) {
@@ -68,7 +68,7 @@ void LobbyMyPosButton::Show(bool value, bool isLeft) {
 }
 
 void LobbyMyPosButton::OnClick() {
-    Play(_services, kCommon, "Click_1");
+    Play(_services, kCommonSounds, "Click_1");
     LobbyWorld* world = _world;
     if (!world) return;
     const LobbyWorldMap* map = world->worldMap;
@@ -191,7 +191,7 @@ void MenuIconSpecialOffers::UpdateTimer() {
 }
 
 void MenuIconSpecialOffers::OnMenuButtonClicked() {
-    Play(_services, kCommon, "Click_1");
+    Play(_services, kCommonSounds, "Click_1");
     if (!_services || !_services->iconOffer) return;
     const auto offer = _services->iconOffer();
     if (!offer) return;
@@ -290,7 +290,7 @@ void LobbyMenu::OnClickNotice() {
     const auto now = Clock(&_services);
     if (!now) return;
     lastClickedNoticeClock = now;
-    Play(&_services, kCommon, "SFX_Button_in01");
+    Play(&_services, kCommonSounds, "SFX_Button_in01");
     if (!_services.showImportantNotice) return;
     _services.showImportantNotice(true, [self = engine::Ref<LobbyMenu>(this)](GlobalDrestle::EResultCode code) {
         LobbyMenu* menu = self.Get();
@@ -324,13 +324,13 @@ void LobbyMenu::OpenNewsBanners() {
 
 void LobbyMenu::OnClickOption() {
     if (_services.forceClosePopup) _services.forceClosePopup(SettingPopupName);
-    Play(&_services, kCommon, "SFX_Button_in01");
+    Play(&_services, kCommonSounds, "SFX_Button_in01");
     if (_services.openPopup) _services.openPopup(SettingPopupName, LobbyMenuPopupArgs{this}, {});
 }
 
 void LobbyMenu::OnClickMission() {
     if (_services.forceClosePopup) _services.forceClosePopup(MissionPopupName);
-    Play(&_services, kCommon, "SFX_Button_in01");
+    Play(&_services, kCommonSounds, "SFX_Button_in01");
     if (!_services.openPopup) return;
     auto refresh = _services.refreshBadges;
     _services.openPopup(MissionPopupName, LobbyMenuPopupArgs{this}, [refresh](POPUP_RESULT_ID result) {

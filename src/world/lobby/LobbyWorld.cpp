@@ -25,7 +25,7 @@ namespace {
 // Analytics reason of a map coin.
 constexpr std::int32_t kWorldRewardReason = 13;
 // The coin mask has one bit per coin id 1..32.
-constexpr std::int32_t kMaxCoinId = 32;
+constexpr std::int32_t kMaxMaskCoinId = 32;
 constexpr float kCharacterScrollSeconds = 1.0f;
 constexpr float kAnchorAnimSeconds = 0.3f;
 constexpr double kChapterSwitchWaitSeconds = 1.0;
@@ -274,7 +274,7 @@ void LobbyWorld::SendGetCoin(std::int32_t coinId, std::int32_t coinValue) {
     if (coinId <= 0) return;
     SingleGameInfo* single = Single();
     if (!single || !_services.sendCollectWorldMapReward) return;
-    if (coinId > kMaxCoinId) {
+    if (coinId > kMaxMaskCoinId) {
         engine::Debug::LogError("lobby: coin id " + std::to_string(coinId) + " has no bit in the coin mask");
         return;
     }

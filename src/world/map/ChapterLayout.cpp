@@ -20,7 +20,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::int32_t kMaxCoinId = 31;
+constexpr std::int32_t kMaxLayoutCoinId = 31;
 // Positions beyond this are content mistakes, not layouts.
 constexpr double kFarthest = 1.0e6;
 constexpr std::size_t kMaxClips = 64;
@@ -227,7 +227,7 @@ std::optional<ChapterLayout> ChapterLayout::Parse(std::string_view text, std::st
                 const std::string vat = Reader::Index(Reader::Join(at, "coinViruses"), k);
                 const Json& v = (*viruses)[k];
                 if (!r.OnlyThese(v, vat, {"id", "coinValue"})) return std::nullopt;
-                const auto id = r.Integer(v, vat, "id", 1, kMaxCoinId);
+                const auto id = r.Integer(v, vat, "id", 1, kMaxLayoutCoinId);
                 if (!id) return std::nullopt;
                 const auto value = r.Integer(v, vat, "coinValue", 0, 1000000);
                 if (!value) return std::nullopt;

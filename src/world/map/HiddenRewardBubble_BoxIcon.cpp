@@ -8,8 +8,8 @@ namespace tavor {
 
 namespace {
 
-constexpr std::int32_t kFirstDoctor = 1;
-constexpr std::int32_t kLastDoctor = 35;
+constexpr std::int32_t kFirstDoctorCode = 1;
+constexpr std::int32_t kLastDoctorCode = 35;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void HiddenRewardBubble_BoxIcon::SetReward(const std::string& mapID, std::int32_
                 reward.set_itemid(row->rewardid());
                 reward.set_quantity(row->amountmin());
                 if (row->itemtype() == proto::ITEM_TYPE_CHARACTER) {
-                    if (row->rewardid() >= kFirstDoctor && row->rewardid() <= kLastDoctor) {
+                    if (row->rewardid() >= kFirstDoctorCode && row->rewardid() <= kLastDoctorCode) {
                         characters.push_back(std::move(reward));
                     }
                 } else {

@@ -70,8 +70,6 @@ std::int32_t ChapterOf(const SingleGameInfo::StageData& stage) {
     return stage.stage.chapternumber();
 }
 
-void SetActive(engine::GameObject* obj, bool active) { MonoBehaviourUI::SetObjectActive(obj, active); }
-
 bool IsShown(const engine::GameObject* obj) { return obj != nullptr && obj->activeSelf(); }
 
 }  // namespace
@@ -216,7 +214,7 @@ engine::Task LobbyChapter::Init(LobbyWorld* lobbyWorld, std::int32_t chapter, en
         gate_in = engine::Instantiate(*world->gate_in, gateInDummy);
         if (gate_in) {
             gate_in->transform().SetAsFirstSibling();
-            if (world->dramaWorldUnlock) SetActive(&gate_in->gameObject(), false);
+            if (world->dramaWorldUnlock) SetObjectActive(&gate_in->gameObject(), false);
         }
     }
     if (gateOutDummy && !gate_out && world->gate_out) {
@@ -561,7 +559,7 @@ void LobbyChapter::ShowAndUpdatePos_CrosswayBox(bool show) {
         if (box == nullptr) continue;
         engine::Transform* anchor = i < twowayBoxDummies.size() ? twowayBoxDummies[i] : nullptr;
         if (anchor == nullptr) return;
-        SetActive(box, show);
+        SetObjectActive(box, show);
         if (show) box->transform().SetPosition(anchor->position());
     }
 }
@@ -591,8 +589,8 @@ engine::Task LobbyChapter::DramaUnlockHiddenStage() {
 // ---- Visibility ------------------------------------------------------------
 
 void LobbyChapter::Show(bool show) {
-    SetActive(&gameObject(), show);
-    SetActive(cloud, show);
+    SetObjectActive(&gameObject(), show);
+    SetObjectActive(cloud, show);
     LobbyWorldMap* map = Map();
     LobbyCharacter* character = map ? map->character : nullptr;
     if (character && character->Chapter() == this) {
@@ -603,7 +601,7 @@ void LobbyChapter::Show(bool show) {
             if (world) world->ShowNowBaseEffect();
         } else {
             for (engine::GameObject* effect : coinChangeEffectList) {
-                if (IsShown(effect)) SetActive(effect, false);
+                if (IsShown(effect)) SetObjectActive(effect, false);
             }
             coinChangeEffectList.clear();
         }
@@ -711,33 +709,33 @@ LobbyChapter::CleanState LobbyChapter::CheckCleanState() const {
 void LobbyChapter::InitCleanState(CleanState state) {
     switch (state) {
         case CleanState::Paint:
-            SetActive(cleanObj, false);
-            SetActive(cleanSky, false);
-            SetActive(paintObj, true);
-            SetActive(paintSky, true);
+            SetObjectActive(cleanObj, false);
+            SetObjectActive(cleanSky, false);
+            SetObjectActive(paintObj, true);
+            SetObjectActive(paintSky, true);
             break;
         case CleanState::HalfClean:
-            SetActive(paintObj, true);
-            SetActive(cleanObj, true);
-            SetActive(paintSky_front, false);
-            SetActive(paintSky_front_gradient, false);
-            SetActive(cleanSky, true);
-            SetActive(paintSky, true);
-            SetActive(paintSky_back_gradient, true);
+            SetObjectActive(paintObj, true);
+            SetObjectActive(cleanObj, true);
+            SetObjectActive(paintSky_front, false);
+            SetObjectActive(paintSky_front_gradient, false);
+            SetObjectActive(cleanSky, true);
+            SetObjectActive(paintSky, true);
+            SetObjectActive(paintSky_back_gradient, true);
             break;
         case CleanState::Clean:
-            SetActive(paintObj, false);
-            SetActive(paintSky, false);
-            SetActive(cleanObj, true);
-            SetActive(cleanSky, true);
+            SetObjectActive(paintObj, false);
+            SetObjectActive(paintSky, false);
+            SetObjectActive(cleanObj, true);
+            SetObjectActive(cleanSky, true);
             break;
     }
     if (chapterNumber == 1 && state != CleanState::HalfClean) {
         const bool paint = state == CleanState::Paint;
-        SetActive(paintSky_front, paint);
-        SetActive(paintSky, paint);
-        SetActive(paintSky_front_gradient, paint);
-        SetActive(paintSky_back_gradient, paint);
+        SetObjectActive(paintSky_front, paint);
+        SetObjectActive(paintSky, paint);
+        SetObjectActive(paintSky_front_gradient, paint);
+        SetObjectActive(paintSky_back_gradient, paint);
     }
     InitConnectImage(gradientSky);
 }
@@ -745,7 +743,7 @@ void LobbyChapter::InitCleanState(CleanState state) {
 void LobbyChapter::InitConnectImage(engine::GameObject* connectObj) {
     if (connectObj == nullptr) return;
     const SingleGameInfo* info = Info();
-    SetActive(connectObj, chapterNumber > 1 && info != nullptr && info->IsClearedChapter(chapterNumber - 1));
+    SetObjectActive(connectObj, chapterNumber > 1 && info != nullptr && info->IsClearedChapter(chapterNumber - 1));
 }
 
 void LobbyChapter::ShowCleanPlate() {}
@@ -808,7 +806,7 @@ void LobbyChapter::InitCloud() {
     if (engine::Transform* first = cloud->transform().GetChild(0)) {
         cloudAnimation = first->gameObject().GetComponent<engine::Animation>();
     }
-    SetActive(cloud, IsShow());
+    SetObjectActive(cloud, IsShow());
 }
 
 // ---- Cleaning sequence -------------------------------------------------------
@@ -821,7 +819,7 @@ constexpr float kCleaningReturnSeconds = 2.5f;
 constexpr int kCleaningObjectSounds = 20;
 constexpr double kCleaningObjectSoundSeconds = 0.13;
 constexpr double kAllCoinStepSeconds = 0.1;
-constexpr std::int32_t kWorldRewardReason = 13;
+constexpr std::int32_t kMapCoinRewardReason = 13;
 
 struct CleaningClips {
     std::string chapter;
@@ -862,7 +860,7 @@ engine::Task LobbyChapter::DramaCleaning() {
     if (cleanObj) {
         engine::Transform& clean = cleanObj->transform();
         for (int i = 0; i < clean.childCount(); ++i) {
-            if (engine::Transform* child = clean.GetChild(i)) SetActive(&child->gameObject(), false);
+            if (engine::Transform* child = clean.GetChild(i)) SetObjectActive(&child->gameObject(), false);
         }
     }
     if (!anim_paint || !anim_clean) co_return;
@@ -919,13 +917,13 @@ engine::Task LobbyChapter::DramaCleaning() {
     } else {
         if (anim_clean) anim_clean->Play(FormatClip("AN_WorldMap_Chapter_{0:d2}_Clean_Idle", chapterNumber));
         PlayAnimation("AN_WorldMap_Chapter_{0:d2}_Clean_Normal_Idle");
-        SetActive(paintObj, false);
+        SetObjectActive(paintObj, false);
     }
     while (MapTweenRunning(Map())) {
         co_await engine::NextFrame();
         if (!self) co_return;
     }
-    SetActive(cleaningEffect, false);
+    SetObjectActive(cleaningEffect, false);
     if (world) world->onDramaTest = false;
 }
 
@@ -955,14 +953,14 @@ void LobbyChapter::InitCoinVirus(const SingleGameInfo::StageData* stageData) {
             const bool turnsLater = world && world->dramaCoinVirusChange && SameStage(stageData, info->clearedStage.get());
             if (!turnsLater) AttachLobbyCoin(virus);
         } else {
-            SetActive(&virus->gameObject(), false);
+            SetObjectActive(&virus->gameObject(), false);
         }
     }
 }
 
 void LobbyChapter::AttachLobbyCoin(LobbyCoinVirus* coinVirus) {
     if (coinVirus == nullptr) return;
-    SetActive(&coinVirus->gameObject(), false);
+    SetObjectActive(&coinVirus->gameObject(), false);
     // One coin per id: a second would never be given back.
     if (coinDic.contains(coinVirus->id)) return;
     LobbyWorldMap* map = Map();
@@ -1051,7 +1049,7 @@ engine::Task LobbyChapter::DramaGetAllCoin(CleaningType type) {
                                 " chapter-clear coins are not shown");
     }
     const std::int32_t balance = hooks.coins ? hooks.coins() : gain;
-    if (hooks.sendAnalytics) hooks.sendAnalytics(kWorldRewardReason, gain, balance);
+    if (hooks.sendAnalytics) hooks.sendAnalytics(kMapCoinRewardReason, gain, balance);
     info->chapterClearGainCoin = 0;
     info->worldCoin = 0;
 }

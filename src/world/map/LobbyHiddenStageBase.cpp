@@ -5,18 +5,14 @@
 #include <string>
 
 #include "engine/Debug.h"
+#include "ui/util/UIUtilities.h"
 #include "world/lobby/LobbyWorld.h"
 
 namespace tavor {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kAchieveSounds = {"Achieve_Bronze", "Achieve_Silver", "Achieve_Gold"};
-
-template <class T>
-void SetComponentObjectActive(T* component, bool active) {
-    if (component) MonoBehaviourUI::SetObjectActive(&component->gameObject(), active);
-}
+constexpr std::array<std::string_view, 3> kHiddenAchieveSounds = {"Achieve_Bronze", "Achieve_Silver", "Achieve_Gold"};
 
 }  // namespace
 
@@ -112,7 +108,7 @@ void LobbyHiddenStageBase::OnClearState() {
 
 void LobbyHiddenStageBase::HideStar() {
     for (engine::GameObject* obj : starObj) SetObjectActive(obj, false);
-    for (engine::Animation* anim : clearStarAnimation) SetComponentObjectActive(anim, false);
+    for (engine::Animation* anim : clearStarAnimation) UIHelper::ShowComponent(anim, false);
 }
 
 void LobbyHiddenStageBase::OnStageButtonClick() {
@@ -147,7 +143,7 @@ void LobbyHiddenStageBase::OnStageButtonClick() {
 engine::Task LobbyHiddenStageBase::Activate() {
     co_await engine::WaitForSeconds(0.2);
     SetState(State::Activated);
-    SetComponentObjectActive(activeParticle, true);
+    UIHelper::ShowComponent(activeParticle, true);
 }
 
 engine::Task LobbyHiddenStageBase::OnClear() {
@@ -163,8 +159,9 @@ engine::Task LobbyHiddenStageBase::CoStarDirecting() {
     for (std::int32_t i = 0; i < star; ++i) {
         const auto index = static_cast<std::size_t>(i);
         if (index < starObj.size()) SetObjectActive(starObj[index], true);
-        if (index < clearStarAnimation.size()) SetComponentObjectActive(clearStarAnimation[index], true);
-        if (_services.playSound) _services.playSound("SOUND_LOBBY", kAchieveSounds[std::min<std::size_t>(index, 2)]);
+        if (index < clearStarAnimation.size()) UIHelper::ShowComponent(clearStarAnimation[index], true);
+        if (_services.playSound)
+            _services.playSound("SOUND_LOBBY", kHiddenAchieveSounds[std::min<std::size_t>(index, 2)]);
         co_await engine::WaitForSeconds(0.3);
     }
 }

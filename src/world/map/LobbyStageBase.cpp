@@ -6,6 +6,7 @@
 
 #include "engine/Debug.h"
 #include "rules/map/MapInfo.h"
+#include "ui/util/UIUtilities.h"
 #include "world/lobby/LobbyWorld.h"
 
 namespace tavor {
@@ -16,13 +17,6 @@ constexpr std::string_view kBaseActive = "AN_WorldMap_Base_Active";
 constexpr std::string_view kBaseChange = "AN_WorldMap_Base_Change";
 constexpr std::string_view kBaseNow = "AN_WorldMap_Base_Now";
 constexpr std::array<std::string_view, 3> kAchieveSounds = {"Achieve_Bronze", "Achieve_Silver", "Achieve_Gold"};
-
-void SetActive(engine::GameObject* obj, bool active) { MonoBehaviourUI::SetObjectActive(obj, active); }
-
-template <class T>
-void SetComponentObjectActive(T* component, bool active) {
-    if (component) MonoBehaviourUI::SetObjectActive(&component->gameObject(), active);
-}
 
 }  // namespace
 
@@ -107,7 +101,7 @@ bool LobbyStageBase::IsCrossway() const {
 }
 
 void LobbyStageBase::ShowLabels(bool show) {
-    for (engine::Text* label : labelStageNum) SetComponentObjectActive(label, show);
+    for (engine::Text* label : labelStageNum) UIHelper::ShowComponent(label, show);
 }
 
 void LobbyStageBase::OnStart(LobbyWorld* world) {
@@ -166,20 +160,20 @@ void LobbyStageBase::SetState(State state) {
     engine::Debug::Log("lobby node " + (stageData ? stageData->stage.mapid() : std::string("?")) + ": " +
                        std::string(StateName(state)));
     AllBaseHide();
-    SetComponentObjectActive(_rewardBubble, false);
+    UIHelper::ShowComponent(_rewardBubble, false);
     switch (state) {
         case State::Disabled:
             ShowLabels(false);
             if (StageButton) {
                 StageButton->interactable = false;
-                SetActive(deactiveObj, true);
+                SetObjectActive(deactiveObj, true);
             }
             break;
         case State::NotCleared:
             ShowLabels(true);
             if (StageButton) {
                 StageButton->interactable = false;
-                SetActive(unlockObj, true);
+                SetObjectActive(unlockObj, true);
             }
             InitRewardBubble();
             break;
@@ -187,7 +181,7 @@ void LobbyStageBase::SetState(State state) {
             ShowLabels(true);
             if (StageButton) {
                 StageButton->interactable = true;
-                SetActive(_normalObj, true);
+                SetObjectActive(_normalObj, true);
                 const std::int32_t stars = stageData ? stageData->stage.star() : 0;
                 SetStar(stars);
                 SetClearTextColor(stars);
@@ -205,7 +199,7 @@ void LobbyStageBase::SetState(State state) {
         case State::Normal:
             ShowLabels(true);
             if (StageButton) StageButton->interactable = true;
-            SetActive(_normalObj, true);
+            SetObjectActive(_normalObj, true);
             if (_normalText) _normalText->color = _normalTextColor;
             break;
     }
@@ -240,7 +234,7 @@ void LobbyStageBase::SetStar(std::int32_t starCount) {
     if (!stageData) return;
     const auto index = static_cast<std::size_t>(star);
     if (_clearBaseImg && index < clearBaseSprite.size()) _clearBaseImg->sprite = clearBaseSprite[index];
-    for (std::size_t i = 0; i < starObj.size(); ++i) SetActive(starObj[i], static_cast<std::int32_t>(i) < star);
+    for (std::size_t i = 0; i < starObj.size(); ++i) SetObjectActive(starObj[i], static_cast<std::int32_t>(i) < star);
 }
 
 void LobbyStageBase::SetClearTextColor(std::int32_t starCount) {
@@ -262,9 +256,9 @@ void LobbyStageBase::ShowStartBaseAnim() {
 
 void LobbyStageBase::ShowBaseDirecting(BaseDirectingState state) {
     if (!_animBase) return;
-    SetActive(_normalObj, true);
+    SetObjectActive(_normalObj, true);
     if (StageButton && !StageButton->interactable) StageButton->interactable = true;
-    SetActive(&_animBase->gameObject(), true);
+    SetObjectActive(&_animBase->gameObject(), true);
     if (directingUpdateDisposable.valid()) StopTask(directingUpdateDisposable);
     directingUpdateDisposable = StartTask([](LobbyStageBase* self, BaseDirectingState s) -> engine::Task {
         auto ready = engine::WaitUntil([self] { return self->_animBase && self->_animBase->isActiveAndEnabled(); });
@@ -273,11 +267,11 @@ void LobbyStageBase::ShowBaseDirecting(BaseDirectingState state) {
         switch (s) {
             case BaseDirectingState::Now: anim->Play(self->_animHash_BaseNow, -1, 0.0f); break;
             case BaseDirectingState::Active:
-                SetActive(self->_currentObj, true);
+                SetObjectActive(self->_currentObj, true);
                 anim->Play(self->_animHash_BaseActive, -1, 0.0f);
                 break;
             case BaseDirectingState::Change:
-                SetActive(self->_currentObj, false);
+                SetObjectActive(self->_currentObj, false);
                 anim->Play(self->_animHash_BaseChange, -1, 0.0f);
                 break;
         }
@@ -286,15 +280,15 @@ void LobbyStageBase::ShowBaseDirecting(BaseDirectingState state) {
 
 engine::Task LobbyStageBase::ShowStarDirecting(engine::Vector3 coinEffectPos, std::int32_t startCount) {
     ShowLabels(true);
-    SetActive(_normalObj, true);
+    SetObjectActive(_normalObj, true);
     return [](LobbyStageBase* self, engine::Vector3 effectPos, std::int32_t from) -> engine::Task {
         const std::int32_t star = self->stageData ? self->stageData->stage.star() : 0;
         const std::int32_t gain = self->_services.clearGainCoins ? self->_services.clearGainCoins() : 0;
         const bool showCoin = gain > 0;
         for (std::int32_t i = std::max(0, from); i < star; ++i) {
             const auto index = static_cast<std::size_t>(i);
-            if (index < self->starObj.size()) SetActive(self->starObj[index], true);
-            if (index < self->clearStarAnimation.size()) SetComponentObjectActive(self->clearStarAnimation[index], true);
+            if (index < self->starObj.size()) SetObjectActive(self->starObj[index], true);
+            if (index < self->clearStarAnimation.size()) UIHelper::ShowComponent(self->clearStarAnimation[index], true);
             if (self->_services.playSound) {
                 self->_services.playSound("SOUND_LOBBY", kAchieveSounds[std::min<std::size_t>(index, 2)]);
             }
@@ -345,13 +339,13 @@ engine::Animator* LobbyStageBase::OnReturnCurrentEffect() { return std::exchange
 engine::GameObject* LobbyStageBase::OnReturnCurrentObject() { return std::exchange(_currentObj, nullptr); }
 
 void LobbyStageBase::AllBaseHide() {
-    for (engine::GameObject* star : starObj) SetActive(star, false);
-    for (engine::Animation* anim : clearStarAnimation) SetComponentObjectActive(anim, false);
-    SetActive(_currentObj, false);
-    SetActive(normalObj, false);
-    SetActive(crossroadObj, false);
-    SetActive(deactiveObj, false);
-    SetActive(unlockObj, false);
+    for (engine::GameObject* star : starObj) SetObjectActive(star, false);
+    for (engine::Animation* anim : clearStarAnimation) UIHelper::ShowComponent(anim, false);
+    SetObjectActive(_currentObj, false);
+    SetObjectActive(normalObj, false);
+    SetObjectActive(crossroadObj, false);
+    SetObjectActive(deactiveObj, false);
+    SetObjectActive(unlockObj, false);
 }
 
 void LobbyStageBase::InitRewardBubble() {
@@ -382,8 +376,8 @@ void LobbyStageBase::InitRewardBubble() {
 }
 
 void LobbyStageBase::SetActiveBase(bool active) {
-    SetActive(activeObj, active);
-    SetActive(deactiveObj, !active);
+    SetObjectActive(activeObj, active);
+    SetObjectActive(deactiveObj, !active);
 }
 
 }  // namespace tavor

@@ -14,7 +14,7 @@ namespace tavor {
 
 namespace {
 
-float FrameTime() { return static_cast<float>(engine::Engine::Instance().time().deltaTime()); }
+float DragFrameTime() { return static_cast<float>(engine::Engine::Instance().time().deltaTime()); }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ void LobbyWorldMapDragging::OnDragStart() {
 
 bool LobbyWorldMapDragging::OnDragEvent(float dx) {
     const bool result = OnDragMap(dx);
-    const float dt = FrameTime();
+    const float dt = DragFrameTime();
     if (dt > 0) {
         const float speed = dx / dt;
         if (dx > 0) {
@@ -89,7 +89,7 @@ int LobbyWorldMapDragging::EnableNextChapterDrag() {
 
 bool LobbyWorldMapDragging::OnUpdate() {
     if (softDragValue == 0) return false;
-    const float dt = FrameTime();
+    const float dt = DragFrameTime();
     if (!dragStarted) OnDragMap(softDragValue * dt);
     const float next = softDragValue + dt * (-5 * softDragValue);
     if ((softDragValue > 0 && next < 0) || (softDragValue < 0 && next > 0)) {

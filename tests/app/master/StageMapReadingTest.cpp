@@ -11,12 +11,6 @@
 namespace tavor::test {
 namespace {
 
-gp::MapBaseData MapRow(const std::vector<std::uint8_t>& bytes) {
-    gp::MapBaseData row;
-    row.set_mapdata(std::string(bytes.begin(), bytes.end()));
-    return row;
-}
-
 TEST(StageMapReadingTest, UnreadableMapIsSkippedAndReportedOthersReadByTheRulesReader) {
     GlobalMaster master{"/nonexistent/tavor-stage-map-reading", [] { return std::optional<std::string>(); }};
     std::vector<std::pair<gp::ErrorCode, std::string>> reports;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameBase.pb.h"
+#include "app/MasterWire.h"
 #include "app/master/GlobalMaster.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/master/StageMapReading.h"
@@ -24,12 +25,6 @@ public:
     void ShowNotice(std::string_view, std::string_view, std::function<void()>) override {}
     std::vector<std::vector<std::int32_t>> reported;
 };
-
-proto::MapBaseData MapRow(const std::vector<std::uint8_t>& bytes) {
-    proto::MapBaseData row;
-    row.set_mapdata(std::string(bytes.begin(), bytes.end()));
-    return row;
-}
 
 // The last part of a login's master data has been merged: the progress,
 // the tutorial table and the character entries follow from the held tables

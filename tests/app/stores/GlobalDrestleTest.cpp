@@ -18,7 +18,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using Result = GlobalDrestle::EResultCode;
+using DrestleResult = GlobalDrestle::EResultCode;
 
 // 2024-05-01 12:00:00 UTC.
 const ServerTime kNoon = ServerTime(std::chrono::sys_days{std::chrono::year{2024} / 5 / 1}.time_since_epoch() +
@@ -67,12 +67,12 @@ protected:
         return s;
     }
     GlobalDrestle::OnDrestleEventCallback Record() {
-        return [this](Result r) { results.push_back(r); };
+        return [this](DrestleResult r) { results.push_back(r); };
     }
     std::string Stored(const char* key) { return AdvancedPlayerPrefs::GetString(key); }
 
     std::vector<std::string> calls;
-    std::vector<Result> results;
+    std::vector<DrestleResult> results;
     GlobalDrestle::InitCallback init;
     std::shared_ptr<GlobalDrestle::TriggerCallbackImpl> trigger;
     bool configurationFails = false;
@@ -118,7 +118,7 @@ TEST_F(GlobalDrestleTest, ChannelsOpenInTheSdkLanguageAndTheirAnswersBecomeResul
     trigger->onTriggerMessage(1001, "");  // no callback: nothing happens
     EXPECT_THAT(calls, ElementsAre("open NEWS fr-FR", "open LOBBY fr-FR", "open IMPORTANT_NOTICE fr-FR",
                                    "open LOBBY fr-FR"));
-    EXPECT_THAT(results, ElementsAre(Result::Shown, Result::Dismissed, Result::Failed));
+    EXPECT_THAT(results, ElementsAre(DrestleResult::Shown, DrestleResult::Dismissed, DrestleResult::Failed));
 }
 
 TEST(GlobalDrestleLanguageTest, TheSdkLanguageOfEachGameLanguageInAndOutsideEurope) {
@@ -145,7 +145,7 @@ TEST_F(GlobalDrestleTest, TheImportantNoticeWaitsThirtyMinutesUnlessForced) {
     clock = kNoon + std::chrono::minutes(29);
     store.ShowImportantNotice(false, Record());
     EXPECT_THAT(calls, IsEmpty()) << "the SDK is not asked";
-    EXPECT_THAT(results, ElementsAre(Result::Failed));
+    EXPECT_THAT(results, ElementsAre(DrestleResult::Failed));
     store.ShowImportantNotice(true, Record());
     EXPECT_THAT(calls, ElementsAre("open IMPORTANT_NOTICE en-US"));
 

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kVersion = 7;
+constexpr int kLoaderRootVersion = 7;
 
 struct FakeServiceInfo : IServiceInfoStatus {
     bool loaded = false;
@@ -33,7 +33,7 @@ protected:
             return serviceExists ? &service : nullptr;
         });
         Configuration::SetCdnUrl(content.CdnUrl());
-        Configuration::SetAssetBundleVersion(kVersion);
+        Configuration::SetAssetBundleVersion(kLoaderRootVersion);
         Configuration::SetDownloadableAssetBundles(
             std::vector<std::string>{"popup.sample", "sprite.asset.resource", "sound.effect"});
     }
@@ -48,11 +48,11 @@ protected:
         };
     }
 
-    std::string Root() const { return "/cdn/UnhandledPlatform/" + std::to_string(kVersion) + "/"; }
+    std::string Root() const { return "/cdn/UnhandledPlatform/" + std::to_string(kLoaderRootVersion) + "/"; }
 
     // Serves the bundles and runs the loader's initialisation to its end.
     AssetBundleLoader* Initialize() {
-        files = content.ServeBundles(Bundles(), "UnhandledPlatform", kVersion);
+        files = content.ServeBundles(Bundles(), "UnhandledPlatform", kLoaderRootVersion);
         return RunInitialization();
     }
     AssetBundleLoader* RunInitialization() {
@@ -92,7 +92,7 @@ protected:
 // ---- Initialisation ---------------------------------------------------------
 
 TEST_F(AssetBundleLoaderTest, InitialisationWaitsForTheServiceInformationThenFetchesManifestAndSizes) {
-    files = content.ServeBundles(Bundles(), "UnhandledPlatform", kVersion);
+    files = content.ServeBundles(Bundles(), "UnhandledPlatform", kLoaderRootVersion);
     serviceExists = false;
     AssetBundleLoader* loader = AssetBundleLoader::Inst();
     loader->Initialize();
@@ -140,13 +140,13 @@ TEST_F(AssetBundleLoaderTest, AFailedInitialisationReportsAndOpensTheRestartBoxW
 
     // A later call starts over.
     ui->CloseBox();
-    files = content.ServeBundles(Bundles(), "UnhandledPlatform", kVersion);
+    files = content.ServeBundles(Bundles(), "UnhandledPlatform", kLoaderRootVersion);
     loader->Initialize();
     ASSERT_TRUE(content.PumpUntil([&] { return loader->Initialized(); }, "the second initialisation"));
 }
 
 TEST_F(AssetBundleLoaderTest, WithoutASizeTableTheLoaderIsInitialisedAndSizesAreReported) {
-    files = content.ServeBundles(Bundles(), "UnhandledPlatform", kVersion);
+    files = content.ServeBundles(Bundles(), "UnhandledPlatform", kLoaderRootVersion);
     content.Route(Root() + "AssetBundleSizeInfo.json", ScriptedReply::Text("{", 200));
     AssetBundleLoader* loader = RunInitialization();
     EXPECT_TRUE(loader->Initialized());
@@ -160,7 +160,7 @@ TEST_F(AssetBundleLoaderTest, WithoutASizeTableTheLoaderIsInitialisedAndSizesAre
 }
 
 TEST_F(AssetBundleLoaderTest, SizeTableGetFailureNamesTheRequestError) {
-    files = content.ServeBundles(Bundles(), "UnhandledPlatform", kVersion);
+    files = content.ServeBundles(Bundles(), "UnhandledPlatform", kLoaderRootVersion);
     content.Route(Root() + "AssetBundleSizeInfo.json", ScriptedReply::Text("", 404));
     RunInitialization();
     EXPECT_TRUE(Reported("Downloading size of AssetBundles failed.(req.error: HTTP 404 Not Found)"));
@@ -205,7 +205,7 @@ TEST_F(AssetBundleLoaderTest, ADamagedCachedBundleIsListedAndDownloadedAgain) {
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(ui->boxes.empty());
 
-    AssetBundleDownloadOperation job(Configuration::CdnUrl(), std::to_string(kVersion),
+    AssetBundleDownloadOperation job(Configuration::CdnUrl(), std::to_string(kLoaderRootVersion),
                                      std::vector<std::string>{"popup.sample", "sound.effect"}, false);
     ASSERT_TRUE(content.PumpUntil([&] { return !job.keepWaiting(); }, "the download job"));
     EXPECT_EQ(job.Error(), "");
@@ -217,7 +217,7 @@ TEST_F(AssetBundleLoaderTest, ADamagedCachedBundleIsListedAndDownloadedAgain) {
 // The size table and the bundle disagree: the download is refused like one
 // of another CRC, and nothing of it stays in the cache.
 TEST_F(AssetBundleLoaderTest, ADownloadOfAnotherSizeThanTheSizeTableIsNotCached) {
-    files = content.ServeBundles(Bundles(), "UnhandledPlatform", kVersion);
+    files = content.ServeBundles(Bundles(), "UnhandledPlatform", kLoaderRootVersion);
     const std::uint64_t real = FileBytes("sound.effect").size();
     content.Route(Root() + "AssetBundleSizeInfo.json",
                   ScriptedReply::Text(R"({"sound.effect": )" + std::to_string(real + 1) + "}", 200));
@@ -226,11 +226,11 @@ TEST_F(AssetBundleLoaderTest, ADownloadOfAnotherSizeThanTheSizeTableIsNotCached)
     EXPECT_EQ(loader->PublishedSize("sound.effect"), real + 1);
     EXPECT_EQ(loader->PublishedSize("popup.sample"), std::nullopt);
 
-    AssetBundleDownloadOperation job(Configuration::CdnUrl(), std::to_string(kVersion),
+    AssetBundleDownloadOperation job(Configuration::CdnUrl(), std::to_string(kLoaderRootVersion),
                                      std::vector<std::string>{"sound.effect", "popup.sample"}, false);
     ASSERT_TRUE(content.PumpUntil([&] { return !job.keepWaiting(); }, "the download job"));
     EXPECT_EQ(job.Error(), "Caching AssetBundle failed.(URL: " + content.CdnUrl() + "/UnhandledPlatform/" +
-                               std::to_string(kVersion) + "/sound.effect.manifest)");
+                               std::to_string(kLoaderRootVersion) + "/sound.effect.manifest)");
     EXPECT_EQ(job.ErrorCode(), ErrorCode::ASSET_BUNDLE_ERROR);
     EXPECT_FALSE(AssetBundleCache::HasCache("sound.effect"));
     EXPECT_FALSE(fs::exists(CacheFolder() / "sound.effect"));
@@ -320,7 +320,7 @@ TEST_F(AssetBundleLoaderTest, ACyclicDependencyListIsDetectedAndReported) {
         {"a.pack", ContentOf({TextAssetOf("t", "a")}), {}},
         {"b.pack", ContentOf({TextAssetOf("t", "b")}), {}},
     };
-    files = content.ServeBundles(bundles, "UnhandledPlatform", kVersion);
+    files = content.ServeBundles(bundles, "UnhandledPlatform", kLoaderRootVersion);
     auto cyclic = AssetBundleManifest::Make({{"a.pack", BundleHashText(FileBytes("a.pack")), {"b.pack"}},
                                              {"b.pack", BundleHashText(FileBytes("b.pack")), {"a.pack"}}});
     ASSERT_TRUE(cyclic);
@@ -451,7 +451,7 @@ TEST_F(AssetBundleLoaderTest, BundlesStayLoadedUntilEverythingIsUnloaded) {
     EXPECT_TRUE(loader->IsLoaded("popup.sample"));
 
     // A download of a loaded bundle marks the loader dirty.
-    auto job = std::make_unique<AssetBundleDownloadOperation>(content.CdnUrl(), std::to_string(kVersion),
+    auto job = std::make_unique<AssetBundleDownloadOperation>(content.CdnUrl(), std::to_string(kLoaderRootVersion),
                                                               std::vector<std::string>{"popup.sample"}, false);
     ASSERT_TRUE(content.PumpUntil([&] { return !job->keepWaiting(); }, "the download"));
     EXPECT_TRUE(loader->IsDirty());

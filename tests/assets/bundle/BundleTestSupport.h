@@ -14,6 +14,7 @@
 
 #include "assets/bundle/AssetBundleErrorUi.h"
 #include "assets/bundle/AssetBundleFile.h"
+#include "assets/bundle/AssetBundleLoader.h"
 #include "assets/bundle/BundleRootBuilder.h"
 #include "platform/files/DataRoot.h"
 #include "platform/http/CurlHttpClient.h"
@@ -76,6 +77,11 @@ public:
 
     LoopbackHttpServer server;
     std::shared_ptr<platform::CurlHttpClient> http;
+};
+
+// Service info that has always finished loading.
+struct LoadedService : IServiceInfoStatus {
+    bool IsLoadedServiceInfo() const override { return true; }
 };
 
 }  // namespace tavor::test

@@ -17,10 +17,6 @@
 namespace tavor::test {
 namespace {
 
-struct LoadedService : IServiceInfoStatus {
-    bool IsLoadedServiceInfo() const override { return true; }
-};
-
 class SampleContentTest : public BundleTest {
 protected:
     void SetUp() override {

@@ -27,10 +27,6 @@
 namespace tavor::test {
 namespace {
 
-struct LoadedService : IServiceInfoStatus {
-    bool IsLoadedServiceInfo() const override { return true; }
-};
-
 class BundleAssetSourceTest : public BundleTest {
 protected:
     void SetUp() override {

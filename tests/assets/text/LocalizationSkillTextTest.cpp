@@ -11,6 +11,7 @@
 #include "app/master/GlobalMaster.h"
 #include "app/player/GlobalMyInfo.h"
 #include "assets/text/Localization.h"
+#include "assets/text/TextFolders.h"
 #include "assets/text/NumberExtensions.h"
 #include "assets/text/Utf16.h"
 #include "assets/text/qir/QirMessage.h"
@@ -25,13 +26,11 @@ namespace {
 namespace gp = com::ostrum::brisa::kvend::common::model::protocol;
 using Bytes = std::vector<std::uint8_t>;
 
-const char* const kAllFolders[] = {"KR/KRko",         "KR/KRko(Dev)", "JP/JPja", "JP/JPja(Rough)", "US/USen",
-                                   "En/English(Dev)", "CN/CNzh",      "TW/TWzh", "EU/EUfr",        "EU/EUde",
-                                   "EU/EUit",         "US/USpt",      "EU/EUes", "US/USes"};
+using test::kAllFolders;
 
 // A tagged text: plain parts, "#c" for the condition marker, "#r" for a
 // reward marker, "#s" for a 150 % size tag.
-Bytes Tagged(std::string_view text) {
+Bytes TaggedWithMarkers(std::string_view text) {
     qir::TaggedTextWriter w;
     std::string plain;
     auto flush = [&] {
@@ -55,7 +54,7 @@ Bytes Tagged(std::string_view text) {
 
 void AddMessageFile(const std::string& name, const std::vector<std::pair<std::string, std::string>>& texts) {
     qir::QirMessageContent content;
-    for (const auto& [label, text] : texts) content.texts.push_back({label, Tagged(text), -1, {}});
+    for (const auto& [label, text] : texts) content.texts.push_back({label, TaggedWithMarkers(text), -1, {}});
     const auto bytes = qir::WriteQirMessage(content);
     ASSERT_TRUE(bytes);
     for (const char* folder : kAllFolders) {

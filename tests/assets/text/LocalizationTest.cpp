@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/text/Localization.h"
+#include "assets/text/TextFolders.h"
 #include "assets/text/Utf16.h"
 #include "assets/text/display/FontManager.h"
 #include "assets/text/qir/QirProject.h"
@@ -25,9 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-const char* const kAllFolders[] = {"KR/KRko",         "KR/KRko(Dev)", "JP/JPja", "JP/JPja(Rough)", "US/USen",
-                                   "En/English(Dev)", "CN/CNzh",      "TW/TWzh", "EU/EUfr",        "EU/EUde",
-                                   "EU/EUit",         "US/USpt",      "EU/EUes", "US/USes"};
+using test::kAllFolders;
 const char* const kReleaseFolders[] = {"KR/KRko", "JP/JPja", "US/USen", "CN/CNzh", "TW/TWzh", "EU/EUfr",
                                        "EU/EUde", "EU/EUit", "US/USpt", "EU/EUes", "US/USes"};
 

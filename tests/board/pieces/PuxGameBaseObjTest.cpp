@@ -43,20 +43,20 @@ TEST_F(BoardTest, BoardRectClampsByShape) {
     EXPECT_EQ(flat->GetBoardRectPos({9000, 9000}), Point(5000, 7000));
 }
 
-struct ThresholdCase {
+struct DragThresholdCase {
     const char* name;
     bool launcher;
     MT state;
     int units;
     bool thresholdOn;
     bool drags;
-    friend void PrintTo(const ThresholdCase& row, std::ostream* os) { *os << row.name; }
+    friend void PrintTo(const DragThresholdCase& row, std::ostream* os) { *os << row.name; }
 };
 
-class DragThresholdTest : public BoardTest, public ::testing::WithParamInterface<ThresholdCase> {};
+class DragThresholdTest : public BoardTest, public ::testing::WithParamInterface<DragThresholdCase> {};
 
 TEST_P(DragThresholdTest, StartsAtItsDistance) {
-    const ThresholdCase& c = GetParam();
+    const DragThresholdCase& c = GetParam();
     auto model = Model(proto::BLOCK_TYPE_PILL_TWO, {2000, c.launcher ? -1500 : 3000});
     PuxGameBaseObj* view = View(model);
     if (c.launcher) board->SpawnBlockObj(view);
@@ -79,16 +79,16 @@ TEST_P(DragThresholdTest, StartsAtItsDistance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DragThresholdTest,
-    ::testing::Values(ThresholdCase{"Launcher499", true, MT::SPAWN, 499, true, false},
-                      ThresholdCase{"Launcher500", true, MT::SPAWN, 500, true, true},
-                      ThresholdCase{"MovingAtOnce", false, MT::MOVE, 0, true, true},
-                      ThresholdCase{"Landing99", false, MT::LANDING, 99, true, false},
-                      ThresholdCase{"Landing100", false, MT::LANDING, 100, true, true},
-                      ThresholdCase{"AfterTap99", false, MT::DRAG, 99, true, false},
-                      ThresholdCase{"AfterTap100", false, MT::DRAG, 100, true, true},
-                      ThresholdCase{"OffLauncher", true, MT::SPAWN, 0, false, true},
-                      ThresholdCase{"OffLanding", false, MT::LANDING, 0, false, true}),
-    [](const ::testing::TestParamInfo<ThresholdCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(DragThresholdCase{"Launcher499", true, MT::SPAWN, 499, true, false},
+                      DragThresholdCase{"Launcher500", true, MT::SPAWN, 500, true, true},
+                      DragThresholdCase{"MovingAtOnce", false, MT::MOVE, 0, true, true},
+                      DragThresholdCase{"Landing99", false, MT::LANDING, 99, true, false},
+                      DragThresholdCase{"Landing100", false, MT::LANDING, 100, true, true},
+                      DragThresholdCase{"AfterTap99", false, MT::DRAG, 99, true, false},
+                      DragThresholdCase{"AfterTap100", false, MT::DRAG, 100, true, true},
+                      DragThresholdCase{"OffLauncher", true, MT::SPAWN, 0, false, true},
+                      DragThresholdCase{"OffLanding", false, MT::LANDING, 0, false, true}),
+    [](const ::testing::TestParamInfo<DragThresholdCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BoardTest, OnlyTheLauncherAndTravellingPillsAreTouchable) {
     auto travelling = Model(proto::BLOCK_TYPE_PILL_ONE, {1000, 3000});

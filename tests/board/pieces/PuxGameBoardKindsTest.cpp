@@ -54,15 +54,15 @@ private:
     std::shared_ptr<PuxUpdateBreak> _record;
 };
 
-struct KindCase {
+struct ShownKindCase {
     const char* name;
     proto::BlockType type;
     S status;
     std::int32_t value;
-    friend void PrintTo(const KindCase& row, std::ostream* os) { *os << row.name; }
+    friend void PrintTo(const ShownKindCase& row, std::ostream* os) { *os << row.name; }
 };
 
-class ShownKindTest : public BoardKindsTest, public ::testing::WithParamInterface<KindCase> {
+class ShownKindTest : public BoardKindsTest, public ::testing::WithParamInterface<ShownKindCase> {
 protected:
     static const std::type_info& ViewClass(proto::BlockType type) {
         switch (type) {
@@ -85,7 +85,7 @@ protected:
 };
 
 TEST_P(ShownKindTest, TheStartLayoutShowsTheBlockByItsKindsViewAndOverlay) {
-    const KindCase& c = GetParam();
+    const ShownKindCase& c = GetParam();
     auto stage = test::StageMapBuilder(6, 8);
     stage.Cell(2, 4, c.type, proto::COLOR_TYPE_BLUE);
     stage.At(2, 4).hp = 3;
@@ -108,16 +108,16 @@ TEST_P(ShownKindTest, TheStartLayoutShowsTheBlockByItsKindsViewAndOverlay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ShownKindTest,
-    ::testing::Values(KindCase{"Virus", proto::BLOCK_TYPE_VIRUS, S::BLOCK_STATUS_NONE, 0},
-                      KindCase{"MoveVirus", proto::BLOCK_TYPE_MOVE_VIRUS, S::BLOCK_STATUS_NONE, 0},
-                      KindCase{"Key", proto::BLOCK_TYPE_GIMMICK_MISSION_KEY, S::BLOCK_STATUS_NONE, 0},
-                      KindCase{"Door", proto::BLOCK_TYPE_GIMMICK_MISSION_DOOR, S::BLOCK_STATUS_NONE, 0},
-                      KindCase{"Bulb", proto::BLOCK_TYPE_GIMMICK_MISSION_LIGHT_BULB, S::BLOCK_STATUS_NONE, 0},
-                      KindCase{"BubbleVirus", proto::BLOCK_TYPE_VIRUS, S::BLOCK_STATUS_BUBBLE, 0},
-                      KindCase{"IceVirus", proto::BLOCK_TYPE_VIRUS, S::BLOCK_STATUS_ICE, 2},
-                      KindCase{"DustVirus", proto::BLOCK_TYPE_VIRUS, S::BLOCK_STATUS_DUST, 0},
-                      KindCase{"CloudVirus", proto::BLOCK_TYPE_VIRUS, S::BLOCK_STATUS_CLOUD, 0},
-                      KindCase{"BoxMoveVirus", proto::BLOCK_TYPE_MOVE_VIRUS, S::BLOCK_STATUS_BOX, 3}),
+    ::testing::Values(ShownKindCase{"Virus", proto::BLOCK_TYPE_VIRUS, S::BLOCK_STATUS_NONE, 0},
+                      ShownKindCase{"MoveVirus", proto::BLOCK_TYPE_MOVE_VIRUS, S::BLOCK_STATUS_NONE, 0},
+                      ShownKindCase{"Key", proto::BLOCK_TYPE_GIMMICK_MISSION_KEY, S::BLOCK_STATUS_NONE, 0},
+                      ShownKindCase{"Door", proto::BLOCK_TYPE_GIMMICK_MISSION_DOOR, S::BLOCK_STATUS_NONE, 0},
+                      ShownKindCase{"Bulb", proto::BLOCK_TYPE_GIMMICK_MISSION_LIGHT_BULB, S::BLOCK_STATUS_NONE, 0},
+                      ShownKindCase{"BubbleVirus", proto::BLOCK_TYPE_VIRUS, S::BLOCK_STATUS_BUBBLE, 0},
+                      ShownKindCase{"IceVirus", proto::BLOCK_TYPE_VIRUS, S::BLOCK_STATUS_ICE, 2},
+                      ShownKindCase{"DustVirus", proto::BLOCK_TYPE_VIRUS, S::BLOCK_STATUS_DUST, 0},
+                      ShownKindCase{"CloudVirus", proto::BLOCK_TYPE_VIRUS, S::BLOCK_STATUS_CLOUD, 0},
+                      ShownKindCase{"BoxMoveVirus", proto::BLOCK_TYPE_MOVE_VIRUS, S::BLOCK_STATUS_BOX, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardKindsTest, AsteroidsAndBigCoinsAreSizedToTheirFootprintsInTheirLayers) {

@@ -64,7 +64,7 @@ protected:
     std::function<void()> rewardClosed;
 };
 
-proto::StarPieceReward Reward(int condition) {
+proto::StarPieceReward StarReward(int condition) {
     proto::StarPieceReward reward;
     reward.set_rewardcondition(condition);
     auto* coins = reward.add_itemdatalist();
@@ -97,7 +97,8 @@ std::string Shown(const EventRewardItemInfo& info) {
 
 TEST_F(EventWorldPopupTemplatesTest, TheBonusPopupMovesOnAtOnceAndReturnsItsStateAfterAClaim) {
     std::any returned;
-    auto* popup = Open<PopupEventWorldBonusReward>(PopupEventWorldBonusReward::Args{12, Reward(10), Reward(20)}, &returned);
+    auto* popup = Open<PopupEventWorldBonusReward>(
+        PopupEventWorldBonusReward::Args{12, StarReward(10), StarReward(20)}, &returned);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->_progressText->text, "12/10");
     EXPECT_FLOAT_EQ(popup->_progressBar->value(), 1.0f);
@@ -108,7 +109,7 @@ TEST_F(EventWorldPopupTemplatesTest, TheBonusPopupMovesOnAtOnceAndReturnsItsStat
 
     ASSERT_TRUE(popup->_receiveButton->Click());
     EXPECT_THAT(asked, ElementsAre(10));
-    received(Reward(30));
+    received(StarReward(30));
     EXPECT_EQ(popup->_progressText->text, "2/20");
     EXPECT_FLOAT_EQ(popup->_progressBar->value(), 0.1f);
     EXPECT_TRUE(popup->_normalState->activeSelf());
@@ -135,7 +136,8 @@ TEST_F(EventWorldPopupTemplatesTest, TheBonusPopupMovesOnAtOnceAndReturnsItsStat
 
     // Opened again and closed without a claim: the plain close result.
     returned.reset();
-    popup = Open<PopupEventWorldBonusReward>(PopupEventWorldBonusReward::Args{12, Reward(10), Reward(20)}, &returned);
+    popup = Open<PopupEventWorldBonusReward>(
+        PopupEventWorldBonusReward::Args{12, StarReward(10), StarReward(20)}, &returned);
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->exitButton->Click());
     Frame();
@@ -145,7 +147,7 @@ TEST_F(EventWorldPopupTemplatesTest, TheBonusPopupMovesOnAtOnceAndReturnsItsStat
 
 TEST_F(EventWorldPopupTemplatesTest, TheBonusPopupWithoutANextRewardShowsAndClosesSafely) {
     std::any returned;
-    auto* popup = Open<PopupEventWorldBonusReward>(PopupEventWorldBonusReward::Args{10, Reward(10), {}}, &returned);
+    auto* popup = Open<PopupEventWorldBonusReward>(PopupEventWorldBonusReward::Args{10, StarReward(10), {}}, &returned);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(Shown(*popup->_nextRewardInfo), "(hidden)");
     ASSERT_TRUE(popup->_receiveButton->Click());

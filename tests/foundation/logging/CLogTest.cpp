@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(CLogTest, DefaultsWriteNothingAnywhere) {
-    const fs::path file = fs::path(testing::TempDir()) / "clog_defaults.txt";
+    const fs::path file = fs::path(::testing::TempDir()) / "clog_defaults.txt";
     fs::remove(file);
     CLog::SetFile(file.string());
     WriteEveryEntryPoint();
@@ -254,7 +254,7 @@ TEST_F(CLogTest, IndentationNeverBelowZero) {
 }
 
 TEST_F(CLogTest, HideRegionSilencesEverySinkUntilItsOwnIndentation) {
-    const fs::path file = fs::path(testing::TempDir()) / "clog_hide.txt";
+    const fs::path file = fs::path(::testing::TempDir()) / "clog_hide.txt";
     fs::remove(file);
     AllSinksOn();
     CLog::m_optionLogFile = true;
@@ -375,7 +375,7 @@ TEST_F(CLogTest, FlushInsideAHiddenRegionKeepsLinesCollectedBeforeIt) {
 }
 
 TEST_F(CLogTest, FileSinkAppendsEachEntryWithCrLf) {
-    const fs::path file = fs::path(testing::TempDir()) / "clog_file.txt";
+    const fs::path file = fs::path(::testing::TempDir()) / "clog_file.txt";
     {
         std::ofstream(file, std::ios::binary) << "old\n";
     }
@@ -399,7 +399,7 @@ TEST_F(CLogTest, FileOptionWithoutPathWritesNothing) {
 }
 
 TEST_F(CLogTest, UnwritableFileIsReportedOncePerFailureAndRetried) {
-    const fs::path dir = fs::path(testing::TempDir()) / "clog_dir_as_file";
+    const fs::path dir = fs::path(::testing::TempDir()) / "clog_dir_as_file";
     fs::remove_all(dir);
     fs::create_directories(dir);
     AllSinksOn();
@@ -436,7 +436,7 @@ TEST_F(CLogTest, UnwritableFileIsReportedOncePerFailureAndRetried) {
     EXPECT_EQ(e[1].kind, LogKind::Exception);
     fs::remove_all(dir);
 
-    const fs::path file = fs::path(testing::TempDir()) / "clog_retry.txt";
+    const fs::path file = fs::path(::testing::TempDir()) / "clog_retry.txt";
     fs::remove(file);
     CLog::SetFile(file.string());
     CLog::DSC("y");

@@ -27,6 +27,8 @@
 
 namespace tavor::test {
 
+inline bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
+
 class LoginBonusFixture : public PopupFixture {
 protected:
     static constexpr std::int32_t kEventId = 7;

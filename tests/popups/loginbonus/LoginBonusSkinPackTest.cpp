@@ -15,8 +15,6 @@ namespace {
 using EState = LoginBonusStampView::EState;
 using ESkinType = LoginBonusSkinPack::ESkinType;
 
-bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
-
 class LoginBonusSkinPackTest : public LoginBonusFixture {
 protected:
     // A skin in the scene with the fixture's services.

@@ -15,8 +15,6 @@ using EState = LoginBonusStampView::EState;
 
 class PopupLoginBonusTest : public LoginBonusFixture {};
 
-bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
-
 TEST_F(PopupLoginBonusTest, AClaimSetsTheProgressStampsOneSecondLaterAndFreesTheCloseButtonOneSecondAfter) {
     context->Progress = 2;
     PopupLoginBonus* popup = Open();

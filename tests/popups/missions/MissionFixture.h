@@ -36,9 +36,6 @@ class PopupFriend : public PopupBase {};
 class ScoutPopup : public PopupBase {};
 class BuddyPopup : public PopupBase {};
 }  // namespace mission_screens
-using mission_screens::BuddyPopup;
-using mission_screens::PopupFriend;
-using mission_screens::ScoutPopup;
 
 class MissionFixture : public PopupFixture {
 protected:
@@ -48,9 +45,9 @@ protected:
     void SetUp() override {
         PopupFixture::SetUp();
         RegisterMessageBoxTemplates(engine().resources());
-        RegisterPopup<PopupFriend>({"exit"});
-        RegisterPopup<ScoutPopup>({"exit"});
-        RegisterPopup<BuddyPopup>({"exit"});
+        RegisterPopup<mission_screens::PopupFriend>({"exit"});
+        RegisterPopup<mission_screens::ScoutPopup>({"exit"});
+        RegisterPopup<mission_screens::BuddyPopup>({"exit"});
         texts = std::make_shared<FakeTextService>();
         SetTextService(texts);
         GlobalMyInfo::Services bar;

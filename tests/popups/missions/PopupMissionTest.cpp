@@ -346,7 +346,7 @@ TEST_P(PopupMissionShortcutTest, TheGoButtonFollowsTheShortcut) {
         case EMissionShortcut::Friends: {
             EXPECT_TRUE(badges.empty());
             Frame(10);
-            ASSERT_TRUE(Active<PopupFriend>()->exitButton->Click());
+            ASSERT_TRUE(Active<mission_screens::PopupFriend>()->exitButton->Click());
             Frame(2);
             ASSERT_EQ(badges.size(), 1u);
             EXPECT_EQ(badges[0], (std::vector<proto::NotificationType>{proto::NOTIFICATION_TYPE_FRIENDS,
@@ -397,7 +397,7 @@ TEST_F(PopupMissionTest, ACharacterShortcutWaitsForTheCharacterContents) {
     ASSERT_TRUE(popup->RowOf(0)->btnGo->Click());
     Frame(3);
     EXPECT_EQ(Active<PopupMission>(), popup);
-    EXPECT_EQ(Active<BuddyPopup>(), nullptr);
+    EXPECT_EQ(Active<mission_screens::BuddyPopup>(), nullptr);
 }
 
 TEST_F(PopupMissionTest, AFailedListShowsItsErrorAndLeavesTheListEmpty) {

@@ -19,13 +19,6 @@
 namespace tavor::test {
 namespace {
 
-engine::GameObject* AddObject(engine::GameObject& parent, const char* name) {
-    return engine::GameObject::Create(name, &parent.transform());
-}
-engine::Text* AddText(engine::GameObject& parent, const char* name) {
-    return AddObject(parent, name)->AddComponent<engine::Text>();
-}
-
 template <class T>
 T* FillClear(engine::GameObject& go) {
     T* clear = go.AddComponent<T>();

@@ -18,13 +18,6 @@ namespace {
 
 using Offer = PopupGameResultContinue;
 
-engine::Text* AddText(engine::GameObject& parent, const char* name) {
-    return engine::GameObject::Create(name, &parent.transform())->AddComponent<engine::Text>();
-}
-engine::GameObject* AddObject(engine::GameObject& parent, const char* name) {
-    return engine::GameObject::Create(name, &parent.transform());
-}
-
 engine::GameObject* BuildOffer(engine::Transform* parent) {
     auto* go = engine::GameObject::Create("PopupGameResultContinue", parent);
     go->SetActive(false);

@@ -19,6 +19,8 @@
 #include "assets/text/TextService.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "popups/stage/results/ResultPopupServices.h"
@@ -277,6 +279,14 @@ protected:
     std::vector<std::any> shops;
     std::vector<std::any> confirmations;
 };
+
+// A child of `parent` named `name`, and one that holds a text.
+inline engine::GameObject* AddObject(engine::GameObject& parent, const char* name) {
+    return engine::GameObject::Create(name, &parent.transform());
+}
+inline engine::Text* AddText(engine::GameObject& parent, const char* name) {
+    return AddObject(parent, name)->AddComponent<engine::Text>();
+}
 
 }  // namespace test
 }  // namespace tavor

@@ -14,8 +14,8 @@
 namespace tavor::test {
 namespace {
 
-constexpr std::int32_t kTime = 1;
-constexpr std::int32_t kPills = 2;
+constexpr std::int32_t kTimePlay = 1;
+constexpr std::int32_t kPillsPlay = 2;
 
 MapInfo::Mission Mission(proto::MissionType type, std::vector<MapInfo::MissionBlock> blocks = {}) {
     return MapInfo::Mission{type, std::move(blocks)};
@@ -51,33 +51,34 @@ class StageReadyMissionTest : public ViewsFixture {};
 TEST_F(StageReadyMissionTest, TheMissionTextByTargetsAndStage) {
     const auto virus = Mission(proto::MISSION_TYPE_ALL_VIRUS);
     const std::vector<MissionCase> cases = {
-        {"time stage, all viruses: no line", Map(kTime, {virus}), ""},
-        {"the same as a sub stage", Map(kTime, {virus}, 1), "[Mission_Time]"},
-        {"pill stage, all viruses", Map(kPills, {virus}), "[Mission_Virus]"},
-        {"pill stage sub stage", Map(kPills, {virus}, 2), "[Mission_Block]"},
-        {"an event stage with a sub index keeps its lines", Map(kPills, {virus}, 2, proto::GAME_MAP_TYPE_EVENT_STAGE),
+        {"time stage, all viruses: no line", Map(kTimePlay, {virus}), ""},
+        {"the same as a sub stage", Map(kTimePlay, {virus}, 1), "[Mission_Time]"},
+        {"pill stage, all viruses", Map(kPillsPlay, {virus}), "[Mission_Virus]"},
+        {"pill stage sub stage", Map(kPillsPlay, {virus}, 2), "[Mission_Block]"},
+        {"an event stage with a sub index keeps its lines",
+         Map(kPillsPlay, {virus}, 2, proto::GAME_MAP_TYPE_EVENT_STAGE), "[Mission_Virus]"},
+        {"one chosen virus",
+         Map(kPillsPlay, {Mission(proto::MISSION_TYPE_SELECT_VIRUS, {Block(proto::BLOCK_TYPE_NONE)})}),
          "[Mission_Virus]"},
-        {"one chosen virus", Map(kPills, {Mission(proto::MISSION_TYPE_SELECT_VIRUS, {Block(proto::BLOCK_TYPE_NONE)})}),
-         "[Mission_Virus]"},
-        {"one chosen virus, time", Map(kTime, {Mission(proto::MISSION_TYPE_SELECT_VIRUS, {Block(proto::BLOCK_TYPE_NONE)})}),
+        {"one chosen virus, time", Map(kTimePlay, {Mission(proto::MISSION_TYPE_SELECT_VIRUS, {Block(proto::BLOCK_TYPE_NONE)})}),
          ""},
-        {"big coin", Map(kPills, {Mission(proto::MISSION_TYPE_BIG_COIN)}), "[Mission_BigCoin]"},
-        {"big coin, time", Map(kTime, {Mission(proto::MISSION_TYPE_BIG_COIN)}), ""},
-        {"bulbs", Map(kPills, {Mission(proto::MISSION_TYPE_TURN_ON_LIGHT_BULB)}), "[Mission_Bulb]"},
-        {"doors", Map(kPills, {Mission(proto::MISSION_TYPE_OPEN_DOOR)}), "[Mission_Key]"},
+        {"big coin", Map(kPillsPlay, {Mission(proto::MISSION_TYPE_BIG_COIN)}), "[Mission_BigCoin]"},
+        {"big coin, time", Map(kTimePlay, {Mission(proto::MISSION_TYPE_BIG_COIN)}), ""},
+        {"bulbs", Map(kPillsPlay, {Mission(proto::MISSION_TYPE_TURN_ON_LIGHT_BULB)}), "[Mission_Bulb]"},
+        {"doors", Map(kPillsPlay, {Mission(proto::MISSION_TYPE_OPEN_DOOR)}), "[Mission_Key]"},
         {"two chosen viruses, pills",
-         Map(kPills, {Mission(proto::MISSION_TYPE_SELECT_VIRUS, {Block(proto::BLOCK_TYPE_NONE), Block(proto::BLOCK_TYPE_NONE)})}),
+         Map(kPillsPlay, {Mission(proto::MISSION_TYPE_SELECT_VIRUS, {Block(proto::BLOCK_TYPE_NONE), Block(proto::BLOCK_TYPE_NONE)})}),
          "[Mission_Block]"},
-        {"two targets, time", Map(kTime, {virus, Mission(proto::MISSION_TYPE_BIG_COIN)}), "[Mission_Time]"},
+        {"two targets, time", Map(kTimePlay, {virus, Mission(proto::MISSION_TYPE_BIG_COIN)}), "[Mission_Time]"},
         {"three gimmicks count three targets",
-         Map(kTime, {Mission(proto::MISSION_TYPE_SELECT_GIMMICK,
+         Map(kTimePlay, {Mission(proto::MISSION_TYPE_SELECT_GIMMICK,
                              {Block(proto::BLOCK_TYPE_GIMMICK_MISSION_COIN_BRICK), Block(proto::BLOCK_TYPE_GIMMICK_BRICK),
                               Block(proto::BLOCK_TYPE_NONE, proto::BLOCK_STATUS_ICE)})}),
          "[Mission_Time]"},
         {"an empty chosen list adds no separator",
-         Map(kPills, {Mission(proto::MISSION_TYPE_SELECT_VIRUS), virus}), "[Mission_Virus]"},
+         Map(kPillsPlay, {Mission(proto::MISSION_TYPE_SELECT_VIRUS), virus}), "[Mission_Virus]"},
         {"a target before the last mission is followed by a break",
-         Map(kPills, {virus, Mission(proto::MISSION_TYPE_SELECT_GIMMICK)}), "[Mission_Virus]\n"},
+         Map(kPillsPlay, {virus, Mission(proto::MISSION_TYPE_SELECT_GIMMICK)}), "[Mission_Virus]\n"},
     };
     for (const MissionCase& c : cases) {
         const auto text = PopupStageReady_Mission::BuildMissionInfo(c.map, true);
@@ -98,7 +99,7 @@ TEST_F(StageReadyMissionTest, AGimmickTargetNamesItsBlock) {
     for (const auto& [block, text] : cases) {
         // Gimmick lines are not dropped on a time stage.
         const auto info =
-            PopupStageReady_Mission::BuildMissionInfo(Map(kTime, {Mission(proto::MISSION_TYPE_SELECT_GIMMICK, {block})}), true);
+            PopupStageReady_Mission::BuildMissionInfo(Map(kTimePlay, {Mission(proto::MISSION_TYPE_SELECT_GIMMICK, {block})}), true);
         ASSERT_TRUE(info.has_value());
         EXPECT_EQ(*info, text) << block.blockType << "/" << block.statusType;
     }
@@ -126,11 +127,11 @@ TEST_F(MissionPanelTest, ShowsAndKeepsTheTextForTheInGamePopups) {
     GiveMasterMaps();
     playInfo.singleMissionInfo = "earlier";
     auto* panel = MakePanel();
-    panel->SetStageInfo(Map(kPills, {Mission(proto::MISSION_TYPE_ALL_VIRUS)}));
+    panel->SetStageInfo(Map(kPillsPlay, {Mission(proto::MISSION_TYPE_ALL_VIRUS)}));
     EXPECT_EQ(panel->textMissionInfo->text, "[Mission_Virus]");
     EXPECT_EQ(playInfo.singleMissionInfo, "[Mission_Virus]");
     // An empty text replaces the earlier one too.
-    panel->SetStageInfo(Map(kTime, {Mission(proto::MISSION_TYPE_ALL_VIRUS)}));
+    panel->SetStageInfo(Map(kTimePlay, {Mission(proto::MISSION_TYPE_ALL_VIRUS)}));
     EXPECT_EQ(panel->textMissionInfo->text, "");
     EXPECT_EQ(playInfo.singleMissionInfo, "");
 }
@@ -138,11 +139,11 @@ TEST_F(MissionPanelTest, ShowsAndKeepsTheTextForTheInGamePopups) {
 TEST_F(MissionPanelTest, NothingChangesWithoutMasterMapsOrTargets) {
     playInfo.singleMissionInfo = "earlier";
     auto* panel = MakePanel();
-    panel->SetStageInfo(Map(kPills, {Mission(proto::MISSION_TYPE_ALL_VIRUS)}));
+    panel->SetStageInfo(Map(kPillsPlay, {Mission(proto::MISSION_TYPE_ALL_VIRUS)}));
     EXPECT_EQ(panel->textMissionInfo->text, "layout") << "no master maps";
     EXPECT_EQ(playInfo.singleMissionInfo, "earlier");
     GiveMasterMaps();
-    panel->SetStageInfo(Map(kPills, {Mission(proto::MISSION_TYPE_SELECT_VIRUS)}));
+    panel->SetStageInfo(Map(kPillsPlay, {Mission(proto::MISSION_TYPE_SELECT_VIRUS)}));
     EXPECT_EQ(panel->textMissionInfo->text, "layout") << "no target";
     EXPECT_EQ(playInfo.singleMissionInfo, "earlier");
 }
@@ -157,7 +158,7 @@ TEST_F(MissionPanelTest, TheBonusPanelShowsItsTextAndTagsForAPaidPlay) {
          {BonusStageSatus::Free, BonusStageSatus::Paid, BonusStageSatus::Inactive, BonusStageSatus::Invalid}) {
         SetBonusStatus(status);
         playInfo.singleMissionInfo.clear();
-        panel->SetStageInfo(Map(kPills, {}, 0, proto::GAME_MAP_TYPE_BONUS_STAGE));
+        panel->SetStageInfo(Map(kPillsPlay, {}, 0, proto::GAME_MAP_TYPE_BONUS_STAGE));
         const bool paid = status == BonusStageSatus::Paid;
         EXPECT_EQ(panel->textMissionInfo->text, "[Mission_BonusStage]");
         EXPECT_EQ(playInfo.singleMissionInfo, "[Mission_BonusStage]");

@@ -11,22 +11,22 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::vector<std::uint8_t> Bytes(const google::protobuf::Message& message) {
+std::vector<std::uint8_t> SerializedBytes(const google::protobuf::Message& message) {
     const std::string text = message.SerializeAsString();
     return {text.begin(), text.end()};
 }
 
 TEST(FriendsMessagesTest, RequestsEncodeToTheirExactBytes) {
-    EXPECT_EQ(Bytes(FriendsListRequest(kSnsZinnetText)),
+    EXPECT_EQ(SerializedBytes(FriendsListRequest(kSnsZinnetText)),
               (std::vector<std::uint8_t>{0x0A, 0x06, 0x7A, 0x69, 0x6E, 0x6E, 0x65, 0x74, 0x18, 0xF4, 0x03}));
-    EXPECT_TRUE(Bytes(proto::FriendInviteUrlReq()).empty());
-    EXPECT_TRUE(Bytes(proto::HalvernFriendCandidateListReq()).empty());
-    EXPECT_EQ(Bytes(SendFriendRequestRequest(42, kChannelHalvernAccount)),
+    EXPECT_TRUE(SerializedBytes(proto::FriendInviteUrlReq()).empty());
+    EXPECT_TRUE(SerializedBytes(proto::HalvernFriendCandidateListReq()).empty());
+    EXPECT_EQ(SerializedBytes(SendFriendRequestRequest(42, kChannelHalvernAccount)),
               (std::vector<std::uint8_t>{0x08, 0x2A, 0x12, 0x0F, 'H', 'A', 'L', 'V', 'E', 'R', 'N', '_', 'A', 'C', 'C',
                                          'O', 'U', 'N', 'T'}));
     // Both include flags false still name the world.
-    EXPECT_EQ(Bytes(FriendsStageRequest(false, false, 2)), (std::vector<std::uint8_t>{0x18, 0x02}));
-    EXPECT_EQ(Bytes(FriendsStageRequest(true, true, 1)),
+    EXPECT_EQ(SerializedBytes(FriendsStageRequest(false, false, 2)), (std::vector<std::uint8_t>{0x18, 0x02}));
+    EXPECT_EQ(SerializedBytes(FriendsStageRequest(true, true, 1)),
               (std::vector<std::uint8_t>{0x08, 0x01, 0x10, 0x01, 0x18, 0x01}));
 
     // A sync without friends has no ids; the ids keep the service's order.
@@ -39,7 +39,7 @@ TEST(FriendsMessagesTest, RequestsEncodeToTheirExactBytes) {
 TEST(FriendsMessagesTest, AnAnsweredRequestCarriesItsRowsIdUnchangedEvenWhenEmpty) {
     proto::FriendRequestData row;
     row.set_userno(9101);
-    EXPECT_EQ(Bytes(AcceptFriendRequestRequest(row)), (std::vector<std::uint8_t>{0x08, 0x8D, 0x47}));
+    EXPECT_EQ(SerializedBytes(AcceptFriendRequestRequest(row)), (std::vector<std::uint8_t>{0x08, 0x8D, 0x47}));
     row.set_requestid("Req-1 ");
     EXPECT_EQ(DeclineFriendRequestRequest(row).requestid(), "Req-1 ");
     EXPECT_EQ(DeclineFriendRequestRequest(row).targetuserno(), 9101);

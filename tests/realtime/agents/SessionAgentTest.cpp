@@ -29,9 +29,6 @@ using Skarn::Defines::ResultCodeConnect;
 using Skarn::Session::SessionAgent;
 using Skarn::Session::Defines::Commands;
 
-constexpr const char* kPassword = "word-from-settings";
-constexpr const char* kIdToken = "id-token-secret-123";
-
 struct Disconnect {
     std::string reason;
     bool force;

@@ -12,7 +12,7 @@ namespace {
 
 using Skarn::AgentHelper;
 using Skarn::Defines::ErrorCode;
-using Skarn::User::Defines::Commands;
+using UserCommands = Skarn::User::Defines::Commands;
 
 class UserAgentTest : public UserAgentFixture {};
 
@@ -214,32 +214,32 @@ TEST_F(UserAgentTest, ForcedLogoutClearsLoginRoomAndChannelAndKeepsTheSession) {
 // protocol's message list; each handler reports its own command.
 TEST_F(UserAgentTest, CommandTableInCreationOrder) {
     struct Row {
-        Commands command;
+        UserCommands command;
         int requestIndex, responseIndex;
     };
     const Row rows[] = {
-        {Commands::LOGIN, 9, 10},
-        {Commands::CREATE_ROOM, 19, 20},
-        {Commands::JOIN_ROOM, 21, 22},
-        {Commands::MATCH_ROOM, 25, 26},
-        {Commands::NAMED_ROOM, 27, 28},
-        {Commands::MATCH_PARTY_START, 31, 32},
-        {Commands::MATCH_PARTY_CANCEL, 33, 34},
-        {Commands::MATCH_USER_START, 29, 30},
-        {Commands::MATCH_USER_DONE, 35, 35},
-        {Commands::MATCH_USER_TIMEOUT, 36, 36},
-        {Commands::MATCH_USER_CANCEL, 37, 38},
-        {Commands::LEAVE_ROOM, 23, 24},
-        {Commands::MOVE_CHANNEL, 39, 40},
-        {Commands::MOVE_SERVICE, 41, 42},
-        {Commands::SNAPSHOT, 17, 18},
-        {Commands::LOGOUT, 15, 16},
-        {Commands::FORCE_LOGOUT_NOTI, 47, 47},
-        {Commands::FORCE_LEAVE_ROOM, 49, 49},
-        {Commands::MOVE_CHANNEL_NOTI, 50, 50},
-        {Commands::MOVE_SERVICE_NOTI, 51, 51},
-        {Commands::CLIENT_STATE, 6, 5},
-        {Commands::NOTICE, 52, 52},
+        {UserCommands::LOGIN, 9, 10},
+        {UserCommands::CREATE_ROOM, 19, 20},
+        {UserCommands::JOIN_ROOM, 21, 22},
+        {UserCommands::MATCH_ROOM, 25, 26},
+        {UserCommands::NAMED_ROOM, 27, 28},
+        {UserCommands::MATCH_PARTY_START, 31, 32},
+        {UserCommands::MATCH_PARTY_CANCEL, 33, 34},
+        {UserCommands::MATCH_USER_START, 29, 30},
+        {UserCommands::MATCH_USER_DONE, 35, 35},
+        {UserCommands::MATCH_USER_TIMEOUT, 36, 36},
+        {UserCommands::MATCH_USER_CANCEL, 37, 38},
+        {UserCommands::LEAVE_ROOM, 23, 24},
+        {UserCommands::MOVE_CHANNEL, 39, 40},
+        {UserCommands::MOVE_SERVICE, 41, 42},
+        {UserCommands::SNAPSHOT, 17, 18},
+        {UserCommands::LOGOUT, 15, 16},
+        {UserCommands::FORCE_LOGOUT_NOTI, 47, 47},
+        {UserCommands::FORCE_LEAVE_ROOM, 49, 49},
+        {UserCommands::MOVE_CHANNEL_NOTI, 50, 50},
+        {UserCommands::MOVE_SERVICE_NOTI, 51, 51},
+        {UserCommands::CLIENT_STATE, 6, 5},
+        {UserCommands::NOTICE, 52, 52},
     };
     const auto& handlers = agent->GetCommandManager().GetCommandHandlers();
     ASSERT_EQ(handlers.size(), std::size(rows));

@@ -25,9 +25,6 @@ using Skarn::Packet;
 using Skarn::Payload;
 using Skarn::Session::SessionAgent;
 
-constexpr const char* kPassword = "word-from-settings";
-constexpr const char* kIdToken = "id-token-secret-123";
-
 // A user agent that takes part in reconnection.
 class RestorableUser : public TestUserAgent {
 public:

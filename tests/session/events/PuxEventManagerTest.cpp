@@ -14,6 +14,7 @@
 #include "engine/tasks/TaskRunner.h"
 #include "foundation/logging/ErrorReport.h"
 #include "session/SessionUi.h"
+#include "session/events/EventInfoRows.h"
 #include "session/events/PuxEventHelper.h"
 #include "support/FakeGameServer.h"
 
@@ -24,19 +25,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::int64_t kStart = 1'700'000'000'000;  // epoch milliseconds
-constexpr std::int64_t kDay = 86'400'000;
-
-proto::EventInfo Info(std::int32_t id, const char* type, std::string details = {}, std::int64_t shift = 0) {
-    proto::EventInfo info;
-    info.set_eventid(id);
-    info.set_eventtype(type);
-    info.set_starttime(kStart + shift);
-    info.set_endtime(kStart + kDay + shift);
-    info.set_closetime(kStart + 2 * kDay + shift);
-    info.set_details(std::move(details));
-    return info;
-}
+using test::Info;
+using test::kDay;
+using test::kStart;
 
 proto::OnGoingEventSig List(std::vector<proto::EventInfo> infos, std::int32_t minOpenStage = 0) {
     proto::OnGoingEventSig sig;

@@ -10,15 +10,10 @@
 
 #include "foundation/logging/ErrorReport.h"
 #include "session/BrisaNetFixture.h"
+#include "session/login/MasterDataParts.h"
 
 namespace tavor::test {
 namespace {
-
-game::MasterDataRes Part(int code) {
-    game::MasterDataRes part;
-    part.set_datacode(static_cast<game::DataCode>(code));
-    return part;
-}
 
 class GameLoginTest : public BrisaNetFixture {
 protected:
@@ -60,9 +55,9 @@ protected:
             }
             return true;
         }
-        if (Is<proto::LeaveRoomReq>(frame)) {
-            proto::LeaveRoomRes res;
-            res.set_result_code(proto::LEAVE_ROOM_FAIL_CONTENT);
+        if (Is<wire::LeaveRoomReq>(frame)) {
+            wire::LeaveRoomRes res;
+            res.set_result_code(wire::LEAVE_ROOM_FAIL_CONTENT);
             Reply(frame, res);
             return true;
         }
@@ -91,7 +86,7 @@ protected:
         std::vector<std::string> kinds;
         for (const auto& f : Sent()) {
             if (Is<game::MasterDataReq>(f)) kinds.push_back("master " + std::to_string(BodyOf<game::MasterDataReq>(f).datacode()));
-            if (Is<proto::LeaveRoomReq>(f)) kinds.push_back("leave");
+            if (Is<wire::LeaveRoomReq>(f)) kinds.push_back("leave");
         }
         return kinds;
     }
@@ -136,18 +131,18 @@ TEST_F(GameLoginTest, AHeldRoomIsLeftFirstAndTheMasterDataFollowsWhateverTheAnsw
 // server's answer decides: a player it lets in is logged in on a session
 // that now counts as authenticated, one it refuses gets the refusal's box.
 TEST_F(GameLoginTest, AMaintenanceVerdictGoesOnToTheGameLoginWhoseAnswerDecides) {
-    script.authResult = proto::AUTH_FAIL_MAINTENANCE;
+    script.authResult = wire::AUTH_FAIL_MAINTENANCE;
     script.login.set_userno(31);
     StartLogin();
     ASSERT_TRUE(Run([&] { return LoginEnded(); }));
-    EXPECT_EQ(SentOf<proto::LoginReq>().size(), 1u);
+    EXPECT_EQ(SentOf<wire::LoginReq>().size(), 1u);
     EXPECT_EQ(events.back(), "login auth 31");
     EXPECT_TRUE(net->IsAuthenticated());
     EXPECT_TRUE(net->IsSessionLoggedIn());
 }
 
 TEST_F(GameLoginTest, AMaintenanceVerdictThenARefusedLoginShowsTheRefusal) {
-    script.authResult = proto::AUTH_FAIL_MAINTENANCE;
+    script.authResult = wire::AUTH_FAIL_MAINTENANCE;
     script.login.set_error(game::UNDER_MAINTENANCE);
     StartLogin();
     ASSERT_TRUE(Run([&] { return LoginEnded(); }));
@@ -213,7 +208,7 @@ TEST_F(GameLoginTest, AForcedLogoutShowsTheConnectionClosedBoxOnce) {
     StartLogin();
     ASSERT_TRUE(Run([&] { return LoginEnded(); }));
     events.clear();
-    ServerSends(proto::ForceLogoutNoti(), 0, kGameServiceId);
+    ServerSends(wire::ForceLogoutNoti(), 0, kGameServiceId);
     Pump();
     Pump();
     EXPECT_EQ(events, std::vector<std::string>{"forced logout"});

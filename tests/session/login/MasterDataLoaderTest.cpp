@@ -9,18 +9,13 @@
 
 #include "engine/Engine.h"
 #include "session/login/MasterDataLoader.h"
+#include "session/login/MasterDataParts.h"
 #include "support/FakeGameServer.h"
 
 namespace tavor::test {
 namespace {
 
 namespace mp = masterproto;
-
-mp::MasterDataRes Part(int code) {
-    mp::MasterDataRes part;
-    part.set_datacode(static_cast<mp::DataCode>(code));
-    return part;
-}
 
 class MasterDataLoaderTest : public ::testing::Test {
 protected:

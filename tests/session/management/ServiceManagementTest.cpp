@@ -191,7 +191,7 @@ TEST_P(LaunchingReplyTest, AppliesByState) {
     }
 }
 
-std::string Reply(int state, const std::string& serverUrl) {
+std::string StateReply(int state, const std::string& serverUrl) {
     return R"({"state":)" + std::to_string(state) + R"(,"serverUrl":")" + serverUrl +
            R"(","installUrl":"https://store.example.test/app","supportedCountries":["US","JP"],"gdprFlag":true,)"
            R"("assetBundle":{"cdnUrl":"https://cdn.example.test","version":"7","downloadable":["extra"]},)"
@@ -202,26 +202,26 @@ std::string Reply(int state, const std::string& serverUrl) {
 INSTANTIATE_TEST_SUITE_P(
     States, LaunchingReplyTest,
     ::testing::Values(
-        LaunchCase{"Normal", Reply(200, "game.example.test:11300"), States::Normal, 0, "game.example.test", 11300,
+        LaunchCase{"Normal", StateReply(200, "game.example.test:11300"), States::Normal, 0, "game.example.test", 11300,
                    false, true, ""},
-        LaunchCase{"HostAlone", Reply(200, "game.example.test"), States::Normal, 0, "game.example.test", 11200, false,
+        LaunchCase{"HostAlone", StateReply(200, "game.example.test"), States::Normal, 0, "game.example.test", 11200, false,
                    true, ""},
-        LaunchCase{"ThreePieces", Reply(200, "a:1:2"), States::Normal, 0, std::nullopt, 11200, false, true, ""},
-        LaunchCase{"PortNotDecimal", Reply(200, "game.example.test:x1"), States::Normal, 0, std::nullopt, 11200,
+        LaunchCase{"ThreePieces", StateReply(200, "a:1:2"), States::Normal, 0, std::nullopt, 11200, false, true, ""},
+        LaunchCase{"PortNotDecimal", StateReply(200, "game.example.test:x1"), States::Normal, 0, std::nullopt, 11200,
                    false, true, ""},
-        LaunchCase{"Optional", Reply(201, "g.example.test:1"), States::UpdateOptional, 0, "g.example.test", 1, false,
+        LaunchCase{"Optional", StateReply(201, "g.example.test:1"), States::UpdateOptional, 0, "g.example.test", 1, false,
                    true, "https://store.example.test/app"},
-        LaunchCase{"WhiteList", Reply(202, "g.example.test:2"), States::WhiteListAccess, 0, "g.example.test", 2, true,
+        LaunchCase{"WhiteList", StateReply(202, "g.example.test:2"), States::WhiteListAccess, 0, "g.example.test", 2, true,
                    true, ""},
-        LaunchCase{"Mandatory", Reply(300, "g.example.test:3"), States::UpdateMandatory, 0, std::nullopt, 11200,
+        LaunchCase{"Mandatory", StateReply(300, "g.example.test:3"), States::UpdateMandatory, 0, std::nullopt, 11200,
                    false, false, "https://store.example.test/app"},
-        LaunchCase{"Maintenance", Reply(301, "g.example.test:4"), States::MaintenanceBreak, 0, std::nullopt, 11200,
+        LaunchCase{"Maintenance", StateReply(301, "g.example.test:4"), States::MaintenanceBreak, 0, std::nullopt, 11200,
                    true, false, ""},
-        LaunchCase{"Unregistered", Reply(400, "g.example.test:5"), States::UnregisteredClientVersion, 0,
+        LaunchCase{"Unregistered", StateReply(400, "g.example.test:5"), States::UnregisteredClientVersion, 0,
                    std::nullopt, 11200, false, false, ""},
-        LaunchCase{"Unavailable", Reply(0, "g.example.test:6"), States::Unavailable, 3, std::nullopt, 11200, false,
+        LaunchCase{"Unavailable", StateReply(0, "g.example.test:6"), States::Unavailable, 3, std::nullopt, 11200, false,
                    false, ""},
-        LaunchCase{"UnknownState", Reply(250, "g.example.test:7"), States::Unavailable, 3, std::nullopt, 11200,
+        LaunchCase{"UnknownState", StateReply(250, "g.example.test:7"), States::Unavailable, 3, std::nullopt, 11200,
                    false, false, ""},
         LaunchCase{"NotJson", "<html>", States::Unavailable, 3, std::nullopt, 11200, false, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -317,11 +317,12 @@ TEST_F(ServiceManagementTest, ServiceStateAppliesOnlyWhatItsStateCarries) {
         bool maintenance;
         std::string install;
     };
-    for (const Case& c : {Case{Reply(202, "x:2"), States::WhiteListAccess, true, false, ""},
-                          Case{Reply(200, "x:2"), States::Normal, true, false, ""},
-                          Case{Reply(300, "x:2"), States::UpdateMandatory, false, false, "https://store.example.test/app"},
-                          Case{Reply(301, "x:2"), States::MaintenanceBreak, false, true, ""},
-                          Case{Reply(499, "https://mgmt.example.test:1"), States::ReviewServerAccess, false, false, ""},
+    for (const Case& c : {Case{StateReply(202, "x:2"), States::WhiteListAccess, true, false, ""},
+                          Case{StateReply(200, "x:2"), States::Normal, true, false, ""},
+                          Case{StateReply(300, "x:2"), States::UpdateMandatory, false, false,
+                               "https://store.example.test/app"},
+                          Case{StateReply(301, "x:2"), States::MaintenanceBreak, false, true, ""},
+                          Case{StateReply(499, "https://mgmt.example.test:1"), States::ReviewServerAccess, false, false, ""},
                           Case{R"({"state":7})", States::Unavailable, false, false, ""}}) {
         SCOPED_TRACE(c.body);
         management->Maintenance.reset();

@@ -306,7 +306,7 @@ TEST_F(PuxGameCharacterCardTest, RareCostumeBadgeOnlyForAnOwnedDoctor) {
         {kAssistant, 1, {proto::COSTUME_TYPE_RARE}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.code << " rank " << c.rank);
+        SCOPED_TRACE(::testing::Message() << c.code << " rank " << c.rank);
         records.clear();
         Own(c.code, c.rank, 0, c.costumes);
         card->SetCharacterCard(c.code, false, proto::GAME_MODE_SINGLE, nullptr);

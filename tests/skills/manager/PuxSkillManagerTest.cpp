@@ -12,14 +12,6 @@ namespace {
 
 namespace gp = gameproto;
 
-gp::SkillBaseData Row(std::int32_t rewardType, float value, float time = 0.0f) {
-    gp::SkillBaseData row;
-    row.set_rewardtype(rewardType);
-    row.set_rewardvalue(value);
-    row.set_rewardtime(time);
-    return row;
-}
-
 class SkillManagerTest : public SkillTest {
 protected:
     // Doctor 1 in slot 0 with rank 1, its adventure skill rows and SP row.
@@ -119,7 +111,7 @@ TEST_F(SkillManagerTest, DispatchRowsStartTheirTasksWithTheirArguments) {
         {1034, 500.0f, "AddScore", 1034, 500, 1.2f, false},
     };
     for (const auto& c : cases) {
-        const auto start = StartOf(Row(c.code, c.value));
+        const auto start = StartOf(SkillRow(c.code, c.value));
         ASSERT_TRUE(start) << c.code;
         EXPECT_EQ(start->task, c.task) << c.code;
         EXPECT_EQ(start->rewardType, c.rewardType) << c.code;
@@ -134,17 +126,17 @@ TEST_F(SkillManagerTest, AttacksMoveVirusUpAndUnknownCodesGetNoAction) {
     ReadyRows({"...."});
     for (const std::int32_t code :
          {3004, 3005, 3006, 3007, 3008, 3009, 3010, 3012, 3013, 3016, 3017, 3023, 3025, 3032, 3033, 1004, 2001, 0})
-        EXPECT_FALSE(manager->FindSkill(proto::CHARACTER_CODE_DR_01, Row(code, 1.0f))) << code;
+        EXPECT_FALSE(manager->FindSkill(proto::CHARACTER_CODE_DR_01, SkillRow(code, 1.0f))) << code;
     // Every other code of the two active families has one.
     for (std::int32_t code = 1001; code <= 1034; ++code) {
         if (code == 1004) continue;
-        EXPECT_TRUE(manager->FindSkill(proto::CHARACTER_CODE_DR_01, Row(code, 1.0f))) << code;
+        EXPECT_TRUE(manager->FindSkill(proto::CHARACTER_CODE_DR_01, SkillRow(code, 1.0f))) << code;
     }
 }
 
 TEST_F(SkillManagerTest, TheActionReadsTheRowWhenItRuns) {
     ReadyRows({"...."});
-    SkillAction action = manager->FindSkill(proto::CHARACTER_CODE_DR_01, Row(1001, 1.0f));
+    SkillAction action = manager->FindSkill(proto::CHARACTER_CODE_DR_01, SkillRow(1001, 1.0f));
     ASSERT_TRUE(action);
     EXPECT_TRUE(started.empty()) << "building the action starts nothing";
     action();
@@ -156,25 +148,25 @@ TEST_F(SkillManagerTest, BuildingThePillOrTimeActionAsksForTheIconAnew) {
     ReadyRows({"...."});
     manager->_preloadSkillIcon = true;
     manager->_sprSkillIconLoaded = true;
-    ASSERT_TRUE(manager->FindSkill(proto::CHARACTER_CODE_DR_01, Row(1015, 1.0f)));
+    ASSERT_TRUE(manager->FindSkill(proto::CHARACTER_CODE_DR_01, SkillRow(1015, 1.0f)));
     EXPECT_FALSE(manager->_preloadSkillIcon);
     EXPECT_FALSE(manager->_sprSkillIconLoaded);
 }
 
 TEST_F(SkillManagerTest, ASecondTouchRangeStopsTheFirstSelectTask) {
     ReadyRows({"...."});
-    SkillAction first = manager->FindSkill(proto::CHARACTER_CODE_DR_01, Row(1016, 3.0f));
+    SkillAction first = manager->FindSkill(proto::CHARACTER_CODE_DR_01, SkillRow(1016, 3.0f));
     first();
     const engine::TaskHandle firstTask = manager->SelectTask();
     ASSERT_TRUE(engine().tasks().IsRunning(firstTask));
-    manager->FindSkill(proto::CHARACTER_CODE_DR_01, Row(3018, 3.0f))();
+    manager->FindSkill(proto::CHARACTER_CODE_DR_01, SkillRow(3018, 3.0f))();
     EXPECT_FALSE(engine().tasks().IsRunning(firstTask));
     EXPECT_NE(manager->SelectTask(), firstTask);
     EXPECT_TRUE(manager->IsSelectTaskRunning());
 }
 
 TEST_F(SkillManagerTest, SetUpLoadsTheDoctorsRowsAndShowsItsSpMaximum) {
-    MasterWithDoctor({Row(1004, 1.0f), Row(1001, 1.0f)}, 120);
+    MasterWithDoctor({SkillRow(1004, 1.0f), SkillRow(1001, 1.0f)}, 120);
     ReadyRows({"....", "...."});
     EXPECT_EQ(manager->MaxSp(0), 120);
     EXPECT_FLOAT_EQ(playInfo->User[0].characterInfo[0].maxSp.Value(), 120.0f);
@@ -187,7 +179,7 @@ TEST_F(SkillManagerTest, SetUpLoadsTheDoctorsRowsAndShowsItsSpMaximum) {
 }
 
 TEST_F(SkillManagerTest, VersusSlotWithoutACharacterHoldsNoRows) {
-    MasterWithDoctor({Row(3001, 1.0f)}, 50);
+    MasterWithDoctor({SkillRow(3001, 1.0f)}, 50);
     player.Equip(proto::GAME_MODE_MULTI, {proto::CHARACTER_CODE_DR_01, proto::CHARACTER_CODE_NONE,
                                           proto::CHARACTER_CODE_DR_02});
     playInfo->gameMode.SetValue(proto::GAME_MODE_MULTI);
@@ -200,7 +192,7 @@ TEST_F(SkillManagerTest, VersusSlotWithoutACharacterHoldsNoRows) {
 }
 
 TEST_F(SkillManagerTest, ANewGameForgetsTheLastGamesRows) {
-    MasterWithDoctor({Row(1001, 1.0f)}, 50);
+    MasterWithDoctor({SkillRow(1001, 1.0f)}, 50);
     ReadyRows({"...."});
     ASSERT_EQ(manager->OnActiveSkill().count(0), 1u);
     // What the last game left in the board's doors.
@@ -233,7 +225,7 @@ TEST_F(SkillManagerTest, ANewGameForgetsTheLastGamesRows) {
 }
 
 TEST_F(SkillManagerTest, UsedSkillRunsBehindTheCutInAndItsLineSkillBreaksAfterAnEmptyEntry) {
-    MasterWithDoctor({Row(1004, 1.0f), Row(1001, 1.0f)}, 50);
+    MasterWithDoctor({SkillRow(1004, 1.0f), SkillRow(1001, 1.0f)}, 50);
     struct CutIn {
         proto::GameMode mode;
         proto::CharacterCode code;

@@ -30,7 +30,7 @@ struct RowSpec {
     float time = 0.0f;
 };
 
-gp::SkillBaseData Row(const RowSpec& s) {
+gp::SkillBaseData SpecRow(const RowSpec& s) {
     gp::SkillBaseData row;
     row.set_rewardtype(s.code);
     row.set_rewardvalue(s.value);
@@ -88,7 +88,7 @@ protected:
         int idx = 1;
         auto rows = [&](const std::vector<RowSpec>& specs, std::int32_t skillNo) {
             for (const RowSpec& s : specs) {
-                gp::SkillBaseData row = Row(s);
+                gp::SkillBaseData row = SpecRow(s);
                 row.set_idx(idx);
                 row.set_skillno(skillNo);
                 row.set_level(1);
@@ -150,7 +150,7 @@ TEST_F(SkillAssistantTest, AChanceRollReseedsFromTheClockAndAnEngineDraw) {
         SCOPED_TRACE(draw);
         Draws({draw});
         bounds.clear();
-        const auto row = Row({.code = 10007, .conditionType = 3, .conditionValue = 50});
+        const auto row = SpecRow({.code = 10007, .conditionType = 3, .conditionValue = 50});
         const bool fired = manager->CalcConditionValue(&row);
         ASSERT_EQ(bounds, std::vector<std::int32_t>{2147483647}) << "one draw in [0, 2147483647)";
         const auto seed = static_cast<std::int32_t>(static_cast<float>(now) + static_cast<float>(draw));
@@ -162,7 +162,7 @@ TEST_F(SkillAssistantTest, AChanceRollReseedsFromTheClockAndAnEngineDraw) {
     }
     // A draw near the top passes the int32 range as a float sum: saturated.
     Draws({2147483646});
-    const auto row = Row({.code = 10007, .conditionType = 3, .conditionValue = 50});
+    const auto row = SpecRow({.code = 10007, .conditionType = 3, .conditionValue = 50});
     manager->CalcConditionValue(&row);
     EXPECT_EQ(manager->ConditionRand().Seed(), std::numeric_limits<std::int32_t>::max());
 }
@@ -186,7 +186,7 @@ TEST_F(SkillAssistantTest, TheChanceRuleByValueTypeAndValue) {
         for (std::int32_t draw : {0, 7, 1000003, 2000000000}) {
             Draws({draw});
             bounds.clear();
-            const auto row = Row({.code = 10007, .conditionType = c.type, .conditionValue = c.value});
+            const auto row = SpecRow({.code = 10007, .conditionType = c.type, .conditionValue = c.value});
             EXPECT_EQ(manager->CalcConditionValue(&row), c.fires) << draw;
             EXPECT_EQ(!bounds.empty(), c.draws);
         }
@@ -462,7 +462,7 @@ TEST_F(SkillAssistantTest, TheEffectTableChangesItsValueAndPlaysItsSound) {
         widgets.calls.clear();
         widgets.warningTime = 10.0f;
         fullGainShown = 0;
-        manager->SetSubCharacterSkill(kFirst, Row(c.row));
+        manager->SetSubCharacterSkill(kFirst, SpecRow(c.row));
         c.check();
         EXPECT_EQ(SupporterSounds(), c.sound ? 1 : 0);
     }
@@ -472,20 +472,20 @@ TEST_F(SkillAssistantTest, SetsKeepTheLastValueAndAddsAccumulate) {
     Characters({}, {});
     ReadyStage(2);
     Main().maxSp.SetValue(100.0f);
-    for (float v : {30.0f, 12.0f}) manager->SetSubCharacterSkill(kFirst, Row({.code = 10028, .value = v}));
+    for (float v : {30.0f, 12.0f}) manager->SetSubCharacterSkill(kFirst, SpecRow({.code = 10028, .value = v}));
     EXPECT_FLOAT_EQ(manager->SkillValues().bonusSkillGaugePercentOfVirus[1], 12.0f) << "10028 sets";
-    for (float v : {30.0f, 12.0f}) manager->SetSubCharacterSkill(kFirst, Row({.code = 10019, .value = v}));
+    for (float v : {30.0f, 12.0f}) manager->SetSubCharacterSkill(kFirst, SpecRow({.code = 10019, .value = v}));
     EXPECT_FLOAT_EQ(manager->SkillValues().bonusScoreValueOfVirus[1], 42.0f) << "10019 adds";
     // 10032 above half: only the sound.
     Main().sp.SetValue(51.0f);
     sound.requests.clear();
-    manager->SetSubCharacterSkill(kFirst, Row({.code = 10032}));
+    manager->SetSubCharacterSkill(kFirst, SpecRow({.code = 10032}));
     EXPECT_FLOAT_EQ(Main().sp.Value(), 51.0f);
     EXPECT_EQ(SupporterSounds(), 1);
     // Counters by slot; an unequipped character counts in neither.
     EXPECT_EQ(playInfo->subSkillActiveCount1, 5);
-    manager->SetSubCharacterSkill(kSecond, Row({.code = 10001}));
-    manager->SetSubCharacterSkill(proto::CHARACTER_CODE_SUB_09, Row({.code = 10001}));
+    manager->SetSubCharacterSkill(kSecond, SpecRow({.code = 10001}));
+    manager->SetSubCharacterSkill(proto::CHARACTER_CODE_SUB_09, SpecRow({.code = 10001}));
     EXPECT_EQ(playInfo->subSkillActiveCount1, 5);
     EXPECT_EQ(playInfo->subSkillActiveCount2, 1);
 }
@@ -498,7 +498,7 @@ TEST_F(SkillAssistantTest, MadeRainbowPillTurnsTheNextPillRainbow) {
     PuxGameBaseObj* next = board->NextBlockObj();
     ASSERT_NE(next, nullptr);
     sound.requests.clear();
-    manager->SetSubCharacterSkill(kFirst, Row({.code = 10031}));
+    manager->SetSubCharacterSkill(kFirst, SpecRow({.code = 10031}));
     ASSERT_NE(next->Block(), nullptr);
     EXPECT_EQ(next->Block()->Type(), proto::BLOCK_TYPE_PILL_TWO);
     EXPECT_EQ(next->Block()->blockData.colorType1, proto::COLOR_TYPE_RAINBOW);
@@ -513,7 +513,7 @@ TEST_F(SkillAssistantTest, RemoveVirusBreaksUpToItsCountOfViruses) {
     ReadyStage(2, proto::GAME_MAP_TYPE_STAGE, {"RRB", "BRB"});
     Draws({0, 0});
     started.clear();
-    manager->SetSubCharacterSkill(kFirst, Row({.code = 10018, .value = 2.0f}));
+    manager->SetSubCharacterSkill(kFirst, SpecRow({.code = 10018, .value = 2.0f}));
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].task, "BreakBlock");
     EXPECT_EQ(started[0].num, 2);
@@ -554,7 +554,7 @@ protected:
 TEST_F(SkillAssistantVersusTest, MadeBlocksChangeTheCellsAndReportThemWhileConnected) {
     ReadyVersus();
     const auto cells = At({{0, 0}, {2, 1}});
-    manager->SetSubCharacterSkill(kFirst, Row({.code = 30026}), &cells);
+    manager->SetSubCharacterSkill(kFirst, SpecRow({.code = 30026}), &cells);
     EXPECT_EQ(TypeAt(0, 0), proto::BLOCK_TYPE_HELP_SHELL);
     EXPECT_EQ(TypeAt(2, 1), proto::BLOCK_TYPE_HELP_SHELL);
     auto sent = SentOf<proto::MultiGameSkillSigC1_3_5>();
@@ -568,7 +568,7 @@ TEST_F(SkillAssistantVersusTest, MadeBlocksChangeTheCellsAndReportThemWhileConne
     connected = false;
     ClearSent();
     const auto more = At({{1, 2}});
-    manager->SetSubCharacterSkill(kFirst, Row({.code = 30030}), &more);
+    manager->SetSubCharacterSkill(kFirst, SpecRow({.code = 30030}), &more);
     EXPECT_EQ(TypeAt(1, 2), proto::BLOCK_TYPE_HELP_MUSHROOM);
     EXPECT_TRUE(SentOf<proto::MultiGameSkillSigC1_3_5>().empty());
 }
@@ -576,10 +576,10 @@ TEST_F(SkillAssistantVersusTest, MadeBlocksChangeTheCellsAndReportThemWhileConne
 TEST_F(SkillAssistantVersusTest, QueuedMadeBlocksLandWithTheNextNewLinesMovedDown) {
     ReadyVersus();
     const auto none = At({});
-    manager->SetSubCharacterSkill(kFirst, Row({.code = 30028}), &none);
+    manager->SetSubCharacterSkill(kFirst, SpecRow({.code = 30028}), &none);
     EXPECT_TRUE(manager->listRegenChangeBlockPos.empty()) << "no positions, nothing queued";
     const auto cells = At({{1, 2}});
-    manager->SetSubCharacterSkill(kFirst, Row({.code = 30023}), &cells);
+    manager->SetSubCharacterSkill(kFirst, SpecRow({.code = 30023}), &cells);
     ASSERT_EQ(manager->listRegenChangeBlockPos.size(), 1u);
     EXPECT_EQ(TypeAt(1, 2), proto::BLOCK_TYPE_VIRUS) << "waits for the lines";
 
@@ -605,7 +605,7 @@ TEST_F(SkillAssistantVersusTest, TheVersusStartAndTheServerSignalApplyTheOwnUser
     proto::MultiSkillInfo entry;
     entry.set_characterslot(1);
     entry.set_charactercode(kFirst);
-    *entry.mutable_skillbasedata() = Row({.code = 30027});
+    *entry.mutable_skillbasedata() = SpecRow({.code = 30027});
     *entry.add_position() = At({{0, 1}})[0];
     playInfo->User[0].multiGameStartApplySubSkill = {entry};
     playInfo->User[1].multiGameStartApplySubSkill = {entry, entry};
@@ -616,14 +616,14 @@ TEST_F(SkillAssistantVersusTest, TheVersusStartAndTheServerSignalApplyTheOwnUser
     proto::SkillSubSigS signal;
     signal.set_userno(78);
     signal.set_characterslot(2);
-    *signal.add_skillbasedata() = Row({.code = 30016});
+    *signal.add_skillbasedata() = SpecRow({.code = 30016});
     *signal.add_pos() = At({{2, 2}})[0];
     ClearSent();
     EXPECT_FALSE(manager->ApplySkillSubSig(signal)) << "the opponent's signal";
     EXPECT_EQ(SentCount(), 0u);
 
     signal.set_userno(77);
-    *signal.add_skillbasedata() = Row({.code = 30008, .value = 2.0f});
+    *signal.add_skillbasedata() = SpecRow({.code = 30008, .value = 2.0f});
     EXPECT_TRUE(manager->ApplySkillSubSig(signal));
     EXPECT_EQ(TypeAt(2, 2), proto::BLOCK_TYPE_HELP_RANDOM);
     EXPECT_EQ(manager->Counters().samePillColorCount, 2);

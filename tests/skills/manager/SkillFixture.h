@@ -25,6 +25,18 @@
 
 namespace tavor::testing {
 
+// The attacking character of the versus skill tests.
+inline constexpr auto kAttacker = proto::CHARACTER_CODE_DR_02;
+
+// A skill row with its reward type, value and time.
+inline gameproto::SkillBaseData SkillRow(std::int32_t rewardType, float value, float rewardTime = 0.0f) {
+    gameproto::SkillBaseData row;
+    row.set_rewardtype(rewardType);
+    row.set_rewardvalue(value);
+    row.set_rewardtime(rewardTime);
+    return row;
+}
+
 // The player's equip slots and ranks; nothing else is asked of it here.
 class SkillPlayer final : public PlayerDataAccess {
 public:

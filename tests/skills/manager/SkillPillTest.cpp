@@ -14,6 +14,7 @@
 namespace tavor {
 namespace {
 
+using testing::SkillRow;
 using testing::SkillTest;
 
 // The effect door with a play panel: trails are held until the test lands
@@ -72,14 +73,6 @@ private:
     testing::RecordingSkillEffects& _inner;
 };
 
-gameproto::SkillBaseData Row(std::int32_t code, float value, float time = 0.0f) {
-    gameproto::SkillBaseData row;
-    row.set_rewardtype(code);
-    row.set_rewardvalue(value);
-    row.set_rewardtime(time);
-    return row;
-}
-
 class SkillPillTest : public SkillTest {
 protected:
     void SetUp() override {
@@ -135,7 +128,7 @@ TEST_F(SkillPillTest, TheAmountLandsWithTheTrailOnThePlayLimitDisplay) {
         playInfo->gameTime = 60000;
         sound.requests.clear();
 
-        Fire(Row(1015, c.value, c.time));
+        Fire(SkillRow(1015, c.value, c.time));
         Frames(5);
         ASSERT_EQ(panel.trails.size(), 1u);
         const auto& trail = panel.trails[0];
@@ -159,7 +152,7 @@ TEST_F(SkillPillTest, TheIconLoadsOncePerGameAndAMissingOneStillAdds) {
     ReadyStage(1);
     const engine::Sprite icon = Icon("Dr01_Skill_Time");
     // One action per game, as the slot's list holds it, used twice.
-    const SkillAction use = manager->FindSkill(proto::CHARACTER_CODE_DR_01, Row(1015, 0.0f, 2.0f));
+    const SkillAction use = manager->FindSkill(proto::CHARACTER_CODE_DR_01, SkillRow(1015, 0.0f, 2.0f));
     use();
     Frames(2);
     use();
@@ -177,7 +170,7 @@ TEST_F(SkillPillTest, TheIconLoadsOncePerGameAndAMissingOneStillAdds) {
     ReadyStage(2);
     panel.trails.clear();
     playInfo->User[0].moveCountLimit.SetValue(1);
-    Fire(Row(1015, 2.0f));
+    Fire(SkillRow(1015, 2.0f));
     Frames(3);
     ASSERT_EQ(panel.trails.size(), 1u);
     EXPECT_FALSE(panel.trails[0].icon);
@@ -190,7 +183,7 @@ TEST_F(SkillPillTest, ASlowIconIsWaitedForOneFrameOnly) {
     ReadyStage(1);
     const engine::Sprite icon = Icon("Dr01_Skill_Time");
     assets->SetPollsToFinish(4);
-    const SkillAction use = manager->FindSkill(proto::CHARACTER_CODE_DR_01, Row(1015, 0.0f, 1.0f));
+    const SkillAction use = manager->FindSkill(proto::CHARACTER_CODE_DR_01, SkillRow(1015, 0.0f, 1.0f));
     use();
     EXPECT_TRUE(panel.trails.empty()) << "the first frame waits for the icon";
     Frame();
@@ -220,7 +213,7 @@ protected:
 TEST_F(SkillScoreTest, ScoreLandsAfterTheWaitWithTheGaugeRaisedMeanwhile) {
     ReadyStage(2);
     playInfo->User[0].score.SetValue(100.0f);
-    Fire(Row(1034, 500.0f));
+    Fire(SkillRow(1034, 500.0f));
     EXPECT_TRUE(canvas->overrideSorting);
     EXPECT_EQ(canvas->sortingOrder, 50);
     Frames(55);  // 1.1 s
@@ -246,8 +239,8 @@ TEST_F(SkillScoreTest, ScoreLandsAfterTheWaitWithTheGaugeRaisedMeanwhile) {
 
 TEST_F(SkillScoreTest, TheGaugeIsListenedToOncePerGame) {
     ReadyStage(2, proto::GAME_MAP_TYPE_EVENT_STAGE);
-    Fire(Row(1034, 10.0f));
-    Fire(Row(1034, 10.0f));
+    Fire(SkillRow(1034, 10.0f));
+    Fire(SkillRow(1034, 10.0f));
     EXPECT_EQ(panel.LiveListeners(), 1);
     panel.CompleteGauge({0.0f, 0.0f});
     EXPECT_EQ(skillEffects.shown.size(), 1u) << "one effect per completion however often the skill was used";
@@ -257,7 +250,7 @@ TEST_F(SkillScoreTest, TheGaugeIsListenedToOncePerGame) {
     EXPECT_EQ(panel.LiveListeners(), 0);
     panel.CompleteGauge({0.0f, 0.0f});
     EXPECT_EQ(skillEffects.shown.size(), 1u);
-    Fire(Row(1034, 10.0f));
+    Fire(SkillRow(1034, 10.0f));
     EXPECT_EQ(panel.LiveListeners(), 1);
 }
 
@@ -276,7 +269,7 @@ TEST_F(SkillScoreTest, WithoutAStageOrAScoreBoardOnlyTheScoreIsAdded) {
         ReadyStage(2, c.mapType);
         panel.scoreBoard = c.scoreBoard;
         playInfo->User[0].score.SetValue(0.0f);
-        Fire(Row(1034, 70.0f));
+        Fire(SkillRow(1034, 70.0f));
         EXPECT_FALSE(canvas->overrideSorting);
         EXPECT_EQ(canvas->sortingOrder, 3);
         Frames(61);

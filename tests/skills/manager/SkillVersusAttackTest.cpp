@@ -19,7 +19,6 @@
 namespace tavor::testing {
 namespace {
 
-constexpr auto kAttacker = proto::CHARACTER_CODE_DR_02;
 constexpr float kLineTime = 0.5f;
 constexpr float kCoolTime = 2.0f;
 

@@ -22,16 +22,7 @@
 namespace tavor::testing {
 namespace {
 
-constexpr auto kAttacker = proto::CHARACTER_CODE_DR_02;
 constexpr const char* kPassword = "two-boards-word";
-
-gameproto::SkillBaseData Row(std::int32_t rewardType, float value, float rewardTime = 0.0f) {
-    gameproto::SkillBaseData row;
-    row.set_rewardtype(rewardType);
-    row.set_rewardvalue(value);
-    row.set_rewardtime(rewardTime);
-    return row;
-}
 
 // The own versus board takes the new lines on the real board, as the versus
 // screen's board does; the rest is recorded.
@@ -203,10 +194,10 @@ TEST_F(SkillVersusTwoBoardsTest, TheAttackedBoardChangesWhenTheShotsLandAndTells
     ReadyBoth();
     // 3008 takes the first status-free virus, 3012 the second.
     Draws({0, 1});
-    Activate(Row(3004, 0.0f, 10.0f));
-    Activate(Row(3008, 1.0f));
-    Activate(Row(3012, 1.0f));
-    Activate(Row(3032, 2.0f));
+    Activate(SkillRow(3004, 0.0f, 10.0f));
+    Activate(SkillRow(3008, 1.0f));
+    Activate(SkillRow(3012, 1.0f));
+    Activate(SkillRow(3032, 2.0f));
 
     RunAndCollect(0.3);
     EXPECT_FALSE(board->IsLockRotation()) << "nothing changes while the shots fly";
@@ -255,8 +246,8 @@ TEST_F(SkillVersusTwoBoardsTest, TheAttackedBoardChangesWhenTheShotsLandAndTells
     EXPECT_EQ(got[2].beforeblocklist(0).blocktype(), proto::BLOCK_TYPE_NONE);
 
     // The lock's end signal on both clients.
-    manager->EndSkillAttack(kAttacker, MULTI_PLAYER_TYPE::PLAYER, Row(3004, 0.0f, 10.0f));
-    attackerManager->EndSkillAttack(kAttacker, MULTI_PLAYER_TYPE::ENEMY, Row(3004, 0.0f, 10.0f));
+    manager->EndSkillAttack(kAttacker, MULTI_PLAYER_TYPE::PLAYER, SkillRow(3004, 0.0f, 10.0f));
+    attackerManager->EndSkillAttack(kAttacker, MULTI_PLAYER_TYPE::ENEMY, SkillRow(3004, 0.0f, 10.0f));
     EXPECT_FALSE(board->IsLockRotation());
     EXPECT_EQ(attackerWidgets.calls.back(), "SkillEndMiniMap 3004");
 }
@@ -270,7 +261,7 @@ TEST_F(SkillVersusTwoBoardsTest, NewLinesPushTheAttackedBoardAndReachTheAttacker
         wall->set_uid(7000 + x);
     }
     const BlockPtr red = board->gameLogic.MainCellData.At(0, 1).block;
-    Activate(Row(3025, 1.0f), &lines);
+    Activate(SkillRow(3025, 1.0f), &lines);
     // The field calls the attacked side when its own shot has landed: the
     // lines are on the rules engine at once, coming in at the top row.
     EXPECT_EQ(TypeOf(*board, 0, 3), proto::BLOCK_TYPE_GIMMICK_WALL);

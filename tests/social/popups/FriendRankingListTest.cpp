@@ -9,6 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "social/popups/friends/FriendNotableList.h"
+#include "social/popups/SocialPopupParts.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
@@ -16,7 +17,6 @@ namespace {
 
 using Single = social::SingleFriendRankInfo;
 using Multi = social::MultiFriendRankInfo;
-constexpr std::int64_t kMe = 42;
 
 std::vector<Single> SingleBoard(int count, std::optional<int> myIndex = std::nullopt) {
     std::vector<Single> board;
@@ -43,14 +43,6 @@ std::vector<Multi> MultiBoard(int count, std::optional<int> myIndex = std::nullo
         board.push_back(info);
     }
     return board;
-}
-
-engine::Text* AddLabel(engine::GameObject& parent, const std::string& name) {
-    return engine::GameObject::Create(name, &parent.transform())->AddComponent<engine::Text>();
-}
-
-engine::GameObject* AddChild(engine::GameObject& parent, const std::string& name) {
-    return engine::GameObject::Create(name, &parent.transform());
 }
 
 class FriendRankingListTest : public PopupFixture {

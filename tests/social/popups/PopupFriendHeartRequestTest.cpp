@@ -17,7 +17,7 @@ namespace {
 
 namespace wire = com::ostrum::brisa::kvend::common::model::protocol;
 
-social::SnsFriendInfo Friend(std::int64_t userNo, FriendshipType friendship, bool asked = false) {
+social::SnsFriendInfo SnsFriend(std::int64_t userNo, FriendshipType friendship, bool asked = false) {
     social::SnsFriendInfo info;
     info.userNo = userNo;
     info.nickname = "Nickname-of-" + std::to_string(userNo);
@@ -113,8 +113,8 @@ protected:
 
 TEST_F(PopupFriendHeartRequestTest, RowsShowTheMarkOfTheFriendshipAndOnlyUnaskedFriendsCanBeAsked) {
     PopupFriendHeartRequest* popup =
-        Open({Friend(1, FriendshipType::GAME), Friend(2, FriendshipType::ZINNET, true), Friend(3, FriendshipType::FACEBOOK),
-              Friend(4, FriendshipType::NONE)});
+        Open({SnsFriend(1, FriendshipType::GAME), SnsFriend(2, FriendshipType::ZINNET, true),
+              SnsFriend(3, FriendshipType::FACEBOOK), SnsFriend(4, FriendshipType::NONE)});
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(indicator);
     EXPECT_FALSE(popup->objEmpty->activeSelf());
@@ -161,7 +161,7 @@ TEST_F(PopupFriendHeartRequestTest, AGoodAnswerTellsTheFriendAndTurnsTheRowOffAF
     for (const bool good : {true, false}) {
         SCOPED_TRACE(good ? "good" : "refused");
         calls.clear();
-        PopupFriendHeartRequest* popup = Open({Friend(1, FriendshipType::GAME), Friend(2, FriendshipType::ZINNET)});
+        PopupFriendHeartRequest* popup = Open({SnsFriend(1, FriendshipType::GAME), SnsFriend(2, FriendshipType::ZINNET)});
         ASSERT_NE(popup, nullptr);
         calls.clear();
         ASSERT_TRUE(Rows(*popup).at(1)->btnSendRequest->Click());
@@ -184,7 +184,7 @@ TEST_F(PopupFriendHeartRequestTest, AGoodAnswerTellsTheFriendAndTurnsTheRowOffAF
 
 TEST_F(PopupFriendHeartRequestTest, WithoutAHighestStageTheRequestGoesUntracked) {
     highestStage = false;
-    PopupFriendHeartRequest* popup = Open({Friend(3, FriendshipType::FACEBOOK)});
+    PopupFriendHeartRequest* popup = Open({SnsFriend(3, FriendshipType::FACEBOOK)});
     ASSERT_NE(popup, nullptr);
     calls.clear();
     ASSERT_TRUE(Rows(*popup).at(0)->btnSendRequest->Click());

@@ -9,14 +9,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/tasks/Observable.h"
+#include "social/popups/SocialPopupParts.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
 namespace {
-
-engine::GameObject* AddChild(engine::GameObject& parent, const std::string& name) {
-    return engine::GameObject::Create(name, &parent.transform());
-}
 
 proto::FriendRequestData Request(int i, const std::string& nickname = "") {
     proto::FriendRequestData data;

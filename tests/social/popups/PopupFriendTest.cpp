@@ -11,15 +11,14 @@
 #include "engine/tasks/Observable.h"
 #include "social/links/SnsLinkButton.h"
 #include "social/popups/ranking/PopupFriendRankingList.h"
+#include "social/popups/SocialPopupParts.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
 namespace {
 
-constexpr std::int64_t kMe = 42;
-
 template <class Record>
-std::vector<Record> BoardOf(int count) {
+std::vector<Record> FriendBoardOf(int count) {
     std::vector<Record> board;
     for (int i = 0; i < count; ++i) {
         Record info;
@@ -28,14 +27,6 @@ std::vector<Record> BoardOf(int count) {
         board.push_back(info);
     }
     return board;
-}
-
-engine::GameObject* AddChild(engine::GameObject& parent, const std::string& name) {
-    return engine::GameObject::Create(name, &parent.transform());
-}
-
-engine::Text* AddLabel(engine::GameObject& parent, const std::string& name) {
-    return AddChild(parent, name)->AddComponent<engine::Text>();
 }
 
 // A linked or unlinked social account; `onRead` runs each time a button
@@ -58,9 +49,9 @@ public:
 struct World {
     std::vector<std::string> asked;
     PopupFriendServices::OnError pending;
-    std::vector<social::SingleFriendRankInfo> single = BoardOf<social::SingleFriendRankInfo>(3);
-    std::vector<social::MultiFriendRankInfo> multi = BoardOf<social::MultiFriendRankInfo>(4);
-    std::vector<social::FriendInfo> notable = BoardOf<social::FriendInfo>(2);
+    std::vector<social::SingleFriendRankInfo> single = FriendBoardOf<social::SingleFriendRankInfo>(3);
+    std::vector<social::MultiFriendRankInfo> multi = FriendBoardOf<social::MultiFriendRankInfo>(4);
+    std::vector<social::FriendInfo> notable = FriendBoardOf<social::FriendInfo>(2);
     engine::ReactiveProperty<bool> friendList{false};
     engine::ReactiveProperty<bool> linkSns{false};
     engine::ReactiveProperty<bool> relogin{false};
@@ -238,7 +229,7 @@ TEST_F(PopupFriendTest, TabsFetchOnceAndRedrawFromTheStoreAfterwards) {
     Answer();
     EXPECT_EQ(Rows(*popup), 4);
     // Both arrived: switching redraws from the store, no request, no indicator.
-    world.single = BoardOf<social::SingleFriendRankInfo>(6);
+    world.single = FriendBoardOf<social::SingleFriendRankInfo>(6);
     popup->friendRankingList->toggleSingle->SetIsOn(true);
     EXPECT_EQ(world.asked.size(), 2u);
     EXPECT_FALSE(world.indicator);
@@ -262,7 +253,7 @@ TEST_F(PopupFriendTest, AFriendListChangeRedrawsTheShownTabAndForgetsBothBoards)
     Answer();
     popup->friendRankingList->toggleMulti->SetIsOn(true);
     Answer();
-    world.multi = BoardOf<social::MultiFriendRankInfo>(2);
+    world.multi = FriendBoardOf<social::MultiFriendRankInfo>(2);
     World::Pulse(world.friendList);
     EXPECT_EQ(world.asked.size(), 2u);
     EXPECT_EQ(popup->friendRankingList->rankingMode(), ERankingMode::Multi);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "social/popups/SocialPopupParts.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
@@ -15,7 +16,6 @@ namespace {
 
 using Menu = PopupMultiRanking::ERankingMenu;
 using Board = social::RankMap<social::MultiUserRankInfo>;
-constexpr std::int64_t kMe = 42;
 
 Board BoardOf(int count, std::optional<int> myIndex = std::nullopt) {
     Board board;
@@ -28,10 +28,6 @@ Board BoardOf(int count, std::optional<int> myIndex = std::nullopt) {
         board.push_back({rank, info});
     }
     return board;
-}
-
-engine::Text* AddLabel(engine::GameObject& parent, const std::string& name) {
-    return engine::GameObject::Create(name, &parent.transform())->AddComponent<engine::Text>();
 }
 
 class PopupMultiRankingTest : public PopupFixture {
@@ -165,17 +161,17 @@ TEST_F(PopupMultiRankingTest, ListRowsShowRanksFromFourAndMarkTheOwnRow) {
     EXPECT_TRUE(other->imgUnderline->activeSelf());
 }
 
-struct JumpCase {
+struct RankingJumpCase {
     std::optional<int> myIndex;
     std::optional<int> centredRow;
 };
 
-void PrintTo(const JumpCase& c, std::ostream* os) { *os << "player at " << (c.myIndex ? *c.myIndex : -1); }
+void PrintTo(const RankingJumpCase& c, std::ostream* os) { *os << "player at " << (c.myIndex ? *c.myIndex : -1); }
 
-class JumpTest : public PopupMultiRankingTest, public ::testing::WithParamInterface<JumpCase> {};
+class JumpTest : public PopupMultiRankingTest, public ::testing::WithParamInterface<RankingJumpCase> {};
 
 TEST_P(JumpTest, JumpsToThePlayersRowAfterTwoHundredMilliseconds) {
-    const JumpCase& c = GetParam();
+    const RankingJumpCase& c = GetParam();
     PopupMultiRanking* popup = Open();
     Answer(BoardOf(100, c.myIndex));
     RecyclingList& list = *popup->scrollList;
@@ -192,8 +188,8 @@ TEST_P(JumpTest, JumpsToThePlayersRowAfterTwoHundredMilliseconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, JumpTest,
-                         ::testing::Values(JumpCase{9, 6}, JumpCase{3, std::nullopt}, JumpCase{std::nullopt, std::nullopt},
-                                           JumpCase{50, 47}),
+                         ::testing::Values(RankingJumpCase{9, 6}, RankingJumpCase{3, std::nullopt},
+                                           RankingJumpCase{std::nullopt, std::nullopt}, RankingJumpCase{50, 47}),
                          [](const auto& info) {
                              return info.param.myIndex ? "PlayerAt" + std::to_string(*info.param.myIndex)
                                                        : std::string("NoPlayer");

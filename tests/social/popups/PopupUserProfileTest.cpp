@@ -9,6 +9,7 @@
 
 #include "Result.pb.h"
 #include "engine/GameObject.h"
+#include "social/popups/SocialPopupParts.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
@@ -17,7 +18,6 @@ namespace {
 namespace wire = com::ostrum::brisa::kvend::common::model::protocol;
 using namespace std::chrono_literals;
 
-constexpr std::int64_t kMe = 42;
 constexpr std::int64_t kFriend = 77;
 
 TEST(LastAccessTextTest, ChoosesTheTextByTheElapsedSpan) {

@@ -30,7 +30,7 @@ std::string Id(proto::GameMapType type, std::int32_t main, std::int32_t sub = 0)
     return MapInfo::MakeMapID(type, main, sub);
 }
 
-proto::UserBadgeData Badge(std::int32_t type) {
+proto::UserBadgeData BadgeOfType(std::int32_t type) {
     proto::UserBadgeData badge;
     badge.set_badgetype(static_cast<proto::BadgeType>(type));
     return badge;
@@ -190,7 +190,7 @@ TEST_F(PuxsGameResultHandlingTest, AClearSetsTheSessionCoinsChapterCoinsWalletAn
     msg.set_freediamonds(4);
     msg.set_getexp(10);
     msg.mutable_questionboxrewarddata()->set_itemtype(proto::ITEM_TYPE_COIN);
-    *msg.add_gainbadgedata() = Badge(100001);
+    *msg.add_gainbadgedata() = BadgeOfType(100001);
     handling->OnGameResult(*field, msg);
 
     EXPECT_EQ(playInfo->gameState.Value(), GameState::GameEnd);
@@ -296,7 +296,7 @@ TEST_F(PuxsGameResultHandlingTest, TheWorldReachingItsMaximumStarsOpensTheHidden
 TEST_F(PuxsGameResultHandlingTest, AHiddenStageWithAWorldBadgeSetsTheWorldsHiddenReward) {
     Play(Id(proto::GAME_MAP_TYPE_HIDDEN_STAGE, 3));
     proto::GameResult msg = Clear(3);
-    *msg.add_gainbadgedata() = Badge(100001);
+    *msg.add_gainbadgedata() = BadgeOfType(100001);
     handling->OnGameResult(*field, msg);
     EXPECT_TRUE(Single().clearedNewHiddenStage);
     EXPECT_TRUE(Single().worldInfo[1].hiddenstagereward());
@@ -308,7 +308,7 @@ TEST_F(PuxsGameResultHandlingTest, AnEventStagesNoneEndIsAClearAndItsBadgesStayO
     Play(Id(proto::GAME_MAP_TYPE_EVENT_STAGE, 1, 2));
     proto::GameResult msg;
     msg.set_gameendtype(proto::GAME_END_TYPE_NONE);
-    for (const std::int32_t type : {199999, 200000, 200011, 200012}) *msg.add_gainbadgedata() = Badge(type);
+    for (const std::int32_t type : {199999, 200000, 200011, 200012}) *msg.add_gainbadgedata() = BadgeOfType(type);
     handling->OnGameResult(*field, msg);
     EXPECT_EQ(playInfo->gameEndType.Value(), proto::GAME_END_TYPE_CLEAR);
     EXPECT_EQ(panelShows, 1);

@@ -15,6 +15,7 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/play/SingleGameInfo.h"
 #include "assets/sound/AudioClipTable.h"
+#include "stage/ClipKey.h"
 #include "assets/text/TextService.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -43,11 +44,6 @@ public:
     std::int32_t RevisionNumber() override { return 0; }
     void Initialize() override {}
 };
-
-template <class E>
-std::string Key(E key) {
-    return AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(key);
-}
 
 class PuxsPanelResultTest : public ::testing::Test {
 protected:
@@ -182,7 +178,7 @@ TEST_F(PuxsPanelResultTest, WithContinuesLeftTheContinuePopupOpensHalfASecondLat
         EXPECT_FALSE(panel->IsFailed());
         Step(FramesOf(3.0));
         EXPECT_TRUE(doors.failPopups.empty());
-        EXPECT_EQ(SoundCount(Key(SOUND_GAME_PUXS::GameEnd_Fail)), 0);
+        EXPECT_EQ(SoundCount(ClipKey(SOUND_GAME_PUXS::GameEnd_Fail)), 0);
         TearDown();
     }
 }
@@ -201,12 +197,12 @@ TEST_F(PuxsPanelResultTest, WithoutContinuesTheFailPopupOpensAtOnceAndTheFailMus
         EXPECT_TRUE(panel->IsFailed());
         const int stop = doors.IndexOf("stopBgm");
         ASSERT_GE(stop, 0);
-        EXPECT_EQ(SoundCount(Key(SOUND_GAME_PUXS::GameEnd_Fail)), 1);
-        EXPECT_EQ(SoundCount(Key(SOUND_GAME_PUXS::GameEnd_BGM_Fail)), 0);
+        EXPECT_EQ(SoundCount(ClipKey(SOUND_GAME_PUXS::GameEnd_Fail)), 1);
+        EXPECT_EQ(SoundCount(ClipKey(SOUND_GAME_PUXS::GameEnd_BGM_Fail)), 0);
         Step(FramesOf(PuxsPanelResult::kFailMusicDelay) - 1);
-        EXPECT_EQ(SoundCount(Key(SOUND_GAME_PUXS::GameEnd_BGM_Fail)), 0);
+        EXPECT_EQ(SoundCount(ClipKey(SOUND_GAME_PUXS::GameEnd_BGM_Fail)), 0);
         Step();
-        ASSERT_EQ(SoundCount(Key(SOUND_GAME_PUXS::GameEnd_BGM_Fail)), 1);
+        ASSERT_EQ(SoundCount(ClipKey(SOUND_GAME_PUXS::GameEnd_BGM_Fail)), 1);
         EXPECT_EQ(doors.sounds.back().type, SOUND_DATA_TYPE::BGM);
         EXPECT_EQ(doors.sounds.back().play, SOUND_PLAY_TYPE::Loop);
         TearDown();
@@ -220,8 +216,8 @@ TEST_F(PuxsPanelResultTest, ARefusedContinueRunsTheFailPathWithTheFailMusicAtOnc
     ASSERT_EQ(doors.continuePopups.size(), 1u);
     panel->ShowFail(0.0f, false);
     EXPECT_EQ(doors.failPopups.size(), 1u);
-    EXPECT_EQ(SoundCount(Key(SOUND_GAME_PUXS::GameEnd_BGM_Fail)), 1);
-    EXPECT_EQ(SoundCount(Key(SOUND_GAME_PUXS::GameEnd_Fail)), 0);
+    EXPECT_EQ(SoundCount(ClipKey(SOUND_GAME_PUXS::GameEnd_BGM_Fail)), 1);
+    EXPECT_EQ(SoundCount(ClipKey(SOUND_GAME_PUXS::GameEnd_Fail)), 0);
     EXPECT_EQ(doors.Count("stopBgm"), 0);
 }
 
@@ -231,7 +227,7 @@ TEST_F(PuxsPanelResultTest, AFailShowsTheGameOverPictureForTwoAndAHalfSecondsBef
     PlayStage(proto::GAME_END_TYPE_FAIL);
     ShowUntilLayer();
     EXPECT_TRUE(panel->gameOverObj.Get()->activeSelf());
-    EXPECT_EQ(SoundCount(Key(SOUND_GAME_PUXS::GameEnd_Fail)), 1);
+    EXPECT_EQ(SoundCount(ClipKey(SOUND_GAME_PUXS::GameEnd_Fail)), 1);
     EXPECT_EQ(doors.gameEnds, std::vector<proto::GameEndType>{proto::GAME_END_TYPE_FAIL});
     Step(FramesOf(PuxsPanelResult::kGameOverShowSeconds) - 1);
     EXPECT_TRUE(doors.failPopups.empty());
@@ -252,7 +248,7 @@ TEST_F(PuxsPanelResultTest, AClearShowsItsPictureAndMusicAfterSevenTenthsOfASeco
     EXPECT_FALSE(panel->_clearObj.Get()->activeSelf());
     Step();
     EXPECT_TRUE(panel->_clearObj.Get()->activeSelf());
-    EXPECT_EQ(SoundCount(Key(SOUND_GAME_PUXS::GameEnd_BGM_Clear)), 1);
+    EXPECT_EQ(SoundCount(ClipKey(SOUND_GAME_PUXS::GameEnd_BGM_Clear)), 1);
     EXPECT_TRUE(doors.failPopups.empty());
     EXPECT_TRUE(doors.gameEnds.empty());
 }
@@ -353,8 +349,8 @@ TEST_F(PuxsPanelResultTest, ABonusStageClearReadsItsOwnTitleAndMusicAndOpensTheC
     ShowUntilLayer();
     EXPECT_EQ(panel->_textTitleOfClearObj.Get()->text, "Scene_Game_Single/BonusStage_Ingame_Finish");
     Step(FramesOf(PuxsPanelResult::kClearFollowUpSeconds));
-    EXPECT_EQ(SoundCount(Key(SOUND_EVENT_STAGE::Event_Stage_BonusResultBGM)), 1);
-    EXPECT_EQ(SoundCount(Key(SOUND_GAME_PUXS::GameEnd_BGM_Clear)), 0);
+    EXPECT_EQ(SoundCount(ClipKey(SOUND_EVENT_STAGE::Event_Stage_BonusResultBGM)), 1);
+    EXPECT_EQ(SoundCount(ClipKey(SOUND_GAME_PUXS::GameEnd_BGM_Clear)), 0);
     ASSERT_EQ(doors.clearPopups.size(), 1u);
     EXPECT_EQ(doors.clearPopups[0].MapInfo, playInfo->PuxMapData);
     EXPECT_EQ(doors.clearPopups[0].CharacterCode, proto::CHARACTER_CODE_DR_02);
@@ -504,8 +500,8 @@ TEST_F(PuxsPanelResultTest, ButtonsAreOneAtATimeAndLeaveTheRoomBeforeTheScene) {
     EXPECT_TRUE(panel->OnClickButton());
     EXPECT_EQ(doors.blockers, 1);
     EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::FULL});
-    EXPECT_EQ(SoundCount(Key(SOUND_COMMON::SFX_Button_Out01)), 1);
-    EXPECT_EQ(SoundCount(Key(SOUND_COMMON::Click_1)), 0);
+    EXPECT_EQ(SoundCount(ClipKey(SOUND_COMMON::SFX_Button_Out01)), 1);
+    EXPECT_EQ(SoundCount(ClipKey(SOUND_COMMON::Click_1)), 0);
     EXPECT_TRUE(doors.coins.empty());
     EXPECT_EQ(doors.Count("stopBgm"), 1) << "the music stops before the leave";
     EXPECT_TRUE(doors.scenes.empty());
@@ -591,7 +587,7 @@ TEST_F(PuxsPanelResultTest, RetryCreditsTheCoinsBeforeLeavingThenReopensTheReady
     EXPECT_EQ(playInfo->gameClearGainTotalMoney, 0);
     EXPECT_EQ(playInfo->UserSkillRewardCoin, 0);
     EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI});
-    EXPECT_EQ(SoundCount(Key(SOUND_COMMON::Click_1)), 1);
+    EXPECT_EQ(SoundCount(ClipKey(SOUND_COMMON::Click_1)), 1);
     EXPECT_EQ(doors.blockers, 0) << "retry shows no blocker";
     EXPECT_TRUE(doors.readyPopups.empty());
     ASSERT_TRUE(link->AnswerLeave(kLeft));
@@ -638,7 +634,7 @@ TEST_F(PuxsPanelResultTest, NextReservesTheNextStageOnlyForAClearedMainStageBelo
         if (c.cleared) Cleared(*c.cleared);
         PlayStage(proto::GAME_END_TYPE_CLEAR);
         panel->OnClick_Next();
-        EXPECT_EQ(SoundCount(Key(SOUND_COMMON::Click_1)), 1);
+        EXPECT_EQ(SoundCount(ClipKey(SOUND_COMMON::Click_1)), 1);
         EXPECT_EQ(doors.blockers, 1);
         EXPECT_FALSE(progress->isGoToNextStage) << "nothing before the leave";
         ASSERT_TRUE(link->AnswerLeave(kLeft));

@@ -45,7 +45,7 @@ proto::RewardData Reward(proto::ItemType type, std::int32_t quantity) {
     return r;
 }
 
-std::vector<std::int32_t> Types(const std::vector<proto::UserBadgeData>& list) {
+std::vector<std::int32_t> BadgeTypes(const std::vector<proto::UserBadgeData>& list) {
     std::vector<std::int32_t> out;
     for (const auto& b : list) out.push_back(b.badgetype());
     return out;
@@ -183,14 +183,15 @@ TEST_F(PuxsGameHiddenRewardControllerTest, HiddenUntilTheRewardStateThenHandsOut
     EXPECT_THAT(sounds, ElementsAre(BadgeSound()));
     ASSERT_THAT(calls, ElementsAre("badgePopup"));
     EXPECT_EQ(badgeArgs->GainRoot, BadgeGainHelper::EGainRoot::HiddenBox);
-    EXPECT_THAT(Types(badgeArgs->BadgeList), ElementsAre(proto::BADGE_TYPE_WORLD_3, proto::BADGE_TYPE_SINGLE_HIGHSCORE));
-    EXPECT_THAT(Types(my->badge.List()), IsEmpty()) << "badges move only once their popup has closed";
+    EXPECT_THAT(BadgeTypes(badgeArgs->BadgeList), ElementsAre(proto::BADGE_TYPE_WORLD_3, proto::BADGE_TYPE_SINGLE_HIGHSCORE));
+    EXPECT_THAT(BadgeTypes(my->badge.List()), IsEmpty()) << "badges move only once their popup has closed";
 
     closeBadge();
     Step(2);
-    EXPECT_THAT(Types(my->badge.List()),
+    EXPECT_THAT(BadgeTypes(my->badge.List()),
                 ::testing::UnorderedElementsAre(proto::BADGE_TYPE_WORLD_3, proto::BADGE_TYPE_SINGLE_HIGHSCORE));
-    EXPECT_THAT(Types(my->gainBadgeList), ElementsAre(proto::BADGE_TYPE_WORLD_END, proto::BADGE_TYPE_MULTI_LEAGUE));
+    EXPECT_THAT(BadgeTypes(my->gainBadgeList),
+                ElementsAre(proto::BADGE_TYPE_WORLD_END, proto::BADGE_TYPE_MULTI_LEAGUE));
     const std::int32_t treasureBox = static_cast<std::int32_t>(BadgeGainHelper::BadgeReason::G_TREASUREBOX);
     EXPECT_THAT(tracked, ElementsAre(std::pair{treasureBox, static_cast<std::int32_t>(proto::BADGE_TYPE_WORLD_3)},
                                      std::pair{treasureBox, static_cast<std::int32_t>(proto::BADGE_TYPE_SINGLE_HIGHSCORE)}));
@@ -248,7 +249,7 @@ TEST_F(PuxsGameHiddenRewardControllerTest, PopupsAndFlushByWhatIsPending) {
         EnterHandOut();
         EXPECT_THAT(sounds, ElementsAre(BadgeSound()));
         EXPECT_THAT(calls, ElementsAreArray(c.calls));
-        EXPECT_THAT(Types(my->gainBadgeList), ElementsAreArray(c.left));
+        EXPECT_THAT(BadgeTypes(my->gainBadgeList), ElementsAreArray(c.left));
         EXPECT_EQ(my->coins.Value(), c.rewards ? 105 : 100);
         EXPECT_EQ(link->leaves.size(), 1u);
     }

@@ -13,6 +13,7 @@
 
 #include "app/master/GlobalMaster.h"
 #include "assets/sound/AudioClipTable.h"
+#include "stage/ClipKey.h"
 #include "assets/sound/SoundKeys.h"
 #include "engine/Engine.h"
 #include "engine/animation/AnimatorController.h"
@@ -28,11 +29,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-template <class E>
-std::string Key(E key) {
-    return AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(key);
-}
-
 class RewardViewsTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 64.0;
@@ -47,7 +43,7 @@ protected:
     std::vector<std::string> sounds;
 };
 
-proto::RewardData Reward(proto::ItemType type, std::int32_t id, std::int32_t quantity) {
+proto::RewardData ItemReward(proto::ItemType type, std::int32_t id, std::int32_t quantity) {
     proto::RewardData r;
     r.set_itemtype(type);
     r.set_itemid(id);
@@ -63,10 +59,10 @@ TEST_F(RewardViewsTest, QuestionBoxItemCountsATimedHeartAsOneAndFitsTheIconToIts
         bool heartDoor;
     };
     const std::vector<Case> cases = {
-        {"a timed heart of 30", Reward(proto::ITEM_TYPE_HEART, 1, 30), "X1", true},
-        {"3 count hearts", Reward(proto::ITEM_TYPE_HEART, 0, 3), "X3", true},
-        {"500 coins", Reward(proto::ITEM_TYPE_COIN, 0, 500), "X500", false},
-        {"2 items", Reward(proto::ITEM_TYPE_GAME_ITEM, proto::ITEM_CODE_MUSHROOM, 2), "X2", false},
+        {"a timed heart of 30", ItemReward(proto::ITEM_TYPE_HEART, 1, 30), "X1", true},
+        {"3 count hearts", ItemReward(proto::ITEM_TYPE_HEART, 0, 3), "X3", true},
+        {"500 coins", ItemReward(proto::ITEM_TYPE_COIN, 0, 500), "X500", false},
+        {"2 items", ItemReward(proto::ITEM_TYPE_GAME_ITEM, proto::ITEM_CODE_MUSHROOM, 2), "X2", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +111,7 @@ TEST_F(RewardViewsTest, QuestionBoxItemWithAPictureWithoutWidthKeepsItsSize) {
     GameQuestionBoxRewardItemServices s;
     s.getItemIcon = [](std::int32_t, proto::ItemType) { return engine::Sprite(); };
     item->SetServices(s);
-    item->SetItem(Reward(proto::ITEM_TYPE_COIN, 0, 5));
+    item->SetItem(ItemReward(proto::ITEM_TYPE_COIN, 0, 5));
     const engine::Vector2 size = icon->GetComponent<engine::RectTransform>()->sizeDelta;
     EXPECT_FLOAT_EQ(size.x, 100.0f);
     EXPECT_FLOAT_EQ(size.y, 40.0f);
@@ -154,12 +150,12 @@ TEST_F(GiftBoxTest, TheBoxOpensOnlyOnItsFirstClickUntilTheNextInit) {
     EXPECT_FALSE(box->gameObject().activeSelf());
     box->Show();
     EXPECT_TRUE(box->gameObject().activeSelf());
-    EXPECT_THAT(sounds, ElementsAre(Key(SOUND_LOBBY::Tutorial_Scout_Box_Appear)));
+    EXPECT_THAT(sounds, ElementsAre(ClipKey(SOUND_LOBBY::Tutorial_Scout_Box_Appear)));
     ASSERT_TRUE(box->GetBoxButton()->Click());
     ASSERT_TRUE(box->GetBoxButton()->Click());
     EXPECT_TRUE(box->Opened());
-    EXPECT_THAT(sounds,
-                ElementsAre(Key(SOUND_LOBBY::Tutorial_Scout_Box_Appear), Key(SOUND_LOBBY::Tutorial_Scout_Box_Open)));
+    EXPECT_THAT(sounds, ElementsAre(ClipKey(SOUND_LOBBY::Tutorial_Scout_Box_Appear),
+                                    ClipKey(SOUND_LOBBY::Tutorial_Scout_Box_Open)));
     EXPECT_THAT(stops, ElementsAre(SOUND_DATA_TYPE::EffectLoop));
     EXPECT_THAT(Triggers(), ElementsAre("appear", "open"));
     ASSERT_TRUE(box->GetOKButton()->Click());
@@ -169,7 +165,7 @@ TEST_F(GiftBoxTest, TheBoxOpensOnlyOnItsFirstClickUntilTheNextInit) {
     EXPECT_FALSE(box->Opened());
     box->Show();
     ASSERT_TRUE(box->GetBoxButton()->Click());
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), Key(SOUND_LOBBY::Tutorial_Scout_Box_Open)), 2)
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), ClipKey(SOUND_LOBBY::Tutorial_Scout_Box_Open)), 2)
         << "an Init lets the box open again";
 }
 
@@ -226,7 +222,7 @@ TEST_F(HiddenCardBoxTest, ShowMakesTwoCardsOnceOpensAfterTheDelayAndHidesOnceThe
     ASSERT_TRUE(box->Items()[0] && box->Items()[1]);
     for (const auto& item : box->Items())
         EXPECT_EQ(item.Get()->transform().parent(), &box->objItemReward.Get()->transform());
-    EXPECT_THAT(sounds, ElementsAre(Key(SOUND_GAME_PUXS::Result_HiddenCard)));
+    EXPECT_THAT(sounds, ElementsAre(ClipKey(SOUND_GAME_PUXS::Result_HiddenCard)));
 
     Step(FramesOf(PuxsGameHiddenReward::kOpenDelay) - 2);
     EXPECT_NE(box->animReward.Get()->currentStateName(0), PuxsGameHiddenReward::kOpenState);

@@ -13,6 +13,7 @@
 #include "Single.pb.h"
 #include "board/game/PlayFieldFixture.h"
 #include "tutorial/controllers/RecordingTableServer.h"
+#include "tutorial/controllers/RunningTutorial.h"
 #include "engine/ui/Toggle.h"
 #include "stage/field/PuxsGameField.h"
 #include "tutorial/engine/TutorialManager.h"
@@ -20,13 +21,8 @@
 namespace tavor {
 namespace {
 
-// A tutorial runs: the launcher gets no new pill unless a step lets it.
-class RunningTutorial final : public PuxBoardTutorial {
-public:
-    bool OnTutorial() const override { return true; }
-};
-
 using test::RecordingTableServer;
+using test::RunningTutorial;
 
 class StageControllerTest : public testing::PlayFieldTest {
 protected:

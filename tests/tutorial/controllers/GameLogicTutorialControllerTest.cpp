@@ -7,6 +7,7 @@
 
 #include "board/field/PuxGameField.h"
 #include "board/game/PlayFieldFixture.h"
+#include "tutorial/controllers/RunningTutorial.h"
 
 namespace tavor {
 namespace {
@@ -21,11 +22,7 @@ public:
     using TutorialBase::scenarios;
 };
 
-// A tutorial runs: the launcher gets no new pill unless a step lets it.
-class RunningTutorial final : public PuxBoardTutorial {
-public:
-    bool OnTutorial() const override { return true; }
-};
+using test::RunningTutorial;
 
 class GameLogicStepsTest : public testing::PlayFieldTest {
 protected:

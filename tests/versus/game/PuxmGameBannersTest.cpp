@@ -14,11 +14,10 @@
 #include "versus/game/PuxmGameHurryUp.h"
 #include "versus/game/PuxmGameReady.h"
 #include "versus/game/PuxmStillCut.h"
+#include "versus/VersusFrames.h"
 
 namespace tavor::test {
 namespace {
-
-constexpr double kFrame = 0.02;
 
 class PuxmGameBannersTest : public ::testing::Test {
 protected:
@@ -26,7 +25,7 @@ protected:
     void TearDown() override { engine::Engine::ResetForTests(); }
     static double Now() { return engine::Engine::Instance().time().time(); }
     void Until(double at) {
-        for (int i = 0; i < 100000 && Now() < at - kFrame / 2; ++i) engine::Engine::Instance().RunFrames(1, kFrame);
+        for (int i = 0; i < 100000 && Now() < at - kPlayFrame / 2; ++i) engine::Engine::Instance().RunFrames(1, kPlayFrame);
     }
     engine::Engine& E() { return engine::Engine::Instance(); }
 };

@@ -11,6 +11,7 @@
 #include "board/field/PuxGameField.h"
 #include "board/game/PlayFieldFixture.h"
 #include "versus/game/PuxmGameBoard.h"
+#include "versus/game/VersusFieldTestUtil.h"
 
 namespace tavor::testing {
 namespace {
@@ -28,13 +29,7 @@ test::StageMapBuilder VersusBoard() {
     return b;
 }
 
-template <class T>
-std::vector<T> SentOf(const test::FakeGameServer& server) {
-    std::vector<T> out;
-    for (const auto& m : server.Sent())
-        if (auto t = m.template As<T>()) out.push_back(*t);
-    return out;
-}
+using test::SentOf;
 
 class PuxmGameBoardTest : public PlayFieldTest {
 protected:

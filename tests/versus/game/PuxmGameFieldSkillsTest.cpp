@@ -20,21 +20,12 @@
 #include "versus/game/PuxmGameBoardMiniMap.h"
 #include "versus/game/PuxmGameField.h"
 #include "versus/game/PuxmGameHud.h"
+#include "versus/game/VersusFieldTestUtil.h"
 
 namespace tavor::test {
 namespace {
 
-constexpr std::int64_t kMe = 11;
-constexpr std::int64_t kOpponent = 22;
 constexpr int kWidth = 8;
-
-template <class T>
-std::vector<T> SentOf(const FakeGameServer& server) {
-    std::vector<T> out;
-    for (const auto& m : server.Sent())
-        if (auto t = m.template As<T>()) out.push_back(*t);
-    return out;
-}
 
 // `lines` full rows of red viruses (or walls).
 proto::MultiGameNewLineSigS NewLines(std::int64_t receiver, bool attack, int lines,

@@ -19,20 +19,10 @@
 #include "support/StageMapBuilder.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
 #include "versus/game/PuxmGameField.h"
+#include "versus/game/VersusFieldTestUtil.h"
 
 namespace tavor::test {
 namespace {
-
-constexpr std::int64_t kMe = 11;
-constexpr std::int64_t kOpponent = 22;
-
-template <class T>
-std::vector<T> SentOf(const FakeGameServer& server) {
-    std::vector<T> out;
-    for (const auto& m : server.Sent())
-        if (auto t = m.template As<T>()) out.push_back(*t);
-    return out;
-}
 
 proto::MatchingEndInfo EndEntry(std::int64_t user, proto::ResultType result) {
     proto::MatchingEndInfo e;

@@ -20,16 +20,16 @@
 #include "versus/game/PuxmGameField.h"
 #include "versus/game/PuxmGameFinish.h"
 #include "versus/game/PuxmGameOutcome.h"
+#include "versus/VersusFrames.h"
 
 namespace tavor::test {
 namespace {
 
 using Pose = Pux3DModelController::CharacterState;
-constexpr double kFrame = 0.02;
 
 enum class Banner { Finish, TimesUp, OutGame };
 
-struct EndCase {
+struct FinishCase {
     const char* name;
     Banner banner;
     GameState state;
@@ -44,9 +44,9 @@ struct EndCase {
     Pose theirPose;
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
 
-class PuxmGameFinishTest : public CharacterFixture, public ::testing::WithParamInterface<EndCase> {
+class PuxmGameFinishTest : public CharacterFixture, public ::testing::WithParamInterface<FinishCase> {
 protected:
     void SetUp() override {
         CharacterFixture::SetUp();
@@ -115,9 +115,9 @@ protected:
         return c;
     }
     static double Now() { return engine::Engine::Instance().time().time(); }
-    void Frames(int n) { engine().RunFrames(n, kFrame); }
+    void Frames(int n) { engine().RunFrames(n, kPlayFrame); }
     void Until(double at) {
-        for (int i = 0; i < 100000 && Now() < at - kFrame / 2; ++i) Frames(1);
+        for (int i = 0; i < 100000 && Now() < at - kPlayFrame / 2; ++i) Frames(1);
     }
     bool Shown(const engine::Component* c) const { return c && c->gameObject().activeSelf(); }
     std::string Sound(SOUND_GAME_PUXM key) const { return AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(key); }
@@ -143,7 +143,7 @@ protected:
 };
 
 TEST_P(PuxmGameFinishTest, TheBannerThenTheOutcomeThenTheResultScreen) {
-    const EndCase& c = GetParam();
+    const FinishCase& c = GetParam();
     playInfo->SetGameState(c.state);
     playInfo->User[0].multiResultData.set_resulttype(c.mine);
     mini->efConditionMinimap->SetActive(true);
@@ -161,15 +161,15 @@ TEST_P(PuxmGameFinishTest, TheBannerThenTheOutcomeThenTheResultScreen) {
     }
 
     const double outGameFor = c.banner == Banner::OutGame ? 3.0 : 1.0;
-    Until(start + outGameFor - 2 * kFrame);
+    Until(start + outGameFor - 2 * kPlayFrame);
     EXPECT_EQ(finish->goOutGame->activeSelf(), c.banner == Banner::OutGame);
-    Until(start + outGameFor + 2 * kFrame);
+    Until(start + outGameFor + 2 * kPlayFrame);
     EXPECT_FALSE(finish->goOutGame->activeSelf());
 
-    Until(start + c.outcomeAt - 2 * kFrame);
+    Until(start + c.outcomeAt - 2 * kPlayFrame);
     EXPECT_FALSE(Shown(outcome));
     EXPECT_EQ(sounds.size(), c.bannerSounds.size());
-    Until(start + c.outcomeAt + 2 * kFrame);
+    Until(start + c.outcomeAt + 2 * kPlayFrame);
     EXPECT_TRUE(Shown(outcome));
     ASSERT_EQ(sounds.size(), c.bannerSounds.size() + 1);
     EXPECT_EQ(sounds.back(), Sound(c.resultSound));
@@ -181,9 +181,9 @@ TEST_P(PuxmGameFinishTest, TheBannerThenTheOutcomeThenTheResultScreen) {
     EXPECT_EQ(mine->State, c.myPose);
     EXPECT_EQ(theirs->State, c.theirPose);
 
-    Until(start + c.resultAt - 2 * kFrame);
+    Until(start + c.resultAt - 2 * kPlayFrame);
     EXPECT_TRUE(resultsAt.empty());
-    Until(start + c.resultAt + 2 * kFrame);
+    Until(start + c.resultAt + 2 * kPlayFrame);
     ASSERT_EQ(resultsAt.size(), 1u);
     EXPECT_FALSE(Shown(outcome));
     Until(start + c.resultAt + 3.0);
@@ -196,17 +196,17 @@ const std::string kTimeOut = "SOUND_MAIN_PUXM.Matching_TimeOut";
 INSTANTIATE_TEST_SUITE_P(
     Cases, PuxmGameFinishTest,
     ::testing::Values(
-        EndCase{"FinishWon", Banner::Finish, GameState::Finish, proto::MULTI_RESULT_WIN, 2.5, 5.0, {kFinish},
+        FinishCase{"FinishWon", Banner::Finish, GameState::Finish, proto::MULTI_RESULT_WIN, 2.5, 5.0, {kFinish},
                 SOUND_GAME_PUXM::GameResult_Win, PuxmGameOutcome::kWinState, Pose::JUMP, Pose::GROGGY},
-        EndCase{"TimesUpLostWithoutBannerSound", Banner::TimesUp, GameState::TimesUp, proto::MULTI_RESULT_LOSE, 2.5,
+        FinishCase{"TimesUpLostWithoutBannerSound", Banner::TimesUp, GameState::TimesUp, proto::MULTI_RESULT_LOSE, 2.5,
                 5.0, {}, SOUND_GAME_PUXM::GameResult_Lose, PuxmGameOutcome::kLoseState, Pose::GROGGY, Pose::JUMP},
-        EndCase{"OpponentLeftKoWin", Banner::OutGame, GameState::OutEnemy, proto::MULTI_RESULT_KO_WIN, 4.5, 7.0,
+        FinishCase{"OpponentLeftKoWin", Banner::OutGame, GameState::OutEnemy, proto::MULTI_RESULT_KO_WIN, 4.5, 7.0,
                 {kTimeOut}, SOUND_GAME_PUXM::GameResult_Win, PuxmGameOutcome::kWinState, Pose::JUMP, Pose::GROGGY},
-        EndCase{"LostConnection", Banner::OutGame, GameState::NetworkError_Lose, proto::MULTI_RESULT_LOSE, 4.5, 7.0,
+        FinishCase{"LostConnection", Banner::OutGame, GameState::NetworkError_Lose, proto::MULTI_RESULT_LOSE, 4.5, 7.0,
                 {kTimeOut}, SOUND_GAME_PUXM::GameResult_Lose, PuxmGameOutcome::kLoseState, Pose::GROGGY, Pose::JUMP},
-        EndCase{"DrawnNoAnimationBothIdle", Banner::Finish, GameState::Finish, proto::MULTI_RESULT_DRAWN, 2.5, 5.0,
+        FinishCase{"DrawnNoAnimationBothIdle", Banner::Finish, GameState::Finish, proto::MULTI_RESULT_DRAWN, 2.5, 5.0,
                 {kFinish}, SOUND_GAME_PUXM::GameResult_Lose, "", Pose::IDLE, Pose::IDLE}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FinishCase>& info) { return std::string(info.param.name); });
 
 class PuxmGameFinishOutGameTest : public PuxmGameFinishTest {};
 

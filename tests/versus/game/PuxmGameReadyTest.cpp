@@ -20,16 +20,15 @@
 #include "versus/game/PuxmGameField.h"
 #include "versus/game/PuxmGameReady.h"
 #include "versus/game/PuxmStillCut.h"
+#include "versus/game/VersusFieldTestUtil.h"
+#include "versus/VersusFrames.h"
 
 namespace tavor::test {
 namespace {
 
-constexpr std::int64_t kMe = 11;
-constexpr std::int64_t kOpponent = 22;
 constexpr auto kSubA = proto::CHARACTER_CODE_SUB_01;
 constexpr auto kSubB = proto::CHARACTER_CODE_SUB_02;
 constexpr auto kSubC = proto::CHARACTER_CODE_SUB_03;
-constexpr double kFrame = 0.02;
 
 proto::MultiSkillInfo Entry(proto::CharacterCode code, std::int32_t target) {
     proto::MultiSkillInfo e;
@@ -115,10 +114,10 @@ protected:
     }
 
     static double Now() { return engine::Engine::Instance().time().time(); }
-    void Frames(int n) { engine::Engine::Instance().RunFrames(n, kFrame); }
+    void Frames(int n) { engine::Engine::Instance().RunFrames(n, kPlayFrame); }
     // Runs until `seconds` after `from` (frame time).
     void Until(double from, double seconds) {
-        for (int i = 0; i < 100000 && Now() < from + seconds - kFrame / 2; ++i) Frames(1);
+        for (int i = 0; i < 100000 && Now() < from + seconds - kPlayFrame / 2; ++i) Frames(1);
     }
     bool GoShown() const { return ready->goObj->activeSelf(); }
     int Count(SOUND_GAME_PUXM key) const {
@@ -185,9 +184,9 @@ TEST_P(PuxmGameReadyCutInTest, TheStartShowsTheCutInsRegistersMySkillsAndThenLet
     EXPECT_EQ(sounds, std::vector<SOUND_GAME_PUXM>{SOUND_GAME_PUXM::Count_Go});
 
     const double spawn = SpawnAfter(10.0);
-    EXPECT_NEAR(spawn, c.spawnAfter, kFrame * 1.5);
+    EXPECT_NEAR(spawn, c.spawnAfter, kPlayFrame * 1.5);
     ASSERT_EQ(callbacksAt.size(), 1u);
-    EXPECT_NEAR(callbacksAt[0] - startedAt, PuxmGameReady::kGoSeconds, kFrame * 1.5);
+    EXPECT_NEAR(callbacksAt[0] - startedAt, PuxmGameReady::kGoSeconds, kPlayFrame * 1.5);
     EXPECT_FALSE(GoShown());
     EXPECT_EQ(pictures, c.shown);
     EXPECT_EQ(Count(SOUND_GAME_PUXM::Skill_Sub_CutIn), static_cast<int>(c.shown.size()));
@@ -239,13 +238,13 @@ TEST_F(PuxmGameReadyTest, DuringATutorialThereIsNoBannerNoCutInAndPlayIsReported
     const double over = Now();
     Frames(3);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_LE(reports[0] - over, 2 * kFrame);
+    EXPECT_LE(reports[0] - over, 2 * kPlayFrame);
 }
 
 TEST_F(PuxmGameReadyTest, AnEndStoredBeforeTheStartReachesTheFieldOnceRightAfterTheStartAction) {
     playInfo->multiGameEnd = EndSig(proto::MULTI_RESULT_WIN);
     ShowStart();
-    Until(startedAt, PuxmGameReady::kGoSeconds - 2 * kFrame);
+    Until(startedAt, PuxmGameReady::kGoSeconds - 2 * kPlayFrame);
     EXPECT_TRUE(endsHandledAt.empty());
     Until(startedAt, 4.0);
     ASSERT_EQ(callbacksAt.size(), 1u);
@@ -290,7 +289,7 @@ TEST_F(PuxmGameReadyTest, ACutInAskedWhileOneStillPlaysWaitsAndALaterOneDoesNotC
     EXPECT_EQ(sub->Waiting(), 2);
     EXPECT_EQ(pictures.size(), 1u) << "both wait behind the playing one";
     EXPECT_EQ(Count(SOUND_GAME_PUXM::Skill_Sub_CutIn), 3);
-    Until(Now(), PuxmStillCutSub::kBusyWait + kFrame);
+    Until(Now(), PuxmStillCutSub::kBusyWait + kPlayFrame);
     EXPECT_EQ(pictures, (std::vector<proto::CharacterCode>{kSubA, kSubB, kSubC}));
     EXPECT_EQ(sub->Waiting(), 0);
     EXPECT_EQ(sub->imgStillCut->sprite.name(), "Still" + std::to_string(kSubC));

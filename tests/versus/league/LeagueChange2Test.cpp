@@ -10,11 +10,10 @@
 #include "engine/ui/Button.h"
 #include "versus/league/LeagueChange2.h"
 #include "versus/lobby/PuxmMainScene.h"
+#include "versus/VersusFrames.h"
 
 namespace tavor::test {
 namespace {
-
-constexpr double kFrame = 1.0 / 64.0;
 
 // The popup on its own, shown with figures as the lobby passes them; its
 // services recorded.

@@ -24,12 +24,11 @@
 #include "support/StageMapBuilder.h"
 #include "ui/widgets/icons/ProfileIcon.h"
 #include "versus/lobby/PuxmMatchingArea.h"
+#include "versus/VersusFrames.h"
 
 namespace tavor::test {
 
 inline constexpr std::int64_t kMyUserNo = 777;
-// Frames of a length a binary fraction holds exactly, so waits end on known frames.
-inline constexpr double kFrame = 1.0 / 64.0;
 
 struct MatchingRecord {
     struct Event {

@@ -15,11 +15,11 @@
 #include "support/FakeGameServer.h"
 #include "versus/lobby/PuxmGameResultMain.h"
 #include "versus/lobby/PuxmGameResultSubSkill.h"
+#include "versus/VersusFrames.h"
 
 namespace tavor::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 64.0;
 using State = Pux3DModelController::CharacterState;
 
 proto::RewardData RewardOf(proto::ItemType type, int quantity) {

@@ -14,11 +14,10 @@
 #include "support/FakeGameServer.h"
 #include "versus/lobby/PuxmLobbyMainArea.h"
 #include "versus/lobby/PuxmMainCharacterInfo.h"
+#include "versus/VersusFrames.h"
 
 namespace tavor::test {
 namespace {
-
-constexpr double kFrame = 1.0 / 64.0;
 
 // The lobby panel with its buttons and character info over a player whose
 // versus team is a doctor and one assistant; popups, the trail, coins and

@@ -12,7 +12,7 @@ namespace tavor::test {
 namespace {
 
 using ::testing::ElementsAre;
-using State = MainStarPieceRewardIconController::State;
+using RewardIconState = MainStarPieceRewardIconController::State;
 
 class AstrineEventProgressInfoTest : public ProgressPanelFixture {};
 
@@ -23,7 +23,7 @@ TEST_F(AstrineEventProgressInfoTest, IconsBarsAndTimeFollowTheEventState) {
     EXPECT_FALSE(panel->IsInitializing());
     EXPECT_THAT(admissionIds, ElementsAre("AstrineEvent"));
     // 10 received, 30 reached, 50 not.
-    EXPECT_THAT(States(), ElementsAre(State::Checked, State::On, State::Off));
+    EXPECT_THAT(States(), ElementsAre(RewardIconState::Checked, RewardIconState::On, RewardIconState::Off));
     const auto& icons = panel->RewardIcons();
     ASSERT_EQ(icons.size(), 3u);
     EXPECT_EQ(icons[0]->_countForReward->text, "10");
@@ -60,7 +60,7 @@ TEST_F(AstrineEventProgressInfoTest, IconsBarsAndTimeFollowTheEventState) {
     full.set_currentusermainstarpiece(50);
     ShowWith(full);
     EXPECT_EQ(infoAsks.size(), 2u);
-    EXPECT_THAT(States(), ElementsAre(State::Checked, State::On, State::On));
+    EXPECT_THAT(States(), ElementsAre(RewardIconState::Checked, RewardIconState::On, RewardIconState::On));
     EXPECT_EQ(panel->_progressMainStarPiece->fillAmount(), 1.0f);
     EXPECT_FALSE(panel->_progressEffectBar->gameObject().activeSelf());
 }
@@ -91,7 +91,7 @@ TEST_F(AstrineEventProgressInfoTest, CollectingAReachedRewardShowsItCheckedAfter
     AstrineEventProgressInfo* panel = ShowWith(Info());
     ASSERT_NE(panel, nullptr);
     MainStarPieceRewardIconController* icon = panel->RewardIcons()[1].Get();
-    ASSERT_EQ(icon->state(), State::On);
+    ASSERT_EQ(icon->state(), RewardIconState::On);
 
     // Refused: the server's code, and the reward stays to collect.
     ASSERT_TRUE(icon->_button->Click());
@@ -101,7 +101,7 @@ TEST_F(AstrineEventProgressInfoTest, CollectingAReachedRewardShowsItCheckedAfter
     ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
     EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::RICH_EVENT_INVALID_RESULT);
     Frames(30);
-    EXPECT_EQ(icon->state(), State::On);
+    EXPECT_EQ(icon->state(), RewardIconState::On);
 
     ASSERT_TRUE(icon->_button->Click());
     const auto sent = server.Requests().back();
@@ -120,11 +120,11 @@ TEST_F(AstrineEventProgressInfoTest, CollectingAReachedRewardShowsItCheckedAfter
     closeRewardPopup();
     EXPECT_EQ(myInfo.coins.Value(), 300);
     EXPECT_THAT(sounds, ElementsAre("SOUND_EVENT_COMMON.Event_Reward_Check"));
-    EXPECT_EQ(icon->state(), State::On);
+    EXPECT_EQ(icon->state(), RewardIconState::On);
     Frames(19);  // 0.317 s
-    EXPECT_EQ(icon->state(), State::On);
+    EXPECT_EQ(icon->state(), RewardIconState::On);
     Frames(2);
-    EXPECT_EQ(icon->state(), State::Checked);
+    EXPECT_EQ(icon->state(), RewardIconState::Checked);
     EXPECT_TRUE(icon->_checked->activeSelf());
     EXPECT_FALSE(icon->_on->activeSelf());
 
@@ -138,7 +138,7 @@ TEST_F(AstrineEventProgressInfoTest, ARewardNotReachedOpensItsDetailUntilTheBloc
     AstrineEventProgressInfo* panel = ShowWith(Info());
     ASSERT_NE(panel, nullptr);
     MainStarPieceRewardIconController* icon = panel->RewardIcons()[2].Get();
-    ASSERT_EQ(icon->state(), State::Off);
+    ASSERT_EQ(icon->state(), RewardIconState::Off);
     EXPECT_EQ(icon->_detail->sortingOrder, 71);
     engine::GameObject* blocker = manager->RootCanvas()->_blocker.Get();
     ASSERT_NE(blocker, nullptr);
@@ -229,7 +229,7 @@ TEST_F(AstrineEventProgressInfoTest, TheSetUpWaitsForTheWorldAndEndsWithoutAnAdm
     admissionRequesting = false;
     Frames(2);
     EXPECT_FALSE(panel->IsInitializing());
-    EXPECT_THAT(States(), ElementsAre(State::Checked, State::On, State::Off));
+    EXPECT_THAT(States(), ElementsAre(RewardIconState::Checked, RewardIconState::On, RewardIconState::Off));
     EXPECT_FALSE(panel->_eventRemainings->enabled());
     Frames(70);
     EXPECT_EQ(panel->_eventRemainings->text, "");

@@ -13,7 +13,7 @@ namespace tavor {
 
 namespace {
 
-void Warn(const std::string& text) { engine::Debug::LogWarning("QirFlowText: " + text); }
+void WarnFlowText(const std::string& text) { engine::Debug::LogWarning("QirFlowText: " + text); }
 
 std::size_t CaseForPlatform(engine::RuntimePlatform platform) {
     switch (platform) {
@@ -34,15 +34,15 @@ void QirFlowText::OnCopied(const engine::CopyMap& map) { _text = Remap(map, _tex
 void QirFlowText::Start() {
     qir::BinFlwFile flow;
     if (const auto loaded = flow.Load("", kFlowName); !loaded) {
-        Warn(std::string("cannot load ") + kFlowName + ": " + loaded.Error().Describe());
+        WarnFlowText(std::string("cannot load ") + kFlowName + ": " + loaded.Error().Describe());
         return;
     }
     engine::Debug::Log("Node Num : " + std::to_string(flow.GetNodeNum()));
     const auto entry = flow.GetNodeData(flow.GetEntryNodeIndex(kEntryLabel));
-    if (!entry) return Warn(std::string("no entry ") + kEntryLabel);
+    if (!entry) return WarnFlowText(std::string("no entry ") + kEntryLabel);
     const std::int32_t branchIndex = entry->Rawdata0;
     const auto branch = flow.GetNodeData(branchIndex);
-    if (!branch) return Warn("the entry leads to no node");
+    if (!branch) return WarnFlowText("the entry leads to no node");
     const char* type = qir::FlowNodeTypeName(branch->NodeType);
     engine::Debug::Log(std::string("Node Type : ") + (type ? type : "Unknown"));
     engine::Debug::Log("QuetyID : " + std::to_string(branch->Rawdata1));
@@ -51,17 +51,19 @@ void QirFlowText::Start() {
     }
     const auto cases = flow.GetCaseIndexesFromBranchNode(branchIndex);
     const std::size_t pick = CaseForPlatform(engine::Engine::Instance().application().platform());
-    if (pick >= cases.size()) return Warn("the branch has no case " + std::to_string(pick));
+    if (pick >= cases.size()) return WarnFlowText("the branch has no case " + std::to_string(pick));
     const auto caseNode = flow.GetNodeData(cases[pick]);
-    if (!caseNode) return Warn("case " + std::to_string(pick) + " names no node");
+    if (!caseNode) return WarnFlowText("case " + std::to_string(pick) + " names no node");
 
     qir::BinMsgFile texts;
     if (const auto loaded = texts.Load("", kTextName); !loaded) {
-        Warn(std::string("cannot load ") + kTextName + ": " + loaded.Error().Describe());
+        WarnFlowText(std::string("cannot load ") + kTextName + ": " + loaded.Error().Describe());
         return;
     }
     const std::int32_t index = caseNode->Rawdata2;
-    if (index >= texts.GetTextNum()) return Warn(std::string(kTextName) + " has no text " + std::to_string(index));
+    if (index >= texts.GetTextNum()) {
+        return WarnFlowText(std::string(kTextName) + " has no text " + std::to_string(index));
+    }
     if (_text) _text->text = MsgInfo(texts, index).GetRichText(_text->fontSize);
 }
 

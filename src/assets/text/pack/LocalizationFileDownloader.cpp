@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kLogTag = "LocalizationFileDownloader: ";
+constexpr const char* kDownloaderTag = "LocalizationFileDownloader: ";
 
-void Warn(const std::string& text) { engine::Debug::LogWarning(kLogTag + text); }
+void WarnDownload(const std::string& text) { engine::Debug::LogWarning(kDownloaderTag + text); }
 
 double Now() { return engine::Engine::Instance().time().unscaledTime(); }
 
@@ -66,7 +66,7 @@ std::string LocalizationFileDownloader::JoinCdnUrl(std::string_view address,
 
 bool LocalizationFileDownloader::Busy(const char* what) const {
     if (!_preparing && !_downloading) return false;
-    Warn(std::string(what) + " refused: a text-pack routine is running");
+    WarnDownload(std::string(what) + " refused: a text-pack routine is running");
     return true;
 }
 
@@ -107,18 +107,18 @@ engine::Task LocalizationFileDownloader::AwaitTransfer(platform::HttpCall& call,
 bool LocalizationFileDownloader::TakeOffer(std::string_view body) {
     const auto json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        Warn("the text-pack description is not a JSON object");
+        WarnDownload("the text-pack description is not a JSON object");
         return false;
     }
     const auto version = json.contains("version") ? IntegerOf(json["version"], true) : std::nullopt;
     const auto length = json.contains("length") ? IntegerOf(json["length"], false) : std::nullopt;
     if (!version || !length || *length < 0) {
-        Warn("the text-pack description lacks an integer version or a size of 0 or more");
+        WarnDownload("the text-pack description lacks an integer version or a size of 0 or more");
         return false;
     }
     const auto texts = TextService();
     if (!texts) {
-        Warn("no text service: the text pack cannot be compared or loaded");
+        WarnDownload("no text service: the text pack cannot be compared or loaded");
         return false;
     }
     if (*version <= texts->RevisionNumber()) return false;
@@ -148,7 +148,7 @@ engine::Task LocalizationFileDownloader::PrepareRoutine(std::string address) {
     if (failure.empty()) {
         TakeOffer(call.Response().body);
     } else {
-        Warn("the text-pack description " + url + " failed: " + failure);
+        WarnDownload("the text-pack description " + url + " failed: " + failure);
     }
     _preparing = false;
     _prepareComplete = true;
@@ -161,7 +161,7 @@ engine::Task LocalizationFileDownloader::PackRoutine(std::string address) {
     }
     const fs::path persistent = engine::Engine::Instance().application().persistentDataPath();
     if (persistent.empty()) {
-        Warn("no persistent data folder: the text pack cannot be stored");
+        WarnDownload("no persistent data folder: the text pack cannot be stored");
         co_return;
     }
     _downloading = true;
@@ -175,7 +175,7 @@ engine::Task LocalizationFileDownloader::PackRoutine(std::string address) {
     co_await AwaitTransfer(call, _settings.maxPackBytes, failure);
     std::error_code ec;
     if (!failure.empty()) {
-        Warn("the text pack " + url + " failed: " + failure);
+        WarnDownload("the text pack " + url + " failed: " + failure);
         fs::remove(packFile, ec);
         _downloading = false;
         co_return;
@@ -183,7 +183,7 @@ engine::Task LocalizationFileDownloader::PackRoutine(std::string address) {
     _curSize = _maxSize;
     _approve = false;
     if (!fs::exists(packFile, ec)) {
-        Warn("the text pack " + packFile.string() + " is missing after its download");
+        WarnDownload("the text pack " + packFile.string() + " is missing after its download");
         _downloading = false;
         co_return;
     }
@@ -192,7 +192,7 @@ engine::Task LocalizationFileDownloader::PackRoutine(std::string address) {
     // changes nothing the service reads, so it has nothing to reload.
     if (auto unpacked = ZipLib::DecompressToDirectory(packFile, persistent / kFolderName, _settings.limits);
         !unpacked) {
-        Warn("the text pack is damaged: " + unpacked.Error().Describe());
+        WarnDownload("the text pack is damaged: " + unpacked.Error().Describe());
         _downloading = false;
         co_return;
     }

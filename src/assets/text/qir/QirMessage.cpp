@@ -60,7 +60,7 @@ void ReadLabels(QirByteReader& in, QirMessage& out) {
     }
 }
 
-void ReadStyles(QirByteReader& in, QirMessage& out) {
+void ReadMessageStyles(QirByteReader& in, QirMessage& out) {
     if (!TableCount(in, 4, out.texts.size())) return;
     out.styles.reserve(out.texts.size());
     for (std::size_t i = 0; i < out.texts.size() && !in.Failed(); ++i) {
@@ -72,7 +72,7 @@ void ReadStyles(QirByteReader& in, QirMessage& out) {
     }
 }
 
-void ReadAttributes(QirByteReader& in, QirMessage& out) {
+void ReadMessageAttributes(QirByteReader& in, QirMessage& out) {
     const auto count = in.Count("attributeCount", 4, kMaxMessageAttributes);
     std::vector<std::size_t> offsetAt;
     for (std::uint32_t i = 0; i < count && !in.Failed(); ++i) {
@@ -119,8 +119,8 @@ Result<QirMessage> ReadQirMessage(std::span<const std::uint8_t> file) {
     auto read = ReadSections<QirMessage>(out.sections,
                                          {{kMessageTextSection, ReadTexts},
                                           {kMessageLabelSection, ReadLabels},
-                                          {kMessageStyleSection, ReadStyles},
-                                          {kMessageAttributeSection, ReadAttributes}},
+                                          {kMessageStyleSection, ReadMessageStyles},
+                                          {kMessageAttributeSection, ReadMessageAttributes}},
                                          out);
     if (!read) return read.Error();
     if (const auto* pool = FindSection(out.sections, kMessageAttributeTextSection)) {

@@ -50,7 +50,7 @@ void ReadContents(QirByteReader& in, QirProject& out) {
     ReadList(in, "contents", 2, out.contents, [&] { return std::string(in.Name("")); });
 }
 
-void ReadAttributes(QirByteReader& in, QirProject& out) {
+void ReadProjectAttributes(QirByteReader& in, QirProject& out) {
     ReadList(in, "attributes", 11, out.attributes, [&] {
         QirProjectAttribute a;
         a.name = in.Name("name");
@@ -81,7 +81,7 @@ void ReadTags(QirByteReader& in, QirProject& out) {
     });
 }
 
-void ReadStyles(QirByteReader& in, QirProject& out) {
+void ReadProjectStyles(QirByteReader& in, QirProject& out) {
     ReadList(in, "styles", 18, out.styles, [&] {
         QirProjectStyle s;
         s.name = in.Name("name");
@@ -148,9 +148,9 @@ Result<QirProject> ReadQirProject(std::span<const std::uint8_t> file) {
     auto read = ReadSections<QirProject>(out.sections,
                                          {{kProjectColorSection, ReadColors},
                                           {kProjectContentSection, ReadContents},
-                                          {kProjectAttributeSection, ReadAttributes},
+                                          {kProjectAttributeSection, ReadProjectAttributes},
                                           {kProjectTagSection, ReadTags},
-                                          {kProjectStyleSection, ReadStyles}},
+                                          {kProjectStyleSection, ReadProjectStyles}},
                                          out);
     if (!read) return read.Error();
     return out;

@@ -23,14 +23,14 @@ engine::Ref<engine::Text> NewText(engine::GameObject& parent, const char* name) 
     return engine::Ref<engine::Text>(obj.AddComponent<engine::Text>());
 }
 
-std::vector<engine::Sprite> Sprites(const char* kind) {
+std::vector<engine::Sprite> ColourSprites(const char* kind) {
     std::vector<engine::Sprite> out;
     for (int c = 1; c <= kColours; ++c) out.push_back(engine::Sprite::Create(std::string(kind) + "_" + std::to_string(c)));
     return out;
 }
 
 void AddShellParts(PuxGameBlockHelpShellObj& shell, engine::GameObject& art) {
-    shell.sprShell = Sprites("shell");
+    shell.sprShell = ColourSprites("shell");
     shell.imgShell = T::NewImage(art, "Shell");
     engine::GameObject& trail = T::Child(art, "ShellTrail", false);
     shell.shellTrail = engine::Ref<engine::GameObject>(&trail);
@@ -48,7 +48,7 @@ void AddShellParts(PuxGameBlockHelpShellObj& shell, engine::GameObject& art) {
 }
 
 void AddBonusBoxParts(PuxGameBlockHelpBonusCntBoxObj& box, engine::GameObject& art) {
-    box.bonusCntBoxImg = Sprites("bonus_count_box");
+    box.bonusCntBoxImg = ColourSprites("bonus_count_box");
     for (int c = 1; c <= kColours; ++c) box.cntTextColor.push_back(engine::Color::white());
     box.blockImg = T::NewImage(art, "Box");
     engine::GameObject& texts = T::Child(art, "Count");
@@ -83,12 +83,12 @@ void PuxHelperTemplates::AddParts(PuxGameBlockObj& view) {
     if (auto* shell = dynamic_cast<PuxGameBlockHelpShellObj*>(&view)) {
         AddShellParts(*shell, art);
     } else if (auto* flower = dynamic_cast<PuxGameBlockHelpFlowerObj*>(&view)) {
-        flower->sprFlower = Sprites("flower");
+        flower->sprFlower = ColourSprites("flower");
         flower->imgFlowerIcon = T::NewImage(art, "FlowerIcon");
         flower->idleEffect = engine::Ref<engine::GameObject>(&T::Child(art, "IdleEffect", false));
         T::AddAnimator(view, art, {"Idle", "Active"}, 0.5, false);
     } else if (auto* mushroom = dynamic_cast<PuxGameBlockHelpMushroomObj*>(&view)) {
-        mushroom->sprMushRoom = Sprites("mushroom");
+        mushroom->sprMushRoom = ColourSprites("mushroom");
         mushroom->imgMushRoom = T::NewImage(art, "Mushroom");
     } else if (auto* box = dynamic_cast<PuxGameBlockHelpBonusCntBoxObj*>(&view)) {
         AddBonusBoxParts(*box, art);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "rules/Define.h"
+#include "rules/PuxCellUnits.h"
 #include "board/pieces/PuxGameBoardPieces.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -13,8 +14,8 @@ namespace tavor {
 
 namespace {
 
-constexpr std::int32_t kCell = PuxCalc::CELL_SIZE;
-constexpr std::int32_t kHalf = PuxCalc::CELL_SIZE_HALF;
+using cell_units::kCell;
+using cell_units::kHalf;
 constexpr std::int32_t kMaxStep = PuxCalc::CELL_SIZE_HALF;
 constexpr float kApproachStep = 250.0f;
 

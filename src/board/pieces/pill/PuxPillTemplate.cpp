@@ -1,5 +1,6 @@
 #include "board/pieces/pill/PuxPillTemplate.h"
 
+#include "board/pieces/PuxTemplateParts.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -9,11 +10,7 @@ namespace {
 
 constexpr int kPictures = 12;  // ColorType values 0..11
 
-engine::GameObject& Child(engine::Transform& parent, const char* name, bool active = true) {
-    engine::GameObject* child = engine::GameObject::Create(name, &parent);
-    child->SetActive(active);
-    return *child;
-}
+using template_parts::Child;
 
 engine::Ref<engine::Image> NewImage(engine::Transform& parent, const char* name) {
     engine::GameObject& obj = Child(parent, name);
@@ -21,7 +18,7 @@ engine::Ref<engine::Image> NewImage(engine::Transform& parent, const char* name)
     return engine::Ref<engine::Image>(obj.AddComponent<engine::Image>());
 }
 
-PillSprites Sprites(bool two, const char* kind) {
+PillSprites PillSpriteSet(bool two, const char* kind) {
     PillSprites out;
     for (int i = 0; i < kPictures; ++i) out.push_back(engine::Sprite::Create(PuxPillTemplate::SpriteName(two, kind, i)));
     return out;
@@ -51,9 +48,9 @@ void BuildOne(PuxGameBlockPillOne& one) {
     engine::GameObject& select = Child(root, "Select", false);
     one.objSelect = engine::Ref<engine::GameObject>(&select);
     one.imageSelect.push_back(NewImage(select.transform(), "SelectImage"));
-    one.sprite = Sprites(false, "idle");
-    one.spriteMove = Sprites(false, "move");
-    one.spriteSelect = Sprites(false, "select");
+    one.sprite = PillSpriteSet(false, "idle");
+    one.spriteMove = PillSpriteSet(false, "move");
+    one.spriteSelect = PillSpriteSet(false, "select");
 }
 
 void BuildTwo(PuxGameBlockPillTwo& two) {
@@ -69,9 +66,9 @@ void BuildTwo(PuxGameBlockPillTwo& two) {
     two.imageLeftSelect.push_back(NewImage(select.transform(), "SelectLeft"));
     two.imageRightSelect.push_back(NewImage(select.transform(), "SelectRight"));
     two.changeTwoHalfPillEff.emplace_back(&Child(root, "TwoHalfEffect", false));
-    two.sprite = Sprites(true, "idle");
-    two.spriteMove = Sprites(true, "move");
-    two.spriteSelect = Sprites(true, "select");
+    two.sprite = PillSpriteSet(true, "idle");
+    two.spriteMove = PillSpriteSet(true, "move");
+    two.spriteSelect = PillSpriteSet(true, "select");
 }
 
 // A skill effect holder (hidden) with its picture and its three part

@@ -14,13 +14,13 @@ namespace tavor {
 
 namespace {
 
-constexpr std::int32_t kCostumeTicket = 12001;
+constexpr std::int32_t kCostumeTicketReward = 12001;
 
-const ScoutViewServices& S() { return ScoutViewServices::Get(); }
+const ScoutViewServices& InfoView() { return ScoutViewServices::Get(); }
 
 std::string Rich(MS_FILE_TYPE file, std::string_view label, const engine::Text* sized) {
-    if (!S().richText) return std::string(label);
-    return S().richText(file, label, sized ? sized->fontSize : 0);
+    if (!InfoView().richText) return std::string(label);
+    return InfoView().richText(file, label, sized ? sized->fontSize : 0);
 }
 
 void LoadSprite(const std::function<void(std::int32_t, std::function<void(engine::Sprite)>)>& lookup,
@@ -56,30 +56,32 @@ void ScoutInfoItem::SetScoutInfoCharacter(const proto::ScoutPercentData* rate) {
     SetObjectActive(goItem, false);
     const std::int32_t code = rate->charactercode();
     if (imgIcon) {
-        LoadSprite(code < proto::CHARACTER_CODE_MAX ? S().characterNormal : S().profileThumbnail, code, imgIcon);
+        LoadSprite(code < proto::CHARACTER_CODE_MAX ? InfoView().characterNormal : InfoView().profileThumbnail, code,
+                   imgIcon);
     }
-    if (textCharacterName && S().text) {
-        textCharacterName->text = S().text(MS_FILE_TYPE::Glossary_Characters, reward_looks::CharacterNameLabel(code));
+    if (textCharacterName && InfoView().text) {
+        textCharacterName->text =
+            InfoView().text(MS_FILE_TYPE::Glossary_Characters, reward_looks::CharacterNameLabel(code));
     }
     if (!textPercentage) return;
     if (rate->percent() == 0) {
         textPercentage->text = Rich(MS_FILE_TYPE::Scene_Scout, "ScoutInfo_Rank_Max", textPercentage);
     } else {
-        const std::string language = S().languageCode ? S().languageCode() : std::string();
+        const std::string language = InfoView().languageCode ? InfoView().languageCode() : std::string();
         const double shown = static_cast<float>(rate->percent());
         textPercentage->text = FormatText("{0}%", NumberExtensions::ToLocalizedString(shown, language));
     }
 }
 
 void ScoutInfoItem::SetScoutInfoItem(const proto::ScoutProduct* product) {
-    if (!product || product->rewardcode() == kCostumeTicket) {
+    if (!product || product->rewardcode() == kCostumeTicketReward) {
         gameObject().SetActive(false);
         return;
     }
     SetObjectActive(goCharacter, false);
     SetObjectActive(goItem, true);
     const auto type = static_cast<proto::ItemType>(product->itemtype());
-    if (imgItemIcon && S().itemIcon) imgItemIcon->sprite = S().itemIcon(product->rewardcode(), type);
+    if (imgItemIcon && InfoView().itemIcon) imgItemIcon->sprite = InfoView().itemIcon(product->rewardcode(), type);
     if (textItemName) {
         textItemName->text =
             Rich(MS_FILE_TYPE::Glossary_ItemName, reward_looks::ItemNameLabel(type, product->rewardcode()), textItemName);
@@ -239,7 +241,7 @@ void PopupScoutInfo::OnAwake() {
     detailButton->onClick
         .Subscribe([] {
             if (PopupManager* stack = PopupManager::Inst()) stack->Open(PopupNameOf<PopupScoutDetailInfo>());
-            if (S().playSound) S().playSound("SOUND_COMMON", "Click_1");
+            if (InfoView().playSound) InfoView().playSound("SOUND_COMMON", "Click_1");
         })
         .AddTo(lifetime());
 }
@@ -286,7 +288,7 @@ engine::Task ScoutDetailPage::FitContent() {
 }
 
 void PopupDoctorScoutDetailInfo::OnExitButtonClicked() {
-    if (S().playSound) S().playSound("SOUND_COMMON", "SFX_Button_Out01");
+    if (InfoView().playSound) InfoView().playSound("SOUND_COMMON", "SFX_Button_Out01");
     gameObject().SetActive(false);
 }
 

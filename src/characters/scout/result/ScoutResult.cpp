@@ -19,8 +19,8 @@ constexpr std::int32_t kInvalidCharacterCode = 5032;
 constexpr std::int32_t kInvalidCharacterData = 5035;
 constexpr std::int32_t kCostumeTicket = 12001;
 
-const ScoutViewServices& S() { return ScoutViewServices::Get(); }
-GlobalMyInfo* My() { return S().myInfo ? S().myInfo() : nullptr; }
+const ScoutViewServices& ResultView() { return ScoutViewServices::Get(); }
+GlobalMyInfo* ResultMyInfo() { return ResultView().myInfo ? ResultView().myInfo() : nullptr; }
 
 bool IsWalletCurrency(proto::ItemType type) {
     return type == proto::ITEM_TYPE_COIN || type == proto::ITEM_TYPE_DIAMOND || type == proto::ITEM_TYPE_HEART ||
@@ -54,7 +54,8 @@ void CharacterSkillInfo::SetSkillInfo(proto::CharacterCode code) {
     _code = code;
     const bool doctor = IsDoctorCode(code);
     if (imgSkillFrame) imgSkillFrame->color = doctor ? kDoctorFrame : kAssistantFrame;
-    if (textSkillDesc && S().skillText) textSkillDesc->text = S().skillText(proto::GAME_MODE_SINGLE, code);
+    if (textSkillDesc && ResultView().skillText)
+        textSkillDesc->text = ResultView().skillText(proto::GAME_MODE_SINGLE, code);
     SetObjectActive(goCharacterStageInfo, doctor);
 }
 
@@ -81,7 +82,7 @@ void ScoutResultBase::Finish() {
 }
 
 void ScoutResultBase::Back() {
-    const ScoutViewServices& s = S();
+    const ScoutViewServices& s = ResultView();
     if (s.scoutIdle) s.scoutIdle();
     if (s.deactivateMainCharacter) s.deactivateMainCharacter();
     gameObject().SetActive(false);
@@ -99,16 +100,16 @@ void ScoutResultCharacter::OnCopied(const engine::CopyMap& map) {
 }
 
 bool ScoutResultCharacter::Fail(std::int32_t code, const std::string& message) {
-    if (S().report) S().report(code, message);
+    if (ResultView().report) ResultView().report(code, message);
     Finish();
-    if (S().showErrorBox) S().showErrorBox(code);
+    if (ResultView().showErrorBox) ResultView().showErrorBox(code);
     return false;
 }
 
 bool ScoutResultCharacter::SetResultCharacter(const CharListScrollerData* row, bool isNew) {
     if (!row) return Fail(kInvalidCharacterData, "ScoutResultCharacter.SetResultCharacter, characterData is null.");
     _characterData = *row;
-    const GlobalMyInfo* my = My();
+    const GlobalMyInfo* my = ResultMyInfo();
     const auto* held = my ? my->GetCharacterInfo(row->characterCode) : nullptr;
     if (!held) {
         return Fail(kInvalidCharacterCode,
@@ -120,8 +121,8 @@ bool ScoutResultCharacter::SetResultCharacter(const CharListScrollerData* row, b
     const char* title = isNew ? "Scout_New" : (held->data.rank() != row->rank ? "Scout_RankUp" : nullptr);
     if (title) {
         SetObjectActive(goTitle, true);
-        if (textGetInfo && S().richText) {
-            textGetInfo->text = S().richText(MS_FILE_TYPE::Scene_Scout, title, textGetInfo->fontSize);
+        if (textGetInfo && ResultView().richText) {
+            textGetInfo->text = ResultView().richText(MS_FILE_TYPE::Scene_Scout, title, textGetInfo->fontSize);
         }
     }
     if (rewardCharacter) rewardCharacter->SetResultCharacter(RecordOf(*row), isNew, true);
@@ -156,7 +157,7 @@ void ScoutResultItem_GetItem::OnCopied(const engine::CopyMap& map) {
 }
 
 void ScoutResultItem_GetItem::SetScoutGetItem(proto::ItemType type, std::int32_t code, std::int32_t count) {
-    if (imgItemIcon && S().itemIcon) imgItemIcon->sprite = S().itemIcon(code, type);
+    if (imgItemIcon && ResultView().itemIcon) imgItemIcon->sprite = ResultView().itemIcon(code, type);
     if (textItemCount) textItemCount->text = FormatText("X{0}", count);
 }
 
@@ -183,7 +184,7 @@ void ScoutResultItem::SetResultItem(const std::vector<proto::ItemData>& items) {
         icon->gameObject().SetActive(shown);
         if (shown) icon->SetScoutGetItem(items[i].itemtype(), items[i].itemid(), items[i].quantity());
     }
-    GlobalMyInfo* my = My();
+    GlobalMyInfo* my = ResultMyInfo();
     if (!my) return;
     for (const proto::ItemData& item : items) {
         if (IsWalletCurrency(item.itemtype())) continue;
@@ -229,7 +230,7 @@ void ScoutCostumeTicketList::OnDestroy() {
 void ScoutCostumeTicketList::SetData(std::function<void(const proto::CharacterData&)> select) {
     _slistSelectCharacter.clear();
     _selectCharacter = std::move(select);
-    if (const GlobalMyInfo* my = My()) {
+    if (const GlobalMyInfo* my = ResultMyInfo()) {
         // 36 bounds the roster and is never owned.
         for (std::int32_t code = 1; code <= proto::CHARACTER_CODE_MAX; ++code) {
             const auto character = static_cast<proto::CharacterCode>(code);
@@ -288,20 +289,21 @@ void ScoutCostumeTicket::ShowScoutCostumeTicket() {
 }
 
 void ScoutCostumeTicket::SelectCharacter(const proto::CharacterData& character) {
-    if (!S().pickCostume) return;
-    S().pickCostume(character.charactercode(), [this, alive = std::weak_ptr<bool>(_alive), character](bool ok) {
-        if (!ok || alive.expired()) return;
-        gameObject().SetActive(false);
-        if (resultCostume) resultCostume->SetResultCharacter(character);
-        GlobalMyInfo* my = My();
-        const auto* ticket = my ? my->GetItem(static_cast<proto::ItemCode>(kCostumeTicket)) : nullptr;
-        if (!ticket || ticket->quantity() < 1) return;
-        if (S().trackCostumeTicket) S().trackCostumeTicket(character.charactercode());
-        if (S().flush) S().flush();
-        proto::ItemData left = *ticket;
-        left.set_quantity(ticket->quantity() - 1);
-        my->AddItem(static_cast<proto::ItemCode>(kCostumeTicket), left);
-    });
+    if (!ResultView().pickCostume) return;
+    ResultView().pickCostume(
+        character.charactercode(), [this, alive = std::weak_ptr<bool>(_alive), character](bool ok) {
+            if (!ok || alive.expired()) return;
+            gameObject().SetActive(false);
+            if (resultCostume) resultCostume->SetResultCharacter(character);
+            GlobalMyInfo* my = ResultMyInfo();
+            const auto* ticket = my ? my->GetItem(static_cast<proto::ItemCode>(kCostumeTicket)) : nullptr;
+            if (!ticket || ticket->quantity() < 1) return;
+            if (ResultView().trackCostumeTicket) ResultView().trackCostumeTicket(character.charactercode());
+            if (ResultView().flush) ResultView().flush();
+            proto::ItemData left = *ticket;
+            left.set_quantity(ticket->quantity() - 1);
+            my->AddItem(static_cast<proto::ItemCode>(kCostumeTicket), left);
+        });
 }
 
 // ---- ScoutResult ----
@@ -318,13 +320,13 @@ void ScoutResult::SetScoutResultItem(const std::vector<proto::ItemData>& items) 
         scoutResultItem->gameObject().SetActive(true);
         scoutResultItem->SetResultItem(items);
     }
-    if (S().trackGetItems) S().trackGetItems(items, ScoutViewServices::ItemPlayMode::NONE);
-    if (S().flush) S().flush();
+    if (ResultView().trackGetItems) ResultView().trackGetItems(items, ScoutViewServices::ItemPlayMode::NONE);
+    if (ResultView().flush) ResultView().flush();
 }
 
 CharListScrollerData ReceivedCharacterRow(const proto::CharacterData& character, bool isNew) {
-    const ScoutViewServices& s = S();
-    const GlobalMyInfo* my = My();
+    const ScoutViewServices& s = ResultView();
+    const GlobalMyInfo* my = ResultMyInfo();
     std::int32_t owned = my ? my->GetOwnedCharacterCount() : 0;
     std::int32_t topRank = my ? my->GetMaxRankCharacterCount() : 0;
     CharListScrollerData row;

@@ -10,10 +10,10 @@ namespace tavor {
 
 namespace {
 
-void Show(engine::GameObject* go, bool on) { MonoBehaviourUI::SetObjectActive(go, on); }
+void ShowObject(engine::GameObject* go, bool on) { MonoBehaviourUI::SetObjectActive(go, on); }
 
 template <class T>
-void ShowOf(T* component, bool on) {
+void ShowComponentObject(T* component, bool on) {
     if (component) component->gameObject().SetActive(on);
 }
 
@@ -89,14 +89,14 @@ void RewardCharacter::SetResultCharacter(const RewardCharacterRecord& record, bo
     GlobalMyInfo* my = s.myInfo ? s.myInfo() : nullptr;
     for (engine::GameObject* effect : {particleRankUpGauge, particleRewardGaugeEff, goBlurRankup, goEfRankup,
                                        goRankupArrow}) {
-        Show(effect, false);
+        ShowObject(effect, false);
     }
     const GlobalMyInfo::CharacterData::Info* held = my ? my->GetCharacterInfo(record.code) : nullptr;
     if (record.costume != proto::COSTUME_TYPE_NONE && got && my && held) {
         my->SetCharacterProgress(record.code, held->data.rank(), held->data.rankupgauge(), record.costume);
         held = my->GetCharacterInfo(record.code);
     }
-    Show(textRankMax, false);
+    ShowObject(textRankMax, false);
     for (TweenImageFill* fill : {tifRankGauge, tifRankGaugeLight, tifRankGaugeMask}) {
         if (fill) fill->SetEnabled(false);
     }
@@ -104,8 +104,8 @@ void RewardCharacter::SetResultCharacter(const RewardCharacterRecord& record, bo
     _characterType = IsDoctorCode(record.code) ? 0 : 1;
     gameObject().SetActive(true);
     if (animGetCharacter) animGetCharacter->SetEnabled(false);
-    Show(particleBgEff, true);
-    Show(goMainCharacterDeco, false);
+    ShowObject(particleBgEff, true);
+    ShowObject(goMainCharacterDeco, false);
 
     const std::int32_t oldRank = held ? held->data.rank() : 0;
     const std::int32_t oldGauge = held ? held->data.rankupgauge() : 0;
@@ -135,11 +135,11 @@ void RewardCharacter::SetResultCharacter(const RewardCharacterRecord& record, bo
     };
     if (_characterType == 1) {
         if (got) sound("Get_Sub");
-        Show(mainCharacterRenderTexture, false);
-        Show(goNormalEffect, true);
-        Show(goRareEffect, false);
-        Show(goRareMark, false);
-        ShowOf(subCharacter, true);
+        ShowObject(mainCharacterRenderTexture, false);
+        ShowObject(goNormalEffect, true);
+        ShowObject(goRareEffect, false);
+        ShowObject(goRareMark, false);
+        ShowComponentObject(subCharacter, true);
         if (subCharacter && s.characterNormal) {
             subCharacter->sprite = {};
             s.characterNormal(record.code, [image = engine::Ref<engine::Image>(subCharacter)](engine::Sprite sprite) {
@@ -148,15 +148,15 @@ void RewardCharacter::SetResultCharacter(const RewardCharacterRecord& record, bo
         }
         if (s.deactivateMainCharacter) s.deactivateMainCharacter();
     } else {
-        if (!_rankUp) Show(goMainCharacterDeco, true);
+        if (!_rankUp) ShowObject(goMainCharacterDeco, true);
         const bool rare = record.costume != proto::COSTUME_TYPE_NONE;
         if (got) sound(rare ? "Get_Main_Rare" : "Get_Main");
-        Show(goNormalEffect, !rare);
-        Show(goRareEffect, rare);
-        Show(goRareMark, rare);
-        ShowOf(subCharacter, false);
+        ShowObject(goNormalEffect, !rare);
+        ShowObject(goRareEffect, rare);
+        ShowObject(goRareMark, rare);
+        ShowComponentObject(subCharacter, false);
         if (s.showMainCharacter) s.showMainCharacter(record.code, record.costume);
-        Show(mainCharacterRenderTexture, true);
+        ShowObject(mainCharacterRenderTexture, true);
     }
 
     if (got && my) my->SetCharacterProgress(record.code, record.rank, record.rankUpGauge, proto::COSTUME_TYPE_NONE);
@@ -207,7 +207,7 @@ void RewardCharacter::ShowGaugeDirection(std::int32_t cur, std::int32_t goal, st
     Fade(taBarEff, 0.0f, 1.0f, 0.15);
     Restart(tpBarEff);
     if (cur != goal && imgRankGauge) {
-        Show(particleRewardGaugeEff, true);
+        ShowObject(particleRewardGaugeEff, true);
         if (tpRewardGaugeEff) {
             const auto* rect = imgRankGauge->GetComponent<engine::RectTransform>();
             const engine::Vector2 at = rect ? rect->anchoredPosition : engine::Vector2{};
@@ -227,7 +227,7 @@ void RewardCharacter::OnGaugeFilled() {
     if (imgRankGauge && imgRankGauge->fillAmount() >= 1.0f) {
         if (_rankUp) Fire("rankup");
         if (_record.rank == kTopRank) {
-            Show(textRankMax, true);
+            ShowObject(textRankMax, true);
         } else {
             const ScoutViewServices& s = ScoutViewServices::Get();
             if (s.playSound) s.playSound(kSoundGroup, "Rank_Up");

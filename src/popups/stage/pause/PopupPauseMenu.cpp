@@ -15,11 +15,11 @@ namespace tavor {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+void ShowPausePart(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) o->SetActive(shown);
 }
 
-void ShowButton(const engine::Ref<engine::Button>& button, bool shown) {
+void ShowPauseButton(const engine::Ref<engine::Button>& button, bool shown) {
     if (engine::Button* b = button.Get()) b->gameObject().SetActive(shown);
 }
 
@@ -119,7 +119,7 @@ void PopupPauseMenu::OnAwake() {
 }
 
 void PopupPauseMenu::OnShow(const PopupParam& param) {
-    Show(objDebugInfo, false);
+    ShowPausePart(objDebugInfo, false);
     const Args* args = ParamAs<Args>(param);
     _gameField = args ? args->GameField : engine::Ref<PuxsGameField>();
     _mapInfo = args ? args->MapInfo : nullptr;
@@ -138,12 +138,12 @@ void PopupPauseMenu::OnShow(const PopupParam& param) {
                 _services.richText(MS_FILE_TYPE::Scene_Game_Single, "Single_Stage_Stop", text->fontSize), name);
         }
     }
-    ShowButton(btnBgmOn, SoundSettings::BGM::IsOn());
-    ShowButton(btnBgmOff, !SoundSettings::BGM::IsOn());
-    ShowButton(btnSfxOn, SoundSettings::Effect::IsOn());
-    ShowButton(btnSfxOff, !SoundSettings::Effect::IsOn());
-    ShowButton(btnRestart, !bonus);
-    Show(objRestartDisabled, bonus);
+    ShowPauseButton(btnBgmOn, SoundSettings::BGM::IsOn());
+    ShowPauseButton(btnBgmOff, !SoundSettings::BGM::IsOn());
+    ShowPauseButton(btnSfxOn, SoundSettings::Effect::IsOn());
+    ShowPauseButton(btnSfxOff, !SoundSettings::Effect::IsOn());
+    ShowPauseButton(btnRestart, !bonus);
+    ShowPausePart(objRestartDisabled, bonus);
     SetButtonsEnabled(true);
 
     if (Single()) {
@@ -246,15 +246,15 @@ bool PopupPauseMenu::OnClick_Main() {
 }
 
 void PopupPauseMenu::OnClick_BGM(bool on) {
-    ShowButton(btnBgmOn, on);
-    ShowButton(btnBgmOff, !on);
+    ShowPauseButton(btnBgmOn, on);
+    ShowPauseButton(btnBgmOff, !on);
     PlayClick();
     SoundSettings::BGM::SetIsOn(on);
 }
 
 void PopupPauseMenu::OnClick_SFX(bool on) {
-    ShowButton(btnSfxOn, on);
-    ShowButton(btnSfxOff, !on);
+    ShowPauseButton(btnSfxOn, on);
+    ShowPauseButton(btnSfxOff, !on);
     PlayClick();
     SoundSettings::Effect::SetIsOn(on);
 }

@@ -27,7 +27,7 @@ namespace tavor {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& ref, bool show) {
+void ShowReadyPart(const engine::Ref<engine::GameObject>& ref, bool show) {
     if (engine::GameObject* o = ref.Get()) o->SetActive(show);
 }
 
@@ -310,8 +310,8 @@ void PopupStageReady::SetInfo(std::optional<MapInfo> mapInfo) {
         _diamond = me->diamonds.Value();
         _coin = me->coins.Value();
     }
-    Show(objUseHeart, false);
-    Show(objHeartTrail, false);
+    ShowReadyPart(objUseHeart, false);
+    ShowReadyPart(objHeartTrail, false);
     SetCharacterInfo();
     FillSlots();
     SetInteractableOfButtons(true);
@@ -635,15 +635,15 @@ engine::Task PopupStageReady::CommitStart(std::vector<proto::UseItemData> items,
 void PopupStageReady::PlayHeartTrail() {
     engine::GameObject* target = startButtonHolder.Get();
     if (!_services.playHeartTrail || !target) return;
-    Show(objHeartTrail, true);
+    ShowReadyPart(objHeartTrail, true);
     const engine::Ref<PopupStageReady> self(this);
     _services.playHeartTrail(target->transform(), [self] {
         PopupStageReady* p = self.Get();
         if (!p) return;
         // Hidden and shown again: the picture's animation restarts.
-        Show(p->objUseHeart, false);
-        Show(p->objUseHeart, true);
-        Show(p->objHeartTrail, false);
+        ShowReadyPart(p->objUseHeart, false);
+        ShowReadyPart(p->objUseHeart, true);
+        ShowReadyPart(p->objHeartTrail, false);
     });
 }
 
@@ -867,7 +867,7 @@ void PopupStageReady::Start() {
         _watches.push_back(me->updateProperty.SubscribeChanges(refresh));
         _watches.push_back(me->updateGameItem.SubscribeChanges(refresh));
         _watches.push_back(me->Location().Subscribe([this](const proto::UserLocationCode& location) {
-            Show(objCharacterEffect, location != proto::SHOP);
+            ShowReadyPart(objCharacterEffect, location != proto::SHOP);
         }));
         const auto* equip = me->GetAllCharacter(proto::GAME_MODE_SINGLE);
         if (auto* mutableEquip = const_cast<GlobalMyInfo::CharacterData::Equip*>(equip)) {

@@ -21,10 +21,6 @@ namespace {
 
 using namespace result_popups;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(active);
-}
-
 bool IsShown(const engine::Ref<engine::GameObject>& object) {
     engine::GameObject* o = object.Get();
     return o && o->activeSelf();

@@ -17,10 +17,6 @@ namespace {
 
 using namespace result_popups;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(active);
-}
-
 void Replay(const engine::Ref<engine::TweenComponent>& tween) {
     if (engine::TweenComponent* t = tween.Get()) {
         t->ResetToBeginning();

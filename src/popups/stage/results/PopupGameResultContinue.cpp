@@ -24,11 +24,7 @@ namespace {
 
 using namespace result_popups;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(active);
-}
-
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
+void SetContinueText(const engine::Ref<engine::Text>& text, std::string value) {
     if (engine::Text* t = text.Get()) t->text = std::move(value);
 }
 
@@ -82,7 +78,7 @@ void PopupGameResultContinueBase::OnAwake() {
     if (!s) return;
     if (s->myInfo) {
         _watches.push_back(s->myInfo->diamonds.Subscribe(
-            [this](const std::int32_t& value) { SetText(diamondsText, FormatText("{0:#,##0}", value)); }));
+            [this](const std::int32_t& value) { SetContinueText(diamondsText, FormatText("{0:#,##0}", value)); }));
     }
     if (s->networkRetryShown) {
         _watches.push_back(s->networkRetryShown->Subscribe([this](const bool& shown) { OnNetworkRetry(shown); }));
@@ -91,8 +87,8 @@ void PopupGameResultContinueBase::OnAwake() {
         if (const auto* row = s->master->GetItemDataFromItemCode(kContinueMovecount)) itemBaseData = *row;
     }
     const std::string price = itemBaseData ? std::to_string(itemBaseData->price()) : std::string();
-    SetText(priceText, price);
-    SetText(fixedPriceText, price);
+    SetContinueText(priceText, price);
+    SetContinueText(fixedPriceText, price);
 }
 
 void PopupGameResultContinueBase::OnDestroy() {
@@ -160,7 +156,7 @@ void PopupGameResultContinueBase::RefreshUI() {
         }
         const std::int32_t seconds =
             s && s->master ? s->master->MasterData().drquillobasedata().game().relaygametimelimit() : 0;
-        SetText(timeCountText, FormatText("+{0}s", seconds));
+        SetContinueText(timeCountText, FormatText("+{0}s", seconds));
     } else if (IsPillStage()) {
         SetActive(pillItemGroup, true);
         SetActive(timeItemGroup, false);
@@ -171,7 +167,7 @@ void PopupGameResultContinueBase::RefreshUI() {
         }
         const std::int32_t pills =
             s && s->master ? s->master->MasterData().drquillobasedata().game().relaygamepillmovelimitcount() : 0;
-        SetText(pillCountText, FormatText("+{0}", pills - 1));
+        SetContinueText(pillCountText, FormatText("+{0}", pills - 1));
     }
     if (s && s->continueDiscountEvent) {
         if (IContinueDiscountEvent* event = s->continueDiscountEvent()) {
@@ -205,7 +201,8 @@ void PopupGameResultContinueBase::RefreshUI() {
 void PopupGameResultContinueBase::SelectSale(IContinueDiscountEvent& event) {
     discountItemBaseData = event.ContinueRow();
     SetOnSale(discountItemBaseData.has_value());
-    SetText(salePriceText, discountItemBaseData ? std::to_string(discountItemBaseData->price()) : std::string());
+    SetContinueText(salePriceText,
+                    discountItemBaseData ? std::to_string(discountItemBaseData->price()) : std::string());
 }
 
 void PopupGameResultContinueBase::ShowPriceGroups() {

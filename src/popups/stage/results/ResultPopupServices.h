@@ -158,6 +158,11 @@ void PlaySound(const std::string& keyText, SOUND_DATA_TYPE type = SOUND_DATA_TYP
                SOUND_PLAY_TYPE play = SOUND_PLAY_TYPE::Once);
 void Flush();
 
+// Shows or hides the object; nothing without one.
+inline void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(active);
+}
+
 }  // namespace result_popups
 
 }  // namespace tavor

@@ -6,19 +6,16 @@
 #include "engine/Engine.h"
 #include "engine/render/Layers.h"
 #include "social/popups/PopupTexts.h"
+#include "social/popups/RankingListJump.h"
 
 namespace tavor {
 
 namespace {
 
-constexpr float kScrollerOffset = 0.55f;
-constexpr float kCellOffset = 0.5f;
+using ranking_list_jump::kScrollerOffset;
+using ranking_list_jump::kCellOffset;
 // Fewer rows than this reload at the end of the list.
 constexpr int kFewRows = 4;
-
-void SetColorOf(const engine::Ref<engine::Text>& label, const engine::Color& color) {
-    if (engine::Text* text = label.Get()) text->color = color;
-}
 
 }  // namespace
 

@@ -6,18 +6,15 @@
 #include "engine/Engine.h"
 #include "engine/render/Layers.h"
 #include "social/popups/PopupTexts.h"
+#include "social/popups/RankingListJump.h"
 
 namespace tavor {
 
 namespace {
 
 constexpr std::int32_t kNicknameShown = 9;
-constexpr float kScrollerOffset = 0.55f;
-constexpr float kCellOffset = 0.5f;
-
-void SetColorOf(const engine::Ref<engine::Text>& label, const engine::Color& color) {
-    if (engine::Text* text = label.Get()) text->color = color;
-}
+using ranking_list_jump::kScrollerOffset;
+using ranking_list_jump::kCellOffset;
 
 }  // namespace
 

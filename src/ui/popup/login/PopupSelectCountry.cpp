@@ -8,16 +8,11 @@
 #include "assets/text/Localization.h"
 #include "engine/Engine.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/util/TextCompare.h"
 
 namespace tavor {
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // Letter case second, so "alpha" and "Alpha" keep an order.
 bool TextLess(const std::string& a, const std::string& b) {

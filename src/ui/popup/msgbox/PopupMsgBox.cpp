@@ -15,7 +15,7 @@ constexpr const char* kNotice = "Notice";
 constexpr const char* kOk = "OK";
 constexpr const char* kCancel = "Cancel";
 
-void Show(const engine::Ref<engine::Button>& button, bool shown) {
+void ShowButton(const engine::Ref<engine::Button>& button, bool shown) {
     if (button) MonoBehaviourUI::SetObjectActive(&button->gameObject(), shown);
 }
 
@@ -55,9 +55,9 @@ void PopupMsgBox::SetText(const engine::Ref<engine::Text>& text, std::string val
 }
 
 void PopupMsgBox::OnAwake() {
-    Show(okButton, false);
-    Show(cancelButton, false);
-    Show(exitButton, true);
+    ShowButton(okButton, false);
+    ShowButton(cancelButton, false);
+    ShowButton(exitButton, true);
     SetText(titleText, RichLabel(MS_FILE_TYPE::Base_Common, kNotice, titleText));
     SetText(okText, RichLabel(MS_FILE_TYPE::Base_Common, kOk, okText));
     SetText(cancelText, RichLabel(MS_FILE_TYPE::Base_Common, kCancel, cancelText));
@@ -104,9 +104,9 @@ void PopupMsgBox::SetStyle(Style style) {
     };
     for (const Shown& shown : kStyles) {
         if (shown.style != style) continue;
-        Show(okButton, shown.ok);
-        Show(cancelButton, shown.cancel);
-        Show(exitButton, shown.exit);
+        ShowButton(okButton, shown.ok);
+        ShowButton(cancelButton, shown.cancel);
+        ShowButton(exitButton, shown.exit);
         return;
     }
 }

@@ -8,7 +8,7 @@ namespace tavor {
 
 namespace {
 
-AssetHelper::Services& TheServices() {
+AssetHelper::Services& AssetHelperServices() {
     static AssetHelper::Services services;
     return services;
 }
@@ -22,7 +22,7 @@ std::string Lower(std::string text) {
 
 // The event world's own bundle: "{id}.popup", the id lower-cased.
 std::string EventWorldBundle() {
-    const auto& s = TheServices();
+    const auto& s = AssetHelperServices();
     return FormatText("{0}.popup", Lower(s.eventWorldId ? s.eventWorldId() : std::string()));
 }
 
@@ -30,8 +30,8 @@ AssetHelper::AssetRef Popup(std::string asset) { return {AssetHelper::PopupBundl
 
 }  // namespace
 
-void AssetHelper::SetServices(Services services) { TheServices() = std::move(services); }
-const AssetHelper::Services& AssetHelper::GetServices() { return TheServices(); }
+void AssetHelper::SetServices(Services services) { AssetHelperServices() = std::move(services); }
+const AssetHelper::Services& AssetHelper::GetServices() { return AssetHelperServices(); }
 
 AssetHelper::AssetRef AssetHelper::Choose(Part part, proto::GameMapType type) {
     using P = Part;
@@ -91,7 +91,7 @@ std::optional<AssetHelper::AssetRef> AssetHelper::Choose(Part part, const MapInf
 
 std::optional<AssetHelper::AssetRef> AssetHelper::ChooseBoxIcon(const MapInfo* mapInfo) {
     if (!mapInfo) return std::nullopt;
-    const auto& s = TheServices();
+    const auto& s = AssetHelperServices();
     auto cleared = [&](proto::GameMapType type) {
         return s.isCleared && s.isCleared(type, mapInfo->mainIndex, mapInfo->subIndex);
     };

@@ -12,7 +12,7 @@ namespace tavor {
 
 namespace {
 
-BadgeGainHelper::Services& TheServices() {
+BadgeGainHelper::Services& BadgeGainServices() {
     static BadgeGainHelper::Services services;
     return services;
 }
@@ -23,8 +23,8 @@ bool SameBadge(const proto::UserBadgeData& a, const proto::UserBadgeData& b) {
 
 }  // namespace
 
-void BadgeGainHelper::SetServices(Services services) { TheServices() = std::move(services); }
-const BadgeGainHelper::Services& BadgeGainHelper::GetServices() { return TheServices(); }
+void BadgeGainHelper::SetServices(Services services) { BadgeGainServices() = std::move(services); }
+const BadgeGainHelper::Services& BadgeGainHelper::GetServices() { return BadgeGainServices(); }
 
 void BadgeGainHelper::OpenGainPopupThroughStack(EGainRoot gainRoot, const BadgeList& list,
                                                 std::function<void()> onClosed) {
@@ -71,7 +71,7 @@ BadgeGainHelper::BadgeList BadgeGainHelper::Collect(const BadgeList& pending, co
 engine::Task BadgeGainHelper::ProcessBadgeGain(EGainRoot gainRoot, BadgeReason badgeReason,
                                                std::function<void(const BadgeList&)> onFinished,
                                                std::vector<BadgeFilter> filters) {
-    const Services services = TheServices();
+    const Services services = BadgeGainServices();
     if (!services.pending || services.pending->empty() || filters.empty()) co_return;
     const BadgeList shown = Collect(*services.pending, filters);
     if (!shown.empty()) {

@@ -11,7 +11,7 @@ namespace tavor {
 
 namespace {
 
-void Show(const engine::Ref<engine::Image>& image, bool show) {
+void ShowImage(const engine::Ref<engine::Image>& image, bool show) {
     MonoBehaviourUI::SetObjectActive(image ? &image->gameObject() : nullptr, show);
 }
 
@@ -54,10 +54,10 @@ void GameItemIcon::OnCopied(const engine::CopyMap& map) {
 
 void GameItemIcon::SetEmpty() {
     Colour(imgBackground, colStateNormal);
-    Show(imgBackground, true);
+    ShowImage(imgBackground, true);
     Enable(imgIcon, false);
     Colour(imgCharacterBackground, colStateNormal);
-    Show(imgCharacterBackground, false);
+    ShowImage(imgCharacterBackground, false);
     Enable(imgCharacterIcon, false);
     SetObjectActive(objQuantity, false);
     ClearHeartTimeHolder();
@@ -96,9 +96,9 @@ void GameItemIcon::SetItem(const proto::ItemData* item, EBackgroundType iconStat
         SetEmpty();
         return;
     }
-    Show(imgBackground, true);
+    ShowImage(imgBackground, true);
     Enable(imgBackground, iconState != EBackgroundType::None);
-    Show(imgCharacterBackground, false);
+    ShowImage(imgCharacterBackground, false);
     ClearHeartTimeHolder();
     SetIcon(item->itemid(), item->itemtype(), item->quantity());
     SetInfo(item->itemid(), item->itemtype(), item->quantity(), iconState);
@@ -109,8 +109,8 @@ void GameItemIcon::SetCharacterItem(const proto::ItemData* item, EBackgroundType
         SetEmpty();
         return;
     }
-    Show(imgBackground, false);
-    Show(imgCharacterBackground, true);
+    ShowImage(imgBackground, false);
+    ShowImage(imgCharacterBackground, true);
     Enable(imgCharacterBackground, iconState != EBackgroundType::None);
     ClearHeartTimeHolder();
     SetCharacterIcon(item->itemid());

@@ -12,7 +12,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Text(std::u16string_view chars) {
+Bytes PlainText(std::u16string_view chars) {
     TaggedTextWriter w;
     w.Chars(chars);
     return w.Finish();
@@ -63,7 +63,7 @@ TEST(BinMsgFileTest, NeverLoadedAnswersAsEmpty) {
 TEST(BinMsgFileTest, LoadsThroughTheResourceLoader) {
     Resources resources;
     resources.files["Quirewright/US/USen/Base_Error"] =
-        MessageFile({{"ErrorCode_0001", Text(u"Canceled"), -1, {}}, {"", Text(u"x"), -1, {}}});
+        MessageFile({{"ErrorCode_0001", PlainText(u"Canceled"), -1, {}}, {"", PlainText(u"x"), -1, {}}});
     BinMsgFile file;
     ASSERT_TRUE(file.Load("Quirewright/US/USen", "Base_Error"));
     EXPECT_EQ(resources.calls, 1);
@@ -78,7 +78,7 @@ TEST(BinMsgFileTest, LoadsThroughTheResourceLoader) {
     EXPECT_EQ(file.GetTextIndex("ErrorCode_0001"), 0);
     const auto text = file.GetText("ErrorCode_0001");
     ASSERT_TRUE(text);
-    EXPECT_EQ(Bytes(text->begin(), text->end()), Text(u"Canceled"));
+    EXPECT_EQ(Bytes(text->begin(), text->end()), PlainText(u"Canceled"));
     EXPECT_EQ(file.GetTextSize(0), 18);
     // The file's blocks by name.
     EXPECT_EQ(file.SearchMessageBlock("TEXT"), 0);
@@ -91,7 +91,7 @@ TEST(BinMsgFileTest, LoadsThroughTheResourceLoader) {
 
 TEST(BinMsgFileTest, FailuresLeaveTheObjectEmpty) {
     Resources resources;
-    resources.files["f/good"] = MessageFile({{"a", Text(u"A"), -1, {}}});
+    resources.files["f/good"] = MessageFile({{"a", PlainText(u"A"), -1, {}}});
     resources.files["f/bad"] = {'T', 'Q', 'M', 'S'};
     BinMsgFile file;
     ASSERT_TRUE(file.Load("f", "good"));
@@ -125,7 +125,7 @@ TEST(BinMsgFileTest, WithoutALoaderLoadFails) {
 }
 
 TEST(BinMsgFileTest, LoadsATextAssetsBytes) {
-    const auto bytes = MessageFile({{"k", Text(u"v"), -1, {}}});
+    const auto bytes = MessageFile({{"k", PlainText(u"v"), -1, {}}});
     BinMsgFile file;
     ASSERT_TRUE(file.Load(std::string(bytes.begin(), bytes.end())));
     EXPECT_EQ(file.GetTextIndex("k"), 0);
@@ -149,7 +149,7 @@ TEST(BinMsgFileTest, StylesAndTypedAttributes) {
     for (int i = 0; i < 8; ++i) record[11 + i] = static_cast<std::uint8_t>(d >> (8 * i));
     record[19] = static_cast<std::uint8_t>(name);
     record[23] = 1;
-    content.texts.push_back({"t", Text(u"x"), 4, record});
+    content.texts.push_back({"t", PlainText(u"x"), 4, record});
     BinMsgFile file;
     ASSERT_TRUE(file.Load(*WriteQirMessage(content)));
 

@@ -13,7 +13,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // An entry node leading to a message node, and the entry "go"; written by
 // hand: NODE at 40 (36 bytes), ENTR at 76 (10 bytes).
-const Bytes kGolden = {
+const Bytes kGoldenFlow = {
     'T', 'Q', 'F', 'L', 1, 0, 2, 0, 86, 0, 0, 0, 0, 0, 0, 0,
     'N', 'O', 'D', 'E', 40, 0, 0, 0, 36, 0, 0, 0,
     'E', 'N', 'T', 'R', 76, 0, 0, 0, 10, 0, 0, 0,
@@ -24,7 +24,7 @@ const Bytes kGolden = {
 };
 
 TEST(QirFlowTest, ReadsHandWrittenFile) {
-    const auto f = ReadQirFlow(kGolden);
+    const auto f = ReadQirFlow(kGoldenFlow);
     ASSERT_TRUE(f) << f.Error().Describe();
     ASSERT_EQ(f->nodes.size(), 2u);
     EXPECT_EQ(f->nodes[0].NodeType, LQIRFlowNodeType::Entry);
@@ -114,21 +114,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadFlow>& info) { return info.param.name; });
 
 TEST(QirFlowTest, ReaderNamesOffsets) {
-    Bytes next = kGolden;
+    Bytes next = kGoldenFlow;
     next[52] = 5;  // node 0's next node
     const auto a = ReadQirFlow(next);
     ASSERT_FALSE(a);
     EXPECT_EQ(a.Error().field, "NODE.nodes[0].Rawdata0");
     EXPECT_EQ(a.Error().offset, 52u) << a.Error().Describe();
 
-    Bytes entry = kGolden;
+    Bytes entry = kGoldenFlow;
     entry[84] = 2;
     const auto b = ReadQirFlow(entry);
     ASSERT_FALSE(b);
     EXPECT_EQ(b.Error().field, "ENTR.entries[0].node");
     EXPECT_EQ(b.Error().offset, 84u);
 
-    Bytes count = kGolden;
+    Bytes count = kGoldenFlow;
     count[40] = 3;
     const auto c = ReadQirFlow(count);
     ASSERT_FALSE(c);

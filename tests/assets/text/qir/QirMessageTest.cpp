@@ -16,7 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // One text "Hi" labelled "go", written by hand from the format: header,
 // two section entries (TEXT at 40, 14 bytes; LABL at 54, 8 bytes).
-const Bytes kGolden = {
+const Bytes kGoldenMessage = {
     'T', 'Q', 'M', 'S', 1, 0, 2, 0, 62, 0, 0, 0, 0, 0, 0, 0,    // header
     'T', 'E', 'X', 'T', 40, 0, 0, 0, 14, 0, 0, 0,               // section 0
     'L', 'A', 'B', 'L', 54, 0, 0, 0, 8, 0, 0, 0,                // section 1
@@ -29,7 +29,7 @@ void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
 }
 
 TEST(QirMessageTest, ReadsHandWrittenFile) {
-    const auto m = ReadQirMessage(kGolden);
+    const auto m = ReadQirMessage(kGoldenMessage);
     ASSERT_TRUE(m) << m.Error().Describe();
     ASSERT_EQ(m->texts.size(), 1u);
     EXPECT_EQ(Bytes(m->texts[0].begin(), m->texts[0].end()), (Bytes{'H', 0, 'i', 0, 0, 0}));
@@ -46,7 +46,7 @@ TEST(QirMessageTest, WriterProducesTheSameBytes) {
     content.texts.push_back({"go", text.Finish(), -1, {}});
     const auto bytes = WriteQirMessage(content);
     ASSERT_TRUE(bytes) << bytes.Error().Describe();
-    EXPECT_EQ(*bytes, kGolden);
+    EXPECT_EQ(*bytes, kGoldenMessage);
 }
 
 TEST(QirMessageTest, RoundTripsStylesAttributesAndTags) {
@@ -92,7 +92,7 @@ struct BadFile {
 class QirMessageBadFileTest : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(QirMessageBadFileTest, RefusedWithFieldAndOffset) {
-    Bytes file = kGolden;
+    Bytes file = kGoldenMessage;
     GetParam().damage(file);
     const auto m = ReadQirMessage(file);
     ASSERT_FALSE(m);

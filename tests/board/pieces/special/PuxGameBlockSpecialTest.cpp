@@ -19,7 +19,7 @@ namespace tavor::testing {
 namespace {
 
 using BT = PuxUpdateBreak::BREAK_TYPE;
-using P = Effect_Particle_Type;
+using Particle = Effect_Particle_Type;
 
 class SpecialViewTest : public BoardTest {
 protected:
@@ -264,7 +264,7 @@ TEST_F(AsteroidTest, AnAsteroidLeftWithPointsShowsItsParticlesJumpsAndShowsTheSp
     EXPECT_TRUE(view->IsUsing());
     EXPECT_NEAR(under->AutoBreakCheckTimer, 0.5f, 1e-6f);
     ASSERT_EQ(board->particles.size(), 1u);
-    EXPECT_EQ(board->particles[0].type, P::ASTEROID_DESTROY_3);
+    EXPECT_EQ(board->particles[0].type, Particle::ASTEROID_DESTROY_3);
     EXPECT_FLOAT_EQ(board->particles[0].scale, 2.0f / 3.0f);
     // The centre of the 2 x 2 footprint.
     const engine::Vector2 centre = view->GetScreenPosByBorderPos(Point(500, 1500));
@@ -276,7 +276,7 @@ TEST_F(AsteroidTest, AnAsteroidLeftWithPointsShowsItsParticlesJumpsAndShowsTheSp
     EXPECT_EQ(MoveRecords(), 1u);
     EXPECT_GE(asteroid->GetCurMainCell().y, 5);
     ASSERT_EQ(board->particles.size(), 2u);
-    EXPECT_EQ(board->particles[1].type, P::ASTEROID_APPEAR_2);
+    EXPECT_EQ(board->particles[1].type, Particle::ASTEROID_APPEAR_2);
     EXPECT_EQ(ShownSprite(*view), -1);
     Advance(0.5);
     EXPECT_EQ(ShownSprite(*view), 1);
@@ -292,8 +292,8 @@ TEST_F(AsteroidTest, AnAsteroidWithoutACreationTableStaysAndStillAppears) {
     EXPECT_EQ(asteroid->GetCurMainCell(), Point(2, 2));
     EXPECT_EQ(MoveRecords(), 0u);
     ASSERT_EQ(board->particles.size(), 2u);
-    EXPECT_EQ(board->particles[0].type, P::ASTEROID_DESTROY_2);
-    EXPECT_EQ(board->particles[1].type, P::ASTEROID_APPEAR_1);
+    EXPECT_EQ(board->particles[0].type, Particle::ASTEROID_DESTROY_2);
+    EXPECT_EQ(board->particles[1].type, Particle::ASTEROID_APPEAR_1);
     EXPECT_EQ(ShownSprite(*view), 0);
 }
 
@@ -303,7 +303,7 @@ TEST_F(AsteroidTest, TheLastHitRemovesTheAsteroidFromItsGridItsListAndItsPool) {
     ASSERT_NE(view, nullptr);
     Hit(*view);
     ASSERT_EQ(board->particles.size(), 1u);
-    EXPECT_EQ(board->particles[0].type, P::ASTEROID_DESTROY_1);
+    EXPECT_EQ(board->particles[0].type, Particle::ASTEROID_DESTROY_1);
     Advance(0.45);
     EXPECT_TRUE(view->IsUsing());
     EXPECT_EQ(logic().AsteroidCellData.At(3, 4).block, asteroid);

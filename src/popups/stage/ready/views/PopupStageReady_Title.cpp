@@ -48,7 +48,7 @@ const char* RoundLabel(std::int32_t round) {
     }
 }
 
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
+void SetTitleText(const engine::Ref<engine::Text>& text, std::string value) {
     if (engine::Text* t = text.Get()) t->text = std::move(value);
 }
 
@@ -66,7 +66,7 @@ std::int32_t OwnStars(const MapInfo& map) {
 // ---- PopupStageReady_Title ----
 
 void PopupStageReady_Title::SetStageInfo(const MapInfo& mapInfo) {
-    SetText(_stageNumber, stage_ready_title::StageNumberText(mapInfo, _stageNumber));
+    SetTitleText(_stageNumber, stage_ready_title::StageNumberText(mapInfo, _stageNumber));
     SetStars(mapInfo);
 }
 
@@ -103,7 +103,7 @@ void PopupStageReady_Title_BonusStage::OnCopied(const engine::CopyMap& map) {
 // ---- PopupStageReady_Title_EventStage ----
 
 void PopupStageReady_Title_EventStage::SetStageInfo(const MapInfo& mapInfo) {
-    SetText(_stageNumber, stage_ready_title::StageNumberText(mapInfo, _stageNumber));
+    SetTitleText(_stageNumber, stage_ready_title::StageNumberText(mapInfo, _stageNumber));
     const auto& services = StageReadyViewServices::Get();
     const std::optional<std::int32_t> round = services.eventStageRound ? services.eventStageRound() : std::nullopt;
     const std::int32_t labelRound = round ? *round : 1;
@@ -116,7 +116,7 @@ void PopupStageReady_Title_EventStage::SetStageInfo(const MapInfo& mapInfo) {
         SetObjectActive(_starHolder, false);
     }
     const int fontSize = _roundNumber ? _roundNumber->fontSize : 0;
-    SetText(_roundNumber, Localization::Inst()
+    SetTitleText(_roundNumber, Localization::Inst()
                               .GetText(MS_FILE_TYPE::Popup_EventStage, RoundLabel(labelRound))
                               .GetRichText(fontSize));
 }
@@ -147,7 +147,7 @@ void PopupStageReady_Title_EventStage::OnCopied(const engine::CopyMap& map) {
 // ---- PopupStageReady_Title_EventWorld ----
 
 void PopupStageReady_Title_EventWorld::SetStageInfo(const MapInfo& mapInfo) {
-    SetText(_stageNumber, stage_ready_title::StageNumberText(mapInfo, _stageNumber));
+    SetTitleText(_stageNumber, stage_ready_title::StageNumberText(mapInfo, _stageNumber));
     if (StarPieceSetter* setter = _starPieceSetter.Get()) setter->Set(mapInfo, StarPieceSetter::Location::POPUP_STAGE_READY);
     _mapInfo = std::make_shared<const MapInfo>(mapInfo);
 }

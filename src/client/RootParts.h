@@ -1,0 +1,88 @@
+#pragma once
+// The application root's stores as the client's wiring reads them (absent
+// while there is no root), and the effect sounds and texts it plays and shows.
+//
+// Main thread only.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/play/GlobalPlayInfo.h"
+#include "app/player/GlobalMyInfo.h"
+#include "app/root/GameServerRequests.h"
+#include "app/root/Global.h"
+#include "app/root/GlobalIndicator.h"
+#include "app/stores/GlobalFriend.h"
+#include "assets/sound/SoundManager.h"
+#include "assets/text/Localization.h"
+#include "realtime/agents/UserAgent.h"
+#include "session/BrisaNet.h"
+#include "session/shop/GlobalSpecialOffers.h"
+
+namespace tavor::root_parts {
+
+inline GlobalMyInfo* MyInfo() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+}
+
+inline GlobalPlayInfo* PlayInfo() {
+    Global* root = Global::GetInstance();
+    return root ? root->PlayInfo() : nullptr;
+}
+
+inline GlobalFriend* Friends() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalFriend*>(root->Friend()) : nullptr;
+}
+
+inline GlobalSpecialOffers* Offers() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr;
+}
+
+inline GameServerRequests* Requests() {
+    Global* root = Global::GetInstance();
+    return root ? &root->Server() : nullptr;
+}
+
+inline std::optional<ServerTime> ServerNow() {
+    const Global* root = Global::GetInstance();
+    return root ? root->ServerClock() : std::nullopt;
+}
+
+// The root's small waiting indicator, shown or hidden.
+inline void ShowMiniIndicator() {
+    if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::MINI, false);
+}
+
+inline void HideIndicator() {
+    if (Global* root = Global::GetInstance()) root->Indicator().Hide();
+}
+
+// Connected to the game server with a logged-in user.
+inline bool ConnectedAndLoggedIn() {
+    BrisaNet* net = BrisaNet::GetInstance();
+    if (!net || !net->IsConnected()) return false;
+    const Skarn::User::UserAgent* agent = net->User().UserAgent();
+    return agent != nullptr && agent->IsLoggedIn();
+}
+
+// An effect sound played once, by its key.
+inline void PlayEffect(const std::string& key) {
+    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+}
+
+// An effect sound played once, by its group and key ("group.key").
+inline void PlayGroupEffect(std::string_view group, std::string_view key) {
+    if (SoundManager* sound = SoundManager::Inst()) {
+        sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    }
+}
+
+// A label's text in the current language.
+inline std::string LocalizedText(MS_FILE_TYPE file, std::string_view label) {
+    return Localization::Inst().GetText(file, label).Text();
+}
+
+}  // namespace tavor::root_parts
