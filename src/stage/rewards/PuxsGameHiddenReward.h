@@ -79,7 +79,7 @@ private:
     engine::Task CoOpenBox();
 
     int _animHash_Open = 0;
-    int _animHash_Appear = 0;
+    [[maybe_unused]] int _animHash_Appear = 0;  // named with the box; no step plays it
     std::array<engine::Ref<PuxsGameHiddenRewardItem>, 2> _item;
     RewardSoundDoor _playSound;
     engine::Subscription _okClick;
