@@ -25,7 +25,7 @@ protected:
     std::size_t Pings() const {
         std::size_t n = 0;
         for (const auto& frame : Sent()) {
-            if (frame.getHeader().DescId() == -2 && frame.getHeader().MsgIndex() == AgentHelper::MsgIndexOf<proto::Ping>()) ++n;
+            if (frame.getHeader().DescId() == -2 && frame.getHeader().MsgIndex() == AgentHelper::MsgIndexOf<wire::Ping>()) ++n;
         }
         return n;
     }
@@ -53,18 +53,18 @@ TEST_F(ConnectorTest, ReconnectUpdaterExistsFromStartUpWithTheSecondRequestQueue
 TEST_F(ConnectorTest, ReplacingAnUpdaterTwiceAndPumpingIsSafe) {
     ConnectAndLogIn();
     int notices = 0;
-    AgentHelper::AddListener<proto::Notice>(session(), [&](Skarn::Agent&, const proto::Notice&) { ++notices; });
+    AgentHelper::AddListener<wire::Notice>(session(), [&](Skarn::Agent&, const wire::Notice&) { ++notices; });
     std::unique_ptr<Skarn::Network::ReconnectCommunicationUpdater> extra;
     for (int round = 0; round < 2; ++round) {
         extra = std::make_unique<Skarn::Network::ReconnectCommunicationUpdater>(connector.core());
         ASSERT_EQ(communicator().PacketManagers().size(), 4u);
         EXPECT_EQ(communicator().PacketManagers().back(), &extra->GetPacketManager());
-        ServerSends(proto::Notice(), 0, -1);  // traffic through every step
+        ServerSends(wire::Notice(), 0, -1);  // traffic through every step
         Advance(3.0);
     }
     extra.reset();
     EXPECT_EQ(communicator().PacketManagers().size(), 3u);
-    ServerSends(proto::Notice(), 0, -1);
+    ServerSends(wire::Notice(), 0, -1);
     Advance(3.0);
     EXPECT_EQ(notices, 3);
     EXPECT_TRUE(connector.IsConnected());
@@ -189,14 +189,14 @@ TEST_F(ConnectorTest, SilentCloseAndCloseSocket) {
 TEST_F(ConnectorTest, ProtocolErrorClosesTheConnectionAndNothingBehindItIsDelivered) {
     ConnectAndLogIn();
     int notices = 0;
-    AgentHelper::AddListener<proto::Notice>(session(), [&](Skarn::Agent&, const proto::Notice&) { ++notices; });
+    AgentHelper::AddListener<wire::Notice>(session(), [&](Skarn::Agent&, const wire::Notice&) { ++notices; });
     bool closed = false;
     session().onDisconnectListeners += [&](Skarn::Session::SessionAgent&, const std::string&, bool, const Skarn::Payload&) {
         closed = true;
     };
     // A frame whose header is not protobuf, then a valid push.
     socket->RaiseReceived({0x02, 0x00, 0x00, 0xff, 0xff});
-    ServerSends(proto::Notice(), 0, -1);
+    ServerSends(wire::Notice(), 0, -1);
     Pump();
     EXPECT_FALSE(connector.IsConnected());
     // What failed and where: the header of the stream's first frame.
@@ -238,12 +238,12 @@ TEST_F(ConnectorTlsTest, RequestsRepliesAndPushesOverTls) {
     peer.OnFrame([](LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Skarn::Network::InternalPacket& frame) {
         if (frame.getHeader().DescId() != 2) return;
         p.Reply(id, frame, game::SessionAuthenticateRes(), frame.Seq() == 2 ? 5 : 0);
-        if (frame.Seq() == 1) p.Push(id, proto::Notice(), 3);
+        if (frame.Seq() == 1) p.Push(id, wire::Notice(), 3);
     });
     ConnectTls();
     const auto mainThread = std::this_thread::get_id();
     std::vector<std::string> events;
-    AgentHelper::AddListener<proto::Notice>(*user, [&](Skarn::Agent&, const proto::Notice&) {
+    AgentHelper::AddListener<wire::Notice>(*user, [&](Skarn::Agent&, const wire::Notice&) {
         EXPECT_EQ(std::this_thread::get_id(), mainThread);
         events.push_back("push");
     });

@@ -38,15 +38,15 @@ protected:
 
 // The server's script, on the peer's thread.
 void Serve(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
-    if (Is<proto::AuthenticationReq>(frame)) {
-        proto::AuthenticationRes res;
+    if (Is<wire::AuthenticationReq>(frame)) {
+        wire::AuthenticationRes res;
         (*res.mutable_service_ids())["game"] = 3;
         res.set_message("hello");
         p.Reply(id, frame, res);
-    } else if (Is<proto::LoginReq>(frame)) {
-        proto::LoginReq req;
+    } else if (Is<wire::LoginReq>(frame)) {
+        wire::LoginReq req;
         req.ParseFromString(frame.getBytes());
-        proto::LoginRes res;
+        wire::LoginRes res;
         res.set_service_id(3);
         res.set_channel_id("ch-1");
         // The game's login answer rides in the reply's payload.
@@ -54,17 +54,17 @@ void Serve(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame
         if (req.user_type() == "BrisaUserType" && req.payload_size() == 1) p.Reply(id, frame, res);
     } else if (Is<game::SessionAuthenticateReq>(frame)) {
         p.Reply(id, frame, game::SessionAuthenticateRes());
-        proto::Notice notice;
+        wire::Notice notice;
         notice.set_message("server notice");
         p.Push(id, notice, 3);
-    } else if (Is<proto::MatchUserStartReq>(frame)) {
-        p.Reply(id, frame, proto::MatchUserStartRes());
-        proto::MatchUserDone done;
+    } else if (Is<wire::MatchUserStartReq>(frame)) {
+        p.Reply(id, frame, wire::MatchUserStartRes());
+        wire::MatchUserDone done;
         done.set_created(true);
         done.set_room_id("m-7");
         p.Push(id, done, 3);
-    } else if (Is<proto::LogoutReq>(frame)) {
-        p.Reply(id, frame, proto::LogoutRes());
+    } else if (Is<wire::LogoutReq>(frame)) {
+        p.Reply(id, frame, wire::LogoutRes());
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(EndToEndTest, ConnectAuthenticateLogInRequestPushMatchAndLogOut) {
     const auto frames = peer.Frames();
     std::vector<std::string> names;
     for (const auto& f : frames) {
-        if (!Is<proto::Ping>(f.packet)) {
+        if (!Is<wire::Ping>(f.packet)) {
             names.push_back(Skarn::Internal::Core::MessageName(f.packet.getHeader().DescId(), f.packet.getHeader().MsgIndex()) +
                             "@" + std::to_string(f.packet.ServiceId()) + "#" + std::to_string(f.packet.Seq()));
         }
@@ -172,25 +172,25 @@ protected:
     // A reconnect is answered for exactly the users the request names, in the
     // room the server holds for them at that moment.
     void Script(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
-        if (Is<proto::CreateRoomReq>(frame)) {
-            proto::CreateRoomRes res;
+        if (Is<wire::CreateRoomReq>(frame)) {
+            wire::CreateRoomRes res;
             res.set_room_id("r-9");
             p.Reply(id, frame, res);
-        } else if (Is<proto::ReconnectReq>(frame)) {
+        } else if (Is<wire::ReconnectReq>(frame)) {
             if (dropNextReconnect.exchange(false)) {
                 p.Cut(id);
                 return;
             }
-            proto::ReconnectReq req;
+            wire::ReconnectReq req;
             req.ParseFromString(frame.getBytes());
-            proto::ReconnectRes res;
+            wire::ReconnectRes res;
             const std::string room = ServerRoom();
             for (const auto& user : req.user_list()) {
                 auto* result = res.add_result_list();
                 *result->mutable_user_info() = user;
                 result->mutable_user_info()->set_channel_id("ch-1");
                 result->set_room_id(room);
-                *result->add_payload() = LoopbackFramePeer::PayloadFor(proto::Notice());
+                *result->add_payload() = LoopbackFramePeer::PayloadFor(wire::Notice());
             }
             p.Reply(id, frame, res);
         } else {
@@ -249,17 +249,17 @@ protected:
     std::vector<std::string> NamesOn(LoopbackFramePeer::ConnectionId connection) const {
         std::vector<std::string> names;
         for (const auto& f : peer.Frames()) {
-            if (f.connection == connection && !Is<proto::Ping>(f.packet)) {
+            if (f.connection == connection && !Is<wire::Ping>(f.packet)) {
                 names.push_back(Skarn::Internal::Core::MessageName(f.packet.getHeader().DescId(),
                                                                    f.packet.getHeader().MsgIndex()));
             }
         }
         return names;
     }
-    std::optional<proto::ReconnectReq> ReconnectRequestOn(LoopbackFramePeer::ConnectionId connection) const {
+    std::optional<wire::ReconnectReq> ReconnectRequestOn(LoopbackFramePeer::ConnectionId connection) const {
         for (const auto& f : peer.Frames()) {
-            if (f.connection == connection && Is<proto::ReconnectReq>(f.packet)) {
-                proto::ReconnectReq req;
+            if (f.connection == connection && Is<wire::ReconnectReq>(f.packet)) {
+                wire::ReconnectReq req;
                 if (req.ParseFromString(f.packet.getBytes())) return req;
             }
         }
@@ -354,7 +354,7 @@ TEST_F(ReconnectEndToEndTest, ForcedCloseLogsTheUserOutAndIsNotReconnected) {
     ASSERT_NO_FATAL_FAILURE(ConnectAndAuthenticate());
     ASSERT_NO_FATAL_FAILURE(LogInAndCreateRoom());
 
-    peer.Push(1, proto::ForceCloseNoti(), -1);
+    peer.Push(1, wire::ForceCloseNoti(), -1);
     ASSERT_TRUE(PumpUntil([&] { return !disconnects.empty(); })) << "no disconnect event";
     EXPECT_EQ(disconnects, (std::vector<std::string>{"ForceDisconnect|forced"}));
     EXPECT_FALSE(agent->IsLoggedIn());

@@ -25,7 +25,7 @@
 
 namespace tavor::test {
 
-namespace proto = com::velgrin::skarn::common::protocol;
+namespace wire = com::velgrin::skarn::common::protocol;
 namespace iproto = com::velgrin::skarn::internal::protocol;
 namespace game = com::ostrum::brisa::kvend::common::model::protocol;
 
@@ -89,18 +89,18 @@ protected:
         return frames;
     }
 
-    static proto::Header HeaderOf(const google::protobuf::Message& message, std::int32_t seq, std::int32_t serviceId,
+    static wire::Header HeaderOf(const google::protobuf::Message& message, std::int32_t seq, std::int32_t serviceId,
                                   std::int32_t errorCode = 0) {
-        proto::Header header;
+        wire::Header header;
         header.set_desc_id(Skarn::RealtimeProtocols::ProtocolIdOf(message.GetDescriptor()));
         header.set_msg_index(Skarn::RealtimeProtocols::MessageIndexOf(message.GetDescriptor()));
         header.set_seq(seq);
         header.set_service_id(serviceId);
-        header.set_error_code(static_cast<proto::ErrorCode>(errorCode));
+        header.set_error_code(static_cast<wire::ErrorCode>(errorCode));
         return header;
     }
     // The server writes one frame.
-    void ServerSends(const proto::Header& header, const std::string& body) {
+    void ServerSends(const wire::Header& header, const std::string& body) {
         std::string frame;
         Skarn::Network::FrameWriter::AppendFrame(frame, header, body);
         socket->RaiseReceived(std::vector<std::uint8_t>(frame.begin(), frame.end()));

@@ -126,7 +126,7 @@ TEST_F(AgentHelperTest, AListenerOfAnUnregisteredFileIsFiledUnderMinusOneAndHear
     EXPECT_EQ(token.descId, -1);
     EXPECT_EQ(token.msgIndex, 0);
     // Index 0 of a registered game file.
-    proto::Header header;
+    wire::Header header;
     header.set_desc_id(AgentHelper::DescIdOf<game::SessionAuthenticateReq>());
     header.set_msg_index(0);
     header.set_service_id(3);
@@ -153,7 +153,7 @@ TEST_F(AgentHelperTest, TypedRequestHandsOverTheParsedReplyOrNothingOnAnError) {
     ASSERT_TRUE(AgentHelper::Request<game::SessionAuthenticateRes>(*agent, Skarn::Packet(GameRequest()), onReply));
     Pump();
     std::string frame;
-    proto::Header header = HeaderOf(game::SessionAuthenticateRes(), agent->GetPacketManager().RequestInFlightSeq(), 3, 0);
+    wire::Header header = HeaderOf(game::SessionAuthenticateRes(), agent->GetPacketManager().RequestInFlightSeq(), 3, 0);
     Skarn::Network::FrameWriter::AppendFrame(frame, header, std::string("\xff\xff\xff", 3));
     socket->RaiseReceived(std::vector<std::uint8_t>(frame.begin(), frame.end()));
     Pump();

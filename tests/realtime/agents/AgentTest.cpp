@@ -55,13 +55,13 @@ TEST_F(AgentTest, HandlersAreFoundByExactTypeAndByFileAndIndex) {
 TEST_F(AgentTest, MultiMessagePartsReachListenersByPriorityAndTheEnvelopeNever) {
     ConnectAndLogIn();
     std::vector<std::string> order;
-    AgentHelper::AddListener<proto::Notice>(*user, [&](Skarn::Agent&, const proto::Notice&) { order.push_back("notice"); });
+    AgentHelper::AddListener<wire::Notice>(*user, [&](Skarn::Agent&, const wire::Notice&) { order.push_back("notice"); });
     AgentHelper::AddListener<game::SessionAuthenticateRes>(
         *user, [&](Skarn::Agent&, const game::SessionAuthenticateRes&) { order.push_back("game"); });
     int envelopes = 0;
-    AgentHelper::AddListener<proto::MultiMessage>(*user, [&](Skarn::Agent&, const proto::MultiMessage&) { ++envelopes; });
+    AgentHelper::AddListener<wire::MultiMessage>(*user, [&](Skarn::Agent&, const wire::MultiMessage&) { ++envelopes; });
 
-    proto::MultiMessage multi;
+    wire::MultiMessage multi;
     auto add = [&](const google::protobuf::Message& m, int priority) {
         auto* p = multi.add_payload();
         p->set_desc_id(Skarn::RealtimeProtocols::ProtocolIdOf(m.GetDescriptor()));
@@ -69,7 +69,7 @@ TEST_F(AgentTest, MultiMessagePartsReachListenersByPriorityAndTheEnvelopeNever) 
         p->set_data(m.SerializeAsString());
         p->set_priority(priority);
     };
-    add(proto::Notice(), 2);
+    add(wire::Notice(), 2);
     add(game::SessionAuthenticateRes(), 1);
     ServerSends(multi, 0);
     Pump();

@@ -22,12 +22,12 @@ TEST_F(MatchmakingTest, StartSendsTypeAndPayloadAndItsReplyLeavesTheStateAlone) 
     const std::string before = State();
     ASSERT_TRUE(agent->MatchUserStart("multi", OneMessage()));
     Pump();
-    auto sent = SentOf<proto::MatchUserStartReq>();
+    auto sent = SentOf<wire::MatchUserStartReq>();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].room_type(), "multi");
     ASSERT_EQ(sent[0].payload_size(), 1);
     EXPECT_EQ(sent[0].payload(0).data(), GameRequest().SerializeAsString());
-    proto::MatchUserStartRes res;
+    wire::MatchUserStartRes res;
     *res.add_payload() = WirePayloadOf(GameRequest());
     Reply(res);
     Pump();
@@ -41,11 +41,11 @@ TEST_F(MatchmakingTest, StartSendsTypeAndPayloadAndItsReplyLeavesTheStateAlone) 
         ++callbacks;
     }));
     Pump();
-    sent = SentOf<proto::MatchUserStartReq>();
+    sent = SentOf<wire::MatchUserStartReq>();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].payload_size(), 0);
     res.Clear();
-    res.set_result_code(proto::MATCH_USER_START_FAIL_MATCH_UNKNOWN_ERROR);
+    res.set_result_code(wire::MATCH_USER_START_FAIL_MATCH_UNKNOWN_ERROR);
     Reply(res);
     Pump();
     EXPECT_EQ(listener.events.back(), "matchStart|4|0");
@@ -55,9 +55,9 @@ TEST_F(MatchmakingTest, StartSendsTypeAndPayloadAndItsReplyLeavesTheStateAlone) 
 TEST_F(MatchmakingTest, StartToCompletionReportsTheMatchWithoutJoiningARoom) {
     ASSERT_TRUE(agent->MatchUserStart("multi", OneMessage()));
     Pump();
-    Reply(proto::MatchUserStartRes());
+    Reply(wire::MatchUserStartRes());
     Pump();
-    proto::MatchUserDone done;
+    wire::MatchUserDone done;
     done.set_created(true);
     done.set_room_id("m-1");
     *done.add_payload() = WirePayloadOf(GameRequest());
@@ -70,9 +70,9 @@ TEST_F(MatchmakingTest, StartToCompletionReportsTheMatchWithoutJoiningARoom) {
 TEST_F(MatchmakingTest, StartToTimeOutReportsTheTimeOutOnce) {
     ASSERT_TRUE(agent->MatchUserStart("multi"));
     Pump();
-    Reply(proto::MatchUserStartRes());
+    Reply(wire::MatchUserStartRes());
     Pump();
-    Push(proto::MatchUserTimeout());
+    Push(wire::MatchUserTimeout());
     Pump();
     EXPECT_EQ(listener.events, (std::vector<std::string>{"matchStart|0|0", "matchTimeout"}));
 }
@@ -84,11 +84,11 @@ TEST_F(MatchmakingTest, CancelSendsTheTypeAndItsReplyRaisesTheEventThenTheCallba
         order.push_back("callback" + std::to_string(static_cast<int>(r)));
     }));
     Pump();
-    const auto sent = SentOf<proto::MatchUserCancelReq>();
+    const auto sent = SentOf<wire::MatchUserCancelReq>();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].room_type(), "multi");
-    proto::MatchUserCancelRes res;
-    res.set_result_code(proto::MATCH_USER_CANCEL_FAIL_MATCH_UNKNOWN_ERROR);
+    wire::MatchUserCancelRes res;
+    res.set_result_code(wire::MATCH_USER_CANCEL_FAIL_MATCH_UNKNOWN_ERROR);
     Reply(res);
     Pump();
     EXPECT_EQ(order, (std::vector<std::string>{"event", "callback4"}));
@@ -102,13 +102,13 @@ TEST_F(MatchmakingTest, ExpiredAndErroredCommandsRaiseOnlyTheErrorEvent) {
     ExpireRequestInFlight();
     ASSERT_TRUE(agent->MatchUserStart("multi", {}, [&](auto&&...) { ++callbacks; }));
     Pump();
-    Reply(proto::MatchUserStartRes(), 1);
+    Reply(wire::MatchUserStartRes(), 1);
     Pump();
     // Pushes with an error header are reported with their own command.
-    Push(proto::MatchUserDone(), 1);
-    Push(proto::MatchUserTimeout(), 1);
-    Push(proto::MatchPartyStartResOrNoti(), 1);
-    Push(proto::MatchPartyCancelResOrNoti(), 1);
+    Push(wire::MatchUserDone(), 1);
+    Push(wire::MatchUserTimeout(), 1);
+    Push(wire::MatchPartyStartResOrNoti(), 1);
+    Push(wire::MatchPartyCancelResOrNoti(), 1);
     Pump();
     EXPECT_EQ(listener.events, (std::vector<std::string>{"error|-1|8", "error|1|5", "error|1|6", "error|1|7", "error|1|9",
                                                          "error|1|10"}));
@@ -116,18 +116,18 @@ TEST_F(MatchmakingTest, ExpiredAndErroredCommandsRaiseOnlyTheErrorEvent) {
 }
 
 TEST_F(MatchmakingTest, PartyPushesReachThePartyEvents) {
-    proto::MatchPartyStartResOrNoti start;
-    start.set_result_code(proto::MATCH_PARTY_START_FAIL_PARTY_MATCH_WEIRD);
+    wire::MatchPartyStartResOrNoti start;
+    start.set_result_code(wire::MATCH_PARTY_START_FAIL_PARTY_MATCH_WEIRD);
     *start.add_payload() = WirePayloadOf(GameRequest());
     Push(start);
-    proto::MatchPartyCancelResOrNoti cancel;
+    wire::MatchPartyCancelResOrNoti cancel;
     Push(cancel);
     Pump();
     EXPECT_EQ(listener.events, (std::vector<std::string>{"partyStart|3|1", "partyCancel|0"}));
 }
 
 TEST_F(MatchmakingTest, StartAndCancelOfALoggedOutAgentAreNotSent) {
-    Push(proto::ForceLogoutNoti());
+    Push(wire::ForceLogoutNoti());
     Pump();
     listener.events.clear();
     EXPECT_FALSE(agent->MatchUserStart("multi"));

@@ -24,12 +24,12 @@ TEST_F(RoomTest, CreateRoomJoinsTheRoomOfASuccessfulReply) {
                                                          std::to_string(p.values().size()));
                                   }));
     Pump();
-    const auto sent = SentOf<proto::CreateRoomReq>();
+    const auto sent = SentOf<wire::CreateRoomReq>();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].room_type(), "single");
     ASSERT_EQ(sent[0].payload_size(), 1);
     EXPECT_EQ(sent[0].payload(0).data(), GameRequest().SerializeAsString());
-    proto::CreateRoomRes res;
+    wire::CreateRoomRes res;
     res.set_room_id("r1");
     *res.add_payload() = WirePayloadOf(GameRequest());
     Reply(res);
@@ -44,15 +44,15 @@ TEST_F(RoomTest, RefusedRoomCommandsChangeNoStateAndReportTheCode) {
     agent->SetJoinRoom(true, "old");
     ASSERT_TRUE(agent->CreateRoom("single"));
     Pump();
-    proto::CreateRoomRes created;
-    created.set_result_code(proto::CREATE_ROOM_FAIL_ALREADY_JOINED_ROOM);
+    wire::CreateRoomRes created;
+    created.set_result_code(wire::CREATE_ROOM_FAIL_ALREADY_JOINED_ROOM);
     created.set_room_id("other");
     Reply(created);
     Pump();
     ASSERT_TRUE(agent->LeaveRoom(nullptr));
     Pump();
-    proto::LeaveRoomRes left;
-    left.set_result_code(proto::LEAVE_ROOM_FAIL_CONTENT);
+    wire::LeaveRoomRes left;
+    left.set_result_code(wire::LEAVE_ROOM_FAIL_CONTENT);
     left.set_room_id("old");
     Reply(left);
     Pump();
@@ -68,13 +68,13 @@ TEST_F(RoomTest, NamedRoomSendsNameTypeAndPartyAndRecordsTheRoomTheServerNames) 
                                      reported = room;
                                  }));
     Pump();
-    const auto sent = SentOf<proto::NamedRoomReq>();
+    const auto sent = SentOf<wire::NamedRoomReq>();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].room_type(), "multi");
     EXPECT_EQ(sent[0].room_id(), "friends-42");
     EXPECT_FALSE(sent[0].party());
     EXPECT_EQ(sent[0].payload_size(), 1);
-    proto::NamedRoomRes res;
+    wire::NamedRoomRes res;
     res.set_created(true);
     res.set_room_id("srv-9");
     Reply(res);
@@ -97,7 +97,7 @@ TEST_F(RoomTest, LeaveRoomWithOnlyACallbackSendsNoPayloadAndClearsTheRoom) {
     const auto frames = SentSinceLogin();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_TRUE(frames[0].getBytes().empty()) << "a LeaveRoomReq without game messages is empty";
-    proto::LeaveRoomRes res;
+    wire::LeaveRoomRes res;
     res.set_room_id("r1");
     Reply(res);
     Pump();
@@ -111,12 +111,12 @@ TEST_F(RoomTest, ForcedLeaveUsesTheLeaveEventWithForceAndCallsNoCallback) {
     int callbacks = 0;
     ASSERT_TRUE(agent->CreateRoom("multi", {}, [&](auto&&...) { ++callbacks; }));
     Pump();
-    proto::CreateRoomRes res;
+    wire::CreateRoomRes res;
     res.set_room_id("r1");
     Reply(res);
     Pump();
     listener.events.clear();
-    proto::ForceLeaveRoomNoti notice;
+    wire::ForceLeaveRoomNoti notice;
     notice.set_room_id("r1");
     *notice.add_payload() = WirePayloadOf(GameRequest());
     Push(notice);
@@ -128,7 +128,7 @@ TEST_F(RoomTest, ForcedLeaveUsesTheLeaveEventWithForceAndCallsNoCallback) {
 }
 
 TEST_F(RoomTest, ServiceMoveRenamesTheAgentBeforeItsEventAndLaterRequestsCarryTheNewId) {
-    proto::MoveServiceNoti notice;
+    wire::MoveServiceNoti notice;
     notice.set_service_id(5);
     notice.set_prev_service_id(3);
     notice.set_channel_id("c2");
@@ -146,7 +146,7 @@ TEST_F(RoomTest, ServiceMoveRenamesTheAgentBeforeItsEventAndLaterRequestsCarryTh
 }
 
 TEST_F(RoomTest, ServiceMoveToAnUnknownServiceChangesNothing) {
-    proto::MoveServiceNoti notice;
+    wire::MoveServiceNoti notice;
     notice.set_service_id(77);
     notice.set_channel_id("c2");
     notice.set_user_type("Fighter");
@@ -159,13 +159,13 @@ TEST_F(RoomTest, ServiceMoveToAnUnknownServiceChangesNothing) {
 }
 
 TEST_F(RoomTest, ChannelMovesAndNoticesReachTheirListenersOnce) {
-    proto::MoveChannelNoti move;
+    wire::MoveChannelNoti move;
     move.set_channel_id("c9");
     Push(move);
-    proto::Notice notice;
+    wire::Notice notice;
     notice.set_message("Maintenance at 5");
     Push(notice);
-    Push(proto::Notice());
+    Push(wire::Notice());
     Pump();
     EXPECT_EQ(listener.events,
               (std::vector<std::string>{"moveChannel|0|true|c9|0", "notice|Maintenance at 5", "notice|"}));
@@ -173,15 +173,15 @@ TEST_F(RoomTest, ChannelMovesAndNoticesReachTheirListenersOnce) {
 }
 
 TEST_F(RoomTest, ErrorHeadersOfDeclaredOnlyCommandsRaiseTheirErrors) {
-    Push(proto::JoinRoomRes(), 1);
-    Push(proto::SnapshotRes(), 1);
-    Push(proto::MoveChannelRes(), 1);
+    Push(wire::JoinRoomRes(), 1);
+    Push(wire::SnapshotRes(), 1);
+    Push(wire::MoveChannelRes(), 1);
     Pump();
     EXPECT_EQ(listener.events, (std::vector<std::string>{"error|1|2", "error|1|14", "error|1|12"}));
 }
 
 TEST_F(RoomTest, RoomCommandsOfALoggedOutAgentAreRefusedSilently) {
-    Push(proto::ForceLogoutNoti());
+    Push(wire::ForceLogoutNoti());
     Pump();
     listener.events.clear();
     EXPECT_FALSE(agent->CreateRoom("single"));

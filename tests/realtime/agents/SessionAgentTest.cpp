@@ -56,15 +56,15 @@ protected:
         ASSERT_EQ(connects.back(), ResultCodeConnect::CONNECT_SUCCESS);
     }
 
-    static proto::AuthenticationRes AuthReply(int result, std::map<std::string, int> services) {
-        proto::AuthenticationRes res;
-        res.set_result_code(static_cast<proto::ResultCodeAuth>(result));
+    static wire::AuthenticationRes AuthReply(int result, std::map<std::string, int> services) {
+        wire::AuthenticationRes res;
+        res.set_result_code(static_cast<wire::ResultCodeAuth>(result));
         for (const auto& [name, id] : services) (*res.mutable_service_ids())[name] = id;
         return res;
     }
 
     // Authenticates and answers with `reply` as the server would.
-    void AuthenticateWith(const proto::AuthenticationRes& reply,
+    void AuthenticateWith(const wire::AuthenticationRes& reply,
                           Skarn::Session::Interface::DelSessionOnAuthentication callback = nullptr) {
         session().Authenticate("device-1", "account-1", kPassword, Payload().add(Packet(GameRequest(kIdToken))),
                                std::move(callback));
@@ -228,7 +228,7 @@ TEST_F(SessionAgentTest, SuccessfulReplyRebuildsTheServiceTableAndAuthenticates)
     logged->set_user_type("player");
     logged->set_channel_id("ch1");
     reply.set_message("welcome");
-    *reply.add_payload() = LoopbackFramePeer::PayloadFor(proto::Notice());
+    *reply.add_payload() = LoopbackFramePeer::PayloadFor(wire::Notice());
 
     int calls = 0;
     AuthenticateWith(reply, [&](SessionAgent&, ResultCodeAuth r, const std::vector<Skarn::Session::LoginedUserInfo>& users,
@@ -255,7 +255,7 @@ TEST_F(SessionAgentTest, SuccessfulReplyRebuildsTheServiceTableAndAuthenticates)
     // The request as written: the game's payload, the caller's word.
     const auto frames = Sent();
     ASSERT_FALSE(frames.empty());
-    auto request = Skarn::PacketHelper::GetMessage<proto::AuthenticationReq>(const_cast<Packet&>(frames[0].getPacket()));
+    auto request = Skarn::PacketHelper::GetMessage<wire::AuthenticationReq>(const_cast<Packet&>(frames[0].getPacket()));
     ASSERT_TRUE(request);
     EXPECT_EQ(frames[0].ServiceId(), -1);
     EXPECT_EQ(request->account_id(), "account-1");
@@ -364,7 +364,7 @@ TEST_F(SessionAgentTest, ServiceTableIsFilledInWireOrder) {
                              keyValue("mid", 4) + keyValue("beta", 7) + keyValue("game", 5);
     session().Authenticate("device-1", "account-1", kPassword);
     Pump();
-    ServerSends(HeaderOf(proto::AuthenticationRes(), 1, -1), body);
+    ServerSends(HeaderOf(wire::AuthenticationRes(), 1, -1), body);
     Pump();
 
     auto& agents = connector.core().agentManager();
@@ -415,7 +415,7 @@ TEST_F(SessionAgentTest, ForcedCloseIsReportedOnceAndLogsTheUsersOut) {
     int reconnectStarts = 0;
     session().onReconnectStartListeners += [&](SessionAgent&, std::int32_t) { ++reconnectStarts; };
 
-    proto::ForceCloseNoti notice;
+    wire::ForceCloseNoti notice;
     *notice.add_payload() = LoopbackFramePeer::PayloadFor(GameRequest("reason"));
     ServerSends(notice, 0, -1);
     Pump();
@@ -442,7 +442,7 @@ TEST_F(SessionAgentTest, ForcedCloseIsReportedOnceAndLogsTheUsersOut) {
 
 TEST_F(SessionAgentTest, ForcedCloseWithAnErrorHeaderClosesNothing) {
     ConnectAndLogIn();
-    ServerSends(proto::ForceCloseNoti(), 0, -1, /*errorCode=*/1);
+    ServerSends(wire::ForceCloseNoti(), 0, -1, /*errorCode=*/1);
     Pump();
     EXPECT_TRUE(disconnects.empty());
     ASSERT_EQ(errors.size(), 1u);
@@ -479,10 +479,10 @@ TEST_F(SessionAgentTlsTest, ConnectAuthenticateAndLoseTheConnection) {
     connector.config().pingInterval = 0;
     peer.OnFrame([](LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Skarn::Network::InternalPacket& frame) {
         if (frame.getHeader().DescId() != -2 ||
-            frame.getHeader().MsgIndex() != AgentHelper::MsgIndexOf<proto::AuthenticationReq>()) {
+            frame.getHeader().MsgIndex() != AgentHelper::MsgIndexOf<wire::AuthenticationReq>()) {
             return;
         }
-        proto::AuthenticationRes res;
+        wire::AuthenticationRes res;
         (*res.mutable_service_ids())["game"] = 3;
         p.Reply(id, frame, res);
     });
@@ -501,7 +501,7 @@ TEST_F(SessionAgentTlsTest, ConnectAuthenticateAndLoseTheConnection) {
 
     const auto frames = peer.Frames();
     ASSERT_EQ(frames.size(), 1u);
-    auto request = Skarn::PacketHelper::GetMessage<proto::AuthenticationReq>(const_cast<Packet&>(frames[0].packet.getPacket()));
+    auto request = Skarn::PacketHelper::GetMessage<wire::AuthenticationReq>(const_cast<Packet&>(frames[0].packet.getPacket()));
     ASSERT_TRUE(request);
     EXPECT_EQ(request->password(), kPassword);
     ASSERT_EQ(request->payload_size(), 1);

@@ -136,7 +136,7 @@ protected:
         Connect();
         ASSERT_TRUE(agent->Login("BrisaUserType", ""));
         Pump();
-        proto::LoginRes res;
+        wire::LoginRes res;
         res.set_service_id(3);
         Reply(res);
         Pump();
@@ -179,8 +179,8 @@ protected:
         ASSERT_FALSE(agent->GetPacketManager().HasRequestInFlight()) << "request did not expire";
     }
 
-    static proto::Payload WirePayloadOf(const google::protobuf::Message& message) {
-        proto::Payload payload;
+    static wire::Payload WirePayloadOf(const google::protobuf::Message& message) {
+        wire::Payload payload;
         payload.set_desc_id(Skarn::RealtimeProtocols::ProtocolIdOf(message.GetDescriptor()));
         payload.set_msg_index(Skarn::RealtimeProtocols::MessageIndexOf(message.GetDescriptor()));
         payload.set_data(message.SerializeAsString());

@@ -32,7 +32,7 @@ TEST_F(UserAgentTest, LoginSendsTheRequestAndSetsChannelAndTypeBeforeTheReply) {
     EXPECT_EQ(agent->GetChannelId(), "");
     EXPECT_FALSE(agent->IsLoggedIn());
     Pump();
-    const auto sent = SentOf<proto::LoginReq>();
+    const auto sent = SentOf<wire::LoginReq>();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].sub_id(), "");
     EXPECT_EQ(sent[0].channel_id(), "");
@@ -52,7 +52,7 @@ TEST_F(UserAgentTest, LoginReplyWithARejoinedRoomRaisesTheEventThenTheCallback) 
         EXPECT_TRUE(a.IsLoggedIn()) << "state is applied before anyone is told";
     }));
     Pump();
-    proto::LoginRes res;
+    wire::LoginRes res;
     res.set_service_id(3);
     res.set_channel_id("ch-7");
     res.set_message("welcome");
@@ -77,8 +77,8 @@ TEST_F(UserAgentTest, RefusedLoginKeepsTheAgentLoggedOutAndTheGateClosed) {
     Connect();
     ASSERT_TRUE(agent->Login("BrisaUserType", "ch"));
     Pump();
-    proto::LoginRes res;
-    res.set_result_code(proto::LOGIN_FAIL_LOGINED_SAME_SERVICE);
+    wire::LoginRes res;
+    res.set_result_code(wire::LOGIN_FAIL_LOGINED_SAME_SERVICE);
     res.set_service_id(3);
     Reply(res);
     Pump();
@@ -100,8 +100,8 @@ TEST_F(UserAgentTest, AfterAMaintenanceVerdictOnlyTheLoginGoesOutAndItsSuccessAu
     Pump();
     session().Authenticate("device-1", "account-1", "word", {});
     Pump();
-    proto::AuthenticationRes verdict;
-    verdict.set_result_code(proto::AUTH_FAIL_MAINTENANCE);
+    wire::AuthenticationRes verdict;
+    verdict.set_result_code(wire::AUTH_FAIL_MAINTENANCE);
     (*verdict.mutable_service_ids())["game"] = 3;
     ServerSends(verdict, 1, -1);
     Pump();
@@ -111,9 +111,9 @@ TEST_F(UserAgentTest, AfterAMaintenanceVerdictOnlyTheLoginGoesOutAndItsSuccessAu
 
     ASSERT_TRUE(agent->Login("BrisaUserType", ""));
     Pump();
-    ASSERT_EQ(SentOf<proto::LoginReq>().size(), 1u);
-    proto::LoginRes refused;
-    refused.set_result_code(proto::LOGIN_FAIL_MAINTENANCE);
+    ASSERT_EQ(SentOf<wire::LoginReq>().size(), 1u);
+    wire::LoginRes refused;
+    refused.set_result_code(wire::LOGIN_FAIL_MAINTENANCE);
     refused.set_service_id(3);
     Reply(refused);
     Pump();
@@ -123,7 +123,7 @@ TEST_F(UserAgentTest, AfterAMaintenanceVerdictOnlyTheLoginGoesOutAndItsSuccessAu
 
     ASSERT_TRUE(agent->Login("BrisaUserType", ""));
     Pump();
-    proto::LoginRes admitted;
+    wire::LoginRes admitted;
     admitted.set_service_id(3);
     Reply(admitted);
     Pump();
@@ -138,7 +138,7 @@ TEST_F(UserAgentTest, LoginReplyNamingAnUnknownServiceChangesNothingAndIsAnError
     bool called = false;
     ASSERT_TRUE(agent->Login("T", "", {}, [&](auto&&...) { called = true; }));
     Pump();
-    proto::LoginRes res;
+    wire::LoginRes res;
     res.set_service_id(42);
     Reply(res);
     Pump();
@@ -176,11 +176,11 @@ TEST_F(UserAgentTest, LogoutReplyClearsTheStateOnlyOnSuccess) {
         int callbacks = 0;
         ASSERT_TRUE(agent->Logout([&](auto&&...) { ++callbacks; }));
         Pump();
-        const auto sent = SentOf<proto::LogoutReq>();
+        const auto sent = SentOf<wire::LogoutReq>();
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.back().payload_size(), 0);
-        proto::LogoutRes res;
-        res.set_result_code(static_cast<proto::ResultCodeLogout>(c.result));
+        wire::LogoutRes res;
+        res.set_result_code(static_cast<wire::ResultCodeLogout>(c.result));
         if (c.result == 0) *res.add_payload() = WirePayloadOf(GameRequest());
         Reply(res);
         Pump();
@@ -196,7 +196,7 @@ TEST_F(UserAgentTest, ForcedLogoutClearsLoginRoomAndChannelAndKeepsTheSession) {
     ConnectAndLogIn();
     agent->SetJoinRoom(true, "r");
     agent->SetChannelId("ch");
-    proto::ForceLogoutNoti notice;
+    wire::ForceLogoutNoti notice;
     *notice.add_payload() = WirePayloadOf(GameRequest());
     Push(notice);
     Pump();
@@ -258,12 +258,12 @@ TEST_F(UserAgentTest, CommandTableInCreationOrder) {
 
 TEST_F(UserAgentTest, ClientStateCheckIsAnsweredByExactlyOneOneWayOk) {
     ConnectAndLogIn();
-    Push(proto::ClientStateCheck());
+    Push(wire::ClientStateCheck());
     Pump();
     Pump();
     const auto frames = SentSinceLogin();
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].getHeader().MsgIndex(), AgentHelper::MsgIndexOf<proto::ClientStateOK>());
+    EXPECT_EQ(frames[0].getHeader().MsgIndex(), AgentHelper::MsgIndexOf<wire::ClientStateOK>());
     EXPECT_EQ(frames[0].getHeader().DescId(), -2);
     EXPECT_EQ(frames[0].Seq(), 0) << "one-way";
     EXPECT_EQ(frames[0].ServiceId(), 3);
@@ -276,7 +276,7 @@ TEST_F(UserAgentTest, ErrorsAndExpiriesRaiseOnlyTheErrorEvent) {
     // An error reply to LoginReq.
     ASSERT_TRUE(agent->Login("T", "ch", {}, [&](auto&&...) { ++callbacks; }));
     Pump();
-    proto::LoginRes res;
+    wire::LoginRes res;
     res.set_service_id(3);
     Reply(res, 1);
     Pump();
@@ -338,7 +338,7 @@ TEST_F(UserAgentTest, ConnectionCloseAndForcedCloseResetLoginAndRoomState) {
         ConnectAndLogIn();
         agent->SetJoinRoom(true, "room");
         if (forced) {
-            Push(proto::ForceCloseNoti(), 0, -1);
+            Push(wire::ForceCloseNoti(), 0, -1);
         } else {
             socket->RaiseClosed();
         }
@@ -353,7 +353,7 @@ TEST_F(UserAgentTest, ConnectionCloseAndForcedCloseResetLoginAndRoomState) {
         EXPECT_FALSE(agent->CreateRoom("single"));
         EXPECT_TRUE(agent->Login("T", "")) << "only the login goes out";
         Pump();
-        proto::LoginRes res;
+        wire::LoginRes res;
         res.set_service_id(3);
         Reply(res);
         Pump();

@@ -239,21 +239,21 @@ TEST_F(PacketManagerTest, ErrorOnAGameReplyGoesToItsRequestNotToABaseHandlerOfTh
 
 TEST_F(PacketManagerTest, ErrorOnALibraryReplyGoesToTheHandlerOfThatMessage) {
     ConnectAndLogIn(/*authenticate=*/true, /*logIn=*/false);
-    const std::int32_t loginReq = AgentHelper::MsgIndexOf<proto::LoginReq>();
-    const std::int32_t loginRes = AgentHelper::MsgIndexOf<proto::LoginRes>();
+    const std::int32_t loginReq = AgentHelper::MsgIndexOf<wire::LoginReq>();
+    const std::int32_t loginRes = AgentHelper::MsgIndexOf<wire::LoginRes>();
     auto& login = user->AddCommandHandler(std::make_unique<RecordingHandler>(connector.core(), *user, loginReq, loginRes));
     std::vector<Reply> replies;
-    ASSERT_TRUE(AgentHelper::Request(*user, Packet(proto::LoginReq()), [&](Skarn::Agent&, Packet& p, ErrorCode e) {
+    ASSERT_TRUE(AgentHelper::Request(*user, Packet(wire::LoginReq()), [&](Skarn::Agent&, Packet& p, ErrorCode e) {
         replies.push_back({p.GetMsgIndex(), e});
     })) << "LoginReq passes the gate before login";
     Pump();
-    ServerSends(proto::LoginRes(), 1, 3, 1);
+    ServerSends(wire::LoginRes(), 1, 3, 1);
     Pump();
     EXPECT_EQ(login.errors, (std::vector<ErrorCode>{ErrorCode::SYSTEM_ERROR}));
     EXPECT_TRUE(replies.empty());
 
     // Its expiry goes to the same handler as TIMEOUT.
-    ASSERT_TRUE(AgentHelper::Request(*user, Packet(proto::LoginReq()), nullptr));
+    ASSERT_TRUE(AgentHelper::Request(*user, Packet(wire::LoginReq()), nullptr));
     Pump();
     for (int i = 0; i < 3; ++i) Advance(20.0);
     EXPECT_EQ(login.errors, (std::vector<ErrorCode>{ErrorCode::SYSTEM_ERROR, ErrorCode::TIMEOUT}));
@@ -280,7 +280,7 @@ TEST_P(PacketManagerGateTest, RefusedRequestsAreReportedToTheCallerAndUseNoSeq) 
     if (c.connected) ConnectAndLogIn(c.authenticated, c.loggedIn);
     else connector.core().agentManager().AddServiceId("game", 3);
     int calls = 0;
-    Packet packet = c.loginRequest ? Packet(proto::LoginReq()) : Packet(ConnectorFixture::GameRequest());
+    Packet packet = c.loginRequest ? Packet(wire::LoginReq()) : Packet(ConnectorFixture::GameRequest());
     const bool queued = AgentHelper::Request(*user, packet, [&](Skarn::Agent&, Packet&, ErrorCode) { ++calls; });
     EXPECT_EQ(queued, c.accepted);
     if (!c.accepted) {
@@ -302,9 +302,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PacketManagerTest, AuthenticationRequestPassesTheGateBeforeAuthentication) {
     ConnectAndLogIn(/*authenticate=*/false, false);
-    Packet auth{proto::AuthenticationReq()};
+    Packet auth{wire::AuthenticationReq()};
     EXPECT_GT(session().InternalRequest(auth, nullptr), 0);
-    Packet ping{proto::Ping()};
+    Packet ping{wire::Ping()};
     EXPECT_FALSE(session().Send(ping)) << "other session messages wait for authentication";
 }
 
@@ -319,12 +319,12 @@ TEST_F(PacketManagerTest, OversizedFrameThrowsAfterTakingItsSeq) {
 
 TEST_F(PacketManagerTest, CredentialsNeverReachTheLog) {
     ConnectAndLogIn(/*authenticate=*/false, false);
-    proto::AuthenticationReq auth;
+    wire::AuthenticationReq auth;
     auth.set_account_id("acct-1");
     auth.set_password("hunter2-password");
     auth.set_device_id("device-9");
     *auth.add_payload() = [] {
-        proto::Payload payload;
+        wire::Payload payload;
         payload.set_desc_id(2);
         payload.set_msg_index(0);
         payload.set_data(ConnectorFixture::GameRequest("id-token-secret").SerializeAsString());

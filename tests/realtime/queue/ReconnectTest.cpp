@@ -152,7 +152,7 @@ TEST_F(ReconnectTest, FrameOfTheLostConnectionDoesNotPostponeTheFirstAttempt) {
     socket->RaiseClosed();
     communicator().ApplySocketEvents();  // the drop, without the rest of a pump
     ASSERT_TRUE(communicator().IsReconnecting());
-    Skarn::Network::InternalPacket late(Packet(proto::Notice()).SetServiceId(3));
+    Skarn::Network::InternalPacket late(Packet(wire::Notice()).SetServiceId(3));
     updater->ReceivePacket(late);
     Pump();
     EXPECT_EQ(starts, (std::vector<std::int32_t>{1}));
@@ -238,8 +238,8 @@ TEST_F(ReconnectTest, RefusedReconnectClosesWithoutFurtherAttempts) {
     socket->RaiseConnected();
     Pump();                  // the connect result queues the ReconnectReq
     Pump();                  // and it goes out
-    proto::ReconnectRes refused;
-    refused.set_result_code(proto::RECONNECT_FAIL_CONTENT);
+    wire::ReconnectRes refused;
+    refused.set_result_code(wire::RECONNECT_FAIL_CONTENT);
     ServerSends(refused, 1, -1);
     Pump();
     Pump();
@@ -261,19 +261,19 @@ protected:
 TEST_F(ReconnectTlsTest, PeerCutIsHealedByAReauthenticatedReconnect) {
     peer.OnFrame([](LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Skarn::Network::InternalPacket& frame) {
         if (frame.getHeader().DescId() != -2) return;
-        if (frame.getHeader().MsgIndex() == AgentHelper::MsgIndexOf<proto::AuthenticationReq>()) {
-            proto::AuthenticationRes res;
+        if (frame.getHeader().MsgIndex() == AgentHelper::MsgIndexOf<wire::AuthenticationReq>()) {
+            wire::AuthenticationRes res;
             (*res.mutable_service_ids())["game"] = 3;
             p.Reply(id, frame, res);
-        } else if (frame.getHeader().MsgIndex() == AgentHelper::MsgIndexOf<proto::ReconnectReq>()) {
-            p.Push(id, proto::Notice(), 3);  // a game push while reconnecting: dropped
-            proto::ReconnectRes res;
+        } else if (frame.getHeader().MsgIndex() == AgentHelper::MsgIndexOf<wire::ReconnectReq>()) {
+            p.Push(id, wire::Notice(), 3);  // a game push while reconnecting: dropped
+            wire::ReconnectRes res;
             auto* result = res.add_result_list();
             result->mutable_user_info()->set_service_id(3);
             result->mutable_user_info()->set_sub_id("s1");
             result->mutable_user_info()->set_channel_id("ch2");
             result->set_room_id("room-7");
-            *result->add_payload() = LoopbackFramePeer::PayloadFor(proto::Notice());
+            *result->add_payload() = LoopbackFramePeer::PayloadFor(wire::Notice());
             p.Reply(id, frame, res);
         }
     });
@@ -310,10 +310,10 @@ TEST_F(ReconnectTlsTest, PeerCutIsHealedByAReauthenticatedReconnect) {
 
     // The new connection carried the stored credentials and the logged-in user.
     ASSERT_EQ(peer.Transport().ConnectionCount(), 2u);
-    std::optional<proto::ReconnectReq> request;
+    std::optional<wire::ReconnectReq> request;
     for (const auto& frame : peer.Frames()) {
-        if (frame.connection == 2 && frame.packet.getHeader().MsgIndex() == AgentHelper::MsgIndexOf<proto::ReconnectReq>()) {
-            request = Skarn::PacketHelper::GetMessage<proto::ReconnectReq>(const_cast<Packet&>(frame.packet.getPacket()));
+        if (frame.connection == 2 && frame.packet.getHeader().MsgIndex() == AgentHelper::MsgIndexOf<wire::ReconnectReq>()) {
+            request = Skarn::PacketHelper::GetMessage<wire::ReconnectReq>(const_cast<Packet&>(frame.packet.getPacket()));
         }
     }
     ASSERT_TRUE(request);
