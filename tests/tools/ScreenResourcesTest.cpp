@@ -142,6 +142,7 @@ TEST(ScreenResourcesTest, BadDataIsNamedAndLeavesTheRestWhole) {
     };
     const Case cases[] = {
         {"NotJson", R"({"itemIcon": [)", "(file): not JSON at byte"},
+        {"NumberBeyondADouble", R"({"itemIcon": [1e999]})", "(file): not JSON: a number beyond the range of a double"},
         {"NotAnObject", R"(["itemIcon"])", "(file): not a JSON object"},
         {"UnknownField", R"({"itemIcons": [], "goodsIcon": ["Coin"]})", "itemIcons: not a field of this resource"},
         {"FieldNotAnArray", R"({"itemIcon": "Shell", "goodsIcon": ["Coin"]})", "itemIcon: not an array"},

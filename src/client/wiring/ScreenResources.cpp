@@ -43,6 +43,11 @@ std::optional<json> Parse(std::string_view text, Problems& problems) {
     } catch (const json::parse_error& e) {
         problems.Add("(file)", "not JSON at byte " + std::to_string(e.byte));
         return std::nullopt;
+    } catch (const json::out_of_range&) {
+        // A number beyond a double ("1e999") is refused this way, not as a
+        // syntax error.
+        problems.Add("(file)", "not JSON: a number beyond the range of a double");
+        return std::nullopt;
     }
 }
 

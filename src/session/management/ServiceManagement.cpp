@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 #include <utility>
 
@@ -202,9 +203,14 @@ ServiceManagement::MaintenanceInfo ServiceManagement::MakeMaintenance(const std:
         const auto seconds = std::chrono::floor<std::chrono::seconds>(*time);
         const std::time_t t = static_cast<std::time_t>(seconds.time_since_epoch().count());
         std::tm utc{};
-        gmtime_r(&t, &utc);
+        if (gmtime_r(&t, &utc) == nullptr) return {};
+        // Four year digits, which strftime's %Y does not pad to; the device
+        // offset may move a time out of the years a text can hold.
+        const long long year = utc.tm_year + 1900LL;
+        if (year < 1 || year > 9999) return {};
         char out[32];
-        std::strftime(out, sizeof out, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        std::snprintf(out, sizeof out, "%04lld-%02d-%02dT%02d:%02d:%02dZ", year, utc.tm_mon + 1, utc.tm_mday,
+                      utc.tm_hour, utc.tm_min, utc.tm_sec);
         return out;
     };
     MaintenanceInfo info;
@@ -230,10 +236,10 @@ engine::Task ServiceManagement::Get(std::string url, double timeoutSeconds, bool
             a->done = true;
         }
     };
-    std::erase_if(calls, [](const platform::HttpCall& call) { return call.IsDone(); });
-    calls.push_back(services.http->Send(std::move(request)));
+    const auto call = calls.insert(calls.end(), services.http->Send(std::move(request)));
     auto ended = engine::WaitUntil([attempt] { return attempt->done; });
     co_await ended;
+    calls.erase(call);
 }
 
 engine::Task ServiceManagement::GetRetried(std::function<std::optional<std::string>()> makeUrl,
@@ -255,10 +261,10 @@ engine::Task ServiceManagement::GetRetried(std::function<std::optional<std::stri
 
 void ServiceManagement::LoadServiceInfo(bool isStartUp) {
     IsLoadedServiceInfo = false;
-    tasks.Start(CoLoadServiceInfo(Configuration::ManagementServerAddress(), isStartUp), this);
+    tasks.Start(CoLoadServiceInfo(Configuration::ManagementServerAddress(), isStartUp, false), this);
 }
 
-engine::Task ServiceManagement::CoLoadServiceInfo(std::string address, bool isStartUp) {
+engine::Task ServiceManagement::CoLoadServiceInfo(std::string address, bool isStartUp, bool redirected) {
     if (!HttpsHost(address)) {
         ServiceError = kManagementNetworkError;
         IsLoadedServiceInfo = true;
@@ -272,10 +278,10 @@ engine::Task ServiceManagement::CoLoadServiceInfo(std::string address, bool isSt
         IsLoadedServiceInfo = true;
         co_return;
     }
-    SetServiceInfo(attempt->response.body, isStartUp);
+    SetServiceInfo(attempt->response.body, isStartUp, redirected);
 }
 
-void ServiceManagement::SetServiceInfo(const std::string& body, bool isStartUp) {
+void ServiceManagement::SetServiceInfo(const std::string& body, bool isStartUp, bool redirected) {
     ServiceError = mgmtproto::NONE;
     const Json json = Parse(body);
     const auto state = Integer(json, "state");
@@ -304,10 +310,10 @@ void ServiceManagement::SetServiceInfo(const std::string& body, bool isStartUp) 
         case ServiceStates::UnregisteredClientVersion: IsLoadedServiceInfo = true; return;
         case ServiceStates::ReviewServerAccess: {
             const std::string next = Text(json, "serverUrl");
-            if (!next.empty()) {
+            if (!next.empty() && !redirected) {
                 if (IsAllowedRedirect(next)) {
                     Configuration::SetManagementServerAddress(next);
-                    tasks.Start(CoLoadServiceInfo(next, isStartUp), this);
+                    tasks.Start(CoLoadServiceInfo(next, isStartUp, true), this);
                 }
                 // Otherwise not followed: 499 stays the state, and the
                 // address stays as it was.

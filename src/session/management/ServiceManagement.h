@@ -8,7 +8,9 @@
 // Safety: the base address must be https (the HTTP client always verifies
 // the certificate); any other address fails the request with 2004 before
 // anything is sent. A 499 reply's new address is followed when it is https,
-// whatever its host (review builds name review servers of other domains).
+// whatever its host (review builds name review servers of other domains),
+// and only from the first server asked: a 499 from the server it led to
+// stays the state, so two servers naming each other cannot loop.
 // Query values are percent-encoded.
 //
 // Threading and re-entrancy: main thread only. Callbacks run inside the task
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,7 +133,8 @@ public:
     // address with a host (review builds use other hosts and domains), never
     // plain http and never an address with credentials.
     static bool IsAllowedRedirect(std::string_view next);
-    void SetServiceInfo(const std::string& body, bool isStartUp);
+    // `redirected`: the reply came from the server a 499 led to.
+    void SetServiceInfo(const std::string& body, bool isStartUp, bool redirected = false);
     void SetSupportInfo(const std::string& body);
 
     // The legal pages' addresses (empty until a support reply was applied).
@@ -139,7 +143,7 @@ public:
 
 private:
     struct Attempt;
-    engine::Task CoLoadServiceInfo(std::string address, bool isStartUp);
+    engine::Task CoLoadServiceInfo(std::string address, bool isStartUp, bool redirected);
     engine::Task CoLoadServiceStateInfo();
     engine::Task CoLoadSupportInfo(std::string country, std::string language, std::function<void()> onComplete);
     engine::Task CoGetUserAgreementServiceVersion(
@@ -167,7 +171,9 @@ private:
     std::vector<std::function<void(mgmtproto::ErrorCode)>> stateWaiters;
     std::string halvernSupportUrl;
     std::string eulaType;
-    std::vector<platform::HttpCall> calls;
+    // The transfers running; each Get removes its own once its completion
+    // has run (a transfer refused at Send has ended before it was polled).
+    std::list<platform::HttpCall> calls;
 };
 
 }  // namespace tavor

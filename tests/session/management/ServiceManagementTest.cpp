@@ -235,6 +235,25 @@ TEST_F(ServiceManagementTest, ABadBundleVersionKeepsTheOldOneAndTheRestApplies) 
     EXPECT_TRUE(Configuration::DownloadableAssetBundles()->empty());
 }
 
+// Maintenance times come out as "yyyy-MM-ddTHH:mm:ssZ" with four year
+// digits; a time the device offset moves out of years 1..9999 reads as none.
+TEST_F(ServiceManagementTest, MaintenanceTimesKeepFourYearDigits) {
+    struct Case {
+        const char* text;
+        const char* utc;
+    };
+    for (const Case& c : {Case{"0318-01-01T00:00:00Z", "0318-01-01T00:00:00Z"},
+                          Case{"0001-01-01T09:00:00", "0001-01-01T00:00:00Z"},
+                          Case{"0001-01-01T08:59:59", ""},
+                          Case{"9999-12-31T23:59:59Z", "9999-12-31T23:59:59Z"}}) {
+        SCOPED_TRACE(c.text);
+        Launch(std::string(R"({"state":301,"maintenance":{"from":")") + c.text + R"(","to":""}})");
+        ASSERT_TRUE(management->Maintenance);
+        EXPECT_EQ(management->Maintenance->from, c.utc);
+        EXPECT_EQ(management->Maintenance->to, "");
+    }
+}
+
 struct RedirectCase {
     const char* name;
     const char* next;
@@ -282,6 +301,26 @@ INSTANTIATE_TEST_SUITE_P(
                       RedirectCase{"NoHost", "https://", false},
                       RedirectCase{"NoScheme", "review.example.test", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two review servers naming each other (or one naming itself) would send
+// launching requests without end: only the first server's 499 is followed.
+TEST_F(ServiceManagementTest, AReviewServerIsNotFollowedToAnother) {
+    for (const char* again : {"https://review.example.test", "https://review2.example.test", kBase}) {
+        SCOPED_TRACE(again);
+        Configuration::SetManagementServerAddress(kBase);
+        const std::size_t before = http.Requests().size();
+        Launch(R"({"state":499,"serverUrl":"https://review.example.test"})");
+        Settle();
+        ASSERT_EQ(http.Requests().size() - before, 2u);
+        ASSERT_TRUE(http.AnswerNext(HttpReply::Ok(R"({"state":499,"serverUrl":")" + std::string(again) + R"("})")));
+        for (int i = 0; i < 20; ++i) Step(0.5);
+        EXPECT_EQ(http.Requests().size() - before, 2u);
+        EXPECT_EQ(http.RunningCount(), 0u);
+        EXPECT_EQ(management->State, States::ReviewServerAccess);
+        EXPECT_TRUE(management->IsLoadedServiceInfo);
+        EXPECT_EQ(Configuration::ManagementServerAddress(), "https://review.example.test");
+    }
+}
 
 TEST_F(ServiceManagementTest, ServiceStateTriesThreeTimesOneSecondApartAndAnswersEveryCaller) {
     std::vector<std::pair<char, mgmtproto::ErrorCode>> answers;
@@ -448,6 +487,37 @@ TEST_F(ServiceManagementTest, LegalVersionsStopAtTheFirstFailure) {
             EXPECT_EQ(got->second->privacyPolicy, "3");
         } else {
             EXPECT_FALSE(got->second);
+        }
+    }
+}
+
+// A legal page's address the HTTP client refuses (none yet, or a blank in
+// the support reply's address) ends its request before the next poll; the
+// caller is answered even when another request starts in the same frame.
+TEST_F(ServiceManagementTest, ARefusedLegalPageAddressStillAnswersTheCaller) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> support;
+        bool otherRequest;
+    };
+    for (const Case& c : {Case{"no support reply", std::nullopt, false},
+                          Case{"no support reply, another request", std::nullopt, true},
+                          Case{"no address", R"({"eulaType":"t"})", true},
+                          Case{"a blank in the address",
+                               R"({"eulaType":"t","supportUrl":{"halvernSupportUrl":"https://help.example.test/a b"}})",
+                               true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.support) management->SetSupportInfo(*c.support);
+        std::optional<std::pair<mgmtproto::ErrorCode, bool>> got;
+        management->GetUserAgreementServiceVersion(
+            [&](mgmtproto::ErrorCode e, auto info) { got = {e, info.has_value()}; });
+        if (c.otherRequest) management->LoadServiceStateInfo(nullptr);
+        ASSERT_TRUE(RunUntil([&] { return got.has_value(); }, 0.1, 50));
+        EXPECT_EQ(got->first, mgmtproto::NETWORK_ERROR);
+        EXPECT_FALSE(got->second);
+        if (c.otherRequest) {
+            ASSERT_TRUE(http.AnswerNext(HttpReply::Ok(R"({"state":200})")));
+            ASSERT_TRUE(RunUntil([&] { return !management->IsPendingServiceStateInfo; }));
         }
     }
 }
