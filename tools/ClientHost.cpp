@@ -39,8 +39,9 @@
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
 #include "sdk/ylem/YlemPINVOKE.h"
-#include "sdk/login/UIAuthentication.h"
 #include "session/BrisaNet.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 
 namespace tavor {
 
@@ -142,6 +143,21 @@ constexpr std::chrono::milliseconds kNetworkWait{10};
 
 // The tap script of a run with the login, in the resource folder.
 constexpr const char* kLoginTapScript = "host/login.taps";
+
+// The lost-connection box when one is open (its name and message), else
+// empty: a run that ends behind it did not get where it was going, whatever
+// it saw before.
+std::string OpenNetworkBox() {
+    PopupManager* stack = PopupManager::GetInstance();
+    if (!stack) return {};
+    for (const std::shared_ptr<PopupHandle>& handle : stack->Handles()) {
+        const auto* box = dynamic_cast<const PopupMsgNetworkErrorBox*>(handle->Popup.Get());
+        if (!box) continue;
+        const std::string message = box->messageText ? box->messageText->text : std::string();
+        return box->PopupName() + (message.empty() ? "" : " \"" + message + "\"");
+    }
+    return {};
+}
 
 std::string FixedPoint(double value, int decimals) {
     char buf[64];
@@ -564,11 +580,6 @@ void ClientHost::WatchForTheLobby() {
     });
 }
 
-bool ClientHost::LoginPaused() {
-    const auto* screen = engine::Engine::Instance().FindObjectOfType<UIAuthentication>();
-    return screen && screen->btnTapToStart && screen->btnTapToStart->gameObject().activeSelf();
-}
-
 bool ClientHost::PlayRunOver() {
     if (_options.versus) return _versusPlayer && _versusPlayer->Done();
     if (_options.stage) {
@@ -622,7 +633,8 @@ void ClientHost::StartStagePlayer(std::size_t at) {
 bool ClientHost::LobbyRunOver() {
     if (!_options.lobbySeconds) return false;
     if (_lobbyAt) return engine::Engine::Instance().time().time() - *_lobbyAt >= *_options.lobbySeconds;
-    _pausedBeforeLobby = !_scriptTapsLogin && LoginPaused();
+    // Through the player, which logs the pause before the run ends on it.
+    _pausedBeforeLobby = !_scriptTapsLogin && _player && _player->WatchTapToStart();
     return _pausedBeforeLobby;
 }
 
@@ -795,8 +807,27 @@ std::int64_t ClientHost::Run() {
         _runFailure = "the lobby was not reached (" + why + ")" + (_runFailure.empty() ? "" : "; " + _runFailure);
         engine::Debug::LogError(_runFailure);
     }
+    // Whatever the run was for: content asked for and not cached, or a
+    // lost connection's box left open, fails it.
+    for (const std::string& also : {ContentFailure(), NetworkBoxFailure()}) {
+        if (also.empty()) continue;
+        _runFailure += (_runFailure.empty() ? "" : "; ") + also;
+        engine::Debug::LogError(also);
+    }
     PumpEngineLog(_options.logToStderr);
     return ran;
+}
+
+std::string ClientHost::ContentFailure() const {
+    if (_options.contentUrl.empty() || !_client) return {};
+    if (_client->ContentDownloadRunning()) return "the content download from " + _options.contentUrl + " did not end";
+    const std::string error = _client->ContentDownloadError();
+    return error.empty() ? "" : "the content download from " + _options.contentUrl + " failed: " + error;
+}
+
+std::string ClientHost::NetworkBoxFailure() {
+    const std::string box = OpenNetworkBox();
+    return box.empty() ? "" : "the run ended with the network-retry box open (" + box + ")";
 }
 
 bool ClientHost::Shutdown() {

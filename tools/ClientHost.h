@@ -172,7 +172,9 @@ public:
     std::int64_t Run();
     // After Run: why the run failed (the lobby not reached with
     // --lobby-seconds, the tap script's failure, or where the script stood
-    // when the run ended before it); empty when it did not.
+    // when the run ended before it; a --content download that failed or
+    // did not end; the network-retry box open at the end); empty when it
+    // did not.
     const std::string& runFailure() const { return _runFailure; }
     // The game time at which the lobby scene first loaded; none before.
     std::optional<double> LobbyReachedAt() const { return _lobbyAt; }
@@ -235,14 +237,16 @@ private:
     // With --stage: why the stage under way failed (its end not reached, or
     // not replayed in the lobby); empty while it has not or when it did not.
     std::string StageFailure() const;
+    // After the run, whatever it was for: the --content download failed or
+    // did not end, or a lost connection's box is open. Empty when neither.
+    std::string ContentFailure() const;
+    static std::string NetworkBoxFailure();
     // A stage player for stage `at` of the list, in place of the last one.
     void StartStagePlayer(std::size_t at);
     // After each frame: once a stage of the list is done and has not
     // failed, the next one's player starts.
     void NextStage();
     void WatchForTheLobby();
-    // The login screen shows its tap to start.
-    static bool LoginPaused();
 
     ClientHostOptions _options;
     std::shared_ptr<platform::FilePreferenceStore> _prefs;

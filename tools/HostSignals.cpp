@@ -1,6 +1,7 @@
 #include "HostSignals.h"
 
 #include <atomic>
+#include <cstdio>
 
 #include "ClientHost.h"
 
@@ -31,6 +32,9 @@ HostSignals::HostSignals(ClientHost& host) {
 }
 
 HostSignals::~HostSignals() {
+    // Output still buffered (the summary line) is written while SIGPIPE is
+    // ignored: to a closed pipe it is lost, and the status stays the run's.
+    std::fflush(nullptr);
     sigaction(SIGINT, &_previousInt, nullptr);
     sigaction(SIGTERM, &_previousTerm, nullptr);
     sigaction(SIGPIPE, &_previousPipe, nullptr);

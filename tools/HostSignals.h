@@ -9,8 +9,10 @@
 // went away) fails with EPIPE, which the host treats as a lost output, not
 // as the end of the client.
 //
-// One at a time per process; the destructor puts back what was installed
-// before. Main thread only.
+// One at a time per process; the destructor first flushes the C streams
+// (what is still buffered there would otherwise be written at exit, after
+// SIGPIPE's default is back, and kill the process), then puts back what was
+// installed before. Main thread only.
 #include <csignal>
 
 namespace tavor {

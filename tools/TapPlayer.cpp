@@ -156,15 +156,12 @@ void TapPlayer::Update() {
     }
 }
 
-void TapPlayer::WatchTapToStart() {
+bool TapPlayer::WatchTapToStart() {
     auto* screen = Eng().FindObjectOfType<UIAuthentication>();
-    if (!screen) {
-        _tapToStartShown = false;
-        return;
-    }
-    const bool shown = screen->btnTapToStart && screen->btnTapToStart->gameObject().activeSelf();
+    const bool shown = screen && screen->btnTapToStart && screen->btnTapToStart->gameObject().activeSelf();
     if (shown && !_tapToStartShown) engine::Debug::Log("login: paused (tap to start)");
     _tapToStartShown = shown;
+    return shown;
 }
 
 bool TapPlayer::Advance() {

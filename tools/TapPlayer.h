@@ -71,6 +71,11 @@ public:
     // No script, or every block run or passed over (the optional ones left
     // count as passed).
     bool Finished() const;
+    // Whether the login screen's tap to start shows now. Logs "login: paused
+    // (tap to start)" when it has appeared since the last look (each Update
+    // looks too), so a caller that ends the run on the pause has the line in
+    // the log first.
+    bool WatchTapToStart();
     // Where the script stands: the step it is at ("login.taps:9 (tap
     // Agree)") or the next required screen it waits for ("login.taps:15
     // (waiting for LobbyScene)").
@@ -82,7 +87,6 @@ protected:
 private:
     enum class Screen { Ready, Busy, Gone };
 
-    void WatchTapToStart();
     // One move forward; false when the player waits for a later frame.
     bool Advance();
     bool EnterBlock();

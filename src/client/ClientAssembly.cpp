@@ -159,9 +159,10 @@ void ClientAssembly::Build() {
     Localization::Inst();
     _textLookup = std::make_unique<LocalizationTextLookup>();
     Error::SetTextLookup(_textLookup.get());
-    // Until a content server's loader is initialised, only built-in bundles
-    // answer; a request for any other fails instead of waiting for ever.
-    SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
+    // Built-in bundles until the loader is initialised (by the login road
+    // with the management server's answer, or by a content server named on
+    // the command line), then built-in and cached ones through the loader.
+    SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::FollowLoader));
     if (!_options.content) {
         _builtInPopupsOnly = PopupHooks::bundleLoaderReady.Install([] { return true; });
     }

@@ -76,6 +76,9 @@ public:
 
     // Whether the content download of `content` still runs.
     bool ContentDownloadRunning() const { return _content && _content->Running(); }
+    // Why the content download left bundles uncached, once it has ended;
+    // empty while it runs, when it cached them all, or without one.
+    std::string ContentDownloadError() const { return _content && !_content->Running() ? _content->Error() : ""; }
     // The missing hooks found so far ("<Component>.<hook>").
     const SeamCheck& Seams() const { return _seams; }
 

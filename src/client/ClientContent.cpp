@@ -1,10 +1,10 @@
 #include "client/ClientContent.h"
 
 #include <optional>
+#include <utility>
 
 #include "assets/bundle/AssetBundleDownloadOperation.h"
 #include "assets/bundle/AssetBundleUtils.h"
-#include "assets/resources/BundleAssetSource.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/prefs/Configuration.h"
@@ -21,15 +21,17 @@ engine::Task DownloadContent(std::shared_ptr<ClientContent> content) {
     loader->Initialize();
     while (loader->IsInitializing()) co_await engine::NextFrame();
     std::optional<std::vector<std::string>> missing;
+    std::string error;
     if (loader->Initialized()) {
-        // From now on lookups and sounds load through the loader: built-in
-        // bundles as before, downloadable ones once they are cached.
-        SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::Loader));
+        // The assembly's asset source follows the loader: from now on
+        // lookups and sounds load through it, downloadable bundles once they
+        // are cached.
         engine::Debug::Log("content: assets load from the asset-bundle loader");
         missing = loader->BundlesToDownload();
     }
     if (!missing) {
-        engine::Debug::LogError("content: the asset-bundle loader is not initialised; nothing is downloaded");
+        error = "the asset-bundle loader is not initialised";
+        engine::Debug::LogError("content: " + error + "; nothing is downloaded");
     } else if (missing->empty()) {
         engine::Debug::Log("content: all " + std::to_string(Configuration::DownloadableAssetBundles()->size()) +
                            " bundles are cached");
@@ -42,11 +44,12 @@ engine::Task DownloadContent(std::shared_ptr<ClientContent> content) {
         if (job.Error().empty()) {
             engine::Debug::Log("content: " + std::to_string(missing->size()) + " bundles downloaded and verified");
         } else {
+            error = job.Error();
             // What the data-download screen does with a failed job.
             AssetBundleUtils::OpenRestartPopup(job.ErrorCode());
         }
     }
-    content->Finished();
+    content->Finished(std::move(error));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 // Main thread only; the download runs as a task on the engine's runner.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/bundle/AssetBundleLoader.h"
@@ -26,15 +27,22 @@ struct ContentOptions {
 class ClientContent final : public IServiceInfoStatus {
 public:
     bool IsLoadedServiceInfo() const override { return true; }
-    // Whether the download still runs; `Finished` ends it.
+    // Whether the download still runs; `Finished` ends it, with what failed
+    // (empty when every listed bundle is cached and verified).
     bool Running() const { return _running; }
-    void Finished() { _running = false; }
+    void Finished(std::string error) {
+        _running = false;
+        _error = std::move(error);
+    }
+    // Once finished: why the bundles are not all cached; empty when they are.
+    const std::string& Error() const { return _error; }
 
     // Installs the options as the service information and starts the download.
     static std::shared_ptr<ClientContent> Start(const ContentOptions& options);
 
 private:
     bool _running = true;
+    std::string _error;
 };
 
 }  // namespace tavor

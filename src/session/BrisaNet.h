@@ -166,8 +166,9 @@ public:
     // in, then the time-out box. A running leave task is replaced.
     void LeaveRoom(LeaveRoomCallback onEnd);
     bool IsLeavingRoom() const;
-    // Re-login for network recovery: 3018 when an answer is missing, 3017
-    // when the authentication was refused, else 0.
+    // Re-login for network recovery: 3018 when an answer is missing (a
+    // refused authentication among them: it brings no login answer), 3017
+    // when both came but the authentication answer carries an error, else 0.
     void Reconnect(ReconnectCallback onReconnect);
     // Downloads the picture at `url` through the image cache (https only);
     // the callback gets the texture, or an empty one when the download

@@ -218,13 +218,14 @@ bool BrisaUser::Login(ResultCodeAuth result, const Skarn::Payload& authPayload, 
         return false;
     }
     sessionAuthData = std::move(authentication);
-    if (result == ResultCodeAuth::AUTH_FAIL_CONTENT) {
+    if (result != ResultCodeAuth::AUTH_SUCCESS) {
+        // Refused (content, maintenance or a code of its own): the session
+        // stays unauthenticated and its gate would drop the game login
+        // unanswered, so the chain ends here and the caller takes the
+        // refusal's way.
         if (onLogin) onLogin(sessionAuthData, std::nullopt);
         return false;
     }
-    // Any other verdict, maintenance included, goes on to the game login:
-    // the game server's answer to it decides (the connector lets the login
-    // through a maintenance verdict).
     Skarn::Agent* existing = connector.GetUserAgent(kServiceName, "");
     auto* agent = dynamic_cast<Skarn::User::UserAgent*>(existing);
     if (agent == nullptr) agent = &connector.CreateUserAgent<Skarn::User::UserAgent>(kServiceName, "");

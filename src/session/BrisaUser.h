@@ -170,7 +170,9 @@ public:
     // Takes the session authentication's result and answer payload: ends the
     // chain at once (true: the login request was queued) or logs the game
     // user in with a `GameLoginReq`; `onLogin` then gets the authentication
-    // answer and the login answer.
+    // answer and the login answer. A refused authentication (any result but
+    // AUTH_SUCCESS) ends the chain with the authentication answer alone: the
+    // session is not authenticated, so no game message may follow it.
     bool Login(Skarn::Defines::ResultCodeAuth result, const Skarn::Payload& authPayload, OnGameLogin onLogin);
     // Logs the user out (nothing without a user agent) and forgets the agent.
     void Logout(Skarn::User::Interface::DelUserOnLogout onLogout);

@@ -293,6 +293,32 @@ INSTANTIATE_TEST_SUITE_P(Codes, BrisaNetReconnectTest,
                                                          game::INVALID_LOGIN_RESPONSE}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A reconnect whose authentication is refused, whatever the result: no
+// game login goes out on the unauthenticated session and recovery hears
+// 3018 (an answer is missing), as the login road's box says.
+class BrisaNetRefusedReconnectTest : public BrisaNetFixture,
+                                     public ::testing::WithParamInterface<wire::ResultCodeAuth> {};
+
+TEST_P(BrisaNetRefusedReconnectTest, Gets3018AndSendsNoLogin) {
+    ASSERT_EQ(Configuration::SetGameServerAddress("game.example.test"), Configuration::AddressResult::Set);
+    script.authResult = GetParam();
+    net->IsShowNetworkRetry.SetValue(true);
+    std::vector<game::ErrorCode> results;
+    net->Reconnect([&](game::ErrorCode code) { results.push_back(code); });
+    Pump();
+    socket->RaiseConnected();
+    ASSERT_TRUE(ServeUntil([&] { return !results.empty(); }));
+    EXPECT_EQ(results, std::vector<game::ErrorCode>{game::SESSION_AUTHENTICATION_ERROR});
+    EXPECT_EQ(SentOf<wire::AuthenticationReq>().size(), 1u);
+    EXPECT_TRUE(SentOf<wire::LoginReq>().empty());
+    EXPECT_EQ(clockSyncs, 0);
+    EXPECT_TRUE(net->IsShowNetworkRetry.Value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, BrisaNetRefusedReconnectTest,
+                         ::testing::Values(wire::AUTH_FAIL_CONTENT, wire::AUTH_FAIL_MAINTENANCE),
+                         [](const auto& info) { return "Result" + std::to_string(static_cast<int>(info.param)); });
+
 TEST_F(BrisaNetTest, LogoutDisconnectsAndForgetsTheUserAgent) {
     LogIn();
     std::vector<int> results;

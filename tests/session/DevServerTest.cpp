@@ -88,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"TutorialsTrailingComma", {"--tutorials-done", "20400,"},
                               "--tutorials-done 20400,: not tutorial ids (whole numbers from 1) separated by commas"},
                       BadArgs{"TutorialsNotANumber", {"--tutorials-done", "20400,x"},
-                              "--tutorials-done 20400,x: not tutorial ids (whole numbers from 1) separated by commas"}),
+                              "--tutorials-done 20400,x: not tutorial ids (whole numbers from 1) separated by commas"},
+                      BadArgs{"RefusalSuccess", {"--refuse-authentication", "0"},
+                              "--refuse-authentication 0: not a result from 1 to 99"},
+                      BadArgs{"RefusalRange", {"--refuse-authentication", "100"},
+                              "--refuse-authentication 100: not a result from 1 to 99"},
+                      BadArgs{"RefusalText", {"--refuse-authentication", "2x"},
+                              "--refuse-authentication 2x: not a result from 1 to 99"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DevServerArgs, ReadsEveryOption) {
@@ -101,7 +107,7 @@ TEST(DevServerArgs, ReadsEveryOption) {
                                                 "--versus-rejoin-seconds", "30", "--season-change", "900:3",
                                                 "--league-box-keys", "4",
                                                 "--league-box-cooltime-seconds", "90", "--new-player-hearts", "1",
-                                                "--tutorials-done", "20400,20090"},
+                                                "--tutorials-done", "20400,20090", "--refuse-authentication", "2"},
                                                error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->settingsFile, "s.json");
@@ -123,7 +129,17 @@ TEST(DevServerArgs, ReadsEveryOption) {
     EXPECT_EQ(options->leagueBoxKeys, 4);
     EXPECT_EQ(options->leagueBoxCooltimeSeconds, 90.0);
     EXPECT_EQ(options->newPlayerHearts, 1);
+    EXPECT_EQ(options->refuseAuthentication, 2);
     EXPECT_FALSE(options->help);
+}
+
+// A bad command line says what was wrong in one line and points at --help,
+// as the other tools do, instead of printing the whole help.
+TEST(DevServerArgs, AUsageErrorIsOneLineAndThePointerToTheHelp) {
+    std::string error;
+    ASSERT_FALSE(ParseDevServerOptions({"--bogus"}, error));
+    EXPECT_EQ(DevServerUsageError(error),
+              "tavor-devserver: unknown option --bogus\nRun tavor-devserver --help for the options.\n");
 }
 
 class DevServerTest : public ::testing::Test {
@@ -347,6 +363,54 @@ TEST_F(DevServerTest, BadMasterDataAndTakenPortsAreClearErrors) {
               std::string::npos)
         << started.Error().Describe();
     EXPECT_FALSE(fs::exists(clash.settingsFile));
+}
+
+// A master table that is not JSON, holds a number past a double's range or
+// a value its message refuses: one line that names the file, the line and
+// the field (the sample's rank table, one value changed on the line given).
+TEST_F(DevServerTest, ABadMasterTableIsOneLineWithFileLineAndField) {
+    struct Case {
+        const char* what;
+        const char* from;  // in the sample table's text
+        const char* to;
+        int line;
+        const char* says;  // in the message
+    };
+    const fs::path sample = fs::path(TAVOR_TEST_SOURCE_DIR) / "resources/devserver/master/table-02.json";
+    const std::string text = ReadAll(sample);
+    const fs::path master = folder / "master";
+    fs::create_directories(master);
+    { std::ofstream(master / "maps.json") << R"({"maps":[]})"; }
+    const fs::path table = master / "table-02.json";
+    for (const Case& c :
+         {Case{"a double's range", R"("gauge": 300})", R"("gauge": 1e400})", 6,
+               "characterRankBaseData.3.gauge number overflow parsing '1e400'"},
+          Case{"a negative one", R"("gauge": 60})", R"("gauge": -2e999})", 9, "characterRankBaseData.6.gauge"},
+          Case{"a missing comma", R"("rank": 3, )", R"("rank": 3 )", 6, "characterRankBaseData.3.rank syntax error"},
+          Case{"an integer field's range", R"("rank": 2, "gauge": 200)", R"("rank": 2, "gauge": 1e300)", 5,
+               "invalid value 1e+300"},
+          Case{"a text for a number", R"("rank": 4, "gauge": 400)", R"("rank": "four", "gauge": 400)", 7,
+               "invalid value \"four\""},
+          Case{"an unknown field", R"("gauge": 240})", R"("gauge": 240, "colour": 1})", 12, "colour"}}) {
+        SCOPED_TRACE(c.what);
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        std::string edited = text;
+        edited.replace(at, std::string(c.from).size(), c.to);
+        { std::ofstream(table) << edited; }
+        const auto loaded = LoadDevMasterData(master);
+        ASSERT_FALSE(loaded);
+        const std::string says = loaded.Error().Describe();
+        EXPECT_EQ(says.find('\n'), std::string::npos) << says;
+        EXPECT_EQ(says.rfind(table.string() + ":" + std::to_string(c.line) + ": ", 0), 0u) << says;
+        EXPECT_NE(says.find(c.says), std::string::npos) << says;
+    }
+    // The development server says it in one line too.
+    options.masterFolder = master;
+    DevServer server(options);
+    const auto started = server.Start();
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.Error().Describe().find('\n'), std::string::npos) << started.Error().Describe();
 }
 
 // A client session against the game server, trusting only the authority the

@@ -203,7 +203,51 @@ bool DevGameServer::CountSignal(const Frame& frame) {
     return true;
 }
 
+bool DevGameServer::GateRefused(LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    if (Is<wire::AuthenticationReq>(frame)) return false;
+    std::lock_guard lock(mutex);
+    if (!refusedConnections.contains(id)) return false;
+    ++stats.framesAfterRefusal;
+    return true;
+}
+
+void DevGameServer::HandleAuthentication(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id,
+                                         const Frame& frame) {
+    const auto request = BodyOf<wire::AuthenticationReq>(frame);
+    const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;
+    wire::AuthenticationRes res;
+    devgame::SessionAuthenticateRes verdict;
+    {
+        std::lock_guard lock(mutex);
+        ++stats.authentications;
+        if (script.cutAtAuthentication) {
+            p.Transport().Cut(id);
+            return;
+        }
+        const bool accepted = request && request->password() == options.sessionPassword && token &&
+                              !token->idtoken().empty() && !request->account_id().empty();
+        res.set_result_code(accepted ? wire::AUTH_SUCCESS : wire::AUTH_FAIL_CONTENT);
+        if (script.authResult) res.set_result_code(*script.authResult);
+        // The gate follows the verdict sent, so a client is never told it is
+        // in while its messages are dropped.
+        if (res.result_code() == wire::AUTH_SUCCESS) {
+            if (accepted) accounts[id] = request->account_id();
+            refusedConnections.erase(id);
+        } else {
+            // Refused, also over a session that was authenticated before.
+            accounts.erase(id);
+            refusedConnections.insert(id);
+            ++stats.refusedAuthentications;
+        }
+        verdict.set_error(script.authError);
+    }
+    (*res.mutable_service_ids())["game"] = GameServiceId;
+    *res.add_payload() = LoopbackFramePeer::PayloadFor(verdict);
+    p.Reply(id, frame, res);
+}
+
 void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {
+    if (GateRefused(id, frame)) return;
     if (CountSignal(frame)) return;
     decltype(script.answerFirst) answerFirst;
     {
@@ -234,27 +278,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (HandleFriendBattle(p, id, frame)) return;
     if (HandleAccount(p, id, frame)) return;
     if (Is<wire::AuthenticationReq>(frame)) {
-        const auto request = BodyOf<wire::AuthenticationReq>(frame);
-        const auto token = request ? FromPayloads<devgame::SessionAuthenticateReq>(request->payload()) : std::nullopt;
-        wire::AuthenticationRes res;
-        devgame::SessionAuthenticateRes verdict;
-        {
-            std::lock_guard lock(mutex);
-            ++stats.authentications;
-            if (script.cutAtAuthentication) {
-                p.Transport().Cut(id);
-                return;
-            }
-            const bool accepted = request && request->password() == options.sessionPassword && token &&
-                                  !token->idtoken().empty() && !request->account_id().empty();
-            res.set_result_code(accepted ? wire::AUTH_SUCCESS : wire::AUTH_FAIL_CONTENT);
-            if (script.authResult) res.set_result_code(*script.authResult);
-            if (accepted) accounts[id] = request->account_id();
-            verdict.set_error(script.authError);
-        }
-        (*res.mutable_service_ids())["game"] = GameServiceId;
-        *res.add_payload() = LoopbackFramePeer::PayloadFor(verdict);
-        p.Reply(id, frame, res);
+        HandleAuthentication(p, id, frame);
         return;
     }
     if (Is<wire::LoginReq>(frame)) {

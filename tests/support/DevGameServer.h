@@ -541,6 +541,10 @@ struct DevGameServerOptions {
 
 struct DevGameServerStats {
     int authentications = 0;
+    int refusedAuthentications = 0;  // answered with a result other than AUTH_SUCCESS
+    // Frames other than a new authentication that came on a connection whose
+    // last authentication was refused; the gate drops them unanswered.
+    int framesAfterRefusal = 0;
     int logins = 0;
     int masterRequests = 0;  // every part asked for, one-way included
     int clockRequests = 0;
@@ -836,12 +840,23 @@ public:
     // Three sample badges, none worn: world 1 (normal, order 1), world 2
     // (gold, order 2) and event stage 1 (platinum, order 3).
     static std::vector<devgame::UserBadgeData> SampleBadges();
+    // Gives `player` a three-star clear of stage 1-1-0 as its last cleared
+    // stage, the progress that opens the bonus stage; a player who has a
+    // record of 1-1-0 keeps it.
+    static void ClearFirstStage(devgame::GameLoginRes& player);
     // The badge each player's record wears, by user number (none: absent).
     std::map<std::int64_t, std::int32_t> WornBadges() const;
 
 private:
     using Frame = Skarn::Network::InternalPacket;
     void Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // The session's authentication: the verdict on password and token (or
+    // the script's), the service table and the game's answer; a refusal
+    // leaves the connection unauthenticated behind the gate.
+    void HandleAuthentication(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    // True (the frame counted and dropped) when the connection's last
+    // authentication was refused and `frame` is not a new authentication.
+    bool GateRefused(LoopbackFramePeer::ConnectionId id, const Frame& frame);
     // One-way signals that are only counted; true when `frame` was one.
     bool CountSignal(const Frame& frame);
     void HandleMasterData(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
@@ -1126,6 +1141,7 @@ private:
     std::map<std::string, devgame::GameLoginRes> players;  // under mutex, by account id
     std::map<std::string, std::shared_ptr<FriendsState>> friendStates;  // under mutex, by account id
     std::map<LoopbackFramePeer::ConnectionId, std::string> accounts;  // under mutex
+    std::set<LoopbackFramePeer::ConnectionId> refusedConnections;     // under mutex
     // The sub id of each connection's game login, for pushes to its user.
     std::map<LoopbackFramePeer::ConnectionId, std::string> loginSubIds;  // under mutex
     std::int64_t nextUserNo = 100001;                      // under mutex

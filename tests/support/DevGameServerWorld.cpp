@@ -17,6 +17,22 @@ using frames::Is;
 
 }  // namespace
 
+void DevGameServer::ClearFirstStage(devgame::GameLoginRes& player) {
+    auto& progress = *player.mutable_progressstate()->mutable_singleprogressstate();
+    if (progress.stagemap().contains("1-1-0")) return;
+    devgame::Stage cleared;
+    cleared.set_mapid("1-1-0");
+    cleared.set_maptype(devgame::GAME_MAP_TYPE_STAGE);
+    cleared.set_mainindex(1);
+    cleared.set_worldindex(1);
+    cleared.set_chapternumber(1);
+    cleared.set_star(3);
+    cleared.set_clear(true);
+    (*progress.mutable_stagemap())["1-1-0"] = cleared;
+    *progress.mutable_lastclearedstage() = cleared;
+    progress.set_totalstars(progress.totalstars() + 3);
+}
+
 // The coin viruses of the sample chapters of world 1.
 std::map<std::int32_t, std::int32_t> DevGameServerScript::DefaultWorldCoinValues() {
     return {{1, 10}, {2, 15}, {3, 20}, {4, 25}, {5, 30}};

@@ -44,9 +44,10 @@ protected:
 };
 
 TEST_F(BonusStageRoadTest, TheHostPlaysRoundsForCoinsUntilThePillsRunOutThenGoesBackToTheLobby) {
-    // The bonus stage opens to a player who has cleared a stage.
+    // The bonus stage opens to a player who has cleared a stage: the new
+    // player of tavor-devserver --new-player-cleared-first-stage.
     test::DevGameServerScript script;
-    script.editLogin = ClearedFirstStage;
+    script.editNewPlayer = test::DevGameServer::ClearFirstStage;
     server->Game()->SetScript(script);
     StartHost([](ClientHostOptions& o) { o.stage = "7-10001-0"; });
     ASSERT_TRUE(ReachTheLobby());

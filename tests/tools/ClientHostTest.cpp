@@ -477,7 +477,11 @@ TEST_F(ClientHostTest, TheSoundManagerPlaysAClickFromTheDownloadedSoundBundle) {
 }
 
 TEST_F(ClientHostTest, WithoutContentASoundOfADownloadableBundleFailsAtOnce) {
-    CopySoundTable();
+    // The sample table's sounds are built in: a table whose click lies in a
+    // bundle that only a download brings.
+    fs::create_directories(root / "res" / "AudioClipTable");
+    std::ofstream(root / "res" / "AudioClipTable" / "AudioClipTable.json")
+        << R"({"SOUND_COMMON.Click_1": {"clipName": "Click_1", "bundleName": "sound.stage"}})";
     ClientHost host(Options(3, true));
     ASSERT_TRUE(host.Start()) << host.error();
     SoundManager* sound = SoundManager::GetInstance();
@@ -489,7 +493,7 @@ TEST_F(ClientHostTest, WithoutContentASoundOfADownloadableBundleFailsAtOnce) {
     EXPECT_EQ(effect->clip, nullptr);
     for (const engine::AudioPlay& play : effect->plays()) EXPECT_EQ(play.clip, "");
     EXPECT_TRUE(host.Shutdown());
-    EXPECT_NE(Log().find("Failed to load AssetBundle.(BundleName: sound.effect, AssetName: Click_1)"),
+    EXPECT_NE(Log().find("Failed to load AssetBundle.(BundleName: sound.stage, AssetName: Click_1)"),
               std::string::npos)
         << Log();
 }

@@ -138,7 +138,7 @@ TEST_F(ClientSeamsTest, ALocaleWithoutALanguageStartsAsAnEnglishDevice) {
     ASSERT_TRUE(server.Start());
     StartHost();
     ASSERT_TRUE(ReachTheLobby());
-    EXPECT_EQ(server.Game()->Stats().lastLoginDeviceLanguage, "en-");
+    EXPECT_EQ(server.Game()->Stats().lastLoginDeviceLanguage, "en") << "the language alone, no trailing hyphen";
     EXPECT_EQ(Global::Inst().Languages().GetGameLanguage(), "en-US");
     EXPECT_FALSE(Logged("screen PopupSelectCountry: pick game-language")) << "no language list: " << All();
     // The locale names no country either: the agreement asks for one.

@@ -81,5 +81,41 @@ TEST_F(HostContentTest, TheCommandLinesContentServerWinsOverTheManagementServers
     EXPECT_EQ(cached, (std::set<std::string>{"sound.effect", "text.sample", "CachedAssetBundleList.txt"})) << All();
 }
 
+// Without the login nothing else would fail the run: a download that failed
+// or had not ended by the run's end does, naming the server.
+TEST_F(HostContentTest, AContentDownloadThatFailsOrDoesNotEndFailsTheRunWithoutTheLogin) {
+    test::LoopbackHttpServer content;  // no routes: every file is missing
+    struct Case {
+        const char* name;
+        std::int64_t frames;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"failed", 600, "the content download from " + content.BaseUrl() + " failed: "},
+        {"not ended", 1, "the content download from " + content.BaseUrl() + " did not end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientHostOptions o;
+        o.dataFolder = folder / ("data-" + std::string(c.name));
+        o.resourceFolder = TAVOR_SOURCE_RESOURCE_DIR;
+        o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
+        o.login = false;
+        o.frames = c.frames;
+        o.contentUrl = content.BaseUrl();
+        o.contentVersion = 1;
+        o.bundles = {"sound.effect"};
+        o.errorOutput = [this](const std::string& line) { lines.push_back(line); };
+        host = std::make_unique<ClientHost>(o);
+        ASSERT_TRUE(host->Start()) << host->error();
+        host->Run();
+        EXPECT_NE(host->runFailure().find(c.says), std::string::npos) << host->runFailure() << "\n" << All();
+        EXPECT_NE(host->Summary(c.frames).find("; failed: " + c.says), std::string::npos) << host->Summary(c.frames);
+        host->Shutdown();
+        host.reset();
+        ResetHostProcess();
+    }
+}
+
 }  // namespace
 }  // namespace tavor

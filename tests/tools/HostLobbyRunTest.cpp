@@ -10,6 +10,8 @@
 #include "DevServer.h"
 #include "LoginRoadFixture.h"
 #include "engine/Engine.h"
+#include "platform/KestraNativeStandIn.h"
+#include "platform/NativeCode.h"
 #include "support/TestPaths.h"
 
 namespace tavor {
@@ -85,11 +87,32 @@ TEST_F(HostLobbyRunTest, ARunThatStopsShortOfTheLobbyFailsSayingWhy) {
             << host->Summary(ran);
         if (c.state == 301) {
             EXPECT_TRUE(Logged("screen PopupMaintenance: tap ok")) << All();
+            // The pause is in the log before the run ends on it.
+            EXPECT_LT(LineOf("login: paused (tap to start)"), LineOf("frames run: ")) << All();
             // Ended at the pause, long before the login script's own wait for the lobby.
             EXPECT_LT(engine::Engine::Instance().time().time(), 30.0);
         }
         host.reset();
     }
+}
+
+// A run that ends behind the network-retry box did not get where it was
+// going: it fails, naming the box, though it reached the lobby.
+TEST_F(HostLobbyRunTest, ARunThatEndsWithTheNetworkRetryBoxOpenFailsNamingIt) {
+    auto native = std::make_shared<platform::KestraNativeStandIn>();
+    platform::SetNativeCode(native);
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartLobbyRun(100'000, 2);
+    ASSERT_TRUE(ReachTheLobby());
+    native->RaiseEvent("onBaaSAuthError", nlohmann::ordered_json::array(
+                                              {platform::KestraNativeStandIn::ErrorJson("NETWORK_ERROR", 0, "x")}));
+    const std::int64_t ran = host->Run();
+    ASSERT_TRUE(host->LobbyReachedAt()) << All();
+    const std::string box = "the run ended with the network-retry box open (PopupMsgNetworkErrorBox";
+    EXPECT_TRUE(host->runFailure().starts_with(box)) << host->runFailure() << "\n" << All();
+    EXPECT_NE(host->Summary(ran).find("; failed: " + box), std::string::npos) << host->Summary(ran);
+    EXPECT_TRUE(Logged(box)) << All();
 }
 
 TEST(HostLobbyRunOptionsTest, LobbySecondsAreANumberAboveZeroAndNeedTheLogin) {

@@ -136,6 +136,32 @@ TEST_F(HostProcessTest, AStderrNobodyReadsIsALostLogNotALostRun) {
     EXPECT_NE(log.find("client host stopped"), std::string::npos) << log;
 }
 
+// `tavor ... | grep -q ...`: the summary line is written to a pipe whose
+// reader has gone; a good run still ends with status 0, not SIGPIPE's death.
+TEST_F(HostProcessTest, AStdoutNobodyReadsLosesTheSummaryNotTheRun) {
+    for (const bool stderrClosedToo : {false, true}) {
+        SCOPED_TRACE(stderrClosedToo ? "stdout and stderr closed" : "stdout closed");
+        int out[2];
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        ::close(out[0]);  // nobody reads it
+        int err[2] = {-1, -1};
+        if (stderrClosedToo) {
+            ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
+            ::close(err[0]);
+        } else {
+            err[1] = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        }
+        const fs::path folder = data / (stderrClosedToo ? "both" : "stdout");
+        HostProcess host({"--no-login", "--frames", "20", "--data", folder.string()}, out[1], err[1]);
+        ASSERT_TRUE(host.Spawned());
+        const std::optional<int> status = host.Wait(std::chrono::seconds(60));
+        ASSERT_TRUE(status) << "the host did not end";
+        ASSERT_FALSE(WIFSIGNALED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), 0);
+        EXPECT_NE(ReadFile(folder / "tavor.log").find("client host stopped"), std::string::npos);
+    }
+}
+
 TEST_F(HostProcessTest, SigtermEndsAnOpenEndedRunWithItsSummaryAndSavedPreferences) {
     int out[2], err[2];
     ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);

@@ -266,21 +266,7 @@ protected:
 
     // A login edit: the player has cleared stage 1-1-0 with 3 stars (the
     // server's own record of it, once there is one, is kept).
-    static void ClearedFirstStage(test::devgame::GameLoginRes& res) {
-        auto& progress = *res.mutable_progressstate()->mutable_singleprogressstate();
-        if (progress.stagemap().contains("1-1-0")) return;
-        test::devgame::Stage cleared;
-        cleared.set_mapid("1-1-0");
-        cleared.set_maptype(test::devgame::GAME_MAP_TYPE_STAGE);
-        cleared.set_mainindex(1);
-        cleared.set_worldindex(1);
-        cleared.set_chapternumber(1);
-        cleared.set_star(3);
-        cleared.set_clear(true);
-        (*progress.mutable_stagemap())["1-1-0"] = cleared;
-        *progress.mutable_lastclearedstage() = cleared;
-        progress.set_totalstars(3);
-    }
+    static void ClearedFirstStage(test::devgame::GameLoginRes& res) { test::DevGameServer::ClearFirstStage(res); }
 
     // The world lobby with its chapter shown, nothing open and no indicator;
     // from then on the test taps instead of the host's scripted player.

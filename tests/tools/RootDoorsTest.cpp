@@ -24,7 +24,6 @@
 #include "app/scene/GlobalScene.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/images/RemoteRawImage.h"
-#include "assets/sound/SoundManager.h"
 #include "engine/Engine.h"
 #include "engine/render/Texture.h"
 #include "foundation/prefs/Aes.h"
@@ -88,7 +87,7 @@ protected:
 // In the lobby the chapter check finds no last chapter in the sample master
 // data: its error box comes up, and the player's OK restarts the game. The
 // restart empties the remote-image cache on its way through the scene flow,
-// unloads the bundle the lobby's sound loaded, clears the master-data mark,
+// unloads the downloaded bundle the lobby loaded, clears the master-data mark,
 // ends the game session and goes back to the login scene, whose whole login
 // (master data included) reaches the lobby again with the full player data.
 TEST_F(RootDoorsTest, TheLobbysChapterCheckBoxRestartsTheGameAndTheNextLoginReachesTheLobby) {
@@ -97,13 +96,13 @@ TEST_F(RootDoorsTest, TheLobbysChapterCheckBoxRestartsTheGameAndTheNextLoginReac
     ASSERT_TRUE(server.Start());
     StartHost([&](ClientHostOptions& o) {
         o.contentUrl = server.ContentUrl();
-        o.bundles = {"sound.effect"};
+        o.bundles = {"league.box"};
     });
     ASSERT_TRUE(ReachTheLobby());
     ASSERT_TRUE(RunUntil([&] { return Count(" bundles downloaded and verified") == 1; })) << All();
-    // What the lobby holds: a click's bundle, a downloaded avatar, the player.
-    SoundManager::Inst()->PlaySound(SOUND_COMMON::Click_1, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-    ASSERT_TRUE(AssetBundleLoader::Inst()->IsLoaded("sound.effect")) << All();
+    // What the lobby holds: a downloaded bundle, a downloaded avatar, the player.
+    ASSERT_NE(AssetBundleLoader::Inst()->LoadAssetBundleFromCache("league.box"), nullptr) << All();
+    ASSERT_TRUE(AssetBundleLoader::Inst()->IsLoaded("league.box")) << All();
     RemoteRawImageCache::Inst().PushTexture("https://images.test/avatar.png",
                                             engine::Texture::Create("avatar", 64, 64));
     ASSERT_EQ(RemoteRawImageCache::Inst().CachedCount(), 1u);
@@ -122,7 +121,7 @@ TEST_F(RootDoorsTest, TheLobbysChapterCheckBoxRestartsTheGameAndTheNextLoginReac
     ASSERT_TRUE(box->okButton->Click());
     ASSERT_TRUE(RunUntil([&] { return Count("scene LoginScene") == 2; })) << All();
     EXPECT_EQ(RemoteRawImageCache::Inst().CachedCount(), 0u);
-    EXPECT_FALSE(AssetBundleLoader::Inst()->IsLoaded("sound.effect"));
+    EXPECT_FALSE(AssetBundleLoader::Inst()->IsLoaded("league.box"));
     EXPECT_FALSE(BrisaNet::Inst()->User().IsMasterDataLoaded());
     EXPECT_EQ(SystemManager::Inst()->RestartsStarted(), 1);
 

@@ -1,8 +1,8 @@
 // The client host against the development server in-process: what the game
-// login sends and what its answer changes, the refusals of the session and
-// of the game login, lost connections during the login, network recovery in
-// the lobby and the failures of the SDK's start-up sign-in, seen as the
-// player sees them.
+// login sends and what its answer changes, the refusals of the game login
+// (the session's are in AuthRefusalRoadTest), lost connections during the
+// login, network recovery in the lobby and the failures of the SDK's
+// start-up sign-in, seen as the player sees them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -257,61 +257,6 @@ TEST_F(SessionRoadTest, AConnectionLostDuringTheAuthenticationEndsInTheNetworkBo
         EXPECT_FALSE(AdvancedPlayerPrefs::GetBool(AuthenticationController::LoadFlagKey, true));
     }
     EXPECT_EQ(server.Game()->Stats().authentications, kRuns);
-}
-
-// The session refuses the authentication (here: the settings carry the
-// wrong session password): the box of a refused authentication (3017), not
-// the network's "could not connect" (3018); OK pauses the login.
-TEST_F(SessionRoadTest, ARefusedAuthenticationShowsItsOwnBox) {
-    DevServer server(serverOptions);
-    ASSERT_TRUE(server.Start());
-    UseBoxTaps("PopupMsgErrorBox");
-    StartHost([](nlohmann::json& settings) { settings["sessionPassword"] = "not-the-word"; });
-    ASSERT_TRUE(RunUntil([&] { return Logged("screen PopupMsgErrorBox: tap ok"); })) << All();
-    EXPECT_TRUE(Logged("box: error 3017: ")) << All();
-    EXPECT_FALSE(Logged("box: error 3018")) << All();
-    EXPECT_EQ(server.Game()->Stats().authentications, 1);
-    EXPECT_EQ(server.Game()->Stats().logins, 0);
-    EXPECT_TRUE(RunUntil(
-        [&] {
-            return OpenPopups() == 0 && Controller()->loadingState() == AuthenticationController::LoadingState::Pause;
-        },
-        100))
-        << All();
-}
-
-// The session answers maintenance: the login goes on to the game login, and
-// the game server's answer decides what the player sees: a player it lets
-// in plays; one it refuses gets the refusal's box. Neither sees 3018.
-TEST_F(SessionRoadTest, AMaintenanceVerdictLeavesItToTheGameLogin) {
-    DevServer server(serverOptions);
-    ASSERT_TRUE(server.Start());
-    EditScript(server, [](test::DevGameServerScript& script) { script.authResult = wire::AUTH_FAIL_MAINTENANCE; });
-    StartHost();
-    ASSERT_TRUE(ReachTheLobby());
-    EXPECT_EQ(server.Game()->Stats().logins, 1);
-    EXPECT_FALSE(Logged("box: ")) << All();
-}
-
-TEST_F(SessionRoadTest, AMaintenanceVerdictAndARefusedGameLoginShowTheRefusal) {
-    DevServer server(serverOptions);
-    ASSERT_TRUE(server.Start());
-    EditScript(server, [](test::DevGameServerScript& script) {
-        script.authResult = wire::AUTH_FAIL_MAINTENANCE;
-        script.loginError = devgame::UNDER_MAINTENANCE;
-    });
-    UseBoxTaps("PopupMsgErrorBox");
-    StartHost();
-    ASSERT_TRUE(RunUntil([&] { return Logged("screen PopupMsgErrorBox: tap ok"); })) << All();
-    EXPECT_TRUE(Logged("box: login refused: 2000")) << All();
-    EXPECT_FALSE(Logged("box: error 3018")) << All();
-    EXPECT_TRUE(RunUntil(
-        [&] {
-            return OpenPopups() == 0 && Controller()->loadingState() == AuthenticationController::LoadingState::Pause;
-        },
-        100))
-        << All();
-    EXPECT_FALSE(Logged("scene LobbyScene"));
 }
 
 // The game server refuses the game login: the refusal's screen opens on the

@@ -11,10 +11,12 @@ import shutil
 import subprocess
 import tempfile
 import textwrap
+import time
 import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 RUN = ROOT / "scripts" / "run"
+RUN_ALL = ROOT / "scripts" / "run-all"
 FUZZ = ROOT / "scripts" / "fuzz"
 LIMIT = 60  # wall-clock seconds any one run may take
 # The real programs play the sample stage on the wall clock: a minute or two.
@@ -32,6 +34,7 @@ echo '{}' >"$settings"
 echo "tavor-devserver: management https://127.0.0.1:1, game server localhost:2, settings $settings"
 case "${FAKE_SERVER:-}" in
   ends) exit 3 ;;
+  dies) sleep 1; exit 3 ;;
   stops) kill -STOP $$ ;;
 esac
 trap 'echo "tavor-devserver: 1 authentications, 1 logins; mail: friend hearts asked ${FAKE_HEARTS:-1}, opt-out messages 0; friends: requests answered ${FAKE_ANSWERS:-1}, hearts sent ${FAKE_HEARTS_SENT:-1}, battles challenged ${FAKE_CHALLENGES:-1}; events: rewards granted ${FAKE_GRANTED:-1}; shop: diamond lists 2, purchases verified ${FAKE_PURCHASES:-1}, heart purchases 1; scout: draws ${FAKE_DRAWS:-2}, asked again 0; event stage: clears ${FAKE_CLEARS:-1}; settings: languages 1, nicknames 1 (refused 1), icons 1, badges chosen ${FAKE_BADGES:-1}, deactivations ${FAKE_DEACTIVATIONS:-1}; tutorials: completed ${FAKE_COMPLETED:-10010 10011 10012 10013 10014 10060 20050 20070 50010}, doctor picks 1"; exit 0' TERM
@@ -42,6 +45,23 @@ wait $!
 # The client host: its summary line and status; FAKE_HOST=lobby, short.
 FAKE_HOST = r"""#!/usr/bin/env bash
 if [[ "$1" == "--help" ]]; then echo "fake host help"; exit 0; fi
+# FAKE_HOST=hangs: any host waits until it is stopped.
+if [[ "${FAKE_HOST:-}" == hangs ]]; then
+  sleep 300 &
+  trap 'kill $!; exit 143' TERM
+  wait $!
+  exit 143
+fi
+# A tap-script host's summary line for data folder $1; FAKE_FAILED: the run
+# failed for this reason.
+end_run() {
+  if [[ -n "${FAKE_FAILED:-}" ]]; then
+    echo "tavor: ran 9 frames; data in $1; lobby reached at 1.000 s of game time; failed: $FAKE_FAILED"
+    exit 1
+  fi
+  echo "tavor: ran 9 frames; data in $1; lobby reached at 1.000 s of game time"
+  exit 0
+}
 # A versus host: its arguments and a log of the match (FAKE_RESUME=no: after
 # a cut it never waits to resume; FAKE_END=no: no end sequence; FAKE_BACK=no:
 # the result's lobby button never leads back).
@@ -68,8 +88,7 @@ if [[ " $* " == *" --versus "* ]]; then
       fi
     fi
   } >"$data/tavor.log"
-  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
-  exit 0
+  end_run "$data"
 fi
 # A mail host: its tap script followed (FAKE_MAIL=quiet: no analytics events).
 if [[ " $* " == *"mail.taps "* ]]; then
@@ -83,8 +102,7 @@ if [[ " $* " == *"mail.taps "* ]]; then
     fi
     echo "taps: resources/host/mail.taps done"
   } >"$data/tavor.log"
-  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
-  exit 0
+  end_run "$data"
 fi
 # A notice host: the notice's log (FAKE_NOTICE=lobby: the lobby loads anyway).
 if [[ " $* " == *"maintenance.taps "* || " $* " == *"update.taps "* ]]; then
@@ -116,8 +134,7 @@ if [[ " $* " == *"shop.taps "* ]]; then
     echo "shop: diamond tab, 1 packs"; echo "shop: bought tavor.diamond.100"; echo "shop: heart tab"
     echo "shop: hearts bought, 10 hearts"; echo "taps: resources/host/shop.taps done"
   } >"$data/tavor.log"
-  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
-  exit 0
+  end_run "$data"
 fi
 # A friends host: its tap script followed.
 if [[ " $* " == *"friends.taps "* ]]; then
@@ -130,8 +147,7 @@ if [[ " $* " == *"friends.taps "* ]]; then
     echo "friend battle: challenged 9002"; echo "scene PuxmGameScene"
     echo "taps: resources/host/friends.taps done"
   } >"$data/tavor.log"
-  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
-  exit 0
+  end_run "$data"
 fi
 # An events host: its tap script followed.
 if [[ " $* " == *"events.taps "* ]]; then
@@ -141,8 +157,7 @@ if [[ " $* " == *"events.taps "* ]]; then
   {
     echo "events: reward of event 9101 step 10 received"; echo "taps: resources/host/events.taps done"
   } >"$data/tavor.log"
-  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
-  exit 0
+  end_run "$data"
 fi
 # A settings host: its tap script followed to the quit (FAKE_QUIT=no: not).
 if [[ " $* " == *"settings.taps "* ]]; then
@@ -155,8 +170,7 @@ if [[ " $* " == *"settings.taps "* ]]; then
     [[ "${FAKE_QUIT:-}" == no ]] || echo "settings: quit after the deletion"
     echo "taps: resources/host/settings.taps done"
   } >"$data/tavor.log"
-  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
-  exit 0
+  end_run "$data"
 fi
 # A tutorials host (its data folder "tutorials"): the first run's tutorials,
 # none in the later one (FAKE_AGAIN=yes: the later one starts 10060 again;
@@ -200,8 +214,7 @@ if [[ " $* " == *"scout.taps "* ]]; then
     echo "scout: draw paid with 4"; echo "scout: result character 2"; echo "scout: result closed"; echo "scout: left"
     echo "taps: resources/host/scout.taps done"
   } >"$data/tavor.log"
-  echo "tavor: ran 9 frames; data in $data; lobby reached at 1.000 s of game time"
-  exit 0
+  end_run "$data"
 fi
 # An event-stage host: its tap script followed, the event's story shown and
 # closed (unless FAKE_NO_STORY is set) and the popup back after the clear
@@ -238,7 +251,9 @@ case "${FAKE_HOST:-lobby}" in
 esac
 """
 
-FAKE_PLAY = "#!/usr/bin/env bash\necho \"$@\" >\"$FAKE_DIR/play-args\"\necho 'outcome: cleared (no viruses left)'\n"
+# The closing play; FAKE_OUTCOME: its outcome (default a clear).
+FAKE_PLAY = ("#!/usr/bin/env bash\necho \"$@\" >\"$FAKE_DIR/play-args\"\n"
+             "echo \"outcome: ${FAKE_OUTCOME:-cleared (no viruses left)}\"\n")
 
 # On PATH in front of the real one: records each call; the fuzz build
 # fails, so the fuzz script stops there.
@@ -280,19 +295,28 @@ class RunScript(unittest.TestCase):
     def test_the_verdict_is_the_hosts(self):
         # The log file plays no part: none is written here.
         cases = [
-            ("the host reached the lobby", {}, 0, "logged in and reached the lobby at 1.250 s of game time"),
-            ("the host played the stage", {}, 0, "1-1-0: cleared, 2 stars, score 4210 after 7 pills"),
-            ("the host stopped short", {"FAKE_HOST": "short"}, 1, "the lobby was not reached"),
+            ("the host reached the lobby", {}, 0, "logged in and reached the lobby at 1.250 s of game time",
+             "scripts/run: passed: 1-1-0: cleared, 2 stars, score 4210 after 7 pills; the closing play cleared"
+             " (no viruses left)"),
+            ("the host stopped short", {"FAKE_HOST": "short"}, 1, "the lobby was not reached",
+             "scripts/run: failed: the lobby was not reached; the client host failed (exit status 1: the lobby was"
+             " not reached (the run ended first); its log is tavor-data/tavor.log)"),
             ("the server ended during the run", {"FAKE_SERVER": "ends"}, 1,
-             "tavor-devserver ended during the run (exit status 3)"),
+             "tavor-devserver ended during the run (exit status 3)",
+             # The host may or may not have been stopped before its lobby.
+             "scripts/run: failed: tavor-devserver ended during the run (exit status 3)"),
+            ("the closing play did not clear", {"FAKE_OUTCOME": "failed (no pills left)"}, 1,
+             "outcome: failed (no pills left)",
+             "scripts/run: failed: the closing play did not clear its stage (outcome: failed (no pills left))"),
         ]
-        for name, env, status, says in cases:
+        for name, env, status, says, last in cases:
             with self.subTest(name):
                 run = self.run_script(["--no-build", "--lobby-seconds", "2", "--login-limit", "7", "--state", "202"],
                                       **env)
                 self.assertEqual(run.returncode, status, run.stdout + run.stderr)
                 self.assertIn(says, run.stdout)
-                self.assertEqual(status == 0, "outcome: cleared" in run.stdout, run.stdout)
+                self.assertTrue(run.stdout.splitlines()[-1].startswith(last), run.stdout)
+                self.assertEqual(status == 0 or "FAKE_OUTCOME" in env, "outcome: " in run.stdout, run.stdout)
                 args = (self.dir / "host-args").read_text().split()
                 self.assertEqual(args[args.index("--lobby-seconds") + 1], "2")
                 # The login limit, the lobby seconds, the stage's 300 and 5 more.
@@ -301,6 +325,7 @@ class RunScript(unittest.TestCase):
                 server = (self.dir / "server-args").read_text().split()
                 self.assertEqual(server[server.index("--state") + 1], "202")
                 if status == 0:
+                    self.assertIn("--quiet", (self.dir / "play-args").read_text().split())
                     # The closing play: through the board with the sample master data and the starter doctor.
                     play = (self.dir / "play-args").read_text().split()
                     self.assertEqual(play[0], str(ROOT / "resources" / "stages" / "classic-virus.map"))
@@ -310,6 +335,45 @@ class RunScript(unittest.TestCase):
                     assistants = [play[i + 1] for i, a in enumerate(play) if a == "--assistant"]
                     self.assertEqual(assistants, ["1000", "1001"])
         self.assertEqual(self.cmake_calls(), [])
+
+    def test_a_server_that_ends_mid_run_stops_the_hosts_at_once_and_fails_the_run(self):
+        # The hosts would wait for minutes behind their network box.
+        for mode in ([], ["--mail"], ["--versus"], ["--buddy"], ["--tutorials"], ["--state", "301"]):
+            with self.subTest(mode):
+                started = time.monotonic()
+                run = self.run_script(["--no-build", *mode], FAKE_HOST="hangs", FAKE_SERVER="dies")
+                self.assertLess(time.monotonic() - started, 25, run.stdout + run.stderr)
+                self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                self.assertIn("tavor-devserver ended during the run (exit status 3); stopping the ", run.stderr)
+                last = run.stdout.splitlines()[-1]
+                self.assertTrue(last.startswith("scripts/run: failed: "), last)
+                self.assertIn("tavor-devserver ended during the run (exit status 3)", last)
+
+    def test_a_tap_script_run_fails_with_the_hosts_own_reason(self):
+        box = "the run ended with the network-retry box open (PopupMsgNetworkErrorBox)"
+        for mode, host in ((["--mail"], "mail host"), (["--events"], "events host"), (["--settings"], "settings host")):
+            with self.subTest(mode):
+                run = self.run_script(["--no-build", *mode], FAKE_FAILED=box)
+                self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                self.assertEqual(run.stdout.splitlines()[-1], f"scripts/run: failed: the {host} failed (exit status 1: {box})")
+
+    def test_verbose_shows_the_servers_log_and_the_boards_and_a_work_folder_is_kept(self):
+        work = self.dir / "kept"
+        run = self.run_script(["--no-build", "--verbose"], TAVOR_RUN_WORK=str(work))
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("---- tavor-devserver's log", run.stdout)
+        self.assertNotIn("--quiet", (self.dir / "play-args").read_text().split())
+        self.assertTrue((work / "devserver.log").is_file())
+        self.assertTrue((work / "host.out").is_file())
+        run = self.run_script(["--no-build"])
+        self.assertNotIn("---- tavor-devserver's log", run.stdout)
+
+    def test_the_bonus_stage_is_played_by_a_player_past_the_first_stage(self):
+        run = self.run_script(["--no-build", "--stage", "7-10001-0"])
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("--new-player-cleared-first-stage", (self.dir / "server-args").read_text().split())
+        run = self.run_script(["--no-build", "--stage", "1-2-0"])
+        self.assertNotIn("--new-player-cleared-first-stage", (self.dir / "server-args").read_text().split())
 
     def test_a_server_that_will_not_stop_is_killed_and_fails_the_run(self):
         run = self.run_script(["--no-build"], FAKE_SERVER="stops")
@@ -599,6 +663,62 @@ class RunScript(unittest.TestCase):
         builds = [c for c in self.cmake_calls() if c.startswith("--build --preset fuzz")]
         self.assertEqual(len(builds), 1, self.cmake_calls())
         self.assertIn("-j 3 ", builds[0] + " ")
+
+
+class RunAll(unittest.TestCase):
+    """scripts/run-all over the stand-in programs: a line per run, its
+    verdict from the run's last line, and the README check after all modes."""
+    setUp = RunScript.setUp
+    tearDown = RunScript.tearDown
+    run_script = RunScript.run_script
+
+    def run_all(self, args, **env):
+        return self.run_script(args, script=RUN_ALL, **env)
+
+    def test_each_run_gets_a_line_with_its_verdict(self):
+        run = self.run_all(["--only", "lobby-and-stage", "--only", "mail", "--repeat", "2"])
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertRegex(run.stdout, r"passed  lobby-and-stage +run 1 +\d+ s  1-1-0: cleared, 2 stars")
+        self.assertRegex(run.stdout, r"passed  mail +run 2 +\d+ s  the friend's heart was taken")
+        self.assertIn("the README's lines are checked only when every mode runs", run.stdout)
+        self.assertIn("scripts/run-all: passed: 4 runs of 2 modes", run.stdout.splitlines()[-1])
+        run = self.run_all(["--only", "mail"], FAKE_HEARTS="0")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertRegex(run.stdout, r'FAILED  mail +run 1 +\d+ s  the server counted "friend hearts asked 0", not one'
+                                     r" heart asked for \(exit status 1\)")
+        self.assertTrue(run.stdout.splitlines()[-1].startswith("scripts/run-all: failed: 1 of 1 runs failed"), run.stdout)
+
+    def test_a_run_past_its_limit_is_stopped_and_fails(self):
+        started = time.monotonic()
+        run = self.run_all(["--only", "events", "--limit", "10"], FAKE_HOST="hangs")
+        self.assertLess(time.monotonic() - started, 40)
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertRegex(run.stdout, r"FAILED  events +run 1 +\d+ s  did not end within 10 s")
+
+    def test_every_mode_runs_and_then_the_readmes_lines_are_checked(self):
+        (self.dir / "content").mkdir()
+        run = self.run_all(["--out", str(self.dir / "out")])
+        listed = self.run_all(["--list"]).stdout.splitlines()
+        self.assertGreater(len(listed), 15)
+        for mode in listed:
+            self.assertRegex(run.stdout, r"(passed|FAILED)  " + mode.split()[0] + " ")
+        # The stand-ins log little of what the README quotes.
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertRegex(run.stdout, r"check-readme-lines: \d+ of \d+ quoted log lines fail")
+        self.assertTrue((self.dir / "out" / "mail" / "1" / "output.txt").is_file())
+
+    def test_bad_options_are_refused(self):
+        for args, says in ((["--only", "nosuch"], "--only nosuch: no such mode"),
+                           (["--jobs", "0"], "--jobs 0: not a whole number from 1 to 64"),
+                           (["--repeat"], "--repeat needs a value"),
+                           (["--bogus"], "unknown option --bogus")):
+            with self.subTest(args):
+                run = self.run_all(args)
+                self.assertEqual(run.returncode, 2)
+                self.assertIn("scripts/run-all: " + says, run.stderr)
+        run = self.run_script(["--only", "mail"], script=RUN_ALL, bin_dir=self.dir / "not-built")
+        self.assertEqual(run.returncode, 2)
+        self.assertIn("is not built", run.stderr)
 
 
 @unittest.skipUnless(os.environ.get("TAVOR_REAL_BIN_DIR"), "TAVOR_REAL_BIN_DIR names the built programs")

@@ -102,12 +102,41 @@ std::string DevServerUsage() {
            "  --new-player-hearts N   a new player's hearts (0 to 99; default the master data's maximum)\n"
            "  --new-player-diamonds N a new player's diamonds, all free (0 to 100000; default none)\n"
            "  --new-player-badges     a new player holds three sample badges, none worn\n"
+           "  --new-player-cleared-first-stage  a new player has cleared stage 1-1-0 (3 stars), which\n"
+           "                          opens the bonus stage to it\n"
            "  --tutorials-done LIST   tutorial ids, separated by commas, that the login answer lists as\n"
            "                          completed (20400: the client's data download is due)\n"
            "  --league-box-cooltime-seconds S  the league box's cool-down after an opening\n"
            "                          (default: the box row's)\n"
+           "  --refuse-authentication N  the game server refuses every session authentication with\n"
+           "                          realtime result N (1 content, 2 maintenance, up to 99) and answers\n"
+           "                          nothing else on that connection\n"
            "  --help                  this text\n";
 }
+
+std::string DevServerUsageError(const std::string& error) {
+    return "tavor-devserver: " + error + "\nRun tavor-devserver --help for the options.\n";
+}
+
+namespace {
+
+// --refuse-authentication N: a refusal's result, any non-zero one.
+bool ParseAuthenticationRefusal(const std::string& value, DevServerOptions& options, std::string& error) {
+    int result = 0;
+    if (!ParseNumber(value, result) || result < 1 || result > 99) {
+        error = "--refuse-authentication " + value + ": not a result from 1 to 99";
+        return false;
+    }
+    options.refuseAuthentication = result;
+    return true;
+}
+
+// The stages a new player has behind it.
+void SetNewPlayerProgress(const DevServerOptions& options, test::DevGameServerScript& script) {
+    if (options.newPlayerClearedFirstStage) script.editNewPlayer = test::DevGameServer::ClearFirstStage;
+}
+
+}  // namespace
 
 std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::string>& args, std::string& error) {
     DevServerOptions options;
@@ -129,13 +158,17 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
             options.newPlayerBadges = true;
             continue;
         }
+        if (arg == "--new-player-cleared-first-stage") {
+            options.newPlayerClearedFirstStage = true;
+            continue;
+        }
         static const std::vector<std::string> kValued{"--settings", "--game-port", "--management-port", "--master", "--events", "--store",
                                                      "--state",    "--seconds",   "--content",         "--texts",
                                                      "--text-version", "--versus-seconds", "--versus-dummy-after",
                                                      "--versus-regen-seconds", "--versus-alert-seconds",
                                                      "--versus-rejoin-seconds", "--season-change",
                                                      "--league-box-keys", "--new-player-hearts", "--new-player-diamonds", "--tutorials-done",
-                                                     "--league-box-cooltime-seconds"};
+                                                     "--league-box-cooltime-seconds", "--refuse-authentication"};
         if (std::find(kValued.begin(), kValued.end(), arg) == kValued.end()) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -145,7 +178,9 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
             return std::nullopt;
         }
         const std::string& value = args[++i];
-        if (arg == "--settings") {
+        if (arg == "--refuse-authentication") {
+            if (!ParseAuthenticationRefusal(value, options, error)) return std::nullopt;
+        } else if (arg == "--settings") {
             if (value.empty()) {
                 error = "--settings needs a file name";
                 return std::nullopt;
@@ -342,6 +377,7 @@ Result<void> DevServer::Start() {
         if (options.newPlayerHearts) script.newPlayerHearts.emplace().set_hearts(*options.newPlayerHearts);
         script.loginTutorials = options.tutorialsDone;
         if (options.newPlayerBadges) script.newPlayerBadges = test::DevGameServer::SampleBadges();
+        SetNewPlayerProgress(options, script);
         if (options.leagueBoxCooltimeSeconds) {
             script.leagueBoxCooltimeMilliseconds = static_cast<std::int64_t>(*options.leagueBoxCooltimeSeconds * 1000);
         }
@@ -365,6 +401,10 @@ Result<void> DevServer::Start() {
         if (options.seasonChange) {
             script.seasonChange = test::DevGameServerScript::SeasonChange{options.seasonChange->first,
                                                                           options.seasonChange->second};
+        }
+        if (options.refuseAuthentication) {
+            script.authResult = static_cast<com::velgrin::skarn::common::protocol::ResultCodeAuth>(
+                *options.refuseAuthentication);
         }
         game->SetScript(script);
         if (options.newPlayerDiamonds) {

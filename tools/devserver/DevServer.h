@@ -76,14 +76,22 @@ struct DevServerOptions {
     std::optional<std::int32_t> newPlayerDiamonds;
     // --new-player-badges: a new player holds the sample badges, none worn.
     bool newPlayerBadges = false;
+    // --new-player-cleared-first-stage: a new player has cleared stage 1-1-0
+    // (three stars), which opens the bonus stage to it.
+    bool newPlayerClearedFirstStage = false;
     // --tutorials-done LIST: tutorials the login answer lists as completed.
     std::vector<std::int32_t> tutorialsDone;
+    // --refuse-authentication N: every session authentication is refused
+    // with realtime result N (unset: the credentials decide).
+    std::optional<int> refuseAuthentication;
     bool help = false;
 };
 
 // On a bad argument: none, and `error` says which and why.
 std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::string>& args, std::string& error);
 std::string DevServerUsage();
+// What a bad command line prints: the reason and where the help is, not the help.
+std::string DevServerUsageError(const std::string& error);
 
 // The store page the management server names for a client update.
 inline constexpr const char* kSampleInstallUrl = "https://store.example/apps/tavor";

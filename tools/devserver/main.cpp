@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = tavor::ParseDevServerOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::cerr << "tavor-devserver: " << error << "\n" << tavor::DevServerUsage();
+        std::cerr << tavor::DevServerUsageError(error);
         return 2;
     }
     if (options->help) {

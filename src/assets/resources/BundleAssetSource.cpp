@@ -60,6 +60,11 @@ private:
     std::string _error;
 };
 
+// A valid bundle name of a built-in bundle.
+bool BundleSourceIsBuiltIn(std::string_view bundleName) {
+    return IsValidBundleName(bundleName) && AssetBundleLoader::Inst()->IsBuiltInAssetBundle(bundleName);
+}
+
 // One asset of a built-in bundle read without the loader's initialisation;
 // any other bundle fails.
 template <AssetKind K>
@@ -74,7 +79,7 @@ public:
         if (_done) return false;
         const std::int64_t frame = engine::Engine::Instance().time().frame();
         if (!_startFrame) {
-            if (!IsValidBundleName(_bundleName) || !AssetBundleLoader::Inst()->IsBuiltInAssetBundle(_bundleName)) {
+            if (!BundleSourceIsBuiltIn(_bundleName)) {
                 Fail("Failed to load AssetBundle.(BundleName: " + ShownBundleName(_bundleName) +
                      ", AssetName: " + _assetName + ")");
                 return false;
@@ -108,6 +113,42 @@ private:
 };
 
 template <template <AssetKind> class R>
+std::unique_ptr<AssetRequest> Make(AssetKind kind, std::string assetName, std::string bundleName);
+
+// The loader's request once the loader is initialised, the built-in one
+// before it starts (or after it failed); chosen at the first poll, so a
+// request made while the loader initialises waits for it.
+class LoaderFollowingRequest final : public AssetRequest {
+public:
+    LoaderFollowingRequest(AssetKind kind, std::string assetName, std::string bundleName)
+        : _kind(kind), _assetName(std::move(assetName)), _bundleName(std::move(bundleName)) {}
+
+    bool KeepWaiting() override {
+        if (!_chosen) {
+            const AssetBundleLoader* loader = AssetBundleLoader::Inst();
+            if (loader->Initialized()) {
+                _chosen = Make<LoaderRequest>(_kind, std::move(_assetName), std::move(_bundleName));
+            } else if (!loader->IsInitializing() || BundleSourceIsBuiltIn(_bundleName)) {
+                _chosen = Make<BuiltInRequest>(_kind, std::move(_assetName), std::move(_bundleName));
+            } else {
+                return true;
+            }
+        }
+        return _chosen->KeepWaiting();
+    }
+    bool IsDone() const override { return _chosen && _chosen->IsDone(); }
+    const std::string& Error() const override { return _chosen ? _chosen->Error() : _noError; }
+    LoadedAsset Asset() const override { return _chosen ? _chosen->Asset() : LoadedAsset(); }
+
+private:
+    AssetKind _kind;
+    std::string _assetName;
+    std::string _bundleName;
+    std::unique_ptr<AssetRequest> _chosen;
+    std::string _noError;
+};
+
+template <template <AssetKind> class R>
 std::unique_ptr<AssetRequest> Make(AssetKind kind, std::string assetName, std::string bundleName) {
     switch (kind) {
         case AssetKind::Sprite: return std::make_unique<R<AssetKind::Sprite>>(std::move(assetName), std::move(bundleName));
@@ -127,14 +168,21 @@ std::unique_ptr<AssetRequest> Make(AssetKind kind, std::string assetName, std::s
 
 std::unique_ptr<AssetRequest> BundleAssetSource::LoadAssetAsync(AssetKind kind, std::string assetName,
                                                                 std::string bundleName) {
-    if (_mode == Mode::Loader) return Make<LoaderRequest>(kind, std::move(assetName), std::move(bundleName));
+    switch (_mode) {
+        case Mode::Loader: return Make<LoaderRequest>(kind, std::move(assetName), std::move(bundleName));
+        case Mode::FollowLoader:
+            return std::make_unique<LoaderFollowingRequest>(kind, std::move(assetName), std::move(bundleName));
+        case Mode::BuiltInOnly: break;
+    }
     return Make<BuiltInRequest>(kind, std::move(assetName), std::move(bundleName));
 }
 
 bool BundleAssetSource::IsCached(std::string_view bundleName) const {
     AssetBundleLoader* loader = AssetBundleLoader::Inst();
-    if (_mode == Mode::Loader) return loader->CheckIfAssetBundleCached(bundleName, false);
-    return IsValidBundleName(bundleName) && loader->IsBuiltInAssetBundle(bundleName);
+    if (_mode == Mode::Loader || (_mode == Mode::FollowLoader && loader->Initialized())) {
+        return loader->CheckIfAssetBundleCached(bundleName, false);
+    }
+    return BundleSourceIsBuiltIn(bundleName);
 }
 
 }  // namespace tavor

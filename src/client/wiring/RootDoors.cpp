@@ -11,6 +11,7 @@
 #include "app/master/TutorialTable.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "assets/bundle/AssetBundleLoader.h"
 #include "assets/images/RemoteRawImage.h"
 #include "client/ClientLogin.h"
 #include "client/popups/FriendPopupTemplates.h"
@@ -168,6 +169,13 @@ void AddRootDoors(GlobalServices& services, ClientLogin* login) {
         });
     };
     services.logoutSocialLinks = unavailable.Door("social: the Facebook and messenger logout");
+    // The versus scenes' bundle from the bundle cache, once the loader has
+    // its manifest; before that nothing cached can load (the scene builders
+    // make the scenes either way).
+    services.loadSceneAssetBundle = [](const std::string& bundle) {
+        AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
+        if (loader != nullptr && loader->Initialized()) loader->LoadSceneAssetBundle(bundle);
+    };
     AddFriendDoors(services.friends, login);
     AddPromotionDoors(services.drestle);
 }

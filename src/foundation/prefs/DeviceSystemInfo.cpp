@@ -10,7 +10,11 @@ namespace tavor {
 std::optional<std::string> DeviceSystemInfo::LanguageCode() {
     auto locale = platform::DeviceInfo().Locale();
     if (!locale) return std::nullopt;
-    return locale->language + "-" + locale->country;
+    return LanguageTag(locale->language, locale->country);
+}
+
+std::string DeviceSystemInfo::LanguageTag(const std::string& language, const std::string& country) {
+    return country.empty() ? language : language + "-" + country;
 }
 
 std::optional<std::string> DeviceSystemInfo::DisplayLanguage() {

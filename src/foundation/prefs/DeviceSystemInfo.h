@@ -12,8 +12,11 @@ namespace tavor {
 
 class DeviceSystemInfo {
 public:
-    // "{language}-{country}", for example "ja-JP"; "en-" for a locale without a country.
+    // "{language}-{country}", for example "ja-JP"; the language alone ("en")
+    // for a locale without a country.
     static std::optional<std::string> LanguageCode();
+    // The tag of LanguageCode from its parts: never a trailing hyphen.
+    static std::string LanguageTag(const std::string& language, const std::string& country);
     static std::optional<std::string> DisplayLanguage();
     static std::optional<std::string> CountryCode();
     static std::string UniqueDeviceId();

@@ -18,7 +18,9 @@ proto::GameLoginReq BuildGameLoginReq(const GameLoginFacts& facts) {
     req.set_devicemodel(facts.deviceModel);
     req.set_devicecountry(facts.deviceCountry);
     // A device without a usable locale sends no language.
-    if (!facts.deviceLanguage.empty()) req.set_devicelanguage(facts.deviceLanguage + "-" + facts.deviceCountry);
+    if (!facts.deviceLanguage.empty()) {
+        req.set_devicelanguage(DeviceSystemInfo::LanguageTag(facts.deviceLanguage, facts.deviceCountry));
+    }
     req.set_usercountry(facts.userCountry.empty() ? facts.deviceCountry : facts.userCountry);
     req.set_userlanguage(facts.userLanguage);
     req.set_utcoffset(UtcOffsetText(facts.utcOffsetSeconds));

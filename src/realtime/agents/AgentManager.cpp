@@ -85,8 +85,6 @@ Agent* AgentManager::FindAgent(Network::InternalPacket& internalPacket) {
 
 bool AgentManager::IsAuthenticate() const { return sessionAgent->IsAuthenticated(); }
 
-bool AgentManager::IsHeldAtMaintenance() const { return sessionAgent->IsHeldAtMaintenance(); }
-
 bool AgentManager::IsLoggedIn(const std::string& serviceName, const std::string& subId) const {
     if (!core.communicator().IsConnected() || !IsAuthenticate()) return false;
     const Agent* agent = GetUserAgent(serviceName, subId);

@@ -71,8 +71,6 @@ public:
     Agent* FindAgent(Network::InternalPacket& internalPacket);
 
     bool IsAuthenticate() const;
-    // The session answered maintenance and may still send a game login.
-    bool IsHeldAtMaintenance() const;
     bool IsLoggedIn(const std::string& serviceName, const std::string& subId) const;
     bool AnyUserLoggedIn() const;
     // Every user agent forgets its login and room state.

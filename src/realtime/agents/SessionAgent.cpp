@@ -88,14 +88,6 @@ void SessionAgent::Authenticate(const std::string& deviceId, const std::string& 
     GetCommandHandler<AuthenticationHandler>()->Send(*authData, std::move(onAuthentication));
 }
 
-void SessionAgent::AdmitAfterMaintenance() {
-    if (!heldAtMaintenance) return;
-    SetAuthenticated(true);
-    if (authData) SetAccountId(authData->accountId);
-    core.agentManager().UpdateUserAccountID();
-    LvNetLogger(NetLogLevel::LV4, "[Session][Authentication] admitted by the game login after maintenance");
-}
-
 void SessionAgent::Disconnect(Interface::DelSessionOnDisconnect onDisconnect) {
     auto& communicator = core.communicator();
     const std::int32_t seq = communicator.ConnectSeq();

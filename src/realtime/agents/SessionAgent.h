@@ -85,18 +85,7 @@ public:
     void CallCustomErrorListener(Skarn::Defines::ErrorCode errorCode, const std::string& msgName) override;
 
     bool IsAuthenticated() const { return Authenticated; }
-    // Any change of the authentication ends a maintenance hold.
-    void SetAuthenticated(bool value) {
-        Authenticated = value;
-        heldAtMaintenance = false;
-    }
-    // The last authentication answered maintenance (AUTH_FAIL_MAINTENANCE):
-    // the session is not authenticated, yet a user agent's `LoginReq` may
-    // still be sent, so that the game server decides whom it lets in. A
-    // successful login then authenticates the session as the authentication
-    // would have (`AdmitAfterMaintenance`).
-    bool IsHeldAtMaintenance() const { return heldAtMaintenance; }
-    void AdmitAfterMaintenance();
+    void SetAuthenticated(bool value) { Authenticated = value; }
     // Null before the first `Authenticate`.
     const AuthData* GetAuthData() const { return authData ? &*authData : nullptr; }
     // The last connect sequence number handed out (-1 before the first).
@@ -127,7 +116,6 @@ private:
     void PostSocketClose(std::int32_t connectSeq, const std::string& reason);
 
     bool Authenticated = false;
-    bool heldAtMaintenance = false;
     std::optional<AuthData> authData;
     // The connect sequence number whose end (failed attempt or close) was
     // reported last; 0 (a wrapper that never connected) until then. A close

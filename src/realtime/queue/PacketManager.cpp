@@ -48,10 +48,8 @@ std::string PacketManager::Validate(const Packet& packet) const {
     if (!communicator.IsConnected() && !communicator.IsReconnecting()) {
         return "Not Connected Zorn Server. Need Connection For Request : msgName=";
     }
-    // A session held at maintenance may still send the game login.
-    const bool heldLogin = agents.IsHeldAtMaintenance() && IsBase<proto::LoginReq>(descId, msgIndex);
     if (agents.IsAuthenticate() || IsBase<proto::AuthenticationReq>(descId, msgIndex) ||
-        IsBase<proto::ReconnectReq>(descId, msgIndex) || heldLogin) {
+        IsBase<proto::ReconnectReq>(descId, msgIndex)) {
         if (packet.GetServiceId() == -1) return {};
         const std::string serviceName = agents.GetServiceName(packet.GetServiceId());
         if (agents.IsLoggedIn(serviceName, packet.GetSubId()) || IsBase<proto::LoginReq>(descId, msgIndex)) return {};
@@ -123,10 +121,8 @@ void PacketManager::Sender() {
     if (sendRequest || !core.communicator().IsConnected()) return;
     RequestObject request;
     if (!requestQueue.TryPop(request)) return;
-    const std::int32_t descId = request.header.desc_id();
-    const std::int32_t msgIndex = request.header.msg_index();
-    const bool heldLogin = core.agentManager().IsHeldAtMaintenance() && IsBase<proto::LoginReq>(descId, msgIndex);
-    if (!core.agentManager().IsAuthenticate() && !IsBase<proto::AuthenticationReq>(descId, msgIndex) && !heldLogin) {
+    if (!core.agentManager().IsAuthenticate() &&
+        !IsBase<proto::AuthenticationReq>(request.header.desc_id(), request.header.msg_index())) {
         core.communicator().onDisconnect("send " + request.getCommand() + " message but not authenticated");
         return;
     }

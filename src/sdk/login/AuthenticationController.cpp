@@ -536,9 +536,9 @@ void AuthenticationController::RequestSessionGameServerLogin() {
                 SetLoadingState(LoadingState::Pause);
                 return;
             }
-            // An authentication that answered without a login after it was
-            // refused; nothing answered at all: no connection.
-            ErrorThenPause(auth ? ErrorCode::INVALID_LOGIN_RESPONSE : ErrorCode::SESSION_AUTHENTICATION_ERROR);
+            // No connection, a refused authentication (its answer alone) or
+            // no login answer: the same box, and tap to start tries again.
+            ErrorThenPause(ErrorCode::SESSION_AUTHENTICATION_ERROR);
             return;
         }
         if (login->error() != ErrorCode::NONE) {

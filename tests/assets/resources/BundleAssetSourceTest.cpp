@@ -1,7 +1,8 @@
 // The asset source served by the asset-bundle loader: lookups and the sound
 // manager load by key from real bundles of the sample content tree,
-// downloaded from the loopback content server into the cache; and the
-// built-in-only source of a client without content.
+// downloaded from the loopback content server into the cache; the
+// built-in-only source of a client without content; and the running
+// client's source, which follows the loader's initialisation.
 #include "assets/resources/BundleAssetSource.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,15 @@ protected:
         EXPECT_TRUE(content.PumpUntil([&] { return !job.keepWaiting(); }, "the sample download"));
         EXPECT_EQ(job.Error(), "");
         return loader;
+    }
+    // The built-in bundle "sound.builtin" (the built-in list as `list`
+    // gives it) with its clip "Tap".
+    std::shared_ptr<const engine::AudioClip> AddBuiltInTap(std::string list) {
+        auto& resources = engine::Engine::Instance().resources();
+        resources.AddText(AssetBundleLoader::BUILTIN_ASSETBUNDLE, std::move(list));
+        auto clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"Tap", 0.1});
+        resources.AddAsset(BuiltInAssetPath("sound.builtin", "Tap"), clip);
+        return clip;
     }
     void SetTable(std::string json) {
         engine::Engine::Instance().resources().AddText(std::string(AudioClipTable::kResourceName), std::move(json));
@@ -127,10 +137,7 @@ TEST_F(BundleAssetSourceTest, AMissingBundleOrAssetEndsTheRequestWithNone) {
 }
 
 TEST_F(BundleAssetSourceTest, WithoutContentOnlyBuiltInBundlesAnswer) {
-    auto& resources = engine::Engine::Instance().resources();
-    resources.AddText(AssetBundleLoader::BUILTIN_ASSETBUNDLE, "sound.builtin\r\n");
-    auto clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"Tap", 0.1});
-    resources.AddAsset(BuiltInAssetPath("sound.builtin", "Tap"), clip);
+    const auto clip = AddBuiltInTap("sound.builtin\r\n");
     SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::BuiltInOnly));
     EXPECT_TRUE(Assets().IsCached("sound.builtin"));
     EXPECT_FALSE(Assets().IsCached("sound.effect"));
@@ -151,6 +158,51 @@ TEST_F(BundleAssetSourceTest, WithoutContentOnlyBuiltInBundlesAnswer) {
     EXPECT_FALSE(invalid->Error().empty());
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].code, 10);
+}
+
+// Before the loader starts only built-in bundles answer; while it
+// initialises a downloadable bundle's request waits (a built-in one does
+// not); once it is initialised the request loads from the cache.
+TEST_F(BundleAssetSourceTest, TheClientsSourceFollowsTheLoader) {
+    const auto tap = AddBuiltInTap("sound.builtin\n");
+    SetAssets(std::make_shared<BundleAssetSource>(BundleAssetSource::Mode::FollowLoader));
+
+    auto early = Assets().LoadAssetAsync(AssetKind::AudioClip, "Click_1", "sound.effect");
+    EXPECT_FALSE(early->KeepWaiting());
+    EXPECT_EQ(early->Error(), "Failed to load AssetBundle.(BundleName: sound.effect, AssetName: Click_1)");
+    EXPECT_TRUE(Assets().IsCached("sound.builtin"));
+    EXPECT_FALSE(Assets().IsCached("sound.effect"));
+
+    ContentServer content;
+    content.ServeFolder(TAVOR_SAMPLE_CONTENT_DIR);
+    AssetBundleLoader::SetServiceInfoFinder([this] { return &service; });
+    Configuration::SetCdnUrl(content.CdnUrl());
+    Configuration::SetAssetBundleVersion(1);
+    Configuration::SetDownloadableAssetBundles(std::vector<std::string>{"sound.effect"});
+    AssetBundleLoader* loader = AssetBundleLoader::Inst();
+    loader->Initialize();
+    ASSERT_TRUE(loader->IsInitializing());
+    auto waiting = Assets().LoadAssetAsync(AssetKind::AudioClip, "Click_1", "sound.effect");
+    auto builtIn = Assets().LoadAssetAsync(AssetKind::AudioClip, "Tap", "sound.builtin");
+    EXPECT_TRUE(waiting->KeepWaiting());
+    EXPECT_TRUE(builtIn->KeepWaiting());
+    engine::Engine::Instance().Frame(1.0 / 60.0);
+    EXPECT_FALSE(builtIn->KeepWaiting());
+    EXPECT_EQ(builtIn->AssetAs<AudioClipRef>(), tap);
+
+    ASSERT_TRUE(content.PumpUntil([&] { return !loader->IsInitializing(); }, "the loader's initialisation"));
+    ASSERT_TRUE(loader->Initialized());
+    EXPECT_FALSE(waiting->IsDone());
+    AssetBundleDownloadOperation job(Configuration::CdnUrl(), "1", std::vector<std::string>{"sound.effect"}, false);
+    ASSERT_TRUE(content.PumpUntil([&] { return !job.keepWaiting(); }, "the download"));
+    ASSERT_EQ(job.Error(), "");
+    EXPECT_TRUE(Assets().IsCached("sound.effect"));
+    ASSERT_TRUE(content.PumpUntil([&] { return !waiting->KeepWaiting(); }, "the waiting request"));
+    ASSERT_NE(waiting->AssetAs<AudioClipRef>(), nullptr);
+    EXPECT_EQ(waiting->AssetAs<AudioClipRef>()->name, "Click_1");
+    EXPECT_EQ(waiting->Error(), "");
+    // Only the request before the loader started was reported.
+    EXPECT_EQ(reports.size(), 1u);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST_F(DeviceSystemInfoTest, LocaleValues) {
     EXPECT_EQ(DeviceSystemInfo::DisplayLanguage(), "日本語");
 
     _device->Mutable().locale = platform::DeviceLocale{"en", "", "English"};
-    EXPECT_EQ(DeviceSystemInfo::LanguageCode(), "en-");
+    EXPECT_EQ(DeviceSystemInfo::LanguageCode(), "en") << "no trailing hyphen";
     EXPECT_EQ(DeviceSystemInfo::CountryCode(), "");
 
     _device->Mutable().locale = std::nullopt;

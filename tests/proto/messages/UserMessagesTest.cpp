@@ -40,6 +40,8 @@ TEST(UserMessagesTest, LoginRequestFromFacts) {
 
     facts.userCountry = "KR";
     EXPECT_EQ(BuildGameLoginReq(facts).usercountry(), "KR");
+    facts.deviceCountry.clear();  // a locale without a country: the language alone
+    EXPECT_EQ(BuildGameLoginReq(facts).devicelanguage(), "ja");
     facts.deviceLanguage.clear();  // no usable locale
     EXPECT_EQ(BuildGameLoginReq(facts).devicelanguage(), "");
 }

@@ -90,48 +90,39 @@ TEST_F(UserAgentTest, RefusedLoginKeepsTheAgentLoggedOutAndTheGateClosed) {
     EXPECT_FALSE(AgentHelper::Request(*agent, Skarn::Packet(GameRequest()), nullptr)) << "game requests wait for a login";
 }
 
-// A maintenance verdict of the session: only the game login may go out, and
-// the game server's answer decides. A refusal leaves the session held and not
-// authenticated; a login it accepts authenticates the session with the
-// account, as a successful authentication would have.
-TEST_F(UserAgentTest, AfterAMaintenanceVerdictOnlyTheLoginGoesOutAndItsSuccessAuthenticates) {
+// A refused authentication (content, maintenance or any other code) leaves
+// the session unauthenticated: the gate refuses the game login and every
+// game message, nothing goes out, and the connection stays open for another
+// authentication.
+class UserAgentRefusedAuthenticationTest : public UserAgentFixture,
+                                           public ::testing::WithParamInterface<wire::ResultCodeAuth> {};
+
+TEST_P(UserAgentRefusedAuthenticationTest, TheGateLetsNoGameMessageOut) {
     communicator().Connect(-2, "127.0.0.1", 4000, socket);
     socket->RaiseConnected();
     Pump();
     session().Authenticate("device-1", "account-1", "word", {});
     Pump();
     wire::AuthenticationRes verdict;
-    verdict.set_result_code(wire::AUTH_FAIL_MAINTENANCE);
+    verdict.set_result_code(GetParam());
     (*verdict.mutable_service_ids())["game"] = 3;
     ServerSends(verdict, 1, -1);
     Pump();
     ASSERT_FALSE(connector.IsAuthenticate());
-    ASSERT_TRUE(session().IsHeldAtMaintenance());
-    EXPECT_FALSE(AgentHelper::Request(*agent, Skarn::Packet(GameRequest()), nullptr)) << "nothing else goes out";
+    const std::size_t before = Sent().size();
 
-    ASSERT_TRUE(agent->Login("BrisaUserType", ""));
+    EXPECT_FALSE(agent->Login("BrisaUserType", "")) << "the login is refused by the gate";
+    EXPECT_FALSE(AgentHelper::Request(*agent, Skarn::Packet(GameRequest()), nullptr));
     Pump();
-    ASSERT_EQ(SentOf<wire::LoginReq>().size(), 1u);
-    wire::LoginRes refused;
-    refused.set_result_code(wire::LOGIN_FAIL_MAINTENANCE);
-    refused.set_service_id(3);
-    Reply(refused);
-    Pump();
-    EXPECT_FALSE(connector.IsAuthenticate());
-    EXPECT_TRUE(session().IsHeldAtMaintenance());
-    EXPECT_TRUE(connector.IsConnected()) << "sending the login did not close the connection";
-
-    ASSERT_TRUE(agent->Login("BrisaUserType", ""));
-    Pump();
-    wire::LoginRes admitted;
-    admitted.set_service_id(3);
-    Reply(admitted);
-    Pump();
-    EXPECT_TRUE(connector.IsAuthenticate());
-    EXPECT_FALSE(session().IsHeldAtMaintenance());
-    EXPECT_EQ(agent->GetAccountId(), "account-1");
-    EXPECT_TRUE(connector.IsLoggedIn("game", ""));
+    EXPECT_EQ(Sent().size(), before) << "nothing went out after the refusal";
+    EXPECT_TRUE(SentOf<wire::LoginReq>().empty());
+    EXPECT_TRUE(connector.IsConnected());
+    EXPECT_FALSE(connector.IsLoggedIn("game", ""));
 }
+
+INSTANTIATE_TEST_SUITE_P(Results, UserAgentRefusedAuthenticationTest,
+                         ::testing::Values(wire::AUTH_FAIL_CONTENT, wire::AUTH_FAIL_MAINTENANCE,
+                                           static_cast<wire::ResultCodeAuth>(7)));
 
 TEST_F(UserAgentTest, LoginReplyNamingAnUnknownServiceChangesNothingAndIsAnError) {
     Connect();

@@ -1,8 +1,8 @@
 // The game login with its master data over the recording socket: the first
 // login loads every part before its caller hears of it, a held room is left
-// first, a maintenance verdict ends the chain with the notice, a login asked
-// for while logged in gets the stored answers, and a silent server ends in
-// 1006 and a restart.
+// first, a refused authentication ends the chain with its answer alone, a
+// login asked for while logged in gets the stored answers, and a silent
+// server ends in 1006 and a restart.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -127,28 +127,45 @@ TEST_F(GameLoginTest, AHeldRoomIsLeftFirstAndTheMasterDataFollowsWhateverTheAnsw
     EXPECT_EQ(events.back(), "login auth 0");
 }
 
-// A maintenance verdict of the session goes on to the game login; the game
-// server's answer decides: a player it lets in is logged in on a session
-// that now counts as authenticated, one it refuses gets the refusal's box.
-TEST_F(GameLoginTest, AMaintenanceVerdictGoesOnToTheGameLoginWhoseAnswerDecides) {
-    script.authResult = wire::AUTH_FAIL_MAINTENANCE;
-    script.login.set_userno(31);
+// A refused authentication, whatever its result, ends the chain with the
+// authentication answer alone: no game login goes out on the unauthenticated
+// session, nothing else is shown from here, and the connection stays for the
+// next attempt.
+class RefusedAuthenticationTest : public GameLoginTest, public ::testing::WithParamInterface<wire::ResultCodeAuth> {};
+
+TEST_P(RefusedAuthenticationTest, EndsTheChainWithTheAuthenticationAnswerAlone) {
+    script.authResult = GetParam();
     StartLogin();
     ASSERT_TRUE(Run([&] { return LoginEnded(); }));
-    EXPECT_EQ(SentOf<wire::LoginReq>().size(), 1u);
+    for (int i = 0; i < 5; ++i) Run([] { return false; }, 1);
+    EXPECT_EQ(events, std::vector<std::string>{"login auth -"});
+    EXPECT_TRUE(SentOf<wire::LoginReq>().empty());
+    EXPECT_TRUE(SentOf<game::MasterDataReq>().empty());
+    EXPECT_FALSE(net->IsAuthenticated());
+    EXPECT_FALSE(net->IsSessionLoggedIn());
+    EXPECT_TRUE(net->IsConnected());
+    EXPECT_FALSE(net->LoginEndedByLostConnection());
+
+    // The next attempt authenticates the same connection again and, let in,
+    // logs the player in.
+    script.authResult = wire::AUTH_SUCCESS;
+    script.login.set_userno(31);
+    events.clear();
+    net->SessionLoginWithGameLogin("baas-1", "id-token-XYZ", [this](const auto& auth, const auto& login) {
+        events.push_back(std::string("login ") + (auth ? "auth" : "-") + " " +
+                         (login ? std::to_string(login->userno()) : std::string("-")));
+    });
+    ASSERT_TRUE(Run([&] { return LoginEnded(); }));
     EXPECT_EQ(events.back(), "login auth 31");
-    EXPECT_TRUE(net->IsAuthenticated());
+    EXPECT_EQ(SentOf<wire::AuthenticationReq>().size(), 2u);
+    EXPECT_EQ(SentOf<wire::LoginReq>().size(), 1u);
     EXPECT_TRUE(net->IsSessionLoggedIn());
 }
 
-TEST_F(GameLoginTest, AMaintenanceVerdictThenARefusedLoginShowsTheRefusal) {
-    script.authResult = wire::AUTH_FAIL_MAINTENANCE;
-    script.login.set_error(game::UNDER_MAINTENANCE);
-    StartLogin();
-    ASSERT_TRUE(Run([&] { return LoginEnded(); }));
-    EXPECT_EQ(events, (std::vector<std::string>{"refused 2000", "login auth 0"}));
-    EXPECT_TRUE(SentOf<game::MasterDataReq>().empty());
-}
+INSTANTIATE_TEST_SUITE_P(Results, RefusedAuthenticationTest,
+                         ::testing::Values(wire::AUTH_FAIL_CONTENT, wire::AUTH_FAIL_MAINTENANCE,
+                                           static_cast<wire::ResultCodeAuth>(9)),
+                         [](const auto& info) { return "Result" + std::to_string(static_cast<int>(info.param)); });
 
 TEST_F(GameLoginTest, ALoginWhileLoggedInGetsTheStoredAnswers) {
     script.login.set_userno(12);

@@ -57,7 +57,6 @@ private:
             sessionAgent.SetAccountId(sessionAgent.authData->accountId);
         }
         sessionAgent.SetAuthenticated(result == Skarn::Defines::ResultCodeAuth::AUTH_SUCCESS);
-        sessionAgent.heldAtMaintenance = result == Skarn::Defines::ResultCodeAuth::AUTH_FAIL_MAINTENANCE;
         std::vector<LoginedUserInfo> users;
         for (const auto& user : response->user_list()) {
             try {

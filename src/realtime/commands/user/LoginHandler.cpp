@@ -3,7 +3,6 @@
 #include "realtime/Core.h"
 #include "realtime/agents/AgentManager.h"
 #include "realtime/agents/InvalidServeiceId.h"
-#include "realtime/agents/SessionAgent.h"
 #include "realtime/agents/UserAgent.h"
 #include "realtime/wire/PayloadHelper.h"
 
@@ -39,9 +38,6 @@ void LoginHandler::OnReply(Network::InternalPacket& packet, const Interface::Del
         return;
     }
     const auto result = static_cast<Skarn::Defines::ResultCodeLogin>(reply->result_code());
-    // The game server let the player in although the session answered
-    // maintenance.
-    if (reply->result_code() == 0) core.agentManager().GetSessionAgent().AdmitAfterMaintenance();
     userAgent.SetLogin(reply->result_code() == 0);
     userAgent.SetJoinRoom(!reply->rejoined_room_id().empty(), reply->rejoined_room_id());
     Trace("[User][LoginRes][result:" + std::to_string(reply->result_code()) + "]");
