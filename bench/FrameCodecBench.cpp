@@ -128,11 +128,6 @@ std::vector<BodySpan> Bodies(const std::string& stream) {
     return out;
 }
 
-// Many short batches for the ratios: a pass takes well under a millisecond,
-// and on a loaded machine a short batch is more often left whole.
-constexpr int kRatioRounds = 25;
-constexpr double kRatioBatchSeconds = 0.004;
-
 void Split(benchmark::State& state, bool compressed) {
     const std::string stream = Stream(static_cast<std::size_t>(state.range(0)), compressed);
     StreamSplitter splitter(stream, static_cast<std::size_t>(state.range(1)));
@@ -148,7 +143,7 @@ void Split(benchmark::State& state, bool compressed) {
             std::memcpy(dst.data(), stream.data(), stream.size());
             benchmark::ClobberMemory();
         };
-        state.counters["vs_memcpy"] = tavor::bench::MeasureRatio(split, copy, kRatioRounds, kRatioBatchSeconds).Value();
+        tavor::bench::SetRatioCounter(state, "vs_memcpy", split, copy);
         return;
     }
     // Raw block decompression of the same bodies into one buffer.
@@ -160,7 +155,7 @@ void Split(benchmark::State& state, bool compressed) {
         }
         benchmark::ClobberMemory();
     };
-    state.counters["vs_lz4"] = tavor::bench::MeasureRatio(split, decompress, kRatioRounds, kRatioBatchSeconds).Value();
+    tavor::bench::SetRatioCounter(state, "vs_lz4", split, decompress);
 }
 
 void BM_FrameSplit(benchmark::State& state) { Split(state, false); }

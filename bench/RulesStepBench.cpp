@@ -105,7 +105,10 @@ void BM_FixedStepBusyBoard(benchmark::State& state) {
     state.counters["movingBlocks"] = static_cast<double>(board.logic.ListUseBlock().size());
     state.counters["allocs/step"] = static_cast<double>(made) / static_cast<double>(state.iterations());
     BusyBoard longWay(false);
-    tavor::bench::SetRatioCounter(state, "vs_long_way", [&] { board.Step(); }, [&] { longWay.Step(); });
+    // Twin boards: both make the same steps.
+    tavor::bench::RatioOptions twins;
+    twins.sameCalls = true;
+    tavor::bench::SetRatioCounter(state, "vs_long_way", [&] { board.Step(); }, [&] { longWay.Step(); }, twins);
 }
 BENCHMARK(BM_FixedStepBusyBoard);
 

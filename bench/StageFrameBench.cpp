@@ -13,8 +13,12 @@
 // again outside the timing. Reported: p50 and p99 CPU time per frame, the
 // mean allocations per frame and the share of frames that allocate, over
 // steady frames (the first frames after each build warm the pools and are
-// left out). The targets (p99 under 1 ms, no allocation in a steady frame)
-// are only reported, as counters and in the label, never enforced.
+// left out). The targets (p99 under 1 ms, no allocation in a steady frame,
+// a client frame's p50 at most 60 bare steps in BM_StageFrameVsBareRules,
+// which runs both side by side) are only reported, as counters and in the
+// label, never enforced. The two single benchmarks also report the heap their
+// stage holds, the process's resident memory and the engine's coroutine-frame
+// pool at their end.
 //
 // TAVOR_ALLOC_TRACE=N (N > 0) prints a backtrace of the first N
 // allocations made in steady frames of each benchmark (one of them with
@@ -22,7 +26,8 @@
 // the first errors its engine log holds.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
-#include <time.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -55,6 +60,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/animation/ParticleSystem.h"
+#include "engine/tasks/FramePool.h"
 #include "engine/tasks/Observable.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -75,6 +81,8 @@
 #include "stage/missions/StageBoardDoor.h"
 #include "stage/score/PuxsGameScore.h"
 #include "stage/score/ScorePanelTemplate.h"
+
+#include "BenchRatio.h"
 
 // ---- Counting allocator ----------------------------------------------------
 #include "CountedAllocations.h"
@@ -123,10 +131,28 @@ constexpr double kFrameSeconds = 0.02;
 // A pill is let go every 0.5 s of play.
 constexpr int kLaunchFrames = 25;
 
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+using tavor::bench::ThreadCpuSeconds;
+
+// Bytes of the heap in use now.
+std::size_t HeapInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+// The process's resident memory and the heap the engine's coroutine-frame
+// pool keeps, when the benchmark ends (its last stage still built):
+// reported beside the frame costs.
+void ReportMemory(benchmark::State& state) {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    state.counters["rss_kb"] = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+    const engine::TaskFramePoolStats pool = engine::KeptTaskFrames();
+    state.counters["task_frames_kept"] = static_cast<double>(pool.frames);
+    state.counters["task_frame_pool_kb"] = static_cast<double>(pool.bytes) / 1024.0;
 }
 
 // The game server as a sink: one-way messages counted, requests never
@@ -250,6 +276,9 @@ struct FrameSamples {
         cpuSeconds.push_back(seconds);
         allocations.push_back(made);
         quiet.push_back(quietFrame);
+    }
+    bool AnyAllocation() const {
+        return std::any_of(allocations.begin(), allocations.end(), [](std::int64_t a) { return a > 0; });
     }
     void Report(benchmark::State& state) {
         if (cpuSeconds.empty()) return;
@@ -647,59 +676,102 @@ public:
     bool over = false;
 };
 
+// Frames of one kind of stage, rebuilt whenever it ends (outside the
+// timing), each frame timed with the thread's CPU time and its allocations
+// counted; steady frames are recorded in `samples`.
 template <class Stage>
-void RunFrames(benchmark::State& state) {
-    auto stage = std::make_unique<Stage>();
-    FrameSamples samples;
-    samples.Reserve(1 << 20);
-    int sinceBuild = 0;
-    bool launchDue = false;
-    std::int64_t loggedErrors = 0;
-    std::int64_t builds = 1;
-    std::int64_t launched = 0;
-    const char* trace = std::getenv("TAVOR_ALLOC_TRACE");
-    const int traceCount = trace ? std::atoi(trace) : 0;
-    traceBudget = traceCount;
-    for (auto _ : state) {
-        if (stage->Over() || sinceBuild >= 3000) {
-            if (std::getenv("TAVOR_STAGE_DEBUG")) stage->Describe(sinceBuild);
-            state.PauseTiming();
-            launched += stage->launched;
-            loggedErrors += stage->LoggedErrors(loggedErrors == 0 && std::getenv("TAVOR_STAGE_DEBUG"));
-            stage.reset();
-            stage = std::make_unique<Stage>();
-            sinceBuild = 0;
-            launchDue = false;
+class FrameRun {
+public:
+    FrameRun() {
+        samples.Reserve(1 << 20);
+        _heapBefore = HeapInUse();
+        _stage = std::make_unique<Stage>();
+        const char* trace = std::getenv("TAVOR_ALLOC_TRACE");
+        _traceCount = trace ? std::atoi(trace) : 0;
+        traceBudget = _traceCount;
+    }
+
+    // One frame; `Paused` is called around a rebuild.
+    template <class Paused>
+    void Next(Paused&& paused) {
+        if (_stage->Over() || _sinceBuild >= 3000) {
+            if (std::getenv("TAVOR_STAGE_DEBUG")) _stage->Describe(_sinceBuild);
+            paused(true);
+            launched += _stage->launched;
+            loggedErrors += _stage->LoggedErrors(loggedErrors == 0 && std::getenv("TAVOR_STAGE_DEBUG"));
+            _stage.reset();
+            _stage = std::make_unique<Stage>();
+            _sinceBuild = 0;
+            _launchDue = false;
             ++builds;
-            state.ResumeTiming();
+            paused(false);
         }
         // A pill is due every kLaunchFrames frames; one not taken (the
         // launcher still empty) stays due.
-        if (sinceBuild % kLaunchFrames == 0) launchDue = true;
-        stage->Prepare(launchDue);
-        if (stage->Launched()) launchDue = false;
-        const bool steady = sinceBuild >= kWarmFrames;
-        tracing = steady && traceCount > 0;
+        if (_sinceBuild % kLaunchFrames == 0) _launchDue = true;
+        _stage->Prepare(_launchDue);
+        if (_stage->Launched()) _launchDue = false;
+        const bool steady = _sinceBuild >= kWarmFrames;
+        tracing = steady && _traceCount > 0;
         traceBuild = builds;
-        traceFrame = sinceBuild;
-        const std::int64_t eventsBefore = stage->Events();
-        const bool launching = stage->Launched();
+        traceFrame = _sinceBuild;
+        const std::int64_t eventsBefore = _stage->Events();
+        const bool launching = _stage->Launched();
         const std::int64_t before = allocations.load(std::memory_order_relaxed);
         const double start = ThreadCpuSeconds();
-        stage->Frame();
+        _stage->Frame();
         const double took = ThreadCpuSeconds() - start;
         const std::int64_t made = allocations.load(std::memory_order_relaxed) - before;
         tracing = false;
-        if (steady) samples.Add(took, made, !launching && stage->Events() == eventsBefore);
-        ++sinceBuild;
+        if (steady) samples.Add(took, made, !launching && _stage->Events() == eventsBefore);
+        ++_sinceBuild;
+        ++frames;
     }
-    launched += stage->launched;
-    loggedErrors += stage->LoggedErrors(false);
-    stage->CountScene(state);
-    samples.Report(state);
-    state.counters["logged_errors"] = static_cast<double>(loggedErrors);
-    state.counters["stage_builds"] = static_cast<double>(builds);
-    state.counters["pills/frame"] = static_cast<double>(launched) / static_cast<double>(state.iterations());
+    void Finish(benchmark::State& state) {
+        launched += _stage->launched;
+        loggedErrors += _stage->LoggedErrors(false);
+        _stage->CountScene(state);
+        state.counters["logged_errors"] = static_cast<double>(loggedErrors);
+        state.counters["stage_builds"] = static_cast<double>(builds);
+        state.counters["pills/frame"] = static_cast<double>(launched) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+    }
+    // The heap the stage holds (its last build, the pools it grew and what
+    // earlier builds left), against the heap before the first build.
+    void ReportStageHeap(benchmark::State& state) const {
+        const std::size_t now = HeapInUse();
+        state.counters["stage_heap_kb"] = now > _heapBefore ? static_cast<double>(now - _heapBefore) / 1024.0 : 0.0;
+    }
+
+    FrameSamples samples;
+    std::int64_t loggedErrors = 0;
+    std::int64_t builds = 1;
+    std::int64_t launched = 0;
+    std::int64_t frames = 0;
+
+private:
+    std::unique_ptr<Stage> _stage;
+    std::size_t _heapBefore = 0;
+    int _sinceBuild = 0;
+    bool _launchDue = false;
+    int _traceCount = 0;
+};
+
+template <class Stage>
+void RunFrames(benchmark::State& state) {
+    FrameRun<Stage> run;
+    for (auto _ : state) {
+        run.Next([&](bool pause) {
+            if (pause) {
+                state.PauseTiming();
+            } else {
+                state.ResumeTiming();
+            }
+        });
+    }
+    run.Finish(state);
+    run.samples.Report(state);
+    run.ReportStageHeap(state);
+    ReportMemory(state);
 }
 
 void BM_StageClientFrame(benchmark::State& state) {
@@ -711,6 +783,73 @@ void BM_StageBareRulesStep(benchmark::State& state) {
     RunFrames<BareRules>(state);
 }
 BENCHMARK(BM_StageBareRulesStep)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// The client frame against the bare rules step of the same stage, side by
+// side in one run: rounds of kRoundFrames frames of each, taking turns (the
+// first of each round alternating), so that a shared machine's load falls on
+// both alike. Each round gives the ratio of its client frames' median CPU
+// time to its bare steps' median; reported are the median of those ratios
+// ("p50_vs_bare", the target being at most 60) with its quartiles, and both
+// kinds' p50 and p99 over all rounds. One benchmark iteration is one round.
+constexpr int kRoundFrames = 500;
+
+double MedianOf(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_StageFrameVsBareRules(benchmark::State& state) {
+    FrameRun<StageFrame> client;
+    FrameRun<BareRules> bare;
+    auto noPause = [](bool) {};
+    std::vector<double> ratios;
+    std::vector<double> clientRound;
+    std::vector<double> bareRound;
+    clientRound.reserve(kRoundFrames);
+    bareRound.reserve(kRoundFrames);
+    std::int64_t round = 0;
+    for (auto _ : state) {
+        // Only the steady frames of the round count.
+        auto runClient = [&] {
+            const std::size_t from = client.samples.cpuSeconds.size();
+            for (int i = 0; i < kRoundFrames; ++i) client.Next(noPause);
+            clientRound.assign(client.samples.cpuSeconds.begin() + static_cast<std::ptrdiff_t>(from),
+                               client.samples.cpuSeconds.end());
+        };
+        auto runBare = [&] {
+            const std::size_t from = bare.samples.cpuSeconds.size();
+            for (int i = 0; i < kRoundFrames; ++i) bare.Next(noPause);
+            bareRound.assign(bare.samples.cpuSeconds.begin() + static_cast<std::ptrdiff_t>(from),
+                             bare.samples.cpuSeconds.end());
+        };
+        if (round++ % 2 == 0) {
+            runClient();
+            runBare();
+        } else {
+            runBare();
+            runClient();
+        }
+        const double b = MedianOf(bareRound);
+        if (!clientRound.empty() && b > 0) ratios.push_back(MedianOf(clientRound) / b);
+    }
+    client.Finish(state);
+    client.samples.Report(state);
+    auto quantile = [](std::vector<double> v, double q) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+    };
+    state.counters["bare_p50_us"] = quantile(bare.samples.cpuSeconds, 0.5) * 1e6;
+    state.counters["bare_p99_us"] = quantile(bare.samples.cpuSeconds, 0.99) * 1e6;
+    if (!ratios.empty()) {
+        const tavor::bench::Ratio r = tavor::bench::RatioOf(ratios);
+        tavor::bench::SetRatioCounters(state, "p50_vs_bare", r);
+        state.SetLabel(std::string(r.median <= 60 ? "p50<=60bare:yes" : "p50<=60bare:NO") +
+                       (client.samples.AnyAllocation() ? " no-alloc:NO" : " no-alloc:yes"));
+    }
+}
+BENCHMARK(BM_StageFrameVsBareRules)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 

@@ -277,10 +277,13 @@ void BM_VersusMirrorFrame(benchmark::State& state) {
     state.counters["stepRecords/frame"] = static_cast<double>(stepRecords) / static_cast<double>(frames);
 
     // Ratios of the frames' reports to the frames' rules steps: twin
-    // exchanges run the same frames side by side, one stepping and
-    // reporting, the other only stepping; the report's share is the ratio of
-    // the two less one. Averaged over whole frames, those whose step made no
-    // record included.
+    // exchanges run the same frames side by side (each batch pair makes the
+    // same number of frames), one stepping and reporting, the other only
+    // stepping; the report's share is the ratio of the two less one, with
+    // its quartiles over the rounds. Averaged over whole frames, those whose
+    // step made no record included.
+    tavor::bench::RatioOptions twins;
+    twins.sameCalls = true;
     for (const bool busy : {false, true}) {
         Exchange reported;
         Exchange reference;
@@ -295,8 +298,9 @@ void BM_VersusMirrorFrame(benchmark::State& state) {
             [&] {
                 reference.Step();
                 reference.EndFrame();
-            });
-        state.counters[busy ? "vs_rules_step_busy" : "vs_rules_step"] = r.Value() - 1.0;
+            },
+            twins);
+        tavor::bench::SetRatioCounters(state, busy ? "vs_rules_step_busy" : "vs_rules_step", r, 1.0);
         benchmark::DoNotOptimize(reported.a.bytes);
     }
     benchmark::DoNotOptimize(exchange.a.bytes);

@@ -26,6 +26,7 @@
 // component leaves that component out and logs an error). The base's copy
 // keeps only `enabled`. After a whole hierarchy is copied, `OnCopied` lets a
 // component re-point references into the original hierarchy at the copy.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -120,6 +121,9 @@ private:
     bool _started = false;
     bool _destroying = false;    // no more Awake/OnEnable
     bool _onDestroyDone = false;
+    bool _isCamera = false;      // told once, when it joins its object
+    // Its place in the engine's list of live components, when listed.
+    std::uint32_t _liveIndex = UINT32_MAX;
     Cloner _cloner = nullptr;
     Lifetime _lifetime;
 };

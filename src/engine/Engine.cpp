@@ -1,5 +1,5 @@
-// Sections: instance and shutdown; frame loop; object creation and copies;
-// lifecycle (Refresh); destruction; scene-tree links.
+// Sections: instance and shutdown; frame loop; live lists; object creation
+// and copies; lifecycle (Refresh); destruction; scene-tree links.
 #include "engine/Engine.h"
 
 #include <algorithm>
@@ -68,9 +68,12 @@ void Engine::ResetForTests() {
     e = new Engine();
 }
 
-// The walk stack holds the pending siblings of a scene walk; room for a busy
-// scene keeps a frame from growing it.
-Engine::Engine() { _walkStack.reserve(1024); }
+// The walk stacks hold the pending siblings of a scene walk; room for a busy
+// scene keeps a frame from growing them.
+Engine::Engine() {
+    _walkStack.reserve(1024);
+    _activeStack.reserve(1024);
+}
 
 Engine::~Engine() { Shutdown(); }
 
@@ -153,7 +156,7 @@ void Engine::Frame(double unscaledDelta) {
     RunPass(Pass::Update);
     _tasks.Tick();
     RunPass(Pass::LateUpdate);
-    Camera::CollectCameras(_frameCameras, _walkStack);
+    Camera::CollectCameras(_frameCameras);
     for (Camera* camera : _frameCameras) {
         Ref<Camera> ref(camera);
         Guarded([&] {
@@ -183,41 +186,68 @@ bool Engine::RunUntil(const std::function<bool()>& predicate, int maxFrames, dou
     return false;
 }
 
-void Engine::CollectLiveComponents(std::vector<Ref<Component>>& out) {
-    out.clear();
-    _scenes.ForEachActiveObject(_walkStack, [&out](GameObject* o) {
+// ---- live lists ------------------------------------------------------------
+
+namespace {
+
+// Marks a pass as reading the live list for as long as it runs.
+class PassScope {
+public:
+    explicit PassScope(bool& flag) : _flag(flag), _outer(flag) { _flag = true; }
+    ~PassScope() { _flag = _outer; }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    bool& _flag;
+    bool _outer;
+};
+
+}  // namespace
+
+void Engine::RefreshLiveLists() {
+    if (!_liveStale || _inPass) return;
+    _liveStale = false;
+    _liveComponents.clear();
+    _liveCameras.clear();
+    _scenes.ForEachActiveObject(_walkStack, [this](GameObject* o) {
         for (const auto& c : o->_components) {
-            if (c->_live) out.emplace_back(c.get());
+            if (!c->_live) continue;
+            c->_liveIndex = static_cast<std::uint32_t>(_liveComponents.size());
+            _liveComponents.push_back(c.get());
+            if (c->_isCamera) _liveCameras.push_back(static_cast<Camera*>(c.get()));
         }
     });
 }
 
-class Engine::LiveSnapshot {
-public:
-    explicit LiveSnapshot(Engine& engine) : _engine(engine) {
-        if (_engine._liveLists.size() <= _engine._liveDepth) _engine._liveLists.emplace_back();
-        _list = &_engine._liveLists[_engine._liveDepth++];
-        _engine.CollectLiveComponents(*_list);
+void Engine::CollectLiveCameras(std::vector<Camera*>& out) {
+    out.clear();
+    auto take = [&out](Camera* c) {
+        if (c->IsAlive() && c->_live && !SceneManager::Doomed(*c)) out.push_back(c);
+    };
+    if (!_inPass) {
+        RefreshLiveLists();
+        for (Camera* c : _liveCameras) take(c);
+        return;
     }
-    ~LiveSnapshot() {
-        _list->clear();
-        --_engine._liveDepth;
-    }
-    LiveSnapshot(const LiveSnapshot&) = delete;
-    LiveSnapshot& operator=(const LiveSnapshot&) = delete;
-    // Stays valid while the snapshot lives (a deeper one adds its list to
-    // the deque, which moves no list already in it).
-    const std::vector<Ref<Component>>& List() const { return *_list; }
-
-private:
-    Engine& _engine;
-    std::vector<Ref<Component>>* _list;
-};
+    // Asked from a hook of a pass: the lists stay as the pass found them, so
+    // the scenes are walked for this answer alone.
+    _scenes.ForEachActiveObject(_walkStack, [&take](GameObject* o) {
+        for (const auto& c : o->_components) {
+            if (c->_isCamera) take(static_cast<Camera*>(c.get()));
+        }
+    });
+}
 
 void Engine::StartPending() {
-    const LiveSnapshot live(*this);
-    for (const auto& r : live.List()) {
-        Component* c = r.Get();
+    if (!_startsDue) return;
+    RefreshLiveLists();
+    _startsDue = false;
+    const PassScope pass(_inPass);
+    // Indexed: components made by a Start hook join the list only at the
+    // next refresh (and set _startsDue again).
+    for (std::size_t i = 0; i < _liveComponents.size(); ++i) {
+        Component* c = _liveComponents[i];
         if (!c || !c->_live || c->_started) continue;
         c->_started = true;
         Guarded([c] { c->Start(); });
@@ -225,9 +255,10 @@ void Engine::StartPending() {
 }
 
 void Engine::RunPass(Pass pass) {
-    const LiveSnapshot live(*this);
-    for (const auto& r : live.List()) {
-        Component* c = r.Get();
+    RefreshLiveLists();
+    const PassScope scope(_inPass);
+    for (std::size_t i = 0; i < _liveComponents.size(); ++i) {
+        Component* c = _liveComponents[i];
         if (!c || !c->_live || !c->_started) continue;
         switch (pass) {
             case Pass::FixedUpdate: Guarded([c] { c->FixedUpdate(); }); break;
@@ -240,6 +271,8 @@ void Engine::RunPass(Pass pass) {
 // ---- object creation and copies --------------------------------------------
 
 GameObject* Engine::NewObject(std::string name, Scene* scene, Transform* parent, bool link) {
+    // Its cached activeInHierarchy is set when it is linked (copies are
+    // linked once their subtree is built).
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name), scene));
     GameObject* go = owned.get();
     std::unique_ptr<Component> t(new Transform());
@@ -264,6 +297,7 @@ Component* Engine::AttachComponent(GameObject& object, std::unique_ptr<Component
     if (!object.IsAlive()) return nullptr;
     Component* c = component.get();
     c->_gameObject = &object;
+    c->_isCamera = dynamic_cast<Camera*>(c) != nullptr;
     object._components.push_back(std::move(component));
     Ref<Component> self(c);
     Guarded([c] { c->OnAttached(); });
@@ -324,6 +358,7 @@ GameObject* Engine::CopyTree(const GameObject& original, Scene* scene, CopyMap& 
             continue;
         }
         k->_gameObject = copy;
+        k->_isCamera = c._isCamera;
         map[&c] = k.get();
         copied.push_back(k.get());
         copy->_components.push_back(std::move(k));
@@ -384,9 +419,11 @@ void Engine::Refresh(Component& c) {
     const bool want = active && c._enabled && c._awoken;
     if (want && !c._live) {
         c._live = true;
+        MarkLiveStale();
         Guarded([&c] { c.OnEnable(); });
     } else if (!want && c._live) {
         c._live = false;
+        MarkLiveStale();
         Guarded([&c] { c.OnDisable(); });
     }
     // Tasks need an active object.
@@ -447,6 +484,7 @@ void Engine::DestroyNow(GameObject& object) {
             comps.emplace_back(c.get());
         }
     }
+    MarkLiveStale();
     for (const auto& r : comps) {
         Component* c = r.Get();
         if (!c || !c->_live) continue;
@@ -474,6 +512,7 @@ void Engine::DestroyNow(Component& c) {
     c._destroying = true;
     if (c._live) {
         c._live = false;
+        MarkLiveStale();
         Guarded([&c] { c.OnDisable(); });
         if (!self) return;
     }
@@ -490,6 +529,10 @@ void Engine::DestroyNow(Component& c) {
 
 void Engine::FinalizeComponent(Component& c) {
     if (!c.IsAlive()) return;
+    if (c._liveIndex < _liveComponents.size() && _liveComponents[c._liveIndex] == &c) {
+        _liveComponents[c._liveIndex] = nullptr;
+    }
+    MarkLiveStale();
     c._destroying = true;
     c._lifetime.End();
     _tasks.StopAll(&c);
@@ -550,6 +593,8 @@ void Engine::Unlink(GameObject& object) {
         auto& v = object._scene->_roots;
         v.erase(std::remove(v.begin(), v.end(), &object), v.end());
     }
+    MarkLiveStale();
+    UpdateActiveInHierarchy(object);
 }
 
 void Engine::Link(GameObject& object, Transform* parent, Scene* scene) {
@@ -559,16 +604,28 @@ void Engine::Link(GameObject& object, Transform* parent, Scene* scene) {
     } else if (scene) {
         scene->_roots.push_back(&object);
     }
-    if (object._scene != scene) SetSceneOfSubtree(object, scene);
+    object._scene = scene;
+    MarkLiveStale();
+    UpdateActiveInHierarchy(object);
 }
 
-void Engine::SetSceneOfSubtree(GameObject& root, Scene* scene) {
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->_scene = scene;
-        for (Transform* k : o->_transform->_children) stack.push_back(&k->gameObject());
+void Engine::UpdateActiveInHierarchy(GameObject& root) {
+    // The subtree's objects share the root's scene (Link sets it); each
+    // object is active when it is itself and its parent is.
+    const Transform* parent = root._transform->_parent;
+    root._activeInHierarchy = root._activeSelf && root._scene != nullptr &&
+                              (!parent || parent->gameObject()._activeInHierarchy);
+    _activeStack.clear();
+    _activeStack.push_back(&root);
+    while (!_activeStack.empty()) {
+        GameObject* o = _activeStack.back();
+        _activeStack.pop_back();
+        for (Transform* k : o->_transform->_children) {
+            GameObject& kid = k->gameObject();
+            kid._scene = o->_scene;
+            kid._activeInHierarchy = kid._activeSelf && o->_activeInHierarchy;
+            _activeStack.push_back(&kid);
+        }
     }
 }
 

@@ -25,6 +25,13 @@
 // components active and enabled when it began and skips those that stopped
 // being so meanwhile.
 //
+// The passes and the cameras read one list of the live components in scene
+// order (the cameras among them in a second list), kept between frames: any
+// change that can alter it (a component enabled or disabled, an object
+// activated, deactivated, created, destroyed, moved in the tree or to
+// another scene) marks it stale, and the next pass walks the scenes again.
+// A frame in which nothing changed walks no scene tree.
+//
 // Destruction: `Destroy` marks the object (`IsPendingDestroy`) and the
 // destruction takes effect at the end of the frame: OnDisable (if enabled)
 // for the object and its whole subtree, then OnDestroy (if awoken), then the
@@ -145,6 +152,7 @@ private:
     friend class Component;
     friend class SceneManager;
     friend class Resources;
+    friend class Camera;
 
     enum class Pass { FixedUpdate, Update, LateUpdate };
 
@@ -163,18 +171,25 @@ private:
     void FinalizeComponent(Component& component);
     void FreeObject(GameObject& object);
     void ProcessPendingDestroy();
-    // Scene tree links.
-    static void Unlink(GameObject& object);
-    static void Link(GameObject& object, Transform* parent, Scene* scene);
-    static void SetSceneOfSubtree(GameObject& root, Scene* scene);
+    // Scene tree links. Each keeps the subtree's scene and cached
+    // active-in-hierarchy state in line and marks the live lists stale.
+    void Unlink(GameObject& object);
+    void Link(GameObject& object, Transform* parent, Scene* scene);
+    // Recomputes the cached activeInHierarchy of `root` (from its parent)
+    // and of its subtree.
+    void UpdateActiveInHierarchy(GameObject& root);
 
-    // The live components of the active objects, in scene order, into
-    // `out` (cleared first).
-    void CollectLiveComponents(std::vector<Ref<Component>>& out);
-    // A pass's snapshot of the live components, taken from lists kept
-    // between frames (one per nesting depth), so a steady frame's passes
-    // allocate nothing; the list is emptied when the snapshot ends.
-    class LiveSnapshot;
+    // The live lists (see the file comment).
+    void MarkLiveStale() {
+        _liveStale = true;
+        _startsDue = true;
+    }
+    // Walks the scenes again when the lists are stale. Never while a pass
+    // reads them: a pass's list stays as it was when the pass began.
+    void RefreshLiveLists();
+    // The live, enabled cameras whose destruction is not pending, in scene
+    // order, into `out` (cleared first). Camera::CollectCameras orders them.
+    void CollectLiveCameras(std::vector<Camera*>& out);
     void StartPending();
     void RunPass(Pass pass);
     // Runs one hook, logging what it throws.
@@ -187,10 +202,17 @@ private:
     Input _input;
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
     SceneManager _scenes{*this};
-    // A deque: a deeper snapshot's new list leaves the outer ones in place.
-    std::deque<std::vector<Ref<Component>>> _liveLists;
-    std::size_t _liveDepth = 0;
+    // Live components in scene order; an entry is nulled when its component
+    // is destroyed, so a pass in progress never reaches freed memory.
+    std::vector<Component*> _liveComponents;
+    std::vector<Camera*> _liveCameras;
+    bool _liveStale = true;
+    // Some live component may still wait for its Start.
+    bool _startsDue = true;
+    // A pass (Start or update) is reading _liveComponents.
+    bool _inPass = false;
     std::vector<GameObject*> _walkStack;
+    std::vector<GameObject*> _activeStack;
     std::vector<Camera*> _frameCameras;
     // Refresh(GameObject&)'s lists, one per nesting depth, and its walk.
     std::deque<std::vector<Ref<Component>>> _refreshLists;

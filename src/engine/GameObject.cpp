@@ -15,18 +15,12 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return Engine::Instance().CreateObject(std::move(name), parent);
 }
 
-bool GameObject::activeInHierarchy() const {
-    const GameObject* o = this;
-    for (; o; o = o->ParentObject()) {
-        if (!o->_activeSelf) return false;
-    }
-    return _scene != nullptr;
-}
-
 void GameObject::SetActive(bool active) {
     if (active == _activeSelf) return;
     _activeSelf = active;
-    if (_scene) Engine::Instance().Refresh(*this);
+    Engine& engine = Engine::Instance();
+    engine.UpdateActiveInHierarchy(*this);
+    if (_scene) engine.Refresh(*this);
 }
 
 void GameObject::SetLayer(int layer) {

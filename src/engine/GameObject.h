@@ -38,8 +38,9 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
 
     bool activeSelf() const { return _activeSelf; }
-    // Active itself, every ancestor active, and in a scene.
-    bool activeInHierarchy() const;
+    // Active itself, every ancestor active, and in a scene (kept up to date
+    // by every change of an active flag, a parent or a scene).
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     // Object layer (engine/render/Layers.h), 0..31; 0 when created and kept
@@ -163,6 +164,7 @@ private:
 
     std::string _name;
     bool _activeSelf = true;
+    bool _activeInHierarchy = false;
     int _layer = 0;
     std::string _tag = "Untagged";
     bool _destroying = false;  // its destruction is being carried out

@@ -90,6 +90,7 @@ bool SceneManager::Doomed(const Component& component) {
 }
 
 Scene& SceneManager::AddScene(std::string name) {
+    _engine.MarkLiveStale();
     _scenes.push_back(std::unique_ptr<Scene>(new Scene(std::move(name), _nextHandle++, false)));
     return *_scenes.back();
 }
@@ -107,6 +108,7 @@ void SceneManager::DropScene(Scene& scene, bool notify) {
     if (it == _scenes.end()) return;
     std::unique_ptr<Scene> gone = std::move(*it);
     _scenes.erase(it);
+    _engine.MarkLiveStale();
     if (_active == gone.get()) _active = _scenes.empty() ? nullptr : _scenes.front().get();
     if (_building == gone.get()) _building = nullptr;
     if (notify) _sceneUnloaded.OnNext(name);

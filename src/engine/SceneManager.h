@@ -104,20 +104,6 @@ public:
         return out;
     }
 
-    // Calls `visit` with each component that FindObjectsOfType<T> lists, in
-    // the same order, without lists of its own: `stack` is the caller's
-    // scratch space (see ForEachActiveObject). `visit` must not change the
-    // scene trees.
-    template <class T, class F>
-    void ForEachObjectOfType(std::vector<GameObject*>& stack, F&& visit) const {
-        ForEachActiveObject(stack, [&visit](GameObject* o) {
-            for (const auto& c : o->_components) {
-                if (!c->IsAlive()) continue;
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !Doomed(*t)) visit(t);
-            }
-        });
-    }
-
     Subject<SceneLoadedEvent>& sceneLoaded() { return _sceneLoaded; }
     // Carries the name of the scene that went.
     Subject<std::string>& sceneUnloaded() { return _sceneUnloaded; }

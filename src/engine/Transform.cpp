@@ -122,9 +122,10 @@ bool Transform::SetParent(Transform* parent) {
         }
     }
     Scene* scene = parent ? parent->gameObject().scene() : self.scene();
-    Engine::Unlink(self);
-    Engine::Link(self, parent, scene);
-    if (self.scene()) Engine::Instance().Refresh(self);
+    Engine& engine = Engine::Instance();
+    engine.Unlink(self);
+    engine.Link(self, parent, scene);
+    if (self.scene()) engine.Refresh(self);
     return true;
 }
 
@@ -155,7 +156,11 @@ void Transform::SetSiblingIndex(int index) {
         MoveTo(_parent->_children, this, index);
     } else if (Scene* scene = gameObject().scene()) {
         MoveTo(scene->_roots, &gameObject(), index);
+    } else {
+        return;
     }
+    // The order of the passes follows the tree.
+    Engine::Instance().MarkLiveStale();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -2,7 +2,9 @@
 // A fresh engine per test and a component that records its lifecycle.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Debug.h"
@@ -53,6 +55,27 @@ protected:
 private:
     void Note(const char* hook) {
         if (log) log->push_back(tag + "." + hook);
+    }
+};
+
+// A Recorder that runs `onUpdate` / `onLateUpdate` once, in its next
+// Update / LateUpdate (after noting the hook). An action may destroy the
+// actor itself.
+class Actor : public Recorder {
+public:
+    using Recorder::Recorder;
+
+    std::function<void()> onUpdate;
+    std::function<void()> onLateUpdate;
+
+protected:
+    void Update() override {
+        Recorder::Update();
+        if (auto act = std::exchange(onUpdate, nullptr)) act();
+    }
+    void LateUpdate() override {
+        Recorder::LateUpdate();
+        if (auto act = std::exchange(onLateUpdate, nullptr)) act();
     }
 };
 

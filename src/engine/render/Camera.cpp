@@ -125,16 +125,12 @@ void Camera::Render() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    std::vector<GameObject*> stack;
-    CollectCameras(out, stack);
+    CollectCameras(out);
     return out;
 }
 
-void Camera::CollectCameras(std::vector<Camera*>& out, std::vector<GameObject*>& stack) {
-    out.clear();
-    Engine::Instance().scenes().ForEachObjectOfType<Camera>(stack, [&out](Camera* c) {
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    });
+void Camera::CollectCameras(std::vector<Camera*>& out) {
+    Engine::Instance().CollectLiveCameras(out);
     // Stable by depth; an insertion sort, as std::stable_sort may take a
     // buffer from the heap and a scene holds a few cameras.
     for (std::size_t i = 1; i < out.size(); ++i) {

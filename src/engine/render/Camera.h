@@ -94,9 +94,9 @@ public:
     // Active and enabled cameras of the loaded scenes by ascending depth;
     // equal depths keep scene order.
     static std::vector<Camera*> allCameras();
-    // The same cameras into `out` (cleared first), with `stack` as scratch
-    // space: with both kept between frames, nothing is allocated.
-    static void CollectCameras(std::vector<Camera*>& out, std::vector<GameObject*>& stack);
+    // The same cameras into `out` (cleared first), from the engine's list of
+    // live components: with `out` kept between frames, nothing is allocated.
+    static void CollectCameras(std::vector<Camera*>& out);
 
 private:
     struct Effect {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Debug.h"
+#include "engine/tasks/FramePool.h"
 
 namespace tavor::engine {
 
@@ -42,6 +43,15 @@ public:
     }
     ~FrameLists();
 
+    TaskFramePoolStats Kept() const {
+        TaskFramePoolStats kept;
+        for (std::size_t c = 0; c < kClasses; ++c) {
+            kept.frames += _counts[c];
+            kept.bytes += _counts[c] * (c + 1) * kStep;
+        }
+        return kept;
+    }
+
 private:
     struct Node {
         Node* next;
@@ -79,6 +89,8 @@ FrameLists::~FrameLists() {
 #ifndef TAVOR_KEEP_FRAMES
 #define TAVOR_KEEP_FRAMES 1
 #endif
+
+TaskFramePoolStats KeptTaskFrames() { return framesGone ? TaskFramePoolStats{} : frames.Kept(); }
 
 void* Task::promise_type::operator new(std::size_t size) {
     if (!TAVOR_KEEP_FRAMES || framesGone) return ::operator new(size);

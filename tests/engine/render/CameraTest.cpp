@@ -151,6 +151,75 @@ TEST_F(CameraTest, EachFrameRendersEveryLiveCameraThroughItsImageEffects) {
     EXPECT_FALSE(cam->imageMaterial());
 }
 
+TEST_F(CameraTest, EachFrameRendersTheCamerasLiveAtItsEndByDepth) {
+    std::vector<std::string> rendered;
+    std::vector<Subscription> effects;
+    auto named = [&](const char* tag, float depth) {
+        Camera* c = MakeCamera({}, 5);
+        c->depth = depth;
+        effects.push_back(c->AddImageEffect([&rendered, tag](Camera&) {
+            rendered.push_back(tag);
+            return Material();
+        }));
+        return c;
+    };
+    Camera* a = named("a", 1);
+    Camera* b = named("b", 2);
+    Camera* c = named("c", 3);
+    c->SetEnabled(false);
+    auto* actor = GameObject::Create("actor")->AddComponent<Actor>(nullptr, "actor");
+    auto frame = [&] {
+        rendered.clear();
+        engine().Frame(1.0 / 60);
+        return rendered;
+    };
+    using Tags = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Tags{"a", "b"}));
+
+    // Changes made in the frame's LateUpdate count for its images.
+    actor->onLateUpdate = [&] {
+        c->SetEnabled(true);
+        a->depth = 5;
+    };
+    EXPECT_EQ(frame(), (Tags{"b", "c", "a"}));
+
+    // A camera whose destruction is pending renders no more.
+    actor->onUpdate = [&] { Destroy(&b->gameObject()); };
+    EXPECT_EQ(frame(), (Tags{"c", "a"}));
+
+    // A new camera renders in the frame it was made; one under a parent
+    // made inactive stops; equal depths keep scene order.
+    GameObject* parent = GameObject::Create("parent");
+    c->transform().SetParent(&parent->transform());
+    Camera* d = nullptr;
+    actor->onUpdate = [&] {
+        d = named("d", 5);
+        parent->SetActive(false);
+    };
+    EXPECT_EQ(frame(), (Tags{"a", "d"}));
+    GameObject::Create("late")->AddComponent<Recorder>(&log, "late");
+    parent->SetActive(true);
+    EXPECT_EQ(frame(), (Tags{"c", "a", "d"}));
+    EXPECT_EQ(Camera::allCameras().size(), 3u);
+
+    // Asked from a hook during a pass, the answer already holds the pass's
+    // changes, and the pass itself goes on over what it began with.
+    std::vector<Camera*> seen;
+    Camera* e = nullptr;
+    actor->onUpdate = [&] {
+        a->SetEnabled(false);
+        c->SetEnabled(false);
+        e = named("e", 4);
+        seen = Camera::allCameras();
+    };
+    log.clear();
+    actor->log = &log;
+    EXPECT_EQ(frame(), (Tags{"e", "d"}));
+    EXPECT_EQ(seen, (std::vector<Camera*>{e, d}));
+    EXPECT_EQ(log, (std::vector<std::string>{"actor.FixedUpdate", "late.FixedUpdate", "actor.Update", "late.Update",
+                                             "actor.LateUpdate", "late.LateUpdate"}));
+}
+
 TEST_F(CameraTest, ACopiedCameraKeepsItsSettingsButNotTheEffects) {
     Camera* cam = MakeCamera({1, 2, 3}, 7);
     cam->cullingMask = LayerMask::GetMask({"UI"});
@@ -165,6 +234,10 @@ TEST_F(CameraTest, ACopiedCameraKeepsItsSettingsButNotTheEffects) {
     EXPECT_EQ(copy->cullingMask, cam->cullingMask);
     copy->Render();
     EXPECT_EQ(runs, 0);
+    // The copy is a camera of the scene: the frame renders it.
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{cam, copy}));
+    engine().Frame(1.0 / 60);
+    EXPECT_EQ(copy->renderCount(), 2);
 }
 
 }  // namespace
