@@ -26,7 +26,10 @@
 #include "popups/stage/results/PopupGameResultClear_BonusStage.h"
 #include "popups/stage/results/PopupGameResultContinue.h"
 #include "tutorial/runner/TutorialListViews.h"
+#include "platform/KestraNativeStandIn.h"
+#include "platform/NativeCode.h"
 #include "popups/stage/results/PopupGameResultFail.h"
+#include "settings/startup/PopupDataDownload.h"
 #include "proto/messages/EnumNames.h"
 #include "stage/board/PuxsGameBoard.h"
 #include "world/lobby/LobbyWorld.h"
@@ -160,6 +163,10 @@ using host_parts::TutorialRuns;
 }  // namespace
 
 void StagePlayer::Start() {
+    // The notices the promotion SDK shows over the map (past stage 10) are
+    // closed as a player closes them; the lobby's entry checks wait for that.
+    if (auto* native = dynamic_cast<platform::KestraNativeStandIn*>(platform::NativeCode()))
+        native->promotion.closeShown = true;
     WatchPopups();
     _subscriptions.items.push_back(PuxsGameField::OnGameEnded().Subscribe([this](const PuxsGameField::GameEnded& e) {
         if (!_entered || _result) return;
@@ -272,9 +279,11 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
                 _backSince = Now();
                 ExpectTheReplay();
             }
-            // A notice over the map (a crossway opened) holds the replay until
-            // closed; the map's sequence keeps the stack's blocker up beneath it.
-            if (!_replaySteps.empty() && !TutorialRuns()) CloseOnTop(ShownPopup());
+            // The data download a lesson opens over the map is answered as a
+            // player would; a notice over the map (a crossway opened) holds
+            // the replay until closed. The map's sequence keeps the stack's
+            // blocker up beneath both.
+            if (!_replaySteps.empty() && !AnswerTheDownload(ShownPopup()) && !TutorialRuns()) CloseOnTop(ShownPopup());
             WatchTheReplay();
             // Back means the map takes taps again (its focus done, its
             // indicator down), or the bound has passed.
@@ -320,6 +329,20 @@ void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {
     _lastPressed = top;
     _resultLeft = true;
     engine::Debug::Log("stage: exit on " + top->PopupName());
+}
+
+// The data-download screen: its continue once it takes the tap (the size
+// checked), then, once the download is done and its finished panel shows,
+// its close.
+bool StagePlayer::AnswerTheDownload(PopupBase* top) {
+    auto* screen = dynamic_cast<PopupDataDownload*>(top);
+    if (!screen) return false;
+    if (screen->IsContinueEnabled() && PressButton(screen->_continueButton.Get())) {
+        engine::Debug::Log("stage: continue on " + screen->PopupName());
+        return true;
+    }
+    CloseOnTop(screen);
+    return true;
 }
 
 bool StagePlayer::CloseOnTop(PopupBase* top) {

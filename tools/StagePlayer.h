@@ -16,7 +16,12 @@
 // declined the tutorial replay"), leaves the clear
 // or fail result by its exit (the lobby), closes whatever else opens over
 // the end (rewards, badges; back on the map, a notice such as a crossway
-// opened, while no tutorial runs) and an error result's box with OK. `Done()`
+// opened, while no tutorial runs) and an error result's box with OK. The
+// data-download screen that a lesson opens on the map is answered as a
+// player would, lesson or not: its continue once it takes the tap, then its
+// close once the download is done ("stage: continue on <Name>", "stage:
+// closed <Name>"); so are the promotion SDK's notices (its stand-in closes
+// each as soon as it shows). `Done()`
 // holds once the lobby is back, or when the ready popup did not open within
 // 10 s.
 //
@@ -122,6 +127,9 @@ private:
     void FollowTheEnd(SCENE_TYPE scene);
     // The popup on top closed by its exit, else its OK, once per popup.
     bool CloseOnTop(PopupBase* top);
+    // The data-download screen on top answered: continue, then close once
+    // done. False when it is not on top.
+    bool AnswerTheDownload(PopupBase* top);
     // Back in the lobby: the replay's steps, each once, in order.
     void WatchTheReplay();
     void ExpectTheReplay();

@@ -35,6 +35,11 @@ NativeResult PromotionStandIn::Handle(std::string_view method, const std::vector
         const std::int32_t code = listed != channelCodes.end() ? listed->second : kShownCode;
         engine::Debug::Log("promotion " + placement + ": " + std::to_string(code) + ", key " + std::to_string(key));
         Answer("sendTriggerMessageMessage", Json{{"key", key}, {"code", code}, {"message", ""}});
+        if (closeShown && code == kShownCode) {
+            engine::Debug::Log("promotion " + placement + ": " + std::to_string(kClosedCode) + ", key " +
+                               std::to_string(key) + " (closed)");
+            Answer("sendTriggerMessageMessage", Json{{"key", key}, {"code", kClosedCode}, {"message", ""}});
+        }
         Answer("sendRemoveCallbackMessage", Json{{"key", key}});
     } else if (method == "getPromotionStatus") {
         Answer("sendPromotionStatusSuccessMessage", Json{{"key", KeyAt(args, 2)}, {"value", Json{{"newsIndex", news}}}});

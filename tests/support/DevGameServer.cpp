@@ -404,6 +404,21 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
         p.Reply(id, frame, res);
         return;
     }
+    // The download's reward claimed: granted to the mailbox, so the reply
+    // carries the wallet as it stands.
+    if (Is<devgame::ReceiveContentRewardReq>(frame)) {
+        const auto request = BodyOf<devgame::ReceiveContentRewardReq>(frame);
+        devgame::ReceiveContentRewardRes res;
+        {
+            std::lock_guard lock(mutex);
+            ++stats.contentRewardsReceived;
+            if (const auto account = accounts.find(id); account != accounts.end())
+                *res.mutable_propertydata() = players[account->second].propertydata();
+        }
+        if (request) res.set_rewardidx(request->rewardidx());
+        p.Reply(id, frame, res);
+        return;
+    }
     if (Is<devgame::NotificationBadgeReq>(frame)) {
         const auto request = BodyOf<devgame::NotificationBadgeReq>(frame);
         devgame::NotificationBadgeRes res;

@@ -215,11 +215,11 @@
 // - the friends (DevGameServerFriends.cpp), each player's own from sample
 //   data on the first ask: game friends Mika (9001) and Ren (9002), the
 //   messenger friend Sora (9003); two open requests (one with an empty
-//   request id), two candidates (one already asked). Their world-map places
-//   are in world 1; a request sent to a candidate marks it asked, an
-//   accepted request makes a game friend, a declined one goes, an unfriended
-//   game friend goes; a heart (also to a friend of the boards) or a heart
-//   request to a friend cools down
+//   request id and `friendPictureUrl` as its picture), two candidates (one
+//   already asked). Their world-map places are in world 1; a request sent
+//   to a candidate marks it asked, an accepted request makes a game friend,
+//   a declined one goes, an unfriended game friend goes; a heart (also to a
+//   friend of the boards) or a heart request to a friend cools down
 //   (SNS_ALREADY_SENT_HEART, SNS_ALREADY_SENT_GIVE_ME_HEART). The invitation
 //   link carries the token "inv-<userNo>", which names that player (or a
 //   sample friend); any other token is GF_INVITE_TOKEN_EXPIRED_OR_INVALID.
@@ -514,6 +514,10 @@ struct DevGameServerScript {
     // The picture address each scout banner answer names; empty: none (the
     // client hides its banner).
     std::string scoutBannerUrl;
+    // The picture address of the sample friend request that has one (Hana's,
+    // of `MakeSampleFriends`); empty: she has no picture, as a friend without
+    // one.
+    std::string friendPictureUrl;
     // The answer to every costume-ticket pick; NONE grants doctors (codes 1
     // to 35), any other code answers INVALID_CHARACTER_CODE.
     devgame::ErrorCode costumePickError = devgame::NONE;
@@ -552,6 +556,8 @@ struct DevGameServerStats {
     int players = 0;
     int contentRewardRequests = 0;
     std::int32_t lastContentRewardIdx = -1;  // -1: none asked
+    // Content rewards claimed after the data download (ReceiveContentRewardReq).
+    int contentRewardsReceived = 0;
     int userLocations = 0;  // UserLocationSigC received
     int optOutMessages = 0;  // SetOptOutMsg received
     devgame::SetOptOutMsg lastOptOut;

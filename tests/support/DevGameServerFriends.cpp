@@ -50,7 +50,8 @@ struct SampleFriends {
     std::vector<devgame::HalvernFriendCandidateData> candidates;
 };
 
-SampleFriends MakeSampleFriends() {
+// `picture`: Hana's picture address (empty: none).
+SampleFriends MakeSampleFriends(const std::string& picture) {
     SampleFriends sample;
     SampleFriends* state = &sample;
     // Mika and Ren (the friend mail's senders) share a stage.
@@ -64,7 +65,7 @@ SampleFriends MakeSampleFriends() {
     devgame::FriendRequestData second;
     second.set_userno(9102);
     second.set_nickname("Hana");
-    second.set_thumbnail("https://pictures.invalid/hana.png");
+    second.set_thumbnail(picture);
     state->requests = {first, second};
     devgame::HalvernFriendCandidateData taro;
     taro.set_userno(9201);
@@ -98,7 +99,7 @@ DevGameServer::FriendsState* DevGameServer::FriendsOf(LoopbackFramePeer::Connect
     if (account == accounts.end() || players.find(account->second) == players.end()) return nullptr;
     auto [state, made] = friendStates.try_emplace(account->second);
     if (made) {
-        SampleFriends sample = MakeSampleFriends();
+        SampleFriends sample = MakeSampleFriends(script.friendPictureUrl);
         state->second = std::make_shared<FriendsState>();
         state->second->friends = std::move(sample.friends);
         state->second->requests = std::move(sample.requests);

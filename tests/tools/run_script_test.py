@@ -448,6 +448,11 @@ class RunScript(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         server = (self.dir / "server-args").read_text().split()
         self.assertEqual(server[server.index("--versus-seconds") + 1], "60")
+        # Players past the data download: each host answers its screen first.
+        self.assertEqual(server[server.index("--tutorials-done") + 1], "20400")
+        for side in ("a", "b"):
+            args = (self.dir / ("host-args-versus-" + side)).read_text().split()
+            self.assertEqual(args[args.index("--taps") + 1], str(ROOT / "resources" / "host" / "download.taps"))
         self.assertIn("host a: 1 attacks taken, 0 made, 0 new-line pushes, 1 skill taps, 1 of my skills and 0 of"
                       " the opponent's, 1 hurry-up", run.stdout)
         self.assertIn("host a: versus result: shown (win)", run.stdout)
@@ -532,6 +537,8 @@ class RunScript(unittest.TestCase):
         self.assertIn("friends: versus board 5 rows", run.stdout)
         self.assertIn("friend battle: challenged 9002", run.stdout)
         self.assertIn("a friend battle reached the versus game scene", run.stdout)
+        server = (self.dir / "server-args").read_text().split()
+        self.assertEqual(server[server.index("--tutorials-done") + 1], "20400")
         for env, says in [
             ({"FAKE_ANSWERS": "0"}, 'the server counted "friends: requests answered 0", not one friend request answered'),
             ({"FAKE_HEARTS_SENT": "0"}, 'the server counted "hearts sent 0", not one heart sent'),
@@ -567,7 +574,8 @@ class RunScript(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         server = (self.dir / "server-args").read_text().split()
         self.assertEqual(server[server.index("--new-player-diamonds") + 1], "100")
-        self.assertEqual(server[server.index("--tutorials-done") + 1], "20091")
+        # Past the versus opening and the data download.
+        self.assertEqual(server[server.index("--tutorials-done") + 1], "20091,20400")
         self.assertIn("scout: result items 2", run.stdout)
         self.assertIn("scout: result character 2", run.stdout)
         self.assertIn("a diamond draw and a ticket draw were confirmed, their results shown and the scout left; "
@@ -612,6 +620,8 @@ class RunScript(unittest.TestCase):
         args = (self.dir / "host-args").read_text().split()
         self.assertEqual(args[args.index("--stage") + 1], "5-1-5")
         self.assertEqual(args[args.index("--taps") + 1], str(ROOT / "resources" / "host" / "event-stage.taps"))
+        server = (self.dir / "server-args").read_text().split()
+        self.assertEqual(server[server.index("--tutorials-done") + 1], "20400")
         cases = [
             ({"FAKE_CLEARS": "0"}, 'the server counted "event stage: clears 0", not one event-stage clear'),
             ({"FAKE_ROUND": "1"}, 'the popup came back showing "stage: event-stage popup: 5-1-5 shows 1 stars, round 1"'),
@@ -628,7 +638,9 @@ class RunScript(unittest.TestCase):
     def test_a_settings_run_gives_badges_and_needs_the_quit_and_the_servers_counts(self):
         run = self.run_script(["--no-build", "--settings"])
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
-        self.assertIn("--new-player-badges", (self.dir / "server-args").read_text().split())
+        server = (self.dir / "server-args").read_text().split()
+        self.assertIn("--new-player-badges", server)
+        self.assertEqual(server[server.index("--tutorials-done") + 1], "20400")
         self.assertIn("settings: nickname Rin", run.stdout)
         self.assertIn("the icon and the badge and deleted the account; the app quit", run.stdout)
         run = self.run_script(["--no-build", "--settings"], FAKE_QUIT="no")

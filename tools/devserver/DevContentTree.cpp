@@ -76,6 +76,7 @@ Result<DevContentTree> BuildDevContentTree(const DevContentOptions& options) {
     // A 1x1 PNG.
     static constexpr char kBanner[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x04\x00\x00\x00\xb5\x1c\x0c\x02\x00\x00\x00\x0b\x49\x44\x41\x54\x78\xda\x63\x64\x60\x00\x00\x00\x06\x00\x02\x30\x81\xd0\x2f\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
     tree.files[DevContentTree::ScoutBannerPath] = std::string(kBanner, sizeof kBanner - 1);
+    tree.files[DevContentTree::FriendPicturePath] = std::string(kBanner, sizeof kBanner - 1);
     if (!options.bundleSource.empty()) {
         auto sources = bundletool::ReadBundleSources(options.bundleSource);
         if (!sources) return MakeError(sources.Error().code, "bundles: " + sources.Error().Describe());

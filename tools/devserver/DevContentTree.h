@@ -41,6 +41,8 @@ struct DevContentTree {
     static constexpr const char* ContentPath = "/content";
     static constexpr const char* TextPath = "/text";
     static constexpr const char* ScoutBannerPath = "/banner/scout.png";
+    // The picture of the sample friend request that has one.
+    static constexpr const char* FriendPicturePath = "/pictures/friend.png";
 
     // Server path -> body.
     std::map<std::string, std::string> files;

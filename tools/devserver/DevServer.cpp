@@ -368,6 +368,7 @@ Result<void> DevServer::Start() {
         test::DevGameServerScript script;
         script.newToLessons = options.newToLessons;
         script.scoutBannerUrl = ScoutBannerUrl();
+        script.friendPictureUrl = FriendPictureUrl();
         script.newToVersusLessons = options.newToVersusLessons;
         script.versusMatchMilliseconds = static_cast<std::int64_t>(options.versusSeconds * 1000);
         script.versusRegenMilliseconds = static_cast<std::int64_t>(options.versusRegenSeconds * 1000);
@@ -475,6 +476,10 @@ std::string DevServer::ContentUrl() const {
 
 std::string DevServer::ScoutBannerUrl() const {
     return management ? management->BaseUrl() + DevContentTree::ScoutBannerPath : std::string();
+}
+
+std::string DevServer::FriendPictureUrl() const {
+    return management ? management->BaseUrl() + DevContentTree::FriendPicturePath : std::string();
 }
 
 std::string DevServer::TextUrl() const {

@@ -126,6 +126,8 @@ public:
     std::string ContentUrl() const;
     // The scout banner's picture (empty before the start).
     std::string ScoutBannerUrl() const;
+    // The sample friend request's picture (empty before the start).
+    std::string FriendPictureUrl() const;
     std::string TextUrl() const;
     // One line on what was served.
     std::string Summary() const;

@@ -337,6 +337,9 @@ public:
     engine::Task DramaUnlockTwoway(SingleGameInfo::StagePtr startStage);
     engine::Task OnHiddenStageOpen(bool scrollToBase);
     engine::Task DramaNextChapter(bool nextWorld);
+    // The map's move to the chapter after the shown one: the move, the
+    // lifting of that chapter's cloud and its reveal pan.
+    engine::Task MoveToNextChapter();
     // The chapter reveal pan.
     engine::Task Scroll(bool onFirstLogin);
     // Stores the next world's records of the stage result.
@@ -383,6 +386,9 @@ private:
     void QuietEnding();
     SingleGameInfo::StagePtr NextStageOf(const SingleGameInfo::StageData* stage) const;
     LobbyStageBase* NodeOf(const SingleGameInfo::StageData* stage) const;
+    // Whether `next`, the next stage of `cleared`, lies in a later chapter
+    // of the same world than the one shown.
+    bool LiesInALaterChapter(const SingleGameInfo::StageData* cleared, const SingleGameInfo::StageData* next) const;
     LobbyCharacter* Character() const;
     bool CharacterAnimating() const;
     void RefreshMyPosButton();

@@ -7,7 +7,8 @@
 //   stage and star sequences ... DramaBaseGetStar, OnStageClear, OnDramaGetMoreStar
 //   hidden stage ............... OnHiddenStageOpen, OnHiddenStageClear
 //   next stage, shop ........... OpenPopupNextStage, OpenPopupShopFromBonusStage
-//   chapter clear .............. OnChapterClear, OnOpenNextWorld, DramaNextChapter
+//   chapter clear .............. OnChapterClear, OnOpenNextWorld, DramaNextChapter,
+//                                MoveToNextChapter
 //   reveal pan, first visit .... Scroll, OnFirstStart
 //   helpers
 #include <algorithm>
@@ -283,6 +284,10 @@ engine::Task LobbyWorld::OnStageClear(bool isSubStage) {
     const Stage cleared = single->clearedStage;
     const Stage next = NextStageOf(cleared.get());
     engine::Ref<LobbyStageBase> nextNode(NodeOf(next.get()));
+    // A next stage in a later chapter (a chapter whose stages the map does
+    // not all list): the map moves there before lighting it, as after a
+    // chapter clear.
+    const bool nextElsewhere = !nextNode && LiesInALaterChapter(cleared.get(), next.get());
     const bool halfFront = cleaningType == LobbyChapter::CleaningType::Half_Front;
     ShowCharacter(false);
     if (!halfFront && nextNode) nextNode->SetState(LobbyStageBase::State::NotCleared);
@@ -318,7 +323,7 @@ engine::Task LobbyWorld::OnStageClear(bool isSubStage) {
         co_await WaitForPopupStackEmpty();
         co_await engine::WaitForSeconds(0.3);
         if (_services.playCoinAndDiamondGetDrama) _services.playCoinAndDiamondGetDrama();
-        if (!nextNode) {
+        if (!nextNode && !nextElsewhere) {
             if (single->dramaHiddenStageOpen) {
                 co_await OnHiddenStageOpen(true);
             } else {
@@ -330,6 +335,20 @@ engine::Task LobbyWorld::OnStageClear(bool isSubStage) {
     ShowDramaBlocker();
 
     if (isSubStage) co_await engine::WaitForSeconds(0.4);
+
+    if (nextElsewhere) {
+        // Chapter by chapter, while the map moves on.
+        for (const LobbyChapter* shown = worldMap ? worldMap->CurrentChapter() : nullptr;
+             shown && next->mapInfo && shown->ChapterNumber() < next->mapInfo->chapterNumber;) {
+            const std::int32_t before = shown->ChapterNumber();
+            co_await MoveToNextChapter();
+            shown = worldMap ? worldMap->CurrentChapter() : nullptr;
+            if (shown && shown->ChapterNumber() == before) break;
+        }
+        ShowDramaBlocker();
+        nextNode = engine::Ref<LobbyStageBase>(NodeOf(next.get()));
+        if (LobbyStageBase* node = nextNode.Get(); node && !halfFront) node->SetState(LobbyStageBase::State::NotCleared);
+    }
 
     if (LobbyStageBase* node = nextNode.Get()) {
         if (worldMap) worldMap->SetStageBaseEffect(node);
@@ -676,10 +695,7 @@ engine::Task LobbyWorld::DramaNextChapter(bool nextWorld) {
         co_await WaitForPipeTweens(characterRef);
     }
 
-    Play(kLobby, "NewMap1");
-    if (LobbyWorldMapDragging* dragging = worldMap ? worldMap->Dragging() : nullptr) co_await dragging->DragToNext();
-
-    ShowDramaBlocker();
+    co_await MoveToNextChapter();
     SingleGameInfo* single = Single();
     chapter = worldMap ? worldMap->CurrentChapter() : nullptr;
     Stage target;
@@ -690,23 +706,6 @@ engine::Task LobbyWorld::DramaNextChapter(bool nextWorld) {
         target = chapter->GetFirstStageData();
     }
     const engine::Ref<LobbyStageBase> targetNode(NodeOf(target.get()));
-    co_await engine::WaitForSeconds(0.3);
-
-    chapter = worldMap ? worldMap->CurrentChapter() : nullptr;
-    if (engine::Animation* cloud = chapter ? chapter->CloudAnimation() : nullptr) {
-        const engine::Ref<engine::Animation> cloudRef(cloud);
-        Play(kLobby, "NewMap2");
-        cloud->Play();
-        auto lifting = engine::WaitWhile([cloudRef] { return cloudRef && cloudRef->isPlaying(); });
-        co_await lifting;
-        co_await engine::WaitForSeconds(0.2);
-    }
-
-    chapter = worldMap ? worldMap->CurrentChapter() : nullptr;
-    if (chapter && chapter->ChapterNumber() == 2 && _services.trackSequentialEvent)
-        _services.trackSequentialEvent(kChapter2);
-
-    co_await Scroll(false);
 
     engine::Ref<LobbyPipe> inGate;
     if (nextWorld) {
@@ -789,6 +788,29 @@ engine::Task LobbyWorld::DramaNextChapter(bool nextWorld) {
     CheckSpecialOffers();
     ShowPopupNicknameChangedByAdmin();
     OnLobbyDramaEnd();
+}
+
+engine::Task LobbyWorld::MoveToNextChapter() {
+    Play(kLobby, "NewMap1");
+    if (LobbyWorldMapDragging* dragging = worldMap ? worldMap->Dragging() : nullptr) co_await dragging->DragToNext();
+    ShowDramaBlocker();
+    co_await engine::WaitForSeconds(0.3);
+
+    LobbyChapter* chapter = worldMap ? worldMap->CurrentChapter() : nullptr;
+    if (engine::Animation* cloud = chapter ? chapter->CloudAnimation() : nullptr) {
+        const engine::Ref<engine::Animation> cloudRef(cloud);
+        Play(kLobby, "NewMap2");
+        cloud->Play();
+        auto lifting = engine::WaitWhile([cloudRef] { return cloudRef && cloudRef->isPlaying(); });
+        co_await lifting;
+        co_await engine::WaitForSeconds(0.2);
+    }
+
+    chapter = worldMap ? worldMap->CurrentChapter() : nullptr;
+    if (chapter && chapter->ChapterNumber() == 2 && _services.trackSequentialEvent)
+        _services.trackSequentialEvent(kChapter2);
+
+    co_await Scroll(false);
 }
 
 // ---- Reveal pan, first visit ----
@@ -929,6 +951,14 @@ Stage LobbyWorld::NextStageOf(const SingleGameInfo::StageData* stage) const {
 LobbyStageBase* LobbyWorld::NodeOf(const SingleGameInfo::StageData* stage) const {
     LobbyChapter* chapter = worldMap ? worldMap->CurrentChapter() : nullptr;
     return chapter && stage ? chapter->GetStageBase(stage) : nullptr;
+}
+
+bool LobbyWorld::LiesInALaterChapter(const SingleGameInfo::StageData* cleared,
+                                     const SingleGameInfo::StageData* next) const {
+    const LobbyChapter* shown = worldMap ? worldMap->CurrentChapter() : nullptr;
+    return shown && cleared && cleared->mapInfo && next && next->mapInfo &&
+           next->mapInfo->worldIndex == cleared->mapInfo->worldIndex &&
+           next->mapInfo->chapterNumber > shown->ChapterNumber();
 }
 
 LobbyCharacter* LobbyWorld::Character() const { return worldMap ? worldMap->character : nullptr; }

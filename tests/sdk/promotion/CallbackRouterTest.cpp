@@ -125,5 +125,23 @@ TEST_F(CallbackRouterTest, TheBridgeCallsTheSdkWithTheKeyAndTheAnswerComesBackBy
     EXPECT_TRUE(native->promotion.KeysOf("getPromotionStatus").empty());
 }
 
+// A player who closes each notice: the shown answer, then the close, then
+// the removal; a channel that does not show is not closed.
+TEST_F(CallbackRouterTest, AShownChannelClosedByItsPlayerAnswersTheCloseBeforeTheRemoval) {
+    auto native = test::SdkNativeStandIn::Install();
+    native->promotion.closeShown = true;
+    native->promotion.channelCodes["LOBBY"] = 9000;
+    auto news = std::make_shared<Trigger>();
+    auto lobby = std::make_shared<Trigger>();
+    PromotionManager::triggerChannel("NEWS", "ja", news);
+    PromotionManager::triggerChannel("LOBBY", "ja", lobby);
+    platform::NativeMessages::DeliverPending();
+    EXPECT_EQ(news->got, (std::vector<std::string>{"message 1001 ", "message 1002 "}));
+    EXPECT_EQ(lobby->got, std::vector<std::string>{"message 9000 "});
+    EXPECT_FALSE(CallbackRouter::HasCallback(0));
+    EXPECT_FALSE(CallbackRouter::HasCallback(1));
+    EXPECT_TRUE(Logged("promotion NEWS: 1002, key 0 (closed)"));
+}
+
 }  // namespace
 }  // namespace tavor::promotion

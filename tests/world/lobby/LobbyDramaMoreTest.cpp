@@ -315,6 +315,44 @@ TEST_F(LobbyDramaMoreTest, TheSecondHalfOfChapterOneMovesOnToChapterTwo) {
     EXPECT_EQ(BlockerShares(), 0);
 }
 
+// A first clear whose next stage lies in a later chapter of the same world
+// (stage 4 followed by 21): the map moves there, the cloud lifts, and the
+// next node is lit with the character on it; in another world nothing moves.
+TEST_F(LobbyDramaMoreTest, ANextStageInALaterChapterTakesTheMapThereToLightIt) {
+    for (const bool sameWorld : {true, false}) {
+        SCOPED_TRACE(sameWorld ? "same world" : "another world");
+        if (!sameWorld) Restart();
+        AddGatesCloudAndAnimations();
+        std::const_pointer_cast<MapInfo>(StageOf(4)->mapInfo)->nextId = {Id(21)};
+        std::const_pointer_cast<MapInfo>(StageOf(21)->mapInfo)->worldIndex = sameWorld ? 1 : 2;
+        FirstClear(4, 3);
+        StartLobby();
+        ASSERT_TRUE(StepUntil([this] { return Ended(); }, 120));
+        EXPECT_EQ(Sequences(), std::vector<std::string>{"OnStageClear"});
+        ASSERT_NE(Chapter(), nullptr);
+        EXPECT_EQ(Chapter()->ChapterNumber(), sameWorld ? 2 : 1);
+        EXPECT_EQ(SoundsOf({"NewMap1", "NewMap2", "Base_Light", "Thumbnail_Appear"}),
+                  sameWorld ? (std::vector<std::string>{"Base_Light", "NewMap1", "NewMap2", "Base_Light",
+                                                        "Thumbnail_Appear"})
+                            : std::vector<std::string>{"Base_Light"});
+        if (sameWorld) {
+            LobbyStageBase* next = Node(21);
+            ASSERT_NE(next, nullptr);
+            EXPECT_TRUE(next->HasCurrentEffect());
+            EXPECT_EQ(next->GetState(), LobbyStageBase::State::NotCleared);
+            ASSERT_NE(single.userStage, nullptr);
+            EXPECT_EQ(single.userStage->stage.mapid(), Id(21));
+            EXPECT_EQ(map->character->transform().position().x, next->transform().position().x);
+            EXPECT_TRUE(map->character->IsShow());
+            EXPECT_EQ(sequential, std::vector<std::int32_t>{38});
+        }
+        EXPECT_EQ(conditions.back(), "WorldMapStay");
+        EXPECT_EQ(scene->InputBlockCount, 0);
+        EXPECT_EQ(BlockerShares(), 0);
+        EXPECT_EQ(entryChecks, 1);
+    }
+}
+
 TEST_F(LobbyDramaMoreTest, TheMoveToTheNextChapterWaitsForTheTutorialItStarts) {
     // A tutorial starts on the new chapter's stay condition.
     LobbyWorld::Services s = DramaServices();
