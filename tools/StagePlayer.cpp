@@ -216,6 +216,9 @@ void StagePlayer::Update() {
     if (!_entered) {
         // A tutorial's steps are the tutorial player's to answer.
         if (TutorialRuns()) return;
+        // A player past the data download whose bundles are not cached
+        // meets its screen at the login.
+        if (AnswerTheDownload(ShownPopup())) return;
         if (IsEventStageStage()) {
             WaitForTheEventStage(scene);
             return;
