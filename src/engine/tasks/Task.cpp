@@ -1,6 +1,8 @@
 #include "engine/tasks/Task.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/Debug.h"
 #include "engine/tasks/FramePool.h"
@@ -9,46 +11,75 @@ namespace tavor::engine {
 
 namespace {
 
-// Freed coroutine frames by size class (64-byte steps up to 4 KiB), each
-// list holding at most kKeptPerClass frames; larger frames and frames past
-// the cap go back to the heap.
+// A slab's header; its frames follow it. The list outlives the pool (it has
+// no destructor), so a frame given back after the pool is gone can still be
+// told apart from a heap frame.
+struct alignas(std::max_align_t) Slab {
+    Slab* next;
+    std::size_t bytes;
+};
+thread_local Slab* slabs = nullptr;
+
+unsigned char* NewSlab(std::size_t bytes) {
+    auto* slab = static_cast<Slab*>(::operator new(sizeof(Slab) + bytes));
+    slab->next = slabs;
+    slab->bytes = bytes;
+    slabs = slab;
+    return reinterpret_cast<unsigned char*>(slab + 1);
+}
+
+bool InSlab(const void* frame) {
+    const auto* p = static_cast<const unsigned char*>(frame);
+    for (const Slab* s = slabs; s; s = s->next) {
+        const auto* first = reinterpret_cast<const unsigned char*>(s + 1);
+        if (p >= first && p < first + s->bytes) return true;
+    }
+    return false;
+}
+
+// Coroutine frames by size class (64-byte steps up to 4 KiB), carved from
+// slabs and kept for the next tasks of their class; larger frames come from
+// the heap. A class that runs out grows by a slab as large as the frames it
+// has out (at least kFirstSlab), so a class grows a logarithmic number of
+// times and keeps at most twice its peak: a steady scene that has once met
+// its peak does not reach the heap again.
 class FrameLists {
 public:
     static constexpr std::size_t kStep = 64;
     static constexpr std::size_t kClasses = 64;
-    static constexpr std::size_t kKeptPerClass = 256;
+    static constexpr std::size_t kFirstSlab = 8;
 
     static std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
 
     void* Take(std::size_t size) {
         const std::size_t c = ClassOf(size);
         if (c >= kClasses) return ::operator new(size);
-        if (Node* n = _heads[c]) {
-            _heads[c] = n->next;
-            --_counts[c];
-            return n;
-        }
-        return ::operator new((c + 1) * kStep);
+        if (!_heads[c]) Grow(c);
+        Node* n = _heads[c];
+        _heads[c] = n->next;
+        --_free[c];
+        return n;
     }
     void Give(void* frame, std::size_t size) noexcept {
         const std::size_t c = ClassOf(size);
-        if (c >= kClasses || _counts[c] >= kKeptPerClass) {
+        if (c >= kClasses) {
             ::operator delete(frame);
             return;
         }
         auto* n = static_cast<Node*>(frame);
         n->next = _heads[c];
         _heads[c] = n;
-        ++_counts[c];
+        ++_free[c];
     }
     ~FrameLists();
 
     TaskFramePoolStats Kept() const {
         TaskFramePoolStats kept;
         for (std::size_t c = 0; c < kClasses; ++c) {
-            kept.frames += _counts[c];
-            kept.bytes += _counts[c] * (c + 1) * kStep;
+            kept.frames += _free[c];
+            kept.bytes += _free[c] * (c + 1) * kStep;
         }
+        kept.slabs = _slabs;
         return kept;
     }
 
@@ -56,22 +87,42 @@ private:
     struct Node {
         Node* next;
     };
+    void Grow(std::size_t c) {
+        const std::size_t frameBytes = (c + 1) * kStep;
+        const std::size_t count = std::max(kFirstSlab, _total[c]);
+        unsigned char* first = NewSlab(count * frameBytes);
+        for (std::size_t i = count; i-- > 0;) {
+            auto* n = reinterpret_cast<Node*>(first + i * frameBytes);
+            n->next = _heads[c];
+            _heads[c] = n;
+        }
+        _free[c] += count;
+        _total[c] += count;
+        ++_slabs;
+    }
+
     Node* _heads[kClasses] = {};
-    std::size_t _counts[kClasses] = {};
+    std::size_t _free[kClasses] = {};
+    std::size_t _total[kClasses] = {};
+    std::size_t _slabs = 0;
 };
 
-// Set once this thread's lists are gone: frames freed later (by objects
-// destroyed at exit) go straight back to the heap.
+// Set once this thread's lists are gone: frames made later come from the
+// heap and go back to it.
 thread_local bool framesGone = false;
 thread_local FrameLists frames;
 
+// The slabs go back to the heap with the pool unless frames are still out
+// (tasks held by objects destroyed after it): then they stay, and those
+// frames, given back later, are let be.
 FrameLists::~FrameLists() {
     framesGone = true;
-    for (Node*& head : _heads) {
-        while (Node* n = head) {
-            head = n->next;
-            ::operator delete(n);
-        }
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        if (_free[c] != _total[c]) return;
+    }
+    while (Slab* s = slabs) {
+        slabs = s->next;
+        ::operator delete(s);
     }
 }
 
@@ -90,6 +141,8 @@ FrameLists::~FrameLists() {
 #define TAVOR_KEEP_FRAMES 1
 #endif
 
+bool TaskFramesPooled() { return TAVOR_KEEP_FRAMES != 0; }
+
 TaskFramePoolStats KeptTaskFrames() { return framesGone ? TaskFramePoolStats{} : frames.Kept(); }
 
 void* Task::promise_type::operator new(std::size_t size) {
@@ -98,8 +151,12 @@ void* Task::promise_type::operator new(std::size_t size) {
 }
 
 void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    if (!TAVOR_KEEP_FRAMES || framesGone) {
+    if (!TAVOR_KEEP_FRAMES) {
         ::operator delete(frame);
+        return;
+    }
+    if (framesGone) {
+        if (!InSlab(frame)) ::operator delete(frame);
         return;
     }
     frames.Give(frame, size);

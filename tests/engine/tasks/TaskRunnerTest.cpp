@@ -5,9 +5,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Debug.h"
+#include "engine/tasks/FramePool.h"
 
 namespace tavor::engine {
 namespace {
@@ -390,6 +392,63 @@ TEST(TaskRunnerLifetimeTest, DestroyingTheRunnerDestroysSuspendedFrames) {
         EXPECT_TRUE(alive);
     }
     EXPECT_FALSE(alive);
+}
+
+// A frame of a size no other task of these tests has (about 2.5 KiB).
+Task BigFrameWait(int& finished) {
+    volatile unsigned char pad[2500];
+    pad[0] = 1;
+    co_await NextFrame();
+    pad[1] = pad[0];
+    ++finished;
+}
+
+TEST(TaskFramePoolTest, APeakMetOnceIsMetAgainWithoutTheHeapAndGrowthIsLogarithmic) {
+    if (!TaskFramesPooled()) GTEST_SKIP() << "frames come from the heap in this build";
+    Time time;
+    TaskRunner runner(time);
+    constexpr int kPeak = 300;
+    auto round = [&] {
+        int finished = 0;
+        for (int i = 0; i < kPeak; ++i) runner.Start(BigFrameWait(finished));
+        time.BeginFrame(0.1);
+        runner.Tick();
+        EXPECT_EQ(finished, kPeak);
+    };
+    const TaskFramePoolStats before = KeptTaskFrames();
+    round();
+    const TaskFramePoolStats afterFirst = KeptTaskFrames();
+    // Slabs of 8, 8, 16, 32, ...: seven reach 300.
+    EXPECT_GE(afterFirst.slabs - before.slabs, 1u);
+    EXPECT_LE(afterFirst.slabs - before.slabs, 7u);
+    EXPECT_GE(afterFirst.frames - before.frames, std::size_t{kPeak});
+    EXPECT_LE(afterFirst.frames - before.frames, std::size_t{2 * kPeak});
+    for (int i = 0; i < 3; ++i) round();
+    const TaskFramePoolStats afterMore = KeptTaskFrames();
+    EXPECT_EQ(afterMore.slabs, afterFirst.slabs);
+    EXPECT_EQ(afterMore.frames, afterFirst.frames);
+}
+
+TEST(TaskFramePoolTest, AFrameGivenBackAfterTheThreadsPoolIsGoneIsLetBe) {
+    // The holder is made before the thread's first task, so it is destroyed
+    // after the thread's pool, taking a frame from a slab with it.
+    struct Holder {
+        Task task;
+    };
+    bool setUp = false;
+    std::thread([&] {
+        thread_local Holder holder;
+        int finished = 0;
+        holder.task = BigFrameWait(finished);
+        Time time;
+        TaskRunner runner(time);
+        int more = 0;
+        runner.Start(BigFrameWait(more));
+        time.BeginFrame(0.1);
+        runner.Tick();
+        setUp = more == 1 && holder.task.valid();
+    }).join();
+    EXPECT_TRUE(setUp);  // and the thread ended without a bad free
 }
 
 }  // namespace
