@@ -4,7 +4,9 @@
 // panel), the stage's skill manager and the effect manager's pools. Pills
 // are launched on a schedule (every launcher pill as soon as it is ready,
 // each to the next column of a sweep), so viruses break, pieces fall and
-// new lines come up. Beside it, the bare rules step of the same stage with
+// new lines come up. BM_StageClientFrameWithSkills plays the same frames
+// with the doctor's skill (Dr01's 1001 behind its cut-in) pressed whenever
+// its gauge is full. Beside it, the bare rules step of the same stage with
 // the same launch schedule.
 //
 // Each benchmark iteration is one frame (engine frame of 20 ms, one fixed
@@ -68,6 +70,7 @@
 #include "engine/animation/TweenComponents.h"
 #include "PillPlacer.h"
 #include "rules/logic/PuxGameLogic.h"
+#include "skills/characters/PuxSkillAnimationManager.h"
 #include "skills/effects/PooledBoardEffects.h"
 #include "skills/effects/PoolableParticle.h"
 #include "skills/effects/PuxEffectManager.h"
@@ -177,8 +180,14 @@ private:
 };
 
 // A player without characters: the skill manager sets up with empty slots.
-class NoCharacterPlayer final : public PlayerDataAccess {
+// The player's characters: none, or a doctor in the single-play main slot
+// at rank 1.
+class BenchPlayer final : public PlayerDataAccess {
 public:
+    void EquipDoctor(proto::CharacterCode doctor) {
+        _doctor = doctor;
+        _equip[proto::GAME_MODE_SINGLE].code[0].SetValue(doctor);
+    }
     std::int64_t GetRemainingHeartFullTimeMilliseconds() const override { return 0; }
     bool IsEnableAppReview() const override { return false; }
     bool IsConditionAppReviewMultiWinCount() const override { return false; }
@@ -186,7 +195,9 @@ public:
     const CharacterEquip* GetAllCharacter(proto::GameMode mode) const override {
         return mode >= 0 && mode < 3 ? &_equip[static_cast<std::size_t>(mode)] : nullptr;
     }
-    std::int32_t GetCharacterRank(proto::CharacterCode) const override { return 0; }
+    std::int32_t GetCharacterRank(proto::CharacterCode code) const override {
+        return code != proto::CHARACTER_CODE_NONE && code == _doctor ? 1 : 0;
+    }
     const proto::ItemData* GetItem(proto::ItemCode) const override { return nullptr; }
     void AddItem(proto::ItemCode, const proto::ItemData&) override {}
     void SetMmrPoints(std::int32_t) override {}
@@ -198,7 +209,39 @@ public:
 
 private:
     std::array<CharacterEquip, 3> _equip;
+    proto::CharacterCode _doctor = proto::CHARACTER_CODE_NONE;
 };
+
+// Dr01's skill in single play: one row of 1001 (the lowermost line), a
+// gauge of 20 points, and its cut-in's timings as the client ships them.
+constexpr proto::CharacterCode kSkillDoctor = proto::CHARACTER_CODE_DR_01;
+
+proto::MasterDataRes DoctorSkillMaster() {
+    proto::MasterDataRes master;
+    auto& doctor = (*master.mutable_characterbasedata())[1];
+    doctor.set_charactercode(kSkillDoctor);
+    doctor.set_adventureskill(101);
+    doctor.set_adventuresp(10);
+    auto& row = (*master.mutable_skillbasedata())[1];
+    row.set_idx(1);
+    row.set_skillno(101);
+    row.set_level(1);
+    row.set_rewardtype(proto::A_REMOVE_LINE_WIDTH);
+    row.set_rewardvalue(1.0f);
+    auto& sp = (*master.mutable_skillpointbasedata())[1];
+    sp.set_spno(10);
+    sp.set_characterrank(1);
+    sp.set_skillpointmax(20);
+    return master;
+}
+
+SkillAnimationInfo DoctorCutInTimings() {
+    SkillAnimationInfo info;
+    info.delayTimeToCharacterAniPlay = 0.1f;
+    info.delayTimeToSkillAniPlay = 0.2f;
+    info.delayTimeToSkillActive = 0.6f;
+    return info;
+}
 
 // A time stage (60 s) of 8 × 14 cells: viruses of four colours in the upper
 // six rows, in a pattern where a dropped pill soon lines three up; six
@@ -320,7 +363,9 @@ struct FrameSamples {
 // The client frame's pieces, assembled as the game scene holds them.
 class StageFrame {
 public:
-    StageFrame() {
+    // `withSkill`: the doctor's skill with its cut-in, pressed whenever the
+    // gauge is full.
+    explicit StageFrame(bool withSkill = false) : _withSkill(withSkill) {
         Fresh();
         PuxPieceTemplates::RegisterBuiltIn();
         // As the client sets it from the account SDK (the score texts).
@@ -352,7 +397,16 @@ public:
         ss.server = &server;
         ss.isConnected = [] { return true; };
         ss.table = [this] { return &table; };
-        stageSkills.animationManager = [] { return static_cast<PuxSkillAnimationManager*>(nullptr); };
+        if (_withSkill) {
+            player.EquipDoctor(kSkillDoctor);
+            globalMaster.SaveFile = false;
+            globalMaster.SaveMaster(DoctorSkillMaster());
+            playInfo->User[0].characterInfo[0].characterCode.SetValue(kSkillDoctor);
+            BuildCutIn();
+            stageSkills.animationManager = [this] { return cutIn; };
+        } else {
+            stageSkills.animationManager = [] { return static_cast<PuxSkillAnimationManager*>(nullptr); };
+        }
         skillManager = stageSkills.Build(*e.CreateObject("StageSkills"), ss);
 
         PuxGameBoardServices bs;
@@ -448,6 +502,7 @@ public:
     // the placer's cell), then the engine's frame (fixed step with the rules
     // step and the drain, the components' updates, tasks and tweens).
     void Frame() {
+        PressSkillWhenFull();
         if (move) {
             PuxGameBaseObj* spawn = board->SpawnBlockObj();
             const BlockPtr pill = spawn->Block();
@@ -460,6 +515,16 @@ public:
             if (board->gameLogic.AddGameBlock(pill, at, false)) ++launched;
         }
         engine::Engine::Instance().Frame(kFrameSeconds);
+    }
+    // The player's tap on the full gauge, as the stage's button takes it:
+    // the gauge emptied and the board's skill switched on for its next step.
+    void PressSkillWhenFull() {
+        if (!_withSkill || playInfo->gameState.Value() != GameState::Play) return;
+        CharacterInfo& main = playInfo->User[0].characterInfo[0];
+        if (main.maxSp.Value() <= 0.0f || main.sp.Value() < main.maxSp.Value()) return;
+        main.sp.SetValue(0.0f);
+        board->isSkillOn(true);
+        ++skillPresses;
     }
     bool Launched() const { return move.has_value(); }
     // Grows with every launch and every message to the server (breaks,
@@ -525,7 +590,7 @@ public:
     proto::MasterDataRes master;
     GlobalMaster globalMaster{"/nonexistent/tavor-stage-bench", [] { return std::optional<std::string>(); }};
     GlobalTable table{[](std::string_view) { return std::optional<std::string>(); }};
-    NoCharacterPlayer player;
+    BenchPlayer player;
     engine::ReactiveProperty<SCENE_TYPE> mainScene{SCENE_TYPE::PuxsGameScene};
     FixedBoardLink link;
     PuxBoardStage hudStage;
@@ -545,9 +610,37 @@ public:
     PuxsGameScore* score = nullptr;
     engine::Subscription scoreWatch;
     std::int64_t launched = 0;
+    std::int64_t skillPresses = 0;
     std::optional<play::PlayMove> move;
+    PuxSkillAnimationManager* cutIn = nullptr;
 
 private:
+    // The cut-in player as the stage builds it, without a 3D model or a
+    // background asset (the motion ends at once; the actions wait for the
+    // doctor's delay).
+    void BuildCutIn() {
+        engine::GameObject* object = engine::GameObject::Create("PuxSkillAnimationManager");
+        object->SetActive(false);
+        cutIn = object->AddComponent<PuxSkillAnimationManager>();
+        cutIn->AdventureSkillAnimationInfo.assign(1, DoctorCutInTimings());
+        PuxSkillAnimationManager::Services s;
+        s.characterManager = [] { return static_cast<PuxCharacterManager*>(nullptr); };
+        s.singleDoctor = [] { return kSkillDoctor; };
+        s.gameMode = [] { return proto::GAME_MODE_SINGLE; };
+        s.gameState = [this] { return playInfo->gameState.Value(); };
+        s.loadAsset = [](AssetKind, std::string, std::string) { return std::unique_ptr<AssetRequest>(); };
+        s.playSkillSound = [](proto::CharacterCode, SKILL_SOUND_TYPE) {};
+        s.setSkillEffectBgShiftColor = [this](ImageSelector* selector) {
+            stageSkills.Effects().SetBackgroundShiftColor(selector);
+        };
+        s.watchMainScene = [this](std::function<void(SCENE_TYPE)> onScene) {
+            return mainScene.Subscribe([onScene = std::move(onScene)](const SCENE_TYPE& scene) { onScene(scene); });
+        };
+        cutIn->SetServices(std::move(s));
+        object->SetActive(true);
+    }
+    bool _withSkill = false;
+
     void BuildEffectManager() {
         auto& e = engine::Engine::Instance();
         engine::GameObject* object = engine::GameObject::Create("PuxEffectManager");
@@ -698,6 +791,7 @@ public:
             if (std::getenv("TAVOR_STAGE_DEBUG")) _stage->Describe(_sinceBuild);
             paused(true);
             launched += _stage->launched;
+            if constexpr (requires { _stage->skillPresses; }) skillPresses += _stage->skillPresses;
             loggedErrors += _stage->LoggedErrors(loggedErrors == 0 && std::getenv("TAVOR_STAGE_DEBUG"));
             _stage.reset();
             _stage = std::make_unique<Stage>();
@@ -729,6 +823,10 @@ public:
     }
     void Finish(benchmark::State& state) {
         launched += _stage->launched;
+        if constexpr (requires { _stage->skillPresses; }) {
+            skillPresses += _stage->skillPresses;
+            state.counters["skills_pressed"] = static_cast<double>(skillPresses);
+        }
         loggedErrors += _stage->LoggedErrors(false);
         _stage->CountScene(state);
         state.counters["logged_errors"] = static_cast<double>(loggedErrors);
@@ -746,6 +844,7 @@ public:
     std::int64_t loggedErrors = 0;
     std::int64_t builds = 1;
     std::int64_t launched = 0;
+    std::int64_t skillPresses = 0;
     std::int64_t frames = 0;
 
 private:
@@ -778,6 +877,18 @@ void BM_StageClientFrame(benchmark::State& state) {
     RunFrames<StageFrame>(state);
 }
 BENCHMARK(BM_StageClientFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// The same frames with the doctor's skill pressed whenever its gauge is
+// full: the cut-in's tasks, the line break and its drain.
+class SkilledStageFrame final : public StageFrame {
+public:
+    SkilledStageFrame() : StageFrame(true) {}
+};
+
+void BM_StageClientFrameWithSkills(benchmark::State& state) {
+    RunFrames<SkilledStageFrame>(state);
+}
+BENCHMARK(BM_StageClientFrameWithSkills)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 void BM_StageBareRulesStep(benchmark::State& state) {
     RunFrames<BareRules>(state);

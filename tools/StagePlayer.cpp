@@ -267,7 +267,11 @@ void StagePlayer::Update() {
     InjectDue();
     // The lesson moves the pills itself while it runs.
     if (TutorialRuns()) return;
-    if (!_hand.Busy() && play->gameState.Value() == GameState::Play) PlayPill();
+    if (_hand.Busy()) return;
+    // A full gauge is used before the next pill; no pill while it plays out.
+    StageSceneParts* parts = StageSceneParts::Current();
+    if (parts && parts->Board() && _skillPress.Step(*parts->Board(), Now(), _hand.pills)) return;
+    if (play->gameState.Value() == GameState::Play) PlayPill();
 }
 
 void StagePlayer::FollowTheEnd(SCENE_TYPE scene) {

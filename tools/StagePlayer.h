@@ -68,6 +68,11 @@
 // waits for them at most 30 s of game time; what did not come is logged as
 // "stage: lobby replay: missing <step>" and listed by `Missing()`.
 //
+// In Play, between two pills, it taps the skill button whenever the gauge
+// is full and watches the skill play out before the next pill
+// (StageSkillPress: "stage: tapped the skill button", the cut-in's start
+// and end, "skill <code> <name> after pill <n>: <m> cells broken").
+//
 // While a tutorial runs it holds off: no start pressed, no pill played (the
 // tutorial player answers the steps, the lesson moves its own pills); the
 // end is still followed.
@@ -79,6 +84,7 @@
 #include <vector>
 
 #include "PillGesture.h"
+#include "StageSkillPress.h"
 #include "Single.pb.h"
 #include "app/scene/SceneType.h"
 #include "rules/RulesProto.h"
@@ -107,6 +113,8 @@ public:
     const std::vector<std::string>& Missing() const { return _missing; }
     void LeaveOffers(bool leave) { _leaveOffers = leave; }
     void Stop() { _stopped = true; }
+    // The skills used so far.
+    const StageSkillPress& SkillPress() const { return _skillPress; }
 
 protected:
     void Start() override;
@@ -181,6 +189,7 @@ private:
     std::optional<proto::GameResult> _result;
     // The gesture of the pill in hand, with the game time it began.
     PillHand _hand;
+    StageSkillPress _skillPress;
     // A copy of the player starts with none.
     struct Subscriptions {
         Subscriptions() = default;

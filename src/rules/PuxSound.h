@@ -213,6 +213,9 @@ public:
     virtual ~PuxSound() = default;
     virtual void PlaySound(SOUND_GAME_PUX /*key*/, SOUND_DATA_TYPE /*dataType*/, SOUND_PLAY_TYPE /*playType*/) {}
     virtual bool IsPlaying(SOUND_GAME_PUX /*key*/) const { return false; }
+    // Stops what the channel of `dataType` plays (the loop channel for
+    // EffectLoop).
+    virtual void Stop(SOUND_DATA_TYPE /*dataType*/) {}
 };
 
 class RecordingPuxSound : public PuxSound {
@@ -235,7 +238,10 @@ public:
         return false;
     }
 
+    void Stop(SOUND_DATA_TYPE dataType) override { stops.push_back(dataType); }
+
     std::vector<Request> requests;
+    std::vector<SOUND_DATA_TYPE> stops;
 };
 
 }  // namespace tavor

@@ -1,10 +1,14 @@
 #pragma once
 // A character list laid out on `holder` for tests: the recycling list, a
-// card template and a line of four places with its title.
+// card template and a line of four places with its title, whose text is
+// styled per game mode (`kTitleColors`, by mode).
 #include "characters/list/CharListScrollerController.h"
 #include "engine/Engine.h"
 
 namespace tavor::test {
+
+inline const std::vector<engine::Color> kTitleColors = {engine::Color::white(), engine::Color(0, 0, 1, 1),
+                                                        engine::Color(1, 0.5f, 0, 1)};
 
 inline CharListScrollerController* LayCharacterList(engine::GameObject& holder) {
     auto child = [](engine::GameObject& parent, const char* name) {
@@ -22,6 +26,9 @@ inline CharListScrollerController* LayCharacterList(engine::GameObject& holder) 
     engine::GameObject* title = child(*lineObj, "Title");
     line->separate = child(*title, "Rule");
     line->separateText = child(*title, "Text")->AddComponent<engine::Text>();
+    auto* titleLook = line->separateText->gameObject().AddComponent<GameModeText>();
+    titleLook->colorData = kTitleColors;
+    line->gameModeUIBases.push_back(titleLook);
     for (int i = 0; i < kCharCellsPerRow; ++i) {
         engine::GameObject* placeObj = child(*lineObj, "Place");
         placeObj->AddComponent<engine::RectTransform>();

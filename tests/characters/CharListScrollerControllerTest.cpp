@@ -97,5 +97,28 @@ TEST_F(CharListScrollerControllerTest, AFilterRebuildsAndARefreshFollowsTheEquip
     EXPECT_TRUE(list->FindData(static_cast<proto::CharacterCode>(1001))->equipped);
 }
 
+TEST_F(CharListScrollerControllerTest, EveryLineTakesTheListsGameModeLook) {
+    Own(1, 1);
+    Own(1000, 1);
+    CharListScrollerController* list = MakeList();
+    const engine::Color templateLook = list->lineTemplate->separateText->color;
+    list->SetGameMode(proto::GAME_MODE_MULTI);
+    list->Init();
+    ASSERT_EQ(list->scroller->NumberOfCells(), 3);
+    for (int n = 0; n < 3; ++n) {
+        CharacterListSlotView* line = Line(*list, n);
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->gameModeUIBases.size(), 1u);
+        // Each line styles its own title, not the template's.
+        EXPECT_EQ(&line->gameModeUIBases[0]->gameObject(), &line->separateText->gameObject()) << n;
+        EXPECT_EQ(line->separateText->color, test::kTitleColors[proto::GAME_MODE_MULTI]) << n;
+    }
+    EXPECT_EQ(list->lineTemplate->separateText->color, templateLook) << "the template keeps its look";
+    list->Refresh(proto::GAME_MODE_SINGLE);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(Line(*list, n)->separateText->color, test::kTitleColors[proto::GAME_MODE_SINGLE]) << n;
+    }
+}
+
 }  // namespace
 }  // namespace tavor

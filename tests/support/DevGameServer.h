@@ -180,7 +180,9 @@
 //   skill rows at its rank (none: refused) with lines for each
 //   `M_PEER_REGEN_LINE` row, empties the skill gauge, and ends each row
 //   that lasts (`rewardTime`) by `SkillEndSigS` when its time is up. Skill
-//   reports reach the opponent. On the script's timers: the guide naming
+//   reports reach the opponent. Against the dummy, the script's sparring
+//   moves go out on their times: its skills on the player, a motion-only
+//   skill, a fended-off attack, the player's own assistant's skill. On the script's timers: the guide naming
 //   the upper hand (fewer viruses on the board last received), then one
 //   regeneration line for the other (virus cells, every third a wall line;
 //   drawn from the script's seed) and the hurry-up warning. A player whose
@@ -367,6 +369,29 @@ struct DevGameServerScript {
     // The start assistant skills every player's match card lists (the
     // dummy's too), in order.
     std::vector<devgame::MultiSkillInfo> versusStartSubSkills;
+    // What the sparring opponent (the dummy) does in a match against it,
+    // each move once, this long after the start (none: it only stands
+    // there). `DevGameServer::SampleSparringMoves` gives one of each kind.
+    struct VersusSparringMove {
+        enum class Kind {
+            // Its skill with these rows on the player's board; a row that
+            // lasts (`rewardTime`) is ended by `SkillEndSigS` after its time.
+            Skill,
+            // The same signal with `onlySkillMotion`: nothing lands.
+            MotionOnly,
+            // An attack on the player without lines: the player fends it off.
+            FendedAttack,
+            // The player's own assistant in slot 1 (`SkillSubSigS`) with
+            // these rows, at up to `cells` virus cells of the player's board
+            // as last answered (the start map before any answer).
+            AssistantSkill,
+        };
+        Kind kind = Kind::Skill;
+        std::int64_t afterMilliseconds = 0;
+        std::vector<devgame::SkillBaseData> rows;
+        std::int32_t cells = 0;
+    };
+    std::vector<VersusSparringMove> versusSparringMoves;
     // The store's diamond packs the verification credits, by product id, and
     // the error of every verification and confirmation (NONE: each is
     // answered as above).
@@ -750,6 +775,16 @@ struct DevGameServerStats {
     std::vector<std::int64_t> friendBattleChallenges;  // FriendBattleSendSigC friends, in order
     int friendBattleCancels = 0;                   // FriendBattleCancelSigC received
     std::vector<std::string> inviteTokens;         // FriendInfoByInviteTokenReq tokens, in order
+    // The sparring opponent's moves made, by kind, and every SkillSubSigS
+    // and skill change report (MultiGameSkillSigC1_3_5) a player sent.
+    int sparringSkills = 0;
+    int sparringMotions = 0;
+    int sparringFendedAttacks = 0;
+    int sparringAssistantSkills = 0;
+    std::vector<devgame::SkillSubSigS> assistantSkillsSent;
+    std::vector<devgame::MultiGameSkillSigC1_3_5> skillReports;
+    // Every LastLinesSigC a player sent, in order.
+    std::vector<devgame::LastLinesSigC> lastLines;
     // The last ones sent, for tests.
     std::optional<devgame::SkillActiveSigS> lastSkillActive;
     std::optional<devgame::MultiGameContinueRes1_2> lastContinue;
@@ -846,6 +881,12 @@ public:
     // Three sample badges, none worn: world 1 (normal, order 1), world 2
     // (gold, order 2) and event stage 1 (platinum, order 3).
     static std::vector<devgame::UserBadgeData> SampleBadges();
+    // The sparring opponent's sample moves, from 5 s into the match one
+    // every half second: the player's assistant making two question blocks
+    // and breaking two blocks, a 3 s rotation lock, a motion-only skill, a
+    // fended-off attack, a 3 s doubled fall speed, two question blocks, two
+    // bubbles and two wood boxes.
+    static std::vector<DevGameServerScript::VersusSparringMove> SampleSparringMoves();
     // Gives `player` a three-star clear of stage 1-1-0 as its last cleared
     // stage, the progress that opens the bonus stage; a player who has a
     // record of 1-1-0 keeps it.
@@ -1079,6 +1120,7 @@ private:
         int lastGuided = 1;  // the side the last guide named
         bool alerted = false;
         std::vector<VersusSkillEnd> skillEnds;
+        std::vector<bool> sparringDone;  // by move of the script, once made
     };
     // The match signals; true when the frame was one of them.
     bool HandleVersus(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
@@ -1124,6 +1166,10 @@ private:
     // ends of lasting skills.
     void VersusTimers(VersusMatch& match, std::int64_t now, Outbox& out);
     void VersusRegen(VersusMatch& match, Outbox& out);
+    // The sparring opponent's moves that are due (a match against it only).
+    void VersusSparring(VersusMatch& match, std::int64_t now, Outbox& out);
+    void SparringMove(VersusMatch& match, const DevGameServerScript::VersusSparringMove& move, std::int64_t now,
+                      Outbox& out);
     // The side's main character's versus skill rows at its rank (in key
     // order), and its attack lines (1 without a statistics row).
     std::vector<devgame::SkillBaseData> VersusSkillRows(const VersusSide& side);

@@ -479,6 +479,7 @@ bool DevGameServer::HandleVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connec
             ++stats.layPillSignals;
         } else if (Is<devgame::LastLinesSigC>(frame)) {
             ++stats.lastLinesSignals;
+            stats.lastLines.push_back(*BodyOf<devgame::LastLinesSigC>(frame));
         } else if (Is<devgame::MultiGameAfterBreakBlockSigC>(frame)) {
             ++stats.afterBreakSignals;
         } else if (Is<devgame::GamePillMsg>(frame)) {
@@ -488,6 +489,7 @@ bool DevGameServer::HandleVersus(LoopbackFramePeer& p, LoopbackFramePeer::Connec
         } else if (Is<devgame::SkillActiveSigC>(frame)) {
             VersusSkill(*match, self, out);
         } else if (Is<devgame::MultiGameSkillSigC1_3_5>(frame)) {
+            stats.skillReports.push_back(*BodyOf<devgame::MultiGameSkillSigC1_3_5>(frame));
             if (toOther) {
                 // The same fields under the same numbers.
                 devgame::MultiGameSkillSigS1_3_5 relay;

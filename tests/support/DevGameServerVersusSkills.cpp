@@ -220,6 +220,7 @@ void DevGameServer::VersusTimers(VersusMatch& match, std::int64_t now, Outbox& o
         ToBoth(match, end, out);
     }
     match.skillEnds.erase(due, match.skillEnds.end());
+    VersusSparring(match, now, out);
 }
 
 void DevGameServer::VersusRegen(VersusMatch& match, Outbox& out) {
@@ -406,6 +407,136 @@ void DevGameServer::VersusMatchingStatus(VersusMatch& match, int self, devgame::
     ready.set_gamemode(devgame::GAME_MODE_MULTI);
     VersusReady(match, self, ready, out);
     if (started) out.Add(me.connection, me.subId, devgame::GameStartSig());
+}
+
+// ---- The sparring opponent ----
+
+namespace {
+
+devgame::SkillBaseData SparringRow(std::int32_t code, float value, float seconds = 0.0f,
+                                   std::int32_t target = devgame::TARGET_TYPE_OPPONENT) {
+    devgame::SkillBaseData row;
+    row.set_rewardtype(code);
+    row.set_rewardvalue(value);
+    row.set_rewardtime(seconds);
+    row.set_skilltarget(target);
+    // Amounts as they stand (not scaled by the stage's values).
+    row.set_rewardvaluetype(1);
+    return row;
+}
+
+// Up to `count` virus cells of a board answer, bottom row first.
+std::vector<devgame::Position> VirusCellsOf(const devgame::MultiGameClientBlockMapMsgC& board, std::int32_t count) {
+    std::vector<devgame::BlockInfo> viruses;
+    for (const devgame::BlockInfo& b : board.blockinfo())
+        if (b.blocktype() == devgame::BLOCK_TYPE_VIRUS) viruses.push_back(b);
+    std::stable_sort(viruses.begin(), viruses.end(),
+                     [](const auto& a, const auto& b) { return a.posy() < b.posy(); });
+    std::vector<devgame::Position> cells;
+    for (const devgame::BlockInfo& b : viruses) {
+        if (static_cast<std::int32_t>(cells.size()) >= count) break;
+        devgame::Position& p = cells.emplace_back();
+        p.set_posx(b.posx());
+        p.set_posy(b.posy());
+    }
+    return cells;
+}
+
+std::vector<devgame::Position> VirusCellsOf(const MapInfo& map, std::int32_t count) {
+    std::vector<devgame::Position> cells;
+    for (std::int32_t y = 0; y < map.height; ++y) {
+        for (std::int32_t x = 0; x < map.width; ++x) {
+            if (static_cast<std::int32_t>(cells.size()) >= count) return cells;
+            if (map.startMap[x][y].blockType != devgame::BLOCK_TYPE_VIRUS) continue;
+            devgame::Position& p = cells.emplace_back();
+            p.set_posx(x);
+            p.set_posy(y);
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
+std::vector<DevGameServerScript::VersusSparringMove> DevGameServer::SampleSparringMoves() {
+    using Move = DevGameServerScript::VersusSparringMove;
+    using Kind = Move::Kind;
+    std::vector<Move> moves;
+    moves.push_back({Kind::AssistantSkill, 5000,
+                     {SparringRow(devgame::M_MADE_QUESTION_BLOCK, 2.0f, 0.0f, devgame::TARGET_TYPE_ME),
+                      SparringRow(devgame::M_CHECK_MAP_REMOVE_VIRUS, 2.0f, 0.0f, devgame::TARGET_TYPE_ME)},
+                     2});
+    moves.push_back({Kind::Skill, 5500, {SparringRow(devgame::M_ATTACK_PILL_LOCK, 1.0f, 3.0f)}, 0});
+    moves.push_back({Kind::MotionOnly, 6000, {SparringRow(devgame::M_ATTACK_PILL_LOCK, 1.0f)}, 0});
+    moves.push_back({Kind::FendedAttack, 6500, {}, 0});
+    moves.push_back({Kind::Skill, 7000, {SparringRow(devgame::M_ATTACK_PILL_SPEED, 1.0f, 3.0f)}, 0});
+    // The question blocks before the bubbles: a bubbled virus keeps its
+    // status when it turns.
+    moves.push_back({Kind::Skill, 8000, {SparringRow(devgame::M_CHANGE_TO_QUESTION_BLOCK, 2.0f)}, 0});
+    moves.push_back({Kind::Skill, 8500, {SparringRow(devgame::M_CHANGE_TO_BUBBLE_BLOCK, 2.0f)}, 0});
+    moves.push_back({Kind::Skill, 9000, {SparringRow(devgame::M_REMOVE_CHANGE_TO_WOOD_BOX, 2.0f)}, 0});
+    return moves;
+}
+
+void DevGameServer::VersusSparring(VersusMatch& match, std::int64_t now, Outbox& out) {
+    const auto& moves = script.versusSparringMoves;
+    if (moves.empty() || (!match.sides[0].dummy && !match.sides[1].dummy)) return;
+    match.sparringDone.resize(moves.size(), false);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        if (match.sparringDone[i] || now - match.startedAt < moves[i].afterMilliseconds) continue;
+        match.sparringDone[i] = true;
+        SparringMove(match, moves[i], now, out);
+    }
+}
+
+void DevGameServer::SparringMove(VersusMatch& match, const DevGameServerScript::VersusSparringMove& move,
+                                 std::int64_t now, Outbox& out) {
+    using Kind = DevGameServerScript::VersusSparringMove::Kind;
+    VersusSide& sparring = match.sides[0].dummy ? match.sides[0] : match.sides[1];
+    VersusSide& player = match.sides[0].dummy ? match.sides[1] : match.sides[0];
+    switch (move.kind) {
+        case Kind::Skill:
+        case Kind::MotionOnly: {
+            if (move.rows.empty()) return;
+            devgame::SkillActiveSigS active;
+            active.set_userno(sparring.userNo);
+            active.set_characterslot(0);
+            active.set_onlyskillmotion(move.kind == Kind::MotionOnly);
+            for (const devgame::SkillBaseData& row : move.rows) {
+                *active.add_skillbasedata() = row;
+                if (move.kind == Kind::Skill && row.rewardtime() > 0) {
+                    match.skillEnds.push_back(VersusSkillEnd{
+                        now + static_cast<std::int64_t>(row.rewardtime() * 1000.0f), player.userNo, row});
+                }
+            }
+            ++(move.kind == Kind::Skill ? stats.sparringSkills : stats.sparringMotions);
+            ToBoth(match, active, out);
+            return;
+        }
+        case Kind::FendedAttack: {
+            devgame::MultiGameNewLineSigS lines;
+            lines.set_userno(player.userNo);
+            lines.set_skillsig(true);
+            ++stats.sparringFendedAttacks;
+            ToBoth(match, lines, out);
+            return;
+        }
+        case Kind::AssistantSkill: {
+            if (move.rows.empty()) return;
+            devgame::SkillSubSigS sub;
+            sub.set_userno(player.userNo);
+            sub.set_characterslot(1);
+            for (const devgame::SkillBaseData& row : move.rows) *sub.add_skillbasedata() = row;
+            const auto cells = player.board ? VirusCellsOf(*player.board, move.cells)
+                               : match.map  ? VirusCellsOf(*match.map, move.cells)
+                                            : std::vector<devgame::Position>{};
+            for (const devgame::Position& p : cells) *sub.add_pos() = p;
+            ++stats.sparringAssistantSkills;
+            stats.assistantSkillsSent.push_back(sub);
+            if (player.connection != 0) out.Add(player.connection, player.subId, sub);
+            return;
+        }
+    }
 }
 
 }  // namespace tavor::test

@@ -4,6 +4,8 @@
 foreach(_t
     VersusMatchRoadTest.TwoHostsAreMatchedPlayToTheEndAndEachMiniMapShowsTheOtherBoard
     VersusSkillRoadTest.MyAttacksAndSkillsLandTheHurryUpWarnsAndTheEndReachesTheResultScreen
+    VersusSparringRoadTest.TheOpponentsAttacksAndMyAssistantActOnMyBoard
+    VersusSkillMiniMapRoadTest.TheCellsTheOtherPlayersSkillBrokeShowBrokenOnMyMiniMap
     VersusHudRoadTest.TheHudFollowsAMatchAgainstTheSparringOpponent
     VersusResultRoadTest.APromotingWinIsAppliedShownAndTheLobbyButtonLeadsBack
     VersusResultRoadTest.ARefusedLeaveShowsTheErrorBoxAndTheResultStays)

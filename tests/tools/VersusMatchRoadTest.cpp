@@ -4,24 +4,17 @@
 // them into, playing with the automatic placer to the end. Once the match
 // has ended each mini-map must show the other player's board as that board
 // stands.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "HostTestSupport.h"
 #include "LoginRoadFixture.h"
+#include "VersusChildHost.h"
 #include "VersusPlayer.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
@@ -32,8 +25,6 @@
 #include "versus/game/PuxmGameBoard.h"
 #include "versus/game/PuxmGameField.h"
 #include "support/TestPaths.h"
-
-extern char** environ;
 
 namespace tavor {
 namespace {
@@ -56,51 +47,6 @@ std::size_t CountIn(const std::string& log, const std::string& text) {
     for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++n;
     return n;
 }
-
-// The second player: the host program, its output in a file.
-class ChildHost {
-public:
-    ChildHost(const std::vector<std::string>& args, const fs::path& output) {
-        std::vector<std::string> all{TAVOR_HOST_PROGRAM};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        _spawned = posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~ChildHost() {
-        if (_spawned && !_ended) {
-            ::kill(_pid, SIGKILL);
-            ::waitpid(_pid, nullptr, 0);
-        }
-    }
-    bool Spawned() const { return _spawned; }
-    // Its exit status once it ended within `seconds` (wall clock); -1 when
-    // it had to be killed.
-    int Wait(int seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        int status = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (::waitpid(_pid, &status, WNOHANG) == _pid) {
-                _ended = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-private:
-    pid_t _pid = 0;
-    bool _spawned = false;
-    bool _ended = false;
-};
 
 class VersusMatchRoadTest : public DevServerRoadFixture {
 protected:

@@ -48,4 +48,8 @@ bool SoundManagerPuxSound::IsPlaying(SOUND_GAME_PUX key) const {
     return manager != nullptr && manager->IsPlaying(key);
 }
 
+void SoundManagerPuxSound::Stop(SOUND_DATA_TYPE dataType) {
+    if (SoundManager* manager = SoundManager::Inst()) manager->Stop(dataType);
+}
+
 }  // namespace tavor

@@ -61,6 +61,7 @@ class SoundManagerPuxSound final : public PuxSound {
 public:
     void PlaySound(SOUND_GAME_PUX key, SOUND_DATA_TYPE dataType, SOUND_PLAY_TYPE playType) override;
     bool IsPlaying(SOUND_GAME_PUX key) const override;
+    void Stop(SOUND_DATA_TYPE dataType) override;
 };
 
 }  // namespace tavor

@@ -84,6 +84,13 @@ void CharacterListSlotView::OnCopied(const engine::CopyMap& map) {
     for (auto& slot : slots) slot = Remap(map, slot);
     separate = Remap(map, separate);
     separateText = Remap(map, separateText);
+    for (auto& element : gameModeUIBases) element = Remap(map, element);
+}
+
+void CharacterListSlotView::SetGameMode(proto::GameMode mode) {
+    for (GameModeUIBase* element : gameModeUIBases) {
+        if (element) element->SetGameMode(mode);
+    }
 }
 
 void CharacterListSlotView::SetData(const std::vector<CharListScrollerData>& records, int start, bool header,
@@ -196,6 +203,7 @@ void CharListScrollerController::RefreshAllData(proto::GameMode mode) {
     std::erase_if(_listCellView, [](const auto& view) { return !view; });
     for (std::size_t k = 0; k < _listCellView.size(); ++k) {
         CharacterListSlotView* view = _listCellView[k].Get();
+        view->SetGameMode(mode);
         for (std::size_t i = 0; i < view->slots.size(); ++i) {
             const std::size_t at = k * view->slots.size() + i;
             if (view->slots[i]) view->slots[i]->RefreshByData(mode, at < _data.size() ? &_data[at] : nullptr, _services);
@@ -275,6 +283,7 @@ engine::GameObject* CharListScrollerController::GetCellView(RecyclingList& list,
     object->SetName(CharListCellName(dataIndex));
     const bool header = std::find(_divideLine.begin(), _divideLine.end(), dataIndex) != _divideLine.end();
     view->SetData(_data, dataIndex * kCharCellsPerRow, header, dataIndex, _gameMode, _services);
+    view->SetGameMode(_gameMode);
     const engine::Ref<CharacterListSlotView> ref(view);
     if (std::find(_listCellView.begin(), _listCellView.end(), ref) == _listCellView.end()) _listCellView.push_back(ref);
     return object;

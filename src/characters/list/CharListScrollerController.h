@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "skills/characters/GameModeUIBase.h"
 #include "skills/characters/PuxGameCharacterCard.h"
 #include "ui/widgets/RecyclingList.h"
 
@@ -76,10 +77,13 @@ public:
     std::vector<CharacterListSlot*> slots;  // four
     engine::GameObject* separate = nullptr;  // the rule; its parent holds rule and title
     engine::Text* separateText = nullptr;
+    std::vector<GameModeUIBase*> gameModeUIBases;  // styled per game mode
 
     // Line `line` of the list, its places showing records[start ...].
     void SetData(const std::vector<CharListScrollerData>& records, int start, bool header, int line,
                  proto::GameMode mode, const CharListServices& services);
+    // Every mode-styled element of the line takes the mode's look.
+    void SetGameMode(proto::GameMode mode);
     void ShakeCharCards();
     void RefreshCellView();
 

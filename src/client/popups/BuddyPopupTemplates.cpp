@@ -12,6 +12,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/RootParts.h"
+#include "client/popups/ModeLookParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/wiring/CharacterCards.h"
 #include "engine/Debug.h"
@@ -83,6 +84,8 @@ void BuildList(BuddyPopup& p, engine::GameObject& go) {
     engine::GameObject* title = Child(*lineObj, "Title");
     line->separate = Child(*title, "Rule");
     line->separateText = Label(*title, "TitleText", 30);
+    line->gameModeUIBases.push_back(mode_looks::ModeText(*line->separateText));
+    line->gameModeUIBases.push_back(mode_looks::ModeImage(*line->separate, mode_looks::FrameColors()));
     for (int i = 0; i < kCharCellsPerRow; ++i) {
         engine::GameObject* placeObj = Child(*lineObj, "Place");
         placeObj->AddComponent<engine::RectTransform>();
@@ -132,7 +135,12 @@ engine::GameObject* BuildBuddyPopup(engine::Transform* parent) {
         p->sceneBG->multiBgTemplates.push_back(bg);
     }
 
+    // The mode-styled elements below the background, the mode switch and the
+    // bottom menu follow the screen's mode.
+    mode_looks::ModeImage(*Child(*bgObj, "Frame"), mode_looks::FrameColors(), mode_looks::Pictures("BuddyBG_Frame"));
+
     engine::GameObject* modeObj = Child(*go, "SelectMode");
+    mode_looks::ModeImage(*Child(*modeObj, "Frame"), mode_looks::FrameColors());
     p->selectMode = modeObj->AddComponent<BuddySelectMode>();
     p->selectMode->buddyPopup = p;
     p->selectMode->adventure = Child(*modeObj, "Adventure")->AddComponent<engine::Toggle>();
@@ -140,7 +148,10 @@ engine::GameObject* BuildBuddyPopup(engine::Transform* parent) {
 
     BuildSlots(*p, *go);
     BuildList(*p, *go);
-    p->menuBottom = Child(*go, "MenuBottom")->AddComponent<BuddyMenuBottom>();
+    engine::GameObject* menuObj = Child(*go, "MenuBottom");
+    p->menuBottom = menuObj->AddComponent<BuddyMenuBottom>();
+    mode_looks::ModeImage(*Child(*menuObj, "Bar"), mode_looks::FrameColors());
+    mode_looks::ModeText(*Label(*menuObj, "Title", 30));
     p->_btnBack = ButtonOf(*go, "BackButton");
     p->_btnScout = ButtonOf(*go, "ScoutButton");
     go->SetActive(true);

@@ -11,6 +11,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/RootParts.h"
+#include "client/popups/ModeLookParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "popups/stage/ready/PopupStageReadyDoors.h"
 #include "tutorial/engine/TutorialManager.h"
@@ -55,7 +56,11 @@ engine::GameObject* BuildCharInfoPopup(engine::Transform* parent) {
         p->toggleBG[static_cast<std::size_t>(i)] = tab.AddComponent<engine::Image>();
         p->toggleName[static_cast<std::size_t>(i)] = Label(tab, "Name", 26);
     }
+    // Mode-styled: the frame and the skill text (a doctor's look is the
+    // versus one, an assistant's the stage one).
+    mode_looks::ModeImage(*Child(*go, "Frame"), mode_looks::FrameColors(), mode_looks::Pictures("CharInfo_Frame"));
     p->skillText = Label(*go, "SkillText", 24);
+    mode_looks::ModeText(*p->skillText);
     p->skillTipInfo = Child(*go, "SkillTip");
     p->infoBtn = ButtonOf(*go, "InfoButton");
     p->multiInfoPopup = Child(*go, "MultiInfo");

@@ -7,6 +7,7 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "assets/sound/SoundManager.h"
+#include "client/popups/ModeLookParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/GameObject.h"
@@ -69,6 +70,12 @@ engine::GameObject* BuildTip(engine::Transform* parent, const std::function<Popu
         dot->AddComponent<TutorialNaviCircle>()->on = Child(*dot, "On");
     }
     navi->circleTemplate = dot;
+    // The title and the page buttons take the play's game mode when the
+    // popup is first made.
+    navi->gameModeUI.emplace_back(mode_looks::ModeText(*popup->titleText));
+    for (engine::Button* page : {navi->left.Get(), navi->right.Get()}) {
+        navi->gameModeUI.emplace_back(mode_looks::ModeImage(page->gameObject(), mode_looks::FrameColors()));
+    }
     navi->SetServices({.currentGameMode = [] {
         Global* root = Global::GetInstance();
         return root && root->PlayInfo() ? root->PlayInfo()->gameMode.Value() : proto::GAME_MODE_NONE;

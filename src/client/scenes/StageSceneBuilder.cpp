@@ -32,7 +32,9 @@
 #include "client/scenes/GameSceneLinks.h"
 #include "client/scenes/StageSceneItems.h"
 #include "client/scenes/StageSceneMissions.h"
+#include "client/scenes/SkillCutInParts.h"
 #include "client/scenes/StageSceneRewards.h"
+#include "client/scenes/StageSceneSkills.h"
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/TutorialStory.h"
 #include "engine/Debug.h"
@@ -646,6 +648,17 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     skillServices.playSound = playSound;
     PuxSkillManager* skills =
         parts.skills.Build(*popup_parts::Child(sceneRoot, "PuxSkillManager"), std::move(skillServices));
+    WireStageSkillTargets(parts.skills.Effects(), limit, score);
+    // The aim mark steps over the board's cells as the map lays them out.
+    BuildSkillCutIn(sceneRoot, parts.skills.Effects(), [partsPtr = &parts, playInfo]() -> PuxSkillAimSweep::Grid {
+        const MapInfo* map = playInfo ? playInfo->PuxMapData.get() : nullptr;
+        const engine::Transform* parent = partsPtr->skillAnimationParent.Get();
+        if (!map || !parent) return {};
+        const engine::Vector3 origin = parent->position();
+        const engine::Vector2 first = partsPtr->CellCentre(0.0f, 0.0f);
+        const engine::Vector2 next = partsPtr->CellCentre(1.0f, 0.0f);
+        return {{first.x - origin.x, first.y - origin.y}, next.x - first.x, map->width, map->height};
+    });
     parts.needActions = std::make_unique<ManagerNeedActionEffects>(&skills->AssistantEffects());
     parts.boardEffects = std::make_unique<PooledBoardEffects>(parts.needActions.get());
 
@@ -805,7 +818,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
         return manager ? manager->mainCharacterModelController.Get() : nullptr;
     };
-    skillButton->SetServices(std::move(buttonServices));
+    BuildStageStillCut(*panelObj, playInfo, buttonServices);
     PuxsGameCharacterSkill::StageServices buttonStage;
     buttonStage.gameReadyRes = [fieldRef] {
         const PuxsGameField* f = fieldRef.Get();
@@ -819,6 +832,8 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
             done(engine::Sprite());
         }
     };
+    BuildSkillButtonFace(*skillButton, playInfo, buttonServices, buttonStage);
+    skillButton->SetServices(std::move(buttonServices));
     skillButton->SetStageServices(std::move(buttonStage));
 
     PuxsGameCharacters::Services characterServices;

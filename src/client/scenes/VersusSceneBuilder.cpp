@@ -19,6 +19,7 @@
 #include "client/ClientLogin.h"
 #include "client/RootParts.h"
 #include "client/scenes/GameSceneLinks.h"
+#include "client/scenes/SkillCutInParts.h"
 #include "client/scenes/VersusBackKeyParts.h"
 #include "client/scenes/VersusHudParts.h"
 #include "client/scenes/VersusBannerParts.h"
@@ -248,6 +249,8 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, SOUND_PLAY_TYPE::Once);
     };
     PuxSkillManager* skills = parts.skills.Build(*SceneChild("PuxSkillManager", sceneRoot), std::move(skillServices));
+    // Versus has no aimed skill: the aim mark is left where it is.
+    BuildSkillCutIn(sceneRoot, parts.skills.Effects(), {});
     parts.boardEffects = std::make_unique<PooledBoardEffects>(&skills->AssistantEffects());
 
     // ---- Board services and doors ----

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/master/GlobalTable.h"
+#include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
@@ -124,8 +125,12 @@ PuxCharacterManager::Services CharacterManagerServices() {
     };
     s.currentScene = CurrentScene;
     s.playerCharacter = Equipped;
-    s.versusCharacter = [](bool, proto::CharacterSlotType slot) {
-        return Equipped(proto::GAME_MODE_MULTI, slot);
+    s.versusCharacter = [](bool enemy, proto::CharacterSlotType slot) {
+        Global* root = Global::GetInstance();
+        const GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr;
+        if (!play) return proto::CHARACTER_CODE_NONE;
+        const MULTI_PLAYER_TYPE side = enemy ? MULTI_PLAYER_TYPE::ENEMY : MULTI_PLAYER_TYPE::PLAYER;
+        return play->GetCharacterInfoOnMultiMode(side, slot).characterCode.Value();
     };
     s.releaseCharacters = [] {
         if (GlobalObject* object = Global::globalObject.Get()) object->ReleaseCharacters();

@@ -11,6 +11,7 @@
 #include "skills/characters/Pux3DModelController.h"
 #include "skills/characters/Pux3DModelSkin.h"
 #include "skills/characters/PuxCharacterManager.h"
+#include "skills/manager/PuxSkillUtil_Aim.h"
 #include "ui/widgets/icons/ImageSelector.h"
 
 namespace tavor {
@@ -191,10 +192,12 @@ PuxSkillAnimationManager::PuxSkillAnimationManager(const PuxSkillAnimationManage
     : Component(other),
       AdventureSkillAnimationInfo(other.AdventureSkillAnimationInfo),
       CharacterDisappearEffect(other.CharacterDisappearEffect),
+      AimAnimation(other.AimAnimation),
       _services(other._services) {}
 
 void PuxSkillAnimationManager::OnCopied(const engine::CopyMap& map) {
     CharacterDisappearEffect = Remap(map, CharacterDisappearEffect);
+    AimAnimation = Remap(map, AimAnimation);
 }
 
 PuxSkillAnimationManager* PuxSkillAnimationManager::Inst() {
@@ -282,6 +285,11 @@ void PuxSkillAnimationManager::TakeBackground(engine::GameObject* asset) {
     engine::GameObject* made = engine::Engine::Instance().Instantiate(*asset, AnimationParent.Get());
     if (!made) return;
     made->SetActive(false);
+    if (engine::GameObject* aim = AimAnimation.Get(); aim && !made->GetComponentInChildren<PuxSkillUtil_Aim>(true)) {
+        if (engine::GameObject* copy = engine::Engine::Instance().Instantiate(*aim, &made->transform())) {
+            copy->SetActive(false);
+        }
+    }
     _skillAniObject = made;
     if (_services.setSkillEffectBgShiftColor) {
         _services.setSkillEffectBgShiftColor(made->GetComponentInChildren<ImageSelector>(true));

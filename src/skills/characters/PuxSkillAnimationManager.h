@@ -12,6 +12,10 @@
 // completion no longer counts. Without a model, or in a mode that has no
 // skill state, the motion ends at once and so does the play.
 //
+// Aim: a background without an aim mark of its own (PuxSkillUtil_Aim) gets
+// a hidden copy of `AimAnimation`, when set, when it is taken in: the aim
+// skill looks for its mark inside the background.
+//
 // Background: a legacy animation plays out and hides the object; an animator
 // is started with its "Start" trigger and stays until `EndSkillAnimator`
 // ("End", then hidden once the state tagged "End" has played out) or
@@ -104,6 +108,9 @@ public:
     // ---- Configured ----
     std::vector<SkillAnimationInfo> AdventureSkillAnimationInfo;
     engine::Ref<engine::GameObject> CharacterDisappearEffect;
+    // The aim animation carrying the aim mark (none: only backgrounds that
+    // bring their own can aim).
+    engine::Ref<engine::GameObject> AimAnimation;
 
     std::vector<engine::Ref<Pux3DModelController>> Characters;
     engine::Ref<engine::Transform> AnimationParent;

@@ -170,6 +170,13 @@ void PuxSkillManager::UseCharacterSkill(std::int32_t slot, SkillAction onEnd) {
 }
 
 engine::TaskHandle PuxSkillManager::StartSkillTask(const TaskStart& start, engine::Task task) {
+    // Every task works on the board: without one it would change nothing and
+    // send nothing, so it does not start at all.
+    if (!_gameBoard.Get()) {
+        engine::Debug::LogError("skill " + std::to_string(start.skillCode) + " (" + start.task +
+                                "): no board bound; the skill does nothing");
+        return {};
+    }
     engine::Debug::Log("skill task " + start.task + " (" + std::to_string(start.rewardType) + ")");
     if (onTaskStart) onTaskStart(start);
     const engine::TaskHandle handle = StartTask(std::move(task));

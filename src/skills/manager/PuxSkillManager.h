@@ -245,7 +245,10 @@ public:
         float waitTime = 0.0f;
         bool removeOnce = false;
         bool includEmptyCells = false;
+        // The skill row's own code (rewardType is the code the task is given).
+        std::int32_t skillCode = 0;
     };
+    // Runs before each task that starts; a task without a board does not.
     std::function<void(const TaskStart&)> onTaskStart;
 
     // ---- Board queries ----

@@ -18,15 +18,24 @@ public:
     // Set on the template.
     engine::Ref<engine::RectTransform> rt;
     // The board's sound door; without one the mark is silent.
-    PuxSound* sound = nullptr;
+    void SetSound(PuxSound* sound);
+    PuxSound* Sound() const { return _sound; }
 
     // The mark's world position; (0, 0) without its rectangle.
     engine::Vector2 GetPosition() const;
 
 protected:
     void OnEnable() override;
-    // A copied mark measures its own rectangle.
-    void OnCopied(const engine::CopyMap& map) override { rt = Remap(map, rt); }
+    void OnDisable() override;
+    // A copied mark measures its own rectangle and plays nothing yet.
+    void OnCopied(const engine::CopyMap& map) override {
+        rt = Remap(map, rt);
+        _playing = false;
+    }
+
+private:
+    PuxSound* _sound = nullptr;
+    bool _playing = false;
 };
 
 }  // namespace tavor

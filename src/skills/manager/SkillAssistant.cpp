@@ -322,7 +322,7 @@ void PuxSkillManager::ApplySubSkillEffect(proto::CharacterCode user, const gamep
     const std::vector<proto::BlockType> viruses{proto::BLOCK_TYPE_VIRUS, proto::BLOCK_TYPE_MOVE_VIRUS};
     const auto blockType = static_cast<proto::BlockType>(row->arg);
     auto start = [this, user, code, n](const char* task, engine::Task t) {
-        StartSkillTask(TaskStart{task, user, code, n, 0.0f, false, false}, std::move(t));
+        StartSkillTask(TaskStart{task, user, code, n, 0.0f, false, false, code}, std::move(t));
     };
     switch (row->effect) {
         case SubEffect::ChangeBlockTo:
@@ -330,9 +330,14 @@ void PuxSkillManager::ApplySubSkillEffect(proto::CharacterCode user, const gamep
             break;
         case SubEffect::AddCapsules: AddCapsules(code, n); break;
         case SubEffect::TimeUp: AddGameTimeOf(skillData); break;
-        case SubEffect::RemoveVirus:
-            start("BreakBlock", BreakBlock(user, code, viruses, PuxGameLogic::GetAllStatus(), n, false, 0.0f));
+        case SubEffect::RemoveVirus: {
+            // The break goes out under the red-virus score code, not 10018's own.
+            constexpr std::int32_t kRemoveVirusBreakCode = 10019;
+            StartSkillTask(TaskStart{"BreakBlock", user, kRemoveVirusBreakCode, n, 0.0f, false, false, code},
+                           BreakBlock(user, kRemoveVirusBreakCode, viruses, PuxGameLogic::GetAllStatus(), n, false,
+                                      0.0f));
             break;
+        }
         case SubEffect::MadeRainbowPill: MadeRainbowNextPill(); break;
         case SubEffect::VersusRainbow:
             if (_services.versusWidgets) _services.versusWidgets->ShowRainbowCreationEffect();

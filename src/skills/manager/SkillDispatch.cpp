@@ -284,7 +284,8 @@ SkillAction PuxSkillManager::FindSkill(proto::CharacterCode useCharacter, const 
         if (!m) return;
         const std::int32_t code = row->passCode != 0 ? row->passCode : row->code;
         const std::int32_t n = row->fixedNum != 0 ? row->fixedNum : SkillCount(skillData.rewardvalue());
-        TaskStart start{TaskName(row->task), useCharacter, code, n, row->wait, row->removeOnce, row->includEmptyCells};
+        TaskStart start{TaskName(row->task), useCharacter, code, n, row->wait, row->removeOnce, row->includEmptyCells,
+                        skillData.rewardtype()};
         if (row->task == SkillTask::BreakBlockStatus) start.rewardType = 0;  // given no code
         if (row->task == SkillTask::ChangePillStateMove) start.num = 0;     // given seconds
         const bool select = row->task == SkillTask::SelectObject;

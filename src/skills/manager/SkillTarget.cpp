@@ -266,6 +266,11 @@ engine::Task PuxSkillManager::AimObject(proto::CharacterCode character, std::int
             }
     }
     if (engine::Animation* animation = _aimAnimation.Get()) {
+        if (!_aim) _aim = engine::Ref<PuxSkillUtil_Aim>(animation->GetComponentInChildren<PuxSkillUtil_Aim>(true));
+        // The mark hears of the board's sound before it first shows, so the
+        // first aim is heard as well.
+        if (PuxSkillUtil_Aim* mark = _aim.Get())
+            if (PuxGameBoard* board = _gameBoard.Get()) mark->SetSound(&board->gameLogic.Sound());
         animation->gameObject().SetActive(false);
         co_await engine::WaitForSeconds(kAimShowDelay);
         animation = _aimAnimation.Get();
@@ -301,7 +306,6 @@ engine::Task PuxSkillManager::AimObject(proto::CharacterCode character, std::int
             m->_services.effects->ShowSkillEffect(m->CellCenter(*aimPoint), rewardType, character, 1.0f, 0, true);
     };
     if (_aim && cutIn) {
-        if (PuxGameBoard* board = _gameBoard.Get()) _aim->sound = &board->gameLogic.Sound();
         auto* source = cutIn->GetComponent<engine::PointerEventSource>();
         if (!source) source = cutIn->AddComponent<engine::PointerEventSource>();
         _diposePointerDown = source->pointerDown.Subscribe([self, fire](const engine::PointerEventData&) {

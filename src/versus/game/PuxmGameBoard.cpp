@@ -1,9 +1,11 @@
 #include "versus/game/PuxmGameBoard.h"
 
 #include <numeric>
+#include <string>
 #include <utility>
 
 #include "board/pieces/PuxGameBlockObj.h"
+#include "engine/Debug.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "rules/model/PuxGameBlock.h"
 #include "rules/records/PuxUpdateDropCell.h"
@@ -68,7 +70,16 @@ void PuxmGameBoard::SendUpdateBreak(const std::vector<proto::BlockInfo>& brokeBl
                                     std::int32_t comboCount, const PuxUpdateBreak& result) {
     PuxGameBoard::SendUpdateBreak(brokeBlockList, brokeEdgeList, removeVirusCount, comboCount, result);
     const std::int32_t removed = std::accumulate(removeVirusCount.begin(), removeVirusCount.end(), 0);
+    if (result.breakType == PuxUpdateBreak::BREAK_TYPE::Skill) LogSkillBreak(brokeBlockList, result.breakTypeIdx);
     _reporter.ReportBreak(brokeBlockList, brokeEdgeList, removed, comboCount, FindDisplayVirusCount(), result);
+}
+
+void PuxmGameBoard::LogSkillBreak(const std::vector<proto::BlockInfo>& brokeBlockList, std::int32_t skillCode) {
+    std::string line = "versus: skill " + std::to_string(skillCode) + " broke " +
+                       std::to_string(brokeBlockList.size()) + " cells of my board:";
+    for (const proto::BlockInfo& cell : brokeBlockList)
+        line += " " + std::to_string(cell.posx()) + "," + std::to_string(cell.posy());
+    engine::Debug::Log(line);
 }
 
 void PuxmGameBoard::SendUpdateAddCell(const PuxUpdateAddCell& result) { _reporter.ReportAddCell(result); }

@@ -61,6 +61,8 @@ public:
     void InitRule() override;
     void InitBalance() override {}
 
+    // A skill's break also logs "versus: skill CODE broke N cells of my
+    // board: x,y ..." (the cells as reported to the server).
     void SendUpdateBreak(const std::vector<proto::BlockInfo>& brokeBlockList,
                          const std::vector<proto::EdgeInfo>& brokeEdgeList,
                          const std::array<std::int32_t, kBoardColorCount>& removeVirusCount, std::int32_t comboCount,
@@ -136,6 +138,7 @@ public:
     static constexpr float kContinueAutoBreakSeconds = 0.5f;
 
 private:
+    void LogSkillBreak(const std::vector<proto::BlockInfo>& brokeBlockList, std::int32_t skillCode);
     PuxmGameField* Field() const;
     void OnGameStateForEnd(GameState state);
     void ReconnectOutcome();

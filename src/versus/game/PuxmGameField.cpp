@@ -225,12 +225,23 @@ engine::Task PuxmGameField::BareCountDown(std::function<void()> onDone) {
 }
 
 void PuxmGameField::InitGameStart() {
+    BindSkillManager();
     if (_doors.initGameWidgets) _doors.initGameWidgets();
     if (PuxmMatchingArea* area = gameMatchingArea.Get()) area->gameObject().SetActive(false);
     if (PlayInfo() && PlayInfo()->isFriendBattle) MonoBehaviourUI::SetObjectActive(characterCamera, true);
     MonoBehaviourUI::SetObjectActive(objGameEndDimmed, false);
     if (PuxPanelPlay* panel = panelPlay.Get()) panel->gameObject().SetActive(true);
     _isGameStart = true;
+}
+
+void PuxmGameField::BindSkillManager() {
+    PuxSkillManager* skills = _doors.skills;
+    PuxmGameBoard* board = puxmGameBoard();
+    if (!skills || !board) {
+        CLog::ERR("versus field: ", skills ? "no board" : "no skill manager", "; no skill acts in this match");
+        return;
+    }
+    skills->InitSkillManager(*board);
 }
 
 void PuxmGameField::PingCheck() {

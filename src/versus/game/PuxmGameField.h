@@ -78,6 +78,8 @@ public:
     void OnGameStart(const proto::GameStartSig* msg);
     // The start sequence.
     void OnGameStart();
+    // The in-game widgets, after the skill manager is bound to my board
+    // (its rows loaded, its per-game state reset).
     void InitGameStart();
     void PingCheck();
     void AddListener();
@@ -151,6 +153,7 @@ private:
     void OnHeldEndState(GameState state);
     void ShowEndState(GameState state, proto::GameEndType type);
     engine::Task BareCountDown(std::function<void()> onDone);
+    void BindSkillManager();
     engine::Task WatchStart();
     engine::Task PingTicks();
     void AddSkillListeners();

@@ -297,6 +297,8 @@ void PuxmGameField::OnSkillActiveSig_FromServer(const proto::SkillActiveSigS& ms
                 if (!self) return;
                 if (PuxSkillManager* m = self->_doors.skills)
                     for (const proto::SkillBaseData& row : rows) m->AttackedSkill(user, character, row, lineData.get());
+                engine::Debug::Log("versus: the opponent's skill " + std::to_string(rows.front().rewardtype()) +
+                                   " landed on my board");
                 self->SkillShotHit(other);
             });
         }

@@ -8,6 +8,9 @@
 #include "CharacterFixture.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "skills/characters/PuxSkillAnimationStage.h"
+#include "skills/manager/PuxSkillUtil_Aim.h"
+#include "engine/animation/Animation.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tavor::test {
 namespace {
@@ -182,6 +185,45 @@ TEST_F(PuxSkillAnimationManagerTest, ASceneChangeThrowsTheBackgroundAway) {
     cutIn->Play(proto::GAME_MODE_SINGLE, proto::CHARACTER_CODE_DR_01, {}, {});
     EXPECT_TRUE(Within(5, [&] { return cutIn->SkillAniObject() != nullptr; }));
     EXPECT_EQ(assets->CountRequests("EF_Skill_A_BG_Dr01"), loads + 1);
+}
+
+// A background without an aim mark of its own takes a hidden copy of the
+// manager's aim animation when it is loaded; one with a mark keeps its own.
+TEST_F(PuxSkillAnimationManagerTest, ABackgroundWithoutAnAimMarkGetsTheManagersAimAnimation) {
+    engine::GameObject* aim = engine::GameObject::Create("Aim", &cutIn->transform());
+    aim->SetActive(false);
+    aim->AddComponent<engine::Animation>();
+    engine::GameObject* markObj = engine::GameObject::Create("Mark", &aim->transform());
+    auto* mark = markObj->AddComponent<PuxSkillUtil_Aim>();
+    mark->rt = markObj->AddComponent<engine::RectTransform>();
+    markObj->transform().localPosition = {35.0f, 70.0f, 0.0f};
+    cutIn->AimAnimation = aim;
+
+    engine::GameObject& own = engine().resources().CreateDetachedPrototype("EF_Skill_A_BG_Dr06");
+    engine::GameObject* ownMark = engine::GameObject::Create("OwnMark", &own.transform());
+    ownMark->AddComponent<PuxSkillUtil_Aim>();
+    assets->Add("character.dr06", "EF_Skill_A_BG_Dr06", TemplateAsset(&own));
+
+    struct Case {
+        proto::CharacterCode doctor;
+        const char* markName;
+    };
+    for (const Case c : {Case{proto::CHARACTER_CODE_DR_01, "Mark"}, Case{proto::CHARACTER_CODE_DR_06, "OwnMark"}}) {
+        SCOPED_TRACE(c.markName);
+        // Each doctor's background is loaded anew for its play.
+        sceneChanged(SCENE_TYPE::LobbyScene);
+        cutIn->Play(proto::GAME_MODE_SINGLE, c.doctor, {}, {});
+        ASSERT_TRUE(Within(5, [&] { return cutIn->SkillAniObject() != nullptr; }));
+        const auto marks = cutIn->SkillAniObject()->GetComponentsInChildren<PuxSkillUtil_Aim>(true);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0]->gameObject().name(), c.markName);
+        if (marks[0]->gameObject().name() == std::string("Mark")) {
+            EXPECT_FALSE(marks[0]->gameObject().activeInHierarchy()) << "hidden until the aim shows it";
+            EXPECT_FLOAT_EQ(marks[0]->transform().localPosition.y, 70.0f);
+        }
+    }
+    // The manager's own animation stays where it was, hidden.
+    EXPECT_FALSE(aim->activeSelf());
 }
 
 TEST(PuxSkillAnimationTimings, TimingsAreReadPerDoctorAndErrorsNameTheEntry) {

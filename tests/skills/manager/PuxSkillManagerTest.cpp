@@ -134,6 +134,44 @@ TEST_F(SkillManagerTest, AttacksMoveVirusUpAndUnknownCodesGetNoAction) {
     }
 }
 
+// A manager never bound to a board (the versus field's old fault): each
+// action and each assistant row that starts a task logs one error naming the
+// skill and starts nothing.
+TEST_F(SkillManagerTest, ATaskWithoutABoardLogsOneErrorNamingTheSkillAndStartsNothing) {
+    const auto errorsNaming = [](const std::string& part) {
+        int n = 0;
+        for (const auto& entry : engine::Debug::Entries())
+            n += entry.kind == engine::LogKind::Error && entry.text.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(manager->GameBoard(), nullptr);
+    engine::Debug::Clear();
+    SkillAction line = manager->FindSkill(proto::CHARACTER_CODE_DR_01, SkillRow(3001, 1.0f));
+    ASSERT_TRUE(line);
+    line();
+    SkillAction status = manager->FindSkill(proto::CHARACTER_CODE_DR_01, SkillRow(1009, 2.0f));
+    ASSERT_TRUE(status);
+    status();
+    manager->SetSubCharacterSkill(proto::CHARACTER_CODE_SUB_01, SkillRow(10018, 2.0f));
+    EXPECT_TRUE(started.empty()) << "no task reported as started";
+    EXPECT_EQ(errorsNaming("skill 3001 (BreakLowermostHLine): no board"), 1);
+    // A task given no code of its own is still named by its row.
+    EXPECT_EQ(errorsNaming("skill 1009 (BreakBlockStatus): no board"), 1);
+    EXPECT_EQ(errorsNaming("skill 10018 (BreakBlock): no board"), 1);
+    EXPECT_EQ(errorsNaming("no board"), 3);
+    Frames(5);
+    EXPECT_FALSE(manager->IsSkillTaskRunning());
+
+    // Bound, the same action starts its task and logs no error.
+    ReadyRows({"R...", "RRBB"});
+    engine::Debug::Clear();
+    line();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].task, "BreakLowermostHLine");
+    EXPECT_EQ(started[0].skillCode, 3001);
+    EXPECT_EQ(errorsNaming("no board"), 0);
+}
+
 TEST_F(SkillManagerTest, TheActionReadsTheRowWhenItRuns) {
     ReadyRows({"...."});
     SkillAction action = manager->FindSkill(proto::CHARACTER_CODE_DR_01, SkillRow(1001, 1.0f));

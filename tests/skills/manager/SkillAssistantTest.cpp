@@ -518,8 +518,12 @@ TEST_F(SkillAssistantTest, RemoveVirusBreaksUpToItsCountOfViruses) {
     EXPECT_EQ(started[0].task, "BreakBlock");
     EXPECT_EQ(started[0].num, 2);
     EXPECT_EQ(started[0].character, kFirst);
+    EXPECT_EQ(started[0].rewardType, 10019) << "the break's code is the red-virus score code";
     std::size_t broken = 0;
-    for (const auto& r : SkillRecords()) broken += r->data.size();
+    for (const auto& r : SkillRecords()) {
+        broken += r->data.size();
+        EXPECT_EQ(r->breakTypeIdx, 10019);
+    }
     EXPECT_EQ(broken, 2u) << "the break is queued at once (no wait)";
     Frames(10);
     EXPECT_EQ(board->FindDisplayVirusCount(), 4);

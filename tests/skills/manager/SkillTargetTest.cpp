@@ -3,6 +3,7 @@
 // cut-in's background, and the skill info reads from the character bundle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -12,7 +13,9 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/ui/RectTransform.h"
 #include "skills/characters/PuxSkillAnimationManager.h"
+#include "skills/manager/PuxSkillAimSweep.h"
 #include "skills/manager/PuxSkillFunctionInfo.h"
+#include "rules/PuxSound.h"
 #include "skills/manager/PuxSkillUtil_Aim.h"
 #include "assets/resources/BundleAssetSource.h"
 #include "assets/resources/CharacterAssetNames.h"
@@ -324,6 +327,7 @@ protected:
 
     std::shared_ptr<test::FakeAssetSource> assets;
     PuxSkillAnimationManager* cutIn = nullptr;
+    RecordingPuxSound sound;
 };
 
 TEST_F(SkillAimTest, AClickFiresTheAimUnderTheMarkAndTheAreaClipsToTheBoard) {
@@ -352,6 +356,46 @@ TEST_F(SkillAimTest, AClickFiresTheAimUnderTheMarkAndTheAreaClipsToTheBoard) {
     // Single play: the cut-in's background is told to end.
     EXPECT_TRUE(cutIn->SkillAniObject()->GetComponent<engine::Animator>()->currentStateName() == "End" ||
                 !cutIn->SkillAniObject()->activeSelf());
+}
+
+// The mark's loop plays from the first aim on and stops when the aim ends,
+// by a shot or by the game's end.
+TEST_F(SkillAimTest, TheAimLoopPlaysFromTheFirstAimAndStopsWhenTheAimEnds) {
+    using Request = RecordingPuxSound::Request;
+    const Request loop{SOUND_GAME_PUX::Skill_Gorvath_Aim, SOUND_DATA_TYPE::EffectLoop, SOUND_PLAY_TYPE::Loop};
+    const auto loops = [&] {
+        return std::count(sound.requests.begin(), sound.requests.end(), loop);
+    };
+    const auto loopStops = [&] {
+        return std::count(sound.stops.begin(), sound.stops.end(), SOUND_DATA_TYPE::EffectLoop);
+    };
+    board->gameLogic.SetSound(&sound);
+    ReadyRows({"RBRB",
+               "BRBR"});
+    MakeCutIn(true);
+    struct Ending {
+        const char* name;
+        bool byShot;
+    };
+    for (const Ending ending : {Ending{"the shot", true}, Ending{"the game's end", false}}) {
+        SCOPED_TRACE(ending.name);
+        const auto playedBefore = loops();
+        const auto stoppedBefore = loopStops();
+        playInfo->SetGameState(GameState::Play);
+        UseAim();
+        ASSERT_TRUE(WaitArmed());
+        EXPECT_EQ(loops(), playedBefore + 1);
+        EXPECT_EQ(loopStops(), stoppedBefore) << "the loop plays while the aim waits";
+        if (ending.byShot) {
+            TapCell({0, 0}, 0.4);
+            RunAndCollect(0.15);
+        } else {
+            playInfo->SetGameState(GameState::GameEnd);
+            Frames(2);
+        }
+        EXPECT_FALSE(manager->isAimObjectSkill);
+        EXPECT_EQ(loopStops(), stoppedBefore + 1);
+    }
 }
 
 TEST_F(SkillAimTest, EveryWayOutOfAPausedAimResumes) {
@@ -390,6 +434,16 @@ TEST_F(SkillAimTest, AStoppedAimResumesToo) {
     manager->StopTask(aim);
     EXPECT_THAT(SentPauses(), ElementsAre(true, false));
     EXPECT_FALSE(manager->isAimObjectSkill);
+}
+
+// The aim mark's path: row by row, turning at each edge, back to the start
+// after the last cell.
+TEST(PuxSkillAimSweepTest, TheMarkStepsOverEveryCellInASerpentine) {
+    const PuxSkillAimSweep::Grid grid{{0.0f, 0.0f}, 70.0f, 3, 2};
+    const std::pair<std::int64_t, std::pair<std::int32_t, std::int32_t>> cases[] = {
+        {0, {0, 0}}, {2, {2, 0}}, {3, {2, 1}}, {5, {0, 1}}, {6, {0, 0}}, {-1, {0, 1}}};
+    for (const auto& [steps, cell] : cases) EXPECT_EQ(PuxSkillAimSweep::CellAt(grid, steps), cell) << steps;
+    EXPECT_EQ(PuxSkillAimSweep::CellAt({{0.0f, 0.0f}, 70.0f, 0, 0}, 4), (std::pair<std::int32_t, std::int32_t>{0, 0}));
 }
 
 // ---- Skill info ----

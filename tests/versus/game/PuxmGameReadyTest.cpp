@@ -213,6 +213,25 @@ INSTANTIATE_TEST_SUITE_P(
         CutInCase{"OnlyTheirTargetOne", {}, {Entry(kSubC, 1)}, {}, 1.0}),
     [](const ::testing::TestParamInfo<CutInCase>& info) { return std::string(info.param.name); });
 
+// The game start binds the skill manager to my board before the ready
+// sequence applies my start skills, so every skill task of the match finds it.
+TEST_F(PuxmGameReadyTest, TheGameStartBindsTheSkillManagerToMyBoard) {
+    ASSERT_EQ(skills->GameBoard(), nullptr);
+    field->InitGameStart();
+    EXPECT_EQ(skills->GameBoard(), board);
+    EXPECT_TRUE(field->IsGameStart());
+    // A skill row dispatched now starts its task on that board.
+    std::vector<std::string> tasks;
+    skills->onTaskStart = [&tasks](const PuxSkillManager::TaskStart& t) { tasks.push_back(t.task); };
+    gameproto::SkillBaseData row;
+    row.set_rewardtype(3003);
+    row.set_rewardvalue(1.0f);
+    SkillAction action = skills->FindSkill(proto::CHARACTER_CODE_DR_01, row);
+    ASSERT_TRUE(action);
+    action();
+    EXPECT_EQ(tasks, std::vector<std::string>{"BreakRandomBlock"});
+}
+
 TEST_F(PuxmGameReadyTest, DuringATutorialThereIsNoBannerNoCutInAndPlayIsReportedOnlyWhenTheTutorialEnds) {
     tutorial = true;
     playInfo->User[0].multiGameStartApplySubSkill = {Entry(kSubA, 1)};
