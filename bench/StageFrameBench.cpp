@@ -51,6 +51,7 @@
 #include "app/root/PlayerDataAccess.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/bundle/AssetBundleUtils.h"
+#include "assets/resources/AssetSource.h"
 #include "assets/text/NumberExtensions.h"
 #include "board/field/PuxGameField.h"
 #include "board/field/PuxPlayFieldLayout.h"
@@ -70,6 +71,8 @@
 #include "engine/animation/TweenComponents.h"
 #include "PillPlacer.h"
 #include "rules/logic/PuxGameLogic.h"
+#include "skills/characters/Pux3DModelController.h"
+#include "skills/characters/PuxCharacterManager.h"
 #include "skills/characters/PuxSkillAnimationManager.h"
 #include "skills/effects/PooledBoardEffects.h"
 #include "skills/effects/PoolableParticle.h"
@@ -360,6 +363,20 @@ struct FrameSamples {
     }
 };
 
+// An asset request answered at once with a template.
+class ReadyTemplate final : public AssetRequest {
+public:
+    explicit ReadyTemplate(TemplateAsset asset) : _asset(std::move(asset)) {}
+    bool KeepWaiting() override { return false; }
+    bool IsDone() const override { return true; }
+    const std::string& Error() const override { return _error; }
+    LoadedAsset Asset() const override { return _asset; }
+
+private:
+    TemplateAsset _asset;
+    std::string _error;
+};
+
 // The client frame's pieces, assembled as the game scene holds them.
 class StageFrame {
 public:
@@ -613,22 +630,33 @@ public:
     std::int64_t skillPresses = 0;
     std::optional<play::PlayMove> move;
     PuxSkillAnimationManager* cutIn = nullptr;
+    PuxCharacterManager* characters = nullptr;
 
 private:
-    // The cut-in player as the stage builds it, without a 3D model or a
-    // background asset (the motion ends at once; the actions wait for the
-    // doctor's delay).
+    // The cut-in player as the stage builds it and starts it at the scene's
+    // load: the doctor's main controller without a 3D model (the motion ends
+    // at once; the actions wait for the doctor's delay), and the doctor's
+    // background, an empty template that its bundle gives at once, as a
+    // downloaded bundle does, loaded by the cut-in's start.
     void BuildCutIn() {
+        auto& e = engine::Engine::Instance();
+        engine::GameObject& background = e.resources().CreateDetachedPrototype("CutInBackground");
+        characters = e.CreateObject("PuxCharacterManager")->AddComponent<PuxCharacterManager>();
+        auto* doctorModel = e.CreateObject("MainCharacter")->AddComponent<Pux3DModelController>();
+        doctorModel->CharacterCode = kSkillDoctor;
+        characters->mainCharacterModelController = engine::Ref<Pux3DModelController>(doctorModel);
         engine::GameObject* object = engine::GameObject::Create("PuxSkillAnimationManager");
         object->SetActive(false);
         cutIn = object->AddComponent<PuxSkillAnimationManager>();
         cutIn->AdventureSkillAnimationInfo.assign(1, DoctorCutInTimings());
         PuxSkillAnimationManager::Services s;
-        s.characterManager = [] { return static_cast<PuxCharacterManager*>(nullptr); };
+        s.characterManager = [this] { return characters; };
         s.singleDoctor = [] { return kSkillDoctor; };
         s.gameMode = [] { return proto::GAME_MODE_SINGLE; };
         s.gameState = [this] { return playInfo->gameState.Value(); };
-        s.loadAsset = [](AssetKind, std::string, std::string) { return std::unique_ptr<AssetRequest>(); };
+        s.loadAsset = [asset = engine::Ref<engine::GameObject>(&background)](AssetKind, std::string, std::string) {
+            return std::unique_ptr<AssetRequest>(std::make_unique<ReadyTemplate>(asset));
+        };
         s.playSkillSound = [](proto::CharacterCode, SKILL_SOUND_TYPE) {};
         s.setSkillEffectBgShiftColor = [this](ImageSelector* selector) {
             stageSkills.Effects().SetBackgroundShiftColor(selector);
@@ -638,6 +666,7 @@ private:
         };
         cutIn->SetServices(std::move(s));
         object->SetActive(true);
+        cutIn->StartTask(cutIn->Init(&e.CreateObject("SkillAnimationParent")->transform()));
     }
     bool _withSkill = false;
 

@@ -3,6 +3,9 @@
 //
 // Threading: every entry point may be called from any thread; entries are
 // appended under one lock. Tests read what was written through `Entries()`.
+// Entries live in slots that `Clear()` keeps: a later entry reuses a slot's
+// text buffer, so a log drained every frame writes without the heap once its
+// slots have grown to the longest lines.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -33,7 +36,8 @@ public:
 
 private:
     static std::mutex& Lock();
-    static std::vector<LogEntry>& Store();
+    struct Slots;
+    static Slots& Store();
     static bool& Echo();
 };
 

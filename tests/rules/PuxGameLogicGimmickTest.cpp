@@ -180,8 +180,8 @@ TEST(AsteroidHit, AlreadyInTheRecordIsNotHitAgain) {
     auto asteroid = board.logic.listAsteroid.at(0);
     const std::int32_t hp = asteroid->blockData.hp;
     auto record = board.logic.updateResult.Make<PuxUpdateBreak>(BREAK::Match);
-    board.logic.UpdateSpecialUfo({{0, 1}}, false, *record);
-    board.logic.UpdateSpecialUfo({{1, 0}}, false, *record);
+    board.logic.UpdateSpecialUfo(std::vector<Point>{{0, 1}}, false, *record);
+    board.logic.UpdateSpecialUfo(std::vector<Point>{{1, 0}}, false, *record);
     EXPECT_EQ(asteroid->blockData.hp, hp - 1);
     EXPECT_EQ(record->data.size(), 1u);
 }

@@ -236,7 +236,8 @@ if [[ " $* " == *"event-stage.taps "* ]]; then
   exit 0
 fi
 
-echo "$@" >"$FAKE_DIR/host-args"
+# Written whole or not at all: the run may stop this host at any point.
+echo "$@" >"$FAKE_DIR/host-args.part" && mv "$FAKE_DIR/host-args.part" "$FAKE_DIR/host-args"
 # FAKE_LOG: lines ('|' between them) written to the data folder's log.
 if [[ -n "${FAKE_LOG:-}" ]]; then
   args=("$@"); data="tavor-data"
@@ -311,12 +312,15 @@ class RunScript(unittest.TestCase):
         ]
         for name, env, status, says, last in cases:
             with self.subTest(name):
+                (self.dir / "host-args").unlink(missing_ok=True)
                 run = self.run_script(["--no-build", "--lobby-seconds", "2", "--login-limit", "7", "--state", "202"],
                                       **env)
                 self.assertEqual(run.returncode, status, run.stdout + run.stderr)
                 self.assertIn(says, run.stdout)
                 self.assertTrue(run.stdout.splitlines()[-1].startswith(last), run.stdout)
                 self.assertEqual(status == 0 or "FAKE_OUTCOME" in env, "outcome: " in run.stdout, run.stdout)
+                if "FAKE_SERVER" in env and not (self.dir / "host-args").exists():
+                    continue  # the run stopped before the host started
                 args = (self.dir / "host-args").read_text().split()
                 self.assertEqual(args[args.index("--lobby-seconds") + 1], "2")
                 # The login limit, the lobby seconds, the stage's 300 and 5 more.

@@ -18,10 +18,11 @@ constexpr float kMinRegenSeconds = 0.1f;
 
 // The cut-in without a stage: the actions after the doctor's delay, in
 // order, empty entries skipped; the game goes on once they have started.
-engine::Task HeadlessCutIn(float delay, SkillActionList actions, SkillAction onEnd) {
+engine::Task HeadlessCutIn(float delay, SharedSkillActions actions, SkillAction onEnd) {
     if (delay > 0.0f) co_await engine::WaitForSeconds(delay);
-    for (const SkillAction& action : actions)
-        if (action) action();
+    if (actions)
+        for (const SkillAction& action : *actions)
+            if (action) action();
     if (onEnd) onEnd();
 }
 
@@ -136,7 +137,7 @@ void PlaySkillSession::Attach(GlobalPlayInfo& info, PuxGameBoardServices& boardS
     services.isConnected = [] { return false; };
     const float delay = ActionDelay();
     PuxSkillManager* host = _manager;
-    services.playCutIn = [host, delay](proto::GameMode, proto::CharacterCode, SkillActionList actions,
+    services.playCutIn = [host, delay](proto::GameMode, proto::CharacterCode, SharedSkillActions actions,
                                        SkillAction onEnd) {
         host->StartTask(HeadlessCutIn(delay, std::move(actions), std::move(onEnd)));
     };

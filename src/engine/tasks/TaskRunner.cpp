@@ -53,12 +53,16 @@ void LogTaskException(const std::exception_ptr& error) {
     }
 }
 
+constexpr std::size_t kRunningDepth = 16;
+
 }  // namespace
 
 TaskRunner::TaskRunner(const Time& time) : _time(time) {
     // Room for a busy scene's tasks, so starting them seldom grows the list.
     _slots.reserve(kSpareSlots);
     _spare.reserve(kSpareSlots);
+    // Room for tasks that start tasks, several deep.
+    _running.reserve(kRunningDepth);
 }
 
 TaskRunner::~TaskRunner() {

@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <span>
 #include <vector>
 
 #include "foundation/RequiredHooks.h"
@@ -373,7 +374,7 @@ public:
     // Entry points of the gimmick reactions that breaking calls (see the
     // gimmick section below).
     void UpdateDust(Point point);
-    void UpdateSpecialUfo(const std::vector<Point>& breakList, bool isSkill, PuxUpdateBreak& updateBreak);
+    void UpdateSpecialUfo(std::span<const Point> breakList, bool isSkill, PuxUpdateBreak& updateBreak);
     void UpdateLockCoinBlock();
     void SetRandomHelpBlock(const BlockPtr& block);
     void AddShell(const BlockPtr& gameBlock);

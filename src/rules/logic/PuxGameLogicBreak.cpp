@@ -418,7 +418,8 @@ void PuxGameLogic::OnBreak_FromSkill(std::int32_t x, std::int32_t y, std::int32_
         if (!hadEntries && !updateBreak.data.empty()) ++updateResult.comboCount;
         UpdateLockCoinBlock();
     }
-    UpdateSpecialUfo({Point(x, y)}, true, updateBreak);
+    const Point broken(x, y);
+    UpdateSpecialUfo({&broken, 1}, true, updateBreak);
 }
 
 void PuxGameLogic::OnBreak_FromItem(std::int32_t x, std::int32_t y, std::int32_t chainID, PuxUpdateBreak& updateBreak,
@@ -438,7 +439,8 @@ void PuxGameLogic::OnBreak_FromItem(std::int32_t x, std::int32_t y, std::int32_t
         }
     }
     if (b) UpdateLockCoinBlock();
-    UpdateSpecialUfo({Point(x, y)}, true, updateBreak);
+    const Point broken(x, y);
+    UpdateSpecialUfo({&broken, 1}, true, updateBreak);
 }
 
 void PuxGameLogic::OnBreak_FromFlower(std::int32_t x, std::int32_t y, PuxUpdateBreak& updateBreak) {

@@ -90,7 +90,7 @@ void PuxGameLogic::UpdateDust(Point point) {
 
 // ---- Asteroids ----------------------------------------------------------------------------------------
 
-void PuxGameLogic::UpdateSpecialUfo(const std::vector<Point>& breakList, bool isSkill, PuxUpdateBreak& updateBreak) {
+void PuxGameLogic::UpdateSpecialUfo(std::span<const Point> breakList, bool isSkill, PuxUpdateBreak& updateBreak) {
     if (listAsteroid.empty() || breakList.empty()) return;
     BlockList hit;
     for (const BlockPtr& a : listAsteroid) {

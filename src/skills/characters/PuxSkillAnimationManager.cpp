@@ -161,14 +161,14 @@ struct SkillAnimationTasks {
     }
 
     static engine::Task Actions(Self self, proto::GameMode mode, proto::CharacterCode code,
-                                std::vector<PuxSkillAnimationManager::Action> actions) {
+                                PuxSkillAnimationManager::SharedActions actions) {
         PuxSkillAnimationManager* m = self.Get();
         if (!m) co_return;
         const SkillAnimationInfo* info = m->GetSkillAnimationInfo(mode, code);
         engine::Task wait = Wait(info ? info->delayTimeToSkillActive : 0);
         co_await wait;
-        if (!self) co_return;
-        for (const auto& action : actions) {
+        if (!self || !actions) co_return;
+        for (const auto& action : *actions) {
             if (action) action();
         }
     }
@@ -346,6 +346,11 @@ void PuxSkillAnimationManager::EndPlay(std::uint64_t play) {
 
 void PuxSkillAnimationManager::Play(proto::GameMode gameMode, proto::CharacterCode charCode,
                                     std::vector<Action> actionList, Action onEnd) {
+    PlayShared(gameMode, charCode, std::make_shared<const std::vector<Action>>(std::move(actionList)), std::move(onEnd));
+}
+
+void PuxSkillAnimationManager::PlayShared(proto::GameMode gameMode, proto::CharacterCode charCode,
+                                          SharedActions actionList, Action onEnd) {
     // The newer play's callback, kept before its tasks run: a motion without
     // a model ends in the first step.
     const std::uint64_t play = ++_play;

@@ -23,6 +23,7 @@
 //
 // Threading: main thread only; the three tasks of a play and the end check
 // are tasks of the manager.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -86,6 +87,7 @@ public:
         void DeclareRequired(RequiredHooks& hooks) const;
     };
     using Action = std::function<void()>;
+    using SharedActions = std::shared_ptr<const std::vector<Action>>;
 
     // The instance: the stored one, else the first in the loaded scenes,
     // else one made from the template.
@@ -119,6 +121,8 @@ public:
 
     engine::Task Init(engine::Transform* aniParent);
     void Play(proto::GameMode gameMode, proto::CharacterCode charCode, std::vector<Action> actionList, Action onEnd);
+    // Play with actions shared with their owner (the skill manager's slot).
+    void PlayShared(proto::GameMode gameMode, proto::CharacterCode charCode, SharedActions actionList, Action onEnd);
     void EndSkillAnimator();
     void ForceStop();
 
@@ -148,10 +152,34 @@ private:
     Services _services;
     engine::Ref<engine::GameObject> _skillAniObject;
     proto::CharacterCode _curCharacterCode = proto::CHARACTER_CODE_NONE;
-    std::map<proto::CharacterCode, engine::TaskHandle> _motionTasks;
-    std::map<proto::CharacterCode, engine::TaskHandle> _backgroundTasks;
-    std::map<proto::CharacterCode, engine::TaskHandle> _actionTasks;
-    std::map<proto::CharacterCode, engine::TaskHandle> _soundTasks;
+    // Task handles by character, in storage made with the component (a play
+    // adds no node).
+    class TasksByCharacter {
+    public:
+        using Entry = std::pair<proto::CharacterCode, engine::TaskHandle>;
+        TasksByCharacter() { _entries.reserve(4); }
+        TasksByCharacter(const TasksByCharacter&) : TasksByCharacter() {}
+        TasksByCharacter& operator=(const TasksByCharacter&) = delete;
+        engine::TaskHandle& operator[](proto::CharacterCode code) {
+            if (auto it = find(code); it != end()) return it->second;
+            return _entries.emplace_back(code, engine::TaskHandle{}).second;
+        }
+        std::vector<Entry>::iterator find(proto::CharacterCode code) {
+            return std::find_if(_entries.begin(), _entries.end(), [code](const Entry& e) { return e.first == code; });
+        }
+        std::vector<Entry>::iterator begin() { return _entries.begin(); }
+        std::vector<Entry>::iterator end() { return _entries.end(); }
+        std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
+        std::vector<Entry>::const_iterator end() const { return _entries.end(); }
+        void clear() { _entries.clear(); }
+
+    private:
+        std::vector<Entry> _entries;
+    };
+    TasksByCharacter _motionTasks;
+    TasksByCharacter _backgroundTasks;
+    TasksByCharacter _actionTasks;
+    TasksByCharacter _soundTasks;
     engine::Ref<engine::Animator> _skillAnimator;
     engine::TaskHandle _coAnimatorCheck;
     Action _onEnd;

@@ -1,6 +1,7 @@
 #include "skills/manager/PooledSkillEffects.h"
 
 #include "engine/GameObject.h"
+#include "skills/effects/EffectCatalogue.h"
 #include "skills/effects/PoolableParticleVariants.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/widgets/SmallWidgets.h"
@@ -46,6 +47,14 @@ void PooledSkillEffects::TurnBurningEffect(engine::Transform& effect, float degr
 
 void PooledSkillEffects::ColorCellParticle(engine::Transform& effect, proto::ColorType color) {
     if (auto* pill = effect.gameObject().GetComponent<PoolableMurbelSkillParticle>()) pill->SetColor(color);
+}
+
+void PooledSkillEffects::PreloadSkillEffect(std::int32_t rewardType, proto::CharacterCode user, std::int32_t count) {
+    PuxEffectManager* effects = PuxEffectManager::Inst();
+    if (effects == nullptr) return;
+    // ShowSkillEffect's choice, for the variant the skill tasks show.
+    const Effect_Particle_Type particle = EffectCatalogue::SkillEffect(rewardType, user, 0).particle;
+    if (particle != Effect_Particle_Type::NONE) effects->PreloadEffectObject(particle, count);
 }
 
 void PooledSkillEffects::SelectShiftColor(std::int32_t index) {

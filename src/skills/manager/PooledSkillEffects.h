@@ -27,6 +27,7 @@ public:
     void TurnBurningEffect(engine::Transform& effect, float degrees) override;
     void ColorCellParticle(engine::Transform& effect, proto::ColorType color) override;
     void SelectShiftColor(std::int32_t index) override;
+    void PreloadSkillEffect(std::int32_t rewardType, proto::CharacterCode user, std::int32_t count) override;
     engine::Transform* ShowParticleEffect(engine::Vector2 position, std::int32_t particleType) override;
 
     // The cut-in's background selector (none: only the particle's selects).

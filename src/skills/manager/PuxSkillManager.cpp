@@ -1,6 +1,7 @@
 #include "skills/manager/PuxSkillManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -52,6 +53,12 @@ std::int32_t PuxSkillManager::Draw(std::int32_t n) const { return DrawInRange(_s
 
 void PuxSkillManager::InitSkillManager(PuxGameBoard& gameBoard) {
     _gameBoard = engine::Ref<PuxGameBoard>(&gameBoard);
+    // What a skill use fills, made now so that a use in play needs no heap.
+    // (The board may not know its height yet; a usual board is shorter.)
+    _lineEffects.reserve(static_cast<std::size_t>(std::max(gameBoard.gameLogic.Height(), 16)));
+    _taskStart.task.reserve(32);
+    _taskLogLine.reserve(96);
+    _startedSkillTasks.reserve(8);
     BindPillSkillDoors();
     InitData();
     InitSkill();
@@ -149,7 +156,7 @@ void PuxSkillManager::SetActiveSkill(std::int32_t characterSlot,
     SkillActionList actions;
     actions.reserve(listSkillData.size());
     for (const auto& row : listSkillData) actions.push_back(FindSkill(user, row));
-    _onActiveSkill[characterSlot] = std::move(actions);
+    _onActiveSkill[characterSlot] = std::make_shared<const SkillActionList>(std::move(actions));
 }
 
 void PuxSkillManager::UseCharacterSkill(std::int32_t slot, SkillAction onEnd) {
@@ -162,10 +169,12 @@ void PuxSkillManager::UseCharacterSkill(std::int32_t slot, SkillAction onEnd) {
         _services.playCutIn(mode, code, it->second, std::move(onEnd));
         return;
     }
-    // Without a cut-in the actions run at once.
-    const SkillActionList actions = it->second;
-    for (const auto& action : actions)
-        if (action) action();
+    // Without a cut-in the actions run at once (held here: an action may
+    // replace the slot's list).
+    const SharedSkillActions actions = it->second;
+    if (actions)
+        for (const auto& action : *actions)
+            if (action) action();
     if (onEnd) onEnd();
 }
 
@@ -177,7 +186,11 @@ engine::TaskHandle PuxSkillManager::StartSkillTask(const TaskStart& start, engin
                                 "): no board bound; the skill does nothing");
         return {};
     }
-    engine::Debug::Log("skill task " + start.task + " (" + std::to_string(start.rewardType) + ")");
+    _taskLogLine.assign("skill task ").append(start.task).append(" (");
+    char number[16];
+    const auto written = std::to_chars(number, number + sizeof number, start.rewardType);
+    _taskLogLine.append(number, written.ptr).append(")");
+    engine::Debug::Log(_taskLogLine);
     if (onTaskStart) onTaskStart(start);
     const engine::TaskHandle handle = StartTask(std::move(task));
     auto& tasks = engine::Engine::Instance().tasks();

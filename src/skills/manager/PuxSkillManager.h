@@ -75,6 +75,9 @@ namespace gameproto = com::ostrum::brisa::kvend::common::model::protocol;
 // One entry of an action list; an empty function is an empty entry.
 using SkillAction = std::function<void()>;
 using SkillActionList = std::vector<SkillAction>;
+// A slot's actions, shared with the cut-in that runs them: handing them over
+// copies no action.
+using SharedSkillActions = std::shared_ptr<const SkillActionList>;
 
 // A count from a server float: NaN gives 0, values beyond the int range
 // the range's ends, anything else truncated towards zero.
@@ -108,6 +111,11 @@ public:
     virtual void ColorCellParticle(engine::Transform& effect, proto::ColorType color) { (void)effect, (void)color; }
     // The colour-shifting effect's background and particle select an index.
     virtual void SelectShiftColor(std::int32_t index) { (void)index; }
+    // Makes room in the pools for `count` telegraph effects of a skill code
+    // and user shown at once, so that a use in play takes them from there.
+    virtual void PreloadSkillEffect(std::int32_t rewardType, proto::CharacterCode user, std::int32_t count) {
+        (void)rewardType, (void)user, (void)count;
+    }
     // A pooled particle of an Effect_Particle_Type value, played once.
     virtual engine::Transform* ShowParticleEffect(engine::Vector2 position, std::int32_t particleType) {
         (void)position, (void)particleType;
@@ -162,7 +170,7 @@ struct PuxSkillManagerServices {
     PuxSkillEffects* effects = nullptr;
     // The skill cut-in: runs the actions in order after the cut-in's delay,
     // skipping empty entries, and calls onEnd at its end.
-    std::function<void(proto::GameMode, proto::CharacterCode, SkillActionList, SkillAction onEnd)> playCutIn;
+    std::function<void(proto::GameMode, proto::CharacterCode, SharedSkillActions, SkillAction onEnd)> playCutIn;
     // One-way sends to the game server and the realtime link's state.
     GameServerRequests* server = nullptr;
     std::function<bool()> isConnected;
@@ -228,7 +236,7 @@ public:
     const std::map<std::int32_t, std::optional<std::vector<gameproto::SkillBaseData>>>& Skills() const {
         return _skills;
     }
-    const std::map<std::int32_t, SkillActionList>& OnActiveSkill() const { return _onActiveSkill; }
+    const std::map<std::int32_t, SharedSkillActions>& OnActiveSkill() const { return _onActiveSkill; }
     std::int32_t MaxSp(std::size_t slot) const { return slot < _maxSp.size() ? _maxSp[slot] : 0; }
     std::int32_t MultiRegenLine() const { return _counters.MultiRegenLine; }
     void MultiRegenLine(std::int32_t value) { _counters.MultiRegenLine = value; }
@@ -424,14 +432,27 @@ private:
 
     std::map<std::int32_t, std::optional<std::vector<gameproto::SkillBaseData>>> _skills;
     std::array<std::int32_t, 3> _maxSp{};
-    std::map<std::int32_t, SkillActionList> _onActiveSkill;
+    std::map<std::int32_t, SharedSkillActions> _onActiveSkill;
 
     std::vector<std::int32_t> _listHorizontalLine;
     std::vector<std::int32_t> _listVerticalLine;
     std::vector<Point> _listBreachablePoint;
 
     engine::Subscription _disposeEffectMove;
+    // The watcher's callback and the new-line count it last saw (one watcher
+    // at a time: a new one replaces both).
+    std::function<void(std::int32_t)> _effectPosCallBack;
+    std::optional<std::int32_t> _effectPosPrevious;
+    void OnEffectPosTick();
+    // The lowermost-line skill's effects, the first on row _lineEffectsFirstRow
+    // and one row up each; the latest use's, as only its watcher runs.
+    std::vector<engine::Ref<engine::Transform>> _lineEffects;
+    std::int32_t _lineEffectsFirstRow = 0;
+    void FollowLineEffects(std::int32_t value);
     engine::TaskHandle _coSelectObjectSkill;
+    // Filled for each task start and its log line, their buffers kept.
+    TaskStart _taskStart;
+    std::string _taskLogLine;
 
 public:
     // ---- Headless play (tools/play) ----

@@ -142,18 +142,19 @@ void PuxSkillManager::OnBurningEffect(const BlockList& breakBlocks, const std::v
 
 void PuxSkillManager::SkillEffectPosCheck(std::function<void(std::int32_t)> callBack) {
     _disposeEffectMove.Dispose();
-    engine::Ref<PuxSkillManager> self(this);
-    auto previous = std::make_shared<std::optional<std::int32_t>>();
-    _disposeEffectMove = engine::Interval(
-        engine::Engine::Instance().tasks(), 0.0,
-        [self, previous, callBack = std::move(callBack)](std::int64_t) {
-            PuxSkillManager* m = self.Get();
-            if (!m) return;
-            const std::int32_t value = m->MultiRegenLine();
-            if (*previous && **previous == value) return;
-            *previous = value;
-            if (value > 0 && callBack) callBack(value);
-        });
+    _effectPosCallBack = std::move(callBack);
+    _effectPosPrevious.reset();
+    // The interval is held by this manager and disposed in its OnDestroy, so
+    // it never runs on a manager that is gone.
+    _disposeEffectMove =
+        engine::Interval(engine::Engine::Instance().tasks(), 0.0, [this](std::int64_t) { OnEffectPosTick(); });
+}
+
+void PuxSkillManager::OnEffectPosTick() {
+    const std::int32_t value = MultiRegenLine();
+    if (_effectPosPrevious && *_effectPosPrevious == value) return;
+    _effectPosPrevious = value;
+    if (value > 0 && _effectPosCallBack) _effectPosCallBack(value);
 }
 
 void PuxSkillManager::FollowNewLines(const std::vector<engine::Ref<engine::Transform>>& effects,

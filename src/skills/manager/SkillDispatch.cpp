@@ -278,16 +278,30 @@ SkillAction PuxSkillManager::FindSkill(proto::CharacterCode useCharacter, const 
         _preloadSkillIcon = false;
         _sprSkillIconLoaded = false;
     }
+    if (_services.effects) {
+        // The telegraph effects of one use made now (at most a few: a larger
+        // use grows the pool once), so that the use takes them from the pool.
+        constexpr std::int32_t kPreloadedSkillEffects = 8;
+        const std::int32_t code = row->passCode != 0 ? row->passCode : row->code;
+        const std::int32_t n = row->fixedNum != 0 ? row->fixedNum : SkillCount(skillData.rewardvalue());
+        _services.effects->PreloadSkillEffect(code, useCharacter, std::clamp(n, 1, kPreloadedSkillEffects));
+    }
     engine::Ref<PuxSkillManager> self(this);
     return [self, useCharacter, skillData, row] {
         PuxSkillManager* m = self.Get();
         if (!m) return;
         const std::int32_t code = row->passCode != 0 ? row->passCode : row->code;
         const std::int32_t n = row->fixedNum != 0 ? row->fixedNum : SkillCount(skillData.rewardvalue());
-        TaskStart start{TaskName(row->task), useCharacter, code, n, row->wait, row->removeOnce, row->includEmptyCells,
-                        skillData.rewardtype()};
-        if (row->task == SkillTask::BreakBlockStatus) start.rewardType = 0;  // given no code
-        if (row->task == SkillTask::ChangePillStateMove) start.num = 0;     // given seconds
+        // The manager's record, its name buffer kept from use to use.
+        TaskStart& start = m->_taskStart;
+        start.task.assign(TaskName(row->task));
+        start.character = useCharacter;
+        start.rewardType = row->task == SkillTask::BreakBlockStatus ? 0 : code;  // given no code
+        start.num = row->task == SkillTask::ChangePillStateMove ? 0 : n;        // given seconds
+        start.waitTime = row->wait;
+        start.removeOnce = row->removeOnce;
+        start.includEmptyCells = row->includEmptyCells;
+        start.skillCode = skillData.rewardtype();
         const bool select = row->task == SkillTask::SelectObject;
         // A select task still running from an earlier use ends first.
         if (select && m->_coSelectObjectSkill.valid()) m->StopTask(m->_coSelectObjectSkill);

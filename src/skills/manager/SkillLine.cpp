@@ -37,29 +37,32 @@ engine::Task PuxSkillManager::BreakLowermostHLine(proto::CharacterCode character
     if (!logic) co_return;
     const std::int32_t width = logic->Width();
     const std::int32_t height = logic->Height();
-    auto rows = std::make_shared<std::vector<std::int32_t>>();
+    // The rows broken: up to num from the lowermost line, within the board.
     const std::int32_t first = FindLowerMostLine(false, false);
-    if (first >= 0)
-        for (std::int32_t row = first; row < height && static_cast<std::int32_t>(rows->size()) < num; ++row)
-            rows->push_back(row);
-    auto effects = std::make_shared<std::vector<engine::Ref<engine::Transform>>>();
-    for (const std::int32_t row : *rows) effects->emplace_back(ShowSkillEffect({width / 2, row}, rewardType, character));
-    engine::Ref<PuxSkillManager> self(this);
-    SkillEffectPosCheck([self, rows, effects, width](std::int32_t value) {
-        PuxSkillManager* m = self.Get();
-        if (!m) return;
-        for (std::size_t i = 0; i < effects->size(); ++i)
-            if (engine::Transform* effect = (*effects)[i].Get())
-                m->PlaceEffect(*effect, {width / 2, std::max((*rows)[i] - value, 0)});
-    });
+    const std::int32_t rows = first >= 0 ? std::clamp(height - first, 0, std::max(num, 0)) : 0;
+    _lineEffects.clear();
+    _lineEffectsFirstRow = first;
+    for (std::int32_t i = 0; i < rows; ++i)
+        _lineEffects.emplace_back(ShowSkillEffect({width / 2, first + i}, rewardType, character));
+    // The watcher is this manager's own, disposed with it.
+    SkillEffectPosCheck([this](std::int32_t value) { FollowLineEffects(value); });
     co_await WaitTime(waitTime);
     auto record = NewSkillBreak();
     if (!record) co_return;
     const std::int32_t moved = MultiRegenLine();
-    for (const std::int32_t row : *rows)
-        for (std::int32_t x = 0; x < width; ++x) BreakCell({x, std::max(row - moved, 0)}, *record);
+    for (std::int32_t i = 0; i < rows; ++i)
+        for (std::int32_t x = 0; x < width; ++x) BreakCell({x, std::max(first + i - moved, 0)}, *record);
     DisposeEffectMove();
     FinishSkillBreak(record, rewardType, true);
+}
+
+void PuxSkillManager::FollowLineEffects(std::int32_t value) {
+    PuxGameLogic* logic = Logic();
+    if (!logic) return;
+    const std::int32_t column = logic->Width() / 2;
+    for (std::size_t i = 0; i < _lineEffects.size(); ++i)
+        if (engine::Transform* effect = _lineEffects[i].Get())
+            PlaceEffect(*effect, {column, std::max(_lineEffectsFirstRow + static_cast<std::int32_t>(i) - value, 0)});
 }
 
 std::vector<std::int32_t> PuxSkillManager::DrawBreakColumns(std::int32_t num) {

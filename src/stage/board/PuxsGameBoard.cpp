@@ -3,6 +3,8 @@
 #include "stage/board/PuxsGameBoard.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "Single.pb.h"
 #include "app/player/SaturatingInt.h"
@@ -19,6 +21,24 @@
 
 namespace tavor {
 namespace {
+
+// Skill uses waiting for their end, across boards (main thread only).
+struct PendingSkillUse {
+    std::uint64_t token = 0;
+    engine::Ref<PuxsGameBoard> board;
+    std::int32_t remembered = 0;
+};
+
+std::vector<PendingSkillUse>& PendingSkillUses() {
+    static std::vector<PendingSkillUse> uses = [] {
+        std::vector<PendingSkillUse> made;
+        made.reserve(8);
+        return made;
+    }();
+    return uses;
+}
+
+std::uint64_t nextSkillUseToken = 0;
 
 using BREAK = PuxUpdateBreak::BREAK_TYPE;
 
@@ -62,6 +82,8 @@ void PuxsGameBoard::DeclareRequired(RequiredHooks& hooks) const {
 }
 
 void PuxsGameBoard::OnGameReady(std::shared_ptr<MapInfo> mapData) {
+    // The skill uses' list, made before the first use.
+    PendingSkillUses();
     if (mapData) {
         PuxGameBlockResource::PreloadForBoard(*mapData);
         if (_doors.preloadBlockEffects && mapData->width > 0 && mapData->height > 0) {
@@ -133,6 +155,7 @@ void PuxsGameBoard::OnDisable() {
 
 void PuxsGameBoard::OnDestroy() {
     *_alive = false;
+    std::erase_if(PendingSkillUses(), [this](const PendingSkillUse& use) { return use.board.RefersTo(this); });
     _disconnectWatch.Dispose();
     _pillCountWatch.Dispose();
     _pauseWatch.Dispose();
@@ -167,17 +190,24 @@ void PuxsGameBoard::AutoSkillCheck() {
     SendSkillSig(true);
 
     // END goes out once per use, however often the skill door calls back.
-    auto ended = std::make_shared<bool>(false);
-    std::shared_ptr<bool> alive = _alive;
-    engine::Ref<PuxsGameBoard> self(this);
-    auto onEnd = [self, alive, ended, remembered] {
-        if (!*alive || *ended) return;
-        *ended = true;
-        if (PuxsGameBoard* board = self.Get()) board->EndSkillUse(remembered);
-    };
+    // The callback carries only its use's token, so handing it on needs no heap.
+    const std::uint64_t token = ++nextSkillUseToken;
+    PendingSkillUses().push_back({token, engine::Ref<PuxsGameBoard>(this), remembered});
+    auto onEnd = [token] { EndPendingSkillUse(token); };
     const bool ran = _doors.useMainSkill && _doors.useMainSkill(onEnd);
     // Without an active skill nothing would ever end the use.
     if (!ran) onEnd();
+}
+
+void PuxsGameBoard::EndPendingSkillUse(std::uint64_t token) {
+    std::vector<PendingSkillUse>& pending = PendingSkillUses();
+    const auto it = std::find_if(pending.begin(), pending.end(),
+                                 [token](const PendingSkillUse& use) { return use.token == token; });
+    if (it == pending.end()) return;
+    const engine::Ref<PuxsGameBoard> board = it->board;
+    const std::int32_t remembered = it->remembered;
+    pending.erase(it);
+    if (PuxsGameBoard* b = board.Get(); b && *b->_alive) b->EndSkillUse(remembered);
 }
 
 void PuxsGameBoard::EndSkillUse(std::int32_t rememberedCondition) {

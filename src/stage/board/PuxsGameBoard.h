@@ -111,6 +111,9 @@ private:
     void ListenDisconnect();
     void SendSkillSig(bool start) const;
     void EndSkillUse(std::int32_t rememberedCondition);
+    // Ends the skill use of this token once; later calls and uses of a
+    // destroyed board do nothing.
+    static void EndPendingSkillUse(std::uint64_t token);
     void BonusStageCheck();
     engine::Task GenerateRandomMap();
     void ShowTrail(std::int32_t type, engine::Vector2 from, engine::Vector2 to, float wait, float travel,

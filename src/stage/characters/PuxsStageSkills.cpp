@@ -12,14 +12,15 @@ PuxSkillManager* PuxsStageSkills::Build(engine::GameObject& on, PuxSkillManagerS
         animationManager ? animationManager : std::function<PuxSkillAnimationManager*()>([] {
             return PuxSkillAnimationManager::Inst();
         });
-    services.playCutIn = [cutIns](proto::GameMode mode, proto::CharacterCode code, SkillActionList actions,
+    services.playCutIn = [cutIns](proto::GameMode mode, proto::CharacterCode code, SharedSkillActions actions,
                                   SkillAction onEnd) {
         if (PuxSkillAnimationManager* cutIn = cutIns()) {
-            cutIn->Play(mode, code, std::move(actions), std::move(onEnd));
+            cutIn->PlayShared(mode, code, std::move(actions), std::move(onEnd));
             return;
         }
-        for (const SkillAction& action : actions)
-            if (action) action();
+        if (actions)
+            for (const SkillAction& action : *actions)
+                if (action) action();
         if (onEnd) onEnd();
     };
     manager->SetServices(std::move(services));

@@ -51,6 +51,24 @@ TEST_F(PooledSkillEffectsTest, EffectsComeFromTheLiveManagersPoolsAndNoneWithout
     EXPECT_EQ(effects.ShowParticleEffect({3, 4}, 88), nullptr) << "a type without a pool";
 }
 
+TEST_F(PooledSkillEffectsTest, PreloadingASkillsEffectFillsItsTelegraphPool) {
+    PooledSkillEffects effects;
+    effects.PreloadSkillEffect(1033, proto::CHARACTER_CODE_DR_01, 3);  // no manager: nothing to fill
+
+    Row(Effect_Particle_Type::FIRE_BALL_SKILL, true, true, true);
+    builtInParticles.emplace_back(ParticleTemplate("FIRE_BALL_SKILL"));
+    StartStage();
+    PuxEffectManager* manager = PuxEffectManager::Inst();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->ParticlePoolSize(Effect_Particle_Type::FIRE_BALL_SKILL), 0);
+    effects.PreloadSkillEffect(1033, proto::CHARACTER_CODE_DR_01, 3);
+    EXPECT_EQ(manager->ParticlePoolSize(Effect_Particle_Type::FIRE_BALL_SKILL), 3);
+    // A use of three takes them from the pool: it grows no further.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(effects.ShowSkillEffect({1, 2}, 1033, proto::CHARACTER_CODE_DR_01, 1.0f, 0, false), nullptr);
+    EXPECT_EQ(manager->ParticlePoolSize(Effect_Particle_Type::FIRE_BALL_SKILL), 3);
+}
+
 TEST_F(PooledSkillEffectsTest, ATwoCellBurningEffectTurnsAndKeepsItsFireUpright) {
     engine::GameObject* object = engine::GameObject::Create("Burning");
     auto* burning = object->AddComponent<PoolableParBurningTwoPillDestroy>();

@@ -210,7 +210,8 @@ TEST_F(SkillManagerTest, SetUpLoadsTheDoctorsRowsAndShowsItsSpMaximum) {
     EXPECT_FLOAT_EQ(playInfo->User[0].characterInfo[0].maxSp.Value(), 120.0f);
     // Slots 1 and 2 hold no character: skipped in single play.
     ASSERT_EQ(manager->Skills().size(), 1u);
-    const auto& list = manager->OnActiveSkill().at(0);
+    ASSERT_TRUE(manager->OnActiveSkill().at(0));
+    const auto& list = *manager->OnActiveSkill().at(0);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_FALSE(list[0]) << "1004 leaves its entry empty";
     EXPECT_TRUE(list[1]);
@@ -276,8 +277,9 @@ TEST_F(SkillManagerTest, UsedSkillRunsBehindTheCutInAndItsLineSkillBreaksAfterAn
     s.master = &master;
     s.player = &player;
     s.random = [](std::int32_t min, std::int32_t) { return min; };
-    s.playCutIn = [&](proto::GameMode mode, proto::CharacterCode code, SkillActionList actions, SkillAction onEnd) {
-        cutIns.push_back({mode, code, std::move(actions), std::move(onEnd)});
+    s.playCutIn = [&](proto::GameMode mode, proto::CharacterCode code, SharedSkillActions actions, SkillAction onEnd) {
+        ASSERT_TRUE(actions);
+        cutIns.push_back({mode, code, *actions, std::move(onEnd)});
     };
     manager->SetServices(s);
     ReadyRows({"....",

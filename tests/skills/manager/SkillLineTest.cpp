@@ -70,6 +70,32 @@ TEST_F(SkillLineTest, LowestLinesFollowNewLinesThatArriveDuringTheWait) {
     EXPECT_THAT(Layout(), ElementsAre("....", "BRBR", "....", "....", "....")) << "rows 1 and 2 broken, not 2 and 3";
 }
 
+// A second use while the first still waits: each breaks the rows it chose
+// when it started, the first only its one row.
+TEST_F(SkillLineTest, OverlappingLowestLineUsesEachBreakTheirOwnRows) {
+    ReadyRows({"....",
+               "BRBR",
+               "RBRB",
+               "....",
+               "...."});
+    Start(manager->BreakLowermostHLine(proto::CHARACTER_CODE_DR_01, 1001, 1, 0.4f));
+    auto records = RunAndCollect(0.2);
+    EXPECT_TRUE(records.empty());
+    Start(manager->BreakLowermostHLine(proto::CHARACTER_CODE_DR_01, 1001, 2, 0.4f));
+    EXPECT_EQ(EffectCells(), (std::vector<Point>{{2, 2}, {2, 2}, {2, 3}})) << "one effect of the first, two of the second";
+    records = RunAndCollect(0.25);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->data.size(), 4u) << "the first breaks its row only";
+    Frame();
+    EXPECT_THAT(Layout(), ElementsAre("....", "BRBR", "....", "....", "...."));
+    records = RunAndCollect(0.2);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->data.size(), 4u) << "the second's lower row is empty by now";
+    Frame();
+    EXPECT_THAT(Layout(), ElementsAre("....", "....", "....", "....", "...."));
+    EXPECT_FALSE(manager->IsEffectWatcherRunning());
+}
+
 TEST_F(SkillLineTest, LowestLinesBreakWhereTheRowsWentWhenTheServerPushesALine) {
     playInfo->gameMode.SetValue(proto::GAME_MODE_MULTI);
     ReadyRows({"....",

@@ -409,7 +409,7 @@ TEST_F(SkillVersusAttackTest, AnOwnBoardSkillRunsAtOnceWithoutACutInAndHidesItsA
     int cutIns = 0;
     PuxSkillManagerServices s = Services(skillEffects);
     s.versusWidgets = &widgets;
-    s.playCutIn = [&](proto::GameMode, proto::CharacterCode, SkillActionList, SkillAction) { ++cutIns; };
+    s.playCutIn = [&](proto::GameMode, proto::CharacterCode, SharedSkillActions, SkillAction) { ++cutIns; };
     manager->SetServices(std::move(s));
     manager->UseCharacterSkill(0, kAttacker, Row(3001, 1.0f));
     ASSERT_EQ(started.size(), 1u);
