@@ -360,12 +360,7 @@ PuxsGameBoard* BuildBoard(engine::GameObject& canvas, StageSceneParts::Owned& pa
         canvas, parts, [](engine::GameObject& on) -> PuxGameBoard* { return on.AddComponent<PuxsGameBoard>(); }));
 }
 
-PuxsGameMission* BuildMission(engine::GameObject& parent) {
-    engine::GameObject* object = popup_parts::Child(parent, "Mission");
-    auto* mission = object->AddComponent<PuxsGameMission>();
-    mission->missionBlock = PuxGameMissionBlock::MakeWidget("MissionBlock", &object->transform());
-    return mission;
-}
+PuxsGameMission* BuildMission(engine::GameObject& parent) { return BuildStageMissionPanel(parent); }
 
 PuxGamePlayLimit* BuildPlayLimit(engine::GameObject& parent) {
     engine::GameObject* object = popup_parts::Child(parent, "PlayLimit");

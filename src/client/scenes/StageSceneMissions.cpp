@@ -14,10 +14,25 @@
 #include "stage/hud/PuxsPanelPlay.h"
 #include "stage/missions/MissionBoardStage.h"
 #include "stage/missions/MissionPanelTemplate.h"
+#include "stage/StageShared.h"
+#include "stage/missions/PuxGameMissionBlock.h"
+#include "stage/missions/PuxsGameMission.h"
 #include "stage/missions/PuxsGameMission_BonusStage.h"
 #include "stage/missions/PuxsGameMission_HiddenStage.h"
 
 namespace tavor {
+
+PuxsGameMission* BuildStageMissionPanel(engine::GameObject& parent) {
+    engine::GameObject* object = engine::GameObject::Create("Mission", &parent.transform());
+    auto* mission = object->AddComponent<PuxsGameMission>();
+    mission->missionBlock = PuxGameMissionBlock::MakeWidget("MissionBlock", &object->transform());
+    engine::GameObject* layout = stage_shared::Child("MissionBlocks", object->transform());
+    mission->layoutRect = layout->GetComponent<engine::RectTransform>();
+    for (int i = 0; i < kStageMissionBlockSlots; ++i)
+        mission->missionBlocks.emplace_back(
+            PuxGameMissionBlock::MakeWidget("MissionBlock" + std::to_string(i + 1), &layout->transform()));
+    return mission;
+}
 
 MissionWidget::MissionWidget(PuxsGameMission_Base* widget) : _widget(widget) {}
 

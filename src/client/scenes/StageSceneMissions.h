@@ -15,8 +15,18 @@
 namespace tavor {
 
 class PuxsGameBoard;
+class PuxsGameMission;
 class MissionBoardStage;
 struct PuxsPanelPlayServices;
+
+// The most targets a stage's ordinary panel shows (as many blocks as the
+// mission notice has).
+inline constexpr int kStageMissionBlockSlots = 4;
+
+// The ordinary mission panel "Mission" under `parent`: the single block for a
+// stage with one target and, in the layout "MissionBlocks", one block per
+// target of a stage with several.
+PuxsGameMission* BuildStageMissionPanel(engine::GameObject& parent);
 
 // The display's door over a mission panel.
 class MissionWidget final : public PuxsPanelMission {
