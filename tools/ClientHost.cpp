@@ -39,6 +39,7 @@
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
 #include "sdk/ylem/YlemPINVOKE.h"
+#include "stage/board/PuxsGameBoard.h"
 #include "session/BrisaNet.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
@@ -695,6 +696,14 @@ void ClientHost::StartClient() {
     client.login = _options.login;
     client.developerScreen = _options.developerScreen;
     client.trustedCaFile = _trustedCaFile;
+    if (_options.boardSeed) {
+        client.afterSceneBuilt = [seed = *_options.boardSeed](SCENE_TYPE type, engine::GameObject& root) {
+            if (type != SCENE_TYPE::PuxsGameScene) return;
+            if (auto* board = root.GetComponentInChildren<PuxsGameBoard>(true)) {
+                board->SetSeedSource([seed] { return seed; });
+            }
+        };
+    }
     if (!_options.contentUrl.empty()) {
         client.content = ContentOptions{_options.contentUrl, _options.contentVersion, _options.bundles};
     }

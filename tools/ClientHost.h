@@ -140,6 +140,10 @@ struct ClientHostOptions {
     // player cuts the game-server connection as a lost network would (once);
     // the client's network recovery then logs in again. Needs --versus.
     std::optional<double> versusDropSeconds;
+    // Fixes the seed the stage board draws its pills from, so a play repeats
+    // however long the network took to get there; unset, the whole seconds
+    // of game time at the game's ready, as on the phone.
+    std::optional<std::int32_t> boardSeed;
     // --developer-screen: start in the developer start screen, whose start
     // button opens the login scene (a debug build only; elsewhere refused).
     bool developerScreen = false;

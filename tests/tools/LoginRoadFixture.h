@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "ClientHost.h"
@@ -52,6 +54,9 @@ inline constexpr std::int64_t kDayMs = 86'400'000;
 inline constexpr int kEventStages = 5;
 inline std::string EventMapId(int main) { return "6-" + std::to_string(main) + "-0"; }
 
+// The seed of every stage board the road tests play.
+inline constexpr std::int32_t kRoadBoardSeed = 1;
+
 class LoginRoadFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,7 +67,7 @@ protected:
         // side by side under ctest.
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("tavor-") + test->test_suite_name() + "-" +
-                           std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + test->name();
+                           std::to_string(::getpid()) + "-" + test->name();
         std::replace(name.begin(), name.end(), '/', '-');
         folder = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(folder);
@@ -115,6 +120,8 @@ protected:
         o.textFolder = TAVOR_BUILT_RESOURCE_DIR;
         o.settingsFile = settings;
         o.errorOutput = [this](const std::string& line) { lines.push_back(line); };
+        // A stage plays the same pills however long the server took.
+        o.boardSeed = kRoadBoardSeed;
         if (editOptions) editOptions(o);
         host = std::make_unique<ClientHost>(o);
         ASSERT_TRUE(host->Start()) << host->error();

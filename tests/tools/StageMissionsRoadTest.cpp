@@ -114,8 +114,8 @@ TEST_P(StageMissionsRoadTest, EachTargetCountsApartUntilThePlaysResult) {
     if (!expected.empty()) {
         EXPECT_EQ(first, expected) << "each block starts at its own target's count";
     }
-    EXPECT_GE(breaksSeen, 2) << "the counts went down over several breaks";
-    EXPECT_FALSE(clearedEarly) << "the clear waits until every target is down";
+    EXPECT_GE(breaksSeen, 2) << "the counts went down over several breaks\n" << All();
+    EXPECT_FALSE(clearedEarly) << "the clear waits until every target is down\n" << All();
     // The play reaches its result: a clear only with every target down
     // (and its stars), any other end with a target still up.
     const std::string& outcome = host->Stage()->Outcome();
@@ -130,7 +130,7 @@ TEST_P(StageMissionsRoadTest, EachTargetCountsApartUntilThePlaysResult) {
         EXPECT_FALSE(Logged("stage: GameEndSig sent (Clear)")) << All();
     }
     EXPECT_TRUE(Logged("stage: back in the lobby")) << All();
-    EXPECT_GE(server->Game()->Stats().gameResults, 1);
+    EXPECT_GE(server->Game()->Stats().gameResults, 1) << All();
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleStages, StageMissionsRoadTest, ::testing::Values("1-45-0"),
