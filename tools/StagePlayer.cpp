@@ -38,6 +38,7 @@
 #include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
 #include "stage/field/PuxsGameField.h"
+#include "shop/screens/PopupShop.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/popup/PopupManager.h"
@@ -213,6 +214,7 @@ void StagePlayer::Update() {
     }
     if (DeclineTheTutorialReplay()) return;
     const SCENE_TYPE scene = root->Scene().CurrentMainScene();
+    if (AnswerTheBoxes(scene)) return;
     if (!_entered) {
         // A tutorial's steps are the tutorial player's to answer.
         if (TutorialRuns()) return;
@@ -673,6 +675,43 @@ void StagePlayer::PressStart() {
     const SingleGameInfo::StagePtr stage = single ? single->GetStageData(_stage) : nullptr;
     _clearedBefore = _fromEventWorld ? _eventStageCleared : stage && stage->stage.clear();
     engine::Debug::Log("stage: start on " + popup->PopupName());
+}
+
+bool StagePlayer::AnswerTheBoxes(SCENE_TYPE scene) {
+    // Before the start was pressed the boxes are the lobby's.
+    if (!_entered) return false;
+    PopupBase* top = TopPopup();
+    if (!top || top == _lastPressed.Get()) return false;
+    // Up to the room's answer: the stage scene loads before the room is asked for.
+    const GlobalPlayInfo* play = PlayInfo();
+    const GameState state = play ? play->gameState.Value() : GameState::None;
+    const bool beforeTheRoom = state == GameState::None || state == GameState::Loading || state == GameState::WaitingRoom;
+    const bool onTheWay = !_ended && (scene != SCENE_TYPE::PuxsGameScene || beforeTheRoom);
+    if (auto* box = dynamic_cast<PopupMsgBox*>(top)) {
+        const std::optional<Error>& error = box->ShownError();
+        const bool timeOut = error && error->Code() == static_cast<int>(proto::TIMEOUT);
+        if (!onTheWay && !timeOut) return false;
+        if (!PressButton(box->okButton.Get())) return false;
+        _lastPressed = top;
+        const std::string code = error ? error->DisplayCode() : "none";
+        engine::Debug::Log("stage: box " + top->PopupName() + " code " + code + ": OK");
+        // A box without an error asks the player on (too few hearts: its OK
+        // opens the heart shop).
+        if (!error) return true;
+        _done = true;
+        _outcome = std::string(timeOut ? "a time-out box" : "the start was refused") + ", code " + code;
+        return true;
+    }
+    if (onTheWay && dynamic_cast<PopupShop*>(top)) {
+        // Its close button, else the back key, as a player closes it.
+        if (!PressButton(top->exitButton.Get()) && !top->OnBackButtonClicked()) return false;
+        _lastPressed = top;
+        engine::Debug::Log("stage: heart shop closed, no hearts to start with");
+        _done = true;
+        _outcome = "no hearts to start with";
+        return true;
+    }
+    return false;
 }
 
 void StagePlayer::InjectDue() { _hand.InjectDue(Now()); }

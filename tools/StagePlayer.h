@@ -25,6 +25,13 @@
 // holds once the lobby is back, or when the ready popup did not open within
 // 10 s.
 //
+// On the way into the play it answers what stops it: the heart shop that a
+// start without hearts opens is closed ("stage: heart shop closed, no
+// hearts to start with"), a refused start's box is closed by its OK, and a
+// time-out box (also during the play or its end) by its OK ("stage: box
+// <Name> code <NNNN>: OK", "code none" for a box without an error); each
+// ends the run with what stopped it as the outcome.
+//
 // A test may take over: `LeaveOffers(true)` leaves each continue offer on
 // top to the caller (nothing else is done while it shows); `Stop()` ends
 // every further act (a gesture under way is finished, the popups are still
@@ -129,6 +136,8 @@ private:
     void PressStart();
     bool DeclineTheOffer();
     bool DeclineTheTutorialReplay();
+    // The boxes on the way into the play and a time-out box anywhere.
+    bool AnswerTheBoxes(SCENE_TYPE scene);
     void PlayPill();
     void InjectDue();
     // After the end is out: the result, its box or the panel's lobby button.

@@ -170,7 +170,7 @@ void ClientAssembly::Build() {
     RegisterEffectTemplates(engine.resources(), _login.get());
     // The stage popups reach the login road's tutorials and purchase ledger.
     RegisterStageReadyPopupTemplates(engine.resources(), _login.get());
-    RegisterInGamePopupTemplates(engine.resources(), _login.get());
+    RegisterInGamePopupTemplates(engine.resources());
     RegisterResultPopupTemplates(engine.resources());
     RegisterRewardPopupTemplates(engine.resources());
     RegisterMailboxPopupTemplates(engine.resources());

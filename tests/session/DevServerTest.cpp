@@ -94,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"RefusalRange", {"--refuse-authentication", "100"},
                               "--refuse-authentication 100: not a result from 1 to 99"},
                       BadArgs{"RefusalText", {"--refuse-authentication", "2x"},
-                              "--refuse-authentication 2x: not a result from 1 to 99"}),
+                              "--refuse-authentication 2x: not a result from 1 to 99"},
+                      BadArgs{"StartAtTwoParts", {"--start-at", "5-2"},
+                              "--start-at 5-2: not a stage id (type-main-sub, whole numbers)"},
+                      BadArgs{"StartAtFourParts", {"--start-at", "5-2-3-4"},
+                              "--start-at 5-2-3-4: not a stage id (type-main-sub, whole numbers)"},
+                      BadArgs{"StartAtText", {"--start-at", "five-2-3"},
+                              "--start-at five-2-3: not a stage id (type-main-sub, whole numbers)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DevServerArgs, ReadsEveryOption) {
@@ -107,7 +113,8 @@ TEST(DevServerArgs, ReadsEveryOption) {
                                                 "--versus-rejoin-seconds", "30", "--season-change", "900:3",
                                                 "--league-box-keys", "4",
                                                 "--league-box-cooltime-seconds", "90", "--new-player-hearts", "1",
-                                                "--tutorials-done", "20400,20090", "--refuse-authentication", "2"},
+                                                "--tutorials-done", "20400,20090", "--refuse-authentication", "2",
+                                                "--start-at", "5-2-3"},
                                                error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->settingsFile, "s.json");
@@ -130,6 +137,7 @@ TEST(DevServerArgs, ReadsEveryOption) {
     EXPECT_EQ(options->leagueBoxCooltimeSeconds, 90.0);
     EXPECT_EQ(options->newPlayerHearts, 1);
     EXPECT_EQ(options->refuseAuthentication, 2);
+    EXPECT_EQ(options->startAt, "5-2-3");
     EXPECT_FALSE(options->help);
 }
 
@@ -441,7 +449,7 @@ TEST_F(DevServerTest, AClientLogsInWithTheSettingsItWrote) {
     std::vector<int> expected{0, 0, 0, 0, 0, 18};
     for (int code = 1; code <= 18; ++code) expected.push_back(code);
     EXPECT_EQ(parts, expected);
-    EXPECT_EQ(maps, 27u) << "the sample's sixteen stage maps, its versus map and the ten event-round stages";
+    EXPECT_EQ(maps, 30u) << "the sample's nineteen stage maps, its versus map and the ten event-round stages";
     EXPECT_EQ(stats.masterRequests, 19);
 
     // The server clock, and pings as the engine clock runs.
@@ -1066,6 +1074,47 @@ TEST_F(DevServerTest, TheLeagueBoxOpensOnFullKeysGrantsItsPicksAndSellsTheEndOfI
     EXPECT_EQ(stats.leagueBoxResetDone, 1);
 }
 
+
+// --start-at: the sample progress a new player starts with, by the stage.
+TEST_F(DevServerTest, AStartingStageGivesThePlayerTheProgressThatOpensIt) {
+    options.eventsFile = fs::path(TAVOR_TEST_SOURCE_DIR) / "resources/devserver/events.json";
+    struct StartCase {
+        std::string stage;
+        std::vector<std::string> eventStagesCleared;
+        std::vector<std::string> worldStagesCleared;
+        bool firstStageCleared;
+    };
+    const std::vector<StartCase> cases{
+        {"5-1-1", {}, {}, false},
+        {"5-1-5", {"5-1-1", "5-1-2", "5-1-3", "5-1-4"}, {}, false},
+        {"5-2-3", {"5-1-1", "5-1-2", "5-1-3", "5-1-4", "5-1-5", "5-2-1", "5-2-2"}, {}, false},
+        {"6-1-0", {"5-1-1", "5-1-2", "5-1-3", "5-1-4"}, {}, false},
+        {"6-4-0", {"5-1-1", "5-1-2", "5-1-3", "5-1-4"}, {"6-1-0", "6-2-0", "6-3-0"}, false},
+        {"7-10001-0", {"5-1-1", "5-1-2", "5-1-3", "5-1-4"}, {}, true},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.stage);
+        options.startAt = c.stage;
+        DevServer server(options);
+        ASSERT_TRUE(server.Start()) << "start";
+        const DevGameServerScript script = server.Game()->Script();
+        ASSERT_TRUE(script.eventStageProgress);
+        std::vector<std::string> cleared;
+        for (const auto& [id, stage] : script.eventStageProgress->stagemap()) {
+            if (stage.clear()) cleared.push_back(id);
+            // Round 2's mission asks three stars.
+            if (id.rfind("5-2-", 0) == 0) {
+                EXPECT_EQ(stage.star(), 3) << id;
+            }
+        }
+        std::sort(cleared.begin(), cleared.end());
+        EXPECT_EQ(cleared, c.eventStagesCleared);
+        EXPECT_EQ(script.richEventClearedStages, c.worldStagesCleared);
+        devgame::GameLoginRes player;
+        if (script.editNewPlayer) script.editNewPlayer(player);
+        EXPECT_EQ(player.progressstate().singleprogressstate().stagemap().contains("1-1-0"), c.firstStageCleared);
+    }
+}
 
 TEST(DevServerSample, TheSampleEventsLoadWithInstantsFromThePushAndBadFilesNameTheirMember) {
     DevGameServerScript script;

@@ -433,6 +433,8 @@ struct DevGameServerScript {
     // handshake); set, the map bytes every answer carries in place of the
     // stage's (unreadable ones, say).
     bool answerSingleRooms = true;
+    // Not NONE: every stage-ready handshake is refused with this error.
+    devgame::ErrorCode singleRoomError = devgame::NONE;
     // The bonus stage's admission: the price of a paid play (taken from the
     // wallet when the room opens) and an error for the daily-progress ask.
     std::int32_t bonusStagePrice = 5;
@@ -499,6 +501,10 @@ struct DevGameServerScript {
     std::vector<devgame::StarPieceReward> richEventMainRewards = DefaultRichEventMainRewards();
     std::vector<devgame::StarPieceReward> richEventBonusRewards = DefaultRichEventBonusRewards();
     devgame::ErrorCode richEventError = devgame::NONE;
+    // Event-world stages (map ids) a player's event progress starts with
+    // cleared: three stars, every mission and its star pieces, no badges;
+    // the last one named is the last cleared.
+    std::vector<std::string> richEventClearedStages;
     // The league box: the keys of a player made from now on (unset: none);
     // the cool-down after an opening in milliseconds (unset: the box row's
     // seconds); how many rewards an opening grants at once; the resets a

@@ -20,7 +20,8 @@ void DevGameServer::CountBonusStagePlay(const std::string& accountId, const std:
     if (!IsBonusStage(stageId)) return;
     const devgame::SystemBaseData system = options.master.Part(devgame::HEART_DATA).systembasedata();
     BonusPlays& plays = bonusPlays[accountId];
-    if (plays.free < system.bonusstagefreelimit()) {
+    // The free plays counted as played today come first.
+    if (plays.free + script.bonusStageFreePlayed < system.bonusstagefreelimit()) {
         ++plays.free;
         ++stats.bonusFreePlays;
         return;

@@ -88,6 +88,19 @@ DevGameServer::RichEventProgress& DevGameServer::RichEventOf(const std::string& 
         if (!map || map->mapType != devgame::GAME_MAP_TYPE_EVENT_WORLD) continue;
         it->second.stages.emplace(map->GetMapID(), StageOf(*map));
     }
+    for (const std::string& id : script.richEventClearedStages) {
+        const auto stage = it->second.stages.find(id);
+        if (stage == it->second.stages.end()) continue;
+        stage->second.set_clear(true);
+        stage->second.set_star(3);
+        for (devgame::Mission& mission : *stage->second.mutable_missionlist()) {
+            if (mission.cleared()) continue;
+            mission.set_cleared(true);
+            it->second.mainPieces = AddClamped(it->second.mainPieces, 1);
+            it->second.bonusPieces = AddClamped(it->second.bonusPieces, 1);
+        }
+        it->second.lastClearedMapId = id;
+    }
     return it->second;
 }
 

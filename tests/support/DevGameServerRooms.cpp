@@ -73,8 +73,8 @@ bool DevGameServer::HandleSingleRoom(LoopbackFramePeer& p, LoopbackFramePeer::Co
             const devgame::MasterDataRes mapPart = options.master.Part(devgame::MAP_DATA);
             const auto& maps = mapPart.mapbasedata();
             const auto map = maps.find(ready->selectstage());
-            if (map == maps.end()) {
-                answer.set_error(devgame::STAGE_NOT_FOUND);
+            if (map == maps.end() || script.singleRoomError != devgame::NONE) {
+                answer.set_error(map == maps.end() ? devgame::STAGE_NOT_FOUND : script.singleRoomError);
                 ++stats.singleRoomsRefused;
             } else {
                 answer.set_mapdata(script.singleMapData ? *script.singleMapData

@@ -176,11 +176,13 @@ TEST_F(AstrineEventRoadTest, ThePanelShowsTheServersStarPiecesAndCollectsAReward
     ASSERT_TRUE(AstrineEventWorldStageBase::EventInfo());
     EXPECT_EQ(AstrineEventWorldStageBase::EventInfo()->currentusermainstarpiece(), 30);
 
-    // The server refuses the first claim: its own code, and the reward stays.
+    // The server refuses the first claim: the invalid-response code, and the
+    // reward stays.
     MainStarPieceRewardIconController* icon = Panel()->RewardIcons()[1].Get();
     ASSERT_TRUE(icon->_button->Click());
     ASSERT_TRUE(RunUntil([] { return Top<PopupMsgErrorBox>() != nullptr; }, 200)) << All();
-    EXPECT_TRUE(Logged("box: error " + std::to_string(kRefusal))) << All();
+    EXPECT_TRUE(Logged("box: error " + std::to_string(devgame::INVALID_RESPONSE))) << All();
+    EXPECT_FALSE(Logged("box: error " + std::to_string(kRefusal))) << All();
     ASSERT_TRUE(Top<PopupMsgErrorBox>()->okButton->Click());
     ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0; }, 200)) << All();
     EXPECT_EQ(icon->state(), State::On);

@@ -195,7 +195,7 @@ TEST_F(EventRoadTest, TheSampleEventsReachTheLobbyAndTheirDoorsAndOneEndsAfterFi
     EXPECT_TRUE(CanFreeContinueNow());
     const auto* stages = Registry()->GetEventContext<PuxEventEventStageContext>();
     ASSERT_NE(stages, nullptr);
-    ASSERT_EQ(stages->RoundInfos().size(), 2u);
+    ASSERT_EQ(stages->RoundInfos().size(), 3u);
     EXPECT_EQ(stages->CurrentRoundInfo()->Round, 1);
     EXPECT_EQ(stages->CurrentRoundInfo()->CurrentIndex(), 5);
 

@@ -11,12 +11,14 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "ClientHost.h"
 #include "DevServer.h"
 #include "LoginRoadFixture.h"
+#include "EventStageTaps.h"
 #include "StagePlayer.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
@@ -26,7 +28,9 @@
 #include "events/stage/MenuIconEventStage.h"
 #include "events/stage/PopupEventEventStage.h"
 #include "session/events/PuxEventManager.h"
+#include "popups/stage/ready/views/PopupStageReady_Title.h"
 #include "settings/tutorial/PopupTutorialEventStageStory.h"
+#include "stage/score/PuxsGameScore.h"
 #include "support/DevGameServer.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "tutorial/runner/TutorialBase.h"
@@ -223,7 +227,8 @@ TEST_F(EventStageRoadTest, TheBackKeyClosesThePopupOpenedFromTheIcon) {
 
 TEST_F(EventStageRoadTest, AResultTheServerRefusesLeavesTheEventsProgressAsItWas) {
     test::DevGameServerScript script = server->Game()->Script();
-    script.singleResultError = test::devgame::TIMEOUT;
+    // Not a time-out: the player closes that box and stops there.
+    script.singleResultError = test::devgame::INVALID_BASE_DATA;
     server->Game()->SetScript(script);
     PlayTheEventStage();
     EXPECT_TRUE(Logged("stage: result error")) << All();
@@ -232,6 +237,91 @@ TEST_F(EventStageRoadTest, AResultTheServerRefusesLeavesTheEventsProgressAsItWas
     EXPECT_TRUE(record == nullptr || !record->clear()) << All();
     EXPECT_TRUE(Logged("stage: back in the lobby")) << All();
 }
+
+// What the player sees of an event stage's round: the ready popup's round
+// text and star marks, and the stage display's score gauge in play.
+struct RoundLooksCase {
+    const char* name;
+    const char* stage;
+    // A record the event's progress holds for the stage before the login
+    // (stars; 0: none added).
+    std::int32_t heldStars;
+    const char* roundLabel;
+    bool starsShown;
+    std::int32_t starsLit;
+    bool gaugeShown;
+};
+
+void PrintTo(const RoundLooksCase& c, std::ostream* os) { *os << c.name; }
+
+class EventStageRoundLooksRoadTest : public EventStageRoadTest,
+                                     public ::testing::WithParamInterface<RoundLooksCase> {
+protected:
+    void SetUp() override {
+        serverOptions.startAt = GetParam().stage;
+        serverOptions.tutorialsDone = {21000};
+        EventStageRoadTest::SetUp();
+    }
+    void UseEventStageTaps(const std::string& stage) { WriteTaps(EventStageTaps(stage)); }
+    void HoldRecord(const std::string& stage, std::int32_t stars) {
+        test::DevGameServerScript script = server->Game()->Script();
+        ASSERT_TRUE(script.eventStageProgress.has_value());
+        test::devgame::Stage& record = (*script.eventStageProgress->mutable_stagemap())[stage];
+        record.set_mapid(stage);
+        record.set_maptype(test::devgame::GAME_MAP_TYPE_EVENT_STAGE);
+        record.set_mainindex(std::stoi(stage.substr(2, 1)));
+        record.set_subindex(std::stoi(stage.substr(stage.rfind('-') + 1)));
+        record.set_star(stars);
+        record.set_clear(true);
+        server->Game()->SetScript(script);
+    }
+};
+
+TEST_P(EventStageRoundLooksRoadTest, TheReadyPopupAndTheScorePanelShowTheRound) {
+    const RoundLooksCase& c = GetParam();
+    if (c.heldStars > 0) HoldRecord(c.stage, c.heldStars);
+    UseEventStageTaps(c.stage);
+    StartHost([&](ClientHostOptions& o) { o.stage = c.stage; });
+    ASSERT_TRUE(ReachTheLobby());
+    std::optional<std::string> roundText;
+    std::optional<bool> starsShown;
+    std::int32_t starsLit = -1;
+    std::optional<bool> gaugeShown;
+    const auto watch = [&] {
+        auto* title = engine::FindObjectOfType<PopupStageReady_Title_EventStage>();
+        if (!roundText && title && title->gameObject().activeInHierarchy() && title->_roundNumber &&
+            !title->_roundNumber->text.empty()) {
+            roundText = title->_roundNumber->text;
+            starsShown = title->_starHolder && title->_starHolder->activeSelf();
+            starsLit = 0;
+            for (const auto& star : title->_stars) starsLit += star && star->activeSelf() ? 1 : 0;
+        }
+        auto* score = engine::FindObjectOfType<PuxsGameScore_EventStage>();
+        if (!gaugeShown && score && Logged("state Play") && score->scoreGague)
+            gaugeShown = score->scoreGague->gameObject().activeSelf();
+    };
+    ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 40000, 0, watch)) << All();
+    const std::string expectedRound =
+        Localization::Inst().GetText(MS_FILE_TYPE::Popup_EventStage, c.roundLabel).Text();
+    ASSERT_TRUE(roundText.has_value()) << "no event-stage title on the ready popup\n" << All();
+    EXPECT_NE(roundText->find(expectedRound), std::string::npos) << *roundText;
+    EXPECT_EQ(starsShown, c.starsShown);
+    if (c.starsShown) {
+        EXPECT_EQ(starsLit, c.starsLit);
+    }
+    ASSERT_TRUE(gaugeShown.has_value()) << "no event-stage score panel in play\n" << All();
+    EXPECT_EQ(*gaugeShown, c.gaugeShown);
+    EXPECT_TRUE(Logged("stage: result ")) << All();
+    EXPECT_TRUE(Logged(std::string("stage: event-stage popup: ") + c.stage)) << All();
+    EXPECT_TRUE(Logged("stage: back in the lobby")) << All();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, EventStageRoundLooksRoadTest,
+    ::testing::Values(RoundLooksCase{"RoundOneHidesStarsAndGauge", "5-1-5", 0, "EventStage_Round1", false, 0, false},
+                      RoundLooksCase{"RoundTwoShowsTheRecordsStars", "5-2-1", 2, "EventStage_Round2", true, 2, true},
+                      RoundLooksCase{"RoundTwoUnplayedShowsNoStars", "5-2-3", 0, "EventStage_Round2", true, 0, true}),
+    [](const ::testing::TestParamInfo<RoundLooksCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavor

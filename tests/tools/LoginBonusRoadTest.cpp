@@ -19,11 +19,10 @@ namespace {
 namespace devgame = test::devgame;
 
 
-// A player who has cleared 1-1-0 to 1-3-0, past the login bonus's begin
-// stage.
-void ClearedThreeStages(devgame::GameLoginRes& res) {
+// A player who has cleared 1-1-0 to 1-4-0, the login bonus's begin stage.
+void ClearedFourStages(devgame::GameLoginRes& res) {
     auto& progress = *res.mutable_progressstate()->mutable_singleprogressstate();
-    for (int main = 1; main <= 3; ++main) {
+    for (int main = 1; main <= 4; ++main) {
         const std::string id = "1-" + std::to_string(main) + "-0";
         devgame::Stage cleared;
         cleared.set_mapid(id);
@@ -36,14 +35,14 @@ void ClearedThreeStages(devgame::GameLoginRes& res) {
         (*progress.mutable_stagemap())[id] = cleared;
         *progress.mutable_lastclearedstage() = cleared;
     }
-    progress.set_totalstars(9);
+    progress.set_totalstars(12);
 }
 
 class LoginBonusRoadTest : public DevServerRoadFixture {
 protected:
     void Script(std::int32_t stamps) {
         test::DevGameServerScript script;
-        script.editLogin = ClearedThreeStages;
+        script.editLogin = ClearedFourStages;
         // The login bonus waits for these two.
         script.loginTutorials = {20091, 40000};
         devgame::EventInfo bonus;

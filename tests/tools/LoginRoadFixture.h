@@ -101,6 +101,20 @@ protected:
         serverOptions.masterFolder = copy / "devserver/master";
     }
 
+    // Serves the sample's tutorial rows with `eventId` as a lesson of its own
+    // (row 6, from 1-1-1 on), so that a login listing it counts it as done.
+    void ServeLessonRow(std::int32_t eventId) {
+        EditMasterTable("table-07.json", [eventId](nlohmann::json& json) {
+            json["tutorialBaseData"]["6"] = {{"idx", 6},
+                                             {"tutorialType", 1},
+                                             {"eventId", eventId},
+                                             {"eventConditionType", 7},
+                                             {"stageLvConditionStart", "1-1-1"},
+                                             {"stageLvConditionEnd", "0"},
+                                             {"firstEvent", 1}};
+        });
+    }
+
     // Starts the host on the server's settings (edited by `edit`), with its
     // options edited by `editOptions` last.
     void StartHost(const std::function<void(nlohmann::json&)>& edit = {},

@@ -54,10 +54,10 @@ TEST_F(LoginRoadTest, AFirstStartLogsInLoadsTheMasterDataAndReachesTheLobby) {
     ASSERT_TRUE(ReachTheLobby());
     EXPECT_TRUE(Logged("scene LoginScene"));
     EXPECT_TRUE(Logged("master data: 24 parts")) << "part 0's maps in five parts, the marker, then parts 1 to 18";
-    // Stage maps 1-1-0, 1-2-0, 1-2-1, 1-3-0, 1-4-0, 1-21-0, 1-45-0, 2-20-0,
-    // 5-3-0 and the event world's 6-1-0 to 6-5-0 (3-2-0 is a versus map,
+    // Stage maps 1-1-0, 1-2-0, 1-2-1, 1-3-0, 1-4-0 to 1-7-0, 1-21-0, 1-45-0, 2-20-0,
+    // 5-3-1 and the event world's 6-1-0 to 6-5-0 (3-2-0 is a versus map,
     // 7-10001-0 the bonus stage); None and the sample's master characters.
-    EXPECT_TRUE(Logged("login: 24 stage records, ")) << All();
+    EXPECT_TRUE(Logged("login: 27 stage records, ")) << All();
     const auto stats = server.Game()->Stats();
     EXPECT_EQ(stats.authentications, 1);
     EXPECT_EQ(stats.logins, 1);

@@ -109,7 +109,7 @@ TEST_F(RootDoorsTest, TheLobbysChapterCheckBoxRestartsTheGameAndTheNextLoginReac
     const std::size_t characters = CharacterEntries();
     ASSERT_GT(characters, 0u);
     const auto before = server.Game()->Stats();
-    const int loginLines = Count("login: 24 stage records, " + std::to_string(characters) + " character entries");
+    const int loginLines = Count("login: 27 stage records, " + std::to_string(characters) + " character entries");
     ASSERT_EQ(loginLines, 1) << All();
     ASSERT_TRUE(BrisaNet::Inst()->User().IsMasterDataLoaded());
 
@@ -132,7 +132,7 @@ TEST_F(RootDoorsTest, TheLobbysChapterCheckBoxRestartsTheGameAndTheNextLoginReac
     EXPECT_EQ(after.masterRequests, 2 * before.masterRequests);
     EXPECT_EQ(after.players, 1);
     EXPECT_TRUE(BrisaNet::Inst()->User().IsMasterDataLoaded());
-    EXPECT_EQ(Count("login: 24 stage records, " + std::to_string(characters) + " character entries"), 2) << All();
+    EXPECT_EQ(Count("login: 27 stage records, " + std::to_string(characters) + " character entries"), 2) << All();
     EXPECT_EQ(CharacterEntries(), characters);
     EXPECT_EQ(Global::Inst().Scene().CurrentMainScene(), SCENE_TYPE::LobbyScene);
 }

@@ -111,13 +111,23 @@ TEST_P(StageClearReplayRoadTest, TheFirstClearIsReplayedOnTheMapToTheEntryChecks
 INSTANTIATE_TEST_SUITE_P(
     Stages, StageClearReplayRoadTest,
     ::testing::Values(
-        // 1-4-0's next stage is chapter 2's 1-21-0: the map moves there to
+        // 1-4-0's next stage is 1-5-0 on the same chapter: its node lights
+        // and the character moves onto it.
+        ReplayCase{"NextStageInTheSameChapter",
+                   "1-4-0",
+                   1,
+                   "1-5-0",
+                   {"stage: lobby replay: node 1-4-0 shows ", "lobby: sequence OnStageClear",
+                    "stage: lobby replay: node 1-5-0 lit", "stage: lobby replay: marker on 1-5-0",
+                    "stage: lobby replay: entry checks done"},
+                   false},
+        // 1-7-0's next stage is chapter 2's 1-21-0: the map moves there to
         // light it and put the character on it; no notices below stage 11.
         ReplayCase{"NextStageInTheNextChapter",
-                   "1-4-0",
+                   "1-7-0",
                    2,
                    "1-21-0",
-                   {"stage: lobby replay: node 1-4-0 shows ", "lobby: sequence OnStageClear",
+                   {"stage: lobby replay: node 1-7-0 shows ", "lobby: sequence OnStageClear",
                     "world map: chapter 2 shown", "stage: lobby replay: node 1-21-0 lit",
                     "stage: lobby replay: marker on 1-21-0", "tutorial: 20400 started", "tutorial: 20091 ended",
                     "tutorial: 40000 ended", "lobby: entry check CoCheckBonusStageReadyPopup",

@@ -25,7 +25,15 @@
 namespace tavor {
 namespace {
 
-class StageMissionsRoadTest : public DevServerRoadFixture, public ::testing::WithParamInterface<const char*> {
+struct MissionStage {
+    const char* stage;
+    // The automatic placer wins this stage: it must end in a clear.
+    bool clears;
+};
+
+void PrintTo(const MissionStage& c, std::ostream* out) { *out << c.stage; }
+
+class StageMissionsRoadTest : public DevServerRoadFixture, public ::testing::WithParamInterface<MissionStage> {
 protected:
     // The sample content as scripts/run serves it: the later chapters' maps.
     void SetUp() override {
@@ -70,7 +78,8 @@ protected:
 };
 
 TEST_P(StageMissionsRoadTest, EachTargetCountsApartUntilThePlaysResult) {
-    StartHost([](ClientHostOptions& o) { o.stage = GetParam(); });
+    const MissionStage& c = GetParam();
+    StartHost([&](ClientHostOptions& o) { o.stage = c.stage; });
     ASSERT_TRUE(ReachTheLobby());
 
     std::int32_t targets = 0;
@@ -80,6 +89,9 @@ TEST_P(StageMissionsRoadTest, EachTargetCountsApartUntilThePlaysResult) {
     std::vector<bool> cleared;
     bool clearedEarly = false;
     int breaksSeen = 0;
+    // A change that lowered one target and left another as it was.
+    bool apartSeen = false;
+    bool roseAgain = false;
     auto watch = [&] {
         PuxsGameMission* panel = Panel();
         const GlobalPlayInfo* play = Global::Inst().PlayInfo();
@@ -102,23 +114,37 @@ TEST_P(StageMissionsRoadTest, EachTargetCountsApartUntilThePlaysResult) {
             done.push_back(b->IsCleared);
             anyUp = anyUp || b->missionCount() > 0;
         }
-        if (!last.empty() && now != last) ++breaksSeen;
+        if (!last.empty() && now != last) {
+            ++breaksSeen;
+            bool lowered = false, kept = false;
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                lowered = lowered || now[i] < last[i];
+                kept = kept || (now[i] == last[i] && now[i] > 0);
+                roseAgain = roseAgain || now[i] > last[i];
+            }
+            apartSeen = apartSeen || (lowered && kept);
+        }
         if (panel->IsMissionAllClear() && anyUp) clearedEarly = true;
         last = now;
         cleared = done;
     };
     ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 60000, 0, watch)) << All();
 
-    ASSERT_GE(targets, 2) << GetParam() << " has several targets\n" << All();
+    ASSERT_GE(targets, 2) << c.stage << " has several targets\n" << All();
     EXPECT_EQ(static_cast<std::int32_t>(first.size()), targets) << "a block per target";
     if (!expected.empty()) {
         EXPECT_EQ(first, expected) << "each block starts at its own target's count";
     }
     EXPECT_GE(breaksSeen, 2) << "the counts went down over several breaks\n" << All();
     EXPECT_FALSE(clearedEarly) << "the clear waits until every target is down\n" << All();
+    EXPECT_TRUE(apartSeen) << "a break lowers its own target and leaves the others\n" << All();
+    EXPECT_FALSE(roseAgain) << "no count goes up again\n" << All();
     // The play reaches its result: a clear only with every target down
     // (and its stars), any other end with a target still up.
     const std::string& outcome = host->Stage()->Outcome();
+    if (c.clears) {
+        EXPECT_EQ(outcome.rfind("cleared, ", 0), 0u) << outcome << "\n" << All();
+    }
     ASSERT_TRUE(Logged("stage: GameEndSig sent (")) << All();
     EXPECT_TRUE(Logged("stage: result ")) << All();
     if (outcome.rfind("cleared, ", 0) == 0) {
@@ -133,9 +159,12 @@ TEST_P(StageMissionsRoadTest, EachTargetCountsApartUntilThePlaysResult) {
     EXPECT_GE(server->Game()->Stats().gameResults, 1) << All();
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleStages, StageMissionsRoadTest, ::testing::Values("1-45-0"),
+// 1-45-0: a door and every virus; 1-5-0: red and blue viruses and bricks
+// (its yellow virus counts for no target).
+INSTANTIATE_TEST_SUITE_P(SampleStages, StageMissionsRoadTest,
+                         ::testing::Values(MissionStage{"1-45-0", false}, MissionStage{"1-5-0", true}),
                          [](const auto& info) {
-                             std::string name = info.param;
+                             std::string name = info.param.stage;
                              for (char& c : name)
                                  if (c == '-') c = '_';
                              return "Stage_" + name;

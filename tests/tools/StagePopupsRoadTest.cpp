@@ -166,15 +166,7 @@ TEST_F(StagePopupsRoadTest, AContinuePaidInDiamondsResumesThePlay) {
 // screen pauses the play, the tapped virus is the target, the purchase is
 // confirmed, bought and used, and the cell breaks.
 TEST_F(StagePopupsRoadTest, ABombIsBoughtAndBreaksTheTappedVirus) {
-    EditMasterTable("table-07.json", [](nlohmann::json& json) {
-        json["tutorialBaseData"]["6"] = {{"idx", 6},
-                                         {"tutorialType", 1},
-                                         {"eventId", 20200},
-                                         {"eventConditionType", 7},
-                                         {"stageLvConditionStart", "1-1-1"},
-                                         {"stageLvConditionEnd", "0"},
-                                         {"firstEvent", 1}};
-    });
+    ServeLessonRow(20200);
     server.reset();
     server.emplace(serverOptions);
     ASSERT_TRUE(server->Start());
@@ -227,9 +219,10 @@ TEST_F(StagePopupsRoadTest, ABombIsBoughtAndBreaksTheTappedVirus) {
     EXPECT_EQ(stats.itemsBought, 1);
     EXPECT_EQ(stats.itemUseRequests, 1);
     EXPECT_EQ(stats.itemsUsed, 1);
+    // The purchase's transaction is the server's: the client confirms none.
     ASSERT_EQ(stats.issuedTransactions.size(), 1u);
-    EXPECT_TRUE(RunUntil([&] { return !server->Game()->Stats().settledTransactions.empty(); }, 200)) << All();
-    EXPECT_EQ(server->Game()->Stats().settledTransactions, stats.issuedTransactions);
+    RunUntil([] { return false; }, 40);
+    EXPECT_TRUE(server->Game()->Stats().settledTransactions.empty());
     EXPECT_EQ(My()->diamonds.Value(), 40);
     EXPECT_EQ(My()->GetItemQuantity(proto::ITEM_CODE_ONE_BLOCK_DEL), 0) << "bought one, used one";
     EXPECT_EQ(Global::Inst().PlayInfo()->usedItemCounts[proto::ITEM_CODE_ONE_BLOCK_DEL], 1);

@@ -353,7 +353,7 @@ TEST_F(VersusSparringRoadTest, TheOpponentsAttacksAndMyAssistantActOnMyBoard) {
 class VersusSkillMiniMapRoadTest : public VersusServerFixture {
 protected:
     void SetUp() override {
-        Serve(25, [](DevServerOptions& o) { o.versusRegenSeconds = 0; },
+        Serve(40, [](DevServerOptions& o) { o.versusRegenSeconds = 0; },
               [](test::DevGameServerScript& script) {
                   script.versusAttackPerVirus = 0;
                   script.versusSkillPerVirus = 100;

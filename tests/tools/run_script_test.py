@@ -372,12 +372,42 @@ class RunScript(unittest.TestCase):
         run = self.run_script(["--no-build"])
         self.assertNotIn("---- tavor-devserver's log", run.stdout)
 
-    def test_the_bonus_stage_is_played_by_a_player_past_the_first_stage(self):
-        run = self.run_script(["--no-build", "--stage", "7-10001-0"])
+    def test_the_server_starts_the_player_where_the_stage_is_open(self):
+        # stage, --start-at given, tutorials the login lists
+        cases = [("7-10001-0", True, None), ("1-2-0", False, None), ("5-2-3", True, "20400,21000"),
+                 ("6-3-0", True, "20400")]
+        for stage, started, tutorials in cases:
+            with self.subTest(stage):
+                run = self.run_script(["--no-build", "--stage", stage])
+                self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                server = (self.dir / "server-args").read_text().split()
+                if started:
+                    self.assertEqual(server[server.index("--start-at") + 1], stage)
+                else:
+                    self.assertNotIn("--start-at", server)
+                if tutorials:
+                    self.assertEqual(server[server.index("--tutorials-done") + 1], tutorials)
+
+    def test_an_event_stage_is_started_by_its_rounds_button(self):
+        work = self.dir / "kept"
+        run = self.run_script(["--no-build", "--stage", "5-2-3"], TAVOR_RUN_WORK=str(work))
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
-        self.assertIn("--new-player-cleared-first-stage", (self.dir / "server-args").read_text().split())
-        run = self.run_script(["--no-build", "--stage", "1-2-0"])
-        self.assertNotIn("--new-player-cleared-first-stage", (self.dir / "server-args").read_text().split())
+        args = (self.dir / "host-args").read_text().split()
+        taps = pathlib.Path(args[args.index("--taps") + 1])
+        self.assertEqual(taps, work / "event-stage-5-2-3.taps")
+        text = taps.read_text()
+        self.assertIn("tap ButtonEventStage", text)
+        self.assertIn("tap Round2Stages/Stage3", text)
+        self.assertIn('wait log "stage: event-stage popup: 5-2-3"', text)
+        self.assertNotIn("@", text)
+        # A tap script of the caller's own is left alone.
+        own = self.dir / "own.taps"
+        own.write_text("scene LobbyScene\n")
+        run = self.run_script(["--no-build", "--stage", "5-2-3", "--taps", str(own)])
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        args = (self.dir / "host-args").read_text().split()
+        self.assertEqual(args.count("--taps"), 1)
+        self.assertEqual(args[args.index("--taps") + 1], str(own))
 
     def test_a_server_that_will_not_stop_is_killed_and_fails_the_run(self):
         run = self.run_script(["--no-build"], FAKE_SERVER="stops")

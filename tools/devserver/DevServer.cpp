@@ -104,6 +104,10 @@ std::string DevServerUsage() {
            "  --new-player-badges     a new player holds three sample badges, none worn\n"
            "  --new-player-cleared-first-stage  a new player has cleared stage 1-1-0 (3 stars), which\n"
            "                          opens the bonus stage to it\n"
+           "  --start-at STAGE        new players have the progress that opens STAGE (type-main-sub):\n"
+           "                          7-...: stage 1-1-0 cleared; 5-R-S: the event stages of the rounds\n"
+           "                          before R and those of round R before S cleared, the rest of round R\n"
+           "                          not played; 6-N-0: event-world stages 1 to N-1 cleared\n"
            "  --tutorials-done LIST   tutorial ids, separated by commas, that the login answer lists as\n"
            "                          completed (20400: the client's data download is due)\n"
            "  --league-box-cooltime-seconds S  the league box's cool-down after an opening\n"
@@ -131,9 +135,87 @@ bool ParseAuthenticationRefusal(const std::string& value, DevServerOptions& opti
     return true;
 }
 
+struct StageIdParts {
+    int type = 0;
+    int main = 0;
+    int sub = 0;
+};
+
+// "type-main-sub", three whole numbers from 0.
+std::optional<StageIdParts> ParseStageId(const std::string& id) {
+    StageIdParts parts;
+    std::istringstream in(id);
+    char dash1 = 0;
+    char dash2 = 0;
+    if (!(in >> parts.type >> dash1 >> parts.main >> dash2 >> parts.sub) || !in.eof() || dash1 != '-' ||
+        dash2 != '-' || parts.type < 0 || parts.main < 0 || parts.sub < 0)
+        return std::nullopt;
+    return parts;
+}
+
+constexpr int kEventStageMapType = 5;
+constexpr int kEventWorldMapType = 6;
+constexpr int kBonusStageMapType = 7;
+constexpr int kStagesPerEventRound = 5;
+
 // The stages a new player has behind it.
 void SetNewPlayerProgress(const DevServerOptions& options, test::DevGameServerScript& script) {
-    if (options.newPlayerClearedFirstStage) script.editNewPlayer = test::DevGameServer::ClearFirstStage;
+    const std::optional<StageIdParts> start = ParseStageId(options.startAt);
+    if (options.newPlayerClearedFirstStage || (start && start->type == kBonusStageMapType)) {
+        script.editNewPlayer = test::DevGameServer::ClearFirstStage;
+    }
+    if (start && start->type == kEventWorldMapType) {
+        for (int n = 1; n < start->main; ++n) {
+            script.richEventClearedStages.push_back(std::to_string(kEventWorldMapType) + "-" + std::to_string(n) + "-0");
+        }
+    }
+}
+
+// An event stage 5-R-S: the event-stage progress has every stage of the
+// rounds before R cleared and, in round R, the stages before S, each with
+// the stars its round's mission asks (three for mission 2) or those already
+// held; the round's stages from S on are not played yet (a cleared stage of
+// round 1 cannot be played again).
+void ReachEventStageRound(const DevServerOptions& options, test::DevGameServerScript& script) {
+    const std::optional<StageIdParts> start = ParseStageId(options.startAt);
+    if (!start || start->type != kEventStageMapType || !script.runningEvents) return;
+    const test::devgame::EventInfo* event = nullptr;
+    for (const auto& info : *script.runningEvents)
+        if (!event && info.eventtype() == "EventStage") event = &info;
+    if (!event) return;
+    const nlohmann::json details = nlohmann::json::parse(event->details(), nullptr, false);
+    if (!details.is_object() || !details.contains("GameEventRoundRewardInfos")) return;
+    const nlohmann::json& rounds = details["GameEventRoundRewardInfos"];
+    if (!rounds.is_array()) return;
+    int round = -1;
+    for (const auto& info : rounds)
+        if (info.is_object() && info.value("MapGroupId", -1) == start->main) round = info.value("Round", -1);
+    if (round < 1) return;
+    if (!script.eventStageProgress || script.eventStageProgress->eventid() != event->eventid()) {
+        script.eventStageProgress.emplace();
+        script.eventStageProgress->set_eventid(event->eventid());
+    }
+    auto& records = *script.eventStageProgress->mutable_stagemap();
+    for (const auto& info : rounds) {
+        if (!info.is_object() || info.value("Round", 0) > round) continue;
+        const int group = info.value("MapGroupId", 0);
+        const int stars = info.value("MissionCode", 1) == 2 ? 3 : 1;
+        const int clearedUpTo = info.value("Round", 0) < round ? kStagesPerEventRound : start->sub - 1;
+        for (int i = 1; i <= kStagesPerEventRound; ++i) {
+            const std::string id = std::to_string(kEventStageMapType) + "-" + std::to_string(group) + "-" + std::to_string(i);
+            if (i > clearedUpTo) {
+                records.erase(id);
+                continue;
+            }
+            test::devgame::Stage& record = records[id];
+            record.set_mapid(id);
+            record.set_maptype(test::devgame::GAME_MAP_TYPE_EVENT_STAGE);
+            record.set_mainindex(group);
+            record.set_subindex(i);
+            record.set_star(std::max(record.star(), stars));
+            record.set_clear(true);
+        }
+    }
 }
 
 }  // namespace
@@ -168,7 +250,8 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
                                                      "--versus-regen-seconds", "--versus-alert-seconds",
                                                      "--versus-rejoin-seconds", "--season-change",
                                                      "--league-box-keys", "--new-player-hearts", "--new-player-diamonds", "--tutorials-done",
-                                                     "--league-box-cooltime-seconds", "--refuse-authentication"};
+                                                     "--league-box-cooltime-seconds", "--refuse-authentication",
+                                                     "--start-at"};
         if (std::find(kValued.begin(), kValued.end(), arg) == kValued.end()) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -180,6 +263,12 @@ std::optional<DevServerOptions> ParseDevServerOptions(const std::vector<std::str
         const std::string& value = args[++i];
         if (arg == "--refuse-authentication") {
             if (!ParseAuthenticationRefusal(value, options, error)) return std::nullopt;
+        } else if (arg == "--start-at") {
+            if (!ParseStageId(value)) {
+                error = "--start-at " + value + ": not a stage id (type-main-sub, whole numbers)";
+                return std::nullopt;
+            }
+            options.startAt = value;
         } else if (arg == "--settings") {
             if (value.empty()) {
                 error = "--settings needs a file name";
@@ -392,6 +481,7 @@ Result<void> DevServer::Start() {
                 return MakeError(events.Error().code, "events: " + events.Error().Describe());
             }
         }
+        ReachEventStageRound(options, script);
         if (!options.storeFile.empty()) {
             if (auto store = test::LoadDevStore(options.storeFile, script); !store) {
                 management.reset();

@@ -79,6 +79,12 @@ struct DevServerOptions {
     // --new-player-cleared-first-stage: a new player has cleared stage 1-1-0
     // (three stars), which opens the bonus stage to it.
     bool newPlayerClearedFirstStage = false;
+    // --start-at STAGE: the progress that opens STAGE, as a player meets it
+    // (empty: the sample's own): the bonus stage (7-...) a cleared first
+    // stage; an event stage 5-R-S the stages of the rounds before R and of
+    // round R before S cleared (the rest of round R not played); the event
+    // world's stage N the event-world stages before it.
+    std::string startAt;
     // --tutorials-done LIST: tutorials the login answer lists as completed.
     std::vector<std::int32_t> tutorialsDone;
     // --refuse-authentication N: every session authentication is refused

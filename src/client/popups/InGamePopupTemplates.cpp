@@ -12,12 +12,12 @@
 #include "app/scene/GlobalScene.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
-#include "client/ClientLogin.h"
 #include "client/RootParts.h"
 #include "client/popups/PopupTemplateParts.h"
 #include "client/popups/StageReadyViewTemplates.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/scenes/EventWorldScene.h"
+#include "client/scenes/StageSceneItems.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/GameObject.h"
 #include "engine/animation/TweenComponents.h"
@@ -31,9 +31,7 @@
 #include "popups/stage/pause/StagePanelPopups.h"
 #include "popups/stage/ready/views/StarPieceSetter.h"
 #include "realtime/agents/UserAgent.h"
-#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
-#include "session/shop/PurchaseManager.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
@@ -64,7 +62,7 @@ using root_parts::PlayEffect;
 
 // ---- The in-game item screen ----
 
-PopupActiveItemScene::Services ItemSceneServices(ClientLogin* login) {
+PopupActiveItemScene::Services ItemSceneServices() {
     PopupActiveItemScene::Services s;
     s.playInfo = PlayInfo();
     s.myInfo = MyInfo();
@@ -72,10 +70,6 @@ PopupActiveItemScene::Services ItemSceneServices(ClientLogin* login) {
     s.isConnected = ConnectedAndLoggedIn;
     s.richText = RichText;
     s.playSound = PlayEffect;
-    // Read at each purchase: the login road makes its purchase manager after the templates.
-    s.completeTransaction = [login](const std::vector<std::string>& ids, PopupActiveItemScene::OnTransaction done) {
-        if (login && login->transactions) login->transactions->CompleteTransaction(ids, std::move(done));
-    };
     s.checkServiceAvailable = [] {
         SystemManager* system = SystemManager::Inst();
         return !system || system->CheckServiceAvailable();
@@ -91,11 +85,11 @@ PopupActiveItemScene::Services ItemSceneServices(ClientLogin* login) {
         const engine::Vector3 from = counter ? counter->transform().position() : bar->transform().position();
         effects->ShowTrailUseDiamond(from, to, 0.0f, travel, {});
     };
-    s.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    SetItemSceneStageHooks(s);
     return s;
 }
 
-engine::GameObject* BuildItemScene(engine::Transform* parent, ClientLogin* login) {
+engine::GameObject* BuildItemScene(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create("PopupActiveItemScene", parent);
     go->SetActive(false);
     auto* popup = go->AddComponent<PopupActiveItemScene>();
@@ -132,7 +126,7 @@ engine::GameObject* BuildItemScene(engine::Transform* parent, ClientLogin* login
         popup->itemPreviewEffectTemplates.push_back(
             popup_parts::Child(*templates, (std::string("Preview_") + kind).c_str()));
     }
-    popup->SetServices(ItemSceneServices(login));
+    popup->SetServices(ItemSceneServices());
     go->SetActive(true);
     return go;
 }
@@ -241,9 +235,8 @@ engine::GameObject* BuildMissionNotice(engine::Transform* parent, const std::str
 
 }  // namespace
 
-void RegisterInGamePopupTemplates(engine::Resources& resources, ClientLogin* login) {
-    resources.RegisterTemplate(std::string(kFolder) + "PopupActiveItemScene",
-                               [login](engine::Transform* parent) { return BuildItemScene(parent, login); });
+void RegisterInGamePopupTemplates(engine::Resources& resources) {
+    resources.RegisterTemplate(std::string(kFolder) + "PopupActiveItemScene", BuildItemScene);
     const std::string world = std::string("_") + kEventWorldId;
     ui_parts::RegisterNamedPopupTemplate(resources, "PopupPauseMenu", BuildPauseMenu<PopupPauseMenu>);
     ui_parts::RegisterNamedPopupTemplate(resources, "PopupPauseMenu" + world,

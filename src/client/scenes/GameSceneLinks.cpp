@@ -79,7 +79,7 @@ void BoardRects::SizeFor(const MapInfo& map) {
     const float w = PuxPlayFieldLayout::kCell * static_cast<float>(width);
     const float h = PuxPlayFieldLayout::kCell * static_cast<float>(height);
     centreY = PuxPlayFieldLayout::kCentre;
-    if (liftTallBoards) {
+    if (liftTallBoards && height > liftRowsAbove) {
         // The launcher a cell below the board, and half a cell of room.
         const float below = h / 2.0f + 1.5f * PuxPlayFieldLayout::kCell;
         centreY += std::max(0.0f, below - PuxPlayFieldLayout::kCentre);
@@ -123,6 +123,7 @@ void LayOutSkillButtonParts(PuxGameCharacterSkill& skill, engine::GameObject& ho
     skill.btnSkill = holder.AddComponent<engine::Button>();
     skill.spGainParticle = part("SpGain", false)->AddComponent<engine::ParticleSystem>();
     skill.maxSpParticle = part("MaxSp", false)->AddComponent<engine::ParticleSystem>();
+    skill.maxSpGainEffect = part("MaxSpGain", false);
     skill.rtGaugeEdge = part("GaugeEdge", true)->GetComponent<engine::RectTransform>();
 }
 

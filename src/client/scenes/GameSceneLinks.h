@@ -118,6 +118,9 @@ struct BoardRects {
     // Set: a board too tall for the launcher to stay above the canvas's
     // lower edge is raised until it does (the versus board's 16 rows).
     bool liftTallBoards = false;
+    // With the lift: boards of at most this many rows keep the centred
+    // layout (0: every board that needs it is raised).
+    std::int32_t liftRowsAbove = 0;
     // The board's centre on the canvas.
     float centreY = 500.0f;
 

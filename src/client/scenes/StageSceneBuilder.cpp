@@ -23,6 +23,7 @@
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/AudioClipTable.h"
 #include "assets/sound/SoundManager.h"
+#include "assets/text/Localization.h"
 #include "board/field/PuxPlayFieldLayout.h"
 #include "board/game/MissionCountLogicValidator.h"
 #include "board/game/PopupBoardBoxes.h"
@@ -34,9 +35,11 @@
 #include "client/scenes/StageSceneMissions.h"
 #include "client/scenes/SkillCutInParts.h"
 #include "client/scenes/StageSceneRewards.h"
+#include "client/scenes/StageScorePanels.h"
 #include "client/scenes/StageSceneSkills.h"
 #include "client/wiring/ClientLooks.h"
 #include "client/wiring/TutorialStory.h"
+#include "client/wiring/TutorialsStage.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -118,11 +121,7 @@ UlmeterWrapper::Json UsedList(const std::vector<std::pair<std::int32_t, std::int
 // The result's analytics: the money events, the funnel stage, the play end
 // and the profile update, and the event-stage event.
 void SetResultAnalytics(PuxsGameResultServices& handling, GlobalPlayInfo* playInfo) {
-    handling.trackPropertyEvent = [](proto::PropertyType type, const std::string& reason, std::int32_t quantity,
-                                     std::int32_t balance, const std::string& detail) {
-        if (const auto r = UlmeterWrapper::PropertyChangeReasonOf(reason))
-            UlmeterWrapper::Inst().TrackPropertyEvent(type, *r, quantity, balance, detail);
-    };
+    handling.trackPropertyEvent = TrackStagePropertyEvent;
     handling.trackSequentialStage = [](std::int32_t mainIndex) {
         UlmeterWrapper::Inst().TrackSequentialStageEvent(mainIndex);
     };
@@ -150,13 +149,14 @@ void SetResultAnalytics(PuxsGameResultServices& handling, GlobalPlayInfo* playIn
 
 engine::Task NoStep() { co_return; }
 
-// A sprite of a bundle through the asset loader, reported once: none when
+// An asset of a bundle through the asset loader, reported once: none when
 // the loader fails it or has not given it within kSpriteWaitSeconds of game
 // time (a loader that is not initialised waits without error).
 constexpr double kSpriteWaitSeconds = 5.0;
 
-engine::Task CoReportSprite(std::shared_ptr<AssetBundleRequestWrapper<engine::Sprite>> request,
-                            std::function<void(std::optional<engine::Sprite>)> done) {
+template <class T>
+engine::Task CoReportAsset(std::shared_ptr<AssetBundleRequestWrapper<T>> request,
+                           std::function<void(std::optional<T>)> done) {
     double waited = 0.0;
     bool running = request->keepWaiting();
     while (running && waited < kSpriteWaitSeconds) {
@@ -354,8 +354,14 @@ engine::Vector2 StageSceneParts::LauncherPoint() const { return owned->LauncherP
 
 namespace {
 
-// The board objects as PuxPlayFieldLayout makes them, below `canvas`.
+// The board objects as PuxPlayFieldLayout makes them, below `canvas`. A map
+// taller than the play area's centred board (13 rows, whose launcher still
+// takes touches at the canvas's lower edge) is raised as the versus board
+// is, so that its launcher and entry row take the player's drags; the
+// stages that fit keep the centred layout their lessons point at.
 PuxsGameBoard* BuildBoard(engine::GameObject& canvas, StageSceneParts::Owned& parts) {
+    parts.liftTallBoards = true;
+    parts.liftRowsAbove = 13;
     return static_cast<PuxsGameBoard*>(BuildBoardObjects(
         canvas, parts, [](engine::GameObject& on) -> PuxGameBoard* { return on.AddComponent<PuxsGameBoard>(); }));
 }
@@ -407,9 +413,8 @@ bool IsForcedClosedAtResult(const std::string& name) {
     return name == "PopupActiveItemScene" || name.rfind("PopupPauseMenu", 0) == 0;
 }
 
-// The result panel's services over the root, the popup stack and the
-// scene's widgets. No tutorial engine, event-stage popup or world map runs
-// in the client yet: their doors keep the panel's defaults.
+// The result panel's services over the root, the tutorial manager, the
+// popup stack and the scene's widgets.
 void FillResultPanel(PuxsPanelResult& result, StageSceneParts::Owned& parts, ClientLogin* login,
                      const ResultPanelRefs& refs) {
     Global& root = Global::Inst();
@@ -420,11 +425,7 @@ void FillResultPanel(PuxsPanelResult& result, StageSceneParts::Owned& parts, Cli
     s.indicator = &parts.indicator;
     s.progress = myInfo ? &myInfo->singleGameInfo : nullptr;
     PuxsPanelResultDoors& d = s.doors;
-    if (login && login->tutorials) {
-        d.setNeedConditionData = [](std::int32_t kind, bool on, std::int32_t count) {
-            if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(kind, on, count);
-        };
-    }
+    if (login && login->tutorials) SetResultTutorialDoors(d);
     d.fineAutoPlayTutorialByStageLvCondition = AutoPlayTutorialOfStage;
     d.openReplayTutorialPopup = [](std::int32_t tutorialId, std::function<void()> onExit) {
         OpenTutorialReplay(tutorialId, std::move(onExit), true, SCENE_TYPE::LobbyScene);
@@ -517,7 +518,49 @@ void FillResultPanel(PuxsPanelResult& result, StageSceneParts::Owned& parts, Cli
     result.SetServices(std::move(s));
 }
 
+// The display's looks: the fail bonus's speech bubble text, the mission
+// marks' block effect and the event world's background effect.
+void FillPanelLooks(PuxsPanelPlayServices& s) {
+    s.popupEventText = [](const std::string& label) {
+        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Event, label).Text();
+    };
+    s.playBlockEffect = [](std::int32_t type, engine::Vector3 position) {
+        if (PuxEffectManager* effects = PuxEffectManager::Inst()) effects->GetBlockEffect(position, type);
+    };
+    // As the background's sprite: a built-in bundle at once, a held one
+    // through the loader, one not held not at all.
+    s.loadEffect = [](const std::string& bundle, const std::string& asset, engine::Transform* parent,
+                      std::function<void(engine::GameObject*)> done) {
+        AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
+        auto make = [parent, done = std::move(done)](std::optional<engine::GameObject*> loaded) {
+            engine::GameObject* made = loaded && *loaded ? engine::Instantiate(**loaded, parent) : nullptr;
+            if (done) done(made);
+        };
+        if (!loader || (!loader->IsBuiltInAssetBundle(bundle) && !AssetBundleCache::HasCache(bundle))) {
+            make(std::nullopt);
+        } else if (loader->IsBuiltInAssetBundle(bundle)) {
+            make(loader->LoadAsset<engine::GameObject*>(asset, bundle));
+        } else {
+            engine::Engine::Instance().tasks().Start(CoReportAsset<engine::GameObject*>(
+                loader->LoadAssetAsync<engine::GameObject*>(asset, bundle), std::move(make)));
+        }
+    };
+}
+
 }  // namespace
+
+// The display asks for a score panel only when it holds none (the scene
+// builds the map's own at once); the bonus stage's overlay at each start.
+void SetPanelScoreAndOverlay(PuxsPanelPlayServices& s, GlobalPlayInfo* playInfo) {
+    s.loadScorePanel = [playInfo, owned = std::make_shared<std::unique_ptr<ScoreWidget>>()](
+                           const MapInfo& map, engine::Transform* parent, std::function<void(PuxsPanelScore*)> done) {
+        PuxsGameScoreBase* made =
+            BuildStageScorePanel(&map, parent, playInfo, &SoundManager::PlayEffect<SOUND_GAME_PUXS>);
+        *owned = made ? std::make_unique<ScoreWidget>(made) : nullptr;
+        if (done) done(owned->get());
+    };
+    s.loadBonusStageOverlay = BonusStageOverlayLoader();
+}
 
 void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     Global& root = Global::Inst();
@@ -580,8 +623,9 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     panel->scoreHolder = &popup_parts::Child(*panelObj, "ScoreHolder")->transform();
     auto* mission = BuildMission(panel->mission.Get()->gameObject());
     auto* limit = BuildPlayLimit(*panelObj);
-    engine::GameObject* scoreObj = BuildScorePanel(ScorePanelKind::Stage, panel->scoreHolder.Get());
-    PuxsGameScoreBase* score = scoreObj ? scoreObj->GetComponent<PuxsGameScoreBase>() : nullptr;
+    PuxsGameScoreBase* score = BuildStageScorePanel(playInfo ? playInfo->PuxMapData.get() : nullptr,
+                                                    panel->scoreHolder.Get(), playInfo,
+                                                    &SoundManager::PlayEffect<SOUND_GAME_PUXS>);
     // The button's parts first: its creation hook wires the tap when it wakes.
     auto* skillObj = popup_parts::Child(*panelObj, "CharacterSkill");
     skillObj->SetActive(false);
@@ -716,8 +760,10 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         const PuxsPanelPlay* p = panelRef.Get();
         return p && p->GetPauseInteractable();
     };
-    // The pause menu's popup comes with the stage popups.
-    boardDoors.isPauseMenuLoadingOrOpen = [] { return false; };
+    boardDoors.isPauseMenuLoadingOrOpen = [] {
+        const PopupManager* stack = PopupManager::GetInstance();
+        return stack && stack->IsPendingOrOpen("PopupPauseMenu");
+    };
     boardDoors.setUserLocation = [](proto::UserLocationCode code) {
         if (GlobalMyInfo* info = MyInfo()) info->Location().SetValue(code);
     };
@@ -767,6 +813,8 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         SpriteResource* sprites = UiResources::Sprites();
         return sprites ? sprites->GetMisstionBlockImage(type, color) : engine::Sprite();
     };
+    missionServices.eventStageRound = PlayedEventRound;
+    SetMissionTutorialHooks(missionServices);
     mission->SetServices(std::move(missionServices));
 
     PuxGamePlayLimitServices limitServices;
@@ -784,14 +832,8 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     };
     limitServices.interruptions = PopupStackInterruptions(&root.Indicator());
     limitServices.playStageSound = playStageSound;
+    SetLimitTutorialHooks(limitServices);
     limit->SetServices(std::move(limitServices));
-
-    if (score) {
-        PuxsGameScoreServices scoreServices;
-        scoreServices.playInfo = playInfo;
-        scoreServices.playStageSound = playStageSound;
-        score->SetServices(std::move(scoreServices));
-    }
 
     PuxGameCharacterSkillServices buttonServices;
     buttonServices.playInfo = playInfo;
@@ -912,18 +954,20 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         }
         // The stage downloads nothing: a bundle not held cannot be asked.
         if (!AssetBundleCache::HasCache(bundle)) return false;
-        p->StartTask(CoReportSprite(loader->LoadAssetAsync<engine::Sprite>(asset, bundle), std::move(done)));
+        p->StartTask(CoReportAsset(loader->LoadAssetAsync<engine::Sprite>(asset, bundle), std::move(done)));
         return true;
     };
     panelServices.popups = &InGamePanelPopups();
+    SetPanelItemHooks(panelServices);
+    FillPanelLooks(panelServices);
+    SetPanelScoreAndOverlay(panelServices, playInfo);
     panelServices.tutorial = &parts.panelTutorial;
     WireStageMissions(missionRef, panelServices, *board, parts.missionStage);
     panel->SetServices(std::move(panelServices));
 
     // ---- The session's services ----
     field->SetPlayInfo(playInfo);
-    // Event stages are not played yet: no event round.
-    field->SetEventRoundOne([] { return false; });
+    field->SetEventRoundOne(PlayedEventRoundIsOne);
     PuxsGameFieldServices fieldServices;
     fieldServices.link = parts.stageLink.get();
     fieldServices.boxes = &parts.boxes;
@@ -977,6 +1021,8 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     d.updateDiamonadInfo = [](std::int32_t total, std::int32_t free) {
         if (GlobalMyInfo* info = MyInfo()) info->UpdateDiamonadInfo(total, free);
     };
+    SetFieldItemAnalytics(d);
+    SetFieldTutorialDoors(d);
     // ---- The result popups' services ----
     ResultPopupServices resultServices = ClientResultPopupServices(
         login && login->transactions ? login->transactions.get() : nullptr, [] {
@@ -992,6 +1038,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     resultServices.showExtraCountOrTimeEffect = [limitRef] {
         if (PuxGamePlayLimit* l = limitRef.Get()) l->ShowExtraCountOrTimeEffect();
     };
+    SetResultPopupStageHooks(resultServices, missionRef);
     parts.resultPopups = ResultPopupLinks::Install(std::move(resultServices));
 
     if (login && login->transactions) {

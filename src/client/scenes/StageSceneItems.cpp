@@ -12,8 +12,12 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/RootParts.h"
+#include "client/scenes/StageSceneBuilder.h"
 #include "client/wiring/ClientLooks.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "sdk/analytics/UlmeterWrapper.h"
+#include "skills/button/PuxGameCharacterSkill.h"
 #include "session/events/PuxEventManager.h"
 #include "stage/hud/PuxsPanelPlay.h"
 #include "stage/items/ActiveItemSlotTemplate.h"
@@ -131,6 +135,82 @@ PuxsGameItemSlot::Services StageReadyItemSlotServices() {
     s.openDiamondShop = OpenDiamondShop;
     s.discount = DiscountDoors<PuxEventReadyItemDiscount, PuxEventReadyItemDiscountContext>();
     return s;
+}
+
+// ---- Analytics ----
+
+namespace {
+
+void DropUnknownReason(const std::string& reason) {
+    engine::Debug::LogWarning("stage analytics: unknown reason " + reason + "; the event is dropped");
+}
+
+void FlushStageAnalytics() { UlmeterWrapper::Inst().FlushEvents(); }
+
+}  // namespace
+
+void TrackStageItemEvent(const std::string& reason, proto::ItemCode item, std::int32_t quantity, std::int32_t world,
+                         std::int32_t chapter, proto::GameMapType mapType) {
+    const auto r = UlmeterWrapper::ItemReasonOf(reason);
+    if (r) {
+        UlmeterWrapper::Inst().TrackItemEvent(*r, item, quantity, world, chapter, mapType);
+    } else {
+        DropUnknownReason(reason);
+    }
+}
+
+void TrackStagePropertyEvent(proto::PropertyType type, const std::string& reason, std::int32_t quantity,
+                             std::int32_t balance, const std::string& detail) {
+    const auto r = UlmeterWrapper::PropertyChangeReasonOf(reason);
+    if (r) {
+        UlmeterWrapper::Inst().TrackPropertyEvent(type, *r, quantity, balance, detail);
+    } else {
+        DropUnknownReason(reason);
+    }
+}
+
+void TrackStageDiamondsEvent(const std::string& reason, const std::string& detail) {
+    const auto r = UlmeterWrapper::PropertyChangeReasonOf(reason);
+    if (r) {
+        UlmeterWrapper::Inst().TrackDiamondsEvent(*r, detail);
+    } else {
+        DropUnknownReason(reason);
+    }
+}
+
+void SetFieldItemAnalytics(PuxsGameFieldDoors& d) {
+    d.trackItemEvent = TrackStageItemEvent;
+    d.trackPropertyEvent = TrackStagePropertyEvent;
+    d.trackDiamondsEvent = TrackStageDiamondsEvent;
+    d.flushAnalytics = FlushStageAnalytics;
+    d.coinBalance = [] {
+        const GlobalMyInfo* info = MyInfo();
+        return info ? info->coins.Value() : 0;
+    };
+}
+
+void SetPanelItemHooks(PuxsPanelPlayServices& s) {
+    s.trackItemEvent = [](proto::ItemCode code, const MapInfo& map) {
+        TrackStageItemEvent("U_GAME_PLAY", code, 1, map.worldIndex, map.chapterIndex, map.mapType);
+    };
+    s.flushEvents = FlushStageAnalytics;
+    s.itemIcon = ItemIcon;
+}
+
+void SetItemSceneStageHooks(PopupActiveItemScene::Services& s) {
+    s.trackItemEvent = TrackStageItemEvent;
+    s.trackPropertyEvent = TrackStagePropertyEvent;
+    s.trackDiamondsEvent = TrackStageDiamondsEvent;
+    s.flushAnalytics = FlushStageAnalytics;
+    // Hidden, then shown: the effect plays from its start.
+    s.restartSkillMaxEffect = [] {
+        StageSceneParts* stage = StageSceneParts::Current();
+        PuxsPanelPlay* panel = stage ? stage->Panel() : nullptr;
+        PuxGameCharacterSkill* button = panel ? panel->characterSkill.Get() : nullptr;
+        if (!button) return;
+        if (engine::GameObject* effect = button->maxSpGainEffect.Get()) effect->SetActive(false);
+        button->ShowMaxGainEffect();
+    };
 }
 
 }  // namespace tavor

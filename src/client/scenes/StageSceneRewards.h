@@ -9,7 +9,9 @@
 #include <functional>
 
 #include "app/scene/SceneType.h"
+#include "client/scenes/StageSceneMissions.h"
 #include "engine/GameObject.h"
+#include "popups/stage/results/ResultPopupServices.h"
 
 namespace tavor {
 
@@ -26,5 +28,11 @@ struct StageSceneRewardsRoads {
 };
 
 void BuildStageRewards(engine::GameObject& canvas, PuxsPanelPlay& panel, StageSceneRewardsRoads roads);
+
+// The result popups' ties to the running stage: the mission view of the
+// continue offer and of the bonus-stage clear (a copy of the panel in
+// `missions`), the offer's question-box icon, the clear's coins flying onto
+// the top bar, and the map's result background, overlay and figure.
+void SetResultPopupStageHooks(ResultPopupServices& services, const StageMissionSlot& missions);
 
 }  // namespace tavor

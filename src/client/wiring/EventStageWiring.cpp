@@ -56,7 +56,27 @@ engine::Task WaitForTheReplay(engine::Ref<PopupEventEventStage> popup) {
     while (popup.Get() && engine::Engine::Instance().tasks().IsRunning(replay)) co_await engine::NextFrame();
 }
 
+std::optional<std::int32_t> RoundOf(const Ctx* context) {
+    if (!context) return std::nullopt;
+    const Ctx::RoundInfo* round = context->CurrentRoundInfo();
+    return round ? round->Round : 0;
+}
+
 }  // namespace
+
+std::optional<std::int32_t> PlayedEventRound() { return RoundOf(PlayedContext()); }
+
+bool PlayedEventRoundIsOne() { return PlayedEventRound() == 1; }
+
+std::optional<std::int32_t> RegistryEventRound() { return RoundOf(RegistryContext()); }
+
+const proto::Stage* RegistryEventRoundStage(const std::string& mapId) {
+    const Ctx* context = RegistryContext();
+    const Ctx::RoundInfo* round = context ? context->CurrentRoundInfo() : nullptr;
+    if (!round) return nullptr;
+    const auto found = round->StageMap.find(mapId);
+    return found == round->StageMap.end() ? nullptr : &found->second;
+}
 
 void RememberEventStagePlayed(const std::string& stageId) {
     const Global* root = Global::GetInstance();
@@ -120,11 +140,7 @@ void SetEventStageResultDoors(PuxsPanelResultDoors& doors, const std::unique_ptr
         PuxsGameField* f = field.Get();
         if (f && handling && *handling) (*handling)->OpenEventStagePopup(*f, next);
     };
-    doors.isEventRoundOne = [] {
-        const Ctx* context = PlayedContext();
-        const Ctx::RoundInfo* round = context ? context->CurrentRoundInfo() : nullptr;
-        return round && round->Round == 1;
-    };
+    doors.isEventRoundOne = PlayedEventRoundIsOne;
 }
 
 }  // namespace tavor

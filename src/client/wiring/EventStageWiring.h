@@ -5,7 +5,9 @@
 // the result changed.
 //
 // Main thread only.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Object.h"
@@ -14,6 +16,16 @@
 #include "stage/result/PuxsPanelResultDoors.h"
 
 namespace tavor {
+
+// The current round of the event-stage context that the play reads (the
+// one last readied, else the registry's): none without a context, 0 for a
+// context without an open round.
+std::optional<std::int32_t> PlayedEventRound();
+bool PlayedEventRoundIsOne();
+// The same of the registry's context, which the stage-ready popup shows,
+// and that round's record of a stage (null when the round lacks it).
+std::optional<std::int32_t> RegistryEventRound();
+const proto::Stage* RegistryEventRoundStage(const std::string& mapId);
 
 // Keeps the registry's event-stage context as the one played, when `stageId`
 // is an event stage.

@@ -4,6 +4,7 @@
 #include "app/stores/GlobalBonusStage.h"
 #include "assets/bundle/BuiltInAssets.h"
 #include "client/scenes/LobbySceneParts.h"
+#include "client/wiring/EventStageWiring.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Engine.h"
 #include "popups/stage/ready/views/StageReadyViewServices.h"
@@ -18,6 +19,8 @@ StageReadyViewServices ViewServices(Global& root) {
     services.playInfo = root.PlayInfo();
     services.master = &root.Master();
     services.bonusStage = dynamic_cast<GlobalBonusStage*>(root.BonusStage());
+    services.eventStageRound = RegistryEventRound;
+    services.eventStageRecord = RegistryEventRoundStage;
     services.eventWorldStage = [](const std::string& mapId) { return WorldProgressState::GetStageClone(mapId); };
     services.singleGameInfo = []() -> const SingleGameInfo* {
         Global* global = Global::GetInstance();

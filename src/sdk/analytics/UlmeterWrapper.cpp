@@ -236,6 +236,13 @@ std::optional<W::PropertyChangeReason> W::PropertyChangeReasonOf(std::string_vie
     return std::nullopt;
 }
 
+std::optional<W::ItemReason> W::ItemReasonOf(std::string_view name) {
+    for (std::size_t i = 0; i < kItemReasons.size(); ++i) {
+        if (name == kItemReasons[i]) return static_cast<ItemReason>(i);
+    }
+    return std::nullopt;
+}
+
 // ---- Shared values ----
 
 std::string W::NowText() {

@@ -161,6 +161,7 @@ public:
     static std::string NameOf(SinglePlayResult v);
     // The reason of a name ("G_GAME_PLAY"); none for any other text.
     static std::optional<PropertyChangeReason> PropertyChangeReasonOf(std::string_view name);
+    static std::optional<ItemReason> ItemReasonOf(std::string_view name);
 
     // The local time now as "yyyyMMdd HHmmss" (the platform's wall clock).
     static std::string NowText();

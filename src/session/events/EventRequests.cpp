@@ -165,8 +165,9 @@ void EventRequests::ReceiveMainStarPieceReward(const proto::StarPieceReward& ste
         request, true,
         [this, items = RewardItemsOf(step.itemdatalist()),
          onReceived = std::move(onReceived)](std::optional<proto::ReceiveStarPieceRewardRes> reply) mutable {
-            if (const ErrorCode code = ReplyError(reply); code != proto::NONE) {
-                ShowError(code);
+            // A main step's failure of any kind shows the invalid-response code.
+            if (ReplyError(reply) != proto::NONE) {
+                ShowError(proto::INVALID_RESPONSE);
                 return;
             }
             OpenRewardPopup(std::move(items), std::move(onReceived));

@@ -18,11 +18,6 @@ std::vector<std::string> TransactionsToConfirm(const proto::ContinueGameRes& rep
     return {reply.transactionid()};
 }
 
-std::vector<std::string> TransactionsToConfirm(const proto::BuyItemRes& reply) {
-    if (reply.error() != proto::NONE || reply.transactionid().empty()) return {};
-    return {reply.transactionid()};
-}
-
 std::vector<std::string> TransactionsToConfirm(const proto::LeagueBoxInitCoolTimeRes1_2& reply) {
     if (reply.error() != proto::NONE) return {};
     return {reply.transactionid()};

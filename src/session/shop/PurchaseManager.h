@@ -31,11 +31,11 @@ namespace tavor {
 
 // The transaction ids a reply asks the client to confirm, in its order: none
 // for a reply with an error. A stage entry confirms all its ids; a continue
-// its one id when it is not empty; a league-box reset its one id always; an
-// in-game item purchase (`BuyItemRes`) its one id when it is not empty.
+// its one id when it is not empty; a league-box reset its one id always. An
+// in-game item purchase (`BuyItemRes`) carries an id too, which the client
+// does not confirm: there is no overload for it.
 std::vector<std::string> TransactionsToConfirm(const proto::StageReadyRes& reply);
 std::vector<std::string> TransactionsToConfirm(const proto::ContinueGameRes& reply);
-std::vector<std::string> TransactionsToConfirm(const proto::BuyItemRes& reply);
 std::vector<std::string> TransactionsToConfirm(const proto::LeagueBoxInitCoolTimeRes1_2& reply);
 
 // NONE with the reply's totals, or the code (INVALID_RESPONSE for no reply)

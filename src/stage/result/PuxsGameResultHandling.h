@@ -91,8 +91,6 @@ struct PuxsGameResultServices {
     std::function<std::optional<std::pair<std::int32_t, std::int32_t>>()> eventStageInfo;
     // The world-progress state's copy of an event-world stage.
     std::function<std::optional<proto::Stage>(const std::string& mapId)> worldStageClone;
-    // The saved bonus-stage status is not free (a paid entry).
-    std::function<bool()> bonusStageEntryPaid;
     // The event-stage popup (open it with the field when none is, else take
     // the open one and close the stage-ready popup with EXIT); onOpen hears
     // once whether it is open.

@@ -241,6 +241,22 @@ engine::Task PopupManager::LoadPopup(std::string name, engine::Ref<PopupBase>& o
 
 // ---- The opening sequence ----
 
+bool PopupManager::IsPendingOrOpen(std::string_view prefix) const {
+    const auto named = [prefix](std::string_view name) { return name.substr(0, prefix.size()) == prefix; };
+    for (const QueuedOpen& open : _queuedOpens)
+        if (named(open.name)) return true;
+    for (const std::string& name : _isLoading)
+        if (named(name)) return true;
+    // Live popups only: a popup in its sequence may be gone by now.
+    for (const PopupBase* popup : gameObject().GetComponentsInChildren<PopupBase>(true))
+        if (InSequence(popup) && named(popup->PopupName())) return true;
+    for (const auto& handle : _handles) {
+        const PopupBase* popup = handle ? handle->Popup.Get() : nullptr;
+        if (popup && named(popup->PopupName())) return true;
+    }
+    return false;
+}
+
 bool PopupManager::InSequence(const PopupBase* popup) const {
     return std::find(_inSequence.begin(), _inSequence.end(), popup) != _inSequence.end();
 }

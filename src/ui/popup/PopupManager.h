@@ -166,6 +166,9 @@ public:
     const std::vector<std::shared_ptr<PopupHandle>>& Handles() const { return _handles; }
     // Opens by name waiting for a later frame.
     std::size_t QueuedOpenCount() const { return _queuedOpens.size(); }
+    // A popup whose name starts with `prefix` is asked for, loading, in its
+    // opening sequence or open.
+    bool IsPendingOrOpen(std::string_view prefix) const;
 
     // ---- Waits (tasks the caller runs; each checks once a frame) ----
     engine::Task WaitForCloseAllPopups();

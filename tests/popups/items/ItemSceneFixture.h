@@ -114,9 +114,6 @@ protected:
         s.isConnected = [this] { return connected; };
         s.richText = [](MS_FILE_TYPE, const std::string& label, int) { return label; };
         s.playSound = [this](const std::string& key) { sounds.push_back(key); };
-        s.completeTransaction = [this](const std::vector<std::string>& ids, PopupActiveItemScene::OnTransaction) {
-            confirmed.push_back(ids);
-        };
         s.trackItemEvent = [this](const std::string& reason, proto::ItemCode, std::int32_t, std::int32_t,
                                   std::int32_t, proto::GameMapType) { analytics.push_back(reason); };
         s.stack = stack;
@@ -254,7 +251,6 @@ protected:
     test::MapErrorTexts errorTexts;
     bool connected = true;
     std::vector<std::string> sounds;
-    std::vector<std::vector<std::string>> confirmed;
     std::vector<std::string> analytics;
     std::size_t sentFrom = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Shop.pb.h"
 #include "popups/items/ItemSceneFixture.h"
 
 namespace tavor::testing {
@@ -164,7 +165,7 @@ TEST_F(ItemSceneTest, CapsuleDeleteWithAPlayedPillAtRestBreaksThePlayedPillsOnOk
 
 // ---- Purchases -----------------------------------------------------------------------------
 
-TEST_F(ItemSceneTest, AnUnownedItemIsConfirmedBoughtConfirmedAsATransactionThenUsed) {
+TEST_F(ItemSceneTest, AnUnownedItemIsConfirmedBoughtThenUsedAndItsTransactionIsLeftToTheServer) {
     ReadyStage();
     GiveSlot(proto::ITEM_CODE_SKILL_FULL, 0, proto::DIAMOND, 30);
     myInfo->UpdateDiamonadInfo(100, 0);
@@ -192,7 +193,7 @@ TEST_F(ItemSceneTest, AnUnownedItemIsConfirmedBoughtConfirmedAsATransactionThenU
     res.mutable_propertydata()->set_diamonds(70);
     res.set_transactionid("t-7");
     Answer(res);
-    EXPECT_EQ(confirmed, std::vector<std::vector<std::string>>{{"t-7"}});
+    EXPECT_TRUE(SentOf<proto::CompleteTransactionReq>().empty()) << "the purchase's transaction is not confirmed";
     EXPECT_EQ(myInfo->diamonds.Value(), 70);
 
     ASSERT_TRUE(FramesUntil([&] { return !SentOf<proto::UseItemReq>().empty(); }, 1.0));
@@ -228,7 +229,7 @@ TEST_F(ItemSceneTest, ADeclinedOrRefusedPurchaseClosesTheScreenWithoutAUse) {
         ASSERT_TRUE(WaitClosed(2.0));
         EXPECT_EQ(SentOf<proto::BuyItemReq>().size(), refused ? 1u : 0u);
         EXPECT_TRUE(SentOf<proto::UseItemReq>().empty());
-        EXPECT_TRUE(confirmed.empty());
+        EXPECT_TRUE(SentOf<proto::CompleteTransactionReq>().empty());
         EXPECT_EQ(playInfo->gameState.Value(), GameState::Play);
     }
 }

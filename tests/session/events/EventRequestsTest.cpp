@@ -178,7 +178,8 @@ TEST_F(EventRequestsTest, StarPieceRewardsAskForTheirStepAndABonusMovesTheStepsO
     EXPECT_TRUE(IsMainStarPieceRewardTakeable(held, held.mainstarpiecerewardlist(0)));
     EXPECT_FALSE(IsMainStarPieceRewardTakeable(held, held.mainstarpiecerewardlist(1)));
 
-    // Main step 20: its type 0 is left off the wire; a failure shows its own code.
+    // Main step 20: its type 0 is left off the wire; a failure of any kind
+    // shows the invalid-response code.
     int mainReceived = 0;
     proto::ReceiveStarPieceRewardRes refused;
     refused.set_error(proto::RICH_EVENT_INVALID_RESULT);
@@ -187,10 +188,10 @@ TEST_F(EventRequestsTest, StarPieceRewardsAskForTheirStepAndABonusMovesTheStepsO
     EXPECT_EQ(LastRequest().body, mainRequest);
     EXPECT_TRUE(LastRequest().blocking);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(refused)));
-    EXPECT_THAT(BoxCodes(), ElementsAre(proto::RICH_EVENT_INVALID_RESULT));
+    EXPECT_THAT(BoxCodes(), ElementsAre(proto::INVALID_RESPONSE));
     events.ReceiveMainStarPieceReward(held.mainstarpiecerewardlist(0), [&] { ++mainReceived; });
     ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
-    EXPECT_THAT(BoxCodes(), ElementsAre(proto::RICH_EVENT_INVALID_RESULT, proto::INVALID_RESPONSE));
+    EXPECT_THAT(BoxCodes(), ElementsAre(proto::INVALID_RESPONSE, proto::INVALID_RESPONSE));
     EXPECT_EQ(mainReceived, 0);
     events.ReceiveMainStarPieceReward(held.mainstarpiecerewardlist(0), [&] { ++mainReceived; });
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(proto::ReceiveStarPieceRewardRes())));
@@ -218,7 +219,7 @@ TEST_F(EventRequestsTest, StarPieceRewardsAskForTheirStepAndABonusMovesTheStepsO
     EXPECT_EQ(LastRequest().body, bonusRequest);
     EXPECT_TRUE(LastRequest().blocking);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(refused)));
-    EXPECT_THAT(BoxCodes(), ElementsAre(proto::RICH_EVENT_INVALID_RESULT, proto::INVALID_RESPONSE,
+    EXPECT_THAT(BoxCodes(), ElementsAre(proto::INVALID_RESPONSE, proto::INVALID_RESPONSE,
                                         proto::RICH_EVENT_INVALID_RESULT));
     EXPECT_THAT(nextConditions, IsEmpty());
     takeBonus();

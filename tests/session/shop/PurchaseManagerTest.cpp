@@ -41,7 +41,9 @@ protected:
 template <class Reply>
 concept Confirmable = requires(const Reply& reply) { TransactionsToConfirm(reply); };
 static_assert(Confirmable<proto::StageReadyRes> && Confirmable<proto::ContinueGameRes> &&
-              Confirmable<proto::LeagueBoxInitCoolTimeRes1_2> && Confirmable<proto::BuyItemRes>);
+              Confirmable<proto::LeagueBoxInitCoolTimeRes1_2>);
+// An item purchase's transaction is the server's: nothing can confirm it.
+static_assert(!Confirmable<proto::BuyItemRes>);
 
 TEST(TransactionsToConfirmTest, WhichRepliesAskForAConfirmation) {
     proto::StageReadyRes stage;
@@ -55,10 +57,6 @@ TEST(TransactionsToConfirmTest, WhichRepliesAskForAConfirmation) {
     box.set_transactionid("l1");
     proto::LeagueBoxInitCoolTimeRes1_2 boxFailed = box;
     boxFailed.set_error(proto::LEAGUE_BOX_INIT_MAX_COUNT);
-    proto::BuyItemRes buy;
-    buy.set_transactionid("b1");
-    proto::BuyItemRes buyFailed = buy;
-    buyFailed.set_error(proto::NOT_ENOUGH_RUBY);
 
     const struct {
         const char* name;
@@ -73,9 +71,6 @@ TEST(TransactionsToConfirmTest, WhichRepliesAskForAConfirmation) {
         {"league box", TransactionsToConfirm(box), {"l1"}},
         {"league box always", TransactionsToConfirm(proto::LeagueBoxInitCoolTimeRes1_2()), {""}},
         {"league box with an error", TransactionsToConfirm(boxFailed), {}},
-        {"item purchase", TransactionsToConfirm(buy), {"b1"}},
-        {"item purchase without id", TransactionsToConfirm(proto::BuyItemRes()), {}},
-        {"item purchase with an error", TransactionsToConfirm(buyFailed), {}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.ids, c.expected) << c.name;
 }

@@ -163,6 +163,25 @@ TEST_F(PopupManagerTest, ASecondOpenInOneFrameIsQueuedToTheNextFrameWithItsCallb
     EXPECT_EQ(results, (std::vector<std::optional<POPUP_RESULT_ID>>(3, POPUP_RESULT_ID::FORCE)));
 }
 
+TEST_F(PopupManagerTest, APopupIsPendingOrOpenFromItsAskUntilItCloses) {
+    const std::string b = PopupNameOf<PopupB>();
+    EXPECT_FALSE(stack->IsPendingOrOpen(b));
+    stack->Open<PopupA>();
+    stack->Open<PopupB>();
+    ASSERT_EQ(stack->QueuedOpenCount(), 1u);
+    EXPECT_TRUE(stack->IsPendingOrOpen(b)) << "queued";
+    EXPECT_TRUE(stack->IsPendingOrOpen(b.substr(0, 5))) << "by the start of its name";
+    EXPECT_FALSE(stack->IsPendingOrOpen(b + "_Other"));
+    Frame();
+    EXPECT_TRUE(stack->IsPendingOrOpen(b)) << "opening or open";
+    Frame();
+    EXPECT_TRUE(stack->IsPendingOrOpen(b)) << "open";
+    stack->CloseAllPopups();
+    Frame();
+    EXPECT_FALSE(stack->IsPendingOrOpen(b));
+    EXPECT_FALSE(stack->IsPendingOrOpen(PopupNameOf<PopupA>()));
+}
+
 TEST_F(PopupManagerTest, BackKeyInItsOrder) {
     // No popup ever opened: not handled.
     EXPECT_FALSE(stack->OnBackButtonClicked());

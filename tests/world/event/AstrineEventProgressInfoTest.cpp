@@ -93,13 +93,13 @@ TEST_F(AstrineEventProgressInfoTest, CollectingAReachedRewardShowsItCheckedAfter
     MainStarPieceRewardIconController* icon = panel->RewardIcons()[1].Get();
     ASSERT_EQ(icon->state(), RewardIconState::On);
 
-    // Refused: the server's code, and the reward stays to collect.
+    // Refused: the invalid-response code, and the reward stays to collect.
     ASSERT_TRUE(icon->_button->Click());
     proto::ReceiveStarPieceRewardRes refused;
     refused.set_error(proto::RICH_EVENT_INVALID_RESULT);
     ASSERT_TRUE(server.AnswerNextWith(FakeGameServer::Reply::Of(refused)));
     ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
-    EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::RICH_EVENT_INVALID_RESULT);
+    EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::INVALID_RESPONSE);
     Frames(30);
     EXPECT_EQ(icon->state(), RewardIconState::On);
 

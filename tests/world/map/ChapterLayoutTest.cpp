@@ -3,15 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/DevMasterData.h"
 #include "TavorSourceDir.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animation.h"
+#include "rules/map/MapInfoParser.h"
 #include "world/map/LobbyChapter.h"
 #include "world/map/LobbyCoinVirus.h"
 
@@ -211,11 +217,57 @@ TEST_F(ChapterBuilderTest, AMissingTemplateGivesNoChapterAndIsLogged) {
     EXPECT_TRUE(logged);
 }
 
+// The main and crossway stages of each chapter of world 1 in the sample
+// master data, as the lobby places them on the chapter's anchors.
+struct ChapterStages {
+    std::size_t main = 0;
+    std::size_t crossways = 0;
+};
+std::map<std::int32_t, ChapterStages> WorldOneMasterChapters() {
+    std::map<std::int32_t, ChapterStages> chapters;
+    const auto master = LoadDevMasterData(std::filesystem::path(TAVOR_SOURCE_DIR) / "resources" / "devserver" / "master");
+    if (!master) {
+        ADD_FAILURE() << master.Error().Describe();
+        return chapters;
+    }
+    const devgame::MasterDataRes maps = master->Part(devgame::MAP_DATA);
+    for (const auto& [key, entry] : maps.mapbasedata()) {
+        const std::string& bytes = entry.mapdata();
+        const auto map = MapInfoParser::ReadMap(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        if (!map) {
+            ADD_FAILURE() << key << ": " << map.Error().Describe();
+            continue;
+        }
+        // Only a map keyed as a world stage ("1-M-S") is a node of a chapter.
+        if (key.rfind("1-", 0) != 0 || map->worldIndex != 1) continue;
+        ChapterStages& chapter = chapters[map->chapterNumber];
+        ++(map->subIndex == 0 ? chapter.main : chapter.crossways);
+    }
+    return chapters;
+}
+
+TEST_F(ChapterBuilderTest, WorldOneLayoutsHoldAnAnchorForEveryStageOfTheirChapters) {
+    const std::map<std::int32_t, ChapterStages> chapters = WorldOneMasterChapters();
+    ASSERT_FALSE(chapters.empty());
+    for (const auto& [number, stages] : chapters) {
+        const std::string file = "resources/content/worldmap.world1/chapter" + std::to_string(number) + ".layout.json";
+        std::string error;
+        const auto layout = ChapterLayout::Parse(ReadSource(file), &error);
+        ASSERT_TRUE(layout) << file << ": " << error;
+        std::size_t subAnchors = 0;
+        for (const auto& stage : layout->stages) subAnchors += stage.subX.size();
+        EXPECT_EQ(layout->stages.size(), stages.main) << file << ": an anchor per main stage";
+        EXPECT_EQ(subAnchors, stages.crossways) << file << ": an anchor per crossway stage";
+        EXPECT_EQ(layout->crosswayBoxX.size(), stages.crossways) << file;
+    }
+}
+
 TEST_F(ChapterBuilderTest, WorldOneSamplesMatchTheirMasterMaps) {
     std::string error;
     const auto one = ChapterLayout::Parse(ReadSource("resources/content/worldmap.world1/chapter1.layout.json"), &error);
     ASSERT_TRUE(one) << error;
-    ASSERT_EQ(one->stages.size(), 4u);
+    ASSERT_GE(one->stages.size(), 4u);
     EXPECT_TRUE(one->stages[0].subX.empty());
     EXPECT_EQ(one->stages[1].subX.size(), 1u);
     EXPECT_EQ(one->crosswayBoxX.size(), 1u);

@@ -27,8 +27,8 @@ TEST_F(ChapterTest, InitRangeCorrectsTheBoundsOnceForTheCanvasWidth) {
         float start;
         float end;
     };
-    // The sample chapter 1 runs from 480 to -480 on a 960 canvas.
-    for (const Case c : {Case{960, 480, -480}, Case{1280, 320, -320}, Case{720, 600, -600}}) {
+    // The sample chapter 1 runs from 1200 to -1200 on a 960 canvas.
+    for (const Case c : {Case{960, 1200, -1200}, Case{1280, 1040, -1040}, Case{720, 1320, -1320}}) {
         SCOPED_TRACE(c.canvasWidth);
         LobbyChapter* chapter = Build(1);
         ASSERT_NE(chapter, nullptr);
@@ -55,9 +55,18 @@ TEST_F(ChapterTest, InitSetsTheNumberAndCompletesOverFrames) {
     EXPECT_FALSE(chapter->IsInitComplete());
     for (int i = 0; i < 200 && !chapter->IsInitComplete(); ++i) Frame();
     EXPECT_TRUE(chapter->IsInitComplete());
-    // Every main anchor and the crossway anchor got a node under it.
-    for (const auto& data : chapter->baseData) {
-        ASSERT_NE(data.stageBase, nullptr);
+    // Every main anchor of this world's four main stages and the crossway
+    // anchor got a node under it; the sample layout's later anchors, for
+    // stages this world lacks, got none.
+    constexpr std::size_t kMainStages = 4;
+    ASSERT_GE(chapter->baseData.size(), kMainStages);
+    for (std::size_t i = 0; i < chapter->baseData.size(); ++i) {
+        const auto& data = chapter->baseData[i];
+        if (i >= kMainStages) {
+            EXPECT_EQ(data.stageBase, nullptr) << "anchor " << i;
+            continue;
+        }
+        ASSERT_NE(data.stageBase, nullptr) << "anchor " << i;
         EXPECT_EQ(data.stageBase->transform().parent(), data.baseTr);
     }
     ASSERT_NE(chapter->baseData[1].subBase[0].stageBase, nullptr);

@@ -18,7 +18,6 @@
 #include "popups/stage/items/ConfirmItemPurchaseArgs.h"
 #include "proto/messages/EnumNames.h"
 #include "rules/records/PuxUpdateBreak.h"
-#include "session/shop/PurchaseManager.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
@@ -53,8 +52,7 @@ void PopupActiveItemScene::Services::DeclareRequired(RequiredHooks& hooks) const
         .Need("server", server)
         .Need("isConnected", isConnected)
         .Need("richText", richText)
-        .Need("playSound", playSound)
-        .Need("completeTransaction", completeTransaction);
+        .Need("playSound", playSound);
 }
 
 PopupActiveItemScene::PopupActiveItemScene(const PopupActiveItemScene& other)
@@ -632,9 +630,8 @@ void PopupActiveItemScene::OnBuyItemRes(const std::optional<proto::BuyItemRes>& 
     const proto::ItemCode item = slot ? slot->ItemCode() : proto::ITEM_CODE_NONE;
     GlobalMyInfo& my = *_services.myInfo;
     my.UpdatePropertyInfo(res->propertydata());
-    // The server spent diamonds in a transaction: it waits for its confirmation.
-    if (const auto ids = TransactionsToConfirm(*res); !ids.empty() && _services.completeTransaction)
-        _services.completeTransaction(ids, {});
+    // The reply's transaction id is the server's own: the client confirms no
+    // item purchase.
     const proto::PropertyType currency = slot ? slot->PropertyType() : proto::PROPERTY_TYPE_NONE;
     if (currency == proto::DIAMOND) {
         if (_services.trackDiamondsEvent) _services.trackDiamondsEvent("U_BUY_INGAME_ITEM", ItemName(item));

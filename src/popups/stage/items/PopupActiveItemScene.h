@@ -3,8 +3,8 @@
 // undimmed, with `ActiveItemSceneArgs`): it pauses the play (state
 // ActiveItem, `GamePause` {true}), dims the board itself, explains the item,
 // waits for a tapped board piece for the bomb and the boomerang, spends an
-// owned item or buys one after the purchase confirmation (`BuyItemReq`,
-// then its transaction confirmed), asks the server to consume it
+// owned item or buys one after the purchase confirmation (`BuyItemReq`;
+// the reply's transaction is not confirmed), asks the server to consume it
 // (`UseItemReq`) and plays the effect on the board before it closes with
 // CANCEL. Closing puts an ActiveItem play back to Play; the resume signal is
 // the stage's pause controller's.
@@ -68,8 +68,6 @@ public:
     static constexpr double kBoomerangAfterRow = 0.5;
     static constexpr float kTrailTravelSeconds = 0.6f;
 
-    using OnTransaction = std::function<void(const Error& error, std::int32_t totalDiamonds, std::int32_t freeDiamonds)>;
-
     struct Services {
         GlobalPlayInfo* playInfo = nullptr;
         GlobalMyInfo* myInfo = nullptr;
@@ -81,8 +79,6 @@ public:
         std::function<std::string(MS_FILE_TYPE file, const std::string& label, int fontSize)> richText;
         // One effect sound by key text ("SOUND_COMMON.Click_1").
         std::function<void(const std::string& keyText)> playSound;
-        // One blocking `CompleteTransactionReq` with the ids.
-        std::function<void(const std::vector<std::string>& ids, OnTransaction onDone)> completeTransaction;
         // Optional: the service gate (shows its own notice when closed);
         // unset: open.
         std::function<bool()> checkServiceAvailable;

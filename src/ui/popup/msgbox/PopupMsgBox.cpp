@@ -121,6 +121,7 @@ void PopupMsgBox::OnShow(const PopupParam& param) {
     static const Args kNone;
     const Args* args = ParamAs<Args>(param);
     if (args == nullptr) args = &kNone;
+    _shownError = args->Error;
     SetTitle(GetTitleText(args->TitleFile, args->Title));
     if (args->Error) {
         SetMessage(Localization::ConvertToRichText(args->Error->Message(), FontSizeOf(messageText)));

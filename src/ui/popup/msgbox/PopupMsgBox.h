@@ -60,6 +60,8 @@ public:
     engine::Ref<engine::Text> cancelText;
 
     void OnShow(const PopupParam& param) override;
+    // The error the box shows; none for a box of texts.
+    const std::optional<tavor::Error>& ShownError() const { return _shownError; }
 
     std::string GetTitleText(MS_FILE_TYPE titleFile, const std::string& title) const;
     std::string GetMessage(MS_FILE_TYPE messageFile, const std::string& message) const;
@@ -76,6 +78,9 @@ protected:
     static std::string RichLabel(MS_FILE_TYPE file, const std::string& label, const engine::Ref<engine::Text>& text);
     static void SetText(const engine::Ref<engine::Text>& text, std::string value);
     void SetButtonLabel(const engine::Ref<engine::Text>& label, const std::string& custom, const char* fallback);
+
+private:
+    std::optional<tavor::Error> _shownError;
 };
 
 // Lost-connection boxes: a message box under a class of its own, so that
