@@ -171,6 +171,25 @@ engine::Task CoReportAsset(std::shared_ptr<AssetBundleRequestWrapper<T>> request
     }
 }
 
+// `asset` of `bundle` as T: a built-in bundle answers at once (also before
+// the loader has its manifest), a held one through the loader in a task
+// `start` runs. False for a bundle the client does not hold: the stage
+// downloads nothing.
+template <class T>
+bool LoadHeldAsset(const std::string& bundle, const std::string& asset,
+                   const std::function<void(engine::Task)>& start, std::function<void(std::optional<T>)> done) {
+    AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
+    if (!loader) return false;
+    if (loader->IsBuiltInAssetBundle(bundle)) {
+        T loaded = loader->LoadAsset<T>(asset, bundle);
+        done(loaded ? std::optional<T>(std::move(loaded)) : std::nullopt);
+        return true;
+    }
+    if (!AssetBundleCache::HasCache(bundle)) return false;
+    start(CoReportAsset<T>(loader->LoadAssetAsync<T>(asset, bundle), std::move(done)));
+    return true;
+}
+
 using root_parts::MyInfo;
 
 // ---- The scene's services over the root ----
@@ -527,23 +546,16 @@ void FillPanelLooks(PuxsPanelPlayServices& s) {
     s.playBlockEffect = [](std::int32_t type, engine::Vector3 position) {
         if (PuxEffectManager* effects = PuxEffectManager::Inst()) effects->GetBlockEffect(position, type);
     };
-    // As the background's sprite: a built-in bundle at once, a held one
-    // through the loader, one not held not at all.
+    // As the background's sprite; one not held is none.
     s.loadEffect = [](const std::string& bundle, const std::string& asset, engine::Transform* parent,
                       std::function<void(engine::GameObject*)> done) {
-        AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
-        auto make = [parent, done = std::move(done)](std::optional<engine::GameObject*> loaded) {
-            engine::GameObject* made = loaded && *loaded ? engine::Instantiate(**loaded, parent) : nullptr;
-            if (done) done(made);
-        };
-        if (!loader || (!loader->IsBuiltInAssetBundle(bundle) && !AssetBundleCache::HasCache(bundle))) {
-            make(std::nullopt);
-        } else if (loader->IsBuiltInAssetBundle(bundle)) {
-            make(loader->LoadAsset<engine::GameObject*>(asset, bundle));
-        } else {
-            engine::Engine::Instance().tasks().Start(CoReportAsset<engine::GameObject*>(
-                loader->LoadAssetAsync<engine::GameObject*>(asset, bundle), std::move(make)));
-        }
+        const std::function<void(std::optional<engine::GameObject*>)> make =
+            [parent, done = std::move(done)](std::optional<engine::GameObject*> loaded) {
+                engine::GameObject* made = loaded && *loaded ? engine::Instantiate(**loaded, parent) : nullptr;
+                if (done) done(made);
+            };
+        const auto start = [](engine::Task task) { engine::Engine::Instance().tasks().Start(std::move(task)); };
+        if (!LoadHeldAsset<engine::GameObject*>(bundle, asset, start, make)) make(std::nullopt);
     };
 }
 
@@ -942,20 +954,11 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     };
     panelServices.loadSprite = [panelRef](const std::string& bundle, const std::string& asset,
                                           std::function<void(std::optional<engine::Sprite>)> done) {
-        AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
         PuxsPanelPlay* p = panelRef.Get();
-        if (!loader || !p) return false;
-        // A built-in bundle answers at once, also before the loader has its
-        // manifest.
-        if (loader->IsBuiltInAssetBundle(bundle)) {
-            engine::Sprite sprite = loader->LoadAsset<engine::Sprite>(asset, bundle);
-            done(sprite ? std::optional<engine::Sprite>(std::move(sprite)) : std::nullopt);
-            return true;
-        }
-        // The stage downloads nothing: a bundle not held cannot be asked.
-        if (!AssetBundleCache::HasCache(bundle)) return false;
-        p->StartTask(CoReportAsset(loader->LoadAssetAsync<engine::Sprite>(asset, bundle), std::move(done)));
-        return true;
+        if (!p) return false;
+        // The panel runs the wait: it ends with the panel.
+        const auto start = [p](engine::Task task) { p->StartTask(std::move(task)); };
+        return LoadHeldAsset<engine::Sprite>(bundle, asset, start, std::move(done));
     };
     panelServices.popups = &InGamePanelPopups();
     SetPanelItemHooks(panelServices);
