@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -26,8 +27,10 @@ class ScratchDir {
 public:
     ScratchDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _root = std::filesystem::temp_directory_path() /
-                ("tavor-tools-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        // A parameterised test's names hold '/': one folder, not a nested one.
+        std::string name = "tavor-tools-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        _root = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root);
     }
