@@ -35,6 +35,7 @@
 #include "world/lobby/LobbyWorld.h"
 #include "world/map/LobbyChapter.h"
 #include "world/map/LobbyCharacter.h"
+#include "world/map/LobbyHiddenStageBase.h"
 #include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
 #include "stage/field/PuxsGameField.h"
@@ -611,7 +612,15 @@ void StagePlayer::TapStageOrEnter() {
         const auto& data = candidate->StageData();
         if (data && data->mapInfo && data->mapInfo->id == _stage) node = candidate;
     }
-    if (node && node->StageButton && node->StageButton->Click()) {
+    engine::Button* button = node ? node->StageButton : nullptr;
+    // A hidden stage has its node of its own kind.
+    if (!node) {
+        for (LobbyHiddenStageBase* hidden : engine::FindObjectsOfType<LobbyHiddenStageBase>()) {
+            const auto& data = hidden->stageData;
+            if (data && data->mapInfo && data->mapInfo->id == _stage) button = hidden->StageButton;
+        }
+    }
+    if (button && button->Click()) {
         engine::Debug::Log("stage: tapped the node of " + _stage);
         _readySince = Now();
         return;
@@ -659,6 +668,16 @@ void StagePlayer::PressStart() {
     auto* popup = dynamic_cast<PopupStageReady*>(TopPopup());
     if (!popup) {
         _readyShownSince.reset();
+        return;
+    }
+    // An offer the lobby opened over the stage's popup (the bonus stage's)
+    // is left by its exit.
+    if (const auto& shown = popup->GetMapInfo(); shown && shown->GetMapID() != _stage) {
+        _readyShownSince.reset();
+        if (popup != _lastPressed.Get() && PressButton(popup->exitButton.Get())) {
+            _lastPressed = popup;
+            engine::Debug::Log("stage: left the offer of " + shown->GetMapID());
+        }
         return;
     }
     // A moment on the popup first, so that a lesson it brings starts before start.

@@ -245,6 +245,7 @@ void VersusPlayer::CutWhenDue() {
 }
 
 void VersusPlayer::TapSkillWhenReady() {
+    if (_holdSkills) return;
     auto* bottom = engine::FindObjectOfType<PuxmGameBottomArea>();
     PuxmGameCharacterSkill* skill = bottom ? bottom->mainGameSkill.Get() : nullptr;
     engine::Button* button = skill ? skill->btnSkill.Get() : nullptr;

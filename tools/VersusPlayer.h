@@ -63,6 +63,9 @@ public:
     const std::string& LastBoard() const { return _lastBoard; }
     const std::string& LastMiniMap() const { return _lastMiniMap; }
     void CutAfter(double seconds) { _cutAfter = seconds; }
+    // With `HoldSkills()` the skill button is never tapped: the player
+    // plays pills only.
+    void HoldSkills() { _holdSkills = true; }
     bool Cut() const { return _cut; }
 
 protected:
@@ -89,6 +92,7 @@ private:
     std::optional<double> _resultSince;  // game time the result's buttons were awaited from
     bool _tappedResultLobby = false;
     bool _cut = false;
+    bool _holdSkills = false;
     bool _tappedVersus = false;
     bool _tappedStart = false;
     bool _ended = false;

@@ -1083,6 +1083,8 @@ TEST_F(DevServerTest, AStartingStageGivesThePlayerTheProgressThatOpensIt) {
         std::vector<std::string> eventStagesCleared;
         std::vector<std::string> worldStagesCleared;
         bool firstStageCleared;
+        // The main stages cleared with three stars (a hidden stage's world).
+        std::vector<std::string> mainStagesCleared = {};
     };
     const std::vector<StartCase> cases{
         {"5-1-1", {}, {}, false},
@@ -1091,6 +1093,11 @@ TEST_F(DevServerTest, AStartingStageGivesThePlayerTheProgressThatOpensIt) {
         {"6-1-0", {"5-1-1", "5-1-2", "5-1-3", "5-1-4"}, {}, false},
         {"6-4-0", {"5-1-1", "5-1-2", "5-1-3", "5-1-4"}, {"6-1-0", "6-2-0", "6-3-0"}, false},
         {"7-10001-0", {"5-1-1", "5-1-2", "5-1-3", "5-1-4"}, {}, true},
+        {"2-20-0",
+         {"5-1-1", "5-1-2", "5-1-3", "5-1-4"},
+         {},
+         true,
+         {"1-1-0", "1-2-0", "1-2-1", "1-21-0", "1-3-0", "1-4-0", "1-5-0", "1-6-0", "1-7-0"}},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -1113,6 +1120,13 @@ TEST_F(DevServerTest, AStartingStageGivesThePlayerTheProgressThatOpensIt) {
         devgame::GameLoginRes player;
         if (script.editNewPlayer) script.editNewPlayer(player);
         EXPECT_EQ(player.progressstate().singleprogressstate().stagemap().contains("1-1-0"), c.firstStageCleared);
+        if (c.mainStagesCleared.empty()) continue;
+        std::vector<std::string> threeStars;
+        for (const auto& [id, stage] : player.progressstate().singleprogressstate().stagemap())
+            if (stage.clear() && stage.star() == 3) threeStars.push_back(id);
+        std::sort(threeStars.begin(), threeStars.end());
+        EXPECT_EQ(threeStars, c.mainStagesCleared) << "world 1's stages, not world 2's 1-45-0";
+        EXPECT_EQ(player.progressstate().singleprogressstate().totalstars(), 27);
     }
 }
 

@@ -526,7 +526,11 @@ void DevGameServer::HandleMasterData(LoopbackFramePeer& p, LoopbackFramePeer::Co
         // One way: the map part and the end marker come as pushes; the maps
         // in as many parts as one frame's body needs (the client merges
         // them row by row).
-        for (const auto& part : SplitMapPart(options.master.Part(devgame::MAP_DATA))) {
+        const devgame::MasterDataRes maps =
+            now.stageTableLeftOutOfChapter
+                ? WithoutStageTableOfChapter(options.master.Part(devgame::MAP_DATA), *now.stageTableLeftOutOfChapter)
+                : options.master.Part(devgame::MAP_DATA);
+        for (const auto& part : SplitMapPart(maps)) {
             p.Push(id, part, GameServiceId, frame.SubId());
         }
         if (now.sendMapEnd) p.Push(id, end, GameServiceId, frame.SubId());

@@ -281,6 +281,11 @@ struct DevGameServerScript {
     std::optional<com::velgrin::skarn::common::protocol::ResultCodeLogin> loginResult;
     // False: the end marker of the map parts is never pushed.
     bool sendMapEnd = true;
+    // Set: the master data's map part leaves out the stage maps of this
+    // chapter, as a server that opens a world before the stage table of its
+    // chapter is published (the server's own answers still know them).
+    // Unset: all.
+    std::optional<std::int32_t> stageTableLeftOutOfChapter;
     // False: master-data requests are recorded but never answered.
     bool answerMasterData = true;
     // The content reward's status: its error, how often it was given and
@@ -440,8 +445,9 @@ struct DevGameServerScript {
     std::int32_t bonusStagePrice = 5;
     devgame::ItemType bonusStagePaymentType = devgame::ITEM_TYPE_DIAMOND;
     devgame::ErrorCode bonusStageError = devgame::NONE;
-    // Free plays counted as already played today by every player.
+    // Free and paid plays counted as already played today by every player.
     std::int32_t bonusStageFreePlayed = 0;
+    std::int32_t bonusStagePaidPlayed = 0;
     std::optional<std::string> singleMapData;
     // The play's result: not NONE, every GameResult carries this error;
     // else a clear earns the first-clear coins (first clear of the stage
@@ -870,9 +876,17 @@ public:
     // Pushes `ChangeLeagueRankDisplayModeSig` to every logged-in player;
     // returns how many.
     int PushLeagueRankDisplayMode(bool deActivated);
+    // Pushes the server notice `NoticeSigS` announcing content version
+    // `version` ("chapters-characters") to every logged-in player; returns
+    // how many.
+    int PushContentsVersion(const std::string& version);
     // Pushes `sig` (a special-offer list) to every logged-in player; returns
     // how many.
     int PushSpecialOffers(const devgame::SpecialOfferListSigS& sig);
+    // Pushes the script's running events (as after a login) to every
+    // logged-in player again, the list the script holds now; returns how
+    // many were told (none without a list).
+    int PushRunningEventsToAll();
     // The server's time from now on, in milliseconds since 1970 UTC (a
     // test's clock, called on the server's thread); unset: the system clock.
     void SetClockMilliseconds(std::function<std::int64_t()> clock);
@@ -897,6 +911,15 @@ public:
     // stage, the progress that opens the bonus stage; a player who has a
     // record of 1-1-0 keeps it.
     static void ClearFirstStage(devgame::GameLoginRes& player);
+    // The map part `maps` without the stage maps of chapter `chapterNumber`.
+    static devgame::MasterDataRes WithoutStageTableOfChapter(const devgame::MasterDataRes& maps,
+                                                             std::int32_t chapterNumber);
+    // Every main stage of world `worldIndex` in the master's maps, as
+    // three-star clears, by main index.
+    static std::vector<devgame::Stage> WorldStagesCleared(const DevMasterData& master, std::int32_t worldIndex);
+    // Records `stages` as cleared (the last one the last cleared) with their
+    // stars counted; stages the record holds already are kept.
+    static void ClearStages(devgame::GameLoginRes& player, const std::vector<devgame::Stage>& stages);
     // The badge each player's record wears, by user number (none: absent).
     std::map<std::int64_t, std::int32_t> WornBadges() const;
 
@@ -1233,6 +1256,11 @@ private:
     void GrantWorldBadge(devgame::GameLoginRes& player, std::int32_t worldIndex, devgame::GameResult& result);
     // No stage map of the master data lies further into the map's world.
     bool IsLastStageOfWorld(const MapInfo& map) const;
+    // The first clear of a world's last stage opens the next world: both
+    // worlds and the next world's chapters in the result, the next world
+    // open in the player's record. Nothing when the master data has no
+    // stage in the next world.
+    void OpenNextWorld(devgame::GameLoginRes& player, const MapInfo& map, devgame::GameResult& result) const;
     void GrantHiddenStageClear(devgame::GameLoginRes& player, const MapInfo& map, devgame::GameResult& result);
     struct HeldLogin {
         LoopbackFramePeer::ConnectionId connection = 0;

@@ -54,7 +54,7 @@ bool DevGameServer::HandleBonusStage(LoopbackFramePeer& p, LoopbackFramePeer::Co
             info.set_systemfreelimit(system.bonusstagefreelimit());
             info.set_systempaidlimit(system.bonusstagepaidlimit());
             info.set_currentfreecount(plays.free + script.bonusStageFreePlayed);
-            info.set_currentpaidcount(plays.paid);
+            info.set_currentpaidcount(plays.paid + script.bonusStagePaidPlayed);
             info.set_admissionprice(script.bonusStagePrice);
             info.set_admissionpaymenttype(script.bonusStagePaymentType);
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <optional>
 #include <vector>
+#include <utility>
 
 #include <google/protobuf/util/json_util.h>
 #include <nlohmann/json.hpp>
@@ -254,6 +255,19 @@ void DevGameServer::PushRunningEvents(LoopbackFramePeer& p, LoopbackFramePeer::C
         pushed.set_closetime(event.closetime() + now);
     }
     p.Push(id, sig, GameServiceId, subId);
+}
+
+int DevGameServer::PushRunningEventsToAll() {
+    std::vector<std::pair<LoopbackFramePeer::ConnectionId, std::string>> told;
+    {
+        std::lock_guard lock(mutex);
+        if (!script.runningEvents) return 0;
+        for (const auto& [id, subId] : loginSubIds) {
+            if (accounts.contains(id)) told.emplace_back(id, subId);
+        }
+    }
+    for (const auto& [id, subId] : told) PushRunningEvents(peer, id, subId);
+    return static_cast<int>(told.size());
 }
 
 bool DevGameServer::HandleEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame) {

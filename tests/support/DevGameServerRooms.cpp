@@ -276,7 +276,10 @@ devgame::GameResult DevGameServer::ResultFor(const std::string& accountId, const
         result.set_getexp(script.clearExp);
         if (firstClear && map->mapType == devgame::GAME_MAP_TYPE_HIDDEN_STAGE) GrantHiddenStageClear(player, *map, result);
         // The world's last stage hands out the world's badge (once, as the hidden stage does).
-        if (firstClear && IsLastStageOfWorld(*map)) GrantWorldBadge(player, map->worldIndex, result);
+        if (firstClear && IsLastStageOfWorld(*map)) {
+            GrantWorldBadge(player, map->worldIndex, result);
+            OpenNextWorld(player, *map, result);
+        }
     }
     if (progress.has_lastclearedstage()) *result.mutable_lastclearedstage() = progress.lastclearedstage();
     result.set_usertotalmoney(wallet.coins());

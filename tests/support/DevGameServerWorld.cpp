@@ -1,11 +1,14 @@
 // The development server's world map: map coins and the question box.
 #include <algorithm>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "Single.pb.h"
 #include "User.pb.h"
 #include "support/DevGameServer.h"
 #include "support/FrameMessages.h"
+#include "rules/map/MapInfoParser.h"
 
 namespace tavor::test {
 namespace {
@@ -31,6 +34,41 @@ void DevGameServer::ClearFirstStage(devgame::GameLoginRes& player) {
     (*progress.mutable_stagemap())["1-1-0"] = cleared;
     *progress.mutable_lastclearedstage() = cleared;
     progress.set_totalstars(progress.totalstars() + 3);
+}
+
+std::vector<devgame::Stage> DevGameServer::WorldStagesCleared(const DevMasterData& master, std::int32_t worldIndex) {
+    std::vector<devgame::Stage> stages;
+    const devgame::MasterDataRes maps = master.Part(devgame::MAP_DATA);
+    for (const auto& [key, row] : maps.mapbasedata()) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(row.mapdata().data());
+        const auto map = MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(bytes, row.mapdata().size()));
+        if (!map || map->mapType != devgame::GAME_MAP_TYPE_STAGE || map->worldIndex != worldIndex) continue;
+        devgame::Stage cleared;
+        cleared.set_mapid(map->id);
+        cleared.set_maptype(devgame::GAME_MAP_TYPE_STAGE);
+        cleared.set_mainindex(map->mainIndex);
+        cleared.set_subindex(map->subIndex);
+        cleared.set_worldindex(map->worldIndex);
+        cleared.set_chapterindex(map->chapterIndex);
+        cleared.set_chapternumber(map->chapterNumber);
+        cleared.set_star(3);
+        cleared.set_clear(true);
+        stages.push_back(std::move(cleared));
+    }
+    std::sort(stages.begin(), stages.end(), [](const devgame::Stage& a, const devgame::Stage& b) {
+        return a.mainindex() != b.mainindex() ? a.mainindex() < b.mainindex() : a.subindex() < b.subindex();
+    });
+    return stages;
+}
+
+void DevGameServer::ClearStages(devgame::GameLoginRes& player, const std::vector<devgame::Stage>& stages) {
+    auto& progress = *player.mutable_progressstate()->mutable_singleprogressstate();
+    for (const devgame::Stage& stage : stages) {
+        if (progress.stagemap().contains(stage.mapid())) continue;
+        (*progress.mutable_stagemap())[stage.mapid()] = stage;
+        *progress.mutable_lastclearedstage() = stage;
+        progress.set_totalstars(progress.totalstars() + stage.star());
+    }
 }
 
 // The coin viruses of the sample chapters of world 1.

@@ -10,7 +10,7 @@ set(TAVOR_LOOPBACK_SERVER_SOURCES
   ${_dir}/LoopbackHttpServer.cpp ${_dir}/DevMasterData.cpp ${_dir}/DevGameServer.cpp
   ${_dir}/DevManagementServer.cpp
   ${_dir}/DevGameServerRooms.cpp ${_dir}/DevGameServerShop.cpp ${_dir}/DevGameServerEvents.cpp
-  ${_dir}/DevGameServerBonus.cpp ${_dir}/DevGameServerWorld.cpp ${_dir}/DevGameServerItems.cpp
+  ${_dir}/DevGameServerBonus.cpp ${_dir}/DevGameServerWorld.cpp ${_dir}/DevGameServerChapters.cpp ${_dir}/DevGameServerItems.cpp
   ${_dir}/DevGameServerMail.cpp
   ${_dir}/DevGameServerAccount.cpp
   ${_dir}/DevGameServerWorldList.cpp ${_dir}/DevGameServerLeague.cpp

@@ -472,7 +472,7 @@ TEST_F(ClientHostTest, TheSoundManagerPlaysAClickFromTheDownloadedSoundBundle) {
     EXPECT_FLOAT_EQ(effect->plays()[0].volume, 0.7f);
     EXPECT_TRUE(host.Shutdown());
     const std::string log = Log();
-    EXPECT_NE(log.find("sound: 3 sounds in the table"), std::string::npos) << log;
+    EXPECT_NE(log.find("sound: 4 sounds in the table"), std::string::npos) << log;
     EXPECT_EQ(Count(log, "[AssetBundle Error]"), 0u) << log;
 }
 

@@ -29,6 +29,8 @@
 #include "app/root/Global.h"
 #include "support/DevGameServer.h"
 #include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/Input.h"
 #include "platform/DeviceInfo.h"
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
@@ -231,6 +233,43 @@ protected:
         return engine::Engine::Instance().FindObjectOfType<AuthenticationController>();
     }
 
+    // The host's scripted player gone: from here on the test taps.
+    static void DismissHostPlayer() {
+        auto& engine = engine::Engine::Instance();
+        if (auto* player = engine.FindObjectOfType<TapPlayer>()) engine.DestroyImmediate(&player->gameObject());
+    }
+    // Frames until the popup stack takes taps and keys again after an opening.
+    void WaitOutBackKeyGuard() {
+        RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+    }
+    // A tap on `button` once the stack takes it.
+    void TapWhenAllowed(engine::Button* button) {
+        ASSERT_NE(button, nullptr);
+        WaitOutBackKeyGuard();
+        ASSERT_TRUE(button->Click()) << All();
+    }
+    // The top popup once it is a T the player can tap (null after `frames`).
+    template <class T>
+    T* WaitForTop(int frames = 400) {
+        RunUntil([] { return Top<T>() != nullptr; }, frames);
+        return Top<T>();
+    }
+
+    // One finger from x0 to x1 across the middle of the screen, a step a
+    // frame, then lifted.
+    void Drag(float x0, float x1, int steps) {
+        auto& input = engine::Engine::Instance().input();
+        const float y = static_cast<float>(engine::Engine::Instance().screen().height()) / 2;
+        input.InjectPointer({engine::PointerPhase::Down, 1, x0, y});
+        host->RunFrame(frameLength);
+        for (int i = 1; i <= steps; ++i) {
+            input.InjectPointer({engine::PointerPhase::Drag, 1, x0 + (x1 - x0) * i / steps, y});
+            host->RunFrame(frameLength);
+        }
+        input.InjectPointer({engine::PointerPhase::Up, 1, x1, y});
+        host->RunFrame(frameLength);
+    }
+
     static std::size_t OpenPopups() {
         const PopupManager* stack = PopupManager::GetInstance();
         return stack ? stack->Handles().size() : 0;
@@ -294,8 +333,7 @@ protected:
     void ReachTheLobbyAsThePlayer() {
         ASSERT_TRUE(ReachTheLobby());
         ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0 && LobbyReady(); }, 2000)) << All();
-        auto& engine = engine::Engine::Instance();
-        if (auto* player = engine.FindObjectOfType<TapPlayer>()) engine.DestroyImmediate(&player->gameObject());
+        DismissHostPlayer();
     }
     static bool LobbyReady() {
         auto* world = engine::FindObjectOfType<LobbyWorld>();

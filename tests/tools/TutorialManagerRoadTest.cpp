@@ -10,7 +10,6 @@
 #include <string>
 
 #include "LoginRoadFixture.h"
-#include "TapPlayer.h"
 #include "engine/Engine.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "support/DevGameServer.h"
@@ -39,10 +38,6 @@ nlohmann::json TutorialRow(int idx, int eventId, int condition, int privEvent, i
 
 class TutorialManagerRoadTest : public LoginRoadFixture {
 protected:
-    static void DismissHostPlayer() {
-        auto& engine = engine::Engine::Instance();
-        if (auto* player = engine.FindObjectOfType<TapPlayer>()) engine.DestroyImmediate(&player->gameObject());
-    }
     // The top box when it shows the skipped-predecessor notice.
     static PopupMsgBox* Notice() {
         PopupMsgBox* box = Top<PopupMsgBox>();

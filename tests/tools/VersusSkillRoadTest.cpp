@@ -349,7 +349,9 @@ TEST_F(VersusSparringRoadTest, TheOpponentsAttacksAndMyAssistantActOnMyBoard) {
 // Two hosts with skills and no attacks or regeneration lines (lines crossing
 // a skill's report would shift the cells it names): every 3001 of the other
 // player broke cells of its board that this player's mini-map shows broken
-// as the report comes in.
+// as the report comes in. This player taps no skill: a full gauge per virus
+// chains one 3001 into the next, so whoever used the first would clear its
+// board before the other used any.
 class VersusSkillMiniMapRoadTest : public VersusServerFixture {
 protected:
     void SetUp() override {
@@ -370,6 +372,7 @@ TEST_F(VersusSkillMiniMapRoadTest, TheCellsTheOtherPlayersSkillBrokeShowBrokenOn
     ASSERT_TRUE(other.Spawned());
     VersusPlayer* me = host->Versus();
     ASSERT_NE(me, nullptr);
+    me->HoldSkills();
 
     // Each break of the other player as my mini-map has it right after the
     // field drew it: the cells, and whether each shows empty.

@@ -51,21 +51,6 @@ protected:
         ASSERT_TRUE(ReachTheLobby());
         ASSERT_TRUE(RunUntil(TakesTaps, 2000)) << All();
     }
-
-    // One finger from x0 to x1 across the middle of the screen, a step a
-    // frame, then lifted.
-    void Drag(float x0, float x1, int steps) {
-        auto& input = engine::Engine::Instance().input();
-        const float y = static_cast<float>(engine::Engine::Instance().screen().height()) / 2;
-        input.InjectPointer({engine::PointerPhase::Down, 1, x0, y});
-        host->RunFrame(frameLength);
-        for (int i = 1; i <= steps; ++i) {
-            input.InjectPointer({engine::PointerPhase::Drag, 1, x0 + (x1 - x0) * i / steps, y});
-            host->RunFrame(frameLength);
-        }
-        input.InjectPointer({engine::PointerPhase::Up, 1, x1, y});
-        host->RunFrame(frameLength);
-    }
 };
 
 TEST_F(WorldMapRoadTest, APlayerCollectsACoinSeesTheQuestionBoxDragsFlingsAndPullsIntoTheNextChapter) {

@@ -375,7 +375,7 @@ class RunScript(unittest.TestCase):
     def test_the_server_starts_the_player_where_the_stage_is_open(self):
         # stage, --start-at given, tutorials the login lists
         cases = [("7-10001-0", True, None), ("1-2-0", False, None), ("5-2-3", True, "20400,21000"),
-                 ("6-3-0", True, "20400")]
+                 ("6-3-0", True, "20400"), ("2-20-0", True, "20400")]
         for stage, started, tutorials in cases:
             with self.subTest(stage):
                 run = self.run_script(["--no-build", "--stage", stage])

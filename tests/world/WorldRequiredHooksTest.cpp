@@ -57,7 +57,7 @@ TEST_F(WorldRequiredHooksTest, EachStructDeclaresExactlyItsRequiredHooks) {
                                        {{"singleGameInfo", [this](Question& s) { s.singleGameInfo = &single; }},
                                         TAVOR_HOOK(Question, serverNowMs)}),
         MakeRequiredHooksRow<Bubble>("HiddenRewardBubble_BoxIcon",
-                                     {{"master", [this](Bubble& s) { s.master = &master; }},
+                                     {{"master", [this](Bubble& s) { s.master = [this] { return &master; }; }},
                                       TAVOR_HOOK(Bubble, getPreferenceFlag), TAVOR_HOOK(Bubble, setPreferenceFlag)}),
         MakeRequiredHooksRow<Bonus>("LobbyBonusStageIcon",
                                     {TAVOR_HOOK(Bonus, isFreeToday), TAVOR_HOOK(Bonus, openBonusStage)}),

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <sstream>
 #include <system_error>
 
@@ -14,6 +15,7 @@
 
 #include "platform/files/FileIo.h"
 #include "proto/messages/GameProtocolFiles.h"
+#include "rules/map/MapInfoParser.h"
 #include "support/DevGameServer.h"
 #include "support/DevManagementServer.h"
 #include "support/TestCertificates.h"
@@ -107,7 +109,8 @@ std::string DevServerUsage() {
            "  --start-at STAGE        new players have the progress that opens STAGE (type-main-sub):\n"
            "                          7-...: stage 1-1-0 cleared; 5-R-S: the event stages of the rounds\n"
            "                          before R and those of round R before S cleared, the rest of round R\n"
-           "                          not played; 6-N-0: event-world stages 1 to N-1 cleared\n"
+           "                          not played; 6-N-0: event-world stages 1 to N-1 cleared; 2-N-0 (a\n"
+           "                          hidden stage): every stage of its world cleared with three stars\n"
            "  --tutorials-done LIST   tutorial ids, separated by commas, that the login answer lists as\n"
            "                          completed (20400: the client's data download is due)\n"
            "  --league-box-cooltime-seconds S  the league box's cool-down after an opening\n"
@@ -153,6 +156,7 @@ std::optional<StageIdParts> ParseStageId(const std::string& id) {
     return parts;
 }
 
+constexpr int kHiddenStageMapType = 2;
 constexpr int kEventStageMapType = 5;
 constexpr int kEventWorldMapType = 6;
 constexpr int kBonusStageMapType = 7;
@@ -169,6 +173,21 @@ void SetNewPlayerProgress(const DevServerOptions& options, test::DevGameServerSc
             script.richEventClearedStages.push_back(std::to_string(kEventWorldMapType) + "-" + std::to_string(n) + "-0");
         }
     }
+}
+
+// A hidden stage 2-N-0 opens once its world's stars are all won: the stages
+// of the world the master's map of it names, each with three stars.
+std::vector<test::devgame::Stage> HiddenStageWorldClears(const DevServerOptions& options,
+                                                         const test::DevMasterData& master) {
+    const std::optional<StageIdParts> start = ParseStageId(options.startAt);
+    if (!start || start->type != kHiddenStageMapType) return {};
+    const test::devgame::MasterDataRes maps = master.Part(test::devgame::MAP_DATA);
+    for (const auto& [key, row] : maps.mapbasedata()) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(row.mapdata().data());
+        const auto map = MapInfoParser::ReadMapFromBytes(std::span<const std::uint8_t>(bytes, row.mapdata().size()));
+        if (map && map->id == options.startAt) return test::DevGameServer::WorldStagesCleared(master, map->worldIndex);
+    }
+    return {};
 }
 
 // An event stage 5-R-S: the event-stage progress has every stage of the
@@ -423,6 +442,7 @@ Result<void> DevServer::Start() {
     if (!master) {
         return MakeError(master.Error().code, "master data: " + master.Error().Describe());
     }
+    const std::vector<test::devgame::Stage> hiddenWorld = HiddenStageWorldClears(options, *master);
     DevContentOptions contentOptions;
     contentOptions.bundleSource = options.contentFolder;
     contentOptions.textFolder = options.textFolder;
@@ -468,6 +488,11 @@ Result<void> DevServer::Start() {
         script.loginTutorials = options.tutorialsDone;
         if (options.newPlayerBadges) script.newPlayerBadges = test::DevGameServer::SampleBadges();
         SetNewPlayerProgress(options, script);
+        if (!hiddenWorld.empty()) {
+            script.editNewPlayer = [hiddenWorld](test::devgame::GameLoginRes& player) {
+                test::DevGameServer::ClearStages(player, hiddenWorld);
+            };
+        }
         if (options.leagueBoxCooltimeSeconds) {
             script.leagueBoxCooltimeMilliseconds = static_cast<std::int64_t>(*options.leagueBoxCooltimeSeconds * 1000);
         }

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/PubSubSystem.h"
+#include "client/wiring/EventWiring.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
@@ -259,12 +259,7 @@ ScoutServices ScoutRootServices(ClientLogin* login) {
         }
         (*discounts)->RequestScoutDiscount(std::move(onPrices));
     };
-    s.watchEventList = [](std::function<void()> onChange) {
-        auto key = std::make_shared<int>(0);
-        PubSubSystem::AddListener<EventListChangedMessage>(
-            key.get(), [onChange = std::move(onChange)](const EventListChangedMessage&) { onChange(); });
-        return engine::Subscription([key] { PubSubSystem::RemoveAllListeners(key.get()); });
-    };
+    s.watchEventList = WatchEventList;
     s.watchRelogin = [](std::function<void()> onRelogin) -> engine::Subscription {
         BrisaNet* net = BrisaNet::GetInstance();
         if (!net) return {};

@@ -24,6 +24,7 @@
 #include "stage/figures/CharacterFigure.h"
 #include "ui/popup/PopupManager.h"
 #include "world/map/HiddenBoxIcon.h"
+#include "client/wiring/MapNodeBubbles.h"
 #include "world/map/QuestionBoxIcon.h"
 #include "client/popups/UiTemplateParts.h"
 
@@ -189,7 +190,7 @@ void RegisterFiguresAndBoxIcons(engine::Resources& resources) {
     }
     if (missing("BoxIconWithFoothold_Crossway")) View(resources, "BoxIconWithFoothold_Crossway").AddComponent<engine::Image>();
     // The question box counts down to the box's end (its services come with
-    // the client's doors); the hidden stage's box shows no reward bubble here.
+    // the client's doors); the hidden stage's box opens its reward bubble.
     if (missing("BoxIconWithFoothold_QuestionBox")) {
         engine::GameObject& object = View(resources, "BoxIconWithFoothold_QuestionBox");
         object.AddComponent<engine::Image>();
@@ -198,7 +199,9 @@ void RegisterFiguresAndBoxIcons(engine::Resources& resources) {
     if (missing("BoxIconWithFoothold_Hidden")) {
         engine::GameObject& object = View(resources, "BoxIconWithFoothold_Hidden");
         object.AddComponent<engine::Image>();
-        object.AddComponent<HiddenBoxIcon>()->buttonBoxArea = ButtonOf(object, "BoxArea");
+        auto* box = object.AddComponent<HiddenBoxIcon>();
+        box->buttonBoxArea = ButtonOf(object, "BoxArea");
+        box->hiddenRewardBubble = AddHiddenRewardBubble(object);
     }
 }
 
@@ -222,9 +225,10 @@ engine::GameObject* BuildStarSpecialStage(engine::Transform* parent) {
     auto* popup = object->AddComponent<PopupStarSpecialStage>();
     popup->star = Label(*object, "Star", 36);
     popup->exitButton = ButtonOf(*object, "Exit");
-    // The reward icons are the world's (HiddenRewardBubble_BoxIcon); the
-    // holder stays empty until that component can be built here.
-    Child(*object, "RewardIcons");
+    // The hidden stage's rewards, shown with the stars still missing.
+    HiddenRewardBubble_BoxIcon* icons = AddHiddenRewardBubble(*Child(*object, "RewardIcons"));
+    icons->gameObject().SetActive(true);
+    popup->rewardIcons = icons;
     object->SetActive(true);
     return object;
 }

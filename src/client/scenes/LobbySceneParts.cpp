@@ -1,6 +1,7 @@
 #include "client/scenes/LobbySceneParts.h"
 #include "client/RootParts.h"
 #include "client/popups/PopupTemplateParts.h"
+#include "client/popups/UiTemplateParts.h"
 #include "client/wiring/SocialLinks.h"
 #include "client/wiring/Tutorials.h"
 
@@ -24,12 +25,19 @@
 #include "assets/sound/SoundSettings.h"
 #include "assets/text/Localization.h"
 #include "assets/text/MsFileType.h"
+#include "client/scenes/LobbyMarkerParts.h"
 #include "client/scenes/LobbyMenuParts.h"
 #include "client/scenes/LobbyWorldHooks.h"
 #include "client/scenes/WorldListParts.h"
 #include "client/wiring/ClientLooks.h"
+#include "client/wiring/EventWiring.h"
 #include "client/wiring/EventWorldWiring.h"
+#include "client/wiring/LobbyIcons.h"
+#include "client/wiring/MapNodeBubbles.h"
+#include "app/master/TutorialTable.h"
+#include "client/wiring/TutorialBackKey.h"
 #include "client/wiring/TutorialStory.h"
+#include "client/wiring/WorldMapWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
@@ -57,7 +65,10 @@
 #include "client/scenes/EventWorldParts.h"
 #include "world/lobby/LobbyWorld.h"
 #include "world/lobby/NaviWorldList.h"
+#include "world/map/BonusStageIconPaidTag.h"
 #include "world/map/CrosswayBoxIcon.h"
+#include "engine/animation/Animation.h"
+#include "world/map/LobbyBonusStageIcon.h"
 #include "world/map/LobbyCastle.h"
 #include "world/map/LobbyCharacter.h"
 #include "world/map/LobbyCoin.h"
@@ -120,6 +131,82 @@ void Stretch(engine::RectTransform& rect) {
     rect.sizeDelta = {0, 0};
 }
 
+// The hidden-stage node: its tap area, the objects shown once it is open,
+// the closed box, its three stars and the bubble of its reward character.
+engine::GameObject* BuildHiddenStageNodeTemplate(engine::GameObject& templates) {
+    auto* node = TemplateOf<LobbyHiddenStageBase>("HiddenStageBase", templates);
+    engine::GameObject& object = node->gameObject();
+    object.AddComponent<engine::Image>()->raycastTarget = true;
+    node->StageButton = object.AddComponent<engine::Button>();
+    engine::GameObject* open = popup_parts::Child(object, "Open");
+    open->SetActive(false);
+    node->openObjects.push_back(open);
+    node->box = popup_parts::Child(object, "Box");
+    node->box->AddComponent<engine::Image>();
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* star = popup_parts::Child(object, ("Star" + std::to_string(i + 1)).c_str());
+        star->AddComponent<engine::Image>();
+        star->SetActive(false);
+        node->starObj.push_back(star);
+    }
+    engine::GameObject* bubbleObj = popup_parts::Child(object, "RewardBubble");
+    bubbleObj->AddComponent<engine::RectTransform>();
+    auto* bubble = bubbleObj->AddComponent<LobbyHiddenStageRewardBubble>();
+    bubble->characterImage = popup_parts::Child(*bubbleObj, "Character")->AddComponent<engine::Image>();
+    node->rewardBubble = bubble;
+    return &object;
+}
+
+// A stage node's chapter-clear reward bubble (hidden until a locked node
+// shows it); a tap on it opens the reward's tooltip.
+void AddStageNodeRewardBubble(LobbyStageBase& node) {
+    engine::GameObject* object = popup_parts::Child(node.gameObject(), "RewardBubble");
+    object->AddComponent<engine::RectTransform>();
+    auto* bubble = object->AddComponent<ChapterClearRewardBubble>();
+    object->AddComponent<engine::Image>()->raycastTarget = true;
+    bubble->_tooltipButton = object->AddComponent<engine::Button>();
+    object->SetActive(false);
+    node._rewardBubble = bubble;
+}
+
+// The castle at a world's end: its clips, the plain flag and the changed
+// flag (shown once the world's last stage is cleared).
+LobbyCastle* BuildCastleTemplate(engine::GameObject& templates) {
+    auto* castle = TemplateOf<LobbyCastle>("Castle", templates);
+    engine::GameObject& object = castle->gameObject();
+    castle->anim = object.AddComponent<engine::Animation>();
+    castle->anim->AddClip({"AN_WorldMap_Castle_Idle", 2.0, true});
+    castle->anim->AddClip({"AN_WorldMap_Castle_Clear", 1.0, false});
+    castle->flagObj = popup_parts::Child(object, "Flag");
+    castle->flag = castle->flagObj->AddComponent<engine::Image>();
+    castle->flagChangeObj = popup_parts::Child(object, "FlagChange");
+    castle->flagChange = castle->flagChangeObj->AddComponent<engine::Image>();
+    castle->flagChangeObj->SetActive(false);
+    return castle;
+}
+
+// The bonus-stage icon over the map's left edge, below the my-position
+// button, hidden until the day's plays and its lesson allow it: a tapped
+// picture with the free tag or the paid tag.
+void BuildBonusStageIcon(engine::GameObject& top) {
+    engine::GameObject* object = ui_parts::Child(top, "BonusStageIcon");
+    Stretch(*object->GetComponent<engine::RectTransform>());
+    auto* icon = object->AddComponent<LobbyBonusStageIcon>();
+    icon->triggerTutorialEventKey = proto::TUTORIAL_EVENT_KEY_DEMO_BONUS_STAGE;
+    icon->objRoot = ui_parts::Child(*object, "Root");
+    auto* rect = icon->objRoot->GetComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};
+    rect->pivot = {0.0f, 0.0f};
+    rect->anchoredPosition = {24.0f, 130.0f};
+    rect->sizeDelta = {96.0f, 96.0f};
+    icon->btnIcon = ui_parts::ButtonOf(*icon->objRoot, "Icon");
+    Stretch(*icon->btnIcon->gameObject().GetComponent<engine::RectTransform>());
+    icon->txtFreeTag = ui_parts::Label(*icon->objRoot, "FreeTag", 20);
+    icon->paidTag = ui_parts::Child(*icon->objRoot, "PaidTag", false);
+    icon->paidTag->AddComponent<BonusStageIconPaidTag>()->txtBonusRatio = ui_parts::Label(*icon->paidTag, "Ratio", 20);
+    icon->objRoot->SetActive(false);
+}
+
 engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
     engine::GameObject* top = engine::GameObject::Create("LobbyWorld", parent);
     top->SetActive(false);
@@ -141,6 +228,7 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
 
     // The way into the event world.
     BuildEventEntryIcon(*top);
+    BuildBonusStageIcon(*top);
 
     engine::GameObject* worldObj = popup_parts::Child(*top, "World");
     Stretch(*worldObj->AddComponent<engine::RectTransform>());
@@ -168,9 +256,7 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
     map->cloudParentTr = &popup_parts::Child(*mapObj, "Clouds")->transform();
     map->objectPoolTr = &popup_parts::Child(*mapObj, "ObjectPool")->transform();
     map->friendIconParent = &popup_parts::Child(*mapObj, "FriendIcons")->transform();
-    engine::GameObject* characterObj = popup_parts::Child(*mapObj, "Character");
-    characterObj->AddComponent<engine::RectTransform>();
-    map->character = characterObj->AddComponent<LobbyCharacter>();
+    map->character = BuildLobbyMarker(*mapObj);
     world->worldMap = map;
 
     // Templates: inactive, copied by the pools and the chapters.
@@ -204,6 +290,7 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
         LobbyStageBase& node = *map->stageBaseTemplate;
         node.friendIconParent = &popup_parts::Child(node.gameObject(), "FriendIconPos")->transform();
     }
+    AddStageNodeRewardBubble(*map->stageBaseTemplate);
     map->friendIconTemplate = TemplateOf<LobbyFriends>("FriendIcon", *templates);
     {
         LobbyFriends& icon = *map->friendIconTemplate;
@@ -217,8 +304,8 @@ engine::GameObject* BuildLobbyWorldObjects(engine::Transform* parent) {
     map->stageBaseCurrentTemplate = popup_parts::Child(*templates, "StageBaseCurrent");
     world->gate_in = TemplateOf<LobbyPipe>("Gate_In", *templates);
     world->gate_out = TemplateOf<LobbyPipe>("Gate_Out", *templates);
-    world->castleObj = TemplateOf<LobbyCastle>("Castle", *templates);
-    world->hiddenStageBaseObj = &TemplateOf<LobbyHiddenStageBase>("HiddenStageBase", *templates)->gameObject();
+    world->castleObj = BuildCastleTemplate(*templates);
+    world->hiddenStageBaseObj = BuildHiddenStageNodeTemplate(*templates);
     world->twowayBox = &TemplateOf<CrosswayBoxIcon>("TwowayBox", *templates)->gameObject();
     world->cloud = popup_parts::Child(*templates, "Cloud");
     world->questionBoxTemplate = &TemplateOf<QuestionBoxIcon>("QuestionBox", *templates)->gameObject();
@@ -301,6 +388,21 @@ engine::Task CoLoadChapter(std::string bundle, std::string asset,
     onLoaded({piece->Asset(), std::string(layout->Asset().text())});
 }
 
+// The hidden-stage node template and its character bubble; the chapters'
+// copies keep them.
+void WireHiddenStageNode(LobbyWorld& world) {
+    auto* node = world.hiddenStageBaseObj ? world.hiddenStageBaseObj->GetComponent<LobbyHiddenStageBase>() : nullptr;
+    if (!node) return;
+    node->SetServices(HiddenStageNodeServices());
+    if (node->rewardBubble) node->rewardBubble->SetServices(HiddenStageCharacterBubbleServices());
+}
+
+// The map's chapter pull past chapter 2 waits for the assistant lesson.
+void AddMapTutorialHook(LobbyWorldMap::Services& s, const ClientLogin* login) {
+    const TutorialTable* tutorials = login != nullptr ? login->tutorials.get() : nullptr;
+    if (tutorials) s.isTutorialCleared = [tutorials](std::int32_t id) { return tutorials->IsClearTutorial(id); };
+}
+
 LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyScene>& scene, const ClientLogin* login) {
     Global& root = Global::Inst();
     LobbyWorldMap::Services s;
@@ -348,6 +450,8 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
     s.chapter.muteBgm = [](bool mute) {
         if (SoundManager* sound = SoundManager::Inst()) sound->MuteBGM(mute);
     };
+    SetChapterFaultHooks(s.chapter);
+    SetChapterContentHooks(s);
     // The friends' places: this client has no social login, so only game
     // friends are asked for and placed.
     s.loadFriendsStageList = [login](std::int32_t worldIndex,
@@ -362,6 +466,7 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
     s.isZinnetLoggedIn = [] { return IsSnsLoggedIn(SnsType::ZINNET); };
     s.isFacebookLoggedIn = [] { return IsSnsLoggedIn(SnsType::FACEBOOK); };
     if (auto* store = dynamic_cast<GlobalFriend*>(root.Friend())) s.friendLinkChanged = &store->OnUpdatedLinkSNS;
+    AddMapTutorialHook(s, login);
     (void)scene;
     return s;
 }
@@ -513,6 +618,7 @@ LobbyScene::Services LobbySceneServices() {
         return manager != nullptr && manager->OnTutorial();
     };
     s.onMenusStarted = LogLobbyMenus;
+    s.tutorialBackKey = PressTutorialBackKey;
     return s;
 }
 
@@ -526,6 +632,8 @@ QuestionBoxIcon::Services QuestionBoxIconServices() {
         const std::optional<ServerTime> now = root ? root->ServerClock() : std::nullopt;
         return now ? TimeHelper::ConvertToTimeStamp(*now) : 0;
     };
+    q.subscribeEventListChanged = WatchEventList;
+    q.isQuestionBoxEventOpen = IsQuestionBoxEventOpen;
     return q;
 }
 
@@ -562,6 +670,7 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
     const engine::Ref<LobbyScene> sceneRef(scene);
     if (world) world->SetServices(WorldServices(*world, login));
     if (map) map->SetServices(MapServices(*map, sceneRef, login));
+    if (map && map->character) map->character->SetServices(LobbyMarkerServices());
 
     const engine::Ref<TooltipText> tooltipRef(tooltip);
     if (map && map->stageBaseTemplate) {
@@ -589,13 +698,19 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
         node.playCoinAndDiamondGetDrama = [] {
             if (PropertyInfoBar* bar = NavigationBar()) bar->PlayCoinAndDiamondGetDrama();
         };
+        AddNodeRewardBubbleHooks(node, login);
         map->stageBaseTemplate->SetServices(std::move(node));
+        if (ChapterClearRewardBubble* bubble = map->stageBaseTemplate->_rewardBubble)
+            bubble->SetServices(MapTooltipServices{.openTooltip = TooltipOpener(tooltipRef)});
     }
+    if (world) WireHiddenStageNode(*world);
     if (scene->naviWorldList) WireWorldList(*scene->naviWorldList, world);
     if (world && world->twowayBox) {
         if (auto* box = world->twowayBox->GetComponent<CrosswayBoxIcon>())
-            box->SetServices(CrosswayBoxIcon::Services{TooltipOpener(tooltipRef)});
+            box->SetServices(CrosswayBoxIcon::Services{.openTooltip = TooltipOpener(tooltipRef)});
     }
+    if (world && world->castleObj) world->castleObj->SetServices(CastleServices());
+    if (auto* icon = top->GetComponentInChildren<LobbyBonusStageIcon>(true)) icon->SetServices(BonusStageIconServices());
     if (world && world->questionBoxTemplate) {
         if (auto* icon = world->questionBoxTemplate->GetComponent<QuestionBoxIcon>())
             icon->SetServices(QuestionBoxIconServices());

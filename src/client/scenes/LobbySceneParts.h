@@ -2,8 +2,8 @@
 // The lobby scene as the client builds it: `LobbyScene` on the scene root
 // and the built-in template "BuiltInScenes/LobbyWorld" below it, holding the
 // side menu's my-position buttons, the world list panel, the event world's
-// entry icon, the input blocker and dim layer, and `LobbyWorld` with its map
-// view (`LobbyWorldMap` with its drag controller and position tween, the map
+// entry icon, the bonus-stage icon, the input blocker and dim layer, and
+// `LobbyWorld` with its map view (`LobbyWorldMap` with its drag controller and position tween, the map
 // character), the pools'
 // templates (stage node, coin, friend icon), the current-stage effects and
 // the templates the chapters place (gates, castle, hidden-stage base,

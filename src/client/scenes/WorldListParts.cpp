@@ -38,6 +38,8 @@
 #include "ui/widgets/RecyclingList.h"
 #include "ui/widgets/icons/AssetHelper.h"
 #include "world/lobby/LobbyWorld.h"
+#include "client/scenes/LobbyMarkerParts.h"
+#include "client/wiring/MapNodeBubbles.h"
 #include "world/lobby/NaviWorldList.h"
 #include "world/lobby/WorldListScrollerController.h"
 #include "world/lobby/WorldListSlotView.h"
@@ -152,6 +154,7 @@ void BuildRowTemplate(engine::GameObject& row) {
     engine::GameObject* bubbleObj = Child(*boxObj, "RewardBubble");
     auto* bubble = bubbleObj->AddComponent<LobbyHiddenStageRewardBubble>();
     bubble->characterImage = Child(*bubbleObj, "Character")->AddComponent<engine::Image>();
+    bubble->SetServices(HiddenStageCharacterBubbleServices());
     box->rewardBubble = bubble;
     view->hiddenBox = box;
 
@@ -269,7 +272,7 @@ NaviWorldList* BuildWorldListObjects(engine::GameObject& naviObj) {
 
     engine::GameObject* myPos = Child(*objects, "MyPos");
     controller->myPosButtonButton = ButtonOn(*myPos);
-    Child(*myPos, "Portrait")->AddComponent<engine::Image>();
+    BuildWorldListMyPos(*myPos);
     myPos->SetActive(false);
     controller->myPosButton = myPos;
 
@@ -330,6 +333,7 @@ void WireWorldList(NaviWorldList& panel, LobbyWorld* world) {
                                                                       std::move(onLoaded));
     };
     list.row = WorldRowServices(panel, world);
+    list.refreshMyPosImage = WorldListMyPosRefresher(world);
     list.eventRows = EventWorldRows;
     list.eventRow = EventRowServices(&panel);
     // The event row's template carries its services, so every copy of it does.

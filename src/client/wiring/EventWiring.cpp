@@ -94,6 +94,21 @@ bool CanFreeContinueNow() {
     return context != nullptr && context->CanFreeContinue(ServerNow());
 }
 
+engine::Subscription WatchEventList(std::function<void()> onChange) {
+    auto key = std::make_shared<int>(0);
+    PubSubSystem::AddListener<EventListChangedMessage>(
+        key.get(), [onChange = std::move(onChange)](const EventListChangedMessage&) {
+            if (onChange) onChange();
+        });
+    return engine::Subscription([key] { PubSubSystem::RemoveAllListeners(key.get()); });
+}
+
+bool IsQuestionBoxEventOpen() {
+    const PuxEventManager* registry = PuxEventManager::GetInstance();
+    const PuxEventQuestionBox* event = registry != nullptr ? registry->GetEvent<PuxEventQuestionBox>() : nullptr;
+    return event != nullptr && event->IsOpen(ServerNow());
+}
+
 void StartEventRegistry(ClientLogin& login) {
     PuxEventManager::Services services;
     services.serverClock = []() -> std::optional<ServerTime> {

@@ -6,8 +6,10 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
+#include "engine/tasks/Lifetime.h"
 #include "proto/rules/ServerClockText.h"
 
 namespace tavor {
@@ -28,5 +30,12 @@ IContinueDiscountEvent* OpenContinueDiscountEvent();
 IContinueDiscountEvent* OpenContinueDiscountEvent(std::optional<ServerTime> now);
 // The free-continue event lets this continue be free now.
 bool CanFreeContinueNow();
+
+// `onChange` on every `EventListChangedMessage` of the bus until the
+// subscription ends.
+engine::Subscription WatchEventList(std::function<void()> onChange);
+
+// The question-box event is listed and open at the server clock.
+bool IsQuestionBoxEventOpen();
 
 }  // namespace tavor

@@ -15,6 +15,7 @@
 #include "assets/images/RemoteRawImage.h"
 #include "client/ClientLogin.h"
 #include "client/popups/FriendPopupTemplates.h"
+#include "client/wiring/RestartingErrorBox.h"
 #include "client/wiring/SocialLinks.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -30,7 +31,6 @@
 #include "social/ranking/RankingManager.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
-#include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/screen/CameraManager.h"
 #include "ui/system/SystemManager.h"
 
@@ -135,23 +135,6 @@ void AddPromotionDoors(GlobalDrestle::Services& drestle) {
     drestle.eulaRegion = [] { return static_cast<int>(WebLink::EulaRegion); };
 }
 
-// The error box of a master-data fault; however the player closes it, the
-// game restarts. A box the stack closed itself (a restart or a scene change
-// under way) restarts nothing more.
-void OpenRestartingErrorBox(gameproto::ErrorCode code) {
-    PopupManager* stack = PopupManager::Inst();
-    if (stack == nullptr) return;
-    PopupMsgBox::Args args;
-    args.Error = Error(static_cast<int>(code));
-    stack->Open<PopupMsgErrorBox>(
-        std::move(args),
-        [](PopupHandle& handle) {
-            if (handle.ResultId() == POPUP_RESULT_ID::FORCE) return;
-            if (SystemManager* system = SystemManager::Inst()) system->RestartGame();
-        },
-        true, POPUP_DEPTH::DEFAULT);
-}
-
 }  // namespace
 
 void AddRootDoors(GlobalServices& services, ClientLogin* login) {
@@ -201,7 +184,8 @@ void AddRestartSteps(SystemServices& services, ClientLogin* login) {
 }
 
 void RootDoors::Start(Global& root) {
-    root.Master().SetLastChapterFaultHandler(OpenRestartingErrorBox);
+    root.Master().SetLastChapterFaultHandler(
+        [](gameproto::ErrorCode code) { OpenRestartingErrorBox(static_cast<std::int32_t>(code)); });
     // The root tells its cleaners before it releases unused assets.
     _memCleaning = root.MemCleaning().Subscribe([] { RemoteRawImage::ClearCacheAll(); });
     if (CameraManager::GetInstance() == nullptr) {

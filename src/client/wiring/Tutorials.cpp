@@ -22,6 +22,7 @@
 #include "tutorial/controllers/BaseTutorialController.h"
 #include "tutorial/runner/TutorialLayout.h"
 #include "client/wiring/Characters.h"
+#include "client/wiring/TutorialScreenActions.h"
 #include "client/wiring/TutorialStory.h"
 #include "ui/popup/PopupHooks.h"
 #include "ui/system/SystemManager.h"
@@ -207,6 +208,7 @@ TutorialManagerServices Services() {
         }
     };
     AddStoryServices(s);
+    AddScreenActions(s);
     return s;
 }
 
@@ -243,6 +245,8 @@ void RequestPracticeMap(const std::string& mapId, std::function<void(const std::
 }
 
 TutorialManager* LiveTutorialManager() { return TutorialManager::GetInstance(); }
+
+bool TutorialSessionReady() { return UserLoggedIn(); }
 
 std::optional<std::int32_t> TutorialConditionByName(std::string_view name) {
     for (const ConditionName& c : kConditionNames) {

@@ -28,6 +28,9 @@ void StartTutorialManager(ClientLogin& login);
 TutorialManagerServices ClientTutorialManagerServices();
 // The manager, or null before the login made it.
 TutorialManager* LiveTutorialManager();
+// The game server connected and its user agent logged in, as the manager's
+// actions wait for.
+bool TutorialSessionReady();
 
 // A condition by its member name ("WorldMapStay"); none for an unknown name.
 std::optional<std::int32_t> TutorialConditionByName(std::string_view name);

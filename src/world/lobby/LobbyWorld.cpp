@@ -361,6 +361,7 @@ void LobbyWorld::ShowNowBaseEffect() {
 
 void LobbyWorld::RefreshCharacterImage() {
     if (worldMap && worldMap->character) worldMap->character->RefreshCharacterImage();
+    if (lobbyScene && lobbyScene->menu && lobbyScene->menu->myPos) lobbyScene->menu->myPos->RefreshCharacterImage();
 }
 
 void LobbyWorld::BlockInput(bool value, bool force) {

@@ -21,8 +21,8 @@ namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 class HiddenRewardBubbleItemInfo : public MonoBehaviourUI, public HookOwner {
 public:
     struct Services {
-        // The reward's picture; the callback may come later. Without it the
-        // shared sprite resource answers.
+        // The reward's picture; the callback may come later.
+        // optional: without it the shared sprite resource answers, which also fills the heart-time holder
         std::function<void(const proto::RewardData& reward, std::function<void(engine::Sprite)> onLoaded)>
             getRewardSprite;
 

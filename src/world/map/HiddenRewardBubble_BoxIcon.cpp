@@ -33,8 +33,9 @@ void HiddenRewardBubble_BoxIcon::SetReward(const std::string& mapID, std::int32_
     if (mapID.empty()) return;
     std::vector<proto::RewardData> characters;
     std::vector<proto::RewardData> items;
-    if (_services.master) {
-        if (const auto rewards = _services.master->GetStageExtraRewardFromStageData(mapID)) {
+    const GlobalMaster* master = _services.master ? _services.master() : nullptr;
+    if (master) {
+        if (const auto rewards = master->GetStageExtraRewardFromStageData(mapID)) {
             for (const auto* row : *rewards) {
                 if (!row) continue;
                 proto::RewardData reward;

@@ -30,8 +30,9 @@ class HiddenRewardBubbleItemInfo;
 class HiddenRewardBubble_BoxIcon : public MonoBehaviourUI, public HookOwner, public IHiddenStageRewardIcons {
 public:
     struct Services {
-        // The stage's extra rewards from the master data.
-        const GlobalMaster* master = nullptr;
+        // The master data holding the stage's extra rewards (none before the
+        // root is up: the popups' prototypes are made before it).
+        std::function<const GlobalMaster*()> master;
         // Preference store: read and write one flag.
         std::function<bool(std::string_view key)> getPreferenceFlag;
         std::function<void(std::string_view key, bool value)> setPreferenceFlag;

@@ -151,6 +151,7 @@ void LobbyChapter::OnCopied(const engine::CopyMap& map) {
     cloud = nullptr;
     cloudAnimation = nullptr;
     isInitComplete = false;
+    initFault = false;
 }
 
 // ---- Range and initialisation ------------------------------------------------
@@ -175,14 +176,18 @@ engine::Task LobbyChapter::Init(LobbyWorld* lobbyWorld, std::int32_t chapter, en
     if (!anim_clean && cleanObj) anim_clean = cleanObj->GetComponent<engine::Animation>();
     if (!animationComp) animationComp = GetComponent<engine::Animation>();
 
+    // Without the player's stages of this chapter (as for a next world's
+    // chapter that the master data does not carry yet) there is nothing to
+    // set up.
     SingleGameInfo* info = Info();
-    if (info == nullptr || info->chapterStage.empty()) {
+    const std::vector<SingleGameInfo::StagePtr>* found = StageList();
+    if (info == nullptr || found == nullptr) {
+        engine::Debug::LogError("LobbyChapter: no stage table for chapter " + std::to_string(chapterNumber));
+        initFault = true;
         ReportAndRestart(kErrorUnknown, {});
         co_return;
     }
-    static const std::vector<SingleGameInfo::StagePtr> kNoStages;
-    const std::vector<SingleGameInfo::StagePtr>* found = StageList();
-    const std::vector<SingleGameInfo::StagePtr>& stages = found ? *found : kNoStages;
+    const std::vector<SingleGameInfo::StagePtr>& stages = *found;
     const CleanState state = CheckCleanState();
     co_await engine::NextFrame();
     if (!self) co_return;

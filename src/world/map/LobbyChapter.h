@@ -38,12 +38,12 @@ class LobbyWorldMap;
 
 class LobbyChapter : public MonoBehaviourUI {
 public:
-    // Optional hooks; without them the chapter logs instead.
     struct Services {
         // Error box by code, dimmed, over the tutorial; closing it restarts
-        // the game.
+        // the game. Unset (fixtures only): the chapter logs instead.
         std::function<void(std::int32_t errorCode)> openErrorBox;
-        // Error report by code with a message, logging off.
+        // Error report by code with a message, logging off. Unset (fixtures
+        // only): the chapter logs the message.
         std::function<void(std::int32_t errorCode, std::string_view message)> sendReport;
         // Draws in [min, max) for the friends shown on a stage; unset: a
         // seeded generator of the chapter's own.
@@ -186,6 +186,9 @@ public:
     std::int32_t ChapterNumber() const { return chapterNumber; }
     void SetChapterNumber(std::int32_t value) { chapterNumber = value; }
     bool IsInitComplete() const { return isInitComplete; }
+    // The set-up stopped on a fault whose error box is open; the chapter
+    // never completes.
+    bool HasInitFault() const { return initFault; }
     void SetIsInitComplete(bool value) { isInitComplete = value; }
     LobbyPipe* GetInGate() const { return gate_in; }
     LobbyPipe* GetOutGate() const { return gate_out; }
@@ -207,6 +210,7 @@ private:
 
     Services _services;
     RandomSource _ownRandom;
+    bool initFault = false;
 };
 
 }  // namespace tavor

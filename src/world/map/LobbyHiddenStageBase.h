@@ -58,7 +58,8 @@ class LobbyHiddenStageBase : public MonoBehaviourUI {
 public:
     enum class State : std::int32_t { Disabled = 0, Activated = 1, Cleared = 2, DramaClear = 3 };
 
-    // All optional.
+    // Without them the node plays no sound, a closed hidden stage opens no
+    // star popup and the clear skips the bar's drama.
     struct Services {
         // Sound by group and key.
         std::function<void(std::string_view group, std::string_view key)> playSound;

@@ -1,6 +1,7 @@
 #include "world/map/LobbyWorldMap.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "app/master/GlobalMaster.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kStageBasePoolSize = 20;
 constexpr int kLobbyCoinPoolSize = 20;
 constexpr int kFriendIconPoolSize = 5;
+constexpr std::int32_t kChapterSetUpFaultCode = 9999;
 
 float ChapterWidth(LobbyChapter* chapter) {
     engine::RectTransform* rect = chapter ? chapter->RectTransform() : nullptr;
@@ -125,11 +127,10 @@ engine::Task LobbyWorldMap::SetChapter(std::int32_t chapter) {
         if (!succeeded) co_return;
         auto placed = engine::WaitUntil([this, chapter] { return dicChapter.contains(chapter); });
         co_await placed;
-        auto initialised = engine::WaitUntil([this, chapter] {
-            auto it = dicChapter.find(chapter);
-            return it == dicChapter.end() || it->second->IsInitComplete();
-        });
-        co_await initialised;
+        auto ready = std::make_shared<bool>(false);
+        auto setUp = CoWaitChapterSetUp(chapter, ready);
+        co_await setUp;
+        if (!*ready) co_return;
     }
     SetChapterData(chapter);
     GetFriendsStageList(chapter);
@@ -195,7 +196,7 @@ void LobbyWorldMap::OnChapterTemplate(std::int32_t chapter, LoadedChapter loaded
     if (!made) return;
     made->SetServices(_services.chapter);
     if (world) world->worldResources[chapter] = loaded.chapterTemplate;
-    StartTask(CoOnGetChapter(made, chapter));
+    _chapterSetUps.value[chapter] = StartTask(CoOnGetChapter(made, chapter));
     succeeded = true;
 }
 
@@ -205,6 +206,33 @@ engine::Task LobbyWorldMap::CoOnGetChapter(LobbyChapter* chapter, std::int32_t n
     ResetChapterPos(chapter, true);
     auto init = chapter->Init(world, number, canvas);
     co_await init;
+}
+
+engine::Task LobbyWorldMap::CoWaitChapterSetUp(std::int32_t number, std::shared_ptr<bool> ready) {
+    const double start = engine::Engine::Instance().time().unscaledTime();
+    auto ended = engine::WaitUntil([this, number, start] {
+        auto it = dicChapter.find(number);
+        return it == dicChapter.end() || it->second->IsInitComplete() || it->second->HasInitFault() ||
+               engine::Engine::Instance().time().unscaledTime() - start >= kChapterSetUpSeconds;
+    });
+    co_await ended;
+    auto it = dicChapter.find(number);
+    // Released meanwhile by another load: nothing is left to show.
+    if (it == dicChapter.end()) co_return;
+    if (it->second->IsInitComplete()) {
+        *ready = true;
+        co_return;
+    }
+    if (it->second->HasInitFault()) {
+        // The chapter has opened its error box already.
+        engine::Debug::LogError("world map: chapter " + std::to_string(number) + " not shown: its set-up failed");
+    } else {
+        engine::Debug::LogError("world map: chapter " + std::to_string(number) + " not set up after " +
+                                std::to_string(static_cast<int>(kChapterSetUpSeconds)) + " s");
+        if (_services.chapter.openErrorBox) _services.chapter.openErrorBox(kChapterSetUpFaultCode);
+    }
+    // Never shown, so a later visit loads it afresh.
+    if (it->second != currentChapter) ReleaseChapter(number);
 }
 
 void LobbyWorldMap::SetChapterData(std::int32_t chapter) {
@@ -273,30 +301,39 @@ void LobbyWorldMap::DeleteDisusedChapter() {
     for (const auto& [number, chapter] : dicChapter) {
         if (chapter != currentChapter) disused.push_back(number);
     }
-    for (std::int32_t number : disused) {
-        LobbyChapter* chapter = dicChapter[number];
-        dicChapter.erase(number);
-        ResetChapterPos(chapter, false);
-        chapter->ReturnAllFriendIcon();
-        for (LobbyChapter::BaseData& base : chapter->baseData) {
-            ReturnStageBase(base.stageBase);
-            base.stageBase = nullptr;
-            for (LobbyChapter::BaseData& sub : base.subBase) {
-                ReturnStageBase(sub.stageBase);
-                sub.stageBase = nullptr;
-            }
-        }
-        chapter->ReturnAllCoin();
-        chapter->DestroyCrossroadRewardBoxes();
-        if (engine::GameObject* cloud = chapter->Cloud()) {
-            engine::Engine::Instance().Destroy(cloud);
-            chapter->SetCloud(nullptr);
-        }
-        if (character && character->Chapter() == chapter) character->SetChapter(nullptr);
-        engine::Engine::Instance().Destroy(&chapter->gameObject());
-        if (world) world->worldResources.erase(number);
-        MemCleanUnusedAssets();
+    for (std::int32_t number : disused) ReleaseChapter(number);
+    MemCleanUnusedAssets();
+}
+
+void LobbyWorldMap::ReleaseChapter(std::int32_t number) {
+    auto it = dicChapter.find(number);
+    if (it == dicChapter.end() || it->second == currentChapter) return;
+    LobbyChapter* chapter = it->second;
+    dicChapter.erase(it);
+    // A set-up given up may still wait on the chapter's castle.
+    if (auto setUp = _chapterSetUps.value.find(number); setUp != _chapterSetUps.value.end()) {
+        StopTask(setUp->second);
+        _chapterSetUps.value.erase(setUp);
     }
+    ResetChapterPos(chapter, false);
+    chapter->ReturnAllFriendIcon();
+    for (LobbyChapter::BaseData& base : chapter->baseData) {
+        ReturnStageBase(base.stageBase);
+        base.stageBase = nullptr;
+        for (LobbyChapter::BaseData& sub : base.subBase) {
+            ReturnStageBase(sub.stageBase);
+            sub.stageBase = nullptr;
+        }
+    }
+    chapter->ReturnAllCoin();
+    chapter->DestroyCrossroadRewardBoxes();
+    if (engine::GameObject* cloud = chapter->Cloud()) {
+        engine::Engine::Instance().Destroy(cloud);
+        chapter->SetCloud(nullptr);
+    }
+    if (character && character->Chapter() == chapter) character->SetChapter(nullptr);
+    engine::Engine::Instance().Destroy(&chapter->gameObject());
+    if (world) world->worldResources.erase(number);
     MemCleanUnusedAssets();
 }
 

@@ -114,7 +114,8 @@ public:
         // The popup stack's input blocker.
         std::function<void()> showInputBlocker;
         std::function<void()> hideInputBlocker;
-        // The my-position button; without it the lobby world shows it.
+        // The my-position button.
+        // optional: unset, the lobby world shows it through its side menu, which is the running client's button.
         std::function<void(bool show, bool isLeft)> showMyPosButton;
         // The friends' stages in a world; none when no answer came.
         std::function<void(std::int32_t worldIndex,
@@ -214,6 +215,10 @@ public:
     // The last chapter number of the master data, as corrected by a load.
     std::int32_t LastChapterNumber() const;
 
+    // How long `SetChapter` waits for a loaded chapter's set-up (seconds of
+    // unscaled game time) before it gives the chapter up with error 9999.
+    static constexpr double kChapterSetUpSeconds = 10.0;
+
 protected:
     void Update() override;
     void OnDisable() override;
@@ -226,6 +231,13 @@ private:
     void SetChapterData(std::int32_t chapter);
     void ResetChapterPos(LobbyChapter* chapter, bool adding);
     void DeleteDisusedChapter();
+    // Drops a loaded chapter that is not current: its nodes, coins and
+    // boxes go back, its object and template entry go.
+    void ReleaseChapter(std::int32_t number);
+    // Waits for chapter `number`'s set-up and sets `ready` when it is
+    // complete; a set-up that failed or did not end in kChapterSetUpSeconds
+    // leaves it false and the chapter released.
+    engine::Task CoWaitChapterSetUp(std::int32_t number, std::shared_ptr<bool> ready);
     void CreateStageBaseEffect();
     engine::Task SetFriendsIcon(std::int32_t chapter, std::vector<proto::FriendStageData> list);
     void MemCleanUnusedAssets();
@@ -235,6 +247,8 @@ private:
     // Set when the master's last chapter has no chapter entry.
     std::optional<std::int32_t> _lastChapterOverride;
     FreshOnCopy<engine::Subscription> _linkSubscription;
+    // The set-up task of each chapter placed; a released chapter's stops.
+    FreshOnCopy<std::map<std::int32_t, engine::TaskHandle>> _chapterSetUps;
 };
 
 }  // namespace tavor

@@ -14,9 +14,20 @@ namespace tavor {
 
 void QuestionBoxIcon::SetServices(Services services) {
     _services = std::move(services);
-    if (_services.subscribeEventListChanged) {
-        _services.subscribeEventListChanged([this] { OnEventListChanged(); }).AddTo(lifetime());
-    }
+    if (_awakeDone) ListenToEventList();
+}
+
+void QuestionBoxIcon::Awake() {
+    _awakeDone = true;
+    ListenToEventList();
+}
+
+// A template stays as it was made: only a marker in play hides itself and
+// clears the player's question-box stage.
+void QuestionBoxIcon::ListenToEventList() {
+    if (_listening || !_services.subscribeEventListChanged) return;
+    _listening = true;
+    _services.subscribeEventListChanged([this] { OnEventListChanged(); }).AddTo(lifetime());
 }
 
 void QuestionBoxIcon::OnDestroy() { engine::Engine::Instance().tasks().StopAll(this); }
@@ -24,10 +35,9 @@ void QuestionBoxIcon::OnDestroy() { engine::Engine::Instance().tasks().StopAll(t
 void QuestionBoxIcon::OnCopied(const engine::CopyMap& map) {
     textTimer = Remap(map, textTimer);
     disposable = {};
-    // Subscriptions stay with the original: the copy makes its own.
-    if (_services.subscribeEventListChanged) {
-        _services.subscribeEventListChanged([this] { OnEventListChanged(); }).AddTo(lifetime());
-    }
+    // Subscriptions stay with the original: the copy makes its own once awake.
+    _awakeDone = false;
+    _listening = false;
 }
 
 void QuestionBoxIcon::OnEventListChanged() {

@@ -42,7 +42,9 @@ public:
     // The running one-second timer.
     engine::TaskHandle disposable{};
 
-    // Subscribes to the event-list changes at once (for the marker's lifetime).
+    // The marker listens to the event-list changes from the time it is first
+    // active in a scene, for its lifetime: a template never does, each copy
+    // listens for itself.
     void SetServices(Services services);
     std::string HookOwnerName() const override { return "QuestionBoxIcon"; }
     void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
@@ -59,11 +61,16 @@ public:
     void OnEventListChanged();
 
 protected:
+    void Awake() override;
     void OnDestroy() override;
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
+    void ListenToEventList();
+
     Services _services;
+    bool _awakeDone = false;
+    bool _listening = false;
 };
 
 }  // namespace tavor

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "engine/animation/TweenComponents.h"
+#include "engine/ui/Image.h"
+#include "ui/widgets/icons/ProfileIcon.h"
 #include "world/lobby/LobbyFixture.h"
 #include "world/map/LobbyChapter.h"
+#include "world/map/LobbyCharacter.h"
 #include "world/map/LobbyCoin.h"
 #include "world/map/LobbyCoinVirus.h"
 #include "world/map/LobbyWorldMap.h"
@@ -429,6 +432,37 @@ TEST_F(LobbyWorldTest, TheMyPositionButtonForwardsToTheMenuAndItsTapShowsThePlay
     // No other chapter could be shown: the one on screen stays.
     EXPECT_EQ(map->CurrentChapter(), chapter);
     EXPECT_TRUE(chapter->IsShow());
+}
+
+// A new profile picture: both portraits of the player take it.
+TEST_F(LobbyWorldTest, APictureRefreshReachesTheMarkerAndTheMyPositionButton) {
+    AddMap();
+    auto& e = engine::Engine::Instance();
+    std::string thumbnail = "1";
+    auto portrait = [&e](engine::GameObject& holder) {
+        auto* icon = e.CreateObject("Profile", &holder.transform())->AddComponent<ProfileIcon>();
+        icon->imgProfile = e.CreateObject("Picture", &icon->transform())->AddComponent<engine::Image>();
+        return icon;
+    };
+    map->character = e.CreateObject("Character", &map->transform())->AddComponent<LobbyCharacter>();
+    map->character->profileIcon = portrait(map->character->gameObject());
+    LobbyCharacter::Services markerServices;
+    markerServices.playerThumbnail = [&thumbnail] { return thumbnail; };
+    map->character->SetServices(markerServices);
+    menu->myPos->profileIcon = portrait(menu->myPos->gameObject());
+    LobbyMenu::Services menuServices;
+    menuServices.playerThumbnail = [&thumbnail] { return thumbnail; };
+    menu->SetServices(menuServices);
+    WakeWithoutStart();
+
+    // A portrait takes a character picture by showing its image again.
+    for (ProfileIcon* icon : {map->character->profileIcon, menu->myPos->profileIcon}) {
+        icon->imgProfile->SetEnabled(false);
+    }
+    thumbnail = "2";
+    world->RefreshCharacterImage();
+    EXPECT_TRUE(map->character->profileIcon->imgProfile->enabled());
+    EXPECT_TRUE(menu->myPos->profileIcon->imgProfile->enabled());
 }
 
 // ---- The visit's end ----

@@ -55,6 +55,7 @@ TEST_F(ChapterTest, InitSetsTheNumberAndCompletesOverFrames) {
     EXPECT_FALSE(chapter->IsInitComplete());
     for (int i = 0; i < 200 && !chapter->IsInitComplete(); ++i) Frame();
     EXPECT_TRUE(chapter->IsInitComplete());
+    EXPECT_FALSE(chapter->HasInitFault());
     // Every main anchor of this world's four main stages and the crossway
     // anchor got a node under it; the sample layout's later anchors, for
     // stages this world lacks, got none.
@@ -74,16 +75,57 @@ TEST_F(ChapterTest, InitSetsTheNumberAndCompletesOverFrames) {
     EXPECT_EQ(chapter->GetFirstStageData()->stage.mapid(), "1-1-0");
 }
 
-TEST_F(ChapterTest, WithoutTheStageTablesAnErrorBoxOpensAndInitNeverCompletes) {
+TEST_F(ChapterTest, WithoutItsStageTableAChapterOpensBox9999AndNeverCompletes) {
+    struct Case {
+        const char* name;
+        bool worldOne;       // the player's tables hold world 1 (chapters 1 and 2)
+        std::int32_t chapter;
+    };
+    // Chapter 3 is named by the chapter table (a next world's answer) but
+    // has no stages in the player's tables.
+    for (const Case c : {Case{"no tables at all", false, 1}, Case{"no table for this chapter", true, 3}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.worldOne) {
+            AddWorldOne(0);
+            proto::Chapter third;
+            third.set_worldindex(2);
+            third.set_chapternumber(3);
+            single.chapterInfo[3] = third;
+        }
+        LobbyChapter* chapter = Build(1);
+        ASSERT_NE(chapter, nullptr);
+        std::vector<std::int32_t> boxes;
+        LobbyChapter::Services services;
+        services.openErrorBox = [&boxes](std::int32_t code) { boxes.push_back(code); };
+        chapter->SetServices(std::move(services));
+        EXPECT_FALSE(RunInit(chapter, c.chapter, 30));
+        EXPECT_EQ(boxes, (std::vector<std::int32_t>{9999}));
+        EXPECT_TRUE(chapter->HasInitFault());
+        EXPECT_EQ(chapter->baseData[0].stageBase, nullptr);
+    }
+}
+
+TEST_F(ChapterTest, ANodeThatCannotBeAttachedIsReportedWithBox1006AndTheAnchorStaysEmpty) {
+    AddWorldOne(0);
     LobbyChapter* chapter = Build(1);
     ASSERT_NE(chapter, nullptr);
     std::vector<std::int32_t> boxes;
+    std::vector<std::string> reports;
     LobbyChapter::Services services;
     services.openErrorBox = [&boxes](std::int32_t code) { boxes.push_back(code); };
+    services.sendReport = [&reports](std::int32_t code, std::string_view message) {
+        reports.push_back(std::to_string(code) + " " + std::string(message));
+    };
     chapter->SetServices(std::move(services));
-    EXPECT_FALSE(RunInit(chapter, 1, 30));
-    EXPECT_EQ(boxes, (std::vector<std::int32_t>{9999}));
+    // The first main anchor lost its place in the template.
+    chapter->baseData[0].baseTr = nullptr;
+    ASSERT_TRUE(RunInit(chapter, 1));
+    EXPECT_EQ(boxes, (std::vector<std::int32_t>{1006}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"1006 stageBase is null. the anchor has no transform"}));
     EXPECT_EQ(chapter->baseData[0].stageBase, nullptr);
+    EXPECT_NE(chapter->baseData[2].stageBase, nullptr) << "the other anchors get their nodes";
+    EXPECT_FALSE(chapter->HasInitFault());
 }
 
 TEST_F(ChapterTest, EachNodeTakesTheStateItDerivesFromTheProgress) {

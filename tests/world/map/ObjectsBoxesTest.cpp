@@ -56,7 +56,7 @@ public:
         bubble->animationComp->AddClip(engine::AnimationClip{"AN_Hiddenstage_Reward", 0.5, false});
         bubble->buttonDimmed = Child(bubbleObj, "Dimmed")->AddComponent<engine::Button>();
         HiddenRewardBubble_BoxIcon::Services s;
-        s.master = &master;
+        s.master = [this] { return &master; };
         s.getPreferenceFlag = [this](std::string_view key) {
             auto it = prefs.find(std::string(key));
             return it != prefs.end() && it->second;

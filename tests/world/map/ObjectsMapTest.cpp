@@ -377,6 +377,40 @@ TEST_F(QuestionBoxTest, AClosedEventHidesTheMarkerAndClearsTheStage) {
     EXPECT_TRUE(single.questionBoxStageId.empty());
 }
 
+// The lobby keeps the marker's template under an inactive holder and places
+// copies: a closed event hides the copy in play, never the template the next
+// copy is made from.
+TEST_F(QuestionBoxTest, OnlyAMarkerInPlayAnswersTheEventListNotItsTemplate) {
+    engine::GameObject* templates = E().CreateObject("Templates");
+    templates->SetActive(false);
+    single.questionBoxStageId = "1-7-0";
+    eventOpen = false;
+    QuestionBoxIcon* templateBox = nullptr;
+    {
+        engine::GameObject* object = E().CreateObject("QuestionBoxTemplate");
+        object->transform().SetParent(&templates->transform());
+        templateBox = object->AddComponent<QuestionBoxIcon>();
+        QuestionBoxIcon::Services s;
+        s.singleGameInfo = &single;
+        s.serverNowMs = [this] { return baseMs; };
+        s.subscribeEventListChanged = [this](std::function<void()> cb) { return eventListChanged.Subscribe(std::move(cb)); };
+        s.isQuestionBoxEventOpen = [this] { return eventOpen; };
+        templateBox->SetServices(std::move(s));
+    }
+    eventListChanged.OnNext(engine::Unit{});
+    EXPECT_TRUE(templateBox->gameObject().activeSelf()) << "the template stays as made";
+    EXPECT_EQ(single.questionBoxStageId, "1-7-0");
+
+    engine::GameObject* parent = E().CreateObject("Map");
+    auto* copy = engine::Instantiate(templateBox->gameObject(), &parent->transform())->GetComponent<QuestionBoxIcon>();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->gameObject().activeSelf());
+    eventListChanged.OnNext(engine::Unit{});
+    EXPECT_FALSE(copy->gameObject().activeSelf());
+    EXPECT_TRUE(single.questionBoxStageId.empty());
+    EXPECT_TRUE(templateBox->gameObject().activeSelf());
+}
+
 // ---- Pipe ----
 
 TEST_F(ObjectsMapTest, APipeHidesItsDustAndPlaysItsCreation) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "WorldMapFixture.h"
+#include "world/map/LobbyCastle.h"
 
 namespace tavor::test {
 namespace {
@@ -212,6 +213,74 @@ TEST_F(WorldMapHeldChaptersTest, HeldChapterShowsAtOnceWithoutLoadOrIndicator) {
     EXPECT_EQ(map->CurrentChapter(), map->GetChapter(1));
     EXPECT_EQ(requests.size(), 2u);
     EXPECT_EQ(indicatorShows, shows);
+}
+
+// ---- A chapter whose set-up fails or does not end ----
+
+class WorldMapChapterSetUpTest : public WorldMapFixture {
+protected:
+    void SetUp() override {
+        WorldMapFixture::SetUp();
+        SetLastChapter(3);
+        AddChapters(3);
+        MakeLobby();
+        LobbyWorldMap::Services s = Services();
+        s.chapter.openErrorBox = [this](std::int32_t code) { errorBoxes.push_back(code); };
+        map->SetServices(std::move(s));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_TRUE(Run(map->SetChapter(1)));
+        ASSERT_NE(map->CurrentChapter(), nullptr);
+    }
+    std::int32_t Shown() const { return map->CurrentChapter() ? map->CurrentChapter()->ChapterNumber() : 0; }
+
+    std::vector<std::int32_t> errorBoxes;
+};
+
+TEST_F(WorldMapChapterSetUpTest, AChapterWithoutItsStageTableIsGivenUpAtOnceAndLoadsAfreshLater) {
+    std::vector<SingleGameInfo::StagePtr> held = std::move(info->chapterStage[2]);
+    info->chapterStage.erase(2);
+    // Well inside the set-up bound: the fault ends the wait.
+    ASSERT_TRUE(Run(map->SetChapter(2), 20));
+    EXPECT_EQ(errorBoxes, (std::vector<std::int32_t>{9999})) << "the chapter's own box, no second one";
+    EXPECT_TRUE(Logged("world map: chapter 2 not shown: its set-up failed", LogKind::Error));
+    EXPECT_FALSE(map->dicChapter.contains(2));
+    EXPECT_FALSE(world->worldResources.contains(2));
+    EXPECT_EQ(Shown(), 1);
+
+    info->chapterStage[2] = std::move(held);
+    ASSERT_TRUE(Run(map->SetChapter(2)));
+    EXPECT_EQ(requests.size(), 3u) << "chapter 2 asked for again";
+    EXPECT_EQ(Shown(), 2);
+    EXPECT_EQ(errorBoxes.size(), 1u);
+}
+
+TEST_F(WorldMapChapterSetUpTest, ASetUpThatNeverEndsIsGivenUpAtItsBoundWithBox9999) {
+    // Chapter 2 ends the world: its castle waits for the flag picture of the
+    // world's clear character, which never comes.
+    hiddenChapter = 2;
+    info->worldInfo[1].set_worldindex(1);
+    info->worldInfo[1].set_clearcharacter(proto::CHARACTER_CODE_DR_01);
+    auto* castle = engine::Engine::Instance().resources().CreatePrototype("test.Castle").AddComponent<LobbyCastle>();
+    LobbyCastle::Services never;
+    never.getCharacterFlagIcon = [](proto::CharacterCode, std::function<void(engine::Sprite)>) {};
+    castle->SetServices(std::move(never));
+    world->castleObj = castle;
+
+    engine::TaskHandle showing = map->StartTask(map->SetChapter(2));
+    auto& runner = engine::Engine::Instance().tasks();
+    const double bound = LobbyWorldMap::kChapterSetUpSeconds;
+    Frames(static_cast<int>((bound - 0.5) / kFrame));
+    ASSERT_TRUE(map->dicChapter.contains(2));
+    EXPECT_FALSE(map->dicChapter.at(2)->IsInitComplete());
+    EXPECT_TRUE(runner.IsRunning(showing)) << "given up before its bound";
+    EXPECT_TRUE(errorBoxes.empty());
+
+    for (int i = 0; i < 40 && runner.IsRunning(showing); ++i) Frame();
+    EXPECT_FALSE(runner.IsRunning(showing));
+    EXPECT_EQ(errorBoxes, (std::vector<std::int32_t>{9999}));
+    EXPECT_TRUE(Logged("world map: chapter 2 not set up after 10 s", LogKind::Error));
+    EXPECT_FALSE(map->dicChapter.contains(2));
+    EXPECT_EQ(Shown(), 1);
 }
 
 }  // namespace

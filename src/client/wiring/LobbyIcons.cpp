@@ -1,0 +1,82 @@
+#include "client/wiring/LobbyIcons.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/root/Global.h"
+#include "app/stores/GlobalBonusStage.h"
+#include "app/stores/GlobalNotificationBadge.h"
+#include "client/RootParts.h"
+#include "client/wiring/Tutorials.h"
+#include "tutorial/engine/TutorialManager.h"
+#include "ui/navigation/PropertyInfoBar.h"
+#include "ui/widgets/icons/UiResources.h"
+
+namespace tavor {
+
+namespace {
+
+GlobalBonusStage* BonusStageStore() {
+    Global* root = Global::GetInstance();
+    return root ? dynamic_cast<GlobalBonusStage*>(root->BonusStage()) : nullptr;
+}
+
+}  // namespace
+
+LobbyBonusStageIcon::Services BonusStageIconServices() {
+    LobbyBonusStageIcon::Services s;
+    s.bonusStageStatus = []() -> std::optional<std::int32_t> {
+        const GlobalBonusStage* store = BonusStageStore();
+        if (!store) return std::nullopt;
+        return static_cast<std::int32_t>(store->StageInfo().BonusStageStatus());
+    };
+    s.isFreeToday = [] {
+        const GlobalBonusStage* store = BonusStageStore();
+        return store && store->StageInfo().BonusStageStatus() == BonusStageSatus::Free;
+    };
+    s.bonusRatio = [] {
+        const GlobalBonusStage* store = BonusStageStore();
+        return store ? store->BonusRatio() : std::string("0");
+    };
+    s.subscribeBonusStageNotify = [](std::function<void(bool)> onNotify) -> engine::Subscription {
+        GlobalBonusStage* store = BonusStageStore();
+        if (!store) return {};
+        return store->OnNotifyBonusStage.Subscribe([onNotify = std::move(onNotify)](const bool& on) {
+            if (onNotify) onNotify(on);
+        });
+    };
+    s.isTutorialCleared = [](proto::TutorialEventKey key) {
+        const TutorialManager* tutorials = LiveTutorialManager();
+        return tutorials != nullptr && tutorials->IsClearTutorial(key);
+    };
+    // The shop's diamond page carries the bonus-stage banner, the way into
+    // the stage; the icon's state is the banner's to show again.
+    s.openBonusStage = [](LobbyBonusStageIcon::IconState, std::function<void(std::int32_t)> onClosed) {
+        PropertyInfoBar::OpenShopPopup(ShopType::Diamond, std::move(onClosed));
+    };
+    s.refreshBadges = [] {
+        if (Global* root = Global::GetInstance()) {
+            root->NotificationBadge().Refresh(
+                {proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX, proto::NOTIFICATION_TYPE_SHOP});
+        }
+    };
+    s.playSound = root_parts::PlayGroupEffect;
+    return s;
+}
+
+LobbyCastle::Services CastleServices() {
+    LobbyCastle::Services s;
+    s.getCharacterFlagIcon = [](proto::CharacterCode code, std::function<void(engine::Sprite)> onLoaded) {
+        SpriteResource* sprites = UiResources::Sprites();
+        if (!sprites) {
+            if (onLoaded) onLoaded({});
+            return;
+        }
+        sprites->GetCharacterFlagIcon(code, std::move(onLoaded));
+    };
+    s.playSound = root_parts::PlayGroupEffect;
+    return s;
+}
+
+}  // namespace tavor

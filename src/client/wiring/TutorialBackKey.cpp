@@ -1,0 +1,31 @@
+#include "client/wiring/TutorialBackKey.h"
+
+#include "client/scenes/VersusBackKeyParts.h"
+#include "client/wiring/Tutorials.h"
+#include "engine/ui/Button.h"
+#include "tutorial/engine/TutorialManager.h"
+#include "tutorial/engine/TutorialStoryCutscene.h"
+
+namespace tavor {
+
+namespace {
+
+// False with no cut-scene running; one running takes the key either way.
+bool PressCutsceneTap() {
+    TutorialManager* manager = LiveTutorialManager();
+    TutorialStoryCutscene* cutscene = manager != nullptr ? manager->CurStoryCutscene() : nullptr;
+    if (cutscene == nullptr) return false;
+    if (engine::Button* tap = cutscene->GetTapButton()) tap->Click();
+    return true;
+}
+
+}  // namespace
+
+void PressTutorialBackKey() {
+    if (!TutorialSessionReady()) return;
+    if (PressSpeechBubble()) return;
+    if (PressCutsceneTap()) return;
+    if (TopPopupKind() == VersusTopPopup::Tutorial) CloseTopPopup();
+}
+
+}  // namespace tavor

@@ -1,0 +1,38 @@
+#include "client/wiring/WorldMapWiring.h"
+
+#include <string>
+#include <utility>
+
+#include "app/root/Global.h"
+#include "app/stores/ContentManagement.h"
+#include "client/wiring/RestartingErrorBox.h"
+#include "engine/Debug.h"
+#include "sdk/LogReportHelper.h"
+
+namespace tavor {
+
+void SetChapterFaultHooks(LobbyChapter::Services& services) {
+    services.openErrorBox = [](std::int32_t errorCode) {
+        engine::Debug::Log("world map: error box " + std::to_string(errorCode));
+        OpenRestartingErrorBox(errorCode, POPUP_DEPTH::OVER_THE_TUTORIAL);
+    };
+    services.sendReport = [](std::int32_t errorCode, std::string_view message) {
+        LogReportHelper::SendReportWithMessage(static_cast<ErrorCode>(errorCode), message, false);
+    };
+}
+
+void SetChapterContentHooks(LobbyWorldMap::Services& services) {
+    services.updateChapterDataIfAvailable = [](std::function<void()> action) {
+        Global* root = Global::GetInstance();
+        if (root != nullptr) {
+            root->Contents().UpdateChapterDataIfAvailable(std::move(action));
+        } else if (action) {
+            action();
+        }
+    };
+    services.memCleanUnusedAssets = [] {
+        if (Global* root = Global::GetInstance()) root->MemCleanUnusedAssets();
+    };
+}
+
+}  // namespace tavor
