@@ -195,6 +195,9 @@ std::string ClientHostUsage() {
            "  --versus         once in the lobby, go to the versus lobby, search a match, play it\n"
            "                   where the automatic placer puts the pills, and end the run once the\n"
            "                   match has ended (not with --stage)\n"
+           "  --friend-battle ROLE  a versus match as a friend battle: challenge:USERNO challenges\n"
+           "                   that player from the versus lobby; accept, decline or ignore waits in\n"
+           "                   the lobby for a challenge and answers it so (ignore: never)\n"
            "  --versus-drop S  with --versus: S seconds of game time after play began, cut the\n"
            "                   game-server connection once, as a lost network would\n"
            "  --developer-screen  start in the developer start screen (debug builds)\n"
@@ -281,6 +284,14 @@ std::optional<ClientHostOptions> ParseClientHostOptions(const std::vector<std::s
             o.stage = stages.front();
             o.nextStages.assign(stages.begin() + 1, stages.end());
         } else if (a == "--versus") {
+            o.versus = true;
+        } else if (a == "--friend-battle") {
+            if (!value(v)) return std::nullopt;
+            o.friendBattle = ParseFriendBattleRole(v);
+            if (!o.friendBattle) {
+                error = "--friend-battle " + Abridged(v) + ": not challenge:USERNO, accept, decline or ignore";
+                return std::nullopt;
+            }
             o.versus = true;
         } else if (a == "--versus-drop") {
             double s = 0;
@@ -744,6 +755,7 @@ void ClientHost::StartPlayer(std::optional<TapScript> script) {
     if (_options.versus) {
         _versusPlayer = object->AddComponent<VersusPlayer>();
         if (_options.versusDropSeconds) _versusPlayer->CutAfter(*_options.versusDropSeconds);
+        if (_options.friendBattle) _versusPlayer->PlayFriendBattle(*_options.friendBattle);
     }
     if (!script) return;
     engine::Debug::Log("taps: following " + script->file);
@@ -804,7 +816,9 @@ std::int64_t ClientHost::Run() {
         _runFailure = "the run ended at " + _player->Position() + ", before the tap script did";
         engine::Debug::LogError("taps: " + _runFailure);
     }
-    if (_options.versus && !(_versusPlayer && _versusPlayer->Done() && IsVersusEnd(_versusPlayer->Outcome()))) {
+    if (_options.versus &&
+        !(_versusPlayer && _versusPlayer->Done() &&
+          (IsVersusEnd(_versusPlayer->Outcome()) || _versusPlayer->AnsweredAsAsked()))) {
         const std::string why = !_versusPlayer || !_versusPlayer->Done() ? "it did not end" : _versusPlayer->Outcome();
         _runFailure = "the versus match failed (" + why + ")" + (_runFailure.empty() ? "" : "; " + _runFailure);
         engine::Debug::LogError(_runFailure);

@@ -60,6 +60,7 @@
 #include <string>
 #include <vector>
 
+#include "FriendBattleRole.h"
 #include "TapScript.h"
 #include "engine/GameObject.h"
 #include "engine/tasks/Lifetime.h"
@@ -140,6 +141,12 @@ struct ClientHostOptions {
     // player cuts the game-server connection as a lost network would (once);
     // the client's network recovery then logs in again. Needs --versus.
     std::optional<double> versusDropSeconds;
+    // --friend-battle ROLE: a versus run as a friend battle (VersusPlayer.h):
+    // "challenge:USERNO" challenges that player from the versus lobby,
+    // "accept", "decline" or "ignore" waits in the lobby for a challenge and
+    // answers it so (ignore: never). The run passes once the match has ended,
+    // or once a declined or ignored challenge has been answered so.
+    std::optional<FriendBattleRole> friendBattle;
     // Fixes the seed the stage board draws its pills from, so a play repeats
     // however long the network took to get there; unset, the whole seconds
     // of game time at the game's ready, as on the phone.

@@ -1,7 +1,6 @@
 #include "VersusPlayer.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "HostParts.h"
 #include "PillGesture.h"
@@ -48,10 +47,7 @@ constexpr int kAsksAfterEnd = 2;
 constexpr double kResultSeconds = 20.0;
 
 using host_parts::Now;
-
-double WallNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using host_parts::WallNow;
 
 using root_parts::PlayInfo;
 using host_parts::TutorialRuns;
@@ -123,11 +119,13 @@ void VersusPlayer::Update() {
     if (TutorialRuns()) return;
     switch (scene) {
         case SCENE_TYPE::LobbyScene:
+            if (FriendBattleInLobby()) break;
             if (!_lobbySince) _lobbySince = Now();
             if (Now() - *_lobbySince >= kVersusLobbySeconds) TapVersusButton();
             break;
         case SCENE_TYPE::PuxmMainScene:
             if (!_versusLobbySince) _versusLobbySince = WallNow();
+            if (FriendBattleInVersusLobby()) break;
             TapStart();
             break;
         case SCENE_TYPE::PuxmGameScene:
@@ -135,7 +133,7 @@ void VersusPlayer::Update() {
             if (!_playSince) _playSince = Now();
             CutWhenDue();
             TapSkillWhenReady();
-            PlayPill();
+            if (!_holdPills) PlayPill();
             break;
         default: break;
     }

@@ -36,12 +36,27 @@
 // lobby did not come in time" (10 s of game time) and "versus: no match in
 // time" (90 s of wall clock from the versus lobby) end the run.
 //
+// With `PlayFriendBattle(role)` the match is a friend battle
+// (VersusFriendBattle.cpp). The challenger taps the versus lobby's
+// friend-battle button, reloads the list until the friend is listed free
+// and taps that row's battle button ("friend battle: tapped the battle
+// button of N"). The
+// challenged player stays in the lobby, logs "friend battle: waiting as user
+// N" and, when the invitation shows ("friend battle: invited by N"), taps
+// yes ("friend battle: accepted"), ignore ("friend battle: declined") or
+// nothing. A message box over the challenge or the invitation (the friend
+// declined or did not answer in time) is logged ("friend battle: box
+// <text>"), closed with OK and ends the player's part ("refused", or
+// "unanswered" for the one that ignored it). Both then play the match as
+// above and leave the result for the versus lobby.
+//
 // Main thread only: a component on a kept object, stepped each frame.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "FriendBattleRole.h"
 #include "PillGesture.h"
 #include "app/root/GameServerRequests.h"
 #include "app/scene/SceneType.h"
@@ -66,7 +81,12 @@ public:
     // With `HoldSkills()` the skill button is never tapped: the player
     // plays pills only.
     void HoldSkills() { _holdSkills = true; }
+    // With `HoldPills()` no launcher pill is let go: the player stands still.
+    void HoldPills() { _holdPills = true; }
     bool Cut() const { return _cut; }
+    void PlayFriendBattle(FriendBattleRole role) { _friendBattle = role; }
+    // A challenged player that declined or ignored, as its role asked.
+    bool AnsweredAsAsked() const;
 
 protected:
     void Start() override;
@@ -83,6 +103,13 @@ private:
     void Finish(std::string outcome);
     void CutWhenDue();
     void LeaveTheResult(SCENE_TYPE scene);
+    // The friend battle's steps before the versus game; true while they
+    // hold the lobby (no versus button, no search).
+    bool FriendBattleInLobby();
+    bool FriendBattleInVersusLobby();
+    void AnswerInvitation();
+    void ChallengeFriend();
+    bool CloseFriendBattleBox(const char* outcome);
 
     std::optional<double> _lobbySince;
     std::optional<double> _versusLobbySince;
@@ -93,6 +120,7 @@ private:
     bool _tappedResultLobby = false;
     bool _cut = false;
     bool _holdSkills = false;
+    bool _holdPills = false;
     bool _tappedVersus = false;
     bool _tappedStart = false;
     bool _ended = false;
@@ -102,6 +130,14 @@ private:
     std::string _lastBoard;
     std::string _lastMiniMap;
     PillHand _hand;
+    std::optional<FriendBattleRole> _friendBattle;
+    bool _waitingLogged = false;
+    bool _answered = false;
+    bool _tappedFriendBattle = false;
+    bool _challenged = false;
+    std::optional<double> _popupSince;   // game time the challenge popup or the invitation showed
+    std::optional<double> _reloadedAt;   // game time of the list's last reload
+    std::optional<double> _waitSince;    // wall clock the challenge or the wait began
     GameServerRequests::SubscriptionId _snapshotListener = 0;
 };
 

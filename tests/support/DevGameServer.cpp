@@ -257,6 +257,7 @@ void DevGameServer::Handle(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId
     if (answerFirst && answerFirst(p, id, frame)) return;
     CheckMatchmaking(p, id, frame.SubId());
     CheckVersus(p, id);
+    CheckFriendBattleInvites(p);
     if (HandleVersus(p, id, frame)) return;
     if (HandleRoom(p, id, frame)) return;
     if (HandleSinglePlay(p, id, frame)) return;

@@ -218,7 +218,8 @@
 //   data on the first ask: game friends Mika (9001) and Ren (9002), the
 //   messenger friend Sora (9003); two open requests (one with an empty
 //   request id and `friendPictureUrl` as its picture), two candidates (one
-//   already asked). Their world-map places are in world 1; a request sent
+//   already asked). Their world-map places are in world 1 (the messenger
+//   friend's sent whatever the ask's flags, each ask recorded); a request sent
 //   to a candidate marks it asked, an accepted request makes a game friend,
 //   a declined one goes, an unfriended game friend goes; a heart (also to a
 //   friend of the boards) or a heart request to a friend cools down
@@ -231,7 +232,14 @@
 //   free to play) and Mika (9001, state 2: busy); a challenge to a free
 //   connected friend is answered at once with `FriendBattleInfoSigS` of the
 //   script's `friendBattleOutcome` (0 with a room name), any other with
-//   NOT_FRIEND_BATTLE_MATCHING_USER; withdrawals are counted.
+//   NOT_FRIEND_BATTLE_MATCHING_USER; withdrawals are counted. Other players
+//   logged in at the time follow them in the list (GAME friends, free unless
+//   in a match or an invitation); a challenge to one is pushed to that
+//   player (`ReceiveFriendBattleSigS1_1`), whose acceptance sends both the
+//   room "fb-<challenger>-<friend>" and whose refusal (MULTI_GAME_NOT_PLAY)
+//   or silence (TIMEOUT, to both, after `friendBattleAnswerMilliseconds`)
+//   reaches the challenger; once both players in that room asked for the
+//   match (`UserMatchingReq`) it opens as a versus match of the two.
 // Anything else stays unanswered. Tests may change the verdicts, cut a
 // connection at its authentication, edit the login answers, hold them back,
 // stop the end marker and answer frames themselves (`DevGameServerScript`).
@@ -371,6 +379,11 @@ struct DevGameServerScript {
     std::int64_t versusRegenAlertMilliseconds = 0;
     std::int64_t versusRejoinMilliseconds = 0;
     std::uint32_t versusSeed = 1;
+    // Faults of the continue answer, off by default: its `error` set to this
+    // (0: none) with the boards as usual; the returning player's own board
+    // sent as bytes no map reader takes.
+    std::int32_t versusContinueError = 0;
+    bool versusContinueUnreadableMap = false;
     // The start assistant skills every player's match card lists (the
     // dummy's too), in order.
     std::vector<devgame::MultiSkillInfo> versusStartSubSkills;
@@ -543,6 +556,8 @@ struct DevGameServerScript {
     // battle goes ahead in the room "fb-<challenger>-<friend>"; none: no
     // outcome is sent).
     std::optional<std::int32_t> friendBattleOutcome = 0;
+    // How long an invitation to another player waits for its answer.
+    std::int64_t friendBattleAnswerMilliseconds = 30000;
 
     // The draw rates answered for each machine (`ScoutPercentReq`): by scout
     // type, (character code, per cent) in order; empty: the sample rates
@@ -777,7 +792,7 @@ struct DevGameServerStats {
     int rankDisplayPushes = 0;         // ChangeLeagueRankDisplayModeSig pushed
     // The friends.
     int friendRequests = 0;                       // friend requests of any kind answered
-    std::vector<std::int32_t> friendsStageWorlds;  // FriendsStageReq worlds, in order
+    std::vector<std::string> friendsStageAsks;     // FriendsStageReq "<world> zinnet:<yes|no> facebook:<yes|no>"
     std::vector<std::string> friendSyncs;          // "<snsType> <count>" of each SyncSnsFriendsReq
     std::vector<std::string> friendDeletes;        // "<snsType> <snsUserId>" of each DeleteSnsFriendsReq
     std::vector<std::string> friendRequestsSent;   // "<target> <channel>" of each SendFriendRequestReq
@@ -786,6 +801,10 @@ struct DevGameServerStats {
     int connectedFriendLists = 0;                  // ConnectedFriendListReq answered
     std::vector<std::int64_t> friendBattleChallenges;  // FriendBattleSendSigC friends, in order
     int friendBattleCancels = 0;                   // FriendBattleCancelSigC received
+    int friendBattleInvites = 0;                   // ReceiveFriendBattleSigS1_1 pushed to a player
+    std::vector<std::int32_t> friendBattleAnswers;  // ReceiveFriendBattleSigC result codes, in order
+    int friendBattleTimeouts = 0;                  // invitations that were not answered in time
+    int friendBattleMatches = 0;                   // friend-battle rooms whose match opened
     std::vector<std::string> inviteTokens;         // FriendInfoByInviteTokenReq tokens, in order
     // The sparring opponent's moves made, by kind, and every SkillSubSigS
     // and skill change report (MultiGameSkillSigC1_3_5) a player sent.
@@ -1112,6 +1131,33 @@ private:
         }
     };
     void Send(LoopbackFramePeer& p, const Outbox& out);
+    // Friend battles between players (DevGameServerFriendBattle.cpp): an
+    // invitation waits for its answer until `friendBattleAnswerMilliseconds`;
+    // an accepted one names a "friendbattle" room whose match opens once both
+    // players asked for it (`UserMatchingReq`).
+    struct FriendBattleInvite {
+        LoopbackFramePeer::ConnectionId inviter = 0;
+        LoopbackFramePeer::ConnectionId invitee = 0;
+        std::int64_t inviterNo = 0;
+        std::int64_t sentAt = 0;  // server clock, milliseconds
+    };
+    struct FriendBattleRoom {
+        LoopbackFramePeer::ConnectionId sides[2] = {0, 0};
+        bool asked[2] = {false, false};
+        bool opened = false;
+    };
+    std::vector<FriendBattleInvite> friendBattleInvites;         // under mutex
+    std::map<std::string, FriendBattleRoom> friendBattleRooms;  // under mutex, by room name
+    // The other players logged in now, as connected friends (busy while in
+    // a match or an invitation); under mutex.
+    std::vector<devgame::ConnectedFriendData> PlayersOnline(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id);
+    // The connection of the player `userNo` logged in now, or 0 (under mutex).
+    LoopbackFramePeer::ConnectionId OnlineConnectionOf(LoopbackFramePeer& p, std::int64_t userNo);
+    // An invitation from `id` to the player on `invitee`, queued (under mutex).
+    void InvitePlayer(LoopbackFramePeer::ConnectionId id, LoopbackFramePeer::ConnectionId invitee, Outbox& out);
+    // The answers, the rooms' matching asks and the invitations' time-outs.
+    bool HandleFriendBattlePlay(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
+    void CheckFriendBattleInvites(LoopbackFramePeer& p);
     // The versus match (DevGameServerVersus.cpp).
     struct VersusSide {
         LoopbackFramePeer::ConnectionId connection = 0;  // 0: the dummy, or gone
@@ -1162,8 +1208,11 @@ private:
     bool PairVersus(LoopbackFramePeer::ConnectionId id, const std::string& subId, Outbox& out);
     // A match of `first` against `second` (none: the dummy) opened, its
     // match pushes queued.
+    // `announceRoom` false: the players are in their room already (a friend
+    // battle), so only the matching answer goes out.
     void OpenVersus(LoopbackFramePeer::ConnectionId first, const std::string& firstSubId,
-                    std::optional<std::pair<LoopbackFramePeer::ConnectionId, std::string>> second, Outbox& out);
+                    std::optional<std::pair<LoopbackFramePeer::ConnectionId, std::string>> second, Outbox& out,
+                    bool announceRoom = true);
     VersusSide SideFor(LoopbackFramePeer::ConnectionId id, const std::string& subId);
     devgame::MatchingInfo CardOf(const VersusSide& side);
     // The match and the side index of the connection; null when in none.

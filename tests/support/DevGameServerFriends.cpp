@@ -80,6 +80,28 @@ SampleFriends MakeSampleFriends(const std::string& picture) {
     return sample;
 }
 
+// "<world> zinnet:<yes|no> facebook:<yes|no>": what a world-map ask wanted.
+std::string FriendsStageAsk(const devgame::FriendsStageReq& req) {
+    return std::to_string(req.world()) + " zinnet:" + (req.includezinnetfriends() ? "yes" : "no") +
+           " facebook:" + (req.includefbfriends() ? "yes" : "no");
+}
+
+// The friends' places in the asked world (only the sample world has any):
+// game friends always, Facebook friends when asked for, and the messenger
+// friends whatever the flags, as the client must leave out those of a
+// network it is logged out of.
+devgame::FriendsStageRes FriendsStageAnswer(const devgame::FriendsStageReq& req,
+                                            const std::vector<devgame::FriendStageData>& friends) {
+    devgame::FriendsStageRes res;
+    if (req.world() != kSampleWorld) return res;
+    for (const auto& f : friends) {
+        const bool wanted = f.friendshiptype() == "game" || f.friendshiptype() == "zinnet" ||
+                            (f.friendshiptype() == "facebook" && req.includefbfriends());
+        if (wanted) *res.add_friendsstagelist() = f;
+    }
+    return res;
+}
+
 // The user number an invitation token names, or none.
 std::optional<std::int64_t> InviteOwner(const std::string& token) {
     const std::string prefix = kInvitePrefix;
@@ -321,17 +343,8 @@ bool DevGameServer::HandleFriends(LoopbackFramePeer& p, LoopbackFramePeer::Conne
     if (Is<devgame::FriendsStageReq>(frame)) {
         const auto req = BodyOf<devgame::FriendsStageReq>(frame);
         devgame::FriendsStageRes res;
-        if (req) stats.friendsStageWorlds.push_back(req->world());
-        if (req && usable && req->world() == kSampleWorld) {
-            for (const auto& f : state->friends) {
-                const bool wanted = f.friendshiptype() == "game" ||
-                                    (f.friendshiptype() == "zinnet" && req->includezinnetfriends()) ||
-                                    (f.friendshiptype() == "facebook" && req->includefbfriends());
-                // The server sends its messenger friends whatever the flags;
-                // the client leaves out those of a network it is not logged in to.
-                if (wanted || f.friendshiptype() == "zinnet") *res.add_friendsstagelist() = f;
-            }
-        }
+        if (req) stats.friendsStageAsks.push_back(FriendsStageAsk(*req));
+        if (req && usable) res = FriendsStageAnswer(*req, state->friends);
         return reply(res, req ? devgame::NONE : devgame::INVALID_REQUEST_PARAMETER);
     }
     // FriendInfoByInviteTokenReq
@@ -405,6 +418,7 @@ bool DevGameServer::HandleFriendBattle(LoopbackFramePeer& p, LoopbackFramePeer::
                 res.set_error(script.friendsError);
             } else {
                 for (auto& row : ConnectedOf(state->friends)) *res.add_connectedfriendlist() = std::move(row);
+                for (auto& row : PlayersOnline(p, id)) *res.add_connectedfriendlist() = std::move(row);
             }
         }
         p.Reply(id, frame, res);
@@ -413,6 +427,18 @@ bool DevGameServer::HandleFriendBattle(LoopbackFramePeer& p, LoopbackFramePeer::
     if (Is<devgame::FriendBattleSendSigC>(frame)) {
         const auto sig = BodyOf<devgame::FriendBattleSendSigC>(frame);
         devgame::FriendBattleInfoSigS outcome;
+        Outbox invited;
+        {
+            std::lock_guard lock(mutex);
+            if (const auto invitee = sig ? OnlineConnectionOf(p, sig->frienduserno()) : 0; invitee != 0) {
+                stats.friendBattleChallenges.push_back(sig->frienduserno());
+                InvitePlayer(id, invitee, invited);
+            }
+        }
+        if (!invited.items.empty()) {
+            Send(p, invited);
+            return true;
+        }
         {
             std::lock_guard lock(mutex);
             const devgame::GameLoginRes* player = PlayerOf(id);
@@ -442,9 +468,10 @@ bool DevGameServer::HandleFriendBattle(LoopbackFramePeer& p, LoopbackFramePeer::
     if (Is<devgame::FriendBattleCancelSigC>(frame)) {
         std::lock_guard lock(mutex);
         ++stats.friendBattleCancels;
+        std::erase_if(friendBattleInvites, [id](const FriendBattleInvite& invite) { return invite.inviter == id; });
         return true;
     }
-    return false;
+    return HandleFriendBattlePlay(p, id, frame);
 }
 
 }  // namespace tavor::test

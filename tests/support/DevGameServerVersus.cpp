@@ -179,7 +179,7 @@ bool DevGameServer::PairVersus(LoopbackFramePeer::ConnectionId id, const std::st
 
 void DevGameServer::OpenVersus(LoopbackFramePeer::ConnectionId first, const std::string& firstSubId,
                                std::optional<std::pair<LoopbackFramePeer::ConnectionId, std::string>> second,
-                               Outbox& out) {
+                               Outbox& out, bool announceRoom) {
     const int number = nextVersus++;
     VersusMatch& match = versusMatches[number];
     match.roomId = "multi-" + std::to_string(nextRoom++);
@@ -214,7 +214,7 @@ void DevGameServer::OpenVersus(LoopbackFramePeer::ConnectionId first, const std:
     for (const VersusSide& side : match.sides) {
         if (side.dummy) continue;
         versusOf[side.connection] = number;
-        out.Add(side.connection, side.subId, done);
+        if (announceRoom) out.Add(side.connection, side.subId, done);
         out.Add(side.connection, side.subId, matching);
         ++stats.matchingPushes;
     }

@@ -367,6 +367,16 @@ void DevGameServer::VersusSkill(VersusMatch& match, int self, Outbox& out) {
     ToBoth(match, active, out);
 }
 
+namespace {
+
+// The continue answer's scripted faults.
+void SpoilVersusContinue(const DevGameServerScript& script, devgame::MultiGameContinueRes1_2& res) {
+    if (script.versusContinueError != 0) res.set_error(static_cast<devgame::ErrorCode>(script.versusContinueError));
+    if (script.versusContinueUnreadableMap) res.set_mymapdata(std::string("\x01\x02\x03", 3));
+}
+
+}  // namespace
+
 void DevGameServer::VersusContinue(VersusMatch& match, int self, Outbox& out) {
     VersusSide& me = match.sides[self];
     devgame::MultiGameContinueRes1_2 res;
@@ -382,6 +392,7 @@ void DevGameServer::VersusContinue(VersusMatch& match, int self, Outbox& out) {
     };
     res.set_mymapdata(mapOf(me));
     res.set_opponentmapdata(mapOf(match.sides[1 - self]));
+    SpoilVersusContinue(script, res);
     ++stats.continues;
     stats.lastContinue = res;
     out.Add(me.connection, me.subId, res);

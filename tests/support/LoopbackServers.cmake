@@ -18,7 +18,7 @@ set(TAVOR_LOOPBACK_SERVER_SOURCES
   ${_dir}/DevGameServerRichEvent.cpp
   ${_dir}/DevGameServerVersus.cpp ${_dir}/DevGameServerVersusSkills.cpp
   ${_dir}/DevGameServerLeagueBox.cpp
-  ${_dir}/DevGameServerRank.cpp ${_dir}/DevGameServerFriends.cpp
+  ${_dir}/DevGameServerRank.cpp ${_dir}/DevGameServerFriends.cpp ${_dir}/DevGameServerFriendBattle.cpp
   ${_dir}/DevGameServerScout.cpp
   ${_dir}/DevGameServerScoutRates.cpp
   CACHE INTERNAL "Sources of tavor_loopback_servers")

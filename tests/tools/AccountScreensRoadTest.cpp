@@ -32,16 +32,7 @@
 namespace tavor {
 namespace {
 
-class AccountScreensRoadTest : public DevServerRoadFixture {
-protected:
-    void SetUp() override {
-        YlemStandIn_Reset();
-        DevServerRoadFixture::SetUp();
-    }
-    void TearDown() override {
-        DevServerRoadFixture::TearDown();
-        YlemStandIn_Reset();
-    }
+class AccountScreensRoadTest : public MessengerRoadFixture {
 };
 
 // The player links the messenger in the lobby while the game connection is

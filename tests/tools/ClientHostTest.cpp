@@ -780,6 +780,26 @@ TEST_F(ClientHostTest, ALogFileThatCannotBeWrittenIsReportedOnce) {
     EXPECT_TRUE(engine::Debug::Entries().empty());
 }
 
+TEST(ClientHostOptionsTest, AFriendBattleRoleIsAVersusRunThatChallengesOrAnswers) {
+    struct Role {
+        const char* arg;
+        FriendBattleRole::Kind kind;
+        std::int64_t friendUserNo;
+    };
+    for (const Role& r : {Role{"challenge:100002", FriendBattleRole::Kind::Challenge, 100002},
+                          Role{"accept", FriendBattleRole::Kind::Accept, 0},
+                          Role{"decline", FriendBattleRole::Kind::Decline, 0},
+                          Role{"ignore", FriendBattleRole::Kind::Ignore, 0}}) {
+        std::string err;
+        auto o = ParseClientHostOptions({"--friend-battle", r.arg}, err);
+        ASSERT_TRUE(o) << err;
+        EXPECT_TRUE(o->versus) << r.arg;
+        ASSERT_TRUE(o->friendBattle) << r.arg;
+        EXPECT_EQ(o->friendBattle->kind, r.kind) << r.arg;
+        EXPECT_EQ(o->friendBattle->friendUserNo, r.friendUserNo) << r.arg;
+    }
+}
+
 TEST(ClientHostOptionsTest, ParsesArgumentsAndReadsSecondsAsAtLeastOneFrame) {
     struct Good {
         std::vector<std::string> args;
@@ -886,6 +906,12 @@ TEST(ClientHostOptionsTest, BadArgumentsSayWhatIsWrong) {
          "most 32 each, split by commas)"},
         {{"--content", "http://cdn.test", "--bundles", "a", "--content-version", "-2"},
          "--content-version -2 is below the minimum of 0"},
+        {{"--friend-battle"}, "--friend-battle needs a value"},
+        {{"--friend-battle", "refuse"}, "--friend-battle refuse: not challenge:USERNO, accept, decline or ignore"},
+        {{"--friend-battle", "challenge:"}, "--friend-battle challenge:: not challenge:USERNO, accept, decline or ignore"},
+        {{"--friend-battle", "challenge:0"}, "--friend-battle challenge:0: not challenge:USERNO, accept, decline or ignore"},
+        {{"--friend-battle", "challenge:12x"},
+         "--friend-battle challenge:12x: not challenge:USERNO, accept, decline or ignore"},
     };
     for (const Bad& b : cases) {
         std::string err;

@@ -32,6 +32,7 @@
 #include "engine/ui/Button.h"
 #include "engine/Input.h"
 #include "platform/DeviceInfo.h"
+#include "platform/native/YlemNativeStandIn.h"
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
 #include "sdk/login/AuthenticationController.h"
@@ -342,6 +343,20 @@ protected:
     }
 
     std::optional<DevServer> server;
+};
+
+// A road over the development server with the messenger stand-in emptied
+// before and after (its accounts and friends outlive a client).
+class MessengerRoadFixture : public DevServerRoadFixture {
+protected:
+    void SetUp() override {
+        YlemStandIn_Reset();
+        DevServerRoadFixture::SetUp();
+    }
+    void TearDown() override {
+        DevServerRoadFixture::TearDown();
+        YlemStandIn_Reset();
+    }
 };
 
 }  // namespace tavor

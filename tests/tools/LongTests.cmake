@@ -8,6 +8,8 @@ foreach(_t
     VersusSkillMiniMapRoadTest.TheCellsTheOtherPlayersSkillBrokeShowBrokenOnMyMiniMap
     VersusHudRoadTest.TheHudFollowsAMatchAgainstTheSparringOpponent
     VersusResultRoadTest.APromotingWinIsAppliedShownAndTheLobbyButtonLeadsBack
-    VersusResultRoadTest.ARefusedLeaveShowsTheErrorBoxAndTheResultStays)
+    VersusResultRoadTest.ARefusedLeaveShowsTheErrorBoxAndTheResultStays
+    FriendBattleMatchRoadTest.AnAcceptedChallengeIsPlayedToItsEndAndBothPlayersReturnToTheVersusLobby
+    DeclinedOrUnanswered/FriendBattleUnmetRoadTest.TheChallengerGetsTheNoticeBoxAndNoMatchIsPlayed/unanswered)
   set_tests_properties(${_t} PROPERTIES COST 50)
 endforeach()

@@ -36,16 +36,8 @@ std::vector<std::string> StandInRequests() {
     return out;
 }
 
-class SocialLinksRoadTest : public DevServerRoadFixture {
+class SocialLinksRoadTest : public MessengerRoadFixture {
 protected:
-    void SetUp() override {
-        YlemStandIn_Reset();
-        DevServerRoadFixture::SetUp();
-    }
-    void TearDown() override {
-        DevServerRoadFixture::TearDown();
-        YlemStandIn_Reset();
-    }
     static GlobalFriend& Friends() { return *dynamic_cast<GlobalFriend*>(Global::Inst().Friend()); }
 };
 

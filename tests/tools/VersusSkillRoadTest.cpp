@@ -254,6 +254,10 @@ TEST_F(VersusSparringRoadTest, TheOpponentsAttacksAndMyAssistantActOnMyBoard) {
         PuxSkillManager* skills = VersusSkills();
         const GlobalPlayInfo* play = Global::Inst().PlayInfo();
         if (board && play && play->IsGameEndState()) atTheEnd = board->LastLines();
+        // The server's moves come on its clock: after two pills the board
+        // stays as it is, so the viruses they aim at are still there
+        // however fast the host played.
+        if (me->Pills() >= 2) me->HoldPills();
         if (board && skills && InPlay()) {
             if (board->IsLockRotation()) lockSeen = true;
             if (lockSeen && !board->IsLockRotation()) unlockedAfter = true;

@@ -62,6 +62,30 @@ end_run() {
   echo "tavor: ran 9 frames; data in $1; lobby reached at 1.000 s of game time"
   exit 0
 }
+# A friend-battle host: the friend (FAKE_FRIEND=declines: it declines, no
+# match) or the challenger, and the match.
+if [[ " $* " == *" --friend-battle "* ]]; then
+  args=("$@"); data=""; role=""
+  for ((i = 0; i + 1 < ${#args[@]}; i++)); do
+    [[ "${args[$i]}" == --data ]] && data="${args[$((i + 1))]}"
+    [[ "${args[$i]}" == --friend-battle ]] && role="${args[$((i + 1))]}"
+  done
+  echo "$@" >"$FAKE_DIR/host-args-$(basename "$data")"
+  mkdir -p "$data"
+  {
+    if [[ "$role" == accept ]]; then
+      echo "friend battle: waiting as user 100001"; echo "friend battle: invited by 100002"
+      if [[ "${FAKE_FRIEND:-}" == declines ]]; then echo "friend battle: declined"; exit 0; fi
+      echo "friend battle: accepted"
+    else
+      echo "friend battle: challenged ${role#challenge:}"
+    fi
+    echo "scene PuxmGameScene"; echo "state CountDown"; echo "state Play"; echo "versus: ended TimesUp"
+    echo "versus end: the result screen"; echo "versus: result win, wins 1"; echo "versus result: shown (win)"
+    echo "versus: tapped the result's lobby button"; echo "scene PuxmMainScene"; echo "versus: back in the versus lobby"
+  } >"$data/tavor.log"
+  end_run "$data"
+fi
 # A versus host: its arguments and a log of the match (FAKE_RESUME=no: after
 # a cut it never waits to resume; FAKE_END=no: no end sequence; FAKE_BACK=no:
 # the result's lobby button never leads back).
@@ -437,16 +461,16 @@ class RunScript(unittest.TestCase):
             (["--versus-drop", "5"], "--versus-drop needs --versus"),
             (["--versus", "--versus-drop", "0"], "--versus-drop 0: not a whole number of seconds from 1 to 3600"),
             (["--versus", "--versus-drop"], "--versus-drop needs a value"),
-            (["--mail", "--buddy"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
-            (["--friends", "--mail"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
-            (["--events", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
-            (["--shop", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
+            (["--mail", "--buddy"], "--buddy, --versus, --friend-battle, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
+            (["--friends", "--mail"], "--buddy, --versus, --friend-battle, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
+            (["--events", "--friends"], "--buddy, --versus, --friend-battle, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
+            (["--shop", "--friends"], "--buddy, --versus, --friend-battle, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
             (["--state", "300", "--shop"], "--state 300 is a notice run"),
-            (["--scout", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
+            (["--scout", "--friends"], "--buddy, --versus, --friend-battle, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
             (["--state", "301", "--scout"], "--state 301 is a notice run"),
-            (["--event-stage", "--versus"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
+            (["--event-stage", "--versus"], "--buddy, --versus, --friend-battle, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
             (["--event-stage", "--first-start"], "--first-start and --download are runs to the lobby"),
-            (["--settings", "--friends"], "--buddy, --versus, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
+            (["--settings", "--friends"], "--buddy, --versus, --friend-battle, --mail, --friends, --events, --shop, --scout, --event-stage and --settings are different runs"),
             (["--settings", "--first-start"], "--first-start and --download are runs to the lobby"),
             (["--state", "301", "--mail"], "--state 301 is a notice run"),
             (["--state", "300", "--first-start"], "--state 300 is a notice run"),
@@ -499,6 +523,21 @@ class RunScript(unittest.TestCase):
         self.assertIn('host a: no "versus result: to the versus lobby" in its log', run.stdout)
         self.assertIn('host a: no "scene PuxmMainScene", "scene PuxmGameScene", "scene PuxmMainScene" in that order',
                       run.stdout)
+
+    def test_a_friend_battle_run_challenges_the_waiting_friend_and_needs_both_matches(self):
+        run = self.run_script(["--no-build", "--friend-battle"])
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        server = (self.dir / "server-args").read_text().split()
+        self.assertEqual(server[server.index("--tutorials-done") + 1], "20400")
+        friend = (self.dir / "host-args-friend").read_text().split()
+        challenger = (self.dir / "host-args-challenger").read_text().split()
+        self.assertEqual(friend[friend.index("--friend-battle") + 1], "accept")
+        # The challenger names the user number the friend logged.
+        self.assertEqual(challenger[challenger.index("--friend-battle") + 1], "challenge:100001")
+        self.assertIn("challenger: versus: result win", run.stdout)
+        run = self.run_script(["--no-build", "--friend-battle"], FAKE_FRIEND="declines")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn('friend: no "friend battle: accepted" in its log', run.stdout)
 
     def test_a_mail_run_gives_the_player_one_heart_and_needs_the_heart_and_its_events(self):
         run = self.run_script(["--no-build", "--mail"])

@@ -123,8 +123,9 @@ public:
     // At pill-over with missions left (reward type 10034): true when a skill
     // fired now, and play goes on.
     virtual bool ActiveEndCheckPillAdd() { return false; }
-    // The rules engine has just taken `lines` versus new lines.
-    virtual void OnNewLinesTaken(std::int32_t lines) { (void)lines; }
+    // The rules engine has just taken versus new lines; `wallRows` wall rows
+    // now stand at the top of the board.
+    virtual void OnNewLinesTaken(std::int32_t wallRows) { (void)wallRows; }
 };
 
 // The realtime link and the game login, as the end-of-play send waits for them.

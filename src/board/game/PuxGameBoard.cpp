@@ -50,6 +50,23 @@ const PuxBoardSkillValues& NoSkill() {
 bool IsHelperType(proto::BlockType type) { return type >= 1001 && type <= 1104; }
 bool IsObstacleType(proto::BlockType type) { return type >= 11 && type <= 118; }
 
+// The wall rows (first cell a GimmickWall) from the top row down to the first
+// other row that holds a piece; empty rows between them are passed over.
+std::int32_t CountWallRowsFromTop(const CellGrid& grid) {
+    std::int32_t walls = 0;
+    if (grid.Width() <= 0) return walls;
+    for (std::int32_t y = grid.Height() - 1; y >= 0; --y) {
+        const auto& first = grid.At(0, y).block;
+        if (first && first->Type() == proto::BLOCK_TYPE_GIMMICK_WALL) {
+            ++walls;
+            continue;
+        }
+        for (std::int32_t x = 0; x < grid.Width(); ++x)
+            if (grid.At(x, y).block) return walls;
+    }
+    return walls;
+}
+
 }  // namespace
 
 // ---- Construction and doors ---------------------------------------------------------
@@ -507,8 +524,10 @@ void PuxGameBoard::OnGameNewLineSig(const proto::GameNewLineSig& msg) {
     if (PuxGameCellArea* area = cellArea.Get()) area->OnGameNewLineSig(lines);
     gameLogic.OnGameNewLineSig(blocks, hEdges, vEdges);
     _regenBlock = std::move(blocks);
-    // Made blocks queued for these lines go onto the cells as they are now.
-    if (_services.assistants && lines > 0) _services.assistants->OnNewLinesTaken(lines);
+    // Made blocks queued for these lines go onto the cells as they are now:
+    // their rows are counted below the wall rows at the top.
+    if (_services.assistants && lines > 0)
+        _services.assistants->OnNewLinesTaken(CountWallRowsFromTop(gameLogic.MainCellData));
 }
 
 bool PuxGameBoard::IsPlaying() const { return _services.playInfo && State() == GameState::Play; }

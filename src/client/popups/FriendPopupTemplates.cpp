@@ -961,9 +961,7 @@ UserProfileServices UserProfileRootServices(ClientLogin* login) {
     return s;
 }
 
-// A friend's picture by the friendship: the cached social picture of a
-// linked network, else the game thumbnail.
-std::string FriendPictureOf(const std::string& type, const std::string& id, const std::string& thumbnail) {
+FriendPictureSources LiveFriendPictureSources() {
     FriendPictureSources sources;
     sources.links = CurrentLinks();
     sources.cachedPicture = [](FriendshipType network, const std::string& snsUserId) -> std::string {
@@ -976,8 +974,18 @@ std::string FriendPictureOf(const std::string& type, const std::string& id, cons
         }
         return {};
     };
-    return FriendPicture(type, id, thumbnail, sources);
+    return sources;
 }
+
+namespace {
+
+// A friend's picture by the friendship: the cached social picture of a
+// linked network, else the game thumbnail.
+std::string FriendPictureOf(const std::string& type, const std::string& id, const std::string& thumbnail) {
+    return FriendPicture(type, id, thumbnail, LiveFriendPictureSources());
+}
+
+}  // namespace
 
 FriendBattleReqServices FriendBattleReqRootServices(ClientLogin* login) {
     FriendBattleReqServices s;

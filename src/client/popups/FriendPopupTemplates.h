@@ -20,6 +20,7 @@
 #include "app/stores/GlobalFriend.h"
 #include "engine/Resources.h"
 #include "session/BrisaNet.h"
+#include "session/user/FriendBattleRequests.h"
 #include "shop/screens/PopupConfirmSendHeart.h"
 #include "social/popups/battle/PopupFriendBattle.h"
 #include "social/popups/battle/PopupFriendBattleReq.h"
@@ -36,6 +37,10 @@
 namespace tavor {
 
 struct ClientLogin;
+
+// Where a friend's picture comes from in the running client: the link states
+// of the messenger and Facebook adapters and their friend caches.
+FriendPictureSources LiveFriendPictureSources();
 
 // The templates, with services over `login` (null: the boards answer
 // INVALID_RESPONSE).

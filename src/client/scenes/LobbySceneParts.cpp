@@ -73,7 +73,7 @@
 #include "world/map/LobbyCharacter.h"
 #include "world/map/LobbyCoin.h"
 #include "client/ClientLogin.h"
-#include "session/social/FriendRequests.h"
+#include "social/friends/FriendsManager.h"
 #include "world/map/LobbyFriends.h"
 #include "world/map/LobbyHiddenStageBase.h"
 #include "world/map/LobbyPipe.h"
@@ -397,6 +397,24 @@ void WireHiddenStageNode(LobbyWorld& world) {
     if (node->rewardBubble) node->rewardBubble->SetServices(HiddenStageCharacterBubbleServices());
 }
 
+// The friends on the map's stages: asked through the friends front, which
+// sends the social logins as the include flags; the map leaves out the
+// friends of a network the player is logged out of, and asks again when a
+// link changes.
+void AddMapFriendHooks(LobbyWorldMap::Services& s, const ClientLogin* login) {
+    s.loadFriendsStageList = [login](std::int32_t worldIndex, social::FriendsManager::FriendsStageResult onReply) {
+        social::FriendsManager* friends = login != nullptr ? login->friendsManager.get() : nullptr;
+        if (friends == nullptr) {
+            if (onReply) onReply(Error(proto::INVALID_RESPONSE), nullptr);
+            return;
+        }
+        friends->LoadFriendsStageList(worldIndex, std::move(onReply));
+    };
+    s.isZinnetLoggedIn = [] { return IsSnsLoggedIn(SnsType::ZINNET); };
+    s.isFacebookLoggedIn = [] { return IsSnsLoggedIn(SnsType::FACEBOOK); };
+    if (auto* store = dynamic_cast<GlobalFriend*>(Global::Inst().Friend())) s.friendLinkChanged = &store->OnUpdatedLinkSNS;
+}
+
 // The map's chapter pull past chapter 2 waits for the assistant lesson.
 void AddMapTutorialHook(LobbyWorldMap::Services& s, const ClientLogin* login) {
     const TutorialTable* tutorials = login != nullptr ? login->tutorials.get() : nullptr;
@@ -452,20 +470,7 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
     };
     SetChapterFaultHooks(s.chapter);
     SetChapterContentHooks(s);
-    // The friends' places: this client has no social login, so only game
-    // friends are asked for and placed.
-    s.loadFriendsStageList = [login](std::int32_t worldIndex,
-                                     std::function<void(std::optional<proto::FriendsStageRes>)> onReply) {
-        FriendRequests* friends = login != nullptr ? login->friends.get() : nullptr;
-        if (friends == nullptr) {
-            if (onReply) onReply(std::nullopt);
-            return;
-        }
-        friends->LoadFriendsStageList(false, false, worldIndex, std::move(onReply));
-    };
-    s.isZinnetLoggedIn = [] { return IsSnsLoggedIn(SnsType::ZINNET); };
-    s.isFacebookLoggedIn = [] { return IsSnsLoggedIn(SnsType::FACEBOOK); };
-    if (auto* store = dynamic_cast<GlobalFriend*>(root.Friend())) s.friendLinkChanged = &store->OnUpdatedLinkSNS;
+    AddMapFriendHooks(s, login);
     AddMapTutorialHook(s, login);
     (void)scene;
     return s;

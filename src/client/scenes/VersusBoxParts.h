@@ -10,7 +10,7 @@
 // entry and after a cancelled search, `box->GetBoxKey()` once its entry
 // popups are done, `box->SetTreasureBoxProperty()` after a cancel,
 // `box->StopAllBoxTasks()` when a search starts, reads `box->objNoTouchPanel`
-// and `box->trEffctTrailStart`, and fills `reward->SetLobbyRefresh`.
+// and `box->trEffctTrailStart`, and sets `reward`'s `refreshLobby`.
 //
 // Threading: main thread only.
 #include "engine/GameObject.h"

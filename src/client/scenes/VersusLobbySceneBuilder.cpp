@@ -15,6 +15,7 @@
 #include "app/stores/ContentManagement.h"
 #include "app/stores/GlobalFriend.h"
 #include "app/stores/GlobalNotificationBadge.h"
+#include "client/popups/FriendPopupTemplates.h"
 #include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/scenes/LobbyMenuParts.h"
@@ -201,6 +202,11 @@ PuxmMatchingUserData::Services CardServices() {
         if (PopupManager* stack = PopupManager::Inst()) {
             stack->Open(PuxmMatchingUserData::PopupCharInfoName, args, {}, true, POPUP_DEPTH::DEFAULT);
         }
+    };
+    s.snsPictureUrl = [](FriendshipType type, const std::string& snsUserId) -> std::optional<std::string> {
+        std::string url = LinkedFriendPicture(type, snsUserId, LiveFriendPictureSources());
+        if (url.empty()) return std::nullopt;
+        return url;
     };
     return s;
 }
@@ -626,17 +632,27 @@ void BuildVersusLobbyScene(engine::GameObject& sceneRoot, const ClientLogin* log
     // After the pick: the team and the currency drama; the box's blocker,
     // which an opening leaves up, comes down so the lobby takes taps again.
     if (PuxmTreasureBoxReward* reward = box.reward) {
-        reward->SetLobbyRefresh([panelRef, boxRef](PuxmMainScene&) {
+        PuxmTreasureBoxReward::Services services = reward->GetServices();
+        services.refreshLobby = [panelRef, boxRef](PuxmMainScene&) {
             if (PuxmLobbyMainArea* p = panelRef.Get()) {
                 p->CharacterRefresh();
                 p->PlayGNBDrama();
             }
             const PuxmTreasureBox* b = boxRef.Get();
             if (engine::GameObject* blocker = b ? b->objNoTouchPanel.Get() : nullptr) blocker->SetActive(false);
-        });
+        };
+        reward->SetServices(std::move(services));
     }
 }
 
 PuxmMatchingUserData::Services LiveMatchingCardServices() { return CardServices(); }
+
+PuxmMatchingArea* BuildVersusMatchingArea(engine::GameObject& parent, GameServerRequests& server) {
+    PuxmMatchingArea* area = BuildMatchingArea(parent);
+    PuxmMatchingArea::Services services = AreaServices();
+    services.server = &server;
+    area->SetServices(std::move(services));
+    return area;
+}
 
 }  // namespace tavor

@@ -44,4 +44,9 @@ void BuildVersusLobbyScene(engine::GameObject& sceneRoot, const ClientLogin* log
 // A player card's services over the running client (the result cards too).
 PuxmMatchingUserData::Services LiveMatchingCardServices();
 
+// The matching screen ("SearchingArea", hidden) with its two player cards
+// under `parent`, reaching the game server through `server` (which must
+// outlive it); the versus game scene shows it for a friend battle.
+PuxmMatchingArea* BuildVersusMatchingArea(engine::GameObject& parent, GameServerRequests& server);
+
 }  // namespace tavor

@@ -127,13 +127,15 @@ PuxmResultUserData* BuildResultCard(const char* name, engine::GameObject& parent
     card->textRewardGold = ChildWith<engine::Text>(*card->objReward, "TextRewardGold");
     card->textGainPoint = ChildWith<engine::Text>(*root, "TextGainPoint");
     card->SetServices(LiveMatchingCardServices());
-    card->SetResultServices({[](MULTI_PLAYER_TYPE side, State state) {
+    PuxmResultUserData::ResultServices result;
+    result.pose = [](MULTI_PLAYER_TYPE side, State state) {
         Pux3DModelController* c =
             ModelController(side == MULTI_PLAYER_TYPE::ENEMY ? Controller::Match : Controller::Main);
         if (!c) return;
         c->SetState(state, 0);
         if (Pux3DModelSkin* model = c->Model.Get()) model->ShowParts(proto::GAME_MODE_SINGLE);
-    }});
+    };
+    card->SetResultServices(std::move(result));
     return card;
 }
 

@@ -21,10 +21,12 @@
 #include "client/scenes/GameSceneLinks.h"
 #include "client/scenes/SkillCutInParts.h"
 #include "client/scenes/VersusBackKeyParts.h"
+#include "client/scenes/VersusEndAnalytics.h"
 #include "client/scenes/VersusHudParts.h"
 #include "client/scenes/VersusBannerParts.h"
 #include "client/scenes/VersusResultParts.h"
 #include "client/scenes/VersusMiniMapParts.h"
+#include "client/scenes/VersusLobbySceneBuilder.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -143,6 +145,17 @@ engine::Vector2 VersusSceneParts::CellCentre(float column, float row) const {
 }
 
 engine::Vector2 VersusSceneParts::LauncherPoint() const { return owned->LauncherPoint(); }
+
+namespace {
+
+// A friend battle is matched inside this scene: the field shows the
+// matching screen until the match is made. It reaches the server as the
+// scene does, so it outlives no part of the root.
+void BuildFriendBattleMatching(engine::GameObject& canvas, PuxmGameField& field, GameServerRequests& server) {
+    field.gameMatchingArea = engine::Ref<PuxmMatchingArea>(BuildVersusMatchingArea(canvas, server));
+}
+
+}  // namespace
 
 void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     Global& root = Global::Inst();
@@ -342,12 +355,16 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     doors.removeStoredEndListener = [] {
         if (BrisaNet* net = BrisaNet::GetInstance()) net->User().UnlistenMultiGameEnd();
     };
-    doors.onMyResult = [](const proto::MatchingEndInfo& mine, const proto::MatchingEndInfo*, bool isWin) {
+    doors.onMyResult = [playInfo, fieldRef = engine::Ref<PuxmGameField>(field)](
+                           const proto::MatchingEndInfo& mine, const proto::MatchingEndInfo* theirs, bool isWin) {
         if (GlobalMyInfo* info = MyInfo()) info->SetMultiReviewWinCount(mine.winmatchcount(), isWin);
         AchievementManager::Inst().IncrementMultiWin(mine.winmatchcount(), isWin);
         AchievementManager::Inst().IncrementLeagueRankUp(mine.afterleaguegrade());
         engine::Debug::Log(std::string("versus: result ") + ResultTypeName(mine.resulttype()) + ", wins " +
                            std::to_string(mine.winmatchcount()));
+        const PuxmGameField* f = fieldRef.Get();
+        const PuxmGameBoard* board = f ? f->puxmGameBoard() : nullptr;
+        if (playInfo) TrackVersusEnd(*playInfo, MyInfo(), mine, theirs, board ? board->PlayTime() : 0.0f);
     };
     doors.effects = PuxEffectManager::Inst();
     doors.skills = skills;
@@ -403,6 +420,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         }
     }
     field->SetDoors(std::move(doors));
+    BuildFriendBattleMatching(*canvas, *field, parts.server);
     board->gameField = engine::Ref<PuxmGameField>(field);
     board->SetDoors(std::move(boardDoors));
 

@@ -6,16 +6,17 @@
 
 namespace tavor {
 
-std::string FriendPicture(const std::string& friendshipType, const std::string& snsUserId,
-                          const std::string& thumbnail, const FriendPictureSources& sources) {
-    const FriendshipType network = ConvertFriendshipStringToEnum(friendshipType);
+std::string LinkedFriendPicture(FriendshipType network, const std::string& snsUserId,
+                                const FriendPictureSources& sources) {
     const bool linked = (network == FriendshipType::FACEBOOK && sources.links.facebook) ||
                         (network == FriendshipType::ZINNET && sources.links.zinnet);
-    if (linked && sources.cachedPicture) {
-        std::string picture = sources.cachedPicture(network, snsUserId);
-        if (!picture.empty()) return picture;
-    }
-    return thumbnail;
+    return linked && sources.cachedPicture ? sources.cachedPicture(network, snsUserId) : std::string();
+}
+
+std::string FriendPicture(const std::string& friendshipType, const std::string& snsUserId,
+                          const std::string& thumbnail, const FriendPictureSources& sources) {
+    std::string picture = LinkedFriendPicture(ConvertFriendshipStringToEnum(friendshipType), snsUserId, sources);
+    return picture.empty() ? thumbnail : picture;
 }
 
 FriendBattleRequests::FriendBattleRequests(GameServerRequests& server, GlobalMyInfo& myInfo,

@@ -47,6 +47,9 @@ struct FriendPictureSources {
 };
 std::string FriendPicture(const std::string& friendshipType, const std::string& snsUserId,
                           const std::string& thumbnail, const FriendPictureSources& sources);
+// The network picture alone; empty: not linked, not found or no address.
+std::string LinkedFriendPicture(FriendshipType network, const std::string& snsUserId,
+                                const FriendPictureSources& sources);
 
 class FriendBattleRequests {
 public:

@@ -656,8 +656,9 @@ public:
     void SubCharacterSkill_RegenMadeBlock(proto::CharacterCode useCharacter, proto::BlockType blockType,
                                           const std::vector<proto::Position>& listPos);
     // The versus new-line handler's step: every queued row moves down by
-    // the new lines, the made blocks run (reward code 0), the queue clears.
-    void RunRegenMadeBlocks(std::int32_t newLines);
+    // the wall rows at the top of the board, the made blocks run (reward
+    // code 0), the queue clears.
+    void RunRegenMadeBlocks(std::int32_t wallRows);
     // Versus start: the own user's MultiSkillInfo entries, each applied with
     // its character, row and positions.
     void ApplyMultiGameStartSubSkill(const std::vector<proto::MultiSkillInfo>& entries);

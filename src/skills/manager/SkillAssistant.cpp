@@ -478,12 +478,14 @@ void PuxSkillManager::SubCharacterSkill_RegenMadeBlock(proto::CharacterCode useC
     listRegenChangeBlockPos.push_back({blockType, useCharacter, listPos});
 }
 
-void PuxSkillManager::RunRegenMadeBlocks(std::int32_t newLines) {
+void PuxSkillManager::RunRegenMadeBlocks(std::int32_t wallRows) {
     if (listRegenChangeBlockPos.empty()) return;
     std::vector<ChangePosData> queued = std::move(listRegenChangeBlockPos);
     listRegenChangeBlockPos.clear();
+    // The kept cells name rows of the lines that just came in as if they
+    // stood at the top; those lines lie below the wall rows there.
     for (ChangePosData& entry : queued) {
-        for (proto::Position& pos : entry.listPos) pos.set_posy(SaturatedSum(pos.posy(), -newLines));
+        for (proto::Position& pos : entry.listPos) pos.set_posy(SaturatedSum(pos.posy(), -wallRows));
         SubCharacterSkill_MadeBlock(entry.character, 0, entry.blockType, entry.listPos);
     }
 }
@@ -534,8 +536,8 @@ public:
         PuxSkillManager* m = _manager.Get();
         return m && m->ActiveSubCharacterSkill_InGamePlay(kEndCheckPillAdd);
     }
-    void OnNewLinesTaken(std::int32_t lines) override {
-        if (PuxSkillManager* m = _manager.Get()) m->RunRegenMadeBlocks(lines);
+    void OnNewLinesTaken(std::int32_t wallRows) override {
+        if (PuxSkillManager* m = _manager.Get()) m->RunRegenMadeBlocks(wallRows);
     }
 
 private:

@@ -231,14 +231,21 @@ void PuxmGameBoard::ContinueGameSetting(std::span<const std::uint8_t> body) {
         myMap = ReadMap(msg->mymapdata());
         opponentMap = ReadMap(msg->opponentmapdata());
     }
-    if (!msg || msg->error() != proto::NONE || !cards || !myMap || !opponentMap) {
-        CLog::WRN("versus board: the continue reply is unusable (", !msg ? "not a message" : !cards ? "cards" : "",
-                  msg && msg->error() != proto::NONE ? " error" : "", msg && !myMap ? " my map" : "",
-                  msg && !opponentMap ? " opponent map" : "", "); the match goes to the lobby");
+    // The reply's error is not consulted: a readable own map is the server's
+    // copy of the match. Without one the board cannot go on, so the match
+    // ends as a lost connection does; an unreadable opponent map only
+    // leaves the mini-map as it was.
+    if (!msg || !cards || !myMap) {
+        CLog::WRN("versus board: the continue reply is unusable (",
+                  !msg ? "not a message" : !cards ? "its player cards" : "my map", "); the match goes to the lobby");
         if (field && field->Doors().continueMultiGame) *field->Doors().continueMultiGame = false;
         LostMatchToLobby();
         return;
     }
+    if (msg->error() != proto::NONE)
+        CLog::WRN("versus board: the continue reply carries error ", static_cast<int>(msg->error()),
+                  "; its boards are taken");
+    if (!opponentMap) CLog::WRN("versus board: the continue reply's opponent map is unreadable; the mini-map stays");
 
     gameLogic.EnableBlockDrop = false;
     ClearAllObj(false);

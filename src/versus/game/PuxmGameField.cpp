@@ -11,6 +11,8 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/logging/CLog.h"
 #include "foundation/values/Truncate.h"
+#include "rules/records/PuxUpdateBreak.h"
+#include "skills/effects/PuxEffectManager.h"
 #include "skills/manager/PuxSkillManager.h"
 #include "stage/hud/PuxPanelPlay.h"
 #include "versus/game/PuxmGameBoard.h"
@@ -100,6 +102,7 @@ void PuxmGameField::Start() {
         // The friend battle matches inside the scene: its matching screen
         // sets the board up when the match is made.
         MonoBehaviourUI::SetObjectActive(characterCamera, false);
+        ShowFriendBattleMatching();
         proto::UserMatchingReq request;
         request.set_gamemode(proto::GAME_MODE_MULTI);
         Send(request);
@@ -114,6 +117,22 @@ void PuxmGameField::Start() {
     AddListener();
     if (_doors.reportIngameEnter) _doors.reportIngameEnter();
     _checkGamePlayDispose = info->gameState.Subscribe([this](const GameState& state) { OnHeldEndState(state); });
+}
+
+void PuxmGameField::ShowFriendBattleMatching() {
+    PuxmMatchingArea* area = gameMatchingArea.Get();
+    if (!area) {
+        CLog::ERR("versus field: no matching screen; the friend battle gets no board");
+        return;
+    }
+    area->gameObject().SetActive(true);
+    area->ShowMatchingWait();
+    area->friendBattleMatchingRes_Callback = [alive = engine::Ref<PuxmGameField>(this)] {
+        if (PuxmGameField* self = alive.Get()) {
+            self->InitBoard();
+            self->DisablePanelPlay();
+        }
+    };
 }
 
 void PuxmGameField::InitBoard() {
@@ -435,14 +454,22 @@ void PuxmGameField::OnBreakBlockSig_FromServer(const proto::MultiGameBreakBlockS
     const proto::BreakBlockBroadcastInfo& gauges = msg.broadcastinfo();
     if (index == 1) {
         if (PuxmGameBoardMiniMap* mini = enemyGameBoard.Get()) {
+            // A plain match break: the effect manager plays the block's own
+            // break effect over the mini-map cell.
+            PuxUpdatePriority order;
+            const PuxUpdateBreak matchBreak(order, PuxUpdateBreak::BREAK_TYPE::Match);
             for (const proto::BlockInfo& cell : msg.blocklist()) {
                 if (cell.posx() < 0 || cell.posx() >= mini->GetMapWidth() || cell.posy() < 0 ||
                     cell.posy() >= mini->GetMapHeight()) {
                     continue;
                 }
                 StatusInfoList statuses = cell.statusinfolist();
-                mini->BreakBlock(cell.uid(), Point(cell.posx(), cell.posy()), cell.blocktype(), statuses,
-                                 cell.colortype1(), cell.hp());
+                mini->BreakBlock(0, Point(cell.posx(), cell.posy()), cell.blocktype(), statuses, cell.colortype1(),
+                                 cell.hp());
+                engine::RectTransform* at = mini->GetRectTransformOfBlock(cell.posx(), cell.posy());
+                if (_doors.effects && at) {
+                    _doors.effects->BreakBlock(&at->transform(), cell.blocktype(), cell.colortype1(), &matchBreak);
+                }
             }
             mini->ApplyTexture();
         }

@@ -72,6 +72,9 @@ public:
     // the match's map; my pieces and the mini-map stay hidden until play.
     void InitBoard();
     void DisablePanelPlay();
+    // A friend battle's matching screen in its waiting view; the match's
+    // answer sets the board up.
+    void ShowFriendBattleMatching();
     // (Re)starts the start watchdog.
     void ReadyCheck();
     // The server's start signal (null: start without it).

@@ -95,10 +95,7 @@ public:
     PuxmTreasureBoxReward(const PuxmTreasureBoxReward&) = delete;
 
     void SetServices(Services services) { _services = std::move(services); }
-    // The lobby's door (kept when services are set before it).
-    void SetLobbyRefresh(std::function<void(PuxmMainScene& scene)> refresh) {
-        _services.refreshLobby = std::move(refresh);
-    }
+    const Services& GetServices() const { return _services; }
     std::string HookOwnerName() const override { return "PuxmTreasureBoxReward"; }
     void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
 

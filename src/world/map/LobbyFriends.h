@@ -17,17 +17,15 @@
 #include "engine/tasks/TaskRunner.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/containers/PoolableBase.h"
+#include "social/friends/FriendInfo.h"
 
 namespace tavor {
 
 class ProfileIcon;
 
-// What the icon reads of a friend on a stage.
-struct FriendStageInfo {
-    std::string thumbnail;
-    FriendshipType friendship = FriendshipType::NONE;
-    std::string snsProfileImageUrl;
-};
+// A friend on a stage, as the friends front gives it: the icon reads its
+// game picture, friendship and social picture.
+using FriendStageInfo = social::FriendStageInfo;
 
 class LobbyFriends : public PoolableBase, public HookOwner {
 public:

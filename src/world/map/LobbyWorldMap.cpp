@@ -507,30 +507,27 @@ void LobbyWorldMap::GetFriendsStageList(std::int32_t chapter) {
     if (entry == info.chapterInfo.end() || !_services.loadFriendsStageList) return;
     // The answer may come after the view is gone.
     engine::Ref<LobbyWorldMap> self(this);
-    _services.loadFriendsStageList(entry->second.worldindex(),
-                                   [self, chapter](std::optional<proto::FriendsStageRes> reply) {
-                                       LobbyWorldMap* map = self.Get();
-                                       if (!map || !reply || reply->error() != proto::NONE) return;
-                                       std::vector<proto::FriendStageData> list(reply->friendsstagelist().begin(),
-                                                                                reply->friendsstagelist().end());
-                                       if (!map->gameObject().activeInHierarchy()) return;
-                                       map->StartTask(map->SetFriendsIcon(chapter, std::move(list)));
-                                   });
+    _services.loadFriendsStageList(
+        entry->second.worldindex(), [self, chapter](const Error& error, const std::vector<FriendStageInfo>* list) {
+            LobbyWorldMap* map = self.Get();
+            if (!map || error.Type() != proto::NONE || !map->gameObject().activeInHierarchy()) return;
+            // Success without a list still takes the icons back.
+            map->StartTask(map->SetFriendsIcon(chapter, list ? *list : std::vector<FriendStageInfo>{}));
+        });
 }
 
 std::optional<std::vector<LobbyChapter::FriendGroup>> LobbyWorldMap::CreateFriendStageData(
-    std::int32_t chapter, const std::vector<proto::FriendStageData>* list) const {
+    std::int32_t chapter, const std::vector<FriendStageInfo>* list) const {
     const SingleGameInfo& info = *_services.singleGameInfo;
     auto stages = info.chapterStage.find(chapter);
     if (!list || stages == info.chapterStage.end()) return std::nullopt;
     const bool zinnet = _services.isZinnetLoggedIn && _services.isZinnetLoggedIn();
     const bool facebook = _services.isFacebookLoggedIn && _services.isFacebookLoggedIn();
     std::vector<LobbyChapter::FriendGroup> groups;
-    for (const proto::FriendStageData& f : *list) {
-        const FriendshipType type = ConvertFriendshipStringToEnum(f.friendshiptype());
-        if (type == FriendshipType::ZINNET && !zinnet) continue;
-        if (type == FriendshipType::FACEBOOK && !facebook) continue;
-        SingleGameInfo::StagePtr stage = info.GetStageData(f.stagemainindex(), 0, proto::GAME_MAP_TYPE_STAGE);
+    for (const FriendStageInfo& f : *list) {
+        if (f.friendship == FriendshipType::ZINNET && !zinnet) continue;
+        if (f.friendship == FriendshipType::FACEBOOK && !facebook) continue;
+        SingleGameInfo::StagePtr stage = info.GetStageData(f.stage, 0, proto::GAME_MAP_TYPE_STAGE);
         if (!stage || std::find(stages->second.begin(), stages->second.end(), stage) == stages->second.end())
             continue;
         auto group = std::find_if(groups.begin(), groups.end(),
@@ -541,16 +538,13 @@ std::optional<std::vector<LobbyChapter::FriendGroup>> LobbyWorldMap::CreateFrien
             groups.push_back(std::move(made));
             group = groups.end() - 1;
         }
-        group->friendUserNos.push_back(f.userno());
-        FriendStageInfo shown;
-        shown.thumbnail = f.thumbnail();
-        shown.friendship = type;
-        group->friends.push_back(std::move(shown));
+        group->friendUserNos.push_back(f.userNo);
+        group->friends.push_back(f);
     }
     return groups;
 }
 
-engine::Task LobbyWorldMap::SetFriendsIcon(std::int32_t chapter, std::vector<proto::FriendStageData> list) {
+engine::Task LobbyWorldMap::SetFriendsIcon(std::int32_t chapter, std::vector<FriendStageInfo> list) {
     if (currentChapter) currentChapter->ReturnAllFriendIcon();
     if (list.empty() || !dicChapter.contains(chapter)) co_return;
     std::optional<std::vector<LobbyChapter::FriendGroup>> groups = CreateFriendStageData(chapter, &list);

@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Friends.pb.h"
 #include "app/play/SingleGameInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -31,6 +30,7 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/containers/Pool.h"
+#include "social/friends/FriendsManager.h"
 #include "world/map/LobbyChapter.h"
 #include "world/map/LobbyCoin.h"
 #include "world/map/LobbyFriends.h"
@@ -117,9 +117,9 @@ public:
         // The my-position button.
         // optional: unset, the lobby world shows it through its side menu, which is the running client's button.
         std::function<void(bool show, bool isLeft)> showMyPosButton;
-        // The friends' stages in a world; none when no answer came.
-        std::function<void(std::int32_t worldIndex,
-                           std::function<void(std::optional<proto::FriendsStageRes>)> onReply)>
+        // The friends' stages in a world, asked through the friends front
+        // (which sends the social accounts' include flags).
+        std::function<void(std::int32_t worldIndex, social::FriendsManager::FriendsStageResult onReply)>
             loadFriendsStageList;
         // The friend store's link-change signal.
         engine::ReactiveProperty<bool>* friendLinkChanged = nullptr;
@@ -209,7 +209,7 @@ public:
     // Friends grouped by their main stage in chapter `chapter`, in the order
     // met; none without a list or without the chapter's stages.
     std::optional<std::vector<LobbyChapter::FriendGroup>> CreateFriendStageData(
-        std::int32_t chapter, const std::vector<proto::FriendStageData>* list) const;
+        std::int32_t chapter, const std::vector<FriendStageInfo>* list) const;
     // The map's width (the sum of the loaded chapters' widths).
     float MapWidth();
     // The last chapter number of the master data, as corrected by a load.
@@ -239,7 +239,7 @@ private:
     // leaves it false and the chapter released.
     engine::Task CoWaitChapterSetUp(std::int32_t number, std::shared_ptr<bool> ready);
     void CreateStageBaseEffect();
-    engine::Task SetFriendsIcon(std::int32_t chapter, std::vector<proto::FriendStageData> list);
+    engine::Task SetFriendsIcon(std::int32_t chapter, std::vector<FriendStageInfo> list);
     void MemCleanUnusedAssets();
     void SetMapWidth(float width);
 

@@ -247,13 +247,13 @@ TEST_F(FieldTest, TheCoinTotalAndTheStartOfTheField) {
     EXPECT_EQ(playInfo->gameTime, 0);
 }
 
-// The assistants' door: the versus board tells it how many lines it took,
-// after the rules have moved the cells; a message without whole lines
-// reaches it not at all.
+// The assistants' door: after the rules have taken new lines, the board
+// tells it how many wall rows stand at its top; a message without whole
+// lines reaches it not at all.
 class RecordingAssistants final : public PuxBoardAssistants {
 public:
     bool ActiveEndCheckPillAdd() override { return endAnswer; }
-    void OnNewLinesTaken(std::int32_t lines) override { taken.push_back(lines); }
+    void OnNewLinesTaken(std::int32_t wallRows) override { taken.push_back(wallRows); }
     bool endAnswer = false;
     std::vector<std::int32_t> taken;
 };
@@ -268,9 +268,11 @@ TEST_F(NewLineTest, TheAssistantsDoorHearsTheLinesTakenAndReadsTheSkillValues) {
     s.assistants = &assistants;
     board->SetServices(s);
     ReadyOpen();
-    board->OnGameNewLineSig(NewLines(6, 2, 0));
+    board->OnGameNewLineSig(NewLines(6, 2, 0));  // two empty lines, no wall
+    board->OnGameNewLineSig(NewLines(6, 1, 6));  // a wall row
+    board->OnGameNewLineSig(NewLines(6, 1, 6));  // and another over it
     board->OnGameNewLineSig(NewLines(6, 0, 0));
-    EXPECT_EQ(assistants.taken, std::vector<std::int32_t>{2});
+    EXPECT_EQ(assistants.taken, (std::vector<std::int32_t>{0, 1, 2}));
     // The rules read the falling and regeneration values through the board.
     EXPECT_FLOAT_EQ(board->gameLogic.Services().PillSpeedDownSkill(), 0.5f);
     EXPECT_EQ(board->gameLogic.Services().BonusRegenCountValue(), 4);

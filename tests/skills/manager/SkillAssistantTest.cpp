@@ -4,8 +4,10 @@
 // with its sounds, and the versus made blocks and signals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include "Single.pb.h"
 #include "app/play/GlobalPlayInfo.h"
@@ -577,7 +579,7 @@ TEST_F(SkillAssistantVersusTest, MadeBlocksChangeTheCellsAndReportThemWhileConne
     EXPECT_TRUE(SentOf<proto::MultiGameSkillSigC1_3_5>().empty());
 }
 
-TEST_F(SkillAssistantVersusTest, QueuedMadeBlocksLandWithTheNextNewLinesMovedDown) {
+TEST_F(SkillAssistantVersusTest, QueuedMadeBlocksWaitForTheNextNewLines) {
     ReadyVersus();
     const auto none = At({});
     manager->SetSubCharacterSkill(kFirst, SpecRow({.code = 30028}), &none);
@@ -586,23 +588,72 @@ TEST_F(SkillAssistantVersusTest, QueuedMadeBlocksLandWithTheNextNewLinesMovedDow
     manager->SetSubCharacterSkill(kFirst, SpecRow({.code = 30023}), &cells);
     ASSERT_EQ(manager->listRegenChangeBlockPos.size(), 1u);
     EXPECT_EQ(TypeAt(1, 2), proto::BLOCK_TYPE_VIRUS) << "waits for the lines";
+    EXPECT_TRUE(SentOf<proto::MultiGameSkillSigC1_3_5>().empty());
+}
+
+// The kept cells name rows of the incoming lines as if they stood at the
+// top; the lines come in below the wall rows there, so the rows are lowered
+// by the wall rows, not by the lines (which only tells them apart when the
+// two counts differ).
+struct QueuedMadeBlockCase {
+    const char* name;
+    std::vector<std::string> rows;  // top down
+    int lines;
+    std::vector<std::pair<int, int>> kept;
+    std::vector<std::pair<int, int>> shells;  // where the shells stand after the lines
+};
+void PrintTo(const QueuedMadeBlockCase& c, std::ostream* out) { *out << c.name; }
+
+class QueuedMadeBlockTest : public SkillAssistantVersusTest,
+                            public ::testing::WithParamInterface<QueuedMadeBlockCase> {};
+
+TEST_P(QueuedMadeBlockTest, TheShellsLandOnTheNewLinesBelowTheWallRows) {
+    const QueuedMadeBlockCase& c = GetParam();
+    Characters({}, {}, proto::GAME_MODE_MULTI);
+    playInfo->User[0].userNo.SetValue(77);
+    ReadyStage(0, proto::GAME_MAP_TYPE_MULTI, c.rows);
+    ClearSent();
+    std::vector<proto::Position> kept;
+    for (auto [x, y] : c.kept) kept.push_back(At({{x, y}})[0]);
+    manager->SetSubCharacterSkill(kFirst, SpecRow({.code = 30023}), &kept);
 
     proto::GameNewLineSig lines;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 * c.lines; ++i) {
         auto* b = lines.add_newlines();
         b->set_blocktype(proto::BLOCK_TYPE_VIRUS);
-        b->set_colortype1(proto::COLOR_TYPE_BLUE);
+        b->set_colortype1(proto::COLOR_TYPE_YELLOW);
         b->set_hp(1);
     }
     board->OnGameNewLineSig(lines);
     EXPECT_TRUE(manager->listRegenChangeBlockPos.empty());
-    EXPECT_EQ(TypeAt(1, 1), proto::BLOCK_TYPE_HELP_SHELL) << "the queued cell went down with the line";
-    EXPECT_EQ(TypeAt(1, 2), proto::BLOCK_TYPE_VIRUS) << "the new line's block is left alone";
+    std::vector<std::pair<int, int>> shells;
+    for (int y = 0; y < static_cast<int>(c.rows.size()); ++y)
+        for (int x = 0; x < 3; ++x)
+            if (TypeAt(x, y) == proto::BLOCK_TYPE_HELP_SHELL) shells.emplace_back(x, y);
+    EXPECT_EQ(shells, c.shells);
+    // Each shell took the place of a block of the new lines (the yellow ones).
     const auto sent = SentOf<proto::MultiGameSkillSigC1_3_5>();
     ASSERT_EQ(sent.size(), 1u);
-    ASSERT_EQ(sent[0].beforeblocklist_size(), 1);
-    EXPECT_EQ(sent[0].beforeblocklist(0).posy(), 1);
+    std::vector<std::pair<int, int>> reported;
+    for (const auto& before : sent[0].beforeblocklist()) {
+        EXPECT_EQ(before.colortype1(), proto::COLOR_TYPE_YELLOW);
+        reported.emplace_back(before.posx(), before.posy());
+    }
+    std::sort(reported.begin(), reported.end(),
+              [](const auto& a, const auto& b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+    EXPECT_EQ(reported, c.shells);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WallRows, QueuedMadeBlockTest,
+    ::testing::Values(
+        // No walls: the line takes the top row, where the kept cell is.
+        QueuedMadeBlockCase{"NoWalls", {"RBR", "...", "..."}, 1, {{1, 2}}, {{1, 2}}},
+        // One wall row over two lines: the lines take rows 2 and 1.
+        QueuedMadeBlockCase{"OneWallRowTwoLines", {"###", "RBR", "...", "..."}, 2, {{1, 3}, {0, 2}}, {{0, 1}, {1, 2}}},
+        // Two wall rows over one line: the line takes row 2.
+        QueuedMadeBlockCase{"TwoWallRowsOneLine", {"###", "###", "RBR", "...", "..."}, 1, {{1, 4}}, {{1, 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SkillAssistantVersusTest, TheVersusStartAndTheServerSignalApplyTheOwnUsersRows) {
     ReadyVersus();

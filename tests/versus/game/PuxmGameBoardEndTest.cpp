@@ -480,11 +480,57 @@ TEST_P(PuxmGameBoardBadReplyTest, AnUnusableReplyChangesNothingAndTheMatchGoesTo
 INSTANTIATE_TEST_SUITE_P(
     Replies, PuxmGameBoardBadReplyTest,
     ::testing::Values(
-        BadReplyCase{"WithAnError", [](proto::MultiGameContinueRes1_2& r) { r.set_error(proto::DISCONNECTED); }},
         BadReplyCase{"MyMapUnreadable", [](proto::MultiGameContinueRes1_2& r) { r.set_mymapdata("\x01\x02"); }},
-        BadReplyCase{"OpponentMapUnreadable",
-                     [](proto::MultiGameContinueRes1_2& r) { r.mutable_opponentmapdata()->resize(10); }}),
+        BadReplyCase{"MyMapCutShort", [](proto::MultiGameContinueRes1_2& r) { r.mutable_mymapdata()->resize(10); }},
+        BadReplyCase{"MyMapMissing", [](proto::MultiGameContinueRes1_2& r) { r.clear_mymapdata(); }}),
     [](const ::testing::TestParamInfo<BadReplyCase>& info) { return std::string(info.param.name); });
+
+struct GoingOnReplyCase {
+    const char* name;
+    std::int32_t error;
+    bool opponentReadable;
+};
+
+void PrintTo(const GoingOnReplyCase& c, std::ostream* os) { *os << c.name; }
+
+class PuxmGameBoardGoingOnReplyTest : public PuxmGameBoardEndTest,
+                                      public ::testing::WithParamInterface<GoingOnReplyCase> {};
+
+// The reply's error is not read, and the opponent's map only feeds the
+// mini-map: with my map readable the match goes on.
+TEST_P(PuxmGameBoardGoingOnReplyTest, AReadableOwnMapContinuesTheMatch) {
+    const GoingOnReplyCase& c = GetParam();
+    PlayWithAMovingPill();
+    mini->OnGameReady(std::make_shared<MapInfo>(StartBoard().Build()));
+    Reconnect();
+    const std::size_t before = server.Sent().size();
+    proto::MultiGameContinueRes1_2 reply = GoodReply();
+    reply.set_error(static_cast<proto::ErrorCode>(c.error));
+    if (!c.opponentReadable) reply.mutable_opponentmapdata()->resize(10);
+    PushReply(reply);
+    EXPECT_EQ(State(), GameState::WaitMultiContinuePlay);
+    const std::vector<std::string> sent = SentSince(before);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "MultiGameContinueSkillSigC"), 1);
+    EXPECT_FALSE(continueMultiGame);
+    EXPECT_EQ(playInfo->User[1].nickname.Value(), "Rival");
+    ASSERT_TRUE(At(0, 3));
+    EXPECT_EQ(At(0, 3)->Type(), proto::BLOCK_TYPE_GIMMICK_WALL) << "my board is the server's";
+    // The opponent's board is 5 wide, the start map 6.
+    EXPECT_EQ(mini->GetMapWidth(), c.opponentReadable ? 5 : 6);
+    EXPECT_FALSE(HudCalled("ShowOutGame " + kDisconnected));
+    Frame();
+    EXPECT_EQ(State(), GameState::Play);
+    Seconds(3.1);
+    EXPECT_EQ(lobbies, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, PuxmGameBoardGoingOnReplyTest,
+                         ::testing::Values(GoingOnReplyCase{"ErrorOne", 1, true},
+                                           GoingOnReplyCase{"OpponentMapUnreadable", 0, false},
+                                           GoingOnReplyCase{"ErrorAndOpponentMapUnreadable", 12, false}),
+                         [](const ::testing::TestParamInfo<GoingOnReplyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PuxmGameBoardEndTest, AReplyThatIsNoMessageChangesNothingAndTheMatchGoesToTheLobby) {
     PlayWithAMovingPill();

@@ -15,6 +15,11 @@
 #include "app/root/GlobalIndicator.h"
 #include "board/game/PuxBoardServices.h"
 #include "engine/Engine.h"
+#include "engine/tasks/Observable.h"
+#include "engine/ui/RectTransform.h"
+#include "skills/effects/EffectFixture.h"
+#include "skills/effects/PoolableParticle.h"
+#include "skills/effects/PuxEffectManager.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
@@ -80,8 +85,16 @@ protected:
         table->OnAwake(nullptr);
 
         auto& e = engine::Engine::Instance();
+        MakeEffects();
         field = e.CreateObject("PuxmGameField")->AddComponent<PuxmGameField>();
-        mini = e.CreateObject("EnemyGameBoard")->AddComponent<PuxmGameBoardMiniMap>();
+        engine::GameObject* miniObject = e.CreateObject("EnemyGameBoard");
+        miniObject->transform().localPosition = {200.0f, 300.0f, 0.0f};
+        engine::GameObject* picture = e.CreateObject("Picture", &miniObject->transform());
+        picture->AddComponent<engine::RectTransform>()->sizeDelta = {96.0f, 72.0f};
+        mini = miniObject->AddComponent<PuxmGameBoardMiniMap>();
+        mini->imageMiniMap = picture->AddComponent<engine::Image>();
+        mini->rectTransformForBlock =
+            e.CreateObject("BlockRect", &miniObject->transform())->AddComponent<engine::RectTransform>();
         field->enemyGameBoard = mini;
         field->SetPlayInfo(playInfo.get());
         field->SetEventRoundOne([] { return false; });
@@ -90,8 +103,9 @@ protected:
         d.link = &link;
         d.indicator = &indicator;
         d.myUserNo = [] { return kMe; };
-        d.onTutorial = [] { return false; };
+        d.onTutorial = [this] { return tutorial; };
         d.hud = &hud;
+        d.effects = effects;
         d.table = table.get();
         d.playVersusSound = [this](SOUND_GAME_PUXM key) { sounds.push_back(SoundKeyText(key)); };
         d.playGameSound = [this](SOUND_GAME_PUX key) { sounds.push_back(SoundKeyText(key)); };
@@ -104,6 +118,34 @@ protected:
         engine::Engine::ResetForTests();
     }
 
+    // The effect manager of the versus scene with the virus break's pool.
+    void MakeEffects() {
+        table->tableEffectParticle.listData.push_back(
+            {Effect_Particle_Type::VIRUS_BREAK, false, false, true, "PT_VIRUS_BREAK"});
+        engine::GameObject* object = engine::GameObject::Create("PuxEffectManager");
+        object->SetActive(false);
+        effects = object->AddComponent<PuxEffectManager>();
+        effects->trPool = &engine::GameObject::Create("Pool", &object->transform())->transform();
+        effects->particleEffect = {testing::MakeParticleTemplate("PT_VIRUS_BREAK", 0.5)};
+        EffectManagerServices s;
+        s.table = [this] { return table.get(); };
+        s.watchMainScene = [this](std::function<void(SCENE_TYPE)> onScene) {
+            return mainScene.Subscribe(std::move(onScene));
+        };
+        s.isClearTutorial = [](std::int32_t) { return false; };
+        s.gameMode = [] { return proto::GAME_MODE_MULTI; };
+        effects->SetServices(std::move(s));
+        object->SetActive(true);
+        effectLayer = &engine::GameObject::Create("EffectLayer")->transform();
+        effects->InitEffect(effectLayer);
+    }
+    std::vector<PoolableParticle*> PlayingEffects() const {
+        std::vector<PoolableParticle*> out;
+        for (engine::Transform* child : effectLayer->children()) {
+            if (auto* p = child->GetComponent<PoolableParticle>()) out.push_back(p);
+        }
+        return out;
+    }
     void Frames(int n) { engine::Engine::Instance().RunFrames(n, 0.01); }
     void Seconds(double s) { Frames(static_cast<int>(s * 100.0 + 0.5)); }
     void Play() {
@@ -134,10 +176,78 @@ protected:
     RecordingPuxmGameHud hud;
     std::unique_ptr<GlobalTable> table;
     std::unique_ptr<GlobalPlayInfo> playInfo;
+    engine::ReactiveProperty<SCENE_TYPE> mainScene{SCENE_TYPE::PuxmGameScene};
+    PuxEffectManager* effects = nullptr;
+    engine::Transform* effectLayer = nullptr;
+    bool tutorial = false;
     PuxmGameField* field = nullptr;
     PuxmGameBoardMiniMap* mini = nullptr;
     std::vector<std::string> sounds;
 };
+
+proto::MultiGameBreakBlockSigS Breaks(std::int64_t user, std::vector<std::pair<int, int>> cells) {
+    proto::MultiGameBreakBlockSigS sig;
+    sig.set_userno(user);
+    for (const auto& [x, y] : cells) {
+        proto::BlockInfo* cell = sig.add_blocklist();
+        cell->set_blocktype(proto::BLOCK_TYPE_VIRUS);
+        cell->set_colortype1(proto::COLOR_TYPE_RED);
+        cell->set_hp(1);
+        cell->set_posx(x);
+        cell->set_posy(y);
+    }
+    proto::BreakBlockBroadcastInfo* gauges = sig.mutable_broadcastinfo();
+    gauges->set_attackgauge(7);
+    gauges->set_skillgauge(30);
+    gauges->set_gainskillgauge(4);
+    gauges->set_remainingcurrentviruscount(5);
+    return sig;
+}
+
+TEST_F(PuxmGameFieldSkillsTest, TheOpponentsBreaksEmptyTheMiniMapCellsUnderTheirBreakEffect) {
+    mini->OnGameReady(playInfo->PuxMapData);
+    Play();
+    const engine::RectTransform* cellRect = mini->GetRectTransformOfBlock(0, 0);
+    ASSERT_NE(cellRect, nullptr);
+    const engine::Vector3 cellAt = cellRect->transform().position();
+    // A cell outside the board is skipped, with neither change nor effect.
+    server.Push(Breaks(kOpponent, {{0, 0}, {kWidth, 0}, {0, -1}}));
+    EXPECT_EQ(MiniRow(0), "........");
+    const std::vector<PoolableParticle*> playing = PlayingEffects();
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_EQ(playing[0]->gameObject().name(), "PT_VIRUS_BREAK(Clone)");
+    EXPECT_FLOAT_EQ(playing[0]->transform().position().x, cellAt.x);
+    EXPECT_FLOAT_EQ(playing[0]->transform().position().y, cellAt.y);
+    EXPECT_EQ(playInfo->User[1].displayVirusCount.Value(), 5);
+
+    // My own breaks are on my board already: no mini-map change, no effect.
+    for (int i = 0; i < 100 && !PlayingEffects().empty(); ++i) Frames(1);
+    ASSERT_TRUE(PlayingEffects().empty());
+    mini->OnGameReady(playInfo->PuxMapData);
+    server.Push(Breaks(kMe, {{0, 0}}));
+    EXPECT_EQ(MiniRow(0), "V.......");
+    EXPECT_TRUE(PlayingEffects().empty());
+}
+
+TEST_F(PuxmGameFieldSkillsTest, ABreakSetsTheSkillGaugeDuringATutorialAndOtherwiseAddsTheGain) {
+    struct Case {
+        bool tutorial;
+        std::int64_t breaker;
+        float sp;
+    };
+    Play();
+    for (const Case c : {Case{false, kOpponent, 10.0f + 4.0f}, Case{true, kOpponent, 30.0f},
+                         Case{false, kMe, 10.0f + 4.0f}, Case{true, kMe, 30.0f}}) {
+        SCOPED_TRACE(std::string(c.tutorial ? "tutorial, " : "") + (c.breaker == kMe ? "mine" : "opponent's"));
+        tutorial = c.tutorial;
+        UserData& user = playInfo->User[c.breaker == kMe ? 0 : 1];
+        user.characterInfo[0].sp.SetValue(10.0f);
+        user.attackPoint.SetValue(20);
+        server.Push(Breaks(c.breaker, {}));
+        EXPECT_FLOAT_EQ(user.characterInfo[0].sp.Value(), c.sp);
+        EXPECT_EQ(user.attackPoint.Value(), 27);
+    }
+}
 
 TEST_F(PuxmGameFieldSkillsTest, NewLinesAreTakenOnlyInPlaySkillAndPause) {
     struct Case {

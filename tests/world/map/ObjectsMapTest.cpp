@@ -96,7 +96,14 @@ public:
         obj->SetActive(true);
         return icon;
     }
-    static FriendStageInfo Sns(const std::string& url) { return {"3", FriendshipType::ZINNET, url}; }
+    static FriendStageInfo Shown(const std::string& thumbnail, FriendshipType friendship, const std::string& url) {
+        FriendStageInfo info;
+        info.thumbnail = thumbnail;
+        info.friendship = friendship;
+        info.snsProfileImageUrl = url;
+        return info;
+    }
+    static FriendStageInfo Sns(const std::string& url) { return Shown("3", FriendshipType::ZINNET, url); }
     std::vector<std::string> loads;
 };
 
@@ -132,7 +139,7 @@ TEST_F(FriendIconTest, PicturesLoadOnlyFromHttpsAddresses) {
         EXPECT_TRUE(Warned("not an https address"));
     }
     // A game friend's address is not a picture to load either.
-    icon->SetData({{"", FriendshipType::GAME, "https://p/3"}});
+    icon->SetData({Shown("", FriendshipType::GAME, "https://p/3")});
     EXPECT_TRUE(loads.empty());
 }
 

@@ -155,7 +155,11 @@ protected:
         map->cloudParentTr = &engine::GameObject::Create("Clouds", &mapObj->transform())->transform();
         map->objectPoolTr = &engine::GameObject::Create("Pool", &root->transform())->transform();
         map->friendIconParent = &engine::GameObject::Create("Friends", &mapObj->transform())->transform();
-        map->stageBaseTemplate = resources.CreatePrototype("test.StageBase").AddComponent<LobbyStageBase>();
+        engine::GameObject& stageBase = resources.CreatePrototype("test.StageBase");
+        map->stageBaseTemplate = stageBase.AddComponent<LobbyStageBase>();
+        // Where a friend icon stands on the node.
+        map->stageBaseTemplate->friendIconParent =
+            &engine::GameObject::Create("FriendIconPos", &stageBase.transform())->transform();
         map->coinTemplate = resources.CreatePrototype("test.Coin").AddComponent<LobbyCoin>();
         map->friendIconTemplate = resources.CreatePrototype("test.FriendIcon").AddComponent<LobbyFriends>();
         map->stageBaseEffectNormalTemplate = &resources.CreatePrototype("test.EffectNormal");

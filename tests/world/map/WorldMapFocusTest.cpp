@@ -203,12 +203,13 @@ TEST_F(WorldMapFocusTest, MyPositionButtonFollowsTheCharacterInTheSameChapter) {
 
 // ---- Friends ----
 
-proto::FriendStageData Friend(std::int64_t userNo, std::int32_t main, const char* type = "GAME") {
-    proto::FriendStageData f;
-    f.set_userno(userNo);
-    f.set_stagemainindex(main);
-    f.set_friendshiptype(type);
-    f.set_thumbnail("t" + std::to_string(userNo));
+FriendStageInfo Friend(std::int64_t userNo, std::int32_t main, FriendshipType type = FriendshipType::GAME) {
+    FriendStageInfo f;
+    f.userNo = userNo;
+    f.stage = main;
+    f.friendship = type;
+    f.thumbnail = "t" + std::to_string(userNo);
+    f.snsProfileImageUrl = type == FriendshipType::GAME ? "" : "https://sns.test/" + std::to_string(userNo) + ".png";
     return f;
 }
 
@@ -217,14 +218,14 @@ TEST_F(WorldMapFocusTest, FriendsGroupByStageOfTheChapterInTheOrderMet) {
     auto services = map->GetServices();
     services.isFacebookLoggedIn = [] { return true; };
     map->SetServices(services);
-    const std::vector<proto::FriendStageData> list = {
-        Friend(1, 22),             // chapter 2, stage 2
-        Friend(2, 21),             // chapter 2, stage 1
-        Friend(3, 22),             //
-        Friend(4, 1),              // chapter 1: skipped
-        Friend(5, 21, "Zinnet"),   // messenger, not logged in: skipped
-        Friend(6, 21, "FACEBOOK"), // logged in: kept
-        Friend(7, 35),             // not a stage of the chapter
+    const std::vector<FriendStageInfo> list = {
+        Friend(1, 22),                             // chapter 2, stage 2
+        Friend(2, 21),                             // chapter 2, stage 1
+        Friend(3, 22),                             //
+        Friend(4, 1),                              // chapter 1: skipped
+        Friend(5, 21, FriendshipType::ZINNET),     // messenger, not logged in: skipped
+        Friend(6, 21, FriendshipType::FACEBOOK),   // logged in: kept
+        Friend(7, 35),                             // not a stage of the chapter
     };
     auto groups = map->CreateFriendStageData(2, &list);
     ASSERT_TRUE(groups.has_value());
@@ -236,6 +237,8 @@ TEST_F(WorldMapFocusTest, FriendsGroupByStageOfTheChapterInTheOrderMet) {
     ASSERT_EQ((*groups)[1].friends.size(), 2u);
     EXPECT_EQ((*groups)[1].friends[1].thumbnail, "t6");
     EXPECT_EQ((*groups)[1].friends[1].friendship, FriendshipType::FACEBOOK);
+    // The social picture goes on to the icon.
+    EXPECT_EQ((*groups)[1].friends[1].snsProfileImageUrl, "https://sns.test/6.png");
 
     EXPECT_FALSE(map->CreateFriendStageData(2, nullptr).has_value());
     EXPECT_FALSE(map->CreateFriendStageData(9, &list).has_value());
@@ -244,12 +247,12 @@ TEST_F(WorldMapFocusTest, FriendsGroupByStageOfTheChapterInTheOrderMet) {
 TEST_F(WorldMapFocusTest, FriendsStageReplyTakesIconsAndAnErrorTakesNone) {
     MakeLobby();
     std::vector<std::int32_t> asked;
-    std::optional<proto::FriendsStageRes> answer;
+    Error answerError(proto::NONE);
+    std::optional<std::vector<FriendStageInfo>> answer;
     auto services = map->GetServices();
-    services.loadFriendsStageList = [&](std::int32_t worldIndex,
-                                        std::function<void(std::optional<proto::FriendsStageRes>)> onReply) {
+    services.loadFriendsStageList = [&](std::int32_t worldIndex, social::FriendsManager::FriendsStageResult onReply) {
         asked.push_back(worldIndex);
-        onReply(answer);
+        onReply(answerError, answer ? &*answer : nullptr);
     };
     map->SetServices(services);
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -259,24 +262,33 @@ TEST_F(WorldMapFocusTest, FriendsStageReplyTakesIconsAndAnErrorTakesNone) {
         return n;
     };
 
-    proto::FriendsStageRes failed;
-    failed.set_error(proto::UNKNOWN);
-    *failed.add_friendsstagelist() = Friend(1, 1);
-    answer = failed;
+    // A refusal places nothing, even with rows beside it.
+    answerError = Error(proto::UNKNOWN);
+    answer = std::vector<FriendStageInfo>{Friend(1, 1)};
     ASSERT_TRUE(Run(map->SetChapter(1)));
     Frames(3);
     EXPECT_EQ(asked, std::vector<std::int32_t>{1});
     EXPECT_EQ(inUse(), 0);
 
-    proto::FriendsStageRes ok;
-    *ok.add_friendsstagelist() = Friend(1, 1);
-    *ok.add_friendsstagelist() = Friend(2, 2);
-    *ok.add_friendsstagelist() = Friend(3, 1);
-    answer = ok;
+    answerError = Error(proto::NONE);
+    answer = std::vector<FriendStageInfo>{Friend(1, 1), Friend(2, 2), Friend(3, 1)};
     map->GetFriendsStageList(1);
     Frames(3);
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(inUse(), 2);  // one per stage
+
+    // A refusal now leaves the icons placed; a success without rows takes
+    // them back.
+    answerError = Error(proto::UNKNOWN);
+    map->GetFriendsStageList(1);
+    Frames(3);
+    EXPECT_EQ(inUse(), 2);
+    answerError = Error(proto::NONE);
+    answer.reset();
+    map->GetFriendsStageList(1);
+    Frames(3);
+    EXPECT_EQ(asked.size(), 4u);
+    EXPECT_EQ(inUse(), 0);
 }
 
 TEST_F(WorldMapFocusTest, LinkChangeAsksForTheShownChaptersFriendsAgain) {
